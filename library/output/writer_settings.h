@@ -1,0 +1,14 @@
+#pragma once
+// Listing options, drawing and output settings of the writers.
+#include "store/area_allocator.h"
+
+namespace qx {
+
+struct WriterSettings {
+  // Creates this subsystem's data areas; false when a creation failed.
+  bool allocate(AreaAllocator& alloc);
+  // Releases whatever exists; may be called after a partial allocate, and twice.
+  void release();
+};
+
+}  // namespace qx

@@ -1,0 +1,55 @@
+#pragma once
+// Size limits and the allocator with which every subsystem creates its data
+// areas when the library starts.
+#include <cstdint>
+#include <new>
+
+#include "store/farray.h"
+
+namespace qx {
+
+// The library's copy of the size limits, filled once at start.
+struct LimitCells {
+  int32_t maxln = 0, maxen = 0, maxcr = 0, maxvg = 0, maxv1 = 0, maxgr = 0, maxcg = 0,
+          maxc1 = 0, maxcl = 0, maxst = 0, maxst0 = 0, maxst1 = 0, maxbg = 0, maxh2 = 0,
+          maxnp = 0, maxorl = 0;
+  int32_t labelCount = 0;           // 12 x maxbg
+  int32_t compositeWidening = 0;    // 10 x maxen
+  int32_t attributeCount = 0;       // maxcr + maxln, the drawing-attribute table
+};
+
+// Creates the data areas one after another. The first failure (out of memory,
+// or the failure a test asks for) stops every later creation.
+class AreaAllocator {
+ public:
+  // failAfter: test hook, the (n+1)-th creation fails as if memory had run out; -1 = never.
+  AreaAllocator(const LimitCells& limits, int failAfter = -1) : limits_(limits), failAfter_(failAfter) {}
+  const LimitCells& limits() const { return limits_; }
+  bool failed() const { return failed_; }
+
+  template <class T>
+  bool create(FArray<T>& array, std::initializer_list<Extent> dims) {
+    if (failed_) return false;
+    if (failAfter_ >= 0 && created_ >= failAfter_) {
+      failed_ = true;
+      return false;
+    }
+    try {
+      array.create(dims);
+    } catch (const std::bad_alloc&) {
+      array.release();
+      failed_ = true;
+      return false;
+    }
+    ++created_;
+    return true;
+  }
+
+ private:
+  const LimitCells& limits_;
+  int created_ = 0;
+  int failAfter_ = -1;
+  bool failed_ = false;
+};
+
+}  // namespace qx

@@ -1,0 +1,34 @@
+#pragma once
+// The library's process-wide state: one struct per subsystem, reached through
+// areas(). Tables whose size depends on the data are FArrays created by
+// areaalloc from the LimitCells and released by areafree; nothing else in the
+// library is a mutable global.
+#include <cstdint>
+
+#include "store/area_allocator.h"
+#include "store/frame_state.h"
+#include "store/store_area.h"
+#include "store/unit_table.h"
+#include "geometry/kernel_tables.h"
+#include "engine/engine_tables.h"
+#include "steps/steps_area.h"
+#include "bridge/bridge_tables.h"
+#include "output/writer_settings.h"
+
+namespace qx {
+
+struct LibraryAreas {
+  LimitCells limits;
+  FrameState frame;        // start/end, status word, caller kind, program mode, message hook
+  UnitTable units;         // unit-file layer
+  StoreArea store;         // record store, names and definition order
+  KernelTables kernel;     // line and element tables, current element
+  EngineTables engine;     // engine tables, constants, switches, work stream
+  StepsArea steps;         // working state of the calculation steps
+  BridgeTables bridge;     // bridge details
+  WriterSettings writers;  // listing options, drawing and output settings
+};
+
+LibraryAreas& areas();
+
+}  // namespace qx

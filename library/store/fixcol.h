@@ -1,0 +1,64 @@
+#pragma once
+// The fixed-column toolkit: Fortran-style formatted reading and writing of
+// card fields and listing columns. Every card and listing of the library is
+// read and written through it.
+//
+// Edit descriptors: Iw[.m], Fw.d, Ew.d[Ee], Aw (A alone takes the item's
+// length), nX, Zw, repeat counts (2F15.0) and groups 3(A4,A1). Reading: a
+// blank field reads as 0 (blanks inside a numeric field are ignored); a
+// decimal point in the field wins over the implied decimals d; an E field
+// accepts an exponent. Writing: numbers right-aligned; a value that does not
+// fit fills the field with '*'; F drops the leading zero of |v| < 1 when the
+// field has no room for it; texts are blank-padded CP932 bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::fixcol {
+
+// --- single fields ---------------------------------------------------------
+int32_t readInt(std::string_view field);
+double readReal(std::string_view field, int impliedDecimals = 0);
+std::string formatInt(int64_t value, int width, int minDigits = 0);
+std::string formatFixed(double value, int width, int decimals, bool leadingZero = true);
+std::string formatExp(double value, int width, int decimals, int exponentDigits = 0);
+// Text padded with blanks (or cut) to width bytes; a cut never leaves half of
+// a CP932 double-byte character (the half is replaced by a blank).
+std::string padText(std::string_view text, int width);
+// Trailing blanks removed.
+std::string_view trimRight(std::string_view text);
+
+// --- whole records by a format ---------------------------------------------
+// Reads items from a record in the order of a format: "(A4,A1,5X,2F15.0,I5)".
+// A record shorter than the format reads as if padded with blanks.
+class Reader {
+ public:
+  Reader(std::string_view record, std::string_view format);
+  Reader& operator>>(int32_t& value);
+  Reader& operator>>(double& value);
+  Reader& operator>>(std::string& text);  // A field: the raw bytes of the field
+  Reader& skip(int items = 1);
+ private:
+  struct Impl;
+  std::string_view record_;
+  std::vector<struct Field> fields_;
+  std::size_t next_ = 0;
+  std::size_t column_ = 0;
+};
+
+// Writes items into a record in the order of a format.
+class Writer {
+ public:
+  explicit Writer(std::string_view format);
+  Writer& operator<<(int32_t value);
+  Writer& operator<<(double value);
+  Writer& operator<<(std::string_view text);
+  const std::string& str();  // the record so far (positional X fields applied)
+ private:
+  std::vector<struct Field> fields_;
+  std::size_t next_ = 0;
+  std::string out_;
+};
+
+}  // namespace qx::fixcol

@@ -1,0 +1,23 @@
+#include "store/message_hook.h"
+
+#include <cstdio>
+#include <string>
+
+#include "store/data_areas.h"
+
+namespace qx {
+
+void showMessage(std::string_view title, std::string_view text, MessageIcon icon) {
+  const std::string t(title), m(text);
+  if (QxMessageHandler handler = areas().frame.messageHandler) {
+    handler(t.c_str(), m.c_str(), static_cast<int>(icon));
+    return;
+  }
+  std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
+}
+
+}  // namespace qx
+
+QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler) {
+  qx::areas().frame.messageHandler = handler ? *handler : nullptr;
+}

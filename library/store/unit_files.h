@@ -1,0 +1,66 @@
+#pragma once
+// The unit-file layer: numbered units 1..99 bound to open files, at most 20
+// at once. Text records end in CR LF when written; a reader accepts CR LF,
+// lone CR and lone LF. Binary transfers are sequential or direct-access.
+// Internal calls take their arguments by value; the exports below take them
+// by pointer.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "store/export.h"
+
+namespace qx {
+
+// Open flags of IWF_OPEN.
+enum UnitFlags : int32_t {
+  kUnitGeneratedName = 0x01,  // mkstemp "QXa" file in the private temporary folder
+  kUnitInTempFolder = 0x02,   // the name is relative to the private temporary folder
+  kUnitExclusive = 0x04,      // flock exclusive; a second holder fails
+  kUnitSilent = 0x08,         // failures return -1 without a message
+  kUnitAppend = 0x10,
+  kUnitReadOnly = 0x20,
+  kUnitRandomAccess = 0x40,
+  kUnitSequential = 0x80,
+};
+
+// One descriptor group of a binary transfer: elements first..last of
+// elementSize bytes each, contiguous from base + (first - 1) * elementSize.
+struct Transfer {
+  int32_t elementSize;
+  void* base;
+  int32_t first;
+  int32_t last;
+};
+
+int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t recordLength);
+int32_t IW_CLOSE(int32_t unit, int32_t deleteFile);
+int32_t IWF_WRITE(int32_t unit, std::string_view record);   // record-length columns, trailing blanks cut
+int32_t IWF_READ(int32_t unit, char* buffer);                // buffer of record-length bytes, blank-filled
+int32_t IWF_READ(int32_t unit, std::string& record);         // the same into a string of record length
+int32_t IW_REWIND(int32_t unit);
+int32_t IWB_WRITE(int32_t unit, std::initializer_list<Transfer> groups);
+int32_t IWB_READ(int32_t unit, std::initializer_list<Transfer> groups);
+int32_t IWD_WRITE(int32_t unit, int32_t record, std::initializer_list<Transfer> groups);
+int32_t IWD_READ(int32_t unit, int32_t record, std::initializer_list<Transfer> groups);
+void IW_MSGBOX(std::string_view text, int32_t count);        // "QUIMBLEX" warning box
+bool IW_STREQ(std::string_view a, std::string_view b, int32_t count);
+int32_t IW_COUNTOPEN();
+
+// The private per-user temporary folder "quimblex-<uid>" (mode 0700) below
+// $TMPDIR or /tmp, created on first use; with a trailing '/'.
+std::string temporaryFolder();
+// Path of the file bound to a unit ("" when closed).
+std::string unitPath(int32_t unit);
+
+}  // namespace qx
+
+QX_EXPORT int32_t IWF_OPEN(int32_t* unit, const char* name, int32_t* nameLength, int32_t* flags,
+                           int32_t* recordLength);
+QX_EXPORT int32_t IW_CLOSE(int32_t* unit, int32_t* deleteFile);
+QX_EXPORT int32_t IWF_WRITE(int32_t* unit, const char* buffer);
+QX_EXPORT int32_t IWF_READ(int32_t* unit, char* buffer);
+QX_EXPORT int32_t IW_REWIND(int32_t* unit);
+QX_EXPORT int32_t ERR_MESSAGE(const char* text, int32_t* length);

@@ -1,0 +1,24 @@
+#pragma once
+// The unit-file layer's tables: units 1 to 99 bound to at most 20 open files.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+struct UnitSlot {
+  int32_t unit = 0;        // owning unit, 0 = free
+  int fd = -1;
+  int32_t recordLength = 0;
+  int32_t lastOperation = 0;  // 1 write, 2 text read, 0 other
+  std::string path;
+};
+
+struct UnitTable {
+  static constexpr int kUnits = 99;
+  static constexpr int kSlots = 20;
+  std::array<int32_t, kUnits + 1> slotOfUnit{};  // slot number plus one, 0 = closed
+  std::array<UnitSlot, kSlots> slots{};
+};
+
+}  // namespace qx

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it with the sample data file.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=${QX_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_TESTS=OFF
+cmake --build "$build" -j "$(nproc)"
+if [ -x "$build/bin/QX420V" ]; then
+  exec "$build/bin/QX420V" "$PWD/samples/sample.QXA"
+fi
+echo "Built $build/bin/libQX420.so."
