@@ -4,12 +4,14 @@
 // read and written through it.
 //
 // Edit descriptors: Iw[.m], Fw.d, Ew.d[Ee], Aw (A alone takes the item's
-// length), nX, Zw, repeat counts (2F15.0) and groups 3(A4,A1). Reading: a
-// blank field reads as 0 (blanks inside a numeric field are ignored); a
-// decimal point in the field wins over the implied decimals d; an E field
-// accepts an exponent. Writing: numbers right-aligned; a value that does not
-// fit fills the field with '*'; F drops the leading zero of |v| < 1 when the
-// field has no room for it; texts are blank-padded CP932 bytes.
+// length), nX, Zw, 'literal' texts, repeat counts (2F15.0) and groups
+// 3(A4,A1). Reading: a blank field reads as 0 (blanks inside a numeric field
+// are ignored); a decimal point in the field wins over the implied decimals d;
+// an E field accepts an exponent. Writing: numbers right-aligned; a value that
+// does not fit fills the field with '*'; F drops the leading zero of |v| < 1
+// when the field has no room for it; texts are blank-padded CP932 bytes; Iw.0
+// leaves the field blank for 0. Rounding is half away from zero on the exact
+// value of the double, as the Fortran run-time libraries do it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,11 +20,19 @@
 namespace qx::fixcol {
 
 // --- single fields ---------------------------------------------------------
+// Reading. The parse* forms report a field that is not a number (false, value
+// 0); read* give 0 for it.
+bool parseInt(std::string_view field, int32_t& value);
+bool parseReal(std::string_view field, int impliedDecimals, double& value);
+bool parseHex(std::string_view field, int32_t& value);
 int32_t readInt(std::string_view field);
 double readReal(std::string_view field, int impliedDecimals = 0);
+
+// Writing.
 std::string formatInt(int64_t value, int width, int minDigits = 0);
 std::string formatFixed(double value, int width, int decimals, bool leadingZero = true);
 std::string formatExp(double value, int width, int decimals, int exponentDigits = 0);
+std::string formatHex(uint32_t value, int width);
 // Text padded with blanks (or cut) to width bytes; a cut never leaves half of
 // a CP932 double-byte character (the half is replaced by a blank).
 std::string padText(std::string_view text, int width);
@@ -30,6 +40,19 @@ std::string padText(std::string_view text, int width);
 std::string_view trimRight(std::string_view text);
 
 // --- whole records by a format ---------------------------------------------
+// One edit descriptor of a parsed format, repeats and groups expanded.
+struct Field {
+  char kind = 'X';         // 'I', 'F', 'E', 'A', 'Z', 'X' or '\'' (literal text)
+  int width = 0;           // 0 for A alone
+  int decimals = -1;       // d of F and E, m of I; -1 when not given
+  int exponentDigits = 0;  // e of Ew.dEe, 0 when not given
+  std::string literal;     // text of a literal
+};
+
+// Parses a format such as "(A4,A1,5X,2F15.0,I5)"; the outer parentheses are
+// optional. A malformed format is a programming error (asserted).
+std::vector<Field> parseFormat(std::string_view format);
+
 // Reads items from a record in the order of a format: "(A4,A1,5X,2F15.0,I5)".
 // A record shorter than the format reads as if padded with blanks.
 class Reader {
@@ -39,12 +62,16 @@ class Reader {
   Reader& operator>>(double& value);
   Reader& operator>>(std::string& text);  // A field: the raw bytes of the field
   Reader& skip(int items = 1);
+  // False once a numeric field held something that is not a number.
+  bool ok() const { return ok_; }
+
  private:
-  struct Impl;
+  const Field* nextField(std::string_view& bytes);
   std::string_view record_;
-  std::vector<struct Field> fields_;
+  std::vector<Field> fields_;
   std::size_t next_ = 0;
   std::size_t column_ = 0;
+  bool ok_ = true;
 };
 
 // Writes items into a record in the order of a format.
@@ -55,8 +82,11 @@ class Writer {
   Writer& operator<<(double value);
   Writer& operator<<(std::string_view text);
   const std::string& str();  // the record so far (positional X fields applied)
+
  private:
-  std::vector<struct Field> fields_;
+  const Field* nextField();
+  void flushPositional();
+  std::vector<Field> fields_;
   std::size_t next_ = 0;
   std::string out_;
 };

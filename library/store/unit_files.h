@@ -52,8 +52,12 @@ int32_t IW_COUNTOPEN();
 // The private per-user temporary folder "quimblex-<uid>" (mode 0700) below
 // $TMPDIR or /tmp, created on first use; with a trailing '/'.
 std::string temporaryFolder();
+// The same, reporting why it could not be made (an errno value).
+bool privateTemporaryFolder(std::string& folder, int& error);
 // Path of the file bound to a unit ("" when closed).
 std::string unitPath(int32_t unit);
+// Record length of an open unit (0 when closed).
+int32_t unitRecordLength(int32_t unit);
 
 }  // namespace qx
 

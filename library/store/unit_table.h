@@ -12,6 +12,10 @@ struct UnitSlot {
   int32_t recordLength = 0;
   int32_t lastOperation = 0;  // 1 write, 2 text read, 0 other
   std::string path;
+  int64_t position = 0;       // byte offset of the next transfer
+  // Read-ahead of text reads: bytes of the file from readAheadStart on.
+  std::string readAhead;
+  int64_t readAheadStart = 0;
 };
 
 struct UnitTable {

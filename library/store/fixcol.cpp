@@ -1,0 +1,559 @@
+#include "store/fixcol.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "store/cp932.h"
+
+namespace qx::fixcol {
+namespace {
+
+// Digits printed beyond the rounding position. A double that is not an exact
+// tie differs from the tie by at least one unit in its last place, which
+// shows within 17 significant digits; 40 extra decimals are always enough to
+// see it, so rounding the printed digits half-up rounds the exact value half
+// away from zero.
+constexpr int kGuardDigits = 40;
+
+std::string stars(int width) { return std::string(std::size_t(std::max(width, 0)), '*'); }
+
+std::string rightAlign(const std::string& text, int width) {
+  if (int(text.size()) > width) return stars(width);
+  return std::string(std::size_t(width) - text.size(), ' ') + text;
+}
+
+// Adds one unit in the last place of a digit string; true when it carried out
+// of the first digit (the string then reads 000...).
+bool incrementDigits(std::string& digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] == '9') {
+      digits[i] = '0';
+    } else {
+      ++digits[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+// |value| with `decimals` decimals, rounded half away from zero: integer
+// digits (at least "0") and fraction digits.
+void fixedDigits(double magnitude, int decimals, std::string& integerPart, std::string& fraction) {
+  const int precision = decimals + kGuardDigits;
+  // A finite double has at most 309 integer digits.
+  std::vector<char> buffer(std::size_t(precision) + 320);
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, magnitude);
+  const std::string text(buffer.data());
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, std::size_t(decimals));
+  const char next = text[point + 1 + std::size_t(decimals)];
+  if (next >= '5' && incrementDigits(digits)) digits.insert(digits.begin(), '1');
+  integerPart = digits.substr(0, digits.size() - std::size_t(decimals));
+  fraction = digits.substr(digits.size() - std::size_t(decimals));
+  const std::size_t firstNonZero = integerPart.find_first_not_of('0');
+  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+}
+
+// |value| as 0.d1d2...dn times 10^exponent, rounded half away from zero.
+void exponentDigitsOf(double magnitude, int significant, std::string& digits, int& exponent) {
+  if (magnitude == 0.0) {
+    digits.assign(std::size_t(significant), '0');
+    exponent = 0;
+    return;
+  }
+  const int precision = significant - 1 + kGuardDigits;
+  char text[128];
+  std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
+  std::string all;
+  const char* p = text;
+  for (; *p != 'e'; ++p) {
+    if (*p != '.') all.push_back(*p);
+  }
+  exponent = std::atoi(p + 1) + 1;
+  digits = all.substr(0, std::size_t(significant));
+  if (all[std::size_t(significant)] >= '5' && incrementDigits(digits)) {
+    digits.insert(digits.begin(), '1');
+    digits.pop_back();
+    ++exponent;
+  }
+}
+
+std::string withoutBlanks(std::string_view field) {
+  std::string compact;
+  for (char c : field) {
+    if (c != ' ' && c != '\t' && c != '\0') compact.push_back(c);
+  }
+  return compact;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+// --- reading -----------------------------------------------------------------
+
+bool parseInt(std::string_view field, int32_t& value) {
+  value = 0;
+  const std::string text = withoutBlanks(field);
+  if (text.empty()) return true;
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  if (i == text.size()) return false;
+  int64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (!isDigit(text[i])) return false;
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
+  }
+  const int64_t result = negative ? -magnitude : magnitude;
+  if (result > std::numeric_limits<int32_t>::max()) return false;
+  value = int32_t(result);
+  return true;
+}
+
+bool parseReal(std::string_view field, int impliedDecimals, double& value) {
+  value = 0.0;
+  const std::string text = withoutBlanks(field);
+  if (text.empty()) return true;
+  std::size_t i = 0;
+  std::string mantissa;
+  if (text[0] == '+' || text[0] == '-') {
+    if (text[0] == '-') mantissa.push_back('-');
+    i = 1;
+  }
+  bool point = false, anyDigit = false;
+  long exponent = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      mantissa.push_back(c);
+      anyDigit = true;
+      if (point) --exponent;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!anyDigit) return false;
+  // A point in the field overrides the implied decimals of the descriptor.
+  if (!point) exponent -= impliedDecimals;
+  if (i < text.size()) {
+    // Exponent: E, D, e or d with an optional sign, or a sign alone ("1.5+3").
+    std::size_t j = i;
+    if (std::strchr("EeDd", text[j]) != nullptr) ++j;
+    else if (text[j] != '+' && text[j] != '-') return false;
+    int32_t written = 0;
+    if (j >= text.size() || !parseInt(std::string_view(text).substr(j), written)) return false;
+    exponent += written;
+  }
+  mantissa += "e" + std::to_string(exponent);
+  value = std::strtod(mantissa.c_str(), nullptr);
+  return true;
+}
+
+bool parseHex(std::string_view field, int32_t& value) {
+  value = 0;
+  const std::string text = withoutBlanks(field);
+  if (text.size() > 8) return false;
+  uint32_t result = 0;
+  for (char c : text) {
+    int digit;
+    if (isDigit(c)) digit = c - '0';
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else return false;
+    result = result * 16 + uint32_t(digit);
+  }
+  value = int32_t(result);
+  return true;
+}
+
+int32_t readInt(std::string_view field) {
+  int32_t value;
+  return parseInt(field, value) ? value : 0;
+}
+
+double readReal(std::string_view field, int impliedDecimals) {
+  double value;
+  return parseReal(field, impliedDecimals, value) ? value : 0.0;
+}
+
+// --- writing -----------------------------------------------------------------
+
+std::string formatInt(int64_t value, int width, int minDigits) {
+  const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  std::string digits = std::to_string(magnitude);
+  if (int(digits.size()) < minDigits) digits.insert(0, std::size_t(minDigits) - digits.size(), '0');
+  if (value < 0) digits.insert(digits.begin(), '-');
+  return rightAlign(digits, width);
+}
+
+std::string formatFixed(double value, int width, int decimals, bool leadingZero) {
+  if (!std::isfinite(value) || decimals < 0) return stars(width);
+  std::string integerPart, fraction;
+  fixedDigits(std::fabs(value), decimals, integerPart, fraction);
+  const std::string sign = value < 0.0 ? "-" : "";
+  std::string body = integerPart + "." + fraction;
+  // The leading zero of |v| < 1 is optional: it is the first thing given up
+  // when the field is full.
+  if (integerPart == "0" && decimals > 0 &&
+      (!leadingZero || int(sign.size() + body.size()) > width)) {
+    body.erase(0, 1);
+  }
+  return rightAlign(sign + body, width);
+}
+
+std::string formatExp(double value, int width, int decimals, int exponentDigits) {
+  if (!std::isfinite(value) || decimals < 0) return stars(width);
+  std::string digits;
+  int exponent;
+  exponentDigitsOf(std::fabs(value), decimals, digits, exponent);
+  const int absExponent = std::abs(exponent);
+  const char exponentSign = exponent < 0 ? '-' : '+';
+  std::string exponentText;
+  if (exponentDigits > 0) {
+    std::string e = std::to_string(absExponent);
+    if (int(e.size()) > exponentDigits) return stars(width);
+    exponentText = std::string("E") + exponentSign + std::string(std::size_t(exponentDigits) - e.size(), '0') + e;
+  } else if (absExponent <= 99) {
+    exponentText = std::string("E") + exponentSign + (absExponent < 10 ? "0" : "") + std::to_string(absExponent);
+  } else if (absExponent <= 999) {
+    exponentText = exponentSign + std::to_string(absExponent);
+  } else {
+    return stars(width);
+  }
+  const std::string sign = value < 0.0 ? "-" : "";
+  std::string text = sign + "." + digits + exponentText;
+  if (int(text.size()) < width) text = sign + "0." + digits + exponentText;
+  return rightAlign(text, width);
+}
+
+std::string formatHex(uint32_t value, int width) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%X", value);
+  return rightAlign(text, width);
+}
+
+std::string padText(std::string_view text, int width) {
+  const std::size_t w = std::size_t(std::max(width, 0));
+  if (text.size() <= w) return std::string(text) + std::string(w - text.size(), ' ');
+  std::string out(text.substr(0, w));
+  // Walk the characters from the start: only the walk knows whether the last
+  // byte kept is a lead byte or the trail byte of a double-byte character.
+  std::size_t i = 0;
+  while (i < w) {
+    if (isLeadByte(static_cast<unsigned char>(out[i]))) {
+      if (i + 1 == w) {
+        out[i] = ' ';
+        break;
+      }
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string_view trimRight(std::string_view text) {
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// --- formats -----------------------------------------------------------------
+
+namespace {
+
+class FormatParser {
+ public:
+  explicit FormatParser(std::string_view text) : text_(text) {}
+
+  std::vector<Field> parse() {
+    std::vector<Field> fields;
+    skipBlanks();
+    if (peek() == '(') {
+      ++pos_;
+      parseList(fields, ')');
+    } else {
+      parseList(fields, '\0');
+    }
+    return fields;
+  }
+
+ private:
+  char peek() {
+    skipBlanks();
+    return pos_ < text_.size() ? char(std::toupper(static_cast<unsigned char>(text_[pos_]))) : '\0';
+  }
+  void skipBlanks() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  int number(int absent) {
+    skipBlanks();
+    if (pos_ >= text_.size() || !isDigit(text_[pos_])) return absent;
+    int n = 0;
+    while (pos_ < text_.size() && isDigit(text_[pos_])) n = n * 10 + (text_[pos_++] - '0');
+    return n;
+  }
+
+  void parseList(std::vector<Field>& fields, char close) {
+    while (true) {
+      const char c = peek();
+      if (c == close) {
+        if (c != '\0') ++pos_;
+        return;
+      }
+      if (c == ',') {
+        ++pos_;
+        continue;
+      }
+      assert(c != '\0' && "unterminated format");
+      if (c == '\0') return;
+      parseItem(fields);
+    }
+  }
+
+  void parseItem(std::vector<Field>& fields) {
+    if (peek() == '\'') {
+      Field literal;
+      literal.kind = '\'';
+      ++pos_;
+      while (pos_ < text_.size()) {
+        if (text_[pos_] == '\'') {
+          if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
+            literal.literal.push_back('\'');
+            pos_ += 2;
+            continue;
+          }
+          ++pos_;
+          break;
+        }
+        literal.literal.push_back(text_[pos_++]);
+      }
+      literal.width = int(literal.literal.size());
+      fields.push_back(literal);
+      return;
+    }
+    const int repeat = number(1);
+    const char c = peek();
+    if (c == '(') {
+      ++pos_;
+      std::vector<Field> group;
+      parseList(group, ')');
+      for (int r = 0; r < repeat; ++r) fields.insert(fields.end(), group.begin(), group.end());
+      return;
+    }
+    ++pos_;
+    Field field;
+    field.kind = c;
+    switch (c) {
+      case 'X':  // nX: the number before the X is its width, not a repeat
+        field.width = repeat;
+        fields.push_back(field);
+        return;
+      case 'A':
+        field.width = number(0);
+        break;
+      case 'I':
+      case 'Z':
+        field.width = number(0);
+        if (peek() == '.') {
+          ++pos_;
+          field.decimals = number(0);
+        }
+        break;
+      case 'F':
+      case 'E':
+        field.width = number(0);
+        if (peek() == '.') {
+          ++pos_;
+          field.decimals = number(0);
+        }
+        if (c == 'E' && peek() == 'E') {
+          ++pos_;
+          field.exponentDigits = number(0);
+        }
+        break;
+      default:
+        assert(false && "unknown edit descriptor");
+        return;
+    }
+    for (int r = 0; r < repeat; ++r) fields.push_back(field);
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::vector<Field> parseFormat(std::string_view format) { return FormatParser(format).parse(); }
+
+// --- Reader --------------------------------------------------------------------
+
+Reader::Reader(std::string_view record, std::string_view format) : record_(record), fields_(parseFormat(format)) {}
+
+const Field* Reader::nextField(std::string_view& bytes) {
+  while (next_ < fields_.size()) {
+    const Field& field = fields_[next_++];
+    if (field.kind == 'X' || field.kind == '\'') {
+      column_ += std::size_t(field.width);
+      continue;
+    }
+    const std::size_t begin = std::min(column_, record_.size());
+    bytes = record_.substr(begin, std::min(std::size_t(field.width), record_.size() - begin));
+    column_ += std::size_t(field.width);
+    return &field;
+  }
+  bytes = {};
+  return nullptr;
+}
+
+Reader& Reader::operator>>(int32_t& value) {
+  std::string_view bytes;
+  const Field* field = nextField(bytes);
+  bool good = true;
+  if (field == nullptr) {
+    value = 0;
+  } else if (field->kind == 'Z') {
+    good = parseHex(bytes, value);
+  } else if (field->kind == 'F' || field->kind == 'E') {
+    double real;
+    good = parseReal(bytes, std::max(field->decimals, 0), real);
+    value = int32_t(real);
+  } else {
+    good = parseInt(bytes, value);
+  }
+  ok_ = ok_ && good;
+  return *this;
+}
+
+Reader& Reader::operator>>(double& value) {
+  std::string_view bytes;
+  const Field* field = nextField(bytes);
+  bool good = true;
+  if (field == nullptr) {
+    value = 0.0;
+  } else {
+    const int implied = (field->kind == 'F' || field->kind == 'E') ? std::max(field->decimals, 0) : 0;
+    good = parseReal(bytes, implied, value);
+  }
+  ok_ = ok_ && good;
+  return *this;
+}
+
+Reader& Reader::operator>>(std::string& text) {
+  // A alone reads as many bytes as the item already holds, or the rest of the record.
+  if (next_ < fields_.size() && fields_[next_].kind == 'A' && fields_[next_].width == 0) {
+    const std::size_t begin = std::min(column_, record_.size());
+    const std::size_t length = text.empty() ? record_.size() - begin : text.size();
+    const std::string_view bytes = record_.substr(begin, std::min(length, record_.size() - begin));
+    text.assign(bytes);
+    text.resize(length, ' ');
+    column_ += length;
+    ++next_;
+    return *this;
+  }
+  std::string_view bytes;
+  const Field* field = nextField(bytes);
+  text.assign(bytes);
+  if (field != nullptr) text.resize(std::size_t(field->width), ' ');
+  return *this;
+}
+
+Reader& Reader::skip(int items) {
+  std::string_view bytes;
+  for (int i = 0; i < items; ++i) nextField(bytes);
+  return *this;
+}
+
+// --- Writer --------------------------------------------------------------------
+
+Writer::Writer(std::string_view format) : fields_(parseFormat(format)) {}
+
+void Writer::flushPositional() {
+  while (next_ < fields_.size() && (fields_[next_].kind == 'X' || fields_[next_].kind == '\'')) {
+    const Field& field = fields_[next_++];
+    if (field.kind == 'X') out_.append(std::size_t(field.width), ' ');
+    else out_ += field.literal;
+  }
+}
+
+const Field* Writer::nextField() {
+  flushPositional();
+  if (next_ >= fields_.size()) {
+    assert(false && "more items than the format holds");
+    return nullptr;
+  }
+  return &fields_[next_++];
+}
+
+Writer& Writer::operator<<(int32_t value) {
+  const Field* field = nextField();
+  if (field == nullptr) return *this;
+  switch (field->kind) {
+    case 'I':
+      if (field->decimals == 0 && value == 0) out_.append(std::size_t(field->width), ' ');
+      else out_ += formatInt(value, field->width, std::max(field->decimals, 0));
+      break;
+    case 'Z':
+      out_ += formatHex(uint32_t(value), field->width);
+      break;
+    case 'F':
+      out_ += formatFixed(value, field->width, field->decimals);
+      break;
+    case 'E':
+      out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
+      break;
+    default:
+      assert(false && "integer item for a text field");
+      out_ += std::string(std::size_t(field->width), '*');
+  }
+  return *this;
+}
+
+Writer& Writer::operator<<(double value) {
+  const Field* field = nextField();
+  if (field == nullptr) return *this;
+  switch (field->kind) {
+    case 'F':
+      out_ += formatFixed(value, field->width, field->decimals);
+      break;
+    case 'E':
+      out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
+      break;
+    case 'I':
+      out_ += formatInt(std::llround(value), field->width, std::max(field->decimals, 0));
+      break;
+    default:
+      assert(false && "real item for a text field");
+      out_ += std::string(std::size_t(field->width), '*');
+  }
+  return *this;
+}
+
+Writer& Writer::operator<<(std::string_view text) {
+  const Field* field = nextField();
+  if (field == nullptr) return *this;
+  assert(field->kind == 'A' && "text item for a numeric field");
+  out_ += field->width == 0 ? std::string(text) : padText(text, field->width);
+  return *this;
+}
+
+const std::string& Writer::str() {
+  flushPositional();
+  return out_;
+}
+
+}  // namespace qx::fixcol

@@ -1,0 +1,411 @@
+#include "store/unit_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/message_hook.h"
+
+namespace qx {
+namespace {
+
+// A text record ends after this many bytes without a line end; the rest of
+// the line becomes the next record.
+constexpr int kMaxLineBytes = 260;
+// The warning box shows at most this many bytes of its text.
+constexpr int kMaxBoxBytes = 259;
+constexpr std::size_t kReadAheadBytes = 4096;
+
+// Fills the %ld and %s places of a message (a UTF-8 literal) with the given
+// texts in order and converts it to CP932.
+std::string fillMessage(std::string_view utf8Format, std::initializer_list<std::string> values) {
+  std::string format = cp932(utf8Format), out;
+  auto value = values.begin();
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && value != values.end()) {
+      const std::size_t length = format.compare(i, 3, "%ld") == 0 ? 3 : format.compare(i, 2, "%s") == 0 ? 2 : 0;
+      if (length > 0) {
+        out += *value++;
+        i += length - 1;
+        continue;
+      }
+    }
+    out.push_back(format[i]);
+  }
+  return out;
+}
+
+void unitMessage(const std::string& text) { showMessage(kUnitFileTitle, text, MessageIcon::Exclamation); }
+
+bool validUnit(int32_t unit) { return unit >= 1 && unit <= UnitTable::kUnits; }
+
+// The slot of an open unit; nullptr when the unit is out of range or closed.
+UnitSlot* boundSlot(int32_t unit) {
+  if (!validUnit(unit)) return nullptr;
+  UnitTable& table = areas().units;
+  const int32_t slot = table.slotOfUnit[std::size_t(unit)];
+  return slot == 0 ? nullptr : &table.slots[std::size_t(slot - 1)];
+}
+
+// The slot of an open unit; nullptr (with the "not open" box for a unit in range) otherwise.
+UnitSlot* openSlot(int32_t unit) {
+  UnitSlot* slot = boundSlot(unit);
+  if (slot == nullptr && validUnit(unit)) {
+    unitMessage(fillMessage("ユニット %ld は開かれていません", {std::to_string(unit)}));
+  }
+  return slot;
+}
+
+bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
+  slot.readAhead.clear();
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = ::pwrite(slot.fd, bytes, size, slot.position);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= std::size_t(written);
+    slot.position += written;
+  }
+  return true;
+}
+
+bool readAt(UnitSlot& slot, void* data, std::size_t size) {
+  slot.readAhead.clear();
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t got = ::pread(slot.fd, bytes, size, slot.position);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= std::size_t(got);
+    slot.position += got;
+  }
+  return true;
+}
+
+// The byte at the unit's position without moving it; false at the end of the file.
+bool peekByte(UnitSlot& slot, char& byte) {
+  const int64_t offset = slot.position - slot.readAheadStart;
+  if (slot.readAhead.empty() || offset < 0 || offset >= int64_t(slot.readAhead.size())) {
+    slot.readAhead.resize(kReadAheadBytes);
+    ssize_t got;
+    do {
+      got = ::pread(slot.fd, slot.readAhead.data(), kReadAheadBytes, slot.position);
+    } while (got < 0 && errno == EINTR);
+    slot.readAhead.resize(got > 0 ? std::size_t(got) : 0);
+    slot.readAheadStart = slot.position;
+    if (slot.readAhead.empty()) return false;
+    byte = slot.readAhead[0];
+    return true;
+  }
+  byte = slot.readAhead[std::size_t(offset)];
+  return true;
+}
+
+// A file rewritten from its start loses its old tail at the next rewind or close.
+void cutAfterWrite(UnitSlot& slot) {
+  if (slot.lastOperation == 1 && ::ftruncate(slot.fd, slot.position) == 0) slot.readAhead.clear();
+}
+
+// The name as given: ended early by a NUL byte, trailing blanks cut.
+std::string_view givenName(std::string_view name) {
+  const std::size_t nul = name.find('\0');
+  if (nul != std::string_view::npos) name = name.substr(0, nul);
+  return fixcol::trimRight(name);
+}
+
+int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, bool write) {
+  for (const Transfer& group : groups) {
+    if (group.elementSize == 0) break;
+    if (group.last < group.first) continue;
+    const std::size_t size = std::size_t(group.elementSize) * std::size_t(group.last - group.first + 1);
+    char* start = static_cast<char*>(group.base) + std::ptrdiff_t(group.first - 1) * group.elementSize;
+    if (!(write ? writeAt(*slot, start, size) : readAt(*slot, start, size))) return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool privateTemporaryFolder(std::string& folder, int& error) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string base = (tmpdir != nullptr && *tmpdir != '\0') ? tmpdir : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  const std::string path = base + "/quimblex-" + std::to_string(::getuid());
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = errno;
+    return false;
+  }
+  // The folder must be our own real folder, closed to everybody else: a link
+  // or a folder planted by another user would let them read or redirect the
+  // library's work files.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    error = errno;
+    return false;
+  }
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+    error = EPERM;
+    return false;
+  }
+  if ((info.st_mode & 0077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
+    error = errno;
+    return false;
+  }
+  folder = path + "/";
+  error = 0;
+  return true;
+}
+
+std::string temporaryFolder() {
+  std::string folder;
+  int error;
+  return privateTemporaryFolder(folder, error) ? folder : std::string();
+}
+
+std::string unitPath(int32_t unit) {
+  const UnitSlot* slot = boundSlot(unit);
+  return slot != nullptr ? slot->path : std::string();
+}
+
+int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t recordLength) {
+  if (!validUnit(unit)) return -1;
+  const bool silent = (flags & kUnitSilent) != 0;
+  auto fail = [&](const std::string& message) {
+    if (!silent) unitMessage(message);
+    return -1;
+  };
+  UnitTable& table = areas().units;
+  if (table.slotOfUnit[std::size_t(unit)] != 0) {
+    return fail(fillMessage("ユニット %ld は既に開かれています", {std::to_string(unit)}));
+  }
+  std::string folder;
+  if ((flags & (kUnitGeneratedName | kUnitInTempFolder)) != 0) {
+    int error;
+    if (!privateTemporaryFolder(folder, error)) {
+      return fail(fillMessage("一時ファイルパス取得エラー %ld", {std::to_string(error)}));
+    }
+  }
+  // The free slot is found before a generated file is made, so that a full
+  // table leaves no empty temporary file behind.
+  const auto free = std::find_if(table.slots.begin(), table.slots.end(), [](const UnitSlot& s) { return s.unit == 0; });
+  if (free == table.slots.end()) return fail(fillMessage("同時に開くファイルが多すぎます", {}));
+
+  std::string path;
+  int fd = -1;
+  if ((flags & kUnitGeneratedName) != 0) {
+    path = folder + "QXaXXXXXX";
+    fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return fail(fillMessage("一時ファイル名取得エラー %ld", {std::to_string(errno)}));
+  } else {
+    path = folder + std::string(givenName(name));
+    int openFlags = O_CLOEXEC | ((flags & kUnitReadOnly) != 0 ? O_RDONLY : O_RDWR | O_CREAT);
+    // A fixed name in the temporary folder is never a link: a planted link
+    // would make the library write over some other file.
+    if ((flags & kUnitInTempFolder) != 0) openFlags |= O_NOFOLLOW;
+    fd = ::open(path.c_str(), openFlags, (flags & kUnitInTempFolder) != 0 ? 0600 : 0666);
+    if (fd < 0) {
+      return fail(fillMessage("ファイル %s が開けません。ErrorCode: %ld", {path, std::to_string(errno)}));
+    }
+  }
+  // Exclusive opens hold the file against every other open; the others share
+  // it for reading and fail only while someone holds it exclusively.
+  if (::flock(fd, ((flags & kUnitExclusive) != 0 ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    const int error = errno;
+    ::close(fd);
+    return fail(fillMessage("ファイル %s が開けません。ErrorCode: %ld", {path, std::to_string(error)}));
+  }
+  if ((flags & kUnitRandomAccess) != 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+  else if ((flags & kUnitSequential) != 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+
+  UnitSlot& slot = *free;
+  slot = UnitSlot{};
+  slot.unit = unit;
+  slot.fd = fd;
+  slot.recordLength = recordLength;
+  slot.path = path;
+  if ((flags & kUnitAppend) != 0) {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    slot.position = end > 0 ? end : 0;
+  }
+  table.slotOfUnit[std::size_t(unit)] = int32_t(free - table.slots.begin()) + 1;
+  return 0;
+}
+
+int32_t IW_CLOSE(int32_t unit, int32_t deleteFile) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  cutAfterWrite(*slot);
+  ::close(slot->fd);
+  const std::string path = slot->path;
+  // The unit is released even when the delete fails: a unit left bound would
+  // block every later start of the library in this process.
+  *slot = UnitSlot{};
+  areas().units.slotOfUnit[std::size_t(unit)] = 0;
+  if (deleteFile != 0 && ::unlink(path.c_str()) != 0) {
+    unitMessage(fillMessage("ファイル %s は消去できませんでした", {path}));
+    return -1;
+  }
+  return 0;
+}
+
+int32_t IWF_WRITE(int32_t unit, std::string_view record) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  std::string line(fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0)))));
+  line += "\r\n";
+  slot->lastOperation = 1;
+  return writeAt(*slot, line.data(), line.size()) ? 0 : -1;
+}
+
+int32_t IWF_READ(int32_t unit, char* buffer) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  const int32_t length = std::max(slot->recordLength, 0);
+  int32_t stored = 0;
+  int32_t result = 0;
+  slot->lastOperation = 2;
+  for (int count = 0; count < kMaxLineBytes; ++count) {
+    char byte;
+    if (!peekByte(*slot, byte)) {
+      result = -1;  // the file ended inside the record
+      break;
+    }
+    ++slot->position;
+    // CR LF, a lone CR and a lone LF all end the record.
+    if (byte == '\n') break;
+    if (byte == '\r') {
+      if (peekByte(*slot, byte) && byte == '\n') ++slot->position;
+      break;
+    }
+    if (stored < length) buffer[stored++] = byte;
+  }
+  std::memset(buffer + stored, ' ', std::size_t(length - stored));
+  return result;
+}
+
+int32_t IWF_READ(int32_t unit, std::string& record) {
+  const UnitSlot* slot = boundSlot(unit);
+  record.assign(std::size_t(slot != nullptr ? std::max(slot->recordLength, 0) : 0), ' ');
+  return IWF_READ(unit, record.data());
+}
+
+int32_t unitRecordLength(int32_t unit) {
+  const UnitSlot* slot = boundSlot(unit);
+  return slot != nullptr ? slot->recordLength : 0;
+}
+
+int32_t IW_REWIND(int32_t unit) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  cutAfterWrite(*slot);
+  slot->position = 0;
+  slot->lastOperation = 0;
+  slot->readAhead.clear();
+  return 0;
+}
+
+int32_t IWB_WRITE(int32_t unit, std::initializer_list<Transfer> groups) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  slot->lastOperation = 1;
+  return transfer(slot, groups, true);
+}
+
+int32_t IWB_READ(int32_t unit, std::initializer_list<Transfer> groups) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  slot->lastOperation = 0;
+  return transfer(slot, groups, false);
+}
+
+namespace {
+
+// Direct access: positions at the record, then transfers; the write mark is
+// left as it was, so a direct-access file is never cut.
+int32_t directTransfer(int32_t unit, int32_t record, std::initializer_list<Transfer> groups, bool write) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  if (record < 1) return -1;
+  slot->position = int64_t(record - 1) * slot->recordLength;
+  return transfer(slot, groups, write);
+}
+
+}  // namespace
+
+int32_t IWD_WRITE(int32_t unit, int32_t record, std::initializer_list<Transfer> groups) {
+  return directTransfer(unit, record, groups, true);
+}
+
+int32_t IWD_READ(int32_t unit, int32_t record, std::initializer_list<Transfer> groups) {
+  return directTransfer(unit, record, groups, false);
+}
+
+void IW_MSGBOX(std::string_view text, int32_t count) {
+  const std::size_t shown = std::min({std::size_t(std::max(count, 0)), std::size_t(kMaxBoxBytes), text.size()});
+  const std::string cut = fixcol::padText(text.substr(0, shown), int(shown));
+  showMessage(kLibraryTitle, fixcol::trimRight(cut), MessageIcon::Exclamation);
+}
+
+bool IW_STREQ(std::string_view a, std::string_view b, int32_t count) {
+  if (count <= 0) return true;
+  // Texts shorter than the count compare as if padded with blanks.
+  return fixcol::padText(a.substr(0, std::min(a.size(), std::size_t(count))), count) ==
+         fixcol::padText(b.substr(0, std::min(b.size(), std::size_t(count))), count);
+}
+
+int32_t IW_COUNTOPEN() {
+  const UnitTable& table = areas().units;
+  return int32_t(std::count_if(table.slotOfUnit.begin() + 1, table.slotOfUnit.end(), [](int32_t s) { return s != 0; }));
+}
+
+}  // namespace qx
+
+QX_EXPORT int32_t IWF_OPEN(int32_t* unit, const char* name, int32_t* nameLength, int32_t* flags,
+                           int32_t* recordLength) {
+  if (unit == nullptr || flags == nullptr || recordLength == nullptr) return -1;
+  std::string_view given;
+  if (name != nullptr && nameLength != nullptr && *nameLength > 0) {
+    given = std::string_view(name, ::strnlen(name, std::size_t(*nameLength)));
+  }
+  return qx::IWF_OPEN(*unit, given, *flags, *recordLength);
+}
+
+QX_EXPORT int32_t IW_CLOSE(int32_t* unit, int32_t* deleteFile) {
+  if (unit == nullptr || deleteFile == nullptr) return -1;
+  return qx::IW_CLOSE(*unit, *deleteFile);
+}
+
+QX_EXPORT int32_t IWF_WRITE(int32_t* unit, const char* buffer) {
+  if (unit == nullptr || buffer == nullptr) return -1;
+  const int32_t length = qx::unitRecordLength(*unit);
+  // The record is record-length bytes, ended early by a NUL.
+  return qx::IWF_WRITE(*unit, std::string_view(buffer, ::strnlen(buffer, std::size_t(std::max(length, 0)))));
+}
+
+QX_EXPORT int32_t IWF_READ(int32_t* unit, char* buffer) {
+  if (unit == nullptr || buffer == nullptr) return -1;
+  return qx::IWF_READ(*unit, buffer);
+}
+
+QX_EXPORT int32_t IW_REWIND(int32_t* unit) {
+  if (unit == nullptr) return -1;
+  return qx::IW_REWIND(*unit);
+}
+
+QX_EXPORT int32_t ERR_MESSAGE(const char* text, int32_t* length) {
+  if (text == nullptr || length == nullptr) return -1;
+  const std::size_t count = std::size_t(std::max(*length, 0));
+  qx::IW_MSGBOX(std::string_view(text, ::strnlen(text, count)), *length);
+  return 0;
+}

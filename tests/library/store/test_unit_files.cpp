@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "store/cp932.h"
+#include "store/unit_files.h"
+#include "support/message_recorder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kPlain = 0;
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class UnitFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+           ("units-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    for (int32_t unit = 1; unit <= 99; ++unit) {
+      if (!qx::unitPath(unit).empty()) qx::IW_CLOSE(unit, 0);
+    }
+    fs::remove_all(dir_);
+  }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+  qxtest::MessageRecorder boxes_;
+};
+
+TEST_F(UnitFiles, WritesTrimmedRecordsWithCrLfAndReadsThemBlankPadded) {
+  const std::string file = path("card.txt");
+  ASSERT_EQ(qx::IWF_OPEN(1, file, kPlain, 80), 0);
+  EXPECT_EQ(qx::IWF_WRITE(1, "ABC" + std::string(77, ' ')), 0);
+  EXPECT_EQ(qx::IWF_WRITE(1, std::string(80, ' ')), 0);  // all blank: an empty line
+  ASSERT_EQ(qx::IW_REWIND(1), 0);
+  EXPECT_EQ(fileBytes(file), "ABC\r\n\r\n");
+  std::string record;
+  EXPECT_EQ(qx::IWF_READ(1, record), 0);
+  EXPECT_EQ(record, "ABC" + std::string(77, ' '));
+  EXPECT_EQ(qx::IWF_READ(1, record), 0);
+  EXPECT_EQ(record, std::string(80, ' '));
+  EXPECT_EQ(qx::IWF_READ(1, record), -1);  // end of file
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(UnitFiles, ReadAcceptsEveryLineEndAndFlagsAnUnendedLastLine) {
+  const std::string file = path("ends.txt");
+  writeBytes(file, "A\r\nB\rC\nD\r\n\r\nE");
+  ASSERT_EQ(qx::IWF_OPEN(2, file, kPlain, 4), 0);
+  struct Expect {
+    const char* record;
+    int32_t result;
+  } expected[] = {{"A   ", 0}, {"B   ", 0}, {"C   ", 0}, {"D   ", 0}, {"    ", 0}, {"E   ", -1}};
+  std::string record;
+  for (const Expect& e : expected) {
+    EXPECT_EQ(qx::IWF_READ(2, record), e.result) << e.record;
+    EXPECT_EQ(record, e.record);
+  }
+}
+
+TEST_F(UnitFiles, LongLineEndsAfter260BytesAndItsRestIsTheNextRecord) {
+  std::string line;
+  for (int i = 0; i < 300; ++i) line.push_back(char('A' + i % 26));
+  const std::string file = path("long.txt");
+  writeBytes(file, line + "\r\n");
+  ASSERT_EQ(qx::IWF_OPEN(3, file, kPlain, 80), 0);
+  std::string record;
+  EXPECT_EQ(qx::IWF_READ(3, record), 0);
+  EXPECT_EQ(record, line.substr(0, 80));
+  EXPECT_EQ(qx::IWF_READ(3, record), 0);
+  EXPECT_EQ(record, line.substr(260) + std::string(40, ' '));
+}
+
+TEST_F(UnitFiles, RewriteFromTheStartCutsTheOldTailAtRewindAndClose) {
+  const std::string file = path("cut.txt");
+  ASSERT_EQ(qx::IWF_OPEN(4, file, kPlain, 80), 0);
+  for (int i = 0; i < 10; ++i) qx::IWF_WRITE(4, "RECORD" + std::to_string(i));
+  qx::IW_REWIND(4);
+  for (int i = 0; i < 3; ++i) qx::IWF_WRITE(4, "NEW" + std::to_string(i));
+  qx::IW_REWIND(4);
+  EXPECT_EQ(fileBytes(file), "NEW0\r\nNEW1\r\nNEW2\r\n");
+  // Reading does not cut; a write after reading does, at close.
+  std::string record;
+  qx::IWF_READ(4, record);
+  qx::IWF_WRITE(4, "LAST");
+  EXPECT_EQ(qx::IW_CLOSE(4, 0), 0);
+  EXPECT_EQ(fileBytes(file), "NEW0\r\nLAST\r\n");
+}
+
+TEST_F(UnitFiles, AppendOpensAtTheEnd) {
+  const std::string file = path("append.txt");
+  writeBytes(file, "OLD\r\n");
+  ASSERT_EQ(qx::IWF_OPEN(5, file, qx::kUnitAppend, 80), 0);
+  qx::IWF_WRITE(5, "NEW");
+  qx::IW_CLOSE(5, 0);
+  EXPECT_EQ(fileBytes(file), "OLD\r\nNEW\r\n");
+}
+
+TEST_F(UnitFiles, GeneratedNameIsAQXaFileInThePrivateFolderAndDeleteRemovesIt) {
+  const std::string folder = qx::temporaryFolder();
+  ASSERT_FALSE(folder.empty());
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_NE(folder.find("/quimblex-" + std::to_string(::getuid()) + "/"), std::string::npos);
+
+  ASSERT_EQ(qx::IWF_OPEN(11, "LINER.11", 0x81, 144), 0);
+  const std::string generated = qx::unitPath(11);
+  EXPECT_EQ(generated.rfind(folder + "QXa", 0), 0u) << generated;
+  EXPECT_TRUE(fs::exists(generated));
+  EXPECT_FALSE(fs::exists(folder + "LINER.11"));
+  EXPECT_FALSE(fs::exists("LINER.11"));
+  EXPECT_EQ(qx::IW_CLOSE(11, 1), 0);
+  EXPECT_FALSE(fs::exists(generated));
+  EXPECT_EQ(qx::IW_COUNTOPEN(), 0);
+}
+
+TEST_F(UnitFiles, ExclusiveOpenRefusesASecondOpenSilentlyWhenAsked) {
+  const std::string name = "excl" + std::to_string(::getpid()) + ".TMP";
+  ASSERT_EQ(qx::IWF_OPEN(46, name, 0x86, 144), 0);
+  // A second open file description conflicts like a second process would.
+  EXPECT_EQ(qx::IWF_OPEN(47, name, 0x86, 144), -1);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].title, "FIO");
+  EXPECT_EQ(boxes_.shown()[0].utf8().rfind("ファイル " + qx::temporaryFolder() + name + " が開けません。", 0), 0u);
+  EXPECT_EQ(qx::IWF_OPEN(47, name, 0x8E, 144), -1);
+  EXPECT_EQ(boxes_.shown().size(), 1u);  // silent
+  const std::string file = qx::unitPath(46);
+  qx::IW_CLOSE(46, 1);
+  EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(UnitFiles, FixedNameInTheTemporaryFolderIsNeverFollowedThroughALink) {
+  const std::string target = path("victim.txt");
+  writeBytes(target, "KEEP");
+  const std::string link = qx::temporaryFolder() + "link" + std::to_string(::getpid()) + ".TMP";
+  fs::create_symlink(target, link);
+  EXPECT_EQ(qx::IWF_OPEN(6, fs::path(link).filename().string(), 0x0A, 80), -1);
+  EXPECT_EQ(fileBytes(target), "KEEP");
+  fs::remove(link);
+}
+
+TEST_F(UnitFiles, TwentyFilesAtOnceAndUnitChecks) {
+  for (int32_t unit = 1; unit <= 20; ++unit) ASSERT_EQ(qx::IWF_OPEN(unit, "", 0x81, 80), 0) << unit;
+  EXPECT_EQ(qx::IW_COUNTOPEN(), 20);
+  EXPECT_EQ(qx::IWF_OPEN(21, "", 0x81, 80), -1);
+  EXPECT_EQ(qx::IWF_OPEN(1, "", 0x81, 80), -1);
+  EXPECT_EQ(qx::IW_REWIND(22), -1);
+  EXPECT_EQ(qx::IW_REWIND(0), -1);    // out of range: no box
+  EXPECT_EQ(qx::IWF_OPEN(100, "", 0x81, 80), -1);
+  const char* texts[] = {"同時に開くファイルが多すぎます", "ユニット 1 は既に開かれています",
+                         "ユニット 22 は開かれていません"};
+  ASSERT_EQ(boxes_.shown().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(boxes_.shown()[std::size_t(i)].utf8(), texts[i]);
+    EXPECT_EQ(boxes_.shown()[std::size_t(i)].title, "FIO");
+  }
+  const std::string folder = qx::temporaryFolder();
+  std::vector<std::string> paths;
+  for (int32_t unit = 1; unit <= 20; ++unit) paths.push_back(qx::unitPath(unit));
+  for (int32_t unit = 1; unit <= 20; ++unit) qx::IW_CLOSE(unit, 1);
+  for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p));
+}
+
+TEST_F(UnitFiles, BinaryTransfersSequentialAndDirect) {
+  ASSERT_EQ(qx::IWF_OPEN(24, "", 0x41, 16), 0);
+  double values[4] = {1.5, 2.5, 3.5, 4.5};
+  int32_t counts[2] = {7, 9};
+  // Record 2: elements 3..4 of the reals; record 1: both integers and elements 1..1.
+  EXPECT_EQ(qx::IWD_WRITE(24, 2, {{8, values, 3, 4}, {0, nullptr, 0, 0}}), 0);
+  EXPECT_EQ(qx::IWD_WRITE(24, 1, {{4, counts, 1, 2}, {8, values, 1, 1}}), 0);
+  double back[2] = {};
+  int32_t backCounts[2] = {};
+  EXPECT_EQ(qx::IWD_READ(24, 2, {{8, back, 1, 2}}), 0);
+  EXPECT_EQ(back[0], 3.5);
+  EXPECT_EQ(back[1], 4.5);
+  EXPECT_EQ(qx::IWD_READ(24, 1, {{4, backCounts, 1, 2}}), 0);
+  EXPECT_EQ(backCounts[1], 9);
+  EXPECT_EQ(qx::IWD_READ(24, 3, {{8, back, 1, 1}}), -1);  // beyond the end
+  EXPECT_EQ(qx::IWD_READ(24, 0, {{8, back, 1, 1}}), -1);  // no record 0
+
+  ASSERT_EQ(qx::IWF_OPEN(12, "", 0x81, 144), 0);
+  EXPECT_EQ(qx::IWB_WRITE(12, {{8, values, 1, 4}}), 0);
+  qx::IW_REWIND(12);
+  double seq[4] = {};
+  EXPECT_EQ(qx::IWB_READ(12, {{8, seq, 1, 2}, {8, seq, 3, 4}}), 0);
+  EXPECT_EQ(seq[3], 4.5);
+  EXPECT_EQ(qx::IWB_READ(12, {{8, seq, 1, 1}}), -1);  // short read at the end
+  qx::IW_CLOSE(12, 1);
+  qx::IW_CLOSE(24, 1);
+}
+
+TEST_F(UnitFiles, ExportsTakeBlankPaddedNamesAndNulEndedRecords) {
+  const std::string file = path("export.txt");
+  std::string padded = file + "     ";
+  int32_t unit = 43, length = int32_t(padded.size()), flags = 0, recordLength = 10;
+  ASSERT_EQ(IWF_OPEN(&unit, padded.c_str(), &length, &flags, &recordLength), 0);
+  EXPECT_EQ(qx::unitPath(43), file);
+  EXPECT_EQ(IWF_WRITE(&unit, "0123456789ABC"), 0);  // cut at the record length
+  EXPECT_EQ(IWF_WRITE(&unit, "SHORT"), 0);          // ended by its NUL
+  EXPECT_EQ(IW_REWIND(&unit), 0);
+  char buffer[10];
+  EXPECT_EQ(IWF_READ(&unit, buffer), 0);
+  EXPECT_EQ(std::string(buffer, 10), "0123456789");
+  int32_t keep = 0;
+  EXPECT_EQ(IW_CLOSE(&unit, &keep), 0);
+  EXPECT_EQ(fileBytes(file), "0123456789\r\nSHORT\r\n");
+
+  int32_t count = 7;
+  EXPECT_EQ(ERR_MESSAGE("Text   tail", &count), 0);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].title, "QUIMBLEX");
+  EXPECT_EQ(boxes_.shown()[0].text, "Text");
+  EXPECT_EQ(boxes_.shown()[0].icon, int(qx::MessageIcon::Exclamation));
+}
+
+TEST(UnitFileHelpers, StreqComparesTheFirstCountCharacters) {
+  EXPECT_TRUE(qx::IW_STREQ("ABCDEX", "ABCDEY", 5));
+  EXPECT_FALSE(qx::IW_STREQ("ABCDEX", "ABCDEY", 6));
+  EXPECT_TRUE(qx::IW_STREQ("A", "B", 0));
+  EXPECT_TRUE(qx::IW_STREQ("AB", "AB   ", 5));
+}
+
+}  // namespace
