@@ -363,20 +363,12 @@ class FormatParser {
         fields.push_back(field);
         return;
       case 'A':
-        field.width = number(0);
-        break;
       case 'I':
       case 'Z':
-        field.width = number(0);
-        if (peek() == '.') {
-          ++pos_;
-          field.decimals = number(0);
-        }
-        break;
       case 'F':
       case 'E':
         field.width = number(0);
-        if (peek() == '.') {
+        if (c != 'A' && peek() == '.') {
           ++pos_;
           field.decimals = number(0);
         }
