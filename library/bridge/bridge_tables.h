@@ -1,10 +1,32 @@
 #pragma once
 // Stored bridge details: haunches, planes, bridge length, skeleton, box cross folds.
+#include <cstdint>
+
 #include "store/area_allocator.h"
+#include "store/farray.h"
+#include "store/fixed_text.h"
 
 namespace qx {
 
+// The haunch item of the current block as getallhanc reads it ("HANC2" lines
+// with their change points, "HANC3" rows of haunch heights).
+struct HaunchTable {
+  // Haunch lines (maxln): the line, its change-point count, the crosses (index
+  // 0 the start cross) with the haunch height at each (0:maxh2, maxln) and the
+  // adjusting height of each change point (maxh2, maxln).
+  FArray<Text5> line;
+  FArray<int32_t> changePointCount;
+  FArray<Text5> cross;
+  FArray<double> haunch;
+  FArray<double> adjustingHeight;
+  // Haunch rows (maxln): the row's line, its value count and the haunch heights in order (maxcr, maxln).
+  FArray<Text5> rowLine;
+  FArray<int32_t> rowValueCount;
+  FArray<float> rowValues;
+};
+
 struct BridgeTables {
+  HaunchTable haunchTable;
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.

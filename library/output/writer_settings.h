@@ -4,14 +4,44 @@
 #include <cstdint>
 
 #include "store/area_allocator.h"
+#include "store/farray.h"
+#include "store/fixed_text.h"
 
 namespace qx {
+
+// DxfInfo: drawing entries of named lines and crosses (capacity maxcr + maxln),
+// with the display stops that CALCLINECATEGORY turns into lengths
+// (the LineCategoryTable view of the same entries).
+struct DxfInfo {
+  int32_t count = 0;
+  FArray<Text5> name;
+  FArray<Text5> startStop, endStop;  // cross (for a line) or line (for a cross) where drawing starts and ends
+  FArray<int32_t> kind;              // 1 line, 2 cross, 0 neither; negative: skipped by the lookups
+  FArray<int32_t> calcMode;          // 0 extended, 1 within the drawing range, 2 within the set range
+  FArray<int32_t> colour;            // RGB word, red in the low byte
+  FArray<int32_t> lineStyle;         // line type times visibility
+  FArray<int32_t> tableGroup, tableOrder;  // coordinate table of the current block
+  FArray<double> labelX, labelY;     // name label position, 1e30 when not placed
+  FArray<double> startLength, endLength, labelAngle;  // computed by CALCLINECATEGORY
+};
+
+// PitchTable: the pitch, offset and vertical-check list settings of each station line (maxst rows).
+struct PitchTable {
+  int32_t rowCount = 0;
+  int32_t currentRow = 0;  // the row PUTPITCH stored last, 0 before any
+  FArray<Text5> line;
+  FArray<Text5> offsetLine;  // (2, maxst)
+  FArray<int32_t> listForm, pointKinds, startStation, endStation, offsetLineCount;
+  FArray<double> startRemainder, endRemainder, pitch;
+};
 
 struct WriterSettings {
   // The ten list switches of the result listing, numbered 1 to 10 (index 0 unused).
   // Switches 1-9: 1 suppresses their list; switch 10: 0 or a station display mode.
   std::array<int32_t, 11> listSwitches{};
   int32_t rowsPerPage = 50;  // page length of the result listing, 20 to 1000
+  DxfInfo dxfInfo;
+  PitchTable pitchTable;
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.

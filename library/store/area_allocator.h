@@ -1,12 +1,23 @@
 #pragma once
 // Size limits and the allocator with which every subsystem creates its data
 // areas when the library starts.
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 
 #include "store/farray.h"
 
 namespace qx {
+
+// The caller's size limits: 22 signed 32-bit fields, numbered from 1 as the
+// callers number them (field 1 the caller version, 2 maxln, ...).
+struct LimitRecord {
+  static constexpr int kFields = 22;
+  std::array<int32_t, kFields> fields{};
+  int32_t field(int number) const { return fields[std::size_t(number - 1)]; }
+  int32_t& field(int number) { return fields[std::size_t(number - 1)]; }
+};
 
 // The library's copy of the size limits, filled once at start.
 struct LimitCells {
@@ -26,6 +37,12 @@ class AreaAllocator {
   AreaAllocator(const LimitCells& limits, int failAfter = -1) : limits_(limits), failAfter_(failAfter) {}
   const LimitCells& limits() const { return limits_; }
   bool failed() const { return failed_; }
+
+  // Creates every array given with the same dimensions, in order.
+  template <class... T>
+  bool createAll(std::initializer_list<Extent> dims, FArray<T>&... arrays) {
+    return (create(arrays, dims) && ...);
+  }
 
   template <class T>
   bool create(FArray<T>& array, std::initializer_list<Extent> dims) {
@@ -51,5 +68,11 @@ class AreaAllocator {
   int failAfter_ = -1;
   bool failed_ = false;
 };
+
+// Releases every array given (those never created are passed over).
+template <class... T>
+void releaseAll(FArray<T>&... arrays) {
+  (arrays.release(), ...);
+}
 
 }  // namespace qx

@@ -7,6 +7,7 @@
 
 #include "store/area_allocator.h"
 #include "store/frame_state.h"
+#include "store/heights_area.h"
 #include "store/store_area.h"
 #include "store/unit_table.h"
 #include "geometry/kernel_tables.h"
@@ -22,6 +23,7 @@ struct LibraryAreas {
   FrameState frame;        // start/end, status word, caller kind, program mode, message hook
   UnitTable units;         // unit-file layer
   StoreArea store;         // record store, names and definition order
+  VgcgWorkArea heights;    // heights working set
   KernelTables kernel;     // line and element tables, current element
   EngineTables engine;     // engine tables, constants, switches, work stream
   StepsArea steps;         // working state of the calculation steps
@@ -30,5 +32,20 @@ struct LibraryAreas {
 };
 
 LibraryAreas& areas();
+
+// Result of areaalloc when a limit cannot work (below its least value or
+// beyond the largest the GUI offers); nothing is created then.
+inline constexpr int32_t kLimitsRefused = -1;
+
+// Fills the LimitCells from the record and creates every data area, one
+// subsystem after another; status 0 when all exist, kLimitsRefused when a
+// limit is refused, 1 when a creation failed (out of memory, or the failure
+// that FrameState::areaFailAfter asks for). The areas made before a failure
+// stay until areafree.
+void areaalloc(const LimitRecord& limits, int32_t& status);
+// Releases whatever areas exist; may be called after a partial areaalloc and twice.
+void areafree();
+// The LimitCells of a record; false when a limit is refused.
+bool limitCells(const LimitRecord& limits, LimitCells& cells);
 
 }  // namespace qx

@@ -12,6 +12,9 @@ struct FrameState {
   int32_t callerKind = 0;
   int32_t programMode = 1;
   bool started = false;
+  // Test hook: the (n+1)-th creation of a data area fails as if memory had
+  // run out; -1 never. Survives start and end of the library.
+  int32_t areaFailAfter = -1;
 };
 
 }  // namespace qx

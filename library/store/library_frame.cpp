@@ -1,0 +1,207 @@
+#include "store/library_frame.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/message_hook.h"
+#include "store/record_store.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+// Caller versions from which the record carries the caller kind and roadorrail.
+constexpr int32_t kVersionWithCallerKind = 2500012;
+constexpr int32_t kVersionWithRoadOrRail = 4000000;
+// The caller version that INITDLL passes on.
+constexpr int32_t kOldCallerVersion = 2500000;
+constexpr int32_t kOldHaunchPoints = 6;
+
+constexpr int32_t kCardColumns = 80;
+constexpr int32_t kListingColumns = 144;
+constexpr int32_t kResultRecordBytes = 88;
+constexpr int32_t kOutputRangeBytesPerLine = 32;
+
+// Open flags of the work units.
+constexpr int32_t kGeneratedText = kUnitSequential | kUnitGeneratedName;
+constexpr int32_t kGeneratedDirect = kUnitRandomAccess | kUnitGeneratedName;
+constexpr int32_t kFixedStore = kUnitSequential | kUnitExclusive | kUnitInTempFolder;
+constexpr int32_t kFixedListing = kFixedStore | kUnitSilent;
+
+// Text work units of the calculation engine.
+constexpr int32_t kEngineWorkUnits[] = {11, 12, 13, 21};
+
+// The program: 1 the alignment program, 2 the bridge-length program (PELUX).
+int32_t programModeFromEnvironment() {
+  const char* mode = std::getenv("QUIMBLEX_PROGRAM_MODE");
+  return mode != nullptr && std::strcmp(mode, "2") == 0 ? 2 : 1;
+}
+
+// Store generations and listing have fixed names (and the listing is held)
+// only for a caller other than the interactive program, in a known mode.
+bool fixedWorkNames() {
+  const FrameState& frame = areas().frame;
+  return frame.callerKind != kInteractiveCaller && (frame.programMode == 1 || frame.programMode == 2);
+}
+
+// Opens the work units; false when another running copy holds the listing.
+bool openWorkUnits() {
+  if (fixedWorkNames()) {
+    const bool pelux = areas().frame.programMode == 2;
+    const std::string prefix = pelux ? "px" : "qx";
+    if (IWF_OPEN(kUnitListing, prefix + "prclst.TMP", kFixedListing, kListingColumns) != 0) {
+      showMessage(kLibraryTitle,
+                  cp932(pelux ? "複数の PELUX を同時に実行することはできません。"
+                              : "複数の QUIMBLEX を同時に実行することはできません。"),
+                  MessageIcon::Exclamation);
+      return false;
+    }
+    IWF_OPEN(kUnitStoreA, prefix + "prcdt1.TMP", kFixedStore, kCardColumns);
+    IWF_OPEN(kUnitStoreB, prefix + "prcdt2.TMP", kFixedStore, kCardColumns);
+  } else {
+    IWF_OPEN(kUnitStoreA, "", kGeneratedText, kCardColumns);
+    IWF_OPEN(kUnitStoreB, "", kGeneratedText, kCardColumns);
+    IWF_OPEN(kUnitListing, "", kGeneratedText, kListingColumns);
+  }
+  IWF_OPEN(kUnitFallbackListing, "", kGeneratedText, kListingColumns);
+  for (int32_t unit : kEngineWorkUnits) IWF_OPEN(unit, "LINER." + std::to_string(unit), kGeneratedText, kListingColumns);
+  IWF_OPEN(kUnitResults, "LINER.24", kGeneratedDirect, kResultRecordBytes);
+  IWF_OPEN(kUnitOutputRanges, "LINER.25", kGeneratedDirect,
+           kOutputRangeBytesPerLine * areas().limits.maxorl + 4);
+  return true;
+}
+
+void writeEmptyDataSet(int32_t unit, int32_t roadOrRail) {
+  if (areas().frame.programMode == 2) {
+    IWF_WRITE(unit, "CONT PELUX");
+  } else {
+    fixcol::Writer cont("(A15,50X,I5)");
+    cont << "CONT QUIMBLEX  " << (roadOrRail == 1 ? 11100 : 10000);
+    IWF_WRITE(unit, cont.str());
+  }
+  fixcol::Writer title("(A5,I5)");
+  title << "TITL " << 1;
+  IWF_WRITE(unit, title.str());
+  if (areas().frame.programMode != 2) {
+    IWF_WRITE(unit, "LPRT");
+    IWF_WRITE(unit, "CPRT");
+  }
+  IWF_WRITE(unit, "END");
+}
+
+void closeUnit(int32_t unit, bool deleteFile) {
+  if (!unitPath(unit).empty()) IW_CLOSE(unit, deleteFile ? 1 : 0);
+}
+
+}  // namespace
+
+int32_t INITDLL250(const LimitRecord& limits) {
+  LibraryAreas& a = areas();
+  const int32_t version = limits.field(1);
+  a.frame.callerKind = version >= kVersionWithCallerKind ? limits.field(16) : 0;
+  const int32_t roadOrRail = version >= kVersionWithRoadOrRail ? limits.field(19) : 0;
+  a.frame.programMode = programModeFromEnvironment();
+
+  int32_t status = 0;
+  areaalloc(limits, status);
+  if (status != 0) {
+    areafree();
+    return kNoMemory;
+  }
+
+  a.writers.listSwitches.fill(0);
+  a.writers.listSwitches[3] = a.writers.listSwitches[6] = a.writers.listSwitches[8] = 1;
+
+  if (IW_COUNTOPEN() != 0) return kStillStarted;
+
+  useBlock("(@Z@)");
+  brigscopeoff();
+
+  if (!openWorkUnits()) return kStartRefused;
+  a.store.currentUnit = kUnitStoreA;
+  a.store.newUnit = kUnitStoreB;
+  a.frame.started = true;
+
+  writeEmptyDataSet(a.store.newUnit, roadOrRail);
+  IW_REWIND(a.store.newUnit);
+  int32_t result = 0;
+  drecalc(a.store.newUnit, a.store.currentUnit, result);
+  int32_t committed = 0;
+  dcommit(committed);
+  a.frame.statusWord = 0;
+  drewind();
+  if (result != 0) TERMDLL();
+  return result;
+}
+
+int32_t INITDLL(const std::array<int32_t, 13>& limits) {
+  LimitRecord record;
+  record.field(1) = kOldCallerVersion;
+  for (int field = 2; field <= 12; ++field) record.field(field) = limits[std::size_t(field - 2)];
+  record.field(13) = kOldHaunchPoints;
+  record.field(14) = limits[11];
+  record.field(15) = limits[12];
+  return INITDLL250(record);
+}
+
+void TERMDLL() {
+  const bool keepStore = fixedWorkNames();
+  for (int32_t unit : {kUnitStoreA, kUnitStoreB, kUnitListing}) closeUnit(unit, !keepStore);
+  closeUnit(kUnitFallbackListing, true);
+  for (int32_t unit : kEngineWorkUnits) closeUnit(unit, true);
+  closeUnit(kUnitResults, true);
+  closeUnit(kUnitOutputRanges, true);
+  // A unit that an interrupted operation left open would hold its file and
+  // make every later start fail with "still started": close it, keeping the file.
+  for (int32_t unit = 1; unit <= UnitTable::kUnits; ++unit) closeUnit(unit, false);
+  areafree();
+  areas().frame.started = false;
+}
+
+std::string GETDLLVERSION() {
+  std::string text(kLibraryVersion);
+  text.resize(kVersionTextBytes, ' ');
+  return text;
+}
+
+int32_t GETSTATUS() { return areas().frame.statusWord; }
+
+int32_t PUTSTATUS(int32_t value) {
+  areas().frame.statusWord = value;
+  return value;
+}
+
+}  // namespace qx
+
+QX_EXPORT int32_t INITDLL250(int32_t* limits) {
+  if (limits == nullptr) return qx::kNoMemory;
+  // The library reads fields 1 to 19 of the record and no others.
+  qx::LimitRecord record;
+  std::memcpy(record.fields.data(), limits, 19 * sizeof(int32_t));
+  return qx::INITDLL250(record);
+}
+
+QX_EXPORT int32_t INITDLL(int32_t* limits) {
+  if (limits == nullptr) return qx::kNoMemory;
+  std::array<int32_t, 13> fields;
+  std::memcpy(fields.data(), limits, sizeof fields);
+  return qx::INITDLL(fields);
+}
+
+QX_EXPORT void TERMDLL() { qx::TERMDLL(); }
+
+QX_EXPORT void GETDLLVERSION(char* text) {
+  if (text == nullptr) return;
+  const std::string version = qx::GETDLLVERSION();
+  std::memcpy(text, version.data(), version.size());
+}
+
+QX_EXPORT int32_t GETSTATUS() { return qx::GETSTATUS(); }
+
+QX_EXPORT int32_t PUTSTATUS(int32_t* value) {
+  if (value == nullptr) return qx::GETSTATUS();
+  return qx::PUTSTATUS(*value);
+}

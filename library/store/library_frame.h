@@ -1,0 +1,55 @@
+#pragma once
+// Start, end and status of the library: INITDLL250 sizes the data areas from
+// the caller's limits, opens the work units, writes the empty data set and
+// runs its first calculation; TERMDLL closes the units and releases the areas.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "store/area_allocator.h"
+#include "store/export.h"
+
+namespace qx {
+
+// The library's version text, read as (I1,1X,I2,1X,I4): major 4, minor 20, build 2.
+inline constexpr std::string_view kLibraryVersion = "4.20.0002";
+inline constexpr int kVersionTextBytes = 255;
+
+// Work units of the library.
+inline constexpr int32_t kUnitStoreA = 41;        // store generation A
+inline constexpr int32_t kUnitStoreB = 42;        // store generation B
+inline constexpr int32_t kUnitUserFile = 43;      // data file, export files
+inline constexpr int32_t kUnitUserFile2 = 44;     // attribute scratch file, plot files
+inline constexpr int32_t kUnitListing = 46;       // result listing
+inline constexpr int32_t kUnitFallbackListing = 47;
+inline constexpr int32_t kUnitDxfWork = 48;
+inline constexpr int32_t kUnitLog = 49;           // qxLog.TMP
+inline constexpr int32_t kUnitResults = 24;       // direct-access result records
+inline constexpr int32_t kUnitOutputRanges = 25;  // direct-access output-range records
+
+// The caller kind of the interactive program: unique work-file names, nothing held.
+inline constexpr int32_t kInteractiveCaller = 1;
+
+// Results of INITDLL250.
+inline constexpr int32_t kStartRefused = -1;   // second running copy, or the first calculation failed
+inline constexpr int32_t kStillStarted = -2;   // a unit of the library was still open
+inline constexpr int32_t kNoMemory = -3;       // the data areas could not be made for these limits
+
+int32_t INITDLL250(const LimitRecord& limits);
+// The 13-field limits of the oldest callers.
+int32_t INITDLL(const std::array<int32_t, 13>& limits);
+void TERMDLL();
+// "4.20.0002" followed by blanks up to 255 bytes.
+std::string GETDLLVERSION();
+int32_t GETSTATUS();
+int32_t PUTSTATUS(int32_t value);
+
+}  // namespace qx
+
+QX_EXPORT int32_t INITDLL250(int32_t* limits);
+QX_EXPORT int32_t INITDLL(int32_t* limits);
+QX_EXPORT void TERMDLL();
+QX_EXPORT void GETDLLVERSION(char* text);
+QX_EXPORT int32_t GETSTATUS();
+QX_EXPORT int32_t PUTSTATUS(int32_t* value);
