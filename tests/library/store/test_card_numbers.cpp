@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "store/card_numbers.h"
+#include "store/fixcol.h"
+#include "support/message_recorder.h"
+
+namespace {
+
+TEST(CardNumbers, FormndPutsAsManyDigitsAsFit) {
+  // Width 10 unless given; expectations follow the rule: Fw.d with d = W - n - 1,
+  // trailing zeros blanked down to three characters, left-aligned.
+  struct Case {
+    double value;
+    int width;
+    const char* text;
+  } cases[] = {
+      {0.0, 10, "0.0"},
+      {1e-33, 10, "0.0"},  // magnitudes up to 1e-32 are 0
+      {-1e-33, 10, "0.0"},
+      {2.0, 10, "2.0"},
+      {10.0, 10, "10."},
+      {100.0, 10, "100."},
+      {123.25, 10, "123.25"},
+      {0.5, 10, ".50"},  // ".500000000": at most W - 3 = 7 zeros go
+      {-0.5, 10, "-.5"},
+      {-1.5, 10, "-1.5"},
+      {123456789.0, 10, "123456789."},
+      {1234567890.0, 10, "1234567890"},   // integer form: n = W
+      {12345678901.0, 10, ".12346E+11"},  // E10.5E2
+      {-12345678901.0, 10, "-.1235E+11"},  // E10.4E2
+      {99.99999999, 10, "100."},          // the first attempt rounds past the field
+      {1e-12, 10, ".00"},
+      {2.0, 15, "2.0"},
+      {0.5, 15, ".50"},
+      {-123.456789012345, 15, "-123.4567890123"},
+  };
+  qxtest::MessageRecorder boxes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(qx::fixcol::trimRight(qx::FORMND(c.value, c.width)), c.text) << c.value << " width " << c.width;
+    EXPECT_EQ(qx::FORMND(c.value, c.width).size(), std::size_t(c.width));
+  }
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(CardNumbers, FormndReportsAValueThatDoesNotFitAndLeavesTheFieldBlank) {
+  qxtest::MessageRecorder boxes;
+  EXPECT_EQ(qx::FORMND(123456.0, 3), "   ");
+  EXPECT_EQ(qx::FORMND(1.0, 33), std::string(33, ' '));
+  ASSERT_EQ(boxes.shown().size(), 2u);
+  EXPECT_EQ(boxes.shown()[0].title, "QUIMBLEX");
+  EXPECT_EQ(boxes.shown()[0].utf8(), "実数の書き出しに失敗しました 値:  0.1234560E+06 書き出し文字変数容量:  3   (E3.-2E2)");
+  EXPECT_EQ(boxes.shown()[1].utf8(), "実数の書き出しに失敗しました 値:  0.1000000E+01 書き出し文字変数容量: 33   ");
+}
+
+TEST(CardNumbers, ExportsFillTheirTenAndFifteenBytes) {
+  double value = 123.25;
+  char ten[11] = "##########";
+  char fifteen[16] = "###############";
+  EXPECT_EQ(FORM10D(&value, ten), 0);
+  EXPECT_EQ(FORM15D(&value, fifteen), 0);
+  EXPECT_EQ(std::string(ten), "123.25    ");
+  EXPECT_EQ(std::string(fifteen), "123.25         ");
+}
+
+TEST(CardNumbers, KindMessageNamesTheDefiningItem) {
+  struct Case {
+    int32_t itemKind, constructionKind;
+    const char* text;  // empty: no message
+  } cases[] = {
+      {3, 0, "ラインL1   は独立ラインです。"},
+      {21, 2, "ラインL1   は２クロス上移動で設定された桁ラインです。"},
+      {21, 5, "ラインL1   は                          桁ラインです。"},
+      {21, 10, "ラインL1   は桁ラインです。"},
+      {22, 23, "ラインL1   は測点距離で設定されたクロスです。"},
+      {22, 99, "ラインL1   クロスです。"},
+      {61, 3, "ラインL1   は橋長計算で設定したラインです。"},
+      {4, 0, ""},
+  };
+  for (const Case& c : cases) {
+    qxtest::MessageRecorder boxes;
+    qx::dkindmsg("L1   ", c.itemKind, c.constructionKind);
+    if (*c.text == '\0') {
+      EXPECT_TRUE(boxes.shown().empty()) << c.itemKind;
+      continue;
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u) << c.itemKind;
+    EXPECT_EQ(boxes.shown()[0].utf8(), c.text);
+    EXPECT_EQ(boxes.shown()[0].title, "QUIMBLEX");
+  }
+}
+
+}  // namespace
