@@ -2,7 +2,18 @@
 // Entries of the calculation engine that the record store runs for every
 // recalculation: SETCON, CLRALL, then the card pass PROC1 and, when it
 // succeeded, the calculation pass PROC2 (or the spare calculation SYOBI).
-// The store sets EngineTables::inputUnit and EngineTables::listing.unit first.
+//
+// Before each run the store sets, in areas().engine:
+//   inputUnit       the unit of the store generation that the card pass reads
+//   listing.unit    46, or 47 in the fallback run
+//   selectedBlock   the block chosen with USEBRIG ("(@Z@)", "(@A@)" or a name)
+// After PROC1 the run driver reads and writes these engine words:
+//   switches.yobi           non-zero: run SYOBI instead of PROC2
+//   errors.count            input errors queued; non-zero after the pass fails the run
+//   switches.contOption(1)  the card-echo option (given back to list switch 1
+//                           when that is negative, then set to 0)
+//   switches.contOption(10) the station display mode (replaced by list switch 10
+//                           when that is non-zero)
 #include <cstdint>
 
 namespace qx {

@@ -1,20 +1,302 @@
 #pragma once
-// Engine tables, constants and switches of the card pass and the calculation pass.
+// Engine tables, constants and switches of the card pass and the calculation
+// pass. Arrays sized by the limits are FArrays created once when the library
+// starts (every index from 1, the block index from 0; the first index varies
+// fastest, which is also the order of a section written to the work stream).
+// Texts are held in 4-byte words: a name in two, a title or label in eight.
+#include <array>
 #include <cstdint>
 
 #include "store/area_allocator.h"
 
 namespace qx {
 
-// The listing unit of a run with its line buffer and line counter.
+using IntArray = FArray<int32_t>;
+using RealArray = FArray<double>;
+using WordArray = FArray<int32_t>;  // texts in 4-byte words (name_words.h)
+
+// Unit numbers of the engine's work files.
+inline constexpr int32_t kCardWorkUnit = 11;     // LINER.11, two text records per card
+inline constexpr int32_t kWorkStreamUnit = 12;   // LINER.12, card codes and payloads
+inline constexpr int32_t kIpElementUnit = 13;    // LINER.13
+inline constexpr int32_t kSequentialUnit = 21;   // LINER.21
+inline constexpr int32_t kResultRecordUnit = 24; // LINER.24
+inline constexpr int32_t kMainListingUnit = 46;
+inline constexpr int32_t kFallbackListingUnit = 47;
+
+// Fixed sizes of the catalogue.
+inline constexpr int kPierLimit = 30;          // piers per run, PRIN1 entries per block
+inline constexpr int kCorrectionSlots = 8;     // correction lines
+inline constexpr int kCorrectionValues = 20;   // VGRD2 slots per profile
+inline constexpr int kOptionCount = 11;        // CONT options
+inline constexpr int kDebugSwitches = 50;      // DBG digits
+inline constexpr int kErrorSlots = 49;         // queued codes per listing
+inline constexpr int kTitleLength = 55;
+inline constexpr int kLabelWords = 8;          // 32-character titles and labels
+
+// Six constants stored by SETCON at the start of every run.
+struct EngineConstants {
+  double halfPi = 0.0;
+  double pi = 0.0;
+  double threeHalfPi = 0.0;
+  double twoPi = 0.0;
+  double degree = 0.0;   // radians per degree
+  double noValue = 0.0;  // a blank coordinate of a LINI or LINI1 card
+};
+
+// The listing unit of a run with its line counter (the page length is the
+// writers' rowsPerPage).
 struct ResultListing {
-  int32_t unit = 46;
+  int32_t unit = kMainListingUnit;  // 46, or 47 in the fallback run
+  int32_t lineCount = 0;            // lines on the current page
+};
+
+struct BlockTable {
+  int32_t blockCount = 0;
+  int32_t currentBlock = 0;
+  WordArray blockName;           // [2, 0..maxbg]
+  WordArray blockTitle;          // [8, maxbg]
+  IntArray blockOption;          // [0..maxbg] bit value 1: no result stage when all blocks run
+  IntArray crossCount;           // [0..maxbg]
+  WordArray crossName;           // [2, maxcr, 0..maxbg]
+  IntArray pierCount;            // [0..maxbg]
+  IntArray pierNumber;           // [30, 0..maxbg]
+  IntArray addLineCount;         // [0..maxbg]
+  WordArray addLineName;         // [2, maxln, 0..maxbg]; slot = line index - lineCount
+  IntArray resultRecordOffset;   // [0..maxbg]
+};
+
+// Words that tie a card to the cards that must follow it; the reset values
+// mean that no card is open.
+struct CardSequence {
+  int32_t openLineElements = 0;
+  int32_t openDependentElements = 0;
+  int32_t openProfilePoints = 0;
+  int32_t openSlopePoints = 0;
+  int32_t stationRangeSequence = 0;  // 1 after STAL, 2 inside a STAL1 group, 0 after it
+};
+
+struct StationLineTable {
+  int32_t count = 0;
+  IntArray line;          // [maxst]
+  IntArray intParam;      // [maxst, 3]
+  RealArray realParam;    // [maxst, 3]
+  IntArray displayMode;   // [maxst]
+  IntArray breakCount;    // [maxst]
+  RealArray breakData;    // [maxst, maxst0, 3]
+  IntArray rangeCount;    // [maxst]
+  IntArray rangeLine;     // [maxst, maxst1, 2]
+  RealArray rangeLength;  // [maxst, maxst1, 2]
+  int32_t rangeFlag = 0;
+};
+
+struct ProfileTable {
+  int32_t profileCount = 0;
+  IntArray stationLine;   // [maxvg]
+  IntArray pieceCount;    // [maxvg]
+  RealArray gradeA, gradeB, gradeK, pieceEnd, pointReal5;  // [maxvg, 2*maxv1+1]
+  int32_t correctionCardCount = 0;
+  IntArray correctionCount;                   // [maxvg]
+  RealArray correctionValue, correctionLength;  // [maxvg, 20]
+  int32_t vgrd3Count = 0;
+  IntArray vgrd3PieceCount;                   // [maxvg]
+  IntArray vgrd3BaseLine, vgrd3DependentLine; // [maxvg] not reset
+  RealArray vgrd3PieceEnd, vgrd3A, vgrd3B, vgrd3K;  // [maxvg, 2*maxv1+1] not reset
+};
+
+// Member arrays are [member, group]; piece arrays [member, piece, group].
+struct CrossSlopeTable {
+  int32_t groupCount = 0;
+  IntArray groupNumber;   // [maxgr]
+  IntArray memberCount;   // [maxgr]
+  IntArray leftLine, rightLine, crownLine, directionLine;  // [maxcg, maxgr]
+  IntArray leftProfile, rightProfile, crownProfile;       // [maxcg, maxgr]
+  IntArray memberStation;      // [2, maxcg, maxgr] not reset
+  RealArray memberPlus;        // [2, maxcg, maxgr] not reset
+  RealArray memberLength;      // [2, maxcg, maxgr] not reset
+  IntArray memberStationLine;  // [maxcg, maxgr] not reset
+  IntArray pieceCount;         // [maxcg, maxgr]
+  IntArray memberKind;         // [maxcg, maxgr]
+  RealArray slopeA, slopeB, slopeK, slopeEnd, pointLength;  // [maxcg, 2*maxc1+1, maxgr]
+  IntArray pointShape;         // [maxcg, 2*maxc1+1, maxgr]
+  IntArray pointCount;         // [maxcg, maxgr]
+  // [maxcg, maxgr], not reset: results of the cross-slope steps
+  IntArray refProfile, refLine, refMember, leftCurbFirst, leftCurbLast, rightCurbFirst,
+      rightCurbLast, outerLeftLine, outerRightLine;
+  // [maxcg, maxgr], not reset: scratch of the point projection
+  RealArray leftOffset, outerLeftOffset, rightOffset, outerRightOffset, refOffset;
+  IntArray leftSidewalk, rightSidewalk;  // [maxcg, maxgr] per block
+  IntArray curbCount;                    // [maxgr]
+  IntArray curbFromLine, curbLine, curbDirectionLine;  // [maxcl, maxgr]
+  RealArray curbRise, curbGradient;                    // [maxcl, maxgr]
+  IntArray boundaryCode;  // [maxgr]
+  WordArray groupName;    // [8, maxgr]
+};
+
+struct CorrectionLines {
+  int32_t count = 0;
+  IntArray slotOfLine;           // [maxln] 0 = ordinary line
+  IntArray baseLine, subLine;    // [8]
+  RealArray RLA1, RLA2, RLB1, RLB2;  // [8]
+  RealArray RLTL;                // [8, 3]
+  RealArray RCOX, RCOY;          // [8, 4]
+};
+
+struct SectionViewValues {
+  int32_t value1 = 0;
+  int32_t value2 = 0;
+  double value3 = 0.0;
+  int32_t value4 = 0;
+  int32_t value5 = 0;
+  int32_t flags = 0;
+};
+
+struct PrintSelection {
   int32_t lineCount = 0;
+  IntArray line;          // [maxln]
+  int32_t crossCount = 0;
+  IntArray cross;         // [maxcr]
+  int32_t lprt1Count = 0;
+  IntArray lprt1Group;    // [maxln]
+  int32_t xprt1Count = 0;
+  IntArray xprt1Group;    // [maxln]
+  WordArray lineLabel;    // [8, maxln]
+  WordArray crossLabel;   // [8, maxcr]
+  IntArray lineTable1, lineTable2;    // [maxln] per block
+  IntArray crossTable1, crossTable2;  // [maxcr] per block
+  int32_t girderListWord = 0;
+  int32_t lineWidthRef = 0;   // per block
+  int32_t crossWidthRef = 0;  // not reset
+  SectionViewValues sectionView;  // not reset
+  int32_t outputKind = 0;     // 0 result stage, 1 bridge-length lists
+};
+
+struct EngineSwitches {
+  std::array<int32_t, 2> contHead{};            // program head of the CONT card
+  IntArray contOption;                         // [11]
+  int32_t contOption9Copy = 0;                 // option 9 as read (step-method switch)
+  int32_t axisFlag = 0;                        // 1 mathematical axes, 0 survey axes
+  std::array<char, kTitleLength> title{};      // TITL title, not reset
+  std::array<std::array<char, 8>, 2> stationLabel{};
+  int32_t yobi = 0;                            // non-zero: spare calculation instead of PROC2
+  IntArray debug;                              // [50] DBG digits
+  int32_t cardCode = 0;                        // code word of the calculation pass
+  int32_t quietSave = 0;                       // quiet level kept by QUIETS and the pass
+  int32_t nearestFoot = 0;                     // 1 around trial perpendicular-foot queries
+};
+
+struct Transformation {
+  double originX = 0.0;
+  double originY = 0.0;
+  double angle = 0.0;
+  int32_t mode = 0;
+  int32_t state = 0;  // 0 none; per block
+};
+
+struct PierTable {
+  int32_t definedCount = 0;
+  int32_t pier3Count = 0;
+  int32_t pierCount = 0;
+  IntArray pierId;     // [30]
+  IntArray pierValue;  // [30]
+};
+
+// Fixing points of the cross lines and of the placed piers.
+struct PointTable {
+  RealArray x, y, angle;  // [2*maxcr*maxorl]
+  IntArray code;          // [2*maxcr*maxorl]
+};
+
+// The engine's current cut: the straight that `point` crosses for cross -1.
+struct CutLine {
+  double x = 0.0;
+  double y = 0.0;
+  double angle = 0.0;
+};
+
+struct BoxGirder {
+  int32_t normalLineCount = 0;  // per block
+  IntArray normalLine;          // [maxorl]
+  IntArray foldCross;           // [maxcr]
+  IntArray outline;             // [3, 2*maxorl-1] not reset
+};
+
+struct Skeleton {
+  int32_t lineCardCount = 0;
+  int32_t crossCardCount = 0;
+  int32_t bendCardCount = 0;        // per block
+  IntArray lineWork, crossWork;     // [maxln], [maxcr] per block
+  IntArray lineRange, crossRange;   // [2, maxln], [2, maxcr] per block
+  RealArray BENLS;                  // [maxln] per block
+  IntArray IBENE;                   // [maxln] per block
+};
+
+struct Haunch {
+  int32_t hanc1Count = 0;
+  int32_t haunchFlag = 0;        // per block: the block had a HANC record
+  double slabThickness = 0.0;    // per block: pavement and slab
+  RealArray real1;               // [maxh2+1] not reset
+  IntArray int1;                 // [maxh2+1] not reset
+  RealArray real2;               // [maxh2] not reset
+  RealArray crossReal;           // [maxcr] not reset
+  IntArray lineFlag, crossFlag;  // [maxln], [maxcr] per block
+};
+
+struct PlaneArea {
+  int32_t conditionFlag = 0;
+  RealArray camber;  // [10]
+  IntArray conditionKind, conditionRef1, conditionRef2, conditionRef3, conditionRef4;  // [3] not reset
+  RealArray conditionValue1, conditionValue2;  // [3] not reset
+};
+
+// Bridge-length labels of the plan plot; cleared at every block start.
+struct BridgeLabels {
+  int32_t count = 0;
+  WordArray text;    // [2, 12*maxbg]
+  RealArray value;   // [3, 12*maxbg]
+};
+
+struct InputErrorQueue {
+  int32_t count = 0;  // errors queued since the queue was emptied, counted past the slots
+  std::array<int32_t, kErrorSlots + 1> code{};   // slots 1..49
+  std::array<int32_t, kErrorSlots + 1> value{};  // a number a message lists with its code
+  int32_t flag = 0;   // an error was listed (or a card not recognised) in this run
+};
+
+// State of the card pass.
+struct PassState {
+  int32_t codeWord = 0;        // card pass: code of the card under work; 99 = no card left
+  int32_t workFileFailed = 0;  // a transfer of a work file failed in this run
 };
 
 struct EngineTables {
   int32_t inputUnit = 0;  // store generation that the card pass reads in this run
   ResultListing listing;  // listing unit of this run (46, or 47 in the fallback run)
+  EngineConstants constants;
+  BlockTable blockTable;
+  CardSequence cardSequence;
+  StationLineTable stationLineTable;
+  ProfileTable profileTable;
+  CrossSlopeTable crossSlopeTable;
+  CorrectionLines correctionLines;
+  PrintSelection printSelection;
+  EngineSwitches switches;
+  Transformation transformation;
+  PierTable pierTable;
+  PointTable pointTable;
+  CutLine cutLine;
+  BoxGirder boxGirder;
+  Skeleton skeleton;
+  Haunch haunch;
+  PlaneArea planeArea;
+  BridgeLabels bridgeLabels;
+  InputErrorQueue errors;
+  PassState passState;
+  int32_t bridgeResultFlag = 0;  // word of the bridge-length result area
+  // The block whose result stage the calculation pass runs: a block name,
+  // "(@Z@)" the basic block, "(@A@)" every block (set by USEBRIG).
+  std::array<char, 5> selectedBlock{'(', '@', 'Z', '@', ')'};
+
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.

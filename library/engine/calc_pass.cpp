@@ -1,0 +1,227 @@
+// PROC2: the calculation pass. Replays the work stream block by block, runs
+// the step of every record and, after the last record of a block, the
+// block's result stage.
+#include <array>
+#include <cstring>
+
+#include "engine/card_pass.h"
+#include "engine/engine_run.h"
+#include "engine/error_queue.h"
+#include "engine/work_stream.h"
+#include "geometry/name_words.h"
+#include "output/element_listing.h"
+#include "store/data_areas.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kBlockCode = 18;     // BRIG: ends the block
+constexpr int32_t kRefusedCode = -99;  // status of a record the pass does not take
+constexpr std::array<char, 5> kBasicBlock{'(', '@', 'Z', '@', ')'};
+constexpr std::array<char, 5> kAllBlocks{'(', '@', 'A', '@', ')'};
+
+enum class StepKind {
+  Refused,     // no step takes the code here: the pass fails with -99
+  Next,        // no step: read the next code
+  StepNext,    // run the step, then read the next code
+  StepAhead,   // run the step; it leaves the next record's code in the code word
+  BlockEnd,    // BRIG: the block ends
+};
+
+struct StepEntry {
+  StepKind kind = StepKind::Refused;
+  void (*step)() = nullptr;
+  void (*statusStep)(int32_t&) = nullptr;  // steps that report a status
+  int32_t (*gate)() = nullptr;             // the step runs only when this count is non-zero
+  bool quiet = false;                      // the step runs at quiet level 2
+};
+
+// The steps by card code. A code whose step is not part of the library is
+// refused; its card handler is not registered either, so the card pass
+// reports such a card before the stream is written.
+constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
+  std::array<StepEntry, kKeywordCount> t{};
+  t[1 - 1].kind = StepKind::Next;            // CONT
+  t[kBlockCode - 1].kind = StepKind::BlockEnd;
+  return t;
+}
+constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();
+
+// The lists of the result stage, as the writers provide them.
+struct ResultStages {
+  void (*SFOUT)() = nullptr;
+  void (*CRSLST)() = nullptr;
+  void (*GTHLST)() = nullptr;
+  void (*HNCLST)() = nullptr;
+  void (*PLNSET)(int32_t&) = nullptr;
+  void (*PLNTBL)() = nullptr;
+  void (*LLOUT)(int32_t&) = nullptr;
+  void (*LLLIST)() = nullptr;
+};
+constexpr ResultStages kStages{};
+
+// Routines of the geometry kernel that the pass runs once they are part of
+// the library.
+constexpr void (*kAxisMirror)() = nullptr;  // AXMIRR
+
+void run(void (*routine)()) {
+  if (routine) routine();
+}
+void run(void (*routine)(int32_t&), int32_t& status) {
+  if (routine) routine(status);
+}
+
+std::array<char, 5> blockName(const BlockTable& b, int block) {
+  const std::string text = nameText({b.blockName(1, block), b.blockName(2, block)});
+  std::array<char, 5> name;
+  std::memcpy(name.data(), text.data(), name.size());
+  return name;
+}
+
+// The block-scoped state that every block starts without.
+void clearBlockState(EngineTables& t) {
+  PrintSelection& ps = t.printSelection;
+  ps.lineCount = 0;
+  ps.crossCount = 0;
+  for (IntArray* a : {&ps.lprt1Group, &ps.xprt1Group, &ps.lineTable1, &ps.lineTable2, &ps.crossTable1,
+                      &ps.crossTable2})
+    a->fill(0);
+  ps.lineLabel.fill(kBlankWord);
+  ps.crossLabel.fill(kBlankWord);
+  ps.lineWidthRef = 0;
+
+  Skeleton& k = t.skeleton;
+  for (IntArray* a : {&k.lineWork, &k.crossWork, &k.lineRange, &k.crossRange, &k.IBENE}) a->fill(0);
+  k.BENLS.fill(0.0);
+  k.lineCardCount = 0;
+  k.crossCardCount = 0;
+  k.bendCardCount = 0;
+
+  Haunch& h = t.haunch;
+  h.lineFlag.fill(0);
+  h.crossFlag.fill(0);
+  h.hanc1Count = 0;
+  h.haunchFlag = 0;
+  h.slabThickness = 0.0;
+  t.crossSlopeTable.leftSidewalk.fill(0);
+  t.crossSlopeTable.rightSidewalk.fill(0);
+
+  t.boxGirder.normalLineCount = 0;
+  t.planeArea.conditionFlag = 0;
+  t.transformation.state = 0;
+
+  t.bridgeLabels.count = 0;
+  t.bridgeLabels.text.fill(kBlankWord);
+  t.bridgeLabels.value.fill(0.0);
+}
+
+bool failed(const EngineTables& t) { return t.passState.workFileFailed != 0; }
+
+// Runs the records of one block. Returns false when the pass ends with `status`.
+bool runBlockRecords(EngineTables& t, int32_t& status) {
+  int32_t& code = t.switches.cardCode;
+  // The card pass always closes the stream with the end code, so a stream that
+  // ends or falls short before it is damaged: that fails the run.
+  if (!readStreamCode()) {
+    status = -1;
+    return false;
+  }
+  while (code != kEndCode) {
+    const StepEntry* entry = code >= 1 && code <= kKeywordCount ? &kSteps[code - 1] : nullptr;
+    const StepKind kind = entry ? entry->kind : StepKind::Refused;
+    if (kind == StepKind::BlockEnd) return true;
+    if (kind == StepKind::Refused || (entry->gate && entry->gate() == 0)) {
+      // A record without its step, or a gated step whose count is 0: its
+      // payload cannot be passed over.
+      status = kRefusedCode;
+      return false;
+    }
+    if (kind != StepKind::Next) {
+      int32_t& quietLevel = t.switches.contOption(7);
+      const int32_t keptLevel = quietLevel;
+      if (entry->quiet) quietLevel = 2;
+      run(entry->step);
+      run(entry->statusStep, status);
+      if (entry->quiet) quietLevel = keptLevel;
+      if (failed(t)) status = -1;
+      if (status != 0) return false;
+    }
+    if (kind != StepKind::StepAhead && !readStreamCode()) {
+      status = -1;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The block's result stage by its output kind. Returns false when the pass
+// ends with `status`.
+bool runResultStage(EngineTables& t, int block, int32_t& status) {
+  const auto& ls = areas().writers.listSwitches;
+  EngineSwitches& w = t.switches;
+  if ((w.contOption(2) & 2) != 0 && block == 0) ELMLST();
+  switch (t.printSelection.outputKind) {
+    case 0:
+      if (ls[3] != 0 && ls[6] != 0 && ls[8] != 0) return true;
+      IW_REWIND(kSequentialUnit);
+      run(kStages.SFOUT);
+      if (ls[3] == 0) run(kStages.CRSLST);
+      if (t.haunch.haunchFlag != 0 && ls[6] == 0 && !(w.contOption(3) == 1 && w.contOption(4) == 1)) {
+        run(kStages.GTHLST);
+        run(kStages.HNCLST);
+      }
+      if (t.planeArea.conditionFlag != 0 && ls[8] == 0) {
+        run(kStages.PLNSET, status);
+        if (status != 0) return false;
+        run(kStages.PLNTBL);
+      }
+      break;
+    case 1:
+      if (ls[3] == 0) {
+        w.quietSave = w.contOption(7);
+        w.contOption(7) = 2;
+        IW_REWIND(kSequentialUnit);
+        run(kStages.LLOUT, status);
+        if (status != 0) return false;
+        run(kStages.LLLIST);
+        w.contOption(7) = w.quietSave;
+      }
+      break;
+    default:
+      status = -1;
+      return false;
+  }
+  if (failed(t)) {
+    status = -1;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PROC2(int32_t& status) {
+  EngineTables& t = areas().engine;
+  BlockTable& b = t.blockTable;
+  status = 0;
+  std::array<char, 5> processed = kBasicBlock;
+  const std::array<char, 5> selected = t.selectedBlock;
+
+  run(kAxisMirror);
+  if ((t.switches.contOption(2) & 2) == 0) ELMLST();
+
+  for (int block = 0; block <= b.blockCount; ++block) {
+    b.currentBlock = block;
+    clearBlockState(t);
+    if (!runBlockRecords(t, status)) return;
+    t.switches.cardCode = kEndCode;
+    if (block >= 1) processed = blockName(b, block);
+    const bool stage = (selected == kAllBlocks && (b.blockOption(block) & 1) == 0) || selected == processed;
+    if (stage && !runResultStage(t, block, status)) return;
+    if (selected == processed) return;  // the blocks after the selected one are not calculated
+  }
+  b.currentBlock = b.blockCount;
+}
+
+}  // namespace qx

@@ -1,0 +1,383 @@
+#include "engine/card_pass.h"
+
+#include <vector>
+
+#include "engine/control_cards.h"
+#include "engine/engine_run.h"
+#include "engine/error_queue.h"
+#include "engine/result_listing.h"
+#include "engine/work_stream.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+constexpr int kCardLength = 80;
+constexpr int kCardTextLength = 75;  // columns 6-80, the text record of LINER.11
+constexpr int32_t kFirstPageCount = 10000;  // makes the first echo line start a page
+
+// Program modes in which a keyword is allowed (bit values of its flag word).
+constexpr uint8_t kMode1 = 1;  // alignment
+constexpr uint8_t kMode2 = 2;  // bridge length
+
+// What the second loop does with a card of the code.
+enum class After {
+  Next,        // the handler reads its own card; the loop reads the next code
+  Ahead,       // the handler reads on and leaves the first other code
+  PassedOver,  // no handler: the text record is dropped
+  Dbg,         // read in the loop: the 50 trace switches
+  Yobi,        // read in the loop: the spare-calculation word
+  End,         // END: the end of the cards
+  BlankTag,    // a blank-tagged card that no handler took
+};
+
+struct CardKeyword {
+  char keyword[9];  // the tag of 5 columns and three blanks
+  uint8_t modes;
+  void (*handler)();  // nullptr for a Next or Ahead card: its handler is not part of the engine yet
+  After after;
+};
+
+// The card keywords in code order: the code of a keyword is its position.
+// A card whose handler is not registered is treated as an unknown card.
+// clang-format off
+constexpr CardKeyword kKeywords[kKeywordCount] = {
+    {"CONT    ", kMode1|kMode2, inp1, After::Next},
+    {"TITL    ", kMode1|kMode2, inp2, After::Next},
+    {"LINI    ", kMode1|kMode2, nullptr, After::Next},  // inp3
+    {"LINI1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp4
+    {"LIND    ", kMode1|kMode2, nullptr, After::Next},  // inp5
+    {"LIND1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp6
+    {"CORR    ", kMode1, nullptr, After::Next},  // inp7
+    {"STAL    ", kMode1|kMode2, nullptr, After::Next},  // inp8
+    {"VGRD    ", kMode1, nullptr, After::Next},  // inp9
+    {"VGRD1   ", kMode1, nullptr, After::Ahead},  // inp10
+    {"VGRD2   ", kMode1, nullptr, After::Next},  // inp11
+    {"CGRD    ", kMode1, nullptr, After::Next},  // inp12
+    {"CGRD1   ", kMode1, nullptr, After::Ahead},  // inp13
+    {"XXXXXXXX", kMode1, nullptr, After::PassedOver},
+    {"PIER1   ", kMode1, nullptr, After::Ahead},  // inp15
+    {"PIER2   ", kMode1, nullptr, After::Ahead},  // inp16
+    {"PIER3   ", kMode1, nullptr, After::Next},  // inp17
+    {"BRIG    ", kMode1|kMode2, nullptr, After::Next},  // inp18
+    {"PRIN1   ", kMode1, nullptr, After::Ahead},  // inp19
+    {"PRIN2   ", kMode1, nullptr, After::Next},  // inp20
+    {"GSET    ", kMode1, nullptr, After::Ahead},  // inp21
+    {"CSET    ", kMode1, nullptr, After::Ahead},  // inp22
+    {"SKLTB   ", kMode1, nullptr, After::Ahead},  // inp23
+    {"CHAN1   ", kMode1|kMode2, nullptr, After::Next},  // inp24
+    {"CHAN2   ", kMode1, nullptr, After::Next},  // inp25
+    {"LPRT    ", kMode1, nullptr, After::Ahead},  // inp26
+    {"CPRT    ", kMode1, nullptr, After::Ahead},  // inp27
+    {"SKLTL   ", kMode1, nullptr, After::Ahead},  // inp28
+    {"SKLTC   ", kMode1, nullptr, After::Ahead},  // inp29
+    {"HANC    ", kMode1, nullptr, After::Next},  // inp30
+    {"HANC1   ", kMode1, nullptr, After::Next},  // inp31
+    {"HANC2   ", kMode1, nullptr, After::Ahead},  // inp32
+    {"HANC3   ", kMode1, nullptr, After::Ahead},  // inp33
+    {"GSET1   ", kMode1, nullptr, After::PassedOver},
+    {"PIER    ", kMode1, nullptr, After::Ahead},  // inp35
+    {"DRLN    ", kMode1, nullptr, After::PassedOver},
+    {"DRLN1   ", kMode1, nullptr, After::PassedOver},
+    {"DRLN2   ", kMode1, nullptr, After::PassedOver},
+    {"CSET1   ", kMode1, nullptr, After::PassedOver},
+    {"DBG     ", kMode1|kMode2, nullptr, After::Dbg},
+    {"STAL1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp41
+    {"END     ", kMode1|kMode2, inp42, After::End},
+    {"        ", kMode1, inp42, After::BlankTag},
+    {"DRTB1   ", kMode1, nullptr, After::PassedOver},
+    {"DRTB2   ", kMode1, nullptr, After::PassedOver},
+    {"DRTB3   ", kMode1, nullptr, After::PassedOver},
+    {"DRTB4   ", kMode1, nullptr, After::PassedOver},
+    {"VGRD3   ", kMode1, nullptr, After::Ahead},  // inp48
+    {"VGRD4   ", kMode1, nullptr, After::Next},  // inp49
+    {"YOBI    ", kMode1, nullptr, After::Yobi},
+    {"CGRDL   ", kMode1, nullptr, After::Ahead},  // inp51
+    {"CGRDR   ", kMode1, nullptr, After::Ahead},  // inp52
+    {"BOXL    ", kMode1, nullptr, After::Ahead},  // inp53
+    {"BOXC    ", kMode1, nullptr, After::Ahead},  // inp54
+    {"HANC4   ", kMode1, nullptr, After::Ahead},  // inp55
+    {"LIND2   ", kMode1|kMode2, nullptr, After::Ahead},  // inp56
+    {"LIIP    ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
+    {"LIIP1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
+    {"LIIP2   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
+    {"CMPS    ", kMode1, nullptr, After::Ahead},  // inp60
+    {"$CROS   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$LPR1   ", kMode2, nullptr, After::Ahead},  // inp62
+    {"$LPR2   ", kMode2, nullptr, After::Ahead},  // inp62
+    {"$CRO1   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"AVRC    ", kMode1, nullptr, After::Ahead},  // inp65
+    {"AVRC1   ", kMode1, nullptr, After::Ahead},  // inp65
+    {"AVRC0   ", kMode1, nullptr, After::Ahead},  // inp65
+    {"AVRC2   ", kMode1, nullptr, After::Ahead},  // inp65
+    {"CGRDN   ", kMode1, nullptr, After::Ahead},  // inp69
+    {"LINIC   ", kMode1|kMode2, nullptr, After::Next},  // inp70
+    {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"CHAN3   ", kMode1|kMode2, nullptr, After::Next},  // inp73
+    {"STAL0   ", kMode1|kMode2, nullptr, After::Ahead},  // inp74
+    {"LPRT1   ", kMode1, nullptr, After::Ahead},  // inp75
+    {"PATN    ", kMode1, nullptr, After::Ahead},  // inp76
+    {"PATN1   ", kMode1, nullptr, After::Ahead},  // inp76
+    {"$CRO4   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CRO5   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CRO6   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"CHANC   ", kMode1|kMode2, nullptr, After::Next},  // inp81
+    {"LPRTN   ", kMode1, nullptr, After::Ahead},  // inp82
+    {"CPRTN   ", kMode1, nullptr, After::Ahead},  // inp83
+    {"LIIP3   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
+    {"LPRTW   ", kMode1, nullptr, After::Next},  // inp85
+    {"@LTB0   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@LTB1   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@LTB2   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@CTB1   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@CTB2   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@CSV    ", kMode1, nullptr, After::Ahead},  // inp86
+    {"AVRC3   ", kMode1, nullptr, After::Ahead},  // inp65
+    {"XPRT    ", kMode1, nullptr, After::Ahead},  // inp26
+    {"XPRT1   ", kMode1, nullptr, After::Ahead},  // inp75
+    {"XPRTN   ", kMode1, nullptr, After::Ahead},  // inp82
+    {"XPRTW   ", kMode1, nullptr, After::Next},  // inp85
+    {"@XTB1   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@XTB2   ", kMode1, nullptr, After::Ahead},  // inp86
+};
+// clang-format on
+
+bool handlerMissing(int32_t code) {
+  const CardKeyword& k = kKeywords[code - 1];
+  return k.handler == nullptr && (k.after == After::Next || k.after == After::Ahead);
+}
+
+// Tags of the cards that take the blank-tagged cards after them as their own
+// (CMPS, HANC2, HANC3): those cards keep code 43.
+bool keepsBlankTagCards(int32_t code) { return code == 60 || code == 32 || code == 33; }
+
+void writeCardWork(std::string_view record) {
+  if (IWF_WRITE(kCardWorkUnit, record) != 0) workFileFailed();
+}
+
+void writeCodeRecord(int32_t code) {
+  fixcol::Writer record("(I5)");
+  record << code;
+  writeCardWork(record.str());
+}
+
+int32_t pageLength() { return areas().writers.rowsPerPage; }
+
+// Page header of the card echo.
+void writeInputHeader() {
+  const std::string dashes(30, '-');
+  listRecord("1" + dashes, 0);
+  listRecord(std::string(11, ' ') + cp932("入力データ"), 0);
+  listRecord(" " + dashes, 0);
+  listRecord("0" + std::string(11, ' ') + cp932("フラグ  ") + "....5...10........20........30........40" +
+                 "........50........60........70........80" + cp932("      順番"),
+             0);
+  listRecord(" ", 0);
+}
+
+void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
+  fixcol::Writer line("(A1,13X,A4,2X,A80,I10)");
+  line << std::string_view(" ") << std::string_view(unknown ? "ERR." : "    ") << card << cardNumber;
+  listRecord(line.str(), 0);
+}
+
+// First loop: codes, echoes and copies every card of the store to the card
+// work file. Returns the store positions of the cards it did not recognise.
+std::vector<int32_t> codeCards() {
+  LibraryAreas& a = areas();
+  EngineTables& t = a.engine;
+  int32_t& echoSwitch = t.switches.contOption(1);
+  std::vector<int32_t> unknownCards;
+  int32_t cardNumber = 1;
+  int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
+  for (int32_t position = 1;; ++position) {
+    std::string card;
+    if (IWF_READ(t.inputUnit, card) != 0) {
+      // The end of the store: an END card without text follows, not echoed.
+      t.passState.codeWord = kEndCardCode;
+      writeCodeRecord(kEndCardCode);
+      break;
+    }
+    card = fixcol::padText(card, kCardLength);
+
+    // The first CONT card may ask for no echo at all: its first option field
+    // ends in column 20.
+    if (cardNumber == 1 && card.compare(0, 4, "CONT") == 0 && card.compare(17, 4, "  1 ") == 0)
+      echoSwitch = 1;
+
+    const bool echo = echoSwitch != 1;
+    const bool listed = a.writers.listSwitches[1] == 0;
+    if (echo && t.listing.lineCount >= pageLength()) {
+      if (listed) writeInputHeader();
+      t.listing.lineCount = 6;
+    }
+
+    int32_t code = 0;
+    KEYCOD(card.substr(0, 5) + "   ", code);
+    if (code != 0 && handlerMissing(code)) code = 0;
+    if (code == kBlankTagCode) {
+      // A blank-tagged card continues the card before it.
+      if (!keepsBlankTagCards(lastTagged)) code = lastTagged;
+    } else {
+      lastTagged = code;
+    }
+
+    if (echo) {
+      if (listed) writeEchoLine(card, code == 0, cardNumber);
+      t.listing.lineCount += 1;
+      cardNumber += 1;
+    }
+
+    writeCodeRecord(code);
+    writeCardWork(std::string_view(card).substr(5));
+    if (code == 0) unknownCards.push_back(position);
+    if (code == kEndCardCode) break;  // cards after END are not read
+  }
+  return unknownCards;
+}
+
+void programError() {
+  IW_MSGBOX("Program error in PROC1", 22);
+}
+
+}  // namespace
+
+void KEYCOD(std::string_view tag, int32_t& code) {
+  code = 0;
+  for (int32_t k = 0; k < kKeywordCount; ++k) {
+    if (tag == std::string_view(kKeywords[k].keyword, 8)) {
+      code = k + 1;
+      break;
+    }
+  }
+  if (code == 0) return;
+  const int32_t mode = areas().frame.programMode;
+  const uint8_t modes = kKeywords[code - 1].modes;
+  if ((mode == 1 && !(modes & kMode1)) || (mode == 2 && !(modes & kMode2))) code = 0;
+}
+
+bool echoOn() { return areas().engine.switches.contOption(1) != 1; }
+
+void PGHEAD() {
+  if (!echoOn()) return;
+  ResultListing& listing = areas().engine.listing;
+  if (listing.lineCount <= pageLength() - 3) return;
+  const std::string dashes(28, '-');
+  listRecord("1" + dashes, 0);
+  listRecord(std::string(11, ' ') + cp932("入力条件"), 0);
+  listRecord(" " + dashes, 0);
+  listRecord(" ", 0);
+  listing.lineCount = 4;
+}
+
+std::string readCardText() {
+  std::string text;
+  if (IWF_READ(kCardWorkUnit, text) != 0) {
+    workFileFailed();
+    text.clear();
+  }
+  return fixcol::padText(text, kCardTextLength);
+}
+
+void readNextCode() {
+  int32_t& codeWord = areas().engine.passState.codeWord;
+  std::string record;
+  if (IWF_READ(kCardWorkUnit, record) != 0) {
+    codeWord = kEndCode;
+    return;
+  }
+  fixcol::Reader(record, "(I5)") >> codeWord;
+}
+
+void inp42() {
+  const std::string text = readCardText();
+  if (areas().engine.passState.codeWord != kBlankTagCode) return;
+  // Columns 6-80 and one blank: 19 words of 4 bytes (18A4,A3).
+  StreamWriter record(kBlankTagCode);
+  record.put(text.data(), text.size()).put(' ');
+  record.write();
+}
+
+void PROC1(int32_t& status) {
+  EngineTables& t = areas().engine;
+  status = 0;
+  IW_REWIND(kCardWorkUnit);
+  IW_REWIND(kWorkStreamUnit);
+  t.listing.lineCount = kFirstPageCount;
+
+  const std::vector<int32_t> unknownCards = codeCards();
+  if (!unknownCards.empty() || t.passState.workFileFailed) {
+    // No handler runs. Every unknown card is listed, also when the echo is off,
+    // so that the failure of the run names the cards that caused it.
+    for (int32_t position : unknownCards) ERRQUE(kUnknownCardError, position);
+    ERRLST();
+    status = -1;
+    return;
+  }
+
+  IW_REWIND(kCardWorkUnit);
+  t.listing.lineCount = kFirstPageCount;
+  t.errors.code.fill(0);
+  t.errors.value.fill(0);
+  t.errors.count = 0;
+
+  int32_t& codeWord = t.passState.codeWord;
+  readNextCode();
+  bool ended = false;
+  while (!ended && codeWord != kEndCode) {
+    if (codeWord < 1 || codeWord > kKeywordCount || handlerMissing(codeWord)) {
+      // Only a damaged card work file holds such a code.
+      programError();
+      status = -1;
+      return;
+    }
+    const CardKeyword& k = kKeywords[codeWord - 1];
+    switch (k.after) {
+      case After::Next:
+        k.handler();
+        readNextCode();
+        break;
+      case After::Ahead:
+        k.handler();  // leaves the next card's code in the code word
+        break;
+      case After::PassedOver:
+        readCardText();
+        readNextCode();
+        break;
+      case After::Dbg: {
+        const std::string text = readCardText();
+        fixcol::Reader digits(text, "(5X,50I1)");
+        for (int i = 1; i <= kDebugSwitches; ++i) digits >> t.switches.debug(i);
+        readNextCode();
+        break;
+      }
+      case After::Yobi: {
+        const std::string text = readCardText();
+        fixcol::Reader(text, "(I5)") >> t.switches.yobi;
+        readNextCode();
+        break;
+      }
+      case After::End:
+        inp42();
+        ended = true;
+        break;
+      case After::BlankTag:
+        inp42();
+        readNextCode();
+        break;
+    }
+  }
+
+  // End of the cards.
+  ERRLST();
+  codeWord = kEndCode;
+  StreamWriter(kEndCode).write();
+  IW_REWIND(kWorkStreamUnit);
+  status = (t.errors.flag != 0 || t.passState.workFileFailed != 0) ? -1 : 0;
+}
+
+}  // namespace qx

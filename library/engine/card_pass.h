@@ -1,0 +1,39 @@
+#pragma once
+// The card pass: every card of the store generation is coded by its tag,
+// echoed to the listing, copied to the card work file (LINER.11: a code
+// record "I5" and a text record of columns 6-80 per card) and then handed to
+// the handler of its code. Helpers here are what the card handlers use.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+inline constexpr int32_t kKeywordCount = 98;
+inline constexpr int32_t kEndCardCode = 42;    // END
+inline constexpr int32_t kBlankTagCode = 43;   // a card with a blank tag
+
+// Code 1-98 of an 8-character tag (the 5-column tag and three blanks), 0 for
+// a tag that is no keyword or that the program mode does not allow.
+void KEYCOD(std::string_view tag, int32_t& code);
+
+// Page header of the handlers' echo lines; called before each echo line.
+void PGHEAD();
+
+// True unless CONT option 1 suppresses every card echo.
+bool echoOn();
+
+// Reads the text record of the card under work (columns 6-80 of the card,
+// 75 bytes, blank-padded). A read that fails is a damaged work file: it fails
+// the run and gives a blank text.
+std::string readCardText();
+
+// Reads the next code record into the card pass's code word; kEndCode when
+// the card work file has ended. Used by the handlers that read ahead.
+void readNextCode();
+
+// END and blank-tagged cards: a blank-tagged card that no handler took is
+// passed to the work stream (the calculation pass refuses it).
+void inp42();
+
+}  // namespace qx

@@ -1,0 +1,26 @@
+#pragma once
+// Input errors of a run: the card handlers queue coded errors, ERRLST lists
+// them under the card that caused them (and shows the run's first one in a
+// box); any queued error fails the run. QUIETS keeps trial computations of
+// the steps from reporting.
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+// Code of the error listed for a card whose tag the card pass does not know
+// (or does not allow in the program mode); its value is the card's position
+// in the store.
+inline constexpr int32_t kUnknownCardError = 125;
+
+void ERRQUE(int32_t code);
+// Queues an error whose message lists a value of its own (the card position of
+// kUnknownCardError).
+void ERRQUE(int32_t code, int32_t value);
+void ERRLST();
+void QUIETS(int32_t flag);
+
+// The 85-byte message of a code with its value ("" when the code has none).
+std::string errorMessage(int32_t code, int32_t value = 0);
+
+}  // namespace qx

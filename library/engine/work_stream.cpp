@@ -1,0 +1,45 @@
+#include "engine/work_stream.h"
+
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/message_hook.h"
+#include "store/unit_files.h"
+
+namespace qx {
+
+void workFileFailed() {
+  PassState& state = areas().engine.passState;
+  if (state.workFileFailed == 0)
+    showMessage(kLibraryTitle, cp932("作業ファイルの読み書きに失敗しました。"), MessageIcon::Warning);
+  state.workFileFailed = 1;
+}
+
+bool StreamWriter::write() {
+  if (bytes_.empty()) return true;
+  const int32_t result =
+      IWB_WRITE(kWorkStreamUnit, {Transfer{1, bytes_.data(), 1, int32_t(bytes_.size())}});
+  bytes_.clear();
+  if (result != 0) {
+    workFileFailed();
+    return false;
+  }
+  return true;
+}
+
+bool StreamReader::readBytes(void* bytes, std::size_t size) {
+  if (size == 0) return true;
+  if (IWB_READ(kWorkStreamUnit, {Transfer{1, bytes, 1, int32_t(size)}}) != 0) {
+    workFileFailed();
+    return false;
+  }
+  return true;
+}
+
+bool readStreamCode() {
+  int32_t code = 0;
+  if (!StreamReader().get(code).ok()) return false;
+  areas().engine.switches.cardCode = code;
+  return true;
+}
+
+}  // namespace qx
