@@ -180,8 +180,8 @@ void writeInputHeader() {
 }
 
 void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
-  fixcol::Writer line("(A1,13X,A4,2X,A80,I10)");
-  line << std::string_view(" ") << std::string_view(unknown ? "ERR." : "    ") << card << cardNumber;
+  fixcol::Writer line("(' ',13X,A4,2X,A80,I10)");
+  line << std::string_view(unknown ? "ERR." : "    ") << card << cardNumber;
   listRecord(line.str(), 0);
 }
 

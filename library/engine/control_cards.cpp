@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kLabelsPerLine = 9;
 constexpr int kDigitFlags = 5;  // decimal digits of option 11 that carry a flag
+constexpr const char* kDigitLabels[kDigitFlags] = {"高さ情報", "長い名称", "鉄道表示", "BCC表示", "順番自動"};
 
 // Every label of the CONT echo is 10 bytes.
 std::string label(const char* utf8) { return fixcol::padText(cp932(utf8), 10); }
@@ -60,6 +61,8 @@ int32_t normalise(int n, int32_t value, std::string& text) {
   return value;
 }
 
+}  // namespace
+
 void setStationLabels(EngineSwitches& w, bool chainage) {
   const std::string first = chainage ? cp932("粁程    ") : cp932("測点距離");
   const std::string second = chainage ? cp932("　粁程　") : cp932("測点距離");
@@ -67,13 +70,14 @@ void setStationLabels(EngineSwitches& w, bool chainage) {
   std::memcpy(w.stationLabel[1].data(), second.data(), w.stationLabel[1].size());
 }
 
+namespace {
+
 void writeLabels(const std::vector<std::string>& labels, std::string_view head) {
-  const std::string heading = cp932("出力制御... ");
+  const std::string firstFormat = cp932("(' ','出力制御... ','### ',2A4,' ###',9(2X,A))");
   for (std::size_t first = 0; first < labels.size(); first += kLabelsPerLine) {
     const bool firstLine = first == 0;
-    fixcol::Writer line(firstLine ? "(A1,A,A4,A8,A4,9(2X,A))" : "(A1,28X,9(2X,A))");
-    line << std::string_view(" ");
-    if (firstLine) line << std::string_view(heading) << std::string_view("### ") << head << std::string_view(" ###");
+    fixcol::Writer line(firstLine ? std::string_view(firstFormat) : std::string_view("(' ',28X,9(2X,A))"));
+    if (firstLine) line << head.substr(0, 4) << head.substr(4, 4);
     for (std::size_t k = first; k < labels.size() && k < first + kLabelsPerLine; ++k)
       line << std::string_view(labels[k]);
     listRecord(line.str(), 1);
@@ -106,8 +110,6 @@ void inp1() {
     w.contOption(n) = normalise(n, w.contOption(n), text);
     if (!text.empty()) labels.push_back(text);
   }
-  static constexpr const char* kDigitLabels[kDigitFlags] = {"高さ情報", "長い名称", "鉄道表示", "BCC表示",
-                                                            "順番自動"};
   int32_t digits = w.contOption(11);
   for (int d = 1; d <= kDigitFlags; ++d, digits /= 10) {
     const bool set = digits % 10 != 0;
@@ -140,10 +142,8 @@ void inp2() {
 
   if (w.contOption(1) == 1) return;
   PGHEAD();
-  fixcol::Writer line("(A1,A,A,A,5X,A1,A55,A1)");
-  line << std::string_view("0") << std::string_view(cp932("件名...  "))
-       << std::string_view(cp932(w.axisFlag == 1 ? "数学" : "測量")) << std::string_view(cp932("座標系"))
-       << std::string_view("\"") << std::string_view(title) << std::string_view("\"");
+  fixcol::Writer line(cp932("('0','件名...  ',A,'座標系',5X,'\"',A55,'\"')"));
+  line << std::string_view(cp932(w.axisFlag == 1 ? "数学" : "測量")) << std::string_view(title);
   listRecord(line.str(), 2);
 }
 

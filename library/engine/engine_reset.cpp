@@ -1,23 +1,10 @@
 // SETCON and CLRALL: the constants and the start state of every run.
-#include <cstring>
-
+#include "engine/control_cards.h"
 #include "engine/engine_run.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
 #include "store/data_areas.h"
 
 namespace qx {
-namespace {
-
-// The station column label of the lists before a CONT card chooses the
-// chainage labels.
-void setStationLabels(EngineSwitches& w) {
-  const std::string label = cp932("測点距離");  // 8 bytes
-  for (auto& text : w.stationLabel) std::memcpy(text.data(), label.data(), text.size());
-}
-
-}  // namespace
-
 void SETCON() {
   // Stored as the exact doubles, not computed: the line builders and the
   // kernel compare angles and the no-value marker bit for bit.
@@ -129,7 +116,7 @@ void CLRALL() {
   w.contOption9Copy = 0;
   w.axisFlag = 0;
   w.title.fill(' ');  // a data set without a TITL card shows no old title
-  setStationLabels(w);
+  setStationLabels(w, false);
   w.yobi = 0;
   w.debug.fill(0);
   w.cardCode = 0;

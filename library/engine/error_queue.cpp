@@ -167,12 +167,12 @@ void ERRLST() {
   InputErrorQueue& q = areas().engine.errors;
   if (q.count == 0) return;
   bool boxShown = false;
-  const std::string heading = cp932("*** エラー ***");
+  const std::string format = cp932("(' ','*** エラー ***',3X,A85)");
   for (int k = 1; k <= std::min(q.count, kErrorSlots); ++k) {
     const std::string message = errorMessage(q.code[k], q.value[k]);
     if (message.empty()) continue;
-    fixcol::Writer line("(A1,A,3X,A85)");
-    line << std::string_view(" ") << std::string_view(heading) << std::string_view(message);
+    fixcol::Writer line(format);
+    line << std::string_view(message);
     listRecord(line.str(), 1);
     // The first error listed in a run is also shown to the user.
     if (q.flag == 0 && !boxShown) {
