@@ -197,9 +197,11 @@ std::vector<int32_t> codeCards() {
   for (int32_t position = 1;; ++position) {
     std::string card;
     if (IWF_READ(t.inputUnit, card) != 0) {
-      // The end of the store: an END card without text follows, not echoed.
+      // The end of the store: an END card with blank columns 6-80 follows,
+      // not echoed.
       t.passState.codeWord = kEndCardCode;
       writeCodeRecord(kEndCardCode);
+      writeCardWork("");
       break;
     }
     card = fixcol::padText(card, kCardLength);
