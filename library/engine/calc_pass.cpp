@@ -79,43 +79,6 @@ std::array<char, 5> blockName(const BlockTable& b, int block) {
   return name;
 }
 
-// The block-scoped state that every block starts without.
-void clearBlockState(EngineTables& t) {
-  PrintSelection& ps = t.printSelection;
-  ps.lineCount = 0;
-  ps.crossCount = 0;
-  for (IntArray* a : {&ps.lprt1Group, &ps.xprt1Group, &ps.lineTable1, &ps.lineTable2, &ps.crossTable1,
-                      &ps.crossTable2})
-    a->fill(0);
-  ps.lineLabel.fill(kBlankWord);
-  ps.crossLabel.fill(kBlankWord);
-  ps.lineWidthRef = 0;
-
-  Skeleton& k = t.skeleton;
-  for (IntArray* a : {&k.lineWork, &k.crossWork, &k.lineRange, &k.crossRange, &k.IBENE}) a->fill(0);
-  k.BENLS.fill(0.0);
-  k.lineCardCount = 0;
-  k.crossCardCount = 0;
-  k.bendCardCount = 0;
-
-  Haunch& h = t.haunch;
-  h.lineFlag.fill(0);
-  h.crossFlag.fill(0);
-  h.hanc1Count = 0;
-  h.haunchFlag = 0;
-  h.slabThickness = 0.0;
-  t.crossSlopeTable.leftSidewalk.fill(0);
-  t.crossSlopeTable.rightSidewalk.fill(0);
-
-  t.boxGirder.normalLineCount = 0;
-  t.planeArea.conditionFlag = 0;
-  t.transformation.state = 0;
-
-  t.bridgeLabels.count = 0;
-  t.bridgeLabels.text.fill(kBlankWord);
-  t.bridgeLabels.value.fill(0.0);
-}
-
 bool failed(const EngineTables& t) { return t.passState.workFileFailed != 0; }
 
 // Runs the records of one block. Returns false when the pass ends with `status`.
@@ -213,7 +176,7 @@ void PROC2(int32_t& status) {
 
   for (int block = 0; block <= b.blockCount; ++block) {
     b.currentBlock = block;
-    clearBlockState(t);
+    t.clearBlockScope();
     if (!runBlockRecords(t, status)) return;
     t.switches.cardCode = kEndCode;
     if (block >= 1) processed = blockName(b, block);

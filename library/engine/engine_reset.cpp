@@ -5,6 +5,7 @@
 #include "store/data_areas.h"
 
 namespace qx {
+
 void SETCON() {
   // Stored as the exact doubles, not computed: the line builders and the
   // kernel compare angles and the no-value marker bit for bit.
@@ -17,12 +18,50 @@ void SETCON() {
   c.noValue = 0x1.37a61478c8b28p+103;    // 1.2345678901234567e31
 }
 
+void EngineTables::clearBlockScope() {
+  PrintSelection& ps = printSelection;
+  ps.lineCount = 0;
+  ps.crossCount = 0;
+  for (IntArray* a : {&ps.lprt1Group, &ps.xprt1Group, &ps.lineTable1, &ps.lineTable2, &ps.crossTable1,
+                      &ps.crossTable2})
+    a->fill(0);
+  ps.lineLabel.fill(kBlankWord);
+  ps.crossLabel.fill(kBlankWord);
+  ps.lineWidthRef = 0;
+
+  Skeleton& k = skeleton;
+  for (IntArray* a : {&k.lineWork, &k.crossWork, &k.lineRange, &k.crossRange, &k.IBENE}) a->fill(0);
+  k.BENLS.fill(0.0);
+  k.lineCardCount = 0;
+  k.crossCardCount = 0;
+  k.bendCardCount = 0;
+
+  Haunch& h = haunch;
+  h.lineFlag.fill(0);
+  h.crossFlag.fill(0);
+  h.hanc1Count = 0;
+  h.haunchFlag = 0;
+  h.slabThickness = 0.0;
+  crossSlopeTable.leftSidewalk.fill(0);
+  crossSlopeTable.rightSidewalk.fill(0);
+
+  boxGirder.normalLineCount = 0;
+  planeArea.conditionFlag = 0;
+  transformation.state = 0;
+
+  bridgeLabels.count = 0;
+  bridgeLabels.text.fill(kBlankWord);
+  bridgeLabels.value.fill(0.0);
+}
+
 void CLRALL() {
   LibraryAreas& a = areas();
   EngineTables& t = a.engine;
   const LimitCells& m = a.limits;
 
   a.kernel.reset();
+  // Everything a block of the calculation pass starts without.
+  t.clearBlockScope();
 
   // Card pairing: the values at which no card is open.
   CardSequence& q = t.cardSequence;
@@ -78,7 +117,7 @@ void CLRALL() {
   for (IntArray* i : {&c.leftLine, &c.rightLine, &c.crownLine, &c.directionLine, &c.leftProfile,
                       &c.rightProfile, &c.crownProfile, &c.pieceCount, &c.memberKind, &c.pointCount,
                       &c.pointShape, &c.curbCount, &c.curbFromLine, &c.curbLine, &c.curbDirectionLine,
-                      &c.boundaryCode, &c.leftSidewalk, &c.rightSidewalk})
+                      &c.boundaryCode})
     i->fill(0);
   for (RealArray* r : {&c.slopeA, &c.slopeB, &c.slopeK, &c.slopeEnd, &c.pointLength, &c.curbRise,
                        &c.curbGradient})
@@ -92,20 +131,12 @@ void CLRALL() {
   r.subLine.fill(0);
   for (RealArray* v : {&r.RLA1, &r.RLA2, &r.RLB1, &r.RLB2, &r.RLTL, &r.RCOX, &r.RCOY}) v->fill(0.0);
 
-  // The selection and its per-block parts: the calculation pass clears the
-  // per-block parts again at every block start.
   PrintSelection& ps = t.printSelection;
-  ps.lineCount = 0;
-  ps.crossCount = 0;
   ps.lprt1Count = 0;
   ps.xprt1Count = 0;
-  for (IntArray* i : {&ps.line, &ps.cross, &ps.lprt1Group, &ps.xprt1Group, &ps.lineTable1,
-                      &ps.lineTable2, &ps.crossTable1, &ps.crossTable2})
-    i->fill(0);
-  ps.lineLabel.fill(kBlankWord);
-  ps.crossLabel.fill(kBlankWord);
+  ps.line.fill(0);
+  ps.cross.fill(0);
   ps.girderListWord = 0;
-  ps.lineWidthRef = 0;
   ps.crossWidthRef = 0;  // a run without an XPRTW card must not list the last run's line
   ps.sectionView = SectionViewValues{};
   ps.outputKind = 0;
@@ -137,27 +168,10 @@ void CLRALL() {
   pt.code.fill(0);
   t.cutLine = CutLine{};
 
-  BoxGirder& g = t.boxGirder;
-  g.normalLineCount = 0;
-  g.normalLine.fill(0);
-  g.foldCross.fill(0);
-
-  Skeleton& k = t.skeleton;
-  k.lineCardCount = 0;
-  k.crossCardCount = 0;
-  k.bendCardCount = 0;
-  for (IntArray* i : {&k.lineWork, &k.crossWork, &k.lineRange, &k.crossRange, &k.IBENE}) i->fill(0);
-  k.BENLS.fill(0.0);
-
-  Haunch& h = t.haunch;
-  h.hanc1Count = 0;
-  h.haunchFlag = 0;
-  h.slabThickness = 0.0;
-  h.lineFlag.fill(0);
-  h.crossFlag.fill(0);
+  t.boxGirder.normalLine.fill(0);
+  t.boxGirder.foldCross.fill(0);
 
   PlaneArea& pa = t.planeArea;
-  pa.conditionFlag = 0;
   // Camber limits: the 6th and 7th values bound the camber range, open until
   // the camber routine narrows them.
   pa.camber.fill(0.0);
@@ -165,10 +179,6 @@ void CLRALL() {
     pa.camber(6) = -1e30;
     pa.camber(7) = 1e30;
   }
-
-  t.bridgeLabels.count = 0;
-  t.bridgeLabels.text.fill(kBlankWord);
-  t.bridgeLabels.value.fill(0.0);
 
   // Errors counted by the steps of the previous run must not reach this one.
   t.errors = InputErrorQueue{};

@@ -301,6 +301,10 @@ struct EngineTables {
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.
   void release();
+  // Clears the state that belongs to one block of the calculation pass (the
+  // selection counts and per-block lists, skeleton, haunch, box-girder,
+  // plane and transformation words, the bridge-length labels).
+  void clearBlockScope();
 };
 
 }  // namespace qx
