@@ -60,6 +60,13 @@ class EngineTest : public testing::Test {
     qx::areas().kernel.release();
   }
 
+  // The engine as a run leaves it after its reset, writing to listing unit 46.
+  static void resetEngine() {
+    qx::SETCON();
+    qx::CLRALL();
+    qx::areas().engine.listing.unit = 46;
+  }
+
   static void openWork(int32_t unit, int32_t recordLength) {
     ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, recordLength), 0) << unit;
   }

@@ -12,9 +12,7 @@ class CalcPass : public qxtest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    qx::SETCON();
-    qx::CLRALL();
-    qx::areas().engine.listing.unit = 46;
+    resetEngine();
   }
   // Three BRIG blocks named B1, B2, B3 (their records empty) and the end code.
   void threeBlocks() {

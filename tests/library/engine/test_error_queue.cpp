@@ -7,9 +7,7 @@ class ErrorQueue : public qxtest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    qx::SETCON();
-    qx::CLRALL();
-    qx::areas().engine.listing.unit = 46;
+    resetEngine();
   }
   static std::string errorLine(const std::string& message) { return " *** エラー ***   " + message; }
 };
