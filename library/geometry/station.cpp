@@ -1,0 +1,197 @@
+#include "geometry/station.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+namespace {
+
+// A break whose length lies within this distance of the length asked for counts
+// as before the break for increasing stations and as after it for decreasing ones.
+constexpr double kBreakTolerance = 1e-9;
+
+// Remainders within these distances of a full unit are shown as the next station
+// (the text would otherwise read "N + 100.0000" for a unit of 100).
+constexpr double kSnapSixDecimals = 5.01e-7;
+constexpr double kSnapThreeDecimals = 0.000500001;
+constexpr double kSnapFourDecimals = 5.0001e-5;
+
+auto& stationTable() { return areas().engine.stationLineTable; }
+
+int32_t displayMode() { return areas().engine.switches.contOption(10); }
+
+// Digit of CONT option 11 (1 units, 2 tens, 3 hundreds).
+int32_t option11Digit(int place) {
+  int32_t value = std::abs(areas().engine.switches.contOption(11));
+  for (int i = 1; i < place; ++i) value /= 10;
+  return value % 10;
+}
+
+bool sixDecimals(int32_t mode) { return mode == 1 || mode == 6; }
+
+}  // namespace
+
+int32_t stationLineOf(int32_t line) {
+  // A station line whose card named an unknown line holds line index 0; no
+  // line of index 0 exists to carry it.
+  if (line < 1) return 0;
+  const auto& st = stationTable();
+  for (int32_t i = 1; i <= st.count; ++i)
+    if (st.line(i) == line) return i;
+  return 0;
+}
+
+void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode) {
+  const auto& st = stationTable();
+  const int32_t i = stationLine;
+  const double originLength = st.realParam(i, 1);
+  const double originStation = st.realParam(i, 2);
+  const double unit = std::fabs(st.realParam(i, 3));
+  const double sense = st.realParam(i, 3) < 0.0 ? -1.0 : 1.0;
+  const int32_t breaks = st.breakCount(i);
+
+  if (mode == kLengthToStation || mode == kLengthToStationDistance) {
+    // Undo the jumps of every break between the origin and the length, so that
+    // the corrected length counts station distance one to one.
+    const double L = length;
+    double corrected = L;
+    for (int32_t k = 1; k <= breaks; ++k) {
+      const double at = st.breakData(i, k, 1);
+      const double jump = st.breakData(i, k, 2);
+      if (sense > 0.0) {
+        if (L - kBreakTolerance < at && at < originLength - kBreakTolerance)
+          corrected -= jump;
+        else if (originLength - kBreakTolerance < at && at < L - kBreakTolerance)
+          corrected += jump;
+      } else {
+        if (L + kBreakTolerance < at && at < originLength + kBreakTolerance)
+          corrected -= jump;
+        else if (originLength - kBreakTolerance < at && at < L + kBreakTolerance)
+          corrected += jump;
+      }
+    }
+    const double distance = (corrected - originLength) * sense + originStation;
+    if (mode == kLengthToStationDistance) {
+      stationNumber = 0.0;
+      remainder = distance;
+      return;
+    }
+    const double q = distance / unit;
+    double number = std::trunc(q);
+    double rest = (q - number) * unit;
+    const int32_t digits = displayMode();
+    const double snap = sixDecimals(digits) ? kSnapSixDecimals
+                        : digits == 3       ? kSnapThreeDecimals
+                                            : kSnapFourDecimals;
+    if (rest >= unit - snap) {
+      number += 1.0;
+      rest = 0.0;
+    } else if (rest <= snap - unit) {
+      number -= 1.0;
+      rest = 0.0;
+    }
+    stationNumber = number;
+    remainder = rest;
+    return;
+  }
+
+  const double distance = unit * stationNumber + remainder;
+  double L = (distance - originStation) * sense + originLength;
+  for (int32_t k = 1; k <= breaks; ++k) {
+    const double jump = st.breakData(i, k, 2);
+    const double threshold = st.breakData(i, k, 3);
+    if (distance < threshold && threshold < originStation)
+      L += jump * sense;
+    else if (originStation < threshold && threshold < distance)
+      L -= jump * sense;
+  }
+  length = L;
+}
+
+namespace {
+
+// The kilometre form: "k" after the kilometres and "m" after the metres, the
+// decimals with leading zeros.
+std::string kilometreText(double distance, int32_t digits) {
+  struct Layout {
+    const char* write;  // |D| as one real
+    const char* read;   // kilometres, metres, point, decimals
+    const char* text;   // kilometres "k" metres "m" decimals
+    int minusColumn;    // 1-based column of the sign of "-0k"
+  };
+  static constexpr Layout kSix{"(F15.6)", "(I5,I3,1X,I6)", "(I4,A1,I3,A1,I6.6)", 3};
+  static constexpr Layout kThree{"(F15.3)", "(I8,I3,1X,I3)", "(I7,A1,I3,A1,I3.3)", 6};
+  static constexpr Layout kFour{"(F15.4)", "(I7,I3,1X,I4)", "(I6,A1,I3,A1,I4.4)", 5};
+  const Layout& layout = sixDecimals(digits) ? kSix : digits == 3 ? kThree : kFour;
+
+  fixcol::Writer whole(layout.write);
+  whole << std::fabs(distance);
+  int32_t kilometres = 0, metres = 0, decimals = 0;
+  fixcol::Reader(whole.str(), layout.read) >> kilometres >> metres >> decimals;
+  if (distance < 0.0) kilometres = -kilometres;
+
+  fixcol::Writer out(layout.text);
+  out << kilometres << std::string_view("k") << metres << std::string_view("m") << decimals;
+  std::string text = out.str();
+  text.resize(15, ' ');
+  // Below one kilometre the sign has no digit to stand on: show "-0".
+  if (distance < 0.0 && kilometres == 0) {
+    text[layout.minusColumn - 1] = '-';
+    text[layout.minusColumn] = '0';
+  }
+  return text;
+}
+
+// Station number and remainder, the remainder always with its sign.
+std::string numberAndRemainderText(double number, double remainder, int32_t digits) {
+  const int numberWidth = sixDecimals(digits) ? 4 : digits == 3 ? 7 : 6;
+  const int decimals = sixDecimals(digits) ? 6 : digits == 3 ? 3 : 4;
+  const int remainderWidth = 15 - numberWidth;
+  std::string text = fixcol::formatInt(int64_t(number), numberWidth);
+  std::string rest = fixcol::formatFixed(remainder, remainderWidth, decimals);
+  if (!std::signbit(remainder) && rest.find('*') == std::string::npos) {
+    const std::size_t first = rest.find_first_not_of(' ');
+    if (first == 0 || first == std::string::npos)
+      rest.assign(std::size_t(remainderWidth), '*');
+    else
+      rest[first - 1] = '+';
+  }
+  return text + rest;
+}
+
+}  // namespace
+
+void STATXT(int32_t stationLine, double length, std::string& text) {
+  const auto& st = stationTable();
+  text.assign(15, ' ');
+  if (stationLine < 1 || stationLine > st.count) return;
+
+  double L = length, number = 0.0, remainder = 0.0;
+  LENSTA(stationLine, L, number, remainder, kLengthToStation);
+  const double distance = std::fabs(st.realParam(stationLine, 3)) * number + remainder;
+  const int32_t digits = displayMode();
+  const int decimals = sixDecimals(digits) ? 6 : digits == 3 ? 3 : 4;
+
+  if (option11Digit(3) != 0)
+    text = kilometreText(distance, digits);
+  else if (st.displayMode(stationLine) == 0)
+    text = numberAndRemainderText(number, remainder, digits);
+  else
+    text = fixcol::formatFixed(distance, 15, decimals);
+
+  // The long-name layout of the lists has less room: drop leading blanks, or
+  // mark the lost digits.
+  if (option11Digit(2) != 0) {
+    const std::size_t k = sixDecimals(digits) ? 1 : 2;
+    if (text.compare(0, k, std::string(k, ' ')) == 0)
+      text = text.substr(k) + std::string(k, ' ');
+    else
+      text = " **" + text.substr(k + 3) + std::string(k, ' ');
+  }
+}
+
+}  // namespace qx

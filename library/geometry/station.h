@@ -1,0 +1,31 @@
+#pragma once
+// Station conversion: lengths along a station line to stations and back, the
+// station text of the result lists, and the choice of the station line that
+// serves a point of another line. Everything reads the StationLineTable of the
+// last calculation.
+#include <cstdint>
+#include <string>
+
+namespace qx {
+
+// LENSTA modes: 1 length to station number and remainder (snapped for display),
+// 3 length to station distance (number 0, remainder = distance), any other value
+// station to length.
+inline constexpr int32_t kLengthToStation = 1;
+inline constexpr int32_t kStationToLength = 2;
+inline constexpr int32_t kLengthToStationDistance = 3;
+
+void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode);
+
+// The 15-character station text of the result lists (15 blanks for an index
+// outside 1 to the station-line count).
+void STATXT(int32_t stationLine, double length, std::string& text);
+
+// Which station line serves point (x, y) of a line: 0 none, j station line j,
+// maxst + j the line itself carries station line j.
+void STAPNT(int32_t line, double x, double y, int32_t& choice);
+
+// First station line carried by the line; 0 when the line has none.
+int32_t stationLineOf(int32_t line);
+
+}  // namespace qx
