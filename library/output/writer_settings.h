@@ -2,6 +2,8 @@
 // Listing options, drawing and output settings of the writers.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "store/area_allocator.h"
 #include "store/farray.h"
@@ -35,6 +37,14 @@ struct PitchTable {
   FArray<double> startRemainder, endRemainder, pitch;
 };
 
+// One entry of the general information: a 5-byte key, its kind (0 free,
+// 1 real number, 2 text) and its 15-byte value.
+struct GeneralInformationSlot {
+  std::string key = "     ";
+  int32_t kind = 0;
+  std::string value = std::string(15, ' ');
+};
+
 struct WriterSettings {
   // The ten list switches of the result listing, numbered 1 to 10 (index 0 unused).
   // Switches 1-9: 1 suppresses their list; switch 10: 0 or a station display mode.
@@ -42,6 +52,11 @@ struct WriterSettings {
   int32_t rowsPerPage = 50;  // page length of the result listing, 20 to 1000
   DxfInfo dxfInfo;
   PitchTable pitchTable;
+  static constexpr int kGeneralInformationSlots = 50;
+  std::array<GeneralInformationSlot, kGeneralInformationSlots + 1> generalInformation{};  // 1 to 50
+  // Attribute lines of a data file that no reader applies yet: kept as read
+  // and written back unchanged.
+  std::vector<std::string> keptAttributeLines;
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.

@@ -1,26 +1,71 @@
 #pragma once
 // The record store: the data set as 80-column cards in two generation files
 // (units 41 and 42), one current, read item by item through a window of
-// 1000 cards; every change writes a new generation, recalculates it and
-// commits it.
+// cards; every change writes a new generation, recalculates it and commits it.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "store/export.h"
+#include "store/store_area.h"
+#include "store/store_items.h"
 
 namespace qx {
 
+// The block names with a meaning of their own.
+inline constexpr std::string_view kBasicBlock = "(@Z@)";
+inline constexpr std::string_view kAllBlocks = "(@A@)";
+inline constexpr std::string_view kEndBlock = "[)*(]";  // the END item's block: matches no block
+
+// Whole-store walks stop after this many items (the stores of legal data
+// stay far below it).
+inline constexpr int32_t kStoreWalkLimit = 10000;
+
+// What dread hands out for an item.
+struct StoreItem {
+  int32_t category = kCategoryEnd;  // negated, as the kind, for an item of another block under the scope
+  int32_t kind = kKindEnd;
+  int32_t constructionKind = 0;     // GSET/CSET: columns 11-15; LIND: 1 or 2 by its cards; else 0
+  std::string name = "     ";
+  std::vector<NamePair> references;  // the pairs the item refers to
+};
+
+// Rewinds the current generation and empties the window; switches the
+// output-range rewrite off.
 void drewind();
+// Reads the next item of the current generation into the window; the pairs
+// it defines go to dread_name. A second dread before dwrite/dskip returns the
+// same item.
+void dread(StoreItem& item);
+// Copies the item just read to the new generation and consumes it.
 void dwrite();
+// Consumes the item just read without copying it.
 void dskip();
+// Card number k of the current generation, for cards of the item just read.
+std::string_view storeCard(int32_t number);
+// The cards of the item just read.
+int32_t itemFirstCard();
+int32_t itemEndCard();
+// Reads the next card of a generation file, blank-filled to 80 columns;
+// false at the end of the file.
+bool readGenerationCard(int32_t unit, std::string& card);
+// Writes one card to the new generation.
+void dwritecard(std::string_view card);
+
 // Recalculates the new generation; on failure recalculates the old one as a
 // fallback. result 0 or -1.
 void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result);
 // Makes the new generation current, result 0, StatusWord 1.
 void dcommit(int32_t& result);
+
 void pushbrig();
 void popbrig();
 void brigscopeon();
 void brigscopeoff();
+// The library's warning box ("QUIMBLEX") with a text written in UTF-8.
+void warningBox(std::string_view text);
+
 // Selects the current block by its 5-byte name, unchecked.
 void useBlock(const char* name5);
 

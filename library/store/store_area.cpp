@@ -1,9 +1,26 @@
 #include "store/store_area.h"
 
+#include <algorithm>
+
 namespace qx {
 
-bool StoreArea::allocate(AreaAllocator& alloc) { return !alloc.failed(); }
+bool StoreArea::allocate(AreaAllocator& alloc) {
+  // Every name a change or an item can define is a line or a cross.
+  const int room = std::max(0, alloc.limits().maxln + alloc.limits().maxcr);
+  alloc.create(rewriteNames, {room});
+  alloc.create(definedNames, {room});
+  definedCount = 0;
+  rewriteCount = 0;
+  return !alloc.failed();
+}
 
-void StoreArea::release() {}
+void StoreArea::release() {
+  rewriteNames.release();
+  definedNames.release();
+  definedCount = 0;
+  rewriteCount = 0;
+  window = CardWindow{};
+  outputRangeRewrite = false;
+}
 
 }  // namespace qx

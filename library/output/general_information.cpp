@@ -1,0 +1,84 @@
+#include "output/general_information.h"
+
+#include <algorithm>
+#include <string>
+
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+namespace {
+
+constexpr int kKeyLength = 5;
+constexpr int kValueLength = 15;
+
+// The first used slot of the key; 0 when there is none.
+int slotOf(std::string_view key) {
+  const WriterSettings& settings = areas().writers;
+  for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k) {
+    const GeneralInformationSlot& slot = settings.generalInformation[std::size_t(k)];
+    if (slot.kind != 0 && slot.key == key) return k;
+  }
+  return 0;
+}
+
+int firstFreeSlot() {
+  const WriterSettings& settings = areas().writers;
+  for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k)
+    if (settings.generalInformation[std::size_t(k)].kind == 0) return k;
+  return 0;
+}
+
+}  // namespace
+
+int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number, std::string_view text) {
+  areas().frame.statusWord = 1;
+  if (kind < 0 || kind > 2) return -1;
+  const std::string paddedKey = fixcol::padText(key, kKeyLength);
+  int index = slotOf(paddedKey);
+  if (index == 0) index = firstFreeSlot();
+  if (index == 0) return -1;
+  GeneralInformationSlot& slot = areas().writers.generalInformation[std::size_t(index)];
+  if (kind == 0) {
+    slot.key = std::string(kKeyLength, ' ');
+    slot.kind = 0;
+    return 0;
+  }
+  slot.key = paddedKey;
+  slot.kind = kind;
+  slot.value = kind == 1 ? FORMND(number, kValueLength) : fixcol::padText(text, kValueLength);
+  return 0;
+}
+
+int32_t GETGENERALINFORMATION(std::string_view key, int32_t& kind, double& number, char* text15) {
+  const int index = slotOf(fixcol::padText(key, kKeyLength));
+  if (index == 0) return -1;
+  const GeneralInformationSlot& slot = areas().writers.generalInformation[std::size_t(index)];
+  kind = slot.kind;
+  if (slot.kind == 1) {
+    number = fixcol::readReal(slot.value);
+    return 0;
+  }
+  if (slot.kind == 2) {
+    std::copy_n(slot.value.begin(), kValueLength, text15);
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace qx
+
+QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text) {
+  if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
+  return qx::PUTGENERALINFORMATION(std::string_view(key, 5), *kind, *number, std::string_view(text, 15));
+}
+
+QX_EXPORT int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text) {
+  if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
+  return qx::GETGENERALINFORMATION(std::string_view(key, 5), *kind, *number, text);
+}
+
+QX_EXPORT int32_t DELGENERALINFORMATION(const char* key) {
+  if (key == nullptr) return -1;
+  return qx::PUTGENERALINFORMATION(std::string_view(key, 5), 0, 0.0, std::string(15, ' '));
+}

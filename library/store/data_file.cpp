@@ -1,0 +1,203 @@
+#include "store/data_file.h"
+
+#include <sys/time.h>
+
+#include <ctime>
+
+#include "output/attribute_lines.h"
+#include "output/general_information.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/file_save.h"
+#include "store/fixcol.h"
+#include "store/record_store.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kUserFileUnit = 43;
+constexpr int32_t kScratchUnit = 44;
+constexpr int32_t kLogUnit = 49;
+constexpr int32_t kDataLineLength = 128;
+constexpr int32_t kLogLineLength = 1024;
+constexpr std::string_view kLogFileName = "qxLog.TMP";
+constexpr std::string_view kFormatTag = "FRMT ";
+// Files written before the format card existed.
+constexpr int32_t kOldestFormatMajor = 3;
+constexpr int32_t kOldestFormatMinor = 40;
+// A store is counted to at most this many cards before it is saved.
+constexpr int32_t kSaveCardLimit = 1000000;
+constexpr std::string_view kCannotOpen = "ファイルが開けません。";
+
+struct FormatVersion {
+  int32_t major = 0;
+  int32_t minor = 0;
+};
+
+// The data format this library writes and reads at most: that of its
+// version text "4.20.0002".
+FormatVersion libraryFormat() {
+  FormatVersion version;
+  fixcol::Reader(kLibraryVersion, "(I1,1X,I2)") >> version.major >> version.minor;
+  return version;
+}
+
+bool newerThanLibrary(int32_t major, int32_t minor) {
+  const FormatVersion library = libraryFormat();
+  return major > library.major || (major == library.major && minor > library.minor);
+}
+
+void showNewerFormat(int32_t major, int32_t minor) {
+  fixcol::Writer version("(I1,A1,I2.2)");
+  version << major << std::string_view(".") << minor;
+  warningBox("お使いのQUIMBLEXはデータバージョン " + version.str() +
+             " のデータを処理できません。このデータバージョンに対応したQUIMBLEXをお使いください。");
+}
+
+}  // namespace
+
+std::string pathArgument(const char* path) {
+  std::string text;
+  for (int k = 0; k < 255 && path[k] != '\0'; ++k) text.push_back(path[k]);
+  return std::string(fixcol::trimRight(text));
+}
+
+int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
+  StoreArea& store = areas().store;
+  const int32_t statusBefore = areas().frame.statusWord;
+  if (IWF_OPEN(kUserFileUnit, path, kUnitReadOnly, kDataLineLength) != 0) {
+    warningBox(kCannotOpen);
+    return -1;
+  }
+  if (IWF_OPEN(kScratchUnit, "", kUnitGeneratedName, kDataLineLength) != 0) {
+    IW_CLOSE(kUserFileUnit, 0);
+    return -1;
+  }
+  const int32_t formatMajorBefore = store.dataFormatMajor;
+  const int32_t formatMinorBefore = store.dataFormatMinor;
+  store.dataFormatMajor = kOldestFormatMajor;
+  store.dataFormatMinor = kOldestFormatMinor;
+
+  // Attribute lines go to the scratch unit in file order, the last format
+  // card counts, every other non-blank line is a card of the new generation.
+  IW_REWIND(store.newUnit);
+  int32_t cardCount = 0;
+  std::string line;
+  for (;;) {
+    const bool lastLine = IWF_READ(kUserFileUnit, line) != 0;
+    const std::string_view text = fixcol::trimRight(line);
+    if (!text.empty()) {
+      if (text.front() == '%') {
+        IWF_WRITE(kScratchUnit, text);
+      } else if (line.compare(0, kFormatTag.size(), kFormatTag) == 0) {
+        fixcol::Reader(line, "(10X,2I5)") >> store.dataFormatMajor >> store.dataFormatMinor;
+      } else {
+        dwritecard(std::string_view(line).substr(0, kCardColumns));
+        ++cardCount;
+      }
+    }
+    if (lastLine) break;
+  }
+  IWF_WRITE(kScratchUnit, "%END");
+  IW_REWIND(kScratchUnit);
+  IW_CLOSE(kUserFileUnit, 0);
+  IW_REWIND(store.newUnit);
+
+  int32_t result = -1;
+  if (newerThanLibrary(store.dataFormatMajor, store.dataFormatMinor)) {
+    showNewerFormat(store.dataFormatMajor, store.dataFormatMinor);
+  } else if (cardCount > 1) {
+    drecalc(store.newUnit, store.currentUnit, result);
+    if (result == 0) readatr(kScratchUnit);
+  }
+  IW_CLOSE(kScratchUnit, 1);
+  if (result != 0) {
+    store.dataFormatMajor = formatMajorBefore;
+    store.dataFormatMinor = formatMinorBefore;
+    return -1;
+  }
+  dcommit(result);
+  drewind();
+  areas().frame.statusWord = keepStatus == 0 ? 0 : statusBefore;
+  return 0;
+}
+
+int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
+  StoreArea& store = areas().store;
+  const int32_t statusBefore = areas().frame.statusWord;
+  drewind();
+  std::string card;
+  int32_t cardCount = 0;
+  while (cardCount < kSaveCardLimit && readGenerationCard(store.currentUnit, card)) ++cardCount;
+  drewind();
+  if (cardCount == 0) {
+    warningBox(std::string("なんらかの理由でデータを保存できません。問題を解決するため、データ保存の前に行った操作を書き留め、"
+                           "QUIMBLEXサポートにお問い合わせ下さい。 E-mail : ") +
+               QX_SUPPORT_MAIL);
+    return -1;
+  }
+  FileSave save;
+  if (!save.open(kUserFileUnit, path, kDataLineLength)) {
+    warningBox(kCannotOpen);
+    return -1;
+  }
+  PUTGENERALINFORMATION("DLLVR", 2, 0.0, fixcol::padText(kLibraryVersion, 15));
+  while (readGenerationCard(store.currentUnit, card)) save.write(card);
+  fixcol::Writer format("(A5,5X,2I5)");
+  format << kFormatTag << libraryFormat().major << libraryFormat().minor;
+  save.write(format.str());
+  writeatr(kUserFileUnit);
+  drewind();
+  if (!save.commit()) {
+    warningBox("ファイルに書き込めません。");
+    areas().frame.statusWord = statusBefore;
+    return -1;
+  }
+  areas().frame.statusWord = keepStatus == 0 ? 0 : statusBefore;
+  return 0;
+}
+
+std::string logLine(std::string_view text, int year, int month, int day, int hour, int minute, int second,
+                    int millisecond) {
+  fixcol::Writer line("(I4,A1,I2.2,A1,I2.2,A1,I2.2,A1,I2.2,A1,I2.2,A1,I3.3,A1,A)");
+  line << year << std::string_view("/") << month << std::string_view("/") << day << std::string_view(" ") << hour
+       << std::string_view(":") << minute << std::string_view(":") << second << std::string_view(".")
+       << millisecond << std::string_view("*") << text;
+  return line.str();
+}
+
+void wrtlog(std::string_view text) {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const std::string line = logLine(text, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                   local.tm_min, local.tm_sec, int(now.tv_usec / 1000));
+  constexpr int32_t kLogFlags = kUnitInTempFolder | kUnitExclusive | kUnitAppend | kUnitSequential;
+  if (IWF_OPEN(kLogUnit, kLogFileName, kLogFlags, kLogLineLength) != 0) return;
+  IWF_WRITE(kLogUnit, line);
+  IW_CLOSE(kLogUnit, 0);
+}
+
+}  // namespace qx
+
+QX_EXPORT int32_t READFILEEX(const char* path, int32_t* keepStatus) {
+  if (path == nullptr || keepStatus == nullptr) return -1;
+  return qx::READFILEEX(qx::pathArgument(path), *keepStatus);
+}
+
+QX_EXPORT int32_t READFILE(const char* path) {
+  if (path == nullptr) return -1;
+  return qx::READFILEEX(qx::pathArgument(path), 0);
+}
+
+QX_EXPORT int32_t WRITEFILEEX(const char* path, int32_t* keepStatus) {
+  if (path == nullptr || keepStatus == nullptr) return -1;
+  return qx::WRITEFILEEX(qx::pathArgument(path), *keepStatus);
+}
+
+QX_EXPORT int32_t WRITEFILE(const char* path) {
+  if (path == nullptr) return -1;
+  return qx::WRITEFILEEX(qx::pathArgument(path), 0);
+}

@@ -1,0 +1,203 @@
+#include "store/definition_order.h"
+
+#include <algorithm>
+
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/name_fields.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+StoreArea& store() { return areas().store; }
+
+bool itemDefines(const NamePair& pair) {
+  const StoreArea& s = store();
+  for (int32_t k = 1; k <= s.definedCount; ++k)
+    if (s.definedNames(k) == pair) return true;
+  return false;
+}
+
+bool isSeveralAtOnce(const StoreItem& item) {
+  return (item.kind == kKindGirderLine || item.kind == kKindCrossLine) && item.constructionKind == 0;
+}
+
+// The 16-byte label of a pair or a category in the refusal of a delete.
+std::string deleteLabel(int32_t kind, std::string_view name) {
+  std::string label;
+  switch (kind) {
+    case kNameLine: label = cp932(" ライン ") + "\"" + std::string(name) + "\""; break;
+    case kNameCross: label = cp932(" クロス ") + "\"" + std::string(name) + "\""; break;
+    case kCategoryControl: label = cp932("  コントロール  "); break;
+    case kCategoryStations: label = cp932("    測点設定    "); break;
+    case kCategoryHeights: label = cp932("   高さの設定   "); break;
+    case kCategorySkeleton: label = cp932("    骨組認識    "); break;
+    case kCategoryHaunch: label = cp932("   ハンチ設定   "); break;
+    case kCategoryTransformation: label = cp932("    座標変換    "); break;
+    case kCategoryOutputRange: label = cp932("  出力範囲選択  "); break;
+    case kCategoryLeveling: label = cp932("均しコンクリート"); break;
+    case kCategoryBlock: label = cp932("    ブロック    "); break;
+    case kCategoryBox: label = cp932("   クロス折れ   "); break;
+    case kCategoryBridgeLength: label = cp932("    橋長計算    "); break;
+    case kKindPattern: label = cp932("  パターン設定  "); break;
+    default: label = cp932("    データ      "); break;
+  }
+  return fixcol::padText(label, 16);
+}
+
+// Ends a refused change: both generations stay as they were.
+int32_t refuse(std::string_view message) {
+  if (!message.empty()) warningBox(message);
+  drewind();
+  IW_REWIND(store().newUnit);
+  return -1;
+}
+
+}  // namespace
+
+int32_t ddefines(const std::vector<NamePair>& pairs) {
+  const StoreArea& s = store();
+  std::size_t found = 0;
+  for (const NamePair& pair : pairs) found += itemDefines(pair) ? 1 : 0;
+  int32_t result = found == 0 ? 0 : found == pairs.size() ? 3 : 1;
+  bool covered = true;
+  for (int32_t k = 1; k <= s.definedCount && covered; ++k)
+    covered = std::find(pairs.begin(), pairs.end(), s.definedNames(k)) != pairs.end();
+  return covered ? result + 4 : result;
+}
+
+void dunique(std::vector<NamePair>& pairs) {
+  std::vector<NamePair> unique;
+  for (const NamePair& pair : pairs) addPair(unique, pair.kind, pair.name);
+  pairs = std::move(unique);
+}
+
+void dsetrewrite(bool on) { store().outputRangeRewrite = on; }
+
+ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references) {
+  StoreArea& s = store();
+  if (s.outputRangeRewrite) {
+    // dwrite2 drops these names from the output ranges it copies.
+    const std::size_t room = s.rewriteNames.size();
+    s.rewriteCount = int32_t(std::min(room, defines.size()));
+    for (int32_t k = 1; k <= s.rewriteCount; ++k) s.rewriteNames(k) = defines[std::size_t(k - 1)];
+  }
+  ItemPlace place;
+  std::vector<bool> found(references.size(), false);
+  std::size_t foundCount = 0;
+  StoreItem item;
+  place.reachedEnd = false;
+  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
+    if (place.after == kNoPlace && foundCount == references.size()) place.after = position;
+    dread(item);
+    if (item.kind == kKindEnd) {
+      place.reachedEnd = true;
+      break;
+    }
+    if (item.category > 0) {
+      if (place.after == kNoPlace) {
+        for (std::size_t k = 0; k < references.size(); ++k) {
+          if (!found[k] && itemDefines(references[k])) {
+            found[k] = true;
+            ++foundCount;
+          }
+        }
+      }
+      const bool rewrittenRange = s.outputRangeRewrite && item.category == kCategoryOutputRange;
+      if (place.before == kNoPlace && !rewrittenRange) {
+        for (const NamePair& pair : defines) {
+          if (std::find(item.references.begin(), item.references.end(), pair) == item.references.end()) continue;
+          place.before = position;
+          place.beforeCategory = item.kind == kKindPattern ? kKindPattern : item.category;
+          place.beforeName = item.name;
+          place.referencedPair = pair;
+          break;
+        }
+      }
+    }
+    dskip();
+  }
+  if (!place.reachedEnd) warningBox("警告 001 in dwhere");
+  rewindStore(true);
+  return place;
+}
+
+void dordermsg(const NamePair& deleted, int32_t referencingCategory, std::string_view referencingName) {
+  const bool named = referencingCategory == kCategoryLine || referencingCategory == kCategoryCross;
+  const std::string text = deleteLabel(deleted.kind, deleted.name) + cp932(" は ") +
+                           deleteLabel(referencingCategory, named ? referencingName : "     ") +
+                           cp932(" で参照されているので消せません。");
+  const std::string_view shown = fixcol::trimRight(fixcol::padText(text, 80));
+  IW_MSGBOX(shown, int32_t(shown.size()));
+}
+
+int32_t dchange(const StoreChange& change) {
+  StoreArea& s = store();
+  if (change.rewriteOutputRanges) dsetrewrite(true);
+  std::vector<NamePair> references = change.references;
+  dunique(references);
+  if (change.deletes) references.clear();
+
+  const ItemPlace place = dwhere(change.defines, references);
+  if (!place.reachedEnd) return refuse("");
+  if (change.deletes && place.before != kNoPlace) {
+    dordermsg(place.referencedPair, place.beforeCategory, place.beforeName);
+    return refuse("");
+  }
+  // A reference that no item defines leaves AFTER unset: the new item could
+  // stand nowhere, so the change is refused as an order conflict.
+  if (!change.deletes && (place.after == kNoPlace || place.before < place.after))
+    return refuse(change.orderMessage);
+
+  IW_REWIND(s.newUnit);
+  int32_t after = place.after;
+  bool written = change.deletes;
+  bool reachedEnd = false;
+  StoreItem item;
+  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
+    dread(item);
+    if (!written && position == after) {
+      // Several lines or crosses set at once keep their item: the new one goes behind it.
+      if (isSeveralAtOnce(item)) {
+        ++after;
+        if (after > place.before) return refuse(change.orderMessage);
+      } else {
+        if (change.writeItem) change.writeItem();
+        written = true;
+      }
+    }
+    if (item.kind == kKindEnd) {
+      reachedEnd = true;
+      break;
+    }
+    const bool replaced = change.replaces ? change.replaces(item) : item.category > 0 && ddefines(change.defines) != 0;
+    if (replaced) {
+      dskip();
+    } else {
+      dwrite();
+    }
+  }
+  if (!reachedEnd) {
+    // Committing here would cut the data set short.
+    return refuse(std::string("警告 001 in ") + std::string(change.routine));
+  }
+  if (!written) return refuse(change.orderMessage);
+
+  drewind();
+  IW_REWIND(s.newUnit);
+  int32_t result = 0;
+  drecalc(s.newUnit, s.currentUnit, result);
+  if (result != 0) return -1;
+  dcommit(result);
+  return 0;
+}
+
+void dwrite2() {
+  // Placeholder until the output-range writer lands: the item is copied as it stands.
+  StoreArea& s = store();
+  for (int32_t k = s.item.first; k < s.item.end; ++k) dwritecard(storeCard(k));
+}
+
+}  // namespace qx
