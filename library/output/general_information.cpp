@@ -7,6 +7,9 @@
 #include "store/fixcol.h"
 
 namespace qx {
+
+std::string FORMND(double value, int width);  // until the number field formatter lands
+
 namespace {
 
 constexpr int kKeyLength = 5;

@@ -129,7 +129,8 @@ void dordermsg(const NamePair& deleted, int32_t referencingCategory, std::string
   const std::string text = deleteLabel(deleted.kind, deleted.name) + cp932(" は ") +
                            deleteLabel(referencingCategory, named ? referencingName : "     ") +
                            cp932(" で参照されているので消せません。");
-  const std::string_view shown = fixcol::trimRight(fixcol::padText(text, 80));
+  const std::string fitted = fixcol::padText(text, 80);
+  const std::string_view shown = fixcol::trimRight(fitted);
   IW_MSGBOX(shown, int32_t(shown.size()));
 }
 

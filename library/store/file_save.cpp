@@ -64,13 +64,12 @@ bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength)
   return true;
 }
 
-void FileSave::write(std::string_view record) {
-  if (IWF_WRITE(unit_, record) != 0) failed_ = true;
-}
+void FileSave::write(std::string_view record) { IWF_WRITE(unit_, record); }
 
 bool FileSave::commit() {
   if (!open_) return false;
   open_ = false;
+  if (unitWriteFailed(unit_)) failed_ = true;
   if (IW_CLOSE(unit_, 0) != 0) failed_ = true;
   if (!failed_ && flushToDisk(temporary_) && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
     temporary_.clear();

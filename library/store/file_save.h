@@ -19,10 +19,9 @@ class FileSave {
   // Binds the unit to a new temporary file in the target's folder; false
   // when it cannot be created (nothing is left behind).
   bool open(int32_t unit, std::string_view target, int32_t recordLength);
-  // Writes one text record; a failed write makes commit fail.
+  // Writes one text record; a failed write, this one or any other on the
+  // unit, makes commit fail.
   void write(std::string_view record);
-  // Notes a failure of a write made through the unit by someone else.
-  void fail() { failed_ = true; }
   // Closes the unit, flushes the file and renames it over the target; false
   // when any write or step failed (the target is untouched then).
   bool commit();

@@ -71,7 +71,10 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = ::pwrite(slot.fd, bytes, size, slot.position);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) {
+      slot.writeFailed = true;
+      return false;
+    }
     bytes += written;
     size -= std::size_t(written);
     slot.position += written;
@@ -303,6 +306,11 @@ int32_t IWF_READ(int32_t unit, std::string& record) {
 int32_t unitRecordLength(int32_t unit) {
   const UnitSlot* slot = boundSlot(unit);
   return slot != nullptr ? slot->recordLength : 0;
+}
+
+bool unitWriteFailed(int32_t unit) {
+  const UnitSlot* slot = boundSlot(unit);
+  return slot != nullptr && slot->writeFailed;
 }
 
 int32_t IW_REWIND(int32_t unit) {

@@ -58,6 +58,9 @@ bool privateTemporaryFolder(std::string& folder, int& error);
 std::string unitPath(int32_t unit);
 // Record length of an open unit (0 when closed).
 int32_t unitRecordLength(int32_t unit);
+// True when a write on the open unit has failed since it was opened (a
+// saved file is then not complete).
+bool unitWriteFailed(int32_t unit);
 
 }  // namespace qx
 

@@ -11,6 +11,7 @@ struct UnitSlot {
   int fd = -1;
   int32_t recordLength = 0;
   int32_t lastOperation = 0;  // 1 write, 2 text read, 0 other
+  bool writeFailed = false;   // a write since the open was short
   std::string path;
   int64_t position = 0;       // byte offset of the next transfer
   // Read-ahead of text reads: bytes of the file from readAheadStart on.

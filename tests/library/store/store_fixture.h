@@ -1,0 +1,55 @@
+#pragma once
+// A record store with its work units, for the tests of the store routines.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "store/data_areas.h"
+#include "store/record_store.h"
+#include "store/unit_files.h"
+#include "support/message_recorder.h"
+
+namespace qxtest {
+
+class StoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    qx::LibraryAreas& a = qx::areas();
+    a.limits.maxln = 100;
+    a.limits.maxcr = 300;
+    qx::AreaAllocator alloc(a.limits);
+    ASSERT_TRUE(a.store.allocate(alloc));
+    for (int32_t unit : {41, 42}) ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, 80), 0);
+    for (int32_t unit : {46, 47, 11, 12, 13, 21}) ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, 144), 0);
+  }
+  void TearDown() override {
+    for (int32_t unit = 1; unit <= 99; ++unit)
+      if (!qx::unitPath(unit).empty()) qx::IW_CLOSE(unit, 1);
+  }
+
+  // Makes the cards the current generation (each padded to 80 columns).
+  static void loadStore(const std::vector<std::string>& cards) {
+    const int32_t unit = qx::areas().store.currentUnit;
+    qx::IW_REWIND(unit);
+    for (const std::string& card : cards) qx::IWF_WRITE(unit, card);
+    qx::IW_REWIND(unit);
+    qx::drewind();
+  }
+
+  // The cards of the current generation, trailing blanks cut.
+  static std::vector<std::string> storeCards() {
+    const int32_t unit = qx::areas().store.currentUnit;
+    qx::IW_REWIND(unit);
+    std::vector<std::string> cards;
+    std::string card;
+    while (qx::readGenerationCard(unit, card)) cards.emplace_back(card.substr(0, card.find_last_not_of(' ') + 1));
+    qx::IW_REWIND(unit);
+    return cards;
+  }
+
+  MessageRecorder boxes_;
+};
+
+}  // namespace qxtest

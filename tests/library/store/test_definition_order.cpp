@@ -1,0 +1,224 @@
+// Names and definition order: the pairs items define and reference, the
+// place of a new item, and the one change routine of every PUT and DEL.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/cp932.h"
+#include "store/definition_order.h"
+#include "store/name_fields.h"
+#include "store_fixture.h"
+
+namespace {
+
+using qx::NamePair;
+using qxtest::StoreTest;
+
+// A card with texts placed at 1-based columns.
+std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
+  std::string text(80, ' ');
+  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
+  return text;
+}
+
+NamePair pair(int32_t kind, std::string name) {
+  name.resize(5, ' ');
+  return NamePair{kind, name};
+}
+
+std::vector<NamePair> definedNames() {
+  std::vector<NamePair> pairs;
+  for (int k = 1; k <= qx::areas().store.definedCount; ++k) pairs.push_back(qx::areas().store.definedNames(k));
+  return pairs;
+}
+
+struct PairCase {
+  const char* what;
+  std::vector<std::string> cards;  // one item
+  std::vector<NamePair> references;
+  std::vector<NamePair> definitions;
+};
+
+// The expectations are read off the name-field table of the cards: which
+// columns hold line and cross names, and whether the item defines them.
+TEST_F(StoreTest, ItemsDefineAndReferenceTheirNamePairs) {
+  const std::vector<PairCase> cases = {
+      {"LINI: control item, LINIC type 2 a line, type 3 a station definition",
+       {"LINI A", card({{1, "LINIC"}, {6, "B"}, {15, "2"}}), card({{1, "LINIC"}, {6, "C"}, {15, "3"}})},
+       {pair(3, ""), pair(1, "B"), pair(4, "C")},
+       {pair(1, "A")}},
+      {"CSET kind 23 also needs the station definition of its first line",
+       {card({{1, "CSET "}, {6, "X"}, {14, "23"}, {16, "C1"}, {21, "C2"}, {31, "L1"}, {36, "L2"}})},
+       {pair(3, ""), pair(2, "C1"), pair(2, "C2"), pair(1, "L1"), pair(4, "L1"), pair(1, "L2")},
+       {pair(2, "X")}},
+      {"VGRD needs the line and its station definition; CGRD reads 71-75, CGRDL 31-35",
+       {"VGRD A", card({{1, "CGRD "}, {6, "B"}, {16, "C"}, {71, "D"}}), card({{1, "CGRDL"}, {6, "B"}, {31, "E"}})},
+       {pair(1, "A"), pair(4, "A"), pair(1, "B"), pair(1, "C"), pair(1, "D"), pair(1, "E")},
+       {pair(5, "")}},
+      {"HANC: both selections, HANC2 line and crosses, its blank continuation at 16, 31, 46, 61",
+       {"HANC", card({{1, "HANC2"}, {6, "L"}, {11, "X1"}, {26, "X2"}}),
+        card({{16, "X3"}, {31, "X4"}, {46, "X5"}, {61, "X6"}}), card({{1, "HANC3"}, {6, "M"}}),
+        card({{6, "NONE"}, {16, "NONE"}})},
+       {pair(9, "LPRT"), pair(9, "CPRT"), pair(1, "L"), pair(2, "X1"), pair(2, "X2"), pair(2, "X3"),
+        pair(2, "X4"), pair(2, "X5"), pair(2, "X6"), pair(1, "M")},
+       {pair(7, "")}},
+      {"CMPS lines at 11-80 on its own and its blank-tag cards",
+       {card({{1, "CMPS "}, {6, "K"}, {11, "A"}, {76, "B"}}), card({{11, "C"}, {16, "A"}})},
+       {pair(1, "A"), pair(1, "B"), pair(1, "C")},
+       {pair(1, "K")}},
+      {"GSET of several lines at once",
+       {card({{1, "GSET "}, {6, "G1"}, {15, "0"}, {16, "A"}, {31, "X"}, {71, "Y"}}),
+        card({{1, "GSET "}, {6, "G2"}, {16, "B"}})},
+       {pair(3, ""), pair(1, "A"), pair(2, "X"), pair(2, "Y"), pair(1, "B")},
+       {pair(1, "G1"), pair(1, "G2")}},
+      {"PATN entries marked S define, the others reference",
+       {"PATN          0", card({{1, "PATN1"}, {11, "LINESNEW1"}, {31, "CROS X1"}, {51, "LINE A"}})},
+       {pair(2, "X1"), pair(1, "A")},
+       {pair(1, "NEW1")}},
+      {"$CROS defines its lines, refers to lines and station definitions",
+       {card({{1, "$CROS"}, {6, "B1"}, {11, "B2"}, {26, "L1"}, {31, "S1"}, {36, "L2"}, {46, "S2"}}),
+        card({{1, "$CRO1"}, {6, "B3"}})},
+       {pair(1, "L1"), pair(4, "S1"), pair(1, "L2"), pair(4, "S2")},
+       {pair(1, "B1"), pair(1, "B2"), pair(1, "B3")}},
+      {"a pier card refers to its line",
+       {card({{1, "PIER "}, {6, "L"}})},
+       {pair(1, "L")},
+       {pair(99, "")}},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = c.cards;
+    cards.push_back("END");
+    loadStore(cards);
+    qx::StoreItem item;
+    qx::dread(item);
+    EXPECT_EQ(qx::itemEndCard() - qx::itemFirstCard(), int32_t(c.cards.size()));
+    EXPECT_EQ(item.references, c.references);
+    EXPECT_EQ(definedNames(), c.definitions);
+    qx::drewind();
+  }
+}
+
+TEST_F(StoreTest, DuniqueDropsBlankLinesAndRepeats) {
+  std::vector<NamePair> pairs = {pair(1, "A"), pair(1, ""), pair(2, "A"), pair(1, "A"), pair(3, "")};
+  qx::dunique(pairs);
+  EXPECT_EQ(pairs, (std::vector<NamePair>{pair(1, "A"), pair(2, "A"), pair(3, "")}));
+}
+
+TEST_F(StoreTest, DdefinesTellsNoneSomeAllAndCover) {
+  loadStore({card({{1, "GSET "}, {6, "G1"}}), card({{1, "GSET "}, {6, "G2"}}), "END"});
+  qx::StoreItem item;
+  qx::dread(item);
+  EXPECT_EQ(qx::ddefines({pair(1, "X")}), 0);
+  EXPECT_EQ(qx::ddefines({pair(1, "G1")}), 3);
+  EXPECT_EQ(qx::ddefines({pair(1, "G1"), pair(1, "X")}), 1);
+  EXPECT_EQ(qx::ddefines({pair(1, "G2"), pair(1, "G1")}), 7);
+  EXPECT_EQ(qx::ddefines({pair(1, "G2"), pair(1, "G1"), pair(1, "X")}), 5);
+  qx::drewind();
+}
+
+// A store with a control item, two lines, a girder line on them and a box
+// fold list that names the girder line.
+const std::vector<std::string> kOrderStore = {
+    "CONT",
+    "TITL     1",
+    "LINI A",
+    "LINI B",
+    card({{1, "GSET "}, {6, "G"}, {15, "3"}, {16, "A"}}),
+    "BOXL G",
+    "END",
+};
+
+TEST_F(StoreTest, DwhereFindsAfterAndBefore) {
+  loadStore(kOrderStore);
+  // Items: 1 CONT (with TITL), 2 LINI A, 3 LINI B, 4 GSET G, 5 BOXL G. A new
+  // item on A and B defining G: after B (position 4), before BOXL (5).
+  const qx::ItemPlace place = qx::dwhere({pair(1, "G")}, {pair(1, "A"), pair(1, "B")});
+  EXPECT_EQ(place.after, 4);
+  EXPECT_EQ(place.before, 5);
+  EXPECT_EQ(place.beforeCategory, 12);
+  const qx::ItemPlace first = qx::dwhere({pair(3, "")}, {});
+  EXPECT_EQ(first.after, 1);
+  EXPECT_EQ(first.before, 2);  // the first line refers to the control item
+}
+
+// A change that writes a new girder line item "H" on line B.
+qx::StoreChange girderLineOnB(std::string name, std::string base) {
+  qx::StoreChange change;
+  change.routine = "putgset";
+  change.defines = {pair(1, name)};
+  change.references = {pair(3, ""), pair(1, base)};
+  change.writeItem = [name, base] { qx::dwritecard(card({{1, "GSET "}, {6, name}, {15, "3"}, {16, base}})); };
+  return change;
+}
+
+TEST_F(StoreTest, ChangePlacesTheNewItemAfterItsDefinitionsAndCommits) {
+  loadStore(kOrderStore);
+  qx::areas().frame.statusWord = 0;
+  ASSERT_EQ(qx::dchange(girderLineOnB("H", "B")), 0);
+  EXPECT_EQ(qx::areas().frame.statusWord, 1);
+  // The new item stands right after LINI B; END is not copied.
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "TITL     1", "LINI A", "LINI B",
+                                                    "GSET H        3B", "GSET G        3A", "BOXL G"}));
+  // Replacing G on B moves it behind B, in front of the box list.
+  ASSERT_EQ(qx::dchange(girderLineOnB("G", "B")), 0);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "TITL     1", "LINI A", "LINI B",
+                                                    "GSET G        3B", "GSET H        3B", "BOXL G"}));
+}
+
+struct RefusedCase {
+  const char* what;
+  qx::StoreChange change;
+  std::string message;
+};
+
+TEST_F(StoreTest, RefusedChangesLeaveTheStoreAndStatusAsTheyWere) {
+  qx::StoreChange undefinedBase = girderLineOnB("H", "NOPE");
+  qx::StoreChange cycle = girderLineOnB("A", "G");  // A would refer to G, which is built on A
+  qx::StoreChange deleteReferenced;
+  deleteReferenced.routine = "putgset";
+  deleteReferenced.deletes = true;
+  deleteReferenced.defines = {pair(1, "G")};
+  const std::vector<RefusedCase> cases = {
+      {"a reference that nothing defines", undefinedBase, "定義の順番に矛盾があります。"},
+      {"a definition that would stand behind its user", cycle, "定義の順番に矛盾があります。"},
+      {"a delete of a name that a box fold list names", deleteReferenced,
+       " ライン \"G    \"  は    クロス折れ    で参照されているので消せません。"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadStore(kOrderStore);
+    qx::areas().frame.statusWord = 0;
+    boxes_.clear();
+    EXPECT_EQ(qx::dchange(c.change), -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].utf8(), c.message);
+    EXPECT_EQ(qx::areas().frame.statusWord, 0);
+    EXPECT_EQ(storeCards().size(), kOrderStore.size());
+  }
+}
+
+TEST_F(StoreTest, DeleteDropsTheDefiningItem) {
+  loadStore(kOrderStore);
+  qx::StoreChange change;
+  change.routine = "putlini";
+  change.deletes = true;
+  change.defines = {pair(1, "B")};
+  ASSERT_EQ(qx::dchange(change), 0);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "TITL     1", "LINI A", "GSET G        3A", "BOXL G"}));
+}
+
+// A store that does not end within the walk limit is refused, not cut short.
+TEST_F(StoreTest, WalkLimitRefusesTheChange) {
+  std::vector<std::string> cards = {"CONT", "LINI A"};
+  for (int k = 0; k < qx::kStoreWalkLimit; ++k) cards.push_back("DBG");
+  loadStore(cards);
+  EXPECT_EQ(qx::dchange(girderLineOnB("H", "A")), -1);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown()[0].utf8(), "警告 001 in dwhere");
+  EXPECT_EQ(storeCards().size(), cards.size());
+}
+
+}  // namespace
