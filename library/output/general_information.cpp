@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "store/card_numbers.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 
 namespace qx {
-
-std::string FORMND(double value, int width);  // until the number field formatter lands
 
 namespace {
 

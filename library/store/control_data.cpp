@@ -90,12 +90,10 @@ void readControlCard(std::string_view card, int32_t cardNumber, ContRecord& reco
 void writeControlItem(const ContRecord& record) {
   const int words = optionWordCount();
   // Option words of 0 stay blank (I5.0).
-  std::string cont = std::string(kControlTag) + fixcol::padText(record.program, kProgramBytes) + "  ";
-  for (int k = 0; k < words; ++k) {
-    const int32_t option = record.options[std::size_t(k)];
-    cont += option == 0 ? std::string(kOptionWidth, ' ') : fixcol::formatInt(option, kOptionWidth);
-  }
-  dwritecard(cont);
+  fixcol::Writer cont("(A5,A8,2X," + std::to_string(words) + "I5.0)");
+  cont << kControlTag << std::string_view(record.program).substr(0, kProgramBytes);
+  for (int k = 0; k < words; ++k) cont << record.options[std::size_t(k)];
+  dwritecard(cont.str());
   fixcol::Writer title("(A5,I5,A55)");
   title << kTitleTag << record.coordinateSystem << std::string_view(record.title);
   dwritecard(title.str());

@@ -10,15 +10,16 @@
 #include "store/data_areas.h"
 #include "store/file_save.h"
 #include "store/fixcol.h"
+#include "store/library_frame.h"
 #include "store/record_store.h"
 #include "store/unit_files.h"
 
 namespace qx {
 namespace {
 
-constexpr int32_t kUserFileUnit = 43;
-constexpr int32_t kScratchUnit = 44;
-constexpr int32_t kLogUnit = 49;
+constexpr int32_t kUserFileUnit = kUnitUserFile;
+constexpr int32_t kScratchUnit = kUnitUserFile2;
+constexpr int32_t kLogUnit = kUnitLog;
 constexpr int32_t kDataLineLength = 128;
 constexpr int32_t kLogLineLength = 1024;
 constexpr std::string_view kLogFileName = "qxLog.TMP";

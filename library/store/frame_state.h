@@ -1,14 +1,10 @@
 #pragma once
 // Start, end and status of the library.
 #include <cstdint>
-#include <string_view>
 
 typedef void (*QxMessageHandler)(const char* title, const char* text, int icon);
 
 namespace qx {
-
-// The library's version text, read as (I1,1X,I2,1X,I4): major, minor, build.
-inline constexpr std::string_view kLibraryVersion = "4.20.0002";
 
 struct FrameState {
   QxMessageHandler messageHandler = nullptr;  // survives start and end of the library

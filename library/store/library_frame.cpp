@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "output/attribute_lines.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
+#include "store/definition_order.h"
 #include "store/fixcol.h"
 #include "store/message_hook.h"
 #include "store/record_store.h"
@@ -101,10 +103,12 @@ void closeUnit(int32_t unit, bool deleteFile) {
 int32_t INITDLL250(const LimitRecord& limits) {
   LibraryAreas& a = areas();
   const int32_t version = limits.field(1);
+  a.frame.callerVersion = version;
   a.frame.callerKind = version >= kVersionWithCallerKind ? limits.field(16) : 0;
   const int32_t roadOrRail = version >= kVersionWithRoadOrRail ? limits.field(19) : 0;
   a.frame.programMode = programModeFromEnvironment();
 
+  dsetrewrite(false);
   int32_t status = 0;
   areaalloc(limits, status);
   if (status != 0) {
@@ -114,8 +118,11 @@ int32_t INITDLL250(const LimitRecord& limits) {
 
   a.writers.listSwitches.fill(0);
   a.writers.listSwitches[3] = a.writers.listSwitches[6] = a.writers.listSwitches[8] = 1;
+  fixcol::Reader(kLibraryVersion, "(I1,1X,I2)") >> a.store.dataFormatMajor >> a.store.dataFormatMinor;
 
   if (IW_COUNTOPEN() != 0) return kStillStarted;
+
+  deftblhead();
 
   useBlock("(@Z@)");
   brigscopeoff();

@@ -3,14 +3,15 @@
 // so that the engine tables always describe a consistent data set.
 #include "engine/engine_run.h"
 #include "store/data_areas.h"
+#include "store/library_frame.h"
 #include "store/record_store.h"
 #include "store/unit_files.h"
 
 namespace qx {
 namespace {
 
-constexpr int32_t kListingUnit = 46;
-constexpr int32_t kFallbackListingUnit = 47;
+constexpr int32_t kListingUnit = kUnitListing;
+constexpr int32_t kFallbackListingUnit = kUnitFallbackListing;
 // The engine's text work files, rewound before every run.
 constexpr int32_t kEngineWorkUnits[] = {11, 12, 13, 21};
 // List switch 8 (no leveling-concrete stage) is set for the fallback run.

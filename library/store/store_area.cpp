@@ -6,6 +6,10 @@ namespace qx {
 
 bool StoreArea::allocate(AreaAllocator& alloc) {
   // Every name a change or an item can define is a line or a cross.
+  window = CardWindow{};
+  item = ItemJustRead{};
+  itemBlock = "(@Z@)";
+  outputRangeRewrite = false;
   const int room = std::max(0, alloc.limits().maxln + alloc.limits().maxcr);
   alloc.create(rewriteNames, {room});
   alloc.create(definedNames, {room});

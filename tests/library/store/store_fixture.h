@@ -7,27 +7,18 @@
 #include <vector>
 
 #include "store/data_areas.h"
+#include "store/library_frame.h"
 #include "store/record_store.h"
 #include "store/unit_files.h"
+#include "support/limits.h"
 #include "support/message_recorder.h"
 
 namespace qxtest {
 
 class StoreTest : public testing::Test {
  protected:
-  void SetUp() override {
-    qx::LibraryAreas& a = qx::areas();
-    a.limits.maxln = 100;
-    a.limits.maxcr = 300;
-    qx::AreaAllocator alloc(a.limits);
-    ASSERT_TRUE(a.store.allocate(alloc));
-    for (int32_t unit : {41, 42}) ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, 80), 0);
-    for (int32_t unit : {46, 47, 11, 12, 13, 21}) ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, 144), 0);
-  }
-  void TearDown() override {
-    for (int32_t unit = 1; unit <= 99; ++unit)
-      if (!qx::unitPath(unit).empty()) qx::IW_CLOSE(unit, 1);
-  }
+  void SetUp() override { ASSERT_EQ(INITDLL250(standardLimits(1).fields.data()), 0); }
+  void TearDown() override { TERMDLL(); }
 
   // Makes the cards the current generation (each padded to 80 columns).
   static void loadStore(const std::vector<std::string>& cards) {
