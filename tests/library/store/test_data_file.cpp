@@ -12,22 +12,15 @@
 
 #include "store/data_file.h"
 #include "store/unit_files.h"
+#include "support/file_bytes.h"
 #include "store_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using qxtest::fileBytes;
+using qxtest::writeBytes;
 
 std::string testData(const char* name) { return std::string(QX_TEST_DATA) + "/" + name; }
 

@@ -9,6 +9,7 @@
 
 #include "store/cp932.h"
 #include "store/unit_files.h"
+#include "support/file_bytes.h"
 #include "support/message_recorder.h"
 
 namespace fs = std::filesystem;
@@ -17,16 +18,8 @@ namespace {
 
 constexpr int32_t kPlain = 0;
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using qxtest::fileBytes;
+using qxtest::writeBytes;
 
 class UnitFiles : public testing::Test {
  protected:
