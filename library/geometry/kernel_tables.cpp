@@ -3,19 +3,54 @@
 #include "geometry/name_words.h"
 
 namespace qx {
+namespace {
+
+// Calls f on every (maxen, maxln) array of the element table: the integer
+// arrays with the value they start a run with, then the real arrays.
+template <class IntF, class RealF>
+void forEachElementArray(ElementTable& t, IntF intArray, RealF realArray) {
+  intArray(t.code, 0);
+  intArray(t.wideningType, 0);
+  intArray(t.baseLine, 0);
+  intArray(t.baseRange, 0);
+  intArray(t.elementFlag, 1);
+  intArray(t.wideningReverse, 0);
+  for (FArray<double>* a :
+       {&t.startX, &t.startY, &t.endX, &t.endY, &t.radiusStart, &t.radiusEnd, &t.parameter, &t.length,
+        &t.startAngle, &t.endAngle, &t.widening1, &t.widening2, &t.widening3, &t.widening4, &t.spare1,
+        &t.spare2, &t.spare3, &t.frameX, &t.frameY, &t.frameAngle, &t.frameLength, &t.frameRadius,
+        &t.parallelOffset, &t.wideningStart, &t.wideningChange, &t.wideningOffset, &t.frameStart,
+        &t.frameEnd}) {
+    realArray(*a);
+  }
+}
+
+}  // namespace
 
 bool KernelTables::allocate(AreaAllocator& alloc) {
-  const LimitCells& m = alloc.limits();
-  alloc.create(lines.lineName, {2, m.maxln});
-  alloc.create(lines.lineKind, {m.maxln});
-  alloc.create(lines.elementCount, {m.maxln});
-  return !alloc.failed();
+  const LimitCells& lim = alloc.limits();
+  alloc.create(lines.lineName, {2, lim.maxln});
+  alloc.create(lines.lineKind, {lim.maxln});
+  alloc.create(lines.elementCount, {lim.maxln});
+  forEachElementArray(
+      elements, [&](FArray<int32_t>& a, int32_t) { alloc.create(a, {lim.maxen, lim.maxln}); },
+      [&](FArray<double>& a) { alloc.create(a, {lim.maxen, lim.maxln}); });
+  alloc.create(elements.composite, {lim.compositeWidening});
+  if (alloc.failed()) return false;
+  reset();
+  return true;
 }
 
 void KernelTables::release() {
   lines.lineName.release();
   lines.lineKind.release();
   lines.elementCount.release();
+  forEachElementArray(
+      elements, [](FArray<int32_t>& a, int32_t) { a.release(); }, [](FArray<double>& a) { a.release(); });
+  elements.composite.release();
+  lines.lineCount = 0;
+  elements.compositeCount = 0;
+  current = CurrentElement{};
 }
 
 void KernelTables::reset() {
@@ -23,6 +58,11 @@ void KernelTables::reset() {
   lines.lineName.fill(kBlankWord);
   lines.lineKind.fill(0);
   lines.elementCount.fill(0);
+  forEachElementArray(
+      elements, [](FArray<int32_t>& a, int32_t start) { a.fill(start); },
+      [](FArray<double>& a) { a.fill(0.0); });
+  elements.compositeCount = 0;
+  current = CurrentElement{};
 }
 
 }  // namespace qx

@@ -1,5 +1,13 @@
 #pragma once
 // Line and element tables of a calculation run and the working element of the kernel.
+//
+// Every line of a run (independent, dependent and widening lines, IP-method
+// lines, additional lines of the steps) is one row of the LineTable and one
+// column of the ElementTable: slot (e, l) is element e of line l, arrays
+// (maxen, maxln) with the element index varying fastest. The card handlers
+// fill the definition fields, the line builders complete the frame fields, and
+// ELMGET copies one slot into the CurrentElement before it is evaluated.
+#include <array>
 #include <cstdint>
 
 #include "store/area_allocator.h"
@@ -13,14 +21,86 @@ struct LineTable {
   FArray<int32_t> elementCount;    // (maxln) 0 to maxen
 };
 
+// One record of the composite widening store: components 2 and 3 of an
+// element whose widening type is 10000 + the record number. 80 bytes, in the
+// order of the store.
+struct CompositeWidening {
+  int32_t type2 = 0, type3 = 0, reverse2 = 0, reverse3 = 0;
+  double length2 = 0, length3 = 0, start2 = 0, start3 = 0, change2 = 0, change3 = 0, offset2 = 0,
+         offset3 = 0;
+};
+static_assert(sizeof(CompositeWidening) == 80, "composite widening record is 80 bytes");
+
+struct ElementTable {
+  // --- definition fields, (maxen, maxln) --------------------------------------
+  FArray<int32_t> code;            // IED: input code until the line is completed, then the internal code
+  FArray<double> startX, startY;   // XB, YB
+  FArray<double> endX, endY;       // XE, YE (the no-value marker when given by length)
+  FArray<double> radiusStart;      // RB, signed, 0 = straight
+  FArray<double> radiusEnd;        // RE
+  FArray<double> parameter;        // clothoid A, or tangent length X of a cubic/sine transition
+  FArray<double> length;           // given length on input, curve length after completion
+  FArray<double> startAngle, endAngle;
+  FArray<int32_t> wideningType;    // IDD: 0, 1, 4 (-4 reversed), 7, or 10000 + composite record
+  FArray<int32_t> baseLine;        // base line of a dependent element
+  FArray<int32_t> baseRange;       // (last base element) x maxen + first - 1, or the base element
+  FArray<double> widening1, widening2;  // widths at the section start and end (signed by the axes)
+  FArray<double> widening3, widening4;  // distances of the section start and end within the base elements
+  FArray<int32_t> elementFlag;     // element kind: 1 own, 2/3 dependent, 1001/1003 composite widening
+  FArray<double> spare1, spare2, spare3;  // carried along when a row is copied
+
+  // --- frame fields, (maxen, maxln) -------------------------------------------
+  FArray<double> frameX, frameY;   // PX, PY: origin of the element's local frame
+  FArray<double> frameAngle;       // direction of the frame X axis
+  FArray<double> frameLength;      // PCL
+  FArray<double> frameRadius;      // PRR
+  FArray<double> parallelOffset;   // PDD
+  FArray<double> wideningStart;    // PDA: w0
+  FArray<double> wideningChange;   // PDE: dw (the end width for linear widening)
+  FArray<double> wideningOffset;   // x0, frame length where the widening section starts
+  FArray<int32_t> wideningReverse; // I4D: 1 when the quartic law runs backwards
+  FArray<double> frameStart, frameEnd;  // interval of the frame parameter the element covers
+
+  // --- composite widening store, 10 x maxen records ---------------------------
+  // The engine tables call this store the element card images; it is the same area.
+  int32_t compositeCount = 0;
+  FArray<CompositeWidening> composite;
+};
+
+// Widening components of an element: index 0 is the element's own section,
+// 1 and 2 are components 2 and 3 of a composite widening.
+struct WideningSections {
+  std::array<int32_t, 3> type{}, reverse{};
+  std::array<double, 3> length{}, start{}, change{}, offset{};
+};
+
+// The one working element: what ELMGET loaded last.
+struct CurrentElement {
+  double frameX = 0, frameY = 0, frameAngle = 0;
+  double radius = 0, radiusAbs = 0;  // frame radius, signed and absolute
+  double parameter = 0;              // transition parameter A
+  int32_t code = 0, lineKind = 0, elementCount = 0;
+  int32_t family = 0;                // code / 10
+  int32_t variant = 0;               // code mod 10
+  double parallelOffset = 0;
+  double radius1 = 0, radius2 = 0;   // radii in evaluation order
+  double frameStart = 0, frameEnd = 0;
+  WideningSections widening;
+};
+
 struct KernelTables {
   LineTable lines;
+  ElementTable elements;
+  CurrentElement current;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.
   void release();
-  // Start values of a calculation run: no lines, names blank.
+  // Start values of a calculation run: no lines, every element field 0, the
+  // element kind of every slot 1, names blank, no composite records. The
+  // composite records themselves are left as they are (only the first
+  // compositeCount are valid).
   void reset();
 };
 

@@ -1,0 +1,23 @@
+#pragma once
+// Constants of the geometry kernel. The angle constants and the no-value
+// marker are the run constants of the calculation engine; they are fixed
+// numbers, stored bit for bit, never computed at run time, so the kernel
+// keeps its own copies of the same doubles.
+namespace qx::geo {
+
+inline constexpr double kHalfPi = 1.5707963267948966;       // 0x3FF921FB54442D18
+inline constexpr double kPi = 3.141592653589793;            // 0x400921FB54442D18
+inline constexpr double kThreeHalfPi = 4.71238898038469;    // 0x4012D97C7F3321D2
+inline constexpr double kTwoPi = 6.283185307179586;         // 0x401921FB54442D18
+inline constexpr double kDegree = 0.017453292519943295;     // pi/180, 0x3F91DF46A2529D39
+// A coordinate field of a line card left blank.
+inline constexpr double kNoValue = 1.2345678901234567e31;   // 0x46637A61478C8B28
+
+// An infinite radius where a number is needed, and the magnitude below which
+// a radius counts as infinite (a straight).
+inline constexpr double kInfiniteRadius = 1e30;
+inline constexpr double kZeroRadius = 1e-30;
+// A length or coordinate that was not found.
+inline constexpr double kNotFound = 1e30;
+
+}  // namespace qx::geo

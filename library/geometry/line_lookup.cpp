@@ -1,0 +1,37 @@
+#include "geometry/line_lookup.h"
+
+#include <algorithm>
+
+#include "geometry/engine_link.h"
+#include "store/data_areas.h"
+
+namespace qx {
+
+int32_t LINNO(NameWords name) {
+  const LibraryAreas& a = areas();
+  const LineTable& lines = a.kernel.lines;
+  const int32_t maxln = a.limits.maxln;
+  if (lines.lineCount <= 0) return 0;
+  const int32_t baseCount = std::min(lines.lineCount, maxln);
+  for (int32_t i = 1; i <= baseCount; ++i) {
+    if (lines.lineName(1, i) == name.first && lines.lineName(2, i) == name.second) return i;
+  }
+  const int32_t block = engine_link::currentBlock();
+  if (block <= 0) return 0;
+  const int32_t last = std::min(lines.lineCount + engine_link::blockAddLineCount(block), maxln);
+  for (int32_t i = lines.lineCount + 1; i <= last; ++i) {
+    if (engine_link::blockAddLineName(i, block) == name) return i;
+  }
+  return 0;
+}
+
+int32_t CRSNO(NameWords name) {
+  const int32_t block = engine_link::currentBlock();
+  const int32_t count = std::min(engine_link::blockCrossCount(block), areas().limits.maxcr);
+  for (int32_t i = 1; i <= count; ++i) {
+    if (engine_link::blockCrossName(i, block) == name) return i;
+  }
+  return 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "geometry/element_loader.h"
+#include "geometry/kernel_fixture.h"
+#include "geometry/line_lookup.h"
+#include "geometry/name_words.h"
+
+namespace {
+
+using qx::nameWords;
+
+TEST_F(KernelTablesTest, AllocatedFromTheLimitsWithTheirStartValues) {
+  EXPECT_EQ(elements().code.extent(0), size_t(kElements));
+  EXPECT_EQ(elements().code.extent(1), size_t(kLines));
+  EXPECT_EQ(lines().lineName.extent(0), 2u);
+  EXPECT_EQ(elements().composite.size(), size_t(10 * kElements));
+  EXPECT_EQ(lines().lineName(1, 3), qx::kBlankWord);
+  EXPECT_EQ(lines().lineName(2, kLines), qx::kBlankWord);
+  EXPECT_EQ(elements().elementFlag(kElements, kLines), 1);
+  EXPECT_EQ(elements().wideningType(1, 1), 0);
+  EXPECT_EQ(elements().frameRadius(2, 2), 0.0);
+}
+
+TEST_F(KernelTablesTest, ResetClearsARunButKeepsTheCompositeRecords) {
+  lines().lineCount = 2;
+  lines().lineName(1, 1) = 7;
+  lines().elementCount(2) = 3;
+  elements().elementFlag(1, 2) = 1003;
+  elements().radiusStart(3, 2) = 250.0;
+  elements().compositeCount = 1;
+  elements().composite(1).length2 = 12.5;
+  qx::areas().kernel.reset();
+  EXPECT_EQ(lines().lineCount, 0);
+  EXPECT_EQ(lines().lineName(1, 1), qx::kBlankWord);
+  EXPECT_EQ(lines().elementCount(2), 0);
+  EXPECT_EQ(elements().elementFlag(1, 2), 1);
+  EXPECT_EQ(elements().radiusStart(3, 2), 0.0);
+  EXPECT_EQ(elements().compositeCount, 0);
+  EXPECT_EQ(elements().composite(1).length2, 12.5);
+}
+
+TEST(KernelTablesAllocation, AFailedCreationLeavesNothingHalfUsable) {
+  qx::LimitCells limits;
+  limits.maxln = 3;
+  limits.maxen = 3;
+  limits.compositeWidening = 30;
+  for (int failAfter = 0; failAfter < 42; ++failAfter) {
+    qx::KernelTables tables;
+    qx::AreaAllocator alloc(limits, failAfter);
+    const bool ok = tables.allocate(alloc);
+    EXPECT_EQ(ok, failAfter >= 38) << failAfter;  // 3 line arrays, 34 element arrays, the store
+    tables.release();
+    tables.release();
+    EXPECT_FALSE(tables.elements.code.exists());
+  }
+}
+
+TEST(NameWords, FourBytesAndTheFifthWithBlanks) {
+  const qx::NameWords w = nameWords("AB12X");
+  EXPECT_EQ(qx::nameText(w), "AB12X");
+  EXPECT_EQ(qx::nameText(nameWords("L1")), "L1   ");
+  EXPECT_EQ(nameWords("L1").second, qx::kBlankWord);
+  EXPECT_NE(nameWords("ABCDE"), nameWords("ABCDF"));
+}
+
+TEST_F(KernelTablesTest, ElementLoaderCopiesTheSlotAndOrdersTheRadii) {
+  struct Case {
+    int code;
+    double rb, re;
+    double radius1, radius2;  // expected evaluation order
+  } cases[] = {
+      {51, 300.0, 200.0, 300.0, 200.0},    // family 5: as stored
+      {61, 200.0, 300.0, 300.0, 200.0},    // family 6: swapped
+      {42, -100.0, 0.0, 0.0, 100.0},       // family 4, variant 2: swapped and negated
+      {252, -400.0, -150.0, 400.0, 150.0}, // family 25, variant 2: negated
+      {20, 150.0, 0.0, 150.0, 0.0},
+  };
+  lines().lineCount = 2;
+  lines().lineKind(2) = 1;
+  lines().elementCount(2) = 3;
+  for (const Case& c : cases) {
+    auto& t = elements();
+    t.code(3, 2) = c.code;
+    t.radiusStart(3, 2) = c.rb;
+    t.radiusEnd(3, 2) = c.re;
+    t.frameX(3, 2) = 10.0;
+    t.frameY(3, 2) = 20.0;
+    t.frameAngle(3, 2) = 0.5;
+    t.frameRadius(3, 2) = -250.0;
+    t.parameter(3, 2) = 120.0;
+    t.frameLength(3, 2) = 40.0;
+    t.frameStart(3, 2) = 1.0;
+    t.frameEnd(3, 2) = 41.0;
+    t.wideningType(3, 2) = 4;
+    t.wideningReverse(3, 2) = 1;
+    t.wideningStart(3, 2) = 0.5;
+    t.wideningChange(3, 2) = 1.5;
+    t.wideningOffset(3, 2) = 2.0;
+    t.parallelOffset(3, 2) = 3.5;
+    ASSERT_TRUE(qx::ELMGET(2, 3));
+    const qx::CurrentElement& e = current();
+    EXPECT_EQ(e.code, c.code);
+    EXPECT_EQ(e.family, c.code / 10);
+    EXPECT_EQ(e.variant, c.code % 10);
+    EXPECT_EQ(e.radius1, c.radius1) << c.code;
+    EXPECT_EQ(e.radius2, c.radius2) << c.code;
+    EXPECT_EQ(e.radius, -250.0);
+    EXPECT_EQ(e.radiusAbs, 250.0);
+    EXPECT_EQ(e.frameX, 10.0);
+    EXPECT_EQ(e.frameY, 20.0);
+    EXPECT_EQ(e.frameAngle, 0.5);
+    EXPECT_EQ(e.parameter, 120.0);
+    EXPECT_EQ(e.lineKind, 1);
+    EXPECT_EQ(e.elementCount, 3);
+    EXPECT_EQ(e.parallelOffset, 3.5);
+    EXPECT_EQ(e.frameStart, 1.0);
+    EXPECT_EQ(e.frameEnd, 41.0);
+    EXPECT_EQ(e.widening.type[0], 4);
+    EXPECT_EQ(e.widening.reverse[0], 1);
+    EXPECT_EQ(e.widening.length[0], 40.0);
+    EXPECT_EQ(e.widening.start[0], 0.5);
+    EXPECT_EQ(e.widening.change[0], 1.5);
+    EXPECT_EQ(e.widening.offset[0], 2.0);
+  }
+  EXPECT_FALSE(qx::ELMGET(kLines + 1, 1));
+  EXPECT_FALSE(qx::ELMGET(1, 0));
+}
+
+TEST_F(KernelTablesTest, CompositeWideningComponentsComeFromTheStore) {
+  auto& t = elements();
+  t.composite(3) = qx::CompositeWidening{4, 7, 1, 0, 10.0, 20.0, 0.1, 0.2, 1.1, 1.2, 5.0, 6.0};
+  t.wideningType(1, 1) = 10003;
+  ASSERT_TRUE(qx::ELMGET(1, 1));
+  const qx::WideningSections& w = current().widening;
+  EXPECT_EQ(w.type[1], 4);
+  EXPECT_EQ(w.type[2], 7);
+  EXPECT_EQ(w.reverse[1], 1);
+  EXPECT_EQ(w.reverse[2], 0);
+  EXPECT_EQ(w.length[1], 10.0);
+  EXPECT_EQ(w.length[2], 20.0);
+  EXPECT_EQ(w.start[2], 0.2);
+  EXPECT_EQ(w.change[1], 1.1);
+  EXPECT_EQ(w.offset[2], 6.0);
+
+  // An ordinary widening keeps what the last load left in components 2 and 3.
+  t.wideningType(2, 1) = 1;
+  ASSERT_TRUE(qx::ELMGET(1, 2));
+  EXPECT_EQ(current().widening.type[1], 4);
+  EXPECT_EQ(current().widening.length[2], 20.0);
+
+  // The last record of the store is 10 x maxen; beyond it come the defaults.
+  t.composite(10 * kElements).type2 = 7;
+  t.wideningType(3, 1) = 10000 + 10 * kElements;
+  ASSERT_TRUE(qx::ELMGET(1, 3));
+  EXPECT_EQ(current().widening.type[1], 7);
+  t.wideningType(4, 1) = 10000 + 10 * kElements + 1;
+  ASSERT_TRUE(qx::ELMGET(1, 4));
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(current().widening.type[k], 1);
+    EXPECT_EQ(current().widening.reverse[k], 0);
+    EXPECT_EQ(current().widening.length[k], 1.0);
+    EXPECT_EQ(current().widening.start[k], 0.0);
+    EXPECT_EQ(current().widening.change[k], 0.0);
+    EXPECT_EQ(current().widening.offset[k], 0.0);
+  }
+}
+
+TEST_F(KernelTablesTest, MirrorNegatesTheSignedValuesOfBaseLinesAndTwiceRestores) {
+  auto& t = elements();
+  lines().lineCount = 2;
+  lines().elementCount(1) = 2;
+  lines().elementCount(2) = 1;
+  t.radiusStart(2, 1) = 300.0;
+  t.radiusEnd(2, 1) = -150.0;
+  t.widening1(1, 2) = 3.0;
+  t.widening2(1, 2) = -1.0;
+  t.widening3(1, 2) = 7.0;  // distances carry no sign of the axes
+  t.parameter(2, 1) = 90.0;
+  t.radiusStart(1, 3) = 500.0;  // not a base line of this run
+  qx::mirrorSignedElementValues();
+  EXPECT_EQ(t.radiusStart(2, 1), -300.0);
+  EXPECT_EQ(t.radiusEnd(2, 1), 150.0);
+  EXPECT_EQ(t.widening1(1, 2), -3.0);
+  EXPECT_EQ(t.widening2(1, 2), 1.0);
+  EXPECT_EQ(t.widening3(1, 2), 7.0);
+  EXPECT_EQ(t.parameter(2, 1), 90.0);
+  EXPECT_EQ(t.radiusStart(1, 3), 500.0);
+  qx::mirrorSignedElementValues();
+  EXPECT_EQ(t.radiusStart(2, 1), 300.0);
+  EXPECT_EQ(t.widening2(1, 2), -1.0);
+}
+
+TEST_F(KernelTablesTest, SurveyAxesAreMirroredByAxmirrAndRestoredBySecondCall) {
+  // After the reset the TITL flag is 0: survey axes.
+  lines().lineCount = 1;
+  lines().elementCount(1) = 1;
+  elements().radiusStart(1, 1) = 200.0;
+  qx::AXMIRR();
+  EXPECT_EQ(elements().radiusStart(1, 1), -200.0);
+  qx::AXMIRR();
+  EXPECT_EQ(elements().radiusStart(1, 1), 200.0);
+}
+
+TEST_F(KernelTablesTest, LineLookupComparesBothWordsOfBaseLines) {
+  EXPECT_EQ(qx::LINNO(nameWords("L1")), 0);  // no lines at all
+  lines().lineCount = 3;
+  const char* names[] = {"L1", "ABCDE", "ABCDF"};
+  for (int i = 1; i <= 3; ++i) {
+    const qx::NameWords w = nameWords(names[i - 1]);
+    lines().lineName(1, i) = w.first;
+    lines().lineName(2, i) = w.second;
+  }
+  EXPECT_EQ(qx::LINNO(nameWords("L1")), 1);
+  EXPECT_EQ(qx::LINNO(nameWords("ABCDE")), 2);
+  EXPECT_EQ(qx::LINNO(nameWords("ABCDF")), 3);
+  EXPECT_EQ(qx::LINNO(nameWords("ABCD")), 0);
+  EXPECT_EQ(qx::LINNO(nameWords("L2")), 0);
+}
+
+}  // namespace
