@@ -1,0 +1,296 @@
+#include "geometry/element_eval.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/clothoid.h"
+#include "geometry/divisions.h"
+#include "geometry/kernel_constants.h"
+
+namespace qx {
+namespace {
+
+// Radii whose sum is below this count as opposite and equal: the mean
+// curvature term of the sine transition is then taken as 0 (E = 1e30).
+constexpr double kOppositeRadii = 1e-10;
+// Simpson panels of ELMLEN: chord deviation 0.01, a single-precision constant.
+constexpr double kLengthTolerance = double(0.01f);
+// TRNLEN: iterations, the tolerance that ends them, and the one that still
+// accepts the last value.
+constexpr int kLengthIterations = 20;
+constexpr double kLengthConverged = 1e-7;
+constexpr double kLengthAccepted = 1e-5;
+
+bool isCurvatureForm(int32_t code) { return code >= 201 && code <= 399; }
+
+// Coefficients of the Fresnel integrals as power series in T = t^2:
+// C(n) = (-1)^n / ((2n)! (4n+1)) for x and S(n) = (-1)^n / ((2n+1)! (4n+3)) for y / t.
+constexpr int kFresnelTerms = 8;  // n = 0 to 7: t^14 in the cosine, t^15 in the sine series
+constexpr double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); }
+constexpr double fresnelCos(int n) { return (n % 2 ? -1.0 : 1.0) / (factorial(2 * n) * (4 * n + 1)); }
+constexpr double fresnelSin(int n) { return (n % 2 ? -1.0 : 1.0) / (factorial(2 * n + 1) * (4 * n + 3)); }
+
+// The clothoid by integration: curve length K from the clothoid's origin,
+// parameter P. The eight terms reach 1e-10 relative at a tangent angle of 2 rad.
+void clothoidByIntegration(double K, double P, CurvePoint& out) {
+  const double g = 1.0 / (2.0 * P * P);
+  const double t = g * K * K;
+  const double T = t * t;
+  double sumCos = fresnelCos(kFresnelTerms - 1), sumSin = fresnelSin(kFresnelTerms - 1);
+  for (int n = kFresnelTerms - 2; n >= 0; --n) {
+    sumCos = sumCos * T + fresnelCos(n);
+    sumSin = sumSin * T + fresnelSin(n);
+  }
+  const double c = std::cos(t), s = std::sin(t);
+  out.x = K * sumCos;
+  out.y = K * t * sumSin;
+  out.dx = c;
+  out.dy = s;
+  out.ddx = -2.0 * g * K * s;
+  out.ddy = 2.0 * g * K * c;
+}
+
+void straightAt(double s, CurvePoint& out) { out = CurvePoint{s, 0.0, 1.0, 0.0, 0.0, 0.0}; }
+
+}  // namespace
+
+double INVRAD(double R) { return R == 0.0 ? 0.0 : 1.0 / R; }
+
+double finiteRadius(double R) {
+  if (std::abs(R) >= geo::kZeroRadius) return R;
+  return std::signbit(R) ? -geo::kInfiniteRadius : geo::kInfiniteRadius;
+}
+
+int32_t transitionInputError(int32_t code, double R1, double R2) {
+  if (!isCurvatureForm(code)) return 0;
+  // Both forms in which the routines take the curvatures: with 0 for a
+  // straight, and with a straight as a radius of 1e30.
+  const bool flat = INVRAD(R1) == INVRAD(R2) || 1.0 / finiteRadius(R1) == 1.0 / finiteRadius(R2);
+  return flat ? kFlatTransitionInputError : 0;
+}
+
+int32_t ELMCOD(int32_t code, double R1, double R2) {
+  const double k1 = INVRAD(R1), k2 = INVRAD(R2);
+  int32_t tens;
+  double k;
+  if (std::abs(k1) >= std::abs(k2)) {
+    tens = 6;
+    k = k1;
+  } else {
+    tens = 5;
+    k = k2;
+  }
+  const int32_t units = k > 0.0 ? 1 : 2;
+  return (code / 100) * 100 + tens * 10 + units;
+}
+
+int32_t ELMEVL(int32_t code, double R1, double R2, double L, double P, double& x, double& y, double& tx,
+               double& ty) {
+  if (code >= 30 && code <= 198) {
+    const double A = P;
+    if (A == 0.0) {
+      x = y = (L != 0.0) ? geo::kNotFound : 0.0;
+      tx = ty = 0.0;
+      return kElementOk;
+    }
+    CLTXY(L, A, x, y);
+    CLTCS(L, A, tx, ty);
+    return kElementOk;
+  }
+  if (code < 201 || code > 398) return kElementOk;
+
+  // Curvature form: the curvature runs from 1/v at abscissa 0 to 1/w at the
+  // tangent length X, linearly (cubic) or as half a cosine wave (sine).
+  R1 = finiteRadius(R1);
+  R2 = finiteRadius(R2);
+  if (code % 100 == 30 || code % 100 == 80) code = ELMCOD(code, R1, R2);
+  double v, w;
+  switch (code % 100) {
+    case 51: v = R1; w = R2; break;
+    case 61: v = R2; w = R1; break;
+    case 52: v = -R1; w = -R2; break;
+    case 62: v = -R2; w = -R1; break;
+    default: return kElementOk;
+  }
+  const double curvatureChange = 1.0 / w - 1.0 / v;
+  if (curvatureChange == 0.0) return kFlatTransition;
+  const double D = 1.0 / curvatureChange;
+  const double E = std::abs(v + w) < kOppositeRadii ? geo::kInfiniteRadius : 1.0 / (1.0 / w + 1.0 / v);
+  const double X = P;
+  const double a = x;
+  double yy, slope;
+  if (code < 299) {
+    yy = a * a * a / (6.0 * D * X) + a * a / (2.0 * v);
+    slope = a * a / (2.0 * D * X) + a / v;
+  } else {
+    const double pi = geo::kPi;
+    yy = a * a / (4.0 * E) - X * X / (2.0 * pi * pi * D) * (1.0 - std::cos(pi * a / X));
+    slope = a / (2.0 * E) - X / (2.0 * pi * D) * std::sin(pi * a / X);
+  }
+  double xx = a;
+  switch (code % 100) {
+    case 61: xx = -xx; slope = -slope; break;
+    case 52: yy = -yy; slope = -slope; break;
+    case 62: xx = -xx; yy = -yy; break;
+    default: break;
+  }
+  x = xx;
+  y = yy;
+  tx = 1.0;
+  ty = slope;
+  return kElementOk;
+}
+
+int32_t TRNEVL(int32_t code, double s, double R1, double R2, double P, CurvePoint& out) {
+  const double k1 = INVRAD(R1), k2 = INVRAD(R2);
+  const bool signChange = k1 * k2 < 0.0;
+  if (code == 10 || code == 110) {
+    straightAt(s, out);
+    return kElementOk;
+  }
+  if (code == 20 || code == 120) {
+    if (k1 == 0.0) {
+      straightAt(s, out);
+      return kElementOk;
+    }
+    const double a = k1 * s;
+    const double c = std::cos(a), sn = std::sin(a);
+    out = CurvePoint{sn / k1, (1.0 - c) / k1, c, sn, -k1 * sn, k1 * c};
+    return kElementOk;
+  }
+  if ((code >= 30 && code <= 99) || (code >= 130 && code <= 199)) {
+    const double K = k1 * P * P + s;  // curve length from the clothoid's origin
+    if (signChange || K > 0.0) {
+      clothoidByIntegration(K, P, out);
+    } else {
+      // Before the origin the clothoid continues as its tangent there.
+      straightAt(K, out);
+    }
+    return kElementOk;
+  }
+  const bool cubic = code >= 201 && code <= 299, sine = code >= 301 && code <= 399;
+  if (cubic || sine) {
+    if (k2 - k1 == 0.0) {
+      out = CurvePoint{};
+      return kFlatTransition;
+    }
+    const double D = 1.0 / (k2 - k1);
+    const double X = P;
+    if (cubic) {
+      // Cubic: curvature k1 + s/(D X), zero at x0 = -k1 D X. Before that point
+      // (without a sign change) the curve continues along its tangent there.
+      const double x0 = -k1 * D * X;
+      if (!signChange && s <= x0) {
+        const double m = -D * X * k1 * k1 / 2.0;
+        out = CurvePoint{s, m * (s + k1 * D * X / 3.0), 1.0, m, 0.0, 0.0};
+      } else {
+        out = CurvePoint{s, s * s * (k1 + s / (3.0 * D * X)) / 2.0, 1.0, s * (k1 + s / (2.0 * D * X)), 0.0,
+                         k1 + s / (D * X)};
+      }
+      return kElementOk;
+    }
+    const double pi = geo::kPi;
+    const double E = std::abs(R1 + R2) < kOppositeRadii ? geo::kInfiniteRadius : 1.0 / (k2 + k1);
+    auto sineY = [&](double a) { return a * a / (4.0 * E) - X * X / (2.0 * pi * pi * D) * (1.0 - std::cos(pi * a / X)); };
+    auto sineSlope = [&](double a) { return a / (2.0 * E) - X / (2.0 * pi * D) * std::sin(pi * a / X); };
+    if (!signChange && s <= 0.0) {
+      const double q = std::clamp(D / E, -1.0, 1.0);
+      const double h = -(X / pi) * std::acos(q);  // point of zero curvature
+      if (s <= h) {
+        const double m = sineSlope(h);
+        out = CurvePoint{s, (s - h) * m + sineY(h), 1.0, m, 0.0, 0.0};
+        return kElementOk;
+      }
+    }
+    out = CurvePoint{s, sineY(s), 1.0, sineSlope(s), 0.0, 1.0 / (2.0 * E) - std::cos(pi * s / X) / (2.0 * D)};
+    return kElementOk;
+  }
+  out = CurvePoint{};
+  return kElementOk;
+}
+
+void TRNPRM(int32_t code, double R1, double R2, double P, double& start, double& end) {
+  start = 0.0;
+  end = code > 200 ? P : P * P * (INVRAD(R2) - INVRAD(R1));
+}
+
+double ELMLEN(int32_t code, double R1, double R2, double P) {
+  if (transitionInputError(code, R1, R2) != 0) return 0.0;
+  double from, delta;           // interval of the length or abscissa argument
+  double x1 = 0, y1 = 0, t1 = 0, x2 = 0, y2 = 0, t2 = 0;  // end points and tangent angles for the panel count
+  if (code < 200) {
+    const double A = P;
+    const double a1 = std::abs(finiteRadius(R1)), a2 = std::abs(finiteRadius(R2));
+    const double rMax = std::max(a1, a2), rMin = std::min(a1, a2);
+    const double L1 = A * A / rMax, L2 = A * A / rMin;
+    t1 = L1 / (2.0 * rMax);
+    t2 = L2 / (2.0 * rMin);
+    from = L1;
+    delta = L2 - L1;
+    if (code % 10 == 2) delta = -delta;
+    CLTXY(L1, A, x1, y1);
+    CLTXY(L2, A, x2, y2);
+  } else {
+    from = 0.0;
+    delta = P;
+    double tx = 1.0, ty = 0.0;
+    x1 = 0.0;
+    ELMEVL(code, R1, R2, 0.0, P, x1, y1, tx, ty);
+    t1 = std::atan(ty / tx);
+    x2 = P;
+    ELMEVL(code, R1, R2, 0.0, P, x2, y2, tx, ty);
+    t2 = std::atan(ty / tx);
+  }
+  const int32_t n = DIVCNT(x1, y1, t1, x2, y2, t2, std::abs(delta), 2, kLengthTolerance);
+  const double h = delta / (2.0 * n);
+  // Integrand: the norm of the tangent vector (1 on a clothoid, sqrt(1 + y'^2) on a transition).
+  auto speed = [&](int i) {
+    double x = (code < 200) ? 0.0 : i * h, y = 0.0, tx = 1.0, ty = 0.0;
+    ELMEVL(code, R1, R2, from + i * h, P, x, y, tx, ty);
+    return std::sqrt(tx * tx + ty * ty);
+  };
+  double sum = 0.0;
+  double left = speed(0);
+  for (int k = 0; k < n; ++k) {
+    const double middle = speed(2 * k + 1), right = speed(2 * k + 2);
+    sum += left + 4.0 * middle + right;
+    left = right;
+  }
+  return h / 3.0 * sum;
+}
+
+double ELMLNW(int32_t code, double R1, double R2, double P) { return ELMLEN(code, R1, R2, P); }
+
+double TRNLEN(int32_t code, int32_t mode, double R1, double R2, double target) {
+  if (transitionInputError(code, R1, R2) != 0) return 0.0;
+  const double k1 = INVRAD(R1), k2 = INVRAD(R2);
+  const int32_t family = code / 10;
+  const bool clothoid = (family >= 3 && family <= 6) || (family >= 13 && family <= 16);
+  double P;
+  if (clothoid) {
+    // A^2 (k2 - k1) is the clothoid's length: without a growing curvature no
+    // parameter gives the target.
+    if (!(k2 - k1 > 0.0)) return 0.0;
+    P = std::sqrt(std::abs(target) / (k2 - k1));
+  } else {
+    P = std::abs(target);
+  }
+  double a = 0.0;
+  for (int iteration = 0; iteration < kLengthIterations; ++iteration) {
+    if (mode == 1) {
+      a = ELMLEN(code, R1, R2, P);
+    } else {
+      double start, end;
+      TRNPRM(code, R1, R2, P, start, end);
+      CurvePoint p0, p1;
+      TRNEVL(code, start, R1, R2, P, p0);
+      TRNEVL(code, end, R1, R2, P, p1);
+      a = std::hypot(p1.x - p0.x, p1.y - p0.y);
+    }
+    if (std::abs(a - target) < kLengthConverged) return P;
+    if (a != 0.0) P = target * P / a;
+  }
+  return std::abs(a - target) <= kLengthAccepted ? P : 0.0;
+}
+
+}  // namespace qx

@@ -1,0 +1,54 @@
+#pragma once
+// The mathematics of one element in its own local frame: straights, arcs,
+// clothoids (by series and by integration), cubic and sine transitions.
+// Pure functions of their arguments; radii signed, 0 = straight.
+#include <cstdint>
+
+namespace qx {
+
+// A point of an element's frame curve with its first and second derivatives
+// (for transitions y'' is the curvature).
+struct CurvePoint {
+  double x = 0, y = 0, dx = 0, dy = 0, ddx = 0, ddy = 0;
+};
+
+// Result of the evaluations that can meet a transition without a curvature
+// change (equal start and end radius): the curvature form of cubic and sine
+// transitions divides by the change of curvature, so such an element is
+// refused instead of yielding inf/NaN geometry.
+inline constexpr int32_t kElementOk = 0;
+inline constexpr int32_t kFlatTransition = -1;
+// The card pass reports such an element with its input error for a bad
+// transition parameter ("正しいパラメータを入力して下さい。").
+inline constexpr int32_t kFlatTransitionInputError = 80;
+
+// 0 for an element the curvature form can evaluate, kFlatTransitionInputError
+// for a cubic or sine transition (codes 201 to 399) whose two radii give the
+// same curvature.
+int32_t transitionInputError(int32_t code, double R1, double R2);
+
+// 1/R, 0 for R = 0.
+double INVRAD(double R);
+// A radius with |R| below 1e-30 becomes 1e30 with its sign (+1e30 for 0).
+double finiteRadius(double R);
+
+// Clothoid by series (codes 30-198: x, y, tx, ty at length L with A = P) or
+// cubic/sine transition (codes 201-398: x is the abscissa on entry; the point
+// and the tangent (1, dy/dx), mirrored by the code). Other codes write nothing.
+int32_t ELMEVL(int32_t code, double R1, double R2, double L, double P, double& x, double& y, double& tx,
+               double& ty);
+// Point and derivatives at frame parameter s.
+int32_t TRNEVL(int32_t code, double s, double R1, double R2, double P, CurvePoint& out);
+// Interval of the frame parameter.
+void TRNPRM(int32_t code, double R1, double R2, double P, double& start, double& end);
+// The internal code of a transition from its family and its two radii.
+int32_t ELMCOD(int32_t code, double R1, double R2);
+// Curve length by Simpson's rule (signed for clothoids of units digit 2); 0
+// for a flat transition.
+double ELMLEN(int32_t code, double R1, double R2, double P);
+double ELMLNW(int32_t code, double R1, double R2, double P);
+// The parameter P that gives the target curve length (mode 1) or chord
+// (other modes); 0 when none is found within its iteration bound.
+double TRNLEN(int32_t code, int32_t mode, double R1, double R2, double target);
+
+}  // namespace qx

@@ -1,0 +1,129 @@
+#include "geometry/widening.h"
+
+#include <cmath>
+
+#include "geometry/kernel_constants.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kCompositeType = 9999;  // a type above this names a composite record
+
+// Position in a widening section: u = (x - x0) / L and the factor 1/L of the
+// slopes. A section of length 0 is a step: it has its end value from its
+// start on and no slope, instead of dividing by zero.
+struct SectionPosition {
+  double u;
+  double perLength;  // 1/L, 0 for a section of length 0
+  bool zeroLength;
+};
+
+SectionPosition positionIn(double along, double L) {
+  if (L == 0.0) return {along >= 0.0 ? 1.0 : 0.0, 0.0, true};
+  return {along / L, 0.0, false};
+}
+
+// Divides by the section length, or gives the slope 0 of a zero-length section.
+double perSection(double value, double L, const SectionPosition& p) { return p.zeroLength ? 0.0 : value / L; }
+
+// One component: type, reverse flag, length, start w0, change dw (end width
+// for type 1), offset x0.
+void component(int32_t type, int32_t reverse, double x, double L, double w0, double dw, double x0, double& w,
+               double& slope) {
+  const SectionPosition p = positionIn(x - x0, L);
+  const double u = p.u;
+  switch (type) {
+    case 1:
+      w = w0 + (dw - w0) * u;
+      slope = perSection(dw - w0, L, p);
+      return;
+    case 4:
+      if (reverse == 1) {
+        const double v = p.zeroLength ? 1.0 - u : (L - (x - x0)) / L;
+        w = w0 + dw * (1.0 - v * v * v * (4.0 - 3.0 * v));
+        slope = perSection(12.0 * dw * v * v * (1.0 - v), L, p);
+      } else {
+        w = w0 + dw * u * u * u * (4.0 - 3.0 * u);
+        slope = perSection(12.0 * dw * u * u * (1.0 - u), L, p);
+      }
+      return;
+    case 7:
+      w = w0 + dw / 2.0 * (1.0 - std::cos(geo::kPi * u));
+      slope = perSection(dw / 2.0 * geo::kPi * std::sin(geo::kPi * u), L, p);
+      return;
+    default:
+      w = 0.0;
+      slope = 0.0;
+      return;
+  }
+}
+
+}  // namespace
+
+void WIDFN(const WideningSections& s, double x, int32_t count, double& w, double& slope) {
+  if (s.type[0] > kCompositeType) {
+    WIDFNC(s, x, count, w, slope);
+    return;
+  }
+  component(s.type[0], s.reverse[0], x, s.length[0], s.start[0], s.change[0], s.offset[0], w, slope);
+}
+
+void WIDFNC(const WideningSections& s, double x, int32_t count, double& w, double& slope) {
+  w = 0.0;
+  slope = 0.0;
+  const int32_t last = count < 2 ? count : 2;
+  for (int32_t k = 1; k <= last; ++k) {
+    double wk, sk;
+    component(s.type[k], s.reverse[k], x, s.length[k], s.start[k], s.change[k], s.offset[k], wk, sk);
+    w += wk;
+    slope += sk;
+  }
+}
+
+void OFFPNT(double x, double y, double dx, double dy, double ddx, double ddy, double w, double slope, double h,
+            double& X, double& Y, double& direction) {
+  const double curvature = (dx * ddy - dy * ddx) / std::pow(dx * dx + dy * dy, 1.5);
+  const double theta = std::atan2(dy, dx);
+  const double phi = theta + std::atan2(slope, 1.0 - curvature * w);
+  X = x - w * std::sin(theta) - h * std::sin(phi);
+  Y = y + w * std::cos(theta) + h * std::cos(phi);
+  direction = phi;
+}
+
+void WARCPT(double s, double& distance2, double qx, double qy, double& X, double& Y, int32_t wideningType,
+            int32_t code, int32_t reverse, double L, double R, double parameter, double w0, double dw,
+            double h) {
+  const SectionPosition p = positionIn(reverse == 1 ? L - s : s, L);
+  const double u = p.u;
+  const double W = w0 + dw * (4.0 * u * u * u - 3.0 * u * u * u * u);
+  const double theta = s / R;
+  const double phi =
+      h != 0.0 ? ELMDIR(wideningType, code, reverse, s, L, std::abs(R), parameter, w0, dw, h) : 0.0;
+  X = std::sin(theta) * (R - W) - h * std::sin(phi);
+  Y = (1.0 - std::cos(theta)) * R + std::cos(theta) * W + h * std::cos(phi);
+  distance2 = (X - qx) * (X - qx) + (Y - qy) * (Y - qy);
+}
+
+double ELMDIR(int32_t wideningType, int32_t code, int32_t reverse, double s, double L, double radiusAbs,
+              double A, double w0, double change, double /*h*/) {
+  const SectionPosition p = positionIn(reverse == 1 ? L - s : s, L);
+  double w, slope;
+  if (wideningType == 1) {
+    w = p.zeroLength ? change : w0 + (change - w0) * s / L;
+    slope = perSection(change - w0, L, p);
+  } else {
+    const double u = p.u;
+    w = w0 + change * (4.0 * u * u * u - 3.0 * u * u * u * u);
+    slope = perSection(12.0 * change * (u * u - u * u * u), L, p);
+    if (reverse == 1) slope = -slope;
+  }
+  const int32_t family = code / 10;
+  if (family == 2) return std::atan2(slope, 1.0 - w / radiusAbs) + s / radiusAbs;
+  if (family >= 3 && family <= 6) {
+    const double l = A * A / radiusAbs - L + s;  // distance from the clothoid origin
+    return std::atan2(slope, 1.0 - l * w / (A * A)) + l * l / (2.0 * A * A);
+  }
+  return std::atan(slope);
+}
+
+}  // namespace qx

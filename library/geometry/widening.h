@@ -1,0 +1,35 @@
+#pragma once
+// Widening of an element: the width laid off the base curve along a section
+// (linear, quartic, half sine), the point it moves to, and its direction.
+#include <cstdint>
+
+#include "geometry/kernel_tables.h"
+
+namespace qx {
+
+// Widening w and its slope w' at base-curve length x by component 1 of the
+// sections (types 1, 4 and 7; 0 and other types up to 9999 give 0; a type
+// above 9999 is a composite widening, the sum of the components by WIDFNC).
+void WIDFN(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
+// Sum of the components 2 to count + 1 (count at most 2).
+void WIDFNC(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
+
+// The point at widening w (along the base normal) plus the parallel offset h
+// (along the normal of the widened curve) from a curve point with its first
+// and second derivatives; direction is that of the widened curve.
+void OFFPNT(double x, double y, double dx, double dy, double ddx, double ddy, double w, double slope, double h,
+            double& X, double& Y, double& direction);
+
+// Point of a quartic-widened arc at frame length s in the arc's local frame,
+// and its squared distance from (qx, qy).
+void WARCPT(double s, double& distance2, double qx, double qy, double& X, double& Y, int32_t wideningType,
+            int32_t code, int32_t reverse, double L, double R, double parameter, double w0, double dw,
+            double h);
+
+// Direction of the widened tangent relative to the element's frame, at base
+// length s of an element of frame length L (radiusAbs = |R|, A the
+// transition parameter; change = the end width for linear widening, dw otherwise).
+double ELMDIR(int32_t wideningType, int32_t code, int32_t reverse, double s, double L, double radiusAbs,
+              double A, double w0, double change, double h);
+
+}  // namespace qx
