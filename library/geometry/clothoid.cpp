@@ -1,5 +1,6 @@
 #include "geometry/clothoid.h"
 
+#include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
 
 namespace qx {
@@ -68,25 +69,7 @@ void CLTCS(double L, double A, double& cosT, double& sinT) {
 void CLTTAU(int32_t code, double A, double L, double& X, double& Y, double& t) {
   t = L * L / (A * A + A * A);
   CLTXY(L, A, X, Y);
-  switch (code % 100) {
-    case 41:
-    case 61:
-      X = -X;
-      t = -t;
-      break;
-    case 32:
-    case 52:
-      Y = -Y;
-      t = -t;
-      break;
-    case 42:
-    case 62:
-      X = -X;
-      Y = -Y;
-      break;
-    default:
-      break;
-  }
+  mirrorByCode(code, X, Y, t);
 }
 
 }  // namespace qx

@@ -10,7 +10,7 @@ void CLTXY(double L, double A, double& X, double& Y);
 // cos t and sin t of the tangent angle t = L^2 / (2 A^2). A must not be 0.
 void CLTCS(double L, double A, double& cosT, double& sinT);
 // X, Y by CLTXY and t = L^2 / (2 A^2), mirrored by the code's orientation
-// (code mod 100: 41/61 X and t negated, 32/52 Y and t negated, 42/62 X and Y negated).
+// as a local point of the element (mirrorByCode).
 void CLTTAU(int32_t code, double A, double L, double& X, double& Y, double& t);
 
 // u^n by repeated squaring, as a compiled integer power forms it.

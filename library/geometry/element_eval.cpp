@@ -5,6 +5,7 @@
 
 #include "geometry/clothoid.h"
 #include "geometry/divisions.h"
+#include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
 
 namespace qx {
@@ -128,12 +129,7 @@ int32_t ELMEVL(int32_t code, double R1, double R2, double L, double P, double& x
     slope = a / (2.0 * E) - X / (2.0 * pi * D) * std::sin(pi * a / X);
   }
   double xx = a;
-  switch (code % 100) {
-    case 61: xx = -xx; slope = -slope; break;
-    case 52: yy = -yy; slope = -slope; break;
-    case 62: xx = -xx; yy = -yy; break;
-    default: break;
-  }
+  mirrorByCode(code, xx, yy, slope);  // the slope turns like a direction
   x = xx;
   y = yy;
   tx = 1.0;

@@ -3,10 +3,7 @@
 #include <cmath>
 
 namespace qx {
-namespace {
 
-// The mirroring of a local point and direction by the code's orientation:
-// 32/52 the local Y axis reversed, 41/61 the X axis reversed, 42/62 both.
 void mirrorByCode(int32_t code, double& x, double& y, double& t) {
   switch (code % 100) {
     case 32:
@@ -28,8 +25,6 @@ void mirrorByCode(int32_t code, double& x, double& y, double& t) {
       break;
   }
 }
-
-}  // namespace
 
 void ROTTRN(double X0, double Y0, double t, double x, double y, double& rx, double& ry, int32_t mode) {
   const double c = std::cos(t), s = std::sin(t);

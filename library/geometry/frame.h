@@ -5,6 +5,12 @@
 
 namespace qx {
 
+// Mirrors a local point and direction by the code's orientation (code mod
+// 100): 32/52 the local Y axis reversed (y and t negated), 41/61 the X axis
+// reversed (x and t negated), 42/62 both (x and y negated, t kept: the line
+// also runs against the frame); other codes unchanged.
+void mirrorByCode(int32_t code, double& x, double& y, double& t);
+
 // Mode 2: local (x, y) to plan (X, Y); any other mode: plan to local.
 void ROTTRN(double X0, double Y0, double t, double x, double y, double& rx, double& ry, int32_t mode);
 

@@ -1,23 +1,35 @@
 #pragma once
-// Kernel tables of a small size for the tests that need them.
+// Kernel and engine tables of a small size, in the start state of a run.
 #include <gtest/gtest.h>
 
+#include "engine/engine_run.h"
 #include "store/data_areas.h"
 
 class KernelTablesTest : public testing::Test {
  protected:
-  static constexpr int kLines = 5, kElements = 4;
+  static constexpr int kLines = 5, kElements = 4, kCrosses = 6, kBlocks = 2;
   void SetUp() override {
     qx::LibraryAreas& a = qx::areas();
-    a.limits.maxln = kLines;
-    a.limits.maxen = kElements;
-    a.limits.maxcr = 6;
-    a.limits.compositeWidening = 10 * kElements;
+    qx::LimitCells m;
+    m.maxln = kLines, m.maxen = kElements, m.maxcr = kCrosses, m.maxvg = 2, m.maxv1 = 3, m.maxgr = 2;
+    m.maxcg = 2, m.maxc1 = 2, m.maxcl = 2, m.maxst = 2, m.maxst0 = 2, m.maxst1 = 2, m.maxbg = kBlocks;
+    m.maxh2 = 2, m.maxnp = 50, m.maxorl = 2;
+    m.labelCount = 12 * m.maxbg;
+    m.compositeWidening = 10 * m.maxen;
+    m.attributeCount = m.maxcr + m.maxln;
+    a.limits = m;
     qx::AreaAllocator alloc(a.limits);
     ASSERT_TRUE(a.kernel.allocate(alloc));
+    ASSERT_TRUE(a.engine.allocate(alloc));
+    qx::SETCON();
+    qx::CLRALL();
   }
-  void TearDown() override { qx::areas().kernel.release(); }
+  void TearDown() override {
+    qx::areas().engine.release();
+    qx::areas().kernel.release();
+  }
   qx::LineTable& lines() { return qx::areas().kernel.lines; }
   qx::ElementTable& elements() { return qx::areas().kernel.elements; }
   qx::CurrentElement& current() { return qx::areas().kernel.current; }
+  qx::BlockTable& blocks() { return qx::areas().engine.blockTable; }
 };

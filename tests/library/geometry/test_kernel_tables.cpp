@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "geometry/element_loader.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/kernel_fixture.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
@@ -199,6 +203,20 @@ TEST_F(KernelTablesTest, SurveyAxesAreMirroredByAxmirrAndRestoredBySecondCall) {
   EXPECT_EQ(elements().radiusStart(1, 1), -200.0);
   qx::AXMIRR();
   EXPECT_EQ(elements().radiusStart(1, 1), 200.0);
+  // Mathematical axes: nothing changes.
+  qx::areas().engine.switches.axisFlag = 1;
+  qx::AXMIRR();
+  EXPECT_EQ(elements().radiusStart(1, 1), 200.0);
+}
+
+TEST_F(KernelTablesTest, KernelConstantsAreTheEngineConstantsBitForBit) {
+  const qx::EngineConstants& c = qx::areas().engine.constants;
+  EXPECT_EQ(std::bit_cast<uint64_t>(c.halfPi), std::bit_cast<uint64_t>(qx::geo::kHalfPi));
+  EXPECT_EQ(std::bit_cast<uint64_t>(c.pi), std::bit_cast<uint64_t>(qx::geo::kPi));
+  EXPECT_EQ(std::bit_cast<uint64_t>(c.threeHalfPi), std::bit_cast<uint64_t>(qx::geo::kThreeHalfPi));
+  EXPECT_EQ(std::bit_cast<uint64_t>(c.twoPi), std::bit_cast<uint64_t>(qx::geo::kTwoPi));
+  EXPECT_EQ(std::bit_cast<uint64_t>(c.degree), std::bit_cast<uint64_t>(qx::geo::kDegree));
+  EXPECT_EQ(std::bit_cast<uint64_t>(c.noValue), std::bit_cast<uint64_t>(qx::geo::kNoValue));
 }
 
 TEST_F(KernelTablesTest, LineLookupComparesBothWordsOfBaseLines) {
@@ -215,6 +233,51 @@ TEST_F(KernelTablesTest, LineLookupComparesBothWordsOfBaseLines) {
   EXPECT_EQ(qx::LINNO(nameWords("ABCDF")), 3);
   EXPECT_EQ(qx::LINNO(nameWords("ABCD")), 0);
   EXPECT_EQ(qx::LINNO(nameWords("L2")), 0);
+}
+
+void setName(qx::FArray<int32_t>& words, int slot, int block, const char* name) {
+  const qx::NameWords w = nameWords(name);
+  words(1, slot, block) = w.first;
+  words(2, slot, block) = w.second;
+}
+
+TEST_F(KernelTablesTest, AdditionalLinesAreFoundOnlyInTheirBlockAfterTheBaseLines) {
+  // Additional lines of block 1 follow the two base lines: line indices 3 and 4.
+  lines().lineCount = 2;
+  const qx::NameWords base = nameWords("BASE");
+  lines().lineName(1, 1) = base.first;
+  lines().lineName(2, 1) = base.second;
+  blocks().addLineCount(1) = 2;
+  setName(blocks().addLineName, 1, 1, "G1");
+  setName(blocks().addLineName, 2, 1, "BASE");  // an additional line named like a base line
+  EXPECT_EQ(qx::LINNO(nameWords("G1")), 0);     // block 0: base lines only
+  blocks().currentBlock = 1;
+  EXPECT_EQ(qx::LINNO(nameWords("G1")), 3);
+  EXPECT_EQ(qx::LINNO(nameWords("BASE")), 1);
+  blocks().currentBlock = 2;
+  EXPECT_EQ(qx::LINNO(nameWords("G1")), 0);
+  // No base lines at all: nothing is found, not even an additional line.
+  blocks().currentBlock = 1;
+  lines().lineCount = 0;
+  EXPECT_EQ(qx::LINNO(nameWords("G1")), 0);
+}
+
+TEST_F(KernelTablesTest, CrossesAreFoundInTheCurrentBlockOnly) {
+  blocks().crossCount(0) = 2;
+  setName(blocks().crossName, 1, 0, "C1");
+  setName(blocks().crossName, 2, 0, "C2");
+  blocks().crossCount(1) = 3;
+  setName(blocks().crossName, 1, 1, "C1");
+  setName(blocks().crossName, 2, 1, "C2");
+  setName(blocks().crossName, 3, 1, "P1");
+  EXPECT_EQ(qx::CRSNO(nameWords("C2")), 2);
+  EXPECT_EQ(qx::CRSNO(nameWords("P1")), 0);  // only in block 1
+  blocks().currentBlock = 1;
+  EXPECT_EQ(qx::CRSNO(nameWords("P1")), 3);
+  EXPECT_EQ(qx::CRSNO(nameWords("P2")), 0);
+  // A count beyond maxcr looks at the maxcr names only.
+  blocks().crossCount(1) = kCrosses + 5;
+  EXPECT_EQ(qx::CRSNO(nameWords("P1")), 3);
 }
 
 }  // namespace
