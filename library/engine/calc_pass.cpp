@@ -8,6 +8,7 @@
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
 #include "engine/work_stream.h"
+#include "geometry/element_loader.h"
 #include "geometry/name_words.h"
 #include "output/element_listing.h"
 #include "store/data_areas.h"
@@ -60,10 +61,6 @@ struct ResultStages {
   void (*LLLIST)() = nullptr;
 };
 constexpr ResultStages kStages{};
-
-// Routines of the geometry kernel that the pass runs once they are part of
-// the library.
-constexpr void (*kAxisMirror)() = nullptr;  // AXMIRR
 
 void run(void (*routine)()) {
   if (routine) routine();
@@ -171,7 +168,8 @@ void PROC2(int32_t& status) {
   std::array<char, 5> processed = kBasicBlock;
   const std::array<char, 5> selected = t.selectedBlock;
 
-  run(kAxisMirror);
+  // The steps work on mirrored signed values under survey axes.
+  AXMIRR();
   if ((t.switches.contOption(2) & 2) == 0) ELMLST();
 
   for (int block = 0; block <= b.blockCount; ++block) {

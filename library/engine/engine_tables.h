@@ -62,7 +62,7 @@ struct BlockTable {
   IntArray pierCount;            // [0..maxbg]
   IntArray pierNumber;           // [30, 0..maxbg]
   IntArray addLineCount;         // [0..maxbg]
-  WordArray addLineName;         // [2, maxln, 0..maxbg]; slot = line index - lineCount
+  WordArray addLineName;         // [2, maxln, 0..maxbg]; slot = line index (above the base lines)
   IntArray resultRecordOffset;   // [0..maxbg]
 };
 
