@@ -6,6 +6,7 @@
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/name_fields.h"
+#include "store/output_range.h"
 #include "store/unit_files.h"
 
 namespace qx {
@@ -196,9 +197,39 @@ int32_t dchange(const StoreChange& change) {
 }
 
 void dwrite2() {
-  // Placeholder until the output-range writer lands: the item is copied as it stands.
   StoreArea& s = store();
-  for (int32_t k = s.item.first; k < s.item.end; ++k) dwritecard(storeCard(k));
+  const int32_t kind = selectionKindOf(s.item.kind);
+  if (kind == 0) {
+    warningBox("Error in dwrite2");
+    return;
+  }
+  const bool crosses = kind == kCrossSelection;
+  const int32_t room = crosses || kind == kBridgeSecondLines ? areas().limits.maxcr : areas().limits.maxln;
+  OutputSelection selection;
+  prtread(kind, selection, room);
+  const auto defined = [&s](int32_t nameKind, const std::string& name) {
+    for (int32_t k = 1; k <= s.rewriteCount; ++k)
+      if (s.rewriteNames(k) == NamePair{nameKind, name}) return true;
+    return false;
+  };
+  // The entries of the names that the change defines go, with everything kept per entry.
+  const int32_t nameKind = crosses ? kNameCross : kNameLine;
+  OutputSelection kept = selection;
+  kept.names.clear();
+  kept.titles.clear();
+  kept.switches.clear();
+  kept.tableFirst.clear();
+  kept.tableSecond.clear();
+  for (std::size_t k = 0; k < selection.names.size(); ++k) {
+    if (defined(nameKind, selection.names[k])) continue;
+    kept.names.push_back(selection.names[k]);
+    kept.titles.push_back(selection.titles[k]);
+    kept.switches.push_back(selection.switches[k]);
+    kept.tableFirst.push_back(selection.tableFirst[k]);
+    kept.tableSecond.push_back(selection.tableSecond[k]);
+  }
+  if (defined(kNameLine, kept.referenceLine)) kept.referenceLine = "     ";
+  prtwrite(kind, kept);
 }
 
 }  // namespace qx

@@ -222,3 +222,44 @@ TEST_F(StoreTest, WalkLimitRefusesTheChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting a line with the output-range rewrite on: the selections of the
+// current block lose the line with its title and table values and their
+// reference line; a selection of another block is copied as it stands.
+TEST_F(StoreTest, DeleteWithRewriteDropsTheLineFromOutputRanges) {
+  loadStore({"CONT", "LINI A", "LINI B", "LPRT A    B", "LPRTWA", "@LTB2    3    5", "LPRTNA    TITLE OF A",
+             "LPRTNB    TITLE OF B", "CPRT", "BRIG B1", "LPRT A", "END"});
+  qx::useBlock("(@Z@)");
+  qx::brigscopeon();
+  qx::StoreChange change;
+  change.routine = "putlini";
+  change.deletes = true;
+  change.rewriteOutputRanges = true;
+  change.defines = {pair(1, "A")};
+  ASSERT_EQ(qx::dchange(change), 0);
+  qx::brigscopeoff();
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "LINI B", "LPRT B", "@LTB2    5", "LPRTNB    TITLE OF B",
+                                                    "CPRT", "BRIG B1", "LPRT A"}));
+  EXPECT_FALSE(qx::areas().store.outputRangeRewrite);
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// The output-range writer: 15 names a card, and nothing written that reads
+// back as its default (a title equal to its name, table values 1 and 0).
+TEST_F(StoreTest, OutputRangeWriterKeepsOnlyWhatDiffersFromTheDefaults) {
+  std::string names16 = "LPRT ";
+  for (int k = 1; k <= 15; ++k) names16 += "L" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  ";
+  loadStore({"LINI X", names16, "LPRT L16", "LPRTNL01  L01", "LPRTNL02  SECOND", "@LTB1    1    0    1", "CPRT",
+             "END"});
+  qx::StoreChange change;
+  change.routine = "putlini";
+  change.deletes = true;
+  change.rewriteOutputRanges = true;
+  change.defines = {pair(1, "X")};
+  ASSERT_EQ(qx::dchange(change), 0);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{names16.substr(0, 78), "LPRT L16", "LPRTNL02  SECOND", "CPRT"}));
+}
+
+}  // namespace
