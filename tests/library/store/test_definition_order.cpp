@@ -168,6 +168,16 @@ TEST_F(StoreTest, ChangePlacesTheNewItemAfterItsDefinitionsAndCommits) {
                                                     "GSET G        3B", "GSET H        3B", "BOXL G"}));
 }
 
+// The delete of a line, with or without the output-range rewrite.
+qx::StoreChange lineDelete(std::string name, bool rewriteOutputRanges) {
+  qx::StoreChange change;
+  change.routine = "putlini";
+  change.deletes = true;
+  change.rewriteOutputRanges = rewriteOutputRanges;
+  change.defines = {pair(1, name)};
+  return change;
+}
+
 struct RefusedCase {
   const char* what;
   qx::StoreChange change;
@@ -202,11 +212,7 @@ TEST_F(StoreTest, RefusedChangesLeaveTheStoreAndStatusAsTheyWere) {
 
 TEST_F(StoreTest, DeleteDropsTheDefiningItem) {
   loadStore(kOrderStore);
-  qx::StoreChange change;
-  change.routine = "putlini";
-  change.deletes = true;
-  change.defines = {pair(1, "B")};
-  ASSERT_EQ(qx::dchange(change), 0);
+  ASSERT_EQ(qx::dchange(lineDelete("B", false)), 0);
   EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "TITL     1", "LINI A", "GSET G        3A", "BOXL G"}));
 }
 
@@ -221,9 +227,6 @@ TEST_F(StoreTest, WalkLimitRefusesTheChange) {
   EXPECT_EQ(storeCards().size(), cards.size());
 }
 
-}  // namespace
-
-namespace {
 
 // Deleting a line with the output-range rewrite on: the selections of the
 // current block lose the line with its title and table values and their
@@ -233,12 +236,7 @@ TEST_F(StoreTest, DeleteWithRewriteDropsTheLineFromOutputRanges) {
              "LPRTNB    TITLE OF B", "CPRT", "BRIG B1", "LPRT A", "END"});
   qx::useBlock("(@Z@)");
   qx::brigscopeon();
-  qx::StoreChange change;
-  change.routine = "putlini";
-  change.deletes = true;
-  change.rewriteOutputRanges = true;
-  change.defines = {pair(1, "A")};
-  ASSERT_EQ(qx::dchange(change), 0);
+  ASSERT_EQ(qx::dchange(lineDelete("A", true)), 0);
   qx::brigscopeoff();
   EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "LINI B", "LPRT B", "@LTB2    5", "LPRTNB    TITLE OF B",
                                                     "CPRT", "BRIG B1", "LPRT A"}));
@@ -253,12 +251,7 @@ TEST_F(StoreTest, OutputRangeWriterKeepsOnlyWhatDiffersFromTheDefaults) {
   for (int k = 1; k <= 15; ++k) names16 += "L" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  ";
   loadStore({"LINI X", names16, "LPRT L16", "LPRTNL01  L01", "LPRTNL02  SECOND", "@LTB1    1    0    1", "CPRT",
              "END"});
-  qx::StoreChange change;
-  change.routine = "putlini";
-  change.deletes = true;
-  change.rewriteOutputRanges = true;
-  change.defines = {pair(1, "X")};
-  ASSERT_EQ(qx::dchange(change), 0);
+  ASSERT_EQ(qx::dchange(lineDelete("X", true)), 0);
   EXPECT_EQ(storeCards(), (std::vector<std::string>{names16.substr(0, 78), "LPRT L16", "LPRTNL02  SECOND", "CPRT"}));
 }
 
