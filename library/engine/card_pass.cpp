@@ -6,6 +6,7 @@
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
 #include "engine/result_listing.h"
+#include "engine/station_cards.h"
 #include "engine/work_stream.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -52,7 +53,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LIND    ", kMode1|kMode2, nullptr, After::Next},  // inp5
     {"LIND1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp6
     {"CORR    ", kMode1, nullptr, After::Next},  // inp7
-    {"STAL    ", kMode1|kMode2, nullptr, After::Next},  // inp8
+    {"STAL    ", kMode1|kMode2, inp8, After::Next},
     {"VGRD    ", kMode1, nullptr, After::Next},  // inp9
     {"VGRD1   ", kMode1, nullptr, After::Ahead},  // inp10
     {"VGRD2   ", kMode1, nullptr, After::Next},  // inp11
@@ -85,7 +86,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"DRLN2   ", kMode1, nullptr, After::PassedOver},
     {"CSET1   ", kMode1, nullptr, After::PassedOver},
     {"DBG     ", kMode1|kMode2, nullptr, After::Dbg},
-    {"STAL1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp41
+    {"STAL1   ", kMode1|kMode2, inp41, After::Ahead},
     {"END     ", kMode1|kMode2, inp42, After::End},
     {"        ", kMode1, inp42, After::BlankTag},
     {"DRTB1   ", kMode1, nullptr, After::PassedOver},
@@ -118,7 +119,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
     {"CHAN3   ", kMode1|kMode2, nullptr, After::Next},  // inp73
-    {"STAL0   ", kMode1|kMode2, nullptr, After::Ahead},  // inp74
+    {"STAL0   ", kMode1|kMode2, inp74, After::Ahead},
     {"LPRT1   ", kMode1, nullptr, After::Ahead},  // inp75
     {"PATN    ", kMode1, nullptr, After::Ahead},  // inp76
     {"PATN1   ", kMode1, nullptr, After::Ahead},  // inp76

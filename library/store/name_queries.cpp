@@ -1,0 +1,72 @@
+#include "store/name_queries.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "geometry/line_lookup.h"
+#include "geometry/table_names.h"
+#include "store/data_areas.h"
+
+namespace qx {
+
+int32_t LNCHK(const std::string& name, int32_t kind) {
+  BlockTable& blocks = areas().engine.blockTable;
+  const int32_t savedBlock = blocks.currentBlock;
+  blocks.currentBlock = 0;
+  bool known = false;
+  if (kind == 1) known = LINNO(nameWords(name)) != 0;
+  if (kind == 2) known = CRSNO(nameWords(name)) != 0;
+  blocks.currentBlock = savedBlock;
+  return known ? 0 : -1;
+}
+
+std::vector<std::string> GETALLLINE() {
+  const BlockTable& blocks = areas().engine.blockTable;
+  const int32_t count = std::min(areas().kernel.lines.lineCount + blocks.addLineCount(blocks.currentBlock),
+                                 areas().limits.maxln);
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= count; ++i) names.push_back(blockLineNameText(i));
+  return names;
+}
+
+std::vector<std::string> GETALLCROSS() {
+  const BlockTable& blocks = areas().engine.blockTable;
+  const int32_t count = std::min(blocks.crossCount(0), areas().limits.maxcr);
+  std::vector<std::string> names;
+  for (int32_t j = 1; j <= count; ++j) names.push_back(crossNameText(j, 0));
+  return names;
+}
+
+}  // namespace qx
+
+namespace {
+
+void putNames(char* out, const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size(); ++i) std::memcpy(out + i * 5, names[i].data(), 5);
+}
+
+std::string nameArgument(const char* name) { return std::string(name, 5); }
+
+}  // namespace
+
+QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind) {
+  if (name == nullptr || kind == nullptr) return -1;
+  return qx::LNCHK(nameArgument(name), *kind);
+}
+
+QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) {
+  if (names == nullptr || count == nullptr) return 0;
+  const std::vector<std::string> list = qx::GETALLLINE();
+  putNames(names, list);
+  *count = int32_t(list.size());
+  return 0;
+}
+
+QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count) {
+  if (names == nullptr || count == nullptr) return 0;
+  const std::vector<std::string> list = qx::GETALLCROSS();
+  putNames(names, list);
+  *count = int32_t(list.size());
+  return 0;
+}
+

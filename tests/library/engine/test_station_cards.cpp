@@ -1,0 +1,147 @@
+// The station line cards STAL, STAL0 and STAL1 through a card pass.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "geometry/station.h"
+
+namespace {
+
+class StationCards : public qxtest::EngineTest {
+ protected:
+  // The control cards, then the given cards. The station cards name the line
+  // "MAIN", which this deck does not define: the entries are stored all the
+  // same (error 18 fails the run).
+  void runDeck(const std::vector<std::string>& cards, bool echo = false) {
+    std::vector<std::string> deck = {echo ? "CONT QUIMBLEX" : "CONT QUIMBLEX      1", "TITL     1T"};
+    deck.insert(deck.end(), cards.begin(), cards.end());
+    deck.push_back("END");
+    useDeck(qxtest::deckBytes(deck));
+    result_ = run();
+  }
+  static std::string stal(int element, int number, const char* remainder, int interval, int mode = 0) {
+    return (qx::fixcol::Writer("(A,A5,2I5,A10,2I5)")
+            << std::string_view("STAL ") << std::string_view("MAIN ") << element << number
+            << std::string_view(remainder) << interval << mode)
+        .str();
+  }
+  static std::string stal0(int n1, const char* r1, int n2, const char* r2, int kind) {
+    return (qx::fixcol::Writer("(A,10X,I5,A10,I5,A10,I5)") << std::string_view("STAL0") << n1 << std::string_view(r1)
+                                                           << n2 << std::string_view(r2) << kind)
+        .str();
+  }
+  static std::string stal1(const char* left, const char* right, int n1, const char* r1, int n2, const char* r2) {
+    return (qx::fixcol::Writer("(A,2A5,I5,A10,I5,A10)") << std::string_view("STAL1") << std::string_view(left)
+                                                         << std::string_view(right) << n1 << std::string_view(r1)
+                                                         << n2 << std::string_view(r2))
+        .str();
+  }
+  static const qx::StationLineTable& table() { return qx::areas().engine.stationLineTable; }
+  bool listed(const std::string& text) {
+    for (const std::string& line : listing())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  RunResult result_;
+};
+
+TEST_F(StationCards, StationLineEntries) {
+  // Origin value |d| N + r; the origin length is the end of element e.
+  struct Case {
+    const char* what;
+    int element, number;
+    const char* remainder;
+    int interval;
+    double originLength, originStation;
+  } cases[] = {
+      {"start of the line, counting up", 0, 0, "        0.", 20, 0.0, 0.0},
+      {"3 + 5.5, counting down", 0, 3, "       5.5", -20, 0.0, 65.5},
+  };
+  for (const Case& c : cases) {
+    runDeck({stal(c.element, c.number, c.remainder, c.interval)});
+    ASSERT_EQ(table().count, 1) << c.what;
+    EXPECT_EQ(table().line(1), 0) << c.what;
+    EXPECT_EQ(table().intParam(1, 1), c.element) << c.what;
+    EXPECT_DOUBLE_EQ(table().realParam(1, 1), c.originLength) << c.what;
+    EXPECT_DOUBLE_EQ(table().realParam(1, 2), c.originStation) << c.what;
+    EXPECT_DOUBLE_EQ(table().realParam(1, 3), double(c.interval)) << c.what;
+  }
+}
+
+TEST_F(StationCards, EchoLines) {
+  runDeck({stal(0, 0, "        0.", 20)}, true);
+  EXPECT_TRUE(listed("0測点距離..."));
+  EXPECT_TRUE(listed("          ライン MAIN    要素番号  0   測点番号   0 +   0.0000   区間距離     20"));
+}
+
+TEST_F(StationCards, BreakRoundTripsThroughTheStations) {
+  // With interval 20, 25 + 0 on the start side is station value 500 and
+  // 26 + 0 on the end side 520: lengths after 500 read 20 more.
+  runDeck({stal(0, 0, "        0.", 20), stal0(25, "        0.", 26, "        0.", 0)});
+  ASSERT_EQ(table().breakCount(1), 1);
+  EXPECT_DOUBLE_EQ(table().breakData(1, 1, 1), 500.0);
+  EXPECT_DOUBLE_EQ(table().breakData(1, 1, 2), 20.0);
+  EXPECT_NEAR(table().breakData(1, 1, 3), 520.0, 1e-8);
+  double length = 250.0, number = 0, remainder = 0;
+  qx::LENSTA(1, length, number, remainder, qx::kLengthToStationDistance);
+  EXPECT_NEAR(remainder, 250.0, 1e-9);  // before the break: unchanged
+  length = 600.0;
+  qx::LENSTA(1, length, number, remainder, qx::kLengthToStationDistance);
+  EXPECT_NEAR(remainder, 620.0, 1e-9);
+  double back = 0.0, n = 0.0, r = 620.0;
+  qx::LENSTA(1, back, n, r, qx::kStationToLength);
+  EXPECT_NEAR(back, 600.0, 1e-9);
+}
+
+TEST_F(StationCards, RangesAndTheirSequence) {
+  // Both stations blank: open at both ends, the whole line.
+  runDeck({stal(0, 0, "        0.", 20), stal1("     ", "     ", 0, "        0.", 0, "        0.")});
+  ASSERT_EQ(table().rangeCount(1), 1);
+  EXPECT_EQ(table().rangeFlag, 1);
+  EXPECT_EQ(table().rangeLine(1, 1, 1), 0);
+  EXPECT_DOUBLE_EQ(table().rangeLength(1, 1, 1), -9999.0 * 20.0);
+  EXPECT_DOUBLE_EQ(table().rangeLength(1, 1, 2), 9999.0 * 20.0);
+
+  // A second range with an open start after one with an open end: error 93.
+  runDeck({stal(0, 0, "        0.", 20), stal1("     ", "     ", 0, "        0.", 0, "        0."),
+           stal1("     ", "     ", 0, "        0.", 2, "        0.")});
+  EXPECT_EQ(table().rangeCount(1), 1);
+  EXPECT_TRUE(listed("測点範囲データを終点側の入力後再び入力がありました。"));
+
+  // STAL0 between STAL and STAL1 is accepted; a second STAL1 group is refused.
+  runDeck({stal(0, 0, "        0.", 20), stal0(25, "        0.", 26, "        0.", 0),
+           stal1("     ", "     ", 1, "        0.", 2, "        0."), "TITL     1T",
+           stal1("     ", "     ", 3, "        0.", 4, "        0.")});
+  EXPECT_EQ(table().rangeCount(1), 1);
+  EXPECT_TRUE(listed("STAL0,STAL1 は STAL に続けて入力して下さい。"));
+}
+
+TEST_F(StationCards, CardErrors) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+    const char* message;
+  } cases[] = {
+      {"unknown line", {"STAL XXXXX    0    0        0.   20"}, "測線名を入力して下さい。"},
+      {"interval 0", {stal(0, 0, "        0.", 0)}, "区間距離を入力して下さい。"},
+      {"break without a station line", {stal0(1, "        0.", 2, "        0.", 0)},
+       "STAL0,STAL1 は STAL に続けて入力して下さい。"},
+      {"range line unknown", {stal(0, 0, "        0.", 20), stal1("ZZZZZ", "     ", 1, "        0.", 2, "        0.")},
+       "有効範囲ライン名を入力して下さい。"},
+      {"more station lines than maxst",
+       std::vector<std::string>(11, stal(0, 0, "        0.", 20)),
+       "測線数が制限値を超えました。制限値 :"},
+      {"more breaks than maxst0",
+       {stal(0, 0, "        0.", 20), stal0(1, "        0.", 2, "        0.", 0), stal0(3, "        0.", 4, "        0.", 0),
+        stal0(5, "        0.", 6, "        0.", 0)},
+       "ブレーキの数が超過しています。制限値 :"},
+  };
+  for (const Case& c : cases) {
+    runDeck(c.cards);
+    EXPECT_TRUE(listed(c.message)) << c.what;
+    EXPECT_NE(qx::areas().engine.errors.flag, 0) << c.what;
+  }
+}
+
+}  // namespace
