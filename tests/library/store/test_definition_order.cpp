@@ -168,6 +168,22 @@ TEST_F(StoreTest, ChangePlacesTheNewItemAfterItsDefinitionsAndCommits) {
                                                     "GSET G        3B", "GSET H        3B", "BOXL G"}));
 }
 
+// Lines set several at once (a GSET item of kind 0) keep their item together:
+// a new item whose place is in front of them goes behind them, unless one of
+// them refers to it.
+TEST_F(StoreTest, NewItemGoesBehindLinesSetSeveralAtOnce) {
+  const std::string several = card({{1, "GSET "}, {6, "G1"}, {15, "0"}, {16, "A"}});
+  loadStore({"CONT", "LINI A", several, "GSET G2       0A", "END"});
+  ASSERT_EQ(qx::dchange(girderLineOnB("H", "A")), 0);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "LINI A", "GSET G1       0A", "GSET G2       0A",
+                                                    "GSET H        3A"}));
+  loadStore({"CONT", "LINI A", several, "GSET G2       0H", "END"});
+  EXPECT_EQ(qx::dchange(girderLineOnB("H", "A")), -1);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown().back().utf8(), "定義の順番に矛盾があります。");
+  EXPECT_EQ(storeCards().size(), 5u);
+}
+
 // The delete of a line, with or without the output-range rewrite.
 qx::StoreChange lineDelete(std::string name, bool rewriteOutputRanges) {
   qx::StoreChange change;
