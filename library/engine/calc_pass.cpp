@@ -11,6 +11,7 @@
 #include "geometry/element_loader.h"
 #include "geometry/name_words.h"
 #include "output/element_listing.h"
+#include "output/output_selection.h"
 #include "store/data_areas.h"
 #include "store/unit_files.h"
 
@@ -44,6 +45,7 @@ struct StepEntry {
 constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   std::array<StepEntry, kKeywordCount> t{};
   t[1 - 1].kind = StepKind::Next;            // CONT
+  for (int code : {26, 27, 75, 82, 83, 85, 93, 94, 95, 96}) t[code - 1] = {StepKind::StepNext, SPRSEL};
   t[kBlockCode - 1].kind = StepKind::BlockEnd;
   return t;
 }

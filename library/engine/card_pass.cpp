@@ -5,6 +5,7 @@
 #include "engine/control_cards.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
+#include "engine/output_range_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
 #include "engine/work_stream.h"
@@ -71,8 +72,8 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"SKLTB   ", kMode1, nullptr, After::Ahead},  // inp23
     {"CHAN1   ", kMode1|kMode2, nullptr, After::Next},  // inp24
     {"CHAN2   ", kMode1, nullptr, After::Next},  // inp25
-    {"LPRT    ", kMode1, nullptr, After::Ahead},  // inp26
-    {"CPRT    ", kMode1, nullptr, After::Ahead},  // inp27
+    {"LPRT    ", kMode1, inp26, After::Ahead},
+    {"CPRT    ", kMode1, inp27, After::Ahead},
     {"SKLTL   ", kMode1, nullptr, After::Ahead},  // inp28
     {"SKLTC   ", kMode1, nullptr, After::Ahead},  // inp29
     {"HANC    ", kMode1, nullptr, After::Next},  // inp30
@@ -120,17 +121,17 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
     {"CHAN3   ", kMode1|kMode2, nullptr, After::Next},  // inp73
     {"STAL0   ", kMode1|kMode2, inp74, After::Ahead},
-    {"LPRT1   ", kMode1, nullptr, After::Ahead},  // inp75
+    {"LPRT1   ", kMode1, inp75, After::Ahead},
     {"PATN    ", kMode1, nullptr, After::Ahead},  // inp76
     {"PATN1   ", kMode1, nullptr, After::Ahead},  // inp76
     {"$CRO4   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO5   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO6   ", kMode2, nullptr, After::Ahead},  // inp61
     {"CHANC   ", kMode1|kMode2, nullptr, After::Next},  // inp81
-    {"LPRTN   ", kMode1, nullptr, After::Ahead},  // inp82
-    {"CPRTN   ", kMode1, nullptr, After::Ahead},  // inp83
+    {"LPRTN   ", kMode1, inp82, After::Ahead},
+    {"CPRTN   ", kMode1, inp83, After::Ahead},
     {"LIIP3   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
-    {"LPRTW   ", kMode1, nullptr, After::Next},  // inp85
+    {"LPRTW   ", kMode1, inp85, After::Next},
     {"@LTB0   ", kMode1, nullptr, After::Ahead},  // inp86
     {"@LTB1   ", kMode1, nullptr, After::Ahead},  // inp86
     {"@LTB2   ", kMode1, nullptr, After::Ahead},  // inp86
@@ -138,10 +139,10 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"@CTB2   ", kMode1, nullptr, After::Ahead},  // inp86
     {"@CSV    ", kMode1, nullptr, After::Ahead},  // inp86
     {"AVRC3   ", kMode1, nullptr, After::Ahead},  // inp65
-    {"XPRT    ", kMode1, nullptr, After::Ahead},  // inp26
-    {"XPRT1   ", kMode1, nullptr, After::Ahead},  // inp75
-    {"XPRTN   ", kMode1, nullptr, After::Ahead},  // inp82
-    {"XPRTW   ", kMode1, nullptr, After::Next},  // inp85
+    {"XPRT    ", kMode1, inp26, After::Ahead},
+    {"XPRT1   ", kMode1, inp75, After::Ahead},
+    {"XPRTN   ", kMode1, inp82, After::Ahead},
+    {"XPRTW   ", kMode1, inp85, After::Next},
     {"@XTB1   ", kMode1, nullptr, After::Ahead},  // inp86
     {"@XTB2   ", kMode1, nullptr, After::Ahead},  // inp86
 };

@@ -17,12 +17,11 @@ NameWords blockCrossName(int32_t cross, int32_t block) {
 
 int32_t blockAddLineCount(int32_t block) { return areas().engine.blockTable.addLineCount(block); }
 
-// The block keeps its additional lines in the slots after the base lines:
-// slot 1 is line index lineCount + 1.
+// The block keeps the name of an additional line in the slot of its line
+// index (the slots of the base lines stay blank).
 NameWords blockAddLineName(int32_t lineIndex, int32_t block) {
-  const LibraryAreas& a = areas();
-  const int32_t slot = lineIndex - a.kernel.lines.lineCount;
-  return NameWords{a.engine.blockTable.addLineName(1, slot, block), a.engine.blockTable.addLineName(2, slot, block)};
+  const BlockTable& b = areas().engine.blockTable;
+  return NameWords{b.addLineName(1, lineIndex, block), b.addLineName(2, lineIndex, block)};
 }
 
 }  // namespace qx::engine_link

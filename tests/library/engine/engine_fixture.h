@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class EngineTest : public testing::Test {
     for (int32_t unit : {11, 13, 21}) openWork(unit, 80);
     openWork(12, 0);
     openWork(46, 144);
+    ASSERT_EQ(qx::IWF_OPEN(24, "", qx::kUnitGeneratedName | qx::kUnitRandomAccess, 88), 0);
   }
   void TearDown() override {
     for (int32_t unit = 1; unit <= 99; ++unit)
@@ -90,8 +92,9 @@ class EngineTest : public testing::Test {
   };
 
   // One run as the record store makes it: rewind, constants, reset, card pass,
-  // calculation pass when the card pass succeeded.
-  RunResult run() {
+  // calculation pass when the card pass succeeded. `afterReset` may put lines
+  // and crosses into the tables that the card handlers of other cards would build.
+  RunResult run(const std::function<void()>& afterReset = {}) {
     qx::EngineTables& t = qx::areas().engine;
     t.inputUnit = kStoreUnit;
     t.listing.unit = 46;
@@ -99,6 +102,7 @@ class EngineTest : public testing::Test {
     RunResult r;
     qx::SETCON();
     qx::CLRALL();
+    if (afterReset) afterReset();
     qx::PROC1(r.proc1);
     if (r.proc1 == 0 && t.switches.yobi == 0) {
       qx::PROC2(r.proc2);

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "engine/card_pass.h"
 #include "engine/engine_tables.h"
 #include "engine/work_stream.h"
@@ -25,7 +27,16 @@ class CardPass : public qxtest::EngineTest {
     return {"1" + std::string(28, '-'), std::string(11, ' ') + "入力条件", " " + std::string(28, '-'), ""};
   }
   static std::string errorLine(const std::string& message) { return " *** エラー ***   " + message; }
-  // The codes the card pass left in the work stream.
+  // The work stream as 4-byte words.
+  static std::vector<int32_t> streamWords() {
+    qx::IW_REWIND(12);
+    std::ifstream in(qx::unitPath(12), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::vector<int32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
+  }
+  // The codes the card pass left in the work stream (records without payload).
   static std::vector<int32_t> streamCodes() {
     std::vector<int32_t> codes;
     qx::IW_REWIND(12);
@@ -66,13 +77,23 @@ TEST_F(CardPass, ControlDeckRunsWithTheEchoAndTheHandlerPages) {
   std::vector<std::string> expected = inputHeader();
   expected.push_back(echo("CONT QUIMBLEX" + std::string(52, ' ') + "10000", 1));
   expected.push_back(echo("TITL     0SAMPLE BRIDGE", 2));
-  expected.push_back(echo("END", 3));
+  expected.push_back(echo("LPRT", 3));
+  expected.push_back(echo("CPRT", 4));
+  expected.push_back(echo("END", 5));
   for (const std::string& line : handlerHeader()) expected.push_back(line);
   expected.push_back(" 出力制御... ### QUIMBLEX ###  計算条件    要素表      座標表      変換座標表  エラー報告  順番自動");
   // The title stands between the quotes with all of its 55 columns.
   expected.push_back("0件名...  測量座標系     \"SAMPLE BRIDGE" + std::string(42, ' ') + "\"");
+  expected.push_back("0出力...   ライン -->");
+  expected.push_back("0出力...   クロス -->");
   EXPECT_EQ(listing(), expected);
-  EXPECT_EQ(streamCodes(), std::vector<int32_t>{qx::kEndCode});
+  // LPRT and CPRT records with their empty lists (maxln and maxcr are 10), then the end.
+  std::vector<int32_t> words = {26};
+  words.resize(11, 0);
+  words.push_back(27);
+  words.resize(22, 0);
+  words.push_back(qx::kEndCode);
+  EXPECT_EQ(streamWords(), words);
   EXPECT_TRUE(boxes_.shown().empty());
 
   const std::string bytes = listingBytes();

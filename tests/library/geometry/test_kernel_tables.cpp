@@ -242,14 +242,15 @@ void setName(qx::FArray<int32_t>& words, int slot, int block, const char* name) 
 }
 
 TEST_F(KernelTablesTest, AdditionalLinesAreFoundOnlyInTheirBlockAfterTheBaseLines) {
-  // Additional lines of block 1 follow the two base lines: line indices 3 and 4.
+  // Additional lines of block 1 follow the two base lines: line indices 3 and 4,
+  // named in the slots of their line indices.
   lines().lineCount = 2;
   const qx::NameWords base = nameWords("BASE");
   lines().lineName(1, 1) = base.first;
   lines().lineName(2, 1) = base.second;
   blocks().addLineCount(1) = 2;
-  setName(blocks().addLineName, 1, 1, "G1");
-  setName(blocks().addLineName, 2, 1, "BASE");  // an additional line named like a base line
+  setName(blocks().addLineName, 3, 1, "G1");
+  setName(blocks().addLineName, 4, 1, "BASE");  // an additional line named like a base line
   EXPECT_EQ(qx::LINNO(nameWords("G1")), 0);     // block 0: base lines only
   blocks().currentBlock = 1;
   EXPECT_EQ(qx::LINNO(nameWords("G1")), 3);

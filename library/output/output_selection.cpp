@@ -1,0 +1,122 @@
+#include "output/output_selection.h"
+
+#include <cstring>
+
+#include "engine/work_stream.h"
+#include "geometry/name_words.h"
+#include "store/data_areas.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+constexpr int kLabelBytes = 32;
+constexpr int kRecordReals = 10;
+constexpr int kRecordIntegers = 2;
+
+// The 5-character name of a line of the current block: base lines from the
+// line table, additional lines from the block's slot of their line index.
+NameWords lineName(int32_t line, int32_t block) {
+  const LibraryAreas& a = areas();
+  if (line < 1 || line > a.limits.maxln) return NameWords{};
+  if (line <= a.kernel.lines.lineCount) return {a.kernel.lines.lineName(1, line), a.kernel.lines.lineName(2, line)};
+  const BlockTable& b = a.engine.blockTable;
+  return {b.addLineName(1, line, block), b.addLineName(2, line, block)};
+}
+
+NameWords crossName(int32_t cross, int32_t block) {
+  const LibraryAreas& a = areas();
+  if (cross < 1 || cross > a.limits.maxcr) return NameWords{};
+  const BlockTable& b = a.engine.blockTable;
+  return {b.crossName(1, cross, block), b.crossName(2, cross, block)};
+}
+
+// The default label of row `row`: the name followed by 27 blanks.
+void setDefaultLabel(WordArray& labels, int32_t row, NameWords name) {
+  labels(1, row) = name.first;
+  labels(2, row) = name.second;
+  for (int w = 3; w <= kLabelWords; ++w) labels(w, row) = kBlankWord;
+}
+
+// Reads a list record into `list` and counts its entries up to the first 0,
+// giving each counted entry its default label.
+void readList(IntArray& list, int32_t size, int32_t& count, WordArray& labels, bool lines) {
+  StreamReader().get(list, 0, std::size_t(size));
+  const int32_t block = areas().engine.blockTable.currentBlock;
+  // Every list record carries the whole list of the block so far, so the
+  // count is the number of entries, not added to what an earlier record counted.
+  count = 0;
+  for (int32_t i = 1; i <= size && list(i) != 0; ++i) {
+    count = i;
+    if (i <= int32_t(labels.extent(1))) setDefaultLabel(labels, i, lines ? lineName(list(i), block) : crossName(list(i), block));
+  }
+}
+
+// Reserves the block's result records and writes them with zeros.
+void reserveResults() {
+  EngineTables& t = areas().engine;
+  BlockTable& b = t.blockTable;
+  const int32_t block = b.currentBlock;
+  const int32_t base = b.resultRecordOffset(block);
+  const int32_t records = t.printSelection.lineCount * t.printSelection.crossCount;
+  if (b.blockCount != block && block < b.resultRecordOffset.upperBound(0)) b.resultRecordOffset(block + 1) = base + records;
+  double reals[kRecordReals] = {};
+  int32_t integers[kRecordIntegers] = {};
+  for (int32_t r = base + 1; r <= base + records; ++r)
+    IWD_WRITE(kResultRecordUnit, r, {Transfer{8, reals, 1, kRecordReals}, Transfer{4, integers, 1, kRecordIntegers}});
+}
+
+void readLabel(WordArray& labels) {
+  int32_t position = 0;
+  int32_t words[kLabelWords];
+  StreamReader().get(position).get(words, kLabelWords);
+  if (position < 1 || position > int32_t(labels.extent(1))) return;
+  for (int w = 1; w <= kLabelWords; ++w) labels(w, position) = words[w - 1];
+}
+
+}  // namespace
+
+void SPRSEL() {
+  LibraryAreas& a = areas();
+  PrintSelection& ps = a.engine.printSelection;
+  const int32_t maxln = a.limits.maxln;
+  switch (a.engine.switches.cardCode) {
+    case 26:  // LPRT
+      readList(ps.line, maxln, ps.lineCount, ps.lineLabel, true);
+      reserveResults();
+      break;
+    case 27:  // CPRT
+      ps.outputKind = 0;
+      readList(ps.cross, a.limits.maxcr, ps.crossCount, ps.crossLabel, false);
+      reserveResults();
+      break;
+    case 93:  // XPRT: lines that serve as crosses
+      ps.outputKind = 1;
+      readList(ps.cross, maxln, ps.crossCount, ps.crossLabel, true);
+      reserveResults();
+      break;
+    case 75:
+      StreamReader().get(ps.lprt1Group, 0, std::size_t(maxln));
+      break;
+    case 94:
+      StreamReader().get(ps.xprt1Group, 0, std::size_t(maxln));
+      break;
+    case 82:
+      readLabel(ps.lineLabel);
+      break;
+    case 83:
+    case 95:
+      readLabel(ps.crossLabel);
+      break;
+    case 85:
+      StreamReader().get(ps.lineWidthRef);
+      break;
+    case 96:
+      StreamReader().get(ps.crossWidthRef);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qx
