@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/work_stream.h"
+#include "geometry/engine_link.h"
 #include "geometry/name_words.h"
 #include "store/data_areas.h"
 #include "store/unit_files.h"
@@ -14,21 +15,18 @@ constexpr int kLabelBytes = 32;
 constexpr int kRecordReals = 10;
 constexpr int kRecordIntegers = 2;
 
-// The 5-character name of a line of the current block: base lines from the
-// line table, additional lines from the block's slot of their line index.
+// The 5-character name of a line of a block: base lines from the line table,
+// additional lines from the block.
 NameWords lineName(int32_t line, int32_t block) {
   const LibraryAreas& a = areas();
   if (line < 1 || line > a.limits.maxln) return NameWords{};
   if (line <= a.kernel.lines.lineCount) return {a.kernel.lines.lineName(1, line), a.kernel.lines.lineName(2, line)};
-  const BlockTable& b = a.engine.blockTable;
-  return {b.addLineName(1, line, block), b.addLineName(2, line, block)};
+  return engine_link::blockAddLineName(line, block);
 }
 
 NameWords crossName(int32_t cross, int32_t block) {
-  const LibraryAreas& a = areas();
-  if (cross < 1 || cross > a.limits.maxcr) return NameWords{};
-  const BlockTable& b = a.engine.blockTable;
-  return {b.crossName(1, cross, block), b.crossName(2, cross, block)};
+  if (cross < 1 || cross > areas().limits.maxcr) return NameWords{};
+  return engine_link::blockCrossName(cross, block);
 }
 
 // The default label of row `row`: the name followed by 27 blanks.

@@ -19,7 +19,7 @@ class NameQueries : public qxtest::EngineTest {
     setLineName(2, "A2");
     qx::BlockTable& b = qx::areas().engine.blockTable;
     b.addLineCount(1) = 1;
-    setWords(b.addLineName, 1, 1, "B1");  // slot 1: line index lineCount + 1
+    setWords(b.addLineName, 3, 1, "B1");  // the slot of its line index, lineCount + 1
     b.crossCount(0) = 1;
     setWords(b.crossName, 1, 0, "C0");
     b.crossCount(2) = 2;
