@@ -7,6 +7,9 @@ build=${QX_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 if [ -x "$build/bin/QX420V" ]; then
-  exec "$build/bin/QX420V" "$PWD/samples/sample.QXA"
+  if [ -f samples/sample.QXA ]; then
+    exec "$build/bin/QX420V" "$PWD/samples/sample.QXA"
+  fi
+  exec "$build/bin/QX420V"
 fi
 echo "Built $build/bin/libQX420.so."

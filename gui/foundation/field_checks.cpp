@@ -1,0 +1,98 @@
+#include "foundation/field_checks.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+
+namespace qxgui {
+
+bool FieldChecksSuspended() {
+  QWidget* active = QApplication::activeWindow();
+  if (!active) return false;
+  QString name = active->objectName();
+  if (auto* area = active->findChild<QMdiArea*>()) {
+    if (QMdiSubWindow* sub = area->activeSubWindow(); sub && sub->widget()) name = sub->widget()->objectName();
+  }
+  return name == QStringLiteral("frmMainW") || name == QStringLiteral("frmLineClick");
+}
+
+FieldChecks::FieldChecks(QWidget* form) : QObject(form), form_(form) {
+  connect(qApp, &QApplication::focusChanged, this, &FieldChecks::focusChanged);
+}
+
+void FieldChecks::setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+
+void FieldChecks::add(QLineEdit* field, const QString& type, const QString& failureText) {
+  fields_.push_back({field, type, failureText});
+  field->installEventFilter(this);
+}
+
+const FieldChecks::Field* FieldChecks::find(const QWidget* widget) const {
+  for (const Field& field : fields_) {
+    if (field.edit && field.edit == widget) return &field;
+  }
+  return nullptr;
+}
+
+int FieldChecks::check(QLineEdit* edit) {
+  const Field* field = find(edit);
+  if (!field) return kCheckValid;
+  QString text = edit->text();
+  const int result = CheckInputText(text, field->type);
+  if (text != edit->text()) edit->setText(text);
+  if (result != kCheckInvalid) return result;
+  showing_ = true;
+  const QString title = form_ ? form_->windowTitle() : QString();
+  if (field->failureText.isEmpty()) {
+    InputErrorMsg(title);
+  } else {
+    ShowMessage(title, field->failureText, MsgIcon::Exclamation);
+  }
+  showing_ = false;
+  edit->setFocus(Qt::OtherFocusReason);
+  return result;
+}
+
+int FieldChecks::checkAll() {
+  for (const Field& field : fields_) {
+    if (field.edit && check(field.edit) == kCheckInvalid) return -1;
+  }
+  return 0;
+}
+
+void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
+  if (showing_ || !old || !now || !find(old)) return;
+  // Only a move to another control of the same form is a leave; switching
+  // to another window keeps the form's own focus where it was.
+  if (now->window() != old->window()) return;
+  if (cancelButton_ && now == cancelButton_) return;
+  if (FieldChecksSuspended()) return;
+  check(static_cast<QLineEdit*>(old));
+}
+
+bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
+  if (enterMovesFocus_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+      if (auto* widget = qobject_cast<QWidget*>(watched)) {
+        if (QWidget* next = widget->nextInFocusChain()) {
+          // Walk the chain as Tab would, past controls that take no Tab focus.
+          while (next != widget && !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisible())) {
+            next = next->nextInFocusChain();
+          }
+          next->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qxgui

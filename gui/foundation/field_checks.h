@@ -1,0 +1,63 @@
+#pragma once
+// The focus rules of text fields: a field is checked by its type when it
+// loses the focus to another control of its form, and all fields are checked
+// again on OK. A failing field shows its message under the form's caption and
+// gets the focus back. Leaving a field for the form's cancel button, or while
+// the plan view or its line click list is the active form, checks nothing,
+// so that cancelling and picking a name are never blocked.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+
+namespace qxgui {
+
+class FieldChecks : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FieldChecks(QWidget* form);
+
+  // Leaving a field for this button checks nothing.
+  void setCancelButton(QAbstractButton* button);
+  // Checks field by type "A", "F" or "I"; a failure shows failureText, or
+  // "入力に誤りがあります。" when it is empty.
+  void add(QLineEdit* field, const QString& type, const QString& failureText = {});
+  // Enter in a checked field moves the focus on as Tab does.
+  void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
+
+  // The check of one field: its text is trimmed in place; 1, 0 (empty) or
+  // -1, after the message and with the focus back in the field.
+  int check(QLineEdit* field);
+  // The checks of OK: every field in the order added; -1 at the first
+  // failure (message shown, focus in the field), else 0.
+  int checkAll();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Field {
+    QPointer<QLineEdit> edit;
+    QString type;
+    QString failureText;
+  };
+  void focusChanged(QWidget* old, QWidget* now);
+  const Field* find(const QWidget* widget) const;
+
+  QPointer<QWidget> form_;
+  QPointer<QAbstractButton> cancelButton_;
+  std::vector<Field> fields_;
+  bool showing_ = false;
+  bool enterMovesFocus_ = false;
+};
+
+// True while the active form is the plan view ("frmMainW") or its line click
+// list ("frmLineClick"): leaving a field then checks nothing.
+bool FieldChecksSuspended();
+
+}  // namespace qxgui

@@ -1,0 +1,154 @@
+#include "foundation/limits.h"
+
+#include <algorithm>
+
+#include "foundation/error_log.h"
+#include "foundation/gui_state.h"
+#include "foundation/runtime.h"
+#include "foundation/settings.h"
+
+namespace qxgui {
+namespace {
+
+struct LimitKey {
+  const char* key;
+  int32_t LimitRecord::*field;
+};
+
+// Keys in the order they are read.
+constexpr LimitKey kReadKeys[] = {
+    {"maxln", &LimitRecord::maxln},   {"maxen", &LimitRecord::maxen},   {"maxcr", &LimitRecord::maxcr},
+    {"maxvg", &LimitRecord::maxvg},   {"maxv1", &LimitRecord::maxv1},   {"maxgr", &LimitRecord::maxgr},
+    {"maxcg", &LimitRecord::maxcg},   {"maxc1", &LimitRecord::maxc1},   {"maxcl", &LimitRecord::maxcl},
+    {"maxst", &LimitRecord::maxst},   {"maxst1", &LimitRecord::maxst1}, {"maxnp", &LimitRecord::maxnp},
+    {"maxorl", &LimitRecord::maxorl}, {"maxh2", &LimitRecord::maxh2},   {"maxbg", &LimitRecord::maxbg},
+    {"maxst0", &LimitRecord::maxst0}, {"roadorrail", &LimitRecord::roadorrail},
+    {"hilightsec", &LimitRecord::hilightsec},
+};
+
+// The chainage breaks and valid ranges of a station definition are edited in
+// four fixed rows each, so at most 4 breaks and exactly 4 ranges fit.
+constexpr int32_t kMaxBreakRows = 4;
+constexpr int32_t kRangeRows = 4;
+
+}  // namespace
+
+const std::array<LimitBox, 13> kLimitBoxes = {{
+    {&LimitRecord::maxln, u"ﾗｲﾝ数", 3, 320},
+    {&LimitRecord::maxen, u"ﾗｲﾝ要素数", 6, 200},
+    {&LimitRecord::maxcr, u"ｸﾛｽ数", 3, 3000},
+    {&LimitRecord::maxvg, u"測線、縦断基準線の数", 4, 20},
+    {&LimitRecord::maxorl, u"折ｸﾛｽ法線ﾗｲﾝ数", 2, 15},
+    {&LimitRecord::maxv1, u"縦断線形変化点数", 3, 60},
+    {&LimitRecord::maxgr, u"横断ｸﾞﾙｰﾌﾟ数", 3, 20},
+    {&LimitRecord::maxcg, u"横断組数", 3, 8},
+    {&LimitRecord::maxc1, u"横断線形変化点数", 3, 60},
+    {&LimitRecord::maxh2, u"ハンチ厚変化点数", 2, 100},
+    {&LimitRecord::maxnp, u"作図用点列の点数", 50, 2000},
+    {&LimitRecord::maxbg, u"出力範囲選択ブロック数", 0, 50},
+    {&LimitRecord::hilightsec, u"ハイライト表示秒数", 1, 180},
+}};
+
+void SetDefault_Limit(LimitRecord& record) {
+  record.version = 4200000;
+  record.maxln = 100;
+  record.maxen = 100;
+  record.maxcr = 300;
+  record.maxvg = 10;
+  record.maxv1 = 30;
+  record.maxgr = 10;
+  record.maxcg = 8;
+  record.maxc1 = 10;
+  record.maxcl = 15;
+  record.maxst = 10;
+  record.maxst1 = 4;
+  record.maxh2 = 6;
+  record.maxnp = 2000;
+  record.maxorl = 3;
+  record.callerKind = 1;
+  record.maxbg = 30;
+  record.maxst0 = 4;
+  record.roadorrail = 0;
+  record.hilightsec = 10;
+}
+
+void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults) {
+  target.version = defaults.version;
+  target.callerKind = defaults.callerKind;
+  target.spare1 = defaults.spare1;
+  AppSettings settings;
+  for (const LimitKey& key : kReadKeys) {
+    try {
+      target.*key.field =
+          CIntText(settings.text(kSectionLimit, QString::fromLatin1(key.key), QString::number(defaults.*key.field)));
+    } catch (const RunTimeError& error) {
+      ReportError(error, nullptr, QStringLiteral("MODULE15/GetSetting_Limit"));
+      break;
+    }
+  }
+  ClampLimits(target);
+}
+
+void SaveSetting_Limit(const LimitRecord& record) {
+  AppSettings settings;
+  for (const LimitKey& key : kReadKeys) {
+    if (key.field == &LimitRecord::maxst0) continue;
+    settings.setText(kSectionLimit, QString::fromLatin1(key.key), QString::number(record.*key.field));
+  }
+  settings.sync();
+}
+
+void ClampLimits(LimitRecord& record) {
+  for (const LimitBox& box : kLimitBoxes) {
+    record.*box.field = std::clamp<int32_t>(record.*box.field, box.minimum, box.maximum);
+  }
+  record.maxst0 = std::clamp<int32_t>(record.maxst0, 1, kMaxBreakRows);
+  record.maxst1 = kRangeRows;
+  record.maxcl = std::max<int32_t>(record.maxcl, 1);
+  record.maxst = std::max<int32_t>(record.maxst, 1);
+  if (record.roadorrail != 0) record.roadorrail = 1;
+}
+
+void Public_Declare_Global(const LimitRecord& record) {
+  GuiLimits& limits = guiState().limits;
+  // Every count is worked out in 64 bits and must fit the type it is kept in.
+  auto to32 = [](int64_t value) {
+    if (value < INT32_MIN || value > INT32_MAX) throw RunTimeError::of(RunTimeError::kOverflow);
+    return static_cast<int32_t>(value);
+  };
+  auto to16 = [](int64_t value) {
+    if (value < INT16_MIN || value > INT16_MAX) throw RunTimeError::of(RunTimeError::kOverflow);
+    return static_cast<int16_t>(value);
+  };
+  try {
+    limits.maxln = record.maxln;
+    limits.maxen = record.maxen;
+    limits.maxcr = record.maxcr;
+    limits.maxvg = record.maxvg;
+    limits.maxv1 = record.maxv1;
+    limits.maxgr = record.maxgr;
+    limits.maxcg = record.maxcg;
+    limits.maxc1 = record.maxc1;
+    limits.maxorl = record.maxorl;
+    limits.maxh2 = record.maxh2;
+    limits.maxbg = record.maxbg;
+    limits.maxst0 = record.maxst0;
+    limits.maxnp = record.maxnp;
+    limits.viewItemCount = to32(int64_t{record.maxln} + record.maxcr + 12);
+    limits.lineNameBufferLength = to32(int64_t{5} * record.maxln);
+    limits.crossNameBufferLength = to32(int64_t{5} * record.maxcr);
+    limits.lineListMax = to32(int64_t{record.maxln} - 2);
+    limits.crossListMax = to32(int64_t{record.maxcr} - 2);
+    limits.haunchRowCount = to32(int64_t{record.maxh2} + 1);
+    limits.subRowsPerItem = to16(int64_t{record.maxcr} + 2);
+    limits.pointsPerItem = to16(record.maxnp);
+    limits.crossGroupsLess1 = to16(int64_t{record.maxcg} - 1);
+    limits.sectionRowCount = to16(int64_t{2} * record.maxcg + 15);
+    limits.verticalTableBound = 10;
+    limits.highlightInterval = to32(int64_t{record.hilightsec} * 1000);
+  } catch (const RunTimeError& error) {
+    ReportError(error, nullptr, QStringLiteral("GLOBAL/Public_Declare_Global"));
+  }
+}
+
+}  // namespace qxgui

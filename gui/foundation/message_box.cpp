@@ -1,0 +1,105 @@
+#include "foundation/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include <vector>
+
+#include "foundation/gui_state.h"
+#include "foundation/product.h"
+
+namespace qxgui {
+namespace {
+
+std::vector<MsgAnswer> buttonsOf(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok: return {MsgAnswer::Ok};
+    case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+  }
+  return {MsgAnswer::Ok};
+}
+
+QString captionOf(MsgAnswer answer) {
+  switch (answer) {
+    case MsgAnswer::Ok: return QStringLiteral("OK");
+    case MsgAnswer::Cancel: return QStringLiteral("キャンセル");
+    case MsgAnswer::Abort: return QStringLiteral("中止(&A)");
+    case MsgAnswer::Retry: return QStringLiteral("再試行(&R)");
+    case MsgAnswer::Ignore: return QStringLiteral("無視(&I)");
+    case MsgAnswer::Yes: return QStringLiteral("はい(&Y)");
+    case MsgAnswer::No: return QStringLiteral("いいえ(&N)");
+  }
+  return {};
+}
+
+QMessageBox::ButtonRole roleOf(MsgAnswer answer) {
+  switch (answer) {
+    case MsgAnswer::Ok: return QMessageBox::AcceptRole;
+    case MsgAnswer::Yes: return QMessageBox::YesRole;
+    case MsgAnswer::No: return QMessageBox::NoRole;
+    case MsgAnswer::Cancel:
+    case MsgAnswer::Abort: return QMessageBox::RejectRole;
+    default: return QMessageBox::ActionRole;
+  }
+}
+
+QMessageBox::Icon qtIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::None: return QMessageBox::NoIcon;
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+MsgAnswer showQtBox(const MessageRequest& request) {
+  QMessageBox box(qtIcon(request.icon), request.title, QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  const std::vector<MsgAnswer> answers = buttonsOf(request.buttons);
+  std::vector<QPushButton*> pushButtons;
+  for (MsgAnswer answer : answers) pushButtons.push_back(box.addButton(captionOf(answer), roleOf(answer)));
+  const size_t defaultIndex = std::clamp<size_t>(request.defaultButton, 1, answers.size()) - 1;
+  box.setDefaultButton(pushButtons[defaultIndex]);
+  // Escape closes the box as Cancel where there is one, as OK for a lone OK.
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (answers[i] == MsgAnswer::Cancel || answers.size() == 1) box.setEscapeButton(pushButtons[i]);
+  }
+  box.exec();
+  for (size_t i = 0; i < answers.size(); ++i) {
+    if (box.clickedButton() == pushButtons[i]) return answers[i];
+  }
+  return DefaultAnswer(request.buttons, request.defaultButton);
+}
+
+}  // namespace
+
+MsgAnswer DefaultAnswer(MsgButtons buttons, int defaultButton) {
+  const std::vector<MsgAnswer> answers = buttonsOf(buttons);
+  return answers[std::clamp<size_t>(defaultButton, 1, answers.size()) - 1];
+}
+
+MsgAnswer ShowMessage(const QString& title, const QString& text, MsgIcon icon, MsgButtons buttons, int defaultButton) {
+  MessageRequest request{title.isEmpty() ? ApplicationTitle() : title, text, icon, buttons, defaultButton};
+  const MessageHandler handler = guiState().messageHandler;  // a copy: the handler may replace itself
+  if (handler) return handler(request);
+  return showQtBox(request);
+}
+
+MessageHandler SetMessageHandler(MessageHandler handler) {
+  MessageHandler previous = std::move(guiState().messageHandler);
+  guiState().messageHandler = std::move(handler);
+  return previous;
+}
+
+void Beep() { QApplication::beep(); }
+
+}  // namespace qxgui

@@ -1,0 +1,65 @@
+#pragma once
+// The messages every form shows in the same words, the typed check of text
+// fields, the trimming of names to their byte length, and the room checks
+// against the line and cross limits.
+#include <QString>
+
+#include <cstdint>
+
+#include "foundation/run_time_error.h"
+
+class QWidget;
+
+namespace qxgui {
+
+// ---- Warning boxes (exclamation icon) ----
+// "|区間距離|≦|単距離|は無効です。" after a beep, titled with the caller's caption.
+void BadDistanceMsg(const QString& title);
+// "ｸﾛｽ数が制限値： 300を越えました。" with the GUI's maxcr.
+void CrossLimitMsg();
+// "ﾗｲﾝ数が制限値： 100を越えました。" with the GUI's maxln.
+void LineLimitMsg();
+// "確定できません。": a PUT export has refused the data (after its own message).
+void CannotFixMsg();
+// The kind word ("ﾗｲﾝ" for list 1, "ｸﾛｽ" for 2, nothing else), the name as
+// passed, "は定義されていません。".
+void NotDefinedMsg(const QString& name, int16_t list);
+// "ｽﾞｰﾑ限界。(" text ")"; an empty title becomes ProgramTitle() and is given back.
+void ZoomLimitMsg(const QString& text, QString& title);
+// Takes two arguments and does nothing: the coordinate display without a plan view.
+void CoordinateNoView(const QString&, const QString&);
+// "入力に誤りがあります。" titled with the caller's caption.
+void InputErrorMsg(const QString& title);
+// After error 7 (out of memory) the advice to close some forms; nothing for
+// any other error.
+void OutOfMemoryMsg(const RunTimeError& error);
+// The name belongs to a line (cross) of another construction kind.
+void LineKindMsg(const QString& name, int32_t kind, const QWidget* form);
+void CrossKindMsg(const QString& name, int32_t kind, const QWidget* form);
+// The bracketed caption of an additional-line or cross-line kind; empty
+// when the kind has none.
+QString LineKindCaption(int32_t kind);
+QString CrossKindCaption(int32_t kind);
+
+// ---- Checks ----
+enum CheckResult : int { kCheckEmpty = 0, kCheckValid = 1, kCheckInvalid = -1 };
+// The field check by type: the text loses its half- and full-width blanks at
+// both ends (in place); an empty text gives 0. Type "A" (and any type other
+// than F and I) accepts any text; "F" a real number, "I" an integer, both in
+// their written forms (digits, one point for F, an exponent letter E, signs):
+// 1 valid, -1 invalid. Full-width digits are not digits here.
+int CheckInputText(QString& text, const QString& type);
+// The text without trailing blanks, control characters, full-width blanks and
+// lone bytes of a cut double-byte character; then, with maxBytes >= 0, cut to
+// the longest prefix of whole characters of at most maxBytes bytes. length
+// receives the number of characters. Leading blanks stay.
+QString TrimToBytes(const QString& text, int16_t& length, int maxBytes = -1);
+// -1 when the text holds a character other than a half-width blank, a
+// full-width blank and NUL; else 0.
+int HasText(const QString& text);
+// Before a new line (cross) named name (5 characters) is stored: the number
+// of stored lines when there is room or the name is already stored, else -1.
+int32_t CheckLineRoom(const QString& name);
+int32_t CheckCrossRoom(const QString& name);
+
+}  // namespace qxgui

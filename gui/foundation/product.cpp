@@ -1,0 +1,17 @@
+#include "foundation/product.h"
+
+namespace qxgui {
+
+QString ExeVersion() {
+  return QStringLiteral("%1.%2.%3")
+      .arg(kExeMajor)
+      .arg(kExeMinor, 2, 10, QLatin1Char('0'))
+      .arg(kExeRevision, 4, 10, QLatin1Char('0'));
+}
+
+QString VersionLabel() {
+  const QString version = ExeVersion();
+  return QStringLiteral("Ver.") + version.left(version.indexOf(QLatin1Char('.'), version.indexOf(QLatin1Char('.')) + 1));
+}
+
+}  // namespace qxgui

@@ -1,0 +1,816 @@
+#include "foundation/spread_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qxgui {
+namespace {
+
+// Item roles that hold a cell's settings.
+constexpr int kTypeRole = Qt::UserRole + 1;
+constexpr int kItemsRole = Qt::UserRole + 2;
+constexpr int kMaxDropRole = Qt::UserRole + 3;
+constexpr int kMaxLengthRole = Qt::UserRole + 4;
+constexpr int kMaskRole = Qt::UserRole + 5;
+constexpr int kButtonTextRole = Qt::UserRole + 6;
+constexpr int kLockedRole = Qt::UserRole + 7;
+
+CellType typeOf(const QTableWidgetItem* item) {
+  return item ? static_cast<CellType>(item->data(kTypeRole).toInt()) : CellType::Text;
+}
+
+bool isCombo(CellType type) { return type == CellType::ComboList || type == CellType::ComboEdit; }
+
+// Splits clipboard text into lines of cells: lines end with CR LF, a lone CR
+// or a lone LF; the line ending after the last line brings no empty line.
+std::vector<QStringList> splitCells(const QString& text) {
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (lines.endsWith(QLatin1Char('\n'))) lines.chop(1);
+  std::vector<QStringList> cells;
+  if (text.isEmpty()) return cells;
+  for (const QString& line : lines.split(QLatin1Char('\n'))) cells.push_back(line.split(QLatin1Char('\t')));
+  return cells;
+}
+
+}  // namespace
+
+// Keeps the grid's own changes out of the change notification.
+class GridQuiet {
+ public:
+  explicit GridQuiet(const SpreadGrid* grid) : grid_(const_cast<SpreadGrid*>(grid)) { ++grid_->quiet_; }
+  ~GridQuiet() { --grid_->quiet_; }
+  GridQuiet(const GridQuiet&) = delete;
+  GridQuiet& operator=(const GridQuiet&) = delete;
+
+ private:
+  SpreadGrid* grid_;
+};
+
+// The table itself: refusable moves of the active cell, the right button,
+// the grid's keys and the text tips.
+class GridView : public QTableWidget {
+ public:
+  explicit GridView(SpreadGrid* grid) : QTableWidget(grid), grid_(grid) {}
+
+  QPointer<QWidget> openEditor;
+
+  bool editing() const { return state() == QAbstractItemView::EditingState; }
+
+  // Takes over the text of an open cell editor before the cell is left.
+  void commitOpenEditor() {
+    if (state() != QAbstractItemView::EditingState || !openEditor) return;
+    QWidget* editor = openEditor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    if (!next.isValid() || !current.isValid() || next == current) return next;
+    if (!grid_->askLeave(next.column() + 1, next.row() + 1)) return currentIndex();
+    // The handler may have chosen another cell itself.
+    return currentIndex() != current ? currentIndex() : next;
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::RightButton) {
+      emit grid_->rightClick(SpreadGrid::kRightButtonDown, index.column() + 1, index.row() + 1,
+                             event->globalPosition().toPoint());
+      event->accept();
+      return;
+    }
+    const QModelIndex current = currentIndex();
+    if (index.isValid() && current.isValid() && index != current) {
+      if (!grid_->askLeave(index.column() + 1, index.row() + 1) || currentIndex() != current) {
+        event->accept();
+        return;
+      }
+    }
+    QTableWidget::mousePressEvent(event);
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::RightButton) {
+      const QModelIndex index = indexAt(event->position().toPoint());
+      emit grid_->rightClick(SpreadGrid::kRightButtonUp, index.column() + 1, index.row() + 1,
+                             event->globalPosition().toPoint());
+      event->accept();
+      return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
+  }
+
+  void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    int key = event->key();
+    emit grid_->keyDown(&key, event->modifiers());
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+    if (state() != QAbstractItemView::EditingState) {
+      const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+      if ((key == Qt::Key_C && modifiers == Qt::ControlModifier) ||
+          (key == Qt::Key_Insert && modifiers == Qt::ControlModifier)) {
+        grid_->copyBlock();
+        event->accept();
+        return;
+      }
+      if ((key == Qt::Key_V && modifiers == Qt::ControlModifier) ||
+          (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) {
+        grid_->userPaste();
+        event->accept();
+        return;
+      }
+      if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        grid_->userDelete();
+        event->accept();
+        return;
+      }
+    }
+    QTableWidget::keyPressEvent(event);
+  }
+
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QModelIndex index = indexAt(help->pos());
+      QString tip;
+      bool show = false;
+      if (index.isValid()) emit grid_->textTipFetch(index.column() + 1, index.row() + 1, &tip, &show);
+      if (show) {
+        QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+      }
+    }
+    return QTableWidget::viewportEvent(event);
+  }
+
+ private:
+  SpreadGrid* grid_;
+};
+
+// Editors and drawing of the cell types.
+class GridDelegate : public QStyledItemDelegate {
+ public:
+  GridDelegate(SpreadGrid* grid, GridView* view) : QStyledItemDelegate(view), grid_(grid), view_(view) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto type = static_cast<CellType>(index.data(kTypeRole).toInt());
+    QWidget* editor = nullptr;
+    if (isCombo(type)) {
+      auto* box = new QComboBox(parent);
+      box->setEditable(type == CellType::ComboEdit);
+      const QStringList items = index.data(kItemsRole).toStringList();
+      box->addItems(items);
+      const int maxDrop = index.data(kMaxDropRole).toInt();
+      box->setMaxVisibleItems(maxDrop > 0 ? maxDrop : std::max<int>(1, static_cast<int>(items.size())));
+      if (type == CellType::ComboList) {
+        // A list-only cell takes the chosen item at once.
+        auto* self = const_cast<GridDelegate*>(this);
+        QObject::connect(box, &QComboBox::activated, self, [self, box] {
+          emit self->commitData(box);
+          emit self->closeEditor(box);
+        });
+      }
+      editor = box;
+    } else if (type == CellType::Text) {
+      auto* line = new QLineEdit(parent);
+      line->setFrame(false);
+      if (const int maxLength = index.data(kMaxLengthRole).toInt(); maxLength > 0) line->setMaxLength(maxLength);
+      if (const QString mask = index.data(kMaskRole).toString(); !mask.isEmpty()) line->setInputMask(mask);
+      editor = line;
+    } else {
+      editor = QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    view_->openEditor = editor;
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      if (box->isEditable()) {
+        box->setEditText(text);
+      } else {
+        box->setCurrentIndex(index.data(kItemsRole).toStringList().indexOf(text));
+      }
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->setText(text);
+    } else {
+      QStyledItemDelegate::setEditorData(editor, index);
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+      if (!box->isEditable() && box->currentIndex() < 0) return;  // nothing chosen
+      model->setData(index, box->currentText());
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      model->setData(index, line->text());
+    } else {
+      QStyledItemDelegate::setModelData(editor, model, index);
+    }
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto type = static_cast<CellType>(index.data(kTypeRole).toInt());
+    if (type == CellType::Button) {
+      QStyleOptionButton button;
+      button.rect = option.rect.adjusted(1, 1, -1, -1);
+      button.text = index.data(kButtonTextRole).toString();
+      button.state = QStyle::State_Enabled | QStyle::State_Raised;
+      view_->style()->drawControl(QStyle::CE_PushButton, &button, painter, view_);
+      return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+    if (isCombo(type)) {
+      QStyleOption arrow;
+      arrow.rect = QRect(option.rect.right() - 12, option.rect.top() + (option.rect.height() - 8) / 2, 9, 8);
+      arrow.palette = option.palette;
+      arrow.state = QStyle::State_Enabled;
+      view_->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, view_);
+    }
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    if (static_cast<CellType>(index.data(kTypeRole).toInt()) == CellType::Button) {
+      if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint())) {
+          emit grid_->buttonClicked(index.column() + 1, index.row() + 1);
+          return true;
+        }
+      }
+      return false;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+  }
+
+ private:
+  SpreadGrid* grid_;
+  GridView* view_;
+};
+
+SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent), view_(new GridView(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  setFocusProxy(view_);
+  view_->setItemDelegate(new GridDelegate(this, view_));
+  view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                         QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  view_->setTabKeyNavigation(true);
+  view_->setContextMenuPolicy(Qt::PreventContextMenu);
+  view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  connect(view_->model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+            if (quiet_ > 0) return;
+            if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole) &&
+                !roles.contains(Qt::CheckStateRole)) {
+              return;
+            }
+            for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+              for (int c = topLeft.column(); c <= bottomRight.column(); ++c) emit changed(c + 1, r + 1);
+            }
+          });
+  connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::focusChanged);
+}
+
+SpreadGrid::~SpreadGrid() = default;
+
+QTableWidget* SpreadGrid::view() const { return view_; }
+
+// ---- Size and layout ----
+
+int SpreadGrid::maxRows() const { return view_->rowCount(); }
+
+void SpreadGrid::setMaxRows(int rows) {
+  GridQuiet quiet(this);
+  const int old = view_->rowCount();
+  rows = std::max(rows, 0);
+  view_->setRowCount(rows);
+  rowTemplates_.resize(static_cast<size_t>(rows));
+  for (int r = old + 1; r <= rows; ++r) fillRow(r);
+}
+
+int SpreadGrid::maxCols() const { return view_->columnCount(); }
+
+void SpreadGrid::setMaxCols(int cols) {
+  GridQuiet quiet(this);
+  const int old = view_->columnCount();
+  cols = std::max(cols, 0);
+  view_->setColumnCount(cols);
+  columnTemplates_.resize(static_cast<size_t>(cols));
+  for (int c = old + 1; c <= cols; ++c) fillCol(c);
+}
+
+void SpreadGrid::setColumnHeader(int col, const QString& caption) {
+  if (col < 1 || col > maxCols()) return;
+  auto* header = view_->horizontalHeaderItem(col - 1);
+  if (!header) {
+    header = new QTableWidgetItem;
+    view_->setHorizontalHeaderItem(col - 1, header);
+  }
+  header->setText(caption);
+}
+
+QString SpreadGrid::columnHeader(int col) const {
+  const auto* header = view_->horizontalHeaderItem(col - 1);
+  return header ? header->text() : QString();
+}
+
+int SpreadGrid::rowHeight(int row) const { return view_->rowHeight(row - 1); }
+
+void SpreadGrid::setRowHeight(int row, int height) {
+  if (row == kAll) {
+    for (int r = 0; r < maxRows(); ++r) view_->setRowHeight(r, height);
+  } else if (row >= 1 && row <= maxRows()) {
+    view_->setRowHeight(row - 1, height);
+  }
+}
+
+int SpreadGrid::colWidth(int col) const { return view_->columnWidth(col - 1); }
+
+void SpreadGrid::setColWidth(int col, int width) {
+  if (col == kAll) {
+    for (int c = 0; c < maxCols(); ++c) view_->setColumnWidth(c, width);
+  } else if (col >= 1 && col <= maxCols()) {
+    view_->setColumnWidth(col - 1, width);
+  }
+}
+
+void SpreadGrid::setSpan(int col, int row, int cols, int rows) { view_->setSpan(row - 1, col - 1, rows, cols); }
+
+void SpreadGrid::setRedraw(bool on) { view_->setUpdatesEnabled(on); }
+
+// ---- Cells ----
+
+QTableWidgetItem* SpreadGrid::newItem(int col, int row) const {
+  const CellTemplate* from = &defaultTemplate_;
+  if (col >= 1 && col <= static_cast<int>(columnTemplates_.size()) && columnTemplates_[col - 1]) {
+    from = &*columnTemplates_[col - 1];
+  } else if (row >= 1 && row <= static_cast<int>(rowTemplates_.size()) && rowTemplates_[row - 1]) {
+    from = &*rowTemplates_[row - 1];
+  }
+  auto* item = new QTableWidgetItem;
+  item->setData(kTypeRole, static_cast<int>(from->type));
+  if (!from->items.isEmpty()) item->setData(kItemsRole, from->items);
+  if (from->maxDrop > 0) item->setData(kMaxDropRole, from->maxDrop);
+  if (from->maxLength > 0) item->setData(kMaxLengthRole, from->maxLength);
+  if (!from->mask.isEmpty()) item->setData(kMaskRole, from->mask);
+  if (!from->buttonText.isEmpty()) item->setData(kButtonTextRole, from->buttonText);
+  item->setData(kLockedRole, from->locked);
+  if (from->fore.isValid()) item->setForeground(from->fore);
+  if (from->back.isValid()) item->setBackground(from->back);
+  if (from->type == CellType::Check) item->setCheckState(Qt::Unchecked);
+  applyFlags(item);
+  return item;
+}
+
+void SpreadGrid::fillRow(int row) {
+  for (int c = 1; c <= maxCols(); ++c) view_->setItem(row - 1, c - 1, newItem(c, row));
+}
+
+void SpreadGrid::fillCol(int col) {
+  for (int r = 1; r <= maxRows(); ++r) view_->setItem(r - 1, col - 1, newItem(col, r));
+}
+
+QTableWidgetItem* SpreadGrid::cell(int col, int row) const {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return nullptr;
+  QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  if (!item) {
+    GridQuiet quiet(this);
+    item = newItem(col, row);
+    view_->setItem(row - 1, col - 1, item);
+  }
+  return item;
+}
+
+void SpreadGrid::applyFlags(QTableWidgetItem* item) const {
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (!item->data(kLockedRole).toBool()) {
+    switch (typeOf(item)) {
+      case CellType::Text:
+      case CellType::ComboList:
+      case CellType::ComboEdit: flags |= Qt::ItemIsEditable; break;
+      case CellType::Check: flags |= Qt::ItemIsUserCheckable; break;
+      case CellType::Button: break;
+    }
+  }
+  item->setFlags(flags);
+}
+
+template <typename Apply, typename Remember>
+void SpreadGrid::setProperty(int col, int row, Apply apply, Remember remember) {
+  GridQuiet quiet(this);
+  auto templateOf = [this](std::optional<CellTemplate>& slot) -> CellTemplate& {
+    if (!slot) slot = defaultTemplate_;
+    return *slot;
+  };
+  if (col == kAll && row == kAll) {
+    remember(defaultTemplate_);
+    for (auto& slot : columnTemplates_) {
+      if (slot) remember(*slot);
+    }
+    for (auto& slot : rowTemplates_) {
+      if (slot) remember(*slot);
+    }
+  } else if (row == kAll) {
+    if (col < 1 || col > maxCols()) return;
+    remember(templateOf(columnTemplates_[col - 1]));
+  } else if (col == kAll) {
+    if (row < 1 || row > maxRows()) return;
+    remember(templateOf(rowTemplates_[row - 1]));
+  }
+  const auto [c1, r1, c2, r2] = span(col, row, col, row);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) {
+      if (QTableWidgetItem* item = cell(c, r)) apply(item);
+    }
+  }
+}
+
+QString SpreadGrid::text(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  if (!item) return {};
+  switch (typeOf(item)) {
+    case CellType::Check: return item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    case CellType::Button: return {};
+    default: return item->text();
+  }
+}
+
+void SpreadGrid::setText(int col, int row, const QString& text) {
+  GridQuiet quiet(this);
+  QTableWidgetItem* item = cell(col, row);
+  if (!item) return;
+  switch (typeOf(item)) {
+    case CellType::Check:
+      item->setCheckState(!text.isEmpty() && text != QStringLiteral("0") ? Qt::Checked : Qt::Unchecked);
+      break;
+    case CellType::Button: break;
+    default: item->setText(text);
+  }
+}
+
+void SpreadGrid::setCellType(int col, int row, CellType type) {
+  setProperty(
+      col, row,
+      [this, type](QTableWidgetItem* item) {
+        const CellType old = typeOf(item);
+        item->setData(kTypeRole, static_cast<int>(type));
+        if (type == CellType::Check && old != CellType::Check) {
+          item->setText(QString());
+          item->setCheckState(Qt::Unchecked);
+        } else if (type != CellType::Check && old == CellType::Check) {
+          item->setData(Qt::CheckStateRole, QVariant());
+        }
+        applyFlags(item);
+      },
+      [type](CellTemplate& t) { t.type = type; });
+}
+
+CellType SpreadGrid::cellType(int col, int row) const { return typeOf(cell(col, row)); }
+
+void SpreadGrid::setComboItems(int col, int row, const QStringList& items) {
+  setProperty(
+      col, row, [&items](QTableWidgetItem* item) { item->setData(kItemsRole, items); },
+      [&items](CellTemplate& t) { t.items = items; });
+}
+
+QStringList SpreadGrid::comboItems(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  return item ? item->data(kItemsRole).toStringList() : QStringList();
+}
+
+int SpreadGrid::comboCount(int col, int row) const { return static_cast<int>(comboItems(col, row).size()); }
+
+int SpreadGrid::comboIndex(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  return item ? static_cast<int>(item->data(kItemsRole).toStringList().indexOf(item->text())) : -1;
+}
+
+void SpreadGrid::setComboIndex(int col, int row, int index) {
+  const QStringList items = comboItems(col, row);
+  setText(col, row, index >= 0 && index < items.size() ? items.at(index) : QString());
+}
+
+void SpreadGrid::setComboMaxDrop(int col, int row, int count) {
+  setProperty(
+      col, row, [count](QTableWidgetItem* item) { item->setData(kMaxDropRole, count); },
+      [count](CellTemplate& t) { t.maxDrop = count; });
+}
+
+bool SpreadGrid::checked(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  return item && typeOf(item) == CellType::Check && item->checkState() == Qt::Checked;
+}
+
+void SpreadGrid::setChecked(int col, int row, bool on) {
+  GridQuiet quiet(this);
+  if (QTableWidgetItem* item = cell(col, row); item && typeOf(item) == CellType::Check) {
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void SpreadGrid::setButtonText(int col, int row, const QString& caption) {
+  setProperty(
+      col, row, [&caption](QTableWidgetItem* item) { item->setData(kButtonTextRole, caption); },
+      [&caption](CellTemplate& t) { t.buttonText = caption; });
+}
+
+void SpreadGrid::setMaxLength(int col, int row, int length) {
+  setProperty(
+      col, row, [length](QTableWidgetItem* item) { item->setData(kMaxLengthRole, length); },
+      [length](CellTemplate& t) { t.maxLength = length; });
+}
+
+void SpreadGrid::setEditMask(int col, int row, const QString& mask) {
+  setProperty(
+      col, row, [&mask](QTableWidgetItem* item) { item->setData(kMaskRole, mask); },
+      [&mask](CellTemplate& t) { t.mask = mask; });
+}
+
+void SpreadGrid::setLocked(int col, int row, bool locked) {
+  setProperty(
+      col, row,
+      [this, locked](QTableWidgetItem* item) {
+        item->setData(kLockedRole, locked);
+        applyFlags(item);
+      },
+      [locked](CellTemplate& t) { t.locked = locked; });
+}
+
+bool SpreadGrid::locked(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  return item && item->data(kLockedRole).toBool();
+}
+
+void SpreadGrid::setForeColor(int col, int row, const QColor& color) {
+  setProperty(
+      col, row, [&color](QTableWidgetItem* item) { item->setForeground(color); },
+      [&color](CellTemplate& t) { t.fore = color; });
+}
+
+QColor SpreadGrid::foreColor(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  return item ? item->foreground().color() : QColor();
+}
+
+void SpreadGrid::setBackColor(int col, int row, const QColor& color) {
+  setProperty(
+      col, row, [&color](QTableWidgetItem* item) { item->setBackground(color); },
+      [&color](CellTemplate& t) { t.back = color; });
+}
+
+QColor SpreadGrid::backColor(int col, int row) const {
+  const QTableWidgetItem* item = cell(col, row);
+  return item ? item->background().color() : QColor();
+}
+
+void SpreadGrid::setBlockLocked(int col, int row, int col2, int row2, bool locked) {
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) setLocked(c, r, locked);
+  }
+}
+
+void SpreadGrid::setBlockColors(int col, int row, int col2, int row2, const QColor& fore, const QColor& back) {
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) {
+      setForeColor(c, r, fore);
+      setBackColor(c, r, back);
+    }
+  }
+}
+
+QColor SpreadGrid::buttonFaceColor() { return QApplication::palette().color(QPalette::Button); }
+
+// ---- Blocks ----
+
+void SpreadGrid::clearText(int col, int row, int col2, int row2) {
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) setText(c, r, QString());
+  }
+}
+
+void SpreadGrid::selectBlock(int col, int row, int col2, int row2) {
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
+  if (c1 < 1 || r1 < 1 || c2 > maxCols() || r2 > maxRows() || c1 > c2 || r1 > r2) return;
+  const QItemSelection selection(view_->model()->index(r1 - 1, c1 - 1), view_->model()->index(r2 - 1, c2 - 1));
+  view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void SpreadGrid::deselect() { view_->selectionModel()->clearSelection(); }
+
+SpreadGrid::Block SpreadGrid::selectedBlock() const {
+  const QItemSelection selection = view_->selectionModel()->selection();
+  Block block;
+  if (selection.isEmpty()) {
+    block.col = block.col2 = activeCol();
+    block.row = block.row2 = activeRow();
+    return block;
+  }
+  int left = maxCols(), right = -1, top = maxRows(), bottom = -1;
+  for (const QItemSelectionRange& range : selection) {
+    left = std::min(left, range.left());
+    right = std::max(right, range.right());
+    top = std::min(top, range.top());
+    bottom = std::max(bottom, range.bottom());
+  }
+  block.col = left + 1;
+  block.col2 = right + 1;
+  block.row = top + 1;
+  block.row2 = bottom + 1;
+  if (left == 0 && right == maxCols() - 1) block.col = block.col2 = kAll;  // whole rows
+  if (top == 0 && bottom == maxRows() - 1) block.row = block.row2 = kAll;  // whole columns
+  return block;
+}
+
+QString SpreadGrid::blockText(int col, int row, int col2, int row2) const {
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
+  QString text;
+  for (int r = r1; r <= r2; ++r) {
+    QStringList cells;
+    for (int c = c1; c <= c2; ++c) cells << this->text(c, r);
+    text += cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+  }
+  return text;
+}
+
+void SpreadGrid::copyBlock() const {
+  const Block block = selectedBlock();
+  if (block.row == 0 && block.row2 == 0) return;
+  QApplication::clipboard()->setText(blockText(block.col, block.row, block.col2, block.row2));
+}
+
+int SpreadGrid::pasteBlock() {
+  const Block block = span(selectedBlock().col, selectedBlock().row, 0, 0);
+  if (block.col < 1 || block.row < 1) return 0;
+  return pasteText(block.col, block.row, QApplication::clipboard()->text());
+}
+
+int SpreadGrid::pasteText(int col, int row, const QString& text) { return pasteCells(col, row, text, nullptr); }
+
+int SpreadGrid::pasteCells(int col, int row, const QString& text, std::vector<std::pair<int, int>>* changedCells) {
+  const std::vector<QStringList> lines = splitCells(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    for (qsizetype j = 0; j < lines[i].size(); ++j) {
+      const int c = col + static_cast<int>(j), r = row + static_cast<int>(i);
+      if (c > maxCols() || r > maxRows() || locked(c, r)) continue;
+      const QString before = this->text(c, r);
+      setText(c, r, lines[i].at(j));
+      if (changedCells && this->text(c, r) != before) changedCells->emplace_back(c, r);
+    }
+  }
+  return static_cast<int>(lines.size());
+}
+
+SpreadGrid::Block SpreadGrid::span(int col, int row, int col2, int row2) const {
+  Block block;
+  block.col = col == kAll ? 1 : std::max(col, 1);
+  block.col2 = col == kAll ? maxCols() : std::min(col2, maxCols());
+  block.row = row == kAll ? 1 : std::max(row, 1);
+  block.row2 = row == kAll ? maxRows() : std::min(row2, maxRows());
+  return block;
+}
+
+void SpreadGrid::deleteRows(int row, int count) { moveLines(true, row, count, false); }
+void SpreadGrid::insertRows(int row, int count) { moveLines(true, row, count, true); }
+void SpreadGrid::deleteCols(int col, int count) { moveLines(false, col, count, false); }
+void SpreadGrid::insertCols(int col, int count) { moveLines(false, col, count, true); }
+
+void SpreadGrid::moveLines(bool rows, int at, int count, bool insert) {
+  GridQuiet quiet(this);
+  const int total = rows ? maxRows() : maxCols();
+  if (at < 1 || at > total || count <= 0) return;
+  count = std::min(count, total - at + 1);
+  auto& templates = rows ? rowTemplates_ : columnTemplates_;
+  auto removeAt = [&](int index) {
+    rows ? view_->removeRow(index) : view_->removeColumn(index);
+    templates.erase(templates.begin() + index);
+  };
+  auto insertAt = [&](int index) {
+    rows ? view_->insertRow(index) : view_->insertColumn(index);
+    templates.insert(templates.begin() + index, std::nullopt);
+    rows ? fillRow(index + 1) : fillCol(index + 1);
+  };
+  // The grid keeps its size: an insert drops as many lines at the end, a
+  // delete brings as many empty ones there.
+  for (int i = 0; i < count; ++i) removeAt(insert ? total - 1 - i : at - 1);
+  for (int i = 0; i < count; ++i) insertAt(insert ? at - 1 : total - count + i);
+}
+
+// ---- Active cell and state ----
+
+void SpreadGrid::setActiveCell(int col, int row) {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return;
+  view_->setCurrentCell(row - 1, col - 1);
+}
+
+int SpreadGrid::activeCol() const { return view_->currentIndex().isValid() ? view_->currentColumn() + 1 : 0; }
+
+int SpreadGrid::activeRow() const { return view_->currentIndex().isValid() ? view_->currentRow() + 1 : 0; }
+
+bool SpreadGrid::hasHeldText(int col, int row) const {
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  if (!item) return false;
+  if (typeOf(item) == CellType::Check) return item->checkState() == Qt::Checked;
+  return !item->text().isEmpty();
+}
+
+int SpreadGrid::dataRowCount() const {
+  for (int r = maxRows(); r >= 1; --r) {
+    for (int c = 1; c <= maxCols(); ++c) {
+      if (hasHeldText(c, r)) return r;
+    }
+  }
+  return 0;
+}
+
+int SpreadGrid::dataColCount() const {
+  for (int c = maxCols(); c >= 1; --c) {
+    for (int r = 1; r <= maxRows(); ++r) {
+      if (hasHeldText(c, r)) return c;
+    }
+  }
+  return 0;
+}
+
+bool SpreadGrid::isEditing() const { return view_->editing(); }
+
+// ---- The user's actions ----
+
+bool SpreadGrid::askLeave(int newCol, int newRow) {
+  if (asking_) return true;
+  const int col = activeCol(), row = activeRow();
+  if (col < 1 || row < 1) return true;
+  view_->commitOpenEditor();
+  bool cancel = false;
+  asking_ = true;
+  emit leaveCell(col, row, newCol, newRow, &cancel);
+  asking_ = false;
+  return !cancel;
+}
+
+void SpreadGrid::focusChanged(QWidget* old, QWidget* now) {
+  Q_UNUSED(old);
+  if (!now || now->window() != window()) return;  // another window: the form keeps its focus
+  const bool inside = now == view_ || view_->isAncestorOf(now);
+  if (inside == hasFocus_) return;
+  if (inside) {
+    hasFocus_ = true;
+    emit gotFocus();
+    return;
+  }
+  if (!askLeave(kAll, kAll)) {
+    view_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  hasFocus_ = false;
+  emit lostFocus();
+}
+
+void SpreadGrid::userPaste() {
+  const Block block = span(selectedBlock().col, selectedBlock().row, 0, 0);
+  if (block.col < 1 || block.row < 1) return;
+  std::vector<std::pair<int, int>> changedCells;
+  pasteCells(block.col, block.row, QApplication::clipboard()->text(), &changedCells);
+  for (const auto& [c, r] : changedCells) emit changed(c, r);
+}
+
+void SpreadGrid::userDelete() {
+  const Block block = selectedBlock();
+  const auto [c1, r1, c2, r2] = span(block.col, block.row, block.col2, block.row2);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) {
+      if (!locked(c, r)) setText(c, r, QString());
+    }
+  }
+}
+
+}  // namespace qxgui

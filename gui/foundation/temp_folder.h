@@ -1,0 +1,17 @@
+#pragma once
+// The private per-user temporary folder that the GUI shares with the
+// library: "quimblex-<uid>" (mode 0700) below $TMPDIR, or /tmp when TMPDIR is
+// not set. Fixed-name files in it are opened without following symbolic links.
+#include <QString>
+
+namespace qxgui {
+
+// The folder's path with a trailing '/', created on first use; the empty
+// text when it cannot be created or is not a folder of this user alone.
+QString PrivateTempFolder();
+
+// Opens a fixed-name file of the folder for appending (created with mode
+// 0600 when missing) without following a symbolic link; -1 on failure.
+int OpenForAppend(const QString& path);
+
+}  // namespace qxgui

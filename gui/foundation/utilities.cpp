@@ -1,0 +1,168 @@
+#include "foundation/utilities.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "foundation/byte_text.h"
+#include "foundation/error_log.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_calls.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/runtime.h"
+#include "foundation/temp_folder.h"
+
+namespace qxgui {
+namespace {
+
+void centreIn(QWidget* form, const QRect& area) {
+  QWidget* window = form->window();
+  window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+}
+
+QRect clientAreaRect() {
+  QWidget* client = guiState().mdiClientArea;
+  if (client) return QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QString rightTrimmedSlot(const QString& text) {
+  int16_t length = 0;
+  return TrimToBytes(text, length);
+}
+
+// Fresh names: a fixed first character and four decimal digits fill a slot.
+constexpr int32_t kFreshNameCount = 10000;
+constexpr int32_t kMostLines = 320;
+constexpr int32_t kMostCrosses = 3000;
+
+void makeFreshNames(std::vector<QString>& names, int32_t n, bool lines) {
+  n = std::max<int32_t>(n, 0);
+  if (static_cast<int64_t>(names.size()) < int64_t{n} + 1) names.assign(static_cast<size_t>(n) + 1, QString());
+  QByteArray buffer(lines ? kLineNameBufferBytes : kCrossNameBufferBytes, ' ');
+  int32_t count = 0;
+  if (LibraryCalls* calls = libraryCalls()) {
+    // The result is not examined: a failed read counts as an empty list.
+    [[maybe_unused]] const int32_t result = lines ? calls->GETALLLINE(buffer, count) : calls->GETALLCROSS(buffer, count);
+  }
+  // Never read past the buffer or the table of the largest limit.
+  count = std::clamp<int32_t>(count, 0, std::min<int32_t>(lines ? kMostLines : kMostCrosses,
+                                                          static_cast<int32_t>(buffer.size() / kNameSlotBytes)));
+  std::vector<QByteArray> existing;
+  existing.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) existing.push_back(buffer.mid(i * kNameSlotBytes, kNameSlotBytes));
+  const QString pattern = lines ? QStringLiteral("~0000") : QStringLiteral("|0000");
+  int32_t filled = 0;
+  for (int32_t j = 0; j < kFreshNameCount && filled < n; ++j) {
+    const QString candidate = Format(j, pattern);
+    if (std::find(existing.begin(), existing.end(), toAnsi(candidate)) != existing.end()) continue;
+    names[static_cast<size_t>(++filled)] = candidate;
+  }
+}
+
+}  // namespace
+
+void CenterForm(QWidget* form) {
+  if (!form) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+    QWidget* area = sub->parentWidget();
+    if (area) {
+      sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
+      return;
+    }
+  }
+  QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+  centreIn(form, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
+}
+
+void CenterInMdi(QWidget* form) {
+  if (form) centreIn(form, clientAreaRect());
+}
+
+int IsFormLoaded(const QString& formName) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    const bool isForm = widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+    if (isForm && widget->objectName() == formName) return -1;
+  }
+  return 0;
+}
+
+void FindViewNameIndex(int16_t& index, const QString& name, const QStringList& itemNames, int itemCount) {
+  index = -999;
+  const QString wanted = rightTrimmedSlot(name);
+  const int count = std::min<int>(itemCount, static_cast<int>(itemNames.size()));
+  for (int i = 0; i < count; ++i) {
+    if (rightTrimmedSlot(LeftAnsi(itemNames.at(i), kNameSlotBytes)) == wanted) {
+      index = static_cast<int16_t>(i + 1);
+      return;
+    }
+  }
+}
+
+QString GetTempFolder() {
+  const QString folder = PrivateTempFolder();
+  if (folder.isEmpty()) ShowMessage(QString(), QStringLiteral("テンポラリディレクトリ名を取得できない"), MsgIcon::None);
+  return folder;
+}
+
+QString MakeTempFileName() {
+  const QString folder = GetTempFolder();
+  if (folder.isEmpty()) return {};
+  QByteArray pattern = QFile::encodeName(folder + QStringLiteral("qxaXXXXXX.TMP"));
+  const int fd = mkstemps(pattern.data(), 4);
+  if (fd < 0) {
+    ShowMessage(QString(), QStringLiteral("テンポラリーファイル名取得できない"), MsgIcon::None);
+    return {};
+  }
+  close(fd);
+  return QFile::decodeName(pattern);
+}
+
+void SaveActiveControl() {
+  guiState().lastInputControl = nullptr;
+  guiState().lastInputControl = QApplication::focusWidget();
+}
+
+void ClearPickedName() { guiState().pickedName.pending = false; }
+
+QString getscalefromperscale(float viewPerScale) {
+  try {
+    // 56700 twips per metre stand for 1:1 (1440 / 0.0254 = 56692.9, rounded).
+    const double perScale = std::fabs(viewPerScale) < 1e-6 ? 56700.0 : static_cast<double>(viewPerScale);
+    const double denominator = 56700.0 / perScale;
+    return Format(denominator, denominator >= 1.0 ? QStringLiteral("#,###,###,###") : QStringLiteral("0.##"));
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("MODULE15/getscalefromperscale"));
+    return {};
+  }
+}
+
+int16_t FindInsertPos(const QStringList& values, const QStringList& keys, int16_t count, const QString& value,
+                      const QString& key) {
+  if (count <= 0) return 0;
+  const double station = Val(value);
+  const double second = Val(key);
+  for (int16_t i = 1; i <= count; ++i) {
+    const double entryStation = i <= values.size() ? Val(values.at(i - 1)) : 0.0;
+    const double entryKey = i <= keys.size() ? Val(keys.at(i - 1)) : 0.0;
+    if (station < entryStation) return i;
+    if (station > entryStation) continue;
+    if (second == entryKey) return static_cast<int16_t>(-i);
+    if (second < entryKey) return i;
+  }
+  return static_cast<int16_t>(count + 1);
+}
+
+void MakeUniqLIneName(std::vector<QString>& names, int32_t n) { makeFreshNames(names, n, true); }
+
+void MakeUniqCrosName(std::vector<QString>& names, int32_t n) { makeFreshNames(names, n, false); }
+
+}  // namespace qxgui

@@ -1,0 +1,63 @@
+#pragma once
+// Small procedures every form leans on: centring forms, the test whether a
+// form is open, names in the plan view's table, temporary files, the two
+// hand-over globals, the scale text, the insert position in a station list
+// and fresh names for lines and crosses.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace qxgui {
+
+// An MDI child is centred in the main window's client area, any other form on the screen.
+void CenterForm(QWidget* form);
+// Centres the form in the main window's client area whatever its kind.
+void CenterInMdi(QWidget* form);
+// -1 when an open form bears exactly that name, else 0.
+int IsFormLoaded(const QString& formName);
+// The first entry i (1-based) of itemNames whose first 5 bytes, right-trimmed,
+// equal the name right-trimmed; -999 when there is none. Only the first
+// itemCount entries are searched.
+void FindViewNameIndex(int16_t& index, const QString& name, const QStringList& itemNames, int itemCount);
+
+// The private temporary folder (with a trailing '/'); the empty text after
+// the box "テンポラリディレクトリ名を取得できない" when there is none.
+QString GetTempFolder();
+// A new, empty file "qxa<unique>.TMP" in the temporary folder; its path, or
+// the empty text after a box when it cannot be made.
+QString MakeTempFileName();
+
+// LastInputControl := the focused control of the active form.
+void SaveActiveControl();
+// Clears the pending flag of PickedName.
+void ClearPickedName();
+
+// The denominator of the plan view's scale as text: 56700 twips per metre at
+// 1:1 divided by the view's twips per metre, "#,###,###,###" from 1 up, else
+// "0.##".
+QString getscalefromperscale(float viewPerScale);
+
+// b when b is greater (less) than a, else a: equal values give the first.
+template <typename T>
+T MaxOf(const T& a, const T& b) { return b > a ? b : a; }
+template <typename T>
+T MinOf(const T& a, const T& b) { return b < a ? b : a; }
+
+// Where a station row goes in a list ordered by station value and second key
+// (values and keys 1-based in entries 0 .. count-1): i to insert before entry
+// i, count + 1 to append, -i when entry i has the same station and key, 0
+// for an empty list.
+int16_t FindInsertPos(const QStringList& values, const QStringList& keys, int16_t count, const QString& value,
+                      const QString& key);
+
+// Fills names 1 to n with fresh line names "~0000", "~0001", … that no stored
+// line bears (crosses: "|0000", …). names is re-created with entries 0 to n
+// when it holds fewer; entries after the last free name stay empty.
+void MakeUniqLIneName(std::vector<QString>& names, int32_t n);
+void MakeUniqCrosName(std::vector<QString>& names, int32_t n);
+
+}  // namespace qxgui

@@ -1,0 +1,118 @@
+// Text fields checked when they lose the focus and again on OK.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "foundation/field_checks.h"
+#include "gui_test_support.h"
+
+using namespace qxgui;
+
+namespace {
+
+// A small dialog: a real field, an integer field with its own message, OK and cancel.
+struct Dialog {
+  QWidget form;
+  QLineEdit* real = new QLineEdit(&form);
+  QLineEdit* whole = new QLineEdit(&form);
+  QPushButton* ok = new QPushButton(QStringLiteral("確定"), &form);
+  QPushButton* cancel = new QPushButton(QStringLiteral("取消"), &form);
+  FieldChecks checks{&form};
+
+  Dialog() {
+    form.setWindowTitle(QStringLiteral("２点座標"));
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : {static_cast<QWidget*>(real), static_cast<QWidget*>(whole), static_cast<QWidget*>(ok),
+                       static_cast<QWidget*>(cancel)}) {
+      layout->addWidget(w);
+    }
+    checks.add(real, QStringLiteral("F"));
+    checks.add(whole, QStringLiteral("I"), QStringLiteral("要素番号に正しい数字を入力して下さい。"));
+    checks.setCancelButton(cancel);
+    checks.setEnterMovesFocus(true);
+  }
+};
+
+}  // namespace
+
+class TestFieldChecks : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void badRealTextKeepsTheFocus() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.real->setFocus();
+    QTest::keyClicks(dialog.real, QStringLiteral("12a"));
+    QTest::keyClick(dialog.real, Qt::Key_Tab);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("入力に誤りがあります。")});
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("２点座標"));
+    QCOMPARE(boxes.shown[0].icon, MsgIcon::Exclamation);
+    QCOMPARE(QApplication::focusWidget(), dialog.real);
+  }
+
+  void fullWidthBlanksAreTrimmedAndFullWidthDigitsRefused() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.real->setFocus();
+    dialog.real->setText(QStringLiteral("\u300012.5\u3000"));
+    QTest::keyClick(dialog.real, Qt::Key_Tab);
+    QVERIFY(boxes.shown.empty());
+    QCOMPARE(dialog.real->text(), QStringLiteral("12.5"));
+    QCOMPARE(QApplication::focusWidget(), dialog.whole);
+
+    dialog.real->setFocus();
+    dialog.real->setText(QStringLiteral("\u3000１２．５\u3000"));
+    QTest::keyClick(dialog.real, Qt::Key_Tab);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("入力に誤りがあります。")});
+    QCOMPARE(dialog.real->text(), QStringLiteral("１２．５"));
+    QCOMPARE(QApplication::focusWidget(), dialog.real);
+  }
+
+  void fieldSpecificTextAndEnterMovesOn() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.whole->setFocus();
+    QTest::keyClicks(dialog.whole, QStringLiteral("1E-3"));
+    QTest::keyClick(dialog.whole, Qt::Key_Return);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("要素番号に正しい数字を入力して下さい。")});
+    QCOMPARE(QApplication::focusWidget(), dialog.whole);
+    dialog.whole->setText(QStringLiteral("12"));
+    QTest::keyClick(dialog.whole, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog.ok);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+  }
+
+  void leavingForCancelChecksNothing() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.real->setFocus();
+    QTest::keyClicks(dialog.real, QStringLiteral("xyz"));
+    QTest::mouseClick(dialog.cancel, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), dialog.cancel);
+    QVERIFY(boxes.shown.empty());
+  }
+
+  void okChecksEveryFieldAgain() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.real->setText(QStringLiteral(" 1.5 "));
+    dialog.whole->setText(QStringLiteral("1.0"));
+    dialog.ok->setFocus();
+    QCOMPARE(dialog.checks.checkAll(), -1);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("要素番号に正しい数字を入力して下さい。")});
+    QCOMPARE(dialog.real->text(), QStringLiteral("1.5"));
+    QCOMPARE(QApplication::focusWidget(), dialog.whole);
+  }
+};
+
+QTEST_MAIN(TestFieldChecks)
+#include "test_field_checks.moc"

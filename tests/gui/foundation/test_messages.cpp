@@ -1,0 +1,186 @@
+// Shared messages, the typed field check, names trimmed to bytes and the room checks.
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include "foundation/gui_state.h"
+#include "foundation/messages.h"
+#include "foundation/product.h"
+#include "gui_test_support.h"
+
+using namespace qxgui;
+
+class TestMessages : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void checkInputText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("trimmed");
+    const QString wide = QStringLiteral("\u3000");
+    QTest::newRow("blanks around 12.5") << wide + QStringLiteral("12.5 ") << "F" << 1 << "12.5";
+    QTest::newRow("only blanks") << QStringLiteral(" ") + wide + QStringLiteral(" ") << "F" << 0 << "";
+    QTest::newRow("empty") << QString() << "I" << 0 << "";
+    QTest::newRow("1.") << "1." << "F" << 1 << "1.";
+    QTest::newRow(".5") << ".5" << "F" << 1 << ".5";
+    QTest::newRow("-.5") << "-.5" << "F" << 1 << "-.5";
+    QTest::newRow("1.E5") << "1.E5" << "F" << 1 << "1.E5";
+    QTest::newRow("+1.5E-03") << "+1.5E-03" << "F" << 1 << "+1.5E-03";
+    QTest::newRow("1E5") << "1E5" << "F" << 1 << "1E5";
+    QTest::newRow("1e+05") << "1e+05" << "f" << 1 << "1e+05";
+    QTest::newRow("lone +") << "+" << "F" << 1 << "+";
+    QTest::newRow("lone -") << "-" << "F" << 1 << "-";
+    QTest::newRow("lone .") << "." << "F" << 1 << ".";
+    QTest::newRow("lone + integer") << "+" << "I" << 1 << "+";
+    QTest::newRow("E5 real") << "E5" << "F" << 1 << "E5";
+    QTest::newRow("E5 integer") << "E5" << "I" << 1 << "E5";
+    QTest::newRow("1.5.2") << "1.5.2" << "F" << -1 << "1.5.2";
+    QTest::newRow("1E5E") << "1E5E" << "F" << -1 << "1E5E";
+    QTest::newRow("1-2") << "1-2" << "F" << -1 << "1-2";
+    QTest::newRow("--1") << "--1" << "F" << -1 << "--1";
+    QTest::newRow("1E") << "1E" << "F" << -1 << "1E";
+    QTest::newRow("1E123") << "1E123" << "F" << -1 << "1E123";
+    QTest::newRow("1E+123") << "1E+123" << "F" << -1 << "1E+123";
+    QTest::newRow("1E.5") << "1E.5" << "F" << -1 << "1E.5";
+    QTest::newRow("1,000") << "1,000" << "F" << -1 << "1,000";
+    QTest::newRow("inner blank") << "12 34" << "F" << -1 << "12 34";
+    QTest::newRow("12a") << "12a" << "F" << -1 << "12a";
+    // Full-width digits are no digits of a number field.
+    QTest::newRow("full-width digits") << wide + QStringLiteral("１２．５") + wide << "F" << -1 << "１２．５";
+    QTest::newRow("12") << "12" << "I" << 1 << "12";
+    QTest::newRow("-12") << "-12" << "I" << 1 << "-12";
+    QTest::newRow("1E3") << "1E3" << "I" << 1 << "1E3";
+    QTest::newRow("1E+3") << "1E+3" << "I" << 1 << "1E+3";
+    QTest::newRow("1E03") << "1E03" << "i" << 1 << "1E03";
+    QTest::newRow("1E+03") << "1E+03" << "I" << 1 << "1E+03";
+    QTest::newRow("1E-3") << "1E-3" << "I" << -1 << "1E-3";
+    QTest::newRow("1E-03") << "1E-03" << "I" << -1 << "1E-03";
+    QTest::newRow("1.0") << "1.0" << "I" << -1 << "1.0";
+    QTest::newRow("any text") << " abc " << "A" << 1 << "abc";
+    QTest::newRow("unknown type") << " 12a" << "X" << 1 << "12a";
+  }
+  void checkInputText() {
+    QFETCH(QString, text);
+    QFETCH(QString, type);
+    QFETCH(int, result);
+    QFETCH(QString, trimmed);
+    QCOMPARE(CheckInputText(text, type), result);
+    QCOMPARE(text, trimmed);
+  }
+
+  void trimToBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("length");
+    QTest::newRow("cut to 5") << "ABCDEF" << 5 << "ABCDE" << 5;
+    QTest::newRow("full-width cut") << QStringLiteral("線形計") << 5 << QStringLiteral("線形") << 2;
+    QTest::newRow("tab kept") << "AB\t" << -1 << "AB\t" << 3;
+    QTest::newRow("blank and control 3") << QStringLiteral("AB \u0003") << -1 << "AB" << 2;
+    QTest::newRow("full-width blank") << QStringLiteral("AB\u3000 ") << 5 << "AB" << 2;
+    QTest::newRow("cut lead byte") << QStringLiteral("AB") + QChar(QChar::ReplacementCharacter) << 5 << "AB" << 2;
+    QTest::newRow("leading blanks stay") << "  A  " << -1 << "  A" << 3;
+    QTest::newRow("half-width kana stay") << QStringLiteral("ﾗｲﾝ") << 5 << QStringLiteral("ﾗｲﾝ") << 3;
+    QTest::newRow("nothing fits") << QStringLiteral("線") << 1 << "" << 0;
+  }
+  void trimToBytes() {
+    QFETCH(QString, text);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, result);
+    QFETCH(int, length);
+    int16_t got = -1;
+    QCOMPARE(TrimToBytes(text, got, maxBytes), result);
+    QCOMPARE(int(got), length);
+  }
+
+  void hasText() {
+    QCOMPARE(HasText(QStringLiteral("\u3000 ")), 0);
+    QCOMPARE(HasText(QString()), 0);
+    QCOMPARE(HasText(QStringLiteral(" a")), -1);
+    QCOMPARE(HasText(QString(QChar(0))), 0);
+  }
+
+  void warningTexts() {
+    qxtest::MessageRecorder boxes;
+    guiState().limits.maxcr = 300;
+    guiState().limits.maxln = 100;
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("２点座標"));
+    CrossLimitMsg();
+    LineLimitMsg();
+    CannotFixMsg();
+    NotDefinedMsg(QStringLiteral("C1   "), 2);
+    NotDefinedMsg(QStringLiteral("L1   "), 3);
+    InputErrorMsg(form.windowTitle());
+    BadDistanceMsg(QStringLiteral("測点"));
+    QString title;
+    ZoomLimitMsg(QStringLiteral("拡大"), title);
+    CrossKindMsg(QStringLiteral("C1   "), 21, &form);
+    CrossKindMsg(QStringLiteral("C1   "), 12, &form);
+    LineKindMsg(QStringLiteral("L1   "), 10, &form);
+    LineKindMsg(QStringLiteral("L1   "), 3, &form);
+    const QStringList expected{
+        QStringLiteral("ｸﾛｽ数が制限値： 300を越えました。"),
+        QStringLiteral("ﾗｲﾝ数が制限値： 100を越えました。"),
+        QStringLiteral("確定できません。"),
+        QStringLiteral("ｸﾛｽC1   は定義されていません。"),
+        QStringLiteral("L1   は定義されていません。"),
+        QStringLiteral("入力に誤りがあります。"),
+        QStringLiteral("|区間距離|≦|単距離|は無効です。"),
+        QStringLiteral("ｽﾞｰﾑ限界。(拡大)"),
+        QStringLiteral("C1   はｸﾛｽ...[２点座標]で設定したｸﾛｽです。"),
+        QStringLiteral("設定タイプ：12はQUIMBLEX に設定されていない。"),
+        QStringLiteral("設定タイプ：10はQUIMBLEX に設定されていない。"),
+        QStringLiteral("L1   はﾗｲﾝ...[ﾗｲﾝ平行移動]で設定したﾗｲﾝです。"),
+    };
+    QCOMPARE(boxes.texts(), expected);
+    QCOMPARE(title, ProgramTitle());
+    const QStringList titles{ProgramTitle(), ProgramTitle(), ProgramTitle(), ProgramTitle(), ProgramTitle(),
+                             QStringLiteral("２点座標"), QStringLiteral("測点"), ProgramTitle(),
+                             QStringLiteral("２点座標"), QStringLiteral("２点座標"), QStringLiteral("２点座標"),
+                             QStringLiteral("２点座標")};
+    for (size_t i = 0; i < boxes.shown.size(); ++i) {
+      QCOMPARE(boxes.shown[i].title, titles.at(static_cast<qsizetype>(i)));
+      QCOMPARE(boxes.shown[i].icon, MsgIcon::Exclamation);
+    }
+    QCOMPARE(CrossKindCaption(5), QStringLiteral("交点押さえ垂線"));
+    QCOMPARE(LineKindCaption(10), QString());
+  }
+
+  void outOfMemoryAdviceOnlyAfterError7() {
+    qxtest::MessageRecorder boxes;
+    OutOfMemoryMsg(RunTimeError::of(9));
+    QVERIFY(boxes.shown.empty());
+    OutOfMemoryMsg(RunTimeError::of(7));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("メモリ不足になりました。\r\n現在開いているフォームのうち、"
+                                                       "いくつかのフォームを「確定」か「取消」をクリックして閉じてください。")});
+  }
+
+  void crossRoom() {
+    qxtest::MessageRecorder boxes;
+    qxtest::ListedNames library;
+    guiState().limits.maxcr = 300;
+    for (int i = 1; i <= 299; ++i) library.crosses << QStringLiteral("C%1").arg(i);
+    QCOMPARE(CheckCrossRoom(QStringLiteral("NEW  ")), 299);
+    library.crosses << QStringLiteral("C300");
+    QCOMPARE(CheckCrossRoom(QStringLiteral("C300 ")), 300);
+    QCOMPARE(CheckCrossRoom(QStringLiteral("NEW  ")), -1);
+    QVERIFY(boxes.shown.empty());
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  void lineRoomAfterLibraryFailure() {
+    qxtest::MessageRecorder boxes;
+    qxtest::ListedNames library;
+    library.result = -1;
+    QCOMPARE(CheckLineRoom(QStringLiteral("L1   ")), -1);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("予測できないエラーです。(MODULE1:GETALLLINE)")});
+    QCOMPARE(boxes.shown[0].title, ProgramTitle());
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+};
+
+QTEST_MAIN(TestMessages)
+#include "test_messages.moc"

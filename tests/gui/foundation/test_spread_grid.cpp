@@ -1,0 +1,360 @@
+// The grid adapter driven as a person drives it: typing, Tab, clicks, keys.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QToolTip>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "foundation/messages.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+
+using namespace qxgui;
+
+namespace {
+
+struct Form {
+  QWidget window;
+  SpreadGrid* grid = new SpreadGrid(&window);
+  QPushButton* cancel = new QPushButton(QStringLiteral("取消"), &window);
+  QLineEdit* other = new QLineEdit(&window);
+
+  Form(int cols = 4, int rows = 6) {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    layout->addWidget(cancel);
+    grid->setMaxCols(cols);
+    grid->setMaxRows(rows);
+    window.resize(500, 400);
+  }
+};
+
+QPoint cellCentre(const SpreadGrid* grid, int col, int row) {
+  return grid->view()->visualRect(grid->view()->model()->index(row - 1, col - 1)).center();
+}
+
+void clickCell(SpreadGrid* grid, int col, int row, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(grid->view()->viewport(), button, {}, cellCentre(grid, col, row));
+}
+
+// Types into the active cell: the first key opens the cell editor, the rest go to it.
+void typeInCell(SpreadGrid* grid, const QString& text) {
+  QTest::keyClick(grid->view(), text.at(0).toLatin1());
+  for (qsizetype i = 1; i < text.size(); ++i) QTest::keyClick(QApplication::focusWidget(), text.at(i).toLatin1());
+}
+
+// The cell check of the forms: a cell left must hold a real number.
+void refuseNonNumbers(SpreadGrid* grid, std::vector<QString>* shown, const QPushButton* cancel) {
+  QObject::connect(grid, &SpreadGrid::leaveCell, grid,
+                   [grid, shown, cancel](int col, int row, int, int, bool* refuse) {
+                     if (QApplication::focusWidget() == cancel) return;
+                     QString text = grid->text(col, row);
+                     if (CheckInputText(text, QStringLiteral("F")) == kCheckInvalid) {
+                       shown->push_back(QStringLiteral("入力に誤りがあります。"));
+                       *refuse = true;
+                     }
+                   });
+}
+
+}  // namespace
+
+class TestSpreadGrid : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pastingFillsABlock() {
+    Form form;
+    QVERIFY(qxtest::showActive(&form.window));
+    QSignalSpy changed(form.grid, &SpreadGrid::changed);
+    form.grid->setFocus();
+    form.grid->setActiveCell(2, 3);
+    QApplication::clipboard()->setText(QStringLiteral("a\tb\r\nc\td\r\n"));
+    QTest::keyClick(form.grid->view(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form.grid->text(2, 3), QStringLiteral("a"));
+    QCOMPARE(form.grid->text(3, 3), QStringLiteral("b"));
+    QCOMPARE(form.grid->text(2, 4), QStringLiteral("c"));
+    QCOMPARE(form.grid->text(3, 4), QStringLiteral("d"));
+    QCOMPARE(form.grid->text(4, 3), QString());
+    QCOMPARE(form.grid->text(2, 5), QString());
+    QCOMPARE(changed.count(), 4);
+    QCOMPARE(form.grid->dataRowCount(), 4);
+    QCOMPARE(form.grid->dataColCount(), 3);
+  }
+
+  void copyGivesTabsAndCrLf() {
+    Form form;
+    form.grid->setText(1, 1, QStringLiteral("x"));
+    form.grid->setText(2, 1, QStringLiteral("y"));
+    form.grid->setText(2, 2, QStringLiteral("w"));
+    form.grid->selectBlock(1, 1, 2, 2);
+    form.grid->copyBlock();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x\ty\r\n\tw\r\n"));
+    const SpreadGrid::Block block = form.grid->selectedBlock();
+    QCOMPARE(block.col, 1);
+    QCOMPARE(block.row2, 2);
+    form.grid->deselect();
+    form.grid->setActiveCell(3, 4);
+    QCOMPARE(form.grid->selectedBlock().col, 3);
+    QCOMPARE(form.grid->selectedBlock().row, 4);
+  }
+
+  void wholeRowsAndColumnsAreReportedAsAll() {
+    Form form;
+    QVERIFY(qxtest::showActive(&form.window));
+    QTableWidget* view = form.grid->view();
+    // A click on the header of row 3, then on the header of column 2.
+    QTest::mouseClick(view->verticalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(5, view->rowViewportPosition(2) + view->rowHeight(2) / 2));
+    SpreadGrid::Block block = form.grid->selectedBlock();
+    QCOMPARE(block.col, SpreadGrid::kAll);
+    QCOMPARE(block.row, 3);
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(view->columnViewportPosition(1) + view->columnWidth(1) / 2, 5));
+    block = form.grid->selectedBlock();
+    QCOMPARE(block.row, SpreadGrid::kAll);
+    QCOMPARE(block.col, 2);
+  }
+
+  void refusedLeaveKeepsTheActiveCell() {
+    Form form;
+    std::vector<QString> shown;
+    refuseNonNumbers(form.grid, &shown, form.cancel);
+    QSignalSpy changed(form.grid, &SpreadGrid::changed);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 1);
+    typeInCell(form.grid, QStringLiteral("12a"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(form.grid->text(1, 1), QStringLiteral("12a"));  // the edit is taken over
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(shown.size(), size_t(1));
+    QCOMPARE(form.grid->activeCol(), 1);
+    QCOMPARE(form.grid->activeRow(), 1);
+
+    // A click on another cell is refused as well, and so is leaving the grid.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    clickCell(form.grid, 3, 2);
+    QCOMPARE(form.grid->activeCol(), 1);
+    QCOMPARE(form.grid->activeRow(), 1);
+    form.other->setFocus(Qt::TabFocusReason);
+    QVERIFY(form.grid->view()->hasFocus() || form.grid->view()->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(shown.size(), size_t(3));
+
+    // The cancel button takes the focus without a check.
+    QTest::mouseClick(form.cancel, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form.cancel);
+    QCOMPARE(shown.size(), size_t(3));
+
+    // A number passes: Tab moves on.
+    form.grid->setText(1, 1, QStringLiteral("12.5"));
+    form.grid->setFocus();
+    QTest::keyClick(form.grid->view(), Qt::Key_Tab);
+    QCOMPARE(form.grid->activeCol(), 2);
+  }
+
+  void leaveHandlerMayChooseTheNextCell() {
+    Form form;
+    form.grid->setLocked(2, 1, true);
+    QObject::connect(form.grid, &SpreadGrid::leaveCell, form.grid, [&form](int col, int row, int newCol, int newRow, bool*) {
+      if (newRow == row && newCol == col + 1 && form.grid->locked(newCol, newRow)) form.grid->setActiveCell(newCol + 1, row);
+    });
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 1);
+    QTest::keyClick(form.grid->view(), Qt::Key_Tab);
+    QCOMPARE(form.grid->activeCol(), 3);
+  }
+
+  void focusNotifications() {
+    Form form;
+    QSignalSpy in(form.grid, &SpreadGrid::gotFocus);
+    QSignalSpy out(form.grid, &SpreadGrid::lostFocus);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.other->setFocus();
+    in.clear();
+    out.clear();
+    form.grid->setFocus();
+    QCOMPARE(in.count(), 1);
+    form.grid->setActiveCell(1, 1);
+    QTest::keyClick(form.grid->view(), Qt::Key_F2);  // a cell editor still counts as the grid
+    QVERIFY(form.grid->isEditing());
+    QCOMPARE(in.count(), 1);
+    QCOMPARE(out.count(), 0);
+    form.other->setFocus();
+    QCOMPARE(out.count(), 1);
+    QVERIFY(!form.grid->isEditing());
+  }
+
+  void comboCells() {
+    Form form;
+    const QStringList items{QStringLiteral("座標入力"), QStringLiteral("前から長さ"), QStringLiteral("後から長さ"), QStringLiteral(" ")};
+    form.grid->setCellType(1, SpreadGrid::kAll, CellType::ComboList);
+    form.grid->setComboItems(1, SpreadGrid::kAll, items);
+    QCOMPARE(form.grid->comboCount(1, 4), 4);
+    form.grid->setComboIndex(1, 2, 1);
+    QCOMPARE(form.grid->text(1, 2), QStringLiteral("前から長さ"));
+    QCOMPARE(form.grid->comboIndex(1, 2), 1);
+    QCOMPARE(form.grid->comboIndex(1, 3), -1);
+    // A pasted text that is not in the list stays as it is.
+    form.grid->pasteText(1, 3, QStringLiteral("前から"));
+    QCOMPARE(form.grid->text(1, 3), QStringLiteral("前から"));
+    QCOMPARE(form.grid->comboIndex(1, 3), -1);
+    // Inserted rows take the column's cell type and list.
+    form.grid->insertRows(2, 1);
+    QCOMPARE(form.grid->cellType(1, 2), CellType::ComboList);
+    QCOMPARE(form.grid->comboItems(1, 2), items);
+    QCOMPARE(form.grid->text(1, 3), QStringLiteral("前から長さ"));
+
+    // The user chooses an item in the open list.
+    QSignalSpy changed(form.grid, &SpreadGrid::changed);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 1);
+    QTest::keyClick(form.grid->view(), Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    QVERIFY(box);
+    QVERIFY(!box->isEditable());
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    QCOMPARE(form.grid->text(1, 1), QStringLiteral("後から長さ"));
+    QCOMPARE(changed.count(), 1);
+  }
+
+  void checkAndButtonCells() {
+    Form form;
+    form.grid->setCellType(4, SpreadGrid::kAll, CellType::Check);
+    form.grid->setCellType(3, 1, CellType::Button);
+    form.grid->setButtonText(3, 1, QStringLiteral("..."));
+    QCOMPARE(form.grid->text(4, 1), QStringLiteral("0"));
+    QCOMPARE(form.grid->dataRowCount(), 0);  // an empty check is no data
+    QSignalSpy changed(form.grid, &SpreadGrid::changed);
+    QSignalSpy clicked(form.grid, &SpreadGrid::buttonClicked);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(4, 2);
+    QTest::keyClick(form.grid->view(), Qt::Key_Space);
+    QVERIFY(form.grid->checked(4, 2));
+    QCOMPARE(form.grid->text(4, 2), QStringLiteral("1"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(form.grid->dataRowCount(), 2);
+    clickCell(form.grid, 3, 1);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toInt(), 3);
+    QCOMPARE(clicked.at(0).at(1).toInt(), 1);
+  }
+
+  void lockedCellsAndColours() {
+    Form form;
+    const QColor face = SpreadGrid::buttonFaceColor();
+    form.grid->setBlockLocked(3, 1, 4, 1, true);
+    form.grid->setBlockColors(3, 1, 4, 1, face, face);
+    QVERIFY(form.grid->locked(4, 1));
+    QVERIFY(!form.grid->locked(2, 1));
+    QCOMPARE(form.grid->backColor(3, 1), face);
+    QCOMPARE(form.grid->foreColor(4, 1), face);
+    QVERIFY(!(form.grid->view()->item(0, 2)->flags() & Qt::ItemIsEditable));
+    form.grid->pasteText(2, 1, QStringLiteral("a\tb\tc"));
+    QCOMPARE(form.grid->text(2, 1), QStringLiteral("a"));
+    QCOMPARE(form.grid->text(3, 1), QString());  // locked cells keep their text
+  }
+
+  void deleteKeyClearsTheBlockUnlessSwallowed() {
+    Form form;
+    for (int r = 1; r <= 3; ++r) {
+      for (int c = 1; c <= 3; ++c) form.grid->setText(c, r, QStringLiteral("v"));
+    }
+    form.grid->setLocked(2, 2, true);
+    bool swallow = true;
+    int keys = 0;
+    QObject::connect(form.grid, &SpreadGrid::keyDown, form.grid, [&](int* key, Qt::KeyboardModifiers) {
+      ++keys;
+      if (swallow && *key == Qt::Key_Delete) *key = 0;
+    });
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 1);
+    form.grid->selectBlock(1, 1, 2, 2);
+    QTest::keyClick(form.grid->view(), Qt::Key_Delete);
+    QCOMPARE(form.grid->text(1, 1), QStringLiteral("v"));
+    swallow = false;
+    QTest::keyClick(form.grid->view(), Qt::Key_Delete);
+    QCOMPARE(keys, 2);
+    QCOMPARE(form.grid->text(1, 1), QString());
+    QCOMPARE(form.grid->text(2, 1), QString());
+    QCOMPARE(form.grid->text(1, 2), QString());
+    QCOMPARE(form.grid->text(2, 2), QStringLiteral("v"));  // locked
+    QCOMPARE(form.grid->text(3, 1), QStringLiteral("v"));
+  }
+
+  void rowsAndColumnsWithinAFixedSize() {
+    Form form(3, 4);
+    for (int r = 1; r <= 4; ++r) form.grid->setText(1, r, QString::number(r));
+    form.grid->insertRows(2, 2);
+    QCOMPARE(form.grid->maxRows(), 4);
+    QCOMPARE(form.grid->blockText(1, 1, 1, 4), QStringLiteral("1\r\n\r\n\r\n2\r\n"));
+    form.grid->deleteRows(1, 3);
+    QCOMPARE(form.grid->maxRows(), 4);
+    QCOMPARE(form.grid->blockText(1, 1, 1, 4), QStringLiteral("2\r\n\r\n\r\n\r\n"));
+    // Row-wide settings reach the cells of inserted columns.
+    form.grid->setCellType(SpreadGrid::kAll, 2, CellType::Check);
+    form.grid->setText(1, 3, QStringLiteral("c1"));
+    form.grid->insertCols(1, 1);
+    QCOMPARE(form.grid->maxCols(), 3);
+    QCOMPARE(form.grid->cellType(1, 2), CellType::Check);
+    QCOMPARE(form.grid->text(2, 3), QStringLiteral("c1"));
+    form.grid->deleteCols(1, 1);
+    QCOMPARE(form.grid->text(1, 3), QStringLiteral("c1"));
+    QCOMPARE(form.grid->cellType(3, 2), CellType::Check);
+  }
+
+  void programmaticChangesAreSilent() {
+    Form form;
+    QSignalSpy changed(form.grid, &SpreadGrid::changed);
+    form.grid->setText(1, 1, QStringLiteral("x"));
+    form.grid->pasteText(1, 2, QStringLiteral("a\tb"));
+    form.grid->clearText(SpreadGrid::kAll, SpreadGrid::kAll, 0, 0);
+    form.grid->setBackColor(1, 1, Qt::red);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(form.grid->dataRowCount(), 0);
+  }
+
+  void rightClickReportsDownAndUp() {
+    Form form;
+    QSignalSpy clicks(form.grid, &SpreadGrid::rightClick);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setActiveCell(1, 1);
+    clickCell(form.grid, 2, 3, Qt::RightButton);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(clicks.at(0).at(0).toInt(), SpreadGrid::kRightButtonDown);
+    QCOMPARE(clicks.at(1).at(0).toInt(), SpreadGrid::kRightButtonUp);
+    QCOMPARE(clicks.at(1).at(1).toInt(), 2);
+    QCOMPARE(clicks.at(1).at(2).toInt(), 3);
+    QCOMPARE(form.grid->activeRow(), 1);  // the right button does not move the active cell
+  }
+
+  void textTips() {
+    Form form;
+    form.grid->setText(1, 1, QStringLiteral("座標入力"));
+    QObject::connect(form.grid, &SpreadGrid::textTipFetch, form.grid, [&form](int col, int row, QString* tip, bool* show) {
+      if (col == 1 && form.grid->text(col, row) == QStringLiteral("座標入力")) {
+        *tip = QStringLiteral("座標を直接入力");
+        *show = true;
+      }
+    });
+    QVERIFY(qxtest::showActive(&form.window));
+    QHelpEvent help(QEvent::ToolTip, cellCentre(form.grid, 1, 1),
+                    form.grid->view()->viewport()->mapToGlobal(cellCentre(form.grid, 1, 1)));
+    QApplication::sendEvent(form.grid->view()->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("座標を直接入力"));
+  }
+};
+
+QTEST_MAIN(TestSpreadGrid)
+#include "test_spread_grid.moc"
