@@ -110,17 +110,7 @@ int optionWordCount() {
 
 int32_t GETCONT(ContRecord& record) {
   StoreItem item;
-  bool found = false;
-  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
-    dread(item);
-    if (item.kind == kKindEnd) break;
-    if (item.category == kCategoryControl) {
-      found = true;
-      break;
-    }
-    dskip();
-  }
-  if (!found) {
+  if (!dfind([](const StoreItem& read) { return read.category == kCategoryControl; }, item)) {
     drewind();
     return 0;
   }

@@ -235,6 +235,16 @@ void dskip() {
   consumeItem();
 }
 
+bool dfind(const std::function<bool(const StoreItem&)>& wanted, StoreItem& item) {
+  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
+    dread(item);
+    if (item.kind == kKindEnd) return false;
+    if (wanted(item)) return true;
+    dskip();
+  }
+  return false;
+}
+
 std::string_view storeCard(int32_t number) {
   static constexpr std::string_view kEndCard =
       "END                                                                             ";

@@ -3,6 +3,7 @@
 // (units 41 and 42), one current, read item by item through a window of
 // cards; every change writes a new generation, recalculates it and commits it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ void dread(StoreItem& item);
 void dwrite();
 // Consumes the item just read without copying it.
 void dskip();
+// The search of a GET: reads items, consuming each with dskip, until one
+// that `wanted` accepts (left unconsumed in the window), the END item or the
+// walk limit; false when none was found. The caller reads the found item's
+// cards and ends with drewind.
+bool dfind(const std::function<bool(const StoreItem&)>& wanted, StoreItem& item);
 // Card number k of the current generation, for cards of the item just read.
 std::string_view storeCard(int32_t number);
 // The cards of the item just read.
