@@ -1,0 +1,35 @@
+#pragma once
+// Builders of independent lines: the element chain from the line cards
+// (ELMCHN with ELMANG and CLTSLV), the completion of a line's elements into
+// evaluable frames (LINSET), and the repair of the joints between elements
+// of built lines (elmjnt, elmt5w).
+#include <cstdint>
+
+namespace qx {
+
+// Completes every element of the line: internal code, length, end directions
+// and local frame.
+void LINSET(int32_t line);
+
+// Resolves the points of an independent line given partly by element lengths;
+// status 0, or -1 when an error was listed.
+void ELMCHN(int32_t line, int32_t& status);
+
+// Start and end direction of an element between two fixed points.
+void ELMANG(double x0, double y0, double x1, double y1, double startRadius, double endRadius,
+            double parameter, double& startDirection, double& endDirection, int32_t code);
+
+// Places one element from a fixed point: mode 2 forwards from its start,
+// mode 1 backwards from its end.
+void CLTSLV(int32_t mode, double startRadius, double endRadius, double parameter, double& length,
+            int32_t& code, double fixedX, double fixedY, double fixedDirection, double& otherX,
+            double& otherY, double& otherDirection);
+
+// Closes the gaps and overlaps at the joints of a line's elements.
+void elmjnt(int32_t line);
+
+// Refits element j of line l to run between the given start and end.
+void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection,
+            double endX, double endY, double endDirection);
+
+}  // namespace qx

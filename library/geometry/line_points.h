@@ -1,0 +1,28 @@
+#pragma once
+// Point at a length along a line (LENXY, LENXY2) and the foot of the
+// perpendicular from a point onto a line (PERLIN, PERLN2, ELMPRJ).
+#include <cstdint>
+
+namespace qx {
+
+// The point and tangent direction of the line at a length along it. element
+// 0 searches the element (and returns it); another element measures the
+// length within that element. flag 0, or -1 when the length is not reachable.
+void LENXY(int32_t line, int32_t& element, double length, double& x, double& y, double& direction,
+           int32_t& flag);
+void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y, double& direction,
+            int32_t& flag);
+
+// The foot of the perpendicular from (x, y) onto the line: flag 0 on the
+// line, 1 on an extension of it, -1 none.
+void PERLIN(int32_t line, int32_t& element, double x, double y, double& length, double& footX,
+            double& footY, double& direction, int32_t& flag);
+void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, double& footX,
+            double& footY, double& direction, int32_t& flag);
+
+// The foot on one element; flag 1 when the search did not converge. Leaves
+// the element in CurrentElement.
+void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX,
+            double& footY, double& direction, int32_t& flag);
+
+}  // namespace qx

@@ -1,0 +1,18 @@
+#pragma once
+// One cache entry of an offset-curve walker (OFFWLK, OFFINV): the inputs that
+// identify the curve, the last target and the walk state reached there. Every
+// real starts at 1e100, so that the first walk never resumes.
+#include <cstdint>
+
+namespace qx {
+
+struct OffsetWalkCache {
+  double target = 1e100;
+  double sectionLength = 1e100, radius1 = 1e100, radius2 = 1e100, parameter = 1e100;
+  double wideningStart = 1e100, wideningChange = 1e100, wideningOffset = 1e100, parallelOffset = 1e100;
+  int32_t wideningType = -1, code = -1, reverse = -1;
+  double frameParameter = 1e100, baseLength = 1e100, offsetLength = 1e100;
+  double baseX = 1e100, baseY = 1e100, offsetX = 1e100, offsetY = 1e100, direction = 1e100;
+};
+
+}  // namespace qx

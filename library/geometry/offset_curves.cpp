@@ -1,0 +1,307 @@
+// Offset curves of elements.
+#include "geometry/offset_curves.h"
+
+#include <cmath>
+
+#include "geometry/clothoid.h"
+#include "geometry/element_eval.h"
+#include "geometry/widening.h"
+#include "geometry/element_loader.h"
+#include "geometry/kernel_util.h"
+#include "geometry/plane.h"
+#include "store/data_areas.h"
+
+namespace qx {
+
+namespace {
+
+// The walks and the stepped lengths advance by this much frame parameter:
+// fine enough that the chord sum of a curve of radius 30 m is within 1e-7
+// relative of the arc length, coarse enough for a 500 m element in 5000 steps.
+constexpr double kWalkStep = 0.1;
+// A walk gives up after this many points (10 km of frame parameter); the
+// caller gets the routine's "not found" answer.
+constexpr int kFreshWalkPoints = 100001;
+constexpr int kResumedWalkPoints = 100000;
+// Below this the clothoid's start lies at its origin.
+constexpr double kOriginTolerance = 1e-10;
+
+// Widening of OFFLEN at frame length x: type 1 linear to the end width, the
+// types 0 none, any other the quartic law (reversed when the flag is set).
+double offlenWidth(int32_t type, int32_t reverse, double x, double L, double w0, double dw) {
+  if (type == 0) return 0.0;
+  if (type == 1) return w0 + (dw - w0) * (x / L);
+  const double u = reverse == 1 ? (L - x) / L : x / L;
+  return w0 + dw * (4.0 * u * u * u - 3.0 * u * u * u * u);
+}
+
+// Offset point at frame length x of a straight, arc or clothoid with the
+// widening of OFFLEN and the parallel offset h (local frame).
+void offlenPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A,
+                 double w0, double dw, double h, double& px, double& py) {
+  const int32_t tens = code / 10;
+  const double W = offlenWidth(type, reverse, x, L, w0, dw);
+  double phi = 0.0;
+  if (h != 0.0) phi = ELMDIR(type, code, reverse, x, L, R, A, w0, dw, h);
+  if (tens == 2) {
+    const double theta = x / R;
+    px = std::sin(theta) * (R - W) - h * std::sin(phi);
+    py = R * (1.0 - std::cos(theta)) + std::cos(theta) * W + h * std::cos(phi);
+  } else if (tens >= 3 && tens <= 6) {
+    const double L0 = A * A / R - L;
+    const double t = x + L0;
+    const double tau = t * t / (2.0 * A * A);
+    double xc = 0.0, yc = 0.0;
+    CLTXY(t, A, xc, yc);
+    px = xc - W * std::sin(tau) - h * std::sin(phi);
+    py = yc + W * std::cos(tau) + h * std::cos(phi);
+  } else {
+    px = x - h * std::sin(phi);
+    py = W + h * std::cos(phi);
+  }
+}
+
+bool sameCurve(const OffsetWalkCache& c, int32_t code, double r1, double r2, double p,
+               const WideningSections& w, double h) {
+  return c.sectionLength == w.length[0] && c.wideningType == w.type[0] && c.code == code &&
+         c.reverse == w.reverse[0] && c.radius1 == r1 && c.radius2 == r2 && c.parameter == p &&
+         c.wideningStart == w.start[0] && c.wideningChange == w.change[0] &&
+         c.wideningOffset == w.offset[0] && c.parallelOffset == h;
+}
+
+void rememberCurve(OffsetWalkCache& c, int32_t code, double r1, double r2, double p,
+                   const WideningSections& w, double h) {
+  c.sectionLength = w.length[0];
+  c.wideningType = w.type[0];
+  c.code = code;
+  c.reverse = w.reverse[0];
+  c.radius1 = r1;
+  c.radius2 = r2;
+  c.parameter = p;
+  c.wideningStart = w.start[0];
+  c.wideningChange = w.change[0];
+  c.wideningOffset = w.offset[0];
+  c.parallelOffset = h;
+}
+
+// One point of a walk: the base point at frame parameter p, the base length
+// carried on from the previous base point, and the offset point there.
+struct WalkPoint {
+  double p = 0, baseX = 0, baseY = 0, baseLength = 0, offsetX = 0, offsetY = 0, direction = 0,
+         offsetLength = 0;
+};
+
+WalkPoint walkTo(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
+                 double param, const WideningSections& w, int32_t count, double h) {
+  WalkPoint pt;
+  pt.p = p;
+  CurvePoint b;
+  TRNEVL(code, p, r1, r2, param, b);
+  pt.baseX = b.x;
+  pt.baseY = b.y;
+  if (previous) {
+    pt.baseLength = previous->baseLength + d * std::hypot(pt.baseX - previous->baseX, pt.baseY - previous->baseY);
+  }
+  double width = 0, slope = 0;
+  WIDFN(w, pt.baseLength, count, width, slope);
+  OFFPNT(b.x, b.y, b.dx, b.dy, b.ddx, b.ddy, width, slope, h, pt.offsetX, pt.offsetY, pt.direction);
+  if (previous) {
+    pt.offsetLength =
+        previous->offsetLength + d * std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
+  }
+  return pt;
+}
+
+WalkPoint cachedPoint(const OffsetWalkCache& c) {
+  WalkPoint pt;
+  pt.p = c.frameParameter;
+  pt.baseX = c.baseX;
+  pt.baseY = c.baseY;
+  pt.baseLength = c.baseLength;
+  pt.offsetX = c.offsetX;
+  pt.offsetY = c.offsetY;
+  pt.direction = c.direction;
+  pt.offsetLength = c.offsetLength;
+  return pt;
+}
+
+void storePoint(OffsetWalkCache& c, const WalkPoint& pt) {
+  c.frameParameter = pt.p;
+  c.baseX = pt.baseX;
+  c.baseY = pt.baseY;
+  c.baseLength = pt.baseLength;
+  c.offsetX = pt.offsetX;
+  c.offsetY = pt.offsetY;
+  c.direction = pt.direction;
+  c.offsetLength = pt.offsetLength;
+}
+
+}  // namespace
+
+void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, double sectionLength,
+            double radius, double parameter, double wideningStart, double wideningChange,
+            double parallelOffset, double& length) {
+  const int32_t tens = code / 10;
+  const double L = sectionLength, R = radius, A = parameter;
+  const double w0 = wideningStart, dw = wideningChange, h = parallelOffset;
+  const bool straight = tens <= 1 || tens > 6;
+  const bool stepMethod = areas().engine.switches.contOption9Copy != 0;
+  const bool drawing = areas().engine.switches.planPlot != 0;
+  bool step = stepMethod || h != 0.0 || (wideningType != 1 && reverse == 1) || (!drawing && w0 != dw);
+  if (straight && wideningType == 1) step = false;
+
+  if (step) {
+    length = 0.0;
+    if (s <= 0.0) return;
+    double prevX = 0, prevY = 0;
+    offlenPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY);
+    for (long i = 1;; ++i) {
+      const double x = std::min(double(i) * kWalkStep, s);
+      double px = 0, py = 0;
+      offlenPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py);
+      length += std::hypot(px - prevX, py - prevY);
+      prevX = px;
+      prevY = py;
+      if (x >= s) break;
+    }
+    return;
+  }
+
+  if (wideningType == 0) {
+    length = s;
+    return;
+  }
+  const double u = s / L;
+  if (tens == 2) {
+    if (wideningType == 1) {
+      length = s * (1.0 - (w0 + offlenWidth(1, reverse, s, L, w0, dw)) / (2.0 * R));
+    } else {
+      length = s * (1.0 - w0 / R - (dw / R) * u * u * u * (1.0 - 0.6 * u));
+    }
+  } else if (tens >= 3 && tens <= 6) {
+    const double L0 = A * A / R - L;
+    const double A2 = A * A;
+    if (wideningType == 1) {
+      // Length of the linearly widened clothoid to first order in the width.
+      const double g = (dw - w0) / L;
+      const double q = w0 - g * L0;  // width at the clothoid origin
+      auto F = [&](double t) { return t - (q * t * t / 2.0 + g * t * t * t / 3.0) / A2 + t * g * g / 2.0; };
+      const double fStart = std::abs(L0) <= kOriginTolerance ? 0.0 : F(L0);
+      length = F(L0 + s) - fStart;
+    } else {
+      const double u4 = u * u * u * u, u5 = u4 * u, u6 = u5 * u;
+      length = s * (1.0 - L0 * w0 / A2 - w0 * s / (2.0 * A2)) -
+               (dw / A2) * (L0 * L * (u4 - 0.6 * u5) + L * L * (0.8 * u5 - 0.5 * u6));
+    }
+  } else if (wideningType == 1) {
+    length = s / std::cos(std::atan((dw - w0) / L));
+  } else {
+    // First two terms of the expansion of sqrt(1 + W'^2) for the quartic law.
+    const double k = dw / L;
+    const double u2 = u * u, u3 = u2 * u, u4 = u2 * u2, u8 = u4 * u4;
+    length = s * (1.0 + 72.0 * k * k * u4 * (0.2 - u / 3.0 + u2 / 7.0) -
+                  2592.0 * k * k * k * k * u8 *
+                      (u4 / 13.0 - u3 / 3.0 + 6.0 * u2 / 11.0 - 2.0 * u / 5.0 + 1.0 / 9.0));
+  }
+}
+
+void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
+            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+            double& direction, double& length) {
+  OffsetWalkCache& cache = areas().kernel.offwlkCache;
+  const bool resume = std::abs(s) > std::abs(s - cache.target) &&
+                      sameCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
+  WalkPoint previous;
+  double p = 0.0;
+  bool first = true;
+  int limit = kFreshWalkPoints;
+  if (resume) {
+    previous = cachedPoint(cache);
+    p = previous.p;
+    first = false;
+    limit = kResumedWalkPoints;
+  }
+  const double d = p >= s ? -1.0 : 1.0;
+  if (resume) p += d * kWalkStep;
+
+  WalkPoint current;
+  bool reached = false;
+  for (int n = 0; n < limit; ++n) {
+    bool last = false;
+    if (!(d * p < d * s)) {
+      p = s;
+      last = true;
+    }
+    current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter, widening,
+                     count, parallelOffset);
+    first = false;
+    if (last) {
+      reached = true;
+      break;
+    }
+    previous = current;
+    p += d * kWalkStep;
+  }
+  if (!reached) {
+    x = y = direction = length = 0.0;
+    cache = OffsetWalkCache{};  // a failed walk leaves nothing to resume from
+    return;
+  }
+  x = current.offsetX;
+  y = current.offsetY;
+  direction = current.direction;
+  length = s <= 0.0 ? -current.offsetLength : current.offsetLength;
+  rememberCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
+  cache.target = s;
+  storePoint(cache, current);
+}
+
+void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,
+            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+            double& direction, double& frameParameter) {
+  OffsetWalkCache& cache = areas().kernel.offinvCache;
+  const double T = target;
+  const bool resume = std::abs(T) > std::abs(T - cache.target) &&
+                      sameCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
+  WalkPoint previous;
+  double p = 0.0;
+  bool first = true;
+  int limit = kFreshWalkPoints;
+  double startLength = 0.0;
+  if (resume) {
+    previous = cachedPoint(cache);
+    p = previous.p;
+    startLength = previous.offsetLength;
+    first = false;
+    limit = kResumedWalkPoints;
+  }
+  const double d = T <= startLength ? -1.0 : 1.0;
+  if (resume) p += d * kWalkStep;
+
+  for (int n = 0; n < limit; ++n) {
+    const WalkPoint current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter,
+                                     widening, count, parallelOffset);
+    if (!first && d * current.offsetLength > d * T) {
+      // Interpolate the frame parameter within the last step and evaluate there.
+      const double pT =
+          previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
+      const WalkPoint at = walkTo(&previous, pT, d, code, radius1, radius2, parameter, widening, count, parallelOffset);
+      x = at.offsetX;
+      y = at.offsetY;
+      direction = at.direction;
+      frameParameter = pT;
+      rememberCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
+      cache.target = T;
+      storePoint(cache, previous);
+      return;
+    }
+    first = false;
+    previous = current;
+    p += d * kWalkStep;
+  }
+  x = y = direction = 0.0;
+  frameParameter = 1e30;
+  cache = OffsetWalkCache{};
+}
+
+}  // namespace qx

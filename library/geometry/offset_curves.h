@@ -1,0 +1,34 @@
+#pragma once
+// Offset curves of elements: the length of the curve that runs beside an
+// element at a widening plus a parallel offset (OFFLEN), the walk along that
+// curve to a frame parameter (OFFWLK), and the walk to a given length along it
+// (OFFINV). The two walkers keep one cache entry each, so that a caller that
+// steps through an element with growing targets pays for each stretch once.
+#include <cstdint>
+
+#include "geometry/kernel_tables.h"
+
+namespace qx {
+
+// Length of the offset curve of a straight, arc or series clothoid (codes
+// below 100) from the element start to frame length s. radius is |R|.
+void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, double sectionLength,
+            double radius, double parameter, double wideningStart, double wideningChange,
+            double parallelOffset, double& length);
+
+// The widening is given by its sections and the count of composite components.
+// Walks the offset curve of a transition element to frame parameter s; the
+// point and direction are in the element's local frame; length is the
+// offset-curve length from frame parameter 0 (non-negative).
+void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
+            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+            double& direction, double& length);
+
+// Walks the offset curve until the offset-curve length reaches target; gives
+// the point, direction and the frame parameter there (1e30 when the walk never
+// gets there).
+void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,
+            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+            double& direction, double& frameParameter);
+
+}  // namespace qx

@@ -1,0 +1,452 @@
+// Feet of perpendiculars from a point onto a line.
+#include <cmath>
+#include <string>
+
+#include "geometry/line_points.h"
+#include "geometry/offset_curves.h"
+#include "geometry/widened_element.h"
+#include "geometry/angles.h"
+#include "geometry/clothoid.h"
+#include "geometry/element_eval.h"
+#include "geometry/frame.h"
+#include "geometry/kernel_constants.h"
+#include "geometry/widening.h"
+#include "store/cp932.h"
+#include "geometry/element_loader.h"
+#include "geometry/kernel_util.h"
+#include "geometry/plane.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+
+namespace {
+
+// Central-difference half step of the derivative of the tangential component.
+constexpr double kDerivativeStep = 1e-6;
+// Newton steps of the generic and linearly widened searches.
+constexpr int kNewtonSteps = 20;
+// Newton steps of the plain clothoid, which converges from any start on the
+// element in a few steps; beyond them the search reports no convergence.
+constexpr int kClothoidNewtonSteps = 100;
+// Interval searches stop when the interval is this narrow.
+constexpr double kIntervalWidth = 1e-5;
+// Probe distance of the quartic-widened arc search.
+constexpr double kProbe = 1e-7;
+// Bound on the shrinking steps of an interval search (each removes at least
+// a tenth of the interval, so 10 km narrow to 1e-5 in about 260 steps).
+constexpr int kIntervalSteps = 10000;
+// A point within this of an element end lies at the end.
+constexpr double kEndTolerance = 1e-5;
+// Element number returned when no foot was found.
+constexpr int32_t kNoElement = 789;
+// Candidates this far away are an extension of a degenerate line.
+constexpr double kFarCandidate = 1e20;
+
+bool generic(int32_t family) {
+  return (family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
+}
+bool runsFromEnd(int32_t family) {
+  const int32_t tens = family % 10;
+  return tens == 4 || tens == 6;
+}
+
+std::string e15(double v) { return fixcol::formatExp(v, 15, 7); }
+
+// Tangential component of (x, y) against the curve point (cx, cy) of direction phi.
+double tangential(double x, double y, double cx, double cy, double phi) {
+  return std::cos(phi) * (x - cx) + std::sin(phi) * (y - cy);
+}
+
+// Foot on a generic transition: Newton steps in the frame parameter on the
+// walked widened frame curve.
+void projectGeneric(double x, double y, double elementLength, double& length, double& fx, double& fy,
+                    double& dir, int32_t& flag) {
+  const CurrentElement& c = areas().kernel.current;
+  const double p0 = c.frameStart, p1 = c.frameEnd;
+  const double lo = 11.0 * p0 - 10.0 * p1, hi = 11.0 * p1 - 10.0 * p0;
+  auto g = [&](double p) {
+    double cx = 0, cy = 0, phi = 0, len = 0;
+    OFFWLK(c.code, p, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, len);
+    return tangential(x, y, cx, cy, phi);
+  };
+  double p = (p0 + p1) / 2.0;
+  flag = 1;
+  for (int i = 0; i < kNewtonSteps; ++i) {
+    const double f = g(p);
+    const double df = (g(p + kDerivativeStep) - g(p - kDerivativeStep)) / (2.0 * kDerivativeStep);
+    const int32_t state = NEWTST(p, f, df);
+    if (p < lo || p > hi) break;
+    if (state == 2) {
+      flag = 0;
+      break;
+    }
+  }
+  double cx = 0, cy = 0, phi = 0, atRoot = 0, atStart = 0;
+  OFFWLK(c.code, p0, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, atStart);
+  OFFWLK(c.code, p, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, atRoot);
+  length = atRoot - atStart;
+  if (runsFromEnd(c.family)) length = elementLength - length;
+  ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, cx, cy, phi, 2, fx, fy, dir);
+}
+
+void projectArc(double x, double y, double& length, double& fx, double& fy, double& dir) {
+  const CurrentElement& c = areas().kernel.current;
+  const double pi = geo::kPi;
+  const double R = c.radiusAbs;
+  const double half = c.widening.length[0] / (2.0 * R);
+  const double a = std::atan2(x, R - y);
+  auto wrap = [&](double v) {
+    v = std::remainder(v, 2.0 * pi);  // into [-pi, pi]
+    return v <= -pi ? v + 2.0 * pi : v;
+  };
+  const double c1 = wrap(a - half), c2 = wrap(a + pi - half);
+  const double t = (std::abs(c1) < std::abs(c2) ? c1 : c2) + half;
+  length = t * R;
+  CIRTRN(c.radius, c.frameX, c.frameY, c.frameAngle, R * std::sin(t), R * (1.0 - std::cos(t)), t, 2, fx, fy,
+         dir);
+}
+
+void projectClothoid(double x, double y, double& length, double& fx, double& fy, double& dir, int32_t& flag) {
+  const CurrentElement& c = areas().kernel.current;
+  const double A = c.parameter, A2 = A * A;
+  const double s0 = A2 / c.radiusAbs - c.widening.length[0];
+  double s = s0 + c.widening.length[0] / 2.0;
+  flag = 1;
+  for (int i = 0; i < kClothoidNewtonSteps; ++i) {
+    double cx = 0, cy = 0;
+    CLTXY(s, A, cx, cy);
+    const double tau = s * s / (2.0 * A2);
+    const double f = tangential(x, y, cx, cy, tau);
+    // d/ds of the tangential component: the curve moves by its unit tangent
+    // and the tangent turns by s/A^2.
+    const double df = -1.0 + (s / A2) * (-std::sin(tau) * (x - cx) + std::cos(tau) * (y - cy));
+    const int32_t state = NEWTST(s, f, df);
+    if (state == 2) {
+      flag = 0;
+      break;
+    }
+  }
+  length = runsFromEnd(c.family) ? A2 / c.radiusAbs - s : s - s0;
+  double cx = 0, cy = 0;
+  CLTXY(s, A, cx, cy);
+  ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, cx, cy, s * s / (2.0 * A2), 2, fx, fy, dir);
+}
+
+// Widened length from the element start to frame length t.
+double widenedLengthTo(double t, double elementLength) {
+  const CurrentElement& c = areas().kernel.current;
+  double len = 0.0;
+  OFFLEN(c.widening.type[0], c.code, c.widening.reverse[0], t, c.widening.length[0], c.radiusAbs, c.parameter,
+         c.widening.start[0], c.widening.change[0], c.parallelOffset, len);
+  return runsFromEnd(c.family) ? elementLength - len : len;
+}
+
+double squaredDistance(double x, double y, double t) {
+  double px = 0, py = 0, d = 0;
+  widenedLocalPoint(t, px, py, d);
+  return (px - x) * (px - x) + (py - y) * (py - y);
+}
+
+// Foot on a linearly widened arc or clothoid: Newton in the base length.
+double projectLinearWidened(double x, double y, int32_t& flag) {
+  const CurrentElement& c = areas().kernel.current;
+  const double L = c.widening.length[0];
+  auto g = [&](double t) {
+    double px = 0, py = 0, phi = 0;
+    widenedLocalPoint(t, px, py, phi);
+    return tangential(x, y, px, py, phi);
+  };
+  double t = L / 2.0;
+  flag = 1;
+  for (int i = 0; i < kNewtonSteps; ++i) {
+    const double f = g(t);
+    const double df = (g(t + kDerivativeStep) - g(t - kDerivativeStep)) / (2.0 * kDerivativeStep);
+    const int32_t state = NEWTST(t, f, df);
+    if (t < -10.0 * L || t > 11.0 * L) break;
+    if (state == 2) {
+      flag = 0;
+      break;
+    }
+  }
+  return t;
+}
+
+// Foot on a quartic-widened arc: the ends of [a, b] close in by a fifth of
+// the interval from the side whose trial point still descends.
+double projectQuarticArc(double x, double y, int32_t& flag) {
+  const CurrentElement& c = areas().kernel.current;
+  double a = 0.0, b = c.widening.length[0];
+  double da = squaredDistance(x, y, a), db = squaredDistance(x, y, b);
+  flag = 0;
+  for (int i = 0; i < kIntervalSteps && b - a > kIntervalWidth; ++i) {
+    const double step = (b - a) / 5.0;
+    auto tryEnd = [&](bool upper) {
+      const double t = upper ? b - step : a + step;
+      const double dt = squaredDistance(x, y, t);
+      const double probe = squaredDistance(x, y, upper ? t - kProbe : t + kProbe);
+      if (probe > dt) return false;
+      if (upper) {
+        b = t;
+        db = dt;
+      } else {
+        a = t;
+        da = dt;
+      }
+      return true;
+    };
+    const bool upperFirst = db >= da;
+    if (!tryEnd(upperFirst) && !tryEnd(!upperFirst)) {
+      // Neither trial point descends: the minimum lies between them.
+      flag = 1;
+      break;
+    }
+  }
+  return a;
+}
+
+// Foot on a quartic-widened straight or clothoid: [a, b] narrows by a tenth
+// from the end farther from the point.
+double projectQuarticNarrow(double x, double y) {
+  const CurrentElement& c = areas().kernel.current;
+  double a = 0.0, b = c.widening.length[0];
+  double da = squaredDistance(x, y, a), db = squaredDistance(x, y, b);
+  for (int i = 0; i < kIntervalSteps; ++i) {
+    const int32_t code = NARROW(a, b, da, db);
+    if (code == 3) break;
+    if (code == 2) db = squaredDistance(x, y, b);
+    else da = squaredDistance(x, y, a);
+  }
+  return a;
+}
+
+struct Candidate {
+  bool exists = false;
+  int32_t element = kNoElement;
+  double length = 0, x = 0, y = 0, direction = 0, distance = 1e30;
+  int side = 0;  // 0 on the line, 1 before its start, 2 after its end
+};
+
+void listNoFoot(int32_t line, double x, double y) {
+  listLine((fixcol::Writer("(A,A,2X,A5,A,A,A,A,A)") << "0" << cp932("*** エラー ***") << lineNameText(line)
+                                                  << cp932(" ライン上に  X = ") << e15(x) << "  Y = " << e15(y)
+                                                  << cp932(" から 垂線が立てられません"))
+               .str());
+}
+
+void listExtension(int32_t line, double x, double y, const Candidate& c, double inElement) {
+  listLine((fixcol::Writer("(A,A,2X,A5,A,A,A,A,A,A)")
+               << " " << cp932("*** 注意 ***") << lineNameText(line) << cp932("  ライン上に") << "  X = " << e15(x)
+               << "  Y = " << e15(y) << cp932("  から 垂線が立てられません"))
+               .str());
+  listLine((fixcol::Writer("(17X,I2,A,A,A,A,A,A,A,A)")
+               << c.element << cp932("  要素延長上  L = ") << e15(inElement) << "  X = " << e15(c.x)
+               << "  Y = " << e15(c.y) << "  T = " << e15(c.direction))
+               .str());
+}
+
+}  // namespace
+
+void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX, double& footY,
+            double& direction, int32_t& flag) {
+  ELMGET(line, element);
+  const CurrentElement& c = areas().kernel.current;
+  const ElementTable& et = areas().kernel.elements;
+  const double elementLength = et.length(element, line);
+  flag = 0;
+  double lx = 0, ly = 0;
+  planToCurrent(x, y, lx, ly);
+  if (generic(c.family)) {
+    projectGeneric(lx, ly, elementLength, length, footX, footY, direction, flag);
+    return;
+  }
+  const int32_t type = c.widening.type[0];
+  if (type == 0) {
+    if (c.family == 2) {
+      projectArc(lx, ly, length, footX, footY, direction);
+    } else if (c.family >= 3 && c.family <= 6) {
+      projectClothoid(lx, ly, length, footX, footY, direction, flag);
+    } else {
+      length = lx;
+      direction = c.frameAngle;
+      footX = c.frameX + lx * std::cos(direction);
+      footY = c.frameY + lx * std::sin(direction);
+    }
+    return;
+  }
+  if (type == 1 && c.family <= 1) {
+    // The linearly widened straight is itself straight, from its start point
+    // along its start direction.
+    const double sx = et.startX(element, line), sy = et.startY(element, line);
+    direction = et.startAngle(element, line);
+    length = (x - sx) * std::cos(direction) + (y - sy) * std::sin(direction);
+    footX = sx + length * std::cos(direction);
+    footY = sy + length * std::sin(direction);
+    return;
+  }
+  double t = 0.0;
+  if (type == 1) t = projectLinearWidened(lx, ly, flag);
+  else if (c.family == 2) t = projectQuarticArc(lx, ly, flag);
+  else t = projectQuarticNarrow(lx, ly);
+  length = widenedLengthTo(t, elementLength);
+  double px = 0, py = 0, phi = 0;
+  widenedLocalPoint(t, px, py, phi);
+  currentToPlan(px, py, phi, footX, footY, direction);
+}
+
+void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, double& footX, double& footY,
+            double& direction, int32_t& flag) {
+  const ElementTable& et = areas().kernel.elements;
+  const int32_t n = areas().kernel.lines.elementCount(line);
+  const bool nearest = areas().engine.switches.nearestFoot == 1;
+  const bool quiet0 = areas().engine.switches.contOption(7) == 0;
+  Candidate best;
+  double bestInElement = 0.0;
+  bool pending = false;
+  flag = 0;
+  for (int32_t e = 1; e <= n; ++e) {
+    const double sd = et.startAngle(e, line), ed = et.endAngle(e, line);
+    const double d1 = (x - et.startX(e, line)) * std::cos(sd) + (y - et.startY(e, line)) * std::sin(sd);
+    const double d2 = (x - et.endX(e, line)) * std::cos(ed) + (y - et.endY(e, line)) * std::sin(ed);
+    Candidate cand;
+    cand.element = e;
+    if (d1 * d2 <= 0.0) {
+      pending = false;
+      int32_t conv = 0;
+      ELMPRJ(line, e, x, y, cand.length, cand.x, cand.y, cand.direction, conv);
+      cand.exists = true;
+    } else if (d1 < 0.0 && e == 1) {
+      pending = false;
+      cand.exists = true;
+      cand.direction = sd;
+      if (std::abs(d1) > kEndTolerance) {
+        cand.x = et.startX(e, line) + d1 * std::cos(sd);
+        cand.y = et.startY(e, line) + d1 * std::sin(sd);
+        cand.length = d1;
+        cand.side = 1;
+      } else {
+        cand.x = et.startX(e, line);
+        cand.y = et.startY(e, line);
+      }
+    } else if (d2 > 0.0 && e == n) {
+      cand.exists = true;
+      cand.direction = ed;
+      if (d2 > kEndTolerance) {
+        cand.x = et.endX(e, line) + d2 * std::cos(ed);
+        cand.y = et.endY(e, line) + d2 * std::sin(ed);
+        cand.length = d2;
+        cand.side = 2;
+      } else {
+        cand.x = et.endX(e, line);
+        cand.y = et.endY(e, line);
+        cand.length = et.length(e, line);
+      }
+    } else if (d1 < 0.0) {
+      // The point lies in the wedge outside the corner before this element.
+      if (pending) {
+        cand.exists = true;
+        cand.x = et.startX(e, line);
+        cand.y = et.startY(e, line);
+        cand.direction = sd;
+        pending = false;
+      }
+    } else {
+      pending = true;
+    }
+    if (!cand.exists) continue;
+    cand.distance = std::hypot(x - cand.x, y - cand.y);
+    bool take = false;
+    if (!best.exists) {
+      take = true;
+    } else {
+      if (cand.distance >= kFarCandidate && quiet0) listExtension(line, x, y, cand, cand.length);
+      if (nearest) take = cand.distance < best.distance;
+      else if (cand.side == 0 && best.side != 0) take = true;
+      else if (cand.side != 0 && best.side == 0) take = false;
+      else take = cand.distance < best.distance;
+    }
+    if (take) {
+      best = cand;
+      bestInElement = cand.length;
+    }
+  }
+  if (!best.exists) {
+    element = kNoElement;
+    listNoFoot(line, x, y);
+    flag = -1;
+    return;
+  }
+  element = best.element;
+  double before = 0.0;
+  for (int32_t e = 1; e < best.element; ++e) before += et.length(e, line);
+  if (best.side == 2) {
+    length = best.length + before + et.length(best.element, line);
+  } else if (best.side == 1) {
+    length = best.length;
+  } else {
+    length = best.length + before;
+  }
+  footX = best.x;
+  footY = best.y;
+  direction = best.direction;
+  if (best.side != 0) {
+    flag = 1;
+    if (!nearest && quiet0) listExtension(line, x, y, best, bestInElement);
+  }
+}
+
+void PERLIN(int32_t line, int32_t& element, double x, double y, double& length, double& footX, double& footY,
+            double& direction, int32_t& flag) {
+  const CorrectionLines& corr = areas().engine.correctionLines;
+  const int32_t slot = line >= 1 && line <= areas().limits.maxln ? corr.slotOfLine(line) : 0;
+  if (slot == 0) {
+    PERLN2(line, element, x, y, length, footX, footY, direction, flag);
+    return;
+  }
+  const double T1 = corr.RLA1(slot), T2 = corr.RLTL(slot, 1), T3 = corr.RLTL(slot, 2), T4 = corr.RLTL(slot, 3);
+  const double S2 = corr.RLB1(slot), E2 = corr.RLB2(slot), S4 = corr.RLA2(slot);
+  bool found = false;
+  double bestDistance = 0, bestLength = 0, bestX = 0, bestY = 0, bestDir = 0;
+  auto offer = [&](double len, double fx, double fy, double dir) {
+    const double dist = std::hypot(x - fx, y - fy);
+    if (!found || dist < bestDistance) {
+      found = true;
+      bestDistance = dist;
+      bestLength = len;
+      bestX = fx;
+      bestY = fy;
+      bestDir = dir;
+    }
+  };
+  auto connector = [&](int k, double from, double span) {
+    double a = 0.0;
+    a = AZIMTH(corr.RCOX(slot, k), corr.RCOY(slot, k), corr.RCOX(slot, k + 1), corr.RCOY(slot, k + 1));
+    const double t = (x - corr.RCOX(slot, k)) * std::cos(a) + (y - corr.RCOY(slot, k)) * std::sin(a);
+    if (t >= 0.0 && t <= span) {
+      offer(from + t, corr.RCOX(slot, k) + t * std::cos(a), corr.RCOY(slot, k) + t * std::sin(a), a);
+    }
+  };
+  int32_t e = 0, f = 0;
+  double len = 0, fx = 0, fy = 0, dir = 0;
+  PERLN2(corr.baseLine(slot), e, x, y, len, fx, fy, dir, f);
+  if (f >= 0 && (len <= T1 || len >= S4)) offer(len <= T1 ? len : len - S4 + T4, fx, fy, dir);
+  connector(1, T1, T2 - T1);
+  PERLN2(corr.subLine(slot), e, x, y, len, fx, fy, dir, f);
+  if (f >= 0 && len >= S2 && len <= E2) offer(len - S2 + T2, fx, fy, dir);
+  connector(3, T3, T4 - T3);
+  if (!found) {
+    flag = -1;
+    listLine((fixcol::Writer("(A,A,2X,A5,A,A,A,A)") << "0" << cp932(" *** エラー ***") << lineNameText(line)
+                                                  << cp932(" ラインに  ") << e15(x) << e15(y)
+                                                  << cp932(" から 垂線が立てられません  ( CORRECTION LINE )"))
+                 .str());
+    return;
+  }
+  flag = 0;
+  length = bestLength;
+  footX = bestX;
+  footY = bestY;
+  direction = bestDir;
+}
+
+}  // namespace qx

@@ -1,0 +1,253 @@
+// Point at a length along a line.
+#include <cmath>
+#include <string>
+
+#include "geometry/line_points.h"
+#include "geometry/offset_curves.h"
+#include "geometry/widened_element.h"
+#include "geometry/angles.h"
+#include "geometry/clothoid.h"
+#include "geometry/element_eval.h"
+#include "geometry/frame.h"
+#include "geometry/kernel_constants.h"
+#include "geometry/widening.h"
+#include "store/cp932.h"
+#include "geometry/element_loader.h"
+#include "geometry/kernel_util.h"
+#include "geometry/plane.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+
+namespace {
+
+// A length within this of an element end is that end.
+constexpr double kEndTolerance = 1e-5;
+// Newton steps of the closed-form length search; beyond them the stepwise
+// search takes over.
+constexpr int kNewtonSteps = 100;
+// Step of the stepwise length search in base length.
+constexpr double kSearchStep = 0.1;
+// Central-difference half step for the derivative of a length law.
+constexpr double kDerivativeStep = 1e-6;
+
+bool generic(int32_t family) {
+  return (family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
+}
+bool runsFromEnd(int32_t family) {
+  const int32_t tens = family % 10;
+  return tens == 4 || tens == 6;
+}
+
+void listExtensionWarning(int32_t line, int32_t element, double length, double x, double y, double direction) {
+  if (areas().engine.switches.contOption(7) != 0) return;
+  const std::string name = lineNameText(line);
+  listLine((fixcol::Writer("(A,A,2X,A5,A,F15.4,A)") << " " << cp932("*** 注意 ***") << name
+                                                    << cp932("  ライン上に  ") << length
+                                                    << cp932("  長さがとれません"))
+               .str());
+  listLine((fixcol::Writer("(18X,I2,A,F15.4,A,F15.4,A,F15.4)")
+               << element << cp932("  要素延長上  X = ") << x << "  Y = " << y << "  T = " << direction)
+               .str());
+}
+
+void listUnreachable(int32_t line, double length, int32_t element, double inElement) {
+  const std::string name = lineNameText(line);
+  listLine((fixcol::Writer("(A,A,2X,A5,2X,A,F15.4,2X,A,I5,2X,A,F15.4,2X,A)")
+               << " " << cp932("*** エラー ***") << name << cp932("ライン上長さ") << length
+               << cp932("要素番号") << element << cp932("要素上長さ") << inElement
+               << cp932("ライン長さから座標を計算できません"))
+               .str());
+}
+
+// Widened length of the loaded element from its frame start to frame length t.
+double widenedLength(double t) {
+  const CurrentElement& c = areas().kernel.current;
+  if (c.widening.type[0] == 1 && c.family == 2) {
+    const double R = c.radiusAbs, L = c.widening.length[0], w0 = c.widening.start[0], w1 = c.widening.change[0];
+    return t * (1.0 - w0 / R - (w1 - w0) * t / (2.0 * L * R));
+  }
+  double len = 0.0;
+  OFFLEN(c.widening.type[0], c.code, c.widening.reverse[0], t, c.widening.length[0], c.radiusAbs, c.parameter,
+         c.widening.start[0], c.widening.change[0], c.parallelOffset, len);
+  return len;
+}
+
+// Frame length at which the widened curve of the loaded element has length s.
+double widenedBaseLength(double s) {
+  const CurrentElement& c = areas().kernel.current;
+  const EngineTables& eng = areas().engine;
+  const bool closedForm = eng.switches.contOption9Copy == 0 && c.parallelOffset == 0.0 &&
+                          (eng.switches.planPlot != 0 || c.widening.change[0] == c.widening.start[0]) &&
+                          (c.widening.type[0] != 4 || c.widening.reverse[0] == 0);
+  if (closedForm) {
+    double t = c.widening.length[0] / 2.0;
+    for (int i = 0; i < kNewtonSteps; ++i) {
+      const double f = widenedLength(t) - s;
+      const double df = (widenedLength(t + kDerivativeStep) - widenedLength(t - kDerivativeStep)) /
+                        (2.0 * kDerivativeStep);
+      const int32_t state = NEWTST(t, f, df);
+      if (state == 2) return t;
+    }
+  }
+  // Stepwise: sum the chords of the widened curve until they reach s, and
+  // interpolate within the last step; the search stops at the element end.
+  const double L = c.widening.length[0];
+  double px = 0, py = 0, dir = 0;
+  widenedLocalPoint(0.0, px, py, dir);
+  double sum = 0.0;
+  for (long i = 1;; ++i) {
+    const double tPrev = double(i - 1) * kSearchStep;
+    const double t = std::min(double(i) * kSearchStep, L);
+    double x = 0, y = 0;
+    widenedLocalPoint(t, x, y, dir);
+    const double next = sum + std::hypot(x - px, y - py);
+    if (next >= s) {
+      if (next == s || next == sum) return t;
+      return tPrev + (t - tPrev) * (s - sum) / (next - sum);
+    }
+    if (t >= L) return L;
+    sum = next;
+    px = x;
+    py = y;
+  }
+}
+
+// Evaluates element e of the line at length s from its start; false when the
+// length cannot be reached (listed).
+bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, double& X, double& Y, double& dir) {
+  ELMGET(line, e);
+  const CurrentElement& c = areas().kernel.current;
+  const ElementTable& et = areas().kernel.elements;
+  const int32_t family = c.family;
+  if (generic(family)) {
+    const double inFrame = runsFromEnd(family) ? et.length(e, line) - s : s;
+    double x = 0, y = 0, d = 0, atStart = 0, p = 0;
+    OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, x, y, d, atStart);
+    OFFINV(c.code, atStart + inFrame, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, x, y, d, p);
+    if (p == 1e30) {
+      listUnreachable(line, lineLength, e, s);
+      return false;
+    }
+    ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, x, y, d, 2, X, Y, dir);
+    return true;
+  }
+  if (c.widening.type[0] == 0) {
+    if (family == 2) {
+      const double R = c.radiusAbs, t = s / R;
+      CIRTRN(c.radius, c.frameX, c.frameY, c.frameAngle, R * std::sin(t), R * (1.0 - std::cos(t)), t, 2, X, Y,
+             dir);
+    } else if (family >= 3 && family <= 6) {
+      const double A = c.parameter;
+      const double l = (family == 3 || family == 5) ? s + A * A / c.radiusAbs - c.widening.length[0]
+                                                    : A * A / c.radiusAbs - s;
+      double x = 0, y = 0;
+      CLTXY(l, A, x, y);
+      ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, x, y, l * l / (2.0 * A * A), 2, X, Y, dir);
+    } else {
+      dir = c.frameAngle;
+      X = c.frameX + s * std::cos(dir);
+      Y = c.frameY + s * std::sin(dir);
+    }
+    return true;
+  }
+  // Widened straight, arc or clothoid.
+  if (family <= 1 && c.widening.type[0] == 1) {
+    double p = 0.0;
+    p = ELMDIR(1, c.code, c.widening.reverse[0], 0.0, c.widening.length[0], c.radiusAbs, c.parameter, c.widening.start[0],
+           c.widening.change[0], c.parallelOffset);
+    const double t = s * std::abs(std::cos(p));
+    double x = 0, y = 0, d = 0;
+    widenedLocalPoint(t, x, y, d);
+    currentToPlan(x, y, d, X, Y, dir);
+    return true;
+  }
+  const double inFrame = runsFromEnd(family) ? et.length(e, line) - s : s;
+  const double t = widenedBaseLength(inFrame);
+  double x = 0, y = 0, d = 0;
+  widenedLocalPoint(t, x, y, d);
+  currentToPlan(x, y, d, X, Y, dir);
+  return true;
+}
+
+}  // namespace
+
+void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y, double& direction,
+            int32_t& flag) {
+  const ElementTable& et = areas().kernel.elements;
+  flag = 0;
+  if (element != 0) {
+    if (!evaluateElement(line, element, length, length, x, y, direction)) flag = -1;
+    return;
+  }
+  const int32_t n = areas().kernel.lines.elementCount(line);
+  double rest = length;
+  int32_t e = 1;
+  while (e <= n && rest > et.length(e, line)) {
+    rest -= et.length(e, line);
+    ++e;
+  }
+  if (e > n) {
+    e = n;
+    element = e;
+    direction = et.endAngle(e, line);
+    if (rest <= kEndTolerance) {
+      x = et.endX(e, line);
+      y = et.endY(e, line);
+    } else {
+      x = et.endX(e, line) + rest * std::cos(direction);
+      y = et.endY(e, line) + rest * std::sin(direction);
+      listExtensionWarning(line, e, length, x, y, direction);
+    }
+    return;
+  }
+  element = e;
+  if (rest < 0.0) {
+    direction = et.startAngle(e, line);
+    if (std::abs(rest) <= kEndTolerance) {
+      x = et.startX(e, line);
+      y = et.startY(e, line);
+    } else {
+      x = et.startX(e, line) + rest * std::cos(direction);
+      y = et.startY(e, line) + rest * std::sin(direction);
+      listExtensionWarning(line, e, length, x, y, direction);
+    }
+  } else if (rest <= kEndTolerance) {
+    x = et.startX(e, line);
+    y = et.startY(e, line);
+    direction = et.startAngle(e, line);
+  } else if (et.length(e, line) - rest <= kEndTolerance) {
+    x = et.endX(e, line);
+    y = et.endY(e, line);
+    direction = et.endAngle(e, line);
+  } else if (!evaluateElement(line, e, length, rest, x, y, direction)) {
+    flag = -1;
+  }
+}
+
+void LENXY(int32_t line, int32_t& element, double length, double& x, double& y, double& direction,
+           int32_t& flag) {
+  flag = 0;
+  const CorrectionLines& corr = areas().engine.correctionLines;
+  const int32_t slot = line >= 1 && line <= areas().limits.maxln ? corr.slotOfLine(line) : 0;
+  if (slot == 0) {
+    LENXY2(line, element, length, x, y, direction, flag);
+    return;
+  }
+  const double s = length;
+  const double T1 = corr.RLA1(slot), T2 = corr.RLTL(slot, 1), T3 = corr.RLTL(slot, 2), T4 = corr.RLTL(slot, 3);
+  int32_t hint = 0;
+  auto connector = [&](int k, double from) {
+    direction = AZIMTH(corr.RCOX(slot, k), corr.RCOY(slot, k), corr.RCOX(slot, k + 1), corr.RCOY(slot, k + 1));
+    x = corr.RCOX(slot, k) + (s - from) * std::cos(direction);
+    y = corr.RCOY(slot, k) + (s - from) * std::sin(direction);
+  };
+  if (s <= T1) LENXY2(corr.baseLine(slot), hint, s, x, y, direction, flag);
+  else if (s <= T2) connector(1, T1);
+  else if (s <= T3) LENXY2(corr.subLine(slot), hint, s - T2 + corr.RLB1(slot), x, y, direction, flag);
+  else if (s <= T4) connector(3, T3);
+  else LENXY2(corr.baseLine(slot), hint, s - T4 + corr.RLA2(slot), x, y, direction, flag);
+}
+
+}  // namespace qx

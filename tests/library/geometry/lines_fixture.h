@@ -1,0 +1,86 @@
+#pragma once
+// Kernel and engine tables of a small size with the result listing on a
+// temporary unit, for the tests of the line builders and line services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geometry/kernel_constants.h"
+#include "geometry/name_words.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/unit_files.h"
+
+class LineServicesTest : public testing::Test {
+ public:
+  static constexpr int kLines = 6, kElements = 12;
+  void SetUp() override {
+    qx::LibraryAreas& a = qx::areas();
+    a.limits = qx::LimitCells{};
+    a.limits.maxln = kLines;
+    a.limits.maxen = kElements;
+    a.limits.maxcr = 6;
+    a.limits.maxbg = 2;
+    a.limits.maxst = 2;
+    a.limits.maxst0 = 2;
+    a.limits.maxst1 = 2;
+    a.limits.maxvg = a.limits.maxv1 = a.limits.maxgr = a.limits.maxcg = a.limits.maxc1 = a.limits.maxcl = 2;
+    a.limits.maxh2 = a.limits.maxnp = a.limits.maxorl = 2;
+    a.limits.labelCount = 12 * a.limits.maxbg;
+    a.limits.compositeWidening = 10 * kElements;
+    a.limits.attributeCount = a.limits.maxcr + a.limits.maxln;
+    qx::AreaAllocator alloc(a.limits);
+    ASSERT_TRUE(a.kernel.allocate(alloc));
+    ASSERT_TRUE(a.engine.allocate(alloc));
+    a.engine.switches.axisFlag = 1;
+    ASSERT_EQ(qx::IWF_OPEN(46, "", qx::kUnitGeneratedName, 144), 0);
+    a.engine.listing.unit = 46;
+  }
+  void TearDown() override {
+    qx::IW_CLOSE(46, 1);
+    qx::areas().engine.release();
+    qx::areas().kernel.release();
+    qx::areas().kernel.offwlkCache = {};
+    qx::areas().kernel.offinvCache = {};
+  }
+
+  // Opens line l named `name` with its start point and direction.
+  static void openLine(int32_t l, const char* name, double x, double y, double direction) {
+    qx::LineTable& lt = qx::areas().kernel.lines;
+    lt.lineCount = std::max(lt.lineCount, l);
+    const qx::NameWords w = qx::nameWords(name);
+    lt.lineName(1, l) = w.first;
+    lt.lineName(2, l) = w.second;
+    lt.lineKind(l) = 1;
+    lt.elementCount(l) = 0;
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    et.startX(1, l) = x;
+    et.startY(1, l) = y;
+    et.startAngle(1, l) = direction;
+  }
+  // Appends an element as a LINI1 card gives it (end point or the no-value marker).
+  static void addElement(int32_t l, int32_t code, double endX, double endY, double rb, double re, double a,
+                         double length) {
+    qx::LineTable& lt = qx::areas().kernel.lines;
+    const int32_t e = ++lt.elementCount(l);
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    et.code(e, l) = code;
+    et.endX(e, l) = endX;
+    et.endY(e, l) = endY;
+    et.radiusStart(e, l) = rb;
+    et.radiusEnd(e, l) = re;
+    et.parameter(e, l) = a;
+    et.length(e, l) = length;
+  }
+  // The listing as UTF-8 lines.
+  static std::vector<std::string> listing() {
+    std::vector<std::string> lines;
+    qx::IW_REWIND(46);
+    std::string record;
+    while (qx::IWF_READ(46, record) == 0) lines.push_back(qx::utf8FromCp932(qx::fixcol::trimRight(record)));
+    return lines;
+  }
+  static constexpr double kNo = qx::geo::kNoValue;
+};

@@ -1,0 +1,237 @@
+// Completing lines and resolving element chains.
+#include <cmath>
+
+#include "geometry/clothoid.h"
+#include "geometry/line_builders.h"
+#include "geometry/line_points.h"
+#include "lines_fixture.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// LINSET on single elements given by both end points (worked examples of the
+// element completion): length, code and directions.
+TEST_F(LineServicesTest, LinsetCompletesSingleElements) {
+  struct Case {
+    int32_t code;
+    double ex, ey, rb, re, a;
+    int32_t expectCode;
+    double expectLength, expectStartDir;
+  } cases[] = {
+      // straight (0,0)-(3,4): length 5, direction of the chord
+      {10, 3, 4, 0, 0, 0, 10, 5.0, std::atan2(4.0, 3.0)},
+      // arc R 10 over a chord of 10: half angle 30 degrees, length 10 pi / 3
+      {20, 10, 0, 10, 0, 0, 20, 10.0 * kPi / 3.0, -kPi / 6.0},
+      // the same arc turning right starts 30 degrees left of the chord
+      {20, 10, 0, -10, 0, 0, 20, 10.0 * kPi / 3.0, kPi / 6.0},
+      // a chord longer than the diameter: degenerate arc of length 0 along the chord
+      {20, 10, 0, 4, 0, 0, 20, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    openLine(1, "L1", 0, 0, 0);
+    addElement(1, c.code, c.ex, c.ey, c.rb, c.re, c.a, 0);
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    et.startX(1, 1) = 0;
+    et.startY(1, 1) = 0;
+    qx::LINSET(1);
+    EXPECT_EQ(et.code(1, 1), c.expectCode);
+    EXPECT_NEAR(et.length(1, 1), c.expectLength, 1e-12);
+    EXPECT_NEAR(et.startAngle(1, 1), c.expectStartDir, 1e-12);
+  }
+}
+
+TEST_F(LineServicesTest, LinsetCodesTransitions) {
+  qx::ElementTable& et = qx::areas().kernel.elements;
+  // A clothoid from a straight into R -200 turns right: code 32, origin at its start.
+  openLine(1, "L1", 0, 0, 0);
+  double x = 0, y = 0;
+  qx::CLTXY(100.0 * 100.0 / 200.0, 100.0, x, y);
+  addElement(1, 30, x, -y, 0, -200, 100, 0);
+  qx::LINSET(1);
+  EXPECT_EQ(et.code(1, 1), 32);
+  EXPECT_NEAR(et.frameX(1, 1), 0.0, 1e-12);
+  EXPECT_NEAR(et.length(1, 1), 50.0, 1e-12);
+  EXPECT_NEAR(et.endAngle(1, 1), -50.0 * 50.0 / (2.0 * 100.0 * 100.0), 1e-9);
+  // A "CLT" element from a straight into R 100 with A 50: code 151, frame end A^2/R = 25.
+  openLine(2, "L2", 0, 0, 0);
+  qx::CLTXY(25.0, 50.0, x, y);
+  addElement(2, 130, x, y, 0, 100, 50, 0);
+  qx::LINSET(2);
+  EXPECT_EQ(et.code(1, 2), 151);
+  EXPECT_NEAR(et.frameEnd(1, 2), 25.0, 1e-12);
+  EXPECT_NEAR(et.length(1, 2), 25.0, 1e-6);
+  // Completing twice gives the same tables.
+  const double length = et.length(1, 2), frameX = et.frameX(1, 2), dir = et.endAngle(1, 2);
+  qx::LINSET(2);
+  EXPECT_EQ(et.code(1, 2), 151);
+  EXPECT_DOUBLE_EQ(et.length(1, 2), length);
+  EXPECT_DOUBLE_EQ(et.frameX(1, 2), frameX);
+  EXPECT_DOUBLE_EQ(et.endAngle(1, 2), dir);
+}
+
+// Independent reference of a clothoid arc: the tangent direction runs as
+// theta(u) = theta0 + k0 u + (k1 - k0) u^2 / (2 L); the point is integrated by
+// Simpson's rule in long double with many panels.
+struct Pose {
+  long double x, y, dir;
+};
+Pose integrateSpiral(Pose start, double k0, double k1, double L, double upTo) {
+  const int n = 20000;
+  const long double h = (long double)upTo / n;
+  auto theta = [&](long double u) { return start.dir + k0 * u + (k1 - k0) * u * u / (2.0L * L); };
+  long double sx = 0, sy = 0;
+  for (int i = 0; i <= n; ++i) {
+    const long double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+    sx += w * std::cos(theta(i * h));
+    sy += w * std::sin(theta(i * h));
+  }
+  return {start.x + sx * h / 3, start.y + sy * h / 3, theta(upTo)};
+}
+
+// The test line: straight 100, clothoid A 150 into R 300, arc R 300 over 50,
+// clothoid A 150 back to a straight, straight 100; every element placed by
+// length from the start point (0, 0) in direction 0.
+void buildTestLine(int32_t l) {
+  LineServicesTest::openLine(l, "MAIN", 0, 0, 0);
+  LineServicesTest::addElement(l, 10, LineServicesTest::kNo, LineServicesTest::kNo, 0, 0, 0, 100);
+  LineServicesTest::addElement(l, 30, LineServicesTest::kNo, LineServicesTest::kNo, 0, 300, 150, 75);
+  LineServicesTest::addElement(l, 20, LineServicesTest::kNo, LineServicesTest::kNo, 300, 0, 0, 50);
+  LineServicesTest::addElement(l, 30, LineServicesTest::kNo, LineServicesTest::kNo, 300, 0, 150, 75);
+  LineServicesTest::addElement(l, 10, LineServicesTest::kNo, LineServicesTest::kNo, 0, 0, 0, 100);
+}
+
+Pose referencePoint(double s) {
+  const double k = 1.0 / 300.0;
+  if (s <= 100) return {s, 0, 0};
+  const Pose p1 = integrateSpiral({100, 0, 0}, 0, k, 75, 75);
+  if (s <= 175) return integrateSpiral({100, 0, 0}, 0, k, 75, s - 100);
+  // Arc: centre 300 to the left of the clothoid's end.
+  const long double cx = p1.x - 300 * std::sin(p1.dir), cy = p1.y + 300 * std::cos(p1.dir);
+  auto arc = [&](double a) {
+    const long double t = p1.dir + a / 300.0L;
+    return Pose{cx + 300 * std::sin(t), cy - 300 * std::cos(t), t};
+  };
+  if (s <= 225) return arc(s - 175);
+  const Pose p2 = arc(50);
+  if (s <= 300) return integrateSpiral(p2, k, 0, 75, s - 225);
+  const Pose p3 = integrateSpiral(p2, k, 0, 75, 75);
+  return {p3.x + (s - 300) * std::cos(p3.dir), p3.y + (s - 300) * std::sin(p3.dir), p3.dir};
+}
+
+TEST_F(LineServicesTest, ChainOfLengthsGivesTheIndependentPoints) {
+  buildTestLine(1);
+  int32_t status = -2;
+  qx::ELMCHN(1, status);
+  ASSERT_EQ(status, 0);
+  qx::LINSET(1);
+  const qx::ElementTable& et = qx::areas().kernel.elements;
+  double total = 0;
+  for (int e = 1; e <= 5; ++e) total += et.length(e, 1);
+  EXPECT_NEAR(total, 400.0, 1e-6);
+  for (double s : {0.0, 50.0, 100.0, 120.0, 175.0, 250.0, 400.0}) {
+    int32_t element = 0, flag = -2;
+    double x = 0, y = 0, dir = 0;
+    qx::LENXY(1, element, s, x, y, dir, flag);
+    const Pose ref = referencePoint(s);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(x, double(ref.x), 1e-6) << s;
+    EXPECT_NEAR(y, double(ref.y), 1e-6) << s;
+    EXPECT_NEAR(dir, double(ref.dir), 1e-8) << s;
+    // The foot of the perpendicular from a point 5 m beside the line gives s back.
+    for (double side : {5.0, -5.0}) {
+      double len = 0, fx = 0, fy = 0, fdir = 0;
+      int32_t fe = 0, fflag = -2;
+      qx::PERLIN(1, fe, x - side * std::sin(dir), y + side * std::cos(dir), len, fx, fy, fdir, fflag);
+      EXPECT_EQ(fflag, 0) << s;
+      EXPECT_NEAR(len, s, 1e-6) << s << " side " << side;
+      EXPECT_NEAR(fx, x, 1e-6);
+      EXPECT_NEAR(fy, y, 1e-6);
+    }
+  }
+  EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(LineServicesTest, LengthsOutsideTheLineLieOnItsExtensions) {
+  buildTestLine(1);
+  int32_t status = 0;
+  qx::ELMCHN(1, status);
+  qx::LINSET(1);
+  const qx::ElementTable& et = qx::areas().kernel.elements;
+  int32_t element = 0, flag = -2;
+  double x = 0, y = 0, dir = 0;
+  qx::LENXY(1, element, 402.0, x, y, dir, flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(element, 5);
+  EXPECT_NEAR(x, et.endX(5, 1) + 2 * std::cos(et.endAngle(5, 1)), 1e-9);
+  element = 0;
+  qx::LENXY(1, element, -3.0, x, y, dir, flag);
+  EXPECT_NEAR(x, -3.0, 1e-12);
+  EXPECT_NEAR(y, 0.0, 1e-12);
+  const auto lines = listing();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], " *** 注意 ***  MAIN   ライン上に         402.0000  長さがとれません");
+  // A point before the start: negative length on the extension, flag 1 and a warning.
+  double len = 0, fx = 0, fy = 0, fdir = 0;
+  int32_t fe = 0, fflag = 0;
+  qx::PERLIN(1, fe, -10.0, 3.0, len, fx, fy, fdir, fflag);
+  EXPECT_EQ(fflag, 1);
+  EXPECT_NEAR(len, -10.0, 1e-12);
+  EXPECT_EQ(listing().size(), 6u);
+  // With the nearest-foot switch the extension foot is taken without a warning.
+  qx::areas().engine.switches.nearestFoot = 1;
+  qx::PERLIN(1, fe, -10.0, 3.0, len, fx, fy, fdir, fflag);
+  EXPECT_EQ(fflag, 1);
+  EXPECT_EQ(listing().size(), 6u);
+}
+
+TEST_F(LineServicesTest, ChainPlacesBackwardsFromAGivenPoint) {
+  // Element 1 by length with a blank start, points 1 and 2 given: the
+  // direction at point 1 comes from element 2, the start is found backwards.
+  openLine(1, "L1", kNo, kNo, 0);
+  addElement(1, 10, 10, 0, 0, 0, 0, 10);
+  addElement(1, 10, 20, 10, 0, 0, 0, 0);
+  int32_t status = -2;
+  qx::ELMCHN(1, status);
+  EXPECT_EQ(status, 0);
+  const qx::ElementTable& et = qx::areas().kernel.elements;
+  EXPECT_NEAR(et.startX(1, 1), 10.0 - 10.0 / std::sqrt(2.0), 1e-9);
+  EXPECT_NEAR(et.startY(1, 1), -10.0 / std::sqrt(2.0), 1e-9);
+}
+
+TEST_F(LineServicesTest, ChainChecksListTheirErrors) {
+  // Points exactly a diameter apart are refused (the limit is 2|R| - 1e-6);
+  // a clothoid end 0.002 off is refused, 0.0005 off is fitted silently.
+  double x = 0, y = 0;
+  qx::CLTXY(100.0 * 100.0 / 200.0, 100.0, x, y);
+  struct Case {
+    int32_t code;
+    double ex, ey, rb, re, a;
+    int32_t status;
+    const char* message;
+  } cases[] = {
+      {20, 20, 0, 10, 0, 0, -1,
+       " *** エラー ***  番号    1 の円要素は始終点距離が直径を超えています  始終点距離；      20.000000   直径；      20.000000"},
+      {20, 19.9999985, 0, 10, 0, 0, 0, nullptr},
+      {30, x + 0.002, y, 0, 200, 100, -1,
+       nullptr},
+      {30, x + 0.0005, y, 0, 200, 100, 0, nullptr},
+  };
+  int expectedLines = 0;
+  for (const Case& c : cases) {
+    openLine(1, "L1", 1e-300, 1e-300, 0);
+    addElement(1, c.code, c.ex, c.ey, c.rb, c.re, c.a, 0);
+    int32_t status = -2;
+    qx::ELMCHN(1, status);
+    EXPECT_EQ(status, c.status) << c.ex;
+    if (c.status != 0) ++expectedLines;
+    const auto lines = listing();
+    ASSERT_EQ(int(lines.size()), expectedLines);
+    if (c.message) {
+      EXPECT_EQ(lines.back(), c.message);
+    }
+  }
+  EXPECT_NE(qx::areas().kernel.elements.parameter(1, 1), 100.0);  // the last case scaled A
+}
+
+}  // namespace
