@@ -1,0 +1,314 @@
+// Joint repair: the elements of a built line need not meet exactly; each
+// joint is moved to where the two elements come closest and the elements on
+// either side are refitted to their repaired ends.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/element_loader.h"
+#include "geometry/line_builders.h"
+#include "geometry/line_points.h"
+#include "geometry/offset_curves.h"
+#include "geometry/plane.h"
+#include "geometry/widened_element.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+
+namespace {
+
+// Joints closer than this need no repair; feet closer than this coincide.
+constexpr double kJointTolerance = 1e-5;
+// After the last trial the feet may still be this far apart.
+constexpr double kLastTrialTolerance = 0.001;
+constexpr int kJointTrials = 20;
+
+struct Joint {
+  double x = 0, y = 0, direction = 0;
+};
+
+bool quiet() { return areas().engine.switches.contOption(7) >= 1; }
+
+void listJointFailure(int32_t line, int32_t j, int32_t trials, double gap) {
+  if (quiet()) return;
+  listLine((fixcol::Writer("(A,A,A5,A,I3,A,I3,A,I3,A,E16.7)")
+            << " " << cp932("*** 注意 *** ライン名；") << lineNameText(line)
+            << cp932("  接合部の修正失敗  要素番号；") << j << " -" << j + 1 << cp932("  試行回数；") << trials
+            << cp932("  重なりまたは開き；") << gap)
+               .str());
+}
+
+void listRefitFailure(int32_t line, int32_t j, int32_t error) {
+  if (quiet()) return;
+  listLine((fixcol::Writer("(A,A,4X,A,A5,4X,A,I5,5X,A,I5,5X,A,I5)")
+            << " " << cp932("*** エラー *** (elmt5w)要素の開き，重なりの修正失敗") << cp932("ライン名；")
+            << lineNameText(line) << cp932("ライン番号；") << line << cp932("要素番号；") << j
+            << cp932("エラー番号；") << error)
+               .str());
+}
+
+// Re-cuts a linear widening to the new piece [G, v] of the old piece [w, ...].
+void recutLinear(ElementTable& et, int32_t j, int32_t l, double oldFrameLength, double G, double w, double v) {
+  const double start = et.wideningStart(j, l), end = et.wideningChange(j, l);
+  const double slope = (end - start) / oldFrameLength;
+  et.wideningStart(j, l) = start + slope * (G - w);
+  et.wideningChange(j, l) = start + slope * (v - w);
+}
+
+// Refits an element of code above 100 on its base element between base
+// lengths G and v; 0 or error 12.
+int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine, int32_t baseElement, double G,
+                        double v) {
+  ELMGET(baseLine, baseElement);
+  CurrentElement base = areas().kernel.current;
+  const double baseLength = et.length(baseElement, baseLine);
+  const int32_t baseTens = base.family % 10;
+  if (baseTens == 4 || baseTens == 6) {
+    const double g = G;
+    G = baseLength - v;
+    v = baseLength - g;
+  }
+  const int32_t count = base.widening.type[0] > 10000 ? 2 : 0;
+  double x = 0, y = 0, dir = 0, toStart = 0;
+  OFFWLK(base.code, base.frameStart, base.radius1, base.radius2, base.parameter, base.widening, count,
+         base.parallelOffset, x, y, dir, toStart);
+  double pStart = 0, pEnd = 0;
+  OFFINV(base.code, G + toStart, base.radius1, base.radius2, base.parameter, base.widening, count,
+         base.parallelOffset, x, y, dir, pStart);
+  OFFINV(base.code, v + toStart, base.radius1, base.radius2, base.parameter, base.widening, count,
+         base.parallelOffset, x, y, dir, pEnd);
+  if (pStart == 1e30 || pEnd == 1e30) return 12;
+  et.frameStart(j, l) = pStart;
+  et.frameEnd(j, l) = pEnd;
+  ELMGET(l, j);
+  const CurrentElement& c = areas().kernel.current;
+  const int32_t own = c.widening.type[0] > 10000 ? 2 : 0;
+  double atStart = 0, atEnd = 0;
+  OFFWLK(c.code, pStart, c.radius1, c.radius2, c.parameter, c.widening, own, c.parallelOffset, x, y, dir, atStart);
+  OFFWLK(c.code, pEnd, c.radius1, c.radius2, c.parameter, c.widening, own, c.parallelOffset, x, y, dir, atEnd);
+  et.length(j, l) = atEnd - atStart;
+  return 0;
+}
+
+// Turns an element below code 100 into the transition form (code + 100),
+// with the stored form of a reversed quartic widening turned back.
+void toTransitionForm(ElementTable& et, int32_t j, int32_t l) {
+  if (et.code(j, l) == 12) et.code(j, l) = 10;
+  et.code(j, l) += 100;
+  if (et.wideningType(j, l) == 4 && et.wideningReverse(j, l) == 1) {
+    et.wideningStart(j, l) += et.wideningChange(j, l);
+    et.wideningChange(j, l) = -et.wideningChange(j, l);
+  }
+}
+
+int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEnd[2]) {
+  ElementTable& et = areas().kernel.elements;
+  const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
+  int32_t baseLine = l, baseElement = j;
+  if (et.wideningType(j, l) != 0) {
+    baseLine = et.baseLine(j, l);
+    baseElement = et.baseRange(j, l);
+  }
+  double points[4][2] = {{newStart[0], newStart[1]},
+                         {et.startX(j, l), et.startY(j, l)},
+                         {newEnd[0], newEnd[1]},
+                         {et.endX(j, l), et.endY(j, l)}};
+  double lengths[4] = {0, 0, 0, 0};
+  double baseStartDir = 0.0;
+  for (int level = 1;; ++level) {
+    if (baseLine < 1 || baseLine > maxln || baseElement < 1 || baseElement > maxen) return 5;
+    for (int k = 0; k < 4; ++k) {
+      double fx = 0, fy = 0, dir = 0;
+      int32_t flag = 0;
+      ELMPRJ(baseLine, baseElement, points[k][0], points[k][1], lengths[k], fx, fy, dir, flag);
+      if (flag != 0) return k + 1;
+      points[k][0] = fx;
+      points[k][1] = fy;
+      if (k == 0) baseStartDir = dir;
+    }
+    if (et.wideningType(baseElement, baseLine) == 0) break;
+    if (level >= maxln - 1) return 5;
+    const int32_t nextLine = et.baseLine(baseElement, baseLine);
+    baseElement = et.baseRange(baseElement, baseLine);
+    baseLine = nextLine;
+  }
+  const double G = lengths[0], w = lengths[1], v = lengths[2];
+  ELMGET(l, j);
+  const CurrentElement c = areas().kernel.current;
+  const int32_t code = et.code(j, l);
+  const int32_t tens = code / 10;
+  const int32_t type = et.wideningType(j, l);
+  const double oldFrameLength = et.frameLength(j, l);
+  if (code > 100) return refitTransition(et, j, l, baseLine, baseElement, G, v);
+  if (tens == 1) {
+    if (type == 0) {
+      et.frameLength(j, l) = et.length(j, l) = v - G;
+      et.frameX(j, l) = newStart[0];
+      et.frameY(j, l) = newStart[1];
+      return 0;
+    }
+    toTransitionForm(et, j, l);
+    return refitTransition(et, j, l, baseLine, baseElement, G, v);
+  }
+  if (tens == 2) {
+    if (type == 0) {
+      et.frameLength(j, l) = et.length(j, l) = v - G;
+      et.frameX(j, l) = newStart[0];
+      et.frameY(j, l) = newStart[1];
+      et.frameAngle(j, l) = et.startAngle(j, l);
+      return 0;
+    }
+    if (type == 1) {
+      et.frameLength(j, l) = v - G;
+      et.frameX(j, l) = points[0][0];
+      et.frameY(j, l) = points[0][1];
+      et.frameAngle(j, l) = baseStartDir;
+      recutLinear(et, j, l, oldFrameLength, G, w, v);
+      double len = 0;
+      OFFLEN(1, code, et.wideningReverse(j, l), v - G, v - G, c.radiusAbs, c.parameter, et.wideningStart(j, l),
+             et.wideningChange(j, l), et.parallelOffset(j, l), len);
+      et.length(j, l) = len;
+      return 0;
+    }
+    if (et.frameRadius(j, l) < 0.0) {
+      et.wideningStart(j, l) = -et.wideningStart(j, l);
+      et.wideningChange(j, l) = -et.wideningChange(j, l);
+      et.parallelOffset(j, l) = -et.parallelOffset(j, l);
+    }
+    toTransitionForm(et, j, l);
+    return refitTransition(et, j, l, baseLine, baseElement, G, v);
+  }
+  if (tens >= 3 && tens <= 6) {
+    if (type != 0 && type != 1) {
+      toTransitionForm(et, j, l);
+      return refitTransition(et, j, l, baseLine, baseElement, G, v);
+    }
+    const double A = c.parameter, R = et.frameRadius(j, l);
+    et.frameLength(j, l) = v - G;
+    if (type == 1) {
+      if (tens == 3 || tens == 5) {
+        recutLinear(et, j, l, oldFrameLength, G, w, v);
+      } else {
+        const double start = et.wideningStart(j, l), end = et.wideningChange(j, l);
+        const double slope = (start - end) / oldFrameLength;
+        et.wideningStart(j, l) = end + slope * (v - w);
+        et.wideningChange(j, l) = end + slope * (G - w);
+      }
+    }
+    double L = 0.0;
+    if (tens == 3 || tens == 5) {
+      L = A * A / std::abs(R) - oldFrameLength + (v - w);
+      if (L <= 0.0) return 9;
+    } else {
+      L = A * A / std::abs(R) - (G - w);
+      if (L <= 0.0) return 10;
+    }
+    et.frameRadius(j, l) = std::copysign(A * A / L, R);
+    if (type == 0) {
+      et.length(j, l) = v - G;
+    } else {
+      double len = 0;
+      OFFLEN(1, code, et.wideningReverse(j, l), v - G, v - G, A * A / L, A, et.wideningStart(j, l),
+             et.wideningChange(j, l), et.parallelOffset(j, l), len);
+      et.length(j, l) = len;
+    }
+    return 0;
+  }
+  return 6;
+}
+
+}  // namespace
+
+void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection, double endX,
+            double endY, double endDirection) {
+  const double newStart[2] = {startX, startY}, newEnd[2] = {endX, endY};
+  const int32_t error = refit(element, line, newStart, newEnd);
+  if (error != 0) {
+    listRefitFailure(line, element, error);
+    return;
+  }
+  ElementTable& et = areas().kernel.elements;
+  et.startX(element, line) = startX;
+  et.startY(element, line) = startY;
+  et.startAngle(element, line) = startDirection;
+  et.endX(element, line) = endX;
+  et.endY(element, line) = endY;
+  et.endAngle(element, line) = endDirection;
+}
+
+void elmjnt(int32_t line) {
+  const ElementTable& et = areas().kernel.elements;
+  const int32_t n = areas().kernel.lines.elementCount(line);
+  if (n < 2) return;
+  // Start and end of every element as the repairs leave them.
+  std::vector<Joint> starts(n + 1), ends(n + 1);
+  std::vector<bool> repaired(n + 1, false);  // joint j: between element j and j + 1
+  for (int32_t e = 1; e <= n; ++e) {
+    starts[e] = {et.startX(e, line), et.startY(e, line), et.startAngle(e, line)};
+    ends[e] = {et.endX(e, line), et.endY(e, line), et.endAngle(e, line)};
+  }
+  auto rewrite = [&](int32_t j) {
+    elmt5w(j, line, starts[j].x, starts[j].y, starts[j].direction, ends[j].x, ends[j].y, ends[j].direction);
+  };
+  for (int32_t j = 1; j < n; ++j) {
+    const double gap = std::hypot(starts[j + 1].x - ends[j].x, starts[j + 1].y - ends[j].y);
+    if (gap > kJointTolerance) {
+      const double midX = (ends[j].x + starts[j + 1].x) / 2.0, midY = (ends[j].y + starts[j + 1].y) / 2.0;
+      double mx = midX, my = midY;
+      int32_t trials = 1, failure = 0;
+      double fjx = 0, fjy = 0, fjd = 0, fkx = 0, fky = 0, fkd = 0, apart = 0;
+      bool success = false;
+      while (true) {
+        double len = 0;
+        int32_t flag = 0;
+        ELMPRJ(line, j, mx, my, len, fjx, fjy, fjd, flag);
+        if (flag != 0) {
+          failure = 1;
+          break;
+        }
+        ELMPRJ(line, j + 1, mx, my, len, fkx, fky, fkd, flag);
+        if (flag != 0) {
+          failure = 2;
+          break;
+        }
+        apart = std::hypot(fkx - fjx, fky - fjy);
+        if (apart <= kJointTolerance) {
+          success = true;
+          break;
+        }
+        if (trials >= kJointTrials) {
+          ++trials;
+          success = apart <= kLastTrialTolerance;
+          if (!success) failure = 3;
+          break;
+        }
+        double cx = 0, cy = 0, d = 0;
+        if (CROSPA(fjx, fjy, fjd, fkx, fky, fkd, cx, cy, d) != 0) {
+          failure = 4;
+          break;
+        }
+        if (std::hypot(cx - midX, cy - midY) > 2.0 * gap) {
+          failure = 5;
+          break;
+        }
+        mx = cx;
+        my = cy;
+        ++trials;
+      }
+      if (success) {
+        ends[j] = {fjx, fjy, fjd};
+        starts[j + 1] = {fkx, fky, fkd};
+        repaired[j] = true;
+      } else {
+        (void)failure;
+        listJointFailure(line, j, trials, gap);
+      }
+    }
+    if (repaired[j - 1] || repaired[j]) rewrite(j);
+  }
+  if (repaired[n - 1]) rewrite(n);
+}
+
+}  // namespace qx
