@@ -1,0 +1,236 @@
+// Independent-line cards.
+#include "engine/line_cards.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/card_pass.h"
+#include "engine/error_queue.h"
+#include "engine/result_listing.h"
+#include "engine/work_stream.h"
+#include "geometry/element_eval.h"
+#include "geometry/element_loader.h"
+#include "geometry/kernel_constants.h"
+#include "geometry/line_builders.h"
+#include "geometry/line_lookup.h"
+#include "geometry/name_words.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+
+namespace {
+
+// Input errors of the line cards.
+constexpr int32_t kTooManyLines = 1;
+constexpr int32_t kElementsOutOfOrder = 2;
+constexpr int32_t kTooManyElements = 4;
+constexpr int32_t kDuplicateName = 6;
+constexpr int32_t kBadKind = 56;
+constexpr int32_t kBadParameter = 80;
+constexpr int32_t kChainFailed = 89;
+constexpr int32_t kLiniCode = 4;
+
+// "0." stands for an explicit zero, so that it differs from a blank field.
+constexpr double kExplicitZero = 1e-300;
+// The curve length of a "CUB"/"SIN" element is met to this, in at most this
+// many rescalings of the tangent length (each brings the length within a
+// factor of the curve's flatness; 50 are far more than any real curve needs).
+constexpr double kCurveLengthTolerance = 1e-6;
+constexpr int kCurveLengthRounds = 50;
+
+// A coordinate pair of 15-column texts: both blank is "not given".
+void decodePoint(std::string_view xText, std::string_view yText, double& x, double& y) {
+  if (fixcol::trimRight(xText).empty() && fixcol::trimRight(yText).empty()) {
+    x = y = geo::kNoValue;
+    return;
+  }
+  auto one = [](std::string_view text) {
+    if (text == std::string_view("0.             ")) return kExplicitZero;
+    return fixcol::readReal(text);
+  };
+  x = one(xText);
+  y = one(yText);
+}
+
+void echo(const std::string& record) {
+  PGHEAD();
+  listRecord(record, !record.empty() && record[0] == '0' ? 2 : 1);
+}
+
+struct ElementCard {
+  std::string kind;
+  double endX = 0, endY = 0, v1 = 0, v2 = 0, v3 = 0, v4 = 0;
+  int32_t code = 10;
+};
+
+int32_t elementCode(ElementCard& c) {
+  if (c.v3 == 0.0 && c.v1 != 0.0 && c.v2 == c.v1) c.v2 = 0.0;  // equal radii without a parameter: a circle
+  if (c.kind == "     ") {
+    if (c.v2 != 0.0 || c.v3 != 0.0) return 30;
+    return c.v1 != 0.0 ? 20 : 10;
+  }
+  if (c.kind == "CLT  ") return 130;
+  if (c.kind == "CUB  ") return 230;
+  if (c.kind == "CUBTL") return 280;
+  if (c.kind == "SIN  ") return 330;
+  if (c.kind == "SINTL") return 380;
+  ERRQUE(kBadKind);
+  return 10;
+}
+
+void echoElement(int32_t n, const ElementCard& c) {
+  if (!echoOn()) return;
+  const bool byLength = c.v4 != 0.0;
+  const std::string turn = cp932(c.v1 < 0.0 || c.v2 < 0.0 ? "右曲り" : "左曲り");
+  const std::string transition =
+      fixcol::padText(cp932(c.code == 230 || c.code == 280 ? "３次曲線　　" : "正弦逓減曲線"), 12);
+  const std::string where = byLength ? cp932("'延長長さ=',F11.4,22X,") : "'XE=',F15.4,3X,'YE=',F15.4,3X,";
+  std::string format;
+  std::string head;
+  switch (c.code) {
+    case 10:
+      format = cp932(byLength ? "(' ',10X,I2,1X,'直線',19X,'延長長さ=',F11.4)"
+                              : "(' ',10X,I2,1X,'直線',19X,'XE=',F15.4,3X,'YE=',F15.4)");
+      break;
+    case 20:
+      format = byLength ? cp932("(' ',10X,I2,1X,A6,'円曲線',11X,'延長長さ=',F11.4,22X,'R =',F11.4)")
+                        : cp932("(' ',10X,I2,1X,A6,'円曲線',11X,'XE=',F15.4,3X,'YE=',F15.4,3X,'R =',F11.4)");
+      break;
+    default: {
+      std::string name;
+      if (c.code == 30) name = cp932("'クロソイド曲線',3X,");
+      else if (c.code == 130) name = cp932("'クロソイド(積分)',1X,");
+      else name = "A12,5X,";
+      std::string last = "'A =',F11.4";
+      if (c.code == 230 || c.code == 330) last = "'L =',F11.4";
+      if (c.code == 280 || c.code == 380) last = byLength ? "'TL,',F11.4" : "'X =',F11.4";
+      format = "(' ',10X,I2,1X,A6," + name + where + "'RB=',F11.4,3X,'RE=',F11.4,3X," + last + ")";
+    }
+  }
+  fixcol::Writer line(format);
+  line << n;
+  if (c.code != 10) line << std::string_view(turn);
+  if (c.code >= 230) line << std::string_view(transition);
+  if (byLength) line << c.v4;
+  else line << c.endX << c.endY;
+  line << c.v1;
+  if (c.code != 10 && c.code != 20) line << c.v2 << c.v3;
+  echo(line.str());
+  if (byLength && c.endX != geo::kNoValue) {
+    echo((fixcol::Writer("(' ',10X,26X,'XE=',F15.4,3X,'YE=',F15.4)") << c.endX << c.endY).str());
+  }
+}
+
+// Tangent length X of a cubic or sine transition whose curve length is L.
+double tangentLengthOf(int32_t code, double r1, double r2, double L) {
+  double X = L;
+  for (int i = 0; i < kCurveLengthRounds; ++i) {
+    const double len = ELMLEN(code, r1, r2, X);
+    if (std::abs(len - L) <= kCurveLengthTolerance) return X;
+    if (len == 0.0) break;
+    X = L * X / len;
+  }
+  ERRQUE(kBadParameter);  // no curve of this kind has the given length
+  return X;
+}
+
+}  // namespace
+
+void inp3() {
+  EngineTables& t = areas().engine;
+  KernelTables& k = areas().kernel;
+  const int32_t maxln = areas().limits.maxln;
+  const std::string text = readCardText();
+  std::string name, xText, yText;
+  double direction = 0.0;
+  fixcol::Reader(text, "(A5,A15,A15,F10.0)") >> name >> xText >> yText >> direction;
+  double x = 0, y = 0;
+  decodePoint(xText, yText, x, y);
+  const int32_t L = ++k.lines.lineCount;
+
+  if (echoOn()) {
+    if (L == 1) echo(cp932("0ライン..."));
+    else echo(" ");
+    const std::string format = cp932("(' ',9X,'ライン ',A4,A1,:,15X,'XB=',F15.4,3X,'YB=',F15.4,3X,'ST.ANG=',F10.6)");
+    fixcol::Writer line(format);
+    line << std::string_view(name).substr(0, 4) << std::string_view(name).substr(4, 1);
+    if (x != geo::kNoValue) line << x << y << direction;
+    echo(line.str());
+  }
+
+  const NameWords words = nameWords(name);
+  if (L > maxln) ERRQUE(kTooManyLines);
+  k.lines.lineCount = L - 1;  // the name is looked up among the lines before this one
+  const bool duplicate = LINNO(words) != 0;
+  k.lines.lineCount = L;
+  if (duplicate && t.switches.yobi != 1) ERRQUE(kDuplicateName);
+  if (t.cardSequence.openLineElements == 0) ERRQUE(kElementsOutOfOrder);
+  t.cardSequence.openLineElements = 0;
+  if (L <= maxln) {
+    k.lines.lineName(1, L) = words.first;
+    k.lines.lineName(2, L) = words.second;
+    k.lines.lineKind(L) = 1;
+    k.elements.startX(1, L) = x;
+    k.elements.startY(1, L) = y;
+    k.elements.startAngle(1, L) = direction;
+  }
+  ERRLST();
+}
+
+void inp4() {
+  EngineTables& t = areas().engine;
+  KernelTables& k = areas().kernel;
+  const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
+  const int32_t L = k.lines.lineCount;
+  int32_t& n = t.cardSequence.openLineElements;
+  if (n != 0) ERRQUE(kElementsOutOfOrder);
+  do {
+    const std::string text = readCardText();
+    ElementCard c;
+    std::string xText, yText;
+    fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
+    decodePoint(xText, yText, c.endX, c.endY);
+    ++n;
+    c.code = elementCode(c);
+    echoElement(n, c);
+    if (n > maxen) {
+      ERRQUE(kTooManyElements);
+      n = maxen;
+    }
+    if (c.code != 10 && c.code != 20 && c.v3 <= 0.0) {
+      ERRQUE(kBadParameter);
+      c.v3 = 1.0;
+    }
+    if (L <= maxln) {
+      ElementTable& et = k.elements;
+      et.code(n, L) = c.code;
+      k.lines.elementCount(L) = n;
+      et.endX(n, L) = c.endX;
+      et.endY(n, L) = c.endY;
+      et.radiusStart(n, L) = c.v1;
+      et.radiusEnd(n, L) = c.v2;
+      et.parameter(n, L) = c.v3;
+      et.length(n, L) = c.v4;
+      if (c.code == 230 || c.code == 330) et.parameter(n, L) = tangentLengthOf(c.code, c.v1, c.v2, c.v3);
+    }
+    ERRLST();
+    readNextCode();
+  } while (t.passState.codeWord == kLiniCode);
+
+  if (L > maxln || L < 1) return;
+  AXMIRR();
+  int32_t status = 0;
+  ELMCHN(L, status);
+  if (status != 0) {
+    ERRQUE(kChainFailed);
+    ERRLST();
+    k.lines.elementCount(L) = 0;
+  }
+  LINSET(L);
+  AXMIRR();
+}
+
+}  // namespace qx

@@ -1,0 +1,60 @@
+// The LINI and LINI1 card handlers through a card pass.
+#include <cmath>
+
+#include "engine_fixture.h"
+#include "geometry/element_loader.h"
+#include "geometry/line_points.h"
+
+namespace {
+
+using qxtest::deckBytes;
+using qxtest::EngineTest;
+
+// straight 100, clothoid A 150 into R 300, arc R 300 over 50, clothoid back, straight 100
+std::vector<std::string> lineDeck(const char* axes) {
+  return {"CONT QUIMBLEX",
+          std::string("TITL     ") + axes + "T",
+          "LINI MAIN 0.             0.             0.",
+          "LINI1                                                                  100.",
+          "LINI1                                                   300.      150.      75.",
+          "LINI1                                        300.                          50.",
+          "LINI1                                        300.                150.      75.",
+          "LINI1                                                                  100.",
+          "END"};
+}
+
+TEST_F(EngineTest, IndependentLineIsBuiltByTheCardPass) {
+  useDeck(deckBytes(lineDeck("1")));
+  const RunResult r = run();
+  EXPECT_EQ(r.proc1, 0);
+  const qx::KernelTables& k = qx::areas().kernel;
+  ASSERT_EQ(k.lines.lineCount, 1);
+  ASSERT_EQ(k.lines.elementCount(1), 5);
+  EXPECT_EQ(k.elements.code(2, 1), 31);
+  int32_t element = 0, flag = 0;
+  double x = 0, y = 0, dir = 0;
+  qx::LENXY(1, element, 400.0, x, y, dir, flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_NEAR(dir, 0.25 + 50.0 / 300.0, 1e-9);
+  const double yMath = y;
+  // In survey axes the same cards give the mirrored line.
+  useDeck(deckBytes(lineDeck("0")));
+  EXPECT_EQ(run().proc1, 0);
+  qx::AXMIRR();  // the calculation pass works on mirrored values; back to the card convention
+  qx::AXMIRR();
+  element = 0;
+  qx::LENXY(1, element, 400.0, x, y, dir, flag);
+  EXPECT_NEAR(y, -yMath, 1e-9);
+}
+
+TEST_F(EngineTest, LineCardErrorsAreQueued) {
+  useDeck(deckBytes({"CONT QUIMBLEX", "TITL     1T", "LINI A    0.             0.             0.",
+                     "LINI1CLT  10.            0.             0.        100.      0.", "END"}));
+  const RunResult r = run();
+  EXPECT_NE(r.proc1, 0);
+  bool found = false;
+  for (const std::string& line : listing()) found = found || line.find("正しいパラメータを入力して下さい。") != std::string::npos;
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
