@@ -5,6 +5,7 @@
 #include "engine/control_cards.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
+#include "engine/line_cards.h"
 #include "engine/output_range_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
@@ -49,8 +50,8 @@ struct CardKeyword {
 constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"CONT    ", kMode1|kMode2, inp1, After::Next},
     {"TITL    ", kMode1|kMode2, inp2, After::Next},
-    {"LINI    ", kMode1|kMode2, nullptr, After::Next},  // inp3
-    {"LINI1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp4
+    {"LINI    ", kMode1|kMode2, inp3, After::Next},
+    {"LINI1   ", kMode1|kMode2, inp4, After::Ahead},
     {"LIND    ", kMode1|kMode2, nullptr, After::Next},  // inp5
     {"LIND1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp6
     {"CORR    ", kMode1, nullptr, After::Next},  // inp7

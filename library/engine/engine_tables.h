@@ -183,6 +183,7 @@ struct EngineSwitches {
   int32_t cardCode = 0;                        // code word of the calculation pass
   int32_t quietSave = 0;                       // quiet level kept by QUIETS and the pass
   int32_t nearestFoot = 0;                     // 1 around trial perpendicular-foot queries
+  int32_t planPlot = 0;                        // 1 while the plan plot file is written
 };
 
 struct Transformation {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/element_loader.h"
+#include "geometry/engine_link.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
 #include "geometry/offset_curves.h"
@@ -29,7 +30,7 @@ struct Joint {
   double x = 0, y = 0, direction = 0;
 };
 
-bool quiet() { return areas().engine.switches.contOption(7) >= 1; }
+bool quiet() { return engine_link::quietLevel() >= 1; }
 
 void listJointFailure(int32_t line, int32_t j, int32_t trials, double gap) {
   if (quiet()) return;

@@ -51,6 +51,7 @@ void KernelTables::release() {
   lines.lineCount = 0;
   elements.compositeCount = 0;
   current = CurrentElement{};
+  offwlkCache = offinvCache = OffsetWalkCache{};
 }
 
 void KernelTables::reset() {
@@ -63,6 +64,7 @@ void KernelTables::reset() {
       [](FArray<double>& a) { a.fill(0.0); });
   elements.compositeCount = 0;
   current = CurrentElement{};
+  offwlkCache = offinvCache = OffsetWalkCache{};
 }
 
 }  // namespace qx

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "geometry/offset_cache.h"
 #include "store/area_allocator.h"
 
 namespace qx {
@@ -92,6 +93,8 @@ struct KernelTables {
   LineTable lines;
   ElementTable elements;
   CurrentElement current;
+  // Walk states of OFFWLK and OFFINV, resumed while a caller's targets grow.
+  OffsetWalkCache offwlkCache, offinvCache;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);

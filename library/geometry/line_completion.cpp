@@ -13,6 +13,7 @@
 #include "geometry/offset_curves.h"
 #include "geometry/widened_element.h"
 #include "geometry/element_loader.h"
+#include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
 #include "store/data_areas.h"
@@ -210,7 +211,7 @@ void traceElement(int32_t line, int32_t e) {
 void LINSET(int32_t line) {
   ElementTable& et = areas().kernel.elements;
   const int32_t n = areas().kernel.lines.elementCount(line);
-  const bool trace = areas().engine.switches.debug(1) == 1;
+  const bool trace = engine_link::debugSwitch(1) == 1;
   if (trace) traceHeader();
   for (int32_t e = 1; e <= n; ++e) {
     const double dx = et.endX(e, line) - et.startX(e, line);

@@ -7,6 +7,7 @@
 #include "geometry/element_eval.h"
 #include "geometry/widening.h"
 #include "geometry/element_loader.h"
+#include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
 #include "store/data_areas.h"
@@ -145,8 +146,8 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
   const double L = sectionLength, R = radius, A = parameter;
   const double w0 = wideningStart, dw = wideningChange, h = parallelOffset;
   const bool straight = tens <= 1 || tens > 6;
-  const bool stepMethod = areas().engine.switches.contOption9Copy != 0;
-  const bool drawing = areas().engine.switches.planPlot != 0;
+  const bool stepMethod = engine_link::stepMethod();
+  const bool drawing = engine_link::planPlot();
   bool step = stepMethod || h != 0.0 || (wideningType != 1 && reverse == 1) || (!drawing && w0 != dw);
   if (straight && wideningType == 1) step = false;
 

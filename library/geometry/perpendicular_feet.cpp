@@ -13,6 +13,7 @@
 #include "geometry/widening.h"
 #include "store/cp932.h"
 #include "geometry/element_loader.h"
+#include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
 #include "store/data_areas.h"
@@ -298,8 +299,8 @@ void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, 
             double& direction, int32_t& flag) {
   const ElementTable& et = areas().kernel.elements;
   const int32_t n = areas().kernel.lines.elementCount(line);
-  const bool nearest = areas().engine.switches.nearestFoot == 1;
-  const bool quiet0 = areas().engine.switches.contOption(7) == 0;
+  const bool nearest = engine_link::nearestFoot();
+  const bool quiet0 = engine_link::quietLevel() == 0;
   Candidate best;
   double bestInElement = 0.0;
   bool pending = false;
@@ -397,14 +398,13 @@ void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, 
 
 void PERLIN(int32_t line, int32_t& element, double x, double y, double& length, double& footX, double& footY,
             double& direction, int32_t& flag) {
-  const CorrectionLines& corr = areas().engine.correctionLines;
-  const int32_t slot = line >= 1 && line <= areas().limits.maxln ? corr.slotOfLine(line) : 0;
-  if (slot == 0) {
+  engine_link::CorrectionLine corr;
+  if (!engine_link::correctionLine(line, corr)) {
     PERLN2(line, element, x, y, length, footX, footY, direction, flag);
     return;
   }
-  const double T1 = corr.RLA1(slot), T2 = corr.RLTL(slot, 1), T3 = corr.RLTL(slot, 2), T4 = corr.RLTL(slot, 3);
-  const double S2 = corr.RLB1(slot), E2 = corr.RLB2(slot), S4 = corr.RLA2(slot);
+  const double T1 = corr.T1, T2 = corr.T2, T3 = corr.T3, T4 = corr.T4;
+  const double S2 = corr.S2, E2 = corr.E2, S4 = corr.S4;
   bool found = false;
   double bestDistance = 0, bestLength = 0, bestX = 0, bestY = 0, bestDir = 0;
   auto offer = [&](double len, double fx, double fy, double dir) {
@@ -419,19 +419,17 @@ void PERLIN(int32_t line, int32_t& element, double x, double y, double& length, 
     }
   };
   auto connector = [&](int k, double from, double span) {
-    double a = 0.0;
-    a = AZIMTH(corr.RCOX(slot, k), corr.RCOY(slot, k), corr.RCOX(slot, k + 1), corr.RCOY(slot, k + 1));
-    const double t = (x - corr.RCOX(slot, k)) * std::cos(a) + (y - corr.RCOY(slot, k)) * std::sin(a);
-    if (t >= 0.0 && t <= span) {
-      offer(from + t, corr.RCOX(slot, k) + t * std::cos(a), corr.RCOY(slot, k) + t * std::sin(a), a);
-    }
+    const double x0 = corr.cornerX[k - 1], y0 = corr.cornerY[k - 1];
+    const double a = AZIMTH(x0, y0, corr.cornerX[k], corr.cornerY[k]);
+    const double t = (x - x0) * std::cos(a) + (y - y0) * std::sin(a);
+    if (t >= 0.0 && t <= span) offer(from + t, x0 + t * std::cos(a), y0 + t * std::sin(a), a);
   };
   int32_t e = 0, f = 0;
   double len = 0, fx = 0, fy = 0, dir = 0;
-  PERLN2(corr.baseLine(slot), e, x, y, len, fx, fy, dir, f);
+  PERLN2(corr.baseLine, e, x, y, len, fx, fy, dir, f);
   if (f >= 0 && (len <= T1 || len >= S4)) offer(len <= T1 ? len : len - S4 + T4, fx, fy, dir);
   connector(1, T1, T2 - T1);
-  PERLN2(corr.subLine(slot), e, x, y, len, fx, fy, dir, f);
+  PERLN2(corr.subLine, e, x, y, len, fx, fy, dir, f);
   if (f >= 0 && len >= S2 && len <= E2) offer(len - S2 + T2, fx, fy, dir);
   connector(3, T3, T4 - T3);
   if (!found) {

@@ -13,6 +13,7 @@
 #include "geometry/widening.h"
 #include "store/cp932.h"
 #include "geometry/element_loader.h"
+#include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
 #include "store/data_areas.h"
@@ -41,7 +42,7 @@ bool runsFromEnd(int32_t family) {
 }
 
 void listExtensionWarning(int32_t line, int32_t element, double length, double x, double y, double direction) {
-  if (areas().engine.switches.contOption(7) != 0) return;
+  if (engine_link::quietLevel() != 0) return;
   const std::string name = lineNameText(line);
   listLine((fixcol::Writer("(A,A,2X,A5,A,F15.4,A)") << " " << cp932("*** 注意 ***") << name
                                                     << cp932("  ライン上に  ") << length
@@ -77,9 +78,8 @@ double widenedLength(double t) {
 // Frame length at which the widened curve of the loaded element has length s.
 double widenedBaseLength(double s) {
   const CurrentElement& c = areas().kernel.current;
-  const EngineTables& eng = areas().engine;
-  const bool closedForm = eng.switches.contOption9Copy == 0 && c.parallelOffset == 0.0 &&
-                          (eng.switches.planPlot != 0 || c.widening.change[0] == c.widening.start[0]) &&
+  const bool closedForm = !engine_link::stepMethod() && c.parallelOffset == 0.0 &&
+                          (engine_link::planPlot() || c.widening.change[0] == c.widening.start[0]) &&
                           (c.widening.type[0] != 4 || c.widening.reverse[0] == 0);
   if (closedForm) {
     double t = c.widening.length[0] / 2.0;
@@ -229,25 +229,24 @@ void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y,
 void LENXY(int32_t line, int32_t& element, double length, double& x, double& y, double& direction,
            int32_t& flag) {
   flag = 0;
-  const CorrectionLines& corr = areas().engine.correctionLines;
-  const int32_t slot = line >= 1 && line <= areas().limits.maxln ? corr.slotOfLine(line) : 0;
-  if (slot == 0) {
+  engine_link::CorrectionLine corr;
+  if (!engine_link::correctionLine(line, corr)) {
     LENXY2(line, element, length, x, y, direction, flag);
     return;
   }
   const double s = length;
-  const double T1 = corr.RLA1(slot), T2 = corr.RLTL(slot, 1), T3 = corr.RLTL(slot, 2), T4 = corr.RLTL(slot, 3);
   int32_t hint = 0;
   auto connector = [&](int k, double from) {
-    direction = AZIMTH(corr.RCOX(slot, k), corr.RCOY(slot, k), corr.RCOX(slot, k + 1), corr.RCOY(slot, k + 1));
-    x = corr.RCOX(slot, k) + (s - from) * std::cos(direction);
-    y = corr.RCOY(slot, k) + (s - from) * std::sin(direction);
+    const double x0 = corr.cornerX[k - 1], y0 = corr.cornerY[k - 1];
+    direction = AZIMTH(x0, y0, corr.cornerX[k], corr.cornerY[k]);
+    x = x0 + (s - from) * std::cos(direction);
+    y = y0 + (s - from) * std::sin(direction);
   };
-  if (s <= T1) LENXY2(corr.baseLine(slot), hint, s, x, y, direction, flag);
-  else if (s <= T2) connector(1, T1);
-  else if (s <= T3) LENXY2(corr.subLine(slot), hint, s - T2 + corr.RLB1(slot), x, y, direction, flag);
-  else if (s <= T4) connector(3, T3);
-  else LENXY2(corr.baseLine(slot), hint, s - T4 + corr.RLA2(slot), x, y, direction, flag);
+  if (s <= corr.T1) LENXY2(corr.baseLine, hint, s, x, y, direction, flag);
+  else if (s <= corr.T2) connector(1, corr.T1);
+  else if (s <= corr.T3) LENXY2(corr.subLine, hint, s - corr.T2 + corr.S2, x, y, direction, flag);
+  else if (s <= corr.T4) connector(3, corr.T3);
+  else LENXY2(corr.baseLine, hint, s - corr.T4 + corr.S4, x, y, direction, flag);
 }
 
 }  // namespace qx

@@ -40,8 +40,8 @@ TEST_F(EngineTest, IndependentLineIsBuiltByTheCardPass) {
   // In survey axes the same cards give the mirrored line.
   useDeck(deckBytes(lineDeck("0")));
   EXPECT_EQ(run().proc1, 0);
-  qx::AXMIRR();  // the calculation pass works on mirrored values; back to the card convention
-  qx::AXMIRR();
+  // Survey axes turn the curve the other way: the run leaves the radii mirrored.
+  EXPECT_EQ(k.elements.code(2, 1), 32);
   element = 0;
   qx::LENXY(1, element, 400.0, x, y, dir, flag);
   EXPECT_NEAR(y, -yMath, 1e-9);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/kernel_constants.h"
+#include "kernel_fixture.h"
 #include "geometry/name_words.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -18,19 +19,7 @@ class LineServicesTest : public testing::Test {
   static constexpr int kLines = 6, kElements = 12;
   void SetUp() override {
     qx::LibraryAreas& a = qx::areas();
-    a.limits = qx::LimitCells{};
-    a.limits.maxln = kLines;
-    a.limits.maxen = kElements;
-    a.limits.maxcr = 6;
-    a.limits.maxbg = 2;
-    a.limits.maxst = 2;
-    a.limits.maxst0 = 2;
-    a.limits.maxst1 = 2;
-    a.limits.maxvg = a.limits.maxv1 = a.limits.maxgr = a.limits.maxcg = a.limits.maxc1 = a.limits.maxcl = 2;
-    a.limits.maxh2 = a.limits.maxnp = a.limits.maxorl = 2;
-    a.limits.labelCount = 12 * a.limits.maxbg;
-    a.limits.compositeWidening = 10 * kElements;
-    a.limits.attributeCount = a.limits.maxcr + a.limits.maxln;
+    a.limits = qxtest::smallLimits(kLines, kElements, 6, 2);
     qx::AreaAllocator alloc(a.limits);
     ASSERT_TRUE(a.kernel.allocate(alloc));
     ASSERT_TRUE(a.engine.allocate(alloc));

@@ -4,6 +4,7 @@
 #include "geometry/clothoid.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
+#include "fresnel_reference.h"
 #include "lines_fixture.h"
 
 namespace {
@@ -71,22 +72,17 @@ TEST_F(LineServicesTest, LinsetCodesTransitions) {
 }
 
 // Independent reference of a clothoid arc: the tangent direction runs as
-// theta(u) = theta0 + k0 u + (k1 - k0) u^2 / (2 L); the point is integrated by
-// Simpson's rule in long double with many panels.
+// theta(u) = theta0 + k0 u + (k1 - k0) u^2 / (2 L); the point is the integral
+// of the unit tangent, by adaptive Simpson quadrature in long double.
 struct Pose {
   long double x, y, dir;
 };
 Pose integrateSpiral(Pose start, double k0, double k1, double L, double upTo) {
-  const int n = 20000;
-  const long double h = (long double)upTo / n;
   auto theta = [&](long double u) { return start.dir + k0 * u + (k1 - k0) * u * u / (2.0L * L); };
-  long double sx = 0, sy = 0;
-  for (int i = 0; i <= n; ++i) {
-    const long double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
-    sx += w * std::cos(theta(i * h));
-    sy += w * std::sin(theta(i * h));
-  }
-  return {start.x + sx * h / 3, start.y + sy * h / 3, theta(upTo)};
+  const long double tol = 1e-17L * (upTo + 1);
+  return {start.x + fresnel::integrate([&](long double u) { return std::cos(theta(u)); }, 0.0L, upTo, tol),
+          start.y + fresnel::integrate([&](long double u) { return std::sin(theta(u)); }, 0.0L, upTo, tol),
+          theta(upTo)};
 }
 
 // The test line: straight 100, clothoid A 150 into R 300, arc R 300 over 50,
