@@ -27,41 +27,6 @@ constexpr int kResumedWalkPoints = 100000;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
-// Widening of OFFLEN at frame length x: type 1 linear to the end width, the
-// types 0 none, any other the quartic law (reversed when the flag is set).
-double offlenWidth(int32_t type, int32_t reverse, double x, double L, double w0, double dw) {
-  if (type == 0) return 0.0;
-  if (type == 1) return w0 + (dw - w0) * (x / L);
-  const double u = reverse == 1 ? (L - x) / L : x / L;
-  return w0 + dw * (4.0 * u * u * u - 3.0 * u * u * u * u);
-}
-
-// Offset point at frame length x of a straight, arc or clothoid with the
-// widening of OFFLEN and the parallel offset h (local frame).
-void offlenPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A,
-                 double w0, double dw, double h, double& px, double& py) {
-  const int32_t tens = code / 10;
-  const double W = offlenWidth(type, reverse, x, L, w0, dw);
-  double phi = 0.0;
-  if (h != 0.0) phi = ELMDIR(type, code, reverse, x, L, R, A, w0, dw, h);
-  if (tens == 2) {
-    const double theta = x / R;
-    px = std::sin(theta) * (R - W) - h * std::sin(phi);
-    py = R * (1.0 - std::cos(theta)) + std::cos(theta) * W + h * std::cos(phi);
-  } else if (tens >= 3 && tens <= 6) {
-    const double L0 = A * A / R - L;
-    const double t = x + L0;
-    const double tau = t * t / (2.0 * A * A);
-    double xc = 0.0, yc = 0.0;
-    CLTXY(t, A, xc, yc);
-    px = xc - W * std::sin(tau) - h * std::sin(phi);
-    py = yc + W * std::cos(tau) + h * std::cos(phi);
-  } else {
-    px = x - h * std::sin(phi);
-    py = W + h * std::cos(phi);
-  }
-}
-
 bool sameCurve(const OffsetWalkCache& c, int32_t code, double r1, double r2, double p,
                const WideningSections& w, double h) {
   return c.sectionLength == w.length[0] && c.wideningType == w.type[0] && c.code == code &&
@@ -139,6 +104,37 @@ void storePoint(OffsetWalkCache& c, const WalkPoint& pt) {
 
 }  // namespace
 
+double offsetWidth(int32_t type, int32_t reverse, double x, double L, double w0, double dw) {
+  if (type == 0) return 0.0;
+  if (type == 1) return w0 + (dw - w0) * (x / L);
+  const double u = reverse == 1 ? (L - x) / L : x / L;
+  return w0 + dw * (4.0 * u * u * u - 3.0 * u * u * u * u);
+}
+
+void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A, double w0,
+                 double dw, double h, double& px, double& py, double& direction) {
+  const int32_t tens = code / 10;
+  const double W = offsetWidth(type, reverse, x, L, w0, dw);
+  const double phi = ELMDIR(type, code, reverse, x, L, R, A, w0, dw, h);
+  direction = phi;
+  if (tens == 2) {
+    const double theta = x / R;
+    px = std::sin(theta) * (R - W) - h * std::sin(phi);
+    py = R * (1.0 - std::cos(theta)) + std::cos(theta) * W + h * std::cos(phi);
+  } else if (tens >= 3 && tens <= 6) {
+    // The clothoid runs from its origin; the element ends where the radius is reached.
+    const double t = x + A * A / R - L;
+    const double tau = t * t / (2.0 * A * A);
+    double xc = 0.0, yc = 0.0;
+    CLTXY(t, A, xc, yc);
+    px = xc - W * std::sin(tau) - h * std::sin(phi);
+    py = yc + W * std::cos(tau) + h * std::cos(phi);
+  } else {
+    px = x - h * std::sin(phi);
+    py = W + h * std::cos(phi);
+  }
+}
+
 void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, double sectionLength,
             double radius, double parameter, double wideningStart, double wideningChange,
             double parallelOffset, double& length) {
@@ -154,12 +150,12 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
   if (step) {
     length = 0.0;
     if (s <= 0.0) return;
-    double prevX = 0, prevY = 0;
-    offlenPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY);
+    double prevX = 0, prevY = 0, direction = 0;
+    offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction);
     for (long i = 1;; ++i) {
       const double x = std::min(double(i) * kWalkStep, s);
       double px = 0, py = 0;
-      offlenPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py);
+      offsetPoint(wideningType, code, reverse, x, L, R, A, w0, dw, h, px, py, direction);
       length += std::hypot(px - prevX, py - prevY);
       prevX = px;
       prevY = py;
@@ -175,7 +171,7 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
   const double u = s / L;
   if (tens == 2) {
     if (wideningType == 1) {
-      length = s * (1.0 - (w0 + offlenWidth(1, reverse, s, L, w0, dw)) / (2.0 * R));
+      length = s * (1.0 - (w0 + offsetWidth(1, reverse, s, L, w0, dw)) / (2.0 * R));
     } else {
       length = s * (1.0 - w0 / R - (dw / R) * u * u * u * (1.0 - 0.6 * u));
     }

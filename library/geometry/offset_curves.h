@@ -10,6 +10,17 @@
 
 namespace qx {
 
+// Width of a single widening section at frame length x: type 0 none, 1
+// linear from w0 to the end width dw, any other the quartic law w0 + dw
+// (4u^3 - 3u^4), run backwards when reverse is 1.
+double offsetWidth(int32_t type, int32_t reverse, double x, double L, double w0, double dw);
+
+// Offset point at frame length x of a straight, arc or clothoid (by the tens
+// of code; R = |R|) at that width plus the parallel offset h, in the element's
+// local frame, with the direction of the widened curve there.
+void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L, double R, double A, double w0,
+                 double dw, double h, double& px, double& py, double& direction);
+
 // Length of the offset curve of a straight, arc or series clothoid (codes
 // below 100) from the element start to frame length s. radius is |R|.
 void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, double sectionLength,

@@ -44,13 +44,6 @@ constexpr int32_t kNoElement = 789;
 // Candidates this far away are an extension of a degenerate line.
 constexpr double kFarCandidate = 1e20;
 
-bool generic(int32_t family) {
-  return (family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
-}
-bool runsFromEnd(int32_t family) {
-  const int32_t tens = family % 10;
-  return tens == 4 || tens == 6;
-}
 
 std::string e15(double v) { return fixcol::formatExp(v, 15, 7); }
 

@@ -33,13 +33,6 @@ constexpr double kSearchStep = 0.1;
 // Central-difference half step for the derivative of a length law.
 constexpr double kDerivativeStep = 1e-6;
 
-bool generic(int32_t family) {
-  return (family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
-}
-bool runsFromEnd(int32_t family) {
-  const int32_t tens = family % 10;
-  return tens == 4 || tens == 6;
-}
 
 void listExtensionWarning(int32_t line, int32_t element, double length, double x, double y, double direction) {
   if (engine_link::quietLevel() != 0) return;

@@ -19,8 +19,16 @@ void listLine(std::string_view record);
 // The 5 bytes of a line's name.
 std::string lineNameText(int32_t line);
 
-// Width of the loaded element's widening at frame length t (types 1 and 4).
-double currentWidth(double t);
+// Families whose points come from the general element evaluation (the
+// transitions other than the plain clothoid), and those whose frame runs
+// from the element's end back to its start.
+inline bool generic(int32_t family) {
+  return (family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
+}
+inline bool runsFromEnd(int32_t family) {
+  const int32_t tens = family % 10;
+  return tens == 4 || tens == 6;
+}
 
 // Offset point of the loaded element (families 1 to 6) at frame length t in
 // its local frame, and the direction of the widened curve there.
