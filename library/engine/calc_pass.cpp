@@ -13,6 +13,7 @@
 #include "output/element_listing.h"
 #include "output/output_selection.h"
 #include "store/data_areas.h"
+#include "store/fixcol.h"
 #include "store/unit_files.h"
 
 namespace qx {
@@ -168,7 +169,10 @@ void PROC2(int32_t& status) {
   BlockTable& b = t.blockTable;
   status = 0;
   std::array<char, 5> processed = kBasicBlock;
-  const std::array<char, 5> selected = t.selectedBlock;
+  // The block chosen with USEBRIG, as 5 characters.
+  std::array<char, 5> selected;
+  const std::string chosen = fixcol::padText(areas().store.blockName, 5);
+  std::memcpy(selected.data(), chosen.data(), selected.size());
 
   // The steps work on mirrored signed values under survey axes.
   AXMIRR();

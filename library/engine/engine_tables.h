@@ -294,9 +294,6 @@ struct EngineTables {
   InputErrorQueue errors;
   PassState passState;
   int32_t bridgeResultFlag = 0;  // word of the bridge-length result area
-  // The block whose result stage the calculation pass runs: a block name,
-  // "(@Z@)" the basic block, "(@A@)" every block (set by USEBRIG).
-  std::array<char, 5> selectedBlock{'(', '@', 'Z', '@', ')'};
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);

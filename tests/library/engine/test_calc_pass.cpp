@@ -31,7 +31,7 @@ class CalcPass : public qxtest::EngineTest {
     qx::IW_REWIND(12);
   }
   static void select(const char* name) {
-    std::memcpy(qx::areas().engine.selectedBlock.data(), name, 5);
+    qx::areas().store.blockName.assign(name, 5);
   }
   static int32_t proc2() {
     int32_t status = 12345;
