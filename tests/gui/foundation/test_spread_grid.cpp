@@ -159,6 +159,29 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(form.grid->activeCol(), 2);
   }
 
+  void clickingAwayFromAnOpenEditorChecksItsText() {
+    Form form;
+    std::vector<QString> shown;
+    refuseNonNumbers(form.grid, &shown, form.cancel);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(2, 2);
+    typeInCell(form.grid, QStringLiteral("1x"));
+    QVERIFY(form.grid->isEditing());
+    clickCell(form.grid, 4, 4);
+    QCOMPARE(form.grid->text(2, 2), QStringLiteral("1x"));
+    QCOMPARE(shown.size(), size_t(1));
+    QCOMPARE(form.grid->activeCol(), 2);
+    QCOMPARE(form.grid->activeRow(), 2);
+    // Leaving the grid for another field straight from the editor is refused too.
+    form.grid->setFocus();
+    typeInCell(form.grid, QStringLiteral("2y"));
+    form.other->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(form.grid->text(2, 2), QStringLiteral("2y"));
+    QCOMPARE(shown.size(), size_t(2));
+    QVERIFY(form.grid->view()->isAncestorOf(QApplication::focusWidget()) || form.grid->view()->hasFocus());
+  }
+
   void leaveHandlerMayChooseTheNextCell() {
     Form form;
     form.grid->setLocked(2, 1, true);
