@@ -1,0 +1,73 @@
+// The recalculation of a store generation: the engine's card pass and
+// calculation pass over it, with a fallback run over the previous generation
+// so that the engine tables always describe a consistent data set.
+#include <algorithm>
+
+#include "engine/engine_run.h"
+#include "engine/engine_tables.h"
+#include "store/data_areas.h"
+#include "store/record_store.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+// The engine's text work files, rewound before every run.
+constexpr int32_t kEngineWorkUnits[] = {kCardWorkUnit, kWorkStreamUnit, kIpElementUnit, kSequentialUnit};
+// List switch 8 (no leveling-concrete stage) is set for the fallback run.
+constexpr int kFallbackListSwitch = 8;
+constexpr int kEchoListSwitch = 1;
+constexpr int kStationModeListSwitch = 10;
+constexpr int kEchoOption = 1;
+constexpr int kStationModeOption = 10;
+
+// One run of the engine over a generation; true when both passes succeeded
+// and no input error was queued.
+bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
+  EngineTables& engine = areas().engine;
+  auto& listSwitches = areas().writers.listSwitches;
+  engine.inputUnit = storeUnit;
+  engine.listing.unit = listingUnit;
+  std::copy_n(areas().store.blockName.begin(), engine.selectedBlock.size(), engine.selectedBlock.begin());
+  IW_REWIND(listingUnit);
+  for (int32_t unit : kEngineWorkUnits) IW_REWIND(unit);
+  SETCON();
+  CLRALL();
+  int32_t cardPass = 0;
+  PROC1(cardPass);
+  // A list run that asks for the echo takes the control card's own choice.
+  if (listSwitches[kEchoListSwitch] < 0) {
+    listSwitches[kEchoListSwitch] = engine.switches.contOption(kEchoOption);
+    engine.switches.contOption(kEchoOption) = 0;
+  }
+  if (listSwitches[kStationModeListSwitch] != 0)
+    engine.switches.contOption(kStationModeOption) = listSwitches[kStationModeListSwitch];
+  int32_t calculationPass = 0;
+  if (cardPass == 0) {
+    if (engine.switches.yobi != 0) {
+      SYOBI();
+    } else {
+      PROC2(calculationPass);
+    }
+  }
+  IW_REWIND(storeUnit);
+  return cardPass == 0 && calculationPass == 0 && engine.errors.count == 0;
+}
+
+}  // namespace
+
+void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
+  if (calculationRun(newUnit, kMainListingUnit)) {
+    result = 0;
+    return;
+  }
+  auto& listSwitches = areas().writers.listSwitches;
+  const int32_t savedSwitch = listSwitches[kFallbackListSwitch];
+  listSwitches[kFallbackListSwitch] = 1;
+  const bool fallbackSucceeded = calculationRun(oldUnit, kFallbackListingUnit);
+  listSwitches[kFallbackListSwitch] = savedSwitch;
+  result = -1;
+  if (!fallbackSucceeded) warningBox("計算中のデータに矛盾があります。");
+}
+
+}  // namespace qx
