@@ -57,6 +57,10 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
 }  // namespace
 
 void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
+  if (areas().store.calculationStandIn != nullptr) {
+    result = areas().store.calculationStandIn(newUnit, oldUnit);
+    return;
+  }
   if (calculationRun(newUnit, kMainListingUnit)) {
     result = 0;
     return;

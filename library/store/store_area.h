@@ -66,6 +66,11 @@ struct StoreArea {
   FArray<NamePair> rewriteNames;
   int32_t rewriteCount = 0;
 
+  // Test hook for the tests of the store's own mechanics: when set, drecalc
+  // takes its result from it instead of running the engine. Survives start
+  // and end of the library.
+  int32_t (*calculationStandIn)(int32_t newUnit, int32_t oldUnit) = nullptr;
+
   // Major and minor number of the data file format last read.
   int32_t dataFormatMajor = 4;
   int32_t dataFormatMinor = 20;

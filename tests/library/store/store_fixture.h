@@ -17,8 +17,18 @@ namespace qxtest {
 
 class StoreTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(INITDLL250(standardLimits(1).fields.data()), 0); }
-  void TearDown() override { TERMDLL(); }
+  // The store's own mechanics are tested on cards that need not calculate:
+  // every recalculation succeeds. Tests of calculated data switch the engine
+  // on with useEngine().
+  void SetUp() override {
+    qx::areas().store.calculationStandIn = [](int32_t, int32_t) { return 0; };
+    ASSERT_EQ(INITDLL250(standardLimits(1).fields.data()), 0);
+  }
+  void TearDown() override {
+    TERMDLL();
+    qx::areas().store.calculationStandIn = nullptr;
+  }
+  static void useEngine() { qx::areas().store.calculationStandIn = nullptr; }
 
   // Makes the cards the current generation (each padded to 80 columns).
   static void loadStore(const std::vector<std::string>& cards) {

@@ -44,6 +44,7 @@ class DataFile : public qxtest::StoreTest {
  protected:
   void SetUp() override {
     qxtest::StoreTest::SetUp();
+    useEngine();
     dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("datafile-" + std::to_string(getpid()));
     fs::create_directories(dir_);
   }

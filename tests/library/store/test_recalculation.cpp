@@ -1,5 +1,5 @@
-// The recalculation of a change with the real engine, over stores of control
-// cards only: a run that fails falls back to the previous generation.
+// The recalculation of a change with the engine: a run that fails falls back
+// to the previous generation, which stays current.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,29 +15,17 @@
 #include "store/record_store.h"
 #include "store/unit_files.h"
 #include "support/file_bytes.h"
-#include "support/limits.h"
-#include "support/message_recorder.h"
+#include "store_fixture.h"
 
 namespace {
 
-class Recalculation : public testing::Test {
+class Recalculation : public qxtest::StoreTest {
  protected:
   void SetUp() override {
-    int32_t status = 0;
-    qx::areaalloc(qxtest::standardLimits(1), status);
-    ASSERT_EQ(status, 0);
-    for (int32_t unit : {41, 42}) ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, 80), 0);
-    for (int32_t unit : {46, 47, 11, 12, 13, 21}) ASSERT_EQ(qx::IWF_OPEN(unit, "", qx::kUnitGeneratedName, 144), 0);
-    ASSERT_EQ(qx::IWF_OPEN(24, "", qx::kUnitGeneratedName | qx::kUnitRandomAccess, 88), 0);
-    qx::useBlock("(@Z@)");
-    qx::areas().store.currentUnit = 41;
-    qx::areas().store.newUnit = 42;
-    // The data set: control cards only, committed as the current generation.
-    for (const char* card : {"CONT QUIMBLEX", "TITL     1BEFORE", "END"}) qx::IWF_WRITE(41, card);
-    qx::drewind();
-    qx::areas().frame.statusWord = 0;
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/small.qxa").c_str()), 0);
   }
-  void TearDown() override { qx::TERMDLL(); }
 
   // A change that puts an item the card pass does not know.
   static qx::StoreChange unknownCardChange() {
@@ -47,29 +35,28 @@ class Recalculation : public testing::Test {
     change.writeItem = [] { qx::dwritecard("ZZZZZ"); };
     return change;
   }
-
-  qxtest::MessageRecorder boxes_;
 };
 
 TEST_F(Recalculation, PutcontCommitsAndAFailingChangeKeepsThePreviousGeneration) {
-  qx::ContRecord control;
-  control.title = std::string("AFTER") + std::string(50, ' ');
-  control.program = std::string("QUIMBLEX") + std::string(56, ' ');
-  control.coordinateSystem = 1;
-  ASSERT_EQ(qx::PUTCONT(control), 0);
+  int32_t options[13] = {};
+  int32_t coordinateSystem = 1;
+  std::string title = "AFTER" + std::string(50, ' ');
+  const std::string program = "QUIMBLEX" + std::string(56, ' ');
+  ASSERT_EQ(PUTCONT(options, &coordinateSystem, title.data(), program.data()), 0);
   EXPECT_EQ(GETSTATUS(), 1);
-  qx::ContRecord read;
-  ASSERT_EQ(qx::GETCONT(read), 0);
-  EXPECT_EQ(read.title.substr(0, 5), "AFTER");
+  char read[55];
+  char readProgram[64];
+  ASSERT_EQ(GETCONT(options, &coordinateSystem, read, readProgram), 0);
+  EXPECT_EQ(std::string(read, 5), "AFTER");
 
   const std::string folder = qx::temporaryFolder();
   const std::string before = folder + "recalc-before.qxa", after = folder + "recalc-after.qxa";
-  ASSERT_EQ(qx::WRITEFILEEX(before, 0), 0);
+  ASSERT_EQ(WRITEFILE(before.c_str()), 0);
   // The card pass refuses the unknown card: the change fails, the fallback
   // run over the previous generation succeeds without a message of its own.
   EXPECT_EQ(qx::dchange(unknownCardChange()), -1);
-  EXPECT_EQ(GETSTATUS(), 0);
-  ASSERT_EQ(qx::WRITEFILEEX(after, 0), 0);
+  EXPECT_EQ(GETSTATUS(), 0);  // as WRITEFILE left it
+  ASSERT_EQ(WRITEFILE(after.c_str()), 0);
   EXPECT_EQ(qxtest::fileBytes(after), qxtest::fileBytes(before));
   for (const qxtest::ShownBox& box : boxes_.shown()) EXPECT_NE(box.utf8(), "計算中のデータに矛盾があります。");
   std::filesystem::remove(before);
@@ -78,9 +65,8 @@ TEST_F(Recalculation, PutcontCommitsAndAFailingChangeKeepsThePreviousGeneration)
 
 TEST_F(Recalculation, BothRunsFailingIsReported) {
   // The current generation itself is refused by the card pass.
-  qx::IW_REWIND(41);
-  qx::IWF_WRITE(41, "ZZZZZ");
-  qx::drewind();
+  loadStore({"CONT", "ZZZZZ"});
+  qx::areas().writers.listSwitches[8] = 0;  // as a list run of the leveling concrete sets it
   EXPECT_EQ(qx::dchange(unknownCardChange()), -1);
   ASSERT_FALSE(boxes_.shown().empty());
   EXPECT_EQ(boxes_.shown().back().utf8(), "計算中のデータに矛盾があります。");
