@@ -1,7 +1,6 @@
 // The recalculation of a store generation: the engine's card pass and
 // calculation pass over it, with a fallback run over the previous generation
 // so that the engine tables always describe a consistent data set.
-#include <algorithm>
 
 #include "engine/engine_run.h"
 #include "engine/engine_tables.h"
@@ -28,7 +27,6 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
   auto& listSwitches = areas().writers.listSwitches;
   engine.inputUnit = storeUnit;
   engine.listing.unit = listingUnit;
-  std::copy_n(areas().store.blockName.begin(), engine.selectedBlock.size(), engine.selectedBlock.begin());
   IW_REWIND(listingUnit);
   for (int32_t unit : kEngineWorkUnits) IW_REWIND(unit);
   SETCON();
