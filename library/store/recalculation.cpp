@@ -1,7 +1,6 @@
 // The recalculation of a store generation: the engine's card pass and
 // calculation pass over it, with a fallback run over the previous generation
 // so that the engine tables always describe a consistent data set.
-
 #include "engine/engine_run.h"
 #include "engine/engine_tables.h"
 #include "store/data_areas.h"
