@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/name_words.h"
+#include "geometry/station.h"
 #include "store/station_queries.h"
 #include "store_fixture.h"
 
@@ -200,6 +202,76 @@ TEST_F(StationDefinitions, ARangeLineThatNothingDefinesIsRefused) {
   s.range(0, "Q    ", "B    ", 1, 2);
   EXPECT_EQ(s.put("A    "), -1);
   EXPECT_TRUE(stationCards().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The station of a distance in the last calculation: a line "MAIN" carrying
+// station line 1 with unit 100 from its start, and a break of +20 at 500.
+class StationOfDistance : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    qx::LineTable& lines = qx::areas().kernel.lines;
+    lines.lineCount = 2;
+    const qx::NameWords main = qx::nameWords("MAIN"), other = qx::nameWords("OTHER");
+    lines.lineName(1, 1) = main.first;
+    lines.lineName(2, 1) = main.second;
+    lines.lineName(1, 2) = other.first;
+    lines.lineName(2, 2) = other.second;
+    qx::StationLineTable& st = qx::areas().engine.stationLineTable;
+    st.count = 1;
+    st.line(1) = 1;
+    st.realParam(1, 1) = 0.0;
+    st.realParam(1, 2) = 0.0;
+    st.realParam(1, 3) = 100.0;
+    st.displayMode(1) = 0;
+    st.breakCount(1) = 1;
+    st.breakData(1, 1, 1) = 500.0;
+    st.breakData(1, 1, 2) = 20.0;
+    st.breakData(1, 1, 3) = 520.0 - 1e-9;
+    qx::areas().engine.switches.contOption(10) = 4;
+    qx::areas().engine.switches.contOption(11) = 0;
+  }
+};
+
+TEST_F(StationOfDistance, TextAndNumberOfADistance) {
+  struct Case {
+    double distance;
+    const char* text;
+    double number, remainder;
+  } cases[] = {
+      {250.0, "     2 +50.0000 ", 2, 50},  // 250 = 2 x 100 + 50
+      {600.0, "     6 +20.0000 ", 6, 20},  // 600 + the jump of 20
+      {499.99999999, "     5  +0.0000 ", 5, 0},  // just below a full station: the next one
+  };
+  for (const Case& c : cases) {
+    double distance = c.distance, number = -1, remainder = -1;
+    char text[16];
+    EXPECT_EQ(LENGTH2STATION(&distance, "MAIN ", text), 0);
+    EXPECT_EQ(std::string(text, 16), c.text) << c.distance;
+    EXPECT_EQ(LENGTH2STATION2(&distance, "MAIN ", &number, &remainder), 0);
+    EXPECT_EQ(number, c.number) << c.distance;
+    EXPECT_NEAR(remainder, c.remainder, 1e-6) << c.distance;
+    // And back: the station gives the distance again.
+    double back = 0.0;
+    qx::LENSTA(1, back, number, remainder, qx::kStationToLength);
+    EXPECT_NEAR(back, c.distance, 1e-6) << c.distance;
+  }
+  EXPECT_EQ(qx::areas().engine.switches.contOption(10), 4);  // restored
+}
+
+TEST_F(StationOfDistance, ALineWithoutStationsHasNone) {
+  double distance = 10.0, number = 0, remainder = 0;
+  char text[16] = "unchanged";
+  EXPECT_EQ(LENGTH2STATION(&distance, "OTHER", text), -1);
+  EXPECT_STREQ(text, "unchanged");
+  EXPECT_EQ(LENGTH2STATION2(&distance, "NONE ", &number, &remainder), -1);
+  // A station line whose card named an unknown line (line index 0) serves no line.
+  qx::areas().engine.stationLineTable.line(1) = 0;
+  EXPECT_EQ(LENGTH2STATION(&distance, "NONE ", text), -1);
 }
 
 }  // namespace
