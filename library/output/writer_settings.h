@@ -45,6 +45,13 @@ struct GeneralInformationSlot {
   std::string value = std::string(15, ' ');
 };
 
+// The local frame of the plan plot file, set when the plan plot is written.
+struct LipFrame {
+  double x0 = 0.0, y0 = 0.0;  // origin
+  double angle = 0.0;         // direction of the local x axis, radians
+  int32_t axisSign = 1;       // factor of the local y
+};
+
 struct WriterSettings {
   // The ten list switches of the result listing, numbered 1 to 10 (index 0 unused).
   // Switches 1-9: 1 suppresses their list; switch 10: 0 or a station display mode.
@@ -52,6 +59,7 @@ struct WriterSettings {
   int32_t rowsPerPage = 50;  // page length of the result listing, 20 to 1000
   DxfInfo dxfInfo;
   PitchTable pitchTable;
+  LipFrame lipFrame;
   static constexpr int kGeneralInformationSlots = 50;
   std::array<GeneralInformationSlot, kGeneralInformationSlots + 1> generalInformation{};  // 1 to 50
   // Attribute lines of a data file that no reader applies yet: kept as read

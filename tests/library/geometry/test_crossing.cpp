@@ -1,0 +1,328 @@
+// Crossings of crosses with lines (point, PNTELM, ELMINV), contact points
+// (CONTCT), crossings of two lines (LINLIN) and point sequences (PNTSEQ).
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/crossing.h"
+#include "geometry/divisions.h"
+#include "geometry/line_builders.h"
+#include "geometry/line_crossing.h"
+#include "geometry/line_points.h"
+#include "geometry/point_sequence.h"
+#include "lines_fixture.h"
+#include "support/message_recorder.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+class Crossing : public LineServicesTest {
+ protected:
+  void SetUp() override {
+    LineServicesTest::SetUp();
+    qx::areas().engine.switches.contOption(7) = 0;  // list warnings and errors
+    qx::areas().limits.maxnp = 2000;                // point sequences of LINLIN and CONTCT
+  }
+  static void build(int32_t line) {
+    int32_t status = 0;
+    qx::ELMCHN(line, status);
+    ASSERT_EQ(status, 0);
+    qx::LINSET(line);
+  }
+  // Line 1: a straight (0,0)-(100,0).
+  static void straightLine(int32_t l = 1, const char* name = "L1", double x0 = 0, double y0 = 0, double x1 = 100,
+                           double y1 = 0) {
+    openLine(l, name, x0, y0, std::atan2(y1 - y0, x1 - x0));
+    addElement(l, 10, x1, y1, 0, 0, 0, 0);
+    build(l);
+  }
+  // An arc of radius 100 turning left over 150 degrees from (0,0), direction 0:
+  // it ends at (50, 100 + 50 sqrt 3).
+  static void arcLine(int32_t l = 1) {
+    openLine(l, "ARC", 0, 0, 0);
+    const double turn = 150.0 * kPi / 180.0;
+    addElement(l, 20, 100.0 * std::sin(turn), 100.0 * (1.0 - std::cos(turn)), 100, 0, 0, 0);
+    build(l);
+  }
+  static void cut(double x, double y, double angle) { qx::areas().engine.cutLine = {x, y, angle}; }
+  // Empties the listing (a rewind alone keeps what a longer earlier run wrote).
+  static void clearListing() {
+    qx::IW_CLOSE(46, 1);
+    ASSERT_EQ(qx::IWF_OPEN(46, "", qx::kUnitGeneratedName, 144), 0);
+  }
+  struct Hit {
+    int32_t element = 0, flag = 0;
+    double length = 0, x = 0, y = 0, direction = 0;
+  };
+  static Hit cross(int32_t line) {
+    Hit h;
+    qx::point(line, h.element, qx::kCutLineCross, h.length, h.x, h.y, h.direction, h.flag);
+    return h;
+  }
+  qxtest::MessageRecorder boxes_;
+};
+
+TEST_F(Crossing, CrossWithAStraight) {
+  // Expectations: the crossing of x = c with the X axis, length c.
+  struct Case {
+    const char* what;
+    double cx, cy, angle;
+    int32_t flag;
+    double length;
+    bool warned;
+  } cases[] = {
+      {"on the line", 30, 10, kPi / 2, 0, 30, false},
+      {"before the start: negative length and the warning", -5, 10, kPi / 2, 0, -5, true},
+      {"exactly through the start: no warning", 0, 10, kPi / 2, 0, 0, false},
+      {"beyond the end: total plus the overshoot", 104, -3, kPi / 2, 0, 104, true},
+  };
+  for (const Case& c : cases) {
+    straightLine();
+    clearListing();
+    cut(c.cx, c.cy, c.angle);
+    const Hit h = cross(1);
+    EXPECT_EQ(h.flag, c.flag) << c.what;
+    EXPECT_NEAR(h.length, c.length, 1e-9) << c.what;
+    EXPECT_NEAR(h.x, c.length, 1e-9) << c.what;
+    EXPECT_NEAR(h.y, 0.0, 1e-9) << c.what;
+    EXPECT_NEAR(h.direction, 0.0, 1e-12) << c.what;
+    const std::vector<std::string> lines = listing();
+    const bool warned = !lines.empty() && lines[0].find("*** 注意 ***") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << c.what;
+  }
+}
+
+TEST_F(Crossing, ExtensionWarningLines) {
+  straightLine();
+  cut(-5, 10, kPi / 2);
+  cross(1);
+  const std::vector<std::string> lines = listing();
+  ASSERT_GE(lines.size(), 2u);
+  const std::string head = " *** 注意 ***  L1     ラインと  *****  クロス (X = ";
+  EXPECT_EQ(lines[0].substr(0, head.size()), head);
+  EXPECT_NE(lines[0].find("の交点がありません"), std::string::npos);
+  EXPECT_EQ(lines[1].substr(0, 22), std::string(20, ' ') + " 1");
+  EXPECT_NE(lines[1].find("要素延長上  L = "), std::string::npos);
+}
+
+TEST_F(Crossing, ParallelCrossIsNotFound) {
+  straightLine();
+  cut(10, 5, 0.0);
+  Hit h;
+  h.length = 77.0;
+  qx::point(1, h.element, qx::kCutLineCross, h.length, h.x, h.y, h.direction, h.flag);
+  EXPECT_EQ(h.flag, -1);
+  EXPECT_EQ(h.element, qx::kNoCrossingElement);
+  EXPECT_EQ(h.length, 77.0);  // left unchanged
+  const std::vector<std::string> lines = listing();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "0*** エラー ***  L1    ラインと  ***** クロスの交点がありません");
+  // Quiet level 2 keeps the error out of the listing.
+  clearListing();
+  qx::areas().engine.switches.contOption(7) = 2;
+  cross(1);
+  EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(Crossing, JointOfTwoStraightsTakesTheFollowingDirection) {
+  openLine(1, "L1", 0, 0, 0);
+  addElement(1, 10, 100, 0, 0, 0, 0, 0);
+  addElement(1, 10, 200, 100, 0, 0, 0, 0);
+  build(1);
+  cut(100, -20, kPi / 2);
+  const Hit h = cross(1);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.x, 100.0, 1e-9);
+  EXPECT_NEAR(h.length, 100.0, 1e-9);
+  EXPECT_NEAR(h.direction, kPi / 4, 1e-12);
+}
+
+TEST_F(Crossing, ArcMetTwiceGivesTheCrossingNearTheCrossPoint) {
+  // x = 80 meets the arc where sin(theta) = 0.8: theta = asin 0.8 (y = 40) and
+  // pi - asin 0.8 (y = 160); the lengths are 100 theta.
+  arcLine();
+  const double first = 100.0 * std::asin(0.8), second = 100.0 * (kPi - std::asin(0.8));
+  cut(80, 0, kPi / 2);
+  Hit h = cross(1);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.length, first, 1e-6);
+  EXPECT_NEAR(h.y, 40.0, 1e-6);
+  EXPECT_NEAR(h.direction, std::asin(0.8), 1e-9);
+  cut(80, 200, -kPi / 2);
+  h = cross(1);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.length, second, 1e-6);
+  EXPECT_NEAR(h.y, 160.0, 1e-6);
+}
+
+TEST_F(Crossing, CrossWithAClothoid) {
+  // Straight 100, then a clothoid A 150 into R 300: the cross x = 110 meets
+  // the clothoid near 10 m into it; the point must lie on the cross and at the
+  // length LENXY gives.
+  openLine(1, "CL", 0, 0, 0);
+  addElement(1, 10, kNo, kNo, 0, 0, 0, 100);
+  addElement(1, 30, kNo, kNo, 0, 300, 150, 75);
+  build(1);
+  cut(110, -5, kPi / 2);
+  const Hit h = cross(1);
+  ASSERT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.x, 110.0, 1e-6);
+  int32_t element = 0, flag = 0;
+  double x = 0, y = 0, t = 0;
+  qx::LENXY(1, element, h.length, x, y, t, flag);
+  EXPECT_NEAR(x, h.x, 1e-6);
+  EXPECT_NEAR(y, h.y, 1e-6);
+  EXPECT_NEAR(t, h.direction, 1e-9);
+}
+
+TEST_F(Crossing, ContactPointOfAnArcIsItsMiddleForTheChordDirection) {
+  arcLine();
+  int32_t flag = -2;
+  double length = 0, x = 0, y = 0;
+  const double total = 100.0 * 150.0 * kPi / 180.0;
+  qx::CONTCT(1, 0, 0.0, total, 75.0 * kPi / 180.0, length, x, y, flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_NEAR(length, total / 2, 1e-6);
+  EXPECT_NEAR(x, 100.0 * std::sin(75.0 * kPi / 180.0), 1e-6);
+  EXPECT_NEAR(y, 100.0 * (1.0 - std::cos(75.0 * kPi / 180.0)), 1e-6);
+}
+
+TEST_F(Crossing, NoContactPointOnAStraight) {
+  straightLine();
+  int32_t flag = 0;
+  double length = 0, x = 0, y = 0;
+  qx::CONTCT(1, 0, 0.0, 100.0, kPi / 4, length, x, y, flag);
+  EXPECT_EQ(flag, -1);
+  EXPECT_EQ(length, 1e30);
+  EXPECT_EQ(x, 1e30);
+  EXPECT_EQ(y, 1e30);
+}
+
+struct LineHit {
+  int32_t e1 = 0, e2 = 0, flag = 0;
+  double x = 0, y = 0, t1 = 0, t2 = 0, l1 = 0, l2 = 0;
+};
+LineHit crossLines(int32_t a, int32_t b, double gx = qx::kNoGuess, double gy = 0) {
+  LineHit h;
+  qx::LINLIN(a, b, gx, gy, h.e1, h.e2, h.x, h.y, h.t1, h.t2, h.l1, h.l2, h.flag);
+  return h;
+}
+
+TEST_F(Crossing, TwoStraightsAtRightAngles) {
+  straightLine(1, "A", 0, 0, 100, 0);
+  straightLine(2, "B", 50, -50, 50, 50);
+  const LineHit h = crossLines(1, 2);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.x, 50.0, 1e-6);
+  EXPECT_NEAR(h.y, 0.0, 1e-6);
+  EXPECT_NEAR(h.l1, 50.0, 1e-6);
+  EXPECT_NEAR(h.l2, 50.0, 1e-6);
+  EXPECT_NEAR(h.t1, 0.0, 1e-12);
+  EXPECT_NEAR(h.t2, kPi / 2, 1e-12);
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(Crossing, StraightsCrossingOnAnExtension) {
+  straightLine(1, "A", 0, 0, 100, 0);
+  straightLine(2, "B", 105, 5, 105, 50);
+  const LineHit h = crossLines(1, 2);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.x, 105.0, 1e-6);
+  EXPECT_NEAR(h.l1, 105.0, 1e-6);
+  EXPECT_NEAR(h.l2, -5.0, 1e-6);
+}
+
+TEST_F(Crossing, ArcCrossedTwiceByAStraight) {
+  arcLine(1);
+  straightLine(2, "B", 80, -50, 80, 250);
+  const LineHit nearFirst = crossLines(1, 2, 80, 35);
+  EXPECT_EQ(nearFirst.flag, 0);
+  EXPECT_NEAR(nearFirst.y, 40.0, 1e-6);
+  EXPECT_NEAR(nearFirst.l1, 100.0 * std::asin(0.8), 1e-6);
+  EXPECT_NEAR(nearFirst.l2, 90.0, 1e-6);
+  const LineHit nearSecond = crossLines(1, 2, 80, 170);
+  EXPECT_EQ(nearSecond.flag, 0);
+  EXPECT_NEAR(nearSecond.y, 160.0, 1e-6);
+  EXPECT_NEAR(nearSecond.l2, 210.0, 1e-6);
+  // Without a guess the bracketing finds one of the two; the settling stops
+  // once the two feet are within 1e-5 of each other.
+  const LineHit free = crossLines(1, 2);
+  EXPECT_EQ(free.flag, 0);
+  EXPECT_TRUE(std::fabs(free.y - 40.0) < 1e-5 || std::fabs(free.y - 160.0) < 1e-5);
+}
+
+TEST_F(Crossing, ParallelStraightsDoNotCross) {
+  straightLine(1, "A", 0, 0, 100, 0);
+  straightLine(2, "B", 0, 10, 100, 10);
+  LineHit h;
+  h.x = 5.0;
+  qx::LINLIN(1, 2, qx::kNoGuess, 0, h.e1, h.e2, h.x, h.y, h.t1, h.t2, h.l1, h.l2, h.flag);
+  EXPECT_EQ(h.flag, -1);
+  EXPECT_EQ(h.x, 5.0);
+  const std::vector<std::string> lines = listing();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().substr(0, 45), " ERROR in linlin A      B      x0,y0,xn,yn,dd");
+}
+
+TEST_F(Crossing, PointSequenceOfAClothoidLineFollowsTheDivisionRule) {
+  // Straight 100, clothoid A 150 to R 300, arc R 300 over 50, clothoid back,
+  // straight 100: within each element the points are Li/m apart, m being the
+  // division count of the element.
+  qx::areas().limits.maxnp = 2000;
+  openLine(1, "CL", 0, 0, 0);
+  addElement(1, 10, kNo, kNo, 0, 0, 0, 100);
+  addElement(1, 30, kNo, kNo, 0, 300, 150, 75);
+  addElement(1, 20, kNo, kNo, 300, 0, 0, 50);
+  addElement(1, 30, kNo, kNo, 300, 0, 150, 75);
+  addElement(1, 10, kNo, kNo, 0, 0, 0, 100);
+  build(1);
+  const int32_t capacity = 2000;
+  qx::PointBuffer points(capacity);
+  std::vector<int32_t> runStarts(20), runFlags(20);
+  int32_t count = 0, runs = 0;
+  const double pitch = 0.5;  // degrees of turn per division
+  qx::PNTSEQ(1, capacity, pitch, 0, 0.0, 0.0, points.arrays(), count, runs, runStarts.data(), runFlags.data());
+  const qx::ElementTable& et = qx::areas().kernel.elements;
+  double start = 0.0;
+  int32_t at = 0;
+  for (int32_t e = 1; e <= 5; ++e) {
+    const double L = et.length(e, 1);
+    const int32_t m = qx::DIVCNT(et.startX(e, 1), et.startY(e, 1), et.startAngle(e, 1), et.endX(e, 1),
+                                 et.endY(e, 1), et.endAngle(e, 1), L, 1, pitch);
+    for (int32_t j = 0; j <= m; ++j) {
+      if (j == 0 && e > 1) continue;  // the joint is listed once, as the previous element's end
+      ASSERT_LT(at, count);
+      EXPECT_NEAR(points.length[std::size_t(at)], start + j * L / m, 1e-9) << "element " << e << " point " << j;
+      ++at;
+    }
+    start += L;
+  }
+  EXPECT_EQ(at, count);
+  EXPECT_EQ(runStarts[0], 1);
+  EXPECT_EQ(runStarts[std::size_t(runs)], count + 1);
+  EXPECT_EQ(runFlags[0] & qx::kElementStart, qx::kElementStart);
+}
+
+TEST_F(Crossing, PointSequenceOverCapacityShowsTheBox) {
+  // Three arcs with every joint listed twice: even one division per element
+  // (the coarsest the second pass can reach) gives 6 points.
+  openLine(1, "CL", 0, 0, 0);
+  addElement(1, 20, kNo, kNo, 300, 0, 0, 200);
+  addElement(1, 20, kNo, kNo, -300, 0, 0, 200);
+  addElement(1, 20, kNo, kNo, 300, 0, 0, 200);
+  build(1);
+  const int32_t capacity = 5;
+  qx::PointBuffer points(capacity);
+  std::vector<int32_t> runStarts(8), runFlags(8);
+  int32_t count = 0, runs = 0;
+  qx::PNTSEQ(1, capacity, 0.01, qx::kEveryJoint, 0.0, 0.0, points.arrays(), count, runs, runStarts.data(),
+             runFlags.data());
+  EXPECT_EQ(count, capacity);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  const std::string text = boxes_.shown()[0].utf8();
+  EXPECT_EQ(text.substr(0, text.find("の点列が") + 12), "ラインCL   の点列が");
+  EXPECT_NE(text.find("    6 >    5となりました。    5 点を超えた部分は表示しません。"), std::string::npos);
+}
+
+}  // namespace
