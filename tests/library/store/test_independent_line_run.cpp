@@ -1,0 +1,150 @@
+// An independent line from the export to the calculated points: the record
+// is stored, recalculated by the engine and read back, and the points of the
+// calculated line agree with an evaluation written here from the Fresnel
+// integrals and the circle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "geometry/fresnel_reference.h"
+#include "geometry/line_lookup.h"
+#include "geometry/line_points.h"
+#include "geometry/name_words.h"
+#include "store/control_data.h"
+#include "store/data_file.h"
+#include "store/independent_lines.h"
+#include "store/library_frame.h"
+#include "store_fixture.h"
+
+namespace {
+
+constexpr double kA = 150.0, kR = 300.0, kSpiral = 75.0, kArc = 50.0, kStraight = 100.0;
+constexpr double kTotal = 2 * kStraight + 2 * kSpiral + kArc;
+constexpr double kHalfPi = 1.5707963267948966;
+
+struct Pose {
+  double x, y, dir;
+};
+
+// straight 100, clothoid A 150 into R 300 (length A^2/R = 75), arc R 300 over
+// 50, the clothoid back to a straight, straight 100; the first half from the
+// clothoid's Fresnel integrals and the circle, the second half by the line's
+// symmetry about the normal through the arc's midpoint.
+Pose firstHalf(double s) {
+  if (s <= kStraight) return {s, 0.0, 0.0};
+  if (s <= kStraight + kSpiral) {
+    const double u = s - kStraight;
+    const fresnel::Point p = fresnel::clothoid(u, kA);
+    return {kStraight + double(p.x), double(p.y), u * u / (2 * kA * kA)};
+  }
+  const Pose p1 = firstHalf(kStraight + kSpiral);
+  const double cx = p1.x - kR * std::sin(p1.dir), cy = p1.y + kR * std::cos(p1.dir);
+  const double t = p1.dir + (s - kStraight - kSpiral) / kR;
+  return {cx + kR * std::sin(t), cy - kR * std::cos(t), t};
+}
+
+Pose reference(double s) {
+  const double middle = kStraight + kSpiral + kArc / 2;
+  if (s <= middle) return firstHalf(s);
+  const Pose m = firstHalf(middle);
+  const Pose p = firstHalf(kTotal - s);
+  // Reflect across the normal at the middle (direction m.dir + pi/2), and
+  // run the other way.
+  const double alpha = m.dir + kHalfPi;
+  const double ux = std::cos(alpha), uy = std::sin(alpha);
+  const double dx = p.x - m.x, dy = p.y - m.y;
+  const double along = dx * ux + dy * uy;
+  return {m.x + 2 * along * ux - dx, m.y + 2 * along * uy - dy, 2 * alpha - p.dir + 2 * kHalfPi};
+}
+
+double wrap(double angle) { return std::remainder(angle, 4 * kHalfPi); }
+
+class IndependentLineRun : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/small.qxa").c_str()), 0);
+  }
+
+  static std::unique_ptr<qx::LiniTpRecord> testLine() {
+    auto r = std::make_unique<qx::LiniTpRecord>();
+    std::memset(r.get(), 0, sizeof(qx::LiniTpRecord));
+    std::memcpy(r->name, "MAIN ", 5);
+    std::memset(r->baseName, ' ', 5);
+    r->count = 6;
+    r->given[0] = -1;  // start at (0, 0); every further point follows from its length
+    const double values[5][4] = {{0, 0, 0, kStraight},
+                                 {0, kR, kA, kSpiral},
+                                 {kR, 0, 0, kArc},
+                                 {kR, 0, kA, kSpiral},
+                                 {0, 0, 0, kStraight}};
+    for (int k = 0; k < 5; ++k) {
+      r->radiusStart[k + 1] = values[k][0];
+      r->radiusEnd[k + 1] = values[k][1];
+      r->parameter[k + 1] = values[k][2];
+      r->length[k + 1] = values[k][3];
+    }
+    return r;
+  }
+
+  static Pose point(double s) {
+    int32_t element = 0, flag = -2;
+    Pose p{};
+    qx::LENXY(qx::LINNO(qx::nameWords("MAIN ")), element, s, p.x, p.y, p.dir, flag);
+    EXPECT_EQ(flag, 0) << s;
+    return p;
+  }
+
+  static void setAxes(int32_t coordinateSystem) {
+    int32_t options[13] = {};
+    char title[55], program[64];
+    int32_t system = 0;
+    ASSERT_EQ(GETCONT(options, &system, title, program), 0);
+    ASSERT_EQ(PUTCONT(options, &coordinateSystem, title, program), 0);
+  }
+};
+
+constexpr double kLengths[] = {0.0, 50.0, 100.0, 120.0, 175.0, 250.0, kTotal};
+
+TEST_F(IndependentLineRun, StoredLineIsCalculatedAndReadBackUnchanged) {
+  const auto line = testLine();
+  ASSERT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), 0);
+  EXPECT_EQ(GETSTATUS(), 1);
+  auto back = std::make_unique<qx::LiniTpRecord>();
+  std::memset(back.get(), 0, sizeof(qx::LiniTpRecord));
+  std::memset(back->baseName, ' ', 5);
+  ASSERT_EQ(GETLINITP("MAIN ", reinterpret_cast<char*>(back.get())), 0);
+  EXPECT_EQ(std::memcmp(back.get(), line.get(), sizeof(qx::LiniTpRecord)), 0);
+
+  for (double s : kLengths) {
+    const Pose p = point(s), ref = reference(s);
+    EXPECT_NEAR(p.x, ref.x, 1e-6) << s;
+    EXPECT_NEAR(p.y, ref.y, 1e-6) << s;
+    EXPECT_NEAR(wrap(p.dir - ref.dir), 0.0, 1e-8) << s;
+    // The foot of the perpendicular from 5 m to the side lies at s again.
+    int32_t element = 0, flag = -2;
+    double length = 0, fx = 0, fy = 0, dir = 0;
+    qx::PERLIN(qx::LINNO(qx::nameWords("MAIN ")), element, p.x - 5 * std::sin(p.dir), p.y + 5 * std::cos(p.dir),
+               length, fx, fy, dir, flag);
+    EXPECT_EQ(flag, 0) << s;
+    EXPECT_NEAR(length, s, 1e-6) << s;
+  }
+}
+
+TEST_F(IndependentLineRun, SurveyAxesGiveTheMirroredPoints) {
+  const auto line = testLine();
+  ASSERT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), 0);
+  setAxes(0);
+  for (double s : kLengths) {
+    const Pose p = point(s), ref = reference(s);
+    EXPECT_NEAR(p.x, ref.x, 1e-6) << s;
+    EXPECT_NEAR(p.y, -ref.y, 1e-6) << s;
+    EXPECT_NEAR(wrap(p.dir + ref.dir), 0.0, 1e-8) << s;
+  }
+}
+
+}  // namespace
