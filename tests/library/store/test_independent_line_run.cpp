@@ -135,6 +135,28 @@ TEST_F(IndependentLineRun, StoredLineIsCalculatedAndReadBackUnchanged) {
   }
 }
 
+TEST_F(IndependentLineRun, ResolvedLineGivesTheCalculatedEndPoints) {
+  const auto line = testLine();
+  ASSERT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), 0);
+  double x[7], y[7], rb[7], re[7], a[7], len[7];
+  int32_t codes[7] = {-9, -9, -9, -9, -9, -9, -9}, n = 0;
+  ASSERT_EQ(GETRESOLVEDIP("MAIN ", x, y, rb, re, a, len, codes, &n), 0);
+  ASSERT_EQ(n, 6);
+  EXPECT_EQ(codes[0], -9);  // row 1 carries no code
+  double s = 0.0;
+  for (int row = 1; row < n; ++row) {
+    s += line->length[row];
+    const Pose ref = reference(s);
+    EXPECT_NEAR(x[row], ref.x, 1e-6) << row;
+    EXPECT_NEAR(y[row], ref.y, 1e-6) << row;
+    EXPECT_EQ(rb[row], line->radiusStart[row]);
+    EXPECT_EQ(re[row], line->radiusEnd[row]);
+    EXPECT_NEAR(len[row], line->length[row], 1e-9);
+    EXPECT_EQ(codes[row], 0);
+  }
+  EXPECT_EQ(GETRESOLVEDIP("NONE ", x, y, rb, re, a, len, codes, &n), -1);
+}
+
 TEST_F(IndependentLineRun, SurveyAxesGiveTheMirroredPoints) {
   const auto line = testLine();
   ASSERT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), 0);
@@ -145,6 +167,13 @@ TEST_F(IndependentLineRun, SurveyAxesGiveTheMirroredPoints) {
     EXPECT_NEAR(p.y, -ref.y, 1e-6) << s;
     EXPECT_NEAR(wrap(p.dir + ref.dir), 0.0, 1e-8) << s;
   }
+  // The resolved line carries the radii with the signs of the cards.
+  double x[7], y[7], rb[7], re[7], a[7], len[7];
+  int32_t codes[7] = {}, n = 0;
+  ASSERT_EQ(GETRESOLVEDIP("MAIN ", x, y, rb, re, a, len, codes, &n), 0);
+  EXPECT_EQ(re[2], kR);
+  EXPECT_EQ(rb[3], kR);
+  EXPECT_NEAR(y[3], -reference(kStraight + kSpiral + kArc).y, 1e-6);
 }
 
 }  // namespace
