@@ -145,3 +145,39 @@ TEST_F(StationCards, CardErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+class StationCardsOnALine : public qxtest::EngineTest {};
+
+TEST_F(StationCardsOnALine, OriginAtTheEndOfAnElement) {
+  // MAIN: straights of 300 and 200. STAL e = 1: the origin is at length 300
+  // with station 10 + 0 (unit 100); a range between MAIN and SUB.
+  useDeck(qxtest::deckBytes({"CONT QUIMBLEX      1", "TITL     1T",
+                             "LINI MAIN 0.             0.             0.",
+                             "LINI1" + std::string(65, ' ') + "      300.",
+                             "LINI1" + std::string(65, ' ') + "      200.",
+                             "LINI SUB  0.             10.            0.",
+                             "LINI1" + std::string(65, ' ') + "      500.",
+                             "STAL MAIN    1   10        0.  100",
+                             "STAL1MAIN SUB     11        0.   12       50.", "END"}));
+  const RunResult r = run();
+  EXPECT_EQ(r.proc1, 0);
+  EXPECT_EQ(qx::areas().engine.errors.flag, 0);
+  const qx::StationLineTable& st = qx::areas().engine.stationLineTable;
+  ASSERT_EQ(st.count, 1);
+  EXPECT_EQ(st.line(1), 1);
+  EXPECT_DOUBLE_EQ(st.realParam(1, 1), 300.0);
+  EXPECT_DOUBLE_EQ(st.realParam(1, 2), 1000.0);
+  ASSERT_EQ(st.rangeCount(1), 1);
+  EXPECT_EQ(st.rangeLine(1, 1, 1), 1);
+  EXPECT_EQ(st.rangeLine(1, 1, 2), 2);
+  EXPECT_DOUBLE_EQ(st.rangeLength(1, 1, 1), 400.0);  // 11 + 0: 100 past the origin
+  EXPECT_DOUBLE_EQ(st.rangeLength(1, 1, 2), 550.0);  // 12 + 50
+  double length = 250.0, number = 0, remainder = 0;
+  qx::LENSTA(1, length, number, remainder, qx::kLengthToStation);
+  EXPECT_EQ(number, 9.0);  // 50 before the origin
+  EXPECT_NEAR(remainder, 50.0, 1e-9);
+}
+
+}  // namespace

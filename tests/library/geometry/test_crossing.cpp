@@ -10,6 +10,7 @@
 #include "geometry/line_crossing.h"
 #include "geometry/line_points.h"
 #include "geometry/point_sequence.h"
+#include "geometry/station.h"
 #include "lines_fixture.h"
 #include "support/message_recorder.h"
 
@@ -323,6 +324,134 @@ TEST_F(Crossing, PointSequenceOverCapacityShowsTheBox) {
   const std::string text = boxes_.shown()[0].utf8();
   EXPECT_EQ(text.substr(0, text.find("の点列が") + 12), "ラインCL   の点列が");
   EXPECT_NE(text.find("    6 >    5となりました。    5 点を超えた部分は表示しません。"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class CrossingMore : public Crossing {
+ protected:
+  // Cross j of block 0 through (x, y) in direction angle.
+  static void blockCross(int32_t j, double x, double y, double angle) {
+    qx::BlockTable& b = qx::areas().engine.blockTable;
+    b.crossCount(0) = std::max(b.crossCount(0), j);
+    qx::PointTable& p = qx::areas().engine.pointTable;
+    p.x(j) = x;
+    p.y(j) = y;
+    p.angle(j) = angle;
+  }
+};
+
+TEST_F(CrossingMore, PointSequenceWithCrossingsAndStationMarks) {
+  // Two straights (0,0)-(50,0)-(50,50); crosses at x = 30 and through the
+  // joint; station marks every 40 from the start. A crossing at the joint
+  // shares the element end (8 + 16); the mark at 0 shares the start (4 + 32).
+  openLine(1, "L1", 0, 0, 0);
+  addElement(1, 10, 50, 0, 0, 0, 0, 0);
+  addElement(1, 10, 50, 50, 0, 0, 0, 0);
+  build(1);
+  blockCross(1, 30, -5, kPi / 2);
+  blockCross(2, 40, -10, kPi / 4);
+  qx::StationLineTable& st = qx::areas().engine.stationLineTable;
+  st.count = 1;
+  st.line(1) = 1;
+  st.realParam(1, 3) = 40.0;
+  qx::PointBuffer points(20);
+  std::vector<int32_t> runStarts(5), runFlags(5);
+  int32_t count = 0, runs = 0;
+  qx::PNTSEQ(1, 20, 1.0, qx::kWithCrossings | qx::kWithStations, 0.0, 0.0, points.arrays(), count, runs,
+             runStarts.data(), runFlags.data());
+  const double lengths[] = {0, 30, 40, 50, 80, 100};
+  const int32_t flags[] = {4 + 32, 16, 32, 8 + 16, 32, 8};
+  ASSERT_EQ(count, 6);
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_NEAR(points.length[std::size_t(k)], lengths[k], 1e-9) << k;
+    EXPECT_EQ(points.flags[std::size_t(k)], flags[k]) << k;
+  }
+  EXPECT_NEAR(points.x[4], 50.0, 1e-9);
+  EXPECT_NEAR(points.y[4], 30.0, 1e-9);
+}
+
+TEST_F(CrossingMore, CorrectionLinePrefersASteepCrossing) {
+  // Base line y = 0, sub line y = 20; the correction line leaves the base at
+  // 100 by a connector straight up to the sub line, runs along it to x = 200
+  // and returns by a connector straight down (T1 100, T2 120, T3 220, T4 240).
+  straightLine(1, "BASE", 0, 0, 300, 0);
+  straightLine(2, "SUB", 0, 20, 300, 20);
+  qx::CorrectionLines& corr = qx::areas().engine.correctionLines;
+  corr.slotOfLine(3) = 1;
+  corr.baseLine(1) = 1;
+  corr.subLine(1) = 2;
+  corr.RLA1(1) = 100, corr.RLA2(1) = 200, corr.RLB1(1) = 100, corr.RLB2(1) = 200;
+  corr.RLTL(1, 1) = 120, corr.RLTL(1, 2) = 220, corr.RLTL(1, 3) = 240;
+  const double cornerX[] = {100, 100, 200, 200}, cornerY[] = {0, 20, 20, 0};
+  for (int k = 1; k <= 4; ++k) corr.RCOX(1, k) = cornerX[k - 1], corr.RCOY(1, k) = cornerY[k - 1];
+
+  // A cross at 10 degrees through (90, 0): the base line (10 degrees, flat) is
+  // met at the cross point itself, the first connector at 80 degrees 10 tan 10
+  // above its start: the steep one wins.
+  cut(90, 0, 10.0 * kPi / 180.0);
+  int32_t element = -7;
+  Hit h;
+  qx::point(3, element, qx::kCutLineCross, h.length, h.x, h.y, h.direction, h.flag);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.x, 100.0, 1e-9);
+  EXPECT_NEAR(h.y, 10.0 * std::tan(10.0 * kPi / 180.0), 1e-9);
+  EXPECT_NEAR(h.length, 100.0 + h.y, 1e-9);
+  EXPECT_NEAR(h.direction, kPi / 2, 1e-12);
+  EXPECT_EQ(element, -7);  // not written for a correction line
+
+  // A steep cross at x = 150 meets only the sub line: length 150 - 100 + 120.
+  cut(150, 50, -kPi / 2);
+  h = cross(3);
+  EXPECT_EQ(h.flag, 0);
+  EXPECT_NEAR(h.length, 170.0, 1e-9);
+  EXPECT_NEAR(h.y, 20.0, 1e-9);
+  // Beyond the second connector the base line again: 250 - 200 + 240.
+  cut(250, 50, -kPi / 2);
+  EXPECT_NEAR(cross(3).length, 290.0, 1e-9);
+}
+
+TEST_F(CrossingMore, StationLineOfAPointByItsRanges) {
+  // Station lines on y = 0 (line 1) and y = 100 (line 2); line 1's range is
+  // bounded by y = 60 and y = 40 (lines 4, 5), line 2's by y = 110 and y = 40
+  // (lines 6, 5). A point takes the first station line whose range holds it
+  // between its boundaries, else the one with the nearest boundary.
+  straightLine(1, "S1", -100, 0, 100, 0);
+  straightLine(2, "S2", -100, 100, 100, 100);
+  straightLine(3, "P", -100, 50, 100, 50);
+  straightLine(4, "B1", -100, 60, 100, 60);
+  straightLine(5, "B2", -100, 40, 100, 40);
+  straightLine(6, "B3", -100, 110, 100, 110);
+  qx::StationLineTable& st = qx::areas().engine.stationLineTable;
+  st.count = 2;
+  for (int32_t j = 1; j <= 2; ++j) {
+    st.line(j) = j;
+    st.realParam(j, 3) = 20.0;
+    st.rangeCount(j) = 1;
+    st.rangeLength(j, 1, 1) = 0.0;
+    st.rangeLength(j, 1, 2) = 200.0;
+  }
+  st.rangeLine(1, 1, 1) = 4, st.rangeLine(1, 1, 2) = 5;
+  st.rangeLine(2, 1, 1) = 6, st.rangeLine(2, 1, 2) = 5;
+  struct Case {
+    const char* what;
+    int32_t line;
+    double x, y;
+    int32_t choice;
+  } cases[] = {
+      {"between the boundaries of station line 1", 3, 0, 50, 1},
+      {"a boundary line of station line 2", 6, 0, 110, 2},
+      {"the line carries station line 2", 2, 0, 100, qx::areas().limits.maxst + 2},
+      {"a boundary line of station line 1", 4, 0, 60, 1},
+      {"outside both ranges: the nearest boundary (y = 110, 5 away)", 3, 0, 115, 2},
+  };
+  for (const Case& c : cases) {
+    int32_t choice = -1;
+    qx::STAPNT(c.line, c.x, c.y, choice);
+    EXPECT_EQ(choice, c.choice) << c.what;
+  }
 }
 
 }  // namespace

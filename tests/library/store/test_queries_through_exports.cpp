@@ -1,0 +1,91 @@
+// Stations and crossings end to end, as the GUI reaches them: lines and
+// station definitions put through their exports, answers read from the last
+// calculation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/independent_lines.h"
+#include "store/line_queries.h"
+#include "store/station_queries.h"
+#include "store_fixture.h"
+
+namespace {
+
+using qx::LiniTpRecord;
+
+class QueriesThroughExports : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    loadStore({"CONT", "TITL     1", "END"});
+  }
+  // A straight line between two given points.
+  static void putStraight(const char* name, double x0, double y0, double x1, double y1) {
+    auto r = std::make_unique<LiniTpRecord>();
+    std::memset(r.get(), 0, sizeof(LiniTpRecord));
+    std::memcpy(r->name, name, 5);
+    std::memset(r->baseName, ' ', 5);
+    r->count = 2;
+    r->given[0] = r->given[1] = -1;
+    r->x[0] = x0, r->y[0] = y0;
+    r->x[1] = x1, r->y[1] = y1;
+    ASSERT_EQ(PUTLINITP(name, reinterpret_cast<const char*>(r.get())), 0) << name;
+  }
+};
+
+TEST_F(QueriesThroughExports, StationsOfADistanceWithABreak) {
+  putStraight("MAIN ", 0, 0, 1000, 0);
+  // Unit 100 from the start; a break from 5 + 0 (start side) to 5 + 20 (end side).
+  int32_t element = 0, number = 0, interval = 100, displayMode = 0, breakCount = 1, rangeCount = 0, mode = 1;
+  double remainder = 0.0;
+  int32_t kinds[4] = {0}, startNumbers[4] = {5}, endNumbers[4] = {5};
+  double startRemainders[4] = {0.0}, endRemainders[4] = {20.0};
+  char left[20], right[20];
+  std::memset(left, ' ', sizeof left);
+  std::memset(right, ' ', sizeof right);
+  int32_t rangeStart[4] = {0}, rangeEnd[4] = {0};
+  double rangeStartRem[4] = {0}, rangeEndRem[4] = {0};
+  ASSERT_EQ(PUTSTALALL("MAIN ", &element, &number, &interval, &remainder, &displayMode, kinds, startNumbers,
+                       startRemainders, endNumbers, endRemainders, &breakCount, left, right, rangeStart,
+                       rangeStartRem, rangeEnd, rangeEndRem, &rangeCount, &mode),
+            0);
+
+  struct Case {
+    double distance;
+    const char* text;
+    double number, remainder;
+  } cases[] = {
+      {250.0, "     2 +50.0000 ", 2, 50},
+      {600.0, "     6 +20.0000 ", 6, 20},  // 20 more after the break at 500
+  };
+  for (const Case& c : cases) {
+    double distance = c.distance, n = -1, r = -1;
+    char text[16];
+    ASSERT_EQ(LENGTH2STATION(&distance, "MAIN ", text), 0);
+    EXPECT_EQ(std::string(text, 16), c.text);
+    ASSERT_EQ(LENGTH2STATION2(&distance, "MAIN ", &n, &r), 0);
+    EXPECT_EQ(n, c.number);
+    EXPECT_NEAR(r, c.remainder, 1e-9);
+  }
+}
+
+TEST_F(QueriesThroughExports, CrossingOfTwoLinesAtRightAngles) {
+  putStraight("A    ", 0, 0, 100, 0);
+  putStraight("B    ", 50, -50, 50, 50);
+  double x = 49.0, y = 1.0, result[3], item1[5], item2[5];
+  char text1[192], text2[192];
+  ASSERT_EQ(CALCKOTEN(&x, &y, "A    ", "B    ", result, item1, item2, text1, text2), 0);
+  EXPECT_NEAR(result[0], 50.0, 1e-6);
+  EXPECT_NEAR(result[1], 0.0, 1e-6);
+  EXPECT_NEAR(result[2], 90.0, 1e-9);  // 90.0000
+  EXPECT_NEAR(item1[1], 50.0, 1e-6);
+  EXPECT_NEAR(item2[1], 50.0, 1e-6);
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+}  // namespace
