@@ -455,3 +455,71 @@ TEST_F(CrossingMore, StationLineOfAPointByItsRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A widened straight element set up directly: frame at the origin along X,
+// length 100, linear widening from 0 to 10, with a parallel offset h.
+class WidenedElement : public Crossing {
+ protected:
+  static void widenedStraight(double h) {
+    openLine(1, "W", 0, 0, 0);
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    qx::areas().kernel.lines.elementCount(1) = 1;
+    et.code(1, 1) = 11;
+    et.frameLength(1, 1) = 100.0;
+    et.length(1, 1) = 100.0 / std::cos(std::atan(0.1));
+    et.wideningType(1, 1) = 1;
+    et.wideningStart(1, 1) = 0.0;
+    et.wideningChange(1, 1) = 10.0;
+    et.parallelOffset(1, 1) = h;
+    et.startX(1, 1) = 0.0, et.startY(1, 1) = 0.0;
+    et.endX(1, 1) = 100.0, et.endY(1, 1) = 10.0;
+    et.startAngle(1, 1) = et.endAngle(1, 1) = std::atan(0.1);
+  }
+};
+
+TEST_F(WidenedElement, CrossingOfAStraightWithLinearWidening) {
+  // Without offset (Newton): the widened straight runs from (0,0) to
+  // (100,10); x = 50 is met at (50, 5), 50 / cos(atan 0.1) along it. With an
+  // offset of 2 along the widened normal (halving search) the point moves by
+  // 2 (-sin p, cos p), p = atan 0.1.
+  const double p = std::atan(0.1);
+  struct Case {
+    double h, x, y;
+  } cases[] = {
+      {0.0, 50.0, 5.0},
+      {2.0, 50.0, 0.1 * (50.0 + 2.0 * std::sin(p)) + 2.0 * std::cos(p)},
+  };
+  for (const Case& c : cases) {
+    widenedStraight(c.h);
+    cut(50, -20, kPi / 2);
+    double length = 0, x = 0, y = 0, direction = 0;
+    int32_t flag = -1;
+    qx::ELMINV(1, 1, 0.0, 1.0, qx::kCutLineCross, length, x, y, direction, flag);
+    EXPECT_EQ(flag, 0) << c.h;
+    EXPECT_NEAR(x, c.x, 1e-6) << c.h;
+    EXPECT_NEAR(y, c.y, 1e-6) << c.h;
+    EXPECT_NEAR(direction, p, 1e-9) << c.h;
+    EXPECT_NEAR(length, (c.x + c.h * std::sin(p)) / std::cos(p), 1e-6) << c.h;
+  }
+}
+
+TEST_F(WidenedElement, HalvingSearchThatFindsNothingEnds) {
+  // A cross parallel to the widened straight: both ends lie equally far from
+  // it and the search reports no crossing at once; a cross beyond the element
+  // drives the halving search to its smallest step.
+  widenedStraight(2.0);
+  const double p = std::atan(0.1);
+  double length = 0, x = 0, y = 0, direction = 0;
+  int32_t flag = 0;
+  cut(0, 50, p);
+  qx::ELMINV(1, 1, 0.0, 1.0, qx::kCutLineCross, length, x, y, direction, flag);
+  EXPECT_EQ(flag, 1);
+  cut(500, 0, kPi / 2);
+  flag = 0;
+  qx::ELMINV(1, 1, 0.0, 1.0, qx::kCutLineCross, length, x, y, direction, flag);
+  EXPECT_EQ(flag, 1);
+}
+
+}  // namespace
