@@ -45,9 +45,10 @@ int32_t stationLineOf(int32_t line) {
   return 0;
 }
 
-void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode) {
+bool LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode) {
   const auto& st = stationTable();
   const int32_t i = stationLine;
+  if (i < 1 || i > st.count) return false;
   const double originLength = st.realParam(i, 1);
   const double originStation = st.realParam(i, 2);
   const double unit = std::fabs(st.realParam(i, 3));
@@ -78,7 +79,7 @@ void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& 
     if (mode == kLengthToStationDistance) {
       stationNumber = 0.0;
       remainder = distance;
-      return;
+      return true;
     }
     const double q = distance / unit;
     double number = std::trunc(q);
@@ -96,7 +97,7 @@ void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& 
     }
     stationNumber = number;
     remainder = rest;
-    return;
+    return true;
   }
 
   const double distance = unit * stationNumber + remainder;
@@ -110,6 +111,7 @@ void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& 
       L -= jump * sense;
   }
   length = L;
+  return true;
 }
 
 namespace {

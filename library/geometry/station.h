@@ -15,7 +15,9 @@ inline constexpr int32_t kLengthToStation = 1;
 inline constexpr int32_t kStationToLength = 2;
 inline constexpr int32_t kLengthToStationDistance = 3;
 
-void LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode);
+// False, with every argument unchanged, for an index outside 1 to the
+// station-line count (a line without a station line).
+bool LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode);
 
 // The 15-character station text of the result lists (15 blanks for an index
 // outside 1 to the station-line count).

@@ -144,6 +144,18 @@ TEST_F(Station, TextOfAnUnknownStationLineIsBlank) {
   EXPECT_EQ(t, std::string(15, ' '));
 }
 
+TEST_F(Station, NoConversionWithoutAStationLine) {
+  stationLine(0, 0, 100);
+  for (int32_t index : {0, 2, -1}) {
+    double length = 250.0, number = 7.0, remainder = 8.0;
+    EXPECT_FALSE(qx::LENSTA(index, length, number, remainder, qx::kLengthToStation));
+    EXPECT_FALSE(qx::LENSTA(index, length, number, remainder, qx::kStationToLength));
+    EXPECT_EQ(length, 250.0);
+    EXPECT_EQ(number, 7.0);
+    EXPECT_EQ(remainder, 8.0);
+  }
+}
+
 TEST_F(Station, StationLineOfALine) {
   stationLine(0, 0, 100);
   EXPECT_EQ(qx::stationLineOf(1), 1);
