@@ -523,3 +523,53 @@ TEST_F(WidenedElement, HalvingSearchThatFindsNothingEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+class PointSequenceJoints : public Crossing {
+ protected:
+  struct Point {
+    double length;
+    int32_t flags;
+  };
+  // Straights (0,0)-(50,0)-(50,50).
+  static std::vector<Point> sequence(double start, int32_t options, double& startDirection) {
+    openLine(1, "L1", 0, 0, 0);
+    addElement(1, 10, 50, 0, 0, 0, 0, 0);
+    addElement(1, 10, 50, 50, 0, 0, 0, 0);
+    build(1);
+    qx::PointBuffer points(10);
+    std::vector<int32_t> runStarts(5), runFlags(5);
+    int32_t count = 0, runs = 0;
+    qx::PNTSEQ(1, 10, 1.0, options, start, 0.0, points.arrays(), count, runs, runStarts.data(), runFlags.data());
+    std::vector<Point> out;
+    for (int32_t k = 0; k < count; ++k) out.push_back({points.length[std::size_t(k)], points.flags[std::size_t(k)]});
+    startDirection = count > 0 ? points.direction[0] : 0.0;
+    return out;
+  }
+};
+
+TEST_F(PointSequenceJoints, JointsOnceOrTwiceAndASnappedStart) {
+  double direction = 0.0;
+  // Without option 2 the joint is listed once, as the end of the first element.
+  std::vector<Point> p = sequence(0.0, 0, direction);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[1].length, 50.0);
+  EXPECT_EQ(p[1].flags, qx::kElementEnd);
+  // With option 2 it is listed twice: end (8) and start (4).
+  p = sequence(0.0, qx::kEveryJoint, direction);
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[1].flags, qx::kElementEnd);
+  EXPECT_EQ(p[2].flags, qx::kElementStart);
+  EXPECT_EQ(p[2].length, 50.0);
+  // A start within 1e-5 of the joint takes the joint: length 50, flag 4 and
+  // the direction of the second element.
+  p = sequence(50.0 - 5e-6, 0, direction);
+  ASSERT_GE(p.size(), 2u);
+  EXPECT_EQ(p.back().length, 100.0);
+  EXPECT_EQ(p[0].length, 50.0);
+  EXPECT_EQ(p[0].flags, qx::kElementStart);
+  EXPECT_NEAR(direction, kPi / 2, 1e-12);
+}
+
+}  // namespace
