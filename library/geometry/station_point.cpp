@@ -72,7 +72,6 @@ void STAPNT(int32_t line, double x, double y, int32_t& choice) {
         if (!haveNearest || d < nearest) {
           haveNearest = true;
           nearest = d;
-          choice = 0;
           nearestLine = j;
         }
       }
