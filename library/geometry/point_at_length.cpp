@@ -175,6 +175,11 @@ void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y,
     return;
   }
   const int32_t n = areas().kernel.lines.elementCount(line);
+  // A line without elements has no point and no end to extend.
+  if (n < 1) {
+    flag = -1;
+    return;
+  }
   double rest = length;
   int32_t e = 1;
   while (e <= n && rest > et.length(e, line)) {

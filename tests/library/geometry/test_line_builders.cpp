@@ -181,6 +181,25 @@ TEST_F(LineServicesTest, LengthsOutsideTheLineLieOnItsExtensions) {
   EXPECT_EQ(listing().size(), 6u);
 }
 
+// A line without elements is a valid row: a point at a length on it cannot
+// be reached, and nothing of another line's elements may stand in for it.
+TEST_F(LineServicesTest, LengthOnALineWithoutElementsIsNotReachable) {
+  buildTestLine(1);
+  int32_t status = 0;
+  qx::ELMCHN(1, status);
+  qx::LINSET(1);
+  openLine(2, "EMPTY", 0.0, 0.0, 0.0);
+  for (const double s : {-5.0, 0.0, 12.5}) {
+    int32_t element = 0, flag = 0;
+    double x = 77.0, y = 88.0, dir = 99.0;
+    qx::LENXY(2, element, s, x, y, dir, flag);
+    EXPECT_EQ(flag, -1) << s;
+    EXPECT_EQ(x, 77.0) << s;
+    EXPECT_EQ(y, 88.0) << s;
+    EXPECT_EQ(dir, 99.0) << s;
+  }
+}
+
 TEST_F(LineServicesTest, ChainPlacesBackwardsFromAGivenPoint) {
   // Element 1 by length with a blank start, points 1 and 2 given: the
   // direction at point 1 comes from element 2, the start is found backwards.
