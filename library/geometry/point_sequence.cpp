@@ -6,6 +6,7 @@
 
 #include "geometry/crossing.h"
 #include "geometry/divisions.h"
+#include "geometry/engine_link.h"
 #include "geometry/line_points.h"
 #include "geometry/sorting.h"
 #include "geometry/table_names.h"
@@ -86,7 +87,7 @@ PointBuffer::PointBuffer(int32_t capacity)
 PointArrays PointBuffer::arrays() { return {length.data(), x.data(), y.data(), direction.data(), flags.data()}; }
 
 void PNTCRS(int32_t line, double lower, double upper, int32_t& count, int32_t capacity, PointArrays points) {
-  const int32_t crosses = areas().engine.blockTable.crossCount(0);
+  const int32_t crosses = engine_link::blockCrossCount(0);
   for (int32_t i = 1; i <= crosses; ++i) {
     int32_t element = 0, flag = 0;
     double length = 0.0, x = 0.0, y = 0.0, direction = 0.0;
