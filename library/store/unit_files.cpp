@@ -323,6 +323,14 @@ int32_t IW_REWIND(int32_t unit) {
   return 0;
 }
 
+int32_t IW_ENDFILE(int32_t unit) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  slot->lastOperation = 1;
+  cutAfterWrite(*slot);
+  return 0;
+}
+
 int32_t IWB_WRITE(int32_t unit, std::initializer_list<Transfer> groups) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;

@@ -41,6 +41,9 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record);   // record-length col
 int32_t IWF_READ(int32_t unit, char* buffer);                // buffer of record-length bytes, blank-filled
 int32_t IWF_READ(int32_t unit, std::string& record);         // the same into a string of record length
 int32_t IW_REWIND(int32_t unit);
+// Ends the file at the current position (what a rewind after a write does),
+// also when nothing was written since the last rewind.
+int32_t IW_ENDFILE(int32_t unit);
 int32_t IWB_WRITE(int32_t unit, std::initializer_list<Transfer> groups);
 int32_t IWB_READ(int32_t unit, std::initializer_list<Transfer> groups);
 int32_t IWD_WRITE(int32_t unit, int32_t record, std::initializer_list<Transfer> groups);

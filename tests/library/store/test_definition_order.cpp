@@ -233,6 +233,16 @@ TEST_F(StoreTest, DeleteDropsTheDefiningItem) {
 }
 
 // A store that does not end within the walk limit is refused, not cut short.
+// Deleting the only item leaves an empty generation, not the cards that the
+// reused generation file held two changes ago.
+TEST_F(StoreTest, DeletingTheOnlyItemLeavesNothingStale) {
+  loadStore({"LINI X", "END"});
+  ASSERT_EQ(qx::dchange(lineDelete("X", true)), 0);  // the other generation now holds "LINI X"
+  loadStore({"LINI Y", "END"});
+  ASSERT_EQ(qx::dchange(lineDelete("Y", true)), 0);
+  EXPECT_TRUE(storeCards().empty());
+}
+
 TEST_F(StoreTest, WalkLimitRefusesTheChange) {
   std::vector<std::string> cards = {"CONT", "LINI A"};
   for (int k = 0; k < qx::kStoreWalkLimit; ++k) cards.push_back("DBG");
