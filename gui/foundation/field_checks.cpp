@@ -54,8 +54,10 @@ int FieldChecks::check(QLineEdit* edit) {
   } else {
     ShowMessage(title, field->failureText, MsgIcon::Exclamation);
   }
-  showing_ = false;
+  // The focus goes back while the check is still running: the control it
+  // leaves was never left by the user, so its own check does not run.
   edit->setFocus(Qt::OtherFocusReason);
+  showing_ = false;
   return result;
 }
 

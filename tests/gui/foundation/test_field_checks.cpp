@@ -89,6 +89,21 @@ class TestFieldChecks : public QObject {
     QCOMPARE(boxes.shown.size(), size_t(1));
   }
 
+  // Giving the focus back to a refused field is no leave of the field it
+  // comes from: a second bad field (filled by the form, not typed) is not
+  // checked, so the two cannot hand the focus to each other for ever.
+  void returningTheFocusChecksNoOtherField() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.whole->setText(QStringLiteral("1.5"));
+    dialog.real->setFocus();
+    QTest::keyClicks(dialog.real, QStringLiteral("12a"));
+    QTest::keyClick(dialog.real, Qt::Key_Tab);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("入力に誤りがあります。")});
+    QCOMPARE(QApplication::focusWidget(), dialog.real);
+  }
+
   void leavingForCancelChecksNothing() {
     qxtest::MessageRecorder boxes;
     Dialog dialog;
