@@ -106,6 +106,25 @@ class GridView : public QTableWidget {
     QTableWidget::mousePressEvent(event);
   }
 
+  // A click on a row (column) header selects whole rows (columns) and moves
+  // the active cell there: it is a leave of the cell, reported with newCol
+  // (newRow) kAll, and a refused leave swallows the click.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool rowHeader = watched == verticalHeader()->viewport();
+    if (event->type() == QEvent::MouseButtonPress && (rowHeader || watched == horizontalHeader()->viewport())) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QHeaderView* header = rowHeader ? verticalHeader() : horizontalHeader();
+      const int section = header->logicalIndexAt(mouse->position().toPoint());
+      const QModelIndex current = currentIndex();
+      if (mouse->button() == Qt::LeftButton && section >= 0 && current.isValid()) {
+        const int newCol = rowHeader ? SpreadGrid::kAll : section + 1;
+        const int newRow = rowHeader ? section + 1 : SpreadGrid::kAll;
+        if (!grid_->askLeave(newCol, newRow) || currentIndex() != current) return true;
+      }
+    }
+    return QTableWidget::eventFilter(watched, event);
+  }
+
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::RightButton) {
       const QModelIndex index = indexAt(event->position().toPoint());
@@ -284,6 +303,8 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent), view_(new GridView(th
   view_->setTabKeyNavigation(true);
   view_->setContextMenuPolicy(Qt::PreventContextMenu);
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  view_->horizontalHeader()->viewport()->installEventFilter(view_);
+  view_->verticalHeader()->viewport()->installEventFilter(view_);
   connect(view_->model(), &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
             if (quiet_ > 0) return;

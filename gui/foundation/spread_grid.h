@@ -12,7 +12,8 @@
 //    ticked, pasted with the keyboard); programmatic changes are silent;
 //  - leaveCell(col, row, newCol, newRow, &cancel): the user moves the active
 //    cell, or the focus leaves the grid for another control of the form
-//    (newCol = newRow = kAll); the cell's edit has been taken over already;
+//    (newCol = newRow = kAll), or a header click selects whole rows (newCol
+//    kAll) or columns (newRow kAll); the cell's edit has been taken over already;
 //    setting cancel keeps the active cell (and the focus) where it was;
 //  - keyDown(&key, shift) before the grid's own handling; key 0 swallows it;
 //  - rightClick(kRightButtonDown / kRightButtonUp, col, row, global position);

@@ -182,6 +182,45 @@ class TestSpreadGrid : public QObject {
     QVERIFY(form.grid->view()->isAncestorOf(QApplication::focusWidget()) || form.grid->view()->hasFocus());
   }
 
+  // A click on a row or column header moves the active cell as well (it
+  // selects whole rows or columns): it is a leave like any other, and a
+  // refused leave keeps the cell and its editor's text.
+  void headerClickIsALeaveOfTheCell() {
+    Form form;
+    std::vector<QString> shown;
+    refuseNonNumbers(form.grid, &shown, form.cancel);
+    QSignalSpy leaves(form.grid, &SpreadGrid::leaveCell);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(2, 2);
+    typeInCell(form.grid, QStringLiteral("1x"));
+    const QHeaderView* rows = form.grid->view()->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(rows->width() / 2, rows->sectionViewportPosition(4) + rows->sectionSize(4) / 2));
+    QCOMPARE(shown.size(), size_t(1));
+    QCOMPARE(form.grid->text(2, 2), QStringLiteral("1x"));
+    QCOMPARE(form.grid->activeCol(), 2);
+    QCOMPARE(form.grid->activeRow(), 2);
+    QCOMPARE(leaves.last().at(2).toInt(), SpreadGrid::kAll);  // whole row 5
+    QCOMPARE(leaves.last().at(3).toInt(), 5);
+    const QHeaderView* cols = form.grid->view()->horizontalHeader();
+    QTest::mouseClick(cols->viewport(), Qt::LeftButton, {},
+                      QPoint(cols->sectionViewportPosition(3) + cols->sectionSize(3) / 2, cols->height() / 2));
+    QCOMPARE(shown.size(), size_t(2));
+    QCOMPARE(form.grid->activeCol(), 2);
+    QCOMPARE(form.grid->activeRow(), 2);
+    QCOMPARE(leaves.last().at(2).toInt(), 4);  // whole column 4
+    QCOMPARE(leaves.last().at(3).toInt(), SpreadGrid::kAll);
+
+    // A number passes: the header click selects the whole row.
+    form.grid->setText(2, 2, QStringLiteral("1.5"));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      QPoint(rows->width() / 2, rows->sectionViewportPosition(4) + rows->sectionSize(4) / 2));
+    QCOMPARE(form.grid->activeRow(), 5);
+    QCOMPARE(form.grid->selectedBlock().col, SpreadGrid::kAll);
+    QCOMPARE(form.grid->selectedBlock().row, 5);
+  }
+
   void leaveHandlerMayChooseTheNextCell() {
     Form form;
     form.grid->setLocked(2, 1, true);
