@@ -20,7 +20,7 @@ const QString kIndentIn = QStringLiteral("入\u3000");
 const QString kIndentOut = QStringLiteral("出\u3000");
 
 void appendLine(const QString& path, const QString& text, int16_t indent) {
-  const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd H:mm:ss ")) +
+  const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd H:mm:ss")) +
                        QString(indent, QLatin1Char(' ')) + text + QStringLiteral("\r\n");
   const QByteArray bytes = toAnsi(line);
   const int fd = OpenForAppend(path);

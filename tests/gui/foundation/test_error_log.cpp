@@ -28,7 +28,8 @@ QStringList logLines(const QString& path) {
   return text.split(QStringLiteral("\r\n"));
 }
 
-const QRegularExpression kDated(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}:\\d{2} "));
+// The date and time are followed directly by the indent blanks, then the text.
+const QRegularExpression kDated(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}:\\d{2}"));
 
 // The text after the date and time of a dated line.
 QString entry(const QString& line) { return line.mid(kDated.match(line).capturedLength()); }
