@@ -165,9 +165,8 @@ struct RangeArrays {
   double* endRemainders;
 };
 
-// Copies the breaks and ranges into the caller's arrays of maxst0 and maxst1 entries.
-void putBreaksAndRanges(const qx::StationDefinition& d, BreakArrays b, int32_t* breakCount, RangeArrays r,
-                        int32_t* rangeCount) {
+// Blanks the caller's maxst1 ranges, found or not.
+void clearRanges(RangeArrays r) {
   const int32_t maxst1 = qx::areas().limits.maxst1;
   for (int32_t k = 0; k < maxst1; ++k) {
     std::memset(r.left + 5 * k, ' ', 5);
@@ -177,6 +176,11 @@ void putBreaksAndRanges(const qx::StationDefinition& d, BreakArrays b, int32_t* 
     r.endNumbers[k] = 0;
     r.endRemainders[k] = 0.0;
   }
+}
+
+// Copies the breaks and ranges into the caller's arrays of maxst0 and maxst1 entries.
+void putBreaksAndRanges(const qx::StationDefinition& d, BreakArrays b, int32_t* breakCount, RangeArrays r,
+                        int32_t* rangeCount) {
   for (std::size_t k = 0; k < d.breaks.size(); ++k) {
     b.kinds[k] = d.breaks[k].kind;
     b.startNumbers[k] = d.breaks[k].startNumber;
@@ -208,6 +212,9 @@ QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number
       !breakStartRemainders || !breakEndNumbers || !breakEndRemainders || !breakCount || !rangeLeft || !rangeRight ||
       !rangeStartNumbers || !rangeStartRemainders || !rangeEndNumbers || !rangeEndRemainders || !rangeCount)
     return -1;
+  const RangeArrays ranges{rangeLeft, rangeRight, rangeStartNumbers, rangeStartRemainders, rangeEndNumbers,
+                           rangeEndRemainders};
+  clearRanges(ranges);
   qx::StationDefinition d;
   const int32_t result = qx::GETSTALALL(nameArgument(line), d);
   if (result == -1) return result;
@@ -217,10 +224,7 @@ QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number
   *remainder = d.remainder;
   *displayMode = d.displayMode;
   putBreaksAndRanges(d, {breakKinds, breakStartNumbers, breakStartRemainders, breakEndNumbers, breakEndRemainders},
-                     breakCount,
-                     {rangeLeft, rangeRight, rangeStartNumbers, rangeStartRemainders, rangeEndNumbers,
-                      rangeEndRemainders},
-                     rangeCount);
+                     breakCount, ranges, rangeCount);
   return result;
 }
 

@@ -161,6 +161,25 @@ TEST_F(StationDefinitions, RangeExportsNeedAStationItem) {
   EXPECT_TRUE(stationCards().empty());
 }
 
+TEST_F(StationDefinitions, ALineWithoutStationsGetsClearedRanges) {
+  loadStore(kLines);
+  Stations s;
+  s.rangeStartNumbers.fill(7);
+  s.rangeEndRemainders.fill(7.5);
+  s.element = 9;
+  EXPECT_EQ(s.get("B    "), -1);
+  // The ranges are cleared before the search, the rest is left alone.
+  EXPECT_EQ(std::string(s.left, 20), std::string(20, ' '));
+  EXPECT_EQ(std::string(s.right, 20), std::string(20, ' '));
+  EXPECT_EQ(std::string(s.left + 20, 5), "ggggg");
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(s.rangeStartNumbers[std::size_t(k)], 0);
+    EXPECT_EQ(s.rangeEndRemainders[std::size_t(k)], 0.0);
+  }
+  EXPECT_EQ(s.rangeStartNumbers[4], 7);
+  EXPECT_EQ(s.element, 9);
+}
+
 TEST_F(StationDefinitions, CountsBeyondTheArraysAreRefused) {
   loadStore(kLines);
   Stations s;
