@@ -123,6 +123,38 @@ TEST_F(IndependentLines, BasePointCardKeepsTheSignOfEveryAnglePart) {
   EXPECT_EQ(back->distance, 25.0);
 }
 
+TEST_F(IndependentLines, AnglePartsRoundTripThroughThePackedField) {
+  loadStore(kEmpty);
+  // Packed dd.mmss with seconds to a tenth; every part carries the sign.
+  struct Case {
+    int32_t degrees, minutes;
+    double seconds;
+    const char* packed;
+    int32_t backDegrees, backMinutes;
+    double backSeconds;
+  } const cases[] = {
+      {0, -30, 0.0, "-.3", 0, -30, 0.0},           {0, 0, -0.5, "-.00005", 0, 0, -0.5},
+      {10, 5, 7.5, "10.05075", 10, 5, 7.5},        {-180, 0, 0.0, "-180.", -180, 0, 0.0},
+      {45, 0, 30.05, "45.00301", 45, 0, 30.1},     {0, 59, 59.99, "1.0", 1, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    auto r = blankRecord("C    ");
+    r->count = 1;
+    setRow(*r, 1, true, 1, 1);
+    r->method = 1;
+    r->degrees = c.degrees, r->minutes = c.minutes, r->seconds = c.seconds;
+    ASSERT_EQ(put("C    ", *r), 0) << c.packed;
+    const std::vector<std::string> cards = lineCards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(qx::fixcol::trimRight(std::string_view(cards[1]).substr(50, 10)), c.packed) << cards[1];
+    auto back = blankRecord("     ");
+    ASSERT_EQ(get("C    ", *back), 0);
+    EXPECT_EQ(back->degrees, c.backDegrees) << c.packed;
+    EXPECT_EQ(back->minutes, c.backMinutes) << c.packed;
+    EXPECT_NEAR(back->seconds, c.backSeconds, 1e-9) << c.packed;
+  }
+}
+
 TEST_F(IndependentLines, RowCountsBeyondTheRecordOrTheElementLimitAreRefused) {
   loadStore(kEmpty);
   const std::vector<std::string> before = storeCards();

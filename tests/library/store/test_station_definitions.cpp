@@ -150,6 +150,58 @@ TEST_F(StationDefinitions, BreaksAndRangesRoundTrip) {
   EXPECT_TRUE(stationCards().empty());
 }
 
+TEST_F(StationDefinitions, SinglePurposeExportsRoundTrip) {
+  loadStore(kLines);
+  int32_t element = 2, number = 3, interval = -20;
+  double remainder = 5.5;
+  ASSERT_EQ(PUTSTAL("A    ", &element, &number, &interval, &remainder), 0);
+  Stations s;
+  s.displayMode = 1;
+  s.breakCount = 1;
+  s.kinds[0] = 2;
+  s.startNumbers[0] = 4;
+  s.startRemainders[0] = 1.25;
+  s.endNumbers[0] = 5;
+  s.endRemainders[0] = 0.001;
+  s.rangeCount = 2;
+  s.range(0, "     ", "B    ", 0, 0);  // open at both ends
+  s.range(1, "A    ", "     ", 1, 2);
+  s.rangeStartRemainders[1] = 0.5;
+  s.rangeEndRemainders[1] = 9.75;
+  ASSERT_EQ(s.putRanges("A    "), 0);
+
+  Stations back;
+  ASSERT_EQ(GETFUKUSUSTAL1("A    ", &back.displayMode, back.kinds.data(), back.startNumbers.data(),
+                           back.startRemainders.data(), back.endNumbers.data(), back.endRemainders.data(),
+                           &back.breakCount, back.left, back.right, back.rangeStartNumbers.data(),
+                           back.rangeStartRemainders.data(), back.rangeEndNumbers.data(),
+                           back.rangeEndRemainders.data(), &back.rangeCount),
+            0);
+  EXPECT_EQ(back.displayMode, 1);
+  ASSERT_EQ(back.breakCount, 1);
+  EXPECT_EQ(back.kinds[0], 2);
+  EXPECT_EQ(back.startNumbers[0], 4);
+  EXPECT_DOUBLE_EQ(back.startRemainders[0], 1.25);
+  EXPECT_EQ(back.endNumbers[0], 5);
+  EXPECT_DOUBLE_EQ(back.endRemainders[0], 0.001);
+  ASSERT_EQ(back.rangeCount, 2);
+  EXPECT_EQ(std::string(back.left, 10), "     A    ");
+  EXPECT_EQ(std::string(back.right, 10), "B         ");
+  EXPECT_EQ(back.rangeStartNumbers[1], 1);
+  EXPECT_DOUBLE_EQ(back.rangeStartRemainders[1], 0.5);
+  EXPECT_EQ(back.rangeEndNumbers[1], 2);
+  EXPECT_DOUBLE_EQ(back.rangeEndRemainders[1], 9.75);
+
+  // The station reference stayed as PUTSTAL gave it.
+  int32_t e = 0, n = 0, d = 0;
+  double r = 0.0;
+  ASSERT_EQ(GETSTAL("A    ", &e, &n, &d, &r), 0);
+  EXPECT_EQ(e, 2);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(d, -20);
+  EXPECT_DOUBLE_EQ(r, 5.5);
+}
+
 TEST_F(StationDefinitions, RangeExportsNeedAStationItem) {
   loadStore(kLines);
   Stations s;
