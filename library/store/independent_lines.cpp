@@ -26,7 +26,13 @@ constexpr std::array<std::string_view, 6> kTransitionTexts = {"     ", "CLT  ", 
 constexpr std::string_view kExactZero15 = "0.             ";
 constexpr std::string_view kBlank15 = "               ";
 
-std::string name5(const char* bytes) { return std::string(bytes, 5); }
+// A 5-byte name as the caller passes it; NUL bytes (a record cleared with
+// zeros) stand for blanks, so that no NUL reaches a card of the data file.
+std::string name5(const char* bytes) {
+  std::string name(bytes, 5);
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  return name;
+}
 
 void showLineMessage(const std::string& name, std::string_view before, std::string_view after) {
   showMessage(kLibraryTitle, cp932(before) + name + cp932(after), MessageIcon::Exclamation);
@@ -335,6 +341,8 @@ QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) {
   if (name == nullptr || record == nullptr) return -1;
   qx::LiniTpRecord typed;
   std::memcpy(&typed, record, sizeof typed);
+  const std::string baseName = qx::name5(typed.baseName);
+  std::memcpy(typed.baseName, baseName.data(), 5);
   return qx::PUTLINITP(qx::name5(name), typed);
 }
 

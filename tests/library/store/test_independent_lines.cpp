@@ -123,6 +123,24 @@ TEST_F(IndependentLines, BasePointCardKeepsTheSignOfEveryAnglePart) {
   EXPECT_EQ(back->distance, 25.0);
 }
 
+// A record cleared with zeros leaves NUL bytes in the base-line name: the
+// card gets blanks there, never NUL bytes.
+TEST_F(IndependentLines, NulBytesOfANameBecomeBlanksOnTheCard) {
+  loadStore(kEmpty);
+  auto r = blankRecord("N    ");
+  std::memset(r->baseName, 0, 5);
+  r->count = 2;
+  setRow(*r, 1, true, 10, 20);
+  setRow(*r, 2, true, 60, 20);
+  r->method = 1;
+  ASSERT_EQ(PUTLINITP("N\0\0\0\0", reinterpret_cast<const char*>(r.get())), 0);
+  const std::vector<std::string> cards = lineCards();
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_EQ(cards[0].substr(0, 10), "LINI N    ");
+  EXPECT_EQ(cards[2].substr(0, 15), "LINIC         1");
+  for (const std::string& card : cards) EXPECT_EQ(card.find('\0'), std::string::npos);
+}
+
 TEST_F(IndependentLines, AnglePartsRoundTripThroughThePackedField) {
   loadStore(kEmpty);
   // Packed dd.mmss with seconds to a tenth; every part carries the sign.
