@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev libgl-dev libpugixml-dev fonts-noto-cjk)
-[ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do
