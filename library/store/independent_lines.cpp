@@ -17,6 +17,7 @@
 #include "store/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
+#include "store/name_argument.h"
 
 namespace qx {
 namespace {
@@ -25,14 +26,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kTransitionTexts = {"     ", "CLT  ", "CUB  ", "CUBTL", "SIN  ", "SINTL"};
 constexpr std::string_view kExactZero15 = "0.             ";
 constexpr std::string_view kBlank15 = "               ";
-
-// A 5-byte name as the caller passes it; NUL bytes (a record cleared with
-// zeros) stand for blanks, so that no NUL reaches a card of the data file.
-std::string name5(const char* bytes) {
-  std::string name(bytes, 5);
-  std::replace(name.begin(), name.end(), '\0', ' ');
-  return name;
-}
 
 void showLineMessage(const std::string& name, std::string_view before, std::string_view after) {
   showMessage(kLibraryTitle, cp932(before) + name + cp932(after), MessageIcon::Exclamation);
@@ -332,7 +325,7 @@ QX_EXPORT int32_t GETLINITP(const char* name, char* record) {
   // Fields the item does not supply keep the caller's bytes.
   qx::LiniTpRecord typed;
   std::memcpy(&typed, record, sizeof typed);
-  const int32_t result = qx::GETLINITP(qx::name5(name), typed);
+  const int32_t result = qx::GETLINITP(qx::nameArgument(name), typed);
   if (result == 0) std::memcpy(record, &typed, sizeof typed);
   return result;
 }
@@ -341,14 +334,14 @@ QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) {
   if (name == nullptr || record == nullptr) return -1;
   qx::LiniTpRecord typed;
   std::memcpy(&typed, record, sizeof typed);
-  const std::string baseName = qx::name5(typed.baseName);
+  const std::string baseName = qx::nameArgument(typed.baseName);
   std::memcpy(typed.baseName, baseName.data(), 5);
-  return qx::PUTLINITP(qx::name5(name), typed);
+  return qx::PUTLINITP(qx::nameArgument(name), typed);
 }
 
 QX_EXPORT int32_t DELLINITP(const char* name) {
   if (name == nullptr) return -1;
-  return qx::DELLINITP(qx::name5(name));
+  return qx::DELLINITP(qx::nameArgument(name));
 }
 
 QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
@@ -357,7 +350,7 @@ QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radius
   if (name == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::LinePoints points;
   int32_t n = 0;
-  const int32_t result = qx::GETLINI(qx::name5(name), points, n);
+  const int32_t result = qx::GETLINI(qx::nameArgument(name), points, n);
   if (result != 0) return result;
   columns.store(points, n);
   *count = n;
@@ -382,12 +375,12 @@ QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, co
     points.parameter.assign(parameter, parameter + n);
     points.length.assign(length, length + n);
   }
-  return qx::PUTLINI(qx::name5(name), points, n);
+  return qx::PUTLINI(qx::nameArgument(name), points, n);
 }
 
 QX_EXPORT int32_t DELLINI(const char* name) {
   if (name == nullptr) return -1;
-  return qx::PUTLINI(qx::name5(name), qx::LinePoints{}, -1);
+  return qx::PUTLINI(qx::nameArgument(name), qx::LinePoints{}, -1);
 }
 
 QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
@@ -396,7 +389,7 @@ QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* 
   if (name == nullptr || codes == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::LinePoints points;
   int32_t n = 0;
-  const int32_t result = qx::GETRESOLVEDIP(qx::name5(name), points, n);
+  const int32_t result = qx::GETRESOLVEDIP(qx::nameArgument(name), points, n);
   if (result != 0) return result;
   columns.store(points, n);
   // Row 1 of the codes is not written.
@@ -408,7 +401,7 @@ QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* 
 QX_EXPORT int32_t GETRELLINE(const char* name, char* names) {
   if (name == nullptr || names == nullptr) return -1;
   std::vector<std::string> lines;
-  const int32_t result = qx::GETRELLINE(qx::name5(name), lines);
+  const int32_t result = qx::GETRELLINE(qx::nameArgument(name), lines);
   if (result != 0) return result;
   const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
   std::memset(names, ' ', std::size_t(slots) * 5);

@@ -5,6 +5,7 @@
 #include "store/data_areas.h"
 #include "store/name_queries.h"
 #include "store/record_store.h"
+#include "store/name_argument.h"
 
 namespace qx {
 namespace {
@@ -78,14 +79,12 @@ int32_t GETALLKIND(int32_t mask, int32_t capacity, std::vector<NameKindEntry>& e
 
 namespace {
 
-std::string nameArgument(const char* name) { return std::string(name, 5); }
-
 }  // namespace
 
 QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind) {
   if (name == nullptr || lineOrCross == nullptr || itemKind == nullptr || subKind == nullptr) return -1;
   qx::NameKindEntry entry;
-  if (qx::GETKIND(nameArgument(name), entry) != 0) return -1;
+  if (qx::GETKIND(qx::nameArgument(name), entry) != 0) return -1;
   *lineOrCross = entry.nameKind;
   *itemKind = entry.itemKind;
   *subKind = entry.subKind;

@@ -6,6 +6,7 @@
 #include "geometry/line_lookup.h"
 #include "geometry/table_names.h"
 #include "store/data_areas.h"
+#include "store/name_argument.h"
 
 namespace qx {
 
@@ -45,13 +46,11 @@ void putNames(char* out, const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) std::memcpy(out + i * 5, names[i].data(), 5);
 }
 
-std::string nameArgument(const char* name) { return std::string(name, 5); }
-
 }  // namespace
 
 QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind) {
   if (name == nullptr || kind == nullptr) return -1;
-  return qx::LNCHK(nameArgument(name), *kind);
+  return qx::LNCHK(qx::nameArgument(name), *kind);
 }
 
 QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) {

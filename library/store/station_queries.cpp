@@ -12,6 +12,7 @@
 #include "store/name_fields.h"
 #include "store/fixcol.h"
 #include "store/record_store.h"
+#include "store/name_argument.h"
 
 namespace qx {
 
@@ -146,8 +147,6 @@ int32_t LENGTH2STATION2(double distance, const std::string& line, double& number
 
 namespace {
 
-std::string nameArgument(const char* name) { return std::string(name, 5); }
-
 struct BreakArrays {
   int32_t* kinds;
   int32_t* startNumbers;
@@ -216,7 +215,7 @@ QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number
                            rangeEndRemainders};
   clearRanges(ranges);
   qx::StationDefinition d;
-  const int32_t result = qx::GETSTALALL(nameArgument(line), d);
+  const int32_t result = qx::GETSTALALL(qx::nameArgument(line), d);
   if (result == -1) return result;
   *element = d.element;
   *number = d.number;
@@ -273,13 +272,13 @@ QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number
                             rangeEndRemainders},
                            *rangeCount, d))
     return -1;
-  return qx::PUTSTALALL(nameArgument(line), d, *mode);
+  return qx::PUTSTALALL(qx::nameArgument(line), d, *mode);
 }
 
 QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder) {
   if (!line || !element || !number || !interval || !remainder) return -1;
   qx::StationDefinition d;
-  const int32_t read = qx::GETSTALALL(nameArgument(line), d);
+  const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
   // An item with more breaks than the calculation holds is not rewritten:
   // its breaks would be lost.
   if (read == -2) return -2;
@@ -293,15 +292,15 @@ QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, i
   d.number = *number;
   d.interval = *interval;
   d.remainder = *remainder;
-  return qx::PUTSTALALL(nameArgument(line), d, 1);
+  return qx::PUTSTALALL(qx::nameArgument(line), d, 1);
 }
 
 QX_EXPORT int32_t DELSTAL(const char* line) {
   if (!line) return -1;
   qx::StationDefinition d;
-  const int32_t read = qx::GETSTALALL(nameArgument(line), d);
+  const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
   if (read != 0) return read;
-  return qx::PUTSTALALL(nameArgument(line), d, 0);
+  return qx::PUTSTALALL(qx::nameArgument(line), d, 0);
 }
 
 QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
@@ -311,7 +310,7 @@ QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
                                  double* rangeEndRemainders, int32_t* rangeCount) {
   if (!line) return -1;
   qx::StationDefinition d;
-  const int32_t read = qx::GETSTALALL(nameArgument(line), d);
+  const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
   if (read != 0) return read;
   int32_t write = 1;
   return PUTSTALALL(line, &d.element, &d.number, &d.interval, &d.remainder, displayMode, breakKinds,
@@ -323,16 +322,16 @@ QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
 QX_EXPORT int32_t DELFUKUSUSTAL1(const char* line) {
   if (!line) return -1;
   qx::StationDefinition d;
-  const int32_t read = qx::GETSTALALL(nameArgument(line), d);
+  const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
   if (read != 0) return read;
   d.ranges.clear();
-  return qx::PUTSTALALL(nameArgument(line), d, 1);
+  return qx::PUTSTALALL(qx::nameArgument(line), d, 1);
 }
 
 QX_EXPORT int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder) {
   if (!line || !element || !number || !interval || !remainder) return -1;
   qx::StationDefinition d;
-  const int32_t result = qx::GETSTALALL(nameArgument(line), d);
+  const int32_t result = qx::GETSTALALL(qx::nameArgument(line), d);
   if (result == -1) return result;
   *element = d.element;
   *number = d.number;
@@ -356,18 +355,18 @@ QX_EXPORT int32_t GETFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
 QX_EXPORT int32_t ISSTAL(const char* line) {
   if (!line) return 0;
   qx::StationDefinition d;
-  return qx::GETSTALALL(nameArgument(line), d) == 0 ? -1 : 0;
+  return qx::GETSTALALL(qx::nameArgument(line), d) == 0 ? -1 : 0;
 }
 
 QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text) {
   if (!distance || !line || !text) return -1;
   std::string station;
-  const int32_t result = qx::LENGTH2STATION(*distance, nameArgument(line), station);
+  const int32_t result = qx::LENGTH2STATION(*distance, qx::nameArgument(line), station);
   if (result == 0) std::memcpy(text, station.data(), 16);
   return result;
 }
 
 QX_EXPORT int32_t LENGTH2STATION2(double* distance, const char* line, double* number, double* remainder) {
   if (!distance || !line || !number || !remainder) return -1;
-  return qx::LENGTH2STATION2(*distance, nameArgument(line), *number, *remainder);
+  return qx::LENGTH2STATION2(*distance, qx::nameArgument(line), *number, *remainder);
 }
