@@ -66,6 +66,19 @@ double transitionChord(int32_t code, double RB, double RE, double X) {
   return std::hypot(x, y);
 }
 
+// Directions at the two ends of a clothoid run from curvature length Lb to Le
+// whose chord has the direction alpha: the local tangents turned by the
+// chord's local azimuth.
+void clothoidEndDirections(int32_t local, double A, double Lb, double Le, double alpha, double& startDirection,
+                           double& endDirection) {
+  double xb = 0, yb = 0, tb = 0, xe = 0, ye = 0, te = 0;
+  CLTTAU(local, A, Lb, xb, yb, tb);
+  CLTTAU(local, A, Le, xe, ye, te);
+  const double gamma = AZIMTH(xb, yb, xe, ye);
+  startDirection = alpha - gamma + tb;
+  endDirection = alpha - gamma + te;
+}
+
 }  // namespace
 
 void ELMANG(double x0, double y0, double x1, double y1, double startRadius, double endRadius,
@@ -86,12 +99,7 @@ void ELMANG(double x0, double y0, double x1, double y1, double startRadius, doub
       const int32_t local = tens * 10 + units;
       const double Lb = RB == 0.0 ? 0.0 : std::abs(A * A / RB);
       const double Le = RE == 0.0 ? 0.0 : std::abs(A * A / RE);
-      double xb = 0, yb = 0, tb = 0, xe = 0, ye = 0, te = 0, gamma = 0;
-      CLTTAU(local, A, Lb, xb, yb, tb);
-      CLTTAU(local, A, Le, xe, ye, te);
-      gamma = AZIMTH(xb, yb, xe, ye);
-      startDirection = alpha - gamma + tb;
-      endDirection = alpha - gamma + te;
+      clothoidEndDirections(local, A, Lb, Le, alpha, startDirection, endDirection);
     } else {
       const double d = std::hypot(x1 - x0, y1 - y0);
       const double disc = 4.0 * RB * RB - d * d;
@@ -106,12 +114,7 @@ void ELMANG(double x0, double y0, double x1, double y1, double startRadius, doub
     const int32_t local = localTransitionCode(1, RB, RE, true);
     const double Lb = RB == 0.0 ? 0.0 : std::abs(ELMLEN(local, RB, 0.0, A));
     const double Le = RE == 0.0 ? 0.0 : std::abs(ELMLEN(local, 0.0, RE, A));
-    double xb = 0, yb = 0, tb = 0, xe = 0, ye = 0, te = 0, gamma = 0;
-    CLTTAU(local, A, Lb, xb, yb, tb);
-    CLTTAU(local, A, Le, xe, ye, te);
-    gamma = AZIMTH(xb, yb, xe, ye);
-    startDirection = alpha - gamma + tb;
-    endDirection = alpha - gamma + te;
+    clothoidEndDirections(local, A, Lb, Le, alpha, startDirection, endDirection);
     return;
   }
   const int32_t family = code < 300 ? 2 : 3;

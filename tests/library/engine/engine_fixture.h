@@ -15,6 +15,7 @@
 #include "store/fixcol.h"
 #include "store/unit_files.h"
 #include "support/message_recorder.h"
+#include "support/listing.h"
 
 namespace qxtest {
 
@@ -112,13 +113,7 @@ class EngineTest : public testing::Test {
   }
 
   // The listing as UTF-8 lines.
-  static std::vector<std::string> listing() {
-    std::vector<std::string> lines;
-    qx::IW_REWIND(46);
-    std::string record;
-    while (qx::IWF_READ(46, record) == 0) lines.push_back(qx::utf8FromCp932(qx::fixcol::trimRight(record)));
-    return lines;
-  }
+  static std::vector<std::string> listing() { return listingLines(); }
   // The raw bytes of the listing file.
   static std::string listingBytes() {
     qx::IW_REWIND(46);

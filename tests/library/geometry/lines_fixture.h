@@ -13,6 +13,7 @@
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
+#include "support/listing.h"
 
 class LineServicesTest : public testing::Test {
  public:
@@ -64,12 +65,6 @@ class LineServicesTest : public testing::Test {
     et.length(e, l) = length;
   }
   // The listing as UTF-8 lines.
-  static std::vector<std::string> listing() {
-    std::vector<std::string> lines;
-    qx::IW_REWIND(46);
-    std::string record;
-    while (qx::IWF_READ(46, record) == 0) lines.push_back(qx::utf8FromCp932(qx::fixcol::trimRight(record)));
-    return lines;
-  }
+  static std::vector<std::string> listing() { return qxtest::listingLines(); }
   static constexpr double kNo = qx::geo::kNoValue;
 };
