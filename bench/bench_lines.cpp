@@ -1,7 +1,7 @@
 // One change of an independent line with the full recalculation that
-// follows it, on data sets of 10, 100 and 300 independent lines of 20
-// elements each. The recalculation builds every line again, so its cost
-// should grow linearly with the lines.
+// follows it, on data sets of 10, 30, 100 and 300 independent lines of 20
+// elements each, and the reading of such a data file. The recalculation
+// builds every line again, so its cost should grow linearly with the lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -73,15 +73,18 @@ std::unique_ptr<qx::LiniTpRecord> firstLine() {
   return r;
 }
 
-void PutIndependentLine(benchmark::State& state) {
-  const int n = int(state.range(0));
-  // The standard limits of the program with room for 300 lines.
+// The standard limits of the program with room for 300 lines.
+bool startLibrary(benchmark::State& state) {
   int32_t limits[22] = {4200000, 310, kElements + 10, 300, 10, 30, 10, 8, 10, 15, 10, 4,
                         6,       2000, 3,             1,   30, 4,  0,  0, 10, 0};
-  if (INITDLL250(limits) != 0) {
-    state.SkipWithError("library start failed");
-    return;
-  }
+  if (INITDLL250(limits) == 0) return true;
+  state.SkipWithError("library start failed");
+  return false;
+}
+
+void PutIndependentLine(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!startLibrary(state)) return;
   const std::string path = writeDataSet(n);
   if (READFILE(path.c_str()) != 0) {
     state.SkipWithError("data set not read");
@@ -100,6 +103,24 @@ void PutIndependentLine(benchmark::State& state) {
   TERMDLL();
   std::filesystem::remove(path);
 }
-BENCHMARK(PutIndependentLine)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(PutIndependentLine)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// READFILE of the data set: the cards into the store and the whole
+// recalculation.
+void ReadDataSet(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!startLibrary(state)) return;
+  const std::string path = writeDataSet(n);
+  for (auto _ : state) {
+    if (READFILE(path.c_str()) != 0) {
+      state.SkipWithError("data set not read");
+      break;
+    }
+  }
+  state.SetComplexityN(n);
+  TERMDLL();
+  std::filesystem::remove(path);
+}
+BENCHMARK(ReadDataSet)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -1,0 +1,239 @@
+// The files a change leaves behind, byte for byte: the saved data file, both
+// store generations, the result listings and the engine's work files, over a
+// few data sets and changes. Each file is compared by its size and a 64-bit
+// FNV-1a digest against the values the library produced when this test was
+// written, so that work on the speed of the text and file paths cannot change
+// a byte unnoticed.
+//
+// A change that is meant to alter an output updates the table: run the test
+// with QX_PRINT_DIGESTS=1 and it prints the table as it finds it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/data_file.h"
+#include "store/fixcol.h"
+#include "store/independent_lines.h"
+#include "store/station_queries.h"
+#include "store_fixture.h"
+#include "support/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Store generations, listing, fallback listing, card work file, work stream,
+// the other text work files and the direct-access result files.
+constexpr int32_t kWatchedUnits[] = {41, 42, 46, 47, 11, 12, 13, 21, 24, 25};
+
+uint64_t fnv1a(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+std::string digestLine(const std::string& what, const std::string& bytes) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s %zu %016llx", what.c_str(), bytes.size(),
+                static_cast<unsigned long long>(fnv1a(bytes)));
+  return line;
+}
+
+// One element pattern repeated: straight 50, clothoid A 100 into R 200,
+// arc R 200 over 30, clothoid back to a straight.
+struct ElementValues {
+  double radiusStart, radiusEnd, parameter, length;
+};
+constexpr ElementValues kPattern[4] = {{0, 0, 0, 50}, {0, 200, 100, 50}, {200, 0, 0, 30}, {200, 0, 100, 50}};
+constexpr int kElements = 20;
+
+std::string lineName(int k) {
+  char name[16];
+  std::snprintf(name, sizeof name, "L%03d ", k % 1000);
+  return std::string(name, 5);
+}
+
+// A data file of n independent lines of 20 elements, each 1 km north of the last.
+std::string linesDataSet(int n) {
+  std::string text = "CONT QUIMBLEX\r\nTITL     1LINES\r\n";
+  for (int k = 1; k <= n; ++k) {
+    qx::fixcol::Writer header("(A5,A5,2F15.3)");
+    header << std::string_view("LINI ") << std::string_view(lineName(k)) << 0.0 << 1000.0 * k;
+    text += header.str() + "\r\n";
+    for (int e = 0; e < kElements; ++e) {
+      const ElementValues& v = kPattern[e % 4];
+      qx::fixcol::Writer element("(A5,35X,4F10.3)");
+      element << std::string_view("LINI1") << v.radiusStart << v.radiusEnd << v.parameter << v.length;
+      text += element.str() + "\r\n";
+    }
+  }
+  // Output ranges over some of the lines, with a title and a width card.
+  return text + "LPRT L001 L002\r\nLPRTNL002 SECOND LINE\r\nLPRT1    1    0    2\r\nLPRTWL001\r\nCPRT\r\nEND\r\n";
+}
+
+std::unique_ptr<qx::LiniTpRecord> changedLine(const std::string& name, double y, double lastLength) {
+  auto r = std::make_unique<qx::LiniTpRecord>();
+  std::memset(r.get(), 0, sizeof(qx::LiniTpRecord));
+  std::memcpy(r->name, name.data(), 5);
+  std::memset(r->baseName, ' ', 5);
+  r->count = kElements + 1;
+  r->given[0] = -1;
+  r->y[0] = y;
+  for (int e = 0; e < kElements; ++e) {
+    const ElementValues& v = kPattern[e % 4];
+    r->radiusStart[e + 1] = v.radiusStart;
+    r->radiusEnd[e + 1] = v.radiusEnd;
+    r->parameter[e + 1] = v.parameter;
+    r->length[e + 1] = e + 1 == kElements ? lastLength : v.length;
+  }
+  return r;
+}
+
+class OutputBytes : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "output_bytes";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    qxtest::StoreTest::TearDown();
+  }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // The digests of every watched unit's file as the library left it.
+  void capture(const std::string& checkpoint) {
+    for (int32_t unit : kWatchedUnits) {
+      const std::string file = qx::unitPath(unit);
+      if (file.empty()) continue;
+      found_.push_back(digestLine(checkpoint + " unit" + std::to_string(unit), qxtest::fileBytes(file)));
+    }
+  }
+  void save(const std::string& checkpoint) {
+    const std::string file = path(checkpoint + ".qxa");
+    ASSERT_EQ(WRITEFILE(file.c_str()), 0);
+    found_.push_back(digestLine(checkpoint + " saved", qxtest::fileBytes(file)));
+  }
+
+  void compare(const std::vector<std::string>& expected) {
+    if (std::getenv("QX_PRINT_DIGESTS") != nullptr) {
+      for (const std::string& line : found_) std::printf("      \"%s\",\n", line.c_str());
+    }
+    ASSERT_EQ(found_.size(), expected.size());
+    for (std::size_t k = 0; k < found_.size(); ++k) EXPECT_EQ(found_[k], expected[k]);
+  }
+
+  fs::path dir_;
+  std::vector<std::string> found_;
+};
+
+TEST_F(OutputBytes, SampleDataSetReadChangedAndSaved) {
+  ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/../../samples/sample.QXA").c_str()), 0);
+  capture("read");
+  save("read");
+  compare({
+      "read unit41 516 0a0995461c16b39d",
+      "read unit42 101 97f844ce341441da",
+      "read unit46 2220 555bc841e27317cb",
+      "read unit47 0 cbf29ce484222325",
+      "read unit11 547 d20001f116eea723",
+      "read unit12 1612 4d707643039e85c7",
+      "read unit13 0 cbf29ce484222325",
+      "read unit21 0 cbf29ce484222325",
+      "read unit24 0 cbf29ce484222325",
+      "read unit25 0 cbf29ce484222325",
+      "read saved 570 93ae642fcccb3a94",
+  });
+}
+
+TEST_F(OutputBytes, ThirtyLinesChangedWithStationsAndAFailedChange) {
+  const std::string data = path("lines.qxa");
+  qxtest::writeBytes(data, linesDataSet(30));
+  ASSERT_EQ(READFILE(data.c_str()), 0);
+  capture("read");
+
+  const auto line = changedLine(lineName(7), 7000.0, 61.25);
+  ASSERT_EQ(PUTLINITP(lineName(7).c_str(), reinterpret_cast<const char*>(line.get())), 0);
+  capture("put");
+
+  int32_t element = 0, number = 0, interval = 100, displayMode = 0, breakCount = 1, rangeCount = 0, mode = 1;
+  double remainder = 0.0;
+  int32_t kinds[4] = {0}, startNumbers[4] = {5}, endNumbers[4] = {5};
+  double startRemainders[4] = {0.0}, endRemainders[4] = {20.0};
+  char left[20], right[20];
+  std::memset(left, ' ', sizeof left);
+  std::memset(right, ' ', sizeof right);
+  int32_t rangeStart[4] = {0}, rangeEnd[4] = {0};
+  double rangeStartRem[4] = {0}, rangeEndRem[4] = {0};
+  ASSERT_EQ(PUTSTALALL(lineName(3).c_str(), &element, &number, &interval, &remainder, &displayMode, kinds,
+                       startNumbers, startRemainders, endNumbers, endRemainders, &breakCount, left, right,
+                       rangeStart, rangeStartRem, rangeEnd, rangeEndRem, &rangeCount, &mode),
+            0);
+  capture("stations");
+
+  // A clothoid whose parameter cannot reach its end radius fails the run;
+  // the previous generation is calculated again into the fallback listing.
+  auto bad = changedLine(lineName(9), 9000.0, 50.0);
+  bad->parameter[2] = -100.0;
+  EXPECT_EQ(PUTLINITP(lineName(9).c_str(), reinterpret_cast<const char*>(bad.get())), -1);
+  capture("failed");
+  save("saved");
+  compare({
+      "read unit41 50575 add42337e18ba7b6",
+      "read unit42 101 97f844ce341441da",
+      "read unit46 141105 858a155d8319c9f8",
+      "read unit47 0 cbf29ce484222325",
+      "read unit11 51854 de865a340370edd4",
+      "read unit12 2064 0e9bb59c381677d2",
+      "read unit13 0 cbf29ce484222325",
+      "read unit21 0 cbf29ce484222325",
+      "read unit24 0 cbf29ce484222325",
+      "read unit25 0 cbf29ce484222325",
+      "put unit41 50575 add42337e18ba7b6",
+      "put unit42 50422 6f31efccc878fc03",
+      "put unit46 141105 ee6698c600c08c05",
+      "put unit47 0 cbf29ce484222325",
+      "put unit11 51706 07b3674c25b817eb",
+      "put unit12 2064 2f8cda6c7db723ab",
+      "put unit13 0 cbf29ce484222325",
+      "put unit21 0 cbf29ce484222325",
+      "put unit24 0 cbf29ce484222325",
+      "put unit25 0 cbf29ce484222325",
+      "stations unit41 50499 c843e819acc4d837",
+      "stations unit42 50422 6f31efccc878fc03",
+      "stations unit46 141416 20fdc26fa92ef961",
+      "stations unit47 0 cbf29ce484222325",
+      "stations unit11 51787 f7880eae33bec1a4",
+      "stations unit12 2064 2f8cda6c7db723ab",
+      "stations unit13 0 cbf29ce484222325",
+      "stations unit21 0 cbf29ce484222325",
+      "stations unit24 0 cbf29ce484222325",
+      "stations unit25 0 cbf29ce484222325",
+      "failed unit41 50499 c843e819acc4d837",
+      "failed unit42 50349 2bcf268b9e49104c",
+      "failed unit46 141470 f82244bb4511d5e7",
+      "failed unit47 141416 20fdc26fa92ef961",
+      "failed unit11 51787 f7880eae33bec1a4",
+      "failed unit12 2064 2f8cda6c7db723ab",
+      "failed unit13 0 cbf29ce484222325",
+      "failed unit21 0 cbf29ce484222325",
+      "failed unit24 0 cbf29ce484222325",
+      "failed unit25 0 cbf29ce484222325",
+      "saved saved 50553 e57d0f35ab1464e6",
+  });
+}
+
+}  // namespace
