@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "qx420.h"
 #include "store/data_file.h"
 #include "store/fixcol.h"
 #include "store/independent_lines.h"

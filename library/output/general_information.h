@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "store/export.h"
-
 namespace qx {
 
 // Stores, replaces (kind 1 number, kind 2 text) or removes (kind 0) the entry
@@ -18,7 +16,3 @@ int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number,
 int32_t GETGENERALINFORMATION(std::string_view key, int32_t& kind, double& number, char* text15);
 
 }  // namespace qx
-
-QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text);
-QX_EXPORT int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text);
-QX_EXPORT int32_t DELGENERALINFORMATION(const char* key);

@@ -165,15 +165,3 @@ void dkindmsg(std::string_view name5, int32_t itemKind, int32_t constructionKind
 }
 
 }  // namespace qx
-
-QX_EXPORT int32_t FORM10D(double* value, char* text) {
-  if (value == nullptr || text == nullptr) return 0;
-  qx::FORMND(*value, text, 10);
-  return 0;
-}
-
-QX_EXPORT int32_t FORM15D(double* value, char* text) {
-  if (value == nullptr || text == nullptr) return 0;
-  qx::FORMND(*value, text, 15);
-  return 0;
-}

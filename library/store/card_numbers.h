@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "store/export.h"
-
 namespace qx {
 
 // The widest field FORMND writes.
@@ -23,6 +21,3 @@ void FORMND(double value, char* text, int width);
 void dkindmsg(std::string_view name5, int32_t itemKind, int32_t constructionKind);
 
 }  // namespace qx
-
-QX_EXPORT int32_t FORM10D(double* value, char* text);
-QX_EXPORT int32_t FORM15D(double* value, char* text);

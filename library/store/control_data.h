@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "store/export.h"
-
 namespace qx {
 
 // ContRecord, the arguments of GETCONT and PUTCONT.
@@ -28,7 +26,3 @@ int32_t GETCONT(ContRecord& record);
 int32_t PUTCONT(const ContRecord& record);
 
 }  // namespace qx
-
-QX_EXPORT int32_t GETCONT(int32_t* options, int32_t* coordinateSystem, char* title, char* program);
-QX_EXPORT int32_t PUTCONT(const int32_t* options, const int32_t* coordinateSystem, const char* title,
-                          const char* program);

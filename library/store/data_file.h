@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "store/export.h"
-
 namespace qx {
 
 // Loads a data file into the store and recalculates it: 0, or -1 with the
@@ -28,8 +26,3 @@ std::string logLine(std::string_view text, int year, int month, int day, int hou
 std::string pathArgument(const char* path);
 
 }  // namespace qx
-
-QX_EXPORT int32_t READFILEEX(const char* path, int32_t* keepStatus);
-QX_EXPORT int32_t READFILE(const char* path);
-QX_EXPORT int32_t WRITEFILEEX(const char* path, int32_t* keepStatus);
-QX_EXPORT int32_t WRITEFILE(const char* path);

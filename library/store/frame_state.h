@@ -2,12 +2,14 @@
 // Start, end and status of the library.
 #include <cstdint>
 
-typedef void (*QxMessageHandler)(const char* title, const char* text, int icon);
-
 namespace qx {
 
+// The GUI's message handler: NUL-terminated CP932 title and text, icon as
+// MessageIcon. The exported QxMessageHandler has the same signature.
+using MessageHandler = void (*)(const char* title, const char* text, int icon);
+
 struct FrameState {
-  QxMessageHandler messageHandler = nullptr;  // survives start and end of the library
+  MessageHandler messageHandler = nullptr;  // survives start and end of the library
   int32_t statusWord = 0;
   int32_t callerVersion = 4200000;  // field 1 of the limit record given at start
   int32_t callerKind = 0;

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "store/export.h"
-
 namespace qx {
 
 // Point rows of the record: a line of at most 200 elements.
@@ -74,16 +72,3 @@ int32_t GETRESOLVEDIP(const std::string& name, LinePoints& points, int32_t& coun
 int32_t GETRELLINE(const std::string& name, std::vector<std::string>& lines);
 
 }  // namespace qx
-
-QX_EXPORT int32_t GETLINITP(const char* name, char* record);
-QX_EXPORT int32_t PUTLINITP(const char* name, const char* record);
-QX_EXPORT int32_t DELLINITP(const char* name);
-QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
-                          double* parameter, double* length, int32_t* count);
-QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, const double* radiusStart,
-                          const double* radiusEnd, const double* parameter, const double* length,
-                          const int32_t* count);
-QX_EXPORT int32_t DELLINI(const char* name);
-QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
-                                double* parameter, double* length, int32_t* codes, int32_t* count);
-QX_EXPORT int32_t GETRELLINE(const char* name, char* names);

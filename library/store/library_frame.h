@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "store/area_allocator.h"
-#include "store/export.h"
 
 namespace qx {
 
@@ -46,10 +45,3 @@ int32_t GETSTATUS();
 int32_t PUTSTATUS(int32_t value);
 
 }  // namespace qx
-
-QX_EXPORT int32_t INITDLL250(int32_t* limits);
-QX_EXPORT int32_t INITDLL(int32_t* limits);
-QX_EXPORT void TERMDLL();
-QX_EXPORT void GETDLLVERSION(char* text);
-QX_EXPORT int32_t GETSTATUS();
-QX_EXPORT int32_t PUTSTATUS(int32_t* value);

@@ -284,39 +284,3 @@ int32_t CALCKOTEN(double x, double y, const std::string& name1, const std::strin
 }
 
 }  // namespace qx
-
-QX_EXPORT int32_t GETLN(float* x, float* y, char* names) {
-  if (!x || !y || !names) return 0;
-  const std::vector<std::string> picked = qx::GETLN(*x, *y);
-  const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
-  std::memset(names, ' ', std::size_t(std::max(slots, 0)) * 5);
-  for (std::size_t k = 0; k < picked.size(); ++k) std::memcpy(names + 5 * k, picked[k].data(), 5);
-  return int32_t(picked.size());
-}
-
-QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) {
-  if (!x || !y || !names1 || !names2) return 0;
-  const std::vector<qx::CrossingEntry> crossings = qx::GETLN2(*x, *y);
-  const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
-  std::memset(names1, ' ', std::size_t(std::max(slots, 0)) * 5);
-  std::memset(names2, ' ', std::size_t(std::max(slots, 0)) * 5);
-  for (std::size_t k = 0; k < crossings.size(); ++k) {
-    std::memcpy(names1 + 5 * k, crossings[k].first.name.data(), 5);
-    std::memcpy(names2 + 5 * k, crossings[k].second.name.data(), 5);
-  }
-  return int32_t(crossings.size());
-}
-
-QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char* name2, double* result,
-                            double* item1, double* item2, char* text1, char* text2) {
-  if (!x || !y || !name1 || !name2 || !result || !item1 || !item2 || !text1 || !text2) return -1;
-  double r[3] = {0, 0, 0};
-  qx::KotenItem a, b;
-  if (qx::CALCKOTEN(*x, *y, std::string(name1, 5), std::string(name2, 5), r, a, b) != 0) return -1;
-  std::memcpy(result, r, sizeof r);
-  std::memcpy(item1, a.values, sizeof a.values);
-  std::memcpy(item2, b.values, sizeof b.values);
-  std::memcpy(text1, a.text.data(), 192);
-  std::memcpy(text2, b.text.data(), 192);
-  return 0;
-}

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "store/export.h"
-
 namespace qx {
 
 struct PickEntry {
@@ -47,8 +45,3 @@ int32_t CALCKOTEN(double x, double y, const std::string& name1, const std::strin
                   KotenItem& item1, KotenItem& item2);
 
 }  // namespace qx
-
-QX_EXPORT int32_t GETLN(float* x, float* y, char* names);
-QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2);
-QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char* name2, double* result,
-                            double* item1, double* item2, char* text1, char* text2);

@@ -9,7 +9,7 @@ namespace qx {
 
 void showMessage(std::string_view title, std::string_view text, MessageIcon icon) {
   const std::string t(title), m(text);
-  if (QxMessageHandler handler = areas().frame.messageHandler) {
+  if (MessageHandler handler = areas().frame.messageHandler) {
     handler(t.c_str(), m.c_str(), static_cast<int>(icon));
     return;
   }
@@ -17,7 +17,3 @@ void showMessage(std::string_view title, std::string_view text, MessageIcon icon
 }
 
 }  // namespace qx
-
-QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler) {
-  qx::areas().frame.messageHandler = handler ? *handler : nullptr;
-}

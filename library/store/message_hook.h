@@ -4,8 +4,6 @@
 // and the text go to stderr. Texts are CP932 byte strings.
 #include <string_view>
 
-#include "store/export.h"
-
 namespace qx {
 
 enum class MessageIcon : int { Information = 1, Warning = 2, Exclamation = 3, Error = 4 };
@@ -19,9 +17,3 @@ inline constexpr std::string_view kUnitFileTitle = "FIO";
 void showMessage(std::string_view title, std::string_view text, MessageIcon icon);
 
 }  // namespace qx
-
-// Handler signature: NUL-terminated CP932 title and text, icon as MessageIcon.
-typedef void (*QxMessageHandler)(const char* title, const char* text, int icon);
-
-// Installs the handler (nullptr restores the stderr fallback).
-QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler);

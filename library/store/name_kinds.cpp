@@ -76,34 +76,3 @@ int32_t GETALLKIND(int32_t mask, int32_t capacity, std::vector<NameKindEntry>& e
 }
 
 }  // namespace qx
-
-namespace {
-
-}  // namespace
-
-QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind) {
-  if (name == nullptr || lineOrCross == nullptr || itemKind == nullptr || subKind == nullptr) return -1;
-  qx::NameKindEntry entry;
-  if (qx::GETKIND(qx::nameArgument(name), entry) != 0) return -1;
-  *lineOrCross = entry.nameKind;
-  *itemKind = entry.itemKind;
-  *subKind = entry.subKind;
-  return 0;
-}
-
-QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int32_t* nameKinds, int32_t* itemKinds,
-                             int32_t* subKinds, int32_t* capacity, int32_t* count) {
-  if (mask == nullptr || names == nullptr || positions == nullptr || nameKinds == nullptr || itemKinds == nullptr ||
-      subKinds == nullptr || capacity == nullptr || count == nullptr)
-    return -1;
-  std::vector<qx::NameKindEntry> entries;
-  const int32_t result = qx::GETALLKIND(*mask, std::max(*capacity, 0), entries, *count);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::memcpy(names + i * 5, entries[i].name.data(), 5);
-    positions[i] = entries[i].position;
-    nameKinds[i] = entries[i].nameKind;
-    itemKinds[i] = entries[i].itemKind;
-    subKinds[i] = entries[i].subKind;
-  }
-  return result;
-}

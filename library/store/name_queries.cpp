@@ -39,33 +39,3 @@ std::vector<std::string> GETALLCROSS() {
 }
 
 }  // namespace qx
-
-namespace {
-
-void putNames(char* out, const std::vector<std::string>& names) {
-  for (std::size_t i = 0; i < names.size(); ++i) std::memcpy(out + i * 5, names[i].data(), 5);
-}
-
-}  // namespace
-
-QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind) {
-  if (name == nullptr || kind == nullptr) return -1;
-  return qx::LNCHK(qx::nameArgument(name), *kind);
-}
-
-QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) {
-  if (names == nullptr || count == nullptr) return 0;
-  const std::vector<std::string> list = qx::GETALLLINE();
-  putNames(names, list);
-  *count = int32_t(list.size());
-  return 0;
-}
-
-QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count) {
-  if (names == nullptr || count == nullptr) return 0;
-  const std::vector<std::string> list = qx::GETALLCROSS();
-  putNames(names, list);
-  *count = int32_t(list.size());
-  return 0;
-}
-

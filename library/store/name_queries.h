@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "store/export.h"
-
 namespace qx {
 
 // 0 when the last calculation knows a line (kind 1) or cross (kind 2) of the
@@ -33,10 +31,3 @@ int32_t GETKIND(const std::string& name, NameKindEntry& entry);
 int32_t GETALLKIND(int32_t mask, int32_t capacity, std::vector<NameKindEntry>& entries, int32_t& count);
 
 }  // namespace qx
-
-QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind);
-QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count);
-QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count);
-QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind);
-QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int32_t* nameKinds, int32_t* itemKinds,
-                             int32_t* subKinds, int32_t* capacity, int32_t* count);

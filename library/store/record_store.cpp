@@ -283,9 +283,3 @@ void brigscopeoff() { store().blockScope = false; }
 void useBlock(const char* name5) { store().blockName.assign(name5, 5); }
 
 }  // namespace qx
-
-QX_EXPORT int32_t USEBRIG(const char* name) {
-  if (name == nullptr) return -1;
-  qx::useBlock(name);
-  return 0;
-}

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "store/export.h"
 #include "store/store_area.h"
 #include "store/store_items.h"
 
@@ -76,5 +75,3 @@ void warningBox(std::string_view text);
 void useBlock(const char* name5);
 
 }  // namespace qx
-
-QX_EXPORT int32_t USEBRIG(const char* name);

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "store/export.h"
-
 namespace qx {
 
 struct StationBreakCard {
@@ -51,33 +49,3 @@ int32_t LENGTH2STATION(double distance, const std::string& line, std::string& te
 int32_t LENGTH2STATION2(double distance, const std::string& line, double& number, double& remainder);
 
 }  // namespace qx
-
-QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
-                             double* remainder, int32_t* displayMode, int32_t* breakKinds, int32_t* breakStartNumbers,
-                             double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
-                             int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
-                             double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
-                             int32_t* rangeCount);
-QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
-                             double* remainder, int32_t* displayMode, int32_t* breakKinds, int32_t* breakStartNumbers,
-                             double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
-                             int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
-                             double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
-                             int32_t* rangeCount, int32_t* mode);
-QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder);
-QX_EXPORT int32_t DELSTAL(const char* line);
-QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
-                                 int32_t* breakStartNumbers, double* breakStartRemainders, int32_t* breakEndNumbers,
-                                 double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
-                                 int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
-                                 double* rangeEndRemainders, int32_t* rangeCount);
-QX_EXPORT int32_t DELFUKUSUSTAL1(const char* line);
-QX_EXPORT int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder);
-QX_EXPORT int32_t GETFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
-                                 int32_t* breakStartNumbers, double* breakStartRemainders, int32_t* breakEndNumbers,
-                                 double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
-                                 int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
-                                 double* rangeEndRemainders, int32_t* rangeCount);
-QX_EXPORT int32_t ISSTAL(const char* line);
-QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text);
-QX_EXPORT int32_t LENGTH2STATION2(double* distance, const char* line, double* number, double* remainder);

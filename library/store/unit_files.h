@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "store/export.h"
-
 namespace qx {
 
 // Open flags of IWF_OPEN.
@@ -66,11 +64,3 @@ int32_t unitRecordLength(int32_t unit);
 bool unitWriteFailed(int32_t unit);
 
 }  // namespace qx
-
-QX_EXPORT int32_t IWF_OPEN(int32_t* unit, const char* name, int32_t* nameLength, int32_t* flags,
-                           int32_t* recordLength);
-QX_EXPORT int32_t IW_CLOSE(int32_t* unit, int32_t* deleteFile);
-QX_EXPORT int32_t IWF_WRITE(int32_t* unit, const char* buffer);
-QX_EXPORT int32_t IWF_READ(int32_t* unit, char* buffer);
-QX_EXPORT int32_t IW_REWIND(int32_t* unit);
-QX_EXPORT int32_t ERR_MESSAGE(const char* text, int32_t* length);

@@ -5,6 +5,7 @@
 
 #include "output/attribute_lines.h"
 #include "output/general_information.h"
+#include "qx420.h"
 #include "store/data_areas.h"
 
 namespace {

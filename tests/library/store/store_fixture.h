@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/data_areas.h"
 #include "store/library_frame.h"
 #include "store/record_store.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qx420.h"
 #include "store/card_numbers.h"
 #include "store/fixcol.h"
 #include "support/message_recorder.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/control_data.h"
 #include "store/cp932.h"
 #include "store/unit_files.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/data_file.h"
 #include "store/unit_files.h"
 #include "support/file_bytes.h"

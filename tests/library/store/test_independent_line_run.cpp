@@ -13,6 +13,7 @@
 #include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
+#include "qx420.h"
 #include "store/control_data.h"
 #include "store/data_file.h"
 #include "store/independent_lines.h"

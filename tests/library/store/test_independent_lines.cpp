@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/fixcol.h"
 #include "store/independent_lines.h"
 #include "store_fixture.h"

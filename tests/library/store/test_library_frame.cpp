@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "qx420.h"
 #include "store/data_areas.h"
 #include "store/library_frame.h"
 #include "store/unit_files.h"

@@ -7,6 +7,7 @@
 #include "geometry/lines_fixture.h"
 #include "geometry/name_words.h"
 #include "geometry/station.h"
+#include "qx420.h"
 #include "store/line_queries.h"
 #include "support/message_recorder.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "qx420.h"
 #include "store/name_queries.h"
 #include "store_fixture.h"
 

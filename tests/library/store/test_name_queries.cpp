@@ -3,6 +3,7 @@
 
 #include "engine/engine_fixture.h"
 #include "geometry/name_words.h"
+#include "qx420.h"
 #include "store/name_queries.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/record_store.h"
 #include "store_fixture.h"
 

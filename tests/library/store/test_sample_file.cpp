@@ -6,6 +6,7 @@
 
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
+#include "qx420.h"
 #include "store/data_file.h"
 #include "store/library_frame.h"
 #include "store_fixture.h"

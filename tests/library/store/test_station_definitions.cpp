@@ -9,6 +9,7 @@
 
 #include "geometry/name_words.h"
 #include "geometry/station.h"
+#include "qx420.h"
 #include "store/station_queries.h"
 #include "store_fixture.h"
 

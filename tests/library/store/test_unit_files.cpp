@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "qx420.h"
 #include "store/cp932.h"
 #include "store/unit_files.h"
 #include "support/file_bytes.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/cp932.h"
 #include "store/message_hook.h"
 

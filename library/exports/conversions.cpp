@@ -1,9 +1,19 @@
-// Exported angle conversions between the packed form dd.mmss and sign,
-// degrees, minutes and seconds.
-#include <cstdint>
-
+// Number and angle texts as the forms show them.
+#include "exports/export.h"
 #include "geometry/angles.h"
-#include "store/export.h"
+#include "store/card_numbers.h"
+
+QX_EXPORT int32_t FORM10D(double* value, char* text) {
+  if (value == nullptr || text == nullptr) return 0;
+  qx::FORMND(*value, text, 10);
+  return 0;
+}
+
+QX_EXPORT int32_t FORM15D(double* value, char* text) {
+  if (value == nullptr || text == nullptr) return 0;
+  qx::FORMND(*value, text, 15);
+  return 0;
+}
 
 QX_EXPORT double ANGTOQXANG(int32_t* sign, int32_t* degrees, int32_t* minutes, double* seconds) {
   if (!sign || !degrees || !minutes || !seconds) return 0.0;

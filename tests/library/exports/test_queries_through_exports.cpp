@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "qx420.h"
 #include "store/independent_lines.h"
 #include "store/line_queries.h"
 #include "store/station_queries.h"
-#include "store_fixture.h"
+#include "store/store_fixture.h"
 
 namespace {
 

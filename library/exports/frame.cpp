@@ -1,0 +1,44 @@
+// Start, end, version and status of the library, and the message handler.
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "exports/export.h"
+#include "store/area_allocator.h"
+#include "store/data_areas.h"
+#include "store/library_frame.h"
+#include "store/message_hook.h"
+
+QX_EXPORT int32_t INITDLL250(int32_t* limits) {
+  if (limits == nullptr) return qx::kNoMemory;
+  // The library reads fields 1 to 19 of the record and no others.
+  qx::LimitRecord record;
+  std::memcpy(record.fields.data(), limits, 19 * sizeof(int32_t));
+  return qx::INITDLL250(record);
+}
+
+QX_EXPORT int32_t INITDLL(int32_t* limits) {
+  if (limits == nullptr) return qx::kNoMemory;
+  std::array<int32_t, 13> fields;
+  std::memcpy(fields.data(), limits, sizeof fields);
+  return qx::INITDLL(fields);
+}
+
+QX_EXPORT void TERMDLL() { qx::TERMDLL(); }
+
+QX_EXPORT void GETDLLVERSION(char* text) {
+  if (text == nullptr) return;
+  const std::string version = qx::GETDLLVERSION();
+  std::memcpy(text, version.data(), version.size());
+}
+
+QX_EXPORT int32_t GETSTATUS() { return qx::GETSTATUS(); }
+
+QX_EXPORT int32_t PUTSTATUS(int32_t* value) {
+  if (value == nullptr) return qx::GETSTATUS();
+  return qx::PUTSTATUS(*value);
+}
+
+QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler) {
+  qx::areas().frame.messageHandler = handler ? *handler : nullptr;
+}

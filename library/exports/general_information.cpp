@@ -1,0 +1,21 @@
+// General information: keyed numbers and texts kept with the data set.
+#include <string>
+#include <string_view>
+
+#include "exports/export.h"
+#include "output/general_information.h"
+
+QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text) {
+  if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
+  return qx::PUTGENERALINFORMATION(std::string_view(key, 5), *kind, *number, std::string_view(text, 15));
+}
+
+QX_EXPORT int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text) {
+  if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
+  return qx::GETGENERALINFORMATION(std::string_view(key, 5), *kind, *number, text);
+}
+
+QX_EXPORT int32_t DELGENERALINFORMATION(const char* key) {
+  if (key == nullptr) return -1;
+  return qx::PUTGENERALINFORMATION(std::string_view(key, 5), 0, 0.0, std::string(15, ' '));
+}

@@ -1,0 +1,46 @@
+// Unit files: the numbered record files of the library and its callers.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "exports/export.h"
+#include "store/unit_files.h"
+
+QX_EXPORT int32_t IWF_OPEN(int32_t* unit, const char* name, int32_t* nameLength, int32_t* flags,
+                           int32_t* recordLength) {
+  if (unit == nullptr || flags == nullptr || recordLength == nullptr) return -1;
+  std::string_view given;
+  if (name != nullptr && nameLength != nullptr && *nameLength > 0) {
+    given = std::string_view(name, ::strnlen(name, std::size_t(*nameLength)));
+  }
+  return qx::IWF_OPEN(*unit, given, *flags, *recordLength);
+}
+
+QX_EXPORT int32_t IW_CLOSE(int32_t* unit, int32_t* deleteFile) {
+  if (unit == nullptr || deleteFile == nullptr) return -1;
+  return qx::IW_CLOSE(*unit, *deleteFile);
+}
+
+QX_EXPORT int32_t IWF_WRITE(int32_t* unit, const char* buffer) {
+  if (unit == nullptr || buffer == nullptr) return -1;
+  const int32_t length = qx::unitRecordLength(*unit);
+  // The record is record-length bytes, ended early by a NUL.
+  return qx::IWF_WRITE(*unit, std::string_view(buffer, ::strnlen(buffer, std::size_t(std::max(length, 0)))));
+}
+
+QX_EXPORT int32_t IWF_READ(int32_t* unit, char* buffer) {
+  if (unit == nullptr || buffer == nullptr) return -1;
+  return qx::IWF_READ(*unit, buffer);
+}
+
+QX_EXPORT int32_t IW_REWIND(int32_t* unit) {
+  if (unit == nullptr) return -1;
+  return qx::IW_REWIND(*unit);
+}
+
+QX_EXPORT int32_t ERR_MESSAGE(const char* text, int32_t* length) {
+  if (text == nullptr || length == nullptr) return -1;
+  const std::size_t count = std::size_t(std::max(*length, 0));
+  qx::IW_MSGBOX(std::string_view(text, ::strnlen(text, count)), *length);
+  return 0;
+}

@@ -1,0 +1,219 @@
+/*
+ * qx420.h: the interface of the calculation library libQX420.so, for C (C99)
+ * and C++ callers. Every function the library exports is declared here and
+ * nowhere else.
+ *
+ * Calling rules, the same for every export:
+ * - Every argument is passed by pointer; a null pointer makes the export
+ *   return its failure value without touching anything.
+ * - Names of lines, crosses and other items are 5 bytes, blank-padded, not
+ *   NUL-terminated (a NUL byte counts as a blank). Name lists are consecutive
+ *   5-byte slots.
+ * - Texts are CP932 bytes in fixed-length buffers of the length each export
+ *   names, blank-padded, not NUL-terminated unless said otherwise.
+ * - Records cross as little-endian byte layouts: the structs below give their
+ *   fields at fixed offsets, checked at compile time.
+ * - Return codes: 0 success, -1 failure or refusal; other values are given
+ *   with the family that uses them.
+ *
+ * Adding a family of exports: write its functions in a new file
+ * library/exports/<family>.cpp (thin: check and convert the arguments, call
+ * the library's internal routine, convert back) and add one block below: a
+ * comment line saying what the family is for, its records with their size
+ * checks, and one declaration per export, each starting with QX420_API. The
+ * interface tests read this file and need nothing else.
+ */
+#ifndef QX420_H
+#define QX420_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#if defined(__GNUC__)
+#define QX420_API __attribute__((visibility("default")))
+#else
+#define QX420_API
+#endif
+
+/* A compile-time check of a record layout in C99 and C++. */
+#if defined(__cplusplus)
+#define QX420_CHECK(condition, tag) static_assert(condition, #tag)
+#else
+#define QX420_CHECK(condition, tag) typedef char qx420_check_##tag[(condition) ? 1 : -1]
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Start, end, version and status of the library. ---- */
+
+/* The caller's size limits, 22 fields; the library reads fields 1 to 19. */
+typedef struct LimitRecord {
+  int32_t callerVersion; /* field 1: gates fields 16 to 19 */
+  int32_t maxln, maxen, maxcr, maxvg, maxv1, maxgr, maxcg, maxc1, maxcl, maxst, maxst1, maxh2, maxnp,
+      maxorl;          /* fields 2 to 15 */
+  int32_t callerKind;  /* field 16: 1 the interactive program */
+  int32_t maxbg;       /* field 17 */
+  int32_t maxst0;      /* field 18 */
+  int32_t roadOrRail;  /* field 19 */
+  int32_t spare1, hilightSection, spare2; /* fields 20 to 22: the caller's own */
+} LimitRecord;
+QX420_CHECK(sizeof(LimitRecord) == 88, limit_record_size);
+QX420_CHECK(offsetof(LimitRecord, maxorl) == 56 && offsetof(LimitRecord, roadOrRail) == 72, limit_record_fields);
+
+/* limits: a LimitRecord. 0 started; -1 refused (a second running copy, or the
+   first calculation failed); -2 a unit of the library was still open; -3 no
+   memory for the data areas. */
+QX420_API int32_t INITDLL250(int32_t* limits);
+/* limits: the 13 fields of the oldest callers (maxln to maxst1, maxnp, maxorl). */
+QX420_API int32_t INITDLL(int32_t* limits);
+QX420_API void TERMDLL(void);
+/* text: 255 bytes. */
+QX420_API void GETDLLVERSION(char* text);
+QX420_API int32_t GETSTATUS(void);
+QX420_API int32_t PUTSTATUS(int32_t* value);
+
+/* The caller's message box: NUL-terminated CP932 title and text; icon 1
+   information, 2 warning, 3 exclamation, 4 error. A null handler sends the
+   messages to stderr. */
+typedef void (*QxMessageHandler)(const char* title, const char* text, int icon);
+QX420_API void QXSETMESSAGEHANDLER(QxMessageHandler* handler);
+
+/* ---- Unit files: numbered record files of the library and its callers. ---- */
+
+QX420_API int32_t IWF_OPEN(int32_t* unit, const char* name, int32_t* nameLength, int32_t* flags,
+                           int32_t* recordLength);
+QX420_API int32_t IW_CLOSE(int32_t* unit, int32_t* deleteFile);
+QX420_API int32_t IWF_WRITE(int32_t* unit, const char* buffer);
+QX420_API int32_t IWF_READ(int32_t* unit, char* buffer);
+QX420_API int32_t IW_REWIND(int32_t* unit);
+QX420_API int32_t ERR_MESSAGE(const char* text, int32_t* length);
+
+/* ---- Data file: reading and writing the whole data set. ---- */
+
+/* path: NUL-terminated. keepStatus 0 sets the status word to 0. */
+QX420_API int32_t READFILEEX(const char* path, int32_t* keepStatus);
+QX420_API int32_t READFILE(const char* path);
+QX420_API int32_t WRITEFILEEX(const char* path, int32_t* keepStatus);
+QX420_API int32_t WRITEFILE(const char* path);
+
+/* ---- Number and angle texts as the forms show them. ---- */
+
+/* text: 10 (15) bytes. */
+QX420_API int32_t FORM10D(double* value, char* text);
+QX420_API int32_t FORM15D(double* value, char* text);
+/* The packed angle dd.mmss from sign, degrees, minutes and seconds, and back. */
+QX420_API double ANGTOQXANG(int32_t* sign, int32_t* degrees, int32_t* minutes, double* seconds);
+QX420_API void QXANGTOANG(double* packed, int32_t* sign, int32_t* degrees, int32_t* minutes, double* seconds);
+
+/* ---- Control data: the options, coordinate system, title and program. ---- */
+
+/* title: 55 bytes; program: 64 bytes on GET, 8 on PUT. */
+QX420_API int32_t GETCONT(int32_t* options, int32_t* coordinateSystem, char* title, char* program);
+QX420_API int32_t PUTCONT(const int32_t* options, const int32_t* coordinateSystem, const char* title,
+                          const char* program);
+
+/* ---- Independent lines: the points and elements of a line. ---- */
+
+/* The record of GETLINITP and PUTLINITP, 11,328 bytes. Row 1 of the point
+   columns is the start point, row i > 1 the end of element i - 1. */
+typedef struct LiniTpRecord {
+  char name[8];             /* 5 bytes of name */
+  int32_t count;            /* points; negative on PUT deletes */
+  int32_t method;           /* base-point method 0 to 3 */
+  double x[201], y[201];
+  double radiusStart[201], radiusEnd[201];
+  double parameter[201];
+  double length[201];
+  int32_t given[201];       /* 0 coordinates blank, non-zero given */
+  int32_t transition[201];  /* transition code 0 to 5 */
+  char baseName[8];         /* 5 bytes of base line name */
+  double distance;
+  int32_t element;
+  int32_t number;
+  double value1, value2;
+  int32_t degrees, minutes; /* the angle, every part with its sign */
+  double seconds;
+} LiniTpRecord;
+QX420_CHECK(sizeof(LiniTpRecord) == 11328, lini_record_size);
+QX420_CHECK(offsetof(LiniTpRecord, x) == 16 && offsetof(LiniTpRecord, given) == 9664, lini_record_columns);
+QX420_CHECK(offsetof(LiniTpRecord, baseName) == 11272 && offsetof(LiniTpRecord, seconds) == 11320, lini_record_base);
+
+/* record: a LiniTpRecord. */
+QX420_API int32_t GETLINITP(const char* name, char* record);
+QX420_API int32_t PUTLINITP(const char* name, const char* record);
+QX420_API int32_t DELLINITP(const char* name);
+QX420_API int32_t GETLINI(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
+                          double* parameter, double* length, int32_t* count);
+QX420_API int32_t PUTLINI(const char* name, const double* x, const double* y, const double* radiusStart,
+                          const double* radiusEnd, const double* parameter, const double* length,
+                          const int32_t* count);
+QX420_API int32_t DELLINI(const char* name);
+QX420_API int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
+                                double* parameter, double* length, int32_t* codes, int32_t* count);
+/* names: maxln + maxcr slots. */
+QX420_API int32_t GETRELLINE(const char* name, char* names);
+
+/* ---- Stations: station lines, chainage breaks and valid ranges. ---- */
+
+QX420_API int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
+                             double* remainder, int32_t* displayMode, int32_t* breakKinds, int32_t* breakStartNumbers,
+                             double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
+                             int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
+                             double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
+                             int32_t* rangeCount);
+QX420_API int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
+                             double* remainder, int32_t* displayMode, int32_t* breakKinds, int32_t* breakStartNumbers,
+                             double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
+                             int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
+                             double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
+                             int32_t* rangeCount, int32_t* mode);
+QX420_API int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder);
+QX420_API int32_t DELSTAL(const char* line);
+QX420_API int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
+                                 int32_t* breakStartNumbers, double* breakStartRemainders, int32_t* breakEndNumbers,
+                                 double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
+                                 int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
+                                 double* rangeEndRemainders, int32_t* rangeCount);
+QX420_API int32_t DELFUKUSUSTAL1(const char* line);
+QX420_API int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder);
+QX420_API int32_t GETFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
+                                 int32_t* breakStartNumbers, double* breakStartRemainders, int32_t* breakEndNumbers,
+                                 double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
+                                 int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
+                                 double* rangeEndRemainders, int32_t* rangeCount);
+/* -1 when the line carries a station line, 0 otherwise. */
+QX420_API int32_t ISSTAL(const char* line);
+/* text: 16 bytes. */
+QX420_API int32_t LENGTH2STATION(double* distance, const char* line, char* text);
+QX420_API int32_t LENGTH2STATION2(double* distance, const char* line, double* number, double* remainder);
+
+/* ---- Names and queries: known names, kinds, picking and crossing lines, the block in use. ---- */
+
+QX420_API int32_t LNCHK(const char* name, int32_t* kind);
+QX420_API int32_t GETALLLINE(char* names, int32_t* count);
+QX420_API int32_t GETALLCROSS(char* names, int32_t* count);
+QX420_API int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind);
+QX420_API int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int32_t* nameKinds, int32_t* itemKinds,
+                             int32_t* subKinds, int32_t* capacity, int32_t* count);
+/* names: maxln + maxcr slots; the number of names found. */
+QX420_API int32_t GETLN(float* x, float* y, char* names);
+QX420_API int32_t GETLN2(float* x, float* y, char* names1, char* names2);
+/* result: 3 values; item1, item2: 5 values; text1, text2: 192 bytes. */
+QX420_API int32_t CALCKOTEN(double* x, double* y, const char* name1, const char* name2, double* result,
+                            double* item1, double* item2, char* text1, char* text2);
+QX420_API int32_t USEBRIG(const char* name);
+
+/* ---- General information: keyed numbers and texts kept with the data set. ---- */
+
+/* key: 5 bytes; text: 15 bytes. */
+QX420_API int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text);
+QX420_API int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text);
+QX420_API int32_t DELGENERALINFORMATION(const char* key);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QX420_H */
