@@ -104,7 +104,9 @@ class OutputBytes : public qxtest::StoreTest {
   void SetUp() override {
     qxtest::StoreTest::SetUp();
     useEngine();
-    dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "output_bytes";
+    // One folder per test: the tests of this fixture run at the same time.
+    dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+           (std::string("output_bytes_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override {
