@@ -20,9 +20,36 @@ QByteArray encodeCodePoint(QStringView character) {
   return bytes;
 }
 
+// Characters that look like a CP932 character but are another code point
+// (text pasted from other programs, the standard Unicode tables of the code
+// page): each stands for the character the code page has. The converter
+// alone would turn some into '?' and the yen sign into the path separator 5C.
+struct LookAlike {
+  char16_t from;
+  char16_t to;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {u'\u301C', u'\uFF5E'},  // wave dash -> 81 60
+    {u'\u2212', u'\uFF0D'},  // minus sign -> 81 7C
+    {u'\u2016', u'\u2225'},  // double vertical line -> 81 61
+    {u'\u2014', u'\u2015'},  // em dash -> 81 5C
+    {u'\u00A2', u'\uFFE0'},  // cent -> 81 91
+    {u'\u00A3', u'\uFFE1'},  // pound -> 81 92
+    {u'\u00AC', u'\uFFE2'},  // not sign -> 81 CA
+    {u'\u00A5', u'\uFFE5'},  // yen -> 81 8F
+    {u'\u203E', u'\uFFE3'},  // overline -> 81 50
+};
+
+QString withCodePageForms(const QString& text) {
+  QString mapped = text;
+  for (const LookAlike& pair : kLookAlikes) mapped.replace(QChar(pair.from), QChar(pair.to));
+  return mapped;
+}
+
 }  // namespace
 
-QByteArray toAnsi(const QString& text) {
+QByteArray toAnsi(const QString& original) {
+  const QString text = withCodePageForms(original);
   QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
   QByteArray bytes = encoder(text);
   if (!encoder.hasError()) return bytes;

@@ -12,6 +12,31 @@
 
 namespace qxgui {
 
+namespace {
+
+// Eats the mouse press that is on its way to a control and the release that
+// follows it, then goes: a click whose focus change a field check refused
+// must not go on to run the control (OK would check and show it again).
+class ClickSwallower : public QObject {
+ public:
+  explicit ClickSwallower(QWidget* target) : QObject(target) { target->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: return true;
+      case QEvent::MouseButtonRelease:
+        watched->removeEventFilter(this);
+        deleteLater();
+        return true;
+      default: return false;
+    }
+  }
+};
+
+}  // namespace
+
 bool FieldChecksSuspended() {
   QWidget* active = QApplication::activeWindow();
   if (!active) return false;
@@ -75,7 +100,9 @@ void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
   if (now->window() != old->window()) return;
   if (cancelButton_ && now == cancelButton_) return;
   if (FieldChecksSuspended()) return;
-  check(static_cast<QLineEdit*>(old));
+  // A press of the left button is under way when a click moved the focus.
+  const bool byClick = QApplication::mouseButtons() & Qt::LeftButton;
+  if (check(static_cast<QLineEdit*>(old)) == kCheckInvalid && byClick) new ClickSwallower(now);
 }
 
 bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {

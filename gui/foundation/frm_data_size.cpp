@@ -203,7 +203,11 @@ void frmDataSize::clickOK() {
     return;
   }
   ReadLimitRecord(currentLimits_);
-  SaveSetting_Limit(currentLimits_);
+  if (!SaveSetting_Limit(currentLimits_)) {
+    // The settings file refused the write: nothing has changed for the next run.
+    ReportError(RunTimeError::of(RunTimeError::kPathFileAccess), nullptr, QStringLiteral("MODULE15/SaveSetting_Limit"));
+    return;
+  }
   if (changeState_ != 0) {
     ShowMessage(windowTitle(), QStringLiteral("設定の変更は、次回の Quimblex の実行から有効になります。"),
                 MsgIcon::Information);

@@ -30,6 +30,8 @@ constexpr LimitKey kReadKeys[] = {
 // four fixed rows each, so at most 4 breaks and exactly 4 ranges fit.
 constexpr int32_t kMaxBreakRows = 4;
 constexpr int32_t kRangeRows = 4;
+// The most correction lines (maxcl) and stations (maxst) the library accepts.
+constexpr int32_t kMostTableEntries = 1000;
 
 }  // namespace
 
@@ -76,6 +78,9 @@ void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults) {
   target.version = defaults.version;
   target.callerKind = defaults.callerKind;
   target.spare1 = defaults.spare1;
+  // Every field starts from its standard value, so that a reading that ends
+  // early leaves the later fields standard rather than empty.
+  for (const LimitKey& key : kReadKeys) target.*key.field = defaults.*key.field;
   AppSettings settings;
   for (const LimitKey& key : kReadKeys) {
     try {
@@ -89,13 +94,14 @@ void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults) {
   ClampLimits(target);
 }
 
-void SaveSetting_Limit(const LimitRecord& record) {
+bool SaveSetting_Limit(const LimitRecord& record) {
   AppSettings settings;
   for (const LimitKey& key : kReadKeys) {
     if (key.field == &LimitRecord::maxst0) continue;
     settings.setText(kSectionLimit, QString::fromLatin1(key.key), QString::number(record.*key.field));
   }
   settings.sync();
+  return settings.writtenOk();
 }
 
 void ClampLimits(LimitRecord& record) {
@@ -104,8 +110,8 @@ void ClampLimits(LimitRecord& record) {
   }
   record.maxst0 = std::clamp<int32_t>(record.maxst0, 1, kMaxBreakRows);
   record.maxst1 = kRangeRows;
-  record.maxcl = std::max<int32_t>(record.maxcl, 1);
-  record.maxst = std::max<int32_t>(record.maxst, 1);
+  record.maxcl = std::clamp<int32_t>(record.maxcl, 1, kMostTableEntries);
+  record.maxst = std::clamp<int32_t>(record.maxst, 1, kMostTableEntries);
   if (record.roadorrail != 0) record.roadorrail = 1;
 }
 

@@ -55,14 +55,16 @@ void SetDefault_Limit(LimitRecord& record);
 // Copies version, caller kind and the first spare field from defaults and
 // reads every other field except the last spare from its key of section
 // "Limit", the default's field standing in for an absent key. A text that is
-// not a whole number ends the reading there (reported). Then the record is
+// not a whole number ends the reading there (reported); that field and the
+// later ones keep the default's values. Then the record is
 // brought into the ranges that the tables can be sized with (ClampLimits).
 void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults);
-// Writes the 17 keys of the editable limits (maxst0 is never written).
-void SaveSetting_Limit(const LimitRecord& record);
+// Writes the 17 keys of the editable limits (maxst0 is never written);
+// false when the settings file could not be written.
+bool SaveSetting_Limit(const LimitRecord& record);
 // Brings every field read from the settings into the range the tables and
 // fixed buffers sized from it can take: the boxes' ranges of frmDataSize,
-// maxst0 1 to 4, maxst1 4, maxcl and maxst at least 1, roadorrail 0 or 1.
+// maxst0 1 to 4, maxst1 4, maxcl and maxst 1 to 1000, roadorrail 0 or 1.
 void ClampLimits(LimitRecord& record);
 
 // The GUI's own limit values and table sizes, set from a record.

@@ -75,6 +75,8 @@ void AppSettings::setSwitch(const QString& section, const QString& key, bool on)
 
 void AppSettings::sync() { settings_->sync(); }
 
+bool AppSettings::writtenOk() const { return settings_->status() == QSettings::NoError; }
+
 QString AppSettings::fileName() const { return settings_->fileName(); }
 
 }  // namespace qxgui

@@ -50,6 +50,8 @@ class AppSettings {
 
   // Writes pending changes to the file.
   void sync();
+  // False when the last sync could not write the file.
+  bool writtenOk() const;
   // The file behind the store.
   QString fileName() const;
 

@@ -155,7 +155,7 @@ class GridView : public QTableWidget {
       }
       if ((key == Qt::Key_V && modifiers == Qt::ControlModifier) ||
           (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) {
-        grid_->userPaste();
+        grid_->pasteBlock();
         event->accept();
         return;
       }
@@ -695,17 +695,23 @@ int SpreadGrid::pasteBlock() {
   return pasteText(block.col, block.row, QApplication::clipboard()->text());
 }
 
-int SpreadGrid::pasteText(int col, int row, const QString& text) { return pasteCells(col, row, text, nullptr); }
+// A paste by code is the user's paste done for them: every cell it writes is
+// reported changed, so that the forms re-check exactly the rows it moved.
+int SpreadGrid::pasteText(int col, int row, const QString& text) {
+  std::vector<std::pair<int, int>> pasted;
+  const int lines = pasteCells(col, row, text, &pasted);
+  for (const auto& [c, r] : pasted) emit changed(c, r);
+  return lines;
+}
 
-int SpreadGrid::pasteCells(int col, int row, const QString& text, std::vector<std::pair<int, int>>* changedCells) {
+int SpreadGrid::pasteCells(int col, int row, const QString& text, std::vector<std::pair<int, int>>* pastedCells) {
   const std::vector<QStringList> lines = splitCells(text);
   for (size_t i = 0; i < lines.size(); ++i) {
     for (qsizetype j = 0; j < lines[i].size(); ++j) {
       const int c = col + static_cast<int>(j), r = row + static_cast<int>(i);
       if (c > maxCols() || r > maxRows() || locked(c, r)) continue;
-      const QString before = this->text(c, r);
       setText(c, r, lines[i].at(j));
-      if (changedCells && this->text(c, r) != before) changedCells->emplace_back(c, r);
+      pastedCells->emplace_back(c, r);
     }
   }
   return static_cast<int>(lines.size());
@@ -816,13 +822,6 @@ void SpreadGrid::focusChanged(QWidget* old, QWidget* now) {
   emit lostFocus();
 }
 
-void SpreadGrid::userPaste() {
-  const Block block = span(selectedBlock().col, selectedBlock().row, 0, 0);
-  if (block.col < 1 || block.row < 1) return;
-  std::vector<std::pair<int, int>> changedCells;
-  pasteCells(block.col, block.row, QApplication::clipboard()->text(), &changedCells);
-  for (const auto& [c, r] : changedCells) emit changed(c, r);
-}
 
 void SpreadGrid::userDelete() {
   const Block block = selectedBlock();

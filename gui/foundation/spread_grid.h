@@ -9,7 +9,8 @@
 //
 // Notifications, as the forms use them:
 //  - changed(col, row): the user has changed a cell (typed, chose an item,
-//    ticked, pasted with the keyboard); programmatic changes are silent;
+//    ticked, pasted), or a paste by code wrote it; every other change by
+//    code (setText, clearText, settings) is silent;
 //  - leaveCell(col, row, newCol, newRow, &cancel): the user moves the active
 //    cell, or the focus leaves the grid for another control of the form
 //    (newCol = newRow = kAll), or a header click selects whole rows (newCol
@@ -114,7 +115,8 @@ class SpreadGrid : public QWidget {
   // The selected block to the clipboard as text.
   void copyBlock() const;
   // The clipboard text into the grid from the first cell of the selected
-  // block on; locked cells keep their text. Returns the number of lines.
+  // block on; locked cells keep their text, every other pasted cell raises
+  // changed. Returns the number of lines.
   int pasteBlock();
   // The same with a given text from (col, row) on.
   int pasteText(int col, int row, const QString& text);
@@ -172,10 +174,9 @@ class SpreadGrid : public QWidget {
   // The block with kAll spelled out and clipped to the grid.
   Block span(int col, int row, int col2, int row2) const;
   void moveLines(bool rows, int at, int count, bool insert);
-  int pasteCells(int col, int row, const QString& text, std::vector<std::pair<int, int>>* changedCells);
+  int pasteCells(int col, int row, const QString& text, std::vector<std::pair<int, int>>* pastedCells);
   void focusChanged(QWidget* old, QWidget* now);
   bool hasHeldText(int col, int row) const;
-  void userPaste();
   void userDelete();
 
   GridView* view_;

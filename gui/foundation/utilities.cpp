@@ -68,23 +68,27 @@ void makeFreshNames(std::vector<QString>& names, int32_t n, bool lines) {
   }
 }
 
+// Centres the form's MDI subwindow in the area that holds it; false when the
+// form is no MDI child.
+bool centreSubWindow(QWidget* form) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+  QWidget* area = sub ? sub->parentWidget() : nullptr;
+  if (!area) return false;
+  sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
+  return true;
+}
+
 }  // namespace
 
 void CenterForm(QWidget* form) {
-  if (!form) return;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
-    QWidget* area = sub->parentWidget();
-    if (area) {
-      sub->move((area->width() - sub->width()) / 2, (area->height() - sub->height()) / 2);
-      return;
-    }
-  }
+  if (!form || centreSubWindow(form)) return;
   QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
   centreIn(form, screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768));
 }
 
 void CenterInMdi(QWidget* form) {
-  if (form) centreIn(form, clientAreaRect());
+  // An MDI child moves its own subwindow; window() would be the main window.
+  if (form && !centreSubWindow(form)) centreIn(form, clientAreaRect());
 }
 
 int IsFormLoaded(const QString& formName) {

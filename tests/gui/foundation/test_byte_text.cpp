@@ -37,6 +37,28 @@ class TestByteText : public QObject {
     QCOMPARE(LenAnsi(QStringLiteral("ﾗｲﾝ")), 3);
     QCOMPARE(LenAnsi(QStringLiteral("ライン")), 6);
     QCOMPARE(LenAnsi(QString()), 0);
+    QCOMPARE(LenAnsi(QStringLiteral("\u301C")), 2);
+  }
+
+  // Look-alike code points pasted from other programs get the code page's
+  // character; none of them may become '?' or the path separator 5C.
+  void lookAlikesTakeTheCodePageForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("wave dash") << QStringLiteral("\u301C") << QByteArray("\x81\x60");
+    QTest::newRow("minus sign") << QStringLiteral("\u2212") << QByteArray("\x81\x7c");
+    QTest::newRow("double vertical line") << QStringLiteral("\u2016") << QByteArray("\x81\x61");
+    QTest::newRow("em dash") << QStringLiteral("\u2014") << QByteArray("\x81\x5c");
+    QTest::newRow("cent") << QStringLiteral("\u00A2") << QByteArray("\x81\x91");
+    QTest::newRow("pound") << QStringLiteral("\u00A3") << QByteArray("\x81\x92");
+    QTest::newRow("not sign") << QStringLiteral("\u00AC") << QByteArray("\x81\xca");
+    QTest::newRow("yen") << QStringLiteral("C:\u00A5a") << QByteArray("C:\x81\x8f" "a");
+    QTest::newRow("overline") << QStringLiteral("\u203E") << QByteArray("\x81\x50");
+  }
+  void lookAlikesTakeTheCodePageForm() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(toAnsi(text), bytes);
   }
 
   void midAndLeft() {

@@ -115,6 +115,30 @@ class TestFieldChecks : public QObject {
     QVERIFY(boxes.shown.empty());
   }
 
+  // Clicking OK from a bad field: the leave check refuses the move and the
+  // click goes no further, so OK's own checks show no second box.
+  void okClickedFromABadFieldShowsOneBox() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    int okRuns = 0;
+    QObject::connect(dialog.ok, &QPushButton::clicked, [&] {
+      ++okRuns;
+      dialog.checks.checkAll();
+    });
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.whole->setFocus();
+    QTest::keyClicks(dialog.whole, QStringLiteral("12a"));
+    QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("要素番号に正しい数字を入力して下さい。")});
+    QCOMPARE(okRuns, 0);
+    QCOMPARE(QApplication::focusWidget(), dialog.whole);
+    // The next click, with the field mended, goes through.
+    dialog.whole->setText(QStringLiteral("12"));
+    QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    QCOMPARE(okRuns, 1);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+  }
+
   void okChecksEveryFieldAgain() {
     qxtest::MessageRecorder boxes;
     Dialog dialog;

@@ -1,6 +1,8 @@
 // Data-size limits: standard values, the settings section "Limit", the
 // dialog frmDataSize and the GUI's derived table sizes.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -236,11 +238,53 @@ class TestLimits : public QObject {
     record.maxvg = 7;
     GetSetting_Limit(record, standard);
     QCOMPARE(record.maxln, 50);
-    QCOMPARE(record.maxcr, 3);   // not read: the record's 0, brought into range
-    QCOMPARE(record.maxvg, 7);   // not read
+    QCOMPARE(record.maxcr, 300);  // not read: the standard value, not 0 raised to the minimum
+    QCOMPARE(record.maxvg, 10);   // not read: standard as well
     QCOMPARE(boxes.shown.size(), size_t(1));
     QCOMPARE(boxes.shown[0].text, QStringLiteral("実行時エラー：13\r\n型が一致しません。\r\n"
                                                  "発生場所：QX420 MODULE15/GetSetting_Limit"));
+  }
+
+  // A bad key in the settings must not turn the later limits into their
+  // minimums, and OK must not save those.
+  void okAfterABadKeyStoresTheStandardValues() {
+    qxtest::MessageRecorder boxes;
+    qxtest::TempSandbox temp;
+    AppSettings().setText(kSectionLimit, QStringLiteral("maxen"), QStringLiteral("abc"));
+    frmDataSize dialog;
+    QCOMPARE(boxes.shown.size(), size_t(1));  // the error report of the reading
+    QCOMPARE(dialog.txtDataSize(3)->text(), QStringLiteral("300"));
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    QCOMPARE(stored(QStringLiteral("maxcr")), QStringLiteral("300"));
+    QCOMPARE(stored(QStringLiteral("maxen")), QStringLiteral("100"));
+  }
+
+  void tableCountsAreClampedToWhatTheLibraryAccepts() {
+    {
+      AppSettings settings;
+      settings.setText(kSectionLimit, QStringLiteral("maxcl"), QStringLiteral("5000"));
+      settings.setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("1001"));
+    }
+    LimitRecord standard, record;
+    SetDefault_Limit(standard);
+    GetSetting_Limit(record, standard);
+    QCOMPARE(record.maxcl, 1000);
+    QCOMPARE(record.maxst, 1000);
+  }
+
+  // A settings file that cannot be written is an error, never "saved".
+  void aFailedWriteIsReportedNotConfirmed() {
+    qxtest::MessageRecorder boxes;
+    qxtest::TempSandbox temp;
+    const QString file = AppSettings().fileName();
+    QVERIFY(QDir().mkpath(file));  // a folder where the file should be: no write can succeed
+    frmDataSize dialog;
+    dialog.txtDataSize(1)->setText(QStringLiteral("120"));
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    QVERIFY(boxes.shown[0].text.startsWith(QStringLiteral("実行時エラー：75\r\n")));
+    QVERIFY(boxes.shown[0].text.endsWith(QStringLiteral("発生場所：QX420 MODULE15/SaveSetting_Limit")));
+    QVERIFY(QFileInfo(file).isDir());
   }
 
   void guiLimitsFromTheStandardRecord() {

@@ -380,11 +380,30 @@ class TestSpreadGrid : public QObject {
     Form form;
     QSignalSpy changed(form.grid, &SpreadGrid::changed);
     form.grid->setText(1, 1, QStringLiteral("x"));
-    form.grid->pasteText(1, 2, QStringLiteral("a\tb"));
+    form.grid->setText(1, 2, QStringLiteral("a"));
     form.grid->clearText(SpreadGrid::kAll, SpreadGrid::kAll, 0, 0);
     form.grid->setBackColor(1, 1, Qt::red);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(form.grid->dataRowCount(), 0);
+  }
+
+  // A paste by code reports every cell it writes, as the user's paste does:
+  // the forms re-check the rows a paste moved by these notifications.
+  void pasteByCodeReportsEachPastedCell() {
+    Form form;
+    form.grid->setLocked(3, 4, true);
+    form.grid->setText(2, 3, QStringLiteral("a"));  // the same text still counts as pasted
+    QSignalSpy changed(form.grid, &SpreadGrid::changed);
+    QCOMPARE(form.grid->pasteText(2, 3, QStringLiteral("a\tb\r\nc\td\r\n")), 2);
+    QList<QPair<int, int>> cells;
+    for (const QList<QVariant>& args : changed) cells << qMakePair(args.at(0).toInt(), args.at(1).toInt());
+    QCOMPARE(cells, (QList<QPair<int, int>>{{2, 3}, {3, 3}, {2, 4}}));  // (3, 4) is locked
+    QCOMPARE(form.grid->text(3, 4), QString());
+    changed.clear();
+    form.grid->selectBlock(1, 1, 1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("p\tq"));
+    form.grid->pasteBlock();
+    QCOMPARE(changed.count(), 2);
   }
 
   void rightClickReportsDownAndUp() {

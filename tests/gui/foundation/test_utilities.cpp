@@ -2,6 +2,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QWidget>
 
@@ -136,6 +139,28 @@ class TestUtilities : public QObject {
     form.setObjectName(QStringLiteral("frmDokuritu"));
     QCOMPARE(IsFormLoaded(QStringLiteral("frmDokuritu")), -1);
     QCOMPARE(IsFormLoaded(QStringLiteral("frmdokuritu")), 0);
+  }
+
+  // An MDI child is centred by moving its subwindow inside the area; the
+  // main window stays where it is.
+  void centreInMdiMovesTheSubwindow() {
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.move(30, 40);
+    main.show();
+    area->resize(800, 600);
+    area->setFixedSize(800, 600);
+    guiState().mdiClientArea = area->viewport();
+    auto* form = new QWidget;
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->resize(400, 300);
+    sub->show();
+    const QPoint mainAt = main.pos();
+    CenterInMdi(form);
+    QCOMPARE(sub->pos(), QPoint(200, 150));
+    QCOMPARE(main.pos(), mainAt);
+    guiState().mdiClientArea = nullptr;
   }
 
   void pickedNameAndLastControl() {
