@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/control_cards.h"
+#include "engine/definition_cards.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
 #include "engine/line_cards.h"
@@ -68,8 +69,8 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"BRIG    ", kMode1|kMode2, nullptr, After::Next},  // inp18
     {"PRIN1   ", kMode1, nullptr, After::Ahead},  // inp19
     {"PRIN2   ", kMode1, nullptr, After::Next},  // inp20
-    {"GSET    ", kMode1, nullptr, After::Ahead},  // inp21
-    {"CSET    ", kMode1, nullptr, After::Ahead},  // inp22
+    {"GSET    ", kMode1, inp21, After::Ahead},
+    {"CSET    ", kMode1, inp22, After::Ahead},
     {"SKLTB   ", kMode1, nullptr, After::Ahead},  // inp23
     {"CHAN1   ", kMode1|kMode2, nullptr, After::Next},  // inp24
     {"CHAN2   ", kMode1, nullptr, After::Next},  // inp25
@@ -107,7 +108,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LIIP    ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
     {"LIIP1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
     {"LIIP2   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
-    {"CMPS    ", kMode1, nullptr, After::Ahead},  // inp60
+    {"CMPS    ", kMode1, inp60, After::Ahead},
     {"$CROS   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$LPR1   ", kMode2, nullptr, After::Ahead},  // inp62
     {"$LPR2   ", kMode2, nullptr, After::Ahead},  // inp62

@@ -127,6 +127,7 @@ constexpr ErrorMessage kMessages[] = {
     {{122}, "ブレーキの数が超過しています。制限値 :", &LimitCells::maxst0, 0, 4},
     {{123}, "ブレーキの定義に矛盾があります", nullptr, 0, 0},
     {{124}, "プログラムのエラーを検出しました", nullptr, 0, 0},
+    {{126}, "CMPS は同じブロックの GSET より前に入力して下さい。", nullptr, 0, 0},
     {{kUnknownCardError}, "認識できないカードがあります。カード番号 :", nullptr, kQueuedValue, 5},
 };
 // clang-format on

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_run.h"
+#include "geometry/name_words.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
@@ -110,6 +111,19 @@ class EngineTest : public testing::Test {
       r.proc2Ran = true;
     }
     return r;
+  }
+
+  // Names line `line` or cross `cross` of `block` in the tables, as the line
+  // and cross cards would.
+  static void nameLine(int32_t line, const char* name) {
+    const qx::NameWords w = qx::nameWords(name);
+    qx::areas().kernel.lines.lineName(1, line) = w.first;
+    qx::areas().kernel.lines.lineName(2, line) = w.second;
+  }
+  static void nameCross(int32_t cross, int32_t block, const char* name) {
+    const qx::NameWords w = qx::nameWords(name);
+    qx::areas().engine.blockTable.crossName(1, cross, block) = w.first;
+    qx::areas().engine.blockTable.crossName(2, cross, block) = w.second;
   }
 
   // The listing as UTF-8 lines.

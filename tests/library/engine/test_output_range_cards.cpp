@@ -12,19 +12,11 @@ class OutputRangeCards : public qxtest::EngineTest {
   static void defineLinesAndCrosses() {
     qx::LibraryAreas& a = qx::areas();
     const char* lines[] = {"L1", "L2", "L3"};
-    for (int i = 1; i <= 3; ++i) {
-      const qx::NameWords w = qx::nameWords(lines[i - 1]);
-      a.kernel.lines.lineName(1, i) = w.first;
-      a.kernel.lines.lineName(2, i) = w.second;
-    }
+    for (int i = 1; i <= 3; ++i) nameLine(i, lines[i - 1]);
     a.kernel.lines.lineCount = 3;
     qx::BlockTable& b = a.engine.blockTable;
-    const char* crosses[] = {"C1", "C2"};
-    for (int k = 1; k <= 2; ++k) {
-      const qx::NameWords w = qx::nameWords(crosses[k - 1]);
-      b.crossName(1, k, 0) = w.first;
-      b.crossName(2, k, 0) = w.second;
-    }
+    nameCross(1, 0, "C1");
+    nameCross(2, 0, "C2");
     b.crossCount(0) = 2;
   }
   RunResult runDeck(const std::vector<std::string>& cards) {
