@@ -94,7 +94,7 @@ QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char*
   if (!x || !y || !name1 || !name2 || !result || !item1 || !item2 || !text1 || !text2) return -1;
   double r[3] = {0, 0, 0};
   qx::KotenItem a, b;
-  if (qx::CALCKOTEN(*x, *y, std::string(name1, 5), std::string(name2, 5), r, a, b) != 0) return -1;
+  if (qx::CALCKOTEN(*x, *y, qx::nameArgument(name1), qx::nameArgument(name2), r, a, b) != 0) return -1;
   std::memcpy(result, r, sizeof r);
   std::memcpy(item1, a.values, sizeof a.values);
   std::memcpy(item2, b.values, sizeof b.values);

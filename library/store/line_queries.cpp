@@ -266,6 +266,9 @@ int32_t CALCKOTEN(double x, double y, const std::string& name1, const std::strin
     }
     return false;
   };
+  // The station lookups after the crossing warn too: the query's listing
+  // stays in place until the last of them.
+  QueryListing listing;
   std::vector<PickEntry> items(2);
   if (!lookUp(name1, items[0]) || !lookUp(name2, items[1])) return -1;
   const std::vector<CrossingEntry> crossings = crossln(x, y, items, 1);
