@@ -104,7 +104,8 @@ void toTransitionForm(ElementTable& et, int32_t j, int32_t l) {
   }
 }
 
-int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEnd[2]) {
+// newStart holds the new start point and its direction, newEnd the new end point.
+int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEnd[2]) {
   ElementTable& et = areas().kernel.elements;
   const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
   int32_t baseLine = l, baseElement = j;
@@ -158,7 +159,8 @@ int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEn
       et.frameLength(j, l) = et.length(j, l) = v - G;
       et.frameX(j, l) = newStart[0];
       et.frameY(j, l) = newStart[1];
-      et.frameAngle(j, l) = et.startAngle(j, l);
+      // The arc turns from its new start, with the tangent it has there.
+      et.frameAngle(j, l) = newStart[2];
       return 0;
     }
     if (type == 1) {
@@ -224,7 +226,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEn
 
 void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection, double endX,
             double endY, double endDirection) {
-  const double newStart[2] = {startX, startY}, newEnd[2] = {endX, endY};
+  const double newStart[3] = {startX, startY, startDirection}, newEnd[2] = {endX, endY};
   const int32_t error = refit(element, line, newStart, newEnd);
   if (error != 0) {
     listRefitFailure(line, element, error);
@@ -279,12 +281,8 @@ void elmjnt(int32_t line) {
           success = true;
           break;
         }
-        if (trials >= kJointTrials) {
-          ++trials;
-          success = apart <= kLastTrialTolerance;
-          if (!success) failure = 3;
-          break;
-        }
+        // Every trial, the last one too, forms the tangent crossing and
+        // checks it before the count is looked at.
         double cx = 0, cy = 0, d = 0;
         if (CROSPA(fjx, fjy, fjd, fkx, fky, fkd, cx, cy, d) != 0) {
           failure = 4;
@@ -297,6 +295,11 @@ void elmjnt(int32_t line) {
         mx = cx;
         my = cy;
         ++trials;
+        if (trials > kJointTrials) {
+          success = apart <= kLastTrialTolerance;
+          if (!success) failure = 3;
+          break;
+        }
       }
       if (success) {
         ends[j] = {fjx, fjy, fjd};
