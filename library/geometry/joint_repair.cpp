@@ -50,10 +50,16 @@ void listRefitFailure(int32_t line, int32_t j, int32_t error) {
                .str());
 }
 
+// Slope of a linear widening from `from` to `to` over a piece; a piece of
+// length 0 is a step with no slope.
+double linearSlope(double from, double to, double length) { return length == 0.0 ? 0.0 : (to - from) / length; }
+
 // Re-cuts a linear widening to the new piece [G, v] of the old piece [w, ...].
+// A step (old piece of length 0) keeps its end width.
 void recutLinear(ElementTable& et, int32_t j, int32_t l, double oldFrameLength, double G, double w, double v) {
-  const double start = et.wideningStart(j, l), end = et.wideningChange(j, l);
-  const double slope = (end - start) / oldFrameLength;
+  const double end = et.wideningChange(j, l);
+  const double start = oldFrameLength == 0.0 ? end : et.wideningStart(j, l);
+  const double slope = linearSlope(start, end, oldFrameLength);
   et.wideningStart(j, l) = start + slope * (G - w);
   et.wideningChange(j, l) = start + slope * (v - w);
 }
@@ -195,7 +201,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
         recutLinear(et, j, l, oldFrameLength, G, w, v);
       } else {
         const double start = et.wideningStart(j, l), end = et.wideningChange(j, l);
-        const double slope = (start - end) / oldFrameLength;
+        const double slope = linearSlope(end, start, oldFrameLength);
         et.wideningStart(j, l) = end + slope * (v - w);
         et.wideningChange(j, l) = end + slope * (G - w);
       }
