@@ -4,17 +4,23 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIntValidator>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include "foundation/key_codes.h"
 
 namespace qxgui {
 namespace {
@@ -27,12 +33,35 @@ constexpr int kMaxLengthRole = Qt::UserRole + 4;
 constexpr int kMaskRole = Qt::UserRole + 5;
 constexpr int kButtonTextRole = Qt::UserRole + 6;
 constexpr int kLockedRole = Qt::UserRole + 7;
+constexpr int kIntMinRole = Qt::UserRole + 8;
+constexpr int kIntMaxRole = Qt::UserRole + 9;
+constexpr int kNumericRole = Qt::UserRole + 10;
+constexpr int kWrapRole = Qt::UserRole + 11;
+constexpr int kBorderRole = Qt::UserRole + 12;
+constexpr int kBorderColorRole = Qt::UserRole + 13;
 
 CellType typeOf(const QTableWidgetItem* item) {
   return item ? static_cast<CellType>(item->data(kTypeRole).toInt()) : CellType::Text;
 }
 
 bool isCombo(CellType type) { return type == CellType::ComboList || type == CellType::ComboEdit; }
+
+// The grid's mask notation in Qt's: "X" (any character, optional) is Qt's
+// "x"; every other character is a literal, escaped where Qt reads it as a
+// mask character.
+QString qtInputMask(const QString& gridMask) {
+  static const QString kQtMaskCharacters = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
+  QString mask;
+  for (const QChar character : gridMask) {
+    if (character == QLatin1Char('X')) {
+      mask += QLatin1Char('x');
+    } else {
+      if (kQtMaskCharacters.contains(character)) mask += QLatin1Char('\\');
+      mask += character;
+    }
+  }
+  return mask;
+}
 
 // Splits clipboard text into lines of cells: lines end with CR LF, a lone CR
 // or a lone LF; the line ending after the last line brings no empty line.
@@ -79,6 +108,25 @@ class GridView : public QTableWidget {
   }
 
  protected:
+  // A cell gets its own item before the user edits or ticks it, so that its
+  // type, lock and range are those of its column or row.
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (index.isValid() && !item(index.row(), index.column())) grid_->cell(index.column() + 1, index.row() + 1);
+    return QTableWidget::edit(index, trigger, event);
+  }
+
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    QTableWidget::currentChanged(current, previous);
+    if (current.isValid() && current != previous) emit grid_->activeCellChanged(current.column() + 1, current.row() + 1);
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+      emit grid_->doubleClicked(index.column() + 1, index.row() + 1);
+    }
+  }
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
     const QModelIndex current = currentIndex();
@@ -90,6 +138,10 @@ class GridView : public QTableWidget {
 
   void mousePressEvent(QMouseEvent* event) override {
     const QModelIndex index = indexAt(event->position().toPoint());
+    const int button = event->button() == Qt::LeftButton ? 1 : event->button() == Qt::RightButton ? 2 : 4;
+    const QPoint at = event->position().toPoint();
+    emit grid_->buttonDown(button, shiftStateOf(event->modifiers()), at.x(), at.y());
+    if (event->button() == Qt::LeftButton && index.isValid()) pressed_ = index;
     if (event->button() == Qt::RightButton) {
       emit grid_->rightClick(SpreadGrid::kRightButtonDown, index.column() + 1, index.row() + 1,
                              event->globalPosition().toPoint());
@@ -126,6 +178,14 @@ class GridView : public QTableWidget {
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) {
+      const QModelIndex index = indexAt(event->position().toPoint());
+      const bool click = index.isValid() && index == pressed_;
+      pressed_ = QModelIndex();
+      QTableWidget::mouseReleaseEvent(event);
+      if (click) emit grid_->clicked(index.column() + 1, index.row() + 1);
+      return;
+    }
     if (event->button() == Qt::RightButton) {
       const QModelIndex index = indexAt(event->position().toPoint());
       emit grid_->rightClick(SpreadGrid::kRightButtonUp, index.column() + 1, index.row() + 1,
@@ -139,12 +199,15 @@ class GridView : public QTableWidget {
   void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
 
   void keyPressEvent(QKeyEvent* event) override {
-    int key = event->key();
-    emit grid_->keyDown(&key, event->modifiers());
-    if (key == 0) {
-      event->accept();
-      return;
+    int code = keyCodeOf(event->key());
+    if (code != KeyCode::kNone) {
+      emit grid_->keyDown(&code, shiftStateOf(event->modifiers()));
+      if (code == KeyCode::kNone) {
+        event->accept();
+        return;
+      }
     }
+    const int key = event->key();
     if (state() != QAbstractItemView::EditingState) {
       const auto modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
       if ((key == Qt::Key_C && modifiers == Qt::ControlModifier) ||
@@ -174,17 +237,27 @@ class GridView : public QTableWidget {
       const QModelIndex index = indexAt(help->pos());
       QString tip;
       bool show = false;
-      if (index.isValid()) emit grid_->textTipFetch(index.column() + 1, index.row() + 1, &tip, &show);
+      const bool allowed = !grid_->tipsFocusedOnly_ || grid_->hasFocus_;
+      if (index.isValid() && allowed) emit grid_->textTipFetch(index.column() + 1, index.row() + 1, &tip, &show);
       if (show) {
+        if (grid_->tipWidth_ > 0) {
+          tip = QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
+                    .arg(grid_->tipWidth_)
+                    .arg(tip.toHtmlEscaped());
+        }
         QToolTip::showText(help->globalPos(), tip, viewport());
         return true;
       }
+      QToolTip::hideText();
+      event->ignore();
+      return true;
     }
     return QTableWidget::viewportEvent(event);
   }
 
  private:
   SpreadGrid* grid_;
+  QPersistentModelIndex pressed_;
 };
 
 // Editors and drawing of the cell types.
@@ -211,11 +284,18 @@ class GridDelegate : public QStyledItemDelegate {
         });
       }
       editor = box;
-    } else if (type == CellType::Text) {
+    } else if (type == CellType::Text || type == CellType::Integer) {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
       if (const int maxLength = index.data(kMaxLengthRole).toInt(); maxLength > 0) line->setMaxLength(maxLength);
-      if (const QString mask = index.data(kMaskRole).toString(); !mask.isEmpty()) line->setInputMask(mask);
+      if (const QString mask = index.data(kMaskRole).toString(); !mask.isEmpty()) line->setInputMask(qtInputMask(mask));
+      if (type == CellType::Integer) {
+        const int minimum = index.data(kIntMinRole).toInt(), maximum = index.data(kIntMaxRole).toInt();
+        line->setValidator(maximum >= minimum ? new QIntValidator(minimum, maximum, line) : new QIntValidator(line));
+      } else if (index.data(kNumericRole).toBool()) {
+        line->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), line));
+      }
       editor = line;
     } else {
       editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -244,18 +324,61 @@ class GridDelegate : public QStyledItemDelegate {
       if (!box->isEditable() && box->currentIndex() < 0) return;  // nothing chosen
       model->setData(index, box->currentText());
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      // An integer out of its range (or a part of a number) is refused: the
+      // cell keeps its text.
+      if (line->validator() && !line->text().isEmpty() && !line->hasAcceptableInput()) return;
       model->setData(index, line->text());
     } else {
       QStyledItemDelegate::setModelData(editor, model, index);
     }
   }
 
+ protected:
+  // A cell without an item of its own shows its column's, row's or the
+  // grid's settings.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (grid_->view_->item(index.row(), index.column())) return;
+    const SpreadGrid::CellTemplate& look = grid_->templateOf(index.column() + 1, index.row() + 1);
+    if (look.back.isValid()) option->backgroundBrush = look.back;
+    if (look.fore.isValid()) option->palette.setColor(QPalette::Text, look.fore);
+    if (look.alignment != 0) option->displayAlignment = Qt::Alignment(look.alignment);
+    if (look.wrap) option->features |= QStyleOptionViewItem::WrapText;
+    if (look.type == CellType::Check) {
+      option->features |= QStyleOptionViewItem::HasCheckIndicator;
+      option->checkState = Qt::Unchecked;
+      option->text = look.checkCaption;
+      option->features |= QStyleOptionViewItem::HasDisplay;
+    }
+  }
+
+ public:
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const auto type = static_cast<CellType>(index.data(kTypeRole).toInt());
+    const QTableWidgetItem* own = grid_->view_->item(index.row(), index.column());
+    const SpreadGrid::CellTemplate& look = grid_->templateOf(index.column() + 1, index.row() + 1);
+    const auto type = own ? static_cast<CellType>(index.data(kTypeRole).toInt()) : look.type;
+    paintCell(painter, option, index, type, own ? index.data(kButtonTextRole).toString() : look.buttonText);
+    const int sides = own ? index.data(kBorderRole).toInt() : look.border;
+    if (sides != 0) {
+      const QColor color = own ? index.data(kBorderColorRole).value<QColor>() : look.borderColor;
+      painter->save();
+      painter->setPen(QPen(color.isValid() ? color : QColor(Qt::black), 1, Qt::SolidLine));
+      const QRect r = option.rect.adjusted(0, 0, -1, -1);
+      if (sides & kBorderLeft) painter->drawLine(r.topLeft(), r.bottomLeft());
+      if (sides & kBorderTop) painter->drawLine(r.topLeft(), r.topRight());
+      if (sides & kBorderRight) painter->drawLine(r.topRight(), r.bottomRight());
+      if (sides & kBorderBottom) painter->drawLine(r.bottomLeft(), r.bottomRight());
+      painter->restore();
+    }
+  }
+
+  void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index, CellType type,
+                 const QString& buttonText) const {
     if (type == CellType::Button) {
       QStyleOptionButton button;
       button.rect = option.rect.adjusted(1, 1, -1, -1);
-      button.text = index.data(kButtonTextRole).toString();
+      button.text = buttonText;
       button.state = QStyle::State_Enabled | QStyle::State_Raised;
       view_->style()->drawControl(QStyle::CE_PushButton, &button, painter, view_);
       return;
@@ -272,6 +395,10 @@ class GridDelegate : public QStyledItemDelegate {
 
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
+    // A click on a check box: the cell needs its own item to hold the tick.
+    if (event->type() == QEvent::MouseButtonPress && !grid_->view_->item(index.row(), index.column())) {
+      grid_->cell(index.column() + 1, index.row() + 1);
+    }
     if (static_cast<CellType>(index.data(kTypeRole).toInt()) == CellType::Button) {
       if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -333,7 +460,7 @@ void SpreadGrid::setMaxRows(int rows) {
   rows = std::max(rows, 0);
   view_->setRowCount(rows);
   rowTemplates_.resize(static_cast<size_t>(rows));
-  for (int r = old + 1; r <= rows; ++r) fillRow(r);
+  Q_UNUSED(old);
 }
 
 int SpreadGrid::maxCols() const { return view_->columnCount(); }
@@ -344,7 +471,8 @@ void SpreadGrid::setMaxCols(int cols) {
   cols = std::max(cols, 0);
   view_->setColumnCount(cols);
   columnTemplates_.resize(static_cast<size_t>(cols));
-  for (int c = old + 1; c <= cols; ++c) fillCol(c);
+  Q_UNUSED(old);
+  if (frozen_) placeFrozenView();
 }
 
 void SpreadGrid::setColumnHeader(int col, const QString& caption) {
@@ -388,14 +516,24 @@ void SpreadGrid::setRedraw(bool on) { view_->setUpdatesEnabled(on); }
 
 // ---- Cells ----
 
-QTableWidgetItem* SpreadGrid::newItem(int col, int row) const {
-  const CellTemplate* from = &defaultTemplate_;
+const SpreadGrid::CellTemplate& SpreadGrid::templateOf(int col, int row) const {
   if (col >= 1 && col <= static_cast<int>(columnTemplates_.size()) && columnTemplates_[col - 1]) {
-    from = &*columnTemplates_[col - 1];
-  } else if (row >= 1 && row <= static_cast<int>(rowTemplates_.size()) && rowTemplates_[row - 1]) {
-    from = &*rowTemplates_[row - 1];
+    return *columnTemplates_[col - 1];
   }
+  if (row >= 1 && row <= static_cast<int>(rowTemplates_.size()) && rowTemplates_[row - 1]) {
+    return *rowTemplates_[row - 1];
+  }
+  return defaultTemplate_;
+}
+
+QTableWidgetItem* SpreadGrid::newItem(int col, int row) const {
   auto* item = new QTableWidgetItem;
+  fillItem(item, templateOf(col, row));
+  return item;
+}
+
+void SpreadGrid::fillItem(QTableWidgetItem* item, const CellTemplate& t) const {
+  const CellTemplate* from = &t;
   item->setData(kTypeRole, static_cast<int>(from->type));
   if (!from->items.isEmpty()) item->setData(kItemsRole, from->items);
   if (from->maxDrop > 0) item->setData(kMaxDropRole, from->maxDrop);
@@ -405,17 +543,22 @@ QTableWidgetItem* SpreadGrid::newItem(int col, int row) const {
   item->setData(kLockedRole, from->locked);
   if (from->fore.isValid()) item->setForeground(from->fore);
   if (from->back.isValid()) item->setBackground(from->back);
-  if (from->type == CellType::Check) item->setCheckState(Qt::Unchecked);
+  if (from->alignment != 0) item->setTextAlignment(Qt::Alignment(from->alignment));
+  if (from->intMax >= from->intMin) {
+    item->setData(kIntMinRole, from->intMin);
+    item->setData(kIntMaxRole, from->intMax);
+  }
+  if (from->numericOnly) item->setData(kNumericRole, true);
+  if (from->wrap) item->setData(kWrapRole, true);
+  if (from->border != 0) {
+    item->setData(kBorderRole, from->border);
+    item->setData(kBorderColorRole, from->borderColor);
+  }
+  if (from->type == CellType::Check) {
+    item->setCheckState(Qt::Unchecked);
+    item->setText(from->checkCaption);
+  }
   applyFlags(item);
-  return item;
-}
-
-void SpreadGrid::fillRow(int row) {
-  for (int c = 1; c <= maxCols(); ++c) view_->setItem(row - 1, c - 1, newItem(c, row));
-}
-
-void SpreadGrid::fillCol(int col) {
-  for (int r = 1; r <= maxRows(); ++r) view_->setItem(r - 1, col - 1, newItem(col, r));
 }
 
 QTableWidgetItem* SpreadGrid::cell(int col, int row) const {
@@ -425,6 +568,7 @@ QTableWidgetItem* SpreadGrid::cell(int col, int row) const {
     GridQuiet quiet(this);
     item = newItem(col, row);
     view_->setItem(row - 1, col - 1, item);
+    const_cast<SpreadGrid*>(this)->hasItems_ = true;
   }
   return item;
 }
@@ -437,12 +581,18 @@ void SpreadGrid::applyFlags(QTableWidgetItem* item) const {
       case CellType::ComboList:
       case CellType::ComboEdit: flags |= Qt::ItemIsEditable; break;
       case CellType::Check: flags |= Qt::ItemIsUserCheckable; break;
-      case CellType::Button: break;
+      case CellType::Integer: flags |= Qt::ItemIsEditable; break;
+      case CellType::Button:
+      case CellType::StaticText: break;
     }
   }
   item->setFlags(flags);
 }
 
+// A setting of one cell goes to its item; a setting of a column (row, the
+// whole grid) goes to the template its cells without an item show and to
+// the items that exist. Where a column and a row template meet, the cell
+// gets its item first, so that it keeps what both have given it.
 template <typename Apply, typename Remember>
 void SpreadGrid::setProperty(int col, int row, Apply apply, Remember remember) {
   GridQuiet quiet(this);
@@ -450,6 +600,19 @@ void SpreadGrid::setProperty(int col, int row, Apply apply, Remember remember) {
     if (!slot) slot = defaultTemplate_;
     return *slot;
   };
+  if (col != kAll && row != kAll) {
+    if (QTableWidgetItem* item = cell(col, row)) apply(item);
+    return;
+  }
+  if (row == kAll && col != kAll && col >= 1 && col <= maxCols()) {
+    for (size_t r = 0; r < rowTemplates_.size(); ++r) {
+      if (rowTemplates_[r]) cell(col, static_cast<int>(r) + 1);
+    }
+  } else if (col == kAll && row != kAll && row >= 1 && row <= maxRows()) {
+    for (size_t c = 0; c < columnTemplates_.size(); ++c) {
+      if (columnTemplates_[c]) cell(static_cast<int>(c) + 1, row);
+    }
+  }
   if (col == kAll && row == kAll) {
     remember(defaultTemplate_);
     for (auto& slot : columnTemplates_) {
@@ -465,17 +628,22 @@ void SpreadGrid::setProperty(int col, int row, Apply apply, Remember remember) {
     if (row < 1 || row > maxRows()) return;
     remember(templateOf(rowTemplates_[row - 1]));
   }
-  const auto [c1, r1, c2, r2] = span(col, row, col, row);
-  for (int r = r1; r <= r2; ++r) {
-    for (int c = c1; c <= c2; ++c) {
-      if (QTableWidgetItem* item = cell(c, r)) apply(item);
+  // A grid being set up has no items yet: nothing to walk.
+  if (hasItems_) {
+    const auto [c1, r1, c2, r2] = span(col, row, col, row);
+    for (int r = r1; r <= r2; ++r) {
+      for (int c = c1; c <= c2; ++c) {
+        if (QTableWidgetItem* item = view_->item(r - 1, c - 1)) apply(item);
+      }
     }
   }
+  view_->viewport()->update();
 }
 
 QString SpreadGrid::text(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
-  if (!item) return {};
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return {};
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  if (!item) return templateOf(col, row).type == CellType::Check ? QStringLiteral("0") : QString();
   switch (typeOf(item)) {
     case CellType::Check: return item->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
     case CellType::Button: return {};
@@ -503,7 +671,7 @@ void SpreadGrid::setCellType(int col, int row, CellType type) {
         const CellType old = typeOf(item);
         item->setData(kTypeRole, static_cast<int>(type));
         if (type == CellType::Check && old != CellType::Check) {
-          item->setText(QString());
+          item->setText(templateOf(item->column() + 1, item->row() + 1).checkCaption);
           item->setCheckState(Qt::Unchecked);
         } else if (type != CellType::Check && old == CellType::Check) {
           item->setData(Qt::CheckStateRole, QVariant());
@@ -513,7 +681,11 @@ void SpreadGrid::setCellType(int col, int row, CellType type) {
       [type](CellTemplate& t) { t.type = type; });
 }
 
-CellType SpreadGrid::cellType(int col, int row) const { return typeOf(cell(col, row)); }
+CellType SpreadGrid::cellType(int col, int row) const {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return CellType::Text;
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  return item ? typeOf(item) : templateOf(col, row).type;
+}
 
 void SpreadGrid::setComboItems(int col, int row, const QStringList& items) {
   setProperty(
@@ -585,8 +757,9 @@ void SpreadGrid::setLocked(int col, int row, bool locked) {
 }
 
 bool SpreadGrid::locked(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
-  return item && item->data(kLockedRole).toBool();
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return false;
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  return item ? item->data(kLockedRole).toBool() : templateOf(col, row).locked;
 }
 
 void SpreadGrid::setForeColor(int col, int row, const QColor& color) {
@@ -709,7 +882,7 @@ int SpreadGrid::pasteCells(int col, int row, const QString& text, std::vector<st
   for (size_t i = 0; i < lines.size(); ++i) {
     for (qsizetype j = 0; j < lines[i].size(); ++j) {
       const int c = col + static_cast<int>(j), r = row + static_cast<int>(i);
-      if (c > maxCols() || r > maxRows() || locked(c, r)) continue;
+      if (c > maxCols() || r > maxRows() || !takesInput(c, r)) continue;
       setText(c, r, lines[i].at(j));
       pastedCells->emplace_back(c, r);
     }
@@ -744,7 +917,6 @@ void SpreadGrid::moveLines(bool rows, int at, int count, bool insert) {
   auto insertAt = [&](int index) {
     rows ? view_->insertRow(index) : view_->insertColumn(index);
     templates.insert(templates.begin() + index, std::nullopt);
-    rows ? fillRow(index + 1) : fillCol(index + 1);
   };
   // The grid keeps its size: an insert drops as many lines at the end, a
   // delete brings as many empty ones there.
@@ -828,7 +1000,266 @@ void SpreadGrid::userDelete() {
   const auto [c1, r1, c2, r2] = span(block.col, block.row, block.col2, block.row2);
   for (int r = r1; r <= r2; ++r) {
     for (int c = c1; c <= c2; ++c) {
-      if (!locked(c, r)) setText(c, r, QString());
+      if (takesInput(c, r)) setText(c, r, QString());
+    }
+  }
+}
+
+bool SpreadGrid::takesInput(int col, int row) const {
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  const CellTemplate& look = templateOf(col, row);
+  const CellType type = item ? typeOf(item) : look.type;
+  const bool isLocked = item ? item->data(kLockedRole).toBool() : look.locked;
+  return !isLocked && type != CellType::StaticText && type != CellType::Button;
+}
+
+// ---- Later forms' settings ----
+
+void SpreadGrid::setColWidthChars(int col, double chars) { setColWidth(col, qRound(chars * charWidth()) + 6); }
+
+void SpreadGrid::setRowHeightLines(int row, double lines) { setRowHeight(row, qRound(lines * lineHeight())); }
+
+int SpreadGrid::charWidth() const { return view_->fontMetrics().horizontalAdvance(QLatin1Char('0')); }
+
+int SpreadGrid::lineHeight() const { return view_->fontMetrics().height() + 6; }
+
+void SpreadGrid::setRowHidden(int row, bool hidden) {
+  if (row >= 1 && row <= maxRows()) view_->setRowHidden(row - 1, hidden);
+}
+
+bool SpreadGrid::rowHidden(int row) const { return view_->isRowHidden(row - 1); }
+
+void SpreadGrid::setColHidden(int col, bool hidden) {
+  if (col < 1 || col > maxCols()) return;
+  view_->setColumnHidden(col - 1, hidden);
+  if (frozen_) placeFrozenView();
+}
+
+bool SpreadGrid::colHidden(int col) const { return view_->isColumnHidden(col - 1); }
+
+// The frozen columns are a second view of the same cells laid over the
+// left edge of the grid; it scrolls with the grid's rows only.
+void SpreadGrid::setFrozenCols(int count) {
+  frozenCount_ = std::clamp(count, 0, maxCols());
+  if (frozenCount_ == 0) {
+    delete frozen_;
+    frozen_ = nullptr;
+    return;
+  }
+  if (!frozen_) {
+    frozen_ = new QTableView(view_);
+    frozen_->setObjectName(QStringLiteral("frozenColumns"));
+    frozen_->setModel(view_->model());
+    frozen_->setSelectionModel(view_->selectionModel());
+    frozen_->setItemDelegate(view_->itemDelegate());
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->verticalHeader()->hide();
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(view_->verticalScrollMode());
+    frozen_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFrozenView(); });
+    connect(view_->verticalHeader(), &QHeaderView::sectionResized, frozen_,
+            [this](int section, int, int size) { frozen_->setRowHeight(section, size); });
+    frozen_->show();
+  }
+  placeFrozenView();
+}
+
+int SpreadGrid::frozenCols() const { return frozenCount_; }
+
+void SpreadGrid::placeFrozenView() {
+  if (!frozen_) return;
+  int width = 0;
+  for (int c = 0; c < maxCols(); ++c) {
+    const bool shown = c < frozenCount_ && !view_->isColumnHidden(c);
+    frozen_->setColumnHidden(c, !shown);
+    if (shown) {
+      frozen_->setColumnWidth(c, view_->columnWidth(c));
+      width += view_->columnWidth(c);
+    }
+  }
+  for (int r = 0; r < maxRows(); ++r) {
+    frozen_->setRowHidden(r, view_->isRowHidden(r));
+    frozen_->setRowHeight(r, view_->rowHeight(r));
+  }
+  frozen_->setGeometry(view_->verticalHeader()->width() + view_->frameWidth(), view_->frameWidth(), width,
+                       view_->viewport()->height() + view_->horizontalHeader()->height());
+}
+
+void SpreadGrid::setOperationMode(int mode) {
+  mode_ = mode == kModeRow ? kModeRow : kModeNormal;
+  view_->setSelectionBehavior(mode_ == kModeRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  view_->setEditTriggers(mode_ == kModeRow ? QAbstractItemView::NoEditTriggers
+                                           : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                                 QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  if (mode_ == kModeRow && activeRow() > 0) view_->selectRow(activeRow() - 1);
+}
+
+int SpreadGrid::operationMode() const { return mode_; }
+
+void SpreadGrid::setGridFont(const QFont& font) {
+  view_->setFont(font);
+  if (frozen_) frozen_->setFont(font);
+  view_->verticalHeader()->setDefaultSectionSize(lineHeight());
+}
+
+void SpreadGrid::setHighlight(Highlight when) {
+  QPalette palette = view_->palette();
+  const QPalette standard = QApplication::palette(view_);
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    const QColor active = palette.color(QPalette::Active, role);
+    switch (when) {
+      case Highlight::Never:
+        // The selected cells look like the others.
+        palette.setColor(QPalette::Active, role, role == QPalette::Highlight ? QColor(Qt::transparent)
+                                                                            : palette.color(QPalette::Text));
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+        break;
+      case Highlight::Always: palette.setColor(QPalette::Inactive, role, active); break;
+      case Highlight::WhenFocused:
+        palette.setColor(QPalette::Active, role, standard.color(QPalette::Active, role));
+        palette.setColor(QPalette::Inactive, role, standard.color(QPalette::Inactive, role));
+        break;
+    }
+  }
+  view_->setPalette(palette);
+  if (frozen_) frozen_->setPalette(palette);
+}
+
+void SpreadGrid::setSelectionColors(const QColor& back, const QColor& fore) {
+  QPalette palette = view_->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Highlight, back);
+    palette.setColor(group, QPalette::HighlightedText, fore);
+  }
+  view_->setPalette(palette);
+  if (frozen_) frozen_->setPalette(palette);
+}
+
+void SpreadGrid::setTextTipPolicy(bool focusedOnly, int width) {
+  tipsFocusedOnly_ = focusedOnly;
+  tipWidth_ = std::max(width, 0);
+}
+
+void SpreadGrid::setIntRange(int col, int row, int minimum, int maximum) {
+  setProperty(
+      col, row,
+      [minimum, maximum](QTableWidgetItem* item) {
+        item->setData(kIntMinRole, minimum);
+        item->setData(kIntMaxRole, maximum);
+      },
+      [minimum, maximum](CellTemplate& t) {
+        t.intMin = minimum;
+        t.intMax = maximum;
+      });
+}
+
+void SpreadGrid::setNumericOnly(int col, int row, bool on) {
+  setProperty(
+      col, row, [on](QTableWidgetItem* item) { item->setData(kNumericRole, on); },
+      [on](CellTemplate& t) { t.numericOnly = on; });
+}
+
+void SpreadGrid::setWordWrap(int col, int row, bool on) {
+  view_->setWordWrap(true);
+  setProperty(
+      col, row, [on](QTableWidgetItem* item) { item->setData(kWrapRole, on); },
+      [on](CellTemplate& t) { t.wrap = on; });
+}
+
+void SpreadGrid::fitRowHeight(int row) {
+  if (row < 1 || row > maxRows()) return;
+  int height = lineHeight();
+  const QFontMetrics metrics = view_->fontMetrics();
+  for (int c = 1; c <= maxCols(); ++c) {
+    const QTableWidgetItem* item = view_->item(row - 1, c - 1);
+    if (!item || item->text().isEmpty() || view_->isColumnHidden(c - 1)) continue;
+    const int width = std::max(view_->columnWidth(c - 1) - 6, 1);
+    const int flags = item->data(kWrapRole).toBool() ? Qt::TextWordWrap : Qt::TextSingleLine;
+    height = std::max(height, metrics.boundingRect(QRect(0, 0, width, 100000), flags, item->text()).height() + 6);
+  }
+  view_->setRowHeight(row - 1, height);
+}
+
+void SpreadGrid::setAlignment(int col, int row, Qt::Alignment alignment) {
+  const int value = static_cast<int>(alignment);
+  setProperty(
+      col, row, [alignment](QTableWidgetItem* item) { item->setTextAlignment(alignment); },
+      [value](CellTemplate& t) { t.alignment = value; });
+}
+
+Qt::Alignment SpreadGrid::alignment(int col, int row) const {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return {};
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  return Qt::Alignment(item ? item->data(Qt::TextAlignmentRole).toInt() : templateOf(col, row).alignment);
+}
+
+void SpreadGrid::setBorder(int col, int row, int col2, int row2, int sides, const QColor& color) {
+  auto apply = [sides, &color](QTableWidgetItem* item) {
+    item->setData(kBorderRole, sides);
+    item->setData(kBorderColorRole, color);
+  };
+  auto remember = [sides, &color](CellTemplate& t) {
+    t.border = sides;
+    t.borderColor = color;
+  };
+  if (col == kAll || row == kAll) {
+    setProperty(col, row, apply, remember);
+    return;
+  }
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c = c1; c <= c2; ++c) setProperty(c, r, apply, remember);
+  }
+}
+
+int SpreadGrid::border(int col, int row) const {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return 0;
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  return item ? item->data(kBorderRole).toInt() : templateOf(col, row).border;
+}
+
+void SpreadGrid::setCheckCaption(int col, int row, const QString& caption) {
+  setProperty(
+      col, row,
+      [&caption](QTableWidgetItem* item) {
+        if (typeOf(item) == CellType::Check) item->setText(caption);
+      },
+      [&caption](CellTemplate& t) { t.checkCaption = caption; });
+}
+
+QString SpreadGrid::checkCaption(int col, int row) const {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return {};
+  const QTableWidgetItem* item = view_->item(row - 1, col - 1);
+  if (!item) return templateOf(col, row).checkCaption;
+  return typeOf(item) == CellType::Check ? item->text() : QString();
+}
+
+void SpreadGrid::setReadOnlyBlock(int col, int row, int col2, int row2) {
+  const QColor face = buttonFaceColor();
+  setBlockLocked(col, row, col2, row2, true);
+  setBlockColors(col, row, col2, row2, QApplication::palette().color(QPalette::ButtonText), face);
+  clearText(col, row, col2, row2);
+}
+
+void SpreadGrid::copyRowRange(int fromRow, int toRow, int destRow) {
+  if (fromRow < 1 || toRow < fromRow || toRow > maxRows() || destRow < 1) return;
+  // Read the source first: the destination may overlap it.
+  std::vector<QStringList> texts;
+  for (int r = fromRow; r <= toRow; ++r) {
+    QStringList row;
+    for (int c = 1; c <= maxCols(); ++c) row << text(c, r);
+    texts.push_back(row);
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const int r = destRow + static_cast<int>(i);
+    if (r > maxRows()) break;
+    for (int c = 1; c <= maxCols(); ++c) {
+      if (text(c, r) != texts[i].at(c - 1)) setText(c, r, texts[i].at(c - 1));
     }
   }
 }

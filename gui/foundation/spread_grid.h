@@ -3,9 +3,16 @@
 // are addressed (column, row) from 1; kAll in a block argument stands for
 // every column or every row. A cell is a text, a list-only or editable combo
 // (its text is the chosen item; the position is its place in the list), a
-// check (text "1" or "0") or a button. Locked cells cannot be edited by the
-// user; colours are per cell. Column-wide (row kAll) and row-wide (column
-// kAll) settings also hold for cells that inserted rows or columns bring.
+// check (text "1" or "0", with a caption of its own), a button, a static
+// text or an integer with a range. Locked cells cannot be edited by the
+// user; colours, alignment and borders are per cell. Column-wide (row kAll)
+// and row-wide (column kAll) settings also hold for cells that inserted rows
+// or columns bring.
+//
+// Cells are lazy: a cell gets an item of its own only when it is given a
+// text or a setting of its own; the others show their column's, row's or
+// the grid's settings. A grid of a thousand rows by hundreds of columns
+// costs nothing until it is filled.
 //
 // Notifications, as the forms use them:
 //  - changed(col, row): the user has changed a cell (typed, chose an item,
@@ -16,12 +23,18 @@
 //    (newCol = newRow = kAll), or a header click selects whole rows (newCol
 //    kAll) or columns (newRow kAll); the cell's edit has been taken over already;
 //    setting cancel keeps the active cell (and the focus) where it was;
-//  - keyDown(&key, shift) before the grid's own handling; key 0 swallows it;
+//  - keyDown(&keyCode, shift) before the grid's own handling, with the key
+//    codes and shift bits of key_codes.h; code 0 swallows the key;
+//  - clicked(col, row) and doubleClicked(col, row) with the left button;
+//  - activeCellChanged(col, row) after the active cell has moved;
+//  - buttonDown(button, shift, x, y): a mouse button pressed over the cells
+//    (button 1 left, 2 right, 4 middle; x and y in pixels of the cell area);
 //  - rightClick(kRightButtonDown / kRightButtonUp, col, row, global position);
 //  - textTipFetch(col, row, &tip, &show); buttonClicked(col, row);
 //  - gotFocus() and lostFocus() when the focus enters or leaves the grid
 //    within its form (cell editors count as the grid).
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -30,12 +43,16 @@
 #include <optional>
 #include <vector>
 
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 
 namespace qxgui {
 
-enum class CellType { Text, ComboList, ComboEdit, Check, Button };
+enum class CellType { Text, ComboList, ComboEdit, Check, Button, StaticText, Integer };
+
+// Sides of a cell's solid border.
+enum BorderSide { kBorderLeft = 1, kBorderTop = 2, kBorderRight = 4, kBorderBottom = 8, kBorderAround = 15 };
 
 class GridView;
 class GridDelegate;
@@ -48,6 +65,11 @@ class SpreadGrid : public QWidget {
   static constexpr int kAll = -1;
   static constexpr int kRightButtonDown = 1;
   static constexpr int kRightButtonUp = 2;
+  // Operation modes: the user edits cells, or selects whole rows.
+  static constexpr int kModeNormal = 0;
+  static constexpr int kModeRow = 2;
+  // When the selection shows.
+  enum class Highlight { Never, Always, WhenFocused };
 
   // A rectangle of cells; col (row) is kAll when whole rows (columns) are meant.
   struct Block {
@@ -72,6 +94,28 @@ class SpreadGrid : public QWidget {
   void setColWidth(int col, int width);    // col kAll: every column
   void setSpan(int col, int row, int cols, int rows);
   void setRedraw(bool on);
+  // Widths in characters and heights in rows of the grid's font.
+  void setColWidthChars(int col, double chars);  // col kAll: every column
+  void setRowHeightLines(int row, double lines);  // row kAll: every row
+  int charWidth() const;
+  int lineHeight() const;
+  // Hidden rows and columns keep their texts; the active cell skips them.
+  void setRowHidden(int row, bool hidden);
+  bool rowHidden(int row) const;
+  void setColHidden(int col, bool hidden);
+  bool colHidden(int col) const;
+  // The first count columns stay in place while the others scroll.
+  void setFrozenCols(int count);
+  int frozenCols() const;
+  // kModeNormal or kModeRow.
+  void setOperationMode(int mode);
+  int operationMode() const;
+  void setGridFont(const QFont& font);
+  void setHighlight(Highlight when);
+  void setSelectionColors(const QColor& back, const QColor& fore);
+  // Text tips: only while the grid has the focus when focusedOnly; a width
+  // in pixels at which long tips wrap (0: no wrapping).
+  void setTextTipPolicy(bool focusedOnly, int width);
 
   // ---- Cells ----
   QString text(int col, int row) const;
@@ -91,7 +135,24 @@ class SpreadGrid : public QWidget {
   void setChecked(int col, int row, bool on);
   void setButtonText(int col, int row, const QString& caption);
   void setMaxLength(int col, int row, int length);  // 0: no limit
+  // A mask in the grid's notation: "X" any character, optional; any other
+  // character stands as it is. The text read back holds the separators.
   void setEditMask(int col, int row, const QString& mask);
+  // The range of an integer cell; a typed value outside it is refused.
+  void setIntRange(int col, int row, int minimum, int maximum);
+  // A text cell that takes digits, sign and decimal point only.
+  void setNumericOnly(int col, int row, bool on);
+  // Long texts wrap; fitRowHeight makes the row as high as its texts need.
+  void setWordWrap(int col, int row, bool on);
+  void fitRowHeight(int row);
+  void setAlignment(int col, int row, Qt::Alignment alignment);
+  Qt::Alignment alignment(int col, int row) const;
+  // Solid border lines (BorderSide bits) round every cell of the block.
+  void setBorder(int col, int row, int col2, int row2, int sides, const QColor& color = Qt::black);
+  int border(int col, int row) const;
+  // The caption shown beside a check cell's box; its text stays "1" or "0".
+  void setCheckCaption(int col, int row, const QString& caption);
+  QString checkCaption(int col, int row) const;
 
   void setLocked(int col, int row, bool locked);
   bool locked(int col, int row) const;
@@ -101,6 +162,8 @@ class SpreadGrid : public QWidget {
   QColor backColor(int col, int row) const;
   void setBlockLocked(int col, int row, int col2, int row2, bool locked);
   void setBlockColors(int col, int row, int col2, int row2, const QColor& fore, const QColor& back);
+  // A read-only block: locked, in the button-face colour, its texts emptied.
+  void setReadOnlyBlock(int col, int row, int col2, int row2);
   // The system's button-face colour, in which read-only cells are drawn.
   static QColor buttonFaceColor();
 
@@ -126,6 +189,8 @@ class SpreadGrid : public QWidget {
   void insertRows(int row, int count);
   void deleteCols(int col, int count);
   void insertCols(int col, int count);
+  // Rows fromRow .. toRow copied (texts and checks) onto the rows from destRow on.
+  void copyRowRange(int fromRow, int toRow, int destRow);
 
   // ---- Active cell and state ----
   void setActiveCell(int col, int row);
@@ -139,7 +204,11 @@ class SpreadGrid : public QWidget {
  signals:
   void changed(int col, int row);
   void leaveCell(int col, int row, int newCol, int newRow, bool* cancel);
-  void keyDown(int* key, Qt::KeyboardModifiers shift);
+  void keyDown(int* keyCode, int shift);
+  void clicked(int col, int row);
+  void doubleClicked(int col, int row);
+  void activeCellChanged(int col, int row);
+  void buttonDown(int button, int shift, int x, int y);
   void rightClick(int clickType, int col, int row, QPoint globalPos);
   void textTipFetch(int col, int row, QString* tip, bool* show);
   void buttonClicked(int col, int row);
@@ -161,12 +230,20 @@ class SpreadGrid : public QWidget {
     bool locked = false;
     QColor fore;
     QColor back;
+    int alignment = 0;
+    int intMin = 0, intMax = -1;  // no range while max < min
+    bool numericOnly = false;
+    bool wrap = false;
+    int border = 0;
+    QColor borderColor;
+    QString checkCaption;
   };
 
   QTableWidgetItem* cell(int col, int row) const;
   QTableWidgetItem* newItem(int col, int row) const;
-  void fillRow(int row);
-  void fillCol(int col);
+  // The settings a cell without an item of its own shows.
+  const CellTemplate& templateOf(int col, int row) const;
+  void fillItem(QTableWidgetItem* item, const CellTemplate& from) const;
   void applyFlags(QTableWidgetItem* item) const;
   template <typename Apply, typename Remember>
   void setProperty(int col, int row, Apply apply, Remember remember);
@@ -177,9 +254,19 @@ class SpreadGrid : public QWidget {
   int pasteCells(int col, int row, const QString& text, std::vector<std::pair<int, int>>* pastedCells);
   void focusChanged(QWidget* old, QWidget* now);
   bool hasHeldText(int col, int row) const;
+  // Not locked and of a kind the user types into or ticks.
+  bool takesInput(int col, int row) const;
   void userDelete();
 
+  void placeFrozenView();
+
   GridView* view_;
+  QTableView* frozen_ = nullptr;
+  int frozenCount_ = 0;
+  bool hasItems_ = false;  // some cell has had an item of its own
+  int mode_ = kModeNormal;
+  bool tipsFocusedOnly_ = false;
+  int tipWidth_ = 0;
   std::vector<std::optional<CellTemplate>> columnTemplates_;
   std::vector<std::optional<CellTemplate>> rowTemplates_;
   CellTemplate defaultTemplate_;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "foundation/key_codes.h"
 #include "foundation/messages.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
@@ -335,9 +336,9 @@ class TestSpreadGrid : public QObject {
     form.grid->setLocked(2, 2, true);
     bool swallow = true;
     int keys = 0;
-    QObject::connect(form.grid, &SpreadGrid::keyDown, form.grid, [&](int* key, Qt::KeyboardModifiers) {
+    QObject::connect(form.grid, &SpreadGrid::keyDown, form.grid, [&](int* key, int) {
       ++keys;
-      if (swallow && *key == Qt::Key_Delete) *key = 0;
+      if (swallow && *key == KeyCode::kDelete) *key = KeyCode::kNone;
     });
     QVERIFY(qxtest::showActive(&form.window));
     form.grid->setFocus();
@@ -418,6 +419,180 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(clicks.at(1).at(1).toInt(), 2);
     QCOMPARE(clicks.at(1).at(2).toInt(), 3);
     QCOMPARE(form.grid->activeRow(), 1);  // the right button does not move the active cell
+  }
+
+  // Hidden columns keep their texts and the cursor passes them by.
+  void tabSkipsAHiddenColumn() {
+    Form form;
+    form.grid->setText(2, 1, QStringLiteral("kept"));
+    form.grid->setColHidden(2, true);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 1);
+    QTest::keyClick(form.grid->view(), Qt::Key_Tab);
+    QCOMPARE(form.grid->activeCol(), 3);
+    QCOMPARE(form.grid->text(2, 1), QStringLiteral("kept"));
+    form.grid->setRowHidden(2, true);
+    form.grid->setActiveCell(1, 1);
+    QTest::keyClick(form.grid->view(), Qt::Key_Down);
+    QCOMPARE(form.grid->activeRow(), 3);
+  }
+
+  void integerCellRefusesAValueOutsideItsRange() {
+    Form form;
+    form.grid->setCellType(2, SpreadGrid::kAll, CellType::Integer);
+    form.grid->setIntRange(2, SpreadGrid::kAll, 1, 10);
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setText(2, 1, QStringLiteral("5"));
+    form.grid->setActiveCell(2, 1);
+    typeInCell(form.grid, QStringLiteral("11"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(form.grid->text(2, 1), QStringLiteral("5"));  // 11 is refused: the cell keeps its text
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!form.grid->isEditing());
+    form.grid->setActiveCell(2, 2);
+    typeInCell(form.grid, QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(form.grid->text(2, 2), QStringLiteral("10"));
+    // A numeric-only text cell takes no letters.
+    form.grid->setNumericOnly(3, 1, true);
+    form.grid->setActiveCell(3, 1);
+    typeInCell(form.grid, QStringLiteral("-1a2.5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(form.grid->text(3, 1), QStringLiteral("-12.5"));
+  }
+
+  void maskedCellReadsWithItsSeparators() {
+    Form form;
+    form.grid->setColWidth(1, 200);
+    form.grid->setEditMask(1, SpreadGrid::kAll, QStringLiteral("XXX - XX - XXXXX"));
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 1);
+    typeInCell(form.grid, QStringLiteral("1234512.34"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(form.grid->text(1, 1), QStringLiteral("123 - 45 - 12.34"));
+  }
+
+  // Cells take their column's settings without an item of their own until
+  // they are written; a row-wide and a column-wide setting both reach the
+  // cell where they cross, whichever came first.
+  void settingsOfColumnsAndRowsMeet() {
+    Form form(4, 6);
+    form.grid->setAlignment(2, SpreadGrid::kAll, Qt::AlignRight | Qt::AlignVCenter);
+    form.grid->setCellType(SpreadGrid::kAll, 3, CellType::StaticText);
+    form.grid->setBackColor(2, SpreadGrid::kAll, Qt::yellow);
+    QCOMPARE(form.grid->view()->item(4, 1), nullptr);  // row 5 of column 2: still no item
+    QCOMPARE(form.grid->alignment(2, 5), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(form.grid->cellType(2, 3), CellType::StaticText);
+    QCOMPARE(form.grid->alignment(2, 3), Qt::AlignRight | Qt::AlignVCenter);
+    QCOMPARE(form.grid->backColor(2, 3), QColor(Qt::yellow));
+    // Static texts are shown, never typed over nor pasted into.
+    form.grid->setText(1, 3, QStringLiteral("名称"));
+    QCOMPARE(form.grid->pasteText(1, 3, QStringLiteral("x")), 1);
+    QCOMPARE(form.grid->text(1, 3), QStringLiteral("名称"));
+    QVERIFY(!(form.grid->view()->item(2, 0)->flags() & Qt::ItemIsEditable));
+    form.grid->setBorder(1, 1, 2, 2, kBorderAround);
+    QCOMPARE(form.grid->border(2, 2), int(kBorderAround));
+    QCOMPARE(form.grid->border(3, 3), 0);
+  }
+
+  void checkCellKeepsItsCaptionApart() {
+    Form form;
+    form.grid->setCellType(1, SpreadGrid::kAll, CellType::Check);
+    form.grid->setCheckCaption(1, SpreadGrid::kAll, QStringLiteral("表示"));
+    QCOMPARE(form.grid->text(1, 2), QStringLiteral("0"));
+    QCOMPARE(form.grid->checkCaption(1, 2), QStringLiteral("表示"));
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    form.grid->setActiveCell(1, 2);
+    QTest::keyClick(form.grid->view(), Qt::Key_Space);
+    QCOMPARE(form.grid->text(1, 2), QStringLiteral("1"));
+    QCOMPARE(form.grid->checkCaption(1, 2), QStringLiteral("表示"));
+  }
+
+  void readOnlyBlockIsLockedGreyAndEmpty() {
+    Form form;
+    form.grid->setText(2, 2, QStringLiteral("9"));
+    form.grid->setReadOnlyBlock(2, 2, 3, 3);
+    QVERIFY(form.grid->locked(3, 3));
+    QCOMPARE(form.grid->backColor(2, 2), SpreadGrid::buttonFaceColor());
+    QCOMPARE(form.grid->text(2, 2), QString());
+    form.grid->pasteText(2, 2, QStringLiteral("1"));
+    QCOMPARE(form.grid->text(2, 2), QString());
+  }
+
+  void clicksActiveCellAndButtonDown() {
+    Form form;
+    QSignalSpy clicks(form.grid, &SpreadGrid::clicked);
+    QSignalSpy doubles(form.grid, &SpreadGrid::doubleClicked);
+    QSignalSpy moved(form.grid, &SpreadGrid::activeCellChanged);
+    QSignalSpy downs(form.grid, &SpreadGrid::buttonDown);
+    QVERIFY(qxtest::showActive(&form.window));
+    clickCell(form.grid, 2, 3);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).toInt(), 2);
+    QCOMPARE(clicks.at(0).at(1).toInt(), 3);
+    QCOMPARE(moved.last().at(1).toInt(), 3);
+    QCOMPARE(downs.count(), 1);
+    QCOMPARE(downs.at(0).at(0).toInt(), 1);
+    QTest::mouseClick(form.grid->view()->viewport(), Qt::RightButton, Qt::ShiftModifier, cellCentre(form.grid, 1, 1));
+    QCOMPARE(downs.last().at(0).toInt(), 2);
+    QCOMPARE(downs.last().at(1).toInt(), kShiftBit);
+    QTest::mouseDClick(form.grid->view()->viewport(), Qt::LeftButton, {}, cellCentre(form.grid, 4, 4));
+    QCOMPARE(doubles.count(), 1);
+    QCOMPARE(doubles.at(0).at(0).toInt(), 4);
+  }
+
+  void rowModeSelectsWholeRowsAndRowsCopyOntoRows() {
+    Form form;
+    form.grid->pasteText(1, 1, QStringLiteral("a\tb\tc\td"));
+    form.grid->setOperationMode(SpreadGrid::kModeRow);
+    form.grid->setActiveCell(2, 1);
+    QCOMPARE(form.grid->selectedBlock().col, SpreadGrid::kAll);
+    form.grid->copyRowRange(1, 1, 3);
+    QCOMPARE(form.grid->blockText(1, 3, 4, 3), QStringLiteral("a\tb\tc\td\r\n"));
+    form.grid->setOperationMode(SpreadGrid::kModeNormal);
+    QCOMPARE(form.grid->operationMode(), SpreadGrid::kModeNormal);
+  }
+
+  void sizesInCharactersAndRows() {
+    Form form;
+    QFont font = form.grid->view()->font();
+    font.setPointSize(20);
+    form.grid->setGridFont(font);
+    form.grid->setColWidthChars(1, 6);
+    QCOMPARE(form.grid->colWidth(1), 6 * form.grid->charWidth() + 6);
+    form.grid->setRowHeightLines(2, 2);
+    QCOMPARE(form.grid->rowHeight(2), 2 * form.grid->lineHeight());
+    form.grid->setWordWrap(1, 1, true);
+    form.grid->setText(1, 1, QStringLiteral("ハンチ高の計算をする"));
+    form.grid->fitRowHeight(1);
+    QVERIFY(form.grid->rowHeight(1) > form.grid->lineHeight());
+    form.grid->setFrozenCols(2);
+    QCOMPARE(form.grid->frozenCols(), 2);
+  }
+
+  void tipsOnlyWhileFocused() {
+    Form form;
+    form.grid->setTextTipPolicy(true, 200);
+    int asked = 0;
+    QObject::connect(form.grid, &SpreadGrid::textTipFetch, form.grid, [&](int, int, QString* tip, bool* show) {
+      ++asked;
+      *tip = QStringLiteral("説明");
+      *show = true;
+    });
+    QVERIFY(qxtest::showActive(&form.window));
+    form.other->setFocus();
+    QHelpEvent help(QEvent::ToolTip, cellCentre(form.grid, 1, 1),
+                    form.grid->view()->viewport()->mapToGlobal(cellCentre(form.grid, 1, 1)));
+    QApplication::sendEvent(form.grid->view()->viewport(), &help);
+    QCOMPARE(asked, 0);
+    form.grid->setFocus();
+    QApplication::sendEvent(form.grid->view()->viewport(), &help);
+    QCOMPARE(asked, 1);
   }
 
   void textTips() {
