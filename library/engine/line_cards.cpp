@@ -204,6 +204,10 @@ void inp4() {
       ERRQUE(kBadParameter);
       c.v3 = 1.0;
     }
+    // A cubic or sine transition without a change of curvature has no curve:
+    // refused whether it is given by its curve length or its tangent length.
+    const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0;
+    if (flat) ERRQUE(kBadParameter);
     if (L <= maxln) {
       ElementTable& et = k.elements;
       et.code(n, L) = c.code;
@@ -214,7 +218,7 @@ void inp4() {
       et.radiusEnd(n, L) = c.v2;
       et.parameter(n, L) = c.v3;
       et.length(n, L) = c.v4;
-      if (c.code == 230 || c.code == 330) et.parameter(n, L) = tangentLengthOf(c.code, c.v1, c.v2, c.v3);
+      if ((c.code == 230 || c.code == 330) && !flat) et.parameter(n, L) = tangentLengthOf(c.code, c.v1, c.v2, c.v3);
     }
     ERRLST();
     readNextCode();

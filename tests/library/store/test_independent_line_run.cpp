@@ -177,4 +177,26 @@ TEST_F(IndependentLineRun, SurveyAxesGiveTheMirroredPoints) {
   EXPECT_NEAR(y[3], -reference(kStraight + kSpiral + kArc).y, 1e-6);
 }
 
+// A cubic or sine transition needs a change of curvature: with equal radii
+// (both straights included) the card gets the input error for a bad parameter
+// and the line is not stored, whichever of the four kinds it is written as.
+TEST_F(IndependentLineRun, FlatTransitionsAreRefused) {
+  const char* kinds[] = {"", "", "CUB", "CUBTL", "SIN", "SINTL"};
+  const double radii[] = {300.0, 0.0};
+  for (int32_t kind = 2; kind <= 5; ++kind) {
+    for (double radius : radii) {
+      auto line = testLine();
+      line->radiusStart[2] = line->radiusEnd[2] = radius;
+      line->transition[2] = kind;
+      boxes_.clear();
+      EXPECT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), -1)
+          << kinds[kind] << " R " << radius;
+      EXPECT_EQ(qx::LINNO(qx::nameWords("MAIN ")), 0) << kinds[kind] << " R " << radius;
+      bool refused = false;
+      for (const auto& box : boxes_.shown()) refused = refused || box.utf8().find("正しいパラメータ") != std::string::npos;
+      EXPECT_TRUE(refused) << kinds[kind] << " R " << radius;
+    }
+  }
+}
+
 }  // namespace
