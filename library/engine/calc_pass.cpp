@@ -12,6 +12,9 @@
 #include "geometry/name_words.h"
 #include "output/element_listing.h"
 #include "output/output_selection.h"
+#include "steps/composite_line.h"
+#include "steps/cross_lines.h"
+#include "steps/girder_lines.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
@@ -47,6 +50,9 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   std::array<StepEntry, kKeywordCount> t{};
   t[1 - 1].kind = StepKind::Next;            // CONT
   for (int code : {26, 27, 75, 82, 83, 85, 93, 94, 95, 96}) t[code - 1] = {StepKind::StepNext, SPRSEL};
+  t[21 - 1] = {StepKind::StepNext, SGSET};  // GSET
+  t[22 - 1] = {StepKind::StepNext, YGSET};  // CSET
+  t[60 - 1] = {StepKind::StepNext, nullptr, SCMPS};  // CMPS
   t[kBlockCode - 1].kind = StepKind::BlockEnd;
   return t;
 }

@@ -247,14 +247,6 @@ int32_t lookUpCross(const std::string& name, bool required, int32_t code) {
   return n;
 }
 
-// The continuation cards an item of this type and count takes.
-int32_t gsetRowCount(int32_t kind, int32_t count) {
-  if (anyOf(kind, {8, 10, 11})) return count >= 3 ? count - 2 : 0;
-  if (anyOf(kind, {12, 13, 14})) return count >= 3 ? count : 0;
-  if (kind == 15) return count >= 2 ? count : 0;
-  return 0;
-}
-
 GsetRowRecord gsetRow(const GsetCard& item, const GsetCard& row, GsetNumbering& numbering) {
   GsetRowRecord r;
   r.value1 = row.value1;
@@ -407,12 +399,6 @@ bool hasStationDefinition(int32_t line) {
   for (int32_t s = 1; s <= count; ++s)
     if (line != 0 && st.line(s) == line) return true;
   return false;
-}
-
-int32_t csetRowCount(int32_t kind, int32_t count) {
-  if (kind == 7 || kind == 9) return count - 2;
-  if (kind == 8) return count;
-  return 0;
 }
 
 }  // namespace

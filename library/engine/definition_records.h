@@ -96,6 +96,20 @@ static_assert(offsetof(CsetWorkRecord, r1) == 48 && offsetof(CsetWorkRecord, r4)
 static_assert(sizeof(CsetNameRecord) == 4);
 static_assert(sizeof(CmpsWorkHeader) == 8);
 
+// Continuation cards (GsetRowRecords) that a GSET item of this type and count
+// takes, and CsetNameRecords of a CSET item (negative counts read as none).
+inline int32_t gsetRowCount(int32_t kind, int32_t count) {
+  if (kind == 8 || kind == 10 || kind == 11) return count >= 3 ? count - 2 : 0;
+  if (kind == 12 || kind == 13 || kind == 14) return count >= 3 ? count : 0;
+  if (kind == 15) return count >= 2 ? count : 0;
+  return 0;
+}
+inline int32_t csetRowCount(int32_t kind, int32_t count) {
+  if (kind == 7 || kind == 9) return count - 2;
+  if (kind == 8) return count;
+  return 0;
+}
+
 // Size in bytes of a whole CMPS payload: 8 + 4 x maxen.
 inline constexpr std::size_t cmpsWorkRecordSize(int32_t maxen) {
   return sizeof(CmpsWorkHeader) + 4 * std::size_t(maxen > 0 ? maxen : 0);

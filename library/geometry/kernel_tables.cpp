@@ -27,6 +27,12 @@ void forEachElementArray(ElementTable& t, IntF intArray, RealF realArray) {
 
 }  // namespace
 
+void copyElementSlot(ElementTable& t, int32_t fromElement, int32_t fromLine, int32_t toElement, int32_t toLine) {
+  forEachElementArray(
+      t, [&](FArray<int32_t>& a, int32_t) { a(toElement, toLine) = a(fromElement, fromLine); },
+      [&](FArray<double>& a) { a(toElement, toLine) = a(fromElement, fromLine); });
+}
+
 bool KernelTables::allocate(AreaAllocator& alloc) {
   const LimitCells& lim = alloc.limits();
   alloc.create(lines.lineName, {2, lim.maxln});

@@ -89,6 +89,9 @@ struct CurrentElement {
   WideningSections widening;
 };
 
+// Copies every field of element slot (fromElement, fromLine) to slot (toElement, toLine).
+void copyElementSlot(ElementTable& t, int32_t fromElement, int32_t fromLine, int32_t toElement, int32_t toLine);
+
 struct KernelTables {
   LineTable lines;
   ElementTable elements;

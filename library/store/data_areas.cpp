@@ -88,7 +88,6 @@ void areafree() {
   a.steps.release();
   a.bridge.release();
   a.writers.release();
-  a.texts.release();
 }
 
 }  // namespace qx
