@@ -316,6 +316,9 @@ void PROC1(int32_t& status) {
   t.listing.lineCount = kFirstPageCount;
 
   const std::vector<int32_t> unknownCards = codeCards();
+  // The card work file is written through the unit's buffer: a write the
+  // system refuses shows here.
+  if (IW_FLUSH(kCardWorkUnit) != 0) workFileFailed();
   if (!unknownCards.empty() || t.passState.workFileFailed) {
     // No handler runs. Every unknown card is listed, also when the echo is off,
     // so that the failure of the run names the cards that caused it.
@@ -382,7 +385,7 @@ void PROC1(int32_t& status) {
   ERRLST();
   codeWord = kEndCode;
   StreamWriter(kEndCode).write();
-  IW_REWIND(kWorkStreamUnit);
+  if (IW_REWIND(kWorkStreamUnit) != 0) workFileFailed();
   status = (t.errors.flag != 0 || t.passState.workFileFailed != 0) ? -1 : 0;
 }
 

@@ -60,6 +60,8 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
   }
   if (calculationRun(newUnit, kMainListingUnit)) {
     result = 0;
+    // Listing and work files are complete on disk for their readers.
+    flushAllUnits();
     return;
   }
   auto& listSwitches = areas().writers.listSwitches;
@@ -68,6 +70,7 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
   const bool fallbackSucceeded = calculationRun(oldUnit, kFallbackListingUnit);
   listSwitches[kFallbackListSwitch] = savedSwitch;
   result = -1;
+  flushAllUnits();
   if (!fallbackSucceeded) warningBox("計算中のデータに矛盾があります。");
 }
 

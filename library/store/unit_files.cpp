@@ -23,7 +23,9 @@ namespace {
 constexpr int kMaxLineBytes = 260;
 // The warning box shows at most this many bytes of its text.
 constexpr int kMaxBoxBytes = 259;
-constexpr std::size_t kReadAheadBytes = 4096;
+constexpr std::size_t kReadAheadBytes = 65536;
+// Buffered writes of a unit go to the system once they reach this size.
+constexpr std::size_t kWriteBufferBytes = 65536;
 
 // Fills the %ld and %s places of a message (a UTF-8 literal) with the given
 // texts in order and converts it to CP932.
@@ -65,6 +67,7 @@ UnitSlot* openSlot(int32_t unit) {
   return slot;
 }
 
+// Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   slot.readAhead.clear();
   const char* bytes = static_cast<const char*>(data);
@@ -82,6 +85,30 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   return true;
 }
 
+// Writes the buffered bytes; false when the system refused some of them.
+bool flush(UnitSlot& slot) {
+  if (slot.pending.empty()) return true;
+  const int64_t position = slot.position;
+  slot.position = slot.pendingStart;
+  const bool written = writeAt(slot, slot.pending.data(), slot.pending.size());
+  slot.position = position;
+  slot.pending.clear();
+  return written;
+}
+
+// A sequential write: the bytes join the unit's buffer when they continue it.
+bool bufferedWrite(UnitSlot& slot, std::string_view bytes) {
+  slot.readAhead.clear();
+  bool written = true;
+  if (!slot.pending.empty() && slot.pendingStart + int64_t(slot.pending.size()) != slot.position)
+    written = flush(slot);
+  if (slot.pending.empty()) slot.pendingStart = slot.position;
+  slot.pending.append(bytes);
+  slot.position += int64_t(bytes.size());
+  if (slot.pending.size() >= kWriteBufferBytes) written = flush(slot) && written;
+  return written;
+}
+
 bool readAt(UnitSlot& slot, void* data, std::size_t size) {
   slot.readAhead.clear();
   char* bytes = static_cast<char*>(data);
@@ -96,8 +123,9 @@ bool readAt(UnitSlot& slot, void* data, std::size_t size) {
   return true;
 }
 
-// The byte at the unit's position without moving it; false at the end of the file.
-bool peekByte(UnitSlot& slot, char& byte) {
+// The bytes of the file from the unit's position on that the read-ahead
+// holds, refilled when it holds none; empty at the end of the file.
+std::string_view aheadBytes(UnitSlot& slot) {
   const int64_t offset = slot.position - slot.readAheadStart;
   if (slot.readAhead.empty() || offset < 0 || offset >= int64_t(slot.readAhead.size())) {
     slot.readAhead.resize(kReadAheadBytes);
@@ -107,17 +135,17 @@ bool peekByte(UnitSlot& slot, char& byte) {
     } while (got < 0 && errno == EINTR);
     slot.readAhead.resize(got > 0 ? std::size_t(got) : 0);
     slot.readAheadStart = slot.position;
-    if (slot.readAhead.empty()) return false;
-    byte = slot.readAhead[0];
-    return true;
+    return slot.readAhead;
   }
-  byte = slot.readAhead[std::size_t(offset)];
-  return true;
+  return std::string_view(slot.readAhead).substr(std::size_t(offset));
 }
 
 // A file rewritten from its start loses its old tail at the next rewind or close.
-void cutAfterWrite(UnitSlot& slot) {
+// Returns false when the buffered writes before the cut failed.
+bool cutAfterWrite(UnitSlot& slot) {
+  const bool flushed = flush(slot);
   if (slot.lastOperation == 1 && ::ftruncate(slot.fd, slot.position) == 0) slot.readAhead.clear();
+  return flushed;
 }
 
 // The name as given: ended early by a NUL byte, trailing blanks cut.
@@ -127,13 +155,18 @@ std::string_view givenName(std::string_view name) {
   return fixcol::trimRight(name);
 }
 
-int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, bool write) {
+enum class Direction { Read, SequentialWrite, DirectWrite };
+
+int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Direction direction) {
   for (const Transfer& group : groups) {
     if (group.elementSize == 0) break;
     if (group.last < group.first) continue;
     const std::size_t size = std::size_t(group.elementSize) * std::size_t(group.last - group.first + 1);
     char* start = static_cast<char*>(group.base) + std::ptrdiff_t(group.first - 1) * group.elementSize;
-    if (!(write ? writeAt(*slot, start, size) : readAt(*slot, start, size))) return -1;
+    const bool done = direction == Direction::Read           ? readAt(*slot, start, size)
+                      : direction == Direction::DirectWrite ? writeAt(*slot, start, size)
+                                                            : bufferedWrite(*slot, std::string_view(start, size));
+    if (!done) return -1;
   }
   return 0;
 }
@@ -248,7 +281,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
 int32_t IW_CLOSE(int32_t unit, int32_t deleteFile) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
-  cutAfterWrite(*slot);
+  const bool flushed = cutAfterWrite(*slot);
   ::close(slot->fd);
   const std::string path = slot->path;
   // The unit is released even when the delete fails: a unit left bound would
@@ -259,42 +292,54 @@ int32_t IW_CLOSE(int32_t unit, int32_t deleteFile) {
     unitMessage(fillMessage("ファイル %s は消去できませんでした", {path}));
     return -1;
   }
-  return 0;
+  return flushed ? 0 : -1;
 }
 
 int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
-  std::string line(fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0)))));
-  line += "\r\n";
+  const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0))));
   slot->lastOperation = 1;
-  return writeAt(*slot, line.data(), line.size()) ? 0 : -1;
+  const bool written = bufferedWrite(*slot, line);
+  return bufferedWrite(*slot, "\r\n") && written ? 0 : -1;
 }
 
 int32_t IWF_READ(int32_t unit, char* buffer) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
-  const int32_t length = std::max(slot->recordLength, 0);
-  int32_t stored = 0;
+  const bool flushed = flush(*slot);
+  const std::size_t length = std::size_t(std::max(slot->recordLength, 0));
+  std::size_t stored = 0;
   int32_t result = 0;
   slot->lastOperation = 2;
-  for (int count = 0; count < kMaxLineBytes; ++count) {
-    char byte;
-    if (!peekByte(*slot, byte)) {
+  // At most kMaxLineBytes bytes, the line end among them; CR LF, a lone CR
+  // and a lone LF all end the record.
+  std::size_t count = 0;
+  while (count < std::size_t(kMaxLineBytes)) {
+    std::string_view ahead = aheadBytes(*slot);
+    if (ahead.empty()) {
       result = -1;  // the file ended inside the record
       break;
     }
+    ahead = ahead.substr(0, std::size_t(kMaxLineBytes) - count);
+    std::size_t end = 0;
+    while (end < ahead.size() && ahead[end] != '\r' && ahead[end] != '\n') ++end;
+    const std::size_t kept = std::min(end, length - stored);
+    std::memcpy(buffer + stored, ahead.data(), kept);
+    stored += kept;
+    count += end;
+    slot->position += int64_t(end);
+    if (end == ahead.size()) continue;
+    // The line end.
     ++slot->position;
-    // CR LF, a lone CR and a lone LF all end the record.
-    if (byte == '\n') break;
-    if (byte == '\r') {
-      if (peekByte(*slot, byte) && byte == '\n') ++slot->position;
-      break;
+    if (ahead[end] == '\r') {
+      const std::string_view next = aheadBytes(*slot);
+      if (!next.empty() && next[0] == '\n') ++slot->position;
     }
-    if (stored < length) buffer[stored++] = byte;
+    break;
   }
-  std::memset(buffer + stored, ' ', std::size_t(length - stored));
-  return result;
+  std::memset(buffer + stored, ' ', length - stored);
+  return flushed ? result : -1;
 }
 
 int32_t IWF_READ(int32_t unit, std::string& record) {
@@ -309,40 +354,54 @@ int32_t unitRecordLength(int32_t unit) {
 }
 
 bool unitWriteFailed(int32_t unit) {
-  const UnitSlot* slot = boundSlot(unit);
+  UnitSlot* slot = boundSlot(unit);
+  if (slot != nullptr) flush(*slot);
   return slot != nullptr && slot->writeFailed;
+}
+
+int32_t IW_FLUSH(int32_t unit) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  return flush(*slot) ? 0 : -1;
+}
+
+bool flushAllUnits() {
+  bool flushed = true;
+  for (UnitSlot& slot : areas().units.slots)
+    if (slot.unit != 0) flushed = flush(slot) && flushed;
+  return flushed;
 }
 
 int32_t IW_REWIND(int32_t unit) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
-  cutAfterWrite(*slot);
+  const bool flushed = cutAfterWrite(*slot);
   slot->position = 0;
   slot->lastOperation = 0;
   slot->readAhead.clear();
-  return 0;
+  return flushed ? 0 : -1;
 }
 
 int32_t IW_ENDFILE(int32_t unit) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   slot->lastOperation = 1;
-  cutAfterWrite(*slot);
-  return 0;
+  return cutAfterWrite(*slot) ? 0 : -1;
 }
 
 int32_t IWB_WRITE(int32_t unit, std::initializer_list<Transfer> groups) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   slot->lastOperation = 1;
-  return transfer(slot, groups, true);
+  return transfer(slot, groups, Direction::SequentialWrite);
 }
 
 int32_t IWB_READ(int32_t unit, std::initializer_list<Transfer> groups) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
+  if (!flush(*slot)) return -1;
   slot->lastOperation = 0;
-  return transfer(slot, groups, false);
+  return transfer(slot, groups, Direction::Read);
 }
 
 namespace {
@@ -353,8 +412,11 @@ int32_t directTransfer(int32_t unit, int32_t record, std::initializer_list<Trans
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   if (record < 1) return -1;
+  if (!flush(*slot)) return -1;
   slot->position = int64_t(record - 1) * slot->recordLength;
-  return transfer(slot, groups, write);
+  // Direct-access records go to the system at once: readers open these files
+  // by their path.
+  return transfer(slot, groups, write ? Direction::DirectWrite : Direction::Read);
 }
 
 }  // namespace

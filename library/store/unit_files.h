@@ -42,6 +42,12 @@ int32_t IW_REWIND(int32_t unit);
 // Ends the file at the current position (what a rewind after a write does),
 // also when nothing was written since the last rewind.
 int32_t IW_ENDFILE(int32_t unit);
+// Hands the unit's buffered writes to the system; -1 when that write fails
+// (the failure a write of the record itself would have met). Every read,
+// rewind, cut and close of the unit does it first and fails with it.
+int32_t IW_FLUSH(int32_t unit);
+// IW_FLUSH of every open unit; false when one of them failed.
+bool flushAllUnits();
 int32_t IWB_WRITE(int32_t unit, std::initializer_list<Transfer> groups);
 int32_t IWB_READ(int32_t unit, std::initializer_list<Transfer> groups);
 int32_t IWD_WRITE(int32_t unit, int32_t record, std::initializer_list<Transfer> groups);

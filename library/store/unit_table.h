@@ -17,6 +17,11 @@ struct UnitSlot {
   // Read-ahead of text reads: bytes of the file from readAheadStart on.
   std::string readAhead;
   int64_t readAheadStart = 0;
+  // Sequential writes not yet handed to the system: bytes of the file from
+  // pendingStart on. They are written before any read, positioning, cut or
+  // close of the unit, when they grow large, and at the end of a calculation.
+  std::string pending;
+  int64_t pendingStart = 0;
 };
 
 struct UnitTable {

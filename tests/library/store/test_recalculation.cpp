@@ -2,6 +2,9 @@
 // to the previous generation, which stays current.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -73,6 +76,37 @@ TEST_F(Recalculation, BothRunsFailingIsReported) {
   EXPECT_EQ(boxes_.shown().back().utf8(), "計算中のデータに矛盾があります。");
   // The fallback run borrows list switch 8 and gives it back.
   EXPECT_EQ(qx::areas().writers.listSwitches[8], 0);
+}
+
+// The system refuses the card work file, not the new generation (files of
+// the process may not grow beyond the card work file of the data set): the
+// run fails as a failed transfer of a work file, whenever the write reaches
+// the system, and so does the fallback run; the data set stays as it was.
+TEST_F(Recalculation, ARefusedWriteOfTheCardWorkFileFailsTheRun) {
+  const std::size_t storeBytes = std::filesystem::file_size(qx::unitPath(qx::areas().store.currentUnit));
+  const std::size_t cardWorkBytes = std::filesystem::file_size(qx::unitPath(11));
+  ASSERT_LT(storeBytes + 10, cardWorkBytes);
+  int32_t options[13] = {};
+  int32_t coordinateSystem = 1;
+  std::string title(55, ' '), program(64, ' ');
+  ASSERT_EQ(GETCONT(options, &coordinateSystem, title.data(), program.data()), 0);
+  const int32_t statusBefore = GETSTATUS();
+
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit saved = limit;
+  limit.rlim_cur = cardWorkBytes - 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int32_t result = PUTCONT(options, &coordinateSystem, title.data(), program.data());
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(GETSTATUS(), statusBefore);
+  std::vector<std::string> shown;
+  for (const qxtest::ShownBox& box : boxes_.shown()) shown.push_back(box.utf8());
+  EXPECT_EQ(shown, (std::vector<std::string>{"作業ファイルの読み書きに失敗しました。", "作業ファイルの読み書きに失敗しました。",
+                                             "計算中のデータに矛盾があります。"}));
 }
 
 }  // namespace
