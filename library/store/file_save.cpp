@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
+#include "store/cp932.h"
+#include "store/message_hook.h"
 #include "store/unit_files.h"
 
 namespace qx {
@@ -39,29 +42,121 @@ bool flushToDisk(const std::string& path) {
   return (close(fd) == 0) && flushed;
 }
 
+bool readWhole(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bytes.clear();
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      return false;
+    }
+    bytes.append(buffer, std::size_t(got));
+  }
+  return close(fd) == 0;
+}
+
+// Writes the bytes as the whole file, flushed to disk.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool written = true;
+  for (std::size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) written = false;
+    else done += std::size_t(n);
+  }
+  written = fsync(fd) == 0 && written;
+  return close(fd) == 0 && written;
+}
+
 }  // namespace
+
+void FileSave::cannotOpen(int error) const {
+  showMessage(kUnitFileTitle,
+              cp932("ファイル ") + given_ + cp932(" が開けません。ErrorCode: ") + std::to_string(error),
+              MessageIcon::Exclamation);
+}
 
 bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength) {
   abandon();
-  target_ = resolvedTarget(std::string(target));
+  given_ = std::string(target);
+  target_ = resolvedTarget(given_);
+  unit_ = unit;
+  failed_ = false;
+  // A file that the user may not write is not replaced either: the save
+  // fails as writing into the file itself would.
+  if (access(target_.c_str(), F_OK) == 0) {
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      cannotOpen(errno);
+      return false;
+    }
+    close(fd);
+  }
   const std::size_t slash = target_.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   std::string pattern = folder + "." + base + ".XXXXXX";
   const int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
+  if (fd >= 0) return openBeside(recordLength, fd, pattern);
+  // The folder forbids a new file (or a temporary name): write in place.
+  return openInPlace(recordLength);
+}
+
+bool FileSave::openBeside(int32_t recordLength, int fd, std::string pattern) {
   const bool prepared = fchmod(fd, savedFileMode(target_)) == 0;
+  const int prepareError = errno;
   close(fd);
-  temporary_ = pattern;
-  if (!prepared || IWF_OPEN(unit, temporary_, 0, recordLength) != 0) {
+  temporary_ = std::move(pattern);
+  if (!prepared || IWF_OPEN(unit_, temporary_, kUnitSilent, recordLength) != 0) {
+    const int error = prepared ? errno : prepareError;
     std::remove(temporary_.c_str());
     temporary_.clear();
+    cannotOpen(error);
     return false;
   }
-  unit_ = unit;
   open_ = true;
-  failed_ = false;
   return true;
+}
+
+bool FileSave::openInPlace(int32_t recordLength) {
+  existed_ = access(target_.c_str(), F_OK) == 0;
+  if (existed_ && !readWhole(target_, oldBytes_)) {
+    cannotOpen(errno);
+    return false;
+  }
+  // Emptied first, so that the file holds exactly what this save writes.
+  const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    cannotOpen(errno);
+    return false;
+  }
+  close(fd);
+  inPlace_ = true;
+  if (IWF_OPEN(unit_, target_, kUnitSilent, recordLength) != 0) {
+    const int error = errno;
+    restoreTarget();
+    cannotOpen(error);
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+// In place: the old bytes back (or no file where there was none).
+bool FileSave::restoreTarget() {
+  inPlace_ = false;
+  const bool restored = existed_ ? writeWhole(target_, oldBytes_) : std::remove(target_.c_str()) == 0;
+  oldBytes_.clear();
+  oldBytes_.shrink_to_fit();
+  return restored;
 }
 
 void FileSave::write(std::string_view record) { IWF_WRITE(unit_, record); }
@@ -71,6 +166,15 @@ bool FileSave::commit() {
   open_ = false;
   if (unitWriteFailed(unit_)) failed_ = true;
   if (IW_CLOSE(unit_, 0) != 0) failed_ = true;
+  if (inPlace_) {
+    if (!failed_ && flushToDisk(target_)) {
+      inPlace_ = false;
+      oldBytes_.clear();
+      return true;
+    }
+    restoreTarget();
+    return false;
+  }
   if (!failed_ && flushToDisk(temporary_) && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
     temporary_.clear();
     return true;
@@ -83,6 +187,7 @@ bool FileSave::commit() {
 void FileSave::abandon() {
   if (open_) IW_CLOSE(unit_, 0);
   open_ = false;
+  if (inPlace_) restoreTarget();
   if (!temporary_.empty()) std::remove(temporary_.c_str());
   temporary_.clear();
 }

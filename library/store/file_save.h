@@ -1,8 +1,11 @@
 #pragma once
-// Saving a file without risk to the old one: the unit is bound to a new
-// temporary file beside the target; only when every write succeeded is the
-// file flushed to disk and renamed over the target. Otherwise the temporary
-// file is removed and the target stays as it was.
+// Saving a file without risk to the old one. Where the target's folder allows
+// a new file, the unit is bound to a temporary file beside the target; only
+// when every write succeeded is the file flushed to disk and renamed over the
+// target, otherwise the temporary file is removed. Where the folder forbids a
+// new file, the target itself is written in place after its old bytes were
+// kept in memory; any failure writes the old bytes back. Either way a failed
+// save leaves the target as it was.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,22 +19,33 @@ class FileSave {
   FileSave& operator=(const FileSave&) = delete;
   ~FileSave() { abandon(); }
 
-  // Binds the unit to a new temporary file in the target's folder; false
-  // when it cannot be created (nothing is left behind).
+  // Binds the unit to the file that the records go to; false, after the
+  // unit-file box that names the target as the caller gave it, when the
+  // target cannot be written (nothing is changed then).
   bool open(int32_t unit, std::string_view target, int32_t recordLength);
   // Writes one text record; a failed write, this one or any other on the
   // unit, makes commit fail.
   void write(std::string_view record);
-  // Closes the unit, flushes the file and renames it over the target; false
-  // when any write or step failed (the target is untouched then).
+  // Closes the unit, flushes the file to disk and, beside the target,
+  // renames it over the target; false when any write or step failed (the
+  // target then holds its old bytes).
   bool commit();
-  // Closes the unit and removes the temporary file.
+  // Closes the unit and leaves the target as it was before open.
   void abandon();
 
  private:
+  bool openBeside(int32_t recordLength, int fd, std::string pattern);
+  bool openInPlace(int32_t recordLength);
+  bool restoreTarget();
+  void cannotOpen(int error) const;
+
   int32_t unit_ = 0;
-  std::string target_;
-  std::string temporary_;
+  std::string given_;      // the path as the caller gave it, for messages
+  std::string target_;     // the file that is replaced (a link resolved)
+  std::string temporary_;  // beside the target; empty when writing in place
+  bool inPlace_ = false;
+  bool existed_ = false;   // in place: the target existed before
+  std::string oldBytes_;   // in place: the target's bytes before the save
   bool open_ = false;
   bool failed_ = false;
 };

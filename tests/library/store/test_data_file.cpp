@@ -1,8 +1,14 @@
 // The data file through the exports, as the GUI uses them.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +46,66 @@ const std::string kSmallWritten =
     "%GIF AUTH     2QX\r\n"
     "%GIF DLLVR    24.20.0002\r\n"
     "%END\r\n";
+
+// The user that the tests of saving as an ordinary user run as when the tests
+// themselves run as root (root may write into any folder and any file).
+constexpr uid_t kNobody = 65534;
+
+bool giveUpRoot() {
+  return setgroups(0, nullptr) == 0 && setresgid(kNobody, kNobody, kNobody) == 0 &&
+         setresuid(kNobody, kNobody, kNobody) == 0;
+}
+
+// Empty when scenarios can run as an ordinary user; otherwise why not.
+std::string ordinaryUserUnavailable() {
+  if (geteuid() != 0) return "";
+  const pid_t child = fork();
+  if (child == 0) _exit(giveUpRoot() ? 0 : 1);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "the tests run as root, and root cannot become the nobody user here";
+  return "";
+}
+
+// Runs the scenario as an ordinary user: directly when the tests run as one,
+// else in a child process that has given up root for the nobody user. The
+// scenario returns what went wrong, empty when nothing did.
+void asOrdinaryUser(const std::function<std::string()>& scenario) {
+  if (geteuid() != 0) {
+    EXPECT_EQ(scenario(), "");
+    return;
+  }
+  EXPECT_EXIT(
+      {
+        const std::string failure = giveUpRoot() ? scenario() : "cannot give up root";
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Hands a file or folder made by root to the user the scenarios run as.
+void giveToOrdinaryUser(const fs::path& path) {
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
+  }
+}
+
+// Limits the size of the files this process writes (the writes beyond fail).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
 
 class DataFile : public qxtest::StoreTest {
  protected:
@@ -157,6 +223,81 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   ASSERT_FALSE(boxes_.shown().empty());
   EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルに書き込めません。");
+}
+
+// Saving as an ordinary user: beside the target where the folder allows a new
+// file, in place where it does not. A save whose writes fail (the file size
+// limit) leaves the old bytes in either case, and nothing else in the folder.
+TEST_F(DataFile, SavingAsAUserBesideTheTargetOrInPlace) {
+  if (const std::string reason = ordinaryUserUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+  ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
+  const std::string old = "OLD CONTENT\r\n";
+  struct Case {
+    const char* what;
+    bool folderWritable;
+    bool writesFail;
+  } cases[] = {
+      {"writable folder", true, false},
+      {"read-only folder", false, false},
+      {"writable folder, writes fail", true, true},
+      {"read-only folder, writes fail", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = dir_ / "user";
+    fs::create_directory(folder);
+    const std::string file = (folder / "data.qxa").string();
+    writeBytes(file, old);
+    giveToOrdinaryUser(folder);
+    giveToOrdinaryUser(file);
+    fs::permissions(folder, c.folderWritable ? fs::perms(0755) : fs::perms(0555));
+    asOrdinaryUser([&]() -> std::string {
+      boxes_.clear();
+      int32_t result = 0;
+      {
+        const FileSizeLimit limit(c.writesFail ? 100 : RLIM_INFINITY);
+        result = WRITEFILE(file.c_str());
+      }
+      const std::string expected = c.writesFail ? old : kSmallWritten;
+      if (result != (c.writesFail ? -1 : 0)) return "result " + std::to_string(result);
+      if (fileBytes(file) != expected) return "file holds:\n" + fileBytes(file);
+      const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+      if (entries != 1) return std::to_string(entries) + " files in the folder";
+      if (c.writesFail && (boxes_.shown().empty() || boxes_.shown().back().utf8() != "ファイルに書き込めません。"))
+        return "no write failure box";
+      return "";
+    });
+    fs::permissions(folder, fs::perms(0755));
+    fs::remove_all(folder);
+  }
+}
+
+// A file the user may not write is not replaced; the box names the file as
+// the caller gave it, not a temporary file beside it.
+TEST_F(DataFile, ReadOnlyFileIsNotSavedAndTheBoxNamesIt) {
+  if (const std::string reason = ordinaryUserUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+  ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
+  const std::string file = path("kept.qxa");
+  writeBytes(file, "OLD CONTENT\r\n");
+  giveToOrdinaryUser(dir_);
+  giveToOrdinaryUser(file);
+  fs::permissions(file, fs::perms(0444));
+  asOrdinaryUser([&]() -> std::string {
+    boxes_.clear();
+    if (WRITEFILE(file.c_str()) != -1) return "saved";
+    if (fileBytes(file) != "OLD CONTENT\r\n") return "file changed";
+    const std::vector<std::string> expected = {"ファイル " + file + " が開けません。ErrorCode: 13",
+                                               "ファイルが開けません。"};
+    std::vector<std::string> shown;
+    for (const auto& box : boxes_.shown()) shown.push_back(box.utf8());
+    if (shown != expected) {
+      std::string all = "boxes:";
+      for (const std::string& text : shown) all += "\n" + text;
+      return all;
+    }
+    if (std::distance(fs::directory_iterator(dir_), fs::directory_iterator()) != 1) return "files left beside it";
+    return "";
+  });
 }
 
 TEST_F(DataFile, EmptyStoreIsNotSaved) {
