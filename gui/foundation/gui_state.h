@@ -3,11 +3,13 @@
 // share, the limits the GUI's tables are sized from, the error log's state and
 // the installed services. One struct reached through guiState(); nothing else
 // in the GUI keeps mutable state outside its windows.
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
@@ -15,6 +17,26 @@
 namespace qxgui {
 
 class LibraryCalls;
+class GridCommandForm;
+
+// The row and column commands of the Edit menu and the grid popups: the
+// request flags (1 pending, 0 idle), the grid form they go to and the
+// enabled state of the items. The main window installs itemsChanged to
+// follow the state with its menu items, and showPopup to show its hidden
+// popup menus (columns: the column popup).
+struct GridRequests {
+  QPointer<GridCommandForm> ActiveGridForm;
+  int16_t GyoCopyFlg = 0, GyoPasteFlg = 0, GyoDelFlg = 0, GyoInsFlg = 0;
+  int16_t RetCopyFlg = 0, RetPasteFlg = 0, RetDelFlg = 0, RetInsFlg = 0;
+  // Enabled state of the items, indexed by GridCommand (copy, paste, delete, insert).
+  bool rowItemEnabled[4] = {false, false, false, false};
+  bool columnItemEnabled[4] = {false, false, false, false};
+  bool rowPopupPasteEnabled = false;
+  bool columnPopupPasteEnabled = false;
+  bool columnItemsVisible = false;
+  std::function<void()> itemsChanged;
+  std::function<void(bool columns, QPoint globalPos)> showPopup;
+};
 
 // The name handed to the next definition dialog.
 struct PickedName {
@@ -39,6 +61,7 @@ struct GuiState {
   LibraryCalls* library = nullptr;
   // The main window's client area, in which MDI forms are centred.
   QPointer<QWidget> mdiClientArea;
+  GridRequests gridRequests;
 };
 
 GuiState& guiState();

@@ -223,7 +223,8 @@ class GridView : public QTableWidget {
         return;
       }
       if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
-        grid_->userDelete();
+        const SpreadGrid::Block block = grid_->selectedBlock();
+        grid_->clearInput(block.col, block.row, block.col2, block.row2);
         event->accept();
         return;
       }
@@ -995,9 +996,8 @@ void SpreadGrid::focusChanged(QWidget* old, QWidget* now) {
 }
 
 
-void SpreadGrid::userDelete() {
-  const Block block = selectedBlock();
-  const auto [c1, r1, c2, r2] = span(block.col, block.row, block.col2, block.row2);
+void SpreadGrid::clearInput(int col, int row, int col2, int row2) {
+  const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
   for (int r = r1; r <= r2; ++r) {
     for (int c = c1; c <= c2; ++c) {
       if (takesInput(c, r)) setText(c, r, QString());

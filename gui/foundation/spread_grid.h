@@ -177,6 +177,9 @@ class SpreadGrid : public QWidget {
   QString blockText(int col, int row, int col2, int row2) const;
   // The selected block to the clipboard as text.
   void copyBlock() const;
+  // Empties the cells of the block that take input (not locked, not static);
+  // silent, as the Delete key's clearing of the selected block.
+  void clearInput(int col, int row, int col2, int row2);
   // The clipboard text into the grid from the first cell of the selected
   // block on; locked cells keep their text, every other pasted cell raises
   // changed. Returns the number of lines.
@@ -256,7 +259,6 @@ class SpreadGrid : public QWidget {
   bool hasHeldText(int col, int row) const;
   // Not locked and of a kind the user types into or ticks.
   bool takesInput(int col, int row) const;
-  void userDelete();
 
   void placeFrozenView();
 
