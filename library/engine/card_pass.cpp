@@ -7,6 +7,7 @@
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
 #include "engine/line_cards.h"
+#include "engine/widening_cards.h"
 #include "engine/output_range_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
@@ -53,8 +54,8 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"TITL    ", kMode1|kMode2, inp2, After::Next},
     {"LINI    ", kMode1|kMode2, inp3, After::Next},
     {"LINI1   ", kMode1|kMode2, inp4, After::Ahead},
-    {"LIND    ", kMode1|kMode2, nullptr, After::Next},  // inp5
-    {"LIND1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp6
+    {"LIND    ", kMode1|kMode2, inp5, After::Next},
+    {"LIND1   ", kMode1|kMode2, inp6, After::Ahead},
     {"CORR    ", kMode1, nullptr, After::Next},  // inp7
     {"STAL    ", kMode1|kMode2, inp8, After::Next},
     {"VGRD    ", kMode1, nullptr, After::Next},  // inp9
@@ -104,7 +105,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"BOXL    ", kMode1, nullptr, After::Ahead},  // inp53
     {"BOXC    ", kMode1, nullptr, After::Ahead},  // inp54
     {"HANC4   ", kMode1, nullptr, After::Ahead},  // inp55
-    {"LIND2   ", kMode1|kMode2, nullptr, After::Ahead},  // inp56
+    {"LIND2   ", kMode1|kMode2, inp56, After::Ahead},
     {"LIIP    ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
     {"LIIP1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
     {"LIIP2   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57

@@ -50,10 +50,16 @@ void listRefitFailure(int32_t line, int32_t j, int32_t error) {
                .str());
 }
 
+// Slope of a linear widening from `from` to `to` over a piece; a piece of
+// length 0 is a step with no slope.
+double linearSlope(double from, double to, double length) { return length == 0.0 ? 0.0 : (to - from) / length; }
+
 // Re-cuts a linear widening to the new piece [G, v] of the old piece [w, ...].
+// A step (old piece of length 0) keeps its end width.
 void recutLinear(ElementTable& et, int32_t j, int32_t l, double oldFrameLength, double G, double w, double v) {
-  const double start = et.wideningStart(j, l), end = et.wideningChange(j, l);
-  const double slope = (end - start) / oldFrameLength;
+  const double end = et.wideningChange(j, l);
+  const double start = oldFrameLength == 0.0 ? end : et.wideningStart(j, l);
+  const double slope = linearSlope(start, end, oldFrameLength);
   et.wideningStart(j, l) = start + slope * (G - w);
   et.wideningChange(j, l) = start + slope * (v - w);
 }
@@ -104,7 +110,8 @@ void toTransitionForm(ElementTable& et, int32_t j, int32_t l) {
   }
 }
 
-int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEnd[2]) {
+// newStart holds the new start point and its direction, newEnd the new end point.
+int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEnd[2]) {
   ElementTable& et = areas().kernel.elements;
   const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
   int32_t baseLine = l, baseElement = j;
@@ -158,7 +165,8 @@ int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEn
       et.frameLength(j, l) = et.length(j, l) = v - G;
       et.frameX(j, l) = newStart[0];
       et.frameY(j, l) = newStart[1];
-      et.frameAngle(j, l) = et.startAngle(j, l);
+      // The arc turns from its new start, with the tangent it has there.
+      et.frameAngle(j, l) = newStart[2];
       return 0;
     }
     if (type == 1) {
@@ -193,7 +201,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEn
         recutLinear(et, j, l, oldFrameLength, G, w, v);
       } else {
         const double start = et.wideningStart(j, l), end = et.wideningChange(j, l);
-        const double slope = (start - end) / oldFrameLength;
+        const double slope = linearSlope(end, start, oldFrameLength);
         et.wideningStart(j, l) = end + slope * (v - w);
         et.wideningChange(j, l) = end + slope * (G - w);
       }
@@ -224,7 +232,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[2], const double newEn
 
 void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection, double endX,
             double endY, double endDirection) {
-  const double newStart[2] = {startX, startY}, newEnd[2] = {endX, endY};
+  const double newStart[3] = {startX, startY, startDirection}, newEnd[2] = {endX, endY};
   const int32_t error = refit(element, line, newStart, newEnd);
   if (error != 0) {
     listRefitFailure(line, element, error);
@@ -279,12 +287,8 @@ void elmjnt(int32_t line) {
           success = true;
           break;
         }
-        if (trials >= kJointTrials) {
-          ++trials;
-          success = apart <= kLastTrialTolerance;
-          if (!success) failure = 3;
-          break;
-        }
+        // Every trial, the last one too, forms the tangent crossing and
+        // checks it before the count is looked at.
         double cx = 0, cy = 0, d = 0;
         if (CROSPA(fjx, fjy, fjd, fkx, fky, fkd, cx, cy, d) != 0) {
           failure = 4;
@@ -297,6 +301,11 @@ void elmjnt(int32_t line) {
         mx = cx;
         my = cy;
         ++trials;
+        if (trials > kJointTrials) {
+          success = apart <= kLastTrialTolerance;
+          if (!success) failure = 3;
+          break;
+        }
       }
       if (success) {
         ends[j] = {fjx, fjy, fjd};

@@ -182,37 +182,13 @@ void completeTransition(ElementTable& et, int e, int l, double alpha) {
   et.wideningOffset(e, l) = 0.0;
 }
 
-void traceHeader() {
-  listLine(std::string(" ") + std::string(20, '+') + "CHECK  ELMT1W  (DOKURITSU-LINE WORK DATA)" +
-           std::string(20, '+'));
-}
-
-// Three trace lines of an element as CurrentElement holds it. The integers
-// get five columns so that three-digit codes stay readable.
-void traceElement(int32_t line, int32_t e) {
-  ELMGET(line, e);
-  const CurrentElement& c = areas().kernel.current;
-  const LineTable& lt = areas().kernel.lines;
-  const std::string name = lineNameText(line);
-  listLine((fixcol::Writer("(' ',4X,A5,3X,'ELEMENT - ',I5)") << name << e).str());
-  listLine((fixcol::Writer("(10X,'LID=',I5,'   IED=',I5,'   IDD=',I5,'   I4D=',I5,'   PX=',F15.4,'   PY=',F15.4,"
-                          "'   PCL=',F15.4)")
-               << lt.lineKind(line) << c.code << c.widening.type[0] << c.widening.reverse[0] << c.frameX
-               << c.frameY << c.frameAngle)
-               .str());
-  listLine((fixcol::Writer("(10X,'PCL=',F15.4,'   PRR=',F15.4,'   PDA=',F10.4,'   PDE=',F10.4,'   PDD=',F10.4)")
-               << c.widening.length[0] << c.radius << c.widening.start[0] << c.widening.change[0]
-               << c.parallelOffset)
-               .str());
-}
-
 }  // namespace
 
 void LINSET(int32_t line) {
   ElementTable& et = areas().kernel.elements;
   const int32_t n = areas().kernel.lines.elementCount(line);
   const bool trace = engine_link::debugSwitch(1) == 1;
-  if (trace) traceHeader();
+  if (trace) listTraceHeader("CHECK  ELMT1W  (DOKURITSU-LINE WORK DATA)");
   for (int32_t e = 1; e <= n; ++e) {
     const double dx = et.endX(e, line) - et.startX(e, line);
     const double dy = et.endY(e, line) - et.startY(e, line);
@@ -228,7 +204,7 @@ void LINSET(int32_t line) {
     } else {
       completeTransition(et, e, line, alpha);
     }
-    if (trace) traceElement(line, e);
+    if (trace) listElementTrace(line, e);
   }
 }
 

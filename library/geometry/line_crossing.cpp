@@ -131,12 +131,14 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
       nearestFoot = 0;
       if (f2 < 0) break;
       const double apart = std::hypot(x1 - x2, y1 - y2);
-      if (apart < kSettled || (step == kSettleSteps && apart <= kSettledAtLast)) {
+      if (apart < kSettled) {
         found = true;
         break;
       }
-      if (step == kSettleSteps) break;
+      // The last step forms its tangent crossing too; parallel tangents fail
+      // there as on any other step.
       if (CROSPA(x1, y1, t1, x2, y2, t2, gx, gy, lastCrossingDistance) != 0) break;
+      if (step == kSettleSteps) found = apart <= kSettledAtLast;
     }
     if (found) {
       element1 = e1;

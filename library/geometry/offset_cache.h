@@ -11,6 +11,10 @@ struct OffsetWalkCache {
   double sectionLength = 1e100, radius1 = 1e100, radius2 = 1e100, parameter = 1e100;
   double wideningStart = 1e100, wideningChange = 1e100, wideningOffset = 1e100, parallelOffset = 1e100;
   int32_t wideningType = -1, code = -1, reverse = -1;
+  // Components 2 and 3 of a composite widening (compared only for one).
+  int32_t type2 = -1, type3 = -1, reverse2 = -1, reverse3 = -1;
+  double length2 = 1e100, length3 = 1e100, start2 = 1e100, start3 = 1e100, change2 = 1e100, change3 = 1e100,
+         offset2 = 1e100, offset3 = 1e100;
   double frameParameter = 1e100, baseLength = 1e100, offsetLength = 1e100;
   double baseX = 1e100, baseY = 1e100, offsetX = 1e100, offsetY = 1e100, direction = 1e100;
 };

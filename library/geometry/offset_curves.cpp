@@ -27,12 +27,24 @@ constexpr int kResumedWalkPoints = 100000;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
+// A type above this is a composite widening: its components 2 and 3 belong
+// to the curve (their record is rewritten in place as lines are built).
+constexpr int32_t kCompositeType = 10000;
+
+bool sameComponents(const OffsetWalkCache& c, const WideningSections& w) {
+  return c.type2 == w.type[1] && c.type3 == w.type[2] && c.reverse2 == w.reverse[1] && c.reverse3 == w.reverse[2] &&
+         c.length2 == w.length[1] && c.length3 == w.length[2] && c.start2 == w.start[1] && c.start3 == w.start[2] &&
+         c.change2 == w.change[1] && c.change3 == w.change[2] && c.offset2 == w.offset[1] &&
+         c.offset3 == w.offset[2];
+}
+
 bool sameCurve(const OffsetWalkCache& c, int32_t code, double r1, double r2, double p,
                const WideningSections& w, double h) {
   return c.sectionLength == w.length[0] && c.wideningType == w.type[0] && c.code == code &&
          c.reverse == w.reverse[0] && c.radius1 == r1 && c.radius2 == r2 && c.parameter == p &&
          c.wideningStart == w.start[0] && c.wideningChange == w.change[0] &&
-         c.wideningOffset == w.offset[0] && c.parallelOffset == h;
+         c.wideningOffset == w.offset[0] && c.parallelOffset == h &&
+         (w.type[0] <= kCompositeType || sameComponents(c, w));
 }
 
 void rememberCurve(OffsetWalkCache& c, int32_t code, double r1, double r2, double p,
@@ -48,6 +60,18 @@ void rememberCurve(OffsetWalkCache& c, int32_t code, double r1, double r2, doubl
   c.wideningChange = w.change[0];
   c.wideningOffset = w.offset[0];
   c.parallelOffset = h;
+  c.type2 = w.type[1];
+  c.type3 = w.type[2];
+  c.reverse2 = w.reverse[1];
+  c.reverse3 = w.reverse[2];
+  c.length2 = w.length[1];
+  c.length3 = w.length[2];
+  c.start2 = w.start[1];
+  c.start3 = w.start[2];
+  c.change2 = w.change[1];
+  c.change3 = w.change[2];
+  c.offset2 = w.offset[1];
+  c.offset3 = w.offset[2];
 }
 
 // One point of a walk: the base point at frame parameter p, the base length
@@ -106,8 +130,9 @@ void storePoint(OffsetWalkCache& c, const WalkPoint& pt) {
 
 double offsetWidth(int32_t type, int32_t reverse, double x, double L, double w0, double dw) {
   if (type == 0) return 0.0;
-  if (type == 1) return w0 + (dw - w0) * (x / L);
-  const double u = reverse == 1 ? (L - x) / L : x / L;
+  // A section of length 0 is a step: it has its end width from its start on.
+  if (type == 1) return L == 0.0 ? dw : w0 + (dw - w0) * (x / L);
+  const double u = L == 0.0 ? (reverse == 1 ? 0.0 : 1.0) : reverse == 1 ? (L - x) / L : x / L;
   return w0 + dw * (4.0 * u * u * u - 3.0 * u * u * u * u);
 }
 
@@ -168,7 +193,8 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
     length = s;
     return;
   }
-  const double u = s / L;
+  // A section of length 0 has its end width throughout and no slope.
+  const double u = L == 0.0 ? (wideningType != 1 && reverse == 1 ? 0.0 : 1.0) : s / L;
   if (tens == 2) {
     if (wideningType == 1) {
       length = s * (1.0 - (w0 + offsetWidth(1, reverse, s, L, w0, dw)) / (2.0 * R));
@@ -180,7 +206,7 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
     const double A2 = A * A;
     if (wideningType == 1) {
       // Length of the linearly widened clothoid to first order in the width.
-      const double g = (dw - w0) / L;
+      const double g = L == 0.0 ? 0.0 : (dw - w0) / L;
       const double q = w0 - g * L0;  // width at the clothoid origin
       auto F = [&](double t) { return t - (q * t * t / 2.0 + g * t * t * t / 3.0) / A2 + t * g * g / 2.0; };
       const double fStart = std::abs(L0) <= kOriginTolerance ? 0.0 : F(L0);
@@ -191,10 +217,10 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
                (dw / A2) * (L0 * L * (u4 - 0.6 * u5) + L * L * (0.8 * u5 - 0.5 * u6));
     }
   } else if (wideningType == 1) {
-    length = s / std::cos(std::atan((dw - w0) / L));
+    length = L == 0.0 ? s : s / std::cos(std::atan((dw - w0) / L));
   } else {
     // First two terms of the expansion of sqrt(1 + W'^2) for the quartic law.
-    const double k = dw / L;
+    const double k = L == 0.0 ? 0.0 : dw / L;
     const double u2 = u * u, u3 = u2 * u, u4 = u2 * u2, u8 = u4 * u4;
     length = s * (1.0 + 72.0 * k * k * u4 * (0.2 - u / 3.0 + u2 / 7.0) -
                   2592.0 * k * k * k * k * u8 *

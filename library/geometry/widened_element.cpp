@@ -12,6 +12,7 @@
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
 #include "store/data_areas.h"
+#include "store/fixcol.h"
 
 namespace qx {
 
@@ -22,6 +23,28 @@ void listLine(std::string_view record) { listRecord(record, !record.empty() && r
 std::string lineNameText(int32_t line) {
   const LineTable& lt = areas().kernel.lines;
   return nameText(NameWords{lt.lineName(1, line), lt.lineName(2, line)});
+}
+
+void listTraceHeader(std::string_view title) {
+  listLine(std::string(" ") + std::string(20, '+') + std::string(title) + std::string(20, '+'));
+}
+
+// The integers get five columns so that three-digit codes stay readable.
+void listElementTrace(int32_t line, int32_t e) {
+  ELMGET(line, e);
+  const CurrentElement& c = areas().kernel.current;
+  const LineTable& lt = areas().kernel.lines;
+  const std::string name = lineNameText(line);
+  listLine((fixcol::Writer("(' ',4X,A5,3X,'ELEMENT - ',I5)") << name << e).str());
+  listLine((fixcol::Writer("(10X,'LID=',I5,'   IED=',I5,'   IDD=',I5,'   I4D=',I5,'   PX=',F15.4,'   PY=',F15.4,"
+                          "'   PCL=',F15.4)")
+               << lt.lineKind(line) << c.code << c.widening.type[0] << c.widening.reverse[0] << c.frameX
+               << c.frameY << c.frameAngle)
+               .str());
+  listLine((fixcol::Writer("(10X,'PCL=',F15.4,'   PRR=',F15.4,'   PDA=',F10.4,'   PDE=',F10.4,'   PDD=',F10.4)")
+               << c.widening.length[0] << c.radius << c.widening.start[0] << c.widening.change[0]
+               << c.parallelOffset)
+               .str());
 }
 
 void widenedLocalPoint(double t, double& x, double& y, double& direction) {

@@ -19,6 +19,11 @@ void listLine(std::string_view record);
 // The 5 bytes of a line's name.
 std::string lineNameText(int32_t line);
 
+// Trace of the line builders (DBG switches): a title between plus signs, and
+// the three lines that show element e of the line as ELMGET loads it.
+void listTraceHeader(std::string_view title);
+void listElementTrace(int32_t line, int32_t e);
+
 // Families whose points come from the general element evaluation (the
 // transitions other than the plain clothoid), and those whose frame runs
 // from the element's end back to its start.

@@ -155,6 +155,27 @@ QX420_API int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* 
 /* names: maxln + maxcr slots. */
 QX420_API int32_t GETRELLINE(const char* name, char* names);
 
+/* ---- Widening lines: a line beside a base line, by change points or by change sections. ---- */
+
+/* Change points ("LIND2"): base 5 bytes; one entry per point (maxen entries);
+   directions 0 from the element's start point, 1 from its end; kinds 1, 4,
+   -4, 7. A negative count on PUT deletes the line. */
+QX420_API int32_t GETLIND(const char* name, char* base, int32_t* elements, int32_t* directions, double* distances,
+                          double* widenings, int32_t* kinds, int32_t* count);
+QX420_API int32_t PUTLIND(const char* name, const char* base, const int32_t* elements, const int32_t* directions,
+                          const double* distances, const double* widenings, const int32_t* kinds,
+                          const int32_t* count);
+QX420_API int32_t DELLIND(const char* name);
+/* Change sections ("LIND1"), at most 2 x maxen: bases 5-byte slots; elements
+   (first, last), shifts (start side, end side) and widenings (start, end) are
+   pairs of two consecutive entries; steps 0 to 2. */
+QX420_API int32_t GETLIND1(const char* name, char* bases, int32_t* steps, int32_t* elements, double* shifts,
+                           double* widenings, int32_t* kinds, int32_t* count);
+QX420_API int32_t PUTLIND1(const char* name, const char* bases, const int32_t* steps, const int32_t* elements,
+                           const double* shifts, const double* widenings, const int32_t* kinds,
+                           const int32_t* count);
+QX420_API int32_t DELLIND1(const char* name);
+
 /* ---- Stations: station lines, chainage breaks and valid ranges. ---- */
 
 QX420_API int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number, int32_t* interval,

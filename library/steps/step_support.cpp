@@ -8,17 +8,11 @@
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
 #include "geometry/table_names.h"
+#include "geometry/widening_lines.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
-
-namespace qx {
-// PENDING: the widening-line builder lands with the widening lines; until then
-// a line built here keeps its section unbuilt.
-void WIDLIN(int32_t line);
-__attribute__((weak)) void WIDLIN(int32_t) {}
-}  // namespace qx
 
 namespace qx::steps {
 namespace {

@@ -4,12 +4,30 @@
 
 #include <cerrno>
 
+#include "store/data_areas.h"
+
 namespace qx {
 namespace {
 
-std::string convert(std::string_view in, const char* to, const char* from) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+constexpr const char* kUtf8 = "UTF-8";
+constexpr const char* kCp932 = "CP932";
+
+// The process's descriptor of one direction, opened on first use and kept
+// until the library ends; nullptr when iconv cannot convert.
+iconv_t descriptor(void*& held, const char* to, const char* from) {
+  if (held == nullptr) {
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+    held = cd;
+  }
+  // Back to the initial shift state, whatever a failed call left behind.
+  iconv(static_cast<iconv_t>(held), nullptr, nullptr, nullptr, nullptr);
+  return static_cast<iconv_t>(held);
+}
+
+std::string convert(std::string_view in, void*& held, const char* to, const char* from) {
+  const iconv_t cd = descriptor(held, to, from);
+  if (cd == nullptr) return std::string(in);
   std::string out;
   out.resize(in.size() * 4 + 4);
   char* src = const_cast<char*>(in.data());
@@ -24,23 +42,51 @@ std::string convert(std::string_view in, const char* to, const char* from) {
     *dst++ = '?';
     --dstLeft;
     size_t step = 1;
-    if (std::string_view(from) == "UTF-8") {
+    if (from == kUtf8) {
       while (step < srcLeft && (static_cast<unsigned char>(src[step]) & 0xC0) == 0x80) ++step;
     } else if (isLeadByte(static_cast<unsigned char>(*src)) && srcLeft > 1) {
       step = 2;
     }
     src += step;
     srcLeft -= step;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
   out.resize(out.size() - dstLeft);
-  iconv_close(cd);
   return out;
+}
+
+bool isAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 }  // namespace
 
-std::string cp932(std::string_view utf8) { return convert(utf8, "CP932", "UTF-8"); }
+std::string cp932(std::string_view utf8) {
+  // ASCII is the same in both.
+  if (isAscii(utf8)) return std::string(utf8);
+  // The texts converted are the program's own messages and headers, again and
+  // again: each is converted once.
+  TextCaches& caches = areas().texts;
+  if (const auto known = caches.cp932Texts.find(utf8); known != caches.cp932Texts.end()) return known->second;
+  std::string bytes = convert(utf8, caches.toCp932, kCp932, kUtf8);
+  if (caches.cp932Texts.size() < TextCaches::kMaxEntries) caches.cp932Texts.emplace(std::string(utf8), bytes);
+  return bytes;
+}
 
-std::string utf8FromCp932(std::string_view bytes) { return convert(bytes, "UTF-8", "CP932"); }
+std::string utf8FromCp932(std::string_view bytes) {
+  if (isAscii(bytes)) return std::string(bytes);
+  return convert(bytes, areas().texts.toUtf8, kUtf8, kCp932);
+}
+
+void TextCaches::release() {
+  for (void** held : {&toCp932, &toUtf8}) {
+    if (*held != nullptr) iconv_close(static_cast<iconv_t>(*held));
+    *held = nullptr;
+  }
+  formats.clear();
+  cp932Texts.clear();
+}
 
 }  // namespace qx

@@ -88,6 +88,7 @@ void areafree() {
   a.steps.release();
   a.bridge.release();
   a.writers.release();
+  a.texts.release();
 }
 
 }  // namespace qx

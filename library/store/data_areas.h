@@ -9,6 +9,7 @@
 #include "store/frame_state.h"
 #include "store/heights_area.h"
 #include "store/store_area.h"
+#include "store/text_caches.h"
 #include "store/unit_table.h"
 #include "geometry/kernel_tables.h"
 #include "engine/engine_tables.h"
@@ -29,6 +30,7 @@ struct LibraryAreas {
   StepsArea steps;         // working state of the calculation steps
   BridgeTables bridge;     // bridge details
   WriterSettings writers;  // listing options, drawing and output settings
+  TextCaches texts;        // parsed formats, converted texts, iconv descriptors
 };
 
 LibraryAreas& areas();

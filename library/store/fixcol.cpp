@@ -1,6 +1,8 @@
 #include "store/fixcol.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cassert>
 #include <cctype>
 #include <cmath>
@@ -10,22 +12,33 @@
 #include <limits>
 
 #include "store/cp932.h"
+#include "store/data_areas.h"
 
 namespace qx::fixcol {
 namespace {
 
-// Digits printed beyond the rounding position. A double that is not an exact
-// tie differs from the tie by at least one unit in its last place, which
-// shows within 17 significant digits; 40 extra decimals are always enough to
-// see it, so rounding the printed digits half-up rounds the exact value half
-// away from zero.
+// Digits printed beyond the rounding position of the exponent form. A
+// double that is not an exact tie differs from the tie by at least one unit
+// in its last place, which shows within 17 significant digits; 40 extra
+// decimals are always enough to see it, so rounding the printed digits
+// half-up rounds the exact value half away from zero.
 constexpr int kGuardDigits = 40;
 
 std::string stars(int width) { return std::string(std::size_t(std::max(width, 0)), '*'); }
 
+void appendRightAligned(std::string& out, std::string_view text, int width) {
+  if (int(text.size()) > width) {
+    out.append(std::size_t(std::max(width, 0)), '*');
+    return;
+  }
+  out.append(std::size_t(width) - text.size(), ' ');
+  out.append(text);
+}
+
 std::string rightAlign(const std::string& text, int width) {
-  if (int(text.size()) > width) return stars(width);
-  return std::string(std::size_t(width) - text.size(), ' ') + text;
+  std::string out;
+  appendRightAligned(out, text, width);
+  return out;
 }
 
 // Adds one unit in the last place of a digit string; true when it carried out
@@ -42,22 +55,48 @@ bool incrementDigits(std::string& digits) {
   return true;
 }
 
-// |value| with `decimals` decimals, rounded half away from zero: integer
-// digits (at least "0") and fraction digits.
-void fixedDigits(double magnitude, int decimals, std::string& integerPart, std::string& fraction) {
-  const int precision = decimals + kGuardDigits;
-  // A finite double has at most 309 integer digits.
-  std::vector<char> buffer(std::size_t(precision) + 320);
-  std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, magnitude);
-  const std::string text(buffer.data());
-  const std::size_t point = text.find('.');
-  std::string digits = text.substr(0, point) + text.substr(point + 1, std::size_t(decimals));
-  const char next = text[point + 1 + std::size_t(decimals)];
-  if (next >= '5' && incrementDigits(digits)) digits.insert(digits.begin(), '1');
-  integerPart = digits.substr(0, digits.size() - std::size_t(decimals));
-  fraction = digits.substr(digits.size() - std::size_t(decimals));
-  const std::size_t firstNonZero = integerPart.find_first_not_of('0');
-  integerPart = firstNonZero == std::string::npos ? "0" : integerPart.substr(firstNonZero);
+// True when |value| times 10^decimals lies exactly halfway between two
+// integers. With |value| = M 2^e (M an odd integer), |value| 10^decimals is
+// M 5^decimals 2^(e + decimals), and M 5^decimals is odd: the product is an
+// odd number of halves exactly when e + decimals = -1.
+bool isHalfway(double magnitude, int decimals) {
+  if (magnitude == 0.0) return false;
+  int exponent;
+  const double fraction = std::frexp(magnitude, &exponent);
+  const uint64_t mantissa = uint64_t(std::ldexp(fraction, 53));  // |value| = mantissa 2^(exponent - 53)
+  return std::countr_zero(mantissa) + exponent - 53 + decimals == -1;
+}
+
+// |value| with `decimals` decimals, rounded half away from zero on its exact
+// value, as "iii.fff" (at least one integer digit; no point for 0 decimals)
+// into `text`, whose room the caller makes large enough. std::to_chars rounds
+// the exact value correctly, ties to even; only a tie needs more: it is
+// printed with one more decimal, which is then exact and ends in 5, and that
+// 5 is rounded away from zero by hand.
+std::size_t fixedText(double magnitude, int decimals, char* text, std::size_t room) {
+  const bool halfway = isHalfway(magnitude, decimals);
+  char* end = std::to_chars(text, text + room, magnitude, std::chars_format::fixed, decimals + (halfway ? 1 : 0)).ptr;
+  if (!halfway) return std::size_t(end - text);
+  --end;  // the exact final 5
+  char* digit = end;
+  while (digit != text) {
+    --digit;
+    if (*digit == '.') continue;
+    if (*digit != '9') {
+      ++*digit;
+      break;
+    }
+    *digit = '0';
+    if (digit == text) {
+      // Carried out of the first digit: 99.95 becomes 100.0.
+      std::memmove(text + 1, text, std::size_t(end - text));
+      *text = '1';
+      ++end;
+      break;
+    }
+  }
+  if (decimals == 0 && end[-1] == '.') --end;
+  return std::size_t(end - text);
 }
 
 // |value| as 0.d1d2...dn times 10^exponent, rounded half away from zero.
@@ -199,19 +238,41 @@ std::string formatInt(int64_t value, int width, int minDigits) {
   return rightAlign(digits, width);
 }
 
-std::string formatFixed(double value, int width, int decimals, bool leadingZero) {
-  if (!std::isfinite(value) || decimals < 0) return stars(width);
-  std::string integerPart, fraction;
-  fixedDigits(std::fabs(value), decimals, integerPart, fraction);
-  const std::string sign = value < 0.0 ? "-" : "";
-  std::string body = integerPart + "." + fraction;
+void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero) {
+  if (!std::isfinite(value) || decimals < 0) {
+    out.append(std::size_t(std::max(width, 0)), '*');
+    return;
+  }
+  // A finite double has at most 309 integer digits; a sign, a point and the
+  // digit of a tie.
+  constexpr std::size_t kIntegerRoom = 312;
+  char local[kIntegerRoom + 64];
+  std::string large;
+  char* text = local;
+  std::size_t room = sizeof local;
+  if (std::size_t(decimals) + kIntegerRoom + 2 > room) {
+    large.resize(std::size_t(decimals) + kIntegerRoom + 2);
+    text = large.data();
+    room = large.size();
+  }
+  // text[0] is kept for the sign.
+  std::size_t length = fixedText(std::fabs(value), decimals, text + 1, room - 2) + 1;
+  if (decimals == 0) text[length++] = '.';
+  char* body = text + 1;
   // The leading zero of |v| < 1 is optional: it is the first thing given up
   // when the field is full.
-  if (integerPart == "0" && decimals > 0 &&
-      (!leadingZero || int(sign.size() + body.size()) > width)) {
-    body.erase(0, 1);
+  const bool negative = value < 0.0;
+  if (body[0] == '0' && decimals > 0 && (!leadingZero || int(length - 1) + (negative ? 1 : 0) > width)) {
+    ++body;
   }
-  return rightAlign(sign + body, width);
+  if (negative) *--body = '-';
+  appendRightAligned(out, std::string_view(body, std::size_t(text + length - body)), width);
+}
+
+std::string formatFixed(double value, int width, int decimals, bool leadingZero) {
+  std::string out;
+  appendFixed(out, value, width, decimals, leadingZero);
+  return out;
 }
 
 std::string formatExp(double value, int width, int decimals, int exponentDigits) {
@@ -392,13 +453,32 @@ class FormatParser {
 
 std::vector<Field> parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 
+const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Field>& uncached) {
+  TextCaches& caches = areas().texts;
+  if (const auto known = caches.formats.find(format); known != caches.formats.end()) return known->second;
+  if (caches.formats.size() >= TextCaches::kMaxEntries) {
+    uncached = parseFormat(format);
+    return uncached;
+  }
+  return caches.formats.emplace(std::string(format), parseFormat(format)).first->second;
+}
+
 // --- Reader --------------------------------------------------------------------
 
-Reader::Reader(std::string_view record, std::string_view format) : record_(record), fields_(parseFormat(format)) {}
+Reader::Reader(std::string_view record, std::string_view format)
+    : record_(record), fields_(&parsedFormat(format, uncached_)) {}
+
+Reader::Reader(const Reader& other)
+    : record_(other.record_),
+      uncached_(other.uncached_),
+      fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
+      next_(other.next_),
+      column_(other.column_),
+      ok_(other.ok_) {}
 
 const Field* Reader::nextField(std::string_view& bytes) {
-  while (next_ < fields_.size()) {
-    const Field& field = fields_[next_++];
+  while (next_ < fields_->size()) {
+    const Field& field = (*fields_)[next_++];
     if (field.kind == 'X' || field.kind == '\'') {
       column_ += std::size_t(field.width);
       continue;
@@ -447,7 +527,7 @@ Reader& Reader::operator>>(double& value) {
 
 Reader& Reader::operator>>(std::string& text) {
   // A alone reads as many bytes as the item already holds, or the rest of the record.
-  if (next_ < fields_.size() && fields_[next_].kind == 'A' && fields_[next_].width == 0) {
+  if (next_ < fields_->size() && (*fields_)[next_].kind == 'A' && (*fields_)[next_].width == 0) {
     const std::size_t begin = std::min(column_, record_.size());
     const std::size_t length = text.empty() ? record_.size() - begin : text.size();
     const std::string_view bytes = record_.substr(begin, std::min(length, record_.size() - begin));
@@ -472,11 +552,23 @@ Reader& Reader::skip(int items) {
 
 // --- Writer --------------------------------------------------------------------
 
-Writer::Writer(std::string_view format) : fields_(parseFormat(format)) {}
+Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)) {}
+
+Writer::Writer(const Writer& other)
+    : uncached_(other.uncached_),
+      fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
+      next_(other.next_),
+      out_(other.out_) {}
+
+Writer::Writer(Writer&& other) noexcept
+    : uncached_(std::move(other.uncached_)),
+      fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
+      next_(other.next_),
+      out_(std::move(other.out_)) {}
 
 void Writer::flushPositional() {
-  while (next_ < fields_.size() && (fields_[next_].kind == 'X' || fields_[next_].kind == '\'')) {
-    const Field& field = fields_[next_++];
+  while (next_ < fields_->size() && ((*fields_)[next_].kind == 'X' || (*fields_)[next_].kind == '\'')) {
+    const Field& field = (*fields_)[next_++];
     if (field.kind == 'X') out_.append(std::size_t(field.width), ' ');
     else out_ += field.literal;
   }
@@ -484,11 +576,11 @@ void Writer::flushPositional() {
 
 const Field* Writer::nextField() {
   flushPositional();
-  if (next_ >= fields_.size()) {
+  if (next_ >= fields_->size()) {
     assert(false && "more items than the format holds");
     return nullptr;
   }
-  return &fields_[next_++];
+  return &(*fields_)[next_++];
 }
 
 Writer& Writer::operator<<(int32_t value) {
@@ -520,7 +612,7 @@ Writer& Writer::operator<<(double value) {
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'F':
-      out_ += formatFixed(value, field->width, field->decimals);
+      appendFixed(out_, value, field->width, field->decimals);
       break;
     case 'E':
       out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);

@@ -31,6 +31,8 @@ double readReal(std::string_view field, int impliedDecimals = 0);
 // Writing.
 std::string formatInt(int64_t value, int width, int minDigits = 0);
 std::string formatFixed(double value, int width, int decimals, bool leadingZero = true);
+// formatFixed appended to a text.
+void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero = true);
 std::string formatExp(double value, int width, int decimals, int exponentDigits = 0);
 std::string formatHex(uint32_t value, int width);
 // Text padded with blanks (or cut) to width bytes; a cut never leaves half of
@@ -52,12 +54,18 @@ struct Field {
 // Parses a format such as "(A4,A1,5X,2F15.0,I5)"; the outer parentheses are
 // optional. A malformed format is a programming error (asserted).
 std::vector<Field> parseFormat(std::string_view format);
+// The parsed fields of a format, each format text parsed once per process
+// (the memo lives in the library's text caches). The reference stays valid
+// until the library's areas are released.
+const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Field>& uncached);
 
 // Reads items from a record in the order of a format: "(A4,A1,5X,2F15.0,I5)".
 // A record shorter than the format reads as if padded with blanks.
 class Reader {
  public:
   Reader(std::string_view record, std::string_view format);
+  Reader(const Reader& other);
+  Reader& operator=(const Reader&) = delete;
   Reader& operator>>(int32_t& value);
   Reader& operator>>(double& value);
   Reader& operator>>(std::string& text);  // A field: the raw bytes of the field
@@ -68,7 +76,8 @@ class Reader {
  private:
   const Field* nextField(std::string_view& bytes);
   std::string_view record_;
-  std::vector<Field> fields_;
+  std::vector<Field> uncached_;  // the fields of a format the memo has no room for
+  const std::vector<Field>* fields_;  // the memo's, or uncached_
   std::size_t next_ = 0;
   std::size_t column_ = 0;
   bool ok_ = true;
@@ -78,6 +87,9 @@ class Reader {
 class Writer {
  public:
   explicit Writer(std::string_view format);
+  Writer(const Writer& other);
+  Writer(Writer&& other) noexcept;
+  Writer& operator=(const Writer&) = delete;
   Writer& operator<<(int32_t value);
   Writer& operator<<(double value);
   Writer& operator<<(std::string_view text);
@@ -86,7 +98,8 @@ class Writer {
  private:
   const Field* nextField();
   void flushPositional();
-  std::vector<Field> fields_;
+  std::vector<Field> uncached_;
+  const std::vector<Field>* fields_;
   std::size_t next_ = 0;
   std::string out_;
 };

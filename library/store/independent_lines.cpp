@@ -27,16 +27,6 @@ constexpr std::array<std::string_view, 6> kTransitionTexts = {"     ", "CLT  ", 
 constexpr std::string_view kExactZero15 = "0.             ";
 constexpr std::string_view kBlank15 = "               ";
 
-void showLineMessage(const std::string& name, std::string_view before, std::string_view after) {
-  showMessage(kLibraryTitle, cp932(before) + name + cp932(after), MessageIcon::Exclamation);
-}
-
-// Finds the item that defines line `name`, left unconsumed in the window.
-bool findLineItem(const std::string& name, StoreItem& item) {
-  const std::vector<NamePair> pair = {NamePair{kNameLine, name}};
-  return dfind([&pair](const StoreItem& read) { return read.category > 0 && (ddefines(pair) & 3) != 0; }, item);
-}
-
 // Row `row` (0-based) of the record from a "LINI " or "LINI1" card.
 void readPointCard(std::string_view card, bool elementCard, int32_t row, LiniTpRecord& r) {
   const std::string_view coordinates = card.substr(10, 30);
@@ -115,31 +105,46 @@ std::vector<NamePair> lineReferences(const LiniTpRecord& r) {
   return references;
 }
 
+}  // namespace
+
+void showLineMessage(const std::string& name, std::string_view before, std::string_view after) {
+  showMessage(kLibraryTitle, cp932(before) + name + cp932(after), MessageIcon::Exclamation);
+}
+
+// Finds the item that defines line `name`, left unconsumed in the window.
+bool findLineItem(const std::string& name, StoreItem& item) {
+  const std::vector<NamePair> pair = {NamePair{kNameLine, name}};
+  return dfind([&pair](const StoreItem& read) { return read.category > 0 && (ddefines(pair) & 3) != 0; }, item);
+}
+
 bool definesSeveralLines(const StoreItem& item) {
   if (item.kind == kKindBridgeLength) return true;
   return item.kind == kKindGirderLine &&
          (item.constructionKind == 0 || item.constructionKind == 8 || item.constructionKind == 10);
 }
 
-}  // namespace
-
 void LinePoints::resize(std::size_t n) {
   for (std::vector<double>* column : {&x, &y, &radiusStart, &radiusEnd, &parameter, &length}) column->resize(n);
   transition.resize(n);
 }
 
-int32_t GETLINITP(const std::string& name, LiniTpRecord& record) {
+bool findLineItemOfKind(const std::string& name, int32_t kind, StoreItem& item) {
   drewind();
-  StoreItem item;
   if (!findLineItem(name, item)) {
     drewind();
-    return -1;
+    return false;
   }
-  if (item.kind != kKindIndependentLine) {
+  if (item.kind != kind) {
     dkindmsg(name, item.kind, item.constructionKind);
     drewind();
-    return -1;
+    return false;
   }
+  return true;
+}
+
+int32_t GETLINITP(const std::string& name, LiniTpRecord& record) {
+  StoreItem item;
+  if (!findLineItemOfKind(name, kKindIndependentLine, item)) return -1;
   record.method = record.number = record.element = 0;
   record.value1 = record.value2 = 0.0;
   record.degrees = record.minutes = 0;

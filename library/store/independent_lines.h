@@ -8,7 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "store/record_store.h"
 
 namespace qx {
 
@@ -67,6 +70,18 @@ int32_t PUTLINI(const std::string& name, const LinePoints& points, int32_t count
 // The line as the last calculation placed it: start point, then the end
 // point and values of every element (count = elements + 1).
 int32_t GETRESOLVEDIP(const std::string& name, LinePoints& points, int32_t& count);
+
+// Shows before + name + after (UTF-8 texts around the 5-byte name) in a box.
+void showLineMessage(const std::string& name, std::string_view before, std::string_view after);
+// Finds the item that defines line `name`, left unconsumed in the window.
+bool findLineItem(const std::string& name, StoreItem& item);
+// Finds the item that defines line `name` as an item of `kind`, left in the
+// window; false after drewind when there is none, and after the message
+// that tells how the name is defined when it is of another kind.
+bool findLineItemOfKind(const std::string& name, int32_t kind, StoreItem& item);
+// An item that defines several lines at once (a "$CROS" item, a GSET item of
+// kind 0, 8 or 10): a PUT of one of its lines cannot replace it.
+bool definesSeveralLines(const StoreItem& item);
 
 // Names of the lines the definition of a line refers to, in their order.
 int32_t GETRELLINE(const std::string& name, std::vector<std::string>& lines);

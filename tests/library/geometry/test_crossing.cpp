@@ -266,6 +266,40 @@ TEST_F(Crossing, ParallelStraightsDoNotCross) {
   EXPECT_EQ(lines.back().substr(0, 45), " ERROR in linlin A      B      x0,y0,xn,yn,dd");
 }
 
+// A straight along the X axis and an arc of R 100 whose lowest point lies
+// 0.01 above it: they never meet, so the settling runs all 20 steps and fails.
+// Every step, the last one too, forms the crossing of the two tangents; the
+// failure line shows the 20th of them and its distance from the 20th foot on
+// the straight. The guesses follow from the closed forms of both feet.
+TEST_F(Crossing, SettlingWithoutACrossingShowsItsLastTangentCrossing) {
+  constexpr double R = 100.0, cx = 100.0, cy = R + 0.01, startGuess = 103.0;
+  straightLine(1, "A", 0, 0, 200, 0);
+  const double a0 = -0.5, a1 = 0.5;
+  openLine(2, "B", cx + R * std::sin(a0), cy - R * std::cos(a0), a0);
+  addElement(2, 20, cx + R * std::sin(a1), cy - R * std::cos(a1), R, 0, 0, 0);
+  build(2);
+  // Each guess lies on the X axis: the foot on the straight is the guess
+  // itself, the foot on the circle lies towards the guess from its centre.
+  std::vector<double> guesses{startGuess};
+  for (int step = 1; step <= 20; ++step) {
+    const double dx = guesses.back() - cx, dy = -cy, d = std::hypot(dx, dy);
+    const double fx = cx + R * dx / d, fy = cy + R * dy / d;
+    const double tangent = std::atan2(dy, dx) + kPi / 2;
+    guesses.push_back(fx - fy / std::tan(tangent));
+  }
+  const LineHit h = crossLines(1, 2, startGuess, 0.0);
+  EXPECT_EQ(h.flag, -1);
+  const std::vector<std::string> lines = listing();
+  ASSERT_FALSE(lines.empty());
+  const std::string& failure = lines.back();
+  ASSERT_EQ(failure.substr(0, 45), " ERROR in linlin A      B      x0,y0,xn,yn,dd") << failure;
+  // Five reals of 15 columns after the text.
+  const double last = std::stod(failure.substr(45 + 2 * 15, 15));
+  const double distance = std::stod(failure.substr(45 + 4 * 15, 15));
+  EXPECT_NEAR(last, guesses[20], 1e-3) << failure;
+  EXPECT_NEAR(distance, guesses[20] - guesses[19], 1e-4) << failure;
+}
+
 TEST_F(Crossing, PointSequenceOfAClothoidLineFollowsTheDivisionRule) {
   // Straight 100, clothoid A 150 to R 300, arc R 300 over 50, clothoid back,
   // straight 100: within each element the points are Li/m apart, m being the

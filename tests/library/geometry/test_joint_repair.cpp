@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/line_builders.h"
+#include "geometry/line_points.h"
 #include "lines_fixture.h"
 
 namespace {
@@ -50,6 +51,81 @@ TEST_F(LineServicesTest, ParallelTangentsAtTheFeetAreListed) {
   qx::areas().engine.switches.contOption(7) = 1;
   qx::elmjnt(1);
   EXPECT_EQ(listing().size(), 1u);
+}
+
+// Two arcs of R 100 on one circle (centre (0, 100)) with 1 m of it missing
+// between them: the joint moves to the middle of the gap, on the circle, and
+// the second arc, now starting there, turns from its new start direction.
+TEST_F(LineServicesTest, RepairedArcStaysOnItsCircle) {
+  constexpr double R = 100.0;
+  auto onCircle = [](double s, double& x, double& y) {
+    x = R * std::sin(s / R);
+    y = R - R * std::cos(s / R);
+  };
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  onCircle(50.0, x1, y1);
+  onCircle(51.0, x2, y2);
+  onCircle(101.0, x3, y3);
+  openLine(1, "L1", 0, 0, 0);
+  addElement(1, 20, x1, y1, R, R, 0, 0);
+  addElement(1, 20, x3, y3, R, R, 0, 0);
+  qx::ElementTable& et = qx::areas().kernel.elements;
+  et.startX(2, 1) = x2;
+  et.startY(2, 1) = y2;
+  qx::LINSET(1);
+  qx::elmjnt(1);
+  EXPECT_TRUE(listing().empty());
+
+  double jx = 0, jy = 0;
+  onCircle(50.5, jx, jy);
+  EXPECT_NEAR(et.startX(2, 1), jx, 1e-6);
+  EXPECT_NEAR(et.startY(2, 1), jy, 1e-6);
+  EXPECT_NEAR(et.length(2, 1), 50.5, 1e-6);
+  for (int32_t element = 1; element <= 2; ++element) {
+    const double length = et.length(element, 1);
+    for (double at : {0.0, 0.5 * length, length}) {
+      int32_t e = element, flag = 0;
+      double x = 0, y = 0, direction = 0;
+      qx::LENXY(1, e, at, x, y, direction, flag);
+      ASSERT_EQ(flag, 0);
+      EXPECT_NEAR(std::hypot(x, y - R), R, 1e-6) << "element " << element << " at " << at;
+    }
+    int32_t e = element, flag = 0;
+    double x = 0, y = 0, direction = 0;
+    qx::LENXY(1, e, length, x, y, direction, flag);
+    EXPECT_NEAR(x, et.endX(element, 1), 1e-6) << "element " << element;
+    EXPECT_NEAR(y, et.endY(element, 1), 1e-6) << "element " << element;
+  }
+}
+
+// A straight and an arc that come within `delta` of each other without
+// meeting: the trials chase a crossing that is not there, the feet never come
+// closer than delta, and sooner or later a tangent crossing lands more than
+// twice the gap away. This delta (found by a scan, in the middle of its run of
+// like values) makes that happen on the 20th trial, which must still form and
+// test its crossing: code 5 with 20 trials, not the count exhausted (21).
+TEST_F(LineServicesTest, FarCrossingOnTheLastTrialIsListedWithItsTrial) {
+  constexpr double R = 100.0, delta = 0.0060204015, bottomX = 58.0;
+  auto onArc = [&](double angle, double& x, double& y) {
+    x = bottomX + R * std::sin(angle);
+    y = delta + R - R * std::cos(angle);
+  };
+  double sx = 0, sy = 0, ex = 0, ey = 0;
+  onArc(-0.02, sx, sy);
+  onArc(0.3, ex, ey);
+  openLine(1, "L1", 0, 0, 0);
+  addElement(1, 10, 64, 0, 0, 0, 0, 0);  // overlaps the arc's start by 8 m
+  addElement(1, 20, ex, ey, R, R, 0, 0);
+  qx::ElementTable& et = qx::areas().kernel.elements;
+  et.startX(2, 1) = sx;
+  et.startY(2, 1) = sy;
+  qx::LINSET(1);
+  qx::elmjnt(1);
+  const auto lines = listing();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("  試行回数； 20  "), std::string::npos) << lines[0];
+  EXPECT_DOUBLE_EQ(et.startX(2, 1), sx);
+  EXPECT_DOUBLE_EQ(et.endX(1, 1), 64.0);
 }
 
 }  // namespace

@@ -1,0 +1,370 @@
+// Widening-line cards.
+#include "engine/widening_cards.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "engine/card_pass.h"
+#include "engine/error_queue.h"
+#include "engine/result_listing.h"
+#include "geometry/element_loader.h"
+#include "geometry/line_lookup.h"
+#include "geometry/name_words.h"
+#include "geometry/widening_lines.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+
+namespace {
+
+// Input errors of the widening-line cards.
+constexpr int32_t kTooManyLines = 1;
+constexpr int32_t kGroupOutOfPlace = 3;
+constexpr int32_t kTooManyElements = 4;
+constexpr int32_t kDuplicateName = 6;
+constexpr int32_t kNoBaseLine = 7;
+constexpr int32_t kBadBaseElement = 8;
+constexpr int32_t kBadStage = 10;
+constexpr int32_t kDistanceOnDependentBase = 12;
+constexpr int32_t kOtherBaseLine = 97;
+constexpr int32_t kBaseWithoutElements = 116;
+
+constexpr int32_t kLind1Code = 6;
+constexpr int32_t kLind2Code = 56;
+
+// A widening of exactly 0 is stored as this, so that it still counts as a
+// widening where a width of 0 means "no widening".
+constexpr double kZeroWidening = 1e-8;
+// A change point this close to an element end lies at that end.
+constexpr double kAtEnd = 1e-9;
+// A section between two change points shorter than this makes no element.
+constexpr double kNoLength = 1e-8;
+
+void echo(const std::string& record) {
+  PGHEAD();
+  listRecord(record, !record.empty() && record[0] == '0' ? 2 : 1);
+}
+
+// The widening kinds the calculation knows; anything else is linear.
+int32_t knownKind(int32_t kind) { return kind == 4 || kind == -4 || kind == 7 ? kind : 1; }
+
+std::string turnLabel(double w) { return cp932(w < 0.0 ? "右" : "左"); }
+
+// Queues the errors of one group and remembers that it had one: a group
+// with an error builds no line.
+struct GroupErrors {
+  bool any = false;
+  void queue(int32_t code) {
+    ERRQUE(code);
+    any = true;
+  }
+};
+
+double baseElementLength(int32_t line, int32_t element) {
+  const KernelTables& k = areas().kernel;
+  if (line < 1 || element < 1 || element > areas().limits.maxen) return 0.0;
+  return k.elements.length(element, line);
+}
+
+int32_t baseElementCount(int32_t line) { return line >= 1 ? areas().kernel.lines.elementCount(line) : 0; }
+
+// Kind of the line that a section on `base` gives its dependent line.
+int32_t dependentKind(int32_t base) { return base >= 1 && areas().kernel.lines.lineKind(base) == 1 ? 2 : 3; }
+
+// One stored section of dependent line L.
+struct Section {
+  int32_t stage = 0, baseLine = 0, kind = 1, first = 1, last = 1;
+  double startWidth = 0, endWidth = 0, startShift = 0, endShift = 0;
+};
+
+// Raises the open element count (held at maxen) and stores the section as
+// element slot of L.
+void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
+  KernelTables& k = areas().kernel;
+  const int32_t maxen = areas().limits.maxen;
+  int32_t& n = areas().engine.cardSequence.openLineElements;
+  ++n;
+  if (n > maxen) {
+    errors.queue(kTooManyElements);
+    n = maxen;
+  }
+  if (L > areas().limits.maxln) return;
+  k.lines.lineKind(L) = dependentKind(s.baseLine);
+  ElementTable& et = k.elements;
+  et.code(n, L) = s.stage;
+  et.baseLine(n, L) = s.baseLine;
+  et.wideningType(n, L) = s.kind;
+  et.baseRange(n, L) = s.last * maxen + s.first - 1;
+  et.widening1(n, L) = s.startWidth;
+  et.widening2(n, L) = s.endWidth;
+  et.widening3(n, L) = s.startShift;
+  et.widening4(n, L) = s.endShift;
+  k.lines.elementCount(L) = n;
+}
+
+// After the group: the line is built from its sections, unless the group
+// queued an error (the run fails then, and the line keeps no element).
+void buildLine(int32_t L, const GroupErrors& errors) {
+  if (L < 1 || L > areas().limits.maxln) return;
+  if (errors.any) {
+    areas().kernel.lines.elementCount(L) = 0;
+    return;
+  }
+  AXMIRR();
+  WIDLIN(L);
+  AXMIRR();
+}
+
+void openGroup(GroupErrors& errors) {
+  CardSequence& q = areas().engine.cardSequence;
+  q.openDependentElements = 0;
+  if (q.openLineElements != 0) errors.queue(kGroupOutOfPlace);
+}
+
+std::string kindLabel(int32_t kind) {
+  switch (kind) {
+    case 4: return fixcol::padText(cp932("４次拡幅"), 10);
+    case -4: return fixcol::padText(cp932("逆４次拡幅"), 10);
+    case 7: return fixcol::padText(cp932("正弦拡幅"), 10);
+    default: return fixcol::padText(cp932("１次拡幅"), 10);
+  }
+}
+
+// One LIND1 card: a section over base elements e1 to e2.
+void readSection(int32_t L, GroupErrors& errors) {
+  EngineTables& t = areas().engine;
+  const std::string text = readCardText();
+  std::string name;
+  int32_t e1 = 0, e2 = 0, kind = 0, stage = 0;
+  double w1 = 0, w2 = 0, startShift = 0, endShift = 0;
+  fixcol::Reader(text, "(A5,I2,1X,I2,4F10.0,2I5)") >> name >> e1 >> e2 >> w1 >> w2 >> startShift >> endShift >>
+      kind >> stage;
+  const int32_t number = ++t.cardSequence.openDependentElements;
+  if (w1 == 0.0 && w2 == 0.0) w1 = w2 = kZeroWidening;
+  const std::string turn = turnLabel(std::abs(w2) < std::abs(w1) ? w1 : w2);
+  const std::string label = kindLabel(kind);
+  kind = knownKind(kind);
+
+  const int32_t base = LINNO(nameWords(name));
+  if (base == 0) errors.queue(kNoBaseLine);
+  const int32_t m = baseElementCount(base);
+  if (base != 0 && m < 1) errors.queue(kBaseWithoutElements);
+  if (e1 == 0 && e2 == 0) {
+    e1 = 1;
+    e2 = m;
+  } else if (e1 == 0) {
+    e1 = e2;
+  } else if (e2 == 0) {
+    e2 = e1;
+  }
+  if (stage < 0 || stage > 2) {
+    errors.queue(kBadStage);
+    stage = 0;
+  }
+  if (echoOn()) {
+    fixcol::Writer line(cp932("(' ',10X,I2,1X,A,A,' 基準:',A4,A1,3X,'要素',I3,'-',I2,3X,'拡幅量=',F8.4,' ～',F8.4,3X,"
+                              "'シフト長 起点側=',F9.4,3X,'終点側=',F9.4,:,3X,'段=',I3)"));
+    line << number << std::string_view(turn) << std::string_view(label) << std::string_view(name).substr(0, 4)
+         << std::string_view(name).substr(4, 1) << e1 << e2 << w1 << w2 << startShift << endShift << stage;
+    echo(line.str());
+  }
+  if (e1 < 1 || e1 > m) errors.queue(kBadBaseElement);
+  if (e2 < 1 || e2 > m) errors.queue(kBadBaseElement);
+  if (e1 > e2) errors.queue(kBadBaseElement);
+  Section s;
+  s.stage = stage;
+  s.baseLine = base;
+  s.kind = kind;
+  s.first = e1;
+  s.last = e2;
+  s.startWidth = w1;
+  s.endWidth = w2;
+  s.startShift = startShift;
+  s.endShift = endShift;
+  storeSection(L, s, errors);
+  ERRLST();
+}
+
+// A change point on the base line: the element that holds it and the length
+// from the point to that element's end.
+struct ChangePoint {
+  int32_t element = 1;
+  double remaining = 0;
+  double width = 0;
+};
+
+// The walk of a LIND2 group from change point to change point.
+class ChangePointWalk {
+ public:
+  ChangePointWalk(int32_t L, GroupErrors& errors) : L_(L), errors_(errors) {}
+
+  // One change point: the card's element n, reference end (0 from its
+  // start, 1 from its end), distance d and widening w with its kind.
+  void point(int32_t base, int32_t n, int32_t referenceEnd, double d, double w, int32_t kind, bool echoed,
+             std::string_view name) {
+    const bool first = !started_;
+    double startDistance = 0.0, startWidth = w;
+    int32_t startElement = 1;
+    if (first) {
+      base_ = base;
+      if (base_ == 0) errors_.queue(kNoBaseLine);
+      m_ = baseElementCount(base_);
+      if (base_ != 0 && m_ < 1) errors_.queue(kBaseWithoutElements);
+      started_ = true;
+    } else {
+      if (base != base_) errors_.queue(kOtherBaseLine);
+      startElement = previous_.element;
+      startDistance = baseElementLength(base_, startElement) - previous_.remaining;
+      startWidth = previous_.width;
+      if (previous_.remaining < kAtEnd && startElement != m_) {
+        ++startElement;
+        startDistance = 0.0;
+      }
+    }
+    ChangePoint p;
+    p.width = w;
+    if (n >= 1 && n <= m_) {
+      p.element = n;
+    } else {
+      p.element = 1;
+      if (!first) errors_.queue(kBadBaseElement);
+    }
+    const double length = baseElementLength(base_, p.element);
+    p.remaining = referenceEnd == 0 ? length - d : d;
+    if (p.element != 1 && length - p.remaining < kAtEnd) {
+      --p.element;
+      p.remaining = 0.0;
+    }
+    if (echoed && echoOn()) echoPoint(n, referenceEnd, d, w, kind, startWidth, name);
+
+    const bool empty = startElement == p.element &&
+                       baseElementLength(base_, p.element) - startDistance - p.remaining <= kNoLength;
+    if (!empty) {
+      const bool dependentBase = base_ >= 1 && areas().kernel.lines.lineKind(base_) != 1;
+      if (dependentBase && (startDistance != 0.0 || p.remaining != 0.0)) errors_.queue(kDistanceOnDependentBase);
+      if (startElement < 1 || startElement > m_) errors_.queue(kBadBaseElement);
+      if (p.element < 1 || p.element > m_) errors_.queue(kBadBaseElement);
+      if (startElement > p.element) errors_.queue(kBadBaseElement);
+      Section s;
+      s.stage = 0;
+      s.baseLine = base_;
+      s.kind = kind;
+      s.first = startElement;
+      s.last = p.element;
+      s.startWidth = startWidth;
+      s.endWidth = w;
+      s.startShift = startDistance;
+      s.endShift = p.remaining;
+      storeSection(L_, s, errors_);
+    }
+    previous_ = p;
+    ERRLST();
+  }
+
+  int32_t base() const { return base_; }
+  int32_t lastElement() const { return m_; }
+  double lastWidth() const { return previous_.width; }
+
+ private:
+  void echoPoint(int32_t n, int32_t referenceEnd, double d, double w, int32_t kind, double startWidth,
+                 std::string_view name) {
+    std::string label;
+    switch (kind) {
+      case 4: label = "４次"; break;
+      case -4: label = "逆４"; break;
+      case 7: label = "正弦"; break;
+      default: label = w == startWidth ? "平行" : "１次"; break;
+    }
+    fixcol::Writer line(cp932("(' ',10X,I2,1X,'従属線',3X,'基準ライン ',A4,A1,3X,A2,A4,'拡幅',3X,'要素番号',I3,3X,"
+                              "'拡幅量=',F8.4,3X,'基準要素',A2,'点からの長さ=',F8.4)"));
+    const std::string turn = turnLabel(w), kindText = cp932(label),
+                      reference = cp932(referenceEnd == 0 ? "始" : "終");
+    line << areas().engine.cardSequence.openDependentElements << name.substr(0, 4) << name.substr(4, 1)
+         << std::string_view(turn) << std::string_view(kindText) << n << w << std::string_view(reference) << d;
+    echo(line.str());
+  }
+
+  int32_t L_;
+  GroupErrors& errors_;
+  bool started_ = false;
+  int32_t base_ = 0, m_ = 0;
+  ChangePoint previous_;
+};
+
+}  // namespace
+
+void inp5() {
+  EngineTables& t = areas().engine;
+  KernelTables& k = areas().kernel;
+  const int32_t maxln = areas().limits.maxln;
+  const std::string text = readCardText();
+  std::string name;
+  fixcol::Reader(text, "(A5)") >> name;
+  const int32_t L = ++k.lines.lineCount;
+  if (echoOn()) {
+    echo((fixcol::Writer(cp932("('0',9X,'ライン ',A4,A1)")) << std::string_view(name).substr(0, 4)
+                                                           << std::string_view(name).substr(4, 1))
+             .str());
+  }
+  if (L > maxln) ERRQUE(kTooManyLines);
+  const NameWords words = nameWords(name);
+  k.lines.lineCount = L - 1;  // the name is looked up among the lines before this one
+  const bool duplicate = LINNO(words) != 0;
+  k.lines.lineCount = L;
+  if (duplicate) ERRQUE(kDuplicateName);
+  if (t.cardSequence.openLineElements == 0) ERRQUE(kGroupOutOfPlace);
+  t.cardSequence.openLineElements = 0;
+  if (L <= maxln) {
+    k.lines.lineName(1, L) = words.first;
+    k.lines.lineName(2, L) = words.second;
+    k.lines.lineKind(L) = 1;
+    k.lines.elementCount(L) = 0;
+  }
+  ERRLST();
+}
+
+void inp6() {
+  EngineTables& t = areas().engine;
+  const int32_t L = areas().kernel.lines.lineCount;
+  GroupErrors errors;
+  openGroup(errors);
+  do {
+    readSection(L, errors);
+    readNextCode();
+  } while (t.passState.codeWord == kLind1Code);
+  buildLine(L, errors);
+}
+
+void inp56() {
+  EngineTables& t = areas().engine;
+  const int32_t L = areas().kernel.lines.lineCount;
+  GroupErrors errors;
+  openGroup(errors);
+  if (L > areas().limits.maxln) {
+    do {
+      readCardText();
+      readNextCode();
+    } while (t.passState.codeWord == kLind2Code);
+    return;
+  }
+  ChangePointWalk walk(L, errors);
+  do {
+    const std::string text = readCardText();
+    std::string name;
+    int32_t n = 0, referenceEnd = 0, kind = 0;
+    double d = 0, w = 0;
+    fixcol::Reader(text, "(A5,I2,7X,I1,2F10.0,I5)") >> name >> n >> referenceEnd >> d >> w >> kind;
+    ++t.cardSequence.openDependentElements;
+    if (w == 0.0) w = kZeroWidening;
+    walk.point(LINNO(nameWords(name)), n, referenceEnd == 0 ? 0 : 1, d, w, knownKind(kind), true, name);
+    readNextCode();
+  } while (t.passState.codeWord == kLind2Code);
+  // The line runs on at its last widening to the base line's end.
+  walk.point(walk.base(), walk.lastElement(), 1, 0.0, walk.lastWidth(), 1, false, "");
+  buildLine(L, errors);
+}
+
+}  // namespace qx

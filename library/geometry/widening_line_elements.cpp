@@ -1,0 +1,468 @@
+// Widening lines, second half: the geometry of every element that WIDLIN
+// wrote. A simple widening of a straight, an arc or a series clothoid gets
+// closed-form end points and a frame; every other element on an element of
+// its own is walked numerically along the widened curve; an element over a
+// dependent element copies the chain's first element of its own kind and
+// moves it sideways (ELMT3). The joints are repaired at the end.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "geometry/angles.h"
+#include "geometry/clothoid.h"
+#include "geometry/element_loader.h"
+#include "geometry/engine_link.h"
+#include "geometry/frame.h"
+#include "geometry/line_builders.h"
+#include "geometry/offset_curves.h"
+#include "geometry/plane.h"
+#include "geometry/widened_element.h"
+#include "geometry/widening.h"
+#include "geometry/widening_lines.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+
+namespace {
+
+// A fourth-order widening is simple when its piece is the whole section and
+// the whole base element, to this.
+constexpr double kWholeTolerance = 1e-6;
+constexpr int32_t kSimpleCodeLimit = 100;
+constexpr int32_t kCompositeType = 10000;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// The point at width w to the left of (x, y) in direction phi.
+Point beside(double x, double y, double phi, double w) { return {x - w * std::sin(phi), y + w * std::cos(phi)}; }
+
+void setEnds(ElementTable& et, int32_t n, int32_t L, Point start, double startDir, Point end, double endDir) {
+  et.startX(n, L) = start.x;
+  et.startY(n, L) = start.y;
+  et.startAngle(n, L) = startDir;
+  et.endX(n, L) = end.x;
+  et.endY(n, L) = end.y;
+  et.endAngle(n, L) = endDir;
+}
+
+void setFrame(ElementTable& et, int32_t n, int32_t L, Point origin, double direction) {
+  et.frameX(n, L) = origin.x;
+  et.frameY(n, L) = origin.y;
+  et.frameAngle(n, L) = direction;
+}
+
+// Length of the loaded element's widened curve over its whole frame length.
+double closedFormLength() {
+  const CurrentElement& c = areas().kernel.current;
+  const WideningSections& w = c.widening;
+  double length = 0.0;
+  OFFLEN(w.type[0], c.code, w.reverse[0], w.length[0], w.length[0], c.radiusAbs, c.parameter, w.start[0],
+         w.change[0], c.parallelOffset, length);
+  return length;
+}
+
+// Length of the loaded element's widened curve between its frame start and end.
+double walkedLength() {
+  const CurrentElement& c = areas().kernel.current;
+  double x = 0, y = 0, d = 0, atStart = 0, atEnd = 0;
+  OFFWLK(c.code, c.frameEnd, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, x, y, d, atEnd);
+  OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, x, y, d,
+         atStart);
+  return atEnd - atStart;
+}
+
+// Step 15: a simple widening keeps its code; a linear one is re-based onto
+// its piece. A section of length 0 is a step: the end width from its start on.
+void settleSimple(ElementTable& et, int32_t n, int32_t L) {
+  const int32_t baseLine = et.baseLine(n, L), baseElement = et.baseRange(n, L);
+  const double baseLength = et.length(baseElement, baseLine);
+  const int32_t type = et.wideningType(n, L);
+  const bool simple =
+      et.elementFlag(n, L) == 2 &&
+      (type == 1 || (type == 4 && std::abs(et.wideningOffset(n, L)) <= kWholeTolerance &&
+                     std::abs(et.frameLength(n, L) - baseLength) <= kWholeTolerance)) &&
+      et.code(n, L) <= kSimpleCodeLimit;
+  if (!simple) {
+    if (et.code(n, L) < kSimpleCodeLimit) et.code(n, L) += 100;
+    return;
+  }
+  if (type != 1) return;
+  const double u = et.widening3(n, L), v = baseLength - et.widening4(n, L);
+  const double x0 = et.wideningOffset(n, L), L0 = et.frameLength(n, L);
+  const double w0 = et.wideningStart(n, L), w1 = et.wideningChange(n, L);
+  const auto width = [&](double x) { return L0 == 0.0 ? w1 : w0 + (x - x0) * (w1 - w0) / L0; };
+  et.widening1(n, L) = et.wideningStart(n, L) = width(u);
+  et.widening2(n, L) = et.wideningChange(n, L) = width(v);
+  et.wideningOffset(n, L) = 0.0;
+  et.frameLength(n, L) = v - u;
+}
+
+bool forwardFamily(int32_t f) { return f == 13 || f == 15 || f == 23 || f == 25 || f == 33 || f == 35; }
+bool backwardFamily(int32_t f) { return f == 14 || f == 16 || f == 24 || f == 26 || f == 34 || f == 36; }
+
+// The widening law of one component seen from the frame of its family.
+void mirrorLaw(bool backward, bool negative, double baseLength, int32_t type, int32_t& reverse, double& w0,
+               double& dw, double& offset, double sectionLength) {
+  if (backward) {
+    offset = baseLength - offset - sectionLength;
+    if (type == 4) {
+      reverse = reverse == 0 ? 1 : 0;
+      w0 += dw;
+      dw = -dw;
+    } else if (type == 7) {
+      w0 += dw;
+      dw = -dw;
+    } else if (type == 1) {
+      std::swap(w0, dw);
+    }
+  }
+  if (negative) {
+    w0 = -w0;
+    dw = -dw;
+  }
+}
+
+// Families 11 to 16, 23 to 26, 33 to 36: the walk along the widened curve.
+void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
+  const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
+  et.radiusStart(n, L) = et.radiusStart(be, bl);
+  et.radiusEnd(n, L) = et.radiusEnd(be, bl);
+  et.parameter(n, L) = et.parameter(be, bl);
+  et.frameX(n, L) = et.frameX(be, bl);
+  et.frameY(n, L) = et.frameY(be, bl);
+  et.frameAngle(n, L) = et.frameAngle(be, bl);
+  et.frameRadius(n, L) = et.frameRadius(be, bl);
+  const double R = et.frameRadius(be, bl);
+  const double baseLength = et.length(be, bl);
+  const bool backward = backwardFamily(family);
+  if (forwardFamily(family) || backward) {
+    const bool negative = R < 0.0;
+    const int32_t type = et.wideningType(n, L);
+    if (type <= kCompositeType) {
+      mirrorLaw(backward, negative, baseLength, type, et.wideningReverse(n, L), et.wideningStart(n, L),
+                et.wideningChange(n, L), et.wideningOffset(n, L), et.frameLength(n, L));
+    } else if (type - kCompositeType <= int32_t(et.composite.size())) {
+      CompositeWidening& c = et.composite(type - kCompositeType);
+      mirrorLaw(backward, negative, baseLength, c.type2, c.reverse2, c.start2, c.change2, c.offset2, c.length2);
+      mirrorLaw(backward, negative, baseLength, c.type3, c.reverse3, c.start3, c.change3, c.offset3, c.length3);
+    }
+  }
+
+  ELMGET(bl, be);
+  const CurrentElement base = areas().kernel.current;
+  double x = 0, y = 0, d = 0, p0 = 0, p1 = 0;
+  OFFWLK(base.code, base.frameStart, base.radius1, base.radius2, base.parameter, base.widening,
+         compositeCount(), base.parallelOffset, x, y, d, p0);
+  OFFWLK(base.code, base.frameEnd, base.radius1, base.radius2, base.parameter, base.widening,
+         compositeCount(), base.parallelOffset, x, y, d, p1);
+  const double a = backward ? p0 + et.widening4(n, L) : p0 + et.widening3(n, L);
+  const double b = backward ? p1 - et.widening3(n, L) : p1 - et.widening4(n, L);
+  double frameStart = 0, frameEnd = 0;
+  OFFINV(base.code, a, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
+         base.parallelOffset, x, y, d, frameStart);
+  OFFINV(base.code, b, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
+         base.parallelOffset, x, y, d, frameEnd);
+  et.frameStart(n, L) = frameStart;
+  et.frameEnd(n, L) = frameEnd;
+
+  ELMGET(L, n);
+  const CurrentElement c = areas().kernel.current;
+  double wa = 0, wb = 0, slope = 0;
+  WIDFN(c.widening, a, 2, wa, slope);
+  WIDFN(c.widening, b, 2, wb, slope);
+  if (R < 0.0) {
+    wa = -wa;
+    wb = -wb;
+  }
+  et.widening1(n, L) = backward ? wb : wa;
+  et.widening2(n, L) = backward ? wa : wb;
+
+  double sx = 0, sy = 0, sd = 0, q0 = 0, ex = 0, ey = 0, ed = 0, q1 = 0;
+  OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, sx, sy, sd, q0);
+  OFFWLK(c.code, c.frameEnd, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, ex, ey, ed, q1);
+  et.length(n, L) = q1 - q0;
+  Point S, E;
+  double startDir = 0, endDir = 0;
+  ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, sx, sy, sd, 2, S.x, S.y, startDir);
+  ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, ex, ey, ed, 2, E.x, E.y, endDir);
+  if (backward) setEnds(et, n, L, E, endDir, S, startDir);
+  else setEnds(et, n, L, S, startDir, E, endDir);
+}
+
+// The reversed quartic in the form of the closed-form services: w0 is the
+// end width and the law runs back from it.
+void turnReverse(ElementTable& et, int32_t n, int32_t L) {
+  et.wideningStart(n, L) += et.wideningChange(n, L);
+  et.wideningChange(n, L) = -et.wideningChange(n, L);
+}
+
+// Family 1 and every family not named elsewhere.
+void buildStraight(ElementTable& et, int32_t n, int32_t L, const CurrentElement& base, double wa, double wb,
+                   double u, double Lp) {
+  if (et.wideningReverse(n, L) == 1) turnReverse(et, n, L);
+  const double theta = base.frameAngle;
+  const Point P0{base.frameX + u * std::cos(theta), base.frameY + u * std::sin(theta)};
+  const Point P1{base.frameX + (u + Lp) * std::cos(theta), base.frameY + (u + Lp) * std::sin(theta)};
+  const Point S = beside(P0.x, P0.y, theta, wa), E = beside(P1.x, P1.y, theta, wb);
+  if (wa == wb) {
+    et.wideningType(n, L) = 0;
+    setEnds(et, n, L, S, theta, E, theta);
+    et.length(n, L) = Lp;
+    setFrame(et, n, L, S, theta);
+    et.frameLength(n, L) = Lp;
+    return;
+  }
+  if (et.wideningType(n, L) == 4) {
+    setEnds(et, n, L, S, theta, E, theta);
+    setFrame(et, n, L, P0, theta);
+    et.code(n, L) = 12;
+    ELMGET(L, n);
+    const CurrentElement& c = areas().kernel.current;
+    double length = 0.0;
+    OFFLEN(4, 10, c.widening.reverse[0], c.widening.length[0], c.widening.length[0], c.radius, c.parameter,
+           c.widening.start[0], c.widening.change[0], c.parallelOffset, length);
+    et.length(n, L) = length;
+    return;
+  }
+  et.wideningType(n, L) = 0;
+  const double direction = AZIMTH(S.x, S.y, E.x, E.y);
+  setEnds(et, n, L, S, direction, E, direction);
+  et.length(n, L) = std::hypot(E.x - S.x, E.y - S.y);
+  setFrame(et, n, L, S, direction);
+  et.frameLength(n, L) = et.length(n, L);
+}
+
+void buildArc(ElementTable& et, int32_t n, int32_t L, const CurrentElement& base, double wa, double wb, double u,
+              double Lp) {
+  const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
+  et.radiusStart(n, L) = et.radiusStart(be, bl);
+  et.radiusEnd(n, L) = et.radiusEnd(be, bl);
+  if (et.wideningReverse(n, L) == 1) turnReverse(et, n, L);
+  const double R = base.radius, Rabs = base.radiusAbs;
+  const auto basePoint = [&](double along, Point& P, double& phi) {
+    const double a = along / Rabs;
+    CIRTRN(R, base.frameX, base.frameY, base.frameAngle, Rabs * std::sin(a), Rabs * (1.0 - std::cos(a)), a, 2,
+           P.x, P.y, phi);
+  };
+  Point P0, P1;
+  double phi0 = 0, phi1 = 0;
+  basePoint(u, P0, phi0);
+  basePoint(u + Lp, P1, phi1);
+  const Point S = beside(P0.x, P0.y, phi0, wa), E = beside(P1.x, P1.y, phi1, wb);
+  et.frameRadius(n, L) = R;
+  double& w0 = et.wideningStart(n, L);
+  double& dw = et.wideningChange(n, L);
+  if (R < 0.0) {
+    w0 = -w0;
+    dw = -dw;
+  }
+  if (wa == wb) {
+    et.wideningType(n, L) = 0;
+    et.frameRadius(n, L) = R - wa;
+    setEnds(et, n, L, S, phi0, E, phi1);
+    et.length(n, L) = std::abs(R - wa) * Lp / Rabs;
+    setFrame(et, n, L, S, phi0);
+    et.frameLength(n, L) = et.length(n, L);
+    return;
+  }
+  double startDir = phi0, endDir = phi1;
+  if (et.wideningType(n, L) == 1) {
+    // Angle of the widened tangent against the base tangent; a piece of no
+    // length has no slope.
+    const auto turn = [&](double w) { return Lp == 0.0 ? 0.0 : std::atan((dw - w0) / ((1.0 - w / Rabs) * Lp)); };
+    double X = 0, Y = 0;
+    CIRTRN(R, P0.x, P0.y, phi0, 0.0, 0.0, turn(w0), 2, X, Y, startDir);
+    CIRTRN(R, P1.x, P1.y, phi1, 0.0, 0.0, turn(dw), 2, X, Y, endDir);
+  }
+  setEnds(et, n, L, S, startDir, E, endDir);
+  setFrame(et, n, L, P0, phi0);
+  ELMGET(L, n);
+  et.length(n, L) = closedFormLength();
+}
+
+// Families 3 to 6; 4 and 6 run from the element's end back to its start.
+void buildClothoid(ElementTable& et, int32_t n, int32_t L, const CurrentElement& base, double wa, double wb,
+                   double u, double Lp, int32_t family) {
+  const bool backward = family == 4 || family == 6;
+  const double A = base.parameter, R = base.radius, Rabs = base.radiusAbs;
+  const double A2 = A * A;
+  double frameRadius = 0.0;
+  if (backward) {
+    std::swap(wa, wb);
+    frameRadius = A2 / (A2 / Rabs - u);  // the radius at the piece start
+    if (et.wideningType(n, L) == 4) {
+      et.wideningReverse(n, L) = et.wideningReverse(n, L) == 0 ? 1 : 0;
+      turnReverse(et, n, L);
+    } else {
+      std::swap(et.wideningStart(n, L), et.wideningChange(n, L));
+    }
+  } else {
+    frameRadius = A2 / ((A2 / Rabs - base.widening.length[0]) + u + Lp);  // the radius at the piece end
+  }
+  if (et.wideningReverse(n, L) == 1) turnReverse(et, n, L);
+  frameRadius = R < 0.0 ? -std::abs(frameRadius) : std::abs(frameRadius);
+  const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
+  et.frameRadius(n, L) = frameRadius;
+  et.radiusStart(n, L) = et.radiusStart(be, bl);
+  et.radiusEnd(n, L) = et.radiusEnd(be, bl);
+  et.parameter(n, L) = A;
+  setFrame(et, n, L, Point{base.frameX, base.frameY}, base.frameAngle);
+  if (R < 0.0) {
+    et.wideningStart(n, L) = -et.wideningStart(n, L);
+    et.wideningChange(n, L) = -et.wideningChange(n, L);
+  }
+
+  ELMGET(L, n);
+  const CurrentElement c = areas().kernel.current;
+  const double s0 = A2 / c.radiusAbs - c.widening.length[0], s1 = s0 + c.widening.length[0];
+  const auto onCurve = [&](double s, Point& P, double& phi) {
+    double x = 0, y = 0;
+    CLTXY(s, A, x, y);
+    ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, x, y, s * s / (2.0 * A2), 2, P.x, P.y, phi);
+  };
+  Point P0, P1;
+  double phi0 = 0, phi1 = 0;
+  onCurve(s0, P0, phi0);
+  onCurve(s1, P1, phi1);
+  const Point S = beside(P0.x, P0.y, phi0, wa), E = beside(P1.x, P1.y, phi1, wb);
+  double dir0 = phi0, dir1 = phi1;
+  if (c.widening.type[0] != 4) {
+    const auto widened = [&](double s) {
+      const double local = ELMDIR(1, c.code, 0, s, c.widening.length[0], c.radiusAbs, A, c.widening.start[0],
+                                  c.widening.change[0], c.parallelOffset);
+      double X = 0, Y = 0, direction = 0;
+      ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, 0.0, 0.0, local, 2, X, Y, direction);
+      return direction;
+    };
+    dir0 = widened(0.0);
+    dir1 = widened(c.widening.length[0]);
+  }
+  et.length(n, L) = closedFormLength();
+  if (backward) setEnds(et, n, L, E, dir1, S, dir0);
+  else setEnds(et, n, L, S, dir0, E, dir1);
+}
+
+void traceLines(bool trace, int32_t L, int32_t n) {
+  if (trace) listElementTrace(L, n);
+}
+
+}  // namespace
+
+void buildWidenedElements(int32_t L) {
+  ElementTable& et = areas().kernel.elements;
+  const int32_t count = areas().kernel.lines.elementCount(L);
+  for (int32_t n = 1; n <= count; ++n) settleSimple(et, n, L);
+
+  const bool trace = engine_link::debugSwitch(2) == 1;
+  if (trace) {
+    listTraceHeader("CHECK  ELMT2W  (JYUZOKU-LINE WORK DATA)");
+    listLine((fixcol::Writer("(' ',4X,'IL,KENT=',2I5)") << L << count).str());
+  }
+  for (int32_t n = 1; n <= count; ++n) {
+    if (et.elementFlag(n, L) == 3) {
+      if (trace) listLine((fixcol::Writer("(' ',4X,'GO ELMT3, IE=',I5)") << n).str());
+      ELMT3(n, L);
+      continue;
+    }
+    const double wa = et.widening1(n, L), wb = et.widening2(n, L), u = et.widening3(n, L);
+    const double Lp = et.frameLength(n, L);
+    ELMGET(et.baseLine(n, L), et.baseRange(n, L));
+    const CurrentElement base = areas().kernel.current;
+    const int32_t family = et.code(n, L) / 10;
+    if ((family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36)) {
+      buildNumerical(et, n, L, family);
+    } else if (family == 2) {
+      buildArc(et, n, L, base, wa, wb, u, Lp);
+    } else if (family >= 3 && family <= 6) {
+      buildClothoid(et, n, L, base, wa, wb, u, Lp, family);
+    } else {
+      buildStraight(et, n, L, base, wa, wb, u, Lp);
+    }
+    traceLines(trace, L, n);
+  }
+  elmjnt(L);
+}
+
+void ELMT3(int32_t n, int32_t L) {
+  KernelTables& k = areas().kernel;
+  ElementTable& et = k.elements;
+  const int32_t maxln = areas().limits.maxln;
+  const bool trace = engine_link::debugSwitch(3) == 1;
+  if (trace) listTraceHeader("CHECK  ELMT3W  (JYUZOKU KARA HEIKOU-LINE WORK DATA)");
+
+  if (et.widening2(n, L) == 0.0) {
+    et.widening2(n, L) = et.widening1(n, L);
+    if (n < k.lines.elementCount(L)) et.widening1(n + 1, L) = et.widening2(n, L);
+  }
+  double h = et.widening1(n, L);
+  int32_t b = et.baseLine(n, L), e = et.baseRange(n, L);
+  // The chain ends at the first element of its own kind; a chain longer than
+  // the line table is a loop and stops there.
+  for (int32_t links = 0; links < maxln && et.elementFlag(e, b) == 3; ++links) {
+    h += et.widening1(e, b);
+    const int32_t next = et.baseLine(e, b);
+    e = et.baseRange(e, b);
+    b = next;
+  }
+  ELMGET(b, e);
+  const CurrentElement root = k.current;
+  const Point start = beside(et.startX(e, b), et.startY(e, b), et.startAngle(e, b), h);
+  const Point end = beside(et.endX(e, b), et.endY(e, b), et.endAngle(e, b), h);
+  setEnds(et, n, L, start, et.startAngle(e, b), end, et.endAngle(e, b));
+  const int32_t family = root.family;
+  const bool curved = (family >= 2 && family <= 6) || (family >= 13 && family <= 16) ||
+                      (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
+  et.parallelOffset(n, L) = curved && root.radius < 0.0 ? -h : h;
+
+  et.code(n, L) = et.code(e, b);
+  et.wideningType(n, L) = et.wideningType(e, b);
+  et.wideningReverse(n, L) = et.wideningReverse(e, b);
+  et.frameLength(n, L) = et.frameLength(e, b);
+  et.frameX(n, L) = et.frameX(e, b);
+  et.frameY(n, L) = et.frameY(e, b);
+  et.frameAngle(n, L) = et.frameAngle(e, b);
+  et.frameRadius(n, L) = et.frameRadius(e, b);
+  et.parameter(n, L) = et.parameter(e, b);
+  et.wideningStart(n, L) = et.wideningStart(e, b);
+  et.wideningChange(n, L) = et.wideningChange(e, b);
+  et.wideningOffset(n, L) = et.wideningOffset(e, b);
+  et.frameStart(n, L) = et.frameStart(e, b);
+  et.frameEnd(n, L) = et.frameEnd(e, b);
+  k.lines.lineKind(L) = 3;
+
+  if (et.wideningType(e, b) == 0) {
+    et.parallelOffset(n, L) = 0.0;
+    setFrame(et, n, L, start, et.frameAngle(n, L));
+    et.wideningType(n, L) = 0;
+    const double rootLength = et.frameLength(e, b);
+    et.length(n, L) = rootLength;
+    if (family != 1) {
+      const double rootRadius = et.frameRadius(e, b);
+      et.frameRadius(n, L) = rootRadius - h;
+      et.length(n, L) = et.frameLength(n, L) = std::abs(rootRadius - h) * rootLength / std::abs(rootRadius);
+    }
+  } else {
+    if (family > 2 && et.wideningType(e, b) == 1 && et.wideningStart(e, b) == et.wideningChange(e, b)) {
+      // A constant width on the root: the offset joins the width.
+      et.wideningStart(n, L) += et.parallelOffset(n, L);
+      et.wideningChange(n, L) += et.parallelOffset(n, L);
+      et.parallelOffset(n, L) = 0.0;
+      et.elementFlag(n, L) = 2;
+    }
+    if (et.code(e, b) < kSimpleCodeLimit) {
+      ELMGET(L, n);
+      et.length(n, L) = closedFormLength();
+    } else {
+      et.radiusStart(n, L) = et.radiusStart(e, b);
+      et.radiusEnd(n, L) = et.radiusEnd(e, b);
+      ELMGET(L, n);
+      et.length(n, L) = walkedLength();
+    }
+  }
+  if (trace) listElementTrace(L, n);
+}
+
+}  // namespace qx

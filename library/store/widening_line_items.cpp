@@ -1,0 +1,204 @@
+#include "store/widening_line_items.h"
+
+#include <functional>
+#include <string_view>
+
+#include "store/card_numbers.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/definition_order.h"
+#include "store/fixcol.h"
+#include "store/independent_lines.h"
+#include "store/message_hook.h"
+#include "store/name_fields.h"
+#include "store/record_store.h"
+
+namespace qx {
+namespace {
+
+constexpr std::string_view kHeaderTag = "LIND ";
+constexpr std::string_view kPointTag = "LIND2";
+constexpr std::string_view kSectionTag = "LIND1";
+// Element numbers have two columns on the cards.
+constexpr int32_t kLastCardElement = 99;
+
+void showStoreMessage(const std::string& text) { showMessage(kLibraryTitle, text, MessageIcon::Exclamation); }
+
+// Reads the cards of the "LIND " item of `name` that carry `tag`, at most
+// `limit` of them, handing each to `read` with its 0-based number; any other
+// card refuses the item. -1 after the message where the item cannot be read.
+int32_t readItem(const std::string& name, std::string_view tag, int32_t limit,
+                 const std::function<void(std::string_view, int32_t)>& read, int32_t& count) {
+  StoreItem item;
+  if (!findLineItemOfKind(name, kKindDependentLine, item)) return -1;
+  int32_t n = 0;
+  for (int32_t k = itemFirstCard() + 1; k < itemEndCard(); ++k) {
+    const std::string_view card = storeCard(k);
+    const std::string_view cardTag = card.substr(0, 5);
+    if (cardTag != tag) {
+      showStoreMessage(std::string(cardTag) + cp932("は受け付けません。"));
+      drewind();
+      return -1;
+    }
+    if (n == limit) {
+      showStoreMessage(cp932("要素が多すぎます。"));
+      drewind();
+      return -1;
+    }
+    read(card, n++);
+  }
+  count = n;
+  drewind();
+  return 0;
+}
+
+// The change of the store that puts or deletes the "LIND " item of `name`.
+int32_t changeItem(const std::string& name, std::string_view routine, int32_t count,
+                   std::vector<NamePair> references, const std::function<void()>& writeCards) {
+  drewind();
+  StoreItem item;
+  const bool defined = findLineItem(name, item);
+  drewind();
+  if (defined && definesSeveralLines(item)) {
+    showLineMessage(name, "ライン", "は複数のラインを同時設定しているので置き換えできません。");
+    return -1;
+  }
+  StoreChange change;
+  change.routine = routine;
+  change.defines = {NamePair{kNameLine, name}};
+  if (count < 0) {
+    change.deletes = true;
+    change.rewriteOutputRanges = true;
+    return dchange(change);
+  }
+  dunique(references);
+  change.references = std::move(references);
+  change.writeItem = [&name, &writeCards] {
+    dwritecard((fixcol::Writer("(A5,A5)") << kHeaderTag << std::string_view(name)).str());
+    writeCards();
+  };
+  return dchange(change);
+}
+
+// Element numbers outside the two card columns are refused before anything is written.
+bool elementsFit(const std::vector<int32_t>& elements, std::size_t n, int32_t lowest) {
+  for (std::size_t i = 0; i < n && i < elements.size(); ++i) {
+    if (elements[i] < lowest || elements[i] > kLastCardElement) {
+      showStoreMessage(cp932("要素番号の範囲は1から99までです。"));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string real10(double value) { return FORMND(value, 10); }
+
+}  // namespace
+
+void ChangePoints::resize(std::size_t n) {
+  elements.resize(n);
+  directions.resize(n);
+  distances.resize(n);
+  widenings.resize(n);
+  kinds.resize(n);
+}
+
+void ChangeSections::resize(std::size_t n) {
+  baseLines.resize(n, "     ");
+  steps.resize(n);
+  elements.resize(2 * n);
+  shifts.resize(2 * n);
+  widenings.resize(2 * n);
+  kinds.resize(n);
+}
+
+int32_t GETLIND(const std::string& name, ChangePoints& points, int32_t& count) {
+  const int32_t limit = areas().limits.maxen;
+  ChangePoints read;
+  read.baseLine = points.baseLine;
+  int32_t n = 0;
+  const int32_t result = readItem(
+      name, kPointTag, limit,
+      [&read](std::string_view card, int32_t k) {
+        read.resize(std::size_t(k) + 1);
+        const std::size_t i = std::size_t(k);
+        fixcol::Reader(card, "(5X,A5,I2,3X,I5,2F10.0,I5)") >> read.baseLine >> read.elements[i] >>
+            read.directions[i] >> read.distances[i] >> read.widenings[i] >> read.kinds[i];
+      },
+      n);
+  if (result != 0) return result;
+  points = std::move(read);
+  count = n;
+  return 0;
+}
+
+int32_t GETLIND1(const std::string& name, ChangeSections& sections, int32_t& count) {
+  const int32_t limit = 2 * areas().limits.maxen;
+  ChangeSections read;
+  int32_t n = 0;
+  const int32_t result = readItem(
+      name, kSectionTag, limit,
+      [&read](std::string_view card, int32_t k) {
+        read.resize(std::size_t(k) + 1);
+        const std::size_t i = std::size_t(k), a = 2 * i, b = 2 * i + 1;
+        fixcol::Reader(card, "(5X,A5,I2,1X,I2,4F10.0,2I5)") >> read.baseLines[i] >> read.elements[a] >>
+            read.elements[b] >> read.widenings[a] >> read.widenings[b] >> read.shifts[a] >> read.shifts[b] >>
+            read.kinds[i] >> read.steps[i];
+      },
+      n);
+  if (result != 0) return result;
+  sections = std::move(read);
+  count = n;
+  return 0;
+}
+
+int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t count) {
+  // The calculation takes maxen change points; a GET refuses more.
+  if (count > areas().limits.maxen) return -1;
+  const std::size_t n = count > 0 ? std::size_t(count) : 0;
+  if (points.elements.size() < n || points.directions.size() < n || points.distances.size() < n ||
+      points.widenings.size() < n || points.kinds.size() < n)
+    return -1;
+  if (!elementsFit(points.elements, n, 1)) return -1;
+  const auto write = [&] {
+    for (std::size_t i = 0; i < n; ++i) {
+      fixcol::Writer card("(A5,A5,I2,3X,I5,2A10,I5.0)");
+      card << kPointTag << std::string_view(points.baseLine) << points.elements[i] << points.directions[i]
+           << std::string_view(real10(points.distances[i])) << std::string_view(real10(points.widenings[i]))
+           << points.kinds[i];
+      dwritecard(card.str());
+    }
+  };
+  return changeItem(name, "putlind", count, {NamePair{kNameLine, points.baseLine}}, write);
+}
+
+int32_t PUTLIND1(const std::string& name, const ChangeSections& sections, int32_t count) {
+  // The calculation takes 2 x maxen sections; a GET refuses more.
+  if (count > 2 * areas().limits.maxen) return -1;
+  const std::size_t n = count > 0 ? std::size_t(count) : 0;
+  if (sections.baseLines.size() < n || sections.steps.size() < n || sections.elements.size() < 2 * n ||
+      sections.shifts.size() < 2 * n || sections.widenings.size() < 2 * n || sections.kinds.size() < n)
+    return -1;
+  // 0 is the card's own value: the whole base line, or the other end's element.
+  if (!elementsFit(sections.elements, 2 * n, 0)) return -1;
+  std::vector<NamePair> references;
+  for (std::size_t i = 0; i < n; ++i) references.push_back(NamePair{kNameLine, sections.baseLines[i]});
+  const auto write = [&] {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t a = 2 * i, b = 2 * i + 1;
+      fixcol::Writer card("(A5,A5,I2,1X,I2,4A10,2I5.0)");
+      card << kSectionTag << std::string_view(sections.baseLines[i]) << sections.elements[a] << sections.elements[b]
+           << std::string_view(real10(sections.widenings[a])) << std::string_view(real10(sections.widenings[b]))
+           << std::string_view(real10(sections.shifts[a])) << std::string_view(real10(sections.shifts[b]))
+           << sections.kinds[i] << sections.steps[i];
+      dwritecard(card.str());
+    }
+  };
+  return changeItem(name, "putlind1", count, std::move(references), write);
+}
+
+int32_t DELLIND(const std::string& name) { return PUTLIND(name, ChangePoints{}, -1); }
+
+int32_t DELLIND1(const std::string& name) { return PUTLIND1(name, ChangeSections{}, -1); }
+
+}  // namespace qx

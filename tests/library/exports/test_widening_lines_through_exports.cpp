@@ -1,0 +1,285 @@
+// Widening lines end to end, as the GUI reaches them: each line is put
+// through its export beside the line MAIN of the independent-line test,
+// recalculated, read back unchanged and crossed by a straight along the base
+// line's normal. The crossing must lie at the base point moved by the width
+// w(s) along the normal, and its length along the widening line must be the
+// integral of sqrt((1 - w k)^2 + w'^2) over the base length, both computed
+// here from the widening law and the base line's curvature.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/crossing.h"
+#include "geometry/line_lookup.h"
+#include "geometry/line_points.h"
+#include "geometry/name_words.h"
+#include "qx420.h"
+#include "store/data_areas.h"
+#include "store/independent_lines.h"
+#include "store/store_fixture.h"
+
+namespace {
+
+using qx::LiniTpRecord;
+
+constexpr double kA = 150.0, kR = 300.0;
+
+// Curvature of MAIN at base length s: straight 100, clothoid to 1/300 over
+// 75, arc over 50, clothoid back over 75, straight 100.
+double mainCurvature(double s) {
+  if (s < 100.0 || s > 300.0) return 0.0;
+  if (s < 175.0) return (s - 100.0) / (kA * kA);
+  if (s <= 225.0) return 1.0 / kR;
+  return (300.0 - s) / (kA * kA);
+}
+double noCurvature(double) { return 0.0; }
+
+// A widening law: width and slope at base length s.
+struct Law {
+  std::function<double(double)> width, slope;
+};
+Law constant(double w) {
+  return {[w](double) { return w; }, [](double) { return 0.0; }};
+}
+// w0 up to a, linear to w1 at b, w1 after b.
+Law ramp(double w0, double w1, double a, double b) {
+  return {[=](double s) { return s <= a ? w0 : s >= b ? w1 : w0 + (w1 - w0) * (s - a) / (b - a); },
+          [=](double s) { return s <= a || s >= b ? 0.0 : (w1 - w0) / (b - a); }};
+}
+
+// Simpson's rule between the places where the law or the curvature kinks.
+double lengthAlong(const Law& law, double (*curvature)(double), double from, double to) {
+  const auto f = [&](double s) {
+    const double a = 1.0 - law.width(s) * curvature(s), b = law.slope(s);
+    return std::sqrt(a * a + b * b);
+  };
+  std::vector<double> cuts = {from};
+  for (double k : {20.0, 80.0, 100.0, 130.0, 175.0, 225.0, 300.0})
+    if (k > from && k < to) cuts.push_back(k);
+  cuts.push_back(to);
+  double sum = 0.0;
+  constexpr int kPanels = 2000;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    // Inside each piece, just off its ends, so that a step at a cut counts for neither side.
+    const double a = cuts[i], b = cuts[i + 1], h = (b - a) / kPanels;
+    double piece = f(a + 1e-12) + f(b - 1e-12);
+    for (int k = 1; k < kPanels; ++k) piece += (k % 2 ? 4.0 : 2.0) * f(a + k * h);
+    sum += piece * h / 3.0;
+  }
+  return sum;
+}
+
+std::string name5(const std::string& name) { return (name + "     ").substr(0, 5); }
+
+class WideningLinesThroughExports : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    loadStore({"CONT", "TITL     1", "END"});
+    putMain();
+  }
+
+  static std::unique_ptr<LiniTpRecord> emptyRecord(const char* name) {
+    auto r = std::make_unique<LiniTpRecord>();
+    std::memset(r.get(), 0, sizeof(LiniTpRecord));
+    std::memcpy(r->name, name, 5);
+    std::memset(r->baseName, ' ', 5);
+    return r;
+  }
+  static void putMain() {
+    auto r = emptyRecord("MAIN ");
+    r->count = 6;
+    r->given[0] = -1;
+    const double values[5][4] = {{0, 0, 0, 100}, {0, kR, kA, 75}, {kR, 0, 0, 50}, {kR, 0, kA, 75}, {0, 0, 0, 100}};
+    for (int k = 0; k < 5; ++k) {
+      r->radiusStart[k + 1] = values[k][0];
+      r->radiusEnd[k + 1] = values[k][1];
+      r->parameter[k + 1] = values[k][2];
+      r->length[k + 1] = values[k][3];
+    }
+    ASSERT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(r.get())), 0);
+  }
+  static void putStraight(const char* name, double x0, double y0, double x1, double y1) {
+    auto r = emptyRecord(name);
+    r->count = 2;
+    r->given[0] = r->given[1] = -1;
+    r->x[0] = x0, r->y[0] = y0, r->x[1] = x1, r->y[1] = y1;
+    ASSERT_EQ(PUTLINITP(name, reinterpret_cast<const char*>(r.get())), 0) << name;
+  }
+
+  // One LIND1 card: base, elements, widenings, shifts, kind, stage.
+  struct Section {
+    const char* base;
+    int32_t first, last;
+    double w1, w2, startShift, endShift;
+    int32_t kind, stage;
+  };
+  static void putSections(const char* name, const std::vector<Section>& sections) {
+    const int32_t n = int32_t(sections.size());
+    std::string bases;
+    std::vector<int32_t> steps, elements, kinds;
+    std::vector<double> shifts, widenings;
+    for (const Section& s : sections) {
+      bases += s.base;
+      steps.push_back(s.stage);
+      elements.insert(elements.end(), {s.first, s.last});
+      shifts.insert(shifts.end(), {s.startShift, s.endShift});
+      widenings.insert(widenings.end(), {s.w1, s.w2});
+      kinds.push_back(s.kind);
+    }
+    ASSERT_EQ(PUTLIND1(name, bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(),
+                       kinds.data(), &n),
+              0)
+        << name;
+    EXPECT_EQ(GETSTATUS(), 1);
+    // Read back unchanged.
+    char backBases[40];
+    int32_t backSteps[8], backElements[16], backKinds[8], m = 0;
+    double backShifts[16], backWidenings[16];
+    ASSERT_EQ(GETLIND1(name, backBases, backSteps, backElements, backShifts, backWidenings, backKinds, &m), 0);
+    ASSERT_EQ(m, n);
+    EXPECT_EQ(std::string(backBases, std::size_t(5 * n)), bases);
+    for (int32_t k = 0; k < n; ++k) {
+      EXPECT_EQ(backSteps[k], steps[k]);
+      EXPECT_EQ(backKinds[k], kinds[k]);
+    }
+    for (int32_t k = 0; k < 2 * n; ++k) {
+      EXPECT_EQ(backElements[k], elements[k]);
+      EXPECT_EQ(backShifts[k], shifts[k]);
+      EXPECT_EQ(backWidenings[k], widenings[k]);
+    }
+  }
+
+  // The crossing of line `name` with the normal of `base` at base length s.
+  struct Crossing {
+    double x = 0, y = 0, length = 0;
+  };
+  static void checkCrossing(const char* name, const char* base, double s, const Law& law, double (*curvature)(double),
+                            double startOfLine, double tableX, double tableY, double tableLength) {
+    SCOPED_TRACE(std::string(name) + " at " + std::to_string(s));
+    int32_t element = 0, flag = -2;
+    double bx = 0, by = 0, theta = 0;
+    qx::LENXY(qx::LINNO(qx::nameWords(base)), element, s, bx, by, theta, flag);
+    ASSERT_EQ(flag, 0);
+    const double w = law.width(s);
+    const double x = bx - w * std::sin(theta), y = by + w * std::cos(theta);
+    const double length = lengthAlong(law, curvature, startOfLine, s);
+    // The independent reference agrees with the worked values of the table.
+    EXPECT_NEAR(x, tableX, 1e-6);
+    EXPECT_NEAR(y, tableY, 1e-6);
+    EXPECT_NEAR(length, tableLength, 1e-6);
+
+    // A straight along the normal, through CALCKOTEN.
+    const std::string cross = std::string("X") + std::string(name).substr(1, 4);
+    putStraight(cross.c_str(), bx + 30 * std::sin(theta), by - 30 * std::cos(theta), bx - 100 * std::sin(theta),
+                by + 100 * std::cos(theta));
+    double px = x + 0.5, py = y - 0.5, result[3], item1[5], item2[5];
+    char text1[192], text2[192];
+    ASSERT_EQ(CALCKOTEN(&px, &py, name, cross.c_str(), result, item1, item2, text1, text2), 0);
+    EXPECT_NEAR(result[0], x, 1e-6);
+    EXPECT_NEAR(result[1], y, 1e-6);
+    EXPECT_NEAR(item1[1], length, 1e-5);
+
+    // The one-off cross along the same normal.
+    const int32_t line = qx::LINNO(qx::nameWords(name));
+    qx::areas().engine.cutLine = {bx, by, theta + 1.5707963267948966};
+    double cx = 0, cy = 0, cl = 0, dir = 0;
+    element = 0;
+    qx::point(line, element, qx::kCutLineCross, cl, cx, cy, dir, flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(cx, x, 1e-6);
+    EXPECT_NEAR(cy, y, 1e-6);
+    EXPECT_NEAR(cl, length, 1e-5);
+
+    // And the point at that length is the crossing again.
+    element = 0;
+    qx::LENXY(line, element, cl, cx, cy, dir, flag);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(cx, x, 1e-6);
+    EXPECT_NEAR(cy, y, 1e-6);
+  }
+};
+
+TEST_F(WideningLinesThroughExports, ChangeSectionsBesideMain) {
+  putSections("W1   ", {{"MAIN ", 1, 5, 5, 5, 0, 0, 1, 0}});
+  for (const auto& [s, x, y, length] : std::vector<std::array<double, 4>>{{50, 50, 5, 50},
+                                                                           {137.5, 137.340113486, 5.388156545, 137.34375},
+                                                                           {200, 198.495197292, 12.159602320, 198.958333333},
+                                                                           {350, 337.183196206, 65.710722582, 347.916666667}})
+    checkCrossing("W1   ", "MAIN ", s, constant(5), mainCurvature, 0, x, y, length);
+  // Stage 1 gives the same line.
+  putSections("W2   ", {{"MAIN ", 1, 5, 5, 5, 0, 0, 1, 1}});
+  checkCrossing("W2   ", "MAIN ", 200, constant(5), mainCurvature, 0, 198.495197292, 12.159602320, 198.958333333);
+
+  // Stage 0 starts where its section starts; stage 1 is filled from the base line's start.
+  putSections("W3   ", {{"MAIN ", 2, 2, 2, 4, 0, 0, 1, 0}});
+  checkCrossing("W3   ", "MAIN ", 137.5, ramp(2, 4, 100, 175), mainCurvature, 100, 137.402603314, 3.389133028,
+                37.430027338);
+  putSections("W4   ", {{"MAIN ", 2, 2, 2, 4, 0, 0, 1, 1}});
+  checkCrossing("W4   ", "MAIN ", 137.5, ramp(2, 4, 100, 175), mainCurvature, 0, 137.402603314, 3.389133028,
+                137.430027338);
+  putSections("W5   ", {{"MAIN ", 3, 3, 2, 4, 0, 0, 1, 0}});
+  checkCrossing("W5   ", "MAIN ", 200, ramp(2, 4, 175, 225), mainCurvature, 175, 198.908856411, 10.202848341,
+                24.811826556);
+  putSections("W6   ", {{"MAIN ", 3, 3, 2, 4, 0, 0, 1, 1}});
+  checkCrossing("W6   ", "MAIN ", 200, ramp(2, 4, 175, 225), mainCurvature, 0, 198.908856411, 10.202848341,
+                199.561826556);
+
+  // A line over a widening line lies at the sum of the widths.
+  putSections("V7   ", {{"MAIN ", 1, 5, 3, 3, 0, 0, 1, 0}});
+  putSections("W7   ", {{"V7   ", 1, 5, 2, 2, 0, 0, 1, 0}});
+  EXPECT_EQ(qx::areas().kernel.lines.lineKind(qx::LINNO(qx::nameWords("W7   "))), 3);
+  checkCrossing("W7   ", "MAIN ", 200, constant(5), mainCurvature, 0, 198.495197292, 12.159602320, 198.958333333);
+
+  // A step of length 0 at s = 130 between a width of 2 and one of 4.
+  putSections("W8   ", {{"MAIN ", 2, 2, 2, 2, 0, 45, 1, 0}, {"MAIN ", 2, 2, 2, 4, 30, 45, 1, 0},
+                          {"MAIN ", 2, 2, 4, 4, 30, 0, 1, 0}});
+  checkCrossing("W8   ", "MAIN ", 137.5, ramp(2, 4, 130, 130 + 1e-12), mainCurvature, 100, 137.371358400,
+                4.388644787, 37.415);
+}
+
+TEST_F(WideningLinesThroughExports, ChangeSectionsBesideStraights) {
+  putStraight("S50  ", 0, 0, 50, 0);
+  putSections("W1   ", {{"S50  ", 1, 1, 0, 2, 0, 0, 1, 0}});
+  checkCrossing("W1   ", "S50  ", 25, ramp(0, 2, 0, 50), noCurvature, 0, 25, 1, 25.019992006);
+
+  // Two layers added: stage 1 is 1 up to 100 and 1 to 3 from 100 to 300, stage 2 is 2 throughout.
+  putStraight("S300 ", 0, 0, 300, 0);
+  putSections("W2   ", {{"S300 ", 1, 1, 1, 1, 0, 200, 1, 1}, {"S300 ", 1, 1, 1, 3, 100, 0, 1, 1},
+                          {"S300 ", 1, 1, 2, 2, 0, 0, 1, 2}});
+  const int32_t w2 = qx::LINNO(qx::nameWords("W2   "));
+  EXPECT_EQ(qx::areas().kernel.elements.elementFlag(2, w2), 1001);
+  checkCrossing("W2   ", "S300 ", 200, ramp(3, 5, 100, 300), noCurvature, 0, 200, 4, 200.004999875);
+}
+
+TEST_F(WideningLinesThroughExports, ChangePointsBesideMain) {
+  // Element 1, 20 from its start, no widening (stored as 1e-8); element 1, 80 from its start, 3.
+  const int32_t elements[2] = {1, 1}, directions[2] = {0, 0}, kinds[2] = {0, 1}, n = 2;
+  const double distances[2] = {20, 80}, widenings[2] = {0, 3};
+  ASSERT_EQ(PUTLIND("W1   ", "MAIN ", elements, directions, distances, widenings, kinds, &n), 0);
+  EXPECT_EQ(GETSTATUS(), 1);
+  char base[5] = {'?', '?', '?', '?', '?'};
+  int32_t backElements[12], backDirections[12], backKinds[12], m = 0;
+  double backDistances[12], backWidenings[12];
+  ASSERT_EQ(GETLIND("W1   ", base, backElements, backDirections, backDistances, backWidenings, backKinds, &m), 0);
+  ASSERT_EQ(m, 2);
+  EXPECT_EQ(std::string(base, 5), "MAIN ");
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(backElements[k], elements[k]);
+    EXPECT_EQ(backDirections[k], directions[k]);
+    EXPECT_EQ(backDistances[k], distances[k]);
+    EXPECT_EQ(backWidenings[k], widenings[k]);
+    EXPECT_EQ(backKinds[k], kinds[k]);
+  }
+  const Law law = ramp(1e-8, 3, 20, 80);
+  checkCrossing("W1   ", "MAIN ", 50, law, mainCurvature, 0, 50, 1.5, 50.037476592);
+  checkCrossing("W1   ", "MAIN ", 200, law, mainCurvature, 0, 198.908856411, 10.202848341, 199.449953183);
+}
+
+}  // namespace

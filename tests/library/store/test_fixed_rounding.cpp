@@ -1,0 +1,119 @@
+// The fixed-point formatter against an independent reference: the value
+// printed by the C library with 40 digits beyond the rounding position and
+// rounded half up by hand, which for the widths of the program rounds the
+// exact value of the double half away from zero. Random values of every
+// magnitude, the exact ties of each decimal count (odd multiples of
+// 2^-(d+1)) with their neighbours one unit in the last place away, and the
+// ties of the real-field rule of the cards at widths 10 and 15.
+//
+// The suite runs a few hundred thousand values; QX_FIXED_CHECK_COUNT=5000000
+// runs as many as asked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "store/fixcol.h"
+
+namespace {
+
+std::string referenceFixed(double value, int width, int decimals, bool leadingZero) {
+  if (!std::isfinite(value)) return std::string(std::size_t(width), '*');
+  std::vector<char> buffer(std::size_t(decimals) + 40 + 320);
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals + 40, std::fabs(value));
+  const std::string text(buffer.data());
+  const std::size_t point = text.find('.');
+  std::string digits = text.substr(0, point) + text.substr(point + 1, std::size_t(decimals));
+  if (text[point + 1 + std::size_t(decimals)] >= '5') {
+    std::size_t i = digits.size();
+    while (i-- > 0 && digits[i] == '9') digits[i] = '0';
+    if (i == std::string::npos) digits.insert(digits.begin(), '1');
+    else ++digits[i];
+  }
+  std::string integer = digits.substr(0, digits.size() - std::size_t(decimals));
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  if (integer.empty()) integer = "0";
+  const std::string sign = value < 0.0 ? "-" : "";
+  std::string body = integer + "." + digits.substr(digits.size() - std::size_t(decimals));
+  if (integer == "0" && decimals > 0 && (!leadingZero || int(sign.size() + body.size()) > width)) body.erase(0, 1);
+  body = sign + body;
+  return int(body.size()) > width ? std::string(std::size_t(width), '*')
+                                  : std::string(std::size_t(width) - body.size(), ' ') + body;
+}
+
+long checkCount(long suite) {
+  const char* asked = std::getenv("QX_FIXED_CHECK_COUNT");
+  return asked != nullptr ? std::atol(asked) : suite;
+}
+
+class FixedRounding : public testing::Test {
+ protected:
+  void check(double value, int width, int decimals, bool leadingZero = true) {
+    const std::string got = qx::fixcol::formatFixed(value, width, decimals, leadingZero);
+    const std::string want = referenceFixed(value, width, decimals, leadingZero);
+    if (got != want && ++failures_ <= 20)
+      ADD_FAILURE() << std::hexfloat << value << " F" << width << "." << decimals << ": \"" << got << "\" != \""
+                    << want << "\"";
+    ++checked_;
+  }
+  // The value and its neighbours one unit in the last place away.
+  void checkAround(double value, int width, int decimals) {
+    for (double v : {value, std::nextafter(value, 0.0), std::nextafter(value, 2 * value + 1.0)}) {
+      check(v, width, decimals);
+      check(-v, width, decimals);
+    }
+  }
+  long failures_ = 0, checked_ = 0;
+  std::mt19937_64 random_{20261212};
+};
+
+TEST_F(FixedRounding, RandomValuesOfEveryMagnitude) {
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-20, 20), decimals(0, 16), width(1, 40);
+  const long count = checkCount(100000);
+  for (long k = 0; k < count; ++k) {
+    const double v = mantissa(random_) * std::pow(10.0, exponent(random_)) * (k % 2 ? -1 : 1);
+    check(v, width(random_), decimals(random_), k % 3 != 0);
+  }
+  EXPECT_EQ(failures_, 0) << "of " << checked_;
+}
+
+TEST_F(FixedRounding, ExactTiesAndTheirNeighbours) {
+  const long count = checkCount(100000) / 6;
+  for (int d = 0; d <= 16; ++d) {
+    // Odd multiples of 2^-(d+1) are exactly halfway at d decimals.
+    std::uniform_int_distribution<uint64_t> odd(0, (uint64_t(1) << std::min(52, 20 + d)) - 1);
+    for (long k = 0; k < count / 17; ++k) {
+      const double v = std::ldexp(double(2 * odd(random_) + 1), -(d + 1));
+      checkAround(v, 40, d);
+      checkAround(v, 10, d);
+    }
+  }
+  EXPECT_EQ(failures_, 0) << "of " << checked_;
+}
+
+// The real fields of the cards: width W, n integer characters (digits and
+// the sign), W - n - 1 decimals; the ties of each such form.
+TEST_F(FixedRounding, TiesOfTheCardFieldForms) {
+  const long count = checkCount(100000) / 6;
+  for (int width : {10, 15}) {
+    for (int n = 0; n + 1 <= width; ++n) {
+      const int d = width - n - 1;
+      const double low = n <= 1 ? 0.0 : std::pow(10.0, n - 2), high = std::pow(10.0, std::max(n - 1, 0));
+      std::uniform_real_distribution<double> magnitude(low, high);
+      for (long k = 0; k < count / (2 * width); ++k) {
+        // The tie nearest to a random value of the form's range.
+        const double scaled = std::ldexp(magnitude(random_), d + 1);
+        const double v = std::ldexp(2 * std::floor(scaled / 2) + 1, -(d + 1));
+        checkAround(v, width, d);
+      }
+    }
+  }
+  EXPECT_EQ(failures_, 0) << "of " << checked_;
+}
+
+}  // namespace
