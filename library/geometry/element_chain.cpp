@@ -292,7 +292,7 @@ void ELMCHN(int32_t line, int32_t& status) {
       const double chord = clothoid ? clothoidChord(RB, RE, param) : transitionChord(code, RB, RE, param);
       const double diff = std::abs(chord - d);
       if (diff >= kChordTolerance) {
-        listLine((fixcol::Writer(clothoid ? "(A,A,I3,A,A,F15.6,1X,A,F15.6)" : "(A,A,I5,A,A,F15.6,1X,A,F15.6)")
+        listLine((fixcol::Writer("(A,A,I3,A,A,F15.6,1X,A,F15.6)")
                      << errorMark() << cp932("番号") << p
                      << cp932(clothoid ? " のクロソイド要素の座標は不正確です  " : " の要素の座標は不正確です  ")
                      << cp932("入力座標による距離；") << d << cp932("半径パラメータによる距離；") << chord)

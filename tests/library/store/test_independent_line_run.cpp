@@ -19,6 +19,7 @@
 #include "store/independent_lines.h"
 #include "store/library_frame.h"
 #include "store_fixture.h"
+#include "support/listing.h"
 
 namespace {
 
@@ -196,6 +197,36 @@ TEST_F(IndependentLineRun, FlatTransitionsAreRefused) {
       for (const auto& box : boxes_.shown()) refused = refused || box.utf8().find("正しいパラメータ") != std::string::npos;
       EXPECT_TRUE(refused) << kinds[kind] << " R " << radius;
     }
+  }
+}
+
+// Given end points that disagree with a transition's radii and parameter:
+// the listing names the element in three columns, for a cubic or sine
+// transition as for a clothoid.
+TEST_F(IndependentLineRun, MismatchedEndPointsNameTheElement) {
+  struct Case {
+    int32_t transition;
+    const char* line;
+  } cases[] = {
+      {0, "*** エラー ***  番号  1 のクロソイド要素の座標は不正確です  "},
+      {3, "*** エラー ***  番号  1 の要素の座標は不正確です  "},
+      {5, "*** エラー ***  番号  1 の要素の座標は不正確です  "},
+  };
+  for (const Case& c : cases) {
+    auto line = testLine();
+    line->count = 2;
+    line->given[1] = -1;  // 100 m away: a chord of some 75 m is asked for
+    line->x[1] = 100.0;
+    line->y[1] = 0.0;
+    line->radiusStart[1] = 0.0;
+    line->radiusEnd[1] = kR;
+    line->parameter[1] = c.transition == 0 ? kA : kSpiral;
+    line->length[1] = 0.0;
+    line->transition[1] = c.transition;
+    EXPECT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), -1) << c.transition;
+    bool listed = false;
+    for (const std::string& text : qxtest::listingLines()) listed = listed || text.find(c.line) != std::string::npos;
+    EXPECT_TRUE(listed) << c.line;
   }
 }
 
