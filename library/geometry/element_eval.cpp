@@ -30,6 +30,12 @@ constexpr int kFresnelTerms = 8;  // n = 0 to 7: t^14 in the cosine, t^15 in the
 constexpr double factorial(int n) { return n <= 1 ? 1.0 : n * factorial(n - 1); }
 constexpr double fresnelCos(int n) { return (n % 2 ? -1.0 : 1.0) / (factorial(2 * n) * (4 * n + 1)); }
 constexpr double fresnelSin(int n) { return (n % 2 ? -1.0 : 1.0) / (factorial(2 * n + 1) * (4 * n + 3)); }
+// The tangent of the integrated clothoid uses the same eight terms of the
+// cosine and sine series (1/(2n)! and 1/(2n+1)!), not the exact functions:
+// results stored from this evaluation follow the truncated series (3e-9 off
+// at t = 2 rad).
+constexpr double cosineTerm(int n) { return (n % 2 ? -1.0 : 1.0) / factorial(2 * n); }
+constexpr double sineTerm(int n) { return (n % 2 ? -1.0 : 1.0) / factorial(2 * n + 1); }
 
 // The clothoid by integration: curve length K from the clothoid's origin,
 // parameter P. The eight terms reach 1e-10 relative at a tangent angle of 2 rad.
@@ -38,11 +44,14 @@ void clothoidByIntegration(double K, double P, CurvePoint& out) {
   const double t = g * K * K;
   const double T = t * t;
   double sumCos = fresnelCos(kFresnelTerms - 1), sumSin = fresnelSin(kFresnelTerms - 1);
+  double c = cosineTerm(kFresnelTerms - 1), s = sineTerm(kFresnelTerms - 1);
   for (int n = kFresnelTerms - 2; n >= 0; --n) {
     sumCos = sumCos * T + fresnelCos(n);
     sumSin = sumSin * T + fresnelSin(n);
+    c = c * T + cosineTerm(n);
+    s = s * T + sineTerm(n);
   }
-  const double c = std::cos(t), s = std::sin(t);
+  s *= t;
   out.x = K * sumCos;
   out.y = K * t * sumSin;
   out.dx = c;

@@ -35,4 +35,20 @@ inline Point clothoid(long double L, long double A) {
           integrate([g](long double s) { return std::sin(g * s * s); }, 0.0L, L, tol)};
 }
 
+// cos t and sin t summed as their power series to t^14 and t^15, as the
+// clothoid by integration gives its tangent; they differ from the exact
+// functions by less than the first omitted terms t^16/16! and t^17/17!.
+struct Tangent {
+  double cosine, sine;
+};
+inline Tangent truncatedTangent(double t) {
+  long double cosine = 0, sine = 0, term = 1;  // term: t^k / k!
+  for (int k = 0; k <= 15; ++k) {
+    if (k % 2 == 0) cosine += k % 4 == 0 ? term : -term;
+    else sine += k % 4 == 1 ? term : -term;
+    term = term * t / (k + 1);
+  }
+  return {double(cosine), double(sine)};
+}
+
 }  // namespace fresnel

@@ -33,6 +33,10 @@ double seriesBound(double u) { return u <= 1.8 ? 1e-9 : 1.2e-8; }
 // error is below the first omitted terms t^14/14! and t^15/15!.
 double tangentBound(double t) { return 1.1 * std::pow(t, 14) / 87178291200.0 + 1e-15; }
 
+// The tangent of the clothoid by integration, summed to t^14 and t^15, lies
+// within the first omitted terms of cos t and sin t.
+double integrationTangentBound(double t) { return 1.1 * std::pow(t, 16) / 20922789888000.0 + 1e-15; }
+
 TEST(Clothoid, SeriesAgreesWithTheFresnelIntegrals) {
   for (const ClothoidCase& c : kCases) {
     const double L = c.u * c.A;
@@ -63,9 +67,12 @@ TEST(Clothoid, IntegrationAgreesWithTheFresnelIntegrals) {
     EXPECT_LE(relative(p.x, ref.x), 1e-9) << "u=" << c.u << " A=" << c.A;
     EXPECT_LE(relative(p.y, ref.y), 1e-9) << "u=" << c.u << " A=" << c.A;
     const double t = L * L / (2 * c.A * c.A);
-    EXPECT_NEAR(p.dx, std::cos(t), 1e-15);
-    EXPECT_NEAR(p.dy, std::sin(t), 1e-15);
-    EXPECT_NEAR(p.ddy, L / (c.A * c.A) * std::cos(t), 1e-15);  // curvature L/A^2 along the normal
+    const fresnel::Tangent series = fresnel::truncatedTangent(t);
+    EXPECT_NEAR(p.dx, series.cosine, 1e-15) << c.u;
+    EXPECT_NEAR(p.dy, series.sine, 1e-15) << c.u;
+    EXPECT_NEAR(p.ddy, L / (c.A * c.A) * series.cosine, 1e-15);  // curvature L/A^2 along the normal
+    EXPECT_NEAR(p.dx, std::cos(t), integrationTangentBound(t)) << c.u;
+    EXPECT_NEAR(p.dy, std::sin(t), integrationTangentBound(t)) << c.u;
   }
 }
 

@@ -230,4 +230,28 @@ TEST_F(IndependentLineRun, MismatchedEndPointsNameTheElement) {
   }
 }
 
+// A "CLT" element is evaluated by the power series of the Fresnel integrals,
+// its tangent too: cos t and sin t as their series up to t^14 and t^15. From a
+// straight to R 50 with A 100 the tangent turns by t = 2 rad, where the
+// series lies 3e-9 rad from the exact angle; the stored directions follow the
+// series.
+TEST_F(IndependentLineRun, IntegratedClothoidTurnsByItsSeries) {
+  auto line = testLine();
+  line->count = 2;
+  line->radiusStart[1] = 0.0;
+  line->radiusEnd[1] = 50.0;
+  line->parameter[1] = 100.0;
+  line->length[1] = 200.0;
+  line->transition[1] = 1;  // CLT
+  ASSERT_EQ(PUTLINITP("MAIN ", reinterpret_cast<const char*>(line.get())), 0);
+  const double t = 2.0;
+  const fresnel::Tangent tangent = fresnel::truncatedTangent(t);
+  const double series = std::atan2(tangent.sine, tangent.cosine);
+  ASSERT_GT(std::fabs(series - t), 2e-9);
+  const qx::ElementTable& et = qx::areas().kernel.elements;
+  const int32_t l = qx::LINNO(qx::nameWords("MAIN "));
+  ASSERT_EQ(qx::areas().kernel.lines.elementCount(l), 1);
+  EXPECT_NEAR(et.endAngle(1, l) - et.startAngle(1, l), series, 1e-12);
+}
+
 }  // namespace
