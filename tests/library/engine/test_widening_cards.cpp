@@ -119,6 +119,29 @@ TEST_F(WideningCards, LinesBesideTheBaseLine) {
   EXPECT_EQ(qx::areas().kernel.elements.elementFlag(2, line("W    ")), 1001);
 }
 
+// Survey axes mirror the cards: the same cards give the mirrored lines.
+TEST_F(WideningCards, SurveyAxesGiveTheMirroredLine) {
+  struct Row {
+    std::string card;
+    double x, y, length;
+  } rows[] = {
+      {lind1("MAIN ", 2, 2, 2, 4, 0, 0, 1, 0), 137.402603314, 3.389133028, 37.430027338},
+      {lind1("MAIN ", 3, 3, 2, 4, 0, 0, 1, 0), 198.908856411, 10.202848341, 24.811826556},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> deck = mainLine();
+    deck[1] = "TITL     0T";
+    deck.insert(deck.end(), {"LIND W    ", row.card, "END"});
+    useDeck(deckBytes(deck));
+    ASSERT_EQ(run().proc1, 0);
+    const Foot f = foot("W    ", row.x, -row.y);
+    EXPECT_EQ(f.flag, 0);
+    EXPECT_NEAR(f.x, row.x, 1e-6);
+    EXPECT_NEAR(f.y, -row.y, 1e-6);
+    EXPECT_NEAR(f.length, row.length, 1e-5);
+  }
+}
+
 TEST_F(WideningCards, DependentLineOverADependentLine) {
   ASSERT_EQ(runWith({"LIND W3   ", lind1("MAIN ", 1, 5, 3, 3, 0, 0, 1, 0), "LIND W    ",
                      lind1("W3   ", 1, 5, 2, 2, 0, 0, 1, 0)})

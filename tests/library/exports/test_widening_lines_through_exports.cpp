@@ -7,7 +7,10 @@
 // here from the widening law and the base line's curvature.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -50,6 +53,28 @@ Law constant(double w) {
 Law ramp(double w0, double w1, double a, double b) {
   return {[=](double s) { return s <= a ? w0 : s >= b ? w1 : w0 + (w1 - w0) * (s - a) / (b - a); },
           [=](double s) { return s <= a || s >= b ? 0.0 : (w1 - w0) / (b - a); }};
+}
+
+// w0 + dw (4u^3 - 3u^4) and w0 + dw (1 - cos(pi u))/2 for u = (s - a)/(b - a) in [0, 1].
+Law quartic(double w0, double w1, double a, double b) {
+  const double dw = w1 - w0, L = b - a;
+  const auto u = [=](double s) { return std::clamp((s - a) / L, 0.0, 1.0); };
+  return {[=](double s) { const double v = u(s); return w0 + dw * v * v * v * (4.0 - 3.0 * v); },
+          [=](double s) { const double v = u(s); return 12.0 * dw * v * v * (1.0 - v) / L; }};
+}
+// A shrinking quartic runs backwards: the quartic from w1 up to w0, read from b back to a.
+Law reverseQuartic(double w0, double w1, double a, double b) {
+  const Law back = quartic(w1, w0, 0, b - a);
+  return {[=](double s) { return back.width(b - s); }, [=](double s) { return -back.slope(b - s); }};
+}
+Law sine(double w0, double w1, double a, double b) {
+  const double dw = w1 - w0, L = b - a, pi = 3.141592653589793;
+  const auto u = [=](double s) { return std::clamp((s - a) / L, 0.0, 1.0); };
+  return {[=](double s) { return w0 + dw / 2.0 * (1.0 - std::cos(pi * u(s))); },
+          [=](double s) { return dw / 2.0 * pi * std::sin(pi * u(s)) / L; }};
+}
+Law sum(const Law& a, const Law& b) {
+  return {[=](double s) { return a.width(s) + b.width(s); }, [=](double s) { return a.slope(s) + b.slope(s); }};
 }
 
 // Simpson's rule between the places where the law or the curvature kinks.
@@ -170,10 +195,12 @@ class WideningLinesThroughExports : public qxtest::StoreTest {
     const double w = law.width(s);
     const double x = bx - w * std::sin(theta), y = by + w * std::cos(theta);
     const double length = lengthAlong(law, curvature, startOfLine, s);
-    // The independent reference agrees with the worked values of the table.
-    EXPECT_NEAR(x, tableX, 1e-6);
-    EXPECT_NEAR(y, tableY, 1e-6);
-    EXPECT_NEAR(length, tableLength, 1e-6);
+    // The independent reference agrees with the worked values where there are some.
+    if (!std::isnan(tableX)) {
+      EXPECT_NEAR(x, tableX, 1e-6);
+      EXPECT_NEAR(y, tableY, 1e-6);
+      EXPECT_NEAR(length, tableLength, 1e-6);
+    }
 
     // A straight along the normal, through CALCKOTEN.
     const std::string cross = std::string("X") + std::string(name).substr(1, 4);
@@ -242,6 +269,30 @@ TEST_F(WideningLinesThroughExports, ChangeSectionsBesideMain) {
                           {"MAIN ", 2, 2, 4, 4, 30, 0, 1, 0}});
   checkCrossing("W8   ", "MAIN ", 137.5, ramp(2, 4, 130, 130 + 1e-12), mainCurvature, 100, 137.371358400,
                 4.388644787, 37.415);
+}
+
+// Laws that the walk along the widened curve builds (not simple), on the
+// clothoids into and out of the arc and on the arc.
+TEST_F(WideningLinesThroughExports, WalkedWideningsBesideMain) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* name;
+    std::vector<Section> sections;
+    Law law;
+    double start;
+    std::vector<double> at;
+  } rows[] = {
+      {"W1   ", {{"MAIN ", 4, 4, 2, 4, 0, 0, 1, 0}}, ramp(2, 4, 225, 300), 225, {240, 260, 290}},
+      {"W2   ", {{"MAIN ", 2, 4, 1, 3, 0, 0, 4, 0}}, quartic(1, 3, 100, 300), 100, {130, 200, 280}},
+      {"W3   ", {{"MAIN ", 2, 4, 3, 1, 10, 10, 4, 0}}, reverseQuartic(3, 1, 110, 290), 110, {130, 200, 280}},
+      {"W4   ", {{"MAIN ", 3, 3, 1, 3, 0, 0, 7, 0}}, sine(1, 3, 175, 225), 175, {190, 210}},
+      {"W5   ", {{"MAIN ", 2, 4, 1, 3, 0, 0, 1, 1}, {"MAIN ", 1, 5, 2, 2, 0, 0, 4, 2}},
+       sum(ramp(1, 3, 100, 300), constant(2)), 0, {50, 150, 200, 260, 350}},
+  };
+  for (const Row& row : rows) {
+    putSections(row.name, row.sections);
+    for (double s : row.at) checkCrossing(row.name, "MAIN ", s, row.law, mainCurvature, row.start, kNone, kNone, kNone);
+  }
 }
 
 TEST_F(WideningLinesThroughExports, ChangeSectionsBesideStraights) {

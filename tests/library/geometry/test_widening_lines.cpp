@@ -1,0 +1,332 @@
+// Widening lines in the kernel: sections stored as the card handlers store
+// them, cut into pieces by WIDLIN, and the elements it builds from them.
+#include <cmath>
+#include <functional>
+
+#include "engine/engine_run.h"
+#include "geometry/line_builders.h"
+#include "geometry/widening_lines.h"
+#include "lines_fixture.h"
+
+namespace {
+
+class WideningLines : public LineServicesTest {
+ protected:
+  void SetUp() override {
+    LineServicesTest::SetUp();
+    qx::SETCON();
+    qx::CLRALL();  // every element slot of its own kind, no composite record
+    qx::areas().engine.switches.axisFlag = 1;
+    qx::areas().engine.listing.unit = 46;
+  }
+
+  // A base line of straights along +X with the given lengths.
+  static void straightBase(int32_t l, const char* name, std::initializer_list<double> lengths) {
+    openLine(l, name, 0, 0, 0);
+    double x = 0;
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    for (double length : lengths) {
+      addElement(l, 10, x + length, 0, 0, 0, 0, 0);
+      const int32_t e = qx::areas().kernel.lines.elementCount(l);
+      et.startX(e, l) = x;
+      et.startY(e, l) = 0;
+      x += length;
+    }
+    qx::LINSET(l);
+  }
+
+  // Line l as a dependent line without sections.
+  static void dependentLine(int32_t l, const char* name) {
+    openLine(l, name, 0, 0, 0);
+    qx::areas().kernel.lines.lineKind(l) = 2;
+  }
+
+  // One section as the card handlers store it: stage, kind, base line, base
+  // elements, widths at both ends, shifts at both ends.
+  static void section(int32_t l, int32_t stage, int32_t kind, int32_t base, int32_t first, int32_t last, double w0,
+                      double w1, double startShift, double endShift) {
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    const int32_t n = ++qx::areas().kernel.lines.elementCount(l);
+    et.code(n, l) = stage;
+    et.wideningType(n, l) = kind;
+    et.baseLine(n, l) = base;
+    et.baseRange(n, l) = last * kElements + first - 1;
+    et.widening1(n, l) = w0;
+    et.widening2(n, l) = w1;
+    et.widening3(n, l) = startShift;
+    et.widening4(n, l) = endShift;
+  }
+
+  static const qx::ElementTable& et() { return qx::areas().kernel.elements; }
+  static int32_t count(int32_t l) { return qx::areas().kernel.lines.elementCount(l); }
+};
+
+// Base line of 150, 150, 200; one stage-1 section from 100 to 200, widths 1 to 3.
+TEST_F(WideningLines, FillersAndCutsOfALayer) {
+  straightBase(1, "B", {150, 150, 200});
+  dependentLine(2, "W");
+  section(2, 1, 1, 1, 1, 2, 1, 3, 100, 100);
+  qx::WIDLIN(2);
+  struct Piece {
+    int32_t baseElement;
+    double from, to, w0, w1;
+  } pieces[] = {{1, 0, 100, 1, 1}, {1, 100, 150, 1, 2}, {2, 0, 50, 2, 3}, {2, 50, 150, 3, 3}, {3, 0, 200, 3, 3}};
+  ASSERT_EQ(count(2), 5);
+  for (int32_t n = 1; n <= 5; ++n) {
+    const Piece& p = pieces[n - 1];
+    EXPECT_EQ(et().baseRange(n, 2), p.baseElement) << n;
+    EXPECT_NEAR(et().widening3(n, 2), p.from, 1e-9) << n;
+    EXPECT_NEAR(et().length(p.baseElement, 1) - et().widening4(n, 2), p.to, 1e-9) << n;
+    EXPECT_NEAR(et().widening1(n, 2), p.w0, 1e-9) << n;
+    EXPECT_NEAR(et().widening2(n, 2), p.w1, 1e-9) << n;
+    EXPECT_NEAR(et().startY(n, 2), p.w0, 1e-6) << n;
+    EXPECT_NEAR(et().endY(n, 2), p.w1, 1e-6) << n;
+    EXPECT_EQ(et().elementFlag(n, 2), 2) << n;
+  }
+  // Stage 0 is not filled: the line covers its section only.
+  dependentLine(3, "V");
+  section(3, 0, 1, 1, 1, 2, 1, 3, 100, 100);
+  qx::WIDLIN(3);
+  EXPECT_EQ(count(3), 2);
+  EXPECT_NEAR(et().startX(1, 3), 100, 1e-9);
+  EXPECT_NEAR(et().endX(2, 3), 200, 1e-9);
+}
+
+TEST_F(WideningLines, TwoLayersAddUpInCompositeRecords) {
+  straightBase(1, "B", {300});
+  dependentLine(2, "W");
+  section(2, 1, 1, 1, 1, 1, 1, 1, 0, 200);
+  section(2, 1, 1, 1, 1, 1, 1, 3, 100, 0);
+  section(2, 2, 4, 1, 1, 1, 2, 4, 0, 0);
+  qx::WIDLIN(2);
+  ASSERT_EQ(count(2), 2);
+  ASSERT_EQ(et().compositeCount, 2);
+  for (int32_t n = 1; n <= 2; ++n) {
+    EXPECT_EQ(et().elementFlag(n, 2), 1001) << n;
+    EXPECT_EQ(et().wideningType(n, 2), 10000 + n) << n;
+  }
+  // Record 2: stage 1's section from 100 to 300 (1 to 3), stage 2's quartic
+  // over the whole 300 (2 plus 2), both seen from the start of the element.
+  const qx::CompositeWidening& c = et().composite(2);
+  EXPECT_EQ(c.type2, 1);
+  EXPECT_EQ(c.type3, 4);
+  EXPECT_DOUBLE_EQ(c.offset2, 100);
+  EXPECT_DOUBLE_EQ(c.length2, 200);
+  EXPECT_DOUBLE_EQ(c.start2, 1);
+  EXPECT_DOUBLE_EQ(c.change2, 3);
+  EXPECT_DOUBLE_EQ(c.length3, 300);
+  EXPECT_DOUBLE_EQ(c.start3, 2);
+  EXPECT_DOUBLE_EQ(c.change3, 2);
+  // At 100: 1 and the quartic at u = 1/3, 2 + 2 (4u^3 - 3u^4).
+  EXPECT_NEAR(et().startY(2, 2), 1 + 2 + 2 * (4.0 / 27 - 3.0 / 81), 1e-6);
+  EXPECT_NEAR(et().endY(2, 2), 3 + 4, 1e-6);
+}
+
+TEST_F(WideningLines, ALayerWithoutWidthGivesASingleWidening) {
+  straightBase(1, "B", {300});
+  dependentLine(2, "W");
+  section(2, 1, 1, 1, 1, 1, 1, 1, 0, 0);
+  section(2, 2, 1, 1, 1, 1, 0, 0, 0, 200);
+  section(2, 2, 1, 1, 1, 1, 2, 2, 100, 0);
+  qx::WIDLIN(2);
+  ASSERT_EQ(count(2), 2);
+  EXPECT_EQ(et().elementFlag(1, 2), 2);
+  EXPECT_EQ(et().elementFlag(2, 2), 1001);
+  EXPECT_EQ(et().compositeCount, 1);
+  EXPECT_NEAR(et().startY(1, 2), 1, 1e-9);
+  EXPECT_NEAR(et().endY(2, 2), 3, 1e-6);
+}
+
+TEST_F(WideningLines, QuarticDirectionAndSimpleElements) {
+  straightBase(1, "B", {50, 50});
+  struct Case {
+    int32_t kind;
+    double w0, w1, startShift;
+    int32_t reverse, code;
+  } cases[] = {
+      {4, 3, 1, 0, 1, 12},    // shrinking: runs backwards
+      {4, 1, 3, 0, 0, 12},    // growing
+      {-4, 1, 3, 0, 1, 12},   // given as reverse: stays reverse
+      {4, 1, 3, 10, 0, 110},  // part of the element only: not simple
+      {7, 1, 3, 0, 0, 110},   // a sine is never simple
+  };
+  int32_t l = 2;
+  for (const Case& c : cases) {
+    dependentLine(l, "W");
+    section(l, 0, c.kind, 1, 1, 1, c.w0, c.w1, c.startShift, 0);
+    qx::WIDLIN(l);
+    ASSERT_EQ(count(l), 1) << c.kind;
+    EXPECT_EQ(et().wideningReverse(1, l), c.reverse) << c.kind << " " << c.w0;
+    EXPECT_EQ(et().code(1, l), c.code) << c.kind << " " << c.startShift;
+    EXPECT_NEAR(et().startY(1, l), c.w0, 1e-6) << c.kind;
+    EXPECT_NEAR(et().endY(1, l), c.w1, 1e-6) << c.kind;
+    EXPECT_NEAR(et().startX(1, l), c.startShift, 1e-6) << c.kind;
+    EXPECT_NEAR(et().endX(1, l), 50, 1e-6) << c.kind;
+    qx::areas().kernel.lines.lineCount = 1;
+  }
+}
+
+TEST_F(WideningLines, StraightsAndArcsOfSimpleWidenings) {
+  straightBase(1, "S", {50});
+  openLine(2, "L", 0, 0, 0);
+  addElement(2, 20, 100, 100, 100, 0, 0, 0);  // left quarter circle of R 100
+  qx::LINSET(2);
+  openLine(3, "R", 0, 0, 0);
+  addElement(3, 20, 100, -100, -100, 0, 0, 0);  // right quarter circle of R -100
+  qx::LINSET(3);
+  struct Case {
+    int32_t base;
+    double w0, w1, radius, length, direction;
+  } cases[] = {
+      {1, 2, 2, 0, 50, 0},
+      {1, 0, 2, 0, std::sqrt(50.0 * 50.0 + 4.0), std::atan2(2.0, 50.0)},
+      {2, 2, 2, 98, 0.98 * 50 * M_PI, 0},
+      {3, 2, 2, -102, 1.02 * 50 * M_PI, 0},
+  };
+  for (const Case& c : cases) {
+    dependentLine(4, "W");
+    section(4, 0, 1, c.base, 1, 1, c.w0, c.w1, 0, 0);
+    qx::WIDLIN(4);
+    ASSERT_EQ(count(4), 1);
+    EXPECT_EQ(et().wideningType(1, 4), 0) << c.base;
+    EXPECT_NEAR(et().length(1, 4), c.length, 1e-9) << c.base;
+    if (c.base == 1) EXPECT_NEAR(et().startAngle(1, 4), c.direction, 1e-12);
+    else EXPECT_NEAR(et().frameRadius(1, 4), c.radius, 1e-9) << c.base;
+    qx::areas().kernel.lines.lineCount = 3;
+  }
+}
+
+TEST_F(WideningLines, PiecesOfNoLengthLeaveTheLayersOnly) {
+  straightBase(1, "B", {300});
+  dependentLine(2, "W");
+  section(2, 1, 1, 1, 1, 1, 1, 1, 100, 200 - 0.00005);
+  qx::WIDLIN(2);
+  EXPECT_EQ(count(2), 2);  // 0-100 and 100.00005-300
+  dependentLine(3, "V");
+  section(3, 0, 1, 1, 1, 1, 1, 1, 100, 200 - 0.00005);
+  qx::WIDLIN(3);
+  EXPECT_EQ(count(3), 1);
+  EXPECT_NEAR(et().length(1, 3), 0.00005, 1e-9);
+  // A stage-0 piece of length 0 is a step to its end width: no NaN anywhere.
+  dependentLine(4, "U");
+  section(4, 0, 1, 1, 1, 1, 1, 2, 100, 200);
+  qx::WIDLIN(4);
+  ASSERT_EQ(count(4), 1);
+  EXPECT_EQ(et().length(1, 4), 0.0);
+  EXPECT_DOUBLE_EQ(et().startY(1, 4), 2.0);
+  EXPECT_DOUBLE_EQ(et().endY(1, 4), 2.0);
+}
+
+TEST_F(WideningLines, CutsAreMadeOutsideTheSinglePrecisionMargin) {
+  qx::WideningStages st;
+  st.room = 4;
+  qx::WideningPiece p;
+  p.baseLine = 1;
+  p.pieceStart = 0;
+  p.pieceEnd = 10;
+  st.insert(1, 0, p);
+  qx::WIDCUT(-1, st, 1, 9.99999e-7);  // inside the margin of 9.99999997e-07
+  qx::WIDCUT(-1, st, 1, 10 - 9.99999e-7);
+  qx::WIDCUT(-1, st, 2, 5);  // another base line
+  qx::WIDCUT(1, st, 1, 5);   // the stage skipped
+  EXPECT_EQ(st.count[1], 1);
+  qx::WIDCUT(-1, st, 1, 1e-6);  // the double 1e-6 lies beyond the single-precision one
+  qx::WIDCUT(-1, st, 1, 5);
+  ASSERT_EQ(st.count[1], 3);
+  EXPECT_EQ(st.pieces[1][0].pieceEnd, 1e-6);
+  EXPECT_EQ(st.pieces[1][1].pieceStart, 1e-6);
+  EXPECT_EQ(st.pieces[1][1].pieceEnd, 5);
+  EXPECT_EQ(st.pieces[1][2].pieceStart, 5);
+  // A full stage counts the pieces it has no room for and keeps the first ones.
+  qx::WIDCUT(-1, st, 1, 7);
+  qx::WIDCUT(-1, st, 1, 8);
+  EXPECT_EQ(st.count[1], 5);
+  ASSERT_EQ(st.pieces[1].size(), 4u);
+  EXPECT_EQ(st.pieces[1][3].pieceStart, 7);
+}
+
+TEST_F(WideningLines, Messages) {
+  straightBase(1, "B", {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
+  straightBase(2, "C", {300});
+  straightBase(3, "D", {300});
+  const std::string head = " ******* ";
+  struct Case {
+    const char* what;
+    std::function<void(int32_t)> sections;
+    std::string message;
+    int32_t elements;
+  } cases[] = {
+      {"stages 0 and 1",
+       [](int32_t l) {
+         section(l, 0, 1, 2, 1, 1, 1, 1, 0, 0);
+         section(l, 1, 1, 2, 1, 1, 2, 2, 0, 0);
+       },
+       "0段と1～ 2段の両方の入力があります。1～ 2段を無視します。", 1},
+      {"more pieces than maxen",
+       [](int32_t l) {
+         section(l, 0, 1, 1, 1, 12, 1, 1, 0, 0);
+         section(l, 0, 1, 2, 1, 1, 1, 1, 0, 0);
+       },
+       "区間数が上限を超えました。超過分は無視します。段数,区間数,上限    0   13   12", 12},
+      {"stage 2 alone", [](int32_t l) { section(l, 2, 1, 2, 1, 1, 1, 1, 0, 0); },
+       "各段の区間数が異なるので  2段目を無視します。区間数：    0    1", 0},
+      {"layers on two base lines",
+       [](int32_t l) {
+         section(l, 1, 1, 2, 1, 1, 1, 1, 0, 0);
+         section(l, 2, 1, 3, 1, 1, 1, 1, 0, 0);
+       },
+       "  2段は  1段と区間区切り位置または基準ラインが異なります。無視します。", 1},
+      {"a piece before the base line", [](int32_t l) { section(l, 0, 1, 2, 1, 1, 1, 1, -10, 0); },
+       "基準点を基準ライン起点から基準要素起点に変更不能     0    1", 0},
+  };
+  for (const Case& c : cases) {
+    qx::IW_REWIND(46);
+    dependentLine(4, "W");
+    c.sections(4);
+    qx::WIDLIN(4);
+    const std::vector<std::string> lines = listing();
+    ASSERT_FALSE(lines.empty()) << c.what;
+    EXPECT_EQ(lines[0], head + c.message) << c.what;
+    EXPECT_EQ(count(4), c.elements) << c.what;
+    qx::areas().kernel.lines.lineCount = 3;
+  }
+}
+
+TEST_F(WideningLines, CompositeElementsPastTheLastRecordKeepTheirOwnWidening) {
+  straightBase(1, "B", {300});
+  qx::areas().kernel.elements.compositeCount = 10 * kElements;
+  dependentLine(2, "W");
+  section(2, 1, 1, 1, 1, 1, 1, 1, 0, 0);
+  section(2, 2, 1, 1, 1, 1, 2, 2, 0, 0);
+  qx::WIDLIN(2);
+  const std::vector<std::string> lines = listing();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], " ******* 複合拡幅要素数が上限を超えました。上限：  120");
+  ASSERT_EQ(count(2), 1);
+  EXPECT_EQ(et().elementFlag(1, 2), 2);
+  EXPECT_EQ(et().wideningType(1, 2), 0);  // the constant width of stage 1 as a parallel straight
+  EXPECT_NEAR(et().startY(1, 2), 1, 1e-9);
+}
+
+TEST_F(WideningLines, TraceOfTheElements) {
+  straightBase(1, "B", {100});
+  dependentLine(2, "V");
+  section(2, 0, 1, 1, 1, 1, 3, 3, 0, 0);
+  qx::WIDLIN(2);
+  qx::areas().engine.switches.debug(2) = 1;
+  qx::areas().engine.switches.debug(3) = 1;
+  dependentLine(3, "W");
+  section(3, 0, 1, 2, 1, 1, 2, 2, 0, 0);
+  qx::WIDLIN(3);
+  const std::vector<std::string> lines = listing();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " ++++++++++++++++++++CHECK  ELMT2W  (JYUZOKU-LINE WORK DATA)++++++++++++++++++++");
+  EXPECT_EQ(lines[1], "     IL,KENT=    3    1");
+  EXPECT_EQ(lines[2], "     GO ELMT3, IE=    1");
+  EXPECT_EQ(lines[3], " ++++++++++++++++++++CHECK  ELMT3W  (JYUZOKU KARA HEIKOU-LINE WORK DATA)++++++++++++++++++++");
+  EXPECT_EQ(lines[4].rfind("     W       ELEMENT -     1", 0), 0u) << lines[4];
+  EXPECT_EQ(qx::areas().kernel.lines.lineKind(3), 3);
+  EXPECT_NEAR(et().startY(1, 3), 5, 1e-9);
+}
+
+}  // namespace
