@@ -15,6 +15,7 @@
 #include "steps/composite_line.h"
 #include "steps/cross_lines.h"
 #include "steps/girder_lines.h"
+#include "steps/height_steps.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
@@ -43,6 +44,11 @@ struct StepEntry {
   bool quiet = false;                      // the step runs at quiet level 2
 };
 
+// Counts that gate the steps of the height cards.
+int32_t profileCount() { return areas().engine.profileTable.profileCount; }
+int32_t correctionCardCount() { return areas().engine.profileTable.correctionCardCount; }
+int32_t groupCount() { return areas().engine.crossSlopeTable.groupCount; }
+
 // The steps by card code. A code whose step is not part of the library is
 // refused; its card handler is not registered either, so the card pass
 // reports such a card before the stream is written.
@@ -54,6 +60,9 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[22 - 1] = {StepKind::StepNext, YGSET};  // CSET
   t[60 - 1] = {StepKind::StepNext, nullptr, SCMPS};  // CMPS
   t[kBlockCode - 1].kind = StepKind::BlockEnd;
+  t[9 - 1] = {StepKind::StepAhead, nullptr, JYUD1, profileCount};
+  t[11 - 1] = {StepKind::StepAhead, nullptr, JYUD2, correctionCardCount};
+  t[12 - 1] = {StepKind::StepAhead, nullptr, crossSlopeSteps, groupCount};
   return t;
 }
 constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();

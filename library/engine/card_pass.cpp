@@ -6,6 +6,7 @@
 #include "engine/definition_cards.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
+#include "engine/height_cards.h"
 #include "engine/line_cards.h"
 #include "engine/widening_cards.h"
 #include "engine/output_range_cards.h"
@@ -58,11 +59,11 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LIND1   ", kMode1|kMode2, inp6, After::Ahead},
     {"CORR    ", kMode1, nullptr, After::Next},  // inp7
     {"STAL    ", kMode1|kMode2, inp8, After::Next},
-    {"VGRD    ", kMode1, nullptr, After::Next},  // inp9
-    {"VGRD1   ", kMode1, nullptr, After::Ahead},  // inp10
-    {"VGRD2   ", kMode1, nullptr, After::Next},  // inp11
-    {"CGRD    ", kMode1, nullptr, After::Next},  // inp12
-    {"CGRD1   ", kMode1, nullptr, After::Ahead},  // inp13
+    {"VGRD    ", kMode1, inp9, After::Next},
+    {"VGRD1   ", kMode1, inp10, After::Ahead},
+    {"VGRD2   ", kMode1, inp11, After::Next},
+    {"CGRD    ", kMode1, inp12, After::Next},
+    {"CGRD1   ", kMode1, inp13, After::Ahead},
     {"XXXXXXXX", kMode1, nullptr, After::PassedOver},
     {"PIER1   ", kMode1, nullptr, After::Ahead},  // inp15
     {"PIER2   ", kMode1, nullptr, After::Ahead},  // inp16
@@ -97,11 +98,11 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"DRTB2   ", kMode1, nullptr, After::PassedOver},
     {"DRTB3   ", kMode1, nullptr, After::PassedOver},
     {"DRTB4   ", kMode1, nullptr, After::PassedOver},
-    {"VGRD3   ", kMode1, nullptr, After::Ahead},  // inp48
-    {"VGRD4   ", kMode1, nullptr, After::Next},  // inp49
+    {"VGRD3   ", kMode1, inp48, After::Ahead},
+    {"VGRD4   ", kMode1, inp49, After::Next},
     {"YOBI    ", kMode1, nullptr, After::Yobi},
-    {"CGRDL   ", kMode1, nullptr, After::Ahead},  // inp51
-    {"CGRDR   ", kMode1, nullptr, After::Ahead},  // inp52
+    {"CGRDL   ", kMode1, inp51, After::Ahead},
+    {"CGRDR   ", kMode1, inp52, After::Ahead},
     {"BOXL    ", kMode1, nullptr, After::Ahead},  // inp53
     {"BOXC    ", kMode1, nullptr, After::Ahead},  // inp54
     {"HANC4   ", kMode1, nullptr, After::Ahead},  // inp55
@@ -118,7 +119,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"AVRC1   ", kMode1, nullptr, After::Ahead},  // inp65
     {"AVRC0   ", kMode1, nullptr, After::Ahead},  // inp65
     {"AVRC2   ", kMode1, nullptr, After::Ahead},  // inp65
-    {"CGRDN   ", kMode1, nullptr, After::Ahead},  // inp69
+    {"CGRDN   ", kMode1, inp69, After::Ahead},
     {"LINIC   ", kMode1|kMode2, nullptr, After::Next},  // inp70
     {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
@@ -269,6 +270,11 @@ void KEYCOD(std::string_view tag, int32_t& code) {
 
 bool echoOn() { return areas().engine.switches.contOption(1) != 1; }
 
+void echoRecord(std::string_view record) {
+  PGHEAD();
+  listRecord(record, !record.empty() && record[0] == '0' ? 2 : 1);
+}
+
 void PGHEAD() {
   if (!echoOn()) return;
   ResultListing& listing = areas().engine.listing;
@@ -383,6 +389,7 @@ void PROC1(int32_t& status) {
   }
 
   // End of the cards.
+  closeHeightCards();
   ERRLST();
   codeWord = kEndCode;
   StreamWriter(kEndCode).write();

@@ -23,6 +23,10 @@ void PGHEAD();
 // True unless CONT option 1 suppresses every card echo.
 bool echoOn();
 
+// One echo line of a handler: the page header when due, then the record
+// (the line counter goes up by 2 for carriage control "0", else by 1).
+void echoRecord(std::string_view record);
+
 // Reads the text record of the card under work (columns 6-80 of the card,
 // 75 bytes, blank-padded). A read that fails is a damaged work file: it fails
 // the run and gives a blank text.

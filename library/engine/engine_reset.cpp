@@ -70,6 +70,10 @@ void CLRALL() {
   q.openProfilePoints = m.maxv1;
   q.openSlopePoints = 1;
   q.stationRangeSequence = 0;  // a run must not inherit an open STAL1 group
+  q.slopeGroup = 0;
+  q.curbState = 0;
+  q.memberLeftName.fill(' ');
+  q.memberRightName.fill(' ');
 
   BlockTable& b = t.blockTable;
   b.blockCount = 0;

@@ -1,5 +1,6 @@
 #include "engine/engine_tables.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace qx {
@@ -44,9 +45,10 @@ void forEachArray(EngineTables& t, const LimitCells& m, Visit&& visit) {
   ProfileTable& p = t.profileTable;
   visit(p.stationLine, Dims{maxvg});
   visit(p.pieceCount, Dims{maxvg});
-  for (RealArray* a : {&p.gradeA, &p.gradeB, &p.gradeK, &p.pieceEnd, &p.pointReal5, &p.vgrd3PieceEnd,
-                       &p.vgrd3A, &p.vgrd3B, &p.vgrd3K})
+  for (RealArray* a : {&p.gradeA, &p.gradeB, &p.gradeK, &p.pieceEnd, &p.pointReal5})
     visit(*a, Dims{maxvg, profilePieces});
+  for (RealArray* a : {&p.vgrd3PieceEnd, &p.vgrd3A, &p.vgrd3B, &p.vgrd3K})
+    visit(*a, Dims{maxvg, std::max(profilePieces, slopePieces)});
   visit(p.correctionCount, Dims{maxvg});
   visit(p.correctionValue, Dims{maxvg, kCorrectionValues});
   visit(p.correctionLength, Dims{maxvg, kCorrectionValues});

@@ -74,6 +74,13 @@ struct CardSequence {
   int32_t openProfilePoints = 0;
   int32_t openSlopePoints = 0;
   int32_t stationRangeSequence = 0;  // 1 after STAL, 2 inside a STAL1 group, 0 after it
+  // Cross-slope cards: the group of the last CGRD card, the curb state (0 after
+  // CGRD, 2 after its CGRD1 cards, 1 after CGRDL/CGRDR cards) and the 5-byte
+  // names of the last CGRD card's left and right lines.
+  int32_t slopeGroup = 0;
+  int32_t curbState = 0;
+  std::array<char, 5> memberLeftName{};
+  std::array<char, 5> memberRightName{};
 };
 
 struct StationLineTable {
@@ -101,7 +108,8 @@ struct ProfileTable {
   int32_t vgrd3Count = 0;
   IntArray vgrd3PieceCount;                   // [maxvg]
   IntArray vgrd3BaseLine, vgrd3DependentLine; // [maxvg] not reset
-  RealArray vgrd3PieceEnd, vgrd3A, vgrd3B, vgrd3K;  // [maxvg, 2*maxv1+1] not reset
+  // [maxvg, 2*max(maxv1, maxc1)+1] not reset: a VGRD3 card takes up to maxc1 points
+  RealArray vgrd3PieceEnd, vgrd3A, vgrd3B, vgrd3K;
 };
 
 // Member arrays are [member, group]; piece arrays [member, piece, group].

@@ -128,6 +128,7 @@ constexpr ErrorMessage kMessages[] = {
     {{123}, "ブレーキの定義に矛盾があります", nullptr, 0, 0},
     {{124}, "プログラムのエラーを検出しました", nullptr, 0, 0},
     {{126}, "CMPS は同じブロックの GSET より前に入力して下さい。", nullptr, 0, 0},
+    {{127}, "縦断勾配の修正数が制限値を超えました。制限値 :", nullptr, 5, 4},
     {{kUnknownCardError}, "認識できないカードがあります。カード番号 :", nullptr, kQueuedValue, 5},
 };
 // clang-format on
