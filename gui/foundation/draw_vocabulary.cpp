@@ -1,0 +1,111 @@
+#include "foundation/draw_vocabulary.h"
+
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "foundation/draw_style.h"
+
+namespace qxgui {
+
+QFont DrawingVocabulary::canvasFont() const {
+  QFont font(mappedFontFamily(fontName_));
+  // Sizes in canvas units, so that the picture plays back at any resolution;
+  // no hinting, so that widths are the design widths (a half-width character
+  // of the fixed-pitch faces exactly half a full-width one).
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize_ * canvasPerPoint()))));
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setUnderline(underline_);
+  font.setBold(bold_);
+  return font;
+}
+
+double DrawingVocabulary::TextWidth(const QString& text) const {
+  return canvasToUnitsX(QFontMetricsF(canvasFont()).horizontalAdvance(text));
+}
+
+double DrawingVocabulary::TextHeight(const QString& text) const {
+  const QFontMetricsF metrics(canvasFont());
+  const qsizetype lines = std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
+  return canvasToUnitsY(metrics.height() * static_cast<double>(lines));
+}
+
+QPen DrawingVocabulary::currentPen() const {
+  QPen pen(bgrColor(penColor_));
+  pen.setStyle(penStyleOf(penStyle_));
+  pen.setWidthF(penWidthToCanvas(penWidth_));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
+QBrush DrawingVocabulary::currentBrush() const {
+  return fillStyle_ == 0 ? QBrush(bgrColor(brushColor_)) : QBrush(Qt::NoBrush);
+}
+
+void DrawingVocabulary::DrawLine(double x1, double y1, double x2, double y2) {
+  QPainter* painter = canvas();
+  if (!painter) return;
+  painter->setPen(currentPen());
+  painter->drawLine(toCanvas(x1, y1), toCanvas(x2, y2));
+}
+
+void DrawingVocabulary::DrawCircle(double x, double y, double radius) {
+  QPainter* painter = canvas();
+  if (!painter) return;
+  painter->setPen(currentPen());
+  painter->setBrush(currentBrush());
+  const QPointF centre = toCanvas(x, y);
+  const QPointF edge = toCanvas(x + radius, y);
+  const double r = std::abs(edge.x() - centre.x());
+  painter->drawEllipse(centre, r, r);
+}
+
+void DrawingVocabulary::DrawRectangle(double x1, double y1, double x2, double y2) {
+  QPainter* painter = canvas();
+  if (!painter) return;
+  painter->setPen(currentPen());
+  painter->setBrush(currentBrush());
+  painter->drawRect(QRectF(toCanvas(x1, y1), toCanvas(x2, y2)).normalized());
+}
+
+void DrawingVocabulary::Polyline(const QVector<QPointF>& points) {
+  QPainter* painter = canvas();
+  if (!painter || points.size() < 2) return;
+  QVector<QPointF> mapped;
+  mapped.reserve(points.size());
+  for (const QPointF& point : points) mapped.push_back(toCanvas(point.x(), point.y()));
+  painter->setPen(currentPen());
+  painter->drawPolyline(mapped.constData(), static_cast<int>(mapped.size()));
+}
+
+void DrawingVocabulary::Polyline(const QString& pairs) {
+  static const QRegularExpression kBlanks(QStringLiteral("\\s+"));
+  const QStringList numbers = pairs.split(kBlanks, Qt::SkipEmptyParts);
+  QVector<QPointF> points;
+  for (qsizetype i = 0; i + 1 < numbers.size(); i += 2) {
+    bool okX = false, okY = false;
+    const double x = numbers.at(i).toDouble(&okX);
+    const double y = numbers.at(i + 1).toDouble(&okY);
+    if (!okX || !okY) return;  // a text that is not a list of numbers draws nothing
+    points.push_back(QPointF(x, y));
+  }
+  Polyline(points);
+}
+
+void DrawingVocabulary::DrawText(double x, double y, const QString& text) {
+  QPainter* painter = canvas();
+  if (!painter || text.isEmpty()) return;
+  const QFont font = canvasFont();
+  const QFontMetricsF metrics(font);
+  painter->save();
+  painter->setFont(font);
+  painter->setPen(bgrColor(textColor_));
+  painter->translate(toCanvas(x, y));
+  if (textAngle_ != 0) painter->rotate(-textAngle_ / 10.0);
+  painter->drawText(QPointF(0, metrics.ascent()), text);
+  painter->restore();
+}
+
+}  // namespace qxgui
