@@ -35,6 +35,7 @@ QPen DrawingVocabulary::currentPen() const {
   QPen pen(bgrColor(penColor_));
   pen.setStyle(penStyleOf(penStyle_));
   pen.setWidthF(penWidthToCanvas(penWidth_));
+  pen.setCosmetic(cosmeticPens());
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   return pen;
@@ -103,6 +104,7 @@ void DrawingVocabulary::DrawText(double x, double y, const QString& text) {
   painter->setFont(font);
   painter->setPen(bgrColor(textColor_));
   painter->translate(toCanvas(x, y));
+  if (textsFlipped()) painter->scale(1, -1);
   if (textAngle_ != 0) painter->rotate(-textAngle_ / 10.0);
   painter->drawText(QPointF(0, metrics.ascent()), text);
   painter->restore();

@@ -80,6 +80,11 @@ class DrawingVocabulary {
   // Canvas lengths back in the drawing's units, across and down.
   virtual double canvasToUnitsX(double length) const = 0;
   virtual double canvasToUnitsY(double length) const = 0;
+  // Pens of a constant width on the device whatever the scale (the surface).
+  virtual bool cosmeticPens() const { return false; }
+  // Texts are recorded upside down, for a window whose y runs up (the
+  // surface), so that they read upright when shown.
+  virtual bool textsFlipped() const { return false; }
 
   QPen currentPen() const;
   QBrush currentBrush() const;

@@ -1,0 +1,118 @@
+#pragma once
+// The drawing surface of the plan view and the sketches: a retained picture
+// in user units, shown through a window of those units (ScaleLeft,
+// ScaleWidth, ScaleTop, ScaleHeight; a negative height makes y run up).
+// Moving or resizing the window only shows another part of what is held: no
+// drawing call runs again, and no pixel buffer of the whole drawing area is
+// kept (the plan view holds ±32000 twips). Pens keep their width in pixels.
+//
+// Over the picture the surface shows name labels placed at user
+// coordinates, and the rubber band and zoom box of the mouse tools (in
+// place of an XOR pen: removing them leaves the picture as it was). Mouse
+// buttons, moves and the wheel are reported in user units.
+#include <QColor>
+#include <QLineF>
+#include <QPicture>
+#include <QRectF>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "foundation/draw_vocabulary.h"
+
+class QLabel;
+
+namespace qxgui {
+
+class DrawingSurface : public QWidget, public DrawingVocabulary {
+  Q_OBJECT
+
+ public:
+  explicit DrawingSurface(QWidget* parent = nullptr);
+  ~DrawingSurface() override;
+
+  // ---- The window of user units shown ----
+  double ScaleLeft() const { return left_; }
+  double ScaleTop() const { return top_; }
+  double ScaleWidth() const { return width_; }
+  double ScaleHeight() const { return height_; }
+  void setScaleLeft(double left);
+  void setScaleTop(double top);
+  void setScaleWidth(double width);
+  void setScaleHeight(double height);
+  void setWindow(double left, double top, double width, double height);
+  QPointF toPixel(double x, double y) const;
+  QPointF toUser(const QPointF& pixel) const;
+
+  // ---- The picture ----
+  // Drops everything drawn.
+  void Clear();
+  // Everything drawn, as one picture in user units.
+  QPicture Picture() const;
+  // Drawing operations recorded since the last Clear (tests: a window
+  // change records none).
+  int drawingCalls() const { return drawingCalls_; }
+  // The size of a font point in user units (the plan view: 20 twips).
+  void setUnitsPerPoint(double units) { unitsPerPoint_ = units > 0 ? units : unitsPerPoint_; }
+
+  // ---- Labels over the picture ----
+  void setLabel(int index, double x, double y, const QString& text, const QColor& color = Qt::black);
+  void hideLabel(int index);
+  void hideLabels();
+  QLabel* label(int index) const;
+
+  // ---- The mouse tools' outlines over the picture, in user units ----
+  void setRubberBand(const QLineF& line);
+  void setZoomBox(const QRectF& box);
+  void clearOutlines();
+
+ signals:
+  // button 1 left, 2 right, 4 middle; shift as key_codes.h; x, y in user units.
+  void mouseDown(int button, int shift, double x, double y);
+  void mouseMove(int button, int shift, double x, double y);
+  void mouseUp(int button, int shift, double x, double y);
+  // The wheel's turn in eighths of a degree (120 a notch), at a point.
+  void wheel(int delta, double x, double y);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+  QPainter* canvas() override;
+  QPointF toCanvas(double x, double y) const override { return {x, y}; }
+  double penWidthToCanvas(double width) const override { return width; }
+  double canvasPerPoint() const override { return unitsPerPoint_; }
+  double canvasToUnitsX(double length) const override { return length; }
+  double canvasToUnitsY(double length) const override { return length; }
+  bool cosmeticPens() const override { return true; }
+  bool textsFlipped() const override { return height_ < 0; }
+
+ private:
+  void closeRecording() const;
+  QTransform windowTransform() const;
+  void windowChanged();
+  void placeLabels();
+
+  double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
+  double unitsPerPoint_ = 20;
+  // Finished pieces of the picture, and the one being recorded.
+  mutable std::vector<std::unique_ptr<QPicture>> pieces_;
+  mutable std::unique_ptr<QPicture> recording_;
+  mutable std::unique_ptr<QPainter> recorder_;
+  int drawingCalls_ = 0;
+  struct Label {
+    QLabel* widget = nullptr;
+    double x = 0, y = 0;
+  };
+  std::vector<Label> labels_;
+  std::optional<QLineF> rubberBand_;
+  std::optional<QRectF> zoomBox_;
+};
+
+}  // namespace qxgui
