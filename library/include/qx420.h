@@ -233,6 +233,44 @@ QX420_API int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* 
 QX420_API int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text);
 QX420_API int32_t DELGENERALINFORMATION(const char* key);
 
+/* ---- Girder lines, cross lines and compositions: definitions and renaming. ---- */
+
+/* Room of the records' buffers. A GSET record: names and L2 of
+   QX_GSET_NAME_SLOTS 5-byte slots, C1 of QX_GSET_CROSS_SLOTS slots, values of
+   QX_GSET_VALUES reals, L1, L3 and C2 of one slot. A CSET record: names of
+   QX_CSET_NAME_SLOTS slots, C1, C2, C3, L1, L2 of one slot, 4 values. A PUT
+   reads only the slots and values that its kind and count use; a count that
+   needs more than the room returns -1. A GET writes only what the stored item
+   holds and returns -1 for an item that holds more than the room. */
+#define QX_GSET_NAME_SLOTS 320
+#define QX_GSET_CROSS_SLOTS 3000
+#define QX_GSET_VALUES (2 + 2 * QX_GSET_CROSS_SLOTS)
+#define QX_CSET_NAME_SLOTS 3000
+#define QX_CSET_VALUES 4
+
+/* kind: 1 to 15, negative deletes the names. A non-zero count on entry to
+   GETGSET asks for the rows of kinds 11, 12, 13 and 15. */
+QX420_API int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1, const char* l2, const char* l3,
+                          const char* c1, const char* c2, const double* values, const int32_t* count);
+QX420_API int32_t GETGSET(const char* name, char* names, int32_t* kind, char* l1, char* l2, char* l3, char* c1,
+                          char* c2, double* values, int32_t* count);
+QX420_API int32_t DELGSET(const char* name);
+/* kind: 1 to 11 or 21 to 27, negative deletes the names. */
+QX420_API int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1, const char* c2, const char* c3,
+                          const char* l1, const char* l2, const double* values, const int32_t* count);
+QX420_API int32_t GETCSET(const char* name, char* names, int32_t* kind, char* c1, char* c2, char* c3, char* l1,
+                          char* l2, double* values, int32_t* count);
+QX420_API int32_t DELCSET(const char* name);
+/* names: count slots on PUT (negative count deletes, at most maxen), maxen
+   slots on GET. */
+QX420_API int32_t PUTCMPS(const char* name, const char* names, const int32_t* count);
+QX420_API int32_t GETCMPS(const char* name, char* names, int32_t* count);
+QX420_API int32_t DELCMPS(const char* name);
+/* kind: 1 line, 2 cross. 0 renamed; -1 the old name unknown or the
+   recalculation failed; -2 the new name exists; -3 a card of unknown format;
+   -4 no END within 10000 items. */
+QX420_API int32_t RENAMELINECROS(const int32_t* kind, const char* oldName, const char* newName);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,4 +11,9 @@ namespace qx {
 // gets minus and plus the default cross half-length. Result 0.
 int32_t findlcat(const std::string& name, int32_t kind, double& start, double& end, int32_t& flag);
 
+// After a rename of a line (kind 1) or cross (kind 2): the entry of the old
+// name belongs to the new one, and the entries of the other kind whose start
+// or end names are the old name start or end at the new one.
+void renameDisplayStops(int32_t kind, const std::string& oldName, const std::string& newName);
+
 }  // namespace qx

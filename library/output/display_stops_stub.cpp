@@ -16,4 +16,7 @@ int32_t findlcat(const std::string&, int32_t kind, double& start, double& end, i
   return 0;
 }
 
+// With no entries there is nothing to follow a rename.
+void renameDisplayStops(int32_t, const std::string&, const std::string&) {}
+
 }  // namespace qx

@@ -75,6 +75,12 @@ void dunique(std::vector<NamePair>& pairs) {
   pairs = std::move(unique);
 }
 
+bool findDefinition(const NamePair& pair, StoreItem& item) {
+  drewind();
+  const std::vector<NamePair> pairs = {pair};
+  return dfind([&pairs](const StoreItem& read) { return read.category > 0 && (ddefines(pairs) & 3) != 0; }, item);
+}
+
 void dsetrewrite(bool on) { store().outputRangeRewrite = on; }
 
 ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references) {

@@ -39,6 +39,11 @@ struct ItemPlace {
 };
 ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references);
 
+// Reads from the start of the store up to the item of the current block that
+// defines the pair and leaves it unconsumed in the window; false (the END item
+// or the walk limit came first) otherwise. The caller ends with drewind.
+bool findDefinition(const NamePair& pair, StoreItem& item);
+
 // Switches OutputRangeRewrite on or off.
 void dsetrewrite(bool on);
 

@@ -112,10 +112,7 @@ void showLineMessage(const std::string& name, std::string_view before, std::stri
 }
 
 // Finds the item that defines line `name`, left unconsumed in the window.
-bool findLineItem(const std::string& name, StoreItem& item) {
-  const std::vector<NamePair> pair = {NamePair{kNameLine, name}};
-  return dfind([&pair](const StoreItem& read) { return read.category > 0 && (ddefines(pair) & 3) != 0; }, item);
-}
+bool findLineItem(const std::string& name, StoreItem& item) { return findDefinition(NamePair{kNameLine, name}, item); }
 
 bool definesSeveralLines(const StoreItem& item) {
   if (item.kind == kKindBridgeLength) return true;

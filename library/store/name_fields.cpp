@@ -85,6 +85,7 @@ constexpr std::array kNameFieldRuns = {
     NameFieldRun{"     ", "HANC2", 46, 1, C, References},
     NameFieldRun{"     ", "HANC2", 61, 1, C, References},
     NameFieldRun{"     ", "HANC3", 6, 0, L, References},  // a blank-tag card after HANC3 holds no name
+    NameFieldRun{"     ", "BRIG ", 6, 0, L, References},  // nor one after BRIG
     NameFieldRun{"HANC3", "", 6, 1, L, References},
     NameFieldRun{"HANC4", "", 6, 4, L, References},
     NameFieldRun{"CHAN2", "", 6, 1, L, References},

@@ -1,0 +1,86 @@
+#include "store/compositions.h"
+
+#include <algorithm>
+
+#include "store/card_numbers.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/definition_order.h"
+#include "store/fixcol.h"
+#include "store/independent_lines.h"
+#include "store/message_hook.h"
+#include "store/name_fields.h"
+#include "store/record_store.h"
+
+namespace qx {
+namespace {
+
+constexpr int kLinesPerCard = 14;
+
+bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+
+void writeComposition(const std::string& name, const std::vector<std::string>& lines) {
+  for (std::size_t first = 0; first < lines.size(); first += kLinesPerCard) {
+    std::string card = first == 0 ? "CMPS " + name : std::string(10, ' ');
+    for (std::size_t k = first; k < std::min(lines.size(), first + kLinesPerCard); ++k) card += lines[k];
+    dwritecard(card);
+  }
+}
+
+}  // namespace
+
+int32_t GETCMPS(const std::string& name, std::vector<std::string>& lines) {
+  lines.clear();
+  StoreItem item;
+  if (!findDefinition(NamePair{kNameLine, name}, item)) {
+    drewind();
+    return -1;
+  }
+  if (item.kind != kKindComposition) {
+    dkindmsg(name, item.kind, item.constructionKind);
+    drewind();
+    return -1;
+  }
+  const std::size_t limit = std::size_t(std::max(areas().limits.maxen, 0));
+  for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
+    fixcol::Reader card(storeCard(k), "(10X,14A5)");
+    for (int f = 0; f < kLinesPerCard; ++f) {
+      std::string line;
+      card >> line;
+      if (blankName(line)) continue;
+      if (lines.size() == limit) {
+        warningBox("被合成ラインの数が多すぎます。");
+        drewind();
+        return -1;
+      }
+      lines.push_back(line);
+    }
+  }
+  drewind();
+  return 0;
+}
+
+int32_t PUTCMPS(const std::string& name, const std::vector<std::string>& lines, bool deletes) {
+  StoreItem item;
+  const bool defined = findDefinition(NamePair{kNameLine, name}, item);
+  drewind();
+  if (defined && definesSeveralLines(item)) {
+    showLineMessage(name, "ライン", "は複数のラインを同時設定しているので置き換えできません。");
+    return -1;
+  }
+  StoreChange change;
+  change.routine = "putcmps";
+  change.defines = {NamePair{kNameLine, name}};
+  // A delete leaves the output ranges alone: one that lists the line refuses
+  // the delete like any other item that refers to it.
+  change.deletes = deletes;
+  if (!deletes) {
+    for (const std::string& line : lines) change.references.push_back(NamePair{kNameLine, line});
+    change.writeItem = [&name, &lines] { writeComposition(name, lines); };
+  }
+  return dchange(change);
+}
+
+int32_t DELCMPS(const std::string& name) { return PUTCMPS(name, {}, true); }
+
+}  // namespace qx

@@ -1,0 +1,387 @@
+#include "store/girder_cross_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/angles.h"
+#include "store/card_numbers.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/definition_order.h"
+#include "store/fixcol.h"
+#include "store/message_hook.h"
+#include "store/name_argument.h"
+#include "store/name_fields.h"
+#include "store/record_store.h"
+
+namespace qx {
+namespace {
+
+constexpr std::string_view kGsetTag = "GSET ";
+constexpr std::string_view kCsetTag = "CSET ";
+constexpr std::string_view kCset1Tag = "CSET1";
+constexpr std::string_view kPartialReplace = "複数同時設定データの一部を置換しようとしています。";
+constexpr std::string_view kGsetUnreadable = "追加ライン取得できません。";
+constexpr std::string_view kCsetUnreadable = "クロス取得できません。";
+
+bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+
+// Slot k (1-based) of a name list.
+std::string slot(const char* list, int32_t k) { return nameArgument(list + 5 * std::size_t(k - 1)); }
+void putSlot(char* list, int32_t k, std::string_view name) { std::memcpy(list + 5 * std::size_t(k - 1), name.data(), 5); }
+
+// The names a definition sets: slot 1 alone for a count of 0, otherwise the
+// non-blank slots before the first blank one, at most `limit`.
+std::vector<NamePair> definedNames(const char* names, NameKind kind, bool several, int32_t limit) {
+  std::vector<NamePair> pairs = {NamePair{kind, slot(names, 1)}};
+  if (!several) return pairs;
+  for (int32_t k = 2; k <= limit; ++k) {
+    const std::string name = slot(names, k);
+    if (blankName(name)) break;
+    pairs.push_back(NamePair{kind, name});
+  }
+  return pairs;
+}
+
+// The packed angle dd.mmss of degrees, minutes and seconds of one sign.
+double packedAngle(const double* dms) { return dmspack(dms[0], dms[1], dms[2]); }
+
+// Degrees, minutes and seconds of a packed angle, each with its sign.
+void unpackAngle(double packed, double* dms) {
+  const double angle = DMSRAD(packed);
+  int32_t degrees = 0, minutes = 0;
+  double seconds = 0.0;
+  RADDMS(std::abs(angle), degrees, minutes, seconds);
+  const double sign = angle < 0.0 ? -1.0 : 1.0;
+  dms[0] = sign * degrees;
+  dms[1] = sign * minutes;
+  dms[2] = sign * seconds;
+}
+
+// Refuses a change that would replace only part of the names of a stored
+// definition of several names at once.
+bool replacesPartOfSeveral(const std::vector<NamePair>& defines) {
+  drewind();
+  StoreItem item;
+  const bool found = dfind(
+      [&defines](const StoreItem& read) {
+        if (read.category <= 0) return false;
+        const int32_t d = ddefines(defines);
+        return d != 0 && (d & 4) == 0;
+      },
+      item);
+  drewind();
+  if (found) warningBox(kPartialReplace);
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// GSET
+
+// The row cards of a GSET kind and count.
+int32_t gsetRows(int32_t kind, int32_t count) {
+  switch (kind) {
+    case 11: return std::max(count == 0 ? 2 : count, 2) - 2;
+    case 12:
+    case 13:
+    case 15: return std::max(count, 0);
+    case 14: return 3;
+    default: return 0;
+  }
+}
+bool rowsHaveLines(int32_t kind) { return kind == 11 || kind == 12 || kind == 14; }
+bool rowsHaveCrosses(int32_t kind) { return kind >= 11 && kind <= 15; }
+int32_t rowValues(int32_t kind) { return kind == 12 || kind == 14 ? 2 : kind == 15 ? 1 : 0; }
+
+void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, int32_t rows) {
+  const int32_t kind = *r.kind;
+  const double value1 = kind == 9 ? packedAngle(r.values) : r.values[0];
+  const double value2 = kind == 9 ? 0.0 : r.values[1];
+  fixcol::Writer header("(A5,A5,I5,5A5,2A10,I5)");
+  header << kGsetTag << std::string_view(names[0].name) << kind << std::string_view(slot(r.l1, 1))
+         << std::string_view(slot(r.l2, 1)) << std::string_view(slot(r.l3, 1)) << std::string_view(slot(r.c1, 1))
+         << std::string_view(slot(r.c2, 1)) << FORMND(value1, 10) << FORMND(value2, 10) << *r.count;
+  dwritecard(header.str());
+  for (std::size_t k = 1; k < names.size(); ++k) {
+    dwritecard((fixcol::Writer("(A5,A5)") << kGsetTag << std::string_view(names[k].name)).str());
+  }
+  for (int32_t q = 1; q <= rows; ++q) {
+    const std::string line = rowsHaveLines(kind) ? slot(r.l2, q + 1) : std::string(5, ' ');
+    const std::string cross = slot(r.c1, q + 1);
+    fixcol::Writer row("(A5,15X,A5,5X,A5,5X,2A10)");
+    row << kGsetTag << std::string_view(line) << std::string_view(cross);
+    const int32_t values = rowValues(kind);
+    row << (values >= 1 ? FORMND(r.values[2 * q], 10) : std::string(10, ' '))
+        << (values >= 2 ? FORMND(r.values[2 * q + 1], 10) : std::string(10, ' '));
+    dwritecard(row.str());
+  }
+}
+
+// What a GET reads into: the caller's record and the room of its buffers.
+struct GsetTarget {
+  const GsetRecordOut& r;
+  int32_t nameSlots;   // names
+  int32_t lineSlots;   // L2
+  int32_t crossSlots;  // C1
+  int32_t values;
+};
+
+// Reads the GSET item in the window into the record; false when it cannot be read.
+bool readGsetItem(const GsetTarget& t, bool withRows) {
+  const GsetRecordOut& r = t.r;
+  int32_t kind = 0;
+  int32_t continuation = 0;
+  for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
+    const std::string_view card = storeCard(k);
+    const std::string_view tag = card.substr(0, 5);
+    if (k == itemFirstCard()) {
+      if (tag != kGsetTag) return false;
+      std::string name, l1, l2, l3, c1, c2;
+      double value1 = 0.0, value2 = 0.0;
+      fixcol::Reader(card, "(5X,A5,I5,5A5,2F10.0,I5)") >> name >> kind >> l1 >> l2 >> l3 >> c1 >> c2 >> value1 >>
+          value2 >> *r.count;
+      putSlot(r.names, 1, name);
+      *r.kind = kind;
+      putSlot(r.l1, 1, l1);
+      putSlot(r.l2, 1, l2);
+      putSlot(r.l3, 1, l3);
+      putSlot(r.c1, 1, c1);
+      putSlot(r.c2, 1, c2);
+      if (kind == 9) {
+        unpackAngle(value1, r.values);
+      } else {
+        r.values[0] = value1;
+        r.values[1] = value2;
+      }
+      continue;
+    }
+    if (tag != kGsetTag) continue;  // GSET1 cards stay with the item
+    std::string name, line, cross;
+    int32_t cardKind = 0;
+    double value1 = 0.0, value2 = 0.0;
+    fixcol::Reader(card, "(5X,A5,I5,5X,A5,5X,A5,5X,2F10.0)") >> name >> cardKind >> line >> cross >> value1 >> value2;
+    if (cardKind != 0) return false;
+    const int32_t j = ++continuation;
+    const bool rowWanted = kind == 14 ? j <= 3 : withRows && rowsHaveCrosses(kind);
+    if (kind == 8 || kind == 10) {
+      if (j + 1 > t.nameSlots) return false;
+      putSlot(r.names, j + 1, name);
+    } else if (rowWanted) {
+      if (j + 1 > t.crossSlots || (rowsHaveLines(kind) && j + 1 > t.lineSlots) ||
+          2 * j + rowValues(kind) > t.values)
+        return false;
+      if (rowsHaveLines(kind)) putSlot(r.l2, j + 1, line);
+      putSlot(r.c1, j + 1, cross);
+      if (rowValues(kind) >= 1) r.values[2 * j] = value1;
+      if (rowValues(kind) >= 2) r.values[2 * j + 1] = value2;
+    }
+  }
+  return true;
+}
+
+int32_t getGset(const std::string& name, const GsetTarget& t, bool withRows) {
+  StoreItem item;
+  if (!findDefinition(NamePair{kNameLine, name}, item)) {
+    drewind();
+    return -1;
+  }
+  if (item.kind != kKindGirderLine) {
+    dkindmsg(name, item.kind, item.constructionKind);
+    drewind();
+    return -1;
+  }
+  const bool read = readGsetItem(t, withRows);
+  dskip();
+  if (!read) warningBox(kGsetUnreadable);
+  drewind();
+  return read ? 0 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// CSET
+
+void writeCsetItem(const CsetRecordIn& r, const std::vector<NamePair>& names) {
+  const int32_t kind = *r.kind;
+  const bool byCset1 = kind >= 21 && kind <= 23;
+  double value1 = r.values[0], value2 = r.values[1];
+  if (byCset1) value1 = value2 = 0.0;
+  if (kind == 25 || kind == 26) {
+    value1 = packedAngle(r.values);
+    value2 = 0.0;
+  }
+  fixcol::Writer header("(A5,A5,I5,5A5,2A10,I5)");
+  header << kCsetTag << std::string_view(names[0].name) << kind << std::string_view(slot(r.c1, 1))
+         << std::string_view(slot(r.c2, 1)) << std::string_view(slot(r.c3, 1)) << std::string_view(slot(r.l1, 1))
+         << std::string_view(slot(r.l2, 1)) << FORMND(value1, 10) << FORMND(value2, 10) << *r.count;
+  dwritecard(header.str());
+  if (byCset1) {
+    const double fourth = kind == 21 ? r.values[3] : 0.0;
+    fixcol::Writer card("(A5,5X,4A15)");
+    card << kCset1Tag << FORMND(r.values[0], 15) << FORMND(r.values[1], 15)
+         << FORMND(r.values[2], 15) << FORMND(fourth, 15);
+    dwritecard(card.str());
+  }
+  for (std::size_t k = 1; k < names.size(); ++k) {
+    dwritecard((fixcol::Writer("(A5,A5)") << kCsetTag << std::string_view(names[k].name)).str());
+  }
+}
+
+bool readCsetItem(const CsetRecordOut& r, int32_t nameSlots) {
+  int32_t kind = 0;
+  int32_t names = 1;
+  std::string header;
+  for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
+    const std::string_view card = storeCard(k);
+    const std::string_view tag = card.substr(0, 5);
+    if (k == itemFirstCard()) {
+      if (tag != kCsetTag) return false;
+      std::string c1, c2, c3, l1, l2;
+      double value1 = 0.0, value2 = 0.0;
+      fixcol::Reader(card, "(5X,A5,I5,5A5,2F10.0,I5)") >> header >> kind >> c1 >> c2 >> c3 >> l1 >> l2 >> value1 >>
+          value2 >> *r.count;
+      putSlot(r.names, 1, header);
+      *r.kind = kind;
+      putSlot(r.c1, 1, c1);
+      putSlot(r.c2, 1, c2);
+      putSlot(r.c3, 1, c3);
+      putSlot(r.l1, 1, l1);
+      putSlot(r.l2, 1, l2);
+      r.values[0] = value1;
+      r.values[1] = value2;
+      r.values[2] = r.values[3] = 0.0;
+      if (kind == 25 || kind == 26) unpackAngle(value1, r.values);
+    } else if (tag == kCsetTag) {
+      std::string name;
+      int32_t cardKind = 0;
+      fixcol::Reader(card, "(5X,A5,I5)") >> name >> cardKind;
+      if (cardKind != 0 || ++names > nameSlots) return false;
+      putSlot(r.names, names, name);
+    } else if (tag == kCset1Tag) {
+      double values[4] = {0.0, 0.0, 0.0, 0.0};
+      fixcol::Reader(card, "(10X,4F15.0)") >> values[0] >> values[1] >> values[2] >> values[3];
+      if (kind == 21) {
+        std::copy_n(values, 4, r.values);
+      } else if (kind == 22 || kind == 23) {
+        std::copy_n(values, 3, r.values);
+      } else {
+        showMessage(kLibraryTitle, cp932("横断ライン") + header + cp932("に不要なデータがありますが無視します。"),
+                    MessageIcon::Exclamation);
+      }
+    }
+  }
+  return true;
+}
+
+int32_t getCset(const std::string& name, const CsetRecordOut& r, int32_t nameSlots) {
+  StoreItem item;
+  if (!findDefinition(NamePair{kNameCross, name}, item)) {
+    drewind();
+    return -1;
+  }
+  if (item.kind != kKindCrossLine) {
+    dkindmsg(name, item.kind, item.constructionKind);
+    drewind();
+    return -1;
+  }
+  const bool read = readCsetItem(r, nameSlots);
+  dskip();
+  if (!read) warningBox(kCsetUnreadable);
+  drewind();
+  return read ? 0 : -1;
+}
+
+// The change of a PUT: the names it sets, deleted for a negative kind.
+StoreChange definitionChange(std::string_view routine, const std::vector<NamePair>& names, bool deletes) {
+  StoreChange change;
+  change.routine = routine;
+  change.defines = names;
+  change.deletes = deletes;
+  change.rewriteOutputRanges = deletes;
+  return change;
+}
+
+}  // namespace
+
+int32_t PUTGSET(const GsetRecordIn& r) {
+  const int32_t kind = *r.kind, count = *r.count;
+  const bool several = count != 0 && !(kind >= 11 && kind <= 15);
+  const int32_t nameLimit = std::min(areas().limits.maxln, kGsetNameSlots);
+  const std::vector<NamePair> names = definedNames(r.names, kNameLine, several, nameLimit);
+  const int32_t rows = kind < 0 ? 0 : gsetRows(kind, count);
+  // Rows beyond the record's room cannot have come from the caller.
+  if ((rowsHaveLines(kind) && rows + 1 > kGsetNameSlots) || rows + 1 > kGsetCrossSlots ||
+      2 + 2 * rows > kGsetValues)
+    return -1;
+  if (replacesPartOfSeveral(names)) return -1;
+
+  StoreChange change = definitionChange("putgset", names, kind < 0);
+  if (!change.deletes) {
+    for (const char* line : {r.l1, r.l2, r.l3}) change.references.push_back(NamePair{kNameLine, slot(line, 1)});
+    for (const char* cross : {r.c1, r.c2}) change.references.push_back(NamePair{kNameCross, slot(cross, 1)});
+    for (int32_t q = 1; q <= rows; ++q) {
+      if (rowsHaveLines(kind)) change.references.push_back(NamePair{kNameLine, slot(r.l2, q + 1)});
+      if (rowsHaveCrosses(kind)) change.references.push_back(NamePair{kNameCross, slot(r.c1, q + 1)});
+    }
+    change.writeItem = [&r, &names, rows] { writeGsetItem(r, names, rows); };
+  }
+  return dchange(change);
+}
+
+int32_t GETGSET(const char* name, const GsetRecordOut& r) {
+  const bool withRows = *r.count != 0;
+  return getGset(nameArgument(name), GsetTarget{r, kGsetNameSlots, kGsetNameSlots, kGsetCrossSlots, kGsetValues}, withRows);
+}
+
+int32_t DELGSET(const char* name) {
+  const int32_t maxln = std::min(areas().limits.maxln, kGsetNameSlots);
+  std::string names(5 * std::size_t(std::max(maxln, 1)), ' ');
+  std::string l1(5, ' '), l2(5 * 4, ' '), l3(5, ' '), c1(5 * 4, ' '), c2(5, ' ');
+  double values[8] = {};
+  int32_t kind = 0, count = 0;
+  // Count 0: no rows but the three of kind 14, which the buffers hold.
+  const GsetRecordOut read{names.data(), &kind, l1.data(), l2.data(), l3.data(), c1.data(), c2.data(), values, &count};
+  if (getGset(nameArgument(name), GsetTarget{read, std::max(maxln, 1), 4, 4, 8}, false) != 0) return -1;
+  const int32_t deleteKind = -1;
+  return PUTGSET(GsetRecordIn{names.data(), &deleteKind, l1.data(), l2.data(), l3.data(), c1.data(), c2.data(), values,
+                              &count});
+}
+
+int32_t PUTCSET(const CsetRecordIn& r) {
+  const int32_t kind = *r.kind, count = *r.count;
+  const int32_t nameLimit = std::min(areas().limits.maxcr, kCsetNameSlots);
+  const std::vector<NamePair> names = definedNames(r.names, kNameCross, count != 0, nameLimit);
+  if (replacesPartOfSeveral(names)) return -1;
+
+  StoreChange change = definitionChange("putcset", names, kind < 0);
+  if (!change.deletes) {
+    for (const char* cross : {r.c1, r.c2, r.c3}) change.references.push_back(NamePair{kNameCross, slot(cross, 1)});
+    for (const char* line : {r.l1, r.l2}) change.references.push_back(NamePair{kNameLine, slot(line, 1)});
+    // A cross at a station stands after the stations of its line.
+    if (kind == 23) change.references.push_back(NamePair{kNameStations, slot(r.l1, 1)});
+    change.writeItem = [&r, &names] { writeCsetItem(r, names); };
+  }
+  return dchange(change);
+}
+
+int32_t GETCSET(const char* name, const CsetRecordOut& r) {
+  return getCset(nameArgument(name), r, kCsetNameSlots);
+}
+
+int32_t DELCSET(const char* name) {
+  const int32_t maxcr = std::max(std::min(areas().limits.maxcr, kCsetNameSlots), 1);
+  std::string names(5 * std::size_t(maxcr), ' ');
+  std::string c1(5, ' '), c2(5, ' '), c3(5, ' '), l1(5, ' '), l2(5, ' ');
+  double values[4] = {};
+  int32_t kind = 0, count = 0;
+  const CsetRecordOut read{names.data(), &kind, c1.data(), c2.data(), c3.data(), l1.data(), l2.data(), values, &count};
+  if (getCset(nameArgument(name), read, maxcr) != 0) return -1;
+  const int32_t deleteKind = -1;
+  return PUTCSET(CsetRecordIn{names.data(), &deleteKind, c1.data(), c2.data(), c3.data(), l1.data(), l2.data(), values,
+                              &count});
+}
+
+}  // namespace qx
