@@ -271,6 +271,21 @@ TEST_F(DefinitionsThroughExports, GetsOfNamesThatAreNoDefinitionOfTheirKind) {
   EXPECT_EQ(messages(boxes_), std::vector<std::string>{"ラインL1   は独立ラインです。"});
 }
 
+TEST_F(DefinitionsThroughExports, AnItemLargerThanTheRecordIsNotRead) {
+  // A kind-8 group of 321 lines, one more than the names of the record hold.
+  std::vector<std::string> cards = {"CONT", "TITL     1", "LINI L1", "LINI L2", "CSET C1", "CSET C2",
+                                    card({{1, "GSET "}, {6, "G"}, {15, "8"}, {16, "L1"}, {21, "L2"}, {31, "C1"},
+                                          {36, "C2"}, {61, "322"}})};
+  for (int k = 2; k <= QX_GSET_NAME_SLOTS + 1; ++k) cards.push_back("GSET G" + std::to_string(k));
+  cards.push_back("END");
+  loadStore(cards);
+  GsetArgs g;
+  EXPECT_EQ(g.get("G"), -1);
+  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"追加ライン取得できません。"});
+  EXPECT_EQ(g.names.size(), std::size_t(5 * QX_GSET_NAME_SLOTS));
+  EXPECT_EQ(storeCards(), cards);
+}
+
 TEST_F(DefinitionsThroughExports, CsetGetPassesOverACset1CardItHasNoUseFor) {
   loadStore({"CONT", "TITL     1", "LINI L1", card({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L1"}}), "CSET1     5.",
              "END"});
