@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/name_words.h"
+#include "export_records.h"
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
@@ -21,6 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using qxtest::CsetArgs;
+using qxtest::GsetArgs;
+using qxtest::name5;
 
 std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
   std::string text(80, ' ');
@@ -28,48 +32,11 @@ std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-std::string name5(const std::string& name) { return (name + "     ").substr(0, 5); }
-
 std::vector<std::string> messages(const qxtest::MessageRecorder& boxes) {
   std::vector<std::string> texts;
   for (const auto& b : boxes.shown()) texts.push_back(b.utf8());
   return texts;
 }
-
-// A GSET record with buffers of the full room.
-struct GsetArgs {
-  std::string names = std::string(5 * QX_GSET_NAME_SLOTS, ' ');
-  std::string l1 = "     ", l2 = std::string(5 * QX_GSET_NAME_SLOTS, ' '), l3 = "     ";
-  std::string c1 = std::string(5 * QX_GSET_CROSS_SLOTS, ' '), c2 = "     ";
-  std::vector<double> values = std::vector<double>(QX_GSET_VALUES, 0.0);
-  int32_t kind = 0, count = 0;
-
-  static void slot(std::string& list, int k, const std::string& name) { list.replace(5 * std::size_t(k - 1), 5, name5(name)); }
-  int32_t put() {
-    return PUTGSET(names.data(), &kind, l1.data(), l2.data(), l3.data(), c1.data(), c2.data(), values.data(), &count);
-  }
-  int32_t get(const std::string& name) {
-    return GETGSET(name5(name).c_str(), names.data(), &kind, l1.data(), l2.data(), l3.data(), c1.data(), c2.data(),
-                   values.data(), &count);
-  }
-  bool operator==(const GsetArgs&) const = default;
-};
-
-struct CsetArgs {
-  std::string names = std::string(5 * QX_CSET_NAME_SLOTS, ' ');
-  std::string c1 = "     ", c2 = "     ", c3 = "     ", l1 = "     ", l2 = "     ";
-  std::vector<double> values = std::vector<double>(QX_CSET_VALUES, 0.0);
-  int32_t kind = 0, count = 0;
-
-  int32_t put() {
-    return PUTCSET(names.data(), &kind, c1.data(), c2.data(), c3.data(), l1.data(), l2.data(), values.data(), &count);
-  }
-  int32_t get(const std::string& name) {
-    return GETCSET(name5(name).c_str(), names.data(), &kind, c1.data(), c2.data(), c3.data(), l1.data(), l2.data(),
-                   values.data(), &count);
-  }
-  bool operator==(const CsetArgs&) const = default;
-};
 
 // Lines L1-L3 (L1 with stations), crosses C1 and C2 on L1.
 const std::vector<std::string> kBase = {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "export_records.h"
 #include "qx420.h"
 #include "store/independent_lines.h"
 #include "store/line_queries.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using qx::LiniTpRecord;
+using qxtest::putStraight;
 
 class QueriesThroughExports : public qxtest::StoreTest {
  protected:
@@ -27,18 +29,6 @@ class QueriesThroughExports : public qxtest::StoreTest {
     qxtest::StoreTest::SetUp();
     useEngine();
     loadStore({"CONT", "TITL     1", "END"});
-  }
-  // A straight line between two given points.
-  static void putStraight(const char* name, double x0, double y0, double x1, double y1) {
-    auto r = std::make_unique<LiniTpRecord>();
-    std::memset(r.get(), 0, sizeof(LiniTpRecord));
-    std::memcpy(r->name, name, 5);
-    std::memset(r->baseName, ' ', 5);
-    r->count = 2;
-    r->given[0] = r->given[1] = -1;
-    r->x[0] = x0, r->y[0] = y0;
-    r->x[1] = x1, r->y[1] = y1;
-    ASSERT_EQ(PUTLINITP(name, reinterpret_cast<const char*>(r.get())), 0) << name;
   }
   // Stations from the line's start, every `interval`, with at most one break
   // from `breakNumber` + 0 (start side) to `breakNumber` + `breakGap` (end side).
