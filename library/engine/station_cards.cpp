@@ -145,6 +145,7 @@ void inp74() {
   std::vector<Break> breaks;
   bool registering = s >= 1;
   int32_t& codeWord = areas().engine.passState.codeWord;
+  int32_t breakNumber = 0;  // every card counts, with or without a station line
 
   do {
     const std::string text = readCardText();
@@ -152,7 +153,10 @@ void inp74() {
     double startRemainder = 0.0, endRemainder = 0.0;
     fixcol::Reader(text, "(10X,I5,F10.0,I5,F10.0,I5)") >> startNumber >> startRemainder >> endNumber >>
         endRemainder >> kind;
-    if (breaks.size() >= std::size_t(std::max(maxst0, 0)) && registering) ERRQUE(kTooManyBreaks);
+    if (++breakNumber > maxst0) {
+      ERRQUE(kTooManyBreaks);
+      breakNumber = maxst0;
+    }
 
     if (echoOn()) {
       const std::string label = kind >= 0 && kind <= 3 ? cp932(kBreakKindLabels[kind]) : std::string();
@@ -301,8 +305,8 @@ void inp41() {
       if (firstRange) {
         startNumber = interval >= 0.0 ? -kOpenStation : kOpenStation;
       } else if (previousEndOpen) {
+        ERRQUE(kRangeAfterOpenEnd);
         if (storable) {
-          ERRQUE(kRangeAfterOpenEnd);
           --count;
           storable = false;
         }

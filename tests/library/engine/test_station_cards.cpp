@@ -1,5 +1,7 @@
 // The station line cards STAL, STAL0 and STAL1 through a card pass.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,41 @@ TEST_F(StationCards, CardErrors) {
     runDeck(c.cards);
     EXPECT_TRUE(listed(c.message)) << c.what;
     EXPECT_NE(qx::areas().engine.errors.flag, 0) << c.what;
+  }
+}
+
+// Errors that a card gets on top of another one: every STAL0 card counts
+// against maxst0 (2 here), with or without a station line before it, and a
+// range after one with an open end is refused also when it is beyond maxst1
+// (2 here). Each message counted over the listing.
+TEST_F(StationCards, ErrorsOnTopOfOthers) {
+  const std::string tooManyBreaks = "ブレーキの数が超過しています。制限値 :";
+  const std::string outOfSequence = "STAL0,STAL1 は STAL に続けて入力して下さい。";
+  const std::string tooManyRanges = "測線の範囲指定データ数が制限値を超えました。制限値 :";
+  const std::string afterOpenEnd = "測点範囲データを終点側の入力後再び入力がありました。";
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+    std::vector<std::pair<std::string, int>> counts;
+  } cases[] = {
+      {"three breaks without a station line",
+       {stal0(1, "        0.", 2, "        0.", 0), stal0(3, "        0.", 4, "        0.", 0),
+        stal0(5, "        0.", 6, "        0.", 0)},
+       {{outOfSequence, 3}, {tooManyBreaks, 1}}},
+      {"a third range after an open end",
+       {stal(0, 0, "        0.", 20), stal1("     ", "     ", 1, "        0.", 2, "        0."),
+        stal1("     ", "     ", 0, "        0.", 0, "        0."),
+        stal1("     ", "     ", 0, "        0.", 5, "        0.")},
+       {{tooManyRanges, 1}, {afterOpenEnd, 1}}},
+  };
+  for (const Case& c : cases) {
+    runDeck(c.cards);
+    const std::vector<std::string> lines = listing();
+    for (const auto& [message, expected] : c.counts) {
+      const auto count = std::count_if(lines.begin(), lines.end(),
+                                       [&](const std::string& line) { return line.find(message) != std::string::npos; });
+      EXPECT_EQ(count, expected) << c.what << ": " << message;
+    }
   }
 }
 
