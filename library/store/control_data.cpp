@@ -24,7 +24,8 @@ constexpr int kOptionWidth = 5;
 // The read status that the diagnostic log reports for option fields that are
 // no integers (an input conversion error).
 constexpr int32_t kConversionErrorStatus = 64;
-// The card window of the store held 1000 cards; the log names a card's slot in it.
+// The card window of the store holds 1000 cards; the log names a card's slot
+// in it, counted from 0.
 constexpr int32_t kLoggedWindowSlots = 1000;
 
 // An I5 field reads when it holds blanks, digits and a sign in front of them.
@@ -55,7 +56,7 @@ void reportUnreadableCard(std::string_view card, int32_t cardNumber, const ContR
   wrtlog(status.str());
   fixcol::Writer position("(A3,I6,A10,I6)");
   position << std::string_view("i1=") << cardNumber << std::string_view("   ir(i1)=")
-           << (cardNumber - 1) % kLoggedWindowSlots + 1;
+           << (cardNumber - 1) % kLoggedWindowSlots;
   wrtlog(position.str());
   for (int half = 0; half < 2; ++half) {
     fixcol::Writer bytes("(A5,40Z3.2)");

@@ -98,7 +98,7 @@ TEST_F(StoreTest, UnreadableOptionFieldsAreReportedAndLogged) {
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(24));  // after the time stamp
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(qx::utf8FromCp932(lines[0]), "プログラムエラー GETCONT( )で読込エラー iostat=    64\r");
-  EXPECT_EQ(lines[1], "i1=     1   ir(i1)=     1\r");
+  EXPECT_EQ(lines[1], "i1=     1   ir(i1)=     0\r");  // card k lies in window slot (k - 1) mod 1000
   EXPECT_EQ(lines[2].substr(0, 20), "DATA= 43 4F 4E 54 20");
   EXPECT_EQ(lines[3], "      20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 20 "
                       "20 20 20 20 20 20 20 20 20 20 20 20\r");
