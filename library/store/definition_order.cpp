@@ -181,6 +181,7 @@ int32_t dchange(const StoreChange& change) {
       break;
     }
     const bool replaced = change.replaces ? change.replaces(item) : item.category > 0 && ddefines(change.defines) != 0;
+    if (replaced && change.refusesReplacing && change.refusesReplacing(item)) return refuse("");
     if (replaced) {
       dskip();
     } else {

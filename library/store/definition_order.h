@@ -69,6 +69,10 @@ struct StoreChange {
   // Whether the item just read holds the old definition and is dropped; by
   // default an item of the current block that defines any of `defines`.
   std::function<bool(const StoreItem&)> replaces;
+  // Whether the old definition just met in the walk may not be replaced: the
+  // hook has shown why, and the change is refused. The order checks come
+  // before it.
+  std::function<bool(const StoreItem&)> refusesReplacing;
 };
 
 // Copies the current generation into the new one with the item placed,

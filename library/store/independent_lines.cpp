@@ -120,6 +120,12 @@ bool definesSeveralLines(const StoreItem& item) {
          (item.constructionKind == 0 || item.constructionKind == 8 || item.constructionKind == 10);
 }
 
+bool refuseSeveralLines(const std::string& name, const StoreItem& item) {
+  if (!definesSeveralLines(item)) return false;
+  showLineMessage(name, "ライン", "は複数のラインを同時設定しているので置き換えできません。");
+  return true;
+}
+
 void LinePoints::resize(std::size_t n) {
   for (std::vector<double>* column : {&x, &y, &radiusStart, &radiusEnd, &parameter, &length}) column->resize(n);
   transition.resize(n);
@@ -172,17 +178,10 @@ int32_t PUTLINITP(const std::string& name, const LiniTpRecord& record) {
   // The record holds 201 rows and the calculation maxen elements: a longer
   // count would read past the caller's record or store a line no run takes.
   if (record.count > kLiniRows || record.count > areas().limits.maxen + 1) return -1;
-  drewind();
-  StoreItem item;
-  const bool defined = findLineItem(name, item);
-  drewind();
-  if (defined && definesSeveralLines(item)) {
-    showLineMessage(name, "ライン", "は複数のラインを同時設定しているので置き換えできません。");
-    return -1;
-  }
   StoreChange change;
   change.routine = "putlinitp";
   change.defines = {NamePair{kNameLine, name}};
+  change.refusesReplacing = [&name](const StoreItem& item) { return refuseSeveralLines(name, item); };
   if (record.count < 0) {
     change.deletes = true;
     change.rewriteOutputRanges = true;

@@ -82,6 +82,9 @@ bool findLineItemOfKind(const std::string& name, int32_t kind, StoreItem& item);
 // An item that defines several lines at once (a "$CROS" item, a GSET item of
 // kind 0, 8 or 10): a PUT of one of its lines cannot replace it.
 bool definesSeveralLines(const StoreItem& item);
+// The hook of a change of line `name` that refuses to replace such an item,
+// with its message.
+bool refuseSeveralLines(const std::string& name, const StoreItem& item);
 
 // Names of the lines the definition of a line refers to, in their order.
 int32_t GETRELLINE(const std::string& name, std::vector<std::string>& lines);

@@ -55,17 +55,10 @@ int32_t readItem(const std::string& name, std::string_view tag, int32_t limit,
 // The change of the store that puts or deletes the "LIND " item of `name`.
 int32_t changeItem(const std::string& name, std::string_view routine, int32_t count,
                    std::vector<NamePair> references, const std::function<void()>& writeCards) {
-  drewind();
-  StoreItem item;
-  const bool defined = findLineItem(name, item);
-  drewind();
-  if (defined && definesSeveralLines(item)) {
-    showLineMessage(name, "ライン", "は複数のラインを同時設定しているので置き換えできません。");
-    return -1;
-  }
   StoreChange change;
   change.routine = routine;
   change.defines = {NamePair{kNameLine, name}};
+  change.refusesReplacing = [&name](const StoreItem& item) { return refuseSeveralLines(name, item); };
   if (count < 0) {
     change.deletes = true;
     change.rewriteOutputRanges = true;

@@ -279,4 +279,24 @@ TEST_F(IndependentLines, LinesSetSeveralAtOnceAreNotReplaced) {
   EXPECT_EQ(storeCards(), before);
 }
 
+// A line set together with others that is also out of order: the order
+// message comes first, as the walk that would meet the old definition only
+// follows the order checks.
+TEST_F(IndependentLines, OrderMessageBeforeTheSeveralLinesMessage) {
+  loadStore({"CONT", "TITL     1", "LINI A", "GSET G1       0A", "GSET G2       0G1", "LINI B", "END"});
+  const std::vector<std::string> before = storeCards();
+  // G1 on base line B: B stands behind G2, which uses G1.
+  auto r = blankRecord("G1   ");
+  r->count = 1;
+  setRow(*r, 1, true, 5, 5);
+  r->method = 2;
+  std::memcpy(r->baseName, "B    ", 5);
+  EXPECT_EQ(put("G1   ", *r), -1);
+  EXPECT_EQ(lastBox(), "定義の順番に矛盾があります。");
+  // G2 still uses G1.
+  EXPECT_EQ(DELLINITP("G1   "), -1);
+  EXPECT_NE(lastBox().find("で参照されているので消せません。"), std::string::npos) << lastBox();
+  EXPECT_EQ(storeCards(), before);
+}
+
 }  // namespace
