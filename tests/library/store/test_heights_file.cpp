@@ -9,6 +9,7 @@
 // with a 2 % slope referred to CL, a curb piece to SL (rise 0.20, 2 %), and
 // CL-RR with -2 %.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -35,7 +36,8 @@ class HeightsFile : public qxtest::StoreTest {
   }
   // Reads a data file of this text and recalculates it.
   void read(const std::string& text) {
-    const std::string path = testing::TempDir() + "/heights_case.qxa";
+    // One file per process: the tests of this file run at the same time.
+    const std::string path = testing::TempDir() + "/heights_case_" + std::to_string(getpid()) + ".qxa";
     std::ofstream(path, std::ios::binary) << text;
     ASSERT_EQ(READFILE(path.c_str()), 0);
     ASSERT_EQ(GETSTATUS(), 0);
