@@ -1060,6 +1060,7 @@ void SpreadGrid::setFrozenCols(int count) {
     frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozen_->setVerticalScrollMode(view_->verticalScrollMode());
     frozen_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    frozen_->viewport()->installEventFilter(this);
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFrozenView(); });
     connect(view_->verticalHeader(), &QHeaderView::sectionResized, frozen_,
@@ -1070,6 +1071,23 @@ void SpreadGrid::setFrozenCols(int count) {
 }
 
 int SpreadGrid::frozenCols() const { return frozenCount_; }
+
+// A press on a frozen cell makes it the active cell of the grid itself, as a
+// press there would: the leave check runs, and the grid keeps the focus and
+// the editing.
+bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = frozen_->indexAt(mouse->position().toPoint());
+    view_->setFocus(Qt::MouseFocusReason);
+    if (index.isValid() && mouse->button() == Qt::LeftButton &&
+        (view_->currentIndex() == index || askLeave(index.column() + 1, index.row() + 1))) {
+      setActiveCell(index.column() + 1, index.row() + 1);
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 void SpreadGrid::placeFrozenView() {
   if (!frozen_) return;

@@ -204,6 +204,9 @@ class SpreadGrid : public QWidget {
   int dataColCount() const;
   bool isEditing() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   void changed(int col, int row);
   void leaveCell(int col, int row, int newCol, int newRow, bool* cancel);

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -573,6 +575,38 @@ class TestSpreadGrid : public QObject {
     QVERIFY(form.grid->rowHeight(1) > form.grid->lineHeight());
     form.grid->setFrozenCols(2);
     QCOMPARE(form.grid->frozenCols(), 2);
+  }
+
+  // The frozen columns stay in view while the others scroll; a click on
+  // one of them makes that cell the grid's active cell.
+  void frozenColumnsStayAndTakeClicks() {
+    Form form(30, 6);
+    form.grid->setFrozenCols(2);
+    QVERIFY(qxtest::showActive(&form.window));
+    auto* frozen = form.grid->view()->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    QVERIFY(frozen);
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->width(), form.grid->colWidth(1) + form.grid->colWidth(2));
+    QVERIFY(frozen->isColumnHidden(2));
+    form.grid->view()->horizontalScrollBar()->setValue(form.grid->view()->horizontalScrollBar()->maximum());
+    const QPoint at = frozen->visualRect(frozen->model()->index(3, 1)).center();
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(form.grid->activeCol(), 2);
+    QCOMPARE(form.grid->activeRow(), 4);
+  }
+
+  void highlightAndSelectionColours() {
+    Form form;
+    const QPalette::ColorGroup inactive = QPalette::Inactive;
+    form.grid->setSelectionColors(Qt::darkBlue, Qt::yellow);
+    QCOMPARE(form.grid->view()->palette().color(inactive, QPalette::Highlight), QColor(Qt::darkBlue));
+    QCOMPARE(form.grid->view()->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(Qt::yellow));
+    form.grid->setHighlight(SpreadGrid::Highlight::Never);
+    QCOMPARE(form.grid->view()->palette().color(QPalette::Active, QPalette::Highlight).alpha(), 0);
+    form.grid->setHighlight(SpreadGrid::Highlight::WhenFocused);
+    form.grid->setHighlight(SpreadGrid::Highlight::Always);
+    QCOMPARE(form.grid->view()->palette().color(inactive, QPalette::Highlight),
+             form.grid->view()->palette().color(QPalette::Active, QPalette::Highlight));
   }
 
   void tipsOnlyWhileFocused() {
