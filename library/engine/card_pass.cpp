@@ -7,7 +7,9 @@
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
 #include "engine/height_cards.h"
+#include "engine/ip_cards.h"
 #include "engine/line_cards.h"
+#include "engine/line_placement_card.h"
 #include "engine/widening_cards.h"
 #include "engine/output_range_cards.h"
 #include "engine/result_listing.h"
@@ -107,9 +109,9 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"BOXC    ", kMode1, nullptr, After::Ahead},  // inp54
     {"HANC4   ", kMode1, nullptr, After::Ahead},  // inp55
     {"LIND2   ", kMode1|kMode2, inp56, After::Ahead},
-    {"LIIP    ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
-    {"LIIP1   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
-    {"LIIP2   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
+    {"LIIP    ", kMode1|kMode2, inp57, After::Ahead},
+    {"LIIP1   ", kMode1|kMode2, inp57, After::Ahead},
+    {"LIIP2   ", kMode1|kMode2, inp57, After::Ahead},
     {"CMPS    ", kMode1, inp60, After::Ahead},
     {"$CROS   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$LPR1   ", kMode2, nullptr, After::Ahead},  // inp62
@@ -120,7 +122,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"AVRC0   ", kMode1, nullptr, After::Ahead},  // inp65
     {"AVRC2   ", kMode1, nullptr, After::Ahead},  // inp65
     {"CGRDN   ", kMode1, inp69, After::Ahead},
-    {"LINIC   ", kMode1|kMode2, nullptr, After::Next},  // inp70
+    {"LINIC   ", kMode1|kMode2, inp70, After::Next},
     {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
     {"CHAN3   ", kMode1|kMode2, nullptr, After::Next},  // inp73
@@ -134,7 +136,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"CHANC   ", kMode1|kMode2, nullptr, After::Next},  // inp81
     {"LPRTN   ", kMode1, inp82, After::Ahead},
     {"CPRTN   ", kMode1, inp83, After::Ahead},
-    {"LIIP3   ", kMode1|kMode2, nullptr, After::Ahead},  // inp57
+    {"LIIP3   ", kMode1|kMode2, inp57, After::Ahead},
     {"LPRTW   ", kMode1, inp85, After::Next},
     {"@LTB0   ", kMode1, nullptr, After::Ahead},  // inp86
     {"@LTB1   ", kMode1, nullptr, After::Ahead},  // inp86

@@ -18,7 +18,7 @@ void forEachElementArray(ElementTable& t, IntF intArray, RealF realArray) {
   for (FArray<double>* a :
        {&t.startX, &t.startY, &t.endX, &t.endY, &t.radiusStart, &t.radiusEnd, &t.parameter, &t.length,
         &t.startAngle, &t.endAngle, &t.widening1, &t.widening2, &t.widening3, &t.widening4, &t.spare1,
-        &t.spare2, &t.spare3, &t.frameX, &t.frameY, &t.frameAngle, &t.frameLength, &t.frameRadius,
+        &t.spare2, &t.spare3, &t.ipAngle, &t.frameX, &t.frameY, &t.frameAngle, &t.frameLength, &t.frameRadius,
         &t.parallelOffset, &t.wideningStart, &t.wideningChange, &t.wideningOffset, &t.frameStart,
         &t.frameEnd}) {
     realArray(*a);
@@ -41,6 +41,7 @@ bool KernelTables::allocate(AreaAllocator& alloc) {
   forEachElementArray(
       elements, [&](FArray<int32_t>& a, int32_t) { alloc.create(a, {lim.maxen, lim.maxln}); },
       [&](FArray<double>& a) { alloc.create(a, {lim.maxen, lim.maxln}); });
+  alloc.create(elements.ipName, {lim.maxen, lim.maxln});
   alloc.create(elements.composite, {lim.compositeWidening});
   if (alloc.failed()) return false;
   reset();
@@ -53,6 +54,7 @@ void KernelTables::release() {
   lines.elementCount.release();
   forEachElementArray(
       elements, [](FArray<int32_t>& a, int32_t) { a.release(); }, [](FArray<double>& a) { a.release(); });
+  elements.ipName.release();
   elements.composite.release();
   lines.lineCount = 0;
   elements.compositeCount = 0;
@@ -68,6 +70,7 @@ void KernelTables::reset() {
   forEachElementArray(
       elements, [](FArray<int32_t>& a, int32_t start) { a.fill(start); },
       [](FArray<double>& a) { a.fill(0.0); });
+  elements.ipName.fill(NameWords{});
   elements.compositeCount = 0;
   current = CurrentElement{};
   offwlkCache = offinvCache = OffsetWalkCache{};

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "geometry/name_words.h"
 #include "geometry/offset_cache.h"
 #include "store/area_allocator.h"
 
@@ -42,13 +43,19 @@ struct ElementTable {
   FArray<double> parameter;        // clothoid A, or tangent length X of a cubic/sine transition
   FArray<double> length;           // given length on input, curve length after completion
   FArray<double> startAngle, endAngle;
-  FArray<int32_t> wideningType;    // IDD: 0, 1, 4 (-4 reversed), 7, or 10000 + composite record
+  FArray<int32_t> wideningType;    // IDD: 0, 1, 4 (-4 reversed), 7, or 10000 + composite record;
+                                   // on the rows of an IP-method line the compound kind of the row
   FArray<int32_t> baseLine;        // base line of a dependent element
   FArray<int32_t> baseRange;       // (last base element) x maxen + first - 1, or the base element
-  FArray<double> widening1, widening2;  // widths at the section start and end (signed by the axes)
+  FArray<double> widening1, widening2;  // widths at the section start and end (signed by the axes);
+                                        // widening1 holds the section angle of an IP-method row
   FArray<double> widening3, widening4;  // distances of the section start and end within the base elements
   FArray<int32_t> elementFlag;     // element kind: 1 own, 2/3 dependent, 1001/1003 composite widening
   FArray<double> spare1, spare2, spare3;  // carried along when a row is copied
+  // Rows of an IP-method line before its elements are generated: the IP's
+  // name (5 bytes and three blanks) and its intersection angle.
+  FArray<NameWords> ipName;
+  FArray<double> ipAngle;
 
   // --- frame fields, (maxen, maxln) -------------------------------------------
   FArray<double> frameX, frameY;   // PX, PY: origin of the element's local frame

@@ -40,6 +40,22 @@ inline std::string deckBytes(const std::vector<std::string>& cards) {
   return bytes;
 }
 
+// A card field right-aligned in its columns (blank for an empty text).
+inline std::string field(const std::string& text, std::size_t width) {
+  return std::string(width - text.size(), ' ') + text;
+}
+
+// The cards of the test line MAIN: straight 100, clothoid A 150 into R 300,
+// arc R 300 over 50, clothoid back, straight 100.
+inline std::vector<std::string> mainLineCards() {
+  return {"LINI MAIN 0.             0.             0.",
+          "LINI1                                                                  100.",
+          "LINI1                                                   300.      150.      75.",
+          "LINI1                                        300.                          50.",
+          "LINI1                                        300.                150.      75.",
+          "LINI1                                                                  100."};
+}
+
 class EngineTest : public testing::Test {
  protected:
   void SetUp() override {

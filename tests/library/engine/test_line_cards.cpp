@@ -12,15 +12,10 @@ using qxtest::EngineTest;
 
 // straight 100, clothoid A 150 into R 300, arc R 300 over 50, clothoid back, straight 100
 std::vector<std::string> lineDeck(const char* axes) {
-  return {"CONT QUIMBLEX",
-          std::string("TITL     ") + axes + "T",
-          "LINI MAIN 0.             0.             0.",
-          "LINI1                                                                  100.",
-          "LINI1                                                   300.      150.      75.",
-          "LINI1                                        300.                          50.",
-          "LINI1                                        300.                150.      75.",
-          "LINI1                                                                  100.",
-          "END"};
+  std::vector<std::string> cards = {"CONT QUIMBLEX", std::string("TITL     ") + axes + "T"};
+  for (const std::string& card : qxtest::mainLineCards()) cards.push_back(card);
+  cards.push_back("END");
+  return cards;
 }
 
 TEST_F(EngineTest, IndependentLineIsBuiltByTheCardPass) {

@@ -48,11 +48,11 @@ TEST(KernelTablesAllocation, AFailedCreationLeavesNothingHalfUsable) {
   limits.maxln = 3;
   limits.maxen = 3;
   limits.compositeWidening = 30;
-  for (int failAfter = 0; failAfter < 42; ++failAfter) {
+  for (int failAfter = 0; failAfter < 44; ++failAfter) {
     qx::KernelTables tables;
     qx::AreaAllocator alloc(limits, failAfter);
     const bool ok = tables.allocate(alloc);
-    EXPECT_EQ(ok, failAfter >= 38) << failAfter;  // 3 line arrays, 34 element arrays, the store
+    EXPECT_EQ(ok, failAfter >= 40) << failAfter;  // 3 line arrays, 36 element arrays, the store
     tables.release();
     tables.release();
     EXPECT_FALSE(tables.elements.code.exists());

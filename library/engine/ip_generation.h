@@ -1,0 +1,15 @@
+#pragma once
+// Element generation of an IP-method line: the line is solved, the curve of
+// every intersection point is fitted between its legs, the legs between the
+// curves become straights, and the chain replaces the IP rows. Per group of
+// rows two records go to the IP element stream (LINER.13) for the IP list.
+#include <cstdint>
+
+namespace qx {
+
+// status 0 when the line's rows now hold its elements (LineTable.lineKind
+// 1); non-zero when the solution or a curve failed (the IP rows stay as the
+// solver left them).
+void IPGEN(int32_t line, int32_t& status);
+
+}  // namespace qx

@@ -1,0 +1,159 @@
+// IPBEND: the curve of one intersection point. The transitions are laid
+// first in thought: each takes a fixed turn from its parts, and what is left
+// of a part's intersection angle is its circle. Then the elements are placed
+// one after the other from the origin along the X axis, and the whole is
+// moved into the frame of the curve's vertex.
+#include "geometry/ip_bend.h"
+
+#include <cmath>
+#include <string>
+
+#include "geometry/element_eval.h"
+#include "geometry/frame.h"
+#include "geometry/line_builders.h"
+#include "geometry/plane.h"
+#include "store/cp932.h"
+#include "store/fixcol.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+// TRNLEN's mode for a target curve length.
+constexpr int32_t kCurveLengthMode = 1;
+
+void box(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
+
+bool isTransition(int32_t code) {
+  return code == 30 || code == 130 || code == 230 || code == 280 || code == 330 || code == 380;
+}
+
+// Radius before and after transition t (0 at the legs).
+double radiusBefore(const IpCurve& c, int32_t t) { return t == 0 ? 0.0 : c.R[t - 1]; }
+double radiusAfter(const IpCurve& c, int32_t t) { return t == c.m ? 0.0 : c.R[t]; }
+
+// A transition rises when the curvature after it is not below the one before.
+bool rises(double before, double after) { return std::abs(INVRAD(after)) >= std::abs(INVRAD(before)); }
+
+// Direction of a transition's tangent at frame position s.
+double tangentAngle(int32_t code, double s, double R1, double R2, double A) {
+  CurvePoint p;
+  TRNEVL(code, s, R1, R2, A, p);
+  return std::atan2(p.dy, p.dx);
+}
+
+}  // namespace
+
+void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
+  status = 0;
+  out = IpCurveElements{};
+  const int32_t m = curve.m;
+  std::array<double, kIpMaxParts + 1> turnIn{}, turnOut{};
+
+  // 1. The turn of every transition, charged to the part on its sharper side.
+  for (int32_t t = 0; t <= m; ++t) {
+    if (!isTransition(curve.code[t])) continue;
+    const double before = radiusBefore(curve, t), after = radiusAfter(curve, t);
+    const bool rising = rises(before, after);
+    const double R1 = rising ? before : after, R2 = rising ? after : before;
+    if ((curve.code[t] == 280 || curve.code[t] == 380) && curve.A[t] != 0.0) {
+      curve.code[t] -= 50;
+      curve.A[t] = TRNLEN(curve.code[t], kCurveLengthMode, R1, R2, curve.A[t]);
+      if (curve.A[t] == 0.0) {
+        box(cp932("接線長パラメータが計算できません"));
+        status = -1;
+        return;
+      }
+    }
+    // A transition without a parameter is no transition at all (the
+    // evaluation would divide by it).
+    if (curve.A[t] == 0.0) continue;
+    double s1 = 0, s2 = 0;
+    TRNPRM(curve.code[t], R1, R2, curve.A[t], s1, s2);
+    const double delta =
+        tangentAngle(curve.code[t], s2, R1, R2, curve.A[t]) - tangentAngle(curve.code[t], s1, R1, R2, curve.A[t]);
+    (rising ? turnIn : turnOut)[t] = delta;
+  }
+
+  // 2. What is left of each part's angle for its circle.
+  std::array<double, kIpMaxParts + 1> H{};
+  for (int32_t k = 1; k <= m; ++k) {
+    H[k] = curve.I[k - 1] - turnIn[k - 1] - turnOut[k];
+    if (H[k] < 0.0) {
+      box((fixcol::Writer(cp932("('円要素を挿入できません。不足長 :',F12.6)")) << H[k] * curve.R[k - 1]).str());
+      status = -1;
+      return;
+    }
+  }
+
+  // 3. The elements in order from the origin; the vertex of each part is the
+  // crossing of the tangent at its start with the tangent at its end.
+  double x = 0, y = 0, direction = 0;
+  double vx = 0, vy = 0, vDirection = 0;
+  int32_t& count = out.count;
+  auto place = [&](double R1, double R2, double A, double length, int32_t code) {
+    ++count;
+    if (count > kIpMaxCurveElements) return false;
+    const int32_t i = count - 1;
+    out.startX[i] = x, out.startY[i] = y;
+    int32_t placedCode = code;
+    CLTSLV(2, R1, R2, A, length, placedCode, x, y, direction, x, y, direction);
+    out.endX[i] = x, out.endY[i] = y;
+    out.radiusStart[i] = R1, out.radiusEnd[i] = R2;
+    out.parameter[i] = A;
+    out.code[i] = code;
+    return true;
+  };
+  for (int32_t k = 0; k <= m; ++k) {
+    bool candidate = false;
+    double cx = 0, cy = 0, cDirection = 0;
+    auto takeCandidate = [&] {
+      double distance = 0;
+      if (CROSPA(vx, vy, vDirection, x, y, direction, cx, cy, distance) != 0) return false;
+      candidate = true;
+      cDirection = direction;
+      return true;
+    };
+    if (k >= 1 && curve.R[k - 1] * H[k] > 0.0) {
+      if (place(curve.R[k - 1], curve.R[k - 1], 0.0, curve.R[k - 1] * H[k], 20) && !takeCandidate()) {
+        status = 1;
+        return;
+      }
+    }
+    if (turnIn[k] != 0.0 || turnOut[k] != 0.0) {
+      const double before = radiusBefore(curve, k), after = radiusAfter(curve, k);
+      if (place(before, after, curve.A[k], 0.0, curve.code[k]) && !rises(before, after) && !takeCandidate()) {
+        status = 1;
+        return;
+      }
+    }
+    if (k >= 1) {
+      if (candidate) vx = cx, vy = cy, vDirection = cDirection;
+      out.vertexX[k - 1] = vx, out.vertexY[k - 1] = vy;
+    }
+  }
+
+  // 4.
+  if (count > kIpMaxCurveElements) {
+    box((fixcol::Writer(cp932("('要素数が多すぎます 要素数；上限',I5,':',I5)")) << count << kIpMaxCurveElements).str());
+    status = -1;
+    return;
+  }
+  if (count == 0) return;
+
+  // 5. The curve's vertex: the X axis crossed with the tangent at its end.
+  double Cx = 0, Cy = 0, distance = 0;
+  if (CROSPA(0.0, 0.0, 0.0, x, y, direction, Cx, Cy, distance) != 0) {
+    box(cp932("原点の位置が求まりません"));
+    status = -1;
+    return;
+  }
+  auto toVertexFrame = [&](double& px, double& py) { ROTTRN(Cx, Cy, direction, px, py, px, py, 1); };
+  for (int32_t i = 0; i < count; ++i) {
+    toVertexFrame(out.startX[i], out.startY[i]);
+    toVertexFrame(out.endX[i], out.endY[i]);
+  }
+  for (int32_t k = 0; k < m; ++k) toVertexFrame(out.vertexX[k], out.vertexY[k]);
+}
+
+}  // namespace qx
