@@ -1,5 +1,5 @@
 // Point evaluation along single elements, in points per second: a clothoid
-// by series and by integration, an arc and a cubic transition, each walked
+// point with its tangent by series and by integration, an arc and a cubic transition, each walked
 // from end to end in 1000 steps. A plain evaluation of the Fresnel integrals
 // written here is the yardstick for the clothoid point with its tangent.
 #include <benchmark/benchmark.h>
@@ -18,8 +18,7 @@ void ClothoidBySeries(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i <= kSteps; ++i) {
       double X, Y, c, s;
-      qx::CLTXY(length * i / kSteps, A, X, Y);
-      qx::CLTCS(length * i / kSteps, A, c, s);
+      qx::clothoidPointAndTangent(length * i / kSteps, A, X, Y, c, s);
       benchmark::DoNotOptimize(X + Y + c + s);
     }
   }

@@ -1,32 +1,41 @@
 #include "geometry/clothoid.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
 
 namespace qx {
 namespace {
 
-// Below this value of u^4 = (L/A)^4 the terms of the 16th to 24th power are
-// under 1e-20 of the leading term and are left out.
-constexpr double kShortSeries = 1e-10;
+// The series of the program in w = u^4 = (L/A)^4, terms n = 0 to 6:
+// X / L = sum (-1)^n t^2n / ((4n+1)(2n)!) and Y / (L u^2) = sum (-1)^n
+// t^2n / (2 (4n+3)(2n+1)!) with t = u^2/2, and cos t, sin t / u^2 to t^12
+// and t^13. Horner's rule on the reciprocals of the coefficients.
+constexpr double kPointX[7] = {1.0,           -1.0 / 40.0,          1.0 / 3456.0,         -1.0 / 599040.0,
+                               1.0 / 175472640.0, -1.0 / 78033715200.0, 1.0 / 49049763840000.0};
+constexpr double kPointY[7] = {1.0 / 6.0,            -1.0 / 336.0,            1.0 / 42240.0,
+                               -1.0 / 9676800.0,     1.0 / 3530096640.0,      -1.0 / 1880240947200.0,
+                               1.0 / 1377317368627200.0};
+constexpr double kCosine[7] = {1.0,           -1.0 / 8.0,           1.0 / 384.0,          -1.0 / 46080.0,
+                               1.0 / 10321920.0, -1.0 / 3715891200.0, 1.0 / 1961990553600.0};
+constexpr double kSine[7] = {1.0 / 2.0,        -1.0 / 48.0,          1.0 / 3840.0,          -1.0 / 645120.0,
+                             1.0 / 185794560.0, -1.0 / 81749606400.0, 1.0 / 51011754393600.0};
 
-// The powers u^4 ... u^24 the series need.
-struct SeriesPowers {
-  double u2, u4, u8, u12, u16, u20, u24;
-  explicit SeriesPowers(double u) {
-    u2 = integerPower(u, 2);
-    u4 = integerPower(u, 4);
-    u8 = integerPower(u, 8);
-    u12 = integerPower(u, 12);
-    if (u4 <= kShortSeries) {
-      u16 = u20 = u24 = 0.0;
-    } else {
-      u16 = integerPower(u, 16);
-      u20 = integerPower(u, 20);
-      u24 = integerPower(u, 24);
-    }
-  }
-};
+template <std::size_t N>
+double horner(const double (&c)[N], double w) {
+  double sum = c[N - 1];
+  for (std::size_t n = N - 1; n-- > 0;) sum = sum * w + c[n];
+  return sum;
+}
+
+// Gauss-Legendre rule of 8 points on [-1, 1]: nodes and weights of the
+// positive half.
+constexpr long double kNodes[4] = {0.1834346424956498049394761L, 0.5255324099163289858177390L,
+                                   0.7966664774136267395915539L, 0.9602898564975362316835609L};
+constexpr long double kWeights[4] = {0.3626837833783619829651504L, 0.3137066458778872873379622L,
+                                     0.2223810344533744705443560L, 0.1012285362903762591525314L};
 
 }  // namespace
 
@@ -40,30 +49,69 @@ double integerPower(double u, int n) {
   return result;
 }
 
-// Terms n = 0 to 6 of the Fresnel series X = L sum (-1)^n t^2n / ((4n+1)(2n)!),
-// Y = L sum (-1)^n t^(2n+1) / ((4n+3)(2n+1)!) with t = u^2/2. The first
-// omitted term is below 1e-10 of the result for u <= 1.5 and about 1e-8 at
-// u = 2 (a tangent angle of 2 rad), beyond any clothoid of a road.
+// X = int_0^L cos(s^2 / (2 A^2)) ds and Y the same with sin, by the 8-point
+// Gauss-Legendre rule on panels over which the tangent turns by at most half
+// a radian: the rule is then exact to far below 1e-12 of the panel, and long
+// double keeps the sum of many panels at that accuracy.
+void clothoidByQuadrature(double L, double A, double& X, double& Y) {
+  const long double g = 1.0L / (2.0L * A * A);
+  const long double turn = g * L * L;  // the tangent angle at L
+  const int panels = std::max(1, int(std::ceil(4.0L * turn)));
+  const long double width = static_cast<long double>(L) / panels;
+  long double sumX = 0.0L, sumY = 0.0L;
+  for (int k = 0; k < panels; ++k) {
+    const long double middle = (k + 0.5L) * width, half = width / 2;
+    for (int i = 0; i < 4; ++i) {
+      for (const long double s : {middle - half * kNodes[i], middle + half * kNodes[i]}) {
+        const long double phase = g * s * s;
+        sumX += kWeights[i] * half * std::cos(phase);
+        sumY += kWeights[i] * half * std::sin(phase);
+      }
+    }
+  }
+  X = double(sumX);
+  Y = double(sumY);
+}
+
 void CLTXY(double L, double A, double& X, double& Y) {
   if (A == 0.0) {
     X = Y = (L != 0.0) ? geo::kNotFound : 0.0;
     return;
   }
-  const SeriesPowers p(L / A);
-  X = L * (1.0 - p.u4 / 40.0 + p.u8 / 3456.0 - p.u12 / 599040.0 + p.u16 / 175472640.0 -
-           p.u20 / 78033715200.0 + p.u24 / 49049763840000.0);
-  Y = L * p.u2 / 6.0 *
-      (1.0 - p.u4 / 56.0 + p.u8 / 7040.0 - p.u12 / 1612800.0 + p.u16 / 588349440.0 -
-       p.u20 / 313373491200.0 + p.u24 / 229552894771200.0);
+  const double u = L / A;
+  if (std::abs(u) > kSeriesLimit) {
+    clothoidByQuadrature(L, A, X, Y);
+    return;
+  }
+  const double u2 = u * u, w = u2 * u2;
+  X = L * horner(kPointX, w);
+  Y = L * u2 * horner(kPointY, w);
 }
 
-// cos and sin of t = u^2/2 by their power series in t, to t^12 and t^13.
 void CLTCS(double L, double A, double& cosT, double& sinT) {
-  const SeriesPowers p(L / A);
-  cosT = 1.0 - p.u4 / 8.0 + p.u8 / 384.0 - p.u12 / 46080.0 + p.u16 / 10321920.0 - p.u20 / 3715891200.0 +
-         p.u24 / 1961990553600.0;
-  sinT = p.u2 * (1.0 / 2.0 - p.u4 / 48.0 + p.u8 / 3840.0 - p.u12 / 645120.0 + p.u16 / 185794560.0 -
-                 p.u20 / 81749606400.0 + p.u24 / 51011754393600.0);
+  const double u = L / A, u2 = u * u;
+  if (std::abs(u) > kSeriesLimit) {
+    cosT = std::cos(u2 / 2);
+    sinT = std::sin(u2 / 2);
+    return;
+  }
+  const double w = u2 * u2;
+  cosT = horner(kCosine, w);
+  sinT = u2 * horner(kSine, w);
+}
+
+void clothoidPointAndTangent(double L, double A, double& X, double& Y, double& cosT, double& sinT) {
+  const double u = L / A;
+  if (std::abs(u) > kSeriesLimit) {
+    clothoidByQuadrature(L, A, X, Y);
+    CLTCS(L, A, cosT, sinT);
+    return;
+  }
+  const double u2 = u * u, w = u2 * u2;
+  X = L * horner(kPointX, w);
+  Y = L * u2 * horner(kPointY, w);
+  cosT = horner(kCosine, w);
+  sinT = u2 * horner(kSine, w);
 }
 
 void CLTTAU(int32_t code, double A, double L, double& X, double& Y, double& t) {

@@ -1,6 +1,7 @@
 #include "geometry/element_eval.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "geometry/clothoid.h"
@@ -36,20 +37,43 @@ constexpr double fresnelSin(int n) { return (n % 2 ? -1.0 : 1.0) / (factorial(2 
 // at t = 2 rad).
 constexpr double cosineTerm(int n) { return (n % 2 ? -1.0 : 1.0) / factorial(2 * n); }
 constexpr double sineTerm(int n) { return (n % 2 ? -1.0 : 1.0) / factorial(2 * n + 1); }
+// The four coefficient tables, worked out by the compiler.
+using Coefficients = std::array<double, kFresnelTerms>;
+constexpr Coefficients coefficients(double (*term)(int)) {
+  Coefficients c{};
+  for (int n = 0; n < kFresnelTerms; ++n) c[std::size_t(n)] = term(n);
+  return c;
+}
+constexpr Coefficients kPointCos = coefficients(fresnelCos), kPointSin = coefficients(fresnelSin);
+constexpr Coefficients kTangentCos = coefficients(cosineTerm), kTangentSin = coefficients(sineTerm);
+
+// The eight terms stay within 6e-10 of the length of the exact point up to
+// K / P = 2.1 (a tangent angle of 2.2 rad); beyond it they part from the
+// clothoid quickly, and the point is integrated numerically instead, the
+// tangent taken from cos t and sin t.
+constexpr double kIntegratedSeriesLimit = 2.1;
 
 // The clothoid by integration: curve length K from the clothoid's origin,
 // parameter P. The eight terms reach 1e-10 relative at a tangent angle of 2 rad.
 void clothoidByIntegration(double K, double P, CurvePoint& out) {
   const double g = 1.0 / (2.0 * P * P);
   const double t = g * K * K;
+  if (std::abs(K / P) > kIntegratedSeriesLimit) {
+    clothoidByQuadrature(K, P, out.x, out.y);
+    out.dx = std::cos(t);
+    out.dy = std::sin(t);
+    out.ddx = -2.0 * g * K * out.dy;
+    out.ddy = 2.0 * g * K * out.dx;
+    return;
+  }
   const double T = t * t;
-  double sumCos = fresnelCos(kFresnelTerms - 1), sumSin = fresnelSin(kFresnelTerms - 1);
-  double c = cosineTerm(kFresnelTerms - 1), s = sineTerm(kFresnelTerms - 1);
-  for (int n = kFresnelTerms - 2; n >= 0; --n) {
-    sumCos = sumCos * T + fresnelCos(n);
-    sumSin = sumSin * T + fresnelSin(n);
-    c = c * T + cosineTerm(n);
-    s = s * T + sineTerm(n);
+  constexpr std::size_t last = kFresnelTerms - 1;
+  double sumCos = kPointCos[last], sumSin = kPointSin[last], c = kTangentCos[last], s = kTangentSin[last];
+  for (std::size_t n = last; n-- > 0;) {
+    sumCos = sumCos * T + kPointCos[n];
+    sumSin = sumSin * T + kPointSin[n];
+    c = c * T + kTangentCos[n];
+    s = s * T + kTangentSin[n];
   }
   s *= t;
   out.x = K * sumCos;
@@ -103,8 +127,7 @@ int32_t ELMEVL(int32_t code, double R1, double R2, double L, double P, double& x
       tx = ty = 0.0;
       return kElementOk;
     }
-    CLTXY(L, A, x, y);
-    CLTCS(L, A, tx, ty);
+    clothoidPointAndTangent(L, A, x, y, tx, ty);
     return kElementOk;
   }
   if (code < 201 || code > 398) return kElementOk;

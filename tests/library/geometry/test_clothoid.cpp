@@ -161,4 +161,68 @@ TEST(Clothoid, LengthBetweenTwoRadiiIsAsquaredTimesTheCurvatureChange) {
   }
 }
 
+// Beyond the reach of the series (u = L/A above 1.8, 2.1 for the clothoid
+// by integration) the point is integrated numerically: it agrees with the
+// independent quadrature to 1e-9 and the tangent is cos t, sin t. The
+// series alone would be 5e-6 off at u = 2.5 and 1.4e-3 at u = 3.
+TEST(Clothoid, BeyondTheSeriesThePointIsTheExactClothoid) {
+  for (double u : {1.85, 2.5, 3.0, -3.0, 4.0}) {
+    for (double A : {60.0, 150.0, 400.0}) {
+      const double L = u * A;
+      const fresnel::Point ref = fresnel::clothoid(L, A);
+      const double t = L * L / (2 * A * A);
+      double X, Y, tx, ty;
+      qx::CLTXY(L, A, X, Y);
+      EXPECT_LE(relative(X, ref.x), 1e-9) << "u=" << u << " A=" << A;
+      EXPECT_LE(relative(Y, ref.y), 1e-9) << "u=" << u << " A=" << A;
+      ASSERT_EQ(qx::ELMEVL(31, 0.0, 0.0, L, A, X, Y, tx, ty), qx::kElementOk);
+      EXPECT_LE(relative(X, ref.x), 1e-9) << "u=" << u << " A=" << A;
+      EXPECT_LE(relative(Y, ref.y), 1e-9) << "u=" << u << " A=" << A;
+      EXPECT_NEAR(tx, std::cos(t), 1e-12) << u;
+      EXPECT_NEAR(ty, std::sin(t), 1e-12) << u;
+      if (u < 0) continue;  // the clothoid by integration runs from its origin onwards
+      qx::CurvePoint p;
+      ASSERT_EQ(qx::TRNEVL(151, L, 0.0, A * A / L, A, p), qx::kElementOk);
+      EXPECT_LE(relative(p.x, ref.x), 1e-9) << "u=" << u << " A=" << A;
+      EXPECT_LE(relative(p.y, ref.y), 1e-9) << "u=" << u << " A=" << A;
+      if (u <= 2.1) continue;  // its eight terms still give the tangent
+      EXPECT_NEAR(p.dx, std::cos(t), 1e-12) << u;
+      EXPECT_NEAR(p.dy, std::sin(t), 1e-12) << u;
+    }
+  }
+}
+
+// The series evaluated in Horner's order against the same series written
+// term by term with powers and divisions: the two orders agree to the last
+// few bits everywhere the series is used.
+TEST(Clothoid, HornerOrderAgreesWithTheSeriesWrittenTermByTerm) {
+  for (int k = 1; k <= 180; ++k) {
+    const double u = k * 0.01, A = 150.0, L = u * A;
+    const double u2 = u * u, u4 = u2 * u2, u8 = u4 * u4, u12 = u8 * u4, u16 = u8 * u8, u20 = u16 * u4,
+                 u24 = u12 * u12;
+    const double X = L * (1.0 - u4 / 40.0 + u8 / 3456.0 - u12 / 599040.0 + u16 / 175472640.0 -
+                          u20 / 78033715200.0 + u24 / 49049763840000.0);
+    const double Y = L * u2 / 6.0 *
+                     (1.0 - u4 / 56.0 + u8 / 7040.0 - u12 / 1612800.0 + u16 / 588349440.0 -
+                      u20 / 313373491200.0 + u24 / 229552894771200.0);
+    const double c = 1.0 - u4 / 8.0 + u8 / 384.0 - u12 / 46080.0 + u16 / 10321920.0 - u20 / 3715891200.0 +
+                     u24 / 1961990553600.0;
+    const double s = u2 * (1.0 / 2.0 - u4 / 48.0 + u8 / 3840.0 - u12 / 645120.0 + u16 / 185794560.0 -
+                           u20 / 81749606400.0 + u24 / 51011754393600.0);
+    double x, y, tx, ty;
+    qx::clothoidPointAndTangent(L, A, x, y, tx, ty);
+    EXPECT_NEAR(x, X, 1e-14 * L) << u;
+    EXPECT_NEAR(y, Y, 1e-14 * L) << u;
+    EXPECT_NEAR(tx, c, 1e-14) << u;
+    EXPECT_NEAR(ty, s, 1e-14) << u;
+    double cx, cy, cc, cs;
+    qx::CLTXY(L, A, cx, cy);
+    qx::CLTCS(L, A, cc, cs);
+    EXPECT_EQ(cx, x);
+    EXPECT_EQ(cy, y);
+    EXPECT_EQ(cc, tx);
+    EXPECT_EQ(cs, ty);
+  }
+}
+
 }  // namespace
