@@ -102,6 +102,15 @@ TEST_F(WideningCards, LinesBesideTheBaseLine) {
   };
   for (const Row& row : rows) {
     ASSERT_EQ(runWith(row.cards).proc1, 0) << row.cards.back();
+    // No NaN reaches the tables, also where a section has no length.
+    const qx::ElementTable& et = qx::areas().kernel.elements;
+    for (int32_t e = 1; e <= qx::areas().kernel.lines.elementCount(line("W    ")); ++e) {
+      const int32_t l = line("W    ");
+      for (double v : {et.startX(e, l), et.startY(e, l), et.endX(e, l), et.endY(e, l), et.startAngle(e, l),
+                       et.endAngle(e, l), et.length(e, l), et.wideningStart(e, l), et.wideningChange(e, l),
+                       et.frameLength(e, l), et.frameRadius(e, l)})
+        EXPECT_TRUE(std::isfinite(v)) << row.x << " element " << e;
+    }
     const Foot f = foot("W    ", row.x, row.y);
     EXPECT_EQ(f.flag, 0) << row.x;
     EXPECT_NEAR(f.x, row.x, 1e-6) << row.x;
@@ -114,6 +123,16 @@ TEST_F(WideningCards, LinesBesideTheBaseLine) {
     EXPECT_NEAR(x, row.x, 1e-6) << row.x;
     EXPECT_NEAR(y, row.y, 1e-6) << row.x;
   }
+  // The step of length 0 lists the joint warning there and nothing else.
+  ASSERT_EQ(runWith(rows[12].cards).proc1, 0);
+  int32_t warnings = 0;
+  for (const std::string& l : listing()) {
+    if (l.find("***") == std::string::npos) continue;
+    ++warnings;
+    EXPECT_NE(l.find("接合部の修正失敗  要素番号；  1 -  2"), std::string::npos) << l;
+  }
+  EXPECT_EQ(warnings, 1);
+  ASSERT_EQ(runWith(rows[13].cards).proc1, 0);
   // The last line: a composite widening of both stages on both pieces.
   EXPECT_EQ(qx::areas().kernel.lines.elementCount(line("W    ")), 2);
   EXPECT_EQ(qx::areas().kernel.elements.elementFlag(2, line("W    ")), 1001);
@@ -231,6 +250,33 @@ TEST_F(WideningCards, EchoOfTheCards) {
                   "基準要素終点からの長さ= 10.0000"));
   EXPECT_TRUE(has("            2 従属線   基準ライン MAIN    右正弦拡幅   要素番号  3   拡幅量= -2.5000   "
                   "基準要素始点からの長さ=  5.0000"));
+}
+
+// Past maxen elements and maxln lines: errors 4 and 1.
+TEST_F(WideningCards, Limits) {
+  const int32_t maxen = qx::areas().limits.maxen, maxln = qx::areas().limits.maxln;
+  std::vector<std::string> many = {"LIND W    "};
+  for (int32_t k = 0; k <= maxen; ++k) many.push_back(lind1("MAIN ", 1, 1, 2, 2, 0, 0, 0, 0));
+  EXPECT_NE(runWith(many).proc1, 0);
+  bool listed = false;
+  for (const std::string& l : listing()) listed = listed || l.find("要素数が制限値を超えました。制限値 :") != std::string::npos;
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(qx::areas().kernel.lines.elementCount(line("W    ")), 0);
+  std::vector<std::string> lines;
+  for (int32_t k = 1; k < maxln; ++k) {
+    lines.push_back("LIND W" + std::to_string(k % 10) + std::to_string(k / 10) + "  ");
+    lines.push_back(lind1("MAIN ", 1, 1, 2, 2, 0, 0, 0, 0));
+  }
+  EXPECT_EQ(runWith(lines).proc1, 0);
+  lines.push_back("LIND V    ");
+  lines.push_back(lind1("MAIN ", 1, 1, 2, 2, 0, 0, 0, 0));
+  EXPECT_NE(runWith(lines).proc1, 0);
+  std::string all;
+  for (const std::string& l : listing()) all += l + "\n";
+  EXPECT_NE(all.find("ライン数が制限値を超えました。制限値 :"), std::string::npos);
+  // The line past the limit is read and echoed but not stored.
+  EXPECT_NE(all.find("基準:MAIN    要素  1- 1"), std::string::npos);
+  EXPECT_EQ(qx::areas().kernel.lines.lineCount, maxln + 1);
 }
 
 // A group with an input error builds no line; the run fails with the message.

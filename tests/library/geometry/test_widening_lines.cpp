@@ -5,6 +5,7 @@
 
 #include "engine/engine_run.h"
 #include "geometry/line_builders.h"
+#include "geometry/offset_curves.h"
 #include "geometry/widening_lines.h"
 #include "lines_fixture.h"
 
@@ -327,6 +328,22 @@ TEST_F(WideningLines, TraceOfTheElements) {
   EXPECT_EQ(lines[4].rfind("     W       ELEMENT -     1", 0), 0u) << lines[4];
   EXPECT_EQ(qx::areas().kernel.lines.lineKind(3), 3);
   EXPECT_NEAR(et().startY(1, 3), 5, 1e-9);
+}
+
+// Composite records are rewritten in place while lines are built: a walk
+// resumed on a changed component would continue another curve.
+TEST_F(WideningLines, OffsetWalksDoNotResumeOnAChangedComponent) {
+  qx::WideningSections w;
+  w.type = {10001, 1, 1};
+  w.length = {0, 100, 100};
+  w.start = {0, 1, 2};
+  w.change = {0, 1, 2};
+  double x = 0, y = 0, d = 0, length = 0;
+  qx::OFFWLK(120, 20.0, 0, 0, 0, w, 2, 0.0, x, y, d, length);
+  w.start[2] = w.change[2] = 5;
+  qx::OFFWLK(120, 40.0, 0, 0, 0, w, 2, 0.0, x, y, d, length);
+  EXPECT_NEAR(y, 6.0, 1e-12);  // 1 + 5 all along, not a walk that went on from 1 + 2
+  EXPECT_NEAR(length, 40.0, 1e-9);
 }
 
 }  // namespace
