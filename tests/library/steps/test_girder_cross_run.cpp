@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "exports/export_records.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "store/data_file.h"
@@ -146,6 +148,70 @@ TEST_F(GirderCrossRun, AngleOfACrossAndAGirderLine) {
   EXPECT_NEAR(result[1], 4.805046, kOffset);
   EXPECT_NEAR(first.values[1], 155.944070, kOffset);
   EXPECT_NEAR(result[2], 29.09473, 1e-5);
+}
+
+// Definitions that the calculation refuses: the PUT returns -1, the store is
+// left as it was and the run's first step error is shown.
+TEST_F(GirderCrossRun, RefusedDefinitionsLeaveTheStoreUnchanged) {
+  qxtest::putStraight("KP   ", 82, -18, 182, -18);
+  qxtest::putStraight("KC   ", 82, -20, 182, -20);
+  const std::vector<std::string> before = storeCards();
+
+  auto cset = [](int32_t kind, const char* c1, const char* c3, const char* l1, const char* l2) {
+    qxtest::CsetArgs c;
+    c.names.replace(0, 5, "XNEW ");
+    c.kind = kind;
+    c.c1 = qxtest::name5(c1);
+    c.c3 = qxtest::name5(c3);
+    c.l1 = qxtest::name5(l1);
+    c.l2 = qxtest::name5(l2);
+    return c;
+  };
+  struct Refused {
+    const char* what;
+    std::function<int32_t()> put;
+    std::string box;
+  } cases[] = {
+      {"cross kind 10 on parallel lines", [&] { return cset(10, "C50", "", "MAIN", "G1").put(); },
+       "クロスを設定できません"},
+      {"cross kind 27 without C3", [&] { return cset(27, "C50", "", "MAIN", "").put(); }, "クロスを設定できません"},
+      {"joining K1 to a parallel 2 m aside",
+       [] {
+         qxtest::GsetArgs g;
+         g.names.replace(0, 5, "GNEW ");
+         g.kind = 11;
+         g.l1 = "K1   ";
+         g.l2.replace(0, 5, "KP   ");
+         g.count = 2;
+         return g.put();
+       },
+       "結合点が計算できません"},
+      {"a composite of an arc", [] {
+         const int32_t count = 1;
+         return PUTCMPS("CNEW ", "G14  ", &count);
+       },
+       "ライン:G14   合成できるのは直線だけです"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    EXPECT_EQ(c.put(), -1);
+    EXPECT_EQ(storeCards(), before);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown()[0].utf8(), c.box);
+  }
+  // A collinear line starting 2 m beyond K1's end joins it: 80 + 2 + 100.
+  qxtest::GsetArgs g;
+  g.names.replace(0, 5, "GNEW ");
+  g.kind = 11;
+  g.l1 = "K1   ";
+  g.l2.replace(0, 5, "KC   ");
+  g.count = 2;
+  ASSERT_EQ(g.put(), 0);
+  const int32_t joined = line("GNEW");
+  ASSERT_EQ(qx::areas().kernel.lines.elementCount(joined), 3);
+  EXPECT_NEAR(elements().length(2, joined), 2, kPoint);
+  EXPECT_NEAR(length(joined), 182, kPoint);
 }
 
 }  // namespace
