@@ -61,16 +61,10 @@ int32_t GETCMPS(const std::string& name, std::vector<std::string>& lines) {
 }
 
 int32_t PUTCMPS(const std::string& name, const std::vector<std::string>& lines, bool deletes) {
-  StoreItem item;
-  const bool defined = findDefinition(NamePair{kNameLine, name}, item);
-  drewind();
-  if (defined && definesSeveralLines(item)) {
-    showLineMessage(name, "ライン", "は複数のラインを同時設定しているので置き換えできません。");
-    return -1;
-  }
   StoreChange change;
   change.routine = "putcmps";
   change.defines = {NamePair{kNameLine, name}};
+  change.refusesReplacing = [&name](const StoreItem& item) { return refuseSeveralLines(name, item); };
   // A delete leaves the output ranges alone: one that lists the line refuses
   // the delete like any other item that refers to it.
   change.deletes = deletes;

@@ -350,6 +350,24 @@ TEST_F(DefinitionsThroughExports, CompositionsOfFourteenLinesToACard) {
   EXPECT_EQ(GETCMPS("K    ", back.data(), &backCount), -1);
 }
 
+// A line of a definition of several lines that an output selection lists:
+// deleting its composition reports the selection first, as the order checks
+// come before the walk that meets the old definition.
+TEST_F(DefinitionsThroughExports, CompositionDeleteReportsTheUserFirst) {
+  GsetArgs group = gset("G", 8, 3);
+  GsetArgs::slot(group.names, 2, "G2");
+  ASSERT_EQ(group.put(), 0);
+  std::vector<std::string> cards = storeCards();  // the end of the file stands for END
+  cards.push_back("LPRT G2");
+  loadStore(cards);
+  boxes_.clear();
+  EXPECT_EQ(DELCMPS("G2   "), -1);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_NE(boxes_.shown()[0].utf8().find("で参照されているので消せません。"), std::string::npos)
+      << boxes_.shown()[0].utf8();
+  EXPECT_EQ(storeCards(), cards);
+}
+
 TEST_F(DefinitionsThroughExports, CompositionRefusals) {
   GsetArgs group = gset("G", 8, 3);
   GsetArgs::slot(group.names, 2, "G2");
