@@ -1,7 +1,8 @@
 #pragma once
 // The read-only result grid of the result windows. Rows and columns count
 // from 0; the first fixedRows rows and fixedCols columns are the grey
-// headings. The user cannot edit; the code selects a block and sets texts.
+// headings, which stay in place while the other cells scroll. The user
+// cannot edit; the code selects a block and sets texts.
 //
 // The texts come from a function of (column, row) that the window gives,
 // through a model of the grid's own: a window of a thousand rows by hundreds
@@ -19,6 +20,8 @@ class QTableView;
 namespace qxgui {
 
 class ResultModel;
+class FixedHeader;
+class FixedCorner;
 
 class ResultGrid : public QWidget {
   Q_OBJECT
@@ -33,6 +36,7 @@ class ResultGrid : public QWidget {
   explicit ResultGrid(QWidget* parent = nullptr);
   ~ResultGrid() override;
 
+  // The view of the scrolling cells (the headings stand in its headers).
   QTableView* view() const;
 
   void setSize(int cols, int rows);
@@ -80,8 +84,18 @@ class ResultGrid : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend class FixedHeader;
+  friend class FixedCorner;
+  void fixedChanged();
+  void placeCorner();
+  int fixedWidth() const;
+  int fixedHeight() const;
+
   QTableView* view_;
   ResultModel* model_;
+  FixedHeader* top_;
+  FixedHeader* left_;
+  FixedCorner* corner_;
 };
 
 }  // namespace qxgui

@@ -110,6 +110,12 @@ class GridView : public QTableWidget {
  protected:
   // A cell gets its own item before the user edits or ticks it, so that its
   // type, lock and range are those of its column or row.
+  // The frozen columns lie over the grid's left edge wherever that is.
+  void updateGeometries() override {
+    QTableWidget::updateGeometries();
+    grid_->placeFrozenView();
+  }
+
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     if (index.isValid() && !item(index.row(), index.column())) grid_->cell(index.column() + 1, index.row() + 1);
     return QTableWidget::edit(index, trigger, event);
@@ -1024,7 +1030,9 @@ int SpreadGrid::charWidth() const { return view_->fontMetrics().horizontalAdvanc
 int SpreadGrid::lineHeight() const { return view_->fontMetrics().height() + 6; }
 
 void SpreadGrid::setRowHidden(int row, bool hidden) {
-  if (row >= 1 && row <= maxRows()) view_->setRowHidden(row - 1, hidden);
+  if (row < 1 || row > maxRows()) return;
+  view_->setRowHidden(row - 1, hidden);
+  if (frozen_) frozen_->setRowHidden(row - 1, hidden);
 }
 
 bool SpreadGrid::rowHidden(int row) const { return view_->isRowHidden(row - 1); }
@@ -1065,6 +1073,12 @@ void SpreadGrid::setFrozenCols(int count) {
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeFrozenView(); });
     connect(view_->verticalHeader(), &QHeaderView::sectionResized, frozen_,
             [this](int section, int, int size) { frozen_->setRowHeight(section, size); });
+    // Rows follow the grid's: its default height, and the rows it has set apart.
+    frozen_->verticalHeader()->setDefaultSectionSize(view_->verticalHeader()->defaultSectionSize());
+    for (int r = 0; r < maxRows(); ++r) {
+      if (view_->isRowHidden(r)) frozen_->setRowHidden(r, true);
+      if (view_->rowHeight(r) != frozen_->rowHeight(r)) frozen_->setRowHeight(r, view_->rowHeight(r));
+    }
     frozen_->show();
   }
   placeFrozenView();
@@ -1100,10 +1114,6 @@ void SpreadGrid::placeFrozenView() {
       width += view_->columnWidth(c);
     }
   }
-  for (int r = 0; r < maxRows(); ++r) {
-    frozen_->setRowHidden(r, view_->isRowHidden(r));
-    frozen_->setRowHeight(r, view_->rowHeight(r));
-  }
   frozen_->setGeometry(view_->verticalHeader()->width() + view_->frameWidth(), view_->frameWidth(), width,
                        view_->viewport()->height() + view_->horizontalHeader()->height());
 }
@@ -1121,8 +1131,11 @@ int SpreadGrid::operationMode() const { return mode_; }
 
 void SpreadGrid::setGridFont(const QFont& font) {
   view_->setFont(font);
-  if (frozen_) frozen_->setFont(font);
   view_->verticalHeader()->setDefaultSectionSize(lineHeight());
+  if (frozen_) {
+    frozen_->setFont(font);
+    frozen_->verticalHeader()->setDefaultSectionSize(lineHeight());
+  }
 }
 
 void SpreadGrid::setHighlight(Highlight when) {
