@@ -134,6 +134,25 @@ TEST_F(HeightCards, GradePointsAtOneStation) {
   EXPECT_TRUE(listed("********** 縦断データ(VGRD1) エラー  変化点の位置が重複しています   10       0.000000"));
 }
 
+TEST_F(HeightCards, PointsOutOfOrderAreListedNotRefused) {
+  // Grade points whose curves overlap, VGRD4 points whose transitions overlap
+  // and a VGRD2 whose points run backwards: warnings in the listing, no error.
+  const RunResult r = runRoad(with(profile(), {vgrd("CL", 1, 1), vgrd1(0, 0, 40, 0), vgrd1(1, 0, 41, 60),
+                                               vgrd1(2, 0, 40, 60), vgrd2(1, 0.1, 6, 5, 8, 9), vgrd3(1, "LL", "RR"),
+                                               vgrd4(1, 0, 1, 30), vgrd4(2, 0, 2, 30)}));
+  EXPECT_EQ(r.proc1, 0);
+  EXPECT_EQ(r.proc2, 0);
+  EXPECT_TRUE(listed("********** 縦断データ(VGRD1) エラー  変化点がライン進行方向に並んでいません"));
+  EXPECT_TRUE(listed("********** 縦断データ(VGRD2) エラー  変化点がライン進行方向にありません"));
+  EXPECT_TRUE(listed(" ********************  縦断データ(VGRD4) エラー    1"));
+}
+
+TEST_F(HeightCards, ProfileTrace) {
+  // DBG digit 5 lists every piece of the profile.
+  runRoad(with({"DBG       00001"}, profile()));
+  EXPECT_TRUE(listed(" **********    1    3         0.0200        40.0000         0.0000       500.0000         0.0000"));
+}
+
 TEST_F(HeightCards, DuplicateSlopePointStations) {
   const RunResult r = runRoad(with(profile(), {vgrd3(1, "LL", "RR"), vgrd4(3, 0, 1, 0), vgrd4(3, 0, 2, 0),
                                                cgrd({.left = "LL", .right = "CL", .rightV = 1}), cgrd1(5, 1),

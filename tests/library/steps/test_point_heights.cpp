@@ -85,6 +85,19 @@ TEST_F(PointHeights, ProfileHeightLeavesTheCutWithoutVgrd3) {
   EXPECT_EQ(qx::areas().engine.cutLine.angle, 3.0);
 }
 
+TEST_F(PointHeights, CrossSlopeCorrectionOfAProfile) {
+  // VGRD3 between LL and RR (7 m apart across the cut): 2 % up to No.10, then
+  // 4 % from No.20; between them the slope changes linearly.
+  runRoad({vgrd3(1, "LL", "RR"), vgrd4(10, 0, 2, 0), vgrd4(20, 0, 4, 0)});
+  struct Case {
+    double x, correction;
+  } cases[] = {{100, 0.14}, {300, 7 * 0.03}, {500, 0.28}};
+  for (const Case& c : cases) {
+    const Answer a = at(c.x, 0.0, "CL");
+    EXPECT_NEAR(a.height, profileAt(c.x) + c.correction, kTolerance) << c.x;
+  }
+}
+
 TEST_F(PointHeights, SlopeShapesAlongTheStation) {
   // Parabola 1 at No.0, straight at No.10, hyperbola at No.20: between them the
   // straight point blends the two shapes.
@@ -144,6 +157,17 @@ TEST_F(PointHeights, StraightSlopesEitherSideOfTheReference) {
   EXPECT_NEAR(at(500, 3.5, "LL").leftRise, 0.2, kTolerance);
   // The cross direction runs from the outer right line to the outer left line.
   EXPECT_NEAR(at(500, 1.0).sine, 1.0, kTolerance);
+}
+
+TEST_F(PointHeights, FallsOfTheMembersOnTheWayToTheReference) {
+  // LL-G1 has no profile: its reference is its neighbour G1-CL. A point of it
+  // 0.75 m left of G1 falls 4 % over 0.75 m and 2 % over G1-CL's 1.75 m.
+  runRoad({cgrd({.left = "LL", .right = "G1"}), cgrd1(0, 4.0), cgrd({.left = "G1", .right = "CL", .rightV = 1}),
+           cgrd1(0, 2.0), cgrd({.left = "CL", .leftV = 1, .right = "RR"}), cgrd1(0, -2.0)});
+  const Answer a = at(500, 2.5);
+  EXPECT_NEAR(a.height, profileAt(500) - 0.04 * 0.75 - 0.02 * 1.75, kTolerance);
+  EXPECT_NEAR(a.gradient, -4.0, kTolerance);
+  EXPECT_NEAR(at(500, -2.0).height, profileAt(500) - 0.04, kTolerance);
 }
 
 TEST_F(PointHeights, ShapesAcrossAMember) {
