@@ -1,5 +1,7 @@
 #include "engine/card_pass.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/control_cards.h"
@@ -154,6 +156,18 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
 };
 // clang-format on
 
+// The eight bytes of a keyword as one number: the search compares numbers.
+constexpr uint64_t keywordKey(const char* keyword) {
+  uint64_t key = 0;
+  for (int i = 0; i < 8; ++i) key = key << 8 | uint8_t(keyword[i]);
+  return key;
+}
+constexpr std::array<uint64_t, kKeywordCount> kKeywordKeys = [] {
+  std::array<uint64_t, kKeywordCount> keys{};
+  for (int32_t k = 0; k < kKeywordCount; ++k) keys[std::size_t(k)] = keywordKey(kKeywords[k].keyword);
+  return keys;
+}();
+
 bool handlerMissing(int32_t code) {
   const CardKeyword& k = kKeywords[code - 1];
   return k.handler == nullptr && (k.after == After::Next || k.after == After::Ahead);
@@ -258,8 +272,10 @@ void programError() {
 
 void KEYCOD(std::string_view tag, int32_t& code) {
   code = 0;
+  if (tag.size() != 8) return;
+  const uint64_t key = keywordKey(tag.data());
   for (int32_t k = 0; k < kKeywordCount; ++k) {
-    if (tag == std::string_view(kKeywords[k].keyword, 8)) {
+    if (key == kKeywordKeys[std::size_t(k)]) {
       code = k + 1;
       break;
     }

@@ -139,21 +139,26 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool parseInt(std::string_view field, int32_t& value) {
   value = 0;
-  const std::string text = withoutBlanks(field);
-  if (text.empty()) return true;
+  // Blanks anywhere in the field are ignored.
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\0'; };
   std::size_t i = 0;
+  while (i < field.size() && blank(field[i])) ++i;
+  if (i == field.size()) return true;
   bool negative = false;
-  if (text[0] == '+' || text[0] == '-') {
-    negative = text[0] == '-';
-    i = 1;
+  if (field[i] == '+' || field[i] == '-') {
+    negative = field[i] == '-';
+    ++i;
   }
-  if (i == text.size()) return false;
+  bool anyDigit = false;
   int64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (!isDigit(text[i])) return false;
-    magnitude = magnitude * 10 + (text[i] - '0');
+  for (; i < field.size(); ++i) {
+    if (blank(field[i])) continue;
+    if (!isDigit(field[i])) return false;
+    anyDigit = true;
+    magnitude = magnitude * 10 + (field[i] - '0');
     if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
   }
+  if (!anyDigit) return false;
   const int64_t result = negative ? -magnitude : magnitude;
   if (result > std::numeric_limits<int32_t>::max()) return false;
   value = int32_t(result);
@@ -162,20 +167,39 @@ bool parseInt(std::string_view field, int32_t& value) {
 
 bool parseReal(std::string_view field, int impliedDecimals, double& value) {
   value = 0.0;
-  const std::string text = withoutBlanks(field);
-  if (text.empty()) return true;
+  // The field without its blanks: fields are short, a larger one is rare.
+  char local[64];
+  std::string large;
+  char* text = local;
+  if (field.size() >= sizeof local) {
+    large.resize(field.size() + 1);
+    text = large.data();
+  }
+  std::size_t length = 0;
+  for (char c : field)
+    if (c != ' ' && c != '\t' && c != '\0') text[length++] = c;
+  if (length == 0) return true;
   std::size_t i = 0;
-  std::string mantissa;
+  // The mantissa's digits with its sign, then "e" and the decimal exponent,
+  // for strtod: room for the field and an exponent.
+  char mantissaLocal[96];
+  std::string mantissaLarge;
+  char* mantissa = mantissaLocal;
+  if (length + 32 > sizeof mantissaLocal) {
+    mantissaLarge.resize(length + 32);
+    mantissa = mantissaLarge.data();
+  }
+  std::size_t used = 0;
   if (text[0] == '+' || text[0] == '-') {
-    if (text[0] == '-') mantissa.push_back('-');
+    if (text[0] == '-') mantissa[used++] = '-';
     i = 1;
   }
   bool point = false, anyDigit = false;
   long exponent = 0;
-  for (; i < text.size(); ++i) {
+  for (; i < length; ++i) {
     const char c = text[i];
     if (isDigit(c)) {
-      mantissa.push_back(c);
+      mantissa[used++] = c;
       anyDigit = true;
       if (point) --exponent;
     } else if (c == '.' && !point) {
@@ -187,17 +211,19 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value) {
   if (!anyDigit) return false;
   // A point in the field overrides the implied decimals of the descriptor.
   if (!point) exponent -= impliedDecimals;
-  if (i < text.size()) {
+  if (i < length) {
     // Exponent: E, D, e or d with an optional sign, or a sign alone ("1.5+3").
     std::size_t j = i;
     if (std::strchr("EeDd", text[j]) != nullptr) ++j;
     else if (text[j] != '+' && text[j] != '-') return false;
     int32_t written = 0;
-    if (j >= text.size() || !parseInt(std::string_view(text).substr(j), written)) return false;
+    if (j >= length || !parseInt(std::string_view(text + j, length - j), written)) return false;
     exponent += written;
   }
-  mantissa += "e" + std::to_string(exponent);
-  value = std::strtod(mantissa.c_str(), nullptr);
+  mantissa[used++] = 'e';
+  char* end = std::to_chars(mantissa + used, mantissa + used + 24, exponent).ptr;
+  *end = '\0';
+  value = std::strtod(mantissa, nullptr);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "store/store_items.h"
 
@@ -135,6 +136,19 @@ constexpr std::array kNameFieldRuns = {
     NameFieldRun{"DRTB4", "", 11, 4, L, References},
 };
 
+// The tag of a run as one number, so that the walk over the runs compares
+// numbers instead of texts.
+constexpr uint64_t tagKey(std::string_view tag) {
+  uint64_t key = 0;
+  for (std::size_t i = 0; i < 5; ++i) key = key << 8 | (i < tag.size() ? uint8_t(tag[i]) : uint8_t(' '));
+  return key;
+}
+constexpr std::array<uint64_t, kNameFieldRuns.size()> kRunKeys = [] {
+  std::array<uint64_t, kNameFieldRuns.size()> keys{};
+  for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = tagKey(kNameFieldRuns[k].tag);
+  return keys;
+}();
+
 // A "PATN1" card holds three typed entries of 20 columns: the type ("LINE" or
 // "CROS"), "S" when the pattern defines the name, and the name.
 constexpr std::string_view kPatternEntryTag = "PATN1";
@@ -183,7 +197,7 @@ void referencePairs(std::string_view card, const NameField& nameField, std::vect
 
 CardNameFields nameFieldsOf(std::string_view card, std::string_view lastTag) {
   CardNameFields result;
-  const std::string tag = fiveColumns(card, 1);
+  const std::string_view tag = field(card, 1, 5);
   if (tag == kPatternEntryTag) {
     for (int column : kPatternEntryColumns) {
       const std::string_view type = field(card, column, 4);
@@ -193,10 +207,12 @@ CardNameFields nameFieldsOf(std::string_view card, std::string_view lastTag) {
     }
     return result;
   }
-  const bool blankTag = tag == "     ";
+  const bool blankTag = tagKey(tag) == tagKey("     ");
+  const uint64_t key = tagKey(tag);
   bool listed = false;
-  for (const NameFieldRun& run : kNameFieldRuns) {
-    if (run.tag != tag || (blankTag && run.after != lastTag)) continue;
+  for (std::size_t k = 0; k < kNameFieldRuns.size(); ++k) {
+    const NameFieldRun& run = kNameFieldRuns[k];
+    if (kRunKeys[k] != key || (blankTag && run.after != lastTag)) continue;
     listed = true;
     for (int k = 0; k < run.count; ++k) result.fields.push_back({run.column + 5 * k, run.kind, run.role});
   }

@@ -322,8 +322,11 @@ int32_t IWF_READ(int32_t unit, char* buffer) {
       break;
     }
     ahead = ahead.substr(0, std::size_t(kMaxLineBytes) - count);
-    std::size_t end = 0;
-    while (end < ahead.size() && ahead[end] != '\r' && ahead[end] != '\n') ++end;
+    // The first CR or LF: a LF before the first CR, or that CR.
+    const void* cr = std::memchr(ahead.data(), '\r', ahead.size());
+    const std::size_t crAt = cr != nullptr ? std::size_t(static_cast<const char*>(cr) - ahead.data()) : ahead.size();
+    const void* lf = std::memchr(ahead.data(), '\n', crAt);
+    const std::size_t end = lf != nullptr ? std::size_t(static_cast<const char*>(lf) - ahead.data()) : crAt;
     const std::size_t kept = std::min(end, length - stored);
     std::memcpy(buffer + stored, ahead.data(), kept);
     stored += kept;
