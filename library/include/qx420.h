@@ -155,6 +155,21 @@ QX420_API int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* 
 /* names: maxln + maxcr slots. */
 QX420_API int32_t GETRELLINE(const char* name, char* names);
 
+/* ---- Lines by the IP method: intersection points with their curves, and element lengths. ---- */
+
+/* Parallel rows, one per IP (maxen rows; names 5-byte slots, 1000 bytes);
+   codes: a family (0, 100 "CLT", 200 "CUB", 250 "CUBTL", 300 "SIN", 350
+   "SINTL") plus a unit 0 to 7; angles packed degrees. A negative count on
+   PUT deletes the line. */
+QX420_API int32_t GETLIIP(const char* name, char* ipNames, double* x, double* y, int32_t* codes, double* radius,
+                          double* parameter1, double* parameter2, double* angles, int32_t* count);
+QX420_API int32_t PUTLIIP(const char* name, const char* ipNames, const double* x, const double* y,
+                          const int32_t* codes, const double* radius, const double* parameter1,
+                          const double* parameter2, const double* angles, const int32_t* count);
+QX420_API int32_t DELLIIP(const char* name);
+/* lengths: maxen entries, the element lengths of the last calculation. */
+QX420_API int32_t GETRESOLVEDLINE1(const char* name, double* lengths, int32_t* count);
+
 /* ---- Widening lines: a line beside a base line, by change points or by change sections. ---- */
 
 /* Change points ("LIND2"): base 5 bytes; one entry per point (maxen entries);

@@ -178,15 +178,8 @@ int32_t PUTLINITP(const std::string& name, const LiniTpRecord& record) {
   // The record holds 201 rows and the calculation maxen elements: a longer
   // count would read past the caller's record or store a line no run takes.
   if (record.count > kLiniRows || record.count > areas().limits.maxen + 1) return -1;
-  StoreChange change;
-  change.routine = "putlinitp";
-  change.defines = {NamePair{kNameLine, name}};
-  change.refusesReplacing = [&name](const StoreItem& item) { return refuseSeveralLines(name, item); };
-  if (record.count < 0) {
-    change.deletes = true;
-    change.rewriteOutputRanges = true;
-    return dchange(change);
-  }
+  StoreChange change = lineChange(name, "putlinitp", record.count < 0);
+  if (change.deletes) return dchange(change);
   change.references = lineReferences(record);
   change.writeItem = [&name, &record] { writeLineItem(name, record); };
   return dchange(change);
@@ -281,6 +274,16 @@ int32_t PUTLINI(const std::string& name, const LinePoints& points, int32_t count
     record.given[row] = -1;
   }
   return PUTLINITP(name, record);
+}
+
+StoreChange lineChange(const std::string& name, std::string_view routine, bool deletes) {
+  StoreChange change;
+  change.routine = routine;
+  change.defines = {NamePair{kNameLine, name}};
+  change.refusesReplacing = [name](const StoreItem& item) { return refuseSeveralLines(name, item); };
+  change.deletes = deletes;
+  change.rewriteOutputRanges = deletes;
+  return change;
 }
 
 int32_t GETRELLINE(const std::string& name, std::vector<std::string>& lines) {

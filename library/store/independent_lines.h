@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/definition_order.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -85,6 +86,12 @@ bool definesSeveralLines(const StoreItem& item);
 // The hook of a change of line `name` that refuses to replace such an item,
 // with its message.
 bool refuseSeveralLines(const std::string& name, const StoreItem& item);
+
+// The change that puts (or, with `deletes`, deletes) the one item defining
+// line `name`: refused over an item that defines several lines; a delete
+// also drops the name from the output ranges. The caller adds the
+// references and the cards of a new item.
+StoreChange lineChange(const std::string& name, std::string_view routine, bool deletes);
 
 // Names of the lines the definition of a line refers to, in their order.
 int32_t GETRELLINE(const std::string& name, std::vector<std::string>& lines);

@@ -55,15 +55,8 @@ int32_t readItem(const std::string& name, std::string_view tag, int32_t limit,
 // The change of the store that puts or deletes the "LIND " item of `name`.
 int32_t changeItem(const std::string& name, std::string_view routine, int32_t count,
                    std::vector<NamePair> references, const std::function<void()>& writeCards) {
-  StoreChange change;
-  change.routine = routine;
-  change.defines = {NamePair{kNameLine, name}};
-  change.refusesReplacing = [&name](const StoreItem& item) { return refuseSeveralLines(name, item); };
-  if (count < 0) {
-    change.deletes = true;
-    change.rewriteOutputRanges = true;
-    return dchange(change);
-  }
+  StoreChange change = lineChange(name, routine, count < 0);
+  if (change.deletes) return dchange(change);
   dunique(references);
   change.references = std::move(references);
   change.writeItem = [&name, &writeCards] {
