@@ -700,16 +700,23 @@ void SpreadGrid::setComboItems(int col, int row, const QStringList& items) {
       [&items](CellTemplate& t) { t.items = items; });
 }
 
+// The item of a cell when it has one of its own; reading a cell never makes one.
+const QTableWidgetItem* SpreadGrid::existing(int col, int row) const {
+  if (col < 1 || row < 1 || col > maxCols() || row > maxRows()) return nullptr;
+  return view_->item(row - 1, col - 1);
+}
+
+bool SpreadGrid::inGrid(int col, int row) const { return col >= 1 && row >= 1 && col <= maxCols() && row <= maxRows(); }
+
 QStringList SpreadGrid::comboItems(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
-  return item ? item->data(kItemsRole).toStringList() : QStringList();
+  if (const QTableWidgetItem* item = existing(col, row)) return item->data(kItemsRole).toStringList();
+  return inGrid(col, row) ? templateOf(col, row).items : QStringList();
 }
 
 int SpreadGrid::comboCount(int col, int row) const { return static_cast<int>(comboItems(col, row).size()); }
 
 int SpreadGrid::comboIndex(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
-  return item ? static_cast<int>(item->data(kItemsRole).toStringList().indexOf(item->text())) : -1;
+  return inGrid(col, row) ? static_cast<int>(comboItems(col, row).indexOf(text(col, row))) : -1;
 }
 
 void SpreadGrid::setComboIndex(int col, int row, int index) {
@@ -724,7 +731,7 @@ void SpreadGrid::setComboMaxDrop(int col, int row, int count) {
 }
 
 bool SpreadGrid::checked(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
+  const QTableWidgetItem* item = existing(col, row);
   return item && typeOf(item) == CellType::Check && item->checkState() == Qt::Checked;
 }
 
@@ -776,8 +783,10 @@ void SpreadGrid::setForeColor(int col, int row, const QColor& color) {
 }
 
 QColor SpreadGrid::foreColor(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
-  return item ? item->foreground().color() : QColor();
+  if (const QTableWidgetItem* item = existing(col, row)) return item->foreground().color();
+  if (!inGrid(col, row)) return {};
+  const QColor fore = templateOf(col, row).fore;
+  return fore.isValid() ? fore : QBrush().color();
 }
 
 void SpreadGrid::setBackColor(int col, int row, const QColor& color) {
@@ -787,8 +796,10 @@ void SpreadGrid::setBackColor(int col, int row, const QColor& color) {
 }
 
 QColor SpreadGrid::backColor(int col, int row) const {
-  const QTableWidgetItem* item = cell(col, row);
-  return item ? item->background().color() : QColor();
+  if (const QTableWidgetItem* item = existing(col, row)) return item->background().color();
+  if (!inGrid(col, row)) return {};
+  const QColor back = templateOf(col, row).back;
+  return back.isValid() ? back : QBrush().color();
 }
 
 void SpreadGrid::setBlockLocked(int col, int row, int col2, int row2, bool locked) {

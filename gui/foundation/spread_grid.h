@@ -246,6 +246,8 @@ class SpreadGrid : public QWidget {
   };
 
   QTableWidgetItem* cell(int col, int row) const;
+  const QTableWidgetItem* existing(int col, int row) const;
+  bool inGrid(int col, int row) const;
   QTableWidgetItem* newItem(int col, int row) const;
   // The settings a cell without an item of its own shows.
   const CellTemplate& templateOf(int col, int row) const;

@@ -499,6 +499,13 @@ class TestSpreadGrid : public QObject {
     form.grid->setBorder(1, 1, 2, 2, kBorderAround);
     QCOMPARE(form.grid->border(2, 2), int(kBorderAround));
     QCOMPARE(form.grid->border(3, 3), 0);
+    // Reading a cell gives it no item of its own.
+    QCOMPARE(form.grid->backColor(2, 6), QColor(Qt::yellow));
+    QCOMPARE(form.grid->text(2, 6), QString());
+    QVERIFY(!form.grid->locked(2, 6));
+    QCOMPARE(form.grid->comboIndex(2, 6), -1);
+    QVERIFY(!form.grid->checked(2, 6));
+    QCOMPARE(form.grid->view()->item(5, 1), nullptr);
   }
 
   void checkCellKeepsItsCaptionApart() {
