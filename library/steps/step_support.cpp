@@ -34,7 +34,8 @@ LinePoint crossingOf(int32_t line, int32_t cross) {
   if (!validLine(line) || !validCross(cross)) return p;
   int32_t flag = -1;
   point(line, p.element, cross, p.length, p.x, p.y, p.direction, flag);
-  p.found = flag == 0 && p.element >= 1 && p.element <= areas().limits.maxen;
+  // The flag alone tells: a correction line gives no element number.
+  p.found = flag == 0;
   return p;
 }
 

@@ -150,6 +150,19 @@ TEST_F(GirderRows, PolygonalLinesThroughPointsOnCrosses) {
   EXPECT_EQ(errorCount(), 0);
 }
 
+// Under survey axes the side of a move along the cross is mirrored with the axes.
+TEST_F(GirderRows, SurveyAxesMirrorTheMoveAlongTheCross) {
+  qx::areas().engine.switches.axisFlag = 0;
+  run(gset(12, 0, 0, 0, 3), {row(1, 1, 3, 1), row(1, 3, 3), row(1, 4, 3)});
+  // (21, -3), (60, -3), (80, -3): the moves of the mathematical axes mirrored.
+  ASSERT_EQ(lines().elementCount(kNew), 2);
+  EXPECT_NEAR(elements().startX(1, kNew), 21 - 1e-7, 1e-12);
+  EXPECT_NEAR(elements().startY(1, kNew), -3, 1e-12);
+  EXPECT_NEAR(elements().endX(1, kNew), 60, 1e-12);
+  EXPECT_NEAR(elements().endY(2, kNew), -3, 1e-12);
+  EXPECT_NEAR(elements().endX(2, kNew), 80 + 1e-7, 1e-12);
+}
+
 TEST_F(GirderRows, CrossingLinesPutTheRatioPointOnL1) {
   straight(3, "D", 0, -20, 100, 80);
   run(gset(15, 1, 3, 0, 2), {row(0, 1, 0.5), row(0, 3, 0.5)});
