@@ -273,6 +273,20 @@ const CardCase kCardCases[] = {
       liip1("C", "700.", "500.")},
      false, {"1IPに対する複合曲線の数が超過しています。制限値 :   4"},
      "1IPに対する複合曲線の数が超過しています。制限値 :   4"},
+    {"TooManyElementsForTheTable",
+     {liip1("A", "0.", "0."), liip1("B", "400.", "0."), liip2("300.", "100.", "100."), liip1("C", "800.", "200."),
+      liip2("300.", "100.", "100."), liip1("D", "1200.", "0."), liip2("300.", "100.", "100."),
+      liip1("E", "1600.", "200.")},
+     false, {"要素数を少なくしてください。生成要素数:  13   上限:  12"}, nullptr},
+    {"BothCompoundFormsInOneCurve",
+     {liip1("A", "0.", "0."), liip1("B", "200.", "0."), liip2("300.", "100.", "100."),
+      liip3("250.", "100.", "10.", ""), liip1("C", "400.", "100."), liip3("200.", "100."),
+      liip1("D", "500.", "300.")},
+     false, {"1IPに対する複合曲線の数が超過しています。制限値 :   4"}, nullptr},
+    {"ZeroLegJoinsCoincidentIps",
+     {liip1("A", "0.", "0."), liip1("B", "100.", "0.", "", "0.", "0."), liip1("C", "", ""),
+      liip1("D", "100.", "100.")},
+     true, {}, nullptr},
     {"UnknownKind",
      {liip1("A", "0.", "0."), liip1("B", "200.", "0."), liip2("300.", "150.", "150.", "CLOTH"),
       liip1("C", "373.205080757", "100.")},
@@ -321,6 +335,29 @@ TEST_F(IpCards, SplitAngleBuildsTheSections) {
   EXPECT_NEAR(records[1].I[0], 20.0 * M_PI / 180, 1e-6);
   EXPECT_NEAR(records[1].I[1], 40.0 * M_PI / 180, 1e-6);
   EXPECT_EQ(records[1].names[1], "        ");
+}
+
+TEST_F(IpCards, CompoundCurveThroughTwoIps) {
+  // C continues the curve of B: clothoid into R 300, circle 300, clothoid
+  // 300 -> 200, circle 200, clothoid out, fitted between legs A-B and C-D.
+  useDeck(deckBytes(deck("1", {liip1("A", "0.", "0."), liip1("B", "200.", "0."), liip2("300.", "100.", "100."),
+                               liip1("C", "400.", "100."), liip3("200.", "100."), liip1("D", "500.", "300.")})));
+  ASSERT_EQ(run().proc1, 0);
+  const qx::ElementTable& e = elements();
+  ASSERT_EQ(count(), 7);
+  EXPECT_NEAR(e.startY(2, 1), 0.0, 1e-9);  // the curve starts on leg A-B
+  EXPECT_EQ(e.radiusStart(3, 1), 300.0);
+  EXPECT_EQ(e.radiusStart(5, 1), 200.0);
+  EXPECT_NEAR(e.endX(7, 1), 500.0, 1e-6);
+  EXPECT_NEAR(e.endY(7, 1), 300.0, 1e-6);
+  // The curve ends on leg C-D: its last point lies on the line through D in direction C-D.
+  const double dx = e.startX(7, 1) - 500.0, dy = e.startY(7, 1) - 300.0;
+  EXPECT_NEAR(dx * 200.0 - dy * 100.0, 0.0, 1e-6);
+  const auto records = ipStream();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].m, 2);
+  EXPECT_EQ(records[1].names[1], "C       ");
+  EXPECT_NEAR(records[1].I[1], std::atan2(200.0, 100.0) - std::atan2(100.0, 200.0), 1e-9);
 }
 
 TEST_F(IpCards, GroupWithoutItsLiipCardIsRefused) {
