@@ -46,6 +46,17 @@ void SetGridItemEnabled(GridAxis axis, GridCommand command, bool enabled) {
 
 bool GridItemEnabled(GridAxis axis, GridCommand command) { return *itemState(axis, command); }
 
+void ClearGridRequests(GridAxis axis, std::initializer_list<GridCommand> commands) {
+  for (const GridCommand command : commands) GridRequestFlag(axis, command) = 0;
+}
+
+void ShowColumnItems(bool visible) {
+  GridRequests& requests = guiState().gridRequests;
+  if (requests.columnItemsVisible == visible) return;
+  requests.columnItemsVisible = visible;
+  itemsChanged();
+}
+
 void PostGridCommand(GridAxis axis, GridCommand command) {
   GridRequests& requests = guiState().gridRequests;
   GridRequestFlag(axis, command) = 1;

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 
 namespace qxgui {
 
@@ -46,6 +47,12 @@ int16_t& GridRequestFlag(GridAxis axis, GridCommand command);
 // Enables or disables an item of the Edit menu and tells the main window.
 void SetGridItemEnabled(GridAxis axis, GridCommand command, bool enabled);
 bool GridItemEnabled(GridAxis axis, GridCommand command);
+// Clears pending requests of the given commands (a grid form that loads
+// drops what was posted to the form before it).
+void ClearGridRequests(GridAxis axis, std::initializer_list<GridCommand> commands);
+// Shows or hides the column items of the Edit menu and their separator (the
+// form with column commands, while it is loaded).
+void ShowColumnItems(bool visible);
 
 class GridCommandForm : public QObject {
   Q_OBJECT

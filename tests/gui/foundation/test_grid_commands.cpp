@@ -229,6 +229,22 @@ class TestGridCommands : public QObject {
     QCOMPARE(guiState().gridRequests.GyoInsFlg, int16_t(1));  // pending, for no one
   }
 
+  void loadingFormsClearRequestsAndShowColumnItems() {
+    int notified = 0;
+    guiState().gridRequests.itemsChanged = [&notified] { ++notified; };
+    PostGridCommand(GridAxis::Rows, GridCommand::Copy);
+    PostGridCommand(GridAxis::Rows, GridCommand::Insert);
+    ClearGridRequests(GridAxis::Rows, {GridCommand::Copy, GridCommand::Paste, GridCommand::Delete});
+    QCOMPARE(guiState().gridRequests.GyoCopyFlg, int16_t(0));
+    QCOMPARE(guiState().gridRequests.GyoInsFlg, int16_t(1));  // not among those cleared
+    notified = 0;
+    ShowColumnItems(true);
+    QVERIFY(guiState().gridRequests.columnItemsVisible);
+    QCOMPARE(notified, 1);
+    ShowColumnItems(false);
+    QVERIFY(!guiState().gridRequests.columnItemsVisible);
+  }
+
   void aFormWithoutCommandsDoesNotRegister() {
     GridCommandForm::Options options;
     options.registers = false;

@@ -148,6 +148,15 @@ class TestPageDocument : public QObject {
     document.AppendText(QStringLiteral("cd\r\n\r\n"));
     QCOMPARE(document.pageLines()[0], (QStringList{QStringLiteral("abcd"), QString()}));
     QCOMPARE(document.CurrentX(), 1134.0);
+    // Aligned lines end at the right margin or sit in the middle.
+    document.setTextAlign(PageDocument::kAlignRight);
+    document.AppendText(QStringLiteral("ab"));
+    QCOMPARE(document.CurrentX(), document.PageWidth() - 567);
+    document.AppendText(QStringLiteral("\r\n"));
+    document.setTextAlign(PageDocument::kAlignCenter);
+    document.AppendText(QStringLiteral("ab"));
+    const double room = document.PageWidth() - 1134 - 567;
+    QCOMPARE(document.CurrentX(), 1134 + (room + document.TextWidth(QStringLiteral("ab"))) / 2);
   }
 
   void threePagesMakeAThreePagePdf() {
