@@ -268,6 +268,8 @@ void SGSET() {
     return;
   }
   const std::vector<GsetRowRecord> rows = steps::readRows(r);
+  // A line number beyond the tables failed the card pass already.
+  if (!steps::validLine(r.line)) return;
   bool built = true;
   switch (r.kind) {
     case 3: steps::parallelOfLine(r); break;

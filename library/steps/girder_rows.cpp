@@ -311,7 +311,6 @@ void finishLine(int32_t n, int32_t count) {
 void buildJoinedLine(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& rows) {
   const int32_t n = r.line;
   const int32_t maxen = areas().limits.maxen;
-  if (!validLine(n)) return;
   int32_t placed = 0;
   for (int32_t k = 1; k <= r.count - 1; ++k) {
     if (placed > maxen) break;
@@ -332,7 +331,6 @@ void buildJoinedLine(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& 
 
 void buildRowLine(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& rows) {
   const int32_t n = r.line;
-  if (!validLine(n)) return;
   const double e1 = r.value1 == 0.0 ? kLeastExtension : r.value1;
   const double e2 = r.value2 == 0.0 ? kLeastExtension : r.value2;
   Polygon polygon(n);
