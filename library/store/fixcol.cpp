@@ -74,6 +74,33 @@ bool isHalfway(double magnitude, int decimals) {
 // printed with one more decimal, which is then exact and ends in 5, and that
 // 5 is rounded away from zero by hand.
 std::size_t fixedText(double magnitude, int decimals, char* text, std::size_t room) {
+  // Most fields have few decimals: |value| = M 2^e with M below 2^53 and
+  // 10^d = 5^d 2^d with 5^d below 2^10 for d <= 4, so |value| 10^d needs at
+  // most 63 bits and is exact in the 64-bit mantissa of long double. Its
+  // integer part and fraction are then exact too, and the half is tested on
+  // the exact value.
+  static_assert(std::numeric_limits<long double>::digits >= 64);
+  constexpr long double kScale[5] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+  if (decimals <= 4 && magnitude < 1e14) {
+    const long double scaled = static_cast<long double>(magnitude) * kScale[decimals];
+    uint64_t whole = static_cast<uint64_t>(scaled);
+    if (scaled - static_cast<long double>(whole) >= 0.5L) ++whole;
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    std::size_t count = std::size_t(end - digits);
+    const std::size_t integerDigits = count > std::size_t(decimals) ? count - std::size_t(decimals) : 0;
+    char* out = text;
+    if (integerDigits == 0) *out++ = '0';
+    out = std::copy(digits, digits + integerDigits, out);
+    if (decimals > 0) {
+      *out++ = '.';
+      // Leading zeros of the fraction that the integer has no digits for.
+      for (std::size_t k = count; k < std::size_t(decimals); ++k) *out++ = '0';
+      out = std::copy(digits + integerDigits, end, out);
+    }
+    (void)room;
+    return std::size_t(out - text);
+  }
   const bool halfway = isHalfway(magnitude, decimals);
   char* end = std::to_chars(text, text + room, magnitude, std::chars_format::fixed, decimals + (halfway ? 1 : 0)).ptr;
   if (!halfway) return std::size_t(end - text);
@@ -220,6 +247,20 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value) {
     if (j >= length || !parseInt(std::string_view(text + j, length - j), written)) return false;
     exponent += written;
   }
+  // Up to 15 digits are an exact integer of a double, and the powers of ten
+  // to 10^22 are exact too: one multiplication or division of the two is
+  // then rounded once, to the same double that strtod gives.
+  const bool negative = mantissa[0] == '-';
+  const std::size_t digitCount = used - (negative ? 1 : 0);
+  if (digitCount <= 15 && exponent >= -22 && exponent <= 22) {
+    static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int64_t digits = 0;
+    for (std::size_t k = negative ? 1 : 0; k < used; ++k) digits = digits * 10 + (mantissa[k] - '0');
+    const double whole = negative ? -double(digits) : double(digits);
+    value = exponent >= 0 ? whole * kPowers[exponent] : whole / kPowers[-exponent];
+    return true;
+  }
   mantissa[used++] = 'e';
   char* end = std::to_chars(mantissa + used, mantissa + used + 24, exponent).ptr;
   *end = '\0';
@@ -332,17 +373,22 @@ std::string formatHex(uint32_t value, int width) {
   return rightAlign(text, width);
 }
 
-std::string padText(std::string_view text, int width) {
+void appendPadded(std::string& out, std::string_view text, int width) {
   const std::size_t w = std::size_t(std::max(width, 0));
-  if (text.size() <= w) return std::string(text) + std::string(w - text.size(), ' ');
-  std::string out(text.substr(0, w));
+  if (text.size() <= w) {
+    out.append(text);
+    out.append(w - text.size(), ' ');
+    return;
+  }
   // Walk the characters from the start: only the walk knows whether the last
   // byte kept is a lead byte or the trail byte of a double-byte character.
+  // A lead byte in the last column loses its trail byte: a blank stands there.
   std::size_t i = 0;
+  bool halfCharacter = false;
   while (i < w) {
-    if (isLeadByte(static_cast<unsigned char>(out[i]))) {
+    if (isLeadByte(static_cast<unsigned char>(text[i]))) {
       if (i + 1 == w) {
-        out[i] = ' ';
+        halfCharacter = true;
         break;
       }
       i += 2;
@@ -350,6 +396,17 @@ std::string padText(std::string_view text, int width) {
       ++i;
     }
   }
+  if (halfCharacter) {
+    out.append(text.substr(0, w - 1));
+    out.push_back(' ');
+  } else {
+    out.append(text.substr(0, w));
+  }
+}
+
+std::string padText(std::string_view text, int width) {
+  std::string out;
+  appendPadded(out, text, width);
   return out;
 }
 
@@ -657,7 +714,8 @@ Writer& Writer::operator<<(std::string_view text) {
   const Field* field = nextField();
   if (field == nullptr) return *this;
   assert(field->kind == 'A' && "text item for a numeric field");
-  out_ += field->width == 0 ? std::string(text) : padText(text, field->width);
+  if (field->width == 0) out_.append(text);
+  else appendPadded(out_, text, field->width);
   return *this;
 }
 

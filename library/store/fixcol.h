@@ -38,6 +38,8 @@ std::string formatHex(uint32_t value, int width);
 // Text padded with blanks (or cut) to width bytes; a cut never leaves half of
 // a CP932 double-byte character (the half is replaced by a blank).
 std::string padText(std::string_view text, int width);
+// padText appended to a text.
+void appendPadded(std::string& out, std::string_view text, int width);
 // Trailing blanks removed.
 std::string_view trimRight(std::string_view text);
 

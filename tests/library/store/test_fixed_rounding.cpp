@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -114,6 +115,28 @@ TEST_F(FixedRounding, TiesOfTheCardFieldForms) {
     }
   }
   EXPECT_EQ(failures_, 0) << "of " << checked_;
+}
+
+// Reading a real field gives the double that strtod gives for the same
+// digits, whichever way the field is written.
+TEST_F(FixedRounding, ReadingAgreesWithStrtod) {
+  std::uniform_int_distribution<int> digitCount(1, 19), pointAt(0, 19), exponent(-30, 30), digit(0, 9);
+  const long count = checkCount(100000);
+  for (long k = 0; k < count; ++k) {
+    std::string field = k % 2 ? "-" : "";
+    const int n = digitCount(random_), point = pointAt(random_);
+    for (int i = 0; i < n; ++i) {
+      if (i == point) field += '.';
+      field += char('0' + digit(random_));
+    }
+    if (k % 3 == 0) field += "E" + std::to_string(exponent(random_));
+    double read = 0.0;
+    ASSERT_TRUE(qx::fixcol::parseReal(field, 0, read)) << field;
+    const double expected = std::strtod(field.c_str(), nullptr);
+    if (std::memcmp(&read, &expected, sizeof read) != 0 && ++failures_ <= 20)
+      ADD_FAILURE() << field << ": " << read << " != " << expected;
+  }
+  EXPECT_EQ(failures_, 0);
 }
 
 }  // namespace
