@@ -11,11 +11,13 @@
 #include "geometry/element_loader.h"
 #include "geometry/name_words.h"
 #include "output/element_listing.h"
+#include "output/crossing_list.h"
 #include "output/output_selection.h"
 #include "steps/composite_line.h"
 #include "steps/cross_lines.h"
 #include "steps/girder_lines.h"
 #include "steps/height_steps.h"
+#include "steps/result_stage.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
@@ -56,6 +58,7 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   std::array<StepEntry, kKeywordCount> t{};
   t[1 - 1].kind = StepKind::Next;            // CONT
   for (int code : {26, 27, 75, 82, 83, 85, 93, 94, 95, 96}) t[code - 1] = {StepKind::StepNext, SPRSEL};
+  for (int code : {86, 87, 88, 89, 90, 91, 97, 98}) t[code - 1] = {StepKind::StepNext, STBSEL};
   t[21 - 1] = {StepKind::StepNext, SGSET};  // GSET
   t[22 - 1] = {StepKind::StepNext, YGSET};  // CSET
   t[60 - 1] = {StepKind::StepNext, nullptr, SCMPS};  // CMPS
@@ -78,7 +81,7 @@ struct ResultStages {
   void (*LLOUT)(int32_t&) = nullptr;
   void (*LLLIST)() = nullptr;
 };
-constexpr ResultStages kStages{};
+constexpr ResultStages kStages{SFOUT, CRSLST};
 
 void run(void (*routine)()) {
   if (routine) routine();
@@ -196,6 +199,8 @@ void PROC2(int32_t& status) {
   for (int block = 0; block <= b.blockCount; ++block) {
     b.currentBlock = block;
     t.clearBlockScope();
+    // A block without selection cards passes its result base on.
+    if (block < b.blockCount) b.resultRecordOffset(block + 1) = b.resultRecordOffset(block);
     if (!runBlockRecords(t, status)) return;
     t.switches.cardCode = kEndCode;
     if (block >= 1) processed = blockName(b, block);

@@ -16,6 +16,7 @@
 #include "engine/output_range_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
+#include "engine/table_cards.h"
 #include "engine/work_stream.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -140,19 +141,19 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"CPRTN   ", kMode1, inp83, After::Ahead},
     {"LIIP3   ", kMode1|kMode2, inp57, After::Ahead},
     {"LPRTW   ", kMode1, inp85, After::Next},
-    {"@LTB0   ", kMode1, nullptr, After::Ahead},  // inp86
-    {"@LTB1   ", kMode1, nullptr, After::Ahead},  // inp86
-    {"@LTB2   ", kMode1, nullptr, After::Ahead},  // inp86
-    {"@CTB1   ", kMode1, nullptr, After::Ahead},  // inp86
-    {"@CTB2   ", kMode1, nullptr, After::Ahead},  // inp86
-    {"@CSV    ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@LTB0   ", kMode1, inp86, After::Ahead},
+    {"@LTB1   ", kMode1, inp86, After::Ahead},
+    {"@LTB2   ", kMode1, inp86, After::Ahead},
+    {"@CTB1   ", kMode1, inp86, After::Ahead},
+    {"@CTB2   ", kMode1, inp86, After::Ahead},
+    {"@CSV    ", kMode1, inp86, After::Ahead},
     {"AVRC3   ", kMode1, nullptr, After::Ahead},  // inp65
     {"XPRT    ", kMode1, inp26, After::Ahead},
     {"XPRT1   ", kMode1, inp75, After::Ahead},
     {"XPRTN   ", kMode1, inp82, After::Ahead},
     {"XPRTW   ", kMode1, inp85, After::Next},
-    {"@XTB1   ", kMode1, nullptr, After::Ahead},  // inp86
-    {"@XTB2   ", kMode1, nullptr, After::Ahead},  // inp86
+    {"@XTB1   ", kMode1, inp86, After::Ahead},
+    {"@XTB2   ", kMode1, inp86, After::Ahead},
 };
 // clang-format on
 

@@ -1,6 +1,8 @@
 #include "output/output_selection.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/work_stream.h"
 #include "geometry/engine_link.h"
@@ -114,6 +116,34 @@ void SPRSEL() {
       break;
     default:
       break;
+  }
+}
+
+void STBSEL() {
+  const LimitCells& l = areas().limits;
+  StreamReader payload;
+  switch (areas().engine.switches.cardCode) {
+    case 86: {  // @LTB0
+      double reals[2];
+      payload.get(reals, 2);
+      break;
+    }
+    case 91: {  // @CSV
+      SectionViewValues v;
+      payload.get(v.value1).get(v.value2).get(v.value3).get(v.value4).get(v.value5).get(v.flags);
+      break;
+    }
+    case 89:
+    case 90: {  // @CTB1, @CTB2
+      std::vector<int32_t> values(std::size_t(std::max(l.maxcr, 0)));
+      payload.get(values.data(), values.size());
+      break;
+    }
+    default: {  // @LTB1, @LTB2, @XTB1, @XTB2
+      std::vector<int32_t> values(std::size_t(std::max(l.maxln, 0)));
+      payload.get(values.data(), values.size());
+      break;
+    }
   }
 }
 

@@ -8,5 +8,8 @@ namespace qx {
 // Step of card codes 26, 27, 75, 82, 83, 85, 93, 94, 95 and 96; the code is in
 // the calculation pass's code word.
 void SPRSEL();
+// Step of the table and section-view cards (codes 86 to 91, 97 and 98): takes
+// their record off the work stream; the values live in the store only.
+void STBSEL();
 
 }  // namespace qx

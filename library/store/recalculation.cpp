@@ -26,7 +26,9 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
   auto& listSwitches = areas().writers.listSwitches;
   engine.inputUnit = storeUnit;
   engine.listing.unit = listingUnit;
+  // The listing holds this run's lines only, also when the run writes none.
   IW_REWIND(listingUnit);
+  IW_ENDFILE(listingUnit);
   for (int32_t unit : kEngineWorkUnits) IW_REWIND(unit);
   SETCON();
   CLRALL();

@@ -38,7 +38,9 @@ class OutputRangeCards : public qxtest::EngineTest {
 };
 
 TEST_F(OutputRangeCards, SelectionsBecomeTheBlocksListsLabelsAndResultRecords) {
+  // Every echo, but no result stage: the records stay as the selection step wrote them.
   qx::areas().writers.listSwitches.fill(0);
+  qx::areas().writers.listSwitches[3] = qx::areas().writers.listSwitches[6] = qx::areas().writers.listSwitches[8] = 1;
   //                     6    11   16
   const RunResult r = runDeck({"CONT QUIMBLEX", "LPRT L1   L2", "LPRT L3", "CPRT C1   C2", "LPRTNL2   Girder two",
                                "LPRT1    1    0    2", "LPRTWL1", "END"});

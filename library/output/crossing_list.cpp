@@ -1,0 +1,289 @@
+#include "output/crossing_list.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/result_listing.h"
+#include "engine/work_stream.h"
+#include "geometry/angles.h"
+#include "geometry/sorting.h"
+#include "output/result_records.h"
+#include "steps/step_support.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kGlobalPass = 1;
+constexpr int32_t kLocalPass = 2;
+// Lines of a page header, of a cross header and of a point with its group line.
+constexpr int32_t kPageHeaderLines = 6;
+constexpr int32_t kCrossHeaderLines = 6;
+constexpr int32_t kPointLines = 2;
+// Lines of a page that the points of a cross cannot use.
+constexpr int32_t kReservedLines = 12;
+constexpr int kLabelLength = 32;
+constexpr int kHalfLabel = 16;
+
+// Digits of CONT option 11 that the list reads.
+bool groupLines(int32_t option) { return option % 10 != 0; }
+bool printNames(int32_t option) { return option / 10 % 10 != 0; }
+bool orderedAlongCross(int32_t option) { return option / 10000 % 10 != 0; }
+
+// Decimals of the list by the station display mode.
+int decimalsOf(int32_t mode) {
+  if (mode == 1 || mode == 6) return 6;
+  if (mode == 3) return 3;
+  return 4;
+}
+
+// A 32-character text held in eight words (column `column` of the array).
+std::string wordsText(const WordArray& words, int32_t column) {
+  std::string text(kLabelLength, ' ');
+  for (int w = 1; w <= kLabelWords; ++w) {
+    const int32_t word = words(w, column);
+    std::memcpy(text.data() + 4 * (w - 1), &word, 4);
+  }
+  return text;
+}
+
+std::string blockTitle(int32_t block) {
+  const BlockTable& b = areas().engine.blockTable;
+  if (block < 1 || block > int32_t(b.blockTitle.extent(1))) return std::string(kLabelLength, ' ');
+  return wordsText(b.blockTitle, block);
+}
+
+// An angle as degrees, minutes and seconds appended to a record.
+void putAngle(fixcol::Writer& record, double angle) {
+  int32_t degrees = 0, minutes = 0;
+  double seconds = 0.0;
+  RADDMS(angle, degrees, minutes, seconds);
+  record << degrees << minutes << seconds;
+}
+
+// The 32-character name of the cross-slope group `group` (blank when unknown).
+std::string groupName(int32_t group) {
+  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
+  for (int32_t g = 1; g <= c.groupCount; ++g)
+    if (c.groupNumber(g) == group) return wordsText(c.groupName, g);
+  return std::string(kLabelLength, ' ');
+}
+
+struct Formats {
+  std::string heading, row, group, noGroup;
+};
+
+Formats formatsOf(bool names, int32_t mode, int decimals) {
+  Formats f;
+  if (names) {
+    f.heading = mode != 6 ? "(' ','ライン',18X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',7X,A8)"
+                          : "('0','ライン',17X,'X',13X,'Y',12X,'Z',8X,'勾配(%) ',2X,'  区間長',3X,'  累加長',1X,'中心距離差',1X,'  中心距離',5X,'交角 ',8X,A8)";
+    if (decimals == 6) f.row = "(' ',A16,2F14.6,F11.6,F11.6,4F11.6,1X,I3,'-',I2,'-',F4.1,A15)";
+    else if (decimals == 3) f.row = "(' ',A16,2F13.3,F12.3,F9.3,4F12.3,1X,I3,'-',I2,'-',F4.1,A15)";
+    else f.row = "(' ',A16,2F13.4,F12.4,F9.4,4F12.4,1X,I3,'-',I2,'-',F4.1,A15)";
+    f.group = "(' ',A16,15X,'横断グループ名  ',A32)";
+    f.noGroup = "(' ',A16)";
+  } else {
+    f.heading = mode != 6 ? "(' ',2X,'ライン',8X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',7X,'交角 ',9X,A8)"
+                          : "(' ',1X,'ライン',8X,'X',14X,'Y',13X,'Z',8X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',9X,A8)";
+    if (decimals == 6) f.row = "(' ',1X,A5,1X,2F15.6,F12.6,F11.6,4F12.6,1X,I3,'-',I2,'-',F4.1,A15)";
+    else if (decimals == 3) f.row = "(' ',2X,A5,1X,2F13.3,F12.3,F9.3,4F12.3,3X,I3,'-',I2,'-',F4.1,A15)";
+    else f.row = "(' ',2X,A5,1X,2F13.4,F12.4,F9.4,4F12.4,3X,I3,'-',I2,'-',F4.1,A15)";
+    f.group = "(' ',33X,'横断グループ名  ',A32)";
+    f.noGroup = "(' ')";
+  }
+  for (std::string* s : {&f.heading, &f.row, &f.group, &f.noGroup}) *s = cp932(*s);
+  return f;
+}
+
+class CrossingList {
+ public:
+  CrossingList()
+      : t_(areas().engine),
+        ps_(t_.printSelection),
+        option_(t_.switches.contOption(11)),
+        mode_(t_.switches.contOption(10)),
+        rows_(areas().writers.rowsPerPage),
+        formats_(formatsOf(printNames(option_), mode_, decimalsOf(mode_))) {}
+
+  void run() {
+    if (t_.switches.contOption(3) != 1) pass(kGlobalPass);
+    if (t_.transformation.state == 1 && t_.switches.contOption(4) != 1) pass(kLocalPass);
+  }
+
+ private:
+  void pass(int32_t which) {
+    const int32_t nL = ps_.lineCount, nC = ps_.crossCount;
+    if (nL <= 0 || nC <= 0) return;
+    IW_REWIND(kSequentialUnit);
+    int32_t linesLeft = 0;
+    const int32_t pointsPerPage = (rows_ - kReservedLines) / 2;
+    const int32_t freshPage = rows_ - kPageHeaderLines;
+    bool brokeInside = false;
+    std::vector<SequentialResults> points(std::size_t(nL) + 1);
+    for (int32_t k = 1; k <= nC; ++k) {
+      for (int32_t i = 1; i <= nL; ++i) {
+        if (!readSequentialResults(points[std::size_t(i)])) {
+          workFileFailed();
+          return;
+        }
+      }
+      const std::vector<int32_t> order = listingOrder(points, nL);
+      int32_t inRange = 0;
+      for (int32_t i = 1; i <= nL; ++i)
+        if (points[std::size_t(i)].inRange != 0) ++inRange;
+      if (brokeInside || linesLeft < 2 * inRange + kCrossHeaderLines) {
+        CRSHDR(which);
+        linesLeft = freshPage;
+      }
+      brokeInside = false;
+      int32_t count = 0;
+      for (int32_t n = 1; n <= nL; ++n) {
+        const SequentialResults& p = points[std::size_t(order[std::size_t(n)])];
+        if (p.inRange == 0) continue;
+        ++count;
+        if (pointsPerPage <= 1 || count % pointsPerPage == 1) {
+          if (count != 1) {
+            CRSHDR(which);
+            linesLeft = freshPage;
+            brokeInside = true;
+          }
+          crossHeader(k, p, which);
+          linesLeft -= kCrossHeaderLines;
+        }
+        pointRows(p, which);
+        linesLeft -= kPointLines;
+      }
+    }
+  }
+
+  // Print order, or with the ordering option the order of the running sums
+  // of the centre-distance differences; the differences then follow the new
+  // order.
+  std::vector<int32_t> listingOrder(std::vector<SequentialResults>& points, int32_t nL) {
+    std::vector<int32_t> order(std::size_t(nL) + 1);
+    for (int32_t i = 0; i <= nL; ++i) order[std::size_t(i)] = i;
+    if (!orderedAlongCross(option_)) return order;
+    std::vector<double> sums(static_cast<std::size_t>(nL));
+    double sum = 0.0;
+    for (int32_t i = 1; i <= nL; ++i) {
+      sum += points[std::size_t(i)].centreDifference;
+      sums[std::size_t(i - 1)] = sum;
+    }
+    std::vector<double> keys = sums;
+    std::vector<int32_t> index(static_cast<std::size_t>(nL));
+    ISORTD(index.data(), keys.data(), nL);
+    bool first = true;
+    double previous = 0.0;
+    for (int32_t n = 1; n <= nL; ++n) {
+      const int32_t i = index[std::size_t(n - 1)];
+      order[std::size_t(n)] = i;
+      SequentialResults& p = points[std::size_t(i)];
+      if (p.inRange == 0) {
+        p.centreDifference = 0.0;
+        continue;
+      }
+      const double own = sums[std::size_t(i - 1)];
+      p.centreDifference = first ? 0.0 : own - previous;
+      previous = own;
+      first = false;
+    }
+    return order;
+  }
+
+  std::string crossLabel(const SequentialResults& p) const {
+    if (printNames(option_)) return wordsText(ps_.crossLabel, p.crossOrdinal);
+    return fixcol::padText(steps::crossName(p.crossNumber), kLabelLength);
+  }
+  std::string lineLabel(const SequentialResults& p) const {
+    if (printNames(option_)) return wordsText(ps_.lineLabel, p.lineOrdinal);
+    return fixcol::padText(steps::lineName(p.lineNumber), kLabelLength);
+  }
+
+  void crossHeader(int32_t k, const SequentialResults& p, int32_t which) {
+    const std::string label = crossLabel(p);
+    listRecord(" ", 0);
+    listRecord(" ", 0);
+    fixcol::Writer title(cp932("(' ',19X,'  クロス ',I3,2X,A16,2X,'方位角 = ',I3,'-',I2,'-',F4.1)"));
+    title << k << std::string_view(label).substr(0, kHalfLabel);
+    putAngle(title, which == kGlobalPass ? p.crossDirection : p.localCrossDirection);
+    listRecord(title.str(), 0);
+    fixcol::Writer rest("(' ',19X,9X,5X,A16)");
+    rest << std::string_view(label).substr(kHalfLabel, kHalfLabel);
+    listRecord(rest.str(), 0);
+    fixcol::Writer heading(formats_.heading);
+    const auto& stationLabel = t_.switches.stationLabel[0];
+    heading << std::string_view(stationLabel.data(), stationLabel.size());
+    listRecord(heading.str(), 0);
+    listRecord(" ", 0);
+  }
+
+  void pointRows(const SequentialResults& p, int32_t which) {
+    const bool names = printNames(option_);
+    const std::string label = lineLabel(p);
+    fixcol::Writer row(formats_.row);
+    if (names) row << std::string_view(label).substr(0, kHalfLabel);
+    else row << std::string_view(label).substr(0, 5);
+    const bool global = which == kGlobalPass;
+    row << (global ? p.x : p.localX) << (global ? p.y : p.localY) << p.height << p.gradient << p.sectionLength
+        << p.cumulativeLength << p.centreDifference << p.centreDistance;
+    putAngle(row, global ? p.angles[0] : p.localAngles[0]);
+    row << std::string_view(p.stationText, sizeof p.stationText);
+    listRecord(row.str(), 0);
+
+    const bool withGroup = groupLines(option_) && p.group != 0;
+    fixcol::Writer group(withGroup ? formats_.group : formats_.noGroup);
+    if (names) group << std::string_view(label).substr(kHalfLabel, kHalfLabel);
+    if (withGroup) group << groupName(p.group);
+    listRecord(group.str(), 0);
+  }
+
+  const EngineTables& t_;
+  const PrintSelection& ps_;
+  const int32_t option_, mode_, rows_;
+  const Formats formats_;
+};
+
+}  // namespace
+
+void CRSLST() { CrossingList().run(); }
+
+void CRSHDR(int32_t pass) {
+  const EngineTables& t = areas().engine;
+  const Transformation& tr = t.transformation;
+  const int32_t block = t.blockTable.currentBlock;
+  listRecord("1" + std::string(32, '-'), 0);
+  listRecord(std::string(11, ' ') + cp932("交点計算結果"), 0);
+  listRecord(" " + std::string(32, '-'), 0);
+  fixcol::Writer title("(35X,A55)");
+  title << std::string_view(t.switches.title.data(), t.switches.title.size());
+  listRecord(title.str(), 0);
+  const bool transformed = pass != kGlobalPass && tr.state != 0 && (tr.originX != 0.0 || tr.originY != 0.0 || tr.angle != 0.0);
+  if (!transformed) {
+    if (block == 0) {
+      listRecord("0", 0);
+    } else {
+      fixcol::Writer line(cp932("('0',9X,'ブロック',5X,A32)"));
+      line << blockTitle(block);
+      listRecord(line.str(), 0);
+    }
+    return;
+  }
+  const int decimals = decimalsOf(t.switches.contOption(10));
+  const std::string number = decimals == 6 ? "F15.6" : decimals == 3 ? "F14.3" : "F14.4";
+  std::string format = block == 0 ? "('0',9X,'( 座標変換 原点 XO='," + number + ",'  YO='," + number +
+                                        ",2X,'回転角= ',I3,'-',I2,'-',F4.1,' )')"
+                                  : "('0',9X,'ブロック',2X,A32,5X,'( XO='," + number + ",'  YO='," + number +
+                                        ",2X,'ANGLE=',I3,'-',I2,'-',F4.1,' )')";
+  fixcol::Writer line(cp932(format));
+  if (block != 0) line << blockTitle(block);
+  line << tr.originX << tr.originY;
+  putAngle(line, tr.angle);
+  listRecord(line.str(), 0);
+}
+
+}  // namespace qx

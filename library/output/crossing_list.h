@@ -1,0 +1,15 @@
+#pragma once
+// The crossing-point list of a block ("交点計算結果"): for every print cross
+// the points of its in-range print lines, read back from the block's
+// SequentialResults, in global and, under a coordinate transformation, in
+// local coordinates.
+#include <cstdint>
+
+namespace qx {
+
+// Writes the list of the current block to the result listing.
+void CRSLST();
+// Writes one page header of the list: pass 1 global, 2 local coordinates.
+void CRSHDR(int32_t pass);
+
+}  // namespace qx

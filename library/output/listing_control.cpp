@@ -1,0 +1,86 @@
+#include "output/listing_control.h"
+
+#include <array>
+#include <string>
+
+#include "engine/engine_tables.h"
+#include "store/data_areas.h"
+#include "store/file_save.h"
+#include "store/record_store.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kLastList = 10;
+// The switches a list run sets and gives back.
+constexpr std::array<int, 5> kRunSwitches = {1, 2, 3, 6, 8};
+// Unit of the caller's copy of the listing, and its record length.
+constexpr int32_t kCopyUnit = 43;
+constexpr int32_t kCopyRecordLength = 150;
+// Record length of the listing units.
+constexpr int32_t kListingRecordLength = 144;
+
+}  // namespace
+
+int32_t WRITEFILELST(int32_t n) {
+  if (n < 0 || n > kLastList) return -1;
+  auto& switches = areas().writers.listSwitches;
+  std::array<int32_t, kRunSwitches.size()> kept{};
+  for (std::size_t s = 0; s < kRunSwitches.size(); ++s) kept[s] = switches[kRunSwitches[s]];
+  if (n == 0) {
+    switches[2] = switches[3] = switches[6] = switches[8] = 0;
+  } else {
+    for (int s : kRunSwitches) switches[s] = 1;
+    switches[n] = 0;
+  }
+  const int32_t unit = areas().store.currentUnit;
+  int32_t result = 0;
+  drecalc(unit, unit, result);
+  for (std::size_t s = 0; s < kRunSwitches.size(); ++s) switches[kRunSwitches[s]] = kept[s];
+  return result == 0 ? 0 : -1;
+}
+
+int32_t CALCCOORDINATE() { return WRITEFILELST(0); }
+
+int32_t GETWRITEFILELSTROWS(int32_t& rows) {
+  rows = areas().writers.rowsPerPage;
+  return 0;
+}
+
+int32_t PUTWRITEFILELSTROWS(int32_t rows) {
+  if (rows < kFewestRowsPerPage || rows > kMostRowsPerPage) return -1;
+  areas().writers.rowsPerPage = rows;
+  return 0;
+}
+
+int32_t WRITEFILELIST(std::string_view path, int32_t& rows, int32_t n) {
+  if (n < 0 || n > kLastList) return -1;
+  int32_t& rowsPerPage = areas().writers.rowsPerPage;
+  const int32_t kept = rowsPerPage;
+  if (rows == 0) {
+    rows = rowsPerPage;
+  } else if (rows >= kFewestRowsPerPage && rows <= kMostRowsPerPage) {
+    rowsPerPage = rows;
+  }
+  WRITEFILELST(n);
+  rowsPerPage = kept;
+
+  FileSave copy;
+  bool saved = copy.open(kCopyUnit, path, kCopyRecordLength);
+  if (saved) {
+    const int32_t listing = areas().engine.listing.unit;
+    IW_REWIND(listing);
+    std::string record;
+    record.reserve(kListingRecordLength);
+    while (IWF_READ(listing, record) == 0) copy.write(record);
+    saved = copy.commit();
+  }
+  if (!saved) {
+    warningBox("出力先ファイルが開けません。");
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace qx

@@ -1,0 +1,356 @@
+// SFOUT for blocks without skeleton data: every point is where the line meets
+// the print cross (or the piece of a folded print cross) that LPIDX gives.
+#include "steps/result_stage.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/result_listing.h"
+#include "geometry/angles.h"
+#include "geometry/crossing.h"
+#include "geometry/frame.h"
+#include "geometry/line_points.h"
+#include "geometry/station.h"
+#include "output/display_stops.h"
+#include "output/result_records.h"
+#include "steps/effective_cross.h"
+#include "steps/point_projection.h"
+#include "steps/step_support.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+namespace {
+
+// Coordinates and length of a point that the line does not reach.
+constexpr double kNotReached = 999999.0;
+// Margin of the displayed range of a line.
+constexpr double kRangeMargin = 1e-6;
+// A point this close to an element's start or end lies on the joint.
+constexpr double kOnJoint = 1e-5;
+// Division counts of a span: a straight (or the last cross) and anything else.
+constexpr int32_t kStraightDivisions = 1;
+constexpr int32_t kCurveDivisions = 20;
+constexpr int kTraceSwitch = 17;
+
+// The displayed range of a print line along its length.
+struct LineRange {
+  double start = 0.0, end = 0.0;
+  int32_t stopFlag = 0;
+  bool contains(double s) const { return stopFlag == 0 || (start <= s && s <= end); }
+};
+
+// The running lengths of a print line from cross to cross.
+struct LineLengths {
+  bool started = false;  // a point of the line was reached at an earlier cross
+  double origin = 0.0, cumulative = 0.0;
+};
+
+// An angle difference folded into [0, pi).
+double folded(double angle, double pi) {
+  double a = ANGNRM(angle);
+  if (a >= pi) a -= pi;
+  return a;
+}
+
+bool onPoint(double x, double y, double px, double py) { return std::hypot(x - px, y - py) <= kOnJoint; }
+
+LineRange displayedRange(int32_t line) {
+  LineRange r;
+  double start = 0.0, end = 0.0;
+  findlcat(steps::lineName(line), 1, start, end, r.stopFlag);
+  if (r.stopFlag == 2) start = end = 0.0;
+  end += steps::lineLength(line);
+  r.start = start - kRangeMargin;
+  r.end = end + kRangeMargin;
+  return r;
+}
+
+class ResultStage {
+ public:
+  ResultStage()
+      : a_(areas()),
+        t_(a_.engine),
+        ps_(t_.printSelection),
+        pi_(t_.constants.pi),
+        nL_(ps_.lineCount),
+        nC_(ps_.crossCount),
+        base_(t_.blockTable.resultRecordOffset(t_.blockTable.currentBlock)) {}
+
+  void run() {
+    if (traced()) banner(true);
+    if (nL_ > 0 && nC_ > 0) {
+      const Transformation& tr = t_.transformation;
+      mirrored_ = tr.state == 1 && tr.mode != 0;
+      ranges_.resize(std::size_t(nL_) + 1);
+      lengths_.assign(std::size_t(nL_) + 1, LineLengths{});
+      for (int32_t i = 1; i <= nL_; ++i) ranges_[i] = displayedRange(ps_.line(i));
+      for (int32_t k = 1; k <= nC_ && t_.passState.workFileFailed == 0; ++k) crossPoints(k);
+    }
+    if (traced()) outputTrace();
+  }
+
+ private:
+  bool traced() const { return t_.switches.debug(kTraceSwitch) != 0; }
+  bool mathAxes() const { return t_.switches.axisFlag == 1; }
+
+  void banner(bool input) {
+    std::string line = " ";
+    for (int n = 0; n < 15; ++n) line += "SFOUT ";
+    if (input) {
+      line += "  SFOUT SUB INPUT" + fixcol::formatInt(t_.switches.cardCode, 5);
+    } else {
+      line += "  SFOUT SUB OUTPT";
+    }
+    listRecord(line, 1);
+  }
+
+  // The block's records as RESRED reads them, line by line.
+  void outputTrace() {
+    banner(false);
+    for (int32_t i = 1; i <= nL_; ++i) {
+      fixcol::Writer lineRow("(' ',5X,'LINE   ',A5)");
+      lineRow << steps::lineName(ps_.line(i));
+      listRecord(lineRow.str(), 1);
+      for (int32_t k = 1; k <= nC_; ++k) {
+        double r[10] = {};
+        int32_t node = 0, divisions = 0, error = 0;
+        RESRED(base_, nL_, nC_, i, k, r, node, divisions, error);
+        fixcol::Writer crossRow("(' ',10X,'CROSS  ',A5,5X,5F15.4)");
+        crossRow << steps::crossName(ps_.cross(k));
+        for (int v = 0; v < 5; ++v) crossRow << r[v];
+        listRecord(crossRow.str(), 1);
+        fixcol::Writer restRow("(28X,5F15.4,2I5)");
+        for (int v = 5; v < 10; ++v) restRow << r[v];
+        restRow << node << divisions;
+        listRecord(restRow.str(), 1);
+      }
+    }
+  }
+
+  // The points of every print line on print cross k.
+  void crossPoints(int32_t k) {
+    bool havePrevious = false;
+    double previousX = 0.0, previousY = 0.0;
+    double refCos = 1.0, refSin = 0.0;
+    double headerDirection = 0.0, localHeaderDirection = 0.0;
+    const double ownDirection = crossOf(ps_.cross(k)).angle;
+    for (int32_t i = 1; i <= nL_; ++i) {
+      const int32_t line = ps_.line(i);
+      SequentialResults sr;
+      sr.crossOrdinal = k;
+      sr.crossNumber = ps_.cross(k);
+      sr.lineOrdinal = i;
+      sr.lineNumber = line;
+      std::memset(sr.stationText, ' ', sizeof sr.stationText);
+      int32_t divisions = kStraightDivisions;
+
+      int32_t cross = 0, piece = 0;
+      LPIDX(i, k, cross, piece);
+      const double crossDirection = crossOf(cross).angle;
+      int32_t element = 0, flag = -1;
+      double s = 0.0, x = 0.0, y = 0.0, t = 0.0;
+      point(line, element, cross, s, x, y, t, flag);
+
+      // Directions: two at an element joint (the element's start and the
+      // previous element's end), else the tangent.
+      const ElementTable& et = a_.kernel.elements;
+      const int32_t elementCount = a_.kernel.lines.elementCount(line);
+      double directions[2] = {t, t};
+      int32_t directionCount = 1;
+      if (element >= 2 && element <= elementCount && onPoint(x, y, et.startX(element, line), et.startY(element, line))) {
+        directions[0] = et.startAngle(element, line);
+        directions[1] = et.endAngle(element - 1, line);
+        directionCount = 2;
+      } else if (element >= 1 && element < elementCount && onPoint(x, y, et.endX(element, line), et.endY(element, line))) {
+        directions[0] = et.startAngle(element + 1, line);
+        directions[1] = et.endAngle(element, line);
+        directionCount = 2;
+      }
+
+      const bool reached = element <= a_.limits.maxen;
+      LineLengths& run = lengths_[std::size_t(i)];
+      if (!reached) {
+        element = 1;
+        s = x = y = kNotReached;
+        t = 0.0;
+        directions[0] = directions[1] = 0.0;
+        directionCount = 1;
+        sr.inRange = 0;
+        // A missed point leaves the line's running lengths as they were.
+        sr.sectionLength = sr.cumulativeLength = kNotReached;
+      } else {
+        sr.inRange = ranges_[std::size_t(i)].contains(s) ? -1 : 0;
+        const int32_t code = et.code(element, line);
+        divisions = code == 10 || code == 11 || k == nC_ ? kStraightDivisions : kCurveDivisions;
+        // The first point a line reaches is the origin of its lengths.
+        if (!run.started) {
+          run.started = true;
+          run.origin = s;
+          run.cumulative = 0.0;
+        }
+        sr.sectionLength = s - (run.origin + run.cumulative);
+        run.cumulative = s - run.origin;
+        sr.cumulativeLength = run.cumulative;
+      }
+      sr.x = x;
+      sr.y = y;
+      sr.divisions = divisions;
+
+      // Heights and the reference direction of the cross.
+      int32_t stationEntry = 0;
+      if (reached && t_.profileTable.profileCount > 0 && t_.crossSlopeTable.groupCount > 0) {
+        double cosine = 0.0, sine = 0.0, leftRise = 0.0, rightRise = 0.0;
+        LNPROJ(line, cross, x, y, t, 0, cosine, sine, sr.height, sr.underside, sr.gradient, leftRise, rightRise,
+               stationEntry, sr.group);
+        if (i == 1) {
+          refCos = cosine;
+          refSin = sine;
+        }
+      } else if (i == 1) {
+        const steps::LinePoint first = steps::crossingOf(ps_.line(1), cross);
+        const steps::LinePoint last = steps::crossingOf(ps_.line(nL_), cross);
+        const double direction = AZIMTH(first.x, first.y, last.x, last.y);
+        refCos = std::cos(direction);
+        refSin = std::sin(direction);
+      }
+
+      // Centre-distance difference from the previous in-range point.
+      if (havePrevious && sr.inRange != 0) {
+        const double dx = previousX - x, dy = previousY - y;
+        sr.centreDifference = std::hypot(dx, dy);
+        if (dx * refCos + dy * refSin < 0.0) sr.centreDifference = -sr.centreDifference;
+      }
+      if (sr.inRange != 0) {
+        havePrevious = true;
+        previousX = x;
+        previousY = y;
+      }
+
+      if (reached) station(i, k, line, s, x, y, stationEntry, refCos, refSin, sr);
+
+      // Crossing angles and the local axes.
+      const Transformation& tr = t_.transformation;
+      const bool transformed = tr.state == 1;
+      const double rotation = transformed ? tr.angle : 0.0;
+      double localX = x, localY = y;
+      if (transformed && reached) ROTTRN(tr.originX, tr.originY, tr.angle, x, y, localX, localY, 1);
+      double lineDirection = 0.0, localLineDirection = 0.0;
+      for (int32_t d = 0; d < directionCount; ++d) {
+        double crossing = folded(crossDirection - directions[d], pi_);
+        if (i == 1 && d == 0) {
+          headerDirection = ANGNRM(directions[0] + folded(ownDirection - directions[0], pi_));
+          localHeaderDirection =
+              ANGNRM(directions[0] - rotation + folded((ownDirection - rotation) - (directions[0] - rotation), pi_));
+          if (!mathAxes()) headerDirection = ANGNRM(headerDirection + pi_);
+        }
+        if (!mathAxes()) crossing = pi_ - crossing;
+        double local = folded((crossDirection - rotation) - (directions[d] - rotation), pi_);
+        if (!mathAxes()) local = pi_ - local;
+        if (d == 0 && directionCount == 2) {
+          sr.angles[0] = crossing;
+          sr.angles[3] = pi_ - crossing;
+          sr.localAngles[0] = local;
+          sr.localAngles[3] = pi_ - local;
+        } else {
+          sr.angles[1] = pi_ - crossing;
+          sr.angles[2] = crossing;
+          sr.localAngles[1] = pi_ - local;
+          sr.localAngles[2] = local;
+          if (directionCount == 1) {
+            sr.angles[0] = crossing;
+            sr.angles[3] = pi_ - crossing;
+            sr.localAngles[0] = local;
+            sr.localAngles[3] = pi_ - local;
+          }
+        }
+        lineDirection = directions[d];
+        localLineDirection = directions[d] - rotation;
+      }
+      if (i == 1) {
+        if (mathAxes() && mirrored_) localHeaderDirection = -localHeaderDirection;
+        if (!mathAxes()) localHeaderDirection = mirrored_ ? -(pi_ + localHeaderDirection) : localHeaderDirection + pi_;
+      }
+      if (mirrored_) localY = -localY;
+      sr.crossDirection = headerDirection;
+      sr.localCrossDirection = localHeaderDirection;
+      sr.localX = reached ? localX : kNotReached;
+      sr.localY = reached ? localY : kNotReached;
+      if (!writeSequentialResults(sr)) return;
+
+      // The line's record, its haunch fields kept.
+      const int32_t number = (i - 1) * nC_ + k + base_;
+      ResultRecord r;
+      readResultRecord(number, r);
+      r.x = sr.x;
+      r.localX = sr.localX;
+      r.y = sr.y;
+      r.localY = sr.localY;
+      r.height = sr.height;
+      r.tangent = resultTangent(lineDirection);
+      r.localTangent = resultTangent(localLineDirection);
+      if (mirrored_ && r.localTangent != 0.0) r.localTangent = -r.localTangent;
+      r.cumulative = sr.cumulativeLength;
+      r.node = 0;
+      r.divisions = divisions;
+      if (!writeResultRecord(number, r)) return;
+    }
+  }
+
+  // Station, plus, interval, station text and centre distance of a point.
+  void station(int32_t i, int32_t k, int32_t line, double s, double x, double y, int32_t entry, double refCos,
+               double refSin, SequentialResults& sr) {
+    const StationLineTable& st = t_.stationLineTable;
+    const int32_t maxst = a_.limits.maxst;
+    const int32_t widthReference = ps_.lineWidthRef;
+    if (entry == 0 || st.rangeFlag != 0) {
+      STAPNT(line, x, y, entry);
+    } else if (widthReference == 0 && entry >= 1 && entry <= st.count && st.line(entry) == line) {
+      entry += maxst;
+    }
+    if (entry == 0) return;
+    double footLength = s;
+    int32_t stationLine = entry;
+    if (entry > maxst) {
+      stationLine = entry - maxst;
+    } else {
+      int32_t element = 0, flag = -1;
+      double fx = 0.0, fy = 0.0, ft = 0.0;
+      PERLIN(st.line(entry), element, x, y, footLength, fx, fy, ft, flag);
+      const int32_t centreLine = widthReference != 0 ? widthReference : st.line(entry);
+      int32_t cross = 0, piece = 0;
+      LPIDX(a_.limits.maxln + centreLine, k, cross, piece);
+      const steps::LinePoint centre = steps::crossingOf(centreLine, cross);
+      sr.centreDistance = std::hypot(x - centre.x, y - centre.y);
+      if ((x - centre.x) * refCos + (y - centre.y) * refSin <= 0.0 && sr.centreDistance != 0.0)
+        sr.centreDistance = -sr.centreDistance;
+    }
+    (void)i;
+    double number = 0.0, plus = 0.0;
+    double length = footLength;
+    if (!LENSTA(stationLine, length, number, plus, kLengthToStation)) return;
+    sr.stationNumber = number;
+    sr.stationPlus = plus;
+    sr.stationInterval = std::abs(st.realParam(stationLine, 3));
+    std::string text;
+    STATXT(stationLine, footLength, text);
+    std::memcpy(sr.stationText, fixcol::padText(text, 15).data(), sizeof sr.stationText);
+  }
+
+  LibraryAreas& a_;
+  EngineTables& t_;
+  const PrintSelection& ps_;
+  const double pi_;
+  const int32_t nL_, nC_, base_;
+  bool mirrored_ = false;
+  std::vector<LineRange> ranges_;
+  std::vector<LineLengths> lengths_;
+};
+
+}  // namespace
+
+void SFOUT() { ResultStage().run(); }
+
+}  // namespace qx

@@ -1,0 +1,45 @@
+#pragma once
+// The test road with its station line, girder lines GL and GR (3.5 m left
+// and right of MAIN) and the crosses C50 to C350 (normals of MAIN at the
+// lengths 50 to 350), selected by LPRT MAIN, GL, GR and CPRT C50 to C350.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "output/listing_control.h"
+#include "output/result_records.h"
+#include "store/data_file.h"
+#include "store/store_fixture.h"
+
+namespace qxtest {
+
+class ResultsRoad : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    useEngine();
+    // The page length outlives the library's start and end within a process.
+    ASSERT_EQ(qx::PUTWRITEFILELSTROWS(50), 0);
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/results_road.qxa").c_str()), 0);
+  }
+  // Reads the test road with `cards` (CR LF between them) in place of its LPRT card.
+  static void loadRoadWith(const std::string& cards) {
+    const std::string path = std::string(QX_TEST_DATA) + "/results_road.qxa";
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string lprt = "LPRT MAIN GL   GR\r\n";
+    text.replace(text.find(lprt), lprt.size(), cards + "\r\n");
+    const std::string copy = std::string(std::getenv("TMPDIR")) + "/changed_road.qxa";
+    std::ofstream(copy, std::ios::binary) << text;
+    ASSERT_EQ(READFILE(copy.c_str()), 0);
+  }
+  // Record of print line i and print cross k of block 0 (4 crosses).
+  static qx::ResultRecord record(int32_t i, int32_t k, int32_t crosses = 4) {
+    qx::ResultRecord r;
+    EXPECT_TRUE(qx::readResultRecord((i - 1) * crosses + k, r));
+    return r;
+  }
+};
+
+}  // namespace qxtest

@@ -1,0 +1,161 @@
+// The result stage on the test road: points, lengths, stations and angles of
+// three lines on four crosses, as the result records and the sequential
+// results hold them after CALCCOORDINATE. The expected points were computed
+// independently of the library (Fresnel integrals and the circle).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine_tables.h"
+#include "output/results_fixture.h"
+#include "steps/result_stage.h"
+#include "store/unit_files.h"
+
+namespace {
+
+constexpr double kPoint = 1e-6;
+constexpr double kOffset = 1e-5;  // offsets of the clothoids
+constexpr double kPi = 3.141592653589793;
+
+using qxtest::ResultsRoad;
+
+std::vector<qx::SequentialResults> sequentialResults() {
+  std::vector<qx::SequentialResults> records;
+  qx::IW_REWIND(qx::kSequentialUnit);
+  qx::SequentialResults r;
+  while (qx::readSequentialResults(r)) records.push_back(r);
+  return records;
+}
+
+struct PointCase {
+  int32_t line, cross;
+  double x, y, section;
+};
+
+TEST_F(ResultsRoad, PointsAndSectionLengthsOfEveryLineAndCross) {
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const PointCase cases[] = {
+      {1, 1, 50, 0, 0},           {1, 2, 149.984570, 0.925722, 100},   {1, 3, 247.401919, 21.519815, 100},
+      {1, 4, 339.206769, 61.138507, 100},
+      {2, 1, 50, 3.5, 0},         {2, 2, 149.790226, 4.420322, 99.805556}, {2, 3, 246.165320, 24.794082, 98.930556},
+      {2, 4, 337.790268, 64.339058, 99.805556},
+      {3, 1, 50, -3.5, 0},        {3, 2, 150.178915, -2.568878, 100.194444},
+      {3, 3, 248.638518, 18.245549, 101.069444}, {3, 4, 340.623270, 57.937957, 100.194444},
+  };
+  const std::vector<qx::SequentialResults> sequential = sequentialResults();
+  ASSERT_EQ(sequential.size(), 12u);
+  double cumulative[4] = {};
+  for (const PointCase& c : cases) {
+    SCOPED_TRACE("line " + std::to_string(c.line) + " cross " + std::to_string(c.cross));
+    const qx::ResultRecord r = record(c.line, c.cross);
+    EXPECT_NEAR(r.x, c.x, kOffset);
+    EXPECT_NEAR(r.y, c.y, kOffset);
+    EXPECT_EQ(r.localX, r.x);
+    EXPECT_EQ(r.localY, r.y);
+    cumulative[c.line] += c.section;
+    EXPECT_NEAR(r.cumulative, cumulative[c.line], kOffset);
+    // Cross-major: the lines of cross 1, then of cross 2, ...
+    const qx::SequentialResults& s = sequential[std::size_t((c.cross - 1) * 3 + c.line - 1)];
+    EXPECT_EQ(s.crossOrdinal, c.cross);
+    EXPECT_EQ(s.lineOrdinal, c.line);
+    EXPECT_NEAR(s.sectionLength, c.section, kOffset);
+    EXPECT_NEAR(s.cumulativeLength, r.cumulative, 1e-12);
+    EXPECT_EQ(s.inRange, -1);
+    EXPECT_NEAR(s.angles[0], kPi / 2, 1e-6);
+    const double centre[] = {0, 0, -3.5, 3.5};
+    EXPECT_NEAR(s.centreDistance, centre[c.line], kOffset);
+    EXPECT_EQ(s.stationNumber, c.cross - 1);
+    EXPECT_NEAR(s.stationPlus, 50, kPoint);
+    EXPECT_EQ(s.stationInterval, 100);
+    EXPECT_EQ(s.divisions, r.divisions);
+    EXPECT_EQ(s.group, 0);
+    EXPECT_EQ(s.height, 0);
+  }
+}
+
+TEST_F(ResultsRoad, TangentsAndDivisionsOfTheCentreLine) {
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const double tangents[] = {0, 0.055613, 0.377672, 0.442580};
+  const int32_t divisions[] = {1, 20, 20, 1};
+  for (int32_t k = 1; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const qx::ResultRecord r = record(1, k);
+    EXPECT_NEAR(r.tangent, tangents[k - 1], kPoint);
+    EXPECT_EQ(r.divisions, divisions[k - 1]);
+    EXPECT_EQ(r.node, 0);
+  }
+  // MAIN x C150 is record 2, GR x C350 record 12.
+  qx::ResultRecord r;
+  ASSERT_TRUE(qx::readResultRecord(2, r));
+  EXPECT_NEAR(r.x, 149.984570, kPoint);
+  ASSERT_TRUE(qx::readResultRecord(12, r));
+  EXPECT_NEAR(r.x, 340.623270, kOffset);
+}
+
+TEST_F(ResultsRoad, HaunchFieldsSurviveTheResultStage) {
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  qx::ResultRecord r = record(2, 3);
+  r.haunch = 0.25;
+  r.girderTop = 12.5;
+  r.x = 0.0;
+  ASSERT_TRUE(qx::writeResultRecord(7, r));
+  qx::IW_REWIND(qx::kSequentialUnit);
+  qx::SFOUT();
+  const qx::ResultRecord after = record(2, 3);
+  EXPECT_EQ(after.haunch, 0.25);
+  EXPECT_EQ(after.girderTop, 12.5);
+  EXPECT_NEAR(after.x, 246.165320, kOffset);
+}
+
+TEST_F(ResultsRoad, TraceReaderRefusesBadArguments) {
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  struct Case {
+    int32_t base, nL, nC, i, k, error;
+  } cases[] = {
+      {0, 3, 4, 1, 2, 0}, {54001, 3, 4, 1, 1, 1}, {54000, 3, 4, 1, 1, 0}, {0, 0, 4, 1, 1, 1}, {0, 3, 0, 1, 1, 1},
+      {0, 3, 4, 0, 1, 1}, {0, 3, 4, 1, 0, 1},     {0, 3, 4, 4, 1, 1},     {0, 3, 4, 1, 5, 1},
+  };
+  for (const Case& c : cases) {
+    double reals[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t node = -1, divisions = -1, error = -1;
+    qx::RESRED(c.base, c.nL, c.nC, c.i, c.k, reals, node, divisions, error);
+    EXPECT_EQ(error, c.error) << c.base << " " << c.i << " " << c.k;
+    if (c.error == 1) {
+      EXPECT_EQ(reals[0], -1);
+    }
+  }
+  double reals[10] = {};
+  int32_t node = 0, divisions = 0, error = 0;
+  qx::RESRED(0, 3, 4, 1, 2, reals, node, divisions, error);
+  EXPECT_NEAR(reals[0], 149.984570, kPoint);
+  EXPECT_EQ(divisions, 20);
+}
+
+// A line parallel to C50 misses it: its point there is not reached, out of
+// range and takes no part in the distances of the cross; the line's lengths
+// start at the first cross it reaches. Along the Y axis its tangent is 9e10.
+TEST_F(ResultsRoad, LineThatMissesACross) {
+  loadRoadWith(
+      "LINI PAR  60.            -20.\r\n"
+      "LINI1     60.            20.\r\n"
+      "LPRT MAIN PAR  GR");
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const std::vector<qx::SequentialResults> sequential = sequentialResults();
+  ASSERT_EQ(sequential.size(), 12u);
+  const qx::SequentialResults& missed = sequential[1];
+  EXPECT_EQ(missed.lineOrdinal, 2);
+  EXPECT_EQ(missed.x, 999999.0);
+  EXPECT_EQ(missed.y, 999999.0);
+  EXPECT_EQ(missed.inRange, 0);
+  EXPECT_EQ(missed.sectionLength, 999999.0);
+  // GR after the missed point: its difference is taken from MAIN.
+  EXPECT_NEAR(sequential[2].centreDifference, -3.5, kPoint);
+  const qx::ResultRecord atC150 = record(2, 2);
+  EXPECT_EQ(atC150.tangent, qx::kNoTangent);
+  EXPECT_EQ(sequential[4].sectionLength, 0.0);
+  EXPECT_EQ(sequential[4].cumulativeLength, 0.0);
+}
+
+}  // namespace
