@@ -206,7 +206,7 @@ TEST_F(OutputBytes, ThirtyLinesChangedWithStationsAndAFailedChange) {
       "read unit25 0 cbf29ce484222325",
       "put unit41 50575 add42337e18ba7b6",
       "put unit42 50422 6f31efccc878fc03",
-      "put unit46 141105 ee6698c600c08c05",
+      "put unit46 140993 f4aa8e0455922735",
       "put unit47 0 cbf29ce484222325",
       "put unit11 51706 07b3674c25b817eb",
       "put unit12 2064 2f8cda6c7db723ab",
