@@ -8,7 +8,8 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
-#include "foundation/library_calls.h"
+#include "foundation/call_layer.h"
+#include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/product.h"
 #include "foundation/temp_folder.h"
@@ -35,8 +36,7 @@ void appendLine(const QString& path, const QString& text, int16_t indent) {
 }
 
 QString libraryVersionText() {
-  LibraryCalls* calls = libraryCalls();
-  return calls ? fromAnsi(calls->GETDLLVERSION()).trimmed() : QString();
+  return LibraryVersionText().trimmed();
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void WriteLog(const QString& text) {
     }
     log.path = folder + kGuiLogName;
     WriteLog(QStringLiteral("***** ") + ApplicationTitle() + QStringLiteral(" ロギングを開始します *****"));
-    WriteLog(QStringLiteral("OS：") + QSysInfo::prettyProductName());
+    WriteLog(QStringLiteral("OS：") + GetOsName());
     WriteLog(QStringLiteral("QX420.DLL：") + libraryVersionText());
     WriteLog(ProgramFileName() + QStringLiteral("：") + ExeVersion());
     WriteLog(QStringLiteral("LogFile：") + log.path);

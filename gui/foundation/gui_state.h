@@ -10,14 +10,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
 
 namespace qxgui {
 
-class LibraryCalls;
 class GridCommandForm;
+struct LibraryBinding;
 
 // The row and column commands of the Edit menu and the grid popups: the
 // request flags (1 pending, 0 idle), the grid form they go to and the
@@ -58,7 +59,11 @@ struct GuiState {
   QPointer<QWidget> lastInputControl;
   GuiLogState log;
   MessageHandler messageHandler;
-  LibraryCalls* library = nullptr;
+  // The bound library (library_binding.h); empty until the start-up binds it.
+  std::shared_ptr<LibraryBinding> binding;
+  // The plan view's tables follow a renamed line or cross without a redraw:
+  // the plan view installs this while it lives (kind 1 line, 2 cross; names trimmed).
+  std::function<void(int32_t kind, const QString& oldName, const QString& newName)> viewNamesRenamed;
   // The main window's client area, in which MDI forms are centred.
   QPointer<QWidget> mdiClientArea;
   GridRequests gridRequests;

@@ -5,7 +5,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
-#include "foundation/library_calls.h"
+#include "foundation/call_layer.h"
 #include "foundation/message_box.h"
 #include "foundation/product.h"
 
@@ -94,14 +94,12 @@ bool isTrailingRubbish(QChar c) {
 }
 
 int32_t checkRoom(const QString& name, bool lines) {
-  QByteArray names(lines ? kLineNameBufferBytes : kCrossNameBufferBytes, ' ');
+  QByteArray names;
   int32_t count = 0;
   int32_t result = -1;
   {
     BusyCursor busy;
-    if (LibraryCalls* calls = libraryCalls()) {
-      result = lines ? calls->GETALLLINE(names, count) : calls->GETALLCROSS(names, count);
-    }
+    result = GetAllNames(lines, names, count);
   }
   if (result != 0) {
     warn(ProgramTitle(), lines ? QStringLiteral("予測できないエラーです。(MODULE1:GETALLLINE)")
@@ -111,10 +109,8 @@ int32_t checkRoom(const QString& name, bool lines) {
   const int32_t limit = lines ? guiState().limits.maxln : guiState().limits.maxcr;
   if (count < limit) return count;
   // No room for a new item: only an item already stored may be changed.
-  QByteArray wanted = toAnsi(name).left(kNameSlotBytes);
-  wanted += QByteArray(kNameSlotBytes - wanted.size(), ' ');
-  const int32_t slotCount = std::min<int32_t>(count, static_cast<int32_t>(names.size() / kNameSlotBytes));
-  for (int32_t i = 0; i < slotCount; ++i) {
+  const QByteArray wanted = FitAnsi(name, kNameSlotBytes);
+  for (int32_t i = 0; i < count; ++i) {
     if (names.mid(i * kNameSlotBytes, kNameSlotBytes) == wanted) return count;
   }
   return -1;

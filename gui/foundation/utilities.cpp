@@ -13,7 +13,7 @@
 #include "foundation/byte_text.h"
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
-#include "foundation/library_calls.h"
+#include "foundation/call_layer.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
 #include "foundation/runtime.h"
@@ -41,18 +41,14 @@ QString rightTrimmedSlot(const QString& text) {
 
 // Fresh names: a fixed first character and four decimal digits fill a slot.
 constexpr int32_t kFreshNameCount = 10000;
-constexpr int32_t kMostLines = 320;
-constexpr int32_t kMostCrosses = 3000;
 
 void makeFreshNames(std::vector<QString>& names, int32_t n, bool lines) {
   n = std::max<int32_t>(n, 0);
   if (static_cast<int64_t>(names.size()) < int64_t{n} + 1) names.assign(static_cast<size_t>(n) + 1, QString());
-  QByteArray buffer(lines ? kLineNameBufferBytes : kCrossNameBufferBytes, ' ');
+  QByteArray buffer;
   int32_t count = 0;
-  if (LibraryCalls* calls = libraryCalls()) {
-    // The result is not examined: a failed read counts as an empty list.
-    [[maybe_unused]] const int32_t result = lines ? calls->GETALLLINE(buffer, count) : calls->GETALLCROSS(buffer, count);
-  }
+  // The result is not examined: a failed read counts as an empty list.
+  [[maybe_unused]] const int32_t result = GetAllNames(lines, buffer, count);
   // Never read past the buffer or the table of the largest limit.
   count = std::clamp<int32_t>(count, 0, std::min<int32_t>(lines ? kMostLines : kMostCrosses,
                                                           static_cast<int32_t>(buffer.size() / kNameSlotBytes)));

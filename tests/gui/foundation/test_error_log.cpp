@@ -43,7 +43,7 @@ class TestErrorLog : public QObject {
   void reportShowsAndLogs() {
     qxtest::MessageRecorder boxes;
     qxtest::TempSandbox temp;
-    qxtest::ListedNames library;
+    qxtest::LibrarySession library;
     QWidget mainWindow;
     mainWindow.setObjectName(QStringLiteral("MDIForm1"));
     const RunTimeError error = RunTimeError::of(9);

@@ -158,26 +158,35 @@ class TestMessages : public QObject {
                                                        "いくつかのフォームを「確定」か「取消」をクリックして閉じてください。")});
   }
 
-  void crossRoom() {
+  // Declared first among the tests that start the library: the program has
+  // not bound it yet, so the list cannot be read.
+  void lineRoomWithoutLibrary() {
     qxtest::MessageRecorder boxes;
-    qxtest::ListedNames library;
-    guiState().limits.maxcr = 300;
-    for (int i = 1; i <= 299; ++i) library.crosses << QStringLiteral("C%1").arg(i);
-    QCOMPARE(CheckCrossRoom(QStringLiteral("NEW  ")), 299);
-    library.crosses << QStringLiteral("C300");
-    QCOMPARE(CheckCrossRoom(QStringLiteral("C300 ")), 300);
-    QCOMPARE(CheckCrossRoom(QStringLiteral("NEW  ")), -1);
-    QVERIFY(boxes.shown.empty());
-    QVERIFY(!QGuiApplication::overrideCursor());
-  }
-
-  void lineRoomAfterLibraryFailure() {
-    qxtest::MessageRecorder boxes;
-    qxtest::ListedNames library;
-    library.result = -1;
     QCOMPARE(CheckLineRoom(QStringLiteral("L1   ")), -1);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("予測できないエラーです。(MODULE1:GETALLLINE)")});
     QCOMPARE(boxes.shown[0].title, ProgramTitle());
+    QVERIFY(!QGuiApplication::overrideCursor());
+  }
+
+  // Three lines CL, ~0000, ~0002 and one cross |0001 are stored.
+  void lineAndCrossRoom() {
+    qxtest::MessageRecorder boxes;
+    {
+      qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"), [](qxgui::LimitRecord& limits) {
+        limits.maxln = 3;
+        limits.maxcr = 1;
+      });
+      QVERIFY(library.started());
+      QCOMPARE(CheckLineRoom(QStringLiteral("CL   ")), 3);
+      QCOMPARE(CheckLineRoom(QStringLiteral("~0002")), 3);
+      QCOMPARE(CheckLineRoom(QStringLiteral("NEW  ")), -1);
+      QCOMPARE(CheckCrossRoom(QStringLiteral("|0001")), 1);
+      QCOMPARE(CheckCrossRoom(QStringLiteral("NEW  ")), -1);
+    }
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    QCOMPARE(CheckLineRoom(QStringLiteral("NEW  ")), 3);
+    QCOMPARE(CheckCrossRoom(QStringLiteral("NEW  ")), 1);
+    QVERIFY(boxes.shown.empty());
     QVERIFY(!QGuiApplication::overrideCursor());
   }
 };

@@ -99,26 +99,27 @@ class TestUtilities : public QObject {
     QVERIFY(!std::signbit(MaxOf(0.0, -0.0)));
   }
 
+  // Before any test binds the library.
+  void freshNamesWithoutLibraryCountNothingAsStored() {
+    std::vector<QString> names;
+    MakeUniqCrosName(names, 1);
+    QCOMPARE(names[1], QStringLiteral("|0000"));
+  }
+
+  // Lines CL, ~0000, ~0002 and the cross |0001 are stored.
   void freshNames() {
-    qxtest::ListedNames library;
-    library.lines = {QStringLiteral("~0000"), QStringLiteral("~0002")};
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    QVERIFY(library.started());
     std::vector<QString> names;
     MakeUniqLIneName(names, 3);
     QCOMPARE(names.size(), size_t(4));
     QCOMPARE(names[1], QStringLiteral("~0001"));
     QCOMPARE(names[2], QStringLiteral("~0003"));
     QCOMPARE(names[3], QStringLiteral("~0004"));
-    library.crosses = {QStringLiteral("|0001")};
     std::vector<QString> crosses(10, QStringLiteral("old"));
     MakeUniqCrosName(crosses, 2);
     QCOMPARE(crosses[1], QStringLiteral("|0000"));
     QCOMPARE(crosses[2], QStringLiteral("|0002"));
-  }
-
-  void freshNamesWithoutLibraryCountNothingAsStored() {
-    std::vector<QString> names;
-    MakeUniqCrosName(names, 1);
-    QCOMPARE(names[1], QStringLiteral("|0000"));
   }
 
   void viewNameIndex() {

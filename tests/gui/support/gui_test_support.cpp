@@ -1,12 +1,14 @@
 #include "gui_test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
 
 namespace qxtest {
 
@@ -43,36 +45,30 @@ TempSandbox::~TempSandbox() {
   qxgui::guiState().log = {};
 }
 
-namespace {
+QString testData(const QString& name) { return QStringLiteral(QX_TEST_DATA "/") + name; }
 
-int32_t listNames(const QStringList& list, QByteArray& names, int32_t& count) {
-  names.fill(' ');
-  count = 0;
-  for (const QString& name : list) {
-    const QByteArray slot = qxgui::toAnsi(qxgui::FitName5(name));
-    if ((count + 1) * qxgui::kNameSlotBytes > names.size()) break;
-    names.replace(count * qxgui::kNameSlotBytes, qxgui::kNameSlotBytes, slot);
-    ++count;
+LibrarySession::LibrarySession(const QString& dataFile, void (*adjust)(qxgui::LimitRecord&)) {
+  QString failure;
+  if (!qxgui::BindLibrary(QCoreApplication::applicationDirPath(), failure)) {
+    qWarning("%s", qPrintable(failure));
+    return;
   }
-  return 0;
+  qxgui::LimitRecord limits;
+  qxgui::SetDefault_Limit(limits);
+  if (adjust) adjust(limits);
+  qxgui::Public_Declare_Global(limits);
+  static_assert(sizeof(qxgui::LimitRecord) == sizeof(::LimitRecord));
+  if (qxgui::qx().INITDLL250(reinterpret_cast<int32_t*>(&limits)) != 0) return;
+  started_ = true;
+  if (!dataFile.isEmpty()) {
+    const QByteArray path = QFile::encodeName(testData(dataFile));
+    started_ = qxgui::qx().READFILE(path.constData()) == 0;
+  }
 }
 
-}  // namespace
-
-ListedNames::ListedNames() { qxgui::SetLibraryCalls(this); }
-ListedNames::~ListedNames() { qxgui::SetLibraryCalls(nullptr); }
-
-int32_t ListedNames::GETALLLINE(QByteArray& names, int32_t& count) {
-  listNames(lines, names, count);
-  return result;
+LibrarySession::~LibrarySession() {
+  if (qxgui::LibraryBound()) qxgui::qx().TERMDLL();
 }
-
-int32_t ListedNames::GETALLCROSS(QByteArray& names, int32_t& count) {
-  listNames(crosses, names, count);
-  return result;
-}
-
-QByteArray ListedNames::GETDLLVERSION() { return version + QByteArray(255 - version.size(), ' '); }
 
 bool showActive(QWidget* window) {
   window->show();

@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "foundation/library_calls.h"
+#include "foundation/limits.h"
 #include "foundation/message_box.h"
 
 class QWidget;
@@ -58,21 +58,25 @@ class TempSandbox {
   QByteArray previous_;
 };
 
-// Library calls that answer from name lists given by the test; installed
-// while the object lives. Stands in until the call layer binds the library.
-class ListedNames : public qxgui::LibraryCalls {
+// The real library for one test: bound from the test program's folder (once
+// per process), started with the standard limits as changed by the test, and
+// given a data file of the test data folder when one is named; ended when the
+// object goes. The GUI's limits follow the record.
+class LibrarySession {
  public:
-  ListedNames();
-  ~ListedNames() override;
-  QStringList lines;
-  QStringList crosses;
-  int32_t result = 0;
-  QByteArray version = "4.20.0002";
+  explicit LibrarySession(const QString& dataFile = QString(),
+                          void (*adjust)(qxgui::LimitRecord&) = nullptr);
+  ~LibrarySession();
+  LibrarySession(const LibrarySession&) = delete;
+  LibrarySession& operator=(const LibrarySession&) = delete;
+  bool started() const { return started_; }
 
-  int32_t GETALLLINE(QByteArray& names, int32_t& count) override;
-  int32_t GETALLCROSS(QByteArray& names, int32_t& count) override;
-  QByteArray GETDLLVERSION() override;
+ private:
+  bool started_ = false;
 };
+
+// A file of the test data folder.
+QString testData(const QString& name);
 
 // Shows the window and waits until it is the active window.
 bool showActive(QWidget* window);

@@ -1,0 +1,172 @@
+#include "foundation/call_layer.h"
+
+#include <QSysInfo>
+
+#include <algorithm>
+
+#include "foundation/byte_text.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/product.h"
+
+namespace qxgui {
+namespace {
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// The failure box of a Dumy_Module wrapper.
+int32_t callFailed(const char* exportName) {
+  ShowMessage(ApplicationTitle(), QString::fromLatin1(exportName) + QStringLiteral("内でDLLの呼び出しに失敗しました"),
+              MsgIcon::Exclamation);
+  return -1;
+}
+
+// A real as it reads back from its text form: at most 15 significant digits.
+double throughText(double value) { return QString::number(value, 'g', 15).toDouble(); }
+
+// Texts of a crossing result: bytes 1-5, 65-96 and 129-133 of the 192 bytes.
+void crossingTexts(const TextArg& text, std::array<QString, 3>& texts) {
+  texts[0] = text.trimmedSlot(1, 5);
+  texts[1] = text.trimmedSlot(65, 32);
+  texts[2] = text.trimmedSlot(129, 5);
+}
+
+// Buffers of GETLN2: 5-byte slotCount for the most crosses and lines together.
+constexpr int kCrossingNameBytes = 16600;
+constexpr int kCrossingTextBytes = 192;
+constexpr int kStationTextBytes = 16;
+constexpr int kRangeNameBytes = 20;
+constexpr int kPrefixBytes = 10;
+
+}  // namespace
+
+QByteArray FitAnsi(const QString& text, int n) {
+  QByteArray bytes = toAnsi(text);
+  qsizetype whole = 0;
+  while (whole < bytes.size()) {
+    const qsizetype width = isLeadByte(static_cast<unsigned char>(bytes.at(whole))) ? 2 : 1;
+    if (whole + width > n) break;
+    whole += width;
+  }
+  bytes.truncate(whole);
+  bytes.append(QByteArray(n - whole, ' '));
+  return bytes;
+}
+
+QString AnsiToFixed(const QByteArray& bytes, int chars) {
+  QString text = fromAnsi(bytes).left(chars);
+  return text + QString(chars - text.size(), QLatin1Char(' '));
+}
+
+TextArg TextArg::name(const QString& name) { return TextArg(FitName5(name), kNameSlotBytes); }
+
+QString TextArg::trimmedSlot(int from, int count) const {
+  return fromAnsi(bytes_.mid(from - 1, std::clamp(count, 0, std::max(0, size() - (from - 1))))).trimmed();
+}
+
+int32_t GetAllNames(bool lines, QByteArray& names, int32_t& count) {
+  names = QByteArray(lines ? kLineNameBufferBytes : kCrossNameBufferBytes, ' ');
+  count = 0;
+  if (!LibraryBound()) return -1;
+  const int32_t result = lines ? qx().GETALLLINE(names.data(), &count) : qx().GETALLCROSS(names.data(), &count);
+  count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(names.size() / kNameSlotBytes));
+  return result;
+}
+
+int32_t Call_GETLN2(float x, float y, std::vector<QString>& names1, std::vector<QString>& names2) {
+  const GuiLimits& limits = guiState().limits;
+  const int32_t slotCount = std::max(0, limits.maxcr + limits.maxln);
+  names1.assign(static_cast<size_t>(slotCount) + 1, QString());
+  names2.assign(static_cast<size_t>(slotCount) + 1, QString());
+  TextArg first(kCrossingNameBytes), second(kCrossingNameBytes);
+  int32_t n = qx().GETLN2(&x, &y, first.data(), second.data());
+  // The arrays and buffers bound what is copied, whatever the library answers.
+  n = std::clamp(n, 0, std::min(slotCount, kCrossingNameBytes / kNameSlotBytes));
+  for (int32_t i = 1; i <= n; ++i) {
+    names1[static_cast<size_t>(i)] = first.trimmedSlot(5 * i - 4, kNameSlotBytes);
+    names2[static_cast<size_t>(i)] = second.trimmedSlot(5 * i - 4, kNameSlotBytes);
+  }
+  return n;
+}
+
+int32_t Call_CALCKOTEN(double x, double y, const QString& name1, const QString& name2, std::array<double, 3>& result0,
+                       std::array<double, 5>& result1, std::array<double, 5>& result2, std::array<QString, 3>& texts1,
+                       std::array<QString, 3>& texts2) {
+  TextArg first = TextArg::name(name1), second = TextArg::name(name2);
+  std::array<double, 3> work0{};
+  std::array<double, 5> work1{}, work2{};
+  TextArg text1(kCrossingTextBytes), text2(kCrossingTextBytes);
+  const int32_t result = qx().CALCKOTEN(&x, &y, first.data(), second.data(), work0.data(), work1.data(), work2.data(),
+                                        text1.data(), text2.data());
+  if (result != 0) return -1;
+  std::transform(work0.begin(), work0.end(), result0.begin(), throughText);
+  std::transform(work1.begin(), work1.end(), result1.begin(), throughText);
+  std::transform(work2.begin(), work2.end(), result2.begin(), throughText);
+  crossingTexts(text1, texts1);
+  crossingTexts(text2, texts2);
+  return 0;
+}
+
+int32_t Call_LENGTH2STATION(double distance, const QString& lineName, QString& station) {
+  TextArg line = TextArg::name(lineName);
+  TextArg text(kStationTextBytes);
+  if (qx().LENGTH2STATION(&distance, line.data(), text.data()) != 0) return callFailed("LENGTH2STATION");
+  station = text.trimmedSlot(1, kStationTextBytes);
+  return 0;
+}
+
+int16_t PutStation(StationRecord& record) {
+  TextArg line = TextArg::name(record.lineName);
+  int32_t result = qx().PUTSTAL(line.data(), &record.element, &record.number, &record.interval, &record.startDistance);
+  if (result != 0) return static_cast<int16_t>(result);
+  TextArg left(JoinNames(record.rangeLeftNames, 0), kRangeNameBytes);
+  TextArg right(JoinNames(record.rangeRightNames, 0), kRangeNameBytes);
+  result = qx().PUTFUKUSUSTAL1(line.data(), &record.displayMode, record.breakKind.data(), record.breakBeginNo.data(),
+                               record.breakBeginDistance.data(), record.breakEndNo.data(),
+                               record.breakEndDistance.data(), &record.breakCount, left.data(), right.data(),
+                               record.rangeBeginNo.data(), record.rangeBeginDistance.data(), record.rangeEndNo.data(),
+                               record.rangeEndDistance.data(), &record.rangeCount);
+  return static_cast<int16_t>(result);
+}
+
+QString GetOsName() { return QSysInfo::prettyProductName(); }
+
+int32_t RenameLineCross(int32_t kind, const QString& oldName, const QString& newName) {
+  if (kind != 1 && kind != 2) {
+    ShowMessage(ApplicationTitle(), QStringLiteral("この機能で変更できるのはライン名とクロス名だけです"), MsgIcon::Critical);
+    return -1;
+  }
+  TextArg oldField = TextArg::name(oldName), newField = TextArg::name(newName);
+  if (qx().RENAMELINECROS(&kind, oldField.data(), newField.data()) != 0) return -2;
+  if (guiState().viewNamesRenamed) guiState().viewNamesRenamed(kind, oldName.trimmed(), newName.trimmed());
+  return 0;
+}
+
+PackedViewFlags PackViewFlags(const ViewFlagItems& items) {
+  struct Switch {
+    int16_t ViewFlagItems::*field;
+    int32_t bit;
+  };
+  static constexpr Switch kSwitches[] = {
+      {&ViewFlagItems::mLineEntity, 0x1},        {&ViewFlagItems::mLineName, 0x2},
+      {&ViewFlagItems::mhiLine, 0x4},            {&ViewFlagItems::mCrossEntity, 0x10},
+      {&ViewFlagItems::mCrossName, 0x20},        {&ViewFlagItems::mhiCross, 0x40},
+      {&ViewFlagItems::mPfLine_Visible, 0x100},  {&ViewFlagItems::mPfCros_Visible, 0x200},
+      {&ViewFlagItems::mKugiriMark, 0x1000},     {&ViewFlagItems::mDistanceMark, 0x2000},
+      {&ViewFlagItems::mFlag, 0x4000},           {&ViewFlagItems::mCoordinates, 0x10000},
+      {&ViewFlagItems::mStationNumber, 0x20000},
+  };
+  PackedViewFlags packed;
+  for (const Switch& s : kSwitches) {
+    if (items.*(s.field) != 0) packed.flags |= s.bit;
+  }
+  packed.prefixes = (items.mPfLine_Visible ? FitAnsi(items.mPrefix_Line.trimmed(), kPrefixBytes)
+                                           : QByteArray(kPrefixBytes, ' ')) +
+                    (items.mPfCros_Visible ? FitAnsi(items.mPrefix_Cros.trimmed(), kPrefixBytes)
+                                           : QByteArray(kPrefixBytes, ' '));
+  packed.radii = {items.mKugiriRadius, items.mDistanceRadius, items.mHikidasiLeng};
+  return packed;
+}
+
+}  // namespace qxgui

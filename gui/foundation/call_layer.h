@@ -1,0 +1,131 @@
+#pragma once
+// The call layer over the bound library: how texts cross (a NUL-terminated
+// code-page copy of the declared length, made just before the call, converted
+// back just after it) and the wrappers that several windows share, with the
+// procedure names of their modules (Dumy_Module, QxApiWrapper, DECLRDLL).
+// Arrays cross from their first element; the GUI's arrays are sized 0 .. limit
+// with element 0 unused, as the forms index them.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace qxgui {
+
+// Buffer sizes of the name lists: 5 bytes for each of the largest number of
+// lines (320) and crosses (3000) the limits allow.
+inline constexpr int32_t kLineNameBufferBytes = 1600;
+inline constexpr int32_t kCrossNameBufferBytes = 15000;
+inline constexpr int32_t kNameSlotBytes = 5;
+inline constexpr int32_t kMostLines = 320;
+inline constexpr int32_t kMostCrosses = 3000;
+
+// The code-page form of a text fitted to n bytes: cut after the last whole
+// character that fits (never half a double-byte character), filled with
+// blanks to n.
+QByteArray FitAnsi(const QString& text, int n);
+// n code-page bytes back to a text of exactly chars characters: converted,
+// then cut or filled with blanks.
+QString AnsiToFixed(const QByteArray& bytes, int chars);
+
+// One text argument: its n bytes and a NUL after them.
+class TextArg {
+ public:
+  // The text fitted to n bytes.
+  TextArg(const QString& text, int n) : bytes_(FitAnsi(text, n)) { bytes_.append('\0'); }
+  // n blanks, for a text the library fills.
+  explicit TextArg(int n) : bytes_(n, ' ') { bytes_.append('\0'); }
+  // A 5-byte name (FitName5).
+  static TextArg name(const QString& name);
+
+  char* data() { return bytes_.data(); }
+  int size() const { return static_cast<int>(bytes_.size()) - 1; }
+  // The n bytes as they are now.
+  QByteArray bytes() const { return bytes_.left(size()); }
+  // Bytes from..from + count - 1 (1-based) as text, blanks trimmed on both sides.
+  QString trimmedSlot(int from, int count) const;
+  // Back into a fixed-length text of chars characters.
+  QString text(int chars) const { return AnsiToFixed(bytes(), chars); }
+
+ private:
+  QByteArray bytes_;
+};
+
+// GETALLLINE (lines true) or GETALLCROSS into a blank buffer of the largest
+// list; the library's result, or -1 while no library is bound. count is
+// bounded by the buffer's slots.
+int32_t GetAllNames(bool lines, QByteArray& names, int32_t& count);
+
+// ---- Dumy_Module ----
+
+// Names of the lines and crosses that pass near the plan point (x, y) of the
+// plan view's local frame: names1 and names2 are sized 0 .. maxcr + maxln,
+// entries 1 .. n hold the trimmed names. n, bounded by the arrays; 0 when
+// nothing was found.
+int32_t Call_GETLN2(float x, float y, std::vector<QString>& names1, std::vector<QString>& names2);
+
+// The crossing point of two lines near (x, y). Outputs (element 1 at index 0)
+// are changed only on success: the reals through their text form (15
+// significant digits), the texts from bytes 1-5, 65-96 and 129-133 of each
+// 192-byte result text, trimmed. 0 ok, -1 without a box of its own.
+int32_t Call_CALCKOTEN(double x, double y, const QString& name1, const QString& name2, std::array<double, 3>& result0,
+                       std::array<double, 5>& result1, std::array<double, 5>& result2, std::array<QString, 3>& texts1,
+                       std::array<QString, 3>& texts2);
+
+// The station text of a distance along a line: 0 with station set to the
+// trimmed 16 bytes; -1 after "LENGTH2STATION内でDLLの呼び出しに失敗しました",
+// station unchanged.
+int32_t Call_LENGTH2STATION(double distance, const QString& lineName, QString& station);
+
+// ---- QxApiWrapper ----
+
+// A line's station definition with its breaks and valid ranges, as the
+// road-data import hands it over: the values of PUTSTAL, then the arguments
+// of PUTFUKUSUSTAL1 in their order (breaks 0 .. BreakCount - 1, ranges 1 to 4
+// at index 0 to 3).
+struct StationRecord {
+  QString lineName;
+  int32_t element = 0, number = 0, interval = 0;
+  double startDistance = 0;
+  int32_t displayMode = 0;
+  std::array<int32_t, 5> breakKind{}, breakBeginNo{}, breakEndNo{};
+  std::array<double, 5> breakBeginDistance{}, breakEndDistance{};
+  int32_t breakCount = 0;
+  QStringList rangeLeftNames, rangeRightNames;  // four names each
+  std::array<int32_t, 4> rangeBeginNo{}, rangeEndNo{};
+  std::array<double, 4> rangeBeginDistance{}, rangeEndDistance{};
+  int32_t rangeCount = 0;
+};
+// PUTSTAL, then (on 0) PUTFUKUSUSTAL1; the first non-zero result or 0.
+int16_t PutStation(StationRecord& record);
+
+// ---- DECLRDLL ----
+
+// The system's name for the log header.
+QString GetOsName();
+
+// Renames a line (kind 1) or cross (kind 2): 0 done, -1 another kind (after
+// its message), -2 refused by the library. The plan view's tables follow
+// through guiState().viewNamesRenamed.
+int32_t RenameLineCross(int32_t kind, const QString& oldName, const QString& newName);
+
+// The plan view's display items as the library keeps them.
+struct ViewFlagItems {
+  int16_t mLineEntity = 0, mLineName = 0, mhiLine = 0, mCrossEntity = 0, mCrossName = 0, mhiCross = 0;
+  int16_t mKugiriMark = 0, mDistanceMark = 0, mStationNumber = 0, mFlag = 0, mCoordinates = 0;
+  int16_t mPfLine_Visible = 0, mPfCros_Visible = 0;
+  float mKugiriRadius = 0, mDistanceRadius = 0, mHikidasiLeng = 0;
+  QString mPrefix_Line, mPrefix_Cros;
+};
+struct PackedViewFlags {
+  int32_t flags = 0;
+  QByteArray prefixes;  // 20 bytes: line-name prefix 1-10, cross-name prefix 11-20
+  std::array<double, 3> radii{};  // mKugiriRadius, mDistanceRadius, mHikidasiLeng
+};
+// The arguments of PUTIMAGEVIEWFLAGS from the display items.
+PackedViewFlags PackViewFlags(const ViewFlagItems& items);
+
+}  // namespace qxgui

@@ -1,0 +1,101 @@
+#include "foundation/library_binding.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <dlfcn.h>
+
+#include "foundation/byte_text.h"
+#include "foundation/gui_state.h"
+#include "foundation/message_box.h"
+
+namespace qxgui {
+namespace {
+
+// Fixed length of the library's version text.
+constexpr int kVersionBytes = 255;
+
+extern "C" void onLibraryMessage(const char* title, const char* text, int icon) {
+  ShowLibraryMessage(title, text, icon);
+}
+
+QString loaderText() {
+  const char* text = dlerror();
+  return text ? QString::fromLocal8Bit(text) : QString();
+}
+
+}  // namespace
+
+void ShowLibraryMessage(const char* title, const char* text, int icon) {
+  MsgIcon shown = MsgIcon::None;
+  switch (icon) {
+    case 1: shown = MsgIcon::Information; break;
+    case 2:
+    case 3: shown = MsgIcon::Exclamation; break;
+    case 4: shown = MsgIcon::Critical; break;
+    default: break;
+  }
+  ShowMessage(title ? fromAnsi(QByteArray(title)) : QString(), text ? fromAnsi(QByteArray(text)) : QString(), shown);
+}
+
+bool BindLibrary(const QString& folder, QString& failure) {
+  if (LibraryBound()) return true;
+  const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(kLibraryFileName));
+  const QByteArray encodedPath = QFile::encodeName(path);
+  // An absolute path: the loader does not search, the current folder plays no part.
+  void* handle = dlopen(encodedPath.constData(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    failure = QStringLiteral("QX420.DLL を読み込めません。\r\n") + path + QStringLiteral("\r\n") + loaderText();
+    return false;
+  }
+  LibraryExports exports;
+  const char* missing = nullptr;
+  QString missingText;
+#define QX_RESOLVE_EXPORT(name)                                                    \
+  if (!missing) {                                                                  \
+    dlerror();                                                                     \
+    exports.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));      \
+    if (!exports.name) {                                                           \
+      missing = #name;                                                             \
+      missingText = loaderText();                                                  \
+    }                                                                              \
+  }
+  QX_GUI_EXPORTS(QX_RESOLVE_EXPORT)
+#undef QX_RESOLVE_EXPORT
+  if (missing) {
+    failure = QStringLiteral("QX420.DLL に %1 がありません。\r\n").arg(QString::fromLatin1(missing)) + path +
+              QStringLiteral("\r\n") + missingText;
+    dlclose(handle);
+    return false;
+  }
+  auto binding = std::make_shared<LibraryBinding>();
+  binding->handle = handle;
+  binding->path = path;
+  binding->exports = exports;
+  guiState().binding = binding;
+  QxMessageHandler handler = &onLibraryMessage;
+  exports.QXSETMESSAGEHANDLER(&handler);
+  return true;
+}
+
+bool LibraryBound() { return guiState().binding != nullptr; }
+
+const LibraryExports& qx() { return guiState().binding->exports; }
+
+QString BoundLibraryPath() {
+  if (!LibraryBound()) return {};
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(qx().GETDLLVERSION), &info) == 0 || !info.dli_fname) return {};
+  return QFile::decodeName(info.dli_fname);
+}
+
+QString LibraryVersionText() {
+  if (!LibraryBound()) return {};
+  QByteArray buffer(kVersionBytes + 1, ' ');
+  buffer[kVersionBytes] = '\0';
+  qx().GETDLLVERSION(buffer.data());
+  buffer.truncate(kVersionBytes);
+  return fromAnsi(buffer);
+}
+
+}  // namespace qxgui

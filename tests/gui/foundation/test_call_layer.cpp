@@ -1,0 +1,198 @@
+// The call layer over the real library: the binding beside the program, the
+// library's messages through the GUI's boxes, text arguments and the shared
+// wrappers.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "gui_test_support.h"
+
+using namespace qxgui;
+
+class TestCallLayer : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Before anything binds the library in this process.
+  void folderWithoutLibraryIsRefused() {
+    QTemporaryDir empty;
+    QString failure;
+    QVERIFY(!BindLibrary(empty.path(), failure));
+    QVERIFY(!LibraryBound());
+    const QString path = QDir(empty.path()).absoluteFilePath(QStringLiteral("libQX420.so"));
+    QVERIFY2(failure.contains(path), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("QX420.DLL")), qPrintable(failure));
+    QVERIFY(failure.split(QStringLiteral("\r\n")).size() >= 3);  // the loader's own text too
+  }
+
+  void bindsTheLibraryBesideTheProgram() {
+    qxtest::LibrarySession library;
+    QVERIFY(library.started());
+    const QString expected = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("libQX420.so"));
+    QCOMPARE(QFileInfo(BoundLibraryPath()).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
+    QCOMPARE(LibraryVersionText().size(), 255);
+    QCOMPARE(LibraryVersionText().trimmed(), QStringLiteral("4.20.0002"));
+  }
+
+  void libraryMessagesReachTheBoxes() {
+    qxtest::LibrarySession library;
+    qxtest::MessageRecorder boxes;
+    const QByteArray missing = QFile::encodeName(QDir::temp().absoluteFilePath(QStringLiteral("no-such-file.qxa")));
+    QCOMPARE(qx().READFILE(missing.constData()), -1);
+    // The unit-file layer's box ("FIO", naming the file), then the reader's own.
+    QCOMPARE(boxes.shown.size(), size_t(2));
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("FIO"));
+    QVERIFY2(boxes.shown[0].text.contains(QFile::decodeName(missing)), qPrintable(boxes.shown[0].text));
+    QCOMPARE(boxes.shown[1].text, QStringLiteral("ファイルが開けません。"));
+    QCOMPARE(boxes.shown[1].title, QStringLiteral("QUIMBLEX"));
+    QCOMPARE(boxes.shown[1].icon, MsgIcon::Exclamation);
+  }
+
+  void textsFitTheirBytes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("short") << QStringLiteral("CL") << 5 << QByteArray("CL   ");
+    QTest::newRow("cut") << QStringLiteral("ABCDEFG") << 5 << QByteArray("ABCDE");
+    // Two full-width characters are four bytes; the third would be split.
+    QTest::newRow("no half character") << QStringLiteral("あいう") << 5 << QByteArray("\x82\xA0\x82\xA2 ");
+    QTest::newRow("half-width kana") << QStringLiteral("ｸﾛｽ") << 4 << QByteArray("\xB8\xDB\xBD ");
+  }
+  void textsFitTheirBytes() {
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(FitAnsi(text, bytes), expected);
+    TextArg argument(text, bytes);
+    QCOMPARE(argument.size(), bytes);
+    QCOMPARE(argument.data()[bytes], '\0');
+    // Back into a fixed-length text: cut or filled to its characters.
+    QCOMPARE(argument.text(3).size(), 3);
+    QCOMPARE(argument.text(8).size(), 8);
+  }
+
+  void crossingNamesFarFromEverything() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    QVERIFY(library.started());
+    std::vector<QString> names1{QStringLiteral("old")}, names2;
+    QCOMPARE(Call_GETLN2(1.0e6f, 1.0e6f, names1, names2), 0);
+    const size_t size = static_cast<size_t>(guiState().limits.maxcr + guiState().limits.maxln) + 1;
+    QCOMPARE(names1.size(), size);
+    QCOMPARE(names2.size(), size);
+    for (size_t i = 0; i < size; ++i) QVERIFY(names1[i].isEmpty() && names2[i].isEmpty());
+  }
+
+  void crossingNamesNearAPoint() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    std::vector<QString> names1, names2;
+    const int32_t n = Call_GETLN2(50.0f, 0.0f, names1, names2);
+    QVERIFY(n >= 1);
+    QStringList pairs;
+    for (int32_t i = 1; i <= n; ++i) pairs << names1[static_cast<size_t>(i)] + QLatin1Char('/') + names2[static_cast<size_t>(i)];
+    QVERIFY2(pairs.contains(QStringLiteral("CL/|0001")) || pairs.contains(QStringLiteral("|0001/CL")),
+             qPrintable(pairs.join(QLatin1Char(' '))));
+  }
+
+  void stationOfALineWithoutStations() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    qxtest::MessageRecorder boxes;
+    QString station = QStringLiteral("unchanged");
+    QCOMPARE(Call_LENGTH2STATION(150.0, QStringLiteral("CL"), station), -1);
+    QCOMPARE(station, QStringLiteral("unchanged"));
+    QVERIFY(!boxes.shown.empty());
+    QCOMPARE(boxes.shown.back().text, QStringLiteral("LENGTH2STATION内でDLLの呼び出しに失敗しました"));
+    QCOMPARE(boxes.shown.back().icon, MsgIcon::Exclamation);
+    QCOMPARE(boxes.shown.back().title, QStringLiteral("QUIMBLEX 4.20"));
+  }
+
+  void stationPutThenRead() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    qxtest::MessageRecorder boxes;
+    StationRecord record;
+    record.lineName = QStringLiteral("CL");
+    record.element = 1;
+    record.interval = 100;
+    record.rangeLeftNames = QStringList(4, QString());
+    record.rangeRightNames = QStringList(4, QString());
+    QCOMPARE(PutStation(record), int16_t(0));
+    QString station;
+    QCOMPARE(Call_LENGTH2STATION(150.0, QStringLiteral("CL"), station), 0);
+    QVERIFY(!station.isEmpty());
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+
+    // A line that does not exist: PUTSTAL refuses, PUTFUKUSUSTAL1 is not called.
+    record.lineName = QStringLiteral("ZZZZZ");
+    QVERIFY(PutStation(record) != 0);
+  }
+
+  void crossingPointOfTwoNames() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    qxtest::MessageRecorder boxes;
+    std::array<double, 3> result0{7, 7, 7};
+    std::array<double, 5> result1{}, result2{};
+    std::array<QString, 3> texts1{QStringLiteral("kept")}, texts2{};
+    QCOMPARE(Call_CALCKOTEN(50, 0, QStringLiteral("ZZZZZ"), QStringLiteral("|0001"), result0, result1, result2, texts1,
+                            texts2),
+             -1);
+    QCOMPARE(result0[0], 7.0);
+    QCOMPARE(texts1[0], QStringLiteral("kept"));
+  }
+
+  void renameLineOrCross() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    qxtest::MessageRecorder boxes;
+    QStringList renamed;
+    guiState().viewNamesRenamed = [&renamed](int32_t kind, const QString& oldName, const QString& newName) {
+      renamed << QStringLiteral("%1 %2 %3").arg(kind).arg(oldName, newName);
+    };
+    QCOMPARE(RenameLineCross(3, QStringLiteral("CL"), QStringLiteral("NEW")), -1);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("この機能で変更できるのはライン名とクロス名だけです")});
+    QCOMPARE(boxes.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(boxes.shown[0].title, QStringLiteral("QUIMBLEX 4.20"));
+    QVERIFY(renamed.isEmpty());
+
+    QCOMPARE(RenameLineCross(1, QStringLiteral(" ~0000 "), QStringLiteral("NEWLINE")), 0);
+    QCOMPARE(renamed, QStringList{QStringLiteral("1 ~0000 NEWLINE")});
+    int32_t list = 0, item = 0, type = 0;
+    QCOMPARE(qx().GETKIND("NEWLI", &list, &item, &type), 0);
+    QCOMPARE(qx().GETKIND("~0000", &list, &item, &type), -1);
+    // The new name exists now: refused, the view is not told.
+    boxes.clear();
+    QCOMPARE(RenameLineCross(1, QStringLiteral("CL"), QStringLiteral("NEWLI")), -2);
+    QCOMPARE(renamed.size(), 1);
+    guiState().viewNamesRenamed = nullptr;
+  }
+
+  void viewFlagsPacked() {
+    ViewFlagItems all;
+    for (int16_t* f : {&all.mLineEntity, &all.mLineName, &all.mhiLine, &all.mCrossEntity, &all.mCrossName, &all.mhiCross,
+                       &all.mKugiriMark, &all.mDistanceMark, &all.mStationNumber, &all.mFlag, &all.mCoordinates,
+                       &all.mPfLine_Visible, &all.mPfCros_Visible})
+      *f = -1;
+    QCOMPARE(PackViewFlags(all).flags, 0x37377);
+
+    ViewFlagItems items;
+    items.mPfCros_Visible = -1;
+    items.mPrefix_Cros = QStringLiteral("ｸﾛｽ");
+    items.mPrefix_Line = QStringLiteral("not shown");
+    items.mKugiriRadius = 1.5f;
+    const PackedViewFlags packed = PackViewFlags(items);
+    QCOMPARE(packed.flags, 0x200);
+    QCOMPARE(packed.prefixes, QByteArray(10, ' ') + QByteArray("\xB8\xDB\xBD") + QByteArray(7, ' '));
+    QCOMPARE(packed.radii[0], 1.5);
+    // A prefix longer than its ten bytes ends on a whole character.
+    items.mPrefix_Cros = QStringLiteral("あいうえおか");
+    QCOMPARE(PackViewFlags(items).prefixes.mid(10), toAnsi(QStringLiteral("あいうえお")));
+  }
+
+  void osName() { QCOMPARE(GetOsName(), QSysInfo::prettyProductName()); }
+};
+
+QTEST_MAIN(TestCallLayer)
+#include "test_call_layer.moc"
