@@ -1,6 +1,7 @@
 // Crosses moved along lines and crosses from points, stations and angles, on
 // straight lines whose results follow by hand.
 #include <cmath>
+#include <tuple>
 
 #include "steps/cross_lines.h"
 #include "steps_fixture.h"
@@ -147,6 +148,27 @@ TEST_F(CrossLines, CrossesFromPointsAndChords) {
   EXPECT_EQ(errorCount(), 0);
 }
 
+// A station beyond a chainage break lies the break's amount closer to the origin.
+TEST_F(CrossLines, StationThroughAChainageBreak) {
+  qx::StationLineTable& st = qx::areas().engine.stationLineTable;
+  st.count = 1;
+  st.line(1) = 1;
+  st.realParam(1, 3) = 20;  // origin at A's start, station 0 + 0, interval 20
+  // At length 30 (station 1 + 10) the stations jump by 10 to 2 + 0.
+  st.breakCount(1) = 1;
+  st.breakData(1, 1, 1) = 30;
+  st.breakData(1, 1, 2) = 10;
+  st.breakData(1, 1, 3) = 40;
+  qx::CsetWorkRecord r = cset(23, 1, 0, 0, 0, 0, 0);
+  for (const auto& [number, remainder, x] : {std::tuple{1.0, 5.0, 25.0}, std::tuple{2.0, 10.0, 40.0}}) {
+    r.r1 = number, r.r2 = remainder;
+    item(r);
+    qx::YGSET();
+    expectCross(9, x, 0, kPi / 2);
+  }
+  EXPECT_EQ(errorCount(), 0);
+}
+
 // On a circular line the chord is met by the iteration, not by the arc length.
 TEST_F(CrossLines, ChordOnACircle) {
   openLine(5, "CIRC", 0, 0, 0);
@@ -175,6 +197,7 @@ TEST_F(CrossLines, StepErrorsStoreNothing) {
       {"10 with parallel lines", cset(10, 1, 2, 1, 0, 0, 0), {" エラー  次のラインを作成できません"}},
       {"21 with the points parallel to L1", parallelPoints, {" エラー  交点がありません , L1"}},
       {"27 without C3", cset(27, 1, 0, 1, 0, 0, 0), {}},
+      {"23 on a line without stations", cset(23, 2, 0, 0, 0, 0, 0), {}},
       {"1 with a cross parallel to L1", cset(1, 1, 0, 8, 0, 0, 5), {" エラー  交点がありません , L1"}},
   };
   int32_t expectedErrors = 0;
