@@ -1,0 +1,63 @@
+#pragma once
+// The main window's sections of the settings: "DXF" (read only; its values
+// go to the library), "TxtEditor" (the result window's page and display
+// settings), "MDIForm" (the main window's rectangle) and "Treeview" (the
+// tree's display mode and rectangle).
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QWidget;
+
+namespace qxgui {
+
+// The DXF values as the library takes them: ten reals and two flag words
+// (word 1: Polyline 1, Polychar 2, PolylineSwell 4; word 2: 1 when Polychar is on).
+struct DxfInitData {
+  std::array<double, 10> reals{};
+  std::array<int32_t, 2> flags{};
+};
+
+struct ResultWindowSettings {
+  float TopMargin = 20, BotomMargin = 20, LeftMargin = 20, RightMargin = 10;
+  int32_t Orientation = 0;
+  float TopMargin2 = 5, BotomMargin2 = 5, LeftMargin2 = 25, RightMargin2 = 5;
+  int32_t Orientation2 = 1;
+  int16_t ScaleType = 0;
+  float TextFontSize = 100;
+  bool AtOnceDisplay = true, FontSizeSwitch = true, UseFontSize = false, UseRows = false;
+  float lFontSize = 8;
+  int32_t lRows = 50;
+};
+
+// A window rectangle in twips, as stored.
+struct WindowRect {
+  int32_t Width = 0, Height = 0, Left = 0, Top = 0;
+};
+
+struct MainSettings {
+  DxfInitData dxf;
+  ResultWindowSettings result;
+  WindowRect MainWindowRect;
+  int32_t treeMode = 1;  // the main window's copy of "Treeview"/"Switch"
+  WindowRect TreeViewRect;
+};
+
+// Reads the four sections, keys in their order, and hands the DXF values to
+// the library right after the DXF section. A value that cannot be read (a
+// number too large for its field) is reported with the form and ends the
+// reading there: the later keys keep what they held. Returns 0.
+int32_t get_inifile(MainSettings& settings, const QWidget* form);
+// Writes "TxtEditor" (PageRows from the result window's rows per page),
+// "MDIForm" and "Treeview"; "DXF" is never written. Returns 0.
+int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, int32_t pageRows, const QWidget* form);
+
+// The library's copy of the DXF values: handed over once the library
+// exports PUTINITDATA; until then the values stay with the main window.
+void SendDxfInitData(const DxfInitData& data);
+
+// The shortest decimal text that reads back as the same 32-bit real.
+QString ShortestText(float value);
+
+}  // namespace qxgui

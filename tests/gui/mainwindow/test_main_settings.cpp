@@ -1,0 +1,102 @@
+// The main window's settings sections: defaults, switches, numbers and what
+// is written back.
+#include <QTest>
+
+#include "foundation/settings.h"
+#include "gui_test_support.h"
+#include "mainwindow/main_settings.h"
+
+using namespace qxgui;
+
+class TestMainSettings : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void emptySettingsGiveTheDefaults() {
+    qxtest::SettingsSandbox sandbox;
+    MainSettings settings;
+    settings.treeMode = -5;
+    QCOMPARE(get_inifile(settings, nullptr), 0);
+    const std::array<double, 10> reals = {20, 10, 30, 6, 5, 3.5, 0.7, 3.5, 0.7, 1};
+    QCOMPARE(settings.dxf.reals, reals);
+    QCOMPARE(settings.dxf.flags[0], 7);
+    QCOMPARE(settings.dxf.flags[1], 1);
+    QCOMPARE(settings.treeMode, 1);
+    QCOMPARE(settings.MainWindowRect.Width, 0);
+    QCOMPARE(settings.result.LeftMargin2, 25.0f);
+    QVERIFY(settings.result.AtOnceDisplay);
+    QVERIFY(!settings.result.UseRows);
+  }
+
+  void switchesAndNumbers() {
+    qxtest::SettingsSandbox sandbox;
+    AppSettings store;
+    store.setText(kSectionDxf, QStringLiteral("Polychar"), QStringLiteral("no"));
+    store.setText(kSectionDxf, QStringLiteral("Polyline"), QStringLiteral("YESterday"));  // begins yes: on
+    store.setText(kSectionDxf, QStringLiteral("PolylineSwell"), QStringLiteral(" yes"));   // leading blank: off
+    store.setText(kSectionDxf, QStringLiteral("TextParam2"), QStringLiteral("1.25mm"));
+    store.setText(kSectionTxtEditor, QStringLiteral("AtOnceDisplay"), QStringLiteral("yesno"));   // off
+    store.setText(kSectionTxtEditor, QStringLiteral("FontSizeSwitch"), QStringLiteral(" yes "));  // on
+    store.setText(kSectionTxtEditor, QStringLiteral("TextFontSize"), QStringLiteral("-3"));
+    store.setText(kSectionTxtEditor, QStringLiteral("lRows"), QStringLiteral("62.5"));  // half to even
+    store.sync();
+    MainSettings settings;
+    get_inifile(settings, nullptr);
+    QCOMPARE(settings.dxf.flags[0], 1);
+    QCOMPARE(settings.dxf.flags[1], 0);
+    QCOMPARE(settings.dxf.reals[6], 1.25);
+    QVERIFY(!settings.result.AtOnceDisplay);
+    QVERIFY(settings.result.FontSizeSwitch);
+    QCOMPARE(settings.result.TextFontSize, 100.0f);
+    QCOMPARE(settings.result.lRows, 62);
+  }
+
+  void polycharNoGivesFiveAndZero() {
+    qxtest::SettingsSandbox sandbox;
+    AppSettings store;
+    store.setText(kSectionDxf, QStringLiteral("Polychar"), QStringLiteral("no"));
+    store.sync();
+    MainSettings settings;
+    get_inifile(settings, nullptr);
+    QCOMPARE(settings.dxf.flags[0], 5);
+    QCOMPARE(settings.dxf.flags[1], 0);
+  }
+
+  void aNumberTooLargeStopsTheReading() {
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    AppSettings store;
+    store.setText(kSectionMdiForm, QStringLiteral("Height"), QStringLiteral("99999999999"));
+    store.setText(kSectionMdiForm, QStringLiteral("Width"), QStringLiteral("7000"));
+    store.setText(kSectionTreeview, QStringLiteral("Switch"), QStringLiteral("2"));
+    store.sync();
+    MainSettings settings;
+    get_inifile(settings, nullptr);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    QVERIFY(boxes.shown[0].text.contains(QStringLiteral("get_inifile")));
+    QCOMPARE(settings.MainWindowRect.Width, 7000);
+    QCOMPARE(settings.treeMode, 1);  // after the failing key: not read
+  }
+
+  void writesBackAllButDxf() {
+    qxtest::SettingsSandbox sandbox;
+    AppSettings().setText(kSectionTxtEditor, QStringLiteral("PageRows"), QStringLiteral("77"));
+    MainSettings settings;
+    get_inifile(settings, nullptr);
+    settings.MainWindowRect = {12000, 9000, 300, -20};
+    settings.result.TextFontSize = 0.7f;
+    put_inifile(settings, 2, 48, nullptr);
+    AppSettings store;
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("AtOnceDisplay")), QStringLiteral("Yes"));
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("UseRows")), QStringLiteral("No"));
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("PageRows")), QStringLiteral("48"));
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("TextFontSize")), QStringLiteral("0.7"));
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("RightMargin")), QStringLiteral("10"));
+    QCOMPARE(store.text(kSectionMdiForm, QStringLiteral("Top")), QStringLiteral("-20"));
+    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Switch")), QStringLiteral("2"));
+    QVERIFY(store.keys(kSectionDxf).isEmpty());
+  }
+};
+
+QTEST_MAIN(TestMainSettings)
+#include "test_main_settings.moc"
