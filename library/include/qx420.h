@@ -286,6 +286,123 @@ QX420_API int32_t DELCMPS(const char* name);
    -4 no END within 10000 items. */
 QX420_API int32_t RENAMELINECROS(const int32_t* kind, const char* oldName, const char* newName);
 
+/* ---- Records of blocks, the heights working set and the skeleton: the byte
+   layouts the GUI converts its records into (their exports come with their
+   families). Bytes marked unused are never written by a conversion. ---- */
+
+/* A data block: title, flag word (0x400 lines and crosses, 0x800 lines and
+   lines, 0x80 bridge length) and second word. 40 bytes. */
+typedef struct BlockRecord {
+  char title[32];
+  int32_t flag;
+  int32_t flag2;
+} BlockRecord;
+QX420_CHECK(sizeof(BlockRecord) == 40, block_record_size);
+
+/* A skeleton line or cross: name, skeleton kind and two further names. 24 bytes. */
+typedef struct SkeletonEntry {
+  char name[5];
+  char unused1[3];
+  int32_t kind;
+  char startName[5];
+  char endName[5];
+  char unused2[2];
+} SkeletonEntry;
+QX420_CHECK(sizeof(SkeletonEntry) == 24, skeleton_entry_size);
+QX420_CHECK(offsetof(SkeletonEntry, kind) == 8 && offsetof(SkeletonEntry, startName) == 12 &&
+                offsetof(SkeletonEntry, endName) == 17,
+            skeleton_entry_fields);
+
+/* A cross-section group in the list: number and name. 40 bytes. */
+typedef struct CgrdNoTpEntry {
+  int32_t number;
+  char name[32];
+  char unused[4];
+} CgrdNoTpEntry;
+QX420_CHECK(sizeof(CgrdNoTpEntry) == 40, cgrd_entry_size);
+
+/* A vertical reference in the list: line name and number. 16 bytes. */
+typedef struct VgrdNoTpEntry {
+  char line[5];
+  char unused[7];
+  int32_t number;
+} VgrdNoTpEntry;
+QX420_CHECK(sizeof(VgrdNoTpEntry) == 16 && offsetof(VgrdNoTpEntry, number) == 12, vgrd_entry_size);
+
+#define QX_VGRD_ROWS 60
+#define QX_CGRD_ROWS 60
+#define QX_CGRD_SLOTS 31
+#define QX_CGRD_SECTIONS 32
+
+/* One vertical reference: grades in percent, rows of station number,
+   distance, height and vertical-curve length. 1,720 bytes. */
+typedef struct VgrdTpRecord {
+  VgrdNoTpEntry key;
+  int32_t rowCount;
+  char unused[4];
+  double gradeStart, gradeEnd;
+  int32_t station[QX_VGRD_ROWS];
+  double distance[QX_VGRD_ROWS];
+  double height[QX_VGRD_ROWS];
+  double curveLength[QX_VGRD_ROWS];
+} VgrdTpRecord;
+QX420_CHECK(sizeof(VgrdTpRecord) == 1720, vgrd_record_size);
+QX420_CHECK(offsetof(VgrdTpRecord, gradeStart) == 24 && offsetof(VgrdTpRecord, distance) == 280 &&
+                offsetof(VgrdTpRecord, curveLength) == 1240,
+            vgrd_record_fields);
+
+/* A line slot of a cross-section group: line and vertical-reference name. 16 bytes. */
+typedef struct CgrdLineSlot {
+  char line[5];
+  char vertical[5];
+  char unused[6];
+} CgrdLineSlot;
+QX420_CHECK(sizeof(CgrdLineSlot) == 16, cgrd_slot_size);
+
+/* The cross slope of one section: rows of station number, single distance,
+   slope in percent, a 32-bit real and a 16-bit code, and the range in which
+   the slope is valid (both numbers, then both distances). 1,616 bytes. */
+typedef struct CgrdSection {
+  int32_t type;
+  int32_t rowCount;
+  int32_t station[QX_CGRD_ROWS];
+  double distance[QX_CGRD_ROWS];
+  double slope[QX_CGRD_ROWS];
+  float value[QX_CGRD_ROWS];
+  int16_t code[QX_CGRD_ROWS];
+  int32_t word1, word2;
+  char name1[5];
+  char unused1[3];
+  int32_t rangeStartNumber, rangeEndNumber;
+  double rangeStartDistance, rangeEndDistance;
+  char name2[5];
+  char unused2[3];
+} CgrdSection;
+QX420_CHECK(sizeof(CgrdSection) == 1616, cgrd_section_size);
+QX420_CHECK(offsetof(CgrdSection, distance) == 248 && offsetof(CgrdSection, value) == 1208 &&
+                offsetof(CgrdSection, code) == 1448 && offsetof(CgrdSection, name1) == 1576 &&
+                offsetof(CgrdSection, rangeStartNumber) == 1584 && offsetof(CgrdSection, rangeStartDistance) == 1592 &&
+                offsetof(CgrdSection, name2) == 1608,
+            cgrd_section_fields);
+
+/* One cross-section group of the heights working set. 52,508 bytes: a
+   multiple of 4, not of 8, hence packed to 4 (no field moves). */
+#pragma pack(push, 4)
+typedef struct CgrdTpRecord {
+  CgrdNoTpEntry head;
+  CgrdLineSlot lineSlots[QX_CGRD_SLOTS];
+  CgrdSection sections[QX_CGRD_SECTIONS];
+  int32_t slotWord[QX_CGRD_SLOTS];
+  int32_t sectionKind[QX_CGRD_SECTIONS];
+  int32_t lineCount;
+  int32_t boundary;
+} CgrdTpRecord;
+#pragma pack(pop)
+QX420_CHECK(sizeof(CgrdTpRecord) == 52508, cgrd_record_size);
+QX420_CHECK(offsetof(CgrdTpRecord, sections) == 536 && offsetof(CgrdTpRecord, slotWord) == 52248 &&
+                offsetof(CgrdTpRecord, sectionKind) == 52372 && offsetof(CgrdTpRecord, lineCount) == 52500,
+            cgrd_record_fields);
+
 #ifdef __cplusplus
 }
 #endif
