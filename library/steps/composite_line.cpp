@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/definition_records.h"
 #include "engine/result_listing.h"
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
-#include "engine/definition_records.h"
 #include "steps/step_support.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"

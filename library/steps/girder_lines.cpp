@@ -2,17 +2,17 @@
 // frame of the step.
 #include "steps/girder_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/definition_records.h"
 #include "engine/error_queue.h"
 #include "engine/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/kernel_constants.h"
-#include "geometry/line_builders.h"
 #include "steps/girder_builders.h"
-#include "engine/definition_records.h"
 #include "steps/step_support.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -83,9 +83,10 @@ bool moveOnTwoCrosses(const GsetWorkRecord& r) {
 
 // Type 3: the parallel of L1; L2 tells the side. The normals of L1 at its
 // element ends are tried in turn until one meets L2.
-void parallelOfLine(const GsetWorkRecord& r) {
+bool parallelOfLine(const GsetWorkRecord& r) {
+  if (!validLine(r.line1)) return false;
   double d = r.value1;
-  if (r.line2 != 0 && validLine(r.line1)) {
+  if (r.line2 != 0) {
     const ElementTable& et = areas().kernel.elements;
     QUIETS(1);
     const int32_t n = areas().kernel.lines.elementCount(r.line1);
@@ -105,6 +106,7 @@ void parallelOfLine(const GsetWorkRecord& r) {
     QUIETS(0);
   }
   offsetLine(r.line, r.line1, d);
+  return true;
 }
 
 // Types 4 and 5: the parallel of L3 through a point moved along C1.
@@ -118,9 +120,9 @@ bool parallelThroughCross(const GsetWorkRecord& r) {
     t = AZIMTH(p.x, p.y, q.x, q.y);
     if (r.kind == 5) s = r.value1 * distance(p.x, p.y, q.x, q.y);
   }
-  const Point2 moved1 = moved(p.x, p.y, s, t);
+  const Point2 through = moved(p.x, p.y, s, t);
   double d = 0.0;
-  if (!signedOffset(r.line3, moved1.x, moved1.y, d)) return false;
+  if (!signedOffset(r.line3, through.x, through.y, d)) return false;
   offsetLine(r.line, r.line3, d);
   return true;
 }
@@ -272,7 +274,7 @@ void SGSET() {
   if (!steps::validLine(r.line)) return;
   bool built = true;
   switch (r.kind) {
-    case 3: steps::parallelOfLine(r); break;
+    case 3: built = steps::parallelOfLine(r); break;
     case 4: case 5: built = steps::parallelThroughCross(r); break;
     case 6: built = steps::joinCrossings(r); break;
     case 7: built = steps::parallelThroughCrossing(r); break;
