@@ -312,7 +312,8 @@ std::string readCardText() {
     workFileFailed();
     text.clear();
   }
-  return fixcol::padText(text, kCardTextLength);
+  fixcol::fitText(text, kCardTextLength);
+  return text;
 }
 
 void readNextCode() {

@@ -410,6 +410,19 @@ std::string padText(std::string_view text, int width) {
   return out;
 }
 
+void fitText(std::string& text, int width) {
+  const std::size_t w = std::size_t(std::max(width, 0));
+  if (text.size() <= w) {
+    text.append(w - text.size(), ' ');
+    return;
+  }
+  std::size_t i = 0;
+  while (i < w) i += isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+  // i passed w: the last column holds a lead byte whose trail byte is cut.
+  text.resize(w);
+  if (i > w) text[w - 1] = ' ';
+}
+
 std::string_view trimRight(std::string_view text) {
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
@@ -635,7 +648,10 @@ Reader& Reader::skip(int items) {
 
 // --- Writer --------------------------------------------------------------------
 
-Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)) {}
+Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)) {
+  // Room for a listing line, so that the record grows without moving.
+  out_.reserve(kRecordRoom);
+}
 
 Writer::Writer(const Writer& other)
     : uncached_(other.uncached_),

@@ -40,6 +40,8 @@ std::string formatHex(uint32_t value, int width);
 std::string padText(std::string_view text, int width);
 // padText appended to a text.
 void appendPadded(std::string& out, std::string_view text, int width);
+// padText in place.
+void fitText(std::string& text, int width);
 // Trailing blanks removed.
 std::string_view trimRight(std::string_view text);
 
@@ -88,6 +90,7 @@ class Reader {
 // Writes items into a record in the order of a format.
 class Writer {
  public:
+  static constexpr std::size_t kRecordRoom = 160;
   explicit Writer(std::string_view format);
   Writer(const Writer& other);
   Writer(Writer&& other) noexcept;

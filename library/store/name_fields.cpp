@@ -148,6 +148,14 @@ constexpr std::array<uint64_t, kNameFieldRuns.size()> kRunKeys = [] {
   for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = tagKey(kNameFieldRuns[k].tag);
   return keys;
 }();
+// One bit of 1024 per run tag (by a hash of its key): a card whose bit is
+// clear has no name fields, and most cards of a data set are of such tags.
+constexpr std::size_t tagBit(uint64_t key) { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 54); }
+constexpr std::array<uint64_t, 16> kRunTagBits = [] {
+  std::array<uint64_t, 16> bits{};
+  for (uint64_t key : kRunKeys) bits[tagBit(key) / 64] |= uint64_t(1) << (tagBit(key) % 64);
+  return bits;
+}();
 
 // A "PATN1" card holds three typed entries of 20 columns: the type ("LINE" or
 // "CROS"), "S" when the pattern defines the name, and the name.
@@ -209,6 +217,10 @@ CardNameFields nameFieldsOf(std::string_view card, std::string_view lastTag) {
   }
   const bool blankTag = tagKey(tag) == tagKey("     ");
   const uint64_t key = tagKey(tag);
+  if ((kRunTagBits[tagBit(key) / 64] >> (tagBit(key) % 64) & 1) == 0) {
+    result.known = !blankTag;
+    return result;
+  }
   bool listed = false;
   for (std::size_t k = 0; k < kNameFieldRuns.size(); ++k) {
     const NameFieldRun& run = kNameFieldRuns[k];
