@@ -64,6 +64,8 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
 MsgAnswer showQtBox(const MessageRequest& request) {
   QMessageBox box(qtIcon(request.icon), request.title, QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                   QMessageBox::NoButton, QApplication::activeWindow());
+  // Texts are shown as they stand: a path or a server's reply is never markup.
+  box.setTextFormat(Qt::PlainText);
   const std::vector<MsgAnswer> answers = buttonsOf(request.buttons);
   std::vector<QPushButton*> pushButtons;
   for (MsgAnswer answer : answers) pushButtons.push_back(box.addButton(captionOf(answer), roleOf(answer)));

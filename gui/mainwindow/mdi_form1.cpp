@@ -1,0 +1,637 @@
+#include "mainwindow/mdi_form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+
+#include <new>
+
+#include "foundation/busy_cursor.h"
+#include "foundation/error_log.h"
+#include "foundation/frm_data_size.h"
+#include "foundation/grid_commands.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/product.h"
+#include "foundation/result_grid.h"
+#include "foundation/runtime.h"
+#include "foundation/settings.h"
+#include "foundation/spread_grid.h"
+#include "foundation/temp_folder.h"
+#include "foundation/utilities.h"
+#include "mainwindow/version_check.h"
+#include "planview/crip.h"
+
+namespace qxgui {
+
+namespace {
+
+constexpr int kPathBytes = 255;
+constexpr int kRecentItems = 10;
+// The window's size at design, in twips: the smallest size of the default placement.
+constexpr double kDesignWidthTwips = 9600;
+constexpr double kDesignHeightTwips = 7200;
+const QString kUntitled = QStringLiteral("無題");
+const QString kDataFilter = QStringLiteral("QUIMBLEX ﾌｧｲﾙ(*.QXA)");
+
+FileDialogHandler& fileDialogHandler() {
+  static FileDialogHandler handler;
+  return handler;
+}
+
+QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
+  readOnly = false;
+  if (fileDialogHandler()) return fileDialogHandler()(request, readOnly);
+  QFileDialog dialog(owner, request.title, request.folder, request.filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (request.save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The extension is appended after the dialog; the question follows then.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+// A path crosses to the library as the file system's bytes; one that does
+// not fit the library's 255 bytes is refused before anything is dropped.
+bool PathFits(const QString& path) {
+  if (QFile::encodeName(path).size() <= kPathBytes) return true;
+  ShowMessage(QString(), QStringLiteral("ファイル名が長すぎます。(255バイトまで)") + QStringLiteral("\r\n") + path,
+              MsgIcon::Exclamation);
+  return false;
+}
+
+double TwipsPerPixelX(const QWidget* widget) { return 1440.0 / widget->logicalDpiX(); }
+double TwipsPerPixelY(const QWidget* widget) { return 1440.0 / widget->logicalDpiY(); }
+
+LimitRecord LimitsFromSettings() {
+  LimitRecord standard;
+  SetDefault_Limit(standard);
+  LimitRecord record = standard;
+  GetSetting_Limit(record, standard);
+  return record;
+}
+
+}  // namespace
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+  FileDialogHandler previous = std::move(fileDialogHandler());
+  fileDialogHandler() = std::move(handler);
+  return previous;
+}
+
+QString CommandLinePath(const QStringList& arguments, const QString& startFolder) {
+  QString path = arguments.join(QLatin1Char(' '));
+  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+    path = path.mid(1, path.size() - 2);
+  if (path.isEmpty()) return path;
+  return QFileInfo(path).isAbsolute() ? path : QDir(startFolder).absoluteFilePath(path);
+}
+
+// ---- Construction and load ----
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MDIForm1"));
+  setWindowTitle(QStringLiteral("線形計算ﾌﾟﾛｸﾞﾗﾑ"));
+  mdiArea_ = new QMdiArea(this);
+  mdiArea_->setObjectName(QStringLiteral("MDIClient"));
+  setCentralWidget(mdiArea_);
+  guiState().mdiClientArea = mdiArea_;
+  versionCheck_ = new VersionCheck(this);
+  BuildMenus();
+  auto& requests = guiState().gridRequests;
+  requests.itemsChanged = [this] { gridItemsChanged(); };
+  requests.showPopup = [this](bool columns, QPoint globalPos) {
+    if (QMenu* popup = menus_.value(columns ? QStringLiteral("mnuEdit_R2Click") : QStringLiteral("mnuEdit_RClick")))
+      popup->popup(globalPos);
+  };
+  gridItemsChanged();
+}
+
+MDIForm1::~MDIForm1() {
+  auto& requests = guiState().gridRequests;
+  requests.itemsChanged = nullptr;
+  requests.showPopup = nullptr;
+  // A window destroyed without its unload still leaves the library stopped.
+  if (libraryRunning_ && LibraryBound()) qx().TERMDLL();
+  undo_.reset();
+}
+
+MDIForm1* MDIForm1::instance() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<MDIForm1*>(widget); window && !window->unloaded_) return window;
+  return nullptr;
+}
+
+void MDIForm1::setBrigName(const QString& name) { brigName_ = name.leftJustified(5, QLatin1Char(' '), true); }
+
+bool MDIForm1::Load() {
+  try {
+    get_inifile(settings_, this);
+    PlaceWindow();
+    treeViewMode_ = settings_.treeMode;
+    LimitRecord record = LimitsFromSettings();
+    try {
+      Public_Declare_Global(record);
+    } catch (const std::bad_alloc&) {
+      // The GUI's tables cannot be made for these limits: the standard
+      // limits go to the settings so that the next start succeeds.
+      LimitRecord standard;
+      SetDefault_Limit(standard);
+      SaveSetting_Limit(standard);
+      ShowMessage(ProgramTitle(),
+                  QStringLiteral("データサイズ制限値が大きすぎるため、スタック領域が不足しています。"
+                                 "QUIMBLEXを正しく起動できるよう、データサイズ制限値を標準設定の状態に変更しました。"
+                                 "QUIMBLEXを再起動し、必要に応じてデータサイズ制限値を適切に設定して下さい。"),
+                  MsgIcon::Critical);
+      EndProgram();
+      return false;
+    }
+    if (!StartLibrary(record)) {
+      EndProgram();
+      return false;
+    }
+    ResetViewState();
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    recent_.setMenuNum(kRecentItems);
+    for (int16_t i = 0; i <= kRecentItems; ++i) recent_.setMnuObject(i, items_.value(QStringLiteral("mnuFr%1").arg(i)));
+    recent_.AppKey = QStringLiteral("QUIMBLEX");
+    recent_.SectionKey = kSectionRecentFiles;
+    recent_.setValueKey(QStringLiteral("RecentFile"));
+    recent_.RecentFileVisible();
+    // The push and pop files of the snapshots get fresh names of their own
+    // in the private temporary folder.
+    undoPushPath_.clear();
+    undoPopPath_.clear();
+    if (!PrivateTempFolder().isEmpty()) {
+      undoPushPath_ = MakeTempFileName();
+      undoPopPath_ = MakeTempFileName();
+    }
+    NewUndoStore(40);
+    if (undoPushPath_.isEmpty() || undoPopPath_.isEmpty()) UndoRedoFlg = 0;
+    SetUndoItems();
+    return true;
+  } catch (...) {
+    const RunTimeError error = RunTimeError::current();
+    if (error.number == RunTimeError::kOutOfMemory)
+      OutOfMemoryMsg(error);
+    else
+      ReportError(error, nullptr, QStringLiteral("MDIForm1/MDIForm_Load"));
+    close();
+    if (!unloaded_) EndProgram();
+    return false;
+  }
+}
+
+bool MDIForm1::StartLibrary(LimitRecord& record) {
+  if (!LibraryBound()) return false;
+  static_assert(sizeof(LimitRecord) == sizeof(::LimitRecord), "the limits cross as the library's record");
+  int32_t result = qx().INITDLL250(reinterpret_cast<int32_t*>(&record));
+  if (result == -3) {
+    ShowMessage(ProgramTitle(), QStringLiteral("メモリが足りません。標準サイズのデータ領域で実行します。"),
+                MsgIcon::Exclamation);
+    SetDefault_Limit(record);
+    Public_Declare_Global(record);
+    if (qx().INITDLL250(reinterpret_cast<int32_t*>(&record)) != 0) {
+      ShowMessage(ProgramTitle(), QStringLiteral("標準サイズのデータ領域を確保できません。"), MsgIcon::Critical);
+      return false;
+    }
+    result = 0;
+  } else if (result == -2) {
+    ShowMessage(ProgramTitle(),
+                QStringLiteral("このまま処理を継続するとﾌｧｲﾙを破壊する恐れがありますので､処理を中止します｡"
+                               "ほかに開いているﾌｧｲﾙがあれば直ちに保存して､Windowsを立ちあげなおしてください｡"),
+                MsgIcon::Critical);
+    return false;
+  }
+  // -1 and any other refusal: the library has said why where it can.
+  if (result != 0) return false;
+  libraryRunning_ = true;
+  return true;
+}
+
+void MDIForm1::EndProgram() {
+  // Nothing is saved and the settings are not written.
+  ended_ = true;
+  unloaded_ = true;
+  undo_.reset();
+  hide();
+  QCoreApplication::exit(1);
+}
+
+void MDIForm1::PlaceWindow() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+  const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
+  const double W = area.width() * tx, H = area.height() * ty;
+  double width = MaxOf(0.9 * W, kDesignWidthTwips), height = MaxOf(0.8 * H, kDesignHeightTwips);
+  double left = (W - width) / 2, top = (H - height) / 2;
+  const WindowRect& saved = settings_.MainWindowRect;
+  if (W / 5 < saved.Width && saved.Width < W && H / 5 < saved.Height && saved.Height < H && 0 <= saved.Left &&
+      saved.Left < W && 0 <= saved.Top && saved.Top < H) {
+    width = saved.Width;
+    height = saved.Height;
+    left = saved.Left;
+    top = saved.Top;
+  }
+  resize(static_cast<int>(width / tx), static_cast<int>(height / ty));
+  move(area.left() + static_cast<int>(left / tx), area.top() + static_cast<int>(top / ty));
+}
+
+void MDIForm1::SaveWindowRect() {
+  const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
+  const QRect frame = frameGeometry();
+  const QRect area = screen() ? screen()->geometry() : QRect();
+  settings_.MainWindowRect = {CInt(RoundHalfEven(width() * tx)), CInt(RoundHalfEven(height() * ty)),
+                              CInt(RoundHalfEven((frame.left() - area.left()) * tx)),
+                              CInt(RoundHalfEven((frame.top() - area.top()) * ty))};
+}
+
+void MDIForm1::SetCaption() {
+  QString name = dataFileName_;
+  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+  setWindowTitle(ProgramTitle() + QLatin1Char(' ') + VersionLabel() + QStringLiteral("     [") + name +
+                 QLatin1Char(']'));
+}
+
+QString MDIForm1::CaptionHead(const QString& text) { return (text + QLatin1Char('.')).section(QLatin1Char('.'), 0, 0); }
+
+int16_t MDIForm1::LimitsChanged(const LimitRecord& record) {
+  // Every limit the GUI keeps is compared, so that its tables are sized by
+  // the limits the library runs with.
+  const GuiLimits& gui = guiState().limits;
+  const bool same = gui.maxln == record.maxln && gui.maxcr == record.maxcr && gui.maxen == record.maxen &&
+                    gui.maxv1 == record.maxv1 && gui.maxgr == record.maxgr && gui.maxcg == record.maxcg &&
+                    gui.maxc1 == record.maxc1 && gui.maxorl == record.maxorl && gui.maxh2 == record.maxh2 &&
+                    gui.maxnp == record.maxnp && gui.maxvg == record.maxvg && gui.maxbg == record.maxbg &&
+                    gui.maxst0 == record.maxst0 && gui.highlightInterval == record.hilightsec * 1000;
+  return same ? 0 : -1;
+}
+
+void MDIForm1::ResetViewState() {
+  dataFileName_ = kUntitled;
+  SetCaption();
+  autoRedrawFlag_ = -1;
+  if (QAction* item = items_.value(QStringLiteral("mnudrawanytime"))) item->setChecked(true);
+  for (const char* name : {"mnuEditorOpen", "mnuprint", "mnuprint_imv", "mnuBRAMOS", "mnuKaldor", "mnuredraw",
+                           "mnu_dispcoordinate"})
+    if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(false);
+  for (const char* name : {"mnucalc", "mnu_avrcon", "mnu_writedxffile"})
+    if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(dialogOpeners_.contains(QLatin1String(name)));
+  if (treeViewMode_ != 1 && treeViewMode_ != 2) treeViewMode_ = 0;
+}
+
+int32_t MDIForm1::RestartLibrary() {
+  CloseChildForms();
+  if (QAction* item = items_.value(QStringLiteral("mnuredraw"))) item->setEnabled(false);
+  if (libraryRunning_) qx().TERMDLL();
+  libraryRunning_ = false;
+  LimitRecord record = LimitsFromSettings();
+  if (LimitsChanged(record) != 0) Public_Declare_Global(record);
+  if (!StartLibrary(record)) {
+    EndProgram();
+    return -1;
+  }
+  get_inifile(settings_, this);
+  ResetViewState();
+  return 0;
+}
+
+void MDIForm1::CloseChildForms() {
+  try {
+    const auto kept = [](const QWidget* widget) {
+      const QString name = widget->objectName();
+      return name == QStringLiteral("MDIForm1") || name == QStringLiteral("frmMainW") ||
+             name == QStringLiteral("frm_Treeview");
+    };
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+      if (!(sub->widget() && kept(sub->widget()))) sub->close();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != this && widget->parentWidget() == this && widget->isWindow() && !qobject_cast<QMenu*>(widget) &&
+          !kept(widget) && widget->isVisible())
+        widget->close();
+  } catch (...) {
+  }
+}
+
+int16_t MDIForm1::ConfirmDiscard() {
+  if (qx().GETSTATUS() <= 0) return 0;
+  const MsgAnswer answer = ShowMessage(QStringLiteral("新規作成"), QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"),
+                                       MsgIcon::Critical, MsgButtons::YesNo, 2);
+  return answer == MsgAnswer::No ? -1 : 0;
+}
+
+// ---- Closing ----
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+  if (unloaded_) {
+    event->accept();
+    return;
+  }
+  if (qApp->isSavingSession())
+    ShowMessage(ProgramTitle(), ProgramTitle() + QStringLiteral("が実行中です。"), MsgIcon::None);
+  if (libraryRunning_ && qx().GETSTATUS() != 0) {
+    const MsgAnswer answer =
+        ShowMessage(ProgramTitle(), QStringLiteral("ﾃﾞｰﾀが保存されていません｡このままﾌﾟﾛｸﾞﾗﾑを終了しますか｡"),
+                    MsgIcon::Critical, MsgButtons::OkCancel, 2);
+    if (answer == MsgAnswer::Cancel) {
+      event->ignore();
+      return;
+    }
+  }
+  if (!Unload()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+bool MDIForm1::Unload() {
+  try {
+    SaveWindowRect();
+    for (const QString& path : {undoPushPath_, undoPopPath_})
+      if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
+    UndoRedoFlg = 0;
+    undo_.reset();
+    CloseChildForms();
+    if (libraryRunning_) qx().TERMDLL();
+    libraryRunning_ = false;
+    put_inifile(settings_, treeViewMode_, TxtEditorPageRows ? TxtEditorPageRows() : 50, this);
+    unloaded_ = true;
+    return true;
+  } catch (...) {
+    ShowMessage(QString(), QStringLiteral("エラー発生"), MsgIcon::None);
+    return false;
+  }
+}
+
+// ---- Data files ----
+
+void MDIForm1::NewUndoStore(int32_t megabytes) {
+  undo_.reset();
+  undo_ = std::make_unique<clsUndo>();
+  undo_->setFileSize(megabytes);
+  undo_->setPushFileName(undoPushPath_);
+  undo_->setPopFileName(undoPopPath_);
+  UndoRedoFlg = -1;
+}
+
+void MDIForm1::SetUndoItems() {
+  const bool undo = undo_ && undo_->UndoEnabled(), redo = undo_ && undo_->RedoEnabled();
+  if (QAction* item = items_.value(QStringLiteral("mnuundo"))) item->setEnabled(undo);
+  if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(redo);
+}
+
+void MDIForm1::DataFileOpen(QString path) {
+  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+    path = path.mid(1, path.size() - 2);
+  if (!path.isEmpty() && !PathFits(path)) return;
+  SetBusyCursor(11);
+  if (ConfirmDiscard() == -1) {
+    SetBusyCursor(0);
+    return;
+  }
+  bool readOnly = false;
+  if (path.isEmpty()) {
+    FileDialogRequest request{false, QStringLiteral("ﾌｧｲﾙを開く"), dataFileFolder_,
+                              kDataFilter + QStringLiteral(";;旧ﾊﾞｰｼﾞｮﾝﾌｧｲﾙ(*.DAT);;全てのﾌｧｲﾙ(*)")};
+    path = AskFile(this, request, readOnly);
+    if (path.isEmpty() || !PathFits(path)) {
+      SetBusyCursor(0);
+      return;
+    }
+    dataFileFolder_ = QFileInfo(path).absolutePath();
+  }
+  SetBusyCursor(11);
+  if (RestartLibrary() == -1) return;
+  SetBusyCursor(11);
+  int32_t keep = 0;
+  const QByteArray bytes = QFile::encodeName(path);
+  if (qx().READFILEEX(bytes.constData(), &keep) != 0) {
+    SetBusyCursor(0);
+    if (RefreshTree) RefreshTree();
+    return;
+  }
+  if (read_generalinformation) read_generalinformation();
+  dataFileName_ = path;
+  SetCaption();
+  NewUndoStore(10);
+  SetUndoItems();
+  if (autoRedrawFlag_ == -1) draw_imageview(0, 0);
+  readOnlyOpen_ = readOnly ? -1 : 0;
+  SetBusyCursor(0);
+  recent_.FILENAME = path;
+  recent_.RecentFileReplace();
+  recent_.RecentFileVisible();
+  if (RefreshTree) RefreshTree();
+}
+
+void MDIForm1::mnuNewFile_Click() {
+  if (ConfirmDiscard() == -1) return;
+  if (RestartLibrary() == -1) return;
+  if (RefreshTree) RefreshTree();
+  NewUndoStore(40);
+  SetUndoItems();
+}
+
+bool MDIForm1::SaveTo(const QString& path) {
+  if (!PathFits(path)) return false;
+  BusyCursor busy;
+  int32_t keep = 0;
+  const QByteArray bytes = QFile::encodeName(path);
+  // The library writes beside the file and renames; on failure it has said
+  // why and the old file is as it was.
+  if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return false;
+  dataFileName_ = path;
+  readOnlyOpen_ = 0;
+  SetCaption();
+  recent_.FILENAME = path;
+  recent_.RecentFileReplace();
+  recent_.RecentFileVisible();
+  return true;
+}
+
+void MDIForm1::mnuSaveFile_Click() {
+  const QFileInfo file(dataFileName_);
+  if (dataFileName_ == kUntitled || file.suffix().compare(QStringLiteral("DAT"), Qt::CaseInsensitive) == 0 ||
+      readOnlyOpen_ != 0 || (file.exists() && !file.isWritable())) {
+    mnuNewSave_Click();
+    return;
+  }
+  SaveTo(dataFileName_);
+}
+
+void MDIForm1::mnuNewSave_Click() {
+  const QString folder = dataFileName_ == kUntitled ? dataFileFolder_ : QFileInfo(dataFileName_).absolutePath();
+  bool readOnly = false;
+  QString path = AskFile(this, FileDialogRequest{true, QStringLiteral("名前を付けて保存"), folder, kDataFilter}, readOnly);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QStringLiteral(".QXA"), Qt::CaseInsensitive)) path += QStringLiteral(".QXA");
+  if (QFileInfo::exists(path)) {
+    const MsgAnswer answer = ShowMessage(QStringLiteral("名前を付けて保存"),
+                                         path + QStringLiteral(" は既に存在します。\r\n上書きしますか?"),
+                                         MsgIcon::Exclamation, MsgButtons::YesNo, 2);
+    if (answer != MsgAnswer::Yes) return;
+  }
+  if (SaveTo(path)) dataFileFolder_ = QFileInfo(path).absolutePath();
+}
+
+void MDIForm1::mnuOpenSampleFile_Click() {
+  if (ConfirmDiscard() == -1) return;
+  bool readOnly = false;
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Samples");
+  const QString path = AskFile(this,
+                               FileDialogRequest{false, QStringLiteral("ﾌｧｲﾙを開く"), folder,
+                                                 kDataFilter + QStringLiteral(";;旧ﾊﾞｰｼﾞｮﾝﾌｧｲﾙ(*.DAT);;全てのﾌｧｲﾙ(*)")},
+                               readOnly);
+  if (path.isEmpty()) {
+    SetBusyCursor(0);
+    return;
+  }
+  DataFileOpen(path);
+}
+
+void MDIForm1::mnuFr_Click(int16_t index) {
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  const QString path = recent_.SelectPath(index);
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    DataFileOpen(path);
+    return;
+  }
+  ShowMessage(QString(), QStringLiteral("ファイル ") + path + QStringLiteral(" は存在しません。"), MsgIcon::None);
+}
+
+// ---- Undo snapshots ----
+
+void MDIForm1::Put_UndoRedo() {
+  if (!undo_ || !libraryRunning_) return;
+  try {
+    int32_t old = qx().GETSTATUS();
+    if (write_generalinformation) write_generalinformation();
+    if (put_dxfdata && put_dxfdata() < 0) return;
+    if (undo_->PushFileName().isEmpty()) return;
+    int32_t keep = 1;
+    const QByteArray push = QFile::encodeName(undo_->PushFileName());
+    if (qx().WRITEFILEEX(push.constData(), &keep) != 0) return;
+    qx().PUTSTATUS(&old);
+    undo_->Save();
+    if (undo_->ErrNumber() != 0)
+      ReportError(RunTimeError::of(undo_->ErrNumber()), this, QStringLiteral("Put_UndoRedo"),
+                  QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
+    QFile::remove(undo_->PushFileName().trimmed());
+    SetUndoItems();
+  } catch (...) {
+    ReportError(RunTimeError::current(), this, QStringLiteral("Put_UndoRedo"));
+  }
+}
+
+void MDIForm1::Ex_Undo() { UndoStep(false); }
+
+void MDIForm1::Ex_Redo() { UndoStep(true); }
+
+void MDIForm1::UndoStep(bool redo) {
+  const QString place = redo ? QStringLiteral("Ex_Redo") : QStringLiteral("Ex_Undo");
+  if (!undo_ || !libraryRunning_) return;
+  try {
+    int32_t old = qx().GETSTATUS();
+    const bool loaded = redo ? undo_->Redo() : undo_->Undo();
+    if (undo_->ErrNumber() != 0)
+      ReportError(RunTimeError::of(undo_->ErrNumber()), this, place,
+                  QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
+    // Without a snapshot in the pop file there is nothing to read back.
+    if (loaded) ReloadSnapshot(undo_->PopFileName());
+    qx().PUTSTATUS(&old);
+    {
+      UndoRecordingOff off(this);
+      draw_imageview(0, 0);
+    }
+    SetUndoItems();
+  } catch (...) {
+    ReportError(RunTimeError::current(), this, place);
+  }
+}
+
+void MDIForm1::ReloadSnapshot(const QString& path) {
+  int32_t keep = 1;
+  const QByteArray bytes = QFile::encodeName(path);
+  if (qx().READFILEEX(bytes.constData(), &keep) != 0) {
+    if (RefreshTree) RefreshTree();
+  } else if (read_generalinformation) {
+    read_generalinformation();
+  }
+  QFile::remove(path.trimmed());
+}
+
+void MDIForm1::mnuundo_Click() {
+  BusyCursor busy;
+  Ex_Undo();
+}
+
+void MDIForm1::mnuredo_Click() {
+  BusyCursor busy;
+  Ex_Redo();
+}
+
+UndoRecordingOff::UndoRecordingOff(MDIForm1* window) : window_(window) {
+  if (window_) {
+    saved_ = window_->UndoRedoFlg;
+    window_->UndoRedoFlg = 0;
+  }
+}
+
+UndoRecordingOff::~UndoRecordingOff() {
+  if (window_) window_->UndoRedoFlg = saved_;
+}
+
+// ---- Window menu ----
+
+void MDIForm1::Arrange(int mode) {
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
+  switch (mode) {
+    case 0: mdiArea_->cascadeSubWindows(); break;
+    case 1: {
+      // Stacked at full width, one below the other.
+      QList<QMdiSubWindow*> shown;
+      for (QMdiSubWindow* sub : windows)
+        if (sub->isVisible() && !sub->isMinimized()) shown << sub;
+      if (shown.isEmpty()) break;
+      const QRect area = mdiArea_->viewport()->rect();
+      const int height = area.height() / static_cast<int>(shown.size());
+      for (int i = 0; i < shown.size(); ++i) {
+        shown[i]->showNormal();
+        shown[i]->setGeometry(0, i * height, area.width(), height);
+      }
+      break;
+    }
+    case 3: {
+      int x = 0;
+      for (QMdiSubWindow* sub : windows)
+        if (sub->isMinimized()) {
+          sub->move(x, mdiArea_->viewport()->height() - sub->height());
+          x += sub->width();
+        }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace qxgui

@@ -1,0 +1,452 @@
+// The main window against the real library: load and caption, opening,
+// saving and discarding data files, the undo snapshots, the recent files,
+// the limits of a restart, closing, the Edit menu and the window menu.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <memory>
+
+#include "foundation/call_layer.h"
+#include "foundation/grid_commands.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/settings.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+
+using namespace qxgui;
+
+namespace {
+
+QString repoRoot() { return QDir::cleanPath(QStringLiteral(QX_TEST_DATA "/../..")); }
+QString samplePath() { return repoRoot() + QStringLiteral("/samples/sample.QXA"); }
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The control data's title as the library keeps it, trimmed.
+QString controlTitle() {
+  int32_t options[13] = {}, system = 0;
+  char title[56] = {}, program[65] = {};
+  if (qx().GETCONT(options, &system, title, program) < 0) return QStringLiteral("<none>");
+  return QString::fromLatin1(title, 55).trimmed();
+}
+
+void putControlTitle(const char* text) {
+  int32_t options[13] = {}, system = 0;
+  char title[56] = {}, program[65] = {};
+  qx().GETCONT(options, &system, title, program);
+  QByteArray newTitle(text);
+  newTitle = newTitle.leftJustified(55, ' ');
+  QByteArray programName = QByteArray(program, 8);
+  QCOMPARE(qx().PUTCONT(options, &system, newTitle.constData(), programName.constData()), 0);
+}
+
+QStringList lineNames() {
+  QByteArray names;
+  int32_t count = 0;
+  if (GetAllNames(true, names, count) != 0) return {QStringLiteral("<failed>")};
+  QStringList list;
+  for (int i = 0; i < count; ++i) list << QString::fromLatin1(names.mid(i * kNameSlotBytes, kNameSlotBytes));
+  return list;
+}
+
+// The settings, the temporary folder and the boxes of one test, and a main
+// window loaded against the real library.
+struct Session {
+  qxtest::SettingsSandbox settings;
+  qxtest::TempSandbox temp;
+  qxtest::MessageRecorder boxes;
+  std::unique_ptr<MDIForm1> window;
+  QString chosenPath;
+  FileDialogHandler previousDialog;
+
+  Session() {
+    QString failure;
+    if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
+    previousDialog = SetFileDialogHandler([this](const FileDialogRequest&, bool& readOnly) {
+      readOnly = false;
+      return chosenPath;
+    });
+    window = std::make_unique<MDIForm1>();
+  }
+  ~Session() {
+    if (window && !window->programEnded()) {
+      boxes.answers.clear();
+      boxes.answers.push_back(MsgAnswer::Ok);  // unsaved data: close anyway
+      window->close();
+    }
+    window.reset();
+    SetFileDialogHandler(std::move(previousDialog));
+  }
+  QString copyOfSample(const QString& name = QStringLiteral("road.QXA")) const {
+    const QString path = temp.path() + QLatin1Char('/') + name;
+    QFile::remove(path);
+    QFile::copy(samplePath(), path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+  }
+  QString entry(int n) const {
+    return AppSettings().text(kSectionRecentFiles, QStringLiteral("RecentFile%1").arg(n));
+  }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void menusInOrder() {
+    Session s;
+    QStringList titles;
+    for (QAction* action : s.window->menuBar()->actions()) titles << action->text();
+    QCOMPARE(titles, (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "ﾃﾞｰﾀ(&D)", "ｵﾌﾟｼｮﾝ(&O)", "橋長決定(&B)",
+                                  "ｳｨﾝﾄﾞｳ(&W)", "ﾍﾙﾌﾟ(&H)"}));
+    QStringList help;
+    for (QAction* action : s.window->menu(QStringLiteral("mnuHelp"))->actions())
+      if (!action->isSeparator()) help << action->text();
+    QCOMPARE(help, (QStringList{"索引...", "お客様の広場", "最新ﾊﾞｰｼﾞｮﾝの確認", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."}));
+    // With empty settings the check makes no request: the item is off.
+    QVERIFY(!s.window->menuItem(QStringLiteral("meuCheckNewVersion"))->isEnabled());
+    QStringList crosses;
+    for (QAction* action : s.window->menu(QStringLiteral("mnuOdanLine"))->actions()) crosses << action->text();
+    QCOMPARE(crosses.size(), 18);
+    QCOMPARE(crosses.at(16), QStringLiteral("Ｘ軸となす角で回転..."));
+    // A dialog not built yet: caption shown, disabled; registering enables it.
+    QAction* parallel = s.window->menuItem(QStringLiteral("mnuLHeikou"));
+    QCOMPARE(parallel->text(), QStringLiteral("ﾗｲﾝ平行移動..."));
+    QVERIFY(!parallel->isEnabled());
+    int opened = 0;
+    s.window->registerDialog(QStringLiteral("mnuLHeikou"), [&opened](QWidget*) { ++opened; });
+    QVERIFY(parallel->isEnabled());
+    parallel->trigger();
+    QCOMPARE(opened, 1);
+    // Hidden items are not built.
+    QCOMPARE(s.window->menuItem(QStringLiteral("mnuOdan")), nullptr);
+    QCOMPARE(MDIForm1::CaptionHead(QStringLiteral("ｽﾞｰﾑ...")), QStringLiteral("ｽﾞｰﾑ"));
+    QCOMPARE(MDIForm1::CaptionHead(QStringLiteral("取消(undo)")), QStringLiteral("取消(undo)"));
+  }
+
+  void startsAndOpensTheCommandLineFile() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));
+    QCOMPARE(s.window->UndoRedoFlg, int16_t(-1));
+    const QString path = CommandLinePath({QStringLiteral("\"samples/sample.QXA\"")}, repoRoot());
+    QCOMPARE(path, samplePath());
+    s.window->DataFileOpen(path);
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [") + samplePath() + QLatin1Char(']'));
+    QCOMPARE(lineNames(), QStringList{QStringLiteral("CL   ")});
+    std::vector<double> x(1001), y(1001), r1(1001), r2(1001), a(1001), len(1001);
+    std::vector<int32_t> codes(1001);
+    int32_t count = 0;
+    QCOMPARE(qx().GETRESOLVEDIP("CL   ", x.data(), y.data(), r1.data(), r2.data(), a.data(), len.data(), codes.data(),
+                                &count),
+             0);
+    QVERIFY(count > 1);
+    QVERIFY(std::abs(x[count - 1] - 1384.928922353) < 1e-6);
+    QVERIFY(std::abs(y[count - 1] - 2081.374235427) < 1e-6);
+    QCOMPARE(s.entry(1), samplePath());
+    QVERIFY(s.window->menuItem(QStringLiteral("mnuFr1"))->isVisible());
+    QCOMPARE(qx().GETSTATUS(), 0);
+    // The first snapshot is the data as read; nothing to undo yet.
+    QCOMPARE(s.window->undoStore()->NumFile(), 1);
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+  }
+
+  void undoAndRedoTheTitle() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.window->DataFileOpen(s.copyOfSample());
+    QCOMPARE(controlTitle(), QStringLiteral("SAMPLE ROAD"));
+    putControlTitle("UNDO TEST");
+    QCOMPARE(qx().GETSTATUS(), 1);
+    s.window->Put_UndoRedo();
+    QCOMPARE(qx().GETSTATUS(), 1);
+    QVERIFY(s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+    s.window->menuItem(QStringLiteral("mnuundo"))->trigger();
+    QCOMPARE(controlTitle(), QStringLiteral("SAMPLE ROAD"));
+    QCOMPARE(qx().GETSTATUS(), 1);
+    QCOMPARE(s.window->UndoRedoFlg, int16_t(-1));
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+    QVERIFY(s.window->menuItem(QStringLiteral("mnuredo"))->isEnabled());
+    QVERIFY(!QFile::exists(s.window->UndoPopPath()));
+    s.window->menuItem(QStringLiteral("mnuredo"))->trigger();
+    QCOMPARE(controlTitle(), QStringLiteral("UNDO TEST"));
+    QCOMPARE(qx().GETSTATUS(), 1);
+    // Nothing left to redo: a further redo changes nothing.
+    s.window->Ex_Redo();
+    QCOMPARE(controlTitle(), QStringLiteral("UNDO TEST"));
+    QCOMPARE(s.window->undoStore()->CurFileNo(), 2);
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
+  void saveAsAndSave() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.window->DataFileOpen(s.copyOfSample());
+    putControlTitle("SAVED");
+    QVERIFY(QDir(s.temp.path()).mkpath(QStringLiteral("a")));
+    s.chosenPath = s.temp.path() + QStringLiteral("/a/b");
+    s.window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
+    const QString saved = s.temp.path() + QStringLiteral("/a/b.QXA");
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(qx().GETSTATUS(), 0);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [") + saved + QLatin1Char(']'));
+    QCOMPARE(s.entry(1), saved);
+    const QByteArray first = readAll(saved);
+    // Read back and written again: the same bytes.
+    s.window->DataFileOpen(saved);
+    QCOMPARE(controlTitle(), QStringLiteral("SAVED"));
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QCOMPARE(readAll(saved), first);
+    // Save As onto an existing file asks first; No writes nothing.
+    s.boxes.clear();
+    s.boxes.answers.push_back(MsgAnswer::No);
+    putControlTitle("NOT WRITTEN");
+    s.window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QVERIFY(s.boxes.shown[0].text.contains(QStringLiteral("上書きしますか")));
+    QCOMPARE(readAll(saved), first);
+    // A folder that takes no file: the library says why, the file and the caption stay.
+    s.boxes.clear();
+    const QString caption = s.window->windowTitle();
+    s.chosenPath = QStringLiteral("/proc/no-such-folder/c");
+    s.window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
+    QVERIFY(!s.boxes.shown.empty());
+    QCOMPARE(s.window->windowTitle(), caption);
+    QCOMPARE(readAll(saved), first);
+    QCOMPARE(qx().GETSTATUS(), 1);
+  }
+
+  void untitledAndOldFilesAreSavedUnderANewName() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.chosenPath = s.temp.path() + QStringLiteral("/new.qxa");
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QVERIFY(QFile::exists(s.chosenPath));
+    QCOMPARE(s.window->DataFileName(), s.chosenPath);
+    // Cancelling the dialog writes nothing.
+    s.chosenPath.clear();
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));
+  }
+
+  void unsavedDataIsAskedAbout() {
+    Session s;
+    QVERIFY(s.window->Load());
+    const QString first = s.copyOfSample();
+    s.window->DataFileOpen(first);
+    putControlTitle("CHANGED");
+    const QString caption = s.window->windowTitle();
+    s.boxes.answers.push_back(MsgAnswer::No);
+    s.window->DataFileOpen(s.copyOfSample(QStringLiteral("other.QXA")));
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QCOMPARE(s.boxes.shown[0].title, QStringLiteral("新規作成"));
+    QCOMPARE(s.boxes.shown[0].text, QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"));
+    QCOMPARE(s.window->windowTitle(), caption);
+    QCOMPARE(controlTitle(), QStringLiteral("CHANGED"));
+    // Yes, then a file the library refuses: the data set is gone, [無題].
+    s.boxes.clear();
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    const QString broken = s.temp.path() + QStringLiteral("/broken.QXA");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is not a data file\r\n");
+    file.close();
+    s.window->DataFileOpen(broken);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));
+    QVERIFY(lineNames().isEmpty());
+    QVERIFY(s.entry(1) != broken);
+  }
+
+  void longPathsAndMissingRecentFiles() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.window->DataFileOpen(s.copyOfSample());
+    putControlTitle("KEPT");
+    // A path over 255 bytes is refused before the data is given up.
+    s.window->DataFileOpen(QStringLiteral("/") + QString(300, QLatin1Char('x')) + QStringLiteral(".QXA"));
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QCOMPARE(controlTitle(), QStringLiteral("KEPT"));
+    // A recent file deleted since: the box, the list unchanged.
+    s.boxes.clear();
+    const QString gone = s.entry(1);
+    QFile::remove(gone);
+    s.window->menuItem(QStringLiteral("mnuFr1"))->trigger();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ファイル ") + gone + QStringLiteral(" は存在しません。")});
+    QCOMPARE(s.entry(1), gone);
+    QCOMPARE(controlTitle(), QStringLiteral("KEPT"));
+  }
+
+  void newFollowsTheLimits() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QCOMPARE(guiState().limits.maxst0, 4);
+    AppSettings store;
+    store.setText(kSectionLimit, QStringLiteral("maxst0"), QStringLiteral("2"));
+    store.sync();
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    QCOMPARE(guiState().limits.maxst0, 2);
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuredo"))->isEnabled());
+    QCOMPARE(s.window->undoStore()->FileSize(), 40);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));
+  }
+
+  void closingAsksAboutUnsavedDataAndWritesTheSettings() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.window->DataFileOpen(s.copyOfSample());
+    putControlTitle("UNSAVED");
+    const QString push = s.window->UndoPushPath();
+    s.boxes.answers.push_back(MsgAnswer::Cancel);
+    QVERIFY(!s.window->close());
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QCOMPARE(s.boxes.shown[0].text, QStringLiteral("ﾃﾞｰﾀが保存されていません｡このままﾌﾟﾛｸﾞﾗﾑを終了しますか｡"));
+    QCOMPARE(controlTitle(), QStringLiteral("UNSAVED"));
+    s.boxes.answers.push_back(MsgAnswer::Ok);
+    QVERIFY(s.window->close());
+    QVERIFY(!push.isEmpty() && !QFile::exists(push));
+    AppSettings store;
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("AtOnceDisplay")), QStringLiteral("Yes"));
+    QVERIFY(store.contains(kSectionMdiForm, QStringLiteral("Width")));
+    QVERIFY(store.keys(kSectionDxf).isEmpty());
+  }
+
+  void editMenuOnATextBox() {
+    Session s;
+    QLineEdit box;
+    QVERIFY(qxtest::showActive(&box));
+    box.setFocus();
+    QApplication::clipboard()->clear();
+    s.window->menu(QStringLiteral("mnuEdit"))->aboutToShow();
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuEditPaste"))->isEnabled());
+    // Paste with nothing on the clipboard does nothing and enables no undo.
+    s.window->menuItem(QStringLiteral("mnuEditPaste"))->trigger();
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+    // After pasting AB into "xxABxx", undo takes away the first AB.
+    box.setText(QStringLiteral("xxABxx"));
+    box.setCursorPosition(6);
+    QApplication::clipboard()->setText(QStringLiteral("AB"));
+    s.window->menu(QStringLiteral("mnuEdit"))->aboutToShow();
+    QVERIFY(s.window->menuItem(QStringLiteral("mnuEditPaste"))->isEnabled());
+    s.window->menuItem(QStringLiteral("mnuEditPaste"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("xxABxxAB"));
+    s.window->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("xxxxAB"));
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+    // A cut goes back at the caret, even with the focus elsewhere.
+    box.setText(QStringLiteral("hello world"));
+    box.setSelection(0, 6);
+    s.window->menuItem(QStringLiteral("mnuEditDel"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("world"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("hello "));
+    QLineEdit other;
+    other.show();
+    other.setFocus();
+    s.window->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("hello world"));
+    // An empty selection cuts nothing.
+    box.deselect();
+    QApplication::clipboard()->setText(QStringLiteral("keep"));
+    box.setFocus();
+    s.window->menuItem(QStringLiteral("mnuEditDel"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("hello world"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep"));
+  }
+
+  void rowRequestsRunOnTheGridFormsTick() {
+    Session s;
+    QWidget form;
+    SpreadGrid grid(&form);
+    grid.setMaxCols(2);
+    grid.setMaxRows(4);
+    grid.setText(1, 1, QStringLiteral("a"));
+    grid.setText(1, 2, QStringLiteral("b"));
+    GridCommandForm commands(&form, &grid, GridCommandForm::Options{});
+    QVERIFY(qxtest::showActive(&form));
+    grid.setFocus();
+    grid.setActiveCell(1, 1);
+    QTRY_VERIFY(s.window->menuItem(QStringLiteral("mnuEditGyoCopy"))->isEnabled());
+    grid.selectBlock(1, 1, 2, 1);
+    // Copy then paste from the popup before the tick: copy first, paste second.
+    s.window->menuItem(QStringLiteral("mnuEditGyoCopy_R"))->trigger();
+    grid.selectBlock(1, 2, 2, 2);
+    // The right click gives the popup's paste the state of the Edit menu's and shows it.
+    emit grid.rightClick(2, 1, 2, grid.mapToGlobal(QPoint(5, 5)));
+    QMenu* popup = s.window->menu(QStringLiteral("mnuEdit_RClick"));
+    QTRY_VERIFY(popup->isVisible());
+    s.window->menuItem(QStringLiteral("mnuEditGyoPaste_R"))->trigger();
+    popup->hide();
+    QCOMPARE(guiState().gridRequests.GyoCopyFlg, int16_t(1));
+    QCOMPARE(guiState().gridRequests.GyoPasteFlg, int16_t(1));
+    QCOMPARE(grid.text(1, 2), QStringLiteral("b"));
+    QTRY_COMPARE(guiState().gridRequests.GyoPasteFlg, int16_t(0));
+    QCOMPARE(guiState().gridRequests.GyoCopyFlg, int16_t(0));
+    QCOMPARE(grid.text(1, 2), QStringLiteral("a"));
+  }
+
+  void theSetRowPopupKeepsOneToFiveSets() {
+    Session s;
+    QWidget form;
+    SpreadGrid grid(&form);
+    grid.setMaxCols(2);
+    grid.setMaxRows(5);
+    grid.setText(1, 1, QStringLiteral("one"));
+    grid.setText(2, 1, QStringLiteral("1"));
+    QVERIFY(qxtest::showActive(&form));
+    grid.setFocus();
+    grid.setActiveCell(1, 1);
+    s.window->menuItem(QStringLiteral("Nmnu_copy"))->trigger();
+    QCOMPARE(s.window->Srow, 1);
+    grid.setActiveCell(1, 3);
+    s.window->menuItem(QStringLiteral("Nmnu_past"))->trigger();
+    QCOMPARE(grid.text(1, 3), QStringLiteral("one"));
+    QCOMPARE(grid.text(2, 3), QStringLiteral("1"));
+    s.window->menuItem(QStringLiteral("Nmnu_ins"))->trigger();
+    QCOMPARE(grid.maxRows(), 5);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("最大組数を越えます。MAX= 5")});
+    s.boxes.clear();
+    grid.setMaxRows(1);
+    grid.setActiveCell(1, 1);
+    s.window->menuItem(QStringLiteral("Nmnu_del"))->trigger();
+    QCOMPARE(grid.maxRows(), 1);
+    QCOMPARE(grid.text(1, 1), QStringLiteral("one"));
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("最低でも１組必要です。")});
+  }
+
+  void tilingStacksTheChildrenAtFullWidth() {
+    Session s;
+    s.window->resize(800, 600);
+    QVERIFY(qxtest::showActive(s.window.get()));
+    QMdiSubWindow* first = s.window->mdiArea()->addSubWindow(new QWidget);
+    QMdiSubWindow* second = s.window->mdiArea()->addSubWindow(new QWidget);
+    first->show();
+    second->show();
+    s.window->menuItem(QStringLiteral("mnuNarabe"))->trigger();
+    const int width = s.window->mdiArea()->viewport()->width();
+    QCOMPARE(first->width(), width);
+    QCOMPARE(second->width(), width);
+    QCOMPARE(first->y(), 0);
+    QCOMPARE(second->y(), first->height());
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mdi_form1.moc"
