@@ -403,6 +403,39 @@ QX420_CHECK(offsetof(CgrdTpRecord, sections) == 536 && offsetof(CgrdTpRecord, sl
                 offsetof(CgrdTpRecord, sectionKind) == 52372 && offsetof(CgrdTpRecord, lineCount) == 52500,
             cgrd_record_fields);
 
+/* ---- Result listing: the lists of a calculation, rows per page, a copy to a file. ---- */
+
+/* n: 1 to 10 writes that list alone, 0 every list. 0 when the calculation
+   succeeded, -1 when it failed or n lies outside 0 to 10. */
+QX420_API int32_t WRITEFILELST(int32_t* n);
+QX420_API int32_t CALCCOORDINATE(void);
+QX420_API int32_t GETWRITEFILELSTROWS(int32_t* rows);
+/* rows: 20 to 1000, else -1 and nothing changed. */
+QX420_API int32_t PUTWRITEFILELSTROWS(int32_t* rows);
+/* path: NUL-terminated, at most 255 bytes; rows: for this copy, 0 the
+   current value (given back); n as for WRITEFILELST. -1 when n is outside 0
+   to 10 or the file could not be written (the old file is kept). */
+QX420_API int32_t WRITEFILELIST(const char* path, int32_t* rows, int32_t* n);
+
+/* ---- Output ranges: the lines, crosses and coordinate points a block lists. ---- */
+
+/* names: 5-byte slots; titles: 32 bytes per name; switches: one per name.
+   Room: the line limit for lines and coordinate points, the cross limit for
+   crosses. GET: -1 (count 0) when the block has no such selection. PUT: -1
+   for a count outside 0 to the room. In the bridge-length program mode the
+   line and cross exports work on the two line lists of that mode. */
+QX420_API int32_t GETLPRT(char* names, char* titles, int32_t* switches, int32_t* count);
+QX420_API int32_t PUTLPRT(const char* names, const char* titles, const int32_t* switches, const int32_t* count);
+QX420_API int32_t GETCPRT(char* names, char* titles, int32_t* count);
+QX420_API int32_t PUTCPRT(const char* names, const char* titles, const int32_t* count);
+QX420_API int32_t GETXPRT(char* names, char* titles, int32_t* switches, int32_t* count);
+QX420_API int32_t PUTXPRT(const char* names, const char* titles, const int32_t* switches, const int32_t* count);
+/* line: 5 bytes; GET gives blanks when the block has no selection. */
+QX420_API int32_t GETLPRTW(char* line);
+QX420_API int32_t PUTLPRTW(const char* line);
+QX420_API int32_t GETXPRTW(char* line);
+QX420_API int32_t PUTXPRTW(const char* line);
+
 #ifdef __cplusplus
 }
 #endif

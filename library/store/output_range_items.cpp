@@ -1,0 +1,184 @@
+#include "store/output_range_items.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "store/data_areas.h"
+#include "store/definition_order.h"
+#include "store/name_argument.h"
+#include "store/name_fields.h"
+#include "store/record_store.h"
+
+namespace qx {
+namespace {
+
+constexpr int kTitleBytes = 32;
+constexpr int32_t kBridgeLengthMode = 2;
+// Table values 2 above this are not renumbered: the PUT is refused.
+constexpr int32_t kHighestTableValue = 100000000;
+
+struct KindItem {
+  int32_t kind;
+  int32_t itemKind;
+  const char* tag;
+  bool lineSide;
+};
+constexpr KindItem kKindItems[] = {
+    {kLineSelection, 26, "LPRT ", true},          {kCrossSelection, 27, "CPRT ", false},
+    {kPointSelection, 93, "XPRT ", false},        {kBridgeFirstLines, 62, "$LPR1", true},
+    {kBridgeSecondLines, 63, "$LPR2", false},
+};
+
+const KindItem* itemOf(int32_t kind) {
+  for (const KindItem& k : kKindItems)
+    if (k.kind == kind) return &k;
+  return nullptr;
+}
+
+// True for a selection item of the current block on the given side.
+bool sameSide(const StoreItem& item, bool lineSide) {
+  if (item.category <= 0) return false;
+  for (const KindItem& k : kKindItems)
+    if (k.itemKind == item.kind) return k.lineSide == lineSide;
+  return false;
+}
+
+// Brackets a store walk with the block scope.
+struct BlockScope {
+  BlockScope() { brigscopeon(); }
+  ~BlockScope() { brigscopeoff(); }
+};
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+int32_t lineSelectionKind() { return areas().frame.programMode == kBridgeLengthMode ? kBridgeFirstLines : kLineSelection; }
+int32_t crossSelectionKind() {
+  return areas().frame.programMode == kBridgeLengthMode ? kBridgeSecondLines : kCrossSelection;
+}
+
+int32_t selectionRoom(int32_t kind) {
+  const LimitCells& l = areas().limits;
+  return kind == kCrossSelection || kind == kBridgeSecondLines ? l.maxcr : l.maxln;
+}
+
+int32_t getprt330(int32_t kind, OutputSelection& selection, int32_t room) {
+  selection = OutputSelection{};
+  const KindItem* k = itemOf(kind);
+  if (k == nullptr) return -1;
+  BlockScope scope;
+  StoreItem item;
+  const bool found = dfind([k](const StoreItem& i) { return i.kind == k->itemKind; }, item);
+  if (found) prtread(kind, selection, room);
+  drewind();
+  return found ? 0 : -1;
+}
+
+int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t) {
+  const KindItem* k = itemOf(kind);
+  if (k == nullptr) return -1;
+  BlockScope scope;
+  StoreChange change;
+  change.routine = "putprt330";
+  change.defines = {NamePair{kCategoryOutputRange, k->tag}};
+  const int32_t nameKind = kind == kCrossSelection ? kNameCross : kNameLine;
+  for (const std::string& name : selection.names) change.references.push_back(NamePair{nameKind, name});
+  if ((kind == kBridgeFirstLines || kind == kBridgeSecondLines) && !selection.names.empty())
+    change.references.push_back(NamePair{kNameStations, selection.names.front()});
+  if ((kind == kLineSelection || kind == kPointSelection) && !blank(selection.referenceLine))
+    change.references.push_back(NamePair{kNameLine, selection.referenceLine});
+  const std::string& block = areas().store.blockName;
+  if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
+  change.writeItem = [kind, &selection] { prtwrite(kind, selection); };
+  const bool lineSide = k->lineSide;
+  change.replaces = [lineSide](const StoreItem& item) { return sameSide(item, lineSide); };
+  return dchange(change);
+}
+
+int32_t prtmerge(int32_t kind, const OutputSelection& given, int32_t room) {
+  OutputSelection stored;
+  getprt330(kind, stored, room);
+  OutputSelection merged = given;
+  merged.referenceLine = stored.referenceLine;
+  merged.layoutFirst = stored.layoutFirst;
+  merged.layoutSecond = stored.layoutSecond;
+  merged.layoutWord = stored.layoutWord;
+  const std::size_t n = given.names.size();
+  merged.tableFirst.assign(n, 1);
+  merged.tableSecond.assign(n, 1);
+  // A new name takes the second table value of the stored name before it.
+  int32_t lastStored = 1;
+  for (std::size_t j = 0; j < n; ++j) {
+    const auto at = std::find(stored.names.begin(), stored.names.end(), given.names[j]);
+    if (at != stored.names.end()) {
+      const std::size_t p = std::size_t(at - stored.names.begin());
+      merged.tableFirst[j] = stored.tableFirst[p];
+      merged.tableSecond[j] = lastStored = stored.tableSecond[p];
+    } else {
+      merged.tableSecond[j] = lastStored;
+    }
+  }
+  // Renumbered 1, 2, 3, ... by value, equal values in list order; below 1: 0.
+  std::vector<std::size_t> order;
+  for (std::size_t j = 0; j < n; ++j) {
+    if (merged.tableSecond[j] > kHighestTableValue) return -1;
+    if (merged.tableSecond[j] >= 1) order.push_back(j);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return merged.tableSecond[a] < merged.tableSecond[b]; });
+  for (std::size_t j = 0; j < n; ++j)
+    if (merged.tableSecond[j] < 1) merged.tableSecond[j] = 0;
+  for (std::size_t r = 0; r < order.size(); ++r) merged.tableSecond[order[r]] = int32_t(r + 1);
+  return putprt330(kind, merged, room);
+}
+
+int32_t getSelection(int32_t kind, const SelectionBuffers& out, int32_t& count) {
+  const int32_t room = std::max(selectionRoom(kind), 0);
+  OutputSelection s;
+  const int32_t result = getprt330(kind, s, room);
+  count = int32_t(std::min<std::size_t>(s.names.size(), std::size_t(room)));
+  for (int32_t j = 0; j < count; ++j) {
+    std::memcpy(out.names + 5 * j, s.names[std::size_t(j)].data(), 5);
+    if (out.titles != nullptr) {
+      const std::string title = j < int32_t(s.titles.size()) ? s.titles[std::size_t(j)] : std::string(kTitleBytes, ' ');
+      std::memcpy(out.titles + kTitleBytes * j, title.data(), kTitleBytes);
+    }
+    if (out.switches != nullptr) out.switches[j] = j < int32_t(s.switches.size()) ? s.switches[std::size_t(j)] : 0;
+  }
+  return result;
+}
+
+int32_t putSelection(int32_t kind, const char* names, const char* titles, const int32_t* switches, int32_t count) {
+  const int32_t room = selectionRoom(kind);
+  if (count < 0 || count > room) return -1;
+  OutputSelection s;
+  for (int32_t j = 0; j < count; ++j) {
+    s.names.push_back(nameArgument(names + 5 * j));
+    std::string title = titles != nullptr ? std::string(titles + kTitleBytes * j, kTitleBytes) : std::string(kTitleBytes, ' ');
+    std::replace(title.begin(), title.end(), '\0', ' ');
+    s.titles.push_back(title);
+    s.switches.push_back(switches != nullptr ? switches[j] : 0);
+  }
+  return prtmerge(kind, s, room);
+}
+
+int32_t getReferenceLine(int32_t kind, char* line) {
+  OutputSelection s;
+  getprt330(kind, s, selectionRoom(kind));
+  std::memcpy(line, s.referenceLine.data(), 5);
+  return 0;
+}
+
+int32_t putReferenceLine(int32_t kind, const char* line) {
+  const int32_t room = selectionRoom(kind);
+  OutputSelection s;
+  getprt330(kind, s, room);
+  s.referenceLine = nameArgument(line);
+  return putprt330(kind, s, room);
+}
+
+}  // namespace qx
