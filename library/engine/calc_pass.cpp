@@ -18,6 +18,7 @@
 #include "steps/girder_lines.h"
 #include "steps/height_steps.h"
 #include "steps/result_stage.h"
+#include "steps/transformation_step.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
@@ -62,6 +63,7 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[21 - 1] = {StepKind::StepNext, SGSET};  // GSET
   t[22 - 1] = {StepKind::StepNext, YGSET};  // CSET
   t[60 - 1] = {StepKind::StepNext, nullptr, SCMPS};  // CMPS
+  for (int code : {24, 25, 73, 81}) t[code - 1] = {StepKind::StepNext, ZCHAN};  // CHAN1-3, CHANC
   t[kBlockCode - 1].kind = StepKind::BlockEnd;
   t[9 - 1] = {StepKind::StepAhead, nullptr, JYUD1, profileCount};
   t[11 - 1] = {StepKind::StepAhead, nullptr, JYUD2, correctionCardCount};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/block_card.h"
 #include "engine/control_cards.h"
 #include "engine/definition_cards.h"
 #include "engine/engine_run.h"
@@ -14,9 +15,11 @@
 #include "engine/line_placement_card.h"
 #include "engine/widening_cards.h"
 #include "engine/output_range_cards.h"
+#include "engine/pattern_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
 #include "engine/table_cards.h"
+#include "engine/transformation_cards.h"
 #include "engine/work_stream.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -73,14 +76,14 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"PIER1   ", kMode1, nullptr, After::Ahead},  // inp15
     {"PIER2   ", kMode1, nullptr, After::Ahead},  // inp16
     {"PIER3   ", kMode1, nullptr, After::Next},  // inp17
-    {"BRIG    ", kMode1|kMode2, nullptr, After::Next},  // inp18
+    {"BRIG    ", kMode1|kMode2, inp18, After::Next},
     {"PRIN1   ", kMode1, nullptr, After::Ahead},  // inp19
     {"PRIN2   ", kMode1, nullptr, After::Next},  // inp20
     {"GSET    ", kMode1, inp21, After::Ahead},
     {"CSET    ", kMode1, inp22, After::Ahead},
     {"SKLTB   ", kMode1, nullptr, After::Ahead},  // inp23
-    {"CHAN1   ", kMode1|kMode2, nullptr, After::Next},  // inp24
-    {"CHAN2   ", kMode1, nullptr, After::Next},  // inp25
+    {"CHAN1   ", kMode1|kMode2, inp24, After::Next},
+    {"CHAN2   ", kMode1, inp25, After::Next},
     {"LPRT    ", kMode1, inp26, After::Ahead},
     {"CPRT    ", kMode1, inp27, After::Ahead},
     {"SKLTL   ", kMode1, nullptr, After::Ahead},  // inp28
@@ -128,15 +131,15 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LINIC   ", kMode1|kMode2, inp70, After::Next},
     {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
-    {"CHAN3   ", kMode1|kMode2, nullptr, After::Next},  // inp73
+    {"CHAN3   ", kMode1|kMode2, inp73, After::Next},
     {"STAL0   ", kMode1|kMode2, inp74, After::Ahead},
     {"LPRT1   ", kMode1, inp75, After::Ahead},
-    {"PATN    ", kMode1, nullptr, After::Ahead},  // inp76
-    {"PATN1   ", kMode1, nullptr, After::Ahead},  // inp76
+    {"PATN    ", kMode1, inp76, After::Ahead},
+    {"PATN1   ", kMode1, inp76, After::Ahead},
     {"$CRO4   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO5   ", kMode2, nullptr, After::Ahead},  // inp61
     {"$CRO6   ", kMode2, nullptr, After::Ahead},  // inp61
-    {"CHANC   ", kMode1|kMode2, nullptr, After::Next},  // inp81
+    {"CHANC   ", kMode1|kMode2, inp81, After::Next},
     {"LPRTN   ", kMode1, inp82, After::Ahead},
     {"CPRTN   ", kMode1, inp83, After::Ahead},
     {"LIIP3   ", kMode1|kMode2, inp57, After::Ahead},

@@ -225,6 +225,10 @@ void inp4() {
   } while (t.passState.codeWord == kLiniCode);
 
   if (L > maxln || L < 1) return;
+  // In a spare calculation the cards after the first element carry values,
+  // not elements: the spare calculation builds each line from its first
+  // element itself.
+  if (t.switches.yobi != 0) return;
   AXMIRR();
   int32_t status = 0;
   ELMCHN(L, status);
