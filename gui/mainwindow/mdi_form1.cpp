@@ -20,6 +20,7 @@
 #include <new>
 
 #include "foundation/busy_cursor.h"
+#include "foundation/call_layer.h"
 #include "foundation/error_log.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/grid_commands.h"
@@ -284,6 +285,13 @@ int16_t MDIForm1::LimitsChanged(const LimitRecord& record) {
                     gui.maxnp == record.maxnp && gui.maxvg == record.maxvg && gui.maxbg == record.maxbg &&
                     gui.maxst0 == record.maxst0 && gui.highlightInterval == record.hilightsec * 1000;
   return same ? 0 : -1;
+}
+
+int16_t MDIForm1::NoPrintCheck() {
+  int32_t options[13] = {}, coordinateSystem = 0;
+  TextArg title(55), program(64);
+  if (qx().GETCONT(options, &coordinateSystem, title.data(), program.data()) < 0) return -1;
+  return options[2] == 1 ? -1 : 0;
 }
 
 void MDIForm1::ResetViewState() {

@@ -119,6 +119,9 @@ class MDIForm1 : public QMainWindow {
 
   // MDIForm1.CaptionHead: the text before its first ".".
   static QString CaptionHead(const QString& text);
+  // MDIForm1.NoPrintCheck: -1 when the control data cannot be read or its
+  // option 3 (results not printed) is 1, else 0.
+  static int16_t NoPrintCheck();
   // MDIForm1.LimitsChanged: -1 when one of the ten compared limits differs from the GUI's.
   static int16_t LimitsChanged(const LimitRecord& record);
 

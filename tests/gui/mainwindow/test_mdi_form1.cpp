@@ -11,7 +11,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -140,6 +143,35 @@ class TestMainWindow : public QObject {
     QCOMPARE(MDIForm1::CaptionHead(QStringLiteral("取消(undo)")), QStringLiteral("取消(undo)"));
   }
 
+  void placementFromTheSettings() {
+    const struct {
+      int width, height, left, top;
+      bool used;
+    } cases[] = {
+        {0, 0, 0, 0, false},            // empty settings: the default placement
+        {6000, 4500, -300, 150, false},  // left of the screen
+        {6000, 4500, 300, 150, true},
+    };
+    for (const auto& c : cases) {
+      Session s;
+      AppSettings store;
+      store.setText(kSectionMdiForm, QStringLiteral("Width"), QString::number(c.width));
+      store.setText(kSectionMdiForm, QStringLiteral("Height"), QString::number(c.height));
+      store.setText(kSectionMdiForm, QStringLiteral("Left"), QString::number(c.left));
+      store.setText(kSectionMdiForm, QStringLiteral("Top"), QString::number(c.top));
+      store.sync();
+      QVERIFY(s.window->Load());
+      const double tx = 1440.0 / s.window->logicalDpiX(), ty = 1440.0 / s.window->logicalDpiY();
+      const QRect screen = s.window->screen()->geometry();
+      const double W = screen.width() * tx, H = screen.height() * ty;
+      const int width = static_cast<int>((c.used ? c.width : std::max(0.9 * W, 9600.0)) / tx);
+      const int height = static_cast<int>((c.used ? c.height : std::max(0.8 * H, 7200.0)) / ty);
+      QCOMPARE(s.window->width(), width);
+      QCOMPARE(s.window->height(), height);
+      if (c.used) QCOMPARE(s.window->x(), static_cast<int>(c.left / tx));
+    }
+  }
+
   void startsAndOpensTheCommandLineFile() {
     Session s;
     QVERIFY(s.window->Load());
@@ -173,6 +205,7 @@ class TestMainWindow : public QObject {
     QVERIFY(s.window->Load());
     s.window->DataFileOpen(s.copyOfSample());
     QCOMPARE(controlTitle(), QStringLiteral("SAMPLE ROAD"));
+    QCOMPARE(MDIForm1::NoPrintCheck(), int16_t(0));
     putControlTitle("UNDO TEST");
     QCOMPARE(qx().GETSTATUS(), 1);
     s.window->Put_UndoRedo();
