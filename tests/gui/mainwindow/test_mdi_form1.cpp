@@ -22,6 +22,7 @@
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/limits.h"
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
@@ -170,6 +171,21 @@ class TestMainWindow : public QObject {
       QCOMPARE(s.window->height(), height);
       if (c.used) QCOMPARE(s.window->x(), static_cast<int>(c.left / tx));
     }
+  }
+
+  void aLibraryStillStartedEndsTheProgram() {
+    Session s;
+    qxgui::LimitRecord limits;
+    SetDefault_Limit(limits);
+    QCOMPARE(qx().INITDLL250(reinterpret_cast<int32_t*>(&limits)), 0);
+    QVERIFY(!s.window->Load());
+    QVERIFY(s.window->programEnded());
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QCOMPARE(s.boxes.shown[0].icon, MsgIcon::Critical);
+    QVERIFY(s.boxes.shown[0].text.startsWith(QStringLiteral("このまま処理を継続するとﾌｧｲﾙを破壊する恐れがあります")));
+    // Nothing is written on the way out.
+    QVERIFY(AppSettings().keys(kSectionMdiForm).isEmpty());
+    qx().TERMDLL();
   }
 
   void startsAndOpensTheCommandLineFile() {
