@@ -436,6 +436,18 @@ QX420_API int32_t PUTLPRTW(const char* line);
 QX420_API int32_t GETXPRTW(char* line);
 QX420_API int32_t PUTXPRTW(const char* line);
 
+/* ---- Plan plot: the plot file of the plan view, its local frame and the
+   point queries in that frame. ---- */
+
+/* Writes the plan plot file at path (NUL-terminated, at most 255 bytes).
+   switches: bits 0-1 frame mode (0 from line 1, 1 given in sign/x0/y0/angle,
+   2 the block's coordinate transformation, 3 identity), 0x10 crossings with
+   crosses, 0x20 station marks and breaks, 0x40 recalculate first. The frame
+   is written back in modes 0, 2 and 3, the extent of the line points always;
+   both only on success (0). -1: not written, the old file kept. */
+QX420_API int32_t WRITEFILELIP(const char* path, int32_t* sign, double* x0, double* y0, double* angle, double* xmin,
+                               double* ymin, double* xmax, double* ymax, double* twipLength, int32_t* switches);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,542 @@
+#include "output/plan_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "geometry/crossing.h"
+#include "geometry/element_loader.h"
+#include "geometry/line_points.h"
+#include "geometry/point_sequence.h"
+#include "geometry/station.h"
+#include "geometry/table_names.h"
+#include "output/display_stops.h"
+#include "output/listing_control.h"
+#include "store/data_areas.h"
+#include "store/file_save.h"
+#include "store/fixcol.h"
+#include "store/record_store.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kPlotUnit = 32;
+constexpr int32_t kPlotRecordLength = 80;
+// A line point beyond this local coordinate no longer fits F12.4.
+constexpr double kFixedLimit = 999999.0;
+// Below this an E12.5 field would need a three-digit exponent.
+constexpr double kSmallestExponentValue = 1e-99;
+// Lengths closer than this are one point of the label walk.
+constexpr double kSameLength = 0.000001;
+constexpr double kPi = 3.14159265358979323846;
+// Points of a sequence closer than this are one point (as the sequence merges them).
+constexpr double kSamePlotPoint = 1e-5;
+
+// Label kinds of LINFLG.
+enum LabelKind : int32_t {
+  kBTC = 1, kBCC = 2, kECC = 4, kETC = 8, kBC = 16, kEC = 32, kBIT = 64, kEIT = 128,
+  kBP = 4096, kEP = 8192, kIP = 16384,
+};
+
+// ---- record writing ------------------------------------------------------
+
+void putComma(std::string& record) { record += ','; }
+
+// "    1,"NAME ",    5,    3"
+std::string headerRecord(int32_t kind, std::string_view name, int32_t first, int32_t second) {
+  std::string r = fixcol::formatInt(kind, 5);
+  r += ",\"";
+  fixcol::appendPadded(r, name, 5);
+  r += "\",";
+  r += fixcol::formatInt(first, 5);
+  putComma(r);
+  r += fixcol::formatInt(second, 5);
+  return r;
+}
+
+std::string partRecord(int32_t count, double firstDirection, double lastDirection, int32_t flags) {
+  std::string r = fixcol::formatInt(count, 5);
+  putComma(r);
+  fixcol::appendFixed(r, firstDirection, 15, 8);
+  putComma(r);
+  fixcol::appendFixed(r, lastDirection, 15, 8);
+  putComma(r);
+  r += flags == 0 ? std::string(8, ' ') : fixcol::formatHex(uint32_t(flags), 8);
+  return r;
+}
+
+// E12.5 with its two-digit exponent: a value too small for it (a rounding
+// residue next to a coordinate in the millions) is written as 0.
+std::string exponentField(double value) {
+  return fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, 12, 5);
+}
+
+// x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
+std::string pointRecord(double x, double y, double direction, double length, int32_t code) {
+  std::string r;
+  if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
+    r = exponentField(x) + "," + exponentField(y) + ",";
+    fixcol::appendFixed(r, direction, 15, 8);
+    r += "," + exponentField(length) + ",";
+  } else {
+    fixcol::appendFixed(r, x, 12, 4);
+    putComma(r);
+    fixcol::appendFixed(r, y, 12, 4);
+    putComma(r);
+    fixcol::appendFixed(r, direction, 15, 8);
+    putComma(r);
+    fixcol::appendFixed(r, length, 12, 4);
+    putComma(r);
+  }
+  r += fixcol::formatInt(code, 5);
+  return r;
+}
+
+// Writes one record with its trailing blanks cut.
+void put(FileSave& file, const std::string& record) { file.write(fixcol::trimRight(record)); }
+
+void widen(PlotExtent& e, double x, double y) {
+  e.xmax = std::max(e.xmax, x);
+  e.ymax = std::max(e.ymax, y);
+  e.xmin = std::min(e.xmin, x);
+  e.ymin = std::min(e.ymin, y);
+}
+
+// ---- the frame -----------------------------------------------------------
+
+// Sets cosine, sine and angle from the step between two points; coincident
+// points (a closed first line) give angle 0.
+void aimFrame(LocalFrame& f, double x1, double y1, double x2, double y2) {
+  f.x0 = x1;
+  f.y0 = y1;
+  const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
+  if (d > 0.0) {
+    f.cosine = dx / d;
+    f.sine = dy / d;
+  } else {
+    f.cosine = 1.0;
+    f.sine = 0.0;
+  }
+  f.angle = std::atan2(f.sine, f.cosine);
+}
+
+LocalFrame fixFrame(const PlotRequest& request) {
+  const auto& et = areas().kernel.elements;
+  const auto& lines = areas().kernel.lines;
+  const int32_t mode = request.switches & 3;
+  if (mode == kFrameGiven) return LocalFrame::of(LipFrame{request.x0, request.y0, request.angle, request.sign});
+  LocalFrame f;
+  f.sign = areas().engine.switches.axisFlag == 1 ? 1 : -1;
+  // Mode 2 needs the block's coordinate transformation, which is not kept
+  // yet; it falls back to mode 0 as for a block without one.
+  if (mode != kFrameIdentity && lines.lineCount >= 1 && lines.elementCount(1) >= 1) {
+    const int32_t n = lines.elementCount(1);
+    aimFrame(f, et.startX(1, 1), et.startY(1, 1), et.endX(n, 1), et.endY(n, 1));
+  } else {
+    aimFrame(f, 0.0, 0.0, 1.0, 0.0);
+  }
+  return f;
+}
+
+// ---- lines ---------------------------------------------------------------
+
+// The point sequence gives a joint twice, as the end of one element and the
+// start of the next; the file holds it once, with both codes, as the first
+// point of the next part. Run starts are 1-based and hold runs + 1 entries.
+void shareJoints(PointArrays p, int32_t& count, int32_t* runStarts, int32_t runs) {
+  int32_t kept = 0;
+  int32_t run = 1;  // next run whose start is still to be placed
+  for (int32_t i = 0; i < count; ++i) {
+    const bool runStart = run < runs && runStarts[run] - 1 == i;
+    const bool joint = kept > 0 && std::hypot(p.x[i] - p.x[kept - 1], p.y[i] - p.y[kept - 1]) < kSamePlotPoint &&
+                       std::fabs(p.length[i] - p.length[kept - 1]) < kSamePlotPoint;
+    int32_t to = kept;
+    if (joint) {
+      to = kept - 1;
+      p.flags[i] |= p.flags[to];
+      if (!runStart) {
+        p.flags[to] = p.flags[i];
+        continue;
+      }
+    }
+    p.length[to] = p.length[i];
+    p.x[to] = p.x[i];
+    p.y[to] = p.y[i];
+    p.direction[to] = p.direction[i];
+    p.flags[to] = p.flags[i];
+    if (runStart) runStarts[run++] = to + 1;
+    kept = to + 1;
+  }
+  count = kept;
+  runStarts[runs] = count + 1;
+}
+
+// LIPLIN: one line's block of points.
+void LIPLIN(FileSave& file, int32_t kind, int32_t line, double start, double end, double twipLength,
+            int32_t switches, PlotExtent& extent, const LocalFrame& f) {
+  const int32_t capacity = std::max(areas().limits.maxnp, 1);
+  const int32_t elements = areas().kernel.lines.elementCount(line);
+  PointBuffer buffer(capacity);
+  PointArrays p = buffer.arrays();
+  std::vector<int32_t> runStarts(std::size_t(elements) + 3, 0), runFlags(std::size_t(elements) + 3, 0);
+  int32_t count = 0, runs = 0;
+  PNTSEQ(line, capacity, twipLength, switches | kDeviationRule | kEveryJoint, start, end, p, count, runs,
+         runStarts.data(), runFlags.data());
+  if (count <= 0 || runs <= 0) return;
+  shareJoints(p, count, runStarts.data(), runs);
+  for (int32_t i = 0; i < count; ++i) {
+    const double x = f.localX(p.x[i], p.y[i]), y = f.localY(p.x[i], p.y[i]);
+    p.x[i] = x;
+    p.y[i] = y;
+    p.direction[i] = f.localDirection(p.direction[i]);
+    widen(extent, x, y);
+  }
+  put(file, headerRecord(kind, blockLineNameText(line), count, runs));
+  for (int32_t k = 0; k < runs; ++k) {
+    const int32_t first = runStarts[std::size_t(k)] - 1, last = runStarts[std::size_t(k) + 1] - 2;
+    put(file, partRecord(last - first + 1, p.direction[first], p.direction[last], runFlags[std::size_t(k)]));
+    for (int32_t i = first; i <= last; ++i) put(file, pointRecord(p.x[i], p.y[i], p.direction[i], p.length[i], p.flags[i]));
+  }
+}
+
+// LIPFLG: one line's label block.
+void LIPFLG(FileSave& file, int32_t kind, int32_t line, double start, double end, const LocalFrame& f) {
+  std::vector<LineLabel> labels;
+  LINFLG(line, start, end, labels);
+  if (labels.empty()) return;
+  const int32_t count = int32_t(labels.size());
+  put(file, headerRecord(kind, blockLineNameText(line), count, count));
+  for (const LineLabel& label : labels) {
+    std::string r;
+    fixcol::appendFixed(r, f.localX(label.x, label.y), 12, 4);
+    putComma(r);
+    fixcol::appendFixed(r, f.localY(label.x, label.y), 12, 4);
+    putComma(r);
+    fixcol::appendFixed(r, f.localDirection(label.direction), 12, 8);
+    putComma(r);
+    r += fixcol::formatInt(label.side, 3);
+    put(file, r);
+    put(file, label.first);
+    put(file, label.second);
+  }
+}
+
+// ---- crosses and marks ---------------------------------------------------
+
+// A straight cross from s to e along its direction (display stops applied).
+void writeCross(FileSave& file, int32_t cross, const LocalFrame& f) {
+  const std::string name = crossNameText(cross, 0);
+  double s = 0.0, e = 0.0;
+  int32_t calcMode = 0;
+  findlcat(name, 2, s, e, calcMode);
+  const CrossLine c = crossOf(cross);
+  const double direction = f.localDirection(c.angle);
+  put(file, headerRecord(kPlotCross, name, 2, 1));
+  put(file, partRecord(2, direction, direction, 0));
+  for (const double along : {s, e}) {
+    const double x = c.x + along * std::cos(c.angle), y = c.y + along * std::sin(c.angle);
+    put(file, pointRecord(f.localX(x, y), f.localY(x, y), direction, along, 0));
+  }
+}
+
+int32_t plotLineCount() {
+  const LibraryAreas& a = areas();
+  const BlockTable& b = a.engine.blockTable;
+  int32_t count = a.kernel.lines.lineCount;
+  if (b.currentBlock >= 1) count += b.addLineCount(b.currentBlock);
+  return std::min(count, a.limits.maxln);
+}
+
+// Cleared on every return of the writer.
+struct PlotInProgress {
+  PlotInProgress() { areas().engine.switches.planPlot = 1; }
+  ~PlotInProgress() { areas().engine.switches.planPlot = 0; }
+  PlotInProgress(const PlotInProgress&) = delete;
+  PlotInProgress& operator=(const PlotInProgress&) = delete;
+};
+
+}  // namespace
+
+LocalFrame LocalFrame::of(const LipFrame& frame) {
+  LocalFrame f;
+  f.sign = frame.axisSign;
+  f.x0 = frame.x0;
+  f.y0 = frame.y0;
+  f.angle = frame.angle;
+  f.cosine = std::cos(frame.angle);
+  f.sine = std::sin(frame.angle);
+  return f;
+}
+
+int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& extent) {
+  if ((request.switches & kPlotRecalculate) != 0 && WRITEFILELST(0) != 0) {
+    warningBox("計算失敗しました。");
+    return -1;
+  }
+  PlotInProgress inProgress;
+  const LocalFrame f = fixFrame(request);
+  FileSave file;
+  if (!file.open(kPlotUnit, path, kPlotRecordLength)) {
+    warningBox("ファイルが開けません。");
+    return -1;
+  }
+  PlotExtent found;
+  const int32_t lineSwitches = request.switches & ~3;
+  for (int32_t line = 1, last = plotLineCount(); line <= last; ++line) {
+    double start = 0.0, end = 0.0;
+    int32_t calcMode = 0;
+    findlcat(blockLineNameText(line), 1, start, end, calcMode);
+    LIPLIN(file, kPlotLine, line, start, end, request.twipLength, lineSwitches, found, f);
+    LIPFLG(file, kPlotLabels, line, start, end, f);
+  }
+  const BlockTable& b = areas().engine.blockTable;
+  const int32_t crosses = std::min(b.crossCount(0), areas().limits.maxcr);
+  for (int32_t cross = 1; cross <= crosses; ++cross) writeCross(file, cross, f);
+  // The bridge-length marks: none are kept yet.
+  if (!file.commit()) {
+    warningBox("ファイルに書き込めません。");
+    return -1;
+  }
+  extent = found;
+  if ((request.switches & 3) != kFrameGiven) {
+    request.sign = f.sign;
+    request.x0 = f.x0;
+    request.y0 = f.y0;
+    request.angle = f.angle;
+  }
+  areas().writers.lipFrame = LipFrame{f.x0, f.y0, f.angle, f.sign};
+  return 0;
+}
+
+// ---- labels --------------------------------------------------------------
+
+namespace {
+
+struct LabelWalk {
+  int32_t line = 0, stationLine = 0;
+  bool reversed = false;
+  bool plainCircularNames = false;  // BCC named BC and ECC named EC
+  std::vector<LineLabel> labels;
+  std::vector<int32_t> kinds;       // kind of each label, 0 for a station break
+};
+
+const char* labelName(int32_t kind) {
+  switch (kind) {
+    case kBTC: return "BTC";
+    case kBCC: return "BCC";
+    case kECC: return "ECC";
+    case kETC: return "ETC";
+    case kBC: return "BC";
+    case kEC: return "EC";
+    case kBIT: return "BIT";
+    case kEIT: return "EIT";
+    case kBP: return "BP";
+    case kEP: return "EP";
+    case kIP: return "IP";
+    default: return "";
+  }
+}
+
+int32_t reversedKind(int32_t kind) {
+  switch (kind) {
+    case kBTC: return kETC;
+    case kETC: return kBTC;
+    case kBCC: return kECC;
+    case kECC: return kBCC;
+    case kBC: return kEC;
+    case kEC: return kBC;
+    case kBIT: return kEIT;
+    case kEIT: return kBIT;
+    case kBP: return kEP;
+    case kEP: return kBP;
+    default: return kind;
+  }
+}
+
+std::string withoutBlanks(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
+std::string stationText(int32_t stationLine, double length) {
+  std::string text;
+  STATXT(stationLine, length, text);
+  return text;
+}
+
+// "R=300.0000", "A=150.0000" or "L=..." by the kind before any renaming.
+std::string secondText(int32_t kind, int32_t line, int32_t element) {
+  const auto& et = areas().kernel.elements;
+  char letter = 0;
+  double value = 0.0;
+  switch (kind) {
+    case kBTC:
+    case kETC:
+    case kBIT:
+    case kEIT:
+      if (et.code(element, line) >= 200) {
+        letter = 'L';
+        value = et.length(element, line);
+      } else {
+        letter = 'A';
+        value = et.parameter(element, line);
+      }
+      break;
+    case kBCC: letter = 'R'; value = std::fabs(et.radiusEnd(element, line)); break;
+    case kECC:
+    case kBC:
+    case kEC: letter = 'R'; value = std::fabs(et.radiusStart(element, line)); break;
+    default: return "";
+  }
+  return std::string(1, letter) + "=" + fixcol::formatFixed(value, 10, 4);
+}
+
+std::string firstText(const LabelWalk& w, int32_t kind, double length) {
+  int32_t named = w.reversed ? reversedKind(kind) : kind;
+  if (w.plainCircularNames && named == kBCC) named = kBC;
+  if (w.plainCircularNames && named == kECC) named = kEC;
+  return std::string(labelName(named)) + "=" + stationText(w.stationLine, length);
+}
+
+// Merge of a start label with the previous point's label: 1 drop the new
+// one, 2 the new one replaces the previous one, 0 keep both.
+int mergeOf(int32_t previous, int32_t next) {
+  if ((previous == kEIT && next == kBC) || (previous == kEC && next == kETC) || (previous == kBCC && next == kBC) ||
+      (previous == kEC && next == kBTC))
+    return 1;
+  if ((previous == kEC && next == kBIT) || (previous == kEC && next == kECC) || (previous == kETC && next == kBC) ||
+      (previous == kBTC && next == kBC))
+    return 2;
+  return 0;
+}
+
+}  // namespace
+
+void LINFLG(int32_t line, double start, double end, std::vector<LineLabel>& labels) {
+  labels.clear();
+  const LibraryAreas& a = areas();
+  const auto& et = a.kernel.elements;
+  const StationLineTable& st = a.engine.stationLineTable;
+  LabelWalk w;
+  w.line = line;
+  w.stationLine = stationLineOf(line);
+  if (w.stationLine < 1 || w.stationLine > st.count) return;
+  w.reversed = st.realParam(w.stationLine, 3) < 0.0;
+  const int32_t option11 = a.engine.switches.contOption(11);
+  w.plainCircularNames = option11 / 100 % 10 == 0 && option11 / 1000 % 10 == 0;
+  const bool mathAxes = a.engine.switches.axisFlag == 1;
+  const int32_t n = a.kernel.lines.elementCount(line);
+
+  AXMIRR();
+  double total = 0.0;
+  for (int32_t j = 1; j <= n; ++j) total += et.length(j, line);
+  const double absoluteEnd = end + total;
+  auto inRange = [&](double length) { return start - kSameLength < length && length < absoluteEnd + kSameLength; };
+
+  int32_t previousKind = 0;  // label of the previous examined point, 0 none
+  bool examined = false;
+  double length = 0.0;
+  auto append = [&](int32_t kind, int32_t j, double atLength, double x, double y, double direction, int32_t side) {
+    LineLabel label;
+    label.x = x;
+    label.y = y;
+    label.direction = direction;
+    label.side = side;
+    label.first = firstText(w, kind, atLength);
+    label.second = secondText(kind, line, j);
+    w.labels.push_back(label);
+    w.kinds.push_back(kind);
+  };
+  for (int32_t j = 1; j <= n; ++j) {
+    const int32_t family = et.code(j, line) % 100 / 10;
+    const double r1 = et.radiusStart(j, line), r2 = et.radiusEnd(j, line);
+    const int32_t side = r1 < kSameLength && r2 < kSameLength ? -1 : 1;
+    if (inRange(length)) {
+      int32_t kind = 0;
+      if (family == 1) {
+        if (j == 1) kind = kBP;
+        else if (!examined || previousKind == 0) kind = kIP;
+      } else if (family == 2) {
+        kind = kBC;
+      } else if (family == 3 || family == 5) {
+        kind = r1 == 0.0 ? kBTC : kBIT;
+      } else if (family == 4 || family == 6) {
+        kind = r2 == 0.0 ? kECC : kBIT;
+      }
+      const int merge = kind != 0 && previousKind != 0 ? mergeOf(previousKind, kind) : 0;
+      if (merge == 1) {
+        kind = 0;
+      } else if (merge == 2) {
+        w.labels.pop_back();
+        w.kinds.pop_back();
+      }
+      if (kind == kIP) {
+        const double a1 = et.endAngle(j - 1, line), a2 = et.startAngle(j, line);
+        int32_t ipSide = std::sin(a2 - a1) > 0.0 ? 1 : -1;
+        if (!mathAxes) ipSide = -ipSide;
+        append(kind, j, length, et.startX(j, line), et.startY(j, line),
+               std::atan2(std::sin(a1) + std::sin(a2), std::cos(a1) + std::cos(a2)), ipSide);
+      } else if (kind != 0) {
+        append(kind, j, length, et.startX(j, line), et.startY(j, line), et.startAngle(j, line), side);
+      }
+      previousKind = kind;
+      examined = true;
+    }
+    length += et.length(j, line);
+    if (inRange(length)) {
+      int32_t kind = 0;
+      if (family == 1) {
+        if (j == n) kind = kEP;
+      } else if (family == 2) {
+        kind = kEC;
+      } else if (family == 3 || family == 5) {
+        kind = r1 == 0.0 ? kBCC : kEIT;
+      } else if (family == 4 || family == 6) {
+        kind = r2 == 0.0 ? kETC : kEIT;
+      }
+      if (kind != 0) append(kind, j, length, et.endX(j, line), et.endY(j, line), et.endAngle(j, line), side);
+      previousKind = kind;
+      examined = true;
+    }
+  }
+
+  // Station breaks: a break on a label point takes over its slot.
+  for (int32_t k = 1; k <= st.breakCount(w.stationLine); ++k) {
+    const double at = st.breakData(w.stationLine, k, 1);
+    if (!inRange(at)) continue;
+    int32_t element = 0, flag = 0;
+    double x = 0.0, y = 0.0, direction = 0.0;
+    LENXY(line, element, at, x, y, direction, flag);
+    LineLabel label;
+    label.x = x;
+    label.y = y;
+    label.direction = direction;
+    const bool known = element >= 1 && element <= n;
+    label.side = known && et.radiusStart(element, line) <= 0.0 && et.radiusEnd(element, line) <= 0.0 ? -1 : 1;
+    label.first = "SP=" + stationText(w.stationLine, at - kSameLength);
+    label.second = "SP=" + stationText(w.stationLine, at + kSameLength);
+    if (w.reversed) std::swap(label.first, label.second);
+    auto same = std::find_if(w.labels.begin(), w.labels.end(), [&](const LineLabel& l) {
+      return std::hypot(l.x - x, l.y - y) <= kSameLength;
+    });
+    if (same != w.labels.end()) {
+      *same = label;
+    } else {
+      w.labels.push_back(label);
+      w.kinds.push_back(0);
+    }
+  }
+  AXMIRR();
+
+  for (LineLabel& label : w.labels) {
+    if (w.reversed) {
+      label.direction += kPi;
+      label.side = -label.side;
+    }
+    label.first = withoutBlanks(label.first);
+    label.second = withoutBlanks(label.second);
+  }
+  labels = std::move(w.labels);
+}
+
+}  // namespace qx

@@ -1,0 +1,314 @@
+// The plan plot file of the test line: frame, extent, the record grammar read
+// back by a reader written here from the grammar alone, and the label texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/line_lookup.h"
+#include "geometry/line_points.h"
+#include "geometry/name_words.h"
+#include "output/plan_plot.h"
+#include "qx420.h"
+#include "store/data_file.h"
+#include "store/store_fixture.h"
+#include "support/file_bytes.h"
+
+namespace {
+
+// ---- a reader of the plot file -------------------------------------------
+
+struct PlotPoint {
+  double x, y, direction, length;
+  int32_t code;
+};
+struct PlotPart {
+  int32_t count;
+  double firstDirection, lastDirection;
+  int32_t flags;
+  std::vector<PlotPoint> points;
+};
+struct PlotLabel {
+  double x, y, direction;
+  int32_t side;
+  std::string first, second;
+};
+struct PlotBlock {
+  int32_t kind;
+  std::string name;
+  int32_t count, parts;
+  std::vector<PlotPart> partList;
+  std::vector<PlotLabel> labels;
+};
+
+std::vector<std::string> commaFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::stringstream in(line);
+  std::string field;
+  while (std::getline(in, field, ',')) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  return fields;
+}
+
+// A number in F or E form; an empty field is 0.
+double number(const std::string& field) {
+  return field.find_first_not_of(' ') == std::string::npos ? 0.0 : std::strtod(field.c_str(), nullptr);
+}
+int32_t hexNumber(const std::string& field) {
+  return field.find_first_not_of(' ') == std::string::npos ? 0 : int32_t(std::strtol(field.c_str(), nullptr, 16));
+}
+
+struct PlotFile {
+  std::vector<std::string> lines;
+  std::vector<PlotBlock> blocks;
+  bool wellFormed = true;
+};
+
+PlotFile readPlot(const std::string& path) {
+  PlotFile f;
+  std::ifstream in(path, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) {
+      f.wellFormed = false;
+      break;
+    }
+    f.lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  std::size_t n = 0;
+  auto next = [&]() -> const std::string& {
+    static const std::string none;
+    if (n >= f.lines.size()) {
+      f.wellFormed = false;
+      return none;
+    }
+    return f.lines[n++];
+  };
+  while (n < f.lines.size() && f.wellFormed) {
+    const std::string header = next();
+    PlotBlock b;
+    b.kind = std::atoi(header.substr(0, 5).c_str());
+    if (b.kind == 101) {
+      const std::vector<std::string> h = commaFields(header);
+      b.name = header.substr(7, 5);
+      b.count = std::atoi(h.at(2).c_str());
+      b.parts = 0;
+      for (int32_t k = 0; k < b.count; ++k) {
+        const std::vector<std::string> p = commaFields(next());
+        PlotLabel l{number(p.at(0)), number(p.at(1)), number(p.at(2)), std::atoi(p.at(3).c_str()), next(), next()};
+        b.labels.push_back(l);
+      }
+    } else {
+      b.name = header.substr(7, 5);
+      b.count = std::atoi(header.substr(14, 5).c_str());
+      b.parts = std::atoi(header.substr(20, 5).c_str());
+      for (int32_t k = 0; k < b.parts; ++k) {
+        const std::vector<std::string> p = commaFields(next());
+        PlotPart part{std::atoi(p.at(0).c_str()), number(p.at(1)), number(p.at(2)), hexNumber(p.at(3)), {}};
+        for (int32_t i = 0; i < part.count; ++i) {
+          const std::vector<std::string> q = commaFields(next());
+          part.points.push_back({number(q.at(0)), number(q.at(1)), number(q.at(2)), number(q.at(3)),
+                                 std::atoi(q.at(4).c_str())});
+        }
+        b.partList.push_back(part);
+      }
+    }
+    f.blocks.push_back(b);
+  }
+  return f;
+}
+
+// ---- fixture -------------------------------------------------------------
+
+struct Frame {
+  int32_t sign = 0;
+  double x0 = 0, y0 = 0, angle = 0;
+};
+struct Extent {
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+};
+
+class PlanPlot : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    useEngine();
+    path_ = std::string(std::getenv("TMPDIR")) + "/plan.lip";
+    std::remove(path_.c_str());
+  }
+  static void loadRoad(const std::string& extraCards = "") {
+    const std::string source = std::string(QX_TEST_DATA) + "/plan_road.qxa";
+    std::ifstream in(source, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!extraCards.empty()) text.insert(text.find("END\r\n"), extraCards);
+    const std::string copy = std::string(std::getenv("TMPDIR")) + "/plan_road_copy.qxa";
+    std::ofstream(copy, std::ios::binary) << text;
+    ASSERT_EQ(READFILE(copy.c_str()), 0);
+  }
+  int32_t plot(int32_t switches, Frame& frame, Extent& extent, double twip = 0.17639) {
+    return WRITEFILELIP(path_.c_str(), &frame.sign, &frame.x0, &frame.y0, &frame.angle, &extent.xmin, &extent.ymin,
+                        &extent.xmax, &extent.ymax, &twip, &switches);
+  }
+  // Every point of every line block lies on the line at its length (local
+  // frame turned back into plan coordinates), to the rounding of 4 decimals
+  // (of 5 digits in the exponent form).
+  void expectPointsOnLines(const PlotFile& file, const Frame& frame, double tolerance = 1.5e-4) {
+    const double c = std::cos(frame.angle), s = std::sin(frame.angle);
+    for (const PlotBlock& b : file.blocks) {
+      if (b.kind != 1) continue;
+      int32_t total = 0;
+      for (const PlotPart& part : b.partList) {
+        total += part.count;
+        for (const PlotPoint& p : part.points) {
+          const double X = frame.x0 + p.x * c - frame.sign * p.y * s;
+          const double Y = frame.y0 + p.x * s + frame.sign * p.y * c;
+          int32_t element = 0, flag = 0;
+          double lx = 0, ly = 0, direction = 0;
+          qx::LENXY(qx::LINNO(qx::nameWords(b.name)), element, p.length, lx, ly, direction, flag);
+          EXPECT_LT(std::hypot(lx - X, ly - Y), tolerance) << b.name << " at " << p.length;
+        }
+      }
+      EXPECT_EQ(total, b.count) << b.name;
+    }
+  }
+  std::string path_;
+};
+
+TEST_F(PlanPlot, EmptyDataSetWritesAnEmptyFile) {
+  Frame frame{5, 7, 7, 7};
+  Extent extent;
+  ASSERT_EQ(plot(0, frame, extent), 0);
+  const PlotFile file = readPlot(path_);
+  EXPECT_TRUE(file.lines.empty());
+  EXPECT_EQ(qxtest::fileBytes(path_), "");
+  EXPECT_EQ(extent.xmin, 1e30);
+  EXPECT_EQ(extent.ymin, 1e30);
+  EXPECT_EQ(extent.xmax, -1e30);
+  EXPECT_EQ(extent.ymax, -1e30);
+  EXPECT_EQ(frame.sign, -1);  // survey axes
+  EXPECT_EQ(frame.x0, 0.0);
+  EXPECT_EQ(frame.y0, 0.0);
+  EXPECT_EQ(frame.angle, 0.0);
+}
+
+TEST_F(PlanPlot, FrameAndExtentOfTheTestLine) {
+  loadRoad();
+  Frame frame;
+  Extent extent;
+  ASSERT_EQ(plot(0, frame, extent), 0);
+  EXPECT_EQ(frame.sign, 1);
+  EXPECT_NEAR(frame.x0, 0.0, 1e-9);
+  EXPECT_NEAR(frame.y0, 0.0, 1e-9);
+  EXPECT_NEAR(frame.angle, 5.0 / 24.0, 1e-9);
+  EXPECT_NEAR(extent.xmin, 0.0, 1e-9);
+  EXPECT_NEAR(extent.ymax, 0.0, 1e-9);
+  EXPECT_NEAR(extent.xmax, 393.436197439, 1e-6);
+  EXPECT_GT(extent.ymin, -34.157999119);
+  EXPECT_LT(extent.ymin, -34.0);
+
+  PlotFile file = readPlot(path_);
+  ASSERT_TRUE(file.wellFormed);
+  ASSERT_EQ(file.blocks.size(), 2u);  // the line and its labels
+  expectPointsOnLines(file, frame);
+  for (const std::string& line : file.lines) {
+    EXPECT_LE(line.size(), 80u);
+    EXPECT_TRUE(line.empty() || line.back() != ' ') << line;
+  }
+
+  ASSERT_EQ(plot(3, frame, extent), 0);
+  EXPECT_EQ(frame.angle, 0.0);
+  EXPECT_NEAR(extent.xmin, 0.0, 1e-9);
+  EXPECT_NEAR(extent.ymin, 0.0, 1e-9);
+  EXPECT_NEAR(extent.xmax, 384.928922353, 1e-6);
+  EXPECT_NEAR(extent.ymax, 81.374235427, 1e-6);
+  file = readPlot(path_);
+  ASSERT_TRUE(file.wellFormed);
+  expectPointsOnLines(file, frame);
+  const PlotBlock& line = file.blocks.at(0);
+  EXPECT_EQ(file.lines.at(0).substr(0, 14), "    1,\"MAIN \",");
+  EXPECT_EQ(file.lines.at(0).substr(19), ",    5");
+  ASSERT_EQ(line.partList.size(), 5u);
+  EXPECT_EQ(line.partList.front().points.front().code, 4);
+  EXPECT_EQ(line.partList.back().points.back().code, 8);
+  for (std::size_t k = 1; k < line.partList.size(); ++k) {
+    EXPECT_EQ(line.partList[k].points.front().code, 12) << k;
+    EXPECT_EQ(line.partList[k].flags & 12, 12) << k;
+  }
+}
+
+TEST_F(PlanPlot, LabelsOfTheStationLine) {
+  loadRoad();
+  Frame frame;
+  Extent extent;
+  ASSERT_EQ(plot(3 | 0x20, frame, extent), 0);
+  const PlotFile file = readPlot(path_);
+  ASSERT_TRUE(file.wellFormed);
+  expectPointsOnLines(file, frame);
+  ASSERT_EQ(file.blocks.size(), 2u);
+  const PlotBlock& labels = file.blocks[1];
+  EXPECT_EQ(file.lines.at(std::size_t(1 + file.blocks[0].count + file.blocks[0].parts)),
+            "  101,\"MAIN \",    6,    6");
+  ASSERT_EQ(labels.labels.size(), 6u);
+  struct Expected {
+    const char* name;
+    double length;
+    const char* second;
+    int32_t side;
+  } expected[] = {{"BP", 0, "", -1},           {"BTC", 100, "A=150.0000", 1}, {"BC", 175, "R=300.0000", 1},
+                  {"EC", 225, "R=300.0000", 1}, {"ETC", 300, "A=150.0000", 1}, {"EP", 400, "", -1}};
+  for (std::size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    const PlotLabel& l = labels.labels[k];
+    EXPECT_EQ(l.first.substr(0, l.first.find('=') + 1), std::string(expected[k].name) + "=");
+    EXPECT_EQ(l.second, expected[k].second);
+    EXPECT_EQ(l.side, expected[k].side);
+    int32_t element = 0, flag = 0;
+    double x = 0, y = 0, direction = 0;
+    qx::LENXY(qx::LINNO(qx::nameWords("MAIN ")), element, expected[k].length, x, y, direction, flag);
+    EXPECT_NEAR(l.x, x, 1e-4);
+    EXPECT_NEAR(l.y, y, 1e-4);
+  }
+  // Whole stations carry bit 32.
+  int32_t marks = 0;
+  for (const PlotPart& part : file.blocks[0].partList)
+    for (const PlotPoint& p : part.points) marks += (p.code & 32) != 0 ? 1 : 0;
+  EXPECT_EQ(marks, 5);
+}
+
+TEST_F(PlanPlot, FarPointsTakeTheExponentForm) {
+  loadRoad();
+  Frame frame{1, -2000000.0, 0.0, 0.0};
+  Extent extent;
+  ASSERT_EQ(plot(1, frame, extent), 0);
+  EXPECT_EQ(frame.x0, -2000000.0);  // mode 1 leaves the frame as given
+  const PlotFile file = readPlot(path_);
+  ASSERT_TRUE(file.wellFormed);
+  expectPointsOnLines(file, frame, 75.0);  // 2,000,000 to 5 digits: steps of 100 m
+  EXPECT_EQ(file.lines.at(2).substr(0, 26), " 0.20000E+07, 0.00000E+00,");
+}
+
+TEST_F(PlanPlot, UnwritableFileFailsAndKeepsTheFrame) {
+  loadRoad();
+  Frame frame{1, 2, 3, 4};
+  Extent extent{5, 6, 7, 8};
+  const std::string folderPath = std::string(std::getenv("TMPDIR")) + "/no such folder/plan.lip";
+  const int32_t switches = 0;
+  double twip = 1.0;
+  EXPECT_EQ(WRITEFILELIP(folderPath.c_str(), &frame.sign, &frame.x0, &frame.y0, &frame.angle, &extent.xmin,
+                         &extent.ymin, &extent.xmax, &extent.ymax, &twip, const_cast<int32_t*>(&switches)),
+            -1);
+  EXPECT_EQ(frame.x0, 2.0);
+  EXPECT_EQ(extent.xmax, 7.0);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルが開けません。");
+  EXPECT_EQ(qx::areas().engine.switches.planPlot, 0);
+}
+
+}  // namespace
