@@ -1,0 +1,98 @@
+// CALCCOORDINATE on 30 lines and 100 or 1000 crosses: the centre line of 20
+// elements, 29 girder lines parallel to it, and crosses at right angles to it
+// spread over 880 m. Every run computes every point again, so the cost per
+// point (items per second) should stay about the same for both sizes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "line_data_sets.h"
+#include "qx420.h"
+#include "store/data_file.h"
+#include "store/fixcol.h"
+
+namespace {
+
+constexpr int kLines = 30;
+constexpr double kSpan = 880.0;  // along the centre line, from its length 5
+
+std::string crossName(int k) {
+  char name[6];
+  std::snprintf(name, sizeof name, "C%04d", k % 10000);
+  return std::string(name, 5);
+}
+
+// A selection card ("LPRT " or "CPRT ") per 15 names.
+void writeSelection(std::ofstream& out, std::string_view tag, const std::vector<std::string>& names) {
+  for (std::size_t first = 0; first < names.size(); first += 15) {
+    out << tag;
+    for (std::size_t k = first; k < names.size() && k < first + 15; ++k) out << names[k];
+    out << "\r\n";
+  }
+}
+
+std::string writeDataSet(int crosses) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("bench_result_stage_" + std::to_string(crosses) + ".qxa")).string();
+  std::ofstream out(path, std::ios::binary);
+  out << "CONT QUIMBLEX\r\nTITL     1BENCH\r\n";
+  const std::string main = bench::numberedName('L', 1);
+  bench::writeLineCards(out, main, 1);
+  out << "STAL " << main << "    0    0        0.  100    0\r\n";
+  std::vector<std::string> lines = {main};
+  for (int g = 1; g < kLines; ++g) {
+    const double offset = (g % 2 == 0 ? 1.0 : -1.0) * 0.5 * ((g + 1) / 2);
+    lines.push_back(bench::numberedName('G', g));
+    out << (qx::fixcol::Writer("(A5,A5,I5,A5,20X,F10.3)") << std::string_view("GSET ") << std::string_view(lines.back())
+                                                            << 3 << std::string_view(main) << offset)
+               .str()
+        << "\r\n";
+  }
+  std::vector<std::string> names = {crossName(0)};
+  out << "CSET " << names[0] << "   21               " << main << "\r\n";
+  out << (qx::fixcol::Writer("(A5,4F15.3)") << std::string_view("CSET1") << 5.0 << 990.0 << 5.0 << 1010.0).str()
+      << "\r\n";
+  for (int k = 1; k < crosses; ++k) {
+    names.push_back(crossName(k));
+    out << (qx::fixcol::Writer("(A5,A5,I5,A5,10X,A5,5X,F10.3)")
+            << std::string_view("CSET ") << std::string_view(names.back()) << 1 << std::string_view(names[0])
+            << std::string_view(main) << kSpan * k / crosses)
+               .str()
+        << "\r\n";
+  }
+  writeSelection(out, "LPRT ", lines);
+  writeSelection(out, "CPRT ", names);
+  out << "END\r\n";
+  return path;
+}
+
+void CalcCoordinate(benchmark::State& state) {
+  const int crosses = int(state.range(0));
+  int32_t limits[22] = {4200000, kLines + 10, bench::kElements + 10, crosses + 10, 10, 30, 10, 8, 10, 15, 10, 4,
+                        6,       2000,        3,                     1,            30, 4,  0,  0, 10, 0};
+  if (INITDLL250(limits) != 0) {
+    state.SkipWithError("library start failed");
+    return;
+  }
+  const std::string path = writeDataSet(crosses);
+  if (READFILE(path.c_str()) != 0 || CALCCOORDINATE() != 0) {
+    state.SkipWithError("data set not calculated");
+    TERMDLL();
+    return;
+  }
+  for (auto _ : state) {
+    if (CALCCOORDINATE() != 0) {
+      state.SkipWithError("calculation failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kLines) * crosses);
+  TERMDLL();
+  std::filesystem::remove(path);
+}
+BENCHMARK(CalcCoordinate)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
