@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/listing_control.h"
 #include "output/result_records.h"
@@ -24,12 +26,18 @@ class ResultsRoad : public StoreTest {
     ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/results_road.qxa").c_str()), 0);
   }
   // Reads the test road with `cards` (CR LF between them) in place of its LPRT card.
-  static void loadRoadWith(const std::string& cards) {
+  static void loadRoadWith(const std::string& cards) { loadRoadChanged({{"LPRT MAIN GL   GR", cards}}); }
+  // Reads the test road with whole cards replaced: each pair is a card as
+  // the file holds it and the text (CR LF between cards) that takes its place.
+  static void loadRoadChanged(const std::vector<std::pair<std::string, std::string>>& changes) {
     const std::string path = std::string(QX_TEST_DATA) + "/results_road.qxa";
     std::ifstream in(path, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
-    const std::string lprt = "LPRT MAIN GL   GR\r\n";
-    text.replace(text.find(lprt), lprt.size(), cards + "\r\n");
+    for (const auto& [card, cards] : changes) {
+      const std::size_t at = text.find(card + "\r\n");
+      ASSERT_NE(at, std::string::npos) << card;
+      text.replace(at, card.size(), cards);
+    }
     const std::string copy = std::string(std::getenv("TMPDIR")) + "/changed_road.qxa";
     std::ofstream(copy, std::ios::binary) << text;
     ASSERT_EQ(READFILE(copy.c_str()), 0);

@@ -97,4 +97,33 @@ TEST_F(ResultsRoad, CrossGoesOnAfterAPageHeader) {
   EXPECT_EQ(list[second + 11].substr(0, 8), "   G7R  ");
 }
 
+// Print names (option 11 tens digit), the order along the cross (ten-thousands
+// digit) and a width reference line: GL is the centre of the distances, the
+// lines are listed as they lie along the cross (GR, MAIN, GL against the
+// reference direction from MAIN to GR), with the differences in that order.
+TEST_F(ResultsRoad, PrintNamesOrderAlongTheCrossAndWidthReference) {
+  const std::string cont = "CONT QUIMBLEX" + std::string(52, ' ') + "10010";
+  loadRoadChanged({{"CONT QUIMBLEX", cont},
+                   {"LPRT MAIN GL   GR", "LPRT MAIN GL   GR\r\nLPRTNGL   Left girder\r\nLPRTWGL"},
+                   {"CPRT C50  C150 C250 C350", "CPRT C50  C150 C250 C350\r\nCPRTNC50  Cross at fifty metres and more"}});
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const std::vector<std::string> list = crossingList();
+  ASSERT_GT(list.size(), 18u);
+  EXPECT_EQ(list[7], "                      クロス   1  Cross at fifty m  方位角 =  90- 0- 0.0");
+  EXPECT_EQ(list[8], std::string(34, ' ') + "etres and more");
+  EXPECT_EQ(list[9],
+            " ライン                  X            Y           Z      勾配(%)      区間長      累加長  中心距離差    中心距離"
+            "     交角        測点距離");
+  // The station text of the long-name layout gives up two leading blanks.
+  EXPECT_EQ(list[11],
+            " GR                    50.0000      -3.5000      0.0000   0.0000      0.0000      0.0000      0.0000"
+            "      7.0000  90- 0- 0.0   0 +50.0000");
+  EXPECT_EQ(list[13],
+            " MAIN                  50.0000       0.0000      0.0000   0.0000      0.0000      0.0000      3.5000"
+            "      0.0000  90- 0- 0.0   0 +50.0000");
+  EXPECT_EQ(list[15],
+            " Left girder           50.0000       3.5000      0.0000   0.0000      0.0000      0.0000      3.5000"
+            "      0.0000  90- 0- 0.0   0 +50.0000");
+}
+
 }  // namespace
