@@ -53,6 +53,14 @@ struct GuiLogState {
   int16_t indent = 0;
 };
 
+// Folders the start-up sets: the program folder, where the data-file dialog
+// and the list-saving dialog start (each then follows the folder last chosen).
+struct ProgramFolders {
+  QString DataFileFolder;
+  QString ListFileFolder;
+  QString HomeFolder;
+};
+
 struct GuiState {
   GuiLimits limits;
   PickedName pickedName;
@@ -67,6 +75,7 @@ struct GuiState {
   // The main window's client area, in which MDI forms are centred.
   QPointer<QWidget> mdiClientArea;
   GridRequests gridRequests;
+  ProgramFolders folders;
 };
 
 GuiState& guiState();

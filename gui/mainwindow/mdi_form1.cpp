@@ -99,14 +99,6 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
   return previous;
 }
 
-QString CommandLinePath(const QStringList& arguments, const QString& startFolder) {
-  QString path = arguments.join(QLatin1Char(' '));
-  if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-    path = path.mid(1, path.size() - 2);
-  if (path.isEmpty()) return path;
-  return QFileInfo(path).isAbsolute() ? path : QDir(startFolder).absoluteFilePath(path);
-}
-
 // ---- Construction and load ----
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {

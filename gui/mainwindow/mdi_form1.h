@@ -39,11 +39,6 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<QString(const FileDialogRequest&, bool& readOnly)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 
-// The command line as one data-file path: the arguments joined by blanks,
-// one pair of surrounding double quotes removed, a relative path made
-// absolute against the start folder.
-QString CommandLinePath(const QStringList& arguments, const QString& startFolder);
-
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -68,7 +63,7 @@ class MDIForm1 : public QMainWindow {
   QString BrigName() const { return brigName_; }
   void setBrigName(const QString& name);
   int16_t BrigNumber = 0;
-  void DataFileOpen(QString path);
+  Q_INVOKABLE void DataFileOpen(QString path);
   void Put_UndoRedo();
   void Ex_Undo();
   void Ex_Redo();

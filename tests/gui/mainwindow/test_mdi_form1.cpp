@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "foundation/startup.h"
 #include "foundation/call_layer.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
