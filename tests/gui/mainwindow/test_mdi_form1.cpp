@@ -18,7 +18,6 @@
 
 #include <memory>
 
-#include "foundation/startup.h"
 #include "foundation/call_layer.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
@@ -26,6 +25,7 @@
 #include "foundation/limits.h"
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
+#include "foundation/startup.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 
