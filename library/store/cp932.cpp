@@ -69,10 +69,10 @@ std::string cp932(std::string_view utf8) {
   // The texts converted are the program's own messages and headers, again and
   // again: each is converted once.
   TextCaches& caches = areas().texts;
-  if (const auto known = caches.cp932Texts.find(utf8); known != caches.cp932Texts.end()) return known->second;
-  std::string bytes = convert(utf8, caches.toCp932, kCp932, kUtf8);
-  if (caches.cp932Texts.size() < TextCaches::kMaxEntries) caches.cp932Texts.emplace(std::string(utf8), bytes);
-  return bytes;
+  std::string uncached;
+  return caches.cp932Texts.of(utf8, uncached, [&](std::string_view text) {
+    return convert(text, caches.toCp932, kCp932, kUtf8);
+  });
 }
 
 std::string utf8FromCp932(std::string_view bytes) {

@@ -550,13 +550,7 @@ class FormatParser {
 std::vector<Field> parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 
 const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Field>& uncached) {
-  TextCaches& caches = areas().texts;
-  if (const auto known = caches.formats.find(format); known != caches.formats.end()) return known->second;
-  if (caches.formats.size() >= TextCaches::kMaxEntries) {
-    uncached = parseFormat(format);
-    return uncached;
-  }
-  return caches.formats.emplace(std::string(format), parseFormat(format)).first->second;
+  return areas().texts.formats.of(format, uncached, parseFormat);
 }
 
 // --- Reader --------------------------------------------------------------------

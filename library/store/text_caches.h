@@ -4,7 +4,9 @@
 // the fixed-column toolkit, the CP932 forms of the message and header texts,
 // and one iconv descriptor per direction. Pure memos: dropping them changes
 // no result, only the time.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,13 +24,49 @@ struct TextHash {
   std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-struct TextCaches {
-  // Each memo takes at most this many texts; beyond it texts are worked out
-  // on every call (the texts of the program are far fewer).
+// Values worked out from texts, each text once. The texts met last are found
+// first by where they lie (most are literals of the program) and checked
+// byte for byte before use.
+template <class Value>
+struct TextMemo {
+  // At most this many texts; beyond it texts are worked out on every call
+  // (the texts of the program are far fewer).
   static constexpr std::size_t kMaxEntries = 4096;
+  static constexpr std::size_t kRecent = 256;
+  struct Recent {
+    const char* data = nullptr;
+    const std::string* text = nullptr;
+    const Value* value = nullptr;
+  };
+  std::unordered_map<std::string, Value, TextHash, std::equal_to<>> values;
+  std::array<Recent, kRecent> recent{};
 
-  std::unordered_map<std::string, std::vector<fixcol::Field>, TextHash, std::equal_to<>> formats;
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> cp932Texts;
+  // The value of the text; `make` works it out. A value the memo has no room
+  // for is made into `uncached`.
+  template <class Make>
+  const Value& of(std::string_view text, Value& uncached, Make make) {
+    Recent& last = recent[(reinterpret_cast<std::uintptr_t>(text.data()) / 8 ^ text.size()) % kRecent];
+    if (last.data == text.data() && last.text != nullptr && *last.text == text) return *last.value;
+    auto known = values.find(text);
+    if (known == values.end()) {
+      if (values.size() >= kMaxEntries) {
+        uncached = make(text);
+        return uncached;
+      }
+      known = values.emplace(std::string(text), make(text)).first;
+    }
+    last = {text.data(), &known->first, &known->second};
+    return known->second;
+  }
+  void clear() {
+    recent.fill(Recent{});
+    values.clear();
+  }
+};
+
+struct TextCaches {
+  TextMemo<std::vector<fixcol::Field>> formats;
+  TextMemo<std::string> cp932Texts;
   // iconv descriptors (iconv_t), opened on first use; nullptr while closed.
   void* toCp932 = nullptr;
   void* toUtf8 = nullptr;
