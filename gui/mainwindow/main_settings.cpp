@@ -111,7 +111,7 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
         case Held::Whole: result.*entry.whole = store.wholeNumber(kSectionTxtEditor, key, defaultText); break;
         case Held::Short: result.*entry.shortValue = Whole16(store.wholeNumber(kSectionTxtEditor, key, defaultText)); break;
         case Held::YesNo: result.*entry.yesNo = store.switchIsYes(kSectionTxtEditor, key, defaultText); break;
-        case Held::PageRows: store.text(kSectionTxtEditor, key, defaultText); break;  // read and dropped
+        case Held::PageRows: settings.pageRowsText = store.text(kSectionTxtEditor, key, defaultText); break;
       }
     }
     if (result.TextFontSize <= 0) result.TextFontSize = 100;
@@ -125,7 +125,7 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
   return 0;
 }
 
-int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, int32_t pageRows, const QWidget* form) {
+int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form) {
   try {
     AppSettings store;
     const ResultWindowSettings& result = settings.result;
@@ -136,7 +136,7 @@ int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, int32_t 
         case Held::Whole: store.setText(kSectionTxtEditor, key, QString::number(result.*entry.whole)); break;
         case Held::Short: store.setText(kSectionTxtEditor, key, QString::number(result.*entry.shortValue)); break;
         case Held::YesNo: store.setSwitch(kSectionTxtEditor, key, result.*entry.yesNo); break;
-        case Held::PageRows: store.setText(kSectionTxtEditor, key, QString::number(pageRows)); break;
+        case Held::PageRows: store.setText(kSectionTxtEditor, key, pageRows); break;
       }
     }
     WriteRect(store, kSectionMdiForm, settings.MainWindowRect);

@@ -42,6 +42,9 @@ struct MainSettings {
   WindowRect MainWindowRect;
   int32_t treeMode = 1;  // the main window's copy of "Treeview"/"Switch"
   WindowRect TreeViewRect;
+  // "PageRows" as read: written back as it stands while no result window
+  // gives its own rows per page.
+  QString pageRowsText = QStringLiteral("50");
 };
 
 // Reads the four sections, keys in their order, and hands the DXF values to
@@ -49,9 +52,9 @@ struct MainSettings {
 // number too large for its field) is reported with the form and ends the
 // reading there: the later keys keep what they held. Returns 0.
 int32_t get_inifile(MainSettings& settings, const QWidget* form);
-// Writes "TxtEditor" (PageRows from the result window's rows per page),
+// Writes "TxtEditor" (PageRows as given: the result window's rows per page),
 // "MDIForm" and "Treeview"; "DXF" is never written. Returns 0.
-int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, int32_t pageRows, const QWidget* form);
+int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
 
 // The library's copy of the DXF values: handed over once the library
 // exports PUTINITDATA; until then the values stay with the main window.

@@ -18,6 +18,7 @@
 #include <QScreen>
 
 #include <new>
+#include <vector>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/call_layer.h"
@@ -374,7 +375,8 @@ bool MDIForm1::Unload() {
     CloseChildForms();
     if (libraryRunning_) qx().TERMDLL();
     libraryRunning_ = false;
-    put_inifile(settings_, treeViewMode_, TxtEditorPageRows ? TxtEditorPageRows() : 50, this);
+    put_inifile(settings_, treeViewMode_,
+                TxtEditorPageRows ? QString::number(TxtEditorPageRows()) : settings_.pageRowsText, this);
     unloaded_ = true;
     return true;
   } catch (...) {
@@ -574,8 +576,19 @@ void MDIForm1::ReloadSnapshot(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   if (qx().READFILEEX(bytes.constData(), &keep) != 0) {
     if (RefreshTree) RefreshTree();
-  } else if (read_generalinformation) {
-    read_generalinformation();
+  } else {
+    // With output ranges for lines and crosses the coordinate list can run.
+    const GuiLimits& limits = guiState().limits;
+    TextArg lineNames(kLineNameBufferBytes), lineTitles(kMostLines * 32), crossNames(kCrossNameBufferBytes),
+        crossTitles(kMostCrosses * 32);
+    std::vector<int32_t> switches(static_cast<size_t>(kMostLines) + 1, 0);
+    int32_t lines = 0, crosses = 0;
+    const bool ranges = qx().GETLPRT(lineNames.data(), lineTitles.data(), switches.data(), &lines) == 0 &&
+                        qx().GETCPRT(crossNames.data(), crossTitles.data(), &crosses) == 0;
+    if (ranges && lines >= 1 && lines <= limits.maxln && crosses >= 1 && crosses <= limits.maxcr &&
+        dialogOpeners_.contains(QStringLiteral("mnucalc")))
+      items_.value(QStringLiteral("mnucalc"))->setEnabled(true);
+    if (read_generalinformation) read_generalinformation();
   }
   QFile::remove(path.trimmed());
 }

@@ -85,7 +85,8 @@ class TestMainSettings : public QObject {
     get_inifile(settings, nullptr);
     settings.MainWindowRect = {12000, 9000, 300, -20};
     settings.result.TextFontSize = 0.7f;
-    put_inifile(settings, 2, 48, nullptr);
+    QCOMPARE(settings.pageRowsText, QStringLiteral("77"));
+    put_inifile(settings, 2, QStringLiteral("48"), nullptr);
     AppSettings store;
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("AtOnceDisplay")), QStringLiteral("Yes"));
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("UseRows")), QStringLiteral("No"));

@@ -375,6 +375,7 @@ class TestMainWindow : public QObject {
     QVERIFY(!push.isEmpty() && !QFile::exists(push));
     AppSettings store;
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("AtOnceDisplay")), QStringLiteral("Yes"));
+    QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("PageRows")), QStringLiteral("50"));
     QVERIFY(store.contains(kSectionMdiForm, QStringLiteral("Width")));
     QVERIFY(store.keys(kSectionDxf).isEmpty());
   }
