@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "output/results_fixture.h"
+#include "store/record_store.h"
 #include "support/listing.h"
 
 namespace {
@@ -124,6 +125,37 @@ TEST_F(ResultsRoad, PrintNamesOrderAlongTheCrossAndWidthReference) {
   EXPECT_EQ(list[15],
             " Left girder           50.0000       3.5000      0.0000   0.0000      0.0000      0.0000      3.5000"
             "      0.0000  90- 0- 0.0   0 +50.0000");
+}
+
+}  // namespace
+
+namespace {
+
+// A transformation by MAIN x C50 (origin) and MAIN x C150 (direction): the
+// list gets its local pass, whose page header gives the transformation.
+TEST_F(ResultsRoad, LocalPassUnderATransformation) {
+  loadRoadChanged({{"LPRT MAIN GL   GR", "LPRT MAIN GL   GR\r\nCHAN2MAIN C50  MAIN C150     0"}});
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  ASSERT_EQ(qx::areas().engine.transformation.state, 1);
+  const std::vector<std::string> list = crossingList();
+  EXPECT_EQ(countOf(list, "クロス   1"), 2u);
+  std::size_t header = 0;
+  for (std::size_t n = 0; n < list.size() && header == 0; ++n)
+    if (list[n].find("座標変換 原点") != std::string::npos) header = n;
+  ASSERT_NE(header, 0u);
+  EXPECT_EQ(list[header], "0         ( 座標変換 原点 XO=       50.0000  YO=        0.0000  回転角=   0-31-49.7 )");
+  // MAIN at C50 is the local origin.
+  EXPECT_EQ(list[header + 7].substr(0, 40), "   MAIN         0.0000       0.0000     ");
+}
+
+// Block 1 of the list heads its pages with the block's title.
+TEST_F(ResultsRoad, PageHeaderOfABlock) {
+  loadRoadChanged({{"CPRT C50  C150 C250 C350", "CPRT C50  C150 C250 C350\r\nBRIG B1       0SECOND BLOCK\r\nLPRT GL\r\nCPRT C50"}});
+  qx::useBlock("B1   ");
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const std::vector<std::string> list = crossingList();
+  ASSERT_GT(list.size(), 5u);
+  EXPECT_EQ(list[4], "0         ブロック     SECOND BLOCK");
 }
 
 }  // namespace

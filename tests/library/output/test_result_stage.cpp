@@ -11,6 +11,7 @@
 #include "engine/engine_tables.h"
 #include "output/results_fixture.h"
 #include "steps/result_stage.h"
+#include "store/record_store.h"
 #include "store/unit_files.h"
 
 namespace {
@@ -156,6 +157,39 @@ TEST_F(ResultsRoad, LineThatMissesACross) {
   EXPECT_EQ(atC150.tangent, qx::kNoTangent);
   EXPECT_EQ(sequential[4].sectionLength, 0.0);
   EXPECT_EQ(sequential[4].cumulativeLength, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Block 0 lists MAIN on the four crosses (records 1-4); block 1 lists GL and
+// GR on C150 and C250 (records 5-8); block 2 selects lines only and takes no
+// records; block 3 lists GL on C50 right after block 1's records.
+TEST_F(ResultsRoad, BlocksFollowOneAnotherInTheResultRecords) {
+  loadRoadChanged({{"LPRT MAIN GL   GR", "LPRT MAIN"},
+                   {"CPRT C50  C150 C250 C350",
+                    "CPRT C50  C150 C250 C350\r\n"
+                    "BRIG B1       0GIRDERS\r\nLPRT GL   GR\r\nCPRT C150 C250\r\n"
+                    "BRIG B2       0LINES ONLY\r\nLPRT GL\r\n"
+                    "BRIG B3       0LEFT GIRDER\r\nLPRT GL\r\nCPRT C50"}});
+  qx::useBlock("(@A@)");
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const qx::BlockTable& b = qx::areas().engine.blockTable;
+  EXPECT_EQ(b.resultRecordOffset(1), 4);
+  EXPECT_EQ(b.resultRecordOffset(2), 8);
+  EXPECT_EQ(b.resultRecordOffset(3), 8);
+  struct Case {
+    int32_t record;
+    double x, y;
+  } cases[] = {{2, 149.984570, 0.925722},  {5, 149.790226, 4.420322}, {6, 246.165320, 24.794082},
+               {8, 248.638518, 18.245549}, {9, 50, 3.5}};
+  for (const Case& c : cases) {
+    qx::ResultRecord r;
+    ASSERT_TRUE(qx::readResultRecord(c.record, r)) << c.record;
+    EXPECT_NEAR(r.x, c.x, kOffset) << c.record;
+    EXPECT_NEAR(r.y, c.y, kOffset) << c.record;
+  }
 }
 
 }  // namespace
