@@ -448,6 +448,25 @@ QX420_API int32_t PUTXPRTW(const char* line);
 QX420_API int32_t WRITEFILELIP(const char* path, int32_t* sign, double* x0, double* y0, double* angle, double* xmin,
                                double* ymin, double* xmax, double* ymax, double* twipLength, int32_t* switches);
 
+/* ---- Data blocks: listing, reading, creating, deleting, copying and
+   reordering the blocks of the data set (no recalculation). ---- */
+
+/* Block names are 5 bytes; "(@Z@)" is the basic block. names and records:
+   slot 0 the basic block, slots 1 to count the blocks in store order; GET
+   writes at most maxbg + 1 slots. flag2 lies between -9999 and 99999. */
+QX420_API int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records);
+/* -1 when there is no block of that name. */
+QX420_API int32_t GETBRIG(const char* name, BlockRecord* record);
+/* A new name appends a block (flag 0x400, 0x800 or 0x2000 gives it an empty
+   output range of that kind); "(@Z@)" keeps only flag2. */
+QX420_API int32_t PUTBRIG(const char* name, const BlockRecord* record);
+QX420_API int32_t DELBRIG(const char* name);
+/* 0; -1 the target is "(@Z@)"; -2 no work file; -3 no source or target block. */
+QX420_API int32_t COPYBRIGDATA(const char* from, const char* to);
+/* count: 0 to maxbg; slot 0 must be "(@Z@)", the others distinct block
+   names. Blocks the list leaves out are deleted with their data. */
+QX420_API int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,267 @@
+// Data blocks through their exports: the list with its content bits, the
+// changes of whole blocks and what they refuse (the store unchanged).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "qx420.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/store_fixture.h"
+#include "support/file_bytes.h"
+
+namespace {
+
+std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
+  std::string text(80, ' ');
+  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string brig(const std::string& name, const std::string& word, const std::string& memo) {
+  return card({{1, "BRIG "}, {6, name}, {11, word}, {16, memo}});
+}
+
+BlockRecord record(const std::string& memo, int32_t flag = 0, int32_t flag2 = 0) {
+  BlockRecord r;
+  std::memset(r.title, ' ', sizeof r.title);
+  std::memcpy(r.title, memo.data(), memo.size());
+  r.flag = flag;
+  r.flag2 = flag2;
+  return r;
+}
+
+std::string title(const BlockRecord& r) {
+  std::string t(r.title, sizeof r.title);
+  return qx::utf8FromCp932(t.substr(0, t.find_last_not_of(' ') + 1));
+}
+
+struct BlockList {
+  int32_t count = -1;
+  std::vector<std::string> names;
+  std::vector<BlockRecord> records;
+};
+
+BlockList allBlocks() {
+  const int32_t slots = qx::areas().limits.maxbg + 1;
+  std::string names(std::size_t(5 * slots + 5), '#');
+  std::vector<BlockRecord> records(std::size_t(slots + 1), record("#", -7, -7));
+  BlockList list;
+  EXPECT_EQ(GETALLBRIG(&list.count, names.data(), records.data()), 0);
+  // Nothing beyond maxbg + 1 slots is written.
+  EXPECT_EQ(names.substr(std::size_t(5 * slots)), "#####");
+  EXPECT_EQ(records.back().flag, -7);
+  for (int32_t i = 0; i <= list.count; ++i) {
+    list.names.push_back(names.substr(std::size_t(5 * i), 5));
+    list.records.push_back(records[std::size_t(i)]);
+  }
+  return list;
+}
+
+std::vector<std::string> messages(const qxtest::MessageRecorder& boxes) {
+  std::vector<std::string> texts;
+  for (const auto& b : boxes.shown()) texts.push_back(b.utf8());
+  return texts;
+}
+
+class BlocksThroughExports : public qxtest::StoreTest {
+ protected:
+  // Block 00001 with an output range, a transformation and haunch data, then
+  // block 00002 with bridge-length input and box girders.
+  void loadBlocks() {
+    loadStore({"CONT QUIMBLEX  10000", "TITL     1", "LINI L1", brig("00001", "", "FIRST"), "LPRT", "@LTB1",
+               "@CTB2", "CHAN1    1", "CHANC", "HANC", "HANC1", brig("00002", "    3", "SECOND"), "$CROS B1",
+               "BOXL", "BOXC", "$LPR1", "XPRT", "END"});
+  }
+};
+
+TEST_F(BlocksThroughExports, ANewDataSetHasTheBasicBlockWithItsOutputRanges) {
+  const BlockList list = allBlocks();
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(list.names[0], "(@Z@)");
+  EXPECT_EQ(title(list.records[0]), "基本ブロック");
+  EXPECT_EQ(list.records[0].flag, 512 + 1024);
+  EXPECT_EQ(list.records[0].flag2, 0);
+  EXPECT_EQ(GETSTATUS(), 0);
+}
+
+TEST_F(BlocksThroughExports, TheListCarriesTheContentBitsAndWordsOfEveryBlock) {
+  loadBlocks();
+  const BlockList list = allBlocks();
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.names[1], "00001");
+  EXPECT_EQ(title(list.records[1]), "FIRST");
+  EXPECT_EQ(list.records[1].flag, 512 + 256 + 4 + 1);
+  EXPECT_EQ(list.records[1].flag2, 0);
+  EXPECT_EQ(list.names[2], "00002");
+  EXPECT_EQ(list.records[2].flag, 128 + 32 + 64 + 4096 + 2048);
+  EXPECT_EQ(list.records[2].flag2, 3);
+  EXPECT_EQ(list.records[0].flag, 0);
+
+  BlockRecord one = record("x");
+  EXPECT_EQ(GETBRIG("00002", &one), 0);
+  EXPECT_EQ(title(one), "SECOND");
+  EXPECT_EQ(GETBRIG("(@Z@)", &one), 0);
+  EXPECT_EQ(title(one), "基本ブロック");
+  one = record("kept");
+  EXPECT_EQ(GETBRIG("00003", &one), -1);
+  EXPECT_EQ(title(one), "kept");
+}
+
+TEST_F(BlocksThroughExports, PutbrigAppendsRetitlesAndKeepsTheBasicWordInTheControlCard) {
+  const BlockRecord crosses = record("", 1024 + 2048);
+  EXPECT_EQ(PUTBRIG("00001", &crosses), 0);
+  EXPECT_EQ(GETSTATUS(), 1);
+  std::vector<std::string> cards = storeCards();
+  ASSERT_GE(cards.size(), 2u);
+  EXPECT_EQ(cards[cards.size() - 2], "BRIG 00001");
+  EXPECT_EQ(cards.back(), "CPRT");
+  EXPECT_EQ(allBlocks().records[1].flag, 1024);
+
+  const BlockRecord word = record("ignored", 0, 1);
+  const std::vector<std::string> before = storeCards();
+  EXPECT_EQ(PUTBRIG("(@Z@)", &word), 0);
+  cards = storeCards();
+  ASSERT_EQ(cards.size(), before.size());
+  for (std::size_t k = 1; k < cards.size(); ++k) EXPECT_EQ(cards[k], before[k]);
+  EXPECT_EQ(cards[0], before[0] + std::string(70 - before[0].size(), ' ') + "    1");
+  EXPECT_EQ(allBlocks().records[0].flag2, 1);
+  EXPECT_EQ(title(allBlocks().records[0]), "基本ブロック");
+
+  const BlockRecord retitled = record("RENAMED", 0, -9999);
+  EXPECT_EQ(PUTBRIG("00001", &retitled), 0);
+  cards = storeCards();
+  EXPECT_EQ(cards[cards.size() - 2], "BRIG 00001-9999RENAMED");
+  EXPECT_EQ(cards.back(), "CPRT");
+}
+
+TEST_F(BlocksThroughExports, DeletingCopyingAndReorderingBlocks) {
+  loadBlocks();
+  // The copy replaces what the target held and leaves out the bridge-length input.
+  const BlockRecord empty = record("EMPTY");
+  ASSERT_EQ(PUTBRIG("00003", &empty), 0);
+  EXPECT_EQ(COPYBRIGDATA("00001", "00003"), 0);
+  BlockList list = allBlocks();
+  ASSERT_EQ(list.count, 3);
+  EXPECT_EQ(list.records[3].flag, 512 + 256 + 4 + 1);
+  EXPECT_EQ(COPYBRIGDATA("00002", "00003"), 0);
+  EXPECT_EQ(allBlocks().records[3].flag, 32 + 64 + 4096 + 2048);
+
+  // Reversed, and 00002 left out.
+  const char names[] = "(@Z@)0000300001";
+  const BlockRecord records[] = {list.records[0], list.records[3], list.records[1]};
+  const int32_t count = 2;
+  EXPECT_EQ(PUTALLBRIG(&count, names, records), 0);
+  list = allBlocks();
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.names[1], "00003");
+  EXPECT_EQ(list.names[2], "00001");
+  EXPECT_EQ(list.records[2].flag, 512 + 256 + 4 + 1);
+  const std::vector<std::string> cards = storeCards();
+  EXPECT_EQ(std::count(cards.begin(), cards.end(), "$CROS B1"), 0);
+  EXPECT_EQ(cards[2], "LINI L1");
+
+  EXPECT_EQ(DELBRIG("00001"), 0);
+  list = allBlocks();
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(list.names[1], "00003");
+  EXPECT_EQ(storeCards().back(), "XPRT");
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(BlocksThroughExports, RefusalsLeaveTheDataFileAsItWas) {
+  loadBlocks();
+  const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/blocks_refusals.qxa";
+  ASSERT_EQ(WRITEFILE(path.c_str()), 0);
+  const std::string saved = qxtest::fileBytes(path);
+  const std::vector<std::string> before = storeCards();
+
+  const BlockRecord big = record("", 0, 100000), tooLow = record("", 0, -10000), plain = record("");
+  // PUTALLBRIG of the names and one record per name.
+  const auto putAll = [](const std::string& names, const std::vector<BlockRecord>& records) {
+    const int32_t count = int32_t(records.size()) - 1;
+    return PUTALLBRIG(&count, names.data(), records.data());
+  };
+  struct Refusal {
+    const char* what;
+    std::function<int32_t()> call;
+    int32_t result;
+    std::vector<std::string> messages;
+  };
+  const std::string badWord = "ブロックのフラグは -9999 から 99999 までの整数です。";
+  const std::string badList = "ブロックの一覧が正しくありません。";
+  const std::vector<Refusal> refusals = {
+      {"a word too big", [&] { return PUTBRIG("00001", &big); }, -1, {badWord}},
+      {"a word too small", [&] { return PUTBRIG("(@Z@)", &tooLow); }, -1, {badWord}},
+      {"the selection of all blocks", [&] { return PUTBRIG("(@A@)", &plain); }, -1, {badList}},
+      {"no such block to delete", [&] { return DELBRIG("00009"); }, -1, {}},
+      {"the basic block deleted", [&] { return DELBRIG("(@Z@)"); }, -1, {}},
+      {"copy into the basic block", [&] { return COPYBRIGDATA("00001", "(@Z@)"); }, -1,
+       {"基本ブロックはコピー先に指定できません"}},
+      {"copy from nowhere", [&] { return COPYBRIGDATA("00009", "00001"); }, -3, {"コピー元のデータがありません"}},
+      {"copy to nowhere", [&] { return COPYBRIGDATA("00001", "00009"); }, -3, {"コピー先のブロックがありません"}},
+      {"a list without the basic block first",
+       [&] { return putAll("0000100002", {plain, plain}); },
+       -1, {badList}},
+      {"a name twice",
+       [&] { return putAll("(@Z@)0000100001", {plain, plain, plain}); },
+       -1, {badList}},
+      {"the selection of all blocks in the list",
+       [&] { return putAll("(@Z@)(@A@)", {plain, plain}); },
+       -1, {badList}},
+      {"a word that does not fit in the list",
+       [&] { return putAll("(@Z@)00001", {plain, big}); },
+       -1, {badWord}},
+      {"a negative count",
+       [&] {
+         const int32_t count = -1;
+         return PUTALLBRIG(&count, "(@Z@)", &plain);
+       },
+       -1, {}},
+      {"more than maxbg blocks",
+       [&] {
+         const int32_t count = qx::areas().limits.maxbg + 1;
+         std::string n = "(@Z@)";
+         for (int32_t i = 1; i <= count; ++i) n += "B" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i);
+         const std::vector<BlockRecord> r(std::size_t(count + 1), plain);
+         return PUTALLBRIG(&count, n.data(), r.data());
+       },
+       -1, {"ブロック数が多すぎます"}},
+  };
+  PUTSTATUS(std::array<int32_t, 1>{0}.data());
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.what);
+    boxes_.clear();
+    EXPECT_EQ(r.call(), r.result);
+    EXPECT_EQ(messages(boxes_), r.messages);
+    EXPECT_EQ(storeCards(), before);
+    EXPECT_EQ(GETSTATUS(), 0);
+  }
+  ASSERT_EQ(WRITEFILE(path.c_str()), 0);
+  EXPECT_EQ(qxtest::fileBytes(path), saved);
+  std::remove(path.c_str());
+}
+
+TEST_F(BlocksThroughExports, NoMoreBlocksThanTheLimit) {
+  const int32_t maxbg = qx::areas().limits.maxbg;
+  std::vector<std::string> cards = {"CONT", "TITL     1"};
+  for (int32_t i = 1; i <= maxbg; ++i) cards.push_back(brig("B" + std::to_string(1000 + i), "", ""));
+  cards.push_back("END");
+  loadStore(cards);
+  const BlockRecord plain = record("");
+  EXPECT_EQ(PUTBRIG("NEW  ", &plain), -1);
+  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"ブロック数が多すぎます"});
+  EXPECT_EQ(PUTBRIG("B1001", &plain), 0);
+
+  // A store with one block more than the limit lists maxbg of them.
+  cards.insert(cards.end() - 1, brig("EXTRA", "", ""));
+  loadStore(cards);
+  boxes_.clear();
+  const BlockList list = allBlocks();
+  EXPECT_EQ(list.count, maxbg);
+  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"ブロック数が多すぎます。超過分を無視します。"});
+}
+
+}  // namespace
