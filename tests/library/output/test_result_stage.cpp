@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "steps/result_stage.h"
 #include "store/record_store.h"
 #include "store/unit_files.h"
+#include "support/listing.h"
 
 namespace {
 
@@ -190,6 +194,62 @@ TEST_F(ResultsRoad, BlocksFollowOneAnotherInTheResultRecords) {
     EXPECT_NEAR(r.x, c.x, kOffset) << c.record;
     EXPECT_NEAR(r.y, c.y, kOffset) << c.record;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The straight road of the heights data with a cross at 400 m: the centre
+// line's height comes from its profile (grades 2 % and -1.5 %, a vertical
+// curve of 200 m from 367.5 m: 40 + 0.02 x 400 - 0.035 / 400 x 32.5^2).
+class ResultHeights : public qxtest::StoreTest {};
+
+TEST_F(ResultHeights, HeightsGroupAndStationOfAPoint) {
+  useEngine();
+  const std::string path = std::string(QX_TEST_DATA) + "/heights.qxa";
+  std::ifstream in(path, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  const std::string selection = "LPRT\r\nCPRT\r\n";
+  const std::size_t at = text.find(selection);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, selection.size(),
+               "CSET X400    21               CL\r\n"
+               "CSET1                400.           -20.           400.            20.\r\n"
+               "LPRT CL   LL\r\nCPRT X400\r\n");
+  const std::string copy = std::string(std::getenv("TMPDIR")) + "/heights_road.qxa";
+  std::ofstream(copy, std::ios::binary) << text;
+  ASSERT_EQ(READFILE(copy.c_str()), 0);
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const std::vector<qx::SequentialResults> points = sequentialResults();
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_NEAR(points[0].height, 40 + 0.02 * 400 - 0.035 / 400 * 32.5 * 32.5, 1e-6);
+  EXPECT_NE(points[0].group, 0);
+  EXPECT_NE(points[1].group, 0);
+  EXPECT_NE(points[1].height, points[0].height);
+  EXPECT_EQ(points[0].stationNumber, 20);
+  EXPECT_NEAR(points[0].stationPlus, 0, 1e-9);
+  EXPECT_EQ(points[0].stationInterval, 20);
+  qx::ResultRecord r;
+  ASSERT_TRUE(qx::readResultRecord(1, r));
+  EXPECT_EQ(r.height, points[0].height);
+}
+
+// The output trace of the result stage (DBG switch 17) lists every record.
+TEST_F(ResultsRoad, OutputTraceListsTheRecords) {
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  qx::areas().engine.switches.debug(17) = 1;
+  qx::IW_REWIND(qx::kSequentialUnit);
+  qx::IW_REWIND(46);
+  qx::IW_ENDFILE(46);
+  qx::SFOUT();
+  const std::vector<std::string> lines = qxtest::listingLines();
+  ASSERT_EQ(lines.size(), 2u + 3u * (1 + 2 * 4));
+  EXPECT_EQ(lines[0].substr(0, 7), " SFOUT ");
+  EXPECT_EQ(lines[1].substr(91), "  SFOUT SUB OUTPT");
+  EXPECT_EQ(lines[2], "      LINE   MAIN");
+  EXPECT_EQ(lines[5], "           CROSS  C150             149.9846       149.9846         0.9257         0.9257         0.0000");
+  EXPECT_EQ(lines[6], "                                     0.0000         0.0000         0.0556         0.0556       100.0000    0   20");
 }
 
 }  // namespace
