@@ -230,7 +230,7 @@ std::vector<int32_t> codeCards() {
       writeCardWork("");
       break;
     }
-    card = fixcol::padText(card, kCardLength);
+    fixcol::fitText(card, kCardLength);
 
     // The first CONT card may ask for no echo at all: its first option field
     // ends in column 20.
@@ -245,7 +245,9 @@ std::vector<int32_t> codeCards() {
     }
 
     int32_t code = 0;
-    KEYCOD(card.substr(0, 5) + "   ", code);
+    char tag[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    card.copy(tag, 5);
+    KEYCOD(std::string_view(tag, 8), code);
     if (code != 0 && handlerMissing(code)) code = 0;
     if (code == kBlankTagCode) {
       // A blank-tagged card continues the card before it.
