@@ -116,6 +116,27 @@ int32_t Call_LENGTH2STATION(double distance, const QString& lineName, QString& s
   return 0;
 }
 
+namespace {
+
+int32_t getReferenceLine(decltype(&::GETLPRTW) exportFunction, const char* exportName, QString& name) {
+  TextArg line(kNameSlotBytes);
+  if (exportFunction(line.data()) != 0) return callFailed(exportName);
+  name = line.trimmedSlot(1, kNameSlotBytes);
+  return 0;
+}
+
+int32_t putReferenceLine(decltype(&::PUTLPRTW) exportFunction, const char* exportName, const QString& name) {
+  TextArg line = TextArg::name(name);
+  return exportFunction(line.data()) != 0 ? callFailed(exportName) : 0;
+}
+
+}  // namespace
+
+int32_t Call_GETLPRTW(QString& name) { return getReferenceLine(qx().GETLPRTW, "GETLPRTW", name); }
+int32_t Call_GETXPRTW(QString& name) { return getReferenceLine(qx().GETXPRTW, "GETXPRTW", name); }
+int32_t Call_PUTLPRTW(const QString& name) { return putReferenceLine(qx().PUTLPRTW, "PUTLPRTW", name); }
+int32_t Call_PUTXPRTW(const QString& name) { return putReferenceLine(qx().PUTXPRTW, "PUTXPRTW", name); }
+
 int16_t PutStation(StationRecord& record) {
   TextArg line = TextArg::name(record.lineName);
   int32_t result = qx().PUTSTAL(line.data(), &record.element, &record.number, &record.interval, &record.startDistance);

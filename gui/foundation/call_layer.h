@@ -80,6 +80,15 @@ int32_t Call_CALCKOTEN(double x, double y, const QString& name1, const QString& 
 // station unchanged.
 int32_t Call_LENGTH2STATION(double distance, const QString& lineName, QString& station);
 
+// The reference line of the block's line (point) output range: 0 with name
+// set to the trimmed 5 bytes (blank when none is set); -1 after
+// "GETLPRTW内でDLLの呼び出しに失敗しました" ("GETXPRTW…"), name unchanged.
+int32_t Call_GETLPRTW(QString& name);
+int32_t Call_GETXPRTW(QString& name);
+// Sets it (the name fitted to 5 bytes): 0, or -1 after the box of the export.
+int32_t Call_PUTLPRTW(const QString& name);
+int32_t Call_PUTXPRTW(const QString& name);
+
 // ---- QxApiWrapper ----
 
 // A line's station definition with its breaks and valid ranges, as the

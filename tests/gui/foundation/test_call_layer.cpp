@@ -144,6 +144,21 @@ class TestCallLayer : public QObject {
     QCOMPARE(texts1[0], QStringLiteral("kept"));
   }
 
+  void referenceLinesOfTheOutputRanges() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    qxtest::MessageRecorder boxes;
+    QString line = QStringLiteral("old");
+    QCOMPARE(Call_GETLPRTW(line), 0);
+    QCOMPARE(line, QString());  // none set
+    QCOMPARE(Call_PUTLPRTW(QStringLiteral("~0002")), 0);
+    QCOMPARE(Call_PUTXPRTW(QStringLiteral("CL")), 0);
+    QCOMPARE(Call_GETLPRTW(line), 0);
+    QCOMPARE(line, QStringLiteral("~0002"));
+    QCOMPARE(Call_GETXPRTW(line), 0);
+    QCOMPARE(line, QStringLiteral("CL"));
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+  }
+
   void renameLineOrCross() {
     qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
     qxtest::MessageRecorder boxes;
