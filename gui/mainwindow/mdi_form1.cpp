@@ -385,6 +385,27 @@ bool MDIForm1::Unload() {
   }
 }
 
+void MDIForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (isMinimized()) {
+    // The sky view, the ruler's distance and the ten-key pad float beside the window.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      const QString name = widget->objectName();
+      if (widget->parentWidget() == this && widget->isVisible() &&
+          (name == QStringLiteral("frm_skyview") || name == QStringLiteral("frm_distance") ||
+           name == QStringLiteral("frmtenkey2"))) {
+        widget->hide();
+        floatingHidden_ << widget;
+      }
+    }
+  } else {
+    for (const QPointer<QWidget>& widget : std::as_const(floatingHidden_))
+      if (widget) widget->show();
+    floatingHidden_.clear();
+  }
+}
+
 // ---- Data files ----
 
 void MDIForm1::NewUndoStore(int32_t megabytes) {

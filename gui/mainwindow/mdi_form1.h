@@ -122,6 +122,8 @@ class MDIForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Minimised, the floating tool windows are hidden; restored, shown again.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -174,6 +176,7 @@ class MDIForm1 : public QMainWindow {
   std::unique_ptr<clsUndo> undo_;
   QString undoPushPath_, undoPopPath_;
   VersionCheck* versionCheck_ = nullptr;
+  QList<QPointer<QWidget>> floatingHidden_;
   bool libraryRunning_ = false;
   bool ended_ = false;
   bool unloaded_ = false;

@@ -76,13 +76,14 @@ struct Session {
   qxtest::MessageRecorder boxes;
   std::unique_ptr<MDIForm1> window;
   QString chosenPath;
+  bool readOnly = false;
   FileDialogHandler previousDialog;
 
   Session() {
     QString failure;
     if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
-    previousDialog = SetFileDialogHandler([this](const FileDialogRequest&, bool& readOnly) {
-      readOnly = false;
+    previousDialog = SetFileDialogHandler([this](const FileDialogRequest&, bool& readOnlyTicked) {
+      readOnlyTicked = readOnly;
       return chosenPath;
     });
     window = std::make_unique<MDIForm1>();
@@ -342,6 +343,54 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ファイル ") + gone + QStringLiteral(" は存在しません。")});
     QCOMPARE(s.entry(1), gone);
     QCOMPARE(controlTitle(), QStringLiteral("KEPT"));
+  }
+
+  void openDialogSampleAndReadOnly() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.window->DataFileOpen(s.copyOfSample());
+    const QString caption = s.window->windowTitle();
+    // Cancelling the open dialog changes nothing.
+    s.chosenPath.clear();
+    s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    QCOMPARE(s.window->windowTitle(), caption);
+    QCOMPARE(lineNames(), QStringList{QStringLiteral("CL   ")});
+    // A sample with unsaved data: asked before the dialog and again before reading.
+    putControlTitle("CHANGED");
+    s.chosenPath = s.copyOfSample(QStringLiteral("sample2.QXA"));
+    s.boxes.answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    s.window->menuItem(QStringLiteral("mnuOpenSampleFile"))->trigger();
+    QCOMPARE(s.boxes.shown.size(), size_t(2));
+    QCOMPARE(s.window->DataFileName(), s.chosenPath);
+    QCOMPARE(controlTitle(), QStringLiteral("SAMPLE ROAD"));
+    // A file opened read-only is saved under a new name.
+    s.readOnly = true;
+    s.chosenPath = s.copyOfSample(QStringLiteral("locked.QXA"));
+    s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    QCOMPARE(s.window->ReadOnlyOpen(), int16_t(-1));
+    const QByteArray before = readAll(s.chosenPath);
+    s.readOnly = false;
+    s.chosenPath = s.temp.path() + QStringLiteral("/copy");
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QCOMPARE(s.window->DataFileName(), s.temp.path() + QStringLiteral("/copy.QXA"));
+    QCOMPARE(readAll(s.temp.path() + QStringLiteral("/locked.QXA")), before);
+    QCOMPARE(s.window->ReadOnlyOpen(), int16_t(0));
+  }
+
+  void minimisingHidesTheFloatingWindows() {
+    Session s;
+    QVERIFY(qxtest::showActive(s.window.get()));
+    QWidget pad(s.window.get(), Qt::Tool);
+    pad.setObjectName(QStringLiteral("frmtenkey2"));
+    pad.show();
+    QWidget other(s.window.get(), Qt::Tool);
+    other.setObjectName(QStringLiteral("frmOther"));
+    other.show();
+    s.window->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!pad.isVisible());
+    QVERIFY(other.isVisible());
+    s.window->setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(pad.isVisible());
   }
 
   void newFollowsTheLimits() {
