@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -250,6 +251,43 @@ TEST_F(ResultsRoad, OutputTraceListsTheRecords) {
   EXPECT_EQ(lines[2], "      LINE   MAIN");
   EXPECT_EQ(lines[5], "           CROSS  C150             149.9846       149.9846         0.9257         0.9257         0.0000");
   EXPECT_EQ(lines[6], "                                     0.0000         0.0000         0.0556         0.0556       100.0000    0   20");
+}
+
+}  // namespace
+
+namespace {
+
+// Girder lines as the coordinate-point selection: default labels from their
+// names, XPRTN at its position in the list, and the block's output kind 1.
+TEST_F(ResultsRoad, GirderLinesAsCoordinatePoints) {
+  loadRoadChanged({{"CPRT C50  C150 C250 C350", "XPRT GL   GR\r\nXPRTNGR   Right girder"}});
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const qx::PrintSelection& ps = qx::areas().engine.printSelection;
+  EXPECT_EQ(ps.outputKind, 1);
+  ASSERT_EQ(ps.crossCount, 2);
+  auto label = [&](int32_t row) {
+    std::string text(32, ' ');
+    for (int w = 1; w <= 8; ++w) {
+      const int32_t word = ps.crossLabel(w, row);
+      std::memcpy(text.data() + 4 * (w - 1), &word, 4);
+    }
+    return text;
+  };
+  EXPECT_EQ(label(1), "GL" + std::string(30, ' '));
+  EXPECT_EQ(label(2), "Right girder" + std::string(20, ' '));
+}
+
+// Survey axes: the same road mirrored by its axes; the girder line at +3.5
+// lies on the other side of MAIN, the outer side of the curve.
+TEST_F(ResultsRoad, SurveyAxes) {
+  loadRoadChanged({{"TITL     1RESULT RECORDS OF THE TEST ROAD", "TITL     0RESULT RECORDS OF THE TEST ROAD"}});
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  const std::vector<qx::SequentialResults> points = sequentialResults();
+  ASSERT_EQ(points.size(), 12u);
+  EXPECT_NEAR(points[3].sectionLength, 100, kOffset);
+  EXPECT_NEAR(points[4].sectionLength, 100.194444, kOffset);
+  EXPECT_NEAR(points[3].angles[0], kPi / 2, 1e-6);
+  EXPECT_NEAR(std::abs(points[4].centreDistance), 3.5, kOffset);
 }
 
 }  // namespace
