@@ -467,6 +467,22 @@ QX420_API int32_t COPYBRIGDATA(const char* from, const char* to);
    names. Blocks the list leaves out are deleted with their data. */
 QX420_API int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records);
 
+/* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
+
+/* switches: 1 change of the axes, 2 the local coordinates of the two points
+   are given. method: 1 by coordinates, 0 each point where a line meets a
+   cross, 2 each point where two lines cross; -1 (PUTCHAN only) deletes.
+   namesA, namesB: two 5-byte slots each (slot 1 the base point, slot 2 the
+   direction point; the line and the cross of method 0, the two lines of
+   method 2). x, y: 4 reals each, the two points, then their local
+   coordinates. GETCHAN: -1 when the block has none or a point is not found
+   (the stored fields are still given); fields the stored method does not use
+   keep the caller's values. */
+QX420_API int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char* namesB, double* x, double* y);
+QX420_API int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const char* namesA, const char* namesB,
+                          const double* x, const double* y);
+QX420_API int32_t DELCHAN(void);
+
 #ifdef __cplusplus
 }
 #endif

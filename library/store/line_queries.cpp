@@ -52,19 +52,16 @@ Span displayedPart(const PickEntry& item) {
   return {start, end};
 }
 
-// Kernel warnings of a query go to the second listing unit, which the next
-// calculation overwrites, not into the listing of the last calculation.
-class QueryListing {
- public:
-  QueryListing() : saved_(areas().engine.listing) {
-    areas().engine.listing.unit = kFallbackListingUnit;
-    IW_REWIND(kFallbackListingUnit);
-  }
-  ~QueryListing() { areas().engine.listing = saved_; }
+}  // namespace
 
- private:
-  ResultListing saved_;
-};
+QueryListing::QueryListing() : saved_(areas().engine.listing) {
+  areas().engine.listing.unit = kFallbackListingUnit;
+  IW_REWIND(kFallbackListingUnit);
+}
+
+QueryListing::~QueryListing() { areas().engine.listing = saved_; }
+
+namespace {
 
 void insertByDistance(std::vector<PickEntry>& list, const PickEntry& entry) {
   const auto at = std::upper_bound(list.begin(), list.end(), entry.distance,

@@ -6,7 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_tables.h"
+
 namespace qx {
+
+// Kernel warnings of a query go to the second listing unit, which the next
+// calculation overwrites, not into the listing of the last calculation.
+class QueryListing {
+ public:
+  QueryListing();
+  ~QueryListing();
+  QueryListing(const QueryListing&) = delete;
+  QueryListing& operator=(const QueryListing&) = delete;
+
+ private:
+  ResultListing saved_;
+};
 
 struct PickEntry {
   std::string name;

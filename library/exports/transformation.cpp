@@ -1,0 +1,61 @@
+// The coordinate transformation of the current block.
+#include <cstring>
+
+#include "exports/export.h"
+#include "store/name_argument.h"
+#include "store/transformation_items.h"
+
+namespace {
+
+// The caller's arguments as a record: GETCHAN leaves the fields the stored
+// method does not use as the caller passed them.
+qx::TransformationRecord fromArguments(const int32_t* switches, const int32_t* method, const char* namesA,
+                                       const char* namesB, const double* x, const double* y) {
+  qx::TransformationRecord r;
+  r.switches = *switches;
+  r.method = *method;
+  for (std::size_t k = 0; k < 2; ++k) {
+    r.namesA[k] = qx::nameArgument(namesA + 5 * k);
+    r.namesB[k] = qx::nameArgument(namesB + 5 * k);
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    r.x[k] = x[k];
+    r.y[k] = y[k];
+  }
+  return r;
+}
+
+}  // namespace
+
+QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char* namesB, double* x, double* y) {
+  if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
+      y == nullptr)
+    return -1;
+  qx::TransformationRecord r = fromArguments(switches, method, namesA, namesB, x, y);
+  const int32_t result = qx::GETCHAN(r);
+  *switches = r.switches;
+  *method = r.method;
+  for (std::size_t k = 0; k < 2; ++k) {
+    std::memcpy(namesA + 5 * k, r.namesA[k].data(), 5);
+    std::memcpy(namesB + 5 * k, r.namesB[k].data(), 5);
+  }
+  for (std::size_t k = 0; k < 4; ++k) {
+    x[k] = r.x[k];
+    y[k] = r.y[k];
+  }
+  return result;
+}
+
+QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const char* namesA, const char* namesB,
+                          const double* x, const double* y) {
+  if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
+      y == nullptr)
+    return -1;
+  return qx::PUTCHAN(fromArguments(switches, method, namesA, namesB, x, y));
+}
+
+QX_EXPORT int32_t DELCHAN(void) {
+  qx::TransformationRecord r;
+  r.method = qx::kTransformDelete;
+  return qx::PUTCHAN(r);
+}
