@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +62,10 @@ struct ProgramFolders {
   QString HomeFolder;
 };
 
+// Creates a new instance of the definition dialog of one DataKind (not yet
+// shown): owned by owner, and with parentForm its ParentForm when one is given.
+using DefinitionDialogFactory = std::function<QWidget*(QWidget* owner, QWidget* parentForm)>;
+
 struct GuiState {
   GuiLimits limits;
   PickedName pickedName;
@@ -76,6 +81,9 @@ struct GuiState {
   QPointer<QWidget> mdiClientArea;
   GridRequests gridRequests;
   ProgramFolders folders;
+  // The definition dialog of each DataKind 1 to 41, filled by the dialogs'
+  // own folders; an empty entry has no dialog.
+  std::array<DefinitionDialogFactory, 42> definitionDialogs;
 };
 
 GuiState& guiState();
