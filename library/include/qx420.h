@@ -403,6 +403,87 @@ QX420_CHECK(offsetof(CgrdTpRecord, sections) == 536 && offsetof(CgrdTpRecord, sl
                 offsetof(CgrdTpRecord, sectionKind) == 52372 && offsetof(CgrdTpRecord, lineCount) == 52500,
             cgrd_record_fields);
 
+/* ---- Heights: the working set of vertical lines and cross-section groups. ---- */
+
+/* The single-item exports (GETVGRDNO ... DELVGRD3, GETCGRDNO ... DELCGRD)
+   load the working set and store their change at once; while the heights
+   editor holds the lock they return -1 and leave their arguments. The
+   whole-record exports (...TP) work on the loaded set only.
+
+   How the library fills the records above:
+   - VgrdTpRecord: key.line and key.number the vertical line's name and
+     number; row k in element k - 1 of the row arrays.
+   - CgrdTpRecord: head a copy of the entry passed to GETCGRDTP; lineSlots
+     1 to 31 left to right (vertical: the vertical line the line carries,
+     blank for none); slotWord[k - 1] = k for the slots in use; the section
+     at position k (from 1) is sections[sectionKind[k]] and lies between
+     slots k and k + 1 (sections[0] and sectionKind[0] are not used);
+     lineCount the number of positions (sections); boundary the group's
+     trailing number.
+   - CgrdSection: type 1 left curb, 2 right curb, 3 carriageway, 4
+     separator; rows of station, distance, slope (percent, rising to the
+     right), value (section length) and code (slope transition); a curb
+     keeps its gradient in slope[0] and its rise, a 64-bit real, in the
+     eight bytes of word1 and word2; name1 the vertical line of a
+     carriageway; name2 the slope direction line. */
+QX420_API int32_t LOCKVGCG(void);
+QX420_API int32_t UNLOCKVGCG(void);
+QX420_API int32_t GETALLVGCG(void);
+/* Stores the working set and recalculates; 0 sets the status word to 1. */
+QX420_API int32_t PUTALLVGCG(void);
+/* 1 when the working set was changed since it was loaded or stored. */
+QX420_API int32_t GETVGCGCHANGEFLAG(void);
+
+/* names: maxvg 5-byte slots; numbers: maxvg. */
+QX420_API int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count);
+/* Rows: maxv1 elements each. */
+QX420_API int32_t GETVGRD(const char* name, double* startGrade, double* endGrade, int32_t* stations,
+                          double* distances, double* heights, double* curveLengths, int32_t* count);
+QX420_API int32_t PUTVGRD(const char* name, const double* startGrade, const double* endGrade,
+                          const int32_t* stations, const double* distances, const double* heights,
+                          const double* curveLengths, const int32_t* count);
+QX420_API int32_t DELVGRD(const char* name);
+/* Correction data per vertical line slot 1 to maxvg: lists of maxvg
+   elements (names: 5-byte slots), tables of maxvg x 10 with the slot index
+   varying fastest. */
+QX420_API int32_t GETVGRD3(int32_t* numbers, char* baseNames, char* dependentNames, int32_t* stations,
+                           double* distances, double* slopes, double* curveLengths, int32_t* rowCounts,
+                           int32_t* present);
+QX420_API int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const char* dependentNames,
+                           const int32_t* stations, const double* distances, const double* slopes,
+                           const double* curveLengths, const int32_t* rowCounts, const int32_t* present);
+QX420_API int32_t DELVGRD3(const int32_t* number);
+/* entries: maxvg. Always 0. */
+QX420_API int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count);
+/* The key's name selects the vertical line. */
+QX420_API int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record);
+QX420_API int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record);
+QX420_API int32_t DELVGRDTP(const VgrdNoTpEntry* key);
+
+/* numbers: maxgr. */
+QX420_API int32_t GETCGRDNO(int32_t* numbers, int32_t* highest);
+/* One group as loose arrays: line names segmentCount + 1 slots (room for
+   maxcg + 1); range tables maxcg x 2 and row tables maxcg x maxc1, the
+   segment index varying fastest; rowCounts maxcg; curbs left rows first
+   (room for maxcl on GET). */
+QX420_API int32_t GETCGRD(const int32_t* group, int32_t* segmentCount, char* lineNames, char* referenceLine,
+                          int32_t* referenceVerticalLine, int32_t* referenceSegment, int32_t* rangeStations,
+                          double* rangeDistances, int32_t* stations, double* distances, double* slopes,
+                          double* lengths, int32_t* transitions, int32_t* rowCounts, char* curbNames,
+                          double* curbRises, double* curbGradients, int32_t* leftCurbCount, int32_t* rightCurbCount);
+QX420_API int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, const char* lineNames,
+                          const char* referenceLine, const int32_t* referenceVerticalLine,
+                          const int32_t* referenceSegment, const int32_t* rangeStations, const double* rangeDistances,
+                          const int32_t* stations, const double* distances, const double* slopes,
+                          const double* lengths, const int32_t* transitions, const int32_t* rowCounts,
+                          const char* curbNames, const double* curbRises, const double* curbGradients,
+                          const int32_t* leftCurbCount, const int32_t* rightCurbCount);
+QX420_API int32_t DELCGRD(const int32_t* group);
+/* entries: maxgr. */
+QX420_API int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count);
+QX420_API int32_t PUTCGRDNOTP(const CgrdNoTpEntry* entries, const int32_t* count);
+QX420_API int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record);
+QX420_API int32_t PUTCGRDTP(const CgrdNoTpEntry* entry, const CgrdTpRecord* record);
 /* ---- Result listing: the lists of a calculation, rows per page, a copy to a file. ---- */
 
 /* n: 1 to 10 writes that list alone, 0 every list. 0 when the calculation

@@ -8,6 +8,7 @@
 #include "store/data_areas.h"
 #include "store/definition_order.h"
 #include "store/fixcol.h"
+#include "store/heights_items.h"
 #include "store/message_hook.h"
 #include "store/record_store.h"
 #include "store/unit_files.h"
@@ -115,6 +116,7 @@ int32_t INITDLL250(const LimitRecord& limits) {
     areafree();
     return kNoMemory;
   }
+  vgcgclear(1);
 
   a.writers.listSwitches.fill(0);
   a.writers.listSwitches[3] = a.writers.listSwitches[6] = a.writers.listSwitches[8] = 1;

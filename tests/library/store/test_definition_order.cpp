@@ -10,18 +10,14 @@
 #include "store/definition_order.h"
 #include "store/name_fields.h"
 #include "store_fixture.h"
+#include "support/cards.h"
 
 namespace {
 
 using qx::NamePair;
 using qxtest::StoreTest;
 
-// A card with texts placed at 1-based columns.
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text;
-}
+using qxtest::card;
 
 NamePair pair(int32_t kind, std::string name) {
   name.resize(5, ' ');

@@ -8,16 +8,13 @@
 #include "qx420.h"
 #include "store/name_queries.h"
 #include "store_fixture.h"
+#include "support/cards.h"
 
 namespace {
 
 using qxtest::StoreTest;
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text;
-}
+using qxtest::card;
 
 // Items: 1 CONT, 2 LINI A, 3 LINI B, 4 GSET G (kind 3 on A), 5 CSET X (kind
 // 23 on line A), 6 CSET B: a cross named like line B.
