@@ -32,6 +32,7 @@ namespace {
 constexpr int kCardLength = 80;
 constexpr int kCardTextLength = 75;  // columns 6-80, the text record of LINER.11
 constexpr int32_t kFirstPageCount = 10000;  // makes the first echo line start a page
+constexpr int32_t kUnreadableNumberError = 80;  // "正しいパラメータを入力して下さい。"
 
 // Program modes in which a keyword is allowed (bit values of its flag word).
 constexpr uint8_t kMode1 = 1;  // alignment
@@ -377,6 +378,7 @@ void PROC1(int32_t& status) {
       return;
     }
     const CardKeyword& k = kKeywords[codeWord - 1];
+    const int64_t unreadableBefore = areas().texts.unreadableNumbers;
     switch (k.after) {
       case After::Next:
         k.handler();
@@ -410,6 +412,12 @@ void PROC1(int32_t& status) {
         inp42();
         readNextCode();
         break;
+    }
+    // A numeric field that held no number ("*****" of a value too wide for
+    // it) is the card's input error, not a 0.
+    if (areas().texts.unreadableNumbers != unreadableBefore) {
+      ERRQUE(kUnreadableNumberError);
+      ERRLST();
     }
   }
 

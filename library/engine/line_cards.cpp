@@ -208,7 +208,8 @@ void inp4() {
     // refused whether it is given by its curve length or its tangent length.
     const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0;
     if (flat) ERRQUE(kBadParameter);
-    if (L <= maxln) {
+    // Element cards before any line card have no line to go to.
+    if (L >= 1 && L <= maxln) {
       ElementTable& et = k.elements;
       et.code(n, L) = c.code;
       k.lines.elementCount(L) = n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,19 @@ double lengthOfStation(int32_t s, int32_t number, double remainder) {
 
 }  // namespace
 
+namespace {
+
+// The interval as the echo's integer field shows it: an interval beyond the
+// integer range is shown as the field's asterisks (the largest integer does
+// not fit I7), never converted out of range.
+int32_t echoedInterval(double interval) {
+  constexpr double kIntegerRange = 2147483648.0;
+  if (std::fabs(interval) < kIntegerRange) return int32_t(interval);
+  return interval < 0.0 ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
 void inp8() {
   StationLineTable& st = table();
   const std::string text = readCardText();
@@ -98,7 +112,7 @@ void inp8() {
     fixcol::Writer line("(A,9X,A,A4,A1,3X,A,I3,3X,A,I4,A,F8.4,3X,A,I7)");
     line << std::string_view(" ") << cp932("ライン ") << std::string_view(first4) << std::string_view(fifth)
          << cp932("要素番号") << element << cp932("測点番号") << number << std::string_view(" + ") << remainder
-         << cp932("区間距離") << int32_t(interval);
+         << cp932("区間距離") << echoedInterval(interval);
     echo(line.str());
   }
 

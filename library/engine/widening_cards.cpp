@@ -91,7 +91,7 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
     errors.queue(kTooManyElements);
     n = maxen;
   }
-  if (L > areas().limits.maxln) return;
+  if (L < 1 || L > areas().limits.maxln) return;  // no line card before the section
   k.lines.lineKind(L) = dependentKind(s.baseLine);
   ElementTable& et = k.elements;
   et.code(n, L) = s.stage;

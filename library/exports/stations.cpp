@@ -225,7 +225,8 @@ QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text)
   if (!distance || !line || !text) return -1;
   std::string station;
   const int32_t result = qx::LENGTH2STATION(*distance, qx::nameArgument(line), station);
-  if (result == 0) std::memcpy(text, station.data(), 16);
+  // A station the text cannot hold comes back as asterisks, with the failure.
+  if (station.size() == 16) std::memcpy(text, station.data(), 16);
   return result;
 }
 

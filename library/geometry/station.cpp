@@ -148,11 +148,16 @@ std::string kilometreText(double distance, int32_t digits) {
   return text;
 }
 
+constexpr double kLargestStationNumber = 1e15;
+
 // Station number and remainder, the remainder always with its sign.
 std::string numberAndRemainderText(double number, double remainder, int32_t digits) {
   const int numberWidth = sixDecimals(digits) ? 4 : digits == 3 ? 7 : 6;
   const int decimals = sixDecimals(digits) ? 6 : digits == 3 ? 3 : 4;
   const int remainderWidth = 15 - numberWidth;
+  // No station number of a field this narrow reaches 1e15; beyond it (and
+  // for NaN) the int64 conversion itself would be undefined.
+  if (!(std::fabs(number) < kLargestStationNumber)) return std::string(15, '*');
   std::string text = fixcol::formatInt(int64_t(number), numberWidth);
   std::string rest = fixcol::formatFixed(remainder, remainderWidth, decimals);
   if (!std::signbit(remainder) && rest.find('*') == std::string::npos) {
@@ -167,10 +172,10 @@ std::string numberAndRemainderText(double number, double remainder, int32_t digi
 
 }  // namespace
 
-void STATXT(int32_t stationLine, double length, std::string& text) {
+bool STATXT(int32_t stationLine, double length, std::string& text) {
   const auto& st = stationTable();
   text.assign(15, ' ');
-  if (stationLine < 1 || stationLine > st.count) return;
+  if (stationLine < 1 || stationLine > st.count) return true;
 
   double L = length, number = 0.0, remainder = 0.0;
   LENSTA(stationLine, L, number, remainder, kLengthToStation);
@@ -178,12 +183,19 @@ void STATXT(int32_t stationLine, double length, std::string& text) {
   const int32_t digits = displayMode();
   const int decimals = sixDecimals(digits) ? 6 : digits == 3 ? 3 : 4;
 
+  // A distance that no 15 columns hold (or none at all) is asterisks, before
+  // any form converts its parts to integers.
+  if (!std::isfinite(distance) || fixcol::formatFixed(std::fabs(distance), 15, decimals).front() == '*') {
+    text.assign(15, '*');
+    return false;
+  }
   if (option11Digit(3) != 0)
     text = kilometreText(distance, digits);
   else if (st.displayMode(stationLine) == 0)
     text = numberAndRemainderText(number, remainder, digits);
   else
     text = fixcol::formatFixed(distance, 15, decimals);
+  const bool fits = text.find('*') == std::string::npos;
 
   // The long-name layout of the lists has less room: drop leading blanks, or
   // mark the lost digits.
@@ -194,6 +206,7 @@ void STATXT(int32_t stationLine, double length, std::string& text) {
     else
       text = " **" + text.substr(k + 3) + std::string(k, ' ');
   }
+  return fits;
 }
 
 }  // namespace qx

@@ -20,8 +20,9 @@ inline constexpr int32_t kLengthToStationDistance = 3;
 bool LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode);
 
 // The 15-character station text of the result lists (15 blanks for an index
-// outside 1 to the station-line count).
-void STATXT(int32_t stationLine, double length, std::string& text);
+// outside 1 to the station-line count). False, with asterisks in the text,
+// when the text cannot hold the station.
+bool STATXT(int32_t stationLine, double length, std::string& text);
 
 // Which station line serves point (x, y) of a line: 0 none, j station line j,
 // maxst + j the line itself carries station line j.

@@ -3,6 +3,7 @@
 // is kept as it was read and written back unchanged, in its order.
 #include "output/attribute_lines.h"
 
+#include <algorithm>
 #include <string>
 
 #include "store/data_areas.h"
@@ -18,6 +19,10 @@ constexpr std::string_view kGeneralInformationLine = "(A5,A5,I5,A15)";
 
 }  // namespace
 
+bool isAttributeEnd(std::string_view line) {
+  return fixcol::padText(line.substr(0, std::min<std::size_t>(line.size(), 5)), 5) == kEndTag;
+}
+
 void deftblhead() {
   WriterSettings& settings = areas().writers;
   settings.generalInformation.fill(GeneralInformationSlot{});
@@ -32,13 +37,16 @@ void readatr(int32_t unit) {
   for (;;) {
     const bool lastLine = IWF_READ(unit, line) != 0;
     const std::string tag = fixcol::padText(std::string_view(line).substr(0, 5), 5);
-    if (tag == kEndTag) break;
+    if (isAttributeEnd(line)) break;
     if (tag == kGeneralInformationTag) {
-      // The n-th line fills slot n, as the file holds it.
+      // The n-th line fills slot n, as the file holds it; lines beyond the
+      // table are kept as they stand, so that a save loses none of them.
       if (++generalInformationLines <= WriterSettings::kGeneralInformationSlots) {
         GeneralInformationSlot& slot = settings.generalInformation[std::size_t(generalInformationLines)];
         std::string skippedTag;
         fixcol::Reader(line, kGeneralInformationLine) >> skippedTag >> slot.key >> slot.kind >> slot.value;
+      } else {
+        settings.keptAttributeLines.emplace_back(fixcol::trimRight(line));
       }
     } else if (!fixcol::trimRight(line).empty()) {
       settings.keptAttributeLines.emplace_back(fixcol::trimRight(line));

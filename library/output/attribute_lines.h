@@ -2,6 +2,7 @@
 // The attribute lines ("%" lines) of the data file, which carry the drawing
 // and output settings after the cards.
 #include <cstdint>
+#include <string_view>
 
 namespace qx {
 
@@ -12,5 +13,7 @@ void deftblhead();
 void readatr(int32_t unit);
 // Writes the settings as attribute lines, the last one "%END".
 void writeatr(int32_t unit);
+// True for the "%END" line that closes the attribute lines.
+bool isAttributeEnd(std::string_view line);
 
 }  // namespace qx

@@ -1,6 +1,7 @@
 #include "output/general_information.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "store/card_numbers.h"
@@ -24,6 +25,10 @@ int slotOf(std::string_view key) {
   return 0;
 }
 
+bool hasLineBreak(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
 int firstFreeSlot() {
   const WriterSettings& settings = areas().writers;
   for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k)
@@ -36,6 +41,9 @@ int firstFreeSlot() {
 int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number, std::string_view text) {
   areas().frame.statusWord = 1;
   if (kind < 0 || kind > 2) return -1;
+  // The entry becomes one "%GIF" line: a line end inside would split it, and
+  // infinity or NaN has no digits in its field.
+  if (hasLineBreak(key) || (kind == 2 && hasLineBreak(text)) || (kind == 1 && !std::isfinite(number))) return -1;
   const std::string paddedKey = fixcol::padText(key, kKeyLength);
   int index = slotOf(paddedKey);
   if (index == 0) index = firstFreeSlot();

@@ -45,7 +45,9 @@ std::string FORMND(double value, int width) {
   if (width <= 0) return {};
   const double v = std::fabs(value) <= kZeroMagnitude ? 0.0 : value;
   Form form;
-  if (width > kWidestRealField) {
+  // Infinity and NaN have no digits: the logarithms below would be converted
+  // to int out of range.
+  if (width > kWidestRealField || !std::isfinite(v)) {
     reportFailure(v, width, form);
     return std::string(std::size_t(width), ' ');
   }

@@ -83,15 +83,21 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   // Attribute lines go to the scratch unit in file order, the last format
   // card counts, every other non-blank line is a card of the new generation.
   IW_REWIND(store.newUnit);
+  store.newGenerationSpoilt = false;
   int32_t cardCount = 0;
   std::string line;
   for (;;) {
     const bool lastLine = IWF_READ(kUserFileUnit, line) != 0;
     const std::string_view text = fixcol::trimRight(line);
-    if (!text.empty()) {
-      if (text.front() == '%') {
-        IWF_WRITE(kScratchUnit, text);
-      } else if (line.compare(0, kFormatTag.size(), kFormatTag) == 0) {
+    // A line is a card by its first 80 columns: bytes beyond them do not
+    // make a blank card that no saved file could hold.
+    const std::string_view card = fixcol::trimRight(std::string_view(line).substr(0, kCardColumns));
+    if (!text.empty() && text.front() == '%') {
+      // The file's own end line is not kept: the attribute lines after it
+      // are read too, and writeatr ends the saved lines with one again.
+      if (!isAttributeEnd(text)) IWF_WRITE(kScratchUnit, text);
+    } else if (!card.empty()) {
+      if (line.compare(0, kFormatTag.size(), kFormatTag) == 0) {
         fixcol::Reader(line, "(10X,2I5)") >> store.dataFormatMajor >> store.dataFormatMinor;
       } else {
         dwritecard(std::string_view(line).substr(0, kCardColumns));
@@ -143,7 +149,9 @@ int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
     warningBox(kCannotOpen);
     return -1;
   }
-  PUTGENERALINFORMATION("DLLVR", 2, 0.0, fixcol::padText(kLibraryVersion, 15));
+  // The data set is saved also without its version line; the user learns why it is missing.
+  if (PUTGENERALINFORMATION("DLLVR", 2, 0.0, fixcol::padText(kLibraryVersion, 15)) != 0)
+    warningBox("一般情報の表がいっぱいのため、ライブラリのバージョンを保存できません。");
   while (readGenerationCard(store.currentUnit, card)) save.write(card);
   fixcol::Writer format("(A5,5X,2I5)");
   format << kFormatTag << libraryFormat().major << libraryFormat().minor;

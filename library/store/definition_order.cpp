@@ -53,6 +53,7 @@ int32_t refuse(std::string_view message) {
   if (!message.empty()) warningBox(message);
   drewind();
   IW_REWIND(store().newUnit);
+  store().newGenerationSpoilt = false;
   return -1;
 }
 

@@ -264,7 +264,10 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value) {
   mantissa[used++] = 'e';
   char* end = std::to_chars(mantissa + used, mantissa + used + 24, exponent).ptr;
   *end = '\0';
-  value = std::strtod(mantissa, nullptr);
+  const double read = std::strtod(mantissa, nullptr);
+  // Beyond the range of a double the field is no number this program can use.
+  if (!std::isfinite(read)) return false;
+  value = read;
   return true;
 }
 
@@ -555,6 +558,22 @@ const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Fiel
 
 // --- Reader --------------------------------------------------------------------
 
+namespace {
+
+// Counts a numeric field that is no number ("*****" written for a value its
+// field could not hold, a number beyond any double or integer): the card pass turns the
+// count into an input error of the card instead of reading 0.
+// Other texts (a card read in place of the one expected) stay the reader's
+// own concern.
+void noteUnreadable(std::string_view bytes, bool good) {
+  if (good) return;
+  const bool stars = bytes.find('*') != std::string_view::npos;
+  const bool numberSyntax = bytes.find_first_not_of("0123456789+-.EeDd ") == std::string_view::npos;
+  if (stars || numberSyntax) ++areas().texts.unreadableNumbers;
+}
+
+}  // namespace
+
 Reader::Reader(std::string_view record, std::string_view format)
     : record_(record), fields_(&parsedFormat(format, uncached_)) {}
 
@@ -593,10 +612,13 @@ Reader& Reader::operator>>(int32_t& value) {
   } else if (field->kind == 'F' || field->kind == 'E') {
     double real;
     good = parseReal(bytes, std::max(field->decimals, 0), real);
-    value = int32_t(real);
+    // A value outside the integer range has no integer form.
+    good = good && std::fabs(real) < 2147483648.0;
+    value = good ? int32_t(real) : 0;
   } else {
     good = parseInt(bytes, value);
   }
+  noteUnreadable(bytes, good);
   ok_ = ok_ && good;
   return *this;
 }
@@ -611,6 +633,7 @@ Reader& Reader::operator>>(double& value) {
     const int implied = (field->kind == 'F' || field->kind == 'E') ? std::max(field->decimals, 0) : 0;
     good = parseReal(bytes, implied, value);
   }
+  noteUnreadable(bytes, good);
   ok_ = ok_ && good;
   return *this;
 }

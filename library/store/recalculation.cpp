@@ -56,6 +56,16 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
 }  // namespace
 
 void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
+  StoreArea& store = areas().store;
+  if (store.newGenerationSpoilt && newUnit == store.newUnit) {
+    // A card of the new generation could not be written (a line end or NUL
+    // in it, or a failed write). The engine tables still describe the
+    // current generation: no fallback run.
+    store.newGenerationSpoilt = false;
+    result = -1;
+    warningBox("データを書き込めないため、変更を取り消しました。");
+    return;
+  }
   if (areas().store.calculationStandIn != nullptr) {
     result = areas().store.calculationStandIn(newUnit, oldUnit);
     return;

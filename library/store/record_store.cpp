@@ -256,7 +256,11 @@ std::string_view storeCard(int32_t number) {
 int32_t itemFirstCard() { return store().item.first; }
 int32_t itemEndCard() { return store().item.end; }
 
-void dwritecard(std::string_view card) { IWF_WRITE(store().newUnit, card); }
+void dwritecard(std::string_view card) {
+  // A card the unit refuses (a line end or NUL inside) spoils the generation:
+  // drecalc then refuses it instead of calculating it without that card.
+  if (IWF_WRITE(store().newUnit, card) != 0) store().newGenerationSpoilt = true;
+}
 
 void dcommit(int32_t& result) {
   StoreArea& s = store();

@@ -43,6 +43,7 @@ int32_t stop(int32_t result, std::string_view message) {
   if (!message.empty()) warningBox(message);
   drewind();
   IW_REWIND(areas().store.newUnit);
+  areas().store.newGenerationSpoilt = false;
   return result;
 }
 

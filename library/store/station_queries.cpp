@@ -1,6 +1,7 @@
 #include "store/station_queries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "geometry/line_lookup.h"
@@ -102,6 +103,11 @@ int32_t PUTSTALALL(const std::string& line, const StationDefinition& definition,
   if (int32_t(definition.breaks.size()) > areas().limits.maxst0 ||
       int32_t(definition.ranges.size()) > areas().limits.maxst1)
     return -1;
+  // Infinity or NaN has no digits in a card field.
+  bool finite = std::isfinite(definition.remainder);
+  for (const auto& b : definition.breaks) finite = finite && std::isfinite(b.startRemainder) && std::isfinite(b.endRemainder);
+  for (const auto& r : definition.ranges) finite = finite && std::isfinite(r.startRemainder) && std::isfinite(r.endRemainder);
+  if (!finite) return -1;
   StoreChange change;
   change.routine = "putstalall";
   change.defines = {NamePair{kNameStations, line}};
@@ -124,10 +130,10 @@ int32_t LENGTH2STATION(double distance, const std::string& line, std::string& te
   const int32_t station = stationLineOf(LINNO(nameWords(line)));
   if (station == 0) return -1;
   std::string station15;
-  STATXT(station, distance, station15);
+  const bool fits = STATXT(station, distance, station15);
   text.assign(16, ' ');
   text.replace(0, station15.size(), station15);
-  return 0;
+  return fits ? 0 : -1;
 }
 
 int32_t LENGTH2STATION2(double distance, const std::string& line, double& number, double& remainder) {

@@ -71,6 +71,10 @@ struct TextCaches {
   void* toCp932 = nullptr;
   void* toUtf8 = nullptr;
 
+  // Not a memo: numeric fields read so far that held no number (see
+  // fixcol::Reader); the card pass compares it before and after a card.
+  int64_t unreadableNumbers = 0;
+
   // Closes the descriptors and forgets every memo.
   void release();
 };

@@ -299,6 +299,9 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0))));
+  // A line end inside the record would split it into two on reading, and a
+  // NUL ends it for a reader of C texts: such a record is refused whole.
+  if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return -1;
   slot->lastOperation = 1;
   const bool written = bufferedWrite(*slot, line);
   return bufferedWrite(*slot, "\r\n") && written ? 0 : -1;

@@ -1,0 +1,31 @@
+#pragma once
+// What the fuzzers and the replay of their regression inputs run: each
+// target takes one input and checks the library's promises about it. A
+// broken promise is reported on stderr and ends the process with abort(),
+// which libFuzzer records as a crash and the replay test as a failure.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qxfuzz {
+
+// Starts the library once per process (private temporary folder, messages
+// swallowed). dataFolder is the test data folder (the exports target reads
+// its starting data set from it).
+void startOnce(const std::string& dataFolder);
+
+// (a) The bytes as a data file: READFILE; when it is accepted, WRITEFILE
+// must succeed, the saved file must read back, and saving it again must give
+// the same bytes.
+void dataFile(const uint8_t* data, std::size_t size);
+
+// (b) The same with the bytes taken as cards: each line padded or cut to the
+// 80 columns of a card, an END card added.
+void cards(const uint8_t* data, std::size_t size);
+
+// (c) A valid data set, then the bytes as a sequence of export calls with
+// random names and records; afterwards the data set must still save and read
+// back.
+void exportCalls(const uint8_t* data, std::size_t size);
+
+}  // namespace qxfuzz
