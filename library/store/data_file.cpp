@@ -118,6 +118,7 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
     drecalc(store.newUnit, store.currentUnit, result);
     if (result == 0) readatr(kScratchUnit);
   }
+  store.newGenerationSpoilt = false;  // a refused file leaves no mark on the next change
   IW_CLOSE(kScratchUnit, 1);
   if (result != 0) {
     store.dataFormatMajor = formatMajorBefore;

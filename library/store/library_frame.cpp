@@ -134,6 +134,7 @@ int32_t INITDLL250(const LimitRecord& limits) {
   a.store.newUnit = kUnitStoreB;
   a.frame.started = true;
 
+  a.store.newGenerationSpoilt = false;
   writeEmptyDataSet(a.store.newUnit, roadOrRail);
   IW_REWIND(a.store.newUnit);
   int32_t result = 0;
