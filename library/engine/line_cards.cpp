@@ -32,6 +32,7 @@ constexpr int32_t kBadKind = 56;
 constexpr int32_t kBadParameter = 80;
 constexpr int32_t kChainFailed = 89;
 constexpr int32_t kLiniCode = 4;
+constexpr int32_t kIntegratedClothoidCode = 130;  // "CLT"
 
 // "0." stands for an explicit zero, so that it differs from a blank field.
 constexpr double kExplicitZero = 1e-300;
@@ -187,6 +188,7 @@ void inp4() {
   const int32_t L = k.lines.lineCount;
   int32_t& n = t.cardSequence.openLineElements;
   if (n != 0) ERRQUE(kElementsOutOfOrder);
+  bool unwalkable = false;
   do {
     const std::string text = readCardText();
     ElementCard c;
@@ -208,6 +210,15 @@ void inp4() {
     // refused whether it is given by its curve length or its tangent length.
     const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0;
     if (flat) ERRQUE(kBadParameter);
+    // An integrated clothoid whose length the walk cannot give is refused
+    // here: completing the line would walk it to no result.
+    if (c.code == kIntegratedClothoidCode) {
+      const int32_t walkError = integratedTransitionInputError(c.v1, c.v2, c.v3);
+      if (walkError != 0) {
+        ERRQUE(walkError);
+        unwalkable = true;
+      }
+    }
     // Element cards before any line card have no line to go to.
     if (L >= 1 && L <= maxln) {
       ElementTable& et = k.elements;
@@ -230,6 +241,10 @@ void inp4() {
   // not elements: the spare calculation builds each line from its first
   // element itself.
   if (t.switches.yobi != 0) return;
+  if (unwalkable) {
+    k.lines.elementCount(L) = 0;  // the run fails on the queued error; the line keeps no element
+    return;
+  }
   AXMIRR();
   int32_t status = 0;
   ELMCHN(L, status);

@@ -37,6 +37,40 @@ constexpr long double kNodes[4] = {0.1834346424956498049394761L, 0.5255324099163
 constexpr long double kWeights[4] = {0.3626837833783619829651504L, 0.3137066458778872873379622L,
                                      0.2223810344533744705443560L, 0.1012285362903762591525314L};
 
+// Beyond this tangent angle the panels of the quadrature (four a radian)
+// would cost more than the point is worth: the clothoid has wound itself
+// close to its limit point, and the asymptotic series below is exact to
+// the last bit long before (its terms shrink by (2n - 1) / (2 t)).
+constexpr long double kAsymptoticTurn = 1000.0L;
+constexpr int kAsymptoticTerms = 8;
+
+// X + iY = (A sqrt(pi) / 2)(1 + i) - int_L^inf exp(i g s^2) ds, and by
+// repeated integration by parts the tail is exp(i t) sum a_n with
+// a_0 = i / (2 g L), a_n = a_(n-1) (2n - 1) / (i 2 g L^2), t = g L^2.
+void clothoidNearItsLimit(double L, double A, double& X, double& Y) {
+  const long double g = 1.0L / (2.0L * A * A), length = std::fabs(static_cast<long double>(L));
+  const long double t = g * length * length;
+  const long double ratio = 1.0L / (2.0L * g * length * length);  // 1 / (2t)
+  long double re = 0.0L, im = 1.0L / (2.0L * g * length);         // a_0 = i / (2 g L)
+  long double sumRe = re, sumIm = im;
+  for (int n = 1; n < kAsymptoticTerms; ++n) {
+    // a_n = a_(n-1) (2n - 1) ratio / i = a_(n-1) (2n - 1) ratio (-i)
+    const long double factor = (2 * n - 1) * ratio;
+    const long double nextRe = im * factor, nextIm = -re * factor;
+    re = nextRe;
+    im = nextIm;
+    sumRe += re;
+    sumIm += im;
+  }
+  const long double c = std::cos(t), s = std::sin(t);
+  const long double tailRe = c * sumRe - s * sumIm, tailIm = s * sumRe + c * sumIm;
+  const long double limit = std::fabs(static_cast<long double>(A)) * std::sqrt(3.14159265358979323846264338L) / 2.0L;
+  // The clothoid is odd in L: a negative length mirrors the point.
+  const long double sign = L < 0.0 ? -1.0L : 1.0L;
+  X = double(sign * (limit - tailRe));
+  Y = double(sign * (limit - tailIm));
+}
+
 }  // namespace
 
 double integerPower(double u, int n) {
@@ -56,6 +90,10 @@ double integerPower(double u, int n) {
 void clothoidByQuadrature(double L, double A, double& X, double& Y) {
   const long double g = 1.0L / (2.0L * A * A);
   const long double turn = g * L * L;  // the tangent angle at L
+  if (turn > kAsymptoticTurn) {
+    clothoidNearItsLimit(L, A, X, Y);
+    return;
+  }
   const int panels = std::max(1, int(std::ceil(4.0L * turn)));
   const long double width = static_cast<long double>(L) / panels;
   long double sumX = 0.0L, sumY = 0.0L;

@@ -8,6 +8,7 @@
 #include "geometry/divisions.h"
 #include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
+#include "geometry/offset_curves.h"
 
 namespace qx {
 namespace {
@@ -101,6 +102,15 @@ int32_t transitionInputError(int32_t code, double R1, double R2) {
   // straight, and with a straight as a radius of 1e30.
   const bool flat = INVRAD(R1) == INVRAD(R2) || 1.0 / finiteRadius(R1) == 1.0 / finiteRadius(R2);
   return flat ? kFlatTransitionInputError : 0;
+}
+
+int32_t integratedTransitionInputError(double R1, double R2, double P) {
+  constexpr int32_t kBeyondSeries = 80, kBeyondWalk = 89;
+  const double k1 = std::abs(INVRAD(R1)), k2 = std::abs(INVRAD(R2));
+  // The clothoid parameter u = K / P at the sharper end, K = P^2 k.
+  if (!(P * std::max(k1, k2) <= kIntegratedSeriesLimit)) return kBeyondSeries;
+  if (!(P * P * std::abs(INVRAD(R2) - INVRAD(R1)) <= offsetWalkReach())) return kBeyondWalk;
+  return 0;
 }
 
 int32_t ELMCOD(int32_t code, double R1, double R2) {

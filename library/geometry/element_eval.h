@@ -27,6 +27,14 @@ inline constexpr int32_t kFlatTransitionInputError = 80;
 // same curvature.
 int32_t transitionInputError(int32_t code, double R1, double R2);
 
+// Input errors of an integrated clothoid ("CLT") with radii R1, R2 and
+// parameter P whose length the walk along it cannot give: 80 when its
+// curvature reaches beyond the range of the clothoid series (A / R above
+// 2.1, a tangent turning more than 2.2 rad, which no road transition does
+// and which the walk could only follow by a quadrature at every step), 89
+// when its frame is longer than a walk reaches; 0 otherwise.
+int32_t integratedTransitionInputError(double R1, double R2, double P);
+
 // 1/R, 0 for R = 0.
 double INVRAD(double R);
 // A radius with |R| below 1e-30 becomes 1e30 with its sign (+1e30 for 0).

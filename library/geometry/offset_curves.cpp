@@ -228,6 +228,8 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
   }
 }
 
+double offsetWalkReach() { return (kFreshWalkPoints - 1) * kWalkStep; }
+
 void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& length) {

@@ -31,6 +31,9 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
 // Walks the offset curve of a transition element to frame parameter s; the
 // point and direction are in the element's local frame; length is the
 // offset-curve length from frame parameter 0 (non-negative).
+// The longest frame parameter a fresh walk of OFFWLK reaches.
+double offsetWalkReach();
+
 void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& length);

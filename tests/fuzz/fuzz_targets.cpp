@@ -125,6 +125,13 @@ struct Arrays {
     in.fill(b.data(), std::min(filled, b.size()));
     return reinterpret_cast<T*>(b.data());
   }
+  // Name slots of 5 bytes, the first few taken from the input.
+  char* names(Bytes& in) {
+    char* slots = array<char>(in, 0);
+    std::memset(slots, ' ', kArrayBytes);
+    for (int k = 0; k < 4; ++k) in.name(slots + 5 * k);
+    return slots;
+  }
 };
 
 void oneCall(Bytes& in) {
@@ -196,9 +203,7 @@ void oneCall(Bytes& in) {
     case 11: DELGENERALINFORMATION(a.array<char>(in, 5)); break;
     case 12: {
       const int32_t n = in.count();
-      auto* names = a.array<char>(in, 0);
-      for (int k = 0; k < 8; ++k) in.name(names + 5 * k);
-      PUTCMPS(name, names, &n);
+      PUTCMPS(name, a.names(in), &n);
       break;
     }
     case 13: {
@@ -226,14 +231,15 @@ void oneCall(Bytes& in) {
     }
     case 17: {
       const int32_t kind = int32_t(in.byte() % 32) - 16, n = in.count();
-      PUTGSET(a.array<char>(in, 5), &kind, name, other, a.array<char>(in, 5), a.array<char>(in, 5),
-              a.array<char>(in, 5), a.array<double>(in, 64), &n);
+      // Every name argument is an array of name slots.
+      PUTGSET(a.names(in), &kind, a.names(in), a.names(in), a.names(in), a.names(in), a.names(in),
+              a.array<double>(in, 64), &n);
       break;
     }
     case 18: {
       const int32_t kind = int32_t(in.byte() % 32) - 4, n = in.count();
-      PUTCSET(a.array<char>(in, 5), &kind, a.array<char>(in, 5), a.array<char>(in, 5), a.array<char>(in, 5), name,
-              other, a.array<double>(in, 64), &n);
+      PUTCSET(a.names(in), &kind, a.names(in), a.names(in), a.names(in), a.names(in), a.names(in),
+              a.array<double>(in, 64), &n);
       break;
     }
     default: {
