@@ -84,6 +84,7 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   // card counts, every other non-blank line is a card of the new generation.
   IW_REWIND(store.newUnit);
   store.newGenerationSpoilt = false;
+  const int64_t failedBefore = failedUnitTransfers();
   int32_t cardCount = 0;
   std::string line;
   for (;;) {
@@ -112,11 +113,26 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   IW_REWIND(store.newUnit);
 
   int32_t result = -1;
-  if (newerThanLibrary(store.dataFormatMajor, store.dataFormatMinor)) {
+  if (failedUnitTransfers() != failedBefore) {
+    // A read that failed part-way would make a data set of the cards before it.
+    warningBox("ファイルが読み込めません。");
+  } else if (newerThanLibrary(store.dataFormatMajor, store.dataFormatMinor)) {
     showNewerFormat(store.dataFormatMajor, store.dataFormatMinor);
   } else if (cardCount > 1) {
     drecalc(store.newUnit, store.currentUnit, result);
-    if (result == 0) readatr(kScratchUnit);
+    if (result == 0) {
+      // The attribute lines are read last: when a read of them fails, the
+      // settings and the data set stay as they were.
+      const WriterSettings settingsBefore = areas().writers;
+      readatr(kScratchUnit);
+      if (failedUnitTransfers() != failedBefore) {
+        areas().writers = settingsBefore;
+        int32_t restored = 0;
+        drecalc(store.currentUnit, store.currentUnit, restored);  // the engine tables of the current data set
+        result = -1;
+        warningBox("ファイルが読み込めません。");
+      }
+    }
   }
   store.newGenerationSpoilt = false;  // a refused file leaves no mark on the next change
   IW_CLOSE(kScratchUnit, 1);

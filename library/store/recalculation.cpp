@@ -23,6 +23,9 @@ constexpr int kStationModeOption = 10;
 // and no input error was queued.
 bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
   EngineTables& engine = areas().engine;
+  // A read that failed would look like the end of a file, a write that failed
+  // like a shorter file: either fails the run.
+  const int64_t failedBefore = failedUnitTransfers();
   auto& listSwitches = areas().writers.listSwitches;
   engine.inputUnit = storeUnit;
   engine.listing.unit = listingUnit;
@@ -50,20 +53,22 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
     }
   }
   IW_REWIND(storeUnit);
-  return cardPass == 0 && calculationPass == 0 && engine.errors.count == 0;
+  flushAllUnits();  // the listing and work files complete on disk; a failure is counted
+  return cardPass == 0 && calculationPass == 0 && engine.errors.count == 0 && failedUnitTransfers() == failedBefore;
 }
 
 }  // namespace
 
 void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
   StoreArea& store = areas().store;
-  if (store.newGenerationSpoilt && newUnit == store.newUnit) {
+  if (newUnit == store.newUnit && (store.newGenerationSpoilt || unitContentWriteFailed(newUnit))) {
     // A card of the new generation could not be written (a line end or NUL
-    // in it, or a failed write). The engine tables still describe the
-    // current generation: no fallback run.
+    // in it, or a failed write), or a read of the current one failed since
+    // the last change. The engine tables still describe the current
+    // generation: no fallback run.
     store.newGenerationSpoilt = false;
     result = -1;
-    warningBox("データを書き込めないため、変更を取り消しました。");
+    warningBox("データの読み書きに失敗したため、変更を取り消しました。");
     return;
   }
   if (areas().store.calculationStandIn != nullptr) {

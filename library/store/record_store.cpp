@@ -28,7 +28,12 @@ bool readNextCard() {
   CardWindow& window = store().window;
   if (window.endOfFile) return false;
   std::string card;
-  if (!readGenerationCard(store().currentUnit, card)) {
+  const int64_t failedBefore = failedUnitTransfers();
+  const bool read = readGenerationCard(store().currentUnit, card);
+  // A read that failed ends the generation early: a new generation copied
+  // from it would lose the rest.
+  if (failedUnitTransfers() != failedBefore) store().newGenerationSpoilt = true;
+  if (!read) {
     window.endOfFile = true;
     return false;
   }

@@ -44,7 +44,7 @@ struct ItemJustRead {
 struct StoreArea {
   int32_t currentUnit = 41;  // unit of the current generation
   int32_t newUnit = 42;      // unit of the generation being written
-  bool newGenerationSpoilt = false;  // a card of it could not be written (dwritecard)
+  bool newGenerationSpoilt = false;  // a card of it could not be written, or a read of the current one failed
 
   CardWindow window;
   ItemJustRead item;

@@ -67,15 +67,37 @@ UnitSlot* openSlot(int32_t unit) {
   return slot;
 }
 
+// The failure the test hook asks for, on the transfer that brings its
+// countdown to 0.
+bool injectedFailure(int64_t& countdown) { return countdown > 0 && --countdown == 0; }
+
+ssize_t systemWrite(int fd, const void* bytes, std::size_t size, int64_t position) {
+  if (injectedFailure(areas().units.faults.writeCountdown)) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::pwrite(fd, bytes, size, position);
+}
+
+ssize_t systemRead(int fd, void* bytes, std::size_t size, int64_t position) {
+  if (injectedFailure(areas().units.faults.readCountdown)) {
+    errno = EIO;
+    return -1;
+  }
+  return ::pread(fd, bytes, size, position);
+}
+
 // Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   slot.readAhead.clear();
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t written = ::pwrite(slot.fd, bytes, size, slot.position);
+    const ssize_t written = systemWrite(slot.fd, bytes, size, slot.position);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       slot.writeFailed = true;
+      slot.contentWriteFailed = true;
+      ++areas().units.failedTransfers;
       return false;
     }
     bytes += written;
@@ -99,6 +121,7 @@ bool flush(UnitSlot& slot) {
 // A sequential write: the bytes join the unit's buffer when they continue it.
 bool bufferedWrite(UnitSlot& slot, std::string_view bytes) {
   slot.readAhead.clear();
+  if (slot.position == 0) slot.contentWriteFailed = false;  // new content begins
   bool written = true;
   if (!slot.pending.empty() && slot.pendingStart + int64_t(slot.pending.size()) != slot.position)
     written = flush(slot);
@@ -113,8 +136,9 @@ bool readAt(UnitSlot& slot, void* data, std::size_t size) {
   slot.readAhead.clear();
   char* bytes = static_cast<char*>(data);
   while (size > 0) {
-    const ssize_t got = ::pread(slot.fd, bytes, size, slot.position);
+    const ssize_t got = systemRead(slot.fd, bytes, size, slot.position);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ++areas().units.failedTransfers;
     if (got <= 0) return false;
     bytes += got;
     size -= std::size_t(got);
@@ -131,8 +155,10 @@ std::string_view aheadBytes(UnitSlot& slot) {
     slot.readAhead.resize(kReadAheadBytes);
     ssize_t got;
     do {
-      got = ::pread(slot.fd, slot.readAhead.data(), kReadAheadBytes, slot.position);
+      got = systemRead(slot.fd, slot.readAhead.data(), kReadAheadBytes, slot.position);
     } while (got < 0 && errno == EINTR);
+    // A failed read ends the text here; the count tells it from the end of the file.
+    if (got < 0) ++areas().units.failedTransfers;
     slot.readAhead.resize(got > 0 ? std::size_t(got) : 0);
     slot.readAheadStart = slot.position;
     return slot.readAhead;
@@ -369,6 +395,24 @@ int32_t IW_FLUSH(int32_t unit) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   return flush(*slot) ? 0 : -1;
+}
+
+int64_t failedUnitTransfers() { return areas().units.failedTransfers; }
+
+bool unitContentWriteFailed(int32_t unit) {
+  UnitSlot* slot = boundSlot(unit);
+  if (slot == nullptr) return true;
+  flush(*slot);
+  return slot->contentWriteFailed;
+}
+
+void failUnitTransfers(int64_t nthWrite, int64_t nthRead) {
+  areas().units.faults = UnitFaults{std::max<int64_t>(nthWrite, 0), std::max<int64_t>(nthRead, 0)};
+}
+
+bool unitFailurePending() {
+  const UnitFaults& f = areas().units.faults;
+  return f.writeCountdown > 0 || f.readCountdown > 0;
 }
 
 bool flushAllUnits() {

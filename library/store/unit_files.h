@@ -68,5 +68,16 @@ int32_t unitRecordLength(int32_t unit);
 // True when a write on the open unit has failed since it was opened (a
 // saved file is then not complete).
 bool unitWriteFailed(int32_t unit);
+// True when a write of what the open unit holds since it was last written
+// from the start of its file failed (its buffered writes are made first);
+// true for a closed unit.
+bool unitContentWriteFailed(int32_t unit);
+// System reads and writes of all units that failed since the library started.
+int64_t failedUnitTransfers();
+// Test hook: the n-th system write and the m-th system read from now on
+// (1: the next one) fail; 0 for none.
+void failUnitTransfers(int64_t nthWrite, int64_t nthRead);
+// Test hook: true while a failure asked for has not happened yet.
+bool unitFailurePending();
 
 }  // namespace qx

@@ -12,6 +12,7 @@ struct UnitSlot {
   int32_t recordLength = 0;
   int32_t lastOperation = 0;  // 1 write, 2 text read, 0 other
   bool writeFailed = false;   // a write since the open was short
+  bool contentWriteFailed = false;  // a write since the file was last written from its start failed
   std::string path;
   int64_t position = 0;       // byte offset of the next transfer
   // Read-ahead of text reads: bytes of the file from readAheadStart on.
@@ -24,11 +25,24 @@ struct UnitSlot {
   int64_t pendingStart = 0;
 };
 
+// Test hook: counts down the system writes and reads of every unit; the one
+// that brings a count from 1 to 0 fails as a full disc or a bad sector
+// would. 0 never fails.
+struct UnitFaults {
+  int64_t writeCountdown = 0;
+  int64_t readCountdown = 0;
+};
+
 struct UnitTable {
   static constexpr int kUnits = 99;
   static constexpr int kSlots = 20;
   std::array<int32_t, kUnits + 1> slotOfUnit{};  // slot number plus one, 0 = closed
   std::array<UnitSlot, kSlots> slots{};
+  // System reads and writes that failed since the library started (a read
+  // failure is otherwise an early end of the file): a calculation run or the
+  // reading of a data file that meets one fails.
+  int64_t failedTransfers = 0;
+  UnitFaults faults;
 };
 
 }  // namespace qx
