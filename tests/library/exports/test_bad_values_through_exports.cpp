@@ -23,18 +23,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Line L1 of two elements with a station line (interval 20).
-const char* const kStart =
-    "CONT QUIMBLEX                                                     10000\r\n"
-    "TITL     1BAD VALUES\r\n"
-    "LINI L1   0.             0.             0.\r\n"
-    "LINI1                                                                  100.\r\n"
-    "LINI1                                                   300.      150.      75.\r\n"
-    "STAL L1       0    00.        20.\r\n"
-    "LPRT\r\n"
-    "CPRT\r\n"
-    "END\r\n"
-    "FRMT          4   20\r\n"
-    "%END\r\n";
+std::string startFile() { return qxtest::fileBytes(QX_TEST_DATA "/one_line_with_stations.qxa"); }
 
 class BadValues : public qxtest::StoreTest {
  protected:
@@ -43,7 +32,7 @@ class BadValues : public qxtest::StoreTest {
     useEngine();
     dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("badvalues-" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    ASSERT_EQ(readText(kStart), 0);
+    ASSERT_EQ(readText(startFile()), 0);
     before_ = storeCards();
   }
   void TearDown() override {
@@ -81,7 +70,7 @@ TEST_F(BadValues, IntegersTooWideForTheirCardFieldAreRefused) {
 }
 
 TEST_F(BadValues, AsterisksInANumericCardFieldAreTheCardsInputError) {
-  std::string text = kStart;
+  std::string text = startFile();
   text.replace(text.find("STAL L1       0"), 15, "STAL L1   *****");
   EXPECT_EQ(readText(text), -1);
   EXPECT_EQ(storeCards(), before_);
@@ -131,7 +120,7 @@ TEST_F(BadValues, LineEndsInStoredTextsAreRefused) {
 }
 
 TEST_F(BadValues, AttributeLinesAfterTheEndLineAndBeyondTheTableAreKept) {
-  std::string text = kStart;
+  std::string text = startFile();
   text += "%GIF LATE     2AFTER END\r\n";
   ASSERT_EQ(readText(text), 0);
   int32_t kind = 0;
@@ -141,7 +130,7 @@ TEST_F(BadValues, AttributeLinesAfterTheEndLineAndBeyondTheTableAreKept) {
   EXPECT_EQ(std::string(value, 9), "AFTER END");
 
   // 50 entries fill the table; the 51st line and the version line are not lost.
-  text = kStart;
+  text = startFile();
   text.erase(text.find("%END"));
   for (int k = 1; k <= 51; ++k) text += "%GIF K" + std::to_string(100 + k) + "     2V" + std::to_string(k) + "\r\n";
   text += "%END\r\n";
@@ -153,7 +142,7 @@ TEST_F(BadValues, AttributeLinesAfterTheEndLineAndBeyondTheTableAreKept) {
 }
 
 TEST_F(BadValues, ALineBlankInItsEightyColumnsIsNoCard) {
-  std::string text = kStart;
+  std::string text = startFile();
   text.insert(text.find("LPRT"), std::string(80, ' ') + "X\r\n");
   ASSERT_EQ(readText(text), 0);
   EXPECT_EQ(storeCards(), before_);

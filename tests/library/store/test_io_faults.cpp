@@ -20,19 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+
 // Line L1 of two elements with a station line.
-const char* const kDataSet =
-    "CONT QUIMBLEX                                                     10000\r\n"
-    "TITL     1FAULTS\r\n"
-    "LINI L1   0.             0.             0.\r\n"
-    "LINI1                                                                  100.\r\n"
-    "LINI1                                                   300.      150.      75.\r\n"
-    "STAL L1       0    00.        20.\r\n"
-    "LPRT\r\n"
-    "CPRT\r\n"
-    "END\r\n"
-    "FRMT          4   20\r\n"
-    "%END\r\n";
+std::string dataSet() { return qxtest::fileBytes(QX_TEST_DATA "/one_line_with_stations.qxa"); }
 
 // More failures than any of the operations below has transfers.
 constexpr int64_t kMostTransfers = 400;
@@ -44,7 +34,7 @@ class IoFaults : public qxtest::StoreTest {
     useEngine();
     dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("iofaults-" + std::to_string(getpid()));
     fs::create_directories(dir_);
-    qxtest::writeBytes(path("data.qxa"), kDataSet);
+    qxtest::writeBytes(path("data.qxa"), dataSet());
     ASSERT_EQ(READFILE(path("data.qxa").c_str()), 0);
     openUnits_ = qx::IW_COUNTOPEN();
     cards_ = storeCards();
@@ -122,8 +112,8 @@ TEST_F(IoFaults, AFailedRecalculationKeepsTheCurrentDataSet) {
 }
 
 TEST_F(IoFaults, AFailedReadOfADataFileKeepsTheCurrentDataSet) {
-  std::string other = kDataSet;
-  other.replace(other.find("FAULTS"), 6, "OTHER ");
+  std::string other = dataSet();
+  other.replace(other.find("LINE L1"), 7, "OTHER  ");
   qxtest::writeBytes(path("other.qxa"), other);
   const int failures = everyFailure(
       false, [&] { return READFILE(path("other.qxa").c_str()); }, [&] { EXPECT_EQ(storeCards(), cards_); });
