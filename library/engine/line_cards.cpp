@@ -212,7 +212,7 @@ void inp4() {
     if (flat) ERRQUE(kBadParameter);
     // An integrated clothoid whose length the walk cannot give is refused
     // here: completing the line would walk it to no result.
-    if (c.code == kIntegratedClothoidCode) {
+    if (c.code == kIntegratedClothoidCode && t.switches.yobi == 0) {
       const int32_t walkError = integratedTransitionInputError(c.v1, c.v2, c.v3);
       if (walkError != 0) {
         ERRQUE(walkError);
