@@ -8,7 +8,9 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
 #include "foundation/record_conversion.h"
+#include "gui_test_support.h"
 
 using namespace qxgui;
 
@@ -72,6 +74,23 @@ class TestRecordConversion : public QObject {
     QCOMPARE(back.title.size(), 32);  // cut or filled to its characters
     QCOMPARE(toAnsi(back.title).left(32), bytes);
     QCOMPARE(back.flag, 0x400);
+  }
+
+  // A block converted, stored by the library, read back and converted again.
+  void blockThroughTheLibrary() {
+    qxtest::LibrarySession library(QStringLiteral("gui_names.qxa"));
+    QVERIFY(library.started());
+    GuiBlockRecord gui{QString(17, QChar(0x6A4B)), 0x400, 7};  // 橋 x 17: the 17th does not fit
+    BlockRecord record{};
+    ConvBrig(gui, record, kToLibrary);
+    QCOMPARE(qx().PUTBRIG("00001", &record), 0);
+    BlockRecord stored{};
+    QCOMPARE(qx().GETBRIG("00001", &stored), 0);
+    GuiBlockRecord back;
+    ConvBrig(back, stored, kFromLibrary);
+    QCOMPARE(back.title, QString(16, QChar(0x6A4B)) + QString(16, QLatin1Char(' ')));
+    QVERIFY(back.flag & 0x400);
+    QCOMPARE(back.flag2, 7);
   }
 
   void skeletonEntriesLeaveTheirGaps() {
