@@ -291,3 +291,17 @@ TEST_F(ResultsRoad, SurveyAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A result file that cannot be written fails the calculation.
+TEST_F(ResultsRoad, UnwritableSequentialResultsFailTheRun) {
+  ASSERT_EQ(qx::IW_CLOSE(qx::kSequentialUnit, 1), 0);
+  boxes_.clear();
+  EXPECT_EQ(qx::CALCCOORDINATE(), -1);
+  bool reported = false;
+  for (const auto& box : boxes_.shown()) reported = reported || box.utf8() == "作業ファイルの読み書きに失敗しました。";
+  EXPECT_TRUE(reported);
+}
+
+}  // namespace
