@@ -7,6 +7,7 @@
 #include "foundation/application.h"
 #include "foundation/startup.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/plan_input_forms.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
       QCoreApplication::applicationDirPath(), app.arguments().mid(1),
       []() -> QWidget* {
         auto* window = new qxgui::MDIForm1;
+        qxgui::RegisterPlanInputForms(*window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (window->Load()) return window;
         delete window;

@@ -1,0 +1,9 @@
+#include "planinput/plan_input_forms.h"
+
+#include "planinput/frm_dokuritu.h"
+
+namespace qxgui {
+
+void RegisterPlanInputForms(MDIForm1& window) { RegisterDokuritu(window); }
+
+}  // namespace qxgui

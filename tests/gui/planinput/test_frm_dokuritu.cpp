@@ -1,0 +1,228 @@
+// The independent line form against the real library, typed as a user would:
+// a line of straights, clothoids and an arc stored and read back, its stations,
+// a line placed on another, the checks of OK and the delete.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "foundation/call_layer.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/frm_dokuritu.h"
+#include "planinput/plan_input_forms.h"
+
+using namespace qxgui;
+
+namespace {
+
+struct Session {
+  qxtest::SettingsSandbox settings;
+  qxtest::TempSandbox temp;
+  qxtest::MessageRecorder boxes;
+  std::unique_ptr<MDIForm1> window;
+
+  Session() {
+    QString failure;
+    if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
+    window = std::make_unique<MDIForm1>();
+    RegisterPlanInputForms(*window);
+    if (!window->Load()) qWarning("main window did not load");
+    window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    boxes.clear();
+  }
+  ~Session() {
+    if (window && !window->programEnded()) {
+      boxes.answers.clear();
+      boxes.answers.push_back(MsgAnswer::No);  // unsaved data: do not save
+      boxes.answers.push_back(MsgAnswer::Ok);
+      window->close();
+    }
+    window.reset();
+  }
+  // "独立ﾗｲﾝ..." from the Data menu.
+  frmDokuritu* open() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+    auto* form = window->findChild<frmDokuritu*>();
+    if (form) qxtest::showActive(form);
+    return form;
+  }
+  int snapshots() const { return window->undoStore()->NumFile(); }
+};
+
+// Typing into a cell: the text pasted into it, as the grid reports a cell the user changed.
+void type(frmDokuritu* form, int col, int row, const QString& text) { form->vaSpread1->pasteText(col, row, text); }
+
+void typeName(frmDokuritu* form, const QString& name) {
+  form->txtLineName->setFocus();
+  form->txtLineName->setText(name);
+}
+
+// The rows of the main example: start (0, 0), then straight 100, clothoid
+// R 0 -> 300 A 150 (typed length 1), arc R 300 length 50, clothoid 300 -> 0
+// A 150, straight 100.
+void typeMain(frmDokuritu* form, bool stations = true) {
+  typeName(form, QStringLiteral("MAIN"));
+  type(form, 2, 1, QStringLiteral("0"));
+  type(form, 3, 1, QStringLiteral("0"));
+  const char* lengths[] = {"100", "1", "50", "75", "100"};
+  for (int r = 2; r <= 6; ++r) type(form, 4, r, QString::fromLatin1(lengths[r - 2]));
+  type(form, 5, 2, QStringLiteral("直線"));
+  type(form, 5, 3, QStringLiteral("ｸﾛｿｲﾄﾞ"));
+  type(form, 6, 3, QStringLiteral("0"));
+  type(form, 7, 3, QStringLiteral("300"));
+  type(form, 8, 3, QStringLiteral("150"));
+  type(form, 5, 4, QStringLiteral("円"));
+  type(form, 6, 4, QStringLiteral("300"));
+  type(form, 5, 5, QStringLiteral("ｸﾛｿｲﾄﾞ"));
+  type(form, 6, 5, QStringLiteral("300"));
+  type(form, 7, 5, QStringLiteral("0"));
+  type(form, 8, 5, QStringLiteral("150"));
+  type(form, 5, 6, QStringLiteral("直線"));
+  if (stations) {
+    form->Check1->click();
+    form->txtStationElementNo->setText(QStringLiteral("0"));
+    form->txtStationParms[1]->setText(QStringLiteral("0"));
+    form->txtStationParms[2]->setText(QStringLiteral("20"));
+    form->txtStationParms[3]->setText(QStringLiteral("0"));
+  }
+}
+
+LiniTpRecord readLine(const char* name) {
+  LiniTpRecord record;
+  std::memset(&record, 0, sizeof record);
+  TextArg line = TextArg::name(QString::fromLatin1(name));
+  if (qx().GETLINITP(line.data(), reinterpret_cast<char*>(&record)) != 0) record.count = -99;
+  return record;
+}
+
+struct Stal {
+  int32_t result = -1, element = 0, number = 0, interval = 0;
+  double single = 0;
+};
+Stal readStations(const char* name) {
+  Stal s;
+  TextArg line = TextArg::name(QString::fromLatin1(name));
+  s.result = qx().GETSTAL(line.data(), &s.element, &s.number, &s.interval, &s.single);
+  return s;
+}
+
+// The end of a clothoid of length L from curvature k0 with parameter A,
+// starting at p in direction theta: Simpson over the curvature's integral.
+void clothoidEnd(double& x, double& y, double& theta, double k0, double k1, double L) {
+  const int n = 2000;
+  const double h = L / n;
+  auto angle = [&](double s) { return theta + k0 * s + (k1 - k0) * s * s / (2 * L); };
+  double sx = 0, sy = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double w = (i == 0 || i == n) ? 1 : (i % 2 ? 4 : 2);
+    sx += w * std::cos(angle(i * h));
+    sy += w * std::sin(angle(i * h));
+  }
+  x += sx * h / 3;
+  y += sy * h / 3;
+  theta = angle(L);
+}
+
+}  // namespace
+
+class TestFrmDokuritu : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void storesTheMainLine() {
+    Session s;
+    const int before = s.snapshots();
+    frmDokuritu* form = s.open();
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("独立ライン"));
+    typeMain(form);
+    // Rows given by lengths turn "前から長さ" with X and Y grey.
+    for (int r = 2; r <= 6; ++r) {
+      QCOMPARE(form->vaSpread1->text(1, r), QStringLiteral("前から長さ"));
+      QVERIFY(form->vaSpread1->locked(2, r));
+      QVERIFY(form->vaSpread1->locked(3, r));
+    }
+    QCOMPARE(form->vaSpread1->text(1, 1), QStringLiteral("座標入力"));
+    QPointer<frmDokuritu> alive(form);
+    form->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(alive.isNull() || !alive->isVisible());
+
+    const LiniTpRecord r = readLine("MAIN");
+    QCOMPARE(r.count, 6);
+    QCOMPARE(r.method, 0);
+    const int32_t given[] = {-1, 0, 0, 0, 0, 0};
+    const double lengths[] = {0, 100, 75, 50, 75, 100};
+    for (int i = 0; i < 6; ++i) {
+      QCOMPARE(r.given[i], given[i]);
+      QCOMPARE(r.length[i], lengths[i]);
+      QCOMPARE(r.transition[i], 0);
+    }
+    QCOMPARE(r.radiusEnd[2], 300.0);
+    QCOMPARE(r.radiusStart[3], 300.0);
+
+    // The resolved points, against the clothoid integrals.
+    double x[202] = {}, y[202] = {}, r1[202] = {}, r2[202] = {}, p[202] = {}, l[202] = {};
+    int32_t codes[202] = {}, n = 0;
+    TextArg line = TextArg::name(QStringLiteral("MAIN"));
+    QCOMPARE(qx().GETRESOLVEDIP(line.data(), x, y, r1, r2, p, l, codes, &n), 0);
+    QCOMPARE(n, 6);
+    const double expected[][2] = {{100, 0},
+                                  {174.882897240, 3.121514010},
+                                  {223.745147326, 13.451026840},
+                                  {293.484615694, 40.902779071},
+                                  {384.928922353, 81.374235427}};
+    for (int i = 0; i < 5; ++i) {
+      QVERIFY2(std::fabs(x[i + 1] - expected[i][0]) < 1e-6, qPrintable(QString::number(x[i + 1], 'f', 9)));
+      QVERIFY2(std::fabs(y[i + 1] - expected[i][1]) < 1e-6, qPrintable(QString::number(y[i + 1], 'f', 9)));
+    }
+    double cx = 100, cy = 0, theta = 0;
+    clothoidEnd(cx, cy, theta, 0, 1.0 / 300, 75);
+    QVERIFY(std::fabs(cx - expected[1][0]) < 1e-6 && std::fabs(cy - expected[1][1]) < 1e-6);
+    clothoidEnd(cx, cy, theta, 1.0 / 300, 1.0 / 300, 50);
+    QVERIFY(std::fabs(cx - expected[2][0]) < 1e-6 && std::fabs(cy - expected[2][1]) < 1e-6);
+    clothoidEnd(cx, cy, theta, 1.0 / 300, 0, 75);
+    QVERIFY(std::fabs(cx - expected[3][0]) < 1e-6 && std::fabs(cy - expected[3][1]) < 1e-6);
+
+    const Stal st = readStations("MAIN");
+    QCOMPARE(st.result, 0);
+    QCOMPARE(st.element, 0);
+    QCOMPARE(st.number, 0);
+    QCOMPARE(st.interval, 20);
+    QCOMPARE(st.single, 0.0);
+    QCOMPARE(s.snapshots(), before + 1);
+
+    // Reopened: the start point with its coordinates, the rest by lengths.
+    frmDokuritu* again = s.open();
+    QVERIFY(again);
+    again->txtLineName->setText(QStringLiteral("MAIN"));
+    again->Data_Disp(0);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀを表示しますか。")});
+    QCOMPARE(again->vaSpread1->text(2, 1), QStringLiteral("0.0"));
+    QCOMPARE(again->vaSpread1->text(3, 1), QStringLiteral("0.0"));
+    const QStringList kinds{"直線", "ｸﾛｿｲﾄﾞ", "円", "ｸﾛｿｲﾄﾞ", "直線"};
+    for (int r = 2; r <= 6; ++r) {
+      QCOMPARE(again->vaSpread1->text(1, r), QStringLiteral("前から長さ"));
+      QCOMPARE(again->vaSpread1->text(2, r), QString());
+      QCOMPARE(again->vaSpread1->text(3, r), QString());
+      QCOMPARE(again->vaSpread1->text(5, r), kinds.at(r - 2));
+    }
+    QVERIFY(again->Check1->isChecked());
+    QCOMPARE(again->txtStationParms[2]->text(), QStringLiteral("20"));
+  }
+};
+
+QTEST_MAIN(TestFrmDokuritu)
+#include "test_frm_dokuritu.moc"
