@@ -564,6 +564,29 @@ QX420_API int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
                           const double* x, const double* y);
 QX420_API int32_t DELCHAN(void);
 
+/* ---- Pattern instances: data generated from a template file and its
+   parameters, kept with them. ---- */
+
+/* kind: 1 line, 2 cross, the name the instance defines. templateFile: 1024
+   bytes (blank-filled; left blank with result -1 when the stored name is not
+   a plain file name). types: 1 line, 2 cross, -1 real, -2 integer; flags: 1
+   the instance defines the name. names: 5-byte slots; lines: 80-byte slots.
+   Room for maxParameters parameters and maxLines lines; count and lineCount
+   report all. 0; -1 none, not a pattern, or an unknown type; -2 more
+   parameters, -3 more lines than the room. */
+QX420_API int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_t* maxParameters,
+                             const int32_t* maxLines, char* templateFile, int32_t* count, int32_t* types,
+                             int32_t* flags, char* names, double* values, int32_t* lineCount, char* lines);
+/* change: 0 store, 1 delete, 2 expand (store the generated cards alone).
+   templateFile: a plain file name of 1 to 60 bytes, ending at a NUL or
+   trailing blanks. An integer parameter is truncated toward zero and must
+   lie between -9999 and 99999. A generated card ends at a NUL; it may not
+   hold control bytes, start with "%" or carry END, CONT, TITL, BRIG, PATN,
+   PATN1, FRMT, YOBI or a tag the program does not take. */
+QX420_API int32_t PUTPATTERN(const int32_t* change, const char* templateFile, const int32_t* count,
+                             const int32_t* types, const int32_t* flags, const char* names, const double* values,
+                             const int32_t* lineCount, const char* lines);
+
 #ifdef __cplusplus
 }
 #endif
