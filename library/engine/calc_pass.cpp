@@ -14,6 +14,7 @@
 #include "output/crossing_list.h"
 #include "output/output_selection.h"
 #include "steps/composite_line.h"
+#include "steps/correction_line.h"
 #include "steps/cross_lines.h"
 #include "steps/girder_lines.h"
 #include "steps/height_steps.h"
@@ -51,6 +52,7 @@ struct StepEntry {
 int32_t profileCount() { return areas().engine.profileTable.profileCount; }
 int32_t correctionCardCount() { return areas().engine.profileTable.correctionCardCount; }
 int32_t groupCount() { return areas().engine.crossSlopeTable.groupCount; }
+int32_t correctionLineCount() { return areas().engine.correctionLines.count; }
 
 // The steps by card code. A code whose step is not part of the library is
 // refused; its card handler is not registered either, so the card pass
@@ -65,6 +67,7 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[60 - 1] = {StepKind::StepNext, nullptr, SCMPS};  // CMPS
   for (int code : {24, 25, 73, 81}) t[code - 1] = {StepKind::StepNext, ZCHAN};  // CHAN1-3, CHANC
   t[kBlockCode - 1].kind = StepKind::BlockEnd;
+  t[7 - 1] = {StepKind::StepAhead, nullptr, LCORR, correctionLineCount};
   t[9 - 1] = {StepKind::StepAhead, nullptr, JYUD1, profileCount};
   t[11 - 1] = {StepKind::StepAhead, nullptr, JYUD2, correctionCardCount};
   t[12 - 1] = {StepKind::StepAhead, nullptr, crossSlopeSteps, groupCount};

@@ -6,6 +6,7 @@
 
 #include "engine/block_card.h"
 #include "engine/control_cards.h"
+#include "engine/correction_line_card.h"
 #include "engine/definition_cards.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
@@ -66,7 +67,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LINI1   ", kMode1|kMode2, inp4, After::Ahead},
     {"LIND    ", kMode1|kMode2, inp5, After::Next},
     {"LIND1   ", kMode1|kMode2, inp6, After::Ahead},
-    {"CORR    ", kMode1, nullptr, After::Next},  // inp7
+    {"CORR    ", kMode1, inp7, After::Next},
     {"STAL    ", kMode1|kMode2, inp8, After::Next},
     {"VGRD    ", kMode1, inp9, After::Next},
     {"VGRD1   ", kMode1, inp10, After::Ahead},

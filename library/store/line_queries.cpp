@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "geometry/crossing.h"
+#include "geometry/engine_link.h"
 #include "geometry/angles.h"
 #include "geometry/frame.h"
 #include "geometry/line_lookup.h"
@@ -38,7 +39,12 @@ struct Span {
   bool holds(double at, double slack) const { return at >= from - slack && at <= to + slack; }
 };
 
-double lineLength(int32_t line) {
+double lineLength(int32_t line, int depth = 0) {
+  // A correction line runs as long as its base line plus what its detour adds
+  // (the slots are few: a chain of correction lines ends within them).
+  engine_link::CorrectionLine corr;
+  if (depth <= kCorrectionSlots && engine_link::correctionLine(line, corr) && corr.baseLine != line)
+    return lineLength(corr.baseLine, depth + 1) - corr.S4 + corr.T4;
   double total = 0.0;
   for (int32_t e = 1; e <= areas().kernel.lines.elementCount(line); ++e) total += areas().kernel.elements.length(e, line);
   return total;

@@ -1,0 +1,130 @@
+// LCORR: the correction lines. Each break station lies on the station line
+// that serves the base line; the break point is where that station's normal
+// meets the base line (points 1 and 4) or the sub line (points 2 and 3).
+#include "steps/correction_line.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/error_queue.h"
+#include "engine/result_listing.h"
+#include "engine/work_stream.h"
+#include "geometry/crossing.h"
+#include "geometry/line_points.h"
+#include "geometry/station.h"
+#include "steps/step_support.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kCorrCode = 7;
+constexpr int kTraceSwitch = 4;
+constexpr int32_t kNoStationLine = 79;     // no station line serves the base line
+constexpr int32_t kBreakPointMissed = 16;  // a break station's normal misses its line
+
+bool tracing() { return areas().engine.switches.debug(kTraceSwitch) != 0; }
+void trace(const std::string& record) { listRecord(record, 1); }
+
+// Fails the run with a queued error.
+void fail(int32_t code, int32_t& status) {
+  ERRQUE(code);
+  ERRLST();
+  status = -1;
+}
+
+}  // namespace
+
+void LCORR(int32_t& status) {
+  EngineTables& t = areas().engine;
+  CorrectionLines& c = t.correctionLines;
+  const int32_t maxst = areas().limits.maxst;
+  status = 0;
+  if (tracing()) trace(" " + std::string(20, '+') + "CHECK  LCORR  (CORRECTION LINE WORK DATA)" + std::string(20, '+'));
+  const int32_t slots = std::min(c.count, int32_t(kCorrectionSlots));
+  for (int32_t s = 1; s <= slots; ++s) {
+    if (s > 1 && (!readStreamCode() || t.switches.cardCode != kCorrCode)) {
+      status = -1;
+      return;
+    }
+    std::array<int32_t, 4> numbers{};
+    std::array<double, 4> plus{};
+    StreamReader record;
+    record.get(numbers.data(), numbers.size()).get(plus.data(), plus.size());
+    if (!record.ok()) {
+      status = -1;
+      return;
+    }
+    const int32_t base = c.baseLine(s), sub = c.subLine(s);
+    // The station line that serves the start point of the base line.
+    const ElementTable& e = areas().kernel.elements;
+    int32_t entry = 0;
+    STAPNT(base, e.startX(1, base), e.startY(1, base), entry);
+    if (entry > maxst) entry -= maxst;
+    if (entry < 1 || entry > t.stationLineTable.count) return fail(kNoStationLine, status);
+    const int32_t stationLine = t.stationLineTable.line(entry);
+
+    std::array<double, 4> lengths{}, x{}, y{};
+    for (int k = 0; k < 4; ++k) {
+      double stationLength = 0.0, number = numbers[std::size_t(k)], remainder = plus[std::size_t(k)];
+      LENSTA(entry, stationLength, number, remainder, kStationToLength);
+      if (tracing()) {
+        fixcol::Writer line("(' ',2I5,3F15.7)");
+        line << entry << stationLine << double(numbers[std::size_t(k)]) << plus[std::size_t(k)] << stationLength;
+        trace(line.str());
+      }
+      int32_t element = 0, flag = 0;
+      double px = 0.0, py = 0.0, tangent = 0.0;
+      LENXY2(stationLine, element, stationLength, px, py, tangent, flag);
+      if (flag != 0) return fail(kBreakPointMissed, status);
+      t.cutLine = CutLine{px, py, tangent + std::numbers::pi / 2.0};
+      const int32_t target = k == 0 || k == 3 ? base : sub;
+      element = 0;
+      double direction = 0.0;
+      PNTELM(target, element, kCutLineCross, lengths[std::size_t(k)], x[std::size_t(k)], y[std::size_t(k)],
+             direction, flag);
+      // A crossing that was not found leaves the results as they were: no break point from it.
+      if (element == kNoCrossingElement) return fail(kBreakPointMissed, status);
+      c.RCOX(s, k + 1) = x[std::size_t(k)];
+      c.RCOY(s, k + 1) = y[std::size_t(k)];
+    }
+    c.RLA1(s) = lengths[0];
+    c.RLB1(s) = lengths[1];
+    c.RLB2(s) = lengths[2];
+    c.RLA2(s) = lengths[3];
+    c.RLTL(s, 1) = c.RLA1(s) + std::hypot(x[1] - x[0], y[1] - y[0]);
+    c.RLTL(s, 2) = c.RLTL(s, 1) + c.RLB2(s) - c.RLB1(s);
+    c.RLTL(s, 3) = c.RLTL(s, 2) + std::hypot(x[3] - x[2], y[3] - y[2]);
+
+    if (tracing()) {
+      int32_t corrected = 0;
+      for (int32_t l = 1; l <= areas().kernel.lines.lineCount && corrected == 0; ++l)
+        if (c.slotOfLine(l) == s) corrected = l;
+      const auto name = [](int32_t line) { return line == 0 ? std::string(5, ' ') : steps::lineName(line); };
+      fixcol::Writer head("(' ',' NO. ',I3,'SETTEI LINE=',A5,'  SOKUSEN=',A5,'  KIJYUN LINE=',A5,'  FUKU LINE=',A5)");
+      head << s << name(corrected) << name(stationLine) << name(base) << name(sub);
+      trace(head.str());
+      fixcol::Writer lengthsLine("(' RLA1=',F15.4,'  RLA2=',F15.4,'  RLB1=',F15.4,'  RLB2=',F15.4)");
+      lengthsLine << c.RLA1(s) << c.RLA2(s) << c.RLB1(s) << c.RLB2(s);
+      trace(lengthsLine.str());
+      fixcol::Writer totals("(' RLTL=',3F15.4,'  RCOX=',4F15.4)");
+      totals << c.RLTL(s, 1) << c.RLTL(s, 2) << c.RLTL(s, 3);
+      for (int k = 1; k <= 4; ++k) totals << c.RCOX(s, k);
+      trace(totals.str());
+      fixcol::Writer ys("(' RCOY=',4F15.4)");
+      for (int k = 1; k <= 4; ++k) ys << c.RCOY(s, k);
+      trace(ys.str());
+    }
+  }
+  if (tracing()) {
+    std::string end = " ";
+    for (int k = 0; k < 45; ++k) end += "LC";
+    trace(end + "  LCORR SUB OUTPT");
+  }
+  if (!readStreamCode()) status = -1;
+}
+
+}  // namespace qx
