@@ -26,7 +26,9 @@ int16_t DataKindOf(int32_t list, int32_t itemKind, int32_t type, const QString& 
 // "<name> はﾗｲﾝではありません。".
 int16_t GetDataKind(int16_t& kind, const QString& name, QString& message);
 
-// Registers the dialog of a DataKind (1 to 41).
+// Registers the dialog of a DataKind (1 to 41). The factory of kinds 1 and 4
+// (frmDokuritu) sets the new instance's IP_Disp to 0 before anything else;
+// only the line dialogs take a ParentForm, which they hide while they are open.
 void RegisterDefinitionDialog(int16_t kind, DefinitionDialogFactory factory);
 // Opens a new instance of the kind's dialog, modeless, owned by parent or by
 // the main window, with the name (cut or filled to 5 characters) pending in
