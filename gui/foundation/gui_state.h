@@ -66,8 +66,18 @@ struct ProgramFolders {
 // shown): owned by owner, and with parentForm its ParentForm when one is given.
 using DefinitionDialogFactory = std::function<QWidget*(QWidget* owner, QWidget* parentForm)>;
 
+// The coordinate system of the current data as last read (0 survey, 1
+// mathematical), a confirmed change of it waiting for the next redraw (-1),
+// and whether the plan view has been drawn (non-zero).
+struct CoordinateState {
+  int32_t CurrentCoordinateSystem = 0;
+  int16_t CoordinateChangePending = 0;
+  int16_t ImageViewHasDrawing = 0;
+};
+
 struct GuiState {
   GuiLimits limits;
+  CoordinateState coordinates;
   PickedName pickedName;
   QPointer<QWidget> lastInputControl;
   GuiLogState log;

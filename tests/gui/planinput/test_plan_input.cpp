@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/frm_control.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/plan_input_forms.h"
 
@@ -118,6 +120,26 @@ Stal readStations(const char* name) {
   return s;
 }
 
+struct Cont {
+  std::array<int32_t, 14> options{};
+  int32_t system = 0;
+  QByteArray title, program;
+};
+Cont readCont() {
+  Cont c;
+  char title[56] = {}, program[65] = {};
+  if (qx().GETCONT(&c.options[1], &c.system, title, program) != 0) c.system = -99;
+  c.title = QByteArray(title, 55);
+  c.program = QByteArray(program, 8);
+  return c;
+}
+void putCont(const Cont& c) {
+  Cont copy = c;
+  QByteArray title = copy.title.leftJustified(55, ' ', true) + '\0';
+  QByteArray program = copy.program.leftJustified(8, ' ', true) + '\0';
+  QCOMPARE(qx().PUTCONT(&copy.options[1], &copy.system, title.constData(), program.constData()), 0);
+}
+
 // The end of a clothoid of length L from curvature k0 with parameter A,
 // starting at p in direction theta: Simpson over the curvature's integral.
 void clothoidEnd(double& x, double& y, double& theta, double k0, double k1, double L) {
@@ -137,7 +159,7 @@ void clothoidEnd(double& x, double& y, double& theta, double k0, double k1, doub
 
 }  // namespace
 
-class TestFrmDokuritu : public QObject {
+class TestPlanInput : public QObject {
   Q_OBJECT
 
  private slots:
@@ -222,7 +244,80 @@ class TestFrmDokuritu : public QObject {
     QVERIFY(again->Check1->isChecked());
     QCOMPARE(again->txtStationParms[2]->text(), QStringLiteral("20"));
   }
+
+  void controlDataWrittenBackAsRead() {
+    Session s;
+    Cont start = readCont();
+    QVERIFY(start.system != -99);
+    start.options[2] = 5;
+    start.options[10] = 1;
+    start.options[11] = 11100;
+    for (int i : {5, 6, 8, 12, 13}) start.options[i] = 1;
+    start.title = QByteArray("ROAD TITLE");
+    putCont(start);
+    const Cont stored = readCont();
+
+    auto open = [&s] {
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      s.window->menuItem(QStringLiteral("mnuControl"))->trigger();
+      return s.window->findChild<frmControl*>();
+    };
+    // Unchanged: everything comes back as read, one snapshot.
+    int snapshots = s.snapshots();
+    frmControl* form = open();
+    QVERIFY(form);
+    QCOMPARE(form->Combo1[1]->currentText(), QStringLiteral("全ラインをプリントする"));
+    QCOMPARE(form->Combo1[0]->currentText(), QStringLiteral("小数点以下６桁出力"));
+    QVERIFY(form->Check1[113]->isChecked() && form->Check1[115]->isChecked() && !form->Check1[111]->isChecked());
+    form->Command1[1]->click();
+    QVERIFY(s.boxes.texts().isEmpty());
+    const Cont after = readCont();
+    QCOMPARE(after.options, stored.options);
+    QCOMPARE(after.title, stored.title);
+    QCOMPARE(after.system, stored.system);
+    QCOMPARE(s.snapshots(), snapshots + 1);
+
+    // Changed controls write their values; the others stay as read.
+    form = open();
+    form->Combo1[1]->setCurrentIndex(form->Combo1[1]->findText(QStringLiteral("プリントしない")));
+    form->Check1[113]->click();
+    form->Command1[1]->click();
+    Cont changed = readCont();
+    QCOMPARE(changed.options[2], 1);
+    QCOMPARE(changed.options[10], stored.options[10]);
+    QCOMPARE(changed.options[11], 10000);
+
+    // The coordinate system: Cancel stores nothing and keeps the form, No
+    // keeps the system but stores the rest, Yes changes it.
+    const int32_t system = changed.system;
+    const struct {
+      MsgAnswer answer;
+      bool closes;
+      int32_t system;
+    } cases[] = {{MsgAnswer::Cancel, false, system}, {MsgAnswer::No, true, system}, {MsgAnswer::Yes, true, 1 - system}};
+    for (const auto& c : cases) {
+      snapshots = s.snapshots();
+      form = open();
+      QPointer<frmControl> alive(form);
+      form->Option1[system == 0 ? 2 : 1]->setChecked(true);
+      form->Check1[1]->click();
+      s.boxes.clear();
+      s.boxes.answers.push_back(c.answer);
+      form->Command1[1]->click();
+      QCOMPARE(s.boxes.texts(),
+               QStringList{QStringLiteral("座標系を変更するとﾗｲﾝ情報ﾃﾞｰﾀも初期化されます。\r\n本当によろしいですか。")});
+      QCOMPARE(s.boxes.shown.front().title, QStringLiteral("座標系の変更"));
+      const Cont now = readCont();
+      QCOMPARE(now.system, c.system);
+      QCOMPARE(now.options[1] != changed.options[1], c.closes);
+      QCOMPARE(s.snapshots(), snapshots + (c.closes ? 1 : 0));
+      QCOMPARE(!alive.isNull() && alive->isVisible(), !c.closes);
+      if (!c.closes) form->Command1[2]->click();
+      changed = now;
+      s.boxes.clear();
+    }
+  }
 };
 
-QTEST_MAIN(TestFrmDokuritu)
-#include "test_frm_dokuritu.moc"
+QTEST_MAIN(TestPlanInput)
+#include "test_plan_input.moc"
