@@ -139,7 +139,7 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % 20) {
+  switch (in.byte() % 44) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -242,6 +242,93 @@ void oneCall(Bytes& in) {
               a.array<double>(in, 64), &n);
       break;
     }
+    case 19: {
+      const int32_t n = in.count();
+      PUTLIND1(name, a.names(in), a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+               a.array<double>(in, 32), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    case 20: {
+      const int32_t n = in.count();
+      PUTLIIP(name, a.names(in), a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 16),
+              a.array<double>(in, 32), a.array<double>(in, 32), a.array<double>(in, 32), a.array<double>(in, 32), &n);
+      break;
+    }
+    case 21: DELLIIP(name); break;
+    case 22: {
+      const int32_t n = in.count();
+      PUTVGRD(name, a.array<double>(in, 8), a.array<double>(in, 8), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+              a.array<double>(in, 32), a.array<double>(in, 32), &n);
+      break;
+    }
+    case 23: {
+      PUTVGRD3(a.array<int32_t>(in, 8), a.names(in), a.names(in), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+               a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 8), a.array<int32_t>(in, 8));
+      break;
+    }
+    case 24:
+      PUTVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry)), a.array<VgrdTpRecord>(in, sizeof(VgrdTpRecord)));
+      break;
+    case 25: {
+      const int32_t group = in.count(), segments = in.count(), left = in.count(), right = in.count();
+      PUTCGRD(&group, &segments, a.names(in), a.names(in), a.array<int32_t>(in, 8), a.array<int32_t>(in, 8),
+              a.array<int32_t>(in, 16), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+              a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<int32_t>(in, 8),
+              a.names(in), a.array<double>(in, 32), a.array<double>(in, 32), &left, &right);
+      break;
+    }
+    case 26:
+      PUTCGRDTP(a.array<CgrdNoTpEntry>(in, sizeof(CgrdNoTpEntry)), a.array<CgrdTpRecord>(in, 512));
+      break;
+    case 27: {
+      const int32_t n = in.count();
+      PUTCGRDNOTP(a.array<CgrdNoTpEntry>(in, 4 * sizeof(CgrdNoTpEntry)), &n);
+      break;
+    }
+    case 28: PUTALLVGCG(); break;
+    case 29: {
+      const int32_t n = in.count();
+      PUTLPRT(a.names(in), a.array<char>(in, 64), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    case 30: PUTLPRTW(name); break;
+    case 31: {
+      const int32_t n = in.count();
+      PUTCPRT(a.names(in), a.array<char>(in, 64), &n);
+      break;
+    }
+    case 32: {
+      const int32_t n = in.count();
+      PUTXPRT(a.names(in), a.array<char>(in, 64), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    case 33: PUTXPRTW(name); break;
+    case 34: PUTBRIG(name, a.array<BlockRecord>(in, sizeof(BlockRecord))); break;
+    case 35: {
+      const int32_t n = in.count();
+      PUTALLBRIG(&n, a.names(in), a.array<BlockRecord>(in, 4 * sizeof(BlockRecord)));
+      break;
+    }
+    case 36: DELBRIG(name); break;
+    case 37: {
+      const int32_t method = in.count();
+      PUTCHAN(a.array<int32_t>(in, 16), &method, a.names(in), a.names(in), a.array<double>(in, 32),
+              a.array<double>(in, 32));
+      break;
+    }
+    case 38: DELCHAN(); break;
+    case 39: {
+      const int32_t group = in.count();
+      DELCGRD(&group);
+      break;
+    }
+    case 40: DELVGRD(name); break;
+    case 41: {
+      const int32_t number = in.count();
+      DELVGRD3(&number);
+      break;
+    }
+    case 42: DELVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry))); break;
     default: {
       const int32_t n = in.count();
       PUTLIND(name, other, a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
