@@ -168,6 +168,23 @@ TEST_F(BlockAndTransformationCards, PointsThatCannotBeFoundSwitchTheTransformati
   }
 }
 
+TEST_F(BlockAndTransformationCards, TraceSixteenFramesTheStep) {
+  // Trace digits from column 11.
+  std::string dbg = "DBG       " + std::string(50, '0');
+  dbg[10 + 15] = '1';
+  useDeck(deckBytes(deck({dbg, card({{1, "CHAN1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}}),
+                          card({{1, "CHANC"}, {11, "1."}, {41, "2."}}), card({{1, "CHAN1"}}),
+                          card({{1, "CHAN3"}, {6, "L1"}, {11, "L3"}, {16, "L1"}, {21, "L2"}})})));
+  const RunResult r = run();
+  ASSERT_EQ(r.proc2, 0);
+  const auto lines = listing();
+  EXPECT_EQ(countOf(lines, "ZCZC  ZCHAN SUB INPUT"), 4);
+  // The CHAN3 card whose lines do not cross ends without it.
+  EXPECT_EQ(countOf(lines, "ZCZC  ZCHAN SUB OUTPT"), 3);
+  EXPECT_TRUE(listed(lines, " **********         100.0000       200.0000         1.5708"));
+  EXPECT_EQ(countOf(lines, " **********  "), 2);
+}
+
 TEST_F(BlockAndTransformationCards, TransformationCardsEchoAndCheckTheirNames) {
   useDeck(deckBytes(deck(join(
       cross("C1", "110.", "0.", "110.", "10."),

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_tables.h"
+#include "output/result_records.h"
 #include "qx420.h"
+#include "store/unit_files.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
@@ -242,6 +245,33 @@ TEST_F(BlocksThroughExports, RefusalsLeaveTheDataFileAsItWas) {
   ASSERT_EQ(WRITEFILE(path.c_str()), 0);
   EXPECT_EQ(qxtest::fileBytes(path), saved);
   std::remove(path.c_str());
+}
+
+// Block 00001 lists its own cross C4 besides the crosses of block 0; block
+// 00002 starts again from those of block 0.
+TEST_F(BlocksThroughExports, TheListsOfABlockUseItsOwnCrosses) {
+  useEngine();
+  loadStore({"CONT", "TITL     1", card({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
+             card({{1, "LINI1"}, {71, "400."}}), card({{1, "CSET "}, {6, "C1"}, {11, "   21"}, {31, "L1"}}),
+             card({{1, "CSET1"}, {11, "110."}, {26, "0."}, {41, "110."}, {56, "10."}}), brig("00001", "", ""),
+             card({{1, "CSET "}, {6, "C4"}, {11, "   21"}, {31, "L1"}}),
+             card({{1, "CSET1"}, {11, "300."}, {26, "0."}, {41, "300."}, {56, "10."}}), "LPRT L1", "CPRT C1   C4",
+             brig("00002", "", ""), "LPRT L1", "CPRT C1", "END"});
+  struct Case {
+    const char* block;
+    std::vector<double> x;
+  } cases[] = {{"00001", {110, 300}}, {"00002", {110}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    ASSERT_EQ(USEBRIG(c.block), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    std::vector<double> xs;
+    qx::IW_REWIND(qx::kSequentialUnit);
+    qx::SequentialResults r;
+    while (qx::readSequentialResults(r)) xs.push_back(r.x);
+    ASSERT_EQ(xs.size(), c.x.size());
+    for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(xs[k], c.x[k], 1e-6);
+  }
 }
 
 TEST_F(BlocksThroughExports, NoMoreBlocksThanTheLimit) {
