@@ -25,6 +25,7 @@ class QMenuBar;
 namespace qxgui {
 
 class SpreadGrid;
+class frmabout95;
 class VersionCheck;
 
 // What a file dialog of the main window asks; a handler installed with
@@ -176,6 +177,7 @@ class MDIForm1 : public QMainWindow {
   std::unique_ptr<clsUndo> undo_;
   QString undoPushPath_, undoPopPath_;
   VersionCheck* versionCheck_ = nullptr;
+  QPointer<frmabout95> aboutBox_;
   QList<QPointer<QWidget>> floatingHidden_;
   bool libraryRunning_ = false;
   bool ended_ = false;

@@ -12,6 +12,7 @@
 
 #include "foundation/busy_cursor.h"
 #include "foundation/error_log.h"
+#include "foundation/frm_about95.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
@@ -311,6 +312,15 @@ void MDIForm1::BuildMenus() {
   items_.value(QStringLiteral("mnuundo"))->setEnabled(false);
   items_.value(QStringLiteral("mnuredo"))->setEnabled(false);
   on("mnuAboutIdx", [this] { versionCheck_->OpenHelp(this); });
+  on("mnuAboutLine", [this] {
+    try {
+      if (!aboutBox_) aboutBox_ = new frmabout95(this, 1);
+      aboutBox_->show();
+      aboutBox_->raise();
+    } catch (...) {
+      OutOfMemoryMsg(RunTimeError::current());
+    }
+  });
   items_.value(QStringLiteral("mnuOmbrixCustomer"))->setEnabled(versionCheck_->CustomerPageSet());
   connect(items_.value(QStringLiteral("mnuOmbrixCustomer")), &QAction::triggered, this,
           [this] { versionCheck_->OpenCustomerPage(this); });

@@ -14,6 +14,7 @@
 #include "foundation/message_box.h"
 #include "foundation/product.h"
 #include "foundation/settings.h"
+#include "foundation/startup.h"
 
 namespace qxgui {
 
@@ -34,15 +35,9 @@ QString VersionValue(const QString& text, const QString& key) {
 
 }  // namespace
 
-ProgramVersion SplitVersion(const QString& text) {
+ProgramVersion VersionOf(const QString& text) {
   ProgramVersion version;
-  const QStringList parts = text.split(QLatin1Char('.'));
-  int* fields[3] = {&version.major, &version.minor, &version.revision};
-  for (int i = 0; i < 3 && i < parts.size(); ++i) {
-    bool ok = false;
-    const int value = parts[i].toInt(&ok);
-    if (ok) *fields[i] = value;
-  }
+  SplitVersion(text, version.major, version.minor, version.revision);
   return version;
 }
 
@@ -57,14 +52,14 @@ std::optional<QString> VersionNotes(const QByteArray& reply, const ProgramVersio
   };
   const QString latest = VersionValue(text, QStringLiteral("LatestViewerVersion"));
   if (!latest.isEmpty()) {
-    const ProgramVersion v = SplitVersion(latest);
+    const ProgramVersion v = VersionOf(latest);
     if (v.major > program.major || (v.major == program.major && v.minor > program.minor))
       add(QStringLiteral("バージョンアップがあります。") + kCrLf + QStringLiteral("　最新のバージョンは") + latest +
           QStringLiteral("です。"));
   }
   const QString exe = VersionValue(text, QStringLiteral("QX420V.EXE"));
   if (!exe.isEmpty()) {
-    const ProgramVersion v = SplitVersion(exe);
+    const ProgramVersion v = VersionOf(exe);
     if (v.major == program.major && v.revision > program.revision)
       add(QStringLiteral("EXEファイルのリビジョンアップがあります。") + kCrLf + QStringLiteral("　最新のリビジョンは") +
           exe + QStringLiteral("です。"));
@@ -73,7 +68,7 @@ std::optional<QString> VersionNotes(const QByteArray& reply, const ProgramVersio
 }
 
 VersionCheck::VersionCheck(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)), program_(SplitVersion(ExeVersion())) {}
+    : QObject(parent), network_(new QNetworkAccessManager(this)), program_(VersionOf(ExeVersion())) {}
 
 QUrl VersionCheck::SettingUrl(const QString& key) {
   const QUrl url(AppSettings().text(kSectionUpdate, key).trimmed(), QUrl::StrictMode);

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -29,9 +30,9 @@ inline constexpr int kVersionTimeoutMs = 15000;
 
 // A version "major.minor.revision"; a missing part is -1.
 struct ProgramVersion {
-  int major = -1, minor = -1, revision = -1;
+  int32_t major = -1, minor = -1, revision = -1;
 };
-ProgramVersion SplitVersion(const QString& text);
+ProgramVersion VersionOf(const QString& text);
 
 // The notes of a reply for the program's version; nullopt when the reply
 // does not begin with the marker.

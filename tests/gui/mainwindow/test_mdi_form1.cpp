@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "foundation/call_layer.h"
+#include "foundation/frm_about95.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -140,6 +141,14 @@ class TestMainWindow : public QObject {
     QVERIFY(parallel->isEnabled());
     parallel->trigger();
     QCOMPARE(opened, 1);
+    // The about box: one instance, owned by the main window.
+    s.window->menuItem(QStringLiteral("mnuAboutLine"))->trigger();
+    s.window->menuItem(QStringLiteral("mnuAboutLine"))->trigger();
+    const QList<frmabout95*> about = s.window->findChildren<frmabout95*>();
+    QCOMPARE(about.size(), 1);
+    QVERIFY(about[0]->isVisible());
+    QCOMPARE(about[0]->Mode().toInt(), 1);
+    about[0]->close();
     // Hidden items are not built.
     QCOMPARE(s.window->menuItem(QStringLiteral("mnuOdan")), nullptr);
     QCOMPARE(MDIForm1::CaptionHead(QStringLiteral("ｽﾞｰﾑ...")), QStringLiteral("ｽﾞｰﾑ"));
