@@ -30,6 +30,7 @@
 #include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/frm_fukusoku.h"
 #include "planview/crip.h"
 
 namespace qxgui {
@@ -1320,7 +1321,15 @@ void frmDokuritu::Command2_Click(int index) {
           BusyCursor busy;
           if (CheckAll() != 0) return;
         }
-        if (openFukusoku) openFukusoku(this);
+        BusyCursor busy;
+        auto* form = qobject_cast<frmFukusoku*>(fukusoku_.data());
+        if (!form) {
+          form = new frmFukusoku(this);
+          fukusoku_ = form;
+        }
+        form->ParentForm = this;
+        form->Load();
+        form->show();
         guiState().lastInputControl = nullptr;
         ClearPickedName();
         break;

@@ -102,8 +102,7 @@ class frmDokuritu : public QWidget {
   void FillGrid();
   void FocusGrid(int16_t row = 0, int16_t column = 0);
   QString caption() const { return windowTitle(); }
-  // Opens the station extension form owned by this form.
-  std::function<void(frmDokuritu*)> openFukusoku;
+  // The station extension form this form has opened.
   QPointer<QWidget> fukusoku_;
 
  protected:

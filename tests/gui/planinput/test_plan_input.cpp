@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_control.h"
 #include "planinput/frm_dokuritu.h"
+#include "planinput/frm_fukusoku.h"
 #include "planinput/plan_input_forms.h"
 
 using namespace qxgui;
@@ -118,6 +120,23 @@ Stal readStations(const char* name) {
   TextArg line = TextArg::name(QString::fromLatin1(name));
   s.result = qx().GETSTAL(line.data(), &s.element, &s.number, &s.interval, &s.single);
   return s;
+}
+
+// MAIN typed and stored with its stations.
+void storeMain(Session& s) {
+  frmDokuritu* form = s.open();
+  typeMain(form);
+  form->Command2[1]->click();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The line form showing a stored line.
+frmDokuritu* showLine(Session& s, const QString& name) {
+  frmDokuritu* form = s.open();
+  form->txtLineName->setText(name);
+  form->Data_Disp(0);
+  s.boxes.clear();
+  return form;
 }
 
 struct Cont {
@@ -243,6 +262,72 @@ class TestPlanInput : public QObject {
     }
     QVERIFY(again->Check1->isChecked());
     QCOMPARE(again->txtStationParms[2]->text(), QStringLiteral("20"));
+  }
+
+  void stationExtension() {
+    Session s;
+    storeMain(s);
+    frmDokuritu* line = showLine(s, QStringLiteral("MAIN"));
+    line->Command2[3]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    auto* form = line->findChild<frmFukusoku*>();
+    QVERIFY(form);
+    QCOMPARE(form->lblname->text(), QStringLiteral("MAIN "));
+    form->ChkStal0->click();
+    form->txtibstno0[0]->setText("5");
+    form->txtbseclen0[0]->setText("0");
+    form->txtiestno0[0]->setText("6");
+    form->txteseclen0[0]->setText("10");
+    form->txtibstno0[2]->setText("7");
+    form->txtbseclen0[2]->setText("10");
+    form->txtiestno0[2]->setText("8");
+    form->txteseclen0[2]->setText("5.5");
+    form->CmbIsbr0[2]->setCurrentIndex(2);
+    form->Command1[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Read back: two breaks, packed into rows 0 and 1.
+    line->Command2[3]->click();
+    form = line->findChild<frmFukusoku*>();
+    QVERIFY(form);
+    QVERIFY(form->ChkStal0->isChecked());
+    QCOMPARE(form->txtibstno0[0]->text(), QStringLiteral("5"));
+    QCOMPARE(form->txteseclen0[0]->text(), QStringLiteral("10"));
+    QCOMPARE(form->txtibstno0[1]->text(), QStringLiteral("7"));
+    QCOMPARE(form->txteseclen0[1]->text(), QStringLiteral("5.5"));
+    QCOMPARE(form->CmbIsbr0[1]->currentIndex(), 2);
+    QCOMPARE(form->txtibstno0[2]->text(), QString());
+
+    // Valid ranges against the section distance 20.
+    form->ChkStal1->click();
+    form->txtlname[1]->setText("MAIN");
+    form->txtrname[1]->setText("MAIN");
+    form->txtibstno[1]->setText("1");
+    const struct {
+      const char* distance;
+      bool refused;
+    } cases[] = {{"20", true}, {"-20", true}, {"19.999", false}};
+    for (const auto& c : cases) {
+      s.boxes.clear();
+      form->txtbseclen[1]->setText(QString::fromLatin1(c.distance));
+      QPointer<frmFukusoku> alive(form);
+      form->Command1[1]->click();
+      QCOMPARE(s.boxes.texts(), c.refused ? QStringList{QStringLiteral("|区間距離|≦|単距離|は無効です。")} : QStringList{});
+      QCOMPARE(!alive.isNull() && alive->isVisible(), c.refused);
+    }
+    // A name over five bytes is refused, not cut.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    line->Command2[3]->click();
+    form = line->findChild<frmFukusoku*>();
+    QVERIFY(form->ChkStal1->isChecked());
+    QCOMPARE(form->txtlname[1]->text(), QStringLiteral("MAIN"));
+    QCOMPARE(form->txtbseclen[1]->text(), QStringLiteral("19.999"));
+    form->txtrname[1]->setText(QStringLiteral("ＭＡＩ"));
+    s.boxes.clear();
+    form->Command1[1]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。")});
+    form->Command1[2]->click();
   }
 
   void controlDataWrittenBackAsRead() {

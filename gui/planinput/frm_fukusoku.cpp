@@ -1,0 +1,392 @@
+#include "planinput/frm_fukusoku.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/field_checks.h"
+#include "foundation/grid_commands.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/runtime.h"
+#include "foundation/utilities.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/frm_dokuritu.h"
+
+namespace qxgui {
+
+namespace {
+
+const QString kCaption = QStringLiteral("測点拡張設定");
+const QString kNameLengthMsg = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
+
+int32_t RoundedNumber(const QString& text) {
+  const double value = RoundHalfEven(Val(text));
+  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
+}
+
+QString Plain(double value) { return QString::number(value, 'g', 15); }
+
+}  // namespace
+
+frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), ParentForm(parent) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("frmFukusoku"));
+  setWindowTitle(kCaption);
+  auto* layout = new QVBoxLayout(this);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("測線名"), this));
+  lblname = new QLabel(this);
+  nameRow->addWidget(lblname);
+  layout->addLayout(nameRow);
+  auto* display = new QGroupBox(QStringLiteral("測点の表示方法"), this);
+  auto* dl = new QHBoxLayout(display);
+  OptIssec[0] = new QRadioButton(QStringLiteral("測点番号＋単距離"), display);
+  OptIssec[1] = new QRadioButton(QStringLiteral("測点距離"), display);
+  for (int i = 0; i < 2; ++i) {
+    dl->addWidget(OptIssec[i]);
+    connect(OptIssec[i], &QRadioButton::clicked, this, [this, i] {
+      displayMode_ = i;
+      displayChanged_ = true;
+    });
+  }
+  layout->addWidget(display);
+
+  auto numberBox = [this](QWidget* owner, int length) {
+    auto* box = new QLineEdit(owner);
+    box->setMaxLength(length);
+    box->installEventFilter(this);
+    return box;
+  };
+  auto* breaks = new QGroupBox(QStringLiteral("ブレーキの設定"), this);
+  auto* bl = new QGridLayout(breaks);
+  ChkStal0 = new QCheckBox(QStringLiteral("ブレーキを設定する"), breaks);
+  connect(ChkStal0, &QCheckBox::clicked, this, [this] { ChkStal0_Click(); });
+  bl->addWidget(ChkStal0, 0, 0, 1, 4);
+  bl->addWidget(new QLabel(QStringLiteral("起点側から見た測点"), breaks), 1, 0);
+  bl->addWidget(new QLabel(QStringLiteral("終点側から見た測点"), breaks), 1, 1);
+  const QStringList kinds{QStringLiteral("測点重複区間では起点側から見た測点を優先する"),
+                          QStringLiteral("測点重複区間では終点側から見た測点を優先する"),
+                          QStringLiteral("全て起点側から見た測点で入力する"),
+                          QStringLiteral("全て終点側から見た測点で入力する")};
+  for (int i = 0; i < kBreakRows; ++i) {
+    txtibstno0[i] = numberBox(breaks, 5);
+    txtbseclen0[i] = numberBox(breaks, 10);
+    txtiestno0[i] = numberBox(breaks, 5);
+    txteseclen0[i] = numberBox(breaks, 10);
+    CmbIsbr0[i] = new QComboBox(breaks);
+    CmbIsbr0[i]->addItems(kinds);
+    CmbIsbr0[i]->setToolTip(QStringLiteral("高さ、クロス設定などで入力する測点距離から位置を決めるための条件"));
+    auto* begin = new QHBoxLayout;
+    begin->addWidget(txtibstno0[i]);
+    begin->addWidget(new QLabel(QStringLiteral("+"), breaks));
+    begin->addWidget(txtbseclen0[i]);
+    auto* end = new QHBoxLayout;
+    end->addWidget(txtiestno0[i]);
+    end->addWidget(new QLabel(QStringLiteral("+"), breaks));
+    end->addWidget(txteseclen0[i]);
+    bl->addLayout(begin, i + 2, 0);
+    bl->addLayout(end, i + 2, 1);
+    bl->addWidget(CmbIsbr0[i], i + 2, 2);
+  }
+  layout->addWidget(breaks);
+
+  auto* ranges = new QGroupBox(QStringLiteral("有効範囲"), this);
+  auto* rl = new QGridLayout(ranges);
+  ChkStal1 = new QCheckBox(QStringLiteral("測点の有効範囲を指定する"), ranges);
+  connect(ChkStal1, &QCheckBox::clicked, this, [this] { ChkStal1_Click(); });
+  rl->addWidget(ChkStal1, 0, 0, 1, 4);
+  const QStringList marks{QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"), QStringLiteral("④")};
+  for (int i = 1; i <= kRangeRows; ++i) {
+    txtlname[i] = numberBox(ranges, 5);
+    txtrname[i] = numberBox(ranges, 5);
+    txtibstno[i] = numberBox(ranges, 5);
+    txtbseclen[i] = numberBox(ranges, 10);
+    txtiestno[i] = numberBox(ranges, 5);
+    txteseclen[i] = numberBox(ranges, 10);
+    rl->addWidget(new QLabel(marks.at(i - 1), ranges), i, 0);
+    rl->addWidget(new QLabel(QStringLiteral("左"), ranges), i, 1);
+    rl->addWidget(txtlname[i], i, 2);
+    rl->addWidget(new QLabel(QStringLiteral("右"), ranges), i, 3);
+    rl->addWidget(txtrname[i], i, 4);
+    rl->addWidget(txtibstno[i], i, 5);
+    rl->addWidget(txtbseclen[i], i, 6);
+    rl->addWidget(txtiestno[i], i, 7);
+    rl->addWidget(txteseclen[i], i, 8);
+  }
+  layout->addWidget(ranges);
+  auto* buttons = new QHBoxLayout;
+  Command1[1] = new QPushButton(QStringLiteral("確定"), this);
+  Command1[2] = new QPushButton(QStringLiteral("取消"), this);
+  for (int i = 1; i <= 2; ++i) {
+    buttons->addWidget(Command1[i]);
+    connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+  }
+  layout->addLayout(buttons);
+}
+
+void frmFukusoku::Load() {
+  // The break arrays by the break limit the library runs with, the range
+  // arrays and name texts by the range limit (5 bytes a name).
+  maxst0_ = std::clamp<int32_t>(guiState().limits.maxst0, 1, kBreakRows);
+  maxst1_ = kRangeRows;
+  const size_t breaks = static_cast<size_t>(maxst0_) + 1, ranges = static_cast<size_t>(maxst1_);
+  breakKind_.assign(breaks, 0);
+  breakBeginNo_.assign(breaks, 0);
+  breakEndNo_.assign(breaks, 0);
+  breakBeginDistance_.assign(breaks, 0);
+  breakEndDistance_.assign(breaks, 0);
+  rangeBeginNo_.assign(ranges, 0);
+  rangeEndNo_.assign(ranges, 0);
+  rangeBeginDistance_.assign(ranges, 0);
+  rangeEndDistance_.assign(ranges, 0);
+  rangeLeft_ = QByteArray(5 * maxst1_, ' ');
+  rangeRight_ = QByteArray(5 * maxst1_, ' ');
+  loadedKind_.assign(kBreakRows, 0);
+  CenterInMdi(this);
+  if (!ParentForm) return;
+  stationLineName_ = FitName5(ParentForm->txtLineName->text());
+  lblname->setText(stationLineName_);
+  sectionLength_ = RoundedNumber(ParentForm->txtStationParms[2]->text());
+  for (int i = maxst0_; i < kBreakRows; ++i)
+    for (QWidget* w : std::initializer_list<QWidget*>{txtibstno0[i], txtbseclen0[i], txtiestno0[i], txteseclen0[i],
+                                                      CmbIsbr0[i]})
+      w->setEnabled(false);
+  TextArg line = TextArg::name(stationLineName_);
+  if (qx().GETFUKUSUSTAL1(line.data(), &displayMode_, breakKind_.data(), breakBeginNo_.data(),
+                          breakBeginDistance_.data(), breakEndNo_.data(), breakEndDistance_.data(), &breakCount_,
+                          rangeLeft_.data(), rangeRight_.data(), rangeBeginNo_.data(), rangeBeginDistance_.data(),
+                          rangeEndNo_.data(), rangeEndDistance_.data(), &rangeCount_) != 0) {
+    ChkStal0_Click();
+    ChkStal1_Click();
+    return;
+  }
+  if (displayMode_ == 0 || displayMode_ == 1) OptIssec[displayMode_]->setChecked(true);
+  breakCount_ = std::clamp<int32_t>(breakCount_, 0, maxst0_);
+  ChkStal0->setChecked(breakCount_ != 0);
+  for (int i = 0; i < maxst0_; ++i) {
+    const bool used = i < breakCount_;
+    const int32_t kind = used ? breakKind_[i] : 0;
+    CmbIsbr0[i]->setCurrentIndex(kind >= 0 && kind <= 3 ? kind : -1);
+    loadedKind_[i] = CmbIsbr0[i]->currentIndex();
+    txtibstno0[i]->setText(used ? QString::number(breakBeginNo_[i]) : QString());
+    txtbseclen0[i]->setText(used ? Plain(breakBeginDistance_[i]) : QString());
+    txtiestno0[i]->setText(used ? QString::number(breakEndNo_[i]) : QString());
+    txteseclen0[i]->setText(used ? Plain(breakEndDistance_[i]) : QString());
+  }
+  ChkStal0_Click();
+  ChkStal1->setChecked(rangeCount_ != 0);
+  for (int i = 1; i <= kRangeRows; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    const QString left = rangeCount_ ? fromAnsi(rangeLeft_.mid(5 * (i - 1), 5)).trimmed() : QString();
+    const QString right = rangeCount_ ? fromAnsi(rangeRight_.mid(5 * (i - 1), 5)).trimmed() : QString();
+    const bool named = !left.isEmpty() || !right.isEmpty();
+    txtlname[i]->setText(left);
+    txtrname[i]->setText(right);
+    txtibstno[i]->setText(named ? QString::number(rangeBeginNo_[k]) : QString());
+    txtbseclen[i]->setText(named ? Plain(rangeBeginDistance_[k]) : QString());
+    txtiestno[i]->setText(named ? QString::number(rangeEndNo_[k]) : QString());
+    txteseclen[i]->setText(named ? Plain(rangeEndDistance_[k]) : QString());
+  }
+  ChkStal1_Click();
+}
+
+void frmFukusoku::ChkStal0_Click() {
+  const bool on = ChkStal0->isChecked();
+  for (int i = 0; i < maxst0_; ++i)
+    for (QWidget* w : std::initializer_list<QWidget*>{txtibstno0[i], txtbseclen0[i], txtiestno0[i], txteseclen0[i],
+                                                      CmbIsbr0[i]})
+      w->setEnabled(on);
+}
+
+void frmFukusoku::ChkStal1_Click() {
+  const bool on = ChkStal1->isChecked();
+  for (int i = 1; i <= kRangeRows; ++i)
+    for (QLineEdit* w : {txtlname[i], txtrname[i], txtibstno[i], txtbseclen[i], txtiestno[i], txteseclen[i]})
+      w->setEnabled(on);
+}
+
+bool frmFukusoku::Refuse(QLineEdit* box, const QString& text) {
+  ShowMessage(windowTitle(), text, MsgIcon::Exclamation);
+  raise();
+  if (box) box->setFocus();
+  return false;
+}
+
+void frmFukusoku::Ok() {
+  const int32_t displayMode = displayChanged_ || OptIssec[0]->isChecked() || OptIssec[1]->isChecked()
+                                  ? (OptIssec[1]->isChecked() ? 1 : 0)
+                                  : displayMode_;
+  std::vector<int32_t> kinds(breakKind_.size(), 0), beginNo(kinds.size(), 0), endNo(kinds.size(), 0);
+  std::vector<double> beginDistance(kinds.size(), 0), endDistance(kinds.size(), 0);
+  int32_t breakCount = 0;
+  if (ChkStal0->isChecked()) {
+    for (int i = 0; i < maxst0_; ++i) {
+      QLineEdit* boxes[] = {txtibstno0[i], txtiestno0[i], txtbseclen0[i], txteseclen0[i]};
+      int filled = 0;
+      for (QLineEdit* box : boxes)
+        if (!box->text().trimmed().isEmpty()) ++filled;
+      if (filled == 0) continue;
+      if (filled < 4) {
+        for (QLineEdit* box : boxes)
+          if (box->text().trimmed().isEmpty()) {
+            box->setFocus();
+            break;
+          }
+        ShowMessage(windowTitle(), QStringLiteral("未定義のデータがあります。"), MsgIcon::Exclamation);
+        return;
+      }
+      const size_t k = static_cast<size_t>(breakCount);
+      const int index = CmbIsbr0[i]->currentIndex();
+      kinds[k] = index == loadedKind_[i] && i < breakCount_ ? breakKind_[i] : std::max(index, 0);
+      beginNo[k] = RoundedNumber(txtibstno0[i]->text().trimmed());
+      endNo[k] = RoundedNumber(txtiestno0[i]->text().trimmed());
+      beginDistance[k] = Val(txtbseclen0[i]->text().trimmed());
+      endDistance[k] = Val(txteseclen0[i]->text().trimmed());
+      ++breakCount;
+    }
+  }
+  QByteArray left = rangeLeft_, right = rangeRight_;
+  std::vector<int32_t> rBeginNo(rangeBeginNo_.size(), 0), rEndNo(rBeginNo.size(), 0);
+  std::vector<double> rBeginDistance(rBeginNo.size(), 0), rEndDistance(rBeginNo.size(), 0);
+  int32_t rangeCount = 0;
+  if (ChkStal1->isChecked()) {
+    QByteArray lefts, rights;
+    bool endReached = false;
+    for (int i = 1; i <= kRangeRows; ++i) {
+      const size_t k = static_cast<size_t>(i - 1);
+      QString leftName = txtlname[i]->text(), rightName = txtrname[i]->text();
+      rBeginNo[k] = RoundedNumber(txtibstno[i]->text());
+      rEndNo[k] = RoundedNumber(txtiestno[i]->text());
+      rBeginDistance[k] = Val(txtbseclen[i]->text());
+      rEndDistance[k] = Val(txteseclen[i]->text());
+      const bool hasBegin = rBeginNo[k] != 0 || rBeginDistance[k] != 0;
+      const bool hasEnd = rEndNo[k] != 0 || rEndDistance[k] != 0;
+      const bool inUse = hasBegin || hasEnd || HasText(leftName) || HasText(rightName) || i == 1;
+      if (inUse) {
+        if (endReached)
+          return (void)Refuse(txtlname[i], QStringLiteral("終点側測点 0+0 は測線の最後を表します。"
+                                                          "最後の入力後に範囲指定はできません。"));
+        struct Side {
+          QLineEdit* box;
+          QString* name;
+          const char* missing;
+          const char* unknown;
+        } sides[] = {{txtlname[i], &leftName, "左側ﾗｲﾝ名が入力されていません。",
+                      "未定義のﾗｲﾝ名が入力されています。（左側ﾗｲﾝ名）"},
+                     {txtrname[i], &rightName, "右側ﾗｲﾝ名が入力されていません。",
+                      "未定義のﾗｲﾝ名が入力されています。（右側ﾗｲﾝ名）"}};
+        for (Side& side : sides) {
+          if (CheckInputText(*side.name, QStringLiteral("A")) == 0)
+            return (void)Refuse(side.box, QString::fromUtf8(side.missing));
+          // A name holds 5 bytes of the code page: a longer one is refused, never cut.
+          if (LenAnsi(*side.name) > 5) return (void)Refuse(side.box, kNameLengthMsg);
+          TextArg name = TextArg::name(*side.name);
+          int32_t kind = 1;
+          if (qx().LNCHK(name.data(), &kind) != 0) return (void)Refuse(side.box, QString::fromUtf8(side.unknown));
+        }
+        if (hasBegin && std::fabs(rBeginDistance[k]) >= std::fabs(double(sectionLength_))) {
+          BadDistanceMsg(windowTitle());
+          txtbseclen[i]->setFocus();
+          return;
+        }
+        if (hasEnd && std::fabs(rEndDistance[k]) >= std::fabs(double(sectionLength_))) {
+          BadDistanceMsg(windowTitle());
+          txteseclen[i]->setFocus();
+          return;
+        }
+        if (!hasEnd) endReached = true;
+        if (hasBegin && hasEnd) {
+          if (rEndNo[k] < rBeginNo[k])
+            return (void)Refuse(txtibstno[i], QStringLiteral("終点側測点番号は、起点側測点番号と同じか、"
+                                                             "それより大きい番号でなければなりません。"));
+          if (rEndNo[k] == rBeginNo[k] && rBeginDistance[k] >= rEndDistance[k])
+            return (void)Refuse(txtbseclen[i], QStringLiteral("起点側測点番号と終点側測点番号が同じ値の時、"
+                                                              "終点側単距離は、起点側単距離より大きくなければなりません。"));
+        }
+      }
+      lefts += toAnsi(leftName).leftJustified(5, ' ', true);
+      rights += toAnsi(rightName).leftJustified(5, ' ', true);
+    }
+    left = lefts.leftJustified(5 * maxst1_, ' ', true);
+    right = rights.leftJustified(5 * maxst1_, ' ', true);
+    rangeCount = kRangeRows;
+  }
+  int32_t mode = displayMode;
+  TextArg line = TextArg::name(stationLineName_);
+  if (qx().PUTFUKUSUSTAL1(line.data(), &mode, kinds.data(), beginNo.data(), beginDistance.data(), endNo.data(),
+                          endDistance.data(), &breakCount, left.data(), right.data(), rBeginNo.data(),
+                          rBeginDistance.data(), rEndNo.data(), rEndDistance.data(), &rangeCount) != 0) {
+    CannotFixMsg();
+    return;
+  }
+  Leave();
+}
+
+void frmFukusoku::Leave() {
+  if (ParentForm) ParentForm->txtStationParms[1]->setFocus();
+  SetGridItemEnabled(GridAxis::Rows, GridCommand::Copy, true);
+  SetGridItemEnabled(GridAxis::Rows, GridCommand::Delete, true);
+  guiState().lastInputControl = nullptr;
+  close();
+}
+
+void frmFukusoku::Command1_Click(int index) {
+  if (index == 1) Ok();
+  else Leave();
+}
+
+bool frmFukusoku::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QLineEdit*>(watched);
+  if (!box) return QWidget::eventFilter(watched, event);
+  const bool name = std::find(txtlname.begin(), txtlname.end(), box) != txtlname.end() ||
+                    std::find(txtrname.begin(), txtrname.end(), box) != txtrname.end();
+  if (event->type() == QEvent::FocusIn) {
+    if (name) {
+      PickedName& picked = guiState().pickedName;
+      if (picked.pending) {
+        box->setText(picked.name.trimmed());
+        picked.pending = false;
+      }
+      SaveActiveControl();
+    } else {
+      box->setText(box->text().trimmed());
+      ClearPickedName();
+    }
+  } else if (event->type() == QEvent::FocusOut && !name) {
+    if (QApplication::focusWidget() != Command1[2] && !FieldChecksSuspended() && isVisible()) {
+      const bool number = std::find(txtibstno0.begin(), txtibstno0.end(), box) != txtibstno0.end() ||
+                          std::find(txtiestno0.begin(), txtiestno0.end(), box) != txtiestno0.end() ||
+                          std::find(txtibstno.begin(), txtibstno.end(), box) != txtibstno.end() ||
+                          std::find(txtiestno.begin(), txtiestno.end(), box) != txtiestno.end();
+      QString text = box->text();
+      if (CheckInputText(text, number ? QStringLiteral("I") : QStringLiteral("F")) < 0) {
+        InputErrorMsg(windowTitle());
+        raise();
+        QMetaObject::invokeMethod(box, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+      }
+    }
+  } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
+    focusNextChild();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace qxgui

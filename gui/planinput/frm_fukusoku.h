@@ -1,0 +1,78 @@
+#pragma once
+// frmFukusoku ("測点拡張設定"): the station extension of one independent line:
+// how its stations are shown, its chainage breaks and the valid ranges of its
+// stations with their pairs of lines, read with GETFUKUSUSTAL1 and stored with
+// PUTFUKUSUSTAL1. The independent line form opens it and owns it.
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qxgui {
+
+class frmDokuritu;
+
+class frmFukusoku : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The form has four break rows and four valid-range rows.
+  static constexpr int kBreakRows = 4;
+  static constexpr int kRangeRows = 4;
+
+  explicit frmFukusoku(frmDokuritu* parent);
+
+  QPointer<frmDokuritu> ParentForm;
+  void Load();
+  void Command1_Click(int index);
+
+  QLabel* lblname = nullptr;
+  std::array<QRadioButton*, 2> OptIssec{};
+  QCheckBox* ChkStal0 = nullptr;
+  QCheckBox* ChkStal1 = nullptr;
+  // Break rows 0 .. 3.
+  std::array<QLineEdit*, kBreakRows> txtibstno0{}, txtbseclen0{}, txtiestno0{}, txteseclen0{};
+  std::array<QComboBox*, kBreakRows> CmbIsbr0{};
+  // Valid-range rows 1 .. 4 (index 0 unused).
+  std::array<QLineEdit*, kRangeRows + 1> txtlname{}, txtrname{}, txtibstno{}, txtbseclen{}, txtiestno{}, txteseclen{};
+  std::array<QPushButton*, 3> Command1{};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ChkStal0_Click();
+  void ChkStal1_Click();
+  void Ok();
+  void Leave();
+  bool Refuse(QLineEdit* box, const QString& text);
+
+  QString stationLineName_;
+  int32_t sectionLength_ = 0;
+  int32_t maxst0_ = 4, maxst1_ = 4;
+  // The record as read: a display mode or break kind that no control offers
+  // is written back unless its control is changed.
+  int32_t displayMode_ = 0;
+  std::vector<int32_t> breakKind_, breakBeginNo_, breakEndNo_;
+  std::vector<double> breakBeginDistance_, breakEndDistance_;
+  int32_t breakCount_ = 0;
+  QByteArray rangeLeft_, rangeRight_;
+  std::vector<int32_t> rangeBeginNo_, rangeEndNo_;
+  std::vector<double> rangeBeginDistance_, rangeEndDistance_;
+  int32_t rangeCount_ = 0;
+  std::vector<int> loadedKind_;
+  bool displayChanged_ = false;
+};
+
+}  // namespace qxgui
