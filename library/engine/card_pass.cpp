@@ -17,6 +17,7 @@
 #include "engine/widening_cards.h"
 #include "engine/output_range_cards.h"
 #include "engine/pattern_cards.h"
+#include "engine/skeleton_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
 #include "engine/table_cards.h"
@@ -83,13 +84,13 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"PRIN2   ", kMode1, nullptr, After::Next},  // inp20
     {"GSET    ", kMode1, inp21, After::Ahead},
     {"CSET    ", kMode1, inp22, After::Ahead},
-    {"SKLTB   ", kMode1, nullptr, After::Ahead},  // inp23
+    {"SKLTB   ", kMode1, inp23, After::Ahead},
     {"CHAN1   ", kMode1|kMode2, inp24, After::Next},
     {"CHAN2   ", kMode1, inp25, After::Next},
     {"LPRT    ", kMode1, inp26, After::Ahead},
     {"CPRT    ", kMode1, inp27, After::Ahead},
-    {"SKLTL   ", kMode1, nullptr, After::Ahead},  // inp28
-    {"SKLTC   ", kMode1, nullptr, After::Ahead},  // inp29
+    {"SKLTL   ", kMode1, inp28, After::Ahead},
+    {"SKLTC   ", kMode1, inp29, After::Ahead},
     {"HANC    ", kMode1, nullptr, After::Next},  // inp30
     {"HANC1   ", kMode1, nullptr, After::Next},  // inp31
     {"HANC2   ", kMode1, nullptr, After::Ahead},  // inp32
@@ -113,8 +114,8 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"YOBI    ", kMode1, nullptr, After::Yobi},
     {"CGRDL   ", kMode1, inp51, After::Ahead},
     {"CGRDR   ", kMode1, inp52, After::Ahead},
-    {"BOXL    ", kMode1, nullptr, After::Ahead},  // inp53
-    {"BOXC    ", kMode1, nullptr, After::Ahead},  // inp54
+    {"BOXL    ", kMode1, inp53, After::Ahead},
+    {"BOXC    ", kMode1, inp54, After::Ahead},
     {"HANC4   ", kMode1, nullptr, After::Ahead},  // inp55
     {"LIND2   ", kMode1|kMode2, inp56, After::Ahead},
     {"LIIP    ", kMode1|kMode2, inp57, After::Ahead},
