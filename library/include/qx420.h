@@ -547,6 +547,63 @@ QX420_API int32_t COPYBRIGDATA(const char* from, const char* to);
 /* count: 0 to maxbg; slot 0 must be "(@Z@)", the others distinct block
    names. Blocks the list leaves out are deleted with their data. */
 QX420_API int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records);
+/* ---- Drawing settings: the drawing entries of lines and crosses with their
+   display stops, the stop switches, the plan view's display switches, the
+   DXF figure and coordinate table. Every PUT but PUTINITDATA marks the data
+   set changed. ---- */
+
+/* mode 0 recomputes the display stops of every entry, 1 of the entries whose
+   kind changed, others none; the kinds are renewed always. 0. */
+QX420_API int32_t CALCLINECATEGORY(int32_t* mode);
+/* lineMode: 0 lines drawn whole, else stopped at their stop crosses;
+   crossMode likewise for crosses. 0. */
+QX420_API int32_t PUTLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode);
+QX420_API int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode);
+/* prefixes: 20 bytes, the line prefix then the cross prefix; sizes: joint
+   mark, interval mark and leader length (mm). 0. */
+QX420_API int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes);
+QX420_API int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes);
+/* The drawing entries: names, start and end stops 5 bytes each, one value per
+   entry in the other arrays. PUT keeps each name's computed range; a count
+   above the capacity (line limit + cross limit) stores the capacity and
+   gives -1. GET refreshes table group and order from the current block's
+   output ranges and needs room for the capacity. The forms without calc
+   modes set them to 0 (PUT) and leave them out (GET). */
+QX420_API int32_t PUTDXFINFO250(int32_t* count, const char* names, const int32_t* kinds, const char* startStops,
+                                const char* endStops, const int32_t* calcModes, const int32_t* colours,
+                                const int32_t* lineStyles, const double* labelX, const double* labelY,
+                                const int32_t* tableGroups, const int32_t* tableOrders);
+QX420_API int32_t GETDXFINFO250(int32_t* count, char* names, int32_t* kinds, char* startStops, char* endStops,
+                                int32_t* calcModes, int32_t* colours, int32_t* lineStyles, double* labelX,
+                                double* labelY, int32_t* tableGroups, int32_t* tableOrders);
+QX420_API int32_t PUTDXFINFO(int32_t* count, const char* names, const int32_t* kinds, const char* startStops,
+                             const char* endStops, const int32_t* colours, const int32_t* lineStyles,
+                             const double* labelX, const double* labelY, const int32_t* tableGroups,
+                             const int32_t* tableOrders);
+QX420_API int32_t GETDXFINFO(int32_t* count, char* names, int32_t* kinds, char* startStops, char* endStops,
+                             int32_t* colours, int32_t* lineStyles, double* labelX, double* labelY,
+                             int32_t* tableGroups, int32_t* tableOrders);
+/* Table groups and orders into the current block's output ranges: 0, or -1
+   when the block has no line or cross output range or storing it failed. */
+QX420_API int32_t PUTDXFINFO330(int32_t* count, const char* names, const int32_t* tableGroups,
+                                const int32_t* tableOrders);
+QX420_API int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross, const char* directionLine,
+                                const char* directionCross, double* scale, int32_t* heightSwitch,
+                                int32_t* planSwitch);
+QX420_API int32_t GETDXFFIGINFO(char* originLine, char* originCross, char* directionLine, char* directionCross,
+                                double* scale, int32_t* heightSwitch, int32_t* planSwitch);
+/* itemCounts: 5; items: 5 x 11, set by set; heads: 11 x 5 bytes; cellSizes,
+   textSizes: 5 each. Set counts above 5 and item counts above 11 are cut. */
+QX420_API int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, const int32_t* items,
+                                const char* heads, const double* cellSizes, const double* textSizes,
+                                int32_t* tableForm, int32_t* afterTransform, int32_t* decimals,
+                                int32_t* tableSwitch);
+QX420_API int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_t* items, char* heads,
+                                double* cellSizes, double* textSizes, int32_t* tableForm, int32_t* afterTransform,
+                                int32_t* decimals, int32_t* tableSwitch);
+/* reals: cell sizes 1-5, text sizes 1-5; flags: bit 0 polyline, bit 2 bulge;
+   the character-polyline word. 0. */
+QX420_API int32_t PUTINITDATA(const double* reals, const int32_t* flags);
 
 /* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
 

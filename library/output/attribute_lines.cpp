@@ -1,11 +1,15 @@
-// The attribute lines as far as the settings behind them exist: the general
-// information is read and written entry by entry; every other attribute line
-// is kept as it was read and written back unchanged, in its order.
+// The attribute lines of the data file: every drawing and output setting as
+// fixed-column "%" lines after the cards, in a fixed order, ended by "%END".
 #include "output/attribute_lines.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "output/display_stops.h"
+#include "output/drawing_settings.h"
+#include "output/writer_settings.h"
+#include "store/card_numbers.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/unit_files.h"
@@ -13,59 +17,317 @@
 namespace qx {
 namespace {
 
-constexpr std::string_view kGeneralInformationTag = "%GIF ";
-constexpr std::string_view kEndTag = "%END ";
-constexpr std::string_view kGeneralInformationLine = "(A5,A5,I5,A15)";
+constexpr int kLineColumns = 256;
+constexpr int kShortReal = 10;
+constexpr int kLongReal = 15;
+
+// Layouts of the lines; reals are R fields (FORMND text on writing, free
+// form on reading).
+constexpr std::string_view kEntryWrite = "(A5,3A5,I2,I1.0,2X,A8,I2,2A15,2I5)";
+constexpr std::string_view kEntryRead = "(5X,3A5,I2,I1,2X,Z8,I2,2E15.0,2I5)";
+constexpr std::string_view kOldEntryRead = "(5X,3A5,5X,Z8,I2,2E15.0)";
+constexpr std::string_view kDrawModes = "(10X,2I5)";
+constexpr std::string_view kHalfLength = "(10X,E15.0)";
+constexpr std::string_view kFiveSizes = "(10X,5E10.0)";
+constexpr std::string_view kItemSet = "(10X,13I5)";
+constexpr std::string_view kHeads = "(20X,11A5)";
+constexpr std::string_view kTableSwitches = "(10X,5I5)";
+constexpr std::string_view kFigureWrite = "(A10,4A5,A15,I5.0)";
+constexpr std::string_view kFigureRead = "(10X,4A5,E15.0,I5)";
+constexpr std::string_view kTwoReals = "(20X,2E15.0)";
+constexpr std::string_view kThreeReals = "(20X,3E15.0)";
+constexpr std::string_view kOldLayout = "(20X,5E15.0)";
+constexpr std::string_view kViewWrite = "(A10,A10,2A10,3A10)";
+constexpr std::string_view kViewRead = "(10X,Z10,2A10,3E10.0)";
+constexpr std::string_view kPitchWrite = "(A5,A5,2I5,I5,A10,I5,A10,A10)";
+constexpr std::string_view kPitchRead = "(5X,A5,2I5,I5,E10.0,I5,2E10.0,2A5)";
+constexpr std::string_view kGeneralInformation = "(A5,A5,I5,A15)";
+
+std::string real(double value, int width) { return FORMND(value, width); }
+
+// "%ATOT" and its second tag.
+std::string otherTag(std::string_view second) { return "%ATOT" + fixcol::padText(second, 5); }
+
+void writeRealsLine(int32_t unit, std::string_view second, const std::array<double, kTableSizes>& values) {
+  std::string line = otherTag(second);
+  for (double v : values) line += fixcol::padText(real(v, kShortReal), kShortReal);
+  IWF_WRITE(unit, line);
+}
+
+// "%ATOTDISMD    0    0" and the other lines of integers after the tag.
+void writeIntegersLine(int32_t unit, std::string_view second, std::initializer_list<int32_t> values) {
+  std::string line = otherTag(second);
+  for (int32_t v : values) line += fixcol::formatInt(v, 5);
+  IWF_WRITE(unit, line);
+}
+
+void writeRealsAt21(int32_t unit, std::string_view second, std::initializer_list<double> values) {
+  std::string line = otherTag(second) + std::string(10, ' ');
+  for (double v : values) line += fixcol::padText(real(v, kLongReal), kLongReal);
+  IWF_WRITE(unit, line);
+}
+
+void writeEntries(int32_t unit) {
+  const DxfInfo& d = areas().writers.dxfInfo;
+  for (int32_t i = 1; i <= d.count; ++i) {
+    fixcol::Writer line(kEntryWrite);
+    line << std::string_view("%ATRI") << d.name(i).view() << d.startStop(i).view() << d.endStop(i).view()
+         << d.kind(i) << d.calcMode(i) << std::string_view(fixcol::formatHex(uint32_t(d.colour(i)), 8))
+         << d.lineStyle(i) << std::string_view(real(d.labelX(i), kLongReal))
+         << std::string_view(real(d.labelY(i), kLongReal)) << d.tableGroup(i) << d.tableOrder(i);
+    IWF_WRITE(unit, line.str());
+  }
+}
+
+void writePitchRows(int32_t unit) {
+  const PitchTable& p = areas().writers.pitchTable;
+  for (int32_t r = 1; r <= p.rowCount; ++r) {
+    fixcol::Writer line(kPitchWrite);
+    line << std::string_view("%PIT ") << p.line(r).view() << p.listForm(r) << p.pointKinds(r) << p.startStation(r)
+         << std::string_view(real(p.startRemainder(r), kShortReal)) << p.endStation(r)
+         << std::string_view(real(p.endRemainder(r), kShortReal)) << std::string_view(real(p.pitch(r), kShortReal));
+    std::string text = line.str();
+    for (int32_t k = 1; k <= std::clamp(p.offsetLineCount(r), 0, 2); ++k) text += p.offsetLine(k, r).str();
+    IWF_WRITE(unit, text);
+  }
+}
+
+// ---- reading --------------------------------------------------------------
+
+void readEntry(const std::string& line, bool oldForm) {
+  DxfInfo& d = areas().writers.dxfInfo;
+  if (d.count >= dxfInfoCapacity()) return;
+  DrawingEntry e;
+  std::string name, startStop, endStop;
+  fixcol::Reader r(line, oldForm ? kOldEntryRead : kEntryRead);
+  r >> name >> startStop >> endStop;
+  if (!oldForm) r >> e.kind >> e.calcMode;
+  r >> e.colour >> e.lineStyle >> e.labelX >> e.labelY;
+  if (!oldForm) r >> e.tableGroup >> e.tableOrder;
+  if (!r.ok()) return;
+  e.name = Text5(name);
+  e.startStop = Text5(startStop);
+  e.endStop = Text5(endStop);
+  if (oldForm) {
+    e.tableGroup = 1;
+    e.tableOrder = d.count + 1;
+  }
+  putDrawingEntry(++d.count, e);
+}
+
+// Applies one "%ATOT" line; a line with a field that is not a number changes nothing.
+void readOther(const std::string& line) {
+  DrawingSettings& s = areas().writers.drawing;
+  DxfTableInfo& t = s.table;
+  DxfLayout& l = s.layout;
+  const std::string second = line.substr(5, 5);
+  auto readSizes = [&](std::array<double, kTableSizes>& sizes) {
+    std::array<double, kTableSizes> v{};
+    fixcol::Reader r(line, kFiveSizes);
+    for (double& x : v) r >> x;
+    if (r.ok()) sizes = v;
+  };
+  if (second == "DISMD") {
+    LineDrawMode m;
+    fixcol::Reader r(line, kDrawModes);
+    r >> m.lineMode >> m.crossMode;
+    if (r.ok()) s.lineDrawMode = m;
+  } else if (second == "CULCL") {
+    double v = 0.0;
+    fixcol::Reader r(line, kHalfLength);
+    r >> v;
+    if (r.ok()) s.crossHalfLength = v;
+  } else if (second == "CELSZ") {
+    readSizes(t.cellSize);
+  } else if (second == "TXTSZ") {
+    readSizes(t.textSize);
+  } else if (second == "CELKD") {
+    int32_t set = 0, count = 0;
+    std::array<int32_t, kTableItems> items{};
+    fixcol::Reader r(line, kItemSet);
+    r >> set >> count;
+    for (int32_t& item : items) r >> item;
+    const bool itemsKnown = std::all_of(items.begin(), items.begin() + std::clamp(count, 0, kTableItems),
+                                        [](int32_t item) { return item >= 1 && item <= kTableItems; });
+    if (!r.ok() || set < 1 || set > kTableGroups || !itemsKnown) return;
+    t.groupCount = std::max(t.groupCount, set);
+    t.itemCount[std::size_t(set - 1)] = std::clamp(count, 0, kTableItems);
+    t.items[std::size_t(set - 1)] = items;
+  } else if (second == "CELLB") {
+    fixcol::Reader r(line, kHeads);
+    for (Text5& head : t.heads) {
+      std::string text;
+      r >> text;
+      head = Text5(text);
+    }
+  } else if (second == "TBLIF") {
+    int32_t plan = 0, table = 0, form = 0, after = 0, decimals = 0;
+    fixcol::Reader r(line, kTableSwitches);
+    r >> plan >> table >> form >> after >> decimals;
+    if (!r.ok()) return;
+    s.figure.planSwitch = plan;
+    t.tableSwitch = table;
+    t.tableForm = form;
+    t.afterTransform = after;
+    t.decimals = decimals == 3 ? 3 : 4;
+  } else if (second == "DIREC") {
+    DxfFigureInfo f = s.figure;
+    std::string names[4];
+    fixcol::Reader r(line, kFigureRead);
+    r >> names[0] >> names[1] >> names[2] >> names[3] >> f.scale >> f.heightSwitch;
+    if (!r.ok()) return;
+    f.originLine = Text5(names[0]);
+    f.originCross = Text5(names[1]);
+    f.directionLine = Text5(names[2]);
+    f.directionCross = Text5(names[3]);
+    s.figure = f;
+  } else if (second == "LAYF1" || second == "LAYTB" || second == "PAPER") {
+    double a = 0.0, b = 0.0;
+    fixcol::Reader r(line, kTwoReals);
+    r >> a >> b;
+    if (!r.ok()) return;
+    if (second == "LAYF1") l.viewCentreX = a, l.viewCentreY = b;
+    if (second == "LAYTB") l.tableX = a, l.tableY = b;
+    if (second == "PAPER") l.paperWidth = a, l.paperHeight = b;
+  } else if (second == "LAYF2") {
+    double x = 0.0, y = 0.0, angle = 0.0;
+    fixcol::Reader r(line, kThreeReals);
+    r >> x >> y >> angle;
+    if (r.ok()) l.modelCentreX = x, l.modelCentreY = y, l.angle = angle;
+  } else if (second == "LAYFG") {
+    std::array<double, 5> v{};
+    fixcol::Reader r(line, kOldLayout);
+    for (double& x : v) r >> x;
+    if (!r.ok()) return;
+    l.viewCentreX = v[0];
+    l.viewCentreY = v[1];
+    l.modelCentreX = v[2];
+    l.modelCentreY = v[3];
+    l.angle = v[4];
+  } else if (second == "IVF  ") {
+    ImageViewFlags f;
+    std::string linePrefix, crossPrefix;
+    fixcol::Reader r(line, kViewRead);
+    r >> f.flags >> linePrefix >> crossPrefix >> f.jointMarkSize >> f.intervalMarkSize >> f.leaderLength;
+    if (!r.ok()) return;
+    f.linePrefix = FixedText<10>(linePrefix);
+    f.crossPrefix = FixedText<10>(crossPrefix);
+    s.imageView = f;
+  }
+}
+
+void readPitchRow(const std::string& line) {
+  PitchTable& p = areas().writers.pitchTable;
+  if (p.rowCount >= areas().limits.maxst) return;
+  std::string name, first, second;
+  int32_t listForm = 0, pointKinds = 0, startStation = 0, endStation = 0;
+  double startRemainder = 0.0, endRemainder = 0.0, pitch = 0.0;
+  fixcol::Reader r(line, kPitchRead);
+  r >> name >> listForm >> pointKinds >> startStation >> startRemainder >> endStation >> endRemainder >> pitch >>
+      first >> second;
+  if (!r.ok()) return;
+  const int32_t row = ++p.rowCount;
+  p.line(row) = Text5(name);
+  p.listForm(row) = listForm;
+  p.pointKinds(row) = pointKinds;
+  p.startStation(row) = startStation;
+  p.startRemainder(row) = startRemainder;
+  p.endStation(row) = endStation;
+  p.endRemainder(row) = endRemainder;
+  p.pitch(row) = pitch;
+  p.offsetLine(1, row) = Text5(first);
+  p.offsetLine(2, row) = Text5(second);
+  const bool firstNamed = fixcol::trimRight(first).size() > 0, secondNamed = fixcol::trimRight(second).size() > 0;
+  p.offsetLineCount(row) = !firstNamed ? 0 : (secondNamed ? 2 : 1);
+}
 
 }  // namespace
 
 bool isAttributeEnd(std::string_view line) {
-  return fixcol::padText(line.substr(0, std::min<std::size_t>(line.size(), 5)), 5) == kEndTag;
+  return fixcol::padText(line.substr(0, std::min<std::size_t>(line.size(), 5)), 5) == "%END ";
 }
 
-void deftblhead() {
-  WriterSettings& settings = areas().writers;
-  settings.generalInformation.fill(GeneralInformationSlot{});
-  settings.keptAttributeLines.clear();
+void writeatr(int32_t unit) {
+  const WriterSettings& w = areas().writers;
+  const DrawingSettings& s = w.drawing;
+  const DxfTableInfo& t = s.table;
+  const DxfLayout& l = s.layout;
+  writeEntries(unit);
+  writeIntegersLine(unit, "DISMD", {s.lineDrawMode.lineMode, s.lineDrawMode.crossMode});
+  IWF_WRITE(unit, otherTag("CULCL") + real(s.crossHalfLength, kLongReal));
+  writeRealsLine(unit, "CELSZ", t.cellSize);
+  writeRealsLine(unit, "TXTSZ", t.textSize);
+  for (int32_t k = 1; k <= std::clamp(t.groupCount, 0, kTableGroups); ++k) {
+    std::string line = otherTag("CELKD") + fixcol::formatInt(k, 5);
+    const int32_t n = std::clamp(t.itemCount[std::size_t(k - 1)], 0, kTableItems);
+    line += fixcol::formatInt(n, 5);
+    for (int32_t i = 0; i < n; ++i) line += fixcol::formatInt(t.items[std::size_t(k - 1)][std::size_t(i)], 5);
+    IWF_WRITE(unit, line);
+  }
+  std::string heads = otherTag("CELLB") + std::string(10, ' ');
+  for (const Text5& head : t.heads) heads += head.str();
+  IWF_WRITE(unit, heads);
+  writeIntegersLine(unit, "TBLIF", {s.figure.planSwitch, t.tableSwitch, t.tableForm, t.afterTransform, t.decimals});
+  fixcol::Writer figure(kFigureWrite);
+  figure << std::string_view(otherTag("DIREC")) << s.figure.originLine.view() << s.figure.originCross.view()
+         << s.figure.directionLine.view() << s.figure.directionCross.view()
+         << std::string_view(real(s.figure.scale, kLongReal)) << s.figure.heightSwitch;
+  IWF_WRITE(unit, figure.str());
+  writeRealsAt21(unit, "LAYF1", {l.viewCentreX, l.viewCentreY});
+  writeRealsAt21(unit, "LAYF2", {l.modelCentreX, l.modelCentreY, l.angle});
+  writeRealsAt21(unit, "LAYTB", {l.tableX, l.tableY});
+  writeRealsAt21(unit, "PAPER", {l.paperWidth, l.paperHeight});
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "%10.8X", uint32_t(s.imageView.flags));
+  fixcol::Writer view(kViewWrite);
+  view << std::string_view(otherTag("IVF")) << std::string_view(flags) << s.imageView.linePrefix.view()
+       << s.imageView.crossPrefix.view() << std::string_view(real(s.imageView.jointMarkSize, kShortReal))
+       << std::string_view(real(s.imageView.intervalMarkSize, kShortReal))
+       << std::string_view(real(s.imageView.leaderLength, kShortReal));
+  IWF_WRITE(unit, view.str());
+  writePitchRows(unit);
+  for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k) {
+    const GeneralInformationSlot& slot = w.generalInformation[std::size_t(k)];
+    if (slot.kind == 0) continue;
+    fixcol::Writer line(kGeneralInformation);
+    line << std::string_view("%GIF ") << std::string_view(slot.key) << slot.kind << std::string_view(slot.value);
+    IWF_WRITE(unit, line.str());
+  }
+  for (const std::string& line : w.keptAttributeLines) IWF_WRITE(unit, line);
+  IWF_WRITE(unit, "%END");
 }
 
 void readatr(int32_t unit) {
   deftblhead();
-  WriterSettings& settings = areas().writers;
+  WriterSettings& w = areas().writers;
+  w.pitchTable.rowCount = 0;
+  w.pitchTable.currentRow = 0;
   int generalInformationLines = 0;
   std::string line;
   for (;;) {
     const bool lastLine = IWF_READ(unit, line) != 0;
-    const std::string tag = fixcol::padText(std::string_view(line).substr(0, 5), 5);
+    line = fixcol::padText(line, kLineColumns);
+    const std::string_view tag = std::string_view(line).substr(0, 5);
     if (isAttributeEnd(line)) break;
-    if (tag == kGeneralInformationTag) {
-      // The n-th line fills slot n, as the file holds it; lines beyond the
-      // table are kept as they stand, so that a save loses none of them.
+    if (tag == "%ATRI" || tag == "%ATRB") {
+      readEntry(line, tag == "%ATRB");
+    } else if (tag == "%ATOT") {
+      readOther(line);
+    } else if (tag == "%PIT ") {
+      readPitchRow(line);
+    } else if (tag == "%GIF ") {
+      // The n-th line fills slot n, as the file holds it.
       if (++generalInformationLines <= WriterSettings::kGeneralInformationSlots) {
-        GeneralInformationSlot& slot = settings.generalInformation[std::size_t(generalInformationLines)];
+        GeneralInformationSlot& slot = w.generalInformation[std::size_t(generalInformationLines)];
         std::string skippedTag;
-        fixcol::Reader(line, kGeneralInformationLine) >> skippedTag >> slot.key >> slot.kind >> slot.value;
+        fixcol::Reader(line, kGeneralInformation) >> skippedTag >> slot.key >> slot.kind >> slot.value;
       } else {
-        settings.keptAttributeLines.emplace_back(fixcol::trimRight(line));
+        w.keptAttributeLines.emplace_back(fixcol::trimRight(line));
       }
-    } else if (!fixcol::trimRight(line).empty()) {
-      settings.keptAttributeLines.emplace_back(fixcol::trimRight(line));
     }
     if (lastLine) break;
   }
-}
-
-void writeatr(int32_t unit) {
-  const WriterSettings& settings = areas().writers;
-  for (const std::string& line : settings.keptAttributeLines) IWF_WRITE(unit, line);
-  for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k) {
-    const GeneralInformationSlot& slot = settings.generalInformation[std::size_t(k)];
-    if (slot.kind == 0) continue;
-    fixcol::Writer line(kGeneralInformationLine);
-    line << kGeneralInformationTag << std::string_view(slot.key) << slot.kind << std::string_view(slot.value);
-    IWF_WRITE(unit, line.str());
-  }
-  IWF_WRITE(unit, "%END");
+  CALCLINECATEGORY(kRecomputeAll);
 }
 
 }  // namespace qx

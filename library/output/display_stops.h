@@ -1,19 +1,48 @@
 #pragma once
 // Display stops of lines and crosses: the part of a line or cross that the
-// plan view draws.
+// plan view draws, turned into lengths by CALCLINECATEGORY from the stop
+// names of the DxfInfo entries; the stop switches and the plan view's
+// display switches kept for the GUI.
 #include <cstdint>
 #include <string>
 
+#include "output/drawing_settings.h"
+
 namespace qx {
+
+// CALCLINECATEGORY switches.
+inline constexpr int32_t kRecomputeAll = 0;
+inline constexpr int32_t kRecomputeChangedKinds = 1;
+
+// Renews the kind of every entry and, by the switch, recomputes the drawn
+// ranges (0 every entry, 1 those whose kind changed, others none). Result 0.
+int32_t CALCLINECATEGORY(int32_t mode);
 
 // kind 1 line, 2 cross. A line not listed gets start 0 and end 0 (the whole
 // line; callers add the line's total length to the end); a cross not listed
-// gets minus and plus the default cross half-length. Result 0.
-int32_t findlcat(const std::string& name, int32_t kind, double& start, double& end, int32_t& flag);
+// gets minus and plus the cross half-length CULCL. Result 0.
+int32_t findlcat(const std::string& name, int32_t kind, double& start, double& end, int32_t& calcMode);
+
+// Every drawing column of a line or cross, with defaults for one not listed
+// and a label point placed just beyond the drawn range when none is set.
+struct LineCategory {
+  double start = 0.0, end = 0.0;
+  std::string startStop = "     ", endStop = "     ";
+  int32_t calcMode = 0, colour = 0, lineStyle = 1;
+  double labelX = 1e30, labelY = 1e30, labelAngle = 0.0;
+  int32_t tableGroup = 1, tableOrder = 1;
+};
+int32_t getlcat(const std::string& name, int32_t kind, LineCategory& category);
 
 // After a rename of a line (kind 1) or cross (kind 2): the entry of the old
 // name belongs to the new one, and the entries of the other kind whose start
 // or end names are the old name start or end at the new one.
 void renameDisplayStops(int32_t kind, const std::string& oldName, const std::string& newName);
+
+// The stop switches and the display switches; a PUT marks the data set changed.
+int32_t PUTLINEDRAWMODE(int32_t lineMode, int32_t crossMode);
+int32_t GETLINEDRAWMODE(int32_t& lineMode, int32_t& crossMode);
+int32_t PUTIMAGEVIEWFLAGS(const ImageViewFlags& flags);
+int32_t GETIMAGEVIEWFLAGS(ImageViewFlags& flags);
 
 }  // namespace qx

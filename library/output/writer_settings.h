@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/drawing_settings.h"
 #include "store/area_allocator.h"
 #include "store/farray.h"
 #include "store/fixed_text.h"
@@ -58,12 +59,13 @@ struct WriterSettings {
   std::array<int32_t, 11> listSwitches{};
   int32_t rowsPerPage = 50;  // page length of the result listing, 20 to 1000
   DxfInfo dxfInfo;
+  DrawingSettings drawing;
   PitchTable pitchTable;
   LipFrame lipFrame;
   static constexpr int kGeneralInformationSlots = 50;
   std::array<GeneralInformationSlot, kGeneralInformationSlots + 1> generalInformation{};  // 1 to 50
-  // Attribute lines of a data file that no reader applies yet: kept as read
-  // and written back unchanged.
+  // "%GIF " lines of a data file beyond the 50 slots: kept as read and
+  // written back after the others, so that a save loses none of them.
   std::vector<std::string> keptAttributeLines;
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);

@@ -137,18 +137,24 @@ struct Extent {
 
 class PlanPlot : public qxtest::StoreTest {
  protected:
+  // A file of this test's own (tests run in parallel in one folder).
+  static std::string temp(const char* suffix) {
+    return std::string(std::getenv("TMPDIR")) + "/plan_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
+  }
   void SetUp() override {
     StoreTest::SetUp();
     useEngine();
-    path_ = std::string(std::getenv("TMPDIR")) + "/plan.lip";
+    path_ = temp(".lip");
     std::remove(path_.c_str());
   }
-  static void loadRoad(const std::string& extraCards = "") {
+  static void loadRoad(const std::string& extraCards = "", const std::string& attributeLines = "") {
     const std::string source = std::string(QX_TEST_DATA) + "/plan_road.qxa";
     std::ifstream in(source, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (!extraCards.empty()) text.insert(text.find("END\r\n"), extraCards);
-    const std::string copy = std::string(std::getenv("TMPDIR")) + "/plan_road_copy.qxa";
+    text.insert(text.find("%END"), attributeLines);
+    const std::string copy = temp("_road.qxa");
     std::ofstream(copy, std::ios::binary) << text;
     ASSERT_EQ(READFILE(copy.c_str()), 0);
   }
@@ -294,11 +300,39 @@ TEST_F(PlanPlot, FarPointsTakeTheExponentForm) {
   EXPECT_EQ(file.lines.at(2).substr(0, 26), " 0.20000E+07, 0.00000E+00,");
 }
 
+TEST_F(PlanPlot, CrossesOverTheirHalfLength) {
+  const std::string cross =
+      "CSET C1      21               MAIN\r\n"
+      "CSET1                100.           -10.           100.            10.\r\n";
+  for (const double halfLength : {10.0, 25.0}) {
+    SCOPED_TRACE(halfLength);
+    loadRoad(cross, halfLength == 25.0 ? "%ATOTCULCL25.\r\n" : "");
+    Frame frame;
+    Extent extent;
+    ASSERT_EQ(plot(3, frame, extent), 0);
+    const PlotFile file = readPlot(path_);
+    ASSERT_TRUE(file.wellFormed);
+    const PlotBlock& c = file.blocks.back();
+    ASSERT_EQ(c.kind, 2);
+    const std::size_t header = file.lines.size() - 4;
+    EXPECT_EQ(file.lines[header], "    2,\"C1   \",    2,    1");
+    EXPECT_EQ(file.lines[header + 1], "    2,     1.57079633,     1.57079633,");
+    ASSERT_EQ(c.partList.at(0).points.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const double sign = k == 0 ? -1.0 : 1.0;
+      EXPECT_NEAR(c.partList[0].points[k].x, 100.0, 1e-4);
+      EXPECT_NEAR(c.partList[0].points[k].y, sign * halfLength, 1e-4);
+      EXPECT_NEAR(c.partList[0].points[k].length, sign * halfLength, 1e-4);
+      EXPECT_EQ(c.partList[0].points[k].code, 0);
+    }
+  }
+}
+
 TEST_F(PlanPlot, UnwritableFileFailsAndKeepsTheFrame) {
   loadRoad();
   Frame frame{1, 2, 3, 4};
   Extent extent{5, 6, 7, 8};
-  const std::string folderPath = std::string(std::getenv("TMPDIR")) + "/no such folder/plan.lip";
+  const std::string folderPath = std::string(std::getenv("TMPDIR")) + "/no such folder/plan.lip";  // never made
   const int32_t switches = 0;
   double twip = 1.0;
   EXPECT_EQ(WRITEFILELIP(folderPath.c_str(), &frame.sign, &frame.x0, &frame.y0, &frame.angle, &extent.xmin,

@@ -1,0 +1,209 @@
+// The defaults of the drawing settings and the routines behind their PUT and
+// GET exports.
+#include "output/drawing_settings.h"
+
+#include <algorithm>
+#include <string>
+
+#include "output/attribute_lines.h"
+#include "output/writer_settings.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/output_range_items.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kDefaultViewFlags = 0x17033;
+constexpr int32_t kDefaultGroupCount = 3;
+constexpr std::array<int32_t, kTableGroups> kDefaultItemCounts = {3, 5, 5, 0, 0};
+constexpr std::array<std::array<int32_t, 5>, 3> kDefaultItems = {{{1, 2, 3, 0, 0}, {1, 2, 3, 4, 6}, {1, 2, 3, 5, 7}}};
+constexpr std::array<const char*, kTableItems> kDefaultHeads = {"X", "Y", "Z", "HT", "AT", "WT",
+                                                                "WT", "", "HT", "T1", "T2"};
+
+void markChanged() { areas().frame.statusWord = 1; }
+
+}  // namespace
+
+void deftblhead() {
+  WriterSettings& w = areas().writers;
+  DrawingSettings& s = w.drawing;
+  w.dxfInfo.count = 0;
+  s.crossHalfLength = 10.0;
+  s.lineDrawMode = LineDrawMode{};
+  s.figure = DxfFigureInfo{};
+  // Sizes, the items beyond each set's count and the character-polyline
+  // word keep what was stored last.
+  DxfTableInfo& t = s.table;
+  t.groupCount = kDefaultGroupCount;
+  t.itemCount = kDefaultItemCounts;
+  for (std::size_t g = 0; g < kDefaultItems.size(); ++g)
+    for (int32_t k = 0; k < kDefaultItemCounts[g]; ++k) t.items[g][std::size_t(k)] = kDefaultItems[g][std::size_t(k)];
+  for (std::size_t k = 0; k < kTableItems; ++k) t.heads[k] = Text5(kDefaultHeads[k]);
+  t.tableForm = 0;
+  t.afterTransform = 0;
+  t.decimals = 4;
+  t.tableSwitch = 0;
+  s.layout = DxfLayout{};
+  ImageViewFlags& v = s.imageView;
+  v.flags = kDefaultViewFlags;
+  v.linePrefix = FixedText<10>(cp932("ライン"));
+  v.crossPrefix = FixedText<10>(cp932("クロス"));
+  v.jointMarkSize = 2.0;
+  v.intervalMarkSize = 1.0;
+  v.leaderLength = 50.0;
+  w.generalInformation.fill(GeneralInformationSlot{});
+  w.keptAttributeLines.clear();
+}
+
+const DrawingSettings& drawingSettings() { return areas().writers.drawing; }
+
+int32_t dxfInfoCapacity() { return areas().limits.attributeCount; }
+
+DrawingEntry drawingEntry(int32_t i) {
+  const DxfInfo& d = areas().writers.dxfInfo;
+  DrawingEntry e;
+  e.name = d.name(i);
+  e.startStop = d.startStop(i);
+  e.endStop = d.endStop(i);
+  e.kind = d.kind(i);
+  e.calcMode = d.calcMode(i);
+  e.colour = d.colour(i);
+  e.lineStyle = d.lineStyle(i);
+  e.labelX = d.labelX(i);
+  e.labelY = d.labelY(i);
+  e.tableGroup = d.tableGroup(i);
+  e.tableOrder = d.tableOrder(i);
+  return e;
+}
+
+void putDrawingEntry(int32_t i, const DrawingEntry& e) {
+  DxfInfo& d = areas().writers.dxfInfo;
+  d.name(i) = e.name;
+  d.startStop(i) = e.startStop;
+  d.endStop(i) = e.endStop;
+  d.kind(i) = e.kind;
+  d.calcMode(i) = e.calcMode;
+  d.colour(i) = e.colour;
+  d.lineStyle(i) = e.lineStyle;
+  d.labelX(i) = e.labelX;
+  d.labelY(i) = e.labelY;
+  d.tableGroup(i) = e.tableGroup;
+  d.tableOrder(i) = e.tableOrder;
+}
+
+void refreshTableColumns() {
+  WriterSettings& w = areas().writers;
+  DxfInfo& d = w.dxfInfo;
+  for (int32_t i = 1; i <= d.count; ++i) {
+    d.tableGroup(i) = 1;
+    d.tableOrder(i) = 0;
+  }
+  for (const int32_t kind : {lineSelectionKind(), crossSelectionKind()}) {
+    OutputSelection list;
+    const bool listed = getprt330(kind, list, selectionRoom(kind)) == 0;
+    if (kind == lineSelectionKind()) {
+      w.drawing.layout.tableX = listed ? list.layoutFirst : 0.0;
+      w.drawing.layout.tableY = listed ? list.layoutSecond : 0.0;
+    }
+    if (!listed) continue;
+    for (int32_t i = 1; i <= d.count; ++i) {
+      if (d.tableOrder(i) != 0) continue;
+      const auto at = std::find(list.names.begin(), list.names.end(), d.name(i).str());
+      if (at == list.names.end()) continue;
+      const std::size_t k = std::size_t(at - list.names.begin());
+      d.tableGroup(i) = list.tableFirst[k];
+      d.tableOrder(i) = list.tableSecond[k];
+    }
+  }
+}
+
+int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t>& groups,
+                      const std::vector<int32_t>& orders) {
+  for (const int32_t kind : {lineSelectionKind(), crossSelectionKind()}) {
+    OutputSelection list;
+    const int32_t room = selectionRoom(kind);
+    if (const int32_t read = getprt330(kind, list, room); read != 0) return read;
+    for (std::size_t k = 0; k < list.names.size(); ++k) {
+      list.tableFirst[k] = 1;
+      list.tableSecond[k] = 0;
+      const auto at = std::find(names.begin(), names.end(), Text5(list.names[k]));
+      if (at == names.end()) continue;
+      const std::size_t given = std::size_t(at - names.begin());
+      list.tableFirst[k] = groups[given];
+      list.tableSecond[k] = orders[given];
+    }
+    if (const int32_t written = putprt330(kind, list, room); written != 0) return written;
+  }
+  refreshTableColumns();
+  markChanged();
+  return 0;
+}
+
+int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
+  DxfInfo& d = areas().writers.dxfInfo;
+  const int32_t n = std::min(int32_t(entries.size()), dxfInfoCapacity());
+  const int32_t m = d.count;
+  std::vector<Text5> oldNames;
+  std::vector<double> oldStart, oldEnd;
+  for (int32_t i = 1; i <= m; ++i) {
+    oldNames.push_back(d.name(i));
+    oldStart.push_back(d.startLength(i));
+    oldEnd.push_back(d.endLength(i));
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    const DrawingEntry& e = entries[std::size_t(i - 1)];
+    putDrawingEntry(i, e);
+    d.startLength(i) = 0.0;
+    d.endLength(i) = 0.0;
+    // The computed range follows its name: search backwards from the old
+    // position of this slot, wrapping round, once through the old table.
+    for (int32_t step = 0, at = m > 0 ? (i - 1) % m : 0; step < m; ++step, at = (at + m - 1) % m) {
+      if (oldNames[std::size_t(at)] == d.name(i)) {
+        d.startLength(i) = oldStart[std::size_t(at)];
+        d.endLength(i) = oldEnd[std::size_t(at)];
+        break;
+      }
+    }
+  }
+  d.count = std::max(n, 0);
+  markChanged();
+  return int32_t(entries.size()) > n ? -1 : 0;
+}
+
+std::vector<DrawingEntry> GETDXFINFO250() {
+  refreshTableColumns();
+  const DxfInfo& d = areas().writers.dxfInfo;
+  std::vector<DrawingEntry> entries;
+  for (int32_t i = 1; i <= d.count; ++i) entries.push_back(drawingEntry(i));
+  return entries;
+}
+
+int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure) {
+  areas().writers.drawing.figure = figure;
+  markChanged();
+  return 0;
+}
+
+int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
+  DxfTableInfo& t = areas().writers.drawing.table;
+  t = table;
+  t.groupCount = std::clamp(t.groupCount, 0, kTableGroups);
+  for (int32_t& count : t.itemCount) count = std::clamp(count, 0, kTableItems);
+  markChanged();
+  return 0;
+}
+
+int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std::array<int32_t, 2>& flags) {
+  DrawingSettings& s = areas().writers.drawing;
+  std::copy_n(reals.begin(), kTableSizes, s.table.cellSize.begin());
+  std::copy_n(reals.begin() + kTableSizes, kTableSizes, s.table.textSize.begin());
+  s.dxfSwitches.polylineSwitch = flags[0] & 1;
+  s.dxfSwitches.bulgeSwitch = (flags[0] & 4) != 0 ? 1 : 0;
+  s.dxfSwitches.wholeTextSwitch = 1;
+  s.dxfSwitches.characterPolyline = flags[1];
+  return 0;
+}
+
+}  // namespace qx

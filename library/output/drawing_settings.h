@@ -1,0 +1,113 @@
+#pragma once
+// The drawing settings of the data set beside the DxfInfo table: the cross
+// half-length, the stop switches, the DXF figure, table and layout, the plan
+// view's display switches and the DXF initial data.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/fixed_text.h"
+
+namespace qx {
+
+inline constexpr int kTableGroups = 5;  // item sets of the coordinate table
+inline constexpr int kTableItems = 11;  // item numbers 1 to 11
+inline constexpr int kTableSizes = 5;   // cell sizes and text sizes
+
+// LineDrawMode: 0 draws every line (cross) whole; otherwise lines stop at
+// their stop crosses and crosses at their stop lines.
+struct LineDrawMode {
+  int32_t lineMode = 0;
+  int32_t crossMode = 0;
+};
+
+struct DxfFigureInfo {
+  Text5 originLine, originCross, directionLine, directionCross;
+  double scale = 1e-6;
+  int32_t heightSwitch = 0;
+  int32_t planSwitch = 1;
+};
+
+struct DxfTableInfo {
+  int32_t groupCount = 0;
+  std::array<int32_t, kTableGroups> itemCount{};
+  std::array<std::array<int32_t, kTableItems>, kTableGroups> items{};
+  std::array<Text5, kTableItems> heads{};
+  std::array<double, kTableSizes> cellSize{};  // kept by the defaults
+  std::array<double, kTableSizes> textSize{};  // kept by the defaults
+  int32_t tableForm = 0;
+  int32_t afterTransform = 0;
+  int32_t decimals = 4;
+  int32_t tableSwitch = 0;
+};
+
+struct DxfLayout {
+  double viewCentreX = 0.0, viewCentreY = 0.0;
+  double modelCentreX = 420.0, modelCentreY = 297.0, angle = 0.0;
+  double tableX = 0.0, tableY = 0.0;  // the current block's pair
+  double paperWidth = 840.0, paperHeight = 594.0;
+};
+
+// The display switches of the plan view, kept for the GUI.
+struct ImageViewFlags {
+  int32_t flags = 0;
+  FixedText<10> linePrefix, crossPrefix;
+  double jointMarkSize = 0.0, intervalMarkSize = 0.0, leaderLength = 0.0;
+};
+
+// The entity writer's switches set by PUTINITDATA.
+struct DxfSwitches {
+  int32_t polylineSwitch = 0;
+  int32_t bulgeSwitch = 0;
+  int32_t wholeTextSwitch = 0;
+  int32_t characterPolyline = 0;  // kept by the defaults
+};
+
+struct DrawingSettings {
+  double crossHalfLength = 10.0;  // CULCL
+  LineDrawMode lineDrawMode;
+  DxfFigureInfo figure;
+  DxfTableInfo table;
+  DxfLayout layout;
+  ImageViewFlags imageView;
+  DxfSwitches dxfSwitches;
+};
+
+// One DxfInfo entry as the exports hand it over (the computed columns aside).
+struct DrawingEntry {
+  Text5 name, startStop, endStop;
+  int32_t kind = 0, calcMode = 0, colour = 0, lineStyle = 0;
+  double labelX = 1e30, labelY = 1e30;
+  int32_t tableGroup = 1, tableOrder = 0;
+};
+
+// The settings as they stand.
+const DrawingSettings& drawingSettings();
+
+// Entries DxfInfo holds: the line limit plus the cross limit.
+int32_t dxfInfoCapacity();
+// Entry i (1-based) of DxfInfo, and storing one (the computed columns untouched).
+DrawingEntry drawingEntry(int32_t i);
+void putDrawingEntry(int32_t i, const DrawingEntry& entry);
+// Table group and order of every entry (and the layout's table pair) from
+// the output-range selections of the current block.
+void refreshTableColumns();
+
+// The routines behind the PUT and GET exports; every PUT marks the data set
+// changed. PUTDXFINFO250 keeps each name's computed range; more entries than
+// the table holds store the first ones and give -1.
+int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries);
+std::vector<DrawingEntry> GETDXFINFO250();
+// Table groups and orders of the current block's output ranges, by name:
+// 0, or the failure of reading or writing a selection.
+int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t>& groups,
+                      const std::vector<int32_t>& orders);
+int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure);
+// Set and item counts are cut to 5 and 11.
+int32_t PUTDXFTBLINFO(const DxfTableInfo& table);
+// Cell sizes, text sizes and the entity writer's switches; the data set
+// stays unchanged.
+int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std::array<int32_t, 2>& flags);
+
+}  // namespace qx
