@@ -157,7 +157,7 @@ TEST_F(OutputBytes, SampleDataSetReadChangedAndSaved) {
       "read unit21 0 cbf29ce484222325",
       "read unit24 0 cbf29ce484222325",
       "read unit25 0 cbf29ce484222325",
-      "read saved 570 93ae642fcccb3a94",
+      "read saved 1239 5a9393b79b4966cc",
   });
 }
 
@@ -234,7 +234,7 @@ TEST_F(OutputBytes, ThirtyLinesChangedWithStationsAndAFailedChange) {
       "failed unit21 0 cbf29ce484222325",
       "failed unit24 0 cbf29ce484222325",
       "failed unit25 0 cbf29ce484222325",
-      "saved saved 50553 e57d0f35ab1464e6",
+      "saved saved 51222 a00c1bfcde0ef7a2",
   });
 }
 
