@@ -71,7 +71,11 @@ void beginRewrite() { IW_REWIND(store().newUnit); }
 // be written in full (the current generation stays).
 int32_t commitRewrite() {
   StoreArea& s = store();
-  const bool written = IW_ENDFILE(s.newUnit) == 0 && IW_FLUSH(s.newUnit) == 0;
+  // A card the unit refused (a line end in a memo) or a failed read of the
+  // current generation would leave the new one short.
+  const bool written = IW_ENDFILE(s.newUnit) == 0 && IW_FLUSH(s.newUnit) == 0 && !s.newGenerationSpoilt &&
+                       !unitContentWriteFailed(s.newUnit);
+  s.newGenerationSpoilt = false;
   drewind();
   IW_REWIND(s.newUnit);
   if (!written) return -1;
@@ -204,7 +208,9 @@ int32_t PUTBRIG(const std::string& name, const BlockEntry& entry) {
       // A new output block starts with an empty output range of its kind.
       if (entry.flag & kBlockCrossOutput) dwritecard("CPRT");
       else if (entry.flag & kBlockPointOutput) dwritecard("XPRT");
-      else if (entry.flag & kBlockBridgeLines2) dwritecard("$LPR2");
+      // The bridge-length cards exist in the bridge-length program only:
+      // the alignment program would refuse its own saved file.
+      else if ((entry.flag & kBlockBridgeLines2) && areas().frame.programMode == 2) dwritecard("$LPR2");
     }
   }
   if (tooMany) return refuse(kTooManyBlocks);
