@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -457,6 +458,12 @@ void frmDokuritu::onLeaveCell(int k, int r, int newCol, int newRow, bool* cancel
   if (k != 1 && k != 5) {
     QString t = vaSpread1->text(k, r).left(15);
     if (CheckInputText(t, QStringLiteral("F")) < 0) {
+      // The grid may ask again for the same key (Tab checks the move before
+      // making it): one message for one attempt.
+      *cancel = true;
+      if (refusingCell_) return;
+      refusingCell_ = true;
+      QTimer::singleShot(0, this, [this] { refusingCell_ = false; });
       InputErrorMsg(windowTitle());
       raise();
       Beep();

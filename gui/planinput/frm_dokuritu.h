@@ -135,6 +135,7 @@ class frmDokuritu : public QWidget {
   QString lastLoadedName_;
   int lastBasePointMethod_ = 0;
   bool unloading_ = false;
+  bool refusingCell_ = false;
 };
 
 // Registers the form with the main window's menu.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cmath>
@@ -262,6 +263,140 @@ class TestPlanInput : public QObject {
     }
     QVERIFY(again->Check1->isChecked());
     QCOMPARE(again->txtStationParms[2]->text(), QStringLiteral("20"));
+  }
+
+  void badInputGetsItsMessage() {
+    const QString nameLength = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
+    struct Cell {
+      int col, row;
+      const char* text;
+    };
+    const struct {
+      const char* name;
+      std::vector<Cell> cells;
+      QString message;
+    } cases[] = {
+        {"EMPTY", {}, QStringLiteral("ﾃﾞｰﾀを入力して下さい。")},
+        {"GAP", {{2, 1, "0"}, {3, 1, "0"}, {2, 2, "10"}, {3, 2, "0"}, {2, 3, "20"}, {3, 3, "0"}, {2, 5, "40"}},
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。")},
+        {"ONE", {{2, 1, "0"}, {3, 1, "0"}}, QStringLiteral("ﾃﾞｰﾀが足りません。")},
+        {"BACK", {{1, 1, "後から長さ"}, {2, 2, "10"}, {3, 2, "0"}, {2, 3, "20"}, {3, 3, "0"}},
+         QStringLiteral("ライン長を入力して下さい。")},
+        // Row 2 placed by its length between two rows of coordinates: the
+        // row analysis wants coordinates in row 2.
+        {"SPLIT", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {2, 3, "200"}, {3, 3, "0"}},
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。")},
+        {"PARAM", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {8, 2, "50"}},
+         QStringLiteral("クロソイドパラメータが入力されています。起点半径を入力してください。")},
+        {"RAD2", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {7, 2, "200"}},
+         QStringLiteral("終点半径が入力されてます。クロソイドパラメータを入力してください。")},
+        {"CUBIC",
+         {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {5, 2, "3次(曲線長入力)"}, {6, 2, "100"}, {7, 2, "100"}, {8, 2, "50"}},
+         QStringLiteral("曲線のライン長がゼロとなります。起点半径、終点半径、パラメータに正しい値を入力して下さい。")},
+        {"CLT0",
+         {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {5, 2, "ｸﾛｿｲﾄﾞ"}, {6, 2, "0"}, {7, 2, "0"}, {8, 2, "50"}},
+         QStringLiteral("クロソイドのライン長がゼロとなります。起点半径、終点半径、クロソイドパラメータに正しい値を入力して下さい。")},
+        {"ABCDEF", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}}, nameLength},
+    };
+    Session s;
+    for (const auto& c : cases) {
+      frmDokuritu* form = s.open();
+      typeName(form, QString::fromLatin1(c.name));
+      for (const Cell& cell : c.cells) type(form, cell.col, cell.row, QString::fromUtf8(cell.text));
+      s.boxes.clear();
+      form->Command2[1]->click();
+      QCOMPARE(s.boxes.texts(), QStringList{c.message});
+      QVERIFY(form->isVisible());
+      QVERIFY(readLine(c.name).count == -99);
+      form->Command2[2]->click();
+    }
+
+    // Several base-point failures: one box, one line each.
+    frmDokuritu* form = s.open();
+    typeName(form, QStringLiteral("BP"));
+    type(form, 2, 1, QStringLiteral("0"));
+    type(form, 3, 1, QStringLiteral("0"));
+    type(form, 4, 2, QStringLiteral("100"));
+    form->chkZahyoHenkan->click();
+    QVERIFY(form->optKijunten[1]->isChecked());
+    form->txtCoordinate[1]->setText(QStringLiteral("x"));
+    form->txtDegree[1]->setText(QStringLiteral("a"));
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("基準点座標に正しい数字を入力して下さい。\r\n"
+                                                         "方向角（度）に正しい数字を入力して下さい。\r\n"
+                                                         "設定ライン上の基準点（要素番号）に１以上の値を入力して下さい。")});
+    form->Command2[2]->click();
+
+    // Clothoid lengths from A and the radii: whole, never cut.
+    const struct {
+      const char* name;
+      const char *a, *r1, *r2;
+      double length;
+    } lengths[] = {{"L50", "100", "0", "200", 50}, {"LTINY", "0.01", "0", "3", 0.000033333}};
+    for (const auto& c : lengths) {
+      form = s.open();
+      typeName(form, QString::fromLatin1(c.name));
+      type(form, 2, 1, QStringLiteral("0"));
+      type(form, 3, 1, QStringLiteral("0"));
+      type(form, 4, 2, QStringLiteral("1"));
+      type(form, 5, 2, QStringLiteral("ｸﾛｿｲﾄﾞ"));
+      type(form, 6, 2, QString::fromLatin1(c.r1));
+      type(form, 7, 2, QString::fromLatin1(c.r2));
+      type(form, 8, 2, QString::fromLatin1(c.a));
+      s.boxes.clear();
+      form->Command2[1]->click();
+      QCOMPARE(s.boxes.texts(), QStringList{});
+      QCOMPARE(readLine(c.name).length[1], c.length);
+    }
+
+    // A cell that is no number cannot be left: one box, the text kept.
+    form = s.open();
+    form->vaSpread1->setFocus();
+    form->vaSpread1->setActiveCell(6, 2);
+    type(form, 6, 2, QStringLiteral("12a"));
+    s.boxes.clear();
+    QTest::keyClick(form->vaSpread1->view(), Qt::Key_Tab);
+    QCOMPARE(s.boxes.texts().join("|"), QStringLiteral("入力に誤りがあります。"));
+    QCOMPARE(form->vaSpread1->activeCol(), 6);
+    QCOMPARE(form->vaSpread1->text(6, 2), QStringLiteral("12a"));
+    form->Command2[2]->click();
+  }
+
+  void placedOnAnotherLine() {
+    Session s;
+    storeMain(s);
+    frmDokuritu* form = s.open();
+    typeName(form, QStringLiteral("B"));
+    type(form, 2, 1, QStringLiteral("0"));
+    type(form, 3, 1, QStringLiteral("0"));
+    type(form, 4, 2, QStringLiteral("100"));
+    form->chkZahyoHenkan->click();
+    form->optKijunten[2]->click();
+    form->txtPointOnLine[1]->setText(QStringLiteral("MAIN"));
+    form->txtPointOnLine[2]->setText(QStringLiteral("1"));
+    form->txtPointOnLine[3]->setText(QStringLiteral("50"));
+    form->txtDegree[1]->setText(QStringLiteral("90"));
+    form->txtDegree[2]->setText(QStringLiteral("0"));
+    form->txtDegree[3]->setText(QStringLiteral("0"));
+    form->txtElement[1]->setText(QStringLiteral("1"));
+    form->txtElement[2]->setText(QStringLiteral("0"));
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    const LiniTpRecord b = readLine("B");
+    QCOMPARE(b.method, 2);
+    QCOMPARE(b.number, 1);
+    QCOMPARE(b.value1, 50.0);
+    QCOMPARE(b.degrees, 90);
+    double x[202] = {}, y[202] = {}, r1[202] = {}, r2[202] = {}, p[202] = {}, l[202] = {};
+    int32_t codes[202] = {}, n = 0;
+    TextArg line = TextArg::name(QStringLiteral("B"));
+    QCOMPARE(qx().GETRESOLVEDIP(line.data(), x, y, r1, r2, p, l, codes, &n), 0);
+    QCOMPARE(n, 2);
+    QVERIFY2(std::fabs(x[0] - 50) < 1e-6 && std::fabs(y[0]) < 1e-6, qPrintable(QString("%1 %2").arg(x[0]).arg(y[0])));
+    QVERIFY2(std::fabs(x[1] - 50) < 1e-6 && std::fabs(y[1] - 100) < 1e-6,
+             qPrintable(QString("%1 %2").arg(x[1]).arg(y[1])));
   }
 
   void stationExtension() {
