@@ -1,0 +1,395 @@
+#include "planview/plot_line_table.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <utility>
+
+#include "foundation/error_log.h"
+#include "foundation/run_time_error.h"
+
+namespace qxgui {
+
+// Reads the records of one plot file into a store. Each failure names the
+// record (1-based line of the file) and what was wrong with it.
+class PlotFileReader {
+ public:
+  PlotFileReader(std::string_view text, PlotLineTable& into) : text_(text), t_(into) {}
+
+  QString Read();
+
+ private:
+  struct Failure {
+    QString why;
+  };
+
+  bool atEnd() const { return pos_ >= text_.size(); }
+  std::string_view nextRecord();
+  std::string_view needRecord(const char* what);
+  [[noreturn]] void fail(const QString& why) const;
+
+  // Field helpers: blanks trimmed, a whole number or a real.
+  static std::string_view trimmed(std::string_view s);
+  template <class Number>
+  Number toNumber(std::string_view field, const char* what) const;
+  int32_t toInt(std::string_view field, const char* what) const { return toNumber<int32_t>(field, what); }
+  double toReal(std::string_view field, const char* what) const { return toNumber<double>(field, what); }
+  int32_t toHex(std::string_view field) const;
+  // Splits a record at its commas into exactly n fields (the last one takes the rest).
+  void splitFields(std::string_view record, std::string_view* fields, int n, const char* what) const;
+
+  void readLine(std::string_view header);
+  void readFlagBlock(std::string_view header);
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int32_t recordNumber_ = 0;
+  PlotLineTable& t_;
+  int32_t flagBlocks_ = 0;
+};
+
+namespace {
+
+// Of a text line: the text between the first double quote and the next one
+// (the whole line without a quote, the rest without a closing quote).
+std::string_view quotedText(std::string_view s) {
+  const std::size_t open = s.find('"');
+  if (open == std::string_view::npos) return s;
+  const std::size_t close = s.find('"', open + 1);
+  return close == std::string_view::npos ? s.substr(open + 1) : s.substr(open + 1, close - open - 1);
+}
+
+// A flag text: quoted part, then every half-width blank removed (a CP932
+// trail byte is never 0x20, so full-width blanks stay whole).
+void flagText(std::string_view s, std::string& out) {
+  out.clear();
+  for (char c : quotedText(s))
+    if (c != ' ') out += c;
+}
+
+void setName(LineNameBytes& name, std::string_view bytes) {
+  name.fill(' ');
+  std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), name.size()), name.begin());
+}
+
+// Byte columns of the line header (1-based, inclusive).
+constexpr std::size_t kKindFrom = 1, kKindTo = 5, kNameFrom = 8, kNameTo = 12;
+constexpr std::size_t kCountFrom = 15, kCountTo = 19, kPartsFrom = 21, kPartsTo = 25;
+
+std::string_view columns(std::string_view record, std::size_t from, std::size_t to) {
+  if (record.size() < from) return {};
+  return record.substr(from - 1, to - from + 1);
+}
+
+}  // namespace
+
+void PlotFileReader::fail(const QString& why) const {
+  throw Failure{QStringLiteral("%1 行目: %2").arg(recordNumber_).arg(why)};
+}
+
+std::string_view PlotFileReader::nextRecord() {
+  // CR LF, lone CR and lone LF all end a record.
+  const std::size_t start = pos_;
+  std::size_t end = start;
+  while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+  pos_ = end;
+  if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
+  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  ++recordNumber_;
+  return text_.substr(start, end - start);
+}
+
+std::string_view PlotFileReader::needRecord(const char* what) {
+  if (atEnd()) {
+    ++recordNumber_;
+    fail(QStringLiteral("ファイルが途中で終わっています（%1）").arg(QLatin1String(what)));
+  }
+  return nextRecord();
+}
+
+std::string_view PlotFileReader::trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+template <class Number>
+Number PlotFileReader::toNumber(std::string_view field, const char* what) const {
+  std::string_view s = trimmed(field);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  Number value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    fail(QStringLiteral("%1 が数値ではありません").arg(QLatin1String(what)));
+  return value;
+}
+
+// The part's flag word: 8 hexadecimal digits; the writer leaves it blank for 0.
+int32_t PlotFileReader::toHex(std::string_view field) const {
+  const std::string_view s = trimmed(field);
+  if (s.empty()) return 0;
+  uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 16);
+  if (ec != std::errc() || end != s.data() + s.size()) fail(QStringLiteral("フラグが16進数ではありません"));
+  return int32_t(value);
+}
+
+void PlotFileReader::splitFields(std::string_view record, std::string_view* fields, int n, const char* what) const {
+  for (int f = 0; f < n - 1; ++f) {
+    const std::size_t comma = record.find(',');
+    if (comma == std::string_view::npos)
+      fail(QStringLiteral("%1 の項目が足りません").arg(QLatin1String(what)));
+    fields[f] = record.substr(0, comma);
+    record.remove_prefix(comma + 1);
+  }
+  fields[n - 1] = record;
+}
+
+void PlotFileReader::readLine(std::string_view header) {
+  PlotLineTable& t = t_;
+  if (t.LineCount >= t.capacity_) fail(QStringLiteral("ライン数が %1 を超えています").arg(t.capacity_));
+  if (header.size() < kPartsFrom) fail(QStringLiteral("ヘッダーが短すぎます"));
+  PlotLineTable::LineEntry& entry = t.lines_[std::size_t(t.LineCount)];
+  entry.kind = toInt(columns(header, kKindFrom, kKindTo), "種別");
+  setName(entry.name, columns(header, kNameFrom, kNameTo));
+  const int32_t statedPoints = toInt(columns(header, kCountFrom, kCountTo), "点数");
+  entry.partCount = toInt(columns(header, kPartsFrom, kPartsTo), "部分数");
+  if (entry.partCount < 0 || entry.partCount > t.maxParts_)
+    fail(QStringLiteral("部分数 %1 が範囲外です（最大 %2）").arg(entry.partCount).arg(t.maxParts_));
+  entry.firstPart = int32_t(t.parts_.size());
+  entry.firstPoint = int32_t(t.pointX_.size());
+  int32_t sum = 0;
+  for (int32_t p = 1; p <= entry.partCount; ++p) {
+    std::string_view f[4];
+    splitFields(needRecord("part"), f, 4, "部分レコード");
+    PlotLineTable::PartEntry part;
+    part.pointCount = toInt(f[0], "部分の点数");
+    part.startDir = toReal(f[1], "始点方向");
+    part.endDir = toReal(f[2], "終点方向");
+    part.flags = toHex(f[3]);
+    if (part.pointCount < 0 || sum + part.pointCount > t.maxPoints_)
+      fail(QStringLiteral("点数が範囲外です（最大 %1）").arg(t.maxPoints_));
+    t.parts_.push_back(part);
+    for (int32_t k = 0; k < part.pointCount; ++k) {
+      std::string_view v[5];
+      splitFields(needRecord("point"), v, 5, "点レコード");
+      t.pointX_.push_back(float(toReal(v[0], "X")));
+      t.pointY_.push_back(float(toReal(v[1], "Y")));
+      t.pointDir_.push_back(float(toReal(v[2], "方向")));
+      t.pointLength_.push_back(float(toReal(v[3], "距離")));
+      t.pointCode_.push_back(int16_t(toInt(v[4], "コード")));
+    }
+    sum += part.pointCount;
+  }
+  // A stated count above the points present would walk into the next line's
+  // points (or past the pool): it is cut to the parts' sum.
+  entry.pointCount = std::min(statedPoints, sum);
+  ++t.LineCount;
+}
+
+void PlotFileReader::readFlagBlock(std::string_view header) {
+  PlotLineTable& t = t_;
+  if (flagBlocks_ >= t.MaxFlagBlocks()) fail(QStringLiteral("フラグブロック数が %1 を超えています").arg(t.MaxFlagBlocks()));
+  FlagBlock& block = t.FlagBlocks[std::size_t(flagBlocks_)];
+  // Second field: the name between double quotes (blanks kept); third: the count.
+  std::string_view rest = header.substr(header.find(',') + 1);
+  std::size_t nameEnd = 0;
+  const std::size_t open = rest.find('"');
+  const std::size_t firstComma = rest.find(',');
+  if (open != std::string_view::npos && (firstComma == std::string_view::npos || open < firstComma)) {
+    const std::size_t close = rest.find('"', open + 1);
+    nameEnd = close == std::string_view::npos ? rest.size() : close + 1;
+  }
+  const std::size_t comma = rest.find(',', nameEnd);
+  if (comma == std::string_view::npos) fail(QStringLiteral("フラグブロックの点数がありません"));
+  setName(block.Name, quotedText(rest.substr(0, comma)));
+  std::string_view tail = rest.substr(comma + 1);
+  tail = tail.substr(0, tail.find(','));
+  const int32_t count = toInt(tail, "フラグ数");
+  if (count < 0) fail(QStringLiteral("フラグ数が負です"));
+  if (block.Points.size() < std::size_t(count)) block.Points.resize(std::size_t(count));
+  for (int32_t k = 0; k < count; ++k) {
+    FlagPoint& point = block.Points[std::size_t(k)];
+    std::string_view f[4];
+    splitFields(needRecord("flag"), f, 4, "フラグレコード");
+    point.X = float(toReal(f[0], "X"));
+    point.Y = float(toReal(f[1], "Y"));
+    point.Dir = toReal(f[2], "方向");
+    point.Code = int16_t(toInt(f[3], "コード"));
+    flagText(needRecord("flag text"), point.Text1);
+    flagText(needRecord("flag text"), point.Text2);
+  }
+  block.Count = count;
+  ++flagBlocks_;
+}
+
+QString PlotFileReader::Read() {
+  PlotLineTable& t = t_;
+  for (FlagBlock& block : t.FlagBlocks) {
+    for (int32_t k = 0; k < block.Count; ++k) block.Points[std::size_t(k)] = FlagPoint{};
+    block.Count = 0;
+    block.Name.fill(' ');
+  }
+  t.LineCount = 0;
+  t.parts_.clear();
+  t.pointX_.clear();
+  t.pointY_.clear();
+  t.pointDir_.clear();
+  t.pointLength_.clear();
+  t.pointCode_.clear();
+  try {
+    while (!atEnd()) {
+      const std::string_view header = nextRecord();
+      if (atEnd() && header.empty()) break;  // the end of the last record
+      const std::size_t comma = header.find(',');
+      if (comma == std::string_view::npos) fail(QStringLiteral("ヘッダーにカンマがありません"));
+      if (trimmed(header.substr(0, comma)) == "101")
+        readFlagBlock(header);
+      else
+        readLine(header);
+    }
+  } catch (const Failure& failure) {
+    return failure.why;
+  }
+  return {};
+}
+
+// ---- the store --------------------------------------------------------------
+
+void PlotLineTable::Allocate(const LimitRecord& limits, int32_t defaultLineColor) {
+  capacity_ = std::max(limits.maxln, 0) + std::max(limits.maxcr, 0) + 12;
+  maxParts_ = std::max(limits.maxcr, 0) + 2;
+  maxPoints_ = std::max(limits.maxnp, 0);
+  lines_.assign(std::size_t(capacity_), LineEntry{});
+  parts_.clear();
+  pointX_.clear();
+  pointY_.clear();
+  pointDir_.clear();
+  pointLength_.clear();
+  pointCode_.clear();
+  FlagBlocks.assign(std::size_t(std::max(limits.maxen, 0)), FlagBlock{});
+  display_.assign(std::size_t(capacity_), DisplayState{});
+  highlight_.assign(std::size_t(capacity_), 0);
+  PlanBoxPositions.assign(std::size_t(std::max(limits.maxbg, 0)) + 1, {0, 0});
+  DefaultLineColor = defaultLineColor;
+  LineCount = capacity_;
+  ResetLineDisplayState();
+}
+
+std::string PlotLineTable::LineNameTrimmed(int32_t i) const {
+  std::string_view name(LineName(i).data(), 5);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+void PlotLineTable::ResetLineDisplayState() {
+  std::fill(PlanBoxPositions.begin(), PlanBoxPositions.end(), std::array<double, 2>{0, 0});
+  TableBoxPosition = {0, 0};
+  for (DisplayState& d : display_) {
+    d.LineShow = 1;
+    d.LineColor = DefaultLineColor;
+  }
+  const int32_t reset = std::min(LineCount, capacity_);
+  for (int32_t i = 1; i <= reset; ++i) {
+    DisplayState& d = Display(i);
+    d.LabelX = d.LabelY = kUnsetLabel;
+    d.RangeStart.fill(' ');
+    d.RangeEnd.fill(' ');
+    d.TableNumber = d.TableOrder = d.TableKind = d.CoordCalcMode = 0;
+  }
+  LineCount = 0;
+}
+
+void PlotLineTable::SwapGeometry(PlotLineTable& other) noexcept {
+  std::swap(LineCount, other.LineCount);
+  lines_.swap(other.lines_);
+  parts_.swap(other.parts_);
+  pointX_.swap(other.pointX_);
+  pointY_.swap(other.pointY_);
+  pointDir_.swap(other.pointDir_);
+  pointLength_.swap(other.pointLength_);
+  pointCode_.swap(other.pointCode_);
+  FlagBlocks.swap(other.FlagBlocks);
+}
+
+QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("%1 を開けません: %2").arg(path, file.errorString());
+  const QByteArray bytes = file.readAll();
+  const bool readFailed = file.error() != QFileDevice::NoError;
+  file.close();
+  QFile::remove(path);
+  if (readFailed) return QStringLiteral("%1 を読めません").arg(path);
+  if (scratch.capacity_ != capacity_ || scratch.maxParts_ != maxParts_ || scratch.maxPoints_ != maxPoints_ ||
+      scratch.FlagBlocks.size() != FlagBlocks.size()) {
+    scratch.capacity_ = capacity_;
+    scratch.maxParts_ = maxParts_;
+    scratch.maxPoints_ = maxPoints_;
+    scratch.lines_.assign(std::size_t(capacity_), LineEntry{});
+    scratch.FlagBlocks.assign(FlagBlocks.size(), FlagBlock{});
+  }
+  const QString why = PlotFileReader(std::string_view(bytes.constData(), std::size_t(bytes.size())), scratch).Read();
+  if (!why.isEmpty()) return why;
+  SwapGeometry(scratch);
+  return {};
+}
+
+QString PlotLineTable::ReloadPlotFile(const QString& path, PlotLineTable& scratch,
+                                      const std::function<void()>& clearLabels) {
+  // Read aside first: a bad file leaves the store and its display state alone.
+  const QString why = ReadPlotFile(path, scratch);
+  if (!why.isEmpty()) return why;
+  // The store now holds the new geometry, the scratch the old one with the
+  // old line count; the display state is still that of the old lines.
+  if (clearLabels) clearLabels();
+  const int32_t oldCount = scratch.LineCount;
+  const int32_t newCount = LineCount;
+  scratch.display_.resize(std::size_t(oldCount));
+  std::copy_n(display_.begin(), oldCount, scratch.display_.begin());
+  LineCount = oldCount;
+  ResetLineDisplayState();
+  LineCount = newCount;
+  for (int32_t old = 1; old <= oldCount; ++old) {
+    const std::string name = scratch.LineNameTrimmed(old);
+    for (int32_t i = 1; i <= newCount; ++i) {
+      if (LineNameTrimmed(i) == name) {
+        Display(i) = scratch.display_[std::size_t(old - 1)];
+        break;
+      }
+    }
+  }
+  return {};
+}
+
+// ---- the process-wide store -------------------------------------------------
+
+namespace {
+struct PlanLineStores {
+  PlotLineTable store, scratch;
+};
+PlanLineStores& stores() {
+  static PlanLineStores s;
+  return s;
+}
+}  // namespace
+
+PlotLineTable& PlotLines() { return stores().store; }
+
+bool lipread(const QString& path) {
+  const QString why = stores().store.ReadPlotFile(path, stores().scratch);
+  if (why.isEmpty()) return true;
+  ReportError(RunTimeError(RunTimeError::kPathFileAccess, why), nullptr, QStringLiteral("CRIP/lipread"));
+  return false;
+}
+
+bool ReloadLip(int16_t mode, const QString& path, const std::function<void()>& clearLabels) {
+  if (mode == 0 || mode == 5) return lipread(path);
+  const QString why = stores().store.ReloadPlotFile(path, stores().scratch, clearLabels);
+  if (why.isEmpty()) return true;
+  ReportError(RunTimeError(RunTimeError::kPathFileAccess, why), nullptr, QStringLiteral("CRIP/lipread"));
+  return false;
+}
+
+}  // namespace qxgui

@@ -1,0 +1,210 @@
+// The plan view's line store: reading the plan plot file as the library
+// writes it, the mended header and failure cases, and the display state
+// carried over by line name on a reload.
+#include <QFile>
+#include <QTest>
+
+#include <memory>
+
+#include "gui_test_support.h"
+#include "planview/plot_line_table.h"
+
+using namespace qxgui;
+
+namespace {
+
+LimitRecord smallLimits() {
+  LimitRecord r;
+  r.maxln = 3;
+  r.maxcr = 1;  // capacity 3 + 1 + 12 = 16 lines, 3 parts a line
+  r.maxnp = 8;
+  r.maxen = 2;
+  r.maxbg = 1;
+  return r;
+}
+
+constexpr int32_t kDefaultColour = 0x112233;
+
+//                       1234567890123456789012345
+const char* const kTwoParts =
+    "    1,\"MAIN \",    7,    2\r\n"
+    "    3,     0.00000000,     0.10000000,00000004\r\n"
+    "      0.0000,      0.0000,     0.00000000,      0.0000,    0\r\n"
+    "     10.0000,      1.0000,     0.05000000,     10.0500,   32\r\n"
+    "     20.0000,      2.0000,     0.10000000,     20.1000,    0\r\n"
+    "    4,     0.10000000,     0.20000000,\r\n"
+    "     30.0000,      3.0000,     0.10000000,     30.1500,    0\r\n"
+    "     40.0000,      4.0000,     0.15000000,     40.2000,   32\r\n"
+    "     50.0000,      5.0000,     0.20000000,     50.2500,    0\r\n"
+    "     60.0000,      6.0000,     0.20000000,     60.3000,    0\r\n"
+    "  101,\"MAIN \",    1,    1\r\n"
+    "     10.0000,      1.0000,  0.05000000,  1\r\n"
+    "\"KA = 100\"\r\n"
+    "A = 50 \x81\x40" "B\r\n"  // no quotes: taken whole; a full-width blank stays
+    "    2,\"C1   \",    2,    1\r\n"
+    "    2,     1.57079633,     1.57079633,\r\n"
+    "      5.0000,     -5.0000,     1.57079633,     -5.0000,    0\r\n"
+    "      5.0000,      5.0000,     1.57079633,      5.0000,    0\r\n";
+
+QString writeFile(const QString& name, const QByteArray& text) {
+  const QString path = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")) + QLatin1Char('/') + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+  file.write(text);
+  return path;
+}
+
+}  // namespace
+
+class TestPlotLineTable : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { recorder_ = std::make_unique<qxtest::MessageRecorder>(); }
+  void init() { PlotLines().Allocate(smallLimits(), kDefaultColour); }
+  void cleanupTestCase() { recorder_.reset(); }
+
+  void readsPartsFlagsAndCrosses() {
+    qxtest::MessageRecorder boxes;
+    const QString path = writeFile(QStringLiteral("two.lip"), kTwoParts);
+    QVERIFY2(lipread(path), qPrintable(boxes.texts().join(u'|')));
+    QVERIFY(boxes.shown.empty());
+    QVERIFY(!QFile::exists(path));
+    const PlotLineTable& t = PlotLines();
+    QCOMPARE(t.LineCount, 2);
+    QCOMPARE(t.LineKind(1), 1);
+    QCOMPARE(t.LineNameTrimmed(1), std::string("MAIN"));
+    QCOMPARE(t.LinePointCount(1), 7);
+    QCOMPARE(t.LinePartCount(1), 2);
+    QCOMPARE(t.PartPointCount(1, 1), 3);
+    QCOMPARE(t.PartPointCount(2, 1), 4);
+    QCOMPARE(t.PartFlags(1, 1), 4);
+    QCOMPARE(t.PartFlags(2, 1), 0);  // the writer leaves a zero flag word blank
+    QCOMPARE(t.PartEndDir(2, 1), 0.2);
+    // The second part's first point is point 4; points run 1..7.
+    QCOMPARE(t.PointX(1, 4), 30.0f);
+    QCOMPARE(t.PointX(1, 7), 60.0f);
+    QCOMPARE(t.PointCode(1, 2), int16_t(32));
+    QCOMPARE(t.PointLength(1, 5), 40.2f);
+    QCOMPARE(t.LineKind(2), 2);
+    QCOMPARE(t.PointY(2, 2), 5.0f);
+    // The flag block: its name with blanks, texts without half-width blanks.
+    const FlagBlock& block = t.FlagBlocks[0];
+    QCOMPARE(block.Count, 1);
+    QCOMPARE(std::string(block.Name.data(), 5), std::string("MAIN "));
+    QCOMPARE(block.Points[0].Code, int16_t(1));
+    QCOMPARE(block.Points[0].Text1, std::string("KA=100"));
+    QCOMPARE(block.Points[0].Text2, std::string("A=50\x81\x40" "B"));
+    QCOMPARE(t.FlagBlocks[1].Count, 0);
+  }
+
+  // The first field trimmed decides: "  101" opens a flag block, "1010" is a line.
+  void flagHeaderByTrimmedFirstField() {
+    const QByteArray text =
+        " 1010,\"L1   \",    1,    1\n"
+        "    1,     0.00000000,     0.00000000,00000000\n"
+        "      1.0000,      2.0000,     0.00000000,      0.0000,    0\n"
+        "  101,\"L1\",    0,    0\n";
+    QVERIFY(lipread(writeFile(QStringLiteral("kinds.lip"), text)));
+    QCOMPARE(PlotLines().LineCount, 1);
+    QCOMPARE(PlotLines().LineKind(1), 1010);
+    QCOMPARE(std::string(PlotLines().FlagBlocks[0].Name.data(), 5), std::string("L1   "));
+    QCOMPARE(PlotLines().FlagBlocks[0].Count, 0);
+  }
+
+  void emptyFileGivesNoLines() {
+    qxtest::MessageRecorder boxes;
+    QVERIFY(lipread(writeFile(QStringLiteral("two.lip"), kTwoParts)));
+    const QString path = writeFile(QStringLiteral("empty.lip"), QByteArray());
+    QVERIFY2(lipread(path), qPrintable(boxes.texts().join(u'|')));
+    QCOMPARE(PlotLines().LineCount, 0);
+    QCOMPARE(PlotLines().FlagBlocks[0].Count, 0);
+    QVERIFY(!QFile::exists(path));
+  }
+
+  // A stated point count above the parts' sum would walk into the next line.
+  void statedPointCountCutToParts() {
+    const QByteArray text =
+        "    1,\"L1   \",   99,    1\n"
+        "    2,     0.00000000,     0.00000000,00000000\n"
+        "      1.0000,      2.0000,     0.00000000,      0.0000,    0\n"
+        "      3.0000,      4.0000,     0.00000000,      2.8284,    0\n";
+    QVERIFY(lipread(writeFile(QStringLiteral("cut.lip"), text)));
+    QCOMPARE(PlotLines().LinePointCount(1), 2);
+  }
+
+  // A bad file reports once and keeps the previous store, count and state.
+  void failedReadKeepsPreviousStore_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("no comma") << QByteArray("    1 \"L1   \"    1    1\n");
+    QTest::newRow("not a number") << QByteArray(
+        "    1,\"L1   \",    1,    1\n    1,     0.0,     0.0,\n      x.0000,      2.0000,     0.0,      0.0,    0\n");
+    QTest::newRow("cut short") << QByteArray("    1,\"L1   \",    2,    1\n    2,     0.0,     0.0,\n");
+    QTest::newRow("parts over maxcr + 2") << QByteArray("    1,\"L1   \",    0,    4\n");
+    QTest::newRow("points over maxnp") << QByteArray("    1,\"L1   \",    9,    1\n    9,     0.0,     0.0,\n");
+    QByteArray many;
+    for (int i = 0; i < 17; ++i) many += "    3,\"P    \",    0,    0\n";
+    QTest::newRow("lines over capacity") << many;
+    QTest::newRow("flag blocks over maxen")
+        << QByteArray("  101,\"A\",0,0\n  101,\"B\",0,0\n  101,\"C\",0,0\n");
+  }
+  void failedReadKeepsPreviousStore() {
+    QFETCH(QByteArray, text);
+    QVERIFY(lipread(writeFile(QStringLiteral("two.lip"), kTwoParts)));
+    PlotLines().Display(1).LineColor = 255;
+    qxtest::MessageRecorder boxes;
+    const QString path = writeFile(QStringLiteral("bad.lip"), text);
+    QVERIFY(!lipread(path));
+    QCOMPARE(int(boxes.shown.size()), 1);
+    QVERIFY(boxes.shown[0].text.contains(QStringLiteral("CRIP/lipread")));
+    QVERIFY(!QFile::exists(path));
+    const PlotLineTable& t = PlotLines();
+    QCOMPARE(t.LineCount, 2);
+    QCOMPARE(t.LineNameTrimmed(1), std::string("MAIN"));
+    QCOMPARE(t.PointX(1, 7), 60.0f);
+    QCOMPARE(t.FlagBlocks[0].Count, 1);
+    QCOMPARE(t.Display(1).LineColor, 255);
+  }
+
+  void missingFileReported() {
+    qxtest::MessageRecorder boxes;
+    QVERIFY(!lipread(QStringLiteral("/nonexistent/none.lip")));
+    QCOMPARE(int(boxes.shown.size()), 1);
+  }
+
+  // Mode 1 gives each line the state of its name; new lines get the reset
+  // values. Modes 0 and 5 leave the state where it was, whatever the order.
+  void reloadCarriesStateByName() {
+    QVERIFY(lipread(writeFile(QStringLiteral("two.lip"), kTwoParts)));
+    PlotLineTable& t = PlotLines();
+    t.Display(1).LineColor = 255;  // MAIN
+    t.Display(1).LabelX = 3.5;
+    t.Display(1).LabelY = 4.5;
+    t.Display(2).LineShow = -2;  // C1
+    const QByteArray swapped =
+        "    2,\"NEW  \",    0,    0\n"
+        "    2,\"C1   \",    0,    0\n"
+        "    1,\"MAIN \",    0,    0\n"
+        "    1,\"MAIN \",    0,    0\n";
+    bool cleared = false;
+    QVERIFY(ReloadLip(1, writeFile(QStringLiteral("r1.lip"), swapped), [&] { cleared = true; }));
+    QVERIFY(cleared);
+    QCOMPARE(t.LineCount, 4);
+    QCOMPARE(t.Display(1).LineColor, kDefaultColour);  // new line
+    QCOMPARE(t.Display(1).LabelX, kUnsetLabel);
+    QCOMPARE(t.Display(2).LineShow, -2);
+    QCOMPARE(t.Display(3).LineColor, 255);  // the first MAIN takes the record
+    QCOMPARE(t.Display(3).LabelY, 4.5);
+    QCOMPARE(t.Display(4).LineColor, kDefaultColour);
+
+    QVERIFY(ReloadLip(5, writeFile(QStringLiteral("r5.lip"), kTwoParts)));
+    QCOMPARE(t.Display(1).LineColor, kDefaultColour);  // by position, not by name
+    QCOMPARE(t.Display(3).LineColor, 255);
+  }
+
+ private:
+  std::unique_ptr<qxtest::MessageRecorder> recorder_;
+};
+
+QTEST_MAIN(TestPlotLineTable)
+#include "test_plot_line_table.moc"
