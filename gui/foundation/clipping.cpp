@@ -1,5 +1,6 @@
 #include "foundation/clipping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qxgui {
@@ -12,8 +13,6 @@ constexpr double kZeroExtent = 1e-30;
 constexpr double kLargestScale = 1e30;
 // Below this length a segment has no direction to turn the view along.
 constexpr double kShortestSegment = 1e-13;
-// The crossing of two nearly parallel lines is not taken.
-constexpr double kParallelDeterminant = 0.01;
 // Twips per metre: 1440 a inch, 0.0254 m a inch.
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kTwipsPerInch = 1440;
@@ -40,38 +39,47 @@ void WindowEdges::Set(float left, float top, float width, float height) {
 }
 
 int16_t WindowEdges::Clip(float& x1, float& y1, float& x2, float& y2) const {
-  float e[4], f[4];
-  int16_t isw = 4;
-  for (int i = 0; i < 4; ++i) {
-    e[i] = static_cast<float>(A[i] * x1 + B[i] * y1 + D[i]);
-    f[i] = static_cast<float>(A[i] * x2 + B[i] * y2 + D[i]);
-    if (e[i] < 0 && f[i] < 0) return 0;  // wholly outside this edge
-    if ((e[i] < 0) != (f[i] < 0)) isw = 1;
+  double u1 = x1, v1 = y1, u2 = x2, v2 = y2;
+  const int16_t code = Clip(u1, v1, u2, v2);
+  if (code != 0 && code != 4) {
+    x1 = static_cast<float>(u1);
+    y1 = static_cast<float>(v1);
+    x2 = static_cast<float>(u2);
+    y2 = static_cast<float>(v2);
   }
-  if (isw == 4) return 4;
-  // The segment's own line, and on which side of it each corner lies.
-  const double sa = -(double{y2} - y1);
-  const double sb = double{x2} - x1;
-  const double sd = double{x1} * y2 - double{y1} * x2;
-  double g[4];
-  for (int k = 0; k < 4; ++k) g[k] = sa * X[k] + sb * Y[k] + sd;
-  int16_t moved = 0;
+  return code;
+}
+
+// The segment is p(t) = p1 + t (p2 - p1), 0 <= t <= 1; each edge's side value
+// is linear in t, so each edge keeps t on one side of the parameter where the
+// side value is 0. What is left of [0, 1] is the visible piece. Side values
+// are taken in double and a side value of 0 counts as inside, so a segment
+// along an edge, a diagonal through two corners and a very flat crossing are
+// all drawn.
+int16_t WindowEdges::Clip(double& x1, double& y1, double& x2, double& y2) const {
+  double enter = 0.0, leave = 1.0;
   for (int i = 0; i < 4; ++i) {
-    const int n = (i + 1) % 4;
-    // The line passes between the edge's corners and the ends lie on both sides of it.
-    if (!(g[i] * g[n] < 0) || !(double{e[i]} * f[i] < 0)) continue;
-    const double det = sb * A[i] - sa * B[i];
-    const double x = (sd * B[i] - sb * D[i]) / det;
-    const double y = -(sd * A[i] - sa * D[i]) / det;
-    if (det > kParallelDeterminant) {
-      x1 = static_cast<float>(x);
-      y1 = static_cast<float>(y);
-      moved |= 1;
-    } else if (det < -kParallelDeterminant) {
-      x2 = static_cast<float>(x);
-      y2 = static_cast<float>(y);
-      moved |= 2;
-    }
+    const double s1 = A[i] * x1 + B[i] * y1 + D[i];
+    const double s2 = A[i] * x2 + B[i] * y2 + D[i];
+    if (s1 < 0 && s2 < 0) return 0;  // wholly outside this edge
+    if (s1 < 0)
+      enter = std::max(enter, s1 / (s1 - s2));
+    else if (s2 < 0)
+      leave = std::min(leave, s1 / (s1 - s2));
+  }
+  if (enter > leave) return 0;  // passes a corner outside the window
+  if (enter == 0.0 && leave == 1.0) return 4;
+  const double dx = x2 - x1, dy = y2 - y1;
+  int16_t moved = 0;
+  if (leave < 1.0) {
+    x2 = x1 + leave * dx;
+    y2 = y1 + leave * dy;
+    moved |= 2;
+  }
+  if (enter > 0.0) {
+    x1 += enter * dx;
+    y1 += enter * dy;
+    moved |= 1;
   }
   return moved;
 }

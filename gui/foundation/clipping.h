@@ -27,8 +27,9 @@ struct WindowEdges {
   void Set(float left, float top, float width, float height);
   // Clips the window segment in place: 4 wholly inside (unchanged), 0 nothing
   // to draw, else bit 1 the first end was moved onto an edge, bit 2 the second.
-  // Allocates nothing.
+  // A point on an edge counts as inside. Allocates nothing.
   int16_t Clip(float& x1, float& y1, float& x2, float& y2) const;
+  int16_t Clip(double& x1, double& y1, double& x2, double& y2) const;
 };
 
 class clsClipping {

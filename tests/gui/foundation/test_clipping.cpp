@@ -119,11 +119,10 @@ class TestClipping : public QObject {
     QTest::newRow("entering from the left") << QList<float>{-600, 0, 0, 0} << 1 << QList<float>{0, 500, 500, 500};
     QTest::newRow("leaving to the left") << QList<float>{0, 0, -600, 0} << 2 << QList<float>{500, 500, 0, 500};
     QTest::newRow("wholly left") << QList<float>{-700, 0, -600, 0} << 0 << QList<float>{};
-    // The line runs through two corners: no edge lies between them, nothing is drawn.
-    QTest::newRow("diagonal through corners") << QList<float>{-600, -600, 600, 600} << 0 << QList<float>{};
-    // Along the top edge and out at the right: the line meets the edges only
-    // at corners, so no end is moved and nothing is drawn.
-    QTest::newRow("along the top edge") << QList<float>{0, 500, 1000, 500} << 0 << QList<float>{};
+    // The visible piece is drawn even where the line meets the edges only at corners.
+    QTest::newRow("diagonal through corners") << QList<float>{-600, -600, 600, 600} << 3
+                                              << QList<float>{0, 1000, 1000, 0};
+    QTest::newRow("along the top edge") << QList<float>{0, 500, 1000, 500} << 2 << QList<float>{500, 0, 1000, 0};
     QTest::newRow("past a corner outside") << QList<float>{-700, 400, -400, 700} << 0 << QList<float>{};
   }
   void clipping() {
