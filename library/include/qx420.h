@@ -528,6 +528,23 @@ QX420_API int32_t PUTXPRTW(const char* line);
    both only on success (0). -1: not written, the old file kept. */
 QX420_API int32_t WRITEFILELIP(const char* path, int32_t* sign, double* x0, double* y0, double* angle, double* xmin,
                                double* ymin, double* xmax, double* ymax, double* twipLength, int32_t* switches);
+/* Point queries in the frame of the last plan plot file; names are 5 bytes,
+   points local, directions local radians, lengths along the line (for a
+   cross from its base point). Outputs are written on success only.
+   POINTLIP: -1 line unknown, -2 cross unknown, -3 no crossing. POINTLLIP:
+   -1 line unknown, -3 no point. POINT2LIP (the straight through two local
+   points): -1 the points coincide, -2 line unknown, -3 no crossing.
+   POINT3LIP: where each name (kinds 1 line, 2 cross) leaves the window of n
+   local corners; selector 1 lines only, 2 crosses only; per name status 0,
+   -1 unknown, -2 a line without elements, -3 not asked. */
+QX420_API int32_t POINTLIP(const char* line, const char* cross, double* x, double* y, double* direction,
+                           double* length);
+QX420_API int32_t POINTLLIP(const char* line, double* length, double* x, double* y, double* direction);
+QX420_API int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2, double* y2, double* x, double* y,
+                            double* direction, double* length);
+QX420_API int32_t POINT3LIP(int32_t* count, const char* names, const int32_t* kinds, int32_t* n, const double* xs,
+                            const double* ys, int32_t* selector, double* outX, double* outY, double* outDirections,
+                            double* outLengths, int32_t* statuses);
 
 /* ---- Data blocks: listing, reading, creating, deleting, copying and
    reordering the blocks of the data set (no recalculation). ---- */

@@ -328,6 +328,44 @@ TEST_F(PlanPlot, CrossesOverTheirHalfLength) {
   }
 }
 
+TEST_F(PlanPlot, PointQueriesInTheFrame) {
+  loadRoad();
+  Frame frame;
+  Extent extent;
+  ASSERT_EQ(plot(3, frame, extent), 0);
+  double x = 0, y = 0, direction = 0, length = 200.0;
+  ASSERT_EQ(POINTLLIP("MAIN ", &length, &x, &y, &direction), 0);
+  EXPECT_NEAR(x, 199.529345090, 1e-6);
+  EXPECT_NEAR(y, 7.267717373, 1e-6);
+  EXPECT_NEAR(direction, 0.208333333, 1e-8);
+
+  double x1 = 200, y1 = -50, x2 = 200, y2 = 50;
+  ASSERT_EQ(POINT2LIP("MAIN ", &x1, &y1, &x2, &y2, &x, &y, &direction, &length), 0);
+  EXPECT_NEAR(x, 200.0, 1e-6);
+  EXPECT_NEAR(y, 7.367608491, 1e-6);
+  EXPECT_NEAR(length, 200.481138577, 1e-6);
+  EXPECT_NEAR(direction, 0.209937129, 1e-8);
+  EXPECT_EQ(POINT2LIP("NONE ", &x1, &y1, &x1, &y1, &x, &y, &direction, &length), -1);
+  EXPECT_EQ(POINT2LIP("NONE ", &x1, &y1, &x2, &y2, &x, &y, &direction, &length), -2);
+
+  int32_t count = 3, corners = 4, selector = 0;
+  const int32_t kinds[3] = {1, 2, 7};
+  const double xs[4] = {0, 100, 100, 0}, ys[4] = {-100, -100, 100, 100};
+  double ox[3] = {-1, -1, -1}, oy[3] = {-1, -1, -1}, od[3] = {}, ol[3] = {};
+  int32_t status[3] = {9, 9, 9};
+  ASSERT_EQ(POINT3LIP(&count, "MAIN NONE MAIN ", kinds, &corners, xs, ys, &selector, ox, oy, od, ol, status), 0);
+  EXPECT_EQ(status[0], 0);
+  EXPECT_NEAR(ox[0], 100.0, 1e-6);
+  EXPECT_NEAR(oy[0], 0.0, 1e-6);
+  EXPECT_NEAR(ol[0], 100.0, 1e-6);
+  EXPECT_EQ(status[1], -1);
+  EXPECT_EQ(status[2], -3);
+  EXPECT_EQ(ox[2], -1.0);  // untouched
+  selector = 2;  // crosses only
+  ASSERT_EQ(POINT3LIP(&count, "MAIN NONE MAIN ", kinds, &corners, xs, ys, &selector, ox, oy, od, ol, status), 0);
+  EXPECT_EQ(status[0], -3);
+}
+
 TEST_F(PlanPlot, UnwritableFileFailsAndKeepsTheFrame) {
   loadRoad();
   Frame frame{1, 2, 3, 4};

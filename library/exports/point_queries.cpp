@@ -1,0 +1,77 @@
+// Point queries in the local frame of the last plan plot file.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "exports/export.h"
+#include "output/point_queries.h"
+#include "store/name_argument.h"
+
+namespace {
+
+void give(const qx::LocalPoint& p, double* x, double* y, double* direction) {
+  *x = p.x;
+  *y = p.y;
+  *direction = p.direction;
+}
+
+}  // namespace
+
+QX_EXPORT int32_t POINTLIP(const char* line, const char* cross, double* x, double* y, double* direction,
+                           double* length) {
+  if (line == nullptr || cross == nullptr || x == nullptr || y == nullptr || direction == nullptr ||
+      length == nullptr)
+    return -1;
+  qx::LocalPoint p;
+  const int32_t result = qx::POINTLIP(qx::nameArgument(line), qx::nameArgument(cross), p);
+  if (result != 0) return result;
+  give(p, x, y, direction);
+  *length = p.length;
+  return 0;
+}
+
+QX_EXPORT int32_t POINTLLIP(const char* line, double* length, double* x, double* y, double* direction) {
+  if (line == nullptr || length == nullptr || x == nullptr || y == nullptr || direction == nullptr) return -1;
+  qx::LocalPoint p;
+  const int32_t result = qx::POINTLLIP(qx::nameArgument(line), *length, p);
+  if (result == 0) give(p, x, y, direction);
+  return result;
+}
+
+QX_EXPORT int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2, double* y2, double* x, double* y,
+                            double* direction, double* length) {
+  if (line == nullptr || x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr || x == nullptr ||
+      y == nullptr || direction == nullptr || length == nullptr)
+    return -1;
+  qx::LocalPoint p;
+  const int32_t result = qx::POINT2LIP(qx::nameArgument(line), *x1, *y1, *x2, *y2, p);
+  if (result != 0) return result;
+  give(p, x, y, direction);
+  *length = p.length;
+  return 0;
+}
+
+QX_EXPORT int32_t POINT3LIP(int32_t* count, const char* names, const int32_t* kinds, int32_t* n, const double* xs,
+                            const double* ys, int32_t* selector, double* outX, double* outY, double* outDirections,
+                            double* outLengths, int32_t* statuses) {
+  if (count == nullptr || names == nullptr || kinds == nullptr || n == nullptr || xs == nullptr || ys == nullptr ||
+      selector == nullptr || outX == nullptr || outY == nullptr || outDirections == nullptr ||
+      outLengths == nullptr || statuses == nullptr)
+    return -1;
+  std::vector<qx::WindowName> list(static_cast<std::size_t>(std::max(*count, 0)));
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    list[k].name = qx::nameArgument(names + 5 * k);
+    list[k].kind = kinds[k];
+  }
+  const std::size_t corners = static_cast<std::size_t>(std::max(*n, 0));
+  qx::POINT3LIP(list, std::vector<double>(xs, xs + corners), std::vector<double>(ys, ys + corners), *selector);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    statuses[k] = list[k].status;
+    if (list[k].status != 0) continue;
+    outX[k] = list[k].point.x;
+    outY[k] = list[k].point.y;
+    outDirections[k] = list[k].point.direction;
+    outLengths[k] = list[k].point.length;
+  }
+  return 0;
+}
