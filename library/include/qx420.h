@@ -638,6 +638,28 @@ QX420_API int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
                           const double* x, const double* y);
 QX420_API int32_t DELCHAN(void);
 
+/* ---- Skeleton and box girders of the current block (the block chosen
+   with USEBRIG). ---- */
+
+/* Skeleton lines and crosses. kind: lines 1-8 and 11-19, crosses 1-6 (a
+   stored code that is not in the table reads as 1). GET writes at most
+   maxln (lines) or maxcr (crosses) entries and returns the item's count in
+   count (0 without the item); PUT: count 0 deletes; -1 after a message for
+   a negative count, a kind without a code, an item that cannot stand in the
+   block (no output ranges) or a failed recalculation. */
+QX420_API int32_t GETSKLTLTP(SkeletonEntry* entries, int32_t* count);
+QX420_API int32_t PUTSKLTLTP(const SkeletonEntry* entries, const int32_t* count);
+QX420_API int32_t GETSKLTCTP(SkeletonEntry* entries, int32_t* count);
+QX420_API int32_t PUTSKLTCTP(const SkeletonEntry* entries, const int32_t* count);
+/* Box-girder normal lines and fold crosses: 5-byte names. GET writes at most
+   maxorl (normal lines) or maxcr (fold crosses) names and returns the item's
+   count; PUT as above (the normal lines need the skeleton lines, the fold
+   crosses both). */
+QX420_API int32_t GETBOXL(char* names, int32_t* count);
+QX420_API int32_t PUTBOXL(const char* names, const int32_t* count);
+QX420_API int32_t GETBOXC(char* names, int32_t* count);
+QX420_API int32_t PUTBOXC(const char* names, const int32_t* count);
+
 /* ---- Pattern instances: data generated from a template file and its
    parameters, kept with them. ---- */
 

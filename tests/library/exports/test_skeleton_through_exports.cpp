@@ -1,0 +1,204 @@
+// The skeleton lines and crosses and the box-girder lists of a block through
+// their GET and PUT exports: the cards stored, read back, deleted, and the
+// refusals that leave the data set as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "qx420.h"
+#include "store/store_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kBlock = {"CONT", "TITL     1", "LINI A", "LINI B", "LINI C", "BRIG 00001",
+                                         "LPRT A    B    C", "CPRT K1   K2", "END"};
+
+SkeletonEntry entry(const char* name, int32_t kind, const char* start = "", const char* end = "") {
+  SkeletonEntry e;
+  std::memset(&e, ' ', sizeof e);
+  std::memcpy(e.name, name, std::strlen(name));
+  e.kind = kind;
+  std::memcpy(e.startName, start, std::strlen(start));
+  std::memcpy(e.endName, end, std::strlen(end));
+  return e;
+}
+
+std::string text(const char* bytes) { return std::string(bytes, 5); }
+
+// Names as 5-byte slots.
+std::string slots(const std::vector<std::string>& names) {
+  std::string bytes;
+  for (const std::string& n : names) bytes += (n + "     ").substr(0, 5);
+  return bytes;
+}
+
+class SkeletonThroughExports : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    loadStore(kBlock);
+    ASSERT_EQ(USEBRIG("00001"), 0);
+  }
+  // The cards of the store from the block's CPRT on, END left out.
+  static std::vector<std::string> blockCards() {
+    const std::vector<std::string> cards = storeCards();
+    std::vector<std::string> tail;
+    bool on = false;
+    for (const std::string& c : cards) {
+      on = on || c.rfind("CPRT", 0) == 0;
+      if (on && c != "END" && c.rfind("CPRT", 0) != 0) tail.push_back(c);
+    }
+    return tail;
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes_.shown()) texts.push_back(b.utf8());
+    return texts;
+  }
+};
+
+TEST_F(SkeletonThroughExports, EntriesAreStoredOneCardEachAndReadBack) {
+  const SkeletonEntry lines[] = {entry("A", 6, "K1", "K2"), entry("B", 6, "K1", "K2"), entry("C", 21 - 14)};
+  const int32_t three = 3;
+  ASSERT_EQ(PUTSKLTLTP(lines, &three), 0);
+  const SkeletonEntry crosses[] = {entry("K1", 6, "A", "C")};
+  const int32_t one = 1;
+  ASSERT_EQ(PUTSKLTCTP(crosses, &one), 0);
+  // Both stand just after the output ranges they depend on.
+  EXPECT_EQ(blockCards(), (std::vector<std::string>{"SKLTCDMY  A    C    K1", "SKLTLBS   K1   K2   A",
+                                                    "SKLTLBS   K1   K2   B", "SKLTLWL             C"}));
+
+  std::vector<SkeletonEntry> got(10);
+  int32_t count = -1;
+  EXPECT_EQ(GETSKLTLTP(got.data(), &count), 0);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(text(got[1].name), "B    ");
+  EXPECT_EQ(got[1].kind, 6);
+  EXPECT_EQ(text(got[1].startName), "K1   ");
+  EXPECT_EQ(text(got[1].endName), "K2   ");
+  EXPECT_EQ(got[2].kind, 7);
+  EXPECT_EQ(text(got[2].startName), "     ");
+  EXPECT_EQ(GETSKLTCTP(got.data(), &count), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(got[0].kind, 6);
+  EXPECT_EQ(text(got[0].endName), "C    ");
+}
+
+TEST_F(SkeletonThroughExports, ACardWithSeveralNamesGivesOneEntryEachAndUnknownCodesReadAsOne) {
+  loadStore({"CONT", "LINI A", "LPRT A    B    C", "CPRT K1   K2", "SKLTLBS   K1   K2   A    B    C",
+             "SKLTLXYZ            B", "END"});
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  std::vector<SkeletonEntry> got(10);
+  int32_t count = 0;
+  EXPECT_EQ(GETSKLTLTP(got.data(), &count), 0);
+  ASSERT_EQ(count, 4);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(got[k].kind, 6);
+    EXPECT_EQ(text(got[k].startName), "K1   ");
+  }
+  EXPECT_EQ(text(got[2].name), "C    ");
+  EXPECT_EQ(got[3].kind, 1);
+  // Without the item: count 0.
+  EXPECT_EQ(GETSKLTCTP(got.data(), &count), 0);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(SkeletonThroughExports, BoxListsTakeFifteenNamesACard) {
+  const SkeletonEntry lines[] = {entry("A", 2)};
+  const int32_t one = 1;
+  ASSERT_EQ(PUTSKLTLTP(lines, &one), 0);
+  std::vector<std::string> names;
+  for (int k = 1; k <= 16; ++k) names.push_back("N" + std::to_string(k));
+  const int32_t sixteen = 16;
+  ASSERT_EQ(PUTBOXL(slots(names).data(), &sixteen), 0);
+  const int32_t two = 2;
+  ASSERT_EQ(PUTBOXC(slots({"K1", "K2"}).data(), &two), 0);
+  const std::vector<std::string> cards = blockCards();
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards[1], "BOXL N1   N2   N3   N4   N5   N6   N7   N8   N9   N10  N11  N12  N13  N14  N15");
+  EXPECT_EQ(cards[2], "BOXL N16");
+  EXPECT_EQ(cards[3], "BOXC K1   K2");
+
+  // GET writes at most maxorl names and tells the whole count.
+  const int32_t room = qx::areas().limits.maxorl;
+  ASSERT_LT(room, 16);
+  std::string got(5 * std::size_t(room) + 5, '#');
+  int32_t count = 0;
+  EXPECT_EQ(GETBOXL(got.data(), &count), 0);
+  EXPECT_EQ(count, 16);
+  EXPECT_EQ(got.substr(0, 10), "N1   N2   ");
+  EXPECT_EQ(got.substr(5 * std::size_t(room)), "#####");
+  EXPECT_EQ(GETBOXC(got.data(), &count), 0);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(got.substr(0, 10), "K1   K2   ");
+}
+
+TEST_F(SkeletonThroughExports, CountZeroDeletesOnlyItsOwnItem) {
+  const SkeletonEntry lines[] = {entry("A", 1)};
+  const SkeletonEntry crosses[] = {entry("K1", 2)};
+  const int32_t one = 1, none = 0;
+  ASSERT_EQ(PUTSKLTLTP(lines, &one), 0);
+  ASSERT_EQ(PUTSKLTCTP(crosses, &one), 0);
+  EXPECT_EQ(PUTSKLTLTP(nullptr, &none), 0);
+  EXPECT_EQ(blockCards(), (std::vector<std::string>{"SKLTCGEN            K1"}));
+  // A second PUT replaces the item.
+  const SkeletonEntry other[] = {entry("K2", 5)};
+  EXPECT_EQ(PUTSKLTCTP(other, &one), 0);
+  EXPECT_EQ(blockCards(), (std::vector<std::string>{"SKLTCCCL            K2"}));
+}
+
+TEST_F(SkeletonThroughExports, RefusalsLeaveTheDataSetAsItWas) {
+  const SkeletonEntry lines[] = {entry("A", 1)};
+  const int32_t one = 1;
+  ASSERT_EQ(PUTSKLTLTP(lines, &one), 0);
+  const std::vector<std::string> before = storeCards();
+
+  struct Case {
+    const char* what;
+    std::function<int32_t()> put;
+    const char* message;
+  };
+  const int32_t negative = -1;
+  const SkeletonEntry starred[] = {entry("B", 9)};
+  const SkeletonEntry tooHigh[] = {entry("B", 20)};
+  const SkeletonEntry zero[] = {entry("B", 0)};
+  const SkeletonEntry crossSeven[] = {entry("K1", 7)};
+  const std::string k1 = slots({"K1"});
+  const Case cases[] = {
+      {"a starred line kind", [&] { return PUTSKLTLTP(starred, &one); }, "骨組認識のラインの種類が正しくありません。"},
+      {"a line kind above 19", [&] { return PUTSKLTLTP(tooHigh, &one); }, "骨組認識のラインの種類が正しくありません。"},
+      {"a line kind 0", [&] { return PUTSKLTLTP(zero, &one); }, "骨組認識のラインの種類が正しくありません。"},
+      {"a cross kind above 6", [&] { return PUTSKLTCTP(crossSeven, &one); }, "骨組認識のクロスの種類が正しくありません。"},
+      {"a negative count", [&] { return PUTSKLTLTP(lines, &negative); }, "データ数が正しくありません。"},
+      {"a negative box count", [&] { return PUTBOXL(k1.data(), &negative); }, "データ数が正しくありません。"},
+      {"fold crosses without normal lines", [&] { return PUTBOXC(k1.data(), &one); }, "定義の順番に矛盾があります。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    EXPECT_EQ(c.put(), -1);
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(storeCards(), before);
+  }
+}
+
+TEST_F(SkeletonThroughExports, ItemsNeedTheBlocksOutputRanges) {
+  loadStore({"CONT", "TITL     1", "LINI A", "BRIG 00001", "LPRT A", "END"});
+  ASSERT_EQ(USEBRIG("00001"), 0);
+  const std::vector<std::string> before = storeCards();
+  const SkeletonEntry lines[] = {entry("A", 1)};
+  const int32_t one = 1;
+  EXPECT_EQ(PUTSKLTLTP(lines, &one), -1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"定義の順番に矛盾があります。"});
+  EXPECT_EQ(storeCards(), before);
+  boxes_.clear();
+  const std::string a = slots({"A"});
+  EXPECT_EQ(PUTBOXL(a.data(), &one), -1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"定義の順番に矛盾があります。"});
+  EXPECT_EQ(storeCards(), before);
+}
+
+}  // namespace
