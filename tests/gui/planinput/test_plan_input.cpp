@@ -140,6 +140,35 @@ frmDokuritu* showLine(Session& s, const QString& name) {
   return form;
 }
 
+// The arguments of GETFUKUSUSTAL1 and PUTFUKUSUSTAL1.
+struct Extension {
+  int32_t mode = 0, kinds[5] = {}, bNo[5] = {}, eNo[5] = {}, breaks = 0, ranges = 0;
+  double bD[5] = {}, eD[5] = {}, rbD[4] = {}, reD[4] = {};
+  int32_t rbNo[4] = {}, reNo[4] = {};
+  QByteArray left = QByteArray(20, ' '), right = QByteArray(20, ' ');
+  int32_t put(const QString& name) {
+    TextArg line = TextArg::name(name);
+    return qx().PUTFUKUSUSTAL1(line.data(), &mode, kinds, bNo, bD, eNo, eD, &breaks, left.data(), right.data(), rbNo,
+                               rbD, reNo, reD, &ranges);
+  }
+  int32_t get(const QString& name) {
+    TextArg line = TextArg::name(name);
+    return qx().GETFUKUSUSTAL1(line.data(), &mode, kinds, bNo, bD, eNo, eD, &breaks, left.data(), right.data(), rbNo,
+                               rbD, reNo, reD, &ranges);
+  }
+};
+
+// Line B: (0, 0) and a straight of 100, to be placed by a base point.
+frmDokuritu* typeLineB(Session& s) {
+  frmDokuritu* form = s.open();
+  typeName(form, QStringLiteral("B"));
+  type(form, 2, 1, QStringLiteral("0"));
+  type(form, 3, 1, QStringLiteral("0"));
+  type(form, 4, 2, QStringLiteral("100"));
+  form->chkZahyoHenkan->click();
+  return form;
+}
+
 struct Cont {
   std::array<int32_t, 14> options{};
   int32_t system = 0;
@@ -366,12 +395,7 @@ class TestPlanInput : public QObject {
   void placedOnAnotherLine() {
     Session s;
     storeMain(s);
-    frmDokuritu* form = s.open();
-    typeName(form, QStringLiteral("B"));
-    type(form, 2, 1, QStringLiteral("0"));
-    type(form, 3, 1, QStringLiteral("0"));
-    type(form, 4, 2, QStringLiteral("100"));
-    form->chkZahyoHenkan->click();
+    frmDokuritu* form = typeLineB(s);
     form->optKijunten[2]->click();
     form->txtPointOnLine[1]->setText(QStringLiteral("MAIN"));
     form->txtPointOnLine[2]->setText(QStringLiteral("1"));
@@ -397,6 +421,80 @@ class TestPlanInput : public QObject {
     QVERIFY2(std::fabs(x[0] - 50) < 1e-6 && std::fabs(y[0]) < 1e-6, qPrintable(QString("%1 %2").arg(x[0]).arg(y[0])));
     QVERIFY2(std::fabs(x[1] - 50) < 1e-6 && std::fabs(y[1] - 100) < 1e-6,
              qPrintable(QString("%1 %2").arg(x[1]).arg(y[1])));
+  }
+
+  void refusedDeleteAndStoreChangeNothing() {
+    Session s;
+    storeMain(s);
+    // MAIN's breaks, and a line B whose valid range names MAIN.
+    Extension breaks;
+    breaks.breaks = 2;
+    breaks.kinds[1] = 2;
+    breaks.bNo[0] = 5;
+    breaks.eNo[0] = 6;
+    breaks.eD[0] = 10;
+    breaks.bNo[1] = 7;
+    breaks.bD[1] = 10;
+    breaks.eNo[1] = 8;
+    breaks.eD[1] = 5.5;
+    QCOMPARE(breaks.put(QStringLiteral("MAIN")), 0);
+    frmDokuritu* form = typeLineB(s);
+    form->optKijunten[3]->click();
+    form->txtSokOnLine[1]->setFocus();
+    form->txtSokOnLine[1]->setText(QStringLiteral("MAIN"));
+    form->txtSokOnLine[2]->setFocus();
+    QCOMPARE(form->lblSecLen->text(), QStringLiteral("20"));
+    form->txtSokOnLine[2]->setText(QStringLiteral("1"));
+    form->txtSokOnLine[3]->setText(QStringLiteral("0"));
+    for (int i = 1; i <= 3; ++i) form->txtDegree[i]->setText(i == 1 ? QStringLiteral("90") : QStringLiteral("0"));
+    form->txtElement[1]->setText(QStringLiteral("1"));
+    form->txtElement[2]->setText(QStringLiteral("0"));
+    form->Check1->click();
+    form->txtStationParms[1]->setText(QStringLiteral("0"));
+    form->txtStationParms[2]->setText(QStringLiteral("20"));
+    form->txtStationParms[3]->setText(QStringLiteral("0"));
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(readLine("B").method, 3);
+    Extension range;
+    range.ranges = 4;
+    range.left = QByteArray("MAIN").leftJustified(20, ' ');
+    range.right = range.left;
+    QCOMPARE(range.put(QStringLiteral("B")), 0);
+
+    // Deleting MAIN: the library refuses the line, its stations come back whole.
+    form = showLine(s, QStringLiteral("MAIN"));
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    form->Command2[5]->click();
+    QCOMPARE(s.boxes.texts().first(), QStringLiteral("MAIN  を削除しますか。"));
+    QCOMPARE(readLine("MAIN").count, 6);
+    QVERIFY(form->isVisible());
+    const Stal kept = readStations("MAIN");
+    QCOMPARE(kept.result, 0);
+    QCOMPARE(kept.interval, 20);
+    Extension read;
+    QCOMPARE(read.get(QStringLiteral("MAIN")), 0);
+    QCOMPARE(read.breaks, 2);
+    QCOMPARE(read.eD[1], 5.5);
+    form->Command2[2]->click();
+
+    // MAIN changed with its stations unticked while B stands on them: the
+    // line is stored, the stations are refused, the form stays open, and the
+    // snapshot taken lets one undo bring the old line back.
+    form = showLine(s, QStringLiteral("MAIN"));
+    type(form, 4, 2, QStringLiteral("120"));
+    form->Check1->click();
+    QVERIFY(!form->Check1->isChecked());
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QCOMPARE(s.boxes.texts().last(), QStringLiteral("確定できません。"));
+    QVERIFY(form->isVisible());
+    QCOMPARE(readLine("MAIN").length[1], 120.0);
+    form->Command2[2]->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.window->menuItem(QStringLiteral("mnuundo"))->trigger();
+    QCOMPARE(readLine("MAIN").length[1], 100.0);
   }
 
   void stationExtension() {
