@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/call_layer.h"
+#include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/spread_grid.h"
@@ -389,6 +390,33 @@ class TestPlanInput : public QObject {
     QCOMPARE(s.boxes.texts().join("|"), QStringLiteral("入力に誤りがあります。"));
     QCOMPARE(form->vaSpread1->activeCol(), 6);
     QCOMPARE(form->vaSpread1->text(6, 2), QStringLiteral("12a"));
+    form->Command2[2]->click();
+  }
+
+  void rowCommandsKeepTheRowsInStep() {
+    Session s;
+    frmDokuritu* form = s.open();
+    const char* xs[] = {"0", "10", "20", "30"};
+    for (int r = 1; r <= 4; ++r) {
+      type(form, 2, r, QString::fromLatin1(xs[r - 1]));
+      type(form, 3, r, QStringLiteral("0"));
+    }
+    form->vaSpread1->setFocus();
+    form->vaSpread1->setActiveCell(2, 2);
+    QVERIFY(GridItemEnabled(GridAxis::Rows, GridCommand::Delete));
+    PostGridCommand(GridAxis::Rows, GridCommand::Delete);
+    QTRY_COMPARE(form->vaSpread1->text(2, 2), QStringLiteral("20"));
+    QCOMPARE(form->row(2).x, QStringLiteral("20"));
+    QCOMPARE(form->row(3).x, QStringLiteral("30"));
+    QCOMPARE(form->row(4).x, QString());
+    QVERIFY(s.boxes.texts().isEmpty());
+    // A delete from row 1 asks first; Cancel keeps the rows.
+    form->vaSpread1->setActiveCell(2, 1);
+    s.boxes.answers.push_back(MsgAnswer::Cancel);
+    PostGridCommand(GridAxis::Rows, GridCommand::Delete);
+    QTRY_COMPARE(s.boxes.texts().size(), 1);
+    QCOMPARE(s.boxes.texts().first(), QStringLiteral("ﾃﾞｰﾀが消失する恐れがあります。行削除の処理を続けますか？"));
+    QCOMPARE(form->vaSpread1->text(2, 1), QStringLiteral("0"));
     form->Command2[2]->click();
   }
 
