@@ -17,6 +17,7 @@
 #include "engine/widening_cards.h"
 #include "engine/output_range_cards.h"
 #include "engine/pattern_cards.h"
+#include "engine/pier_cards.h"
 #include "engine/skeleton_cards.h"
 #include "engine/result_listing.h"
 #include "engine/station_cards.h"
@@ -76,9 +77,9 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"CGRD    ", kMode1, inp12, After::Next},
     {"CGRD1   ", kMode1, inp13, After::Ahead},
     {"XXXXXXXX", kMode1, nullptr, After::PassedOver},
-    {"PIER1   ", kMode1, nullptr, After::Ahead},  // inp15
-    {"PIER2   ", kMode1, nullptr, After::Ahead},  // inp16
-    {"PIER3   ", kMode1, nullptr, After::Next},  // inp17
+    {"PIER1   ", kMode1, inp15, After::Ahead},
+    {"PIER2   ", kMode1, inp16, After::Ahead},
+    {"PIER3   ", kMode1, inp17, After::Next},
     {"BRIG    ", kMode1|kMode2, inp18, After::Next},
     {"PRIN1   ", kMode1, nullptr, After::Ahead},  // inp19
     {"PRIN2   ", kMode1, nullptr, After::Next},  // inp20
@@ -96,7 +97,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"HANC2   ", kMode1, nullptr, After::Ahead},  // inp32
     {"HANC3   ", kMode1, nullptr, After::Ahead},  // inp33
     {"GSET1   ", kMode1, nullptr, After::PassedOver},
-    {"PIER    ", kMode1, nullptr, After::Ahead},  // inp35
+    {"PIER    ", kMode1, inp35, After::Ahead},
     {"DRLN    ", kMode1, nullptr, After::PassedOver},
     {"DRLN1   ", kMode1, nullptr, After::PassedOver},
     {"DRLN2   ", kMode1, nullptr, After::PassedOver},
