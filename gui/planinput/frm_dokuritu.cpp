@@ -1468,6 +1468,12 @@ void frmDokuritu::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void frmDokuritu::showEvent(QShowEvent* event) {
+  // The form that opened this one stays hidden while it is open.
+  if (ParentForm && ParentForm != this) ParentForm->hide();
+  QWidget::showEvent(event);
+}
+
 void RegisterDokuritu(MDIForm1& window) {
   window.registerDialog(QStringLiteral("mnuDokuritu"), [](QWidget* owner) { frmDokuritu::showSingle(owner); });
 }
