@@ -81,8 +81,8 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"PIER2   ", kMode1, inp16, After::Ahead},
     {"PIER3   ", kMode1, inp17, After::Next},
     {"BRIG    ", kMode1|kMode2, inp18, After::Next},
-    {"PRIN1   ", kMode1, nullptr, After::Ahead},  // inp19
-    {"PRIN2   ", kMode1, nullptr, After::Next},  // inp20
+    {"PRIN1   ", kMode1, inp19, After::Ahead},
+    {"PRIN2   ", kMode1, inp20, After::Next},
     {"GSET    ", kMode1, inp21, After::Ahead},
     {"CSET    ", kMode1, inp22, After::Ahead},
     {"SKLTB   ", kMode1, inp23, After::Ahead},

@@ -1,5 +1,6 @@
 #include "engine/pier_cards.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ constexpr int32_t kBadBasePier = 37;
 constexpr int32_t kPier3NotALine = 38;
 constexpr int32_t kNewPierType = 39;
 constexpr int32_t kNoStationLine = 79;
+constexpr int32_t kUnpairedSlot = 41;
+constexpr int32_t kPierBeyondDefined = 42;
+constexpr int32_t kPrin2Missing = 81;
+
+constexpr int32_t kPrin2Code = 20;
+constexpr int kPierSlots = 15;
 
 int32_t& codeWord() { return areas().engine.passState.codeWord; }
 int32_t& pierCount() { return areas().engine.pierTable.definedCount; }
@@ -228,6 +235,65 @@ void inp17() {
     if (line == 0) ERRQUE(kPier3NotALine);
   }
   StreamWriter(code).put(type).put(pier).put(basePier).put(line).put(values.data(), values.size()).write();
+  ERRLST();
+}
+
+void inp19() {
+  LibraryAreas& a = areas();
+  BlockTable& blocks = a.engine.blockTable;
+  const int32_t b = blocks.currentBlock;
+  // The crosses of the pairs stay within the block's cross list.
+  const int32_t room = std::min(kMaxPiers, a.limits.maxcr);
+  bool firstCard = true;
+  do {
+    int32_t n = blocks.pierCount(b);
+    std::array<int32_t, kPierSlots> numbers{};
+    const std::string numberText = readCardText();
+    fixcol::Reader numberFields(numberText, "(15I5)");
+    for (int32_t& number : numbers) numberFields >> number;
+    readNextCode();
+    if (codeWord() != kPrin2Code) ERRQUE(kPrin2Missing);
+    // The card in that place is taken as the PRIN2 card all the same.
+    const std::string nameText = readCardText();
+    fixcol::Reader names(nameText, "(15A5)");
+    std::string pierLine = "0" + (firstCard ? cp932("ピア...   ") : std::string(10, ' ')) + cp932("ピア番号");
+    std::string crossLine = " " + std::string(10, ' ') + cp932("クロス ");
+    bool firstPair = true;
+    for (int32_t number : numbers) {
+      std::string name;
+      names >> name;
+      if (number == 0 && blankName(name)) continue;
+      if (number == 0 || blankName(name)) ERRQUE(kUnpairedSlot);
+      if (number > pierCount() || number < 0) ERRQUE(kPierBeyondDefined);
+      n += 1;
+      if (n > room) {
+        ERRQUE(kPierBeyondDefined);
+      } else {
+        const NameWords w = nameWords(name);
+        blocks.crossName(1, n, b) = w.first;
+        blocks.crossName(2, n, b) = w.second;
+        blocks.pierNumber(n, b) = number;
+      }
+      pierLine += (firstPair ? " " : "    ") + (fixcol::Writer("(I3)") << number).str();
+      crossLine += "  " + name;
+      firstPair = false;
+    }
+    if (echoOn()) {
+      echoRecord(pierLine);
+      echoRecord(crossLine);
+    }
+    n = std::min(n, room);
+    blocks.crossCount(b) = n;
+    blocks.pierCount(b) = n;
+    ERRLST();
+    readNextCode();
+    firstCard = false;
+  } while (codeWord() == kPrin2Code - 1);
+}
+
+void inp20() {
+  readCardText();
+  ERRQUE(kUnpairedSlot);
   ERRLST();
 }
 

@@ -158,4 +158,74 @@ TEST_F(PierCards, SpanEchoMarksTheFirstPierOfTheRun) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + long(n), lines.end()), expected);
 }
 
+// Four piers on L1 for the pier-cross cards.
+std::string fourPiers() { return card({{1, "PIER1"}, {6, "L1"}, {12, "4"}, {17, "10."}}); }
+
+// A PRIN1 card of pier numbers and its PRIN2 card of cross names, slot by slot.
+std::vector<std::string> pierPair(const std::vector<std::pair<std::string, std::string>>& slots) {
+  std::string numbers = "PRIN1", names = "PRIN2";
+  for (const auto& [number, name] : slots) {
+    numbers += std::string(5 - number.size(), ' ') + number;
+    names += (name + "     ").substr(0, 5);
+  }
+  return {numbers, names};
+}
+
+TEST_F(PierCards, PierCrossesTakeTheBlocksCrossPositions) {
+  std::vector<std::string> cards = {fourPiers()};
+  for (const auto& pair : {pierPair({{"1", "K1"}, {"4", "K2"}}), pierPair({{"2", "K3"}})})
+    cards.insert(cards.end(), pair.begin(), pair.end());
+  const RunResult r = runCards(cards, true);
+  EXPECT_EQ(r.proc1, 0);
+  const qx::BlockTable& b = qx::areas().engine.blockTable;
+  EXPECT_EQ(b.crossCount(0), 3);
+  EXPECT_EQ(b.pierCount(0), 3);
+  EXPECT_EQ(b.pierNumber(1, 0) * 100 + b.pierNumber(2, 0) * 10 + b.pierNumber(3, 0), 142);
+  EXPECT_EQ(qx::nameText({b.crossName(1, 3, 0), b.crossName(2, 3, 0)}), "K3   ");
+  std::vector<std::string> lines = listing();
+  std::size_t n = 0;
+  while (n < lines.size() && lines[n].rfind("0ピア...   ピア番号", 0) != 0) ++n;
+  ASSERT_LE(n + 4, lines.size());
+  const std::vector<std::string> expected = {
+      "0ピア...   ピア番号   1      4",
+      "           クロス   K1     K2",
+      "0          ピア番号   2",
+      "           クロス   K3",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + long(n), lines.begin() + long(n + 4)), expected);
+}
+
+TEST_F(PierCards, PierCrossChecks) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+    int32_t crosses;
+    std::vector<std::string> errors;
+  };
+  const std::string unpaired = "ピア番号とクロス名を対応させてください。";
+  const std::string beyond = "設定したピア数を超えています。";
+  std::vector<std::pair<std::string, std::string>> eleven;
+  for (int k = 1; k <= 11; ++k) eleven.push_back({"1", "K" + std::to_string(k)});
+  const std::vector<std::string> elevenCards = pierPair(eleven);
+  const std::vector<std::string> prin1 = pierPair({{"1", "K1"}});
+  const Case cases[] = {
+      {"a pier number without a name", pierPair({{"1", "K1"}, {"3", ""}}), 2, {errorLine(unpaired)}},
+      {"a name without a pier number", pierPair({{"0", "K1"}}), 1, {errorLine(unpaired)}},
+      {"a pier not defined yet", pierPair({{"5", "K1"}}), 1, {errorLine(beyond)}},
+      {"a negative pier number", pierPair({{"-1", "K1"}}), 1, {errorLine(beyond)}},
+      {"beyond the cross list (maxcr 10)", elevenCards, 10, {errorLine(beyond)}},
+      {"PRIN1 without PRIN2", {prin1[0], "CPRT K1"}, 1, {errorLine("PRIN1 と PRIN2 を組で入力して下さい。")}},
+      {"PRIN2 alone", {prin1[1]}, 0, {errorLine(unpaired)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = {fourPiers()};
+    cards.insert(cards.end(), c.cards.begin(), c.cards.end());
+    const RunResult r = runCards(cards);
+    EXPECT_EQ(r.proc1, -1);
+    EXPECT_EQ(listing(), c.errors);
+    EXPECT_EQ(qx::areas().engine.blockTable.crossCount(0), c.crosses);
+  }
+}
+
 }  // namespace
