@@ -8,6 +8,7 @@
 
 #include "output/display_stops.h"
 #include "output/results_fixture.h"
+#include "store/data_areas.h"
 
 namespace {
 
@@ -116,6 +117,24 @@ TEST_F(ResultsRoad, EntriesFollowARename) {
   calculate(1, 0);
   EXPECT_NEAR(stops("AXIS ", 1).start, 50.0, 1e-6);
   EXPECT_NEAR(stops("AXIS ", 1).end, -50.0, 1e-6);
+}
+
+TEST_F(ResultsRoad, PutEntriesKeepEachNamesRangeAndRefuseOverflow) {
+  ASSERT_EQ(putEntries({{"MAIN ", 0, "C350 ", "C50  "}, {"C150 ", 0, "GL   ", "GR   "}}), 0);
+  calculate(1, 1);
+  // Reordered, with a new name: the known names keep their ranges, the new one has none yet.
+  ASSERT_EQ(putEntries({{"C150 ", 2, "GL   ", "GR   "}, {"GL   ", 1, "     ", "     "}, {"MAIN ", 1, "C350 ", "C50  "}}),
+            0);
+  EXPECT_NEAR(stops("MAIN ", 1).start, 50.0, 1e-6);
+  EXPECT_NEAR(stops("C150 ", 2).start, -3.5, 1e-6);
+  EXPECT_EQ(stops("GL   ", 1).start, 0.0);
+
+  // More entries than the table holds (line limit + cross limit): the first
+  // ones are stored and the caller learns that the rest were not.
+  const int32_t room = qx::areas().limits.attributeCount;
+  std::vector<Entry> many(std::size_t(room) + 1, Entry{"X    ", 0, "     ", "     "});
+  EXPECT_EQ(putEntries(many), -1);
+  EXPECT_EQ(qx::areas().writers.dxfInfo.count, room);
 }
 
 TEST_F(ResultsRoad, DrawModesAndViewFlagsAreKept) {
