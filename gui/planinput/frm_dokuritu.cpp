@@ -20,6 +20,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/definition_dispatch.h"
 #include "foundation/error_log.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
@@ -1476,6 +1477,16 @@ void frmDokuritu::showEvent(QShowEvent* event) {
 
 void RegisterDokuritu(MDIForm1& window) {
   window.registerDialog(QStringLiteral("mnuDokuritu"), [](QWidget* owner) { frmDokuritu::showSingle(owner); });
+  // Independent lines and lines placed on another line open from their name
+  // as a new instance of their own, in the normal view.
+  const DefinitionDialogFactory openLine = [](QWidget* owner, QWidget* parentForm) -> QWidget* {
+    auto* form = new frmDokuritu(owner);
+    form->IP_Disp = 0;
+    form->ParentForm = parentForm;
+    return form;
+  };
+  RegisterDefinitionDialog(1, openLine);
+  RegisterDefinitionDialog(4, openLine);
 }
 
 }  // namespace qxgui

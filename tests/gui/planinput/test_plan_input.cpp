@@ -23,6 +23,7 @@
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "foundation/definition_dispatch.h"
 #include "planinput/frm_control.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
@@ -449,6 +450,19 @@ class TestPlanInput : public QObject {
     QVERIFY2(std::fabs(x[0] - 50) < 1e-6 && std::fabs(y[0]) < 1e-6, qPrintable(QString("%1 %2").arg(x[0]).arg(y[0])));
     QVERIFY2(std::fabs(x[1] - 50) < 1e-6 && std::fabs(y[1] - 100) < 1e-6,
              qPrintable(QString("%1 %2").arg(x[1]).arg(y[1])));
+  }
+
+  void opensFromItsNameThroughTheDispatch() {
+    Session s;
+    storeMain(s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int before = s.window->findChildren<frmDokuritu*>().size();
+    QCOMPARE(OpenDefinitionForm(1, QStringLiteral("MAIN"), s.window.get()), int16_t(1));
+    QApplication::processEvents();
+    const auto forms = s.window->findChildren<frmDokuritu*>();
+    QCOMPARE(forms.size(), before + 1);
+    QCOMPARE(forms.last()->IP_Disp, int16_t(0));
+    QCOMPARE(forms.last()->txtLineName->text().trimmed(), QStringLiteral("MAIN"));
   }
 
   void refusedDeleteAndStoreChangeNothing() {
