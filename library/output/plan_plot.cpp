@@ -16,6 +16,7 @@
 #include "store/file_save.h"
 #include "store/fixcol.h"
 #include "store/record_store.h"
+#include "store/transformation_items.h"
 
 namespace qx {
 namespace {
@@ -127,8 +128,16 @@ LocalFrame fixFrame(const PlotRequest& request) {
   if (mode == kFrameGiven) return LocalFrame::of(LipFrame{request.x0, request.y0, request.angle, request.sign});
   LocalFrame f;
   f.sign = areas().engine.switches.axisFlag == 1 ? 1 : -1;
-  // Mode 2 needs the block's coordinate transformation, which is not kept
-  // yet; it falls back to mode 0 as for a block without one.
+  // Mode 2: the current block's transformation gives the origin and a point
+  // on the axis; a block without one (or with a point not found) goes on as
+  // mode 0.
+  if (mode == kFrameTransformation) {
+    TransformationRecord transformation;
+    if (GETCHAN(transformation) == 0) {
+      aimFrame(f, transformation.x[0], transformation.y[0], transformation.x[1], transformation.y[1]);
+      return f;
+    }
+  }
   if (mode != kFrameIdentity && lines.lineCount >= 1 && lines.elementCount(1) >= 1) {
     const int32_t n = lines.elementCount(1);
     aimFrame(f, et.startX(1, 1), et.startY(1, 1), et.endX(n, 1), et.endY(n, 1));

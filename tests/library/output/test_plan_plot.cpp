@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,6 +249,31 @@ TEST_F(PlanPlot, FrameAndExtentOfTheTestLine) {
     EXPECT_EQ(line.partList[k].points.front().code, 12) << k;
     EXPECT_EQ(line.partList[k].flags & 12, 12) << k;
   }
+}
+
+// Mode 2 takes the block's transformation: origin at its base point, axis
+// towards its direction point; without a transformation it is mode 0.
+TEST_F(PlanPlot, FrameOfTheTransformation) {
+  loadRoad();
+  Frame automatic, frame;
+  Extent extent;
+  ASSERT_EQ(plot(0, automatic, extent), 0);
+  ASSERT_EQ(plot(2, frame, extent), 0);
+  EXPECT_EQ(frame.x0, automatic.x0);
+  EXPECT_EQ(frame.y0, automatic.y0);
+  EXPECT_EQ(frame.angle, automatic.angle);
+
+  auto field = [](const char* text) { return std::string(15 - std::strlen(text), ' ') + text; };
+  loadRoad("CHAN1     " + field("100.") + field("200.") + field("50.") + field("250.") + "\r\n");
+  frame = Frame{};
+  ASSERT_EQ(plot(2, frame, extent), 0);
+  EXPECT_EQ(frame.sign, 1);
+  EXPECT_NEAR(frame.x0, 100.0, 1e-9);
+  EXPECT_NEAR(frame.y0, 200.0, 1e-9);
+  EXPECT_NEAR(frame.angle, 3.0 * std::numbers::pi / 4.0, 1e-12);
+  const PlotFile file = readPlot(path_);
+  ASSERT_TRUE(file.wellFormed);
+  expectPointsOnLines(file, frame);
 }
 
 TEST_F(PlanPlot, LabelsOfTheStationLine) {
