@@ -9,6 +9,7 @@
 #include "exports/export.h"
 #include "output/display_stops.h"
 #include "output/drawing_settings.h"
+#include "store/data_areas.h"
 #include "store/name_argument.h"
 
 namespace {
@@ -260,4 +261,42 @@ QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) {
   std::array<double, 2 * qx::kTableSizes> r{};
   std::copy_n(reals, r.size(), r.begin());
   return qx::PUTINITDATA(r, {flags[0], flags[1]});
+}
+
+QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
+                               double* angle, const double* tableX, const double* tableY, double* paperWidth,
+                               double* paperHeight) {
+  if (viewCentreX == nullptr || viewCentreY == nullptr || modelCentreX == nullptr || modelCentreY == nullptr ||
+      angle == nullptr || tableX == nullptr || tableY == nullptr || paperWidth == nullptr || paperHeight == nullptr)
+    return -1;
+  qx::DxfLayout layout;
+  layout.viewCentreX = *viewCentreX;
+  layout.viewCentreY = *viewCentreY;
+  layout.modelCentreX = *modelCentreX;
+  layout.modelCentreY = *modelCentreY;
+  layout.angle = *angle;
+  layout.paperWidth = *paperWidth;
+  layout.paperHeight = *paperHeight;
+  const std::size_t slots = std::size_t(qx::areas().limits.maxbg) + 1;
+  return qx::PUTDXFLAYOUT(layout, std::vector<double>(tableX, tableX + slots),
+                          std::vector<double>(tableY, tableY + slots));
+}
+
+QX_EXPORT int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
+                               double* angle, double* tableX, double* tableY, double* paperWidth, double* paperHeight) {
+  if (viewCentreX == nullptr || viewCentreY == nullptr || modelCentreX == nullptr || modelCentreY == nullptr ||
+      angle == nullptr || tableX == nullptr || tableY == nullptr || paperWidth == nullptr || paperHeight == nullptr)
+    return -1;
+  std::vector<double> x, y;
+  const qx::DxfLayout layout = qx::GETDXFLAYOUT(x, y);
+  *viewCentreX = layout.viewCentreX;
+  *viewCentreY = layout.viewCentreY;
+  *modelCentreX = layout.modelCentreX;
+  *modelCentreY = layout.modelCentreY;
+  *angle = layout.angle;
+  *paperWidth = layout.paperWidth;
+  *paperHeight = layout.paperHeight;
+  std::copy(x.begin(), x.end(), tableX);
+  std::copy(y.begin(), y.end(), tableY);
+  return 0;
 }

@@ -618,6 +618,15 @@ QX420_API int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, 
 QX420_API int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_t* items, char* heads,
                                 double* cellSizes, double* textSizes, int32_t* tableForm, int32_t* afterTransform,
                                 int32_t* decimals, int32_t* tableSwitch);
+/* The DXF layout: view centre, model centre, angle, paper size, and one table
+   position per block (tableX, tableY: block limit + 1 entries in the order
+   GETALLBRIG lists the blocks, "(@Z@)" first), kept in each block's line
+   output range. 0. */
+QX420_API int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
+                               double* angle, const double* tableX, const double* tableY, double* paperWidth,
+                               double* paperHeight);
+QX420_API int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
+                               double* angle, double* tableX, double* tableY, double* paperWidth, double* paperHeight);
 /* reals: cell sizes 1-5, text sizes 1-5; flags: bit 0 polyline, bit 2 bulge;
    the character-polyline word. 0. */
 QX420_API int32_t PUTINITDATA(const double* reals, const int32_t* flags);

@@ -11,6 +11,8 @@
 #include "store/data_areas.h"
 #include "store/fixcol.h"
 #include "store/output_range_items.h"
+#include "store/blocks.h"
+#include "store/record_store.h"
 
 namespace qx {
 namespace {
@@ -117,6 +119,56 @@ void refreshTableColumns() {
       d.tableOrder(i) = list.tableSecond[k];
     }
   }
+}
+
+namespace {
+
+// Runs visit(k) with each listed block k selected, the basic block first; the
+// current block and scope are restored afterwards.
+template <typename Visit>
+void forEachBlock(std::size_t limit, Visit visit) {
+  const std::vector<BlockEntry> blocks = GETALLBRIG();
+  pushbrig();
+  brigscopeon();
+  for (std::size_t k = 0; k < blocks.size() && k < limit; ++k) {
+    useBlock(blocks[k].name.c_str());
+    visit(k);
+  }
+  popbrig();
+}
+
+}  // namespace
+
+int32_t PUTDXFLAYOUT(const DxfLayout& given, const std::vector<double>& tableX, const std::vector<double>& tableY) {
+  DxfLayout& layout = areas().writers.drawing.layout;
+  const double keptX = layout.tableX, keptY = layout.tableY;
+  layout = given;
+  layout.tableX = keptX;
+  layout.tableY = keptY;
+  const int32_t kind = lineSelectionKind();
+  forEachBlock(std::min(tableX.size(), tableY.size()), [&](std::size_t k) {
+    layout.tableX = tableX[k];
+    layout.tableY = tableY[k];
+    OutputSelection list;
+    if (getprt330(kind, list, selectionRoom(kind)) != 0) return;
+    list.layoutFirst = tableX[k];
+    list.layoutSecond = tableY[k];
+    putprt330(kind, list, selectionRoom(kind));
+  });
+  markChanged();
+  return 0;
+}
+
+DxfLayout GETDXFLAYOUT(std::vector<double>& tableX, std::vector<double>& tableY) {
+  const DxfLayout layout = areas().writers.drawing.layout;
+  tableX.clear();
+  tableY.clear();
+  forEachBlock(std::size_t(areas().limits.maxbg) + 1, [&](std::size_t) {
+    refreshTableColumns();
+    tableX.push_back(areas().writers.drawing.layout.tableX);
+    tableY.push_back(areas().writers.drawing.layout.tableY);
+  });
+  return layout;
 }
 
 int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t>& groups,

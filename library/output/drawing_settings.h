@@ -103,6 +103,13 @@ std::vector<DrawingEntry> GETDXFINFO250();
 // 0, or the failure of reading or writing a selection.
 int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t>& groups,
                       const std::vector<int32_t>& orders);
+// The layout: the global values of the record (its table pair aside) and one
+// table pair per block in the order GETALLBRIG lists them, stored into each
+// block's line output range; a block without one is passed over.
+int32_t PUTDXFLAYOUT(const DxfLayout& layout, const std::vector<double>& tableX, const std::vector<double>& tableY);
+// The global values, and the table pair of every listed block. The current
+// block stays; the global pair is left at the last block's.
+DxfLayout GETDXFLAYOUT(std::vector<double>& tableX, std::vector<double>& tableY);
 int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure);
 // Set and item counts are cut to 5 and 11.
 int32_t PUTDXFTBLINFO(const DxfTableInfo& table);
