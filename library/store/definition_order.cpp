@@ -194,17 +194,9 @@ int32_t dchange(const StoreChange& change) {
     return refuse(std::string("警告 001 in ") + std::string(change.routine));
   }
   if (!written) return refuse(change.orderMessage);
-  // A change that copies nothing (the only item deleted) must not leave the
-  // older data set that the reused generation file still holds.
-  IW_ENDFILE(s.newUnit);
-
-  drewind();
-  IW_REWIND(s.newUnit);
-  int32_t result = 0;
-  drecalc(s.newUnit, s.currentUnit, result);
-  if (result != 0) return -1;
-  dcommit(result);
-  return 0;
+  // A change that copies nothing (the only item deleted) ends its generation
+  // there too.
+  return dfinish();
 }
 
 void dwrite2() {

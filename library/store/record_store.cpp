@@ -274,6 +274,20 @@ void dcommit(int32_t& result) {
   result = 0;
 }
 
+int32_t dfinish() {
+  StoreArea& s = store();
+  // The generation ends where the copy stopped: a reused generation file must
+  // not keep the cards of an older data set behind it.
+  IW_ENDFILE(s.newUnit);
+  drewind();
+  IW_REWIND(s.newUnit);
+  int32_t result = 0;
+  drecalc(s.newUnit, s.currentUnit, result);
+  if (result != 0) return -1;
+  dcommit(result);
+  return 0;
+}
+
 void pushbrig() {
   StoreArea& s = store();
   s.savedBlockName = s.blockName;

@@ -63,6 +63,9 @@ void dwritecard(std::string_view card);
 void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result);
 // Makes the new generation current, result 0, StatusWord 1.
 void dcommit(int32_t& result);
+// Ends the new generation a change has copied, recalculates it and commits
+// it: 0, or -1 with the previous generation still current.
+int32_t dfinish();
 
 void pushbrig();
 void popbrig();

@@ -111,14 +111,7 @@ int32_t RENAMELINECROS(int32_t kind, const std::string& oldName, const std::stri
     dskip();
   }
   if (!reachedEnd) return stop(-4, "警告 001 in renamelinecros");
-  IW_ENDFILE(s.newUnit);
-
-  drewind();
-  IW_REWIND(s.newUnit);
-  int32_t result = 0;
-  drecalc(s.newUnit, s.currentUnit, result);
-  if (result != 0) return -1;
-  dcommit(result);
+  if (dfinish() != 0) return -1;
   renameDisplayStops(kind, oldName, newName);
   return 0;
 }
