@@ -498,6 +498,24 @@ QX420_API int32_t PUTWRITEFILELSTROWS(int32_t* rows);
    to 10 or the file could not be written (the old file is kept). */
 QX420_API int32_t WRITEFILELIST(const char* path, int32_t* rows, int32_t* n);
 
+/* ---- Station-line lists: the pitch table of the pitch dialog, the
+   IP-fitting list and the pitch, offset and vertical-check lists. ---- */
+
+/* One pitch-table row per station line. name: 5 bytes; form 1 pitch, 2
+   offset, 3 vertical-check list; kinds: bits 1 element boundaries, 2 station
+   breaks, 4 pitch points, 8 vertical curve points; stations and remainders:
+   start, end (-9999 or less the line start, 9999 or more its end); count:
+   offset lines 0 to 2, names 2 x 5 bytes. GETPITCH: a blank name asks for
+   the row stored last and gets its line name; a line without a row gets the
+   defaults (1, 7, -9999, 9999, pitch 20, no offset lines); -1 for a blank
+   name before any row was stored. PUTPITCH: -1, nothing stored, for a count
+   outside 0 to 2; a full table gives up a row of a line without stations
+   first. */
+QX420_API int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* stations, double* remainders,
+                           double* pitch, int32_t* count, char* names);
+QX420_API int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t* kinds, const int32_t* stations,
+                           const double* remainders, const double* pitch, const int32_t* count, const char* names);
+
 /* ---- Output ranges: the lines, crosses and coordinate points a block lists. ---- */
 
 /* names: 5-byte slots; titles: 32 bytes per name; switches: one per name.

@@ -139,7 +139,7 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % 44) {
+  switch (in.byte() % 45) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -329,6 +329,12 @@ void oneCall(Bytes& in) {
       break;
     }
     case 42: DELVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry))); break;
+    case 43: {
+      const int32_t form = in.count(), kinds = in.count(), count = in.count();
+      PUTPITCH(name, &form, &kinds, a.array<int32_t>(in, 8), a.array<double>(in, 16), a.array<double>(in, 8), &count,
+               a.names(in));
+      break;
+    }
     default: {
       const int32_t n = in.count();
       PUTLIND(name, other, a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),

@@ -1,0 +1,105 @@
+#include "output/pitch_table.h"
+
+#include <algorithm>
+
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/station_queries.h"
+
+namespace qx {
+namespace {
+
+PitchTable& table() { return areas().writers.pitchTable; }
+
+bool blank(const Text5& name) { return fixcol::trimRight(name.view()).empty(); }
+
+int32_t rowOfLine(const Text5& name) {
+  const PitchTable& p = table();
+  for (int32_t r = 1; r <= p.rowCount; ++r)
+    if (p.line(r) == name) return r;
+  return 0;
+}
+
+bool hasStations(const Text5& line) {
+  StationDefinition unused;
+  return GETSTALALL(line.str(), unused) == 0;
+}
+
+// The row a new line takes in a full table. The rows of lines that lost
+// their stations are given up first, so that the settings of live station
+// lines survive; with every row live, the row after the current one goes.
+int32_t rowToReplace() {
+  const PitchTable& p = table();
+  const int32_t n = p.rowCount;
+  for (int32_t step = 1; step <= n; ++step) {
+    const int32_t r = (p.currentRow + step - 1) % n + 1;
+    if (!hasStations(p.line(r))) return r;
+  }
+  return p.currentRow % n + 1;
+}
+
+}  // namespace
+
+int32_t currentPitchRow() {
+  const PitchTable& p = table();
+  return p.currentRow >= 1 && p.currentRow <= p.rowCount ? p.currentRow : 0;
+}
+
+PitchRow pitchRow(int32_t r) {
+  const PitchTable& p = table();
+  PitchRow row;
+  row.line = p.line(r);
+  row.listForm = p.listForm(r);
+  row.pointKinds = p.pointKinds(r);
+  row.startStation = p.startStation(r);
+  row.startRemainder = p.startRemainder(r);
+  row.endStation = p.endStation(r);
+  row.endRemainder = p.endRemainder(r);
+  row.pitch = p.pitch(r);
+  row.offsetLineCount = std::clamp(p.offsetLineCount(r), 0, kMostOffsetLines);
+  for (int32_t k = 1; k <= row.offsetLineCount; ++k) row.offsetLines[std::size_t(k - 1)] = p.offsetLine(k, r);
+  return row;
+}
+
+int32_t GETPITCH(Text5& name, PitchRow& row) {
+  if (blank(name)) {
+    const int32_t current = currentPitchRow();
+    if (current == 0) return -1;
+    name = table().line(current);
+  }
+  const int32_t r = rowOfLine(name);
+  row = r != 0 ? pitchRow(r) : PitchRow{};
+  row.line = name;
+  return 0;
+}
+
+int32_t PUTPITCH(const PitchRow& row) {
+  if (row.offsetLineCount < 0 || row.offsetLineCount > kMostOffsetLines) return -1;
+  PitchTable& p = table();
+  const int32_t capacity = areas().limits.maxst;
+  int32_t r = rowOfLine(row.line);
+  if (r == 0) {
+    if (p.rowCount < capacity) {
+      r = ++p.rowCount;
+    } else if (capacity >= 1) {
+      r = rowToReplace();
+    } else {
+      return -1;
+    }
+  }
+  p.line(r) = row.line;
+  p.listForm(r) = row.listForm;
+  p.pointKinds(r) = row.pointKinds;
+  p.startStation(r) = row.startStation;
+  p.startRemainder(r) = row.startRemainder;
+  p.endStation(r) = row.endStation;
+  p.endRemainder(r) = row.endRemainder;
+  p.pitch(r) = row.pitch;
+  p.offsetLineCount(r) = row.offsetLineCount;
+  for (int32_t k = 1; k <= kMostOffsetLines; ++k)
+    p.offsetLine(k, r) = k <= row.offsetLineCount ? row.offsetLines[std::size_t(k - 1)] : Text5();
+  p.currentRow = r;
+  return 0;
+}
+
+}  // namespace qx
