@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_run.h"
 #include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
@@ -147,6 +148,11 @@ class PlanPlot : public qxtest::StoreTest {
   void SetUp() override {
     StoreTest::SetUp();
     useEngine();
+    // The empty data set of the start was not calculated (the store fixture
+    // stands in for the engine then): the engine's switches of an earlier
+    // test in this process, its axis flag among them, must not decide the
+    // frame of the empty plot.
+    qx::CLRALL();
     path_ = temp(".lip");
     std::remove(path_.c_str());
   }
