@@ -17,6 +17,7 @@
 #include "steps/correction_line.h"
 #include "steps/cross_lines.h"
 #include "steps/girder_lines.h"
+#include "steps/haunch_step.h"
 #include "steps/height_steps.h"
 #include "steps/result_stage.h"
 #include "steps/transformation_step.h"
@@ -71,6 +72,8 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[9 - 1] = {StepKind::StepAhead, nullptr, JYUD1, profileCount};
   t[11 - 1] = {StepKind::StepAhead, nullptr, JYUD2, correctionCardCount};
   t[12 - 1] = {StepKind::StepAhead, nullptr, crossSlopeSteps, groupCount};
+  t[30 - 1] = {StepKind::StepAhead, SHANC};  // HANC with its HANC1-HANC4 records
+  for (int code : {31, 32, 33, 55}) t[code - 1] = {StepKind::StepNext, skipHaunchRecord};
   return t;
 }
 constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();

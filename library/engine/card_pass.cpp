@@ -10,6 +10,7 @@
 #include "engine/definition_cards.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
+#include "engine/haunch_cards.h"
 #include "engine/height_cards.h"
 #include "engine/ip_cards.h"
 #include "engine/line_cards.h"
@@ -92,10 +93,10 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"CPRT    ", kMode1, inp27, After::Ahead},
     {"SKLTL   ", kMode1, inp28, After::Ahead},
     {"SKLTC   ", kMode1, inp29, After::Ahead},
-    {"HANC    ", kMode1, nullptr, After::Next},  // inp30
-    {"HANC1   ", kMode1, nullptr, After::Next},  // inp31
-    {"HANC2   ", kMode1, nullptr, After::Ahead},  // inp32
-    {"HANC3   ", kMode1, nullptr, After::Ahead},  // inp33
+    {"HANC    ", kMode1, inp30, After::Next},
+    {"HANC1   ", kMode1, inp31, After::Next},
+    {"HANC2   ", kMode1, inp32, After::Ahead},
+    {"HANC3   ", kMode1, inp33, After::Ahead},
     {"GSET1   ", kMode1, nullptr, After::PassedOver},
     {"PIER    ", kMode1, inp35, After::Ahead},
     {"DRLN    ", kMode1, nullptr, After::PassedOver},
@@ -117,7 +118,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"CGRDR   ", kMode1, inp52, After::Ahead},
     {"BOXL    ", kMode1, inp53, After::Ahead},
     {"BOXC    ", kMode1, inp54, After::Ahead},
-    {"HANC4   ", kMode1, nullptr, After::Ahead},  // inp55
+    {"HANC4   ", kMode1, inp55, After::Ahead},
     {"LIND2   ", kMode1|kMode2, inp56, After::Ahead},
     {"LIIP    ", kMode1|kMode2, inp57, After::Ahead},
     {"LIIP1   ", kMode1|kMode2, inp57, After::Ahead},

@@ -42,6 +42,7 @@ void EngineTables::clearBlockScope() {
   h.hanc1Count = 0;
   h.haunchFlag = 0;
   h.slabThickness = 0.0;
+  h.sidewalk = {};
   crossSlopeTable.leftSidewalk.fill(0);
   crossSlopeTable.rightSidewalk.fill(0);
 
@@ -62,6 +63,8 @@ void CLRALL() {
   a.kernel.reset();
   // Everything a block of the calculation pass starts without.
   t.clearBlockScope();
+  t.haunch.cardThickness = 0.0;
+  t.haunch.figurePrinted = 0;
 
   // Card pairing: the values at which no card is open.
   CardSequence& q = t.cardSequence;

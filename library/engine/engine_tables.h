@@ -240,10 +240,27 @@ struct Skeleton {
   IntArray IBENE;                   // [maxln] per block
 };
 
+// One HANC1 setting: a raised sidewalk part from its first line, with the
+// slab under it; the second line (0 = none) limits the part.
+struct SidewalkSetting {
+  int32_t firstLine = 0;
+  int32_t secondLine = 0;
+  double rise = 0.0;
+  double gradient = 0.0;   // percent
+  double offset = 0.0;     // from the first line
+  double thickness = 0.0;  // pavement and slab of the sidewalk
+};
+
 struct Haunch {
   int32_t hanc1Count = 0;
   int32_t haunchFlag = 0;        // per block: the block had a HANC record
   double slabThickness = 0.0;    // per block: pavement and slab
+  std::array<SidewalkSetting, 2> sidewalk{};  // per block: HANC1 entries 1 and 2
+  int32_t hanc2Line = 0;         // HANC2 record read last: line (0 = all) and
+  int32_t hanc2Intervals = 0;    // its intervals n (the block's own, see SHANC)
+  int32_t hanc3Line = 0;
+  double cardThickness = 0.0;    // run: the last HANC card of the card pass
+  int32_t figurePrinted = 0;     // run: the girder-top list's section figure
   RealArray real1;               // [maxh2+1] not reset
   IntArray int1;                 // [maxh2+1] not reset
   RealArray real2;               // [maxh2] not reset

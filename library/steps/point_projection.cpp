@@ -7,6 +7,7 @@
 // position b changes the height of a straight member by slope x (a - b).
 #include "steps/point_projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -370,7 +371,25 @@ class Projection {
     Surface below = road;
     if (reached && !bothEdges(P, g) && !carriageway(g, place, point_, below)) return false;
     a_.underside = below.height - slab();
+    if (reached) sidewalkUnderside(P, g, place.zone == kLeftCurb, start, road.height);
     return true;
+  }
+
+  // Under a raised sidewalk part (HANC1 entry linked to the member's side)
+  // the slab follows the sidewalk: from the edge point it rises by the
+  // entry's gradient, up to its limiting line.
+  void sidewalkUnderside(int32_t P, int32_t g, bool left, Point2 edge, double edgeHeight) {
+    const int32_t entry = left ? c_.leftSidewalk(P, g) : c_.rightSidewalk(P, g);
+    if (entry < 1 || entry > int32_t(t_.haunch.sidewalk.size())) return;
+    const SidewalkSetting& s = t_.haunch.sidewalk[std::size_t(entry - 1)];
+    double d = distance(edge, point_);
+    if (!(d > s.offset)) return;
+    if (s.secondLine != 0 && !onLine(s.secondLine)) {
+      setCut(point_, std::atan2(a_.sine, a_.cosine));
+      Point2 limit;
+      if (crossing(s.secondLine, kCutLineCross, limit)) d = std::min(d, distance(edge, limit));
+    }
+    a_.underside = d * s.gradient * kPercent + edgeHeight + s.rise - s.thickness;
   }
 
   bool carriageway(int32_t g, const Placement& place, Point2 start, Surface& out) {

@@ -75,7 +75,7 @@ TEST_F(CalcPass, RecordsWithoutAStepAreRefused) {
     std::initializer_list<int32_t> codes;
     const char* what;
   } cases[] = {
-      {{55, qx::kEndCode}, "a HANC4 continuation without its header"},
+      {{14, qx::kEndCode}, "a passed-over card"},
       {{43, qx::kEndCode}, "a stray blank-tagged card"},
       {{200, qx::kEndCode}, "a code outside 1 to 98"},
       {{0, qx::kEndCode}, "code 0"},

@@ -16,6 +16,23 @@
 
 namespace qxtest {
 
+// Reads the test data file `name` with whole cards replaced: each pair is a
+// card as the file holds it and the text (CR LF between cards) that takes
+// its place.
+inline void readFileChanged(const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::ifstream in(std::string(QX_TEST_DATA) + "/" + name, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  for (const auto& [card, cards] : changes) {
+    const std::size_t at = text.find(card + "\r\n");
+    ASSERT_NE(at, std::string::npos) << card;
+    text.replace(at, card.size(), cards);
+  }
+  const std::string copy = std::string(std::getenv("TMPDIR")) + "/changed_" + name;
+  std::ofstream(copy, std::ios::binary) << text;
+  ASSERT_EQ(READFILE(copy.c_str()), 0);
+}
+
 class ResultsRoad : public StoreTest {
  protected:
   void SetUp() override {
@@ -30,17 +47,7 @@ class ResultsRoad : public StoreTest {
   // Reads the test road with whole cards replaced: each pair is a card as
   // the file holds it and the text (CR LF between cards) that takes its place.
   static void loadRoadChanged(const std::vector<std::pair<std::string, std::string>>& changes) {
-    const std::string path = std::string(QX_TEST_DATA) + "/results_road.qxa";
-    std::ifstream in(path, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    for (const auto& [card, cards] : changes) {
-      const std::size_t at = text.find(card + "\r\n");
-      ASSERT_NE(at, std::string::npos) << card;
-      text.replace(at, card.size(), cards);
-    }
-    const std::string copy = std::string(std::getenv("TMPDIR")) + "/changed_road.qxa";
-    std::ofstream(copy, std::ios::binary) << text;
-    ASSERT_EQ(READFILE(copy.c_str()), 0);
+    readFileChanged("results_road.qxa", changes);
   }
   // Record of print line i and print cross k of block 0 (4 crosses).
   static qx::ResultRecord record(int32_t i, int32_t k, int32_t crosses = 4) {

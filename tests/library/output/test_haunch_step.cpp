@@ -1,0 +1,96 @@
+// The haunch step on the haunch road: the haunch thickness (R6) and girder
+// top (R7) of every haunched line at every cross, the haunch flags, the
+// sidewalk slab of HANC1 and the haunch from reference lines of HANC4.
+#include <array>
+
+#include "haunch_fixture.h"
+#include "store/data_areas.h"
+
+namespace {
+
+using qxtest::roadHeight;
+
+constexpr std::array<double, 5> kCrossX = {400.0, 440.0, 480.0, 520.0, 560.0};
+constexpr std::array<double, 5> kLineY = {3.5, 1.75, 0.0, -1.75, -3.5};  // LL, G1, CL, G2, RR
+constexpr double kSlab = 0.300;
+
+class HaunchStep : public qxtest::HaunchRoad {
+ protected:
+  static double underside(int32_t line, int32_t k) { return roadHeight(kCrossX[k - 1], kLineY[line - 1]) - kSlab; }
+  // The girder top of G1 by its change points P20, P24, P28 (thicknesses
+  // 0.100, 0.150, 0.100) with the parabola of 0.020 over P20-P24.
+  static double g1Top(int32_t k) {
+    const double x = kCrossX[k - 1];
+    const double top20 = underside(2, 1) - 0.100, top24 = underside(2, 3) - 0.150, top28 = underside(2, 5) - 0.100;
+    if (x <= 480.0) {
+      const double half = 40.0, mid = 440.0;
+      return top20 + (top24 - top20) * (x - 400.0) / 80.0 + 0.020 - (x - mid) * (x - mid) * 0.020 / (half * half);
+    }
+    return top24 + (top28 - top24) * (x - 480.0) / 80.0;
+  }
+};
+
+TEST_F(HaunchStep, HaunchAndGirderTopOfEveryLine) {
+  loadRoad();
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::array<double, 5> g2 = {0.100, 0.120, 0.140, 0.120, 0.100};
+  for (int32_t k = 1; k <= kCrosses; ++k) {
+    SCOPED_TRACE(k);
+    for (int32_t line : {1, 3, 5}) {
+      const qx::ResultRecord r = record(line, k);
+      EXPECT_NEAR(r.haunch, 0.080, 1e-9) << line;
+      EXPECT_NEAR(r.girderTop, underside(line, k) - 0.080, 1e-6) << line;
+    }
+    const qx::ResultRecord g1 = record(2, k);
+    EXPECT_NEAR(g1.girderTop, g1Top(k), 1e-6);
+    EXPECT_NEAR(g1.haunch, underside(2, k) - g1Top(k), 1e-6);
+    const qx::ResultRecord row = record(4, k);
+    EXPECT_NEAR(row.haunch, g2[std::size_t(k - 1)], 1e-7);
+    EXPECT_NEAR(row.girderTop, underside(4, k) - g2[std::size_t(k - 1)], 1e-6);
+    // The result stage fills the other fields and keeps these.
+    EXPECT_NEAR(row.height, roadHeight(kCrossX[k - 1], -1.75), 1e-6);
+  }
+  // The worked values of the list.
+  EXPECT_NEAR(record(2, 2).haunch, 0.2450, 5e-5);
+  EXPECT_NEAR(record(2, 2).girderTop, 47.7601, 5e-5);
+  EXPECT_NEAR(record(2, 4).haunch, 0.2650, 5e-5);
+  const qx::Haunch& h = qx::areas().engine.haunch;
+  EXPECT_EQ(h.haunchFlag, 1);
+  for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(h.lineFlag(i), 1) << i;
+  for (int32_t k = 1; k <= kCrosses; ++k) EXPECT_EQ(h.crossFlag(k), 1) << k;
+  EXPECT_EQ(h.lineFlag(6), 0);
+}
+
+TEST_F(HaunchStep, SidewalkSlabUnderARaisedPart) {
+  // SL lies 2 m beyond LL, on the curb piece of rise 0.20 and 2 %.
+  const double plain = roadHeight(480.0, 5.5) - kSlab - 0.080;
+  const double raised = roadHeight(480.0, 3.5) + 2.0 * 0.02 + 0.20 - 0.35 - 0.080;
+  loadRoad({{"LPRT LL   G1   CL   G2   RR", "LPRT LL   G1   CL   G2   RR   SL"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  qx::ResultRecord r;
+  ASSERT_TRUE(qx::readResultRecord(5 * kCrosses + 3, r));
+  EXPECT_NEAR(r.girderTop, plain, 1e-6);
+  EXPECT_NEAR(r.girderTop, 48.0026, 5e-5);
+
+  loadRoad({{"LPRT LL   G1   CL   G2   RR", "LPRT LL   G1   CL   G2   RR   SL"},
+            {"HANC      0.300", "HANC      0.300\r\nHANC1LL             0.20       2.0      0.50      0.35"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  ASSERT_TRUE(qx::readResultRecord(5 * kCrosses + 3, r));
+  EXPECT_NEAR(r.girderTop, raised, 1e-6);
+  EXPECT_NEAR(r.girderTop, 48.2326, 5e-5);
+  // LL itself and the lines inside keep the carriageway slab.
+  EXPECT_NEAR(record(1, 3).girderTop, underside(1, 3) - 0.080, 1e-6);
+}
+
+TEST_F(HaunchStep, HaunchFromReferenceLines) {
+  // G2 from the CL girder (its all-lines haunch 0.080), 0.020 lower and
+  // falling 2 % over the 1.75 m to RR: a haunch of 0.100 everywhere.
+  loadRoad({{"HANC3G2   0.1000.1200.1400.1200.100", "HANC4G2   RR   RR   CL       -0.020      -2.0"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  for (int32_t k = 1; k <= kCrosses; ++k) {
+    EXPECT_NEAR(record(4, k).haunch, 0.100, 1e-6) << k;
+    EXPECT_NEAR(record(4, k).girderTop, underside(4, k) - 0.100, 1e-6) << k;
+  }
+}
+
+}  // namespace
