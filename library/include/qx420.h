@@ -649,6 +649,18 @@ QX420_API int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
    the character-polyline word. 0. */
 QX420_API int32_t PUTINITDATA(const double* reals, const int32_t* flags);
 
+/* ---- DXF drawings: the plan with its coordinate tables and the section
+   view, each written into a copy of a DXF template (R12) whose label lines
+   take the drawing's values and entities; the coordinate table as a text
+   file. Paths are NUL-terminated (at most 255 bytes); an output file is
+   replaced only when it was written whole. ---- */
+
+/* drawingFile: the section view's drawing file (only read); spare is not
+   read. 0; -1 when a file cannot be opened or the template holds an unknown
+   label (each with its message). */
+QX420_API int32_t WRITEFILECSVIEWDXF(const char* output, const char* templateFile, const char* drawingFile,
+                                     const char* spare);
+
 /* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
 
 /* switches: 1 change of the axes, 2 the local coordinates of the two points

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "output/attribute_lines.h"
+#include "output/dxf_writer.h"
 #include "output/writer_settings.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -251,9 +252,9 @@ int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std:
   DrawingSettings& s = areas().writers.drawing;
   std::copy_n(reals.begin(), kTableSizes, s.table.cellSize.begin());
   std::copy_n(reals.begin() + kTableSizes, kTableSizes, s.table.textSize.begin());
-  s.dxfSwitches.polylineSwitch = flags[0] & 1;
-  s.dxfSwitches.bulgeSwitch = (flags[0] & 4) != 0 ? 1 : 0;
-  s.dxfSwitches.wholeTextSwitch = 1;
+  DXFSWS(flags[0] & 1, kPolylineSwitch);
+  DXFSWS((flags[0] & 4) != 0 ? 1 : 0, kBulgeSwitch);
+  DXFSWS(1, kWholeTextSwitch);
   s.dxfSwitches.characterPolyline = flags[1];
   return 0;
 }

@@ -56,11 +56,9 @@ struct ImageViewFlags {
   double jointMarkSize = 0.0, intervalMarkSize = 0.0, leaderLength = 0.0;
 };
 
-// The entity writer's switches set by PUTINITDATA.
+// The DXF initial data beside the cell and text sizes (PUTINITDATA sets the
+// entity writer's switches from its first flag word).
 struct DxfSwitches {
-  int32_t polylineSwitch = 0;
-  int32_t bulgeSwitch = 0;
-  int32_t wholeTextSwitch = 0;
   int32_t characterPolyline = 0;  // kept by the defaults
 };
 

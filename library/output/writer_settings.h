@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/drawing_settings.h"
+#include "output/dxf_pen.h"
 #include "store/area_allocator.h"
 #include "store/farray.h"
 #include "store/fixed_text.h"
@@ -62,6 +63,7 @@ struct WriterSettings {
   DrawingSettings drawing;
   PitchTable pitchTable;
   LipFrame lipFrame;
+  DxfPen dxfPen;  // the DXF entity writer's current state
   static constexpr int kGeneralInformationSlots = 50;
   std::array<GeneralInformationSlot, kGeneralInformationSlots + 1> generalInformation{};  // 1 to 50
   // "%GIF " lines of a data file beyond the 50 slots: kept as read and

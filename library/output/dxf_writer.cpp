@@ -1,0 +1,222 @@
+#include "output/dxf_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "store/card_numbers.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/record_store.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+// A value line is built in a buffer of this many characters.
+constexpr std::size_t kGroupBuffer = 256;
+// Degrees to radians for text angles, with pi as the drawing code has always
+// written it (ten digits): placements must not move by its last digits.
+constexpr double kTextPi = 3.141592654;
+
+enum class GroupClass { Undefined, Text, Real, Integer };
+
+GroupClass classOf(int32_t code) {
+  if (code >= 0 && code <= 9) return GroupClass::Text;
+  if (code >= 10 && code <= 59) return GroupClass::Real;
+  if (code >= 60 && code <= 79) return GroupClass::Integer;
+  if (code >= 140 && code <= 147) return GroupClass::Real;
+  if (code >= 170 && code <= 175) return GroupClass::Integer;
+  if (code >= 210 && code <= 239) return GroupClass::Real;
+  if (code >= 999 && code <= 1009) return GroupClass::Text;
+  if (code >= 1010 && code <= 1059) return GroupClass::Real;
+  if (code >= 1060 && code <= 1079) return GroupClass::Integer;
+  return GroupClass::Undefined;
+}
+
+DxfPen& pen() { return areas().writers.dxfPen; }
+
+// Writes one line to the pen's unit; the unit layer cuts trailing blanks and
+// the record length. A failed write is recorded by the unit (the file writer
+// that owns it then fails its save) and the writer goes on.
+void writeLine(std::string_view line) { IWF_WRITE(pen().unit, line); }
+
+// A text cut to what fits in a value line of the unit, never inside a
+// double-byte character.
+std::string textValue(std::string_view text) {
+  std::size_t room = std::min(text.size(), kGroupBuffer);
+  const int32_t length = unitRecordLength(pen().unit);
+  if (length > 0) room = std::min(room, std::size_t(length));
+  std::size_t end = 0;
+  while (end < room) {
+    const std::size_t step = isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    if (end + step > room) break;
+    end += step;
+  }
+  return std::string(text.substr(0, end));
+}
+
+void entityHead(std::string_view kind) {
+  const DxfPen& p = pen();
+  DXFGRS(0, kind);
+  DXFGRS(8, p.layer.view());
+  DXFGRI(67, p.space);
+}
+
+void point(int32_t firstCode, double x, double y, double z) {
+  DXFGRR(firstCode, x);
+  DXFGRR(firstCode + 10, y);
+  DXFGRR(firstCode + 20, z);
+}
+
+// The groups of one TEXT; alignment groups only when asked for.
+void textEntity(double px, double py, double z, double height, std::string_view text, double angle,
+                bool alignment, double x, double y) {
+  const DxfPen& p = pen();
+  entityHead("TEXT");
+  DXFGRR(10, px);
+  DXFGRR(20, py);
+  DXFGRR(30, z);
+  DXFGRR(40, height);
+  DXFGRR(41, p.widthFactor);
+  DXFGRS(1, text);
+  if (angle != 0.0) DXFGRR(50, angle);
+  DXFGRS(7, p.textStyle.view());
+  if (alignment && (p.hAlign != 0 || p.vAlign != 0)) {
+    DXFGRI(72, p.hAlign);
+    point(11, x, y, z);
+    DXFGRI(73, p.vAlign);
+  }
+}
+
+}  // namespace
+
+void DXFUNI(int32_t unit) { pen().unit = unit; }
+void DXFSPC(int32_t space) { pen().space = space; }
+
+void DXFSWS(int32_t value, int32_t selector) {
+  DxfPen& p = pen();
+  switch (selector) {
+    case kPolylineSwitch: p.polylineSwitch = value; break;
+    case kWholeTextSwitch: p.wholeTextSwitch = value; break;
+    case kBulgeSwitch: p.bulgeSwitch = value; break;
+    default: break;
+  }
+}
+
+void DXFSWG(int32_t& value, int32_t selector) {
+  const DxfPen& p = pen();
+  switch (selector) {
+    case kPolylineSwitch: value = p.polylineSwitch; break;
+    case kWholeTextSwitch: value = p.wholeTextSwitch; break;
+    case kBulgeSwitch: value = p.bulgeSwitch; break;
+    default: break;
+  }
+}
+
+void DXFLAY(std::string_view name) { pen().layer.assign(name); }
+void DXFSTY(std::string_view name) { pen().textStyle.assign(name); }
+void DXFLTP(std::string_view name) { pen().lineType.assign(name); }
+
+void DXFTXP(int32_t hAlign, int32_t vAlign, double widthFactor) {
+  DxfPen& p = pen();
+  p.hAlign = hAlign;
+  p.vAlign = vAlign;
+  p.widthFactor = widthFactor;
+}
+
+void DXFGRP(int32_t code, std::string_view text, int32_t integer, double real) {
+  const GroupClass kind = classOf(code);
+  if (kind == GroupClass::Undefined) {
+    const std::string message = cp932("未定義グループコード:") + fixcol::formatInt(code, 5);
+    IW_MSGBOX(message, int32_t(message.size()));
+    return;
+  }
+  writeLine(fixcol::formatInt(code, 4));
+  switch (kind) {
+    case GroupClass::Text: writeLine(textValue(text)); break;
+    case GroupClass::Integer: writeLine(fixcol::formatInt(integer, 8)); break;
+    default: writeLine(FORMND(real, 15)); break;
+  }
+}
+
+void DXFGRI(int32_t code, int32_t value) { DXFGRP(code, {}, value, 0.0); }
+void DXFGRS(int32_t code, std::string_view text) { DXFGRP(code, text, 0, 0.0); }
+void DXFGRR(int32_t code, double value) { DXFGRP(code, {}, 0, value); }
+
+void DXFLIN(double x1, double y1, double z1, double x2, double y2, double z2) {
+  entityHead("LINE");
+  point(10, x1, y1, z1);
+  point(11, x2, y2, z2);
+  DXFGRS(6, pen().lineType.view());
+}
+
+void DXFCIR(double x, double y, double z, double radius) {
+  entityHead("CIRCLE");
+  point(10, x, y, z);
+  DXFGRR(40, radius);
+  DXFGRS(6, pen().lineType.view());
+}
+
+void DXFPLN(const double* x, const double* y, const double* z, const double* endDir, const double* startDir,
+            int32_t flags, int32_t count) {
+  const DxfPen& p = pen();
+  const bool solid = (flags & kPolyline3D) != 0;
+  const bool bulges = (flags & kPolylineBulges) != 0 && !solid && p.bulgeSwitch != 0;
+  if (count < 2) return;
+  if (p.polylineSwitch == 0 || count == 2) {
+    for (int32_t i = 0; i + 1 < count; ++i) DXFLIN(x[i], y[i], z[i], x[i + 1], y[i + 1], z[i + 1]);
+    return;
+  }
+  entityHead("POLYLINE");
+  DXFGRI(66, 1);
+  point(10, 0.0, 0.0, 0.0);
+  DXFGRI(70, solid ? 8 : 128);
+  DXFGRS(6, p.lineType.view());
+  for (int32_t i = 0; i < count; ++i) {
+    entityHead("VERTEX");
+    point(10, x[i], y[i], z[i]);
+    if (!bulges) continue;
+    // The bulge of a segment is the tangent of a quarter of its turn: the
+    // change of direction from leaving point i to arriving at point i + 1,
+    // brought into (-pi, pi]. The last vertex has no segment after it.
+    double bulge = -1.0;
+    if (i + 1 < count) {
+      const double turn = endDir[i + 1] - startDir[i];
+      bulge = std::tan(std::atan2(std::sin(turn), std::cos(turn)) / 4.0);
+    }
+    DXFGRR(42, bulge);
+  }
+  entityHead("SEQEND");
+}
+
+void DXFTXT(double x, double y, double z, double height, std::string_view text, double angle) {
+  const DxfPen& p = pen();
+  const double a = angle * kTextPi / 180.0;
+  const double ca = std::cos(a), sa = std::sin(a);
+  const double width = height * double(text.size()) * p.widthFactor;
+  double dx = 0.0, dy = 0.0;
+  if (p.hAlign == 1) dx = width / 2.0;
+  else if (p.hAlign == 2) dx = width;
+  if (p.vAlign == 1) dy = -height / 3.0;
+  else if (p.vAlign == 2) dy = height / 2.0;
+  else if (p.vAlign == 3) dy = height;
+  // The left end of the baseline of a text whose alignment point is (x, y).
+  const double px = x - (dx * ca - dy * sa), py = y - (dx * sa + dy * ca);
+  if (p.wholeTextSwitch != 0) {
+    textEntity(px, py, z, height, text, angle, true, x, y);
+    return;
+  }
+  // One TEXT per character, each at its own byte position; a double-byte
+  // character stays whole and takes two positions.
+  const double stepX = height * p.widthFactor * ca, stepY = height * p.widthFactor * sa;
+  for (std::size_t k = 0; k < text.size();) {
+    const std::size_t size = isLeadByte(static_cast<unsigned char>(text[k])) && k + 1 < text.size() ? 2 : 1;
+    if (text[k] != ' ')
+      textEntity(px + double(k) * stepX, py + double(k) * stepY, z, height, text.substr(k, size), angle, false, x, y);
+    k += size;
+  }
+}
+
+}  // namespace qx
