@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "bridge/leveling.h"
 #include "engine/card_pass.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
@@ -66,6 +67,7 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[21 - 1] = {StepKind::StepNext, SGSET};  // GSET
   t[22 - 1] = {StepKind::StepNext, YGSET};  // CSET
   t[60 - 1] = {StepKind::StepNext, nullptr, SCMPS};  // CMPS
+  t[65 - 1] = {StepKind::StepNext, AVRCRD};  // AVRC group
   for (int code : {24, 25, 73, 81}) t[code - 1] = {StepKind::StepNext, ZCHAN};  // CHAN1-3, CHANC
   t[kBlockCode - 1].kind = StepKind::BlockEnd;
   t[7 - 1] = {StepKind::StepAhead, nullptr, LCORR, correctionLineCount};
@@ -89,7 +91,7 @@ struct ResultStages {
   void (*LLOUT)(int32_t&) = nullptr;
   void (*LLLIST)() = nullptr;
 };
-constexpr ResultStages kStages{SFOUT, CRSLST};
+constexpr ResultStages kStages{SFOUT, CRSLST, nullptr, nullptr, PLNSET, PLNTBL};
 
 void run(void (*routine)()) {
   if (routine) routine();

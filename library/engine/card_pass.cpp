@@ -13,6 +13,7 @@
 #include "engine/haunch_cards.h"
 #include "engine/height_cards.h"
 #include "engine/ip_cards.h"
+#include "engine/leveling_cards.h"
 #include "engine/line_cards.h"
 #include "engine/line_placement_card.h"
 #include "engine/widening_cards.h"
@@ -128,10 +129,10 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"$LPR1   ", kMode2, nullptr, After::Ahead},  // inp62
     {"$LPR2   ", kMode2, nullptr, After::Ahead},  // inp62
     {"$CRO1   ", kMode2, nullptr, After::Ahead},  // inp61
-    {"AVRC    ", kMode1, nullptr, After::Ahead},  // inp65
-    {"AVRC1   ", kMode1, nullptr, After::Ahead},  // inp65
-    {"AVRC0   ", kMode1, nullptr, After::Ahead},  // inp65
-    {"AVRC2   ", kMode1, nullptr, After::Ahead},  // inp65
+    {"AVRC    ", kMode1, inp65, After::Ahead},
+    {"AVRC1   ", kMode1, inp65, After::Ahead},
+    {"AVRC0   ", kMode1, inp65, After::Ahead},
+    {"AVRC2   ", kMode1, inp65, After::Ahead},
     {"CGRDN   ", kMode1, inp69, After::Ahead},
     {"LINIC   ", kMode1|kMode2, inp70, After::Next},
     {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
@@ -155,7 +156,7 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"@CTB1   ", kMode1, inp86, After::Ahead},
     {"@CTB2   ", kMode1, inp86, After::Ahead},
     {"@CSV    ", kMode1, inp86, After::Ahead},
-    {"AVRC3   ", kMode1, nullptr, After::Ahead},  // inp65
+    {"AVRC3   ", kMode1, inp65, After::Ahead},
     {"XPRT    ", kMode1, inp26, After::Ahead},
     {"XPRT1   ", kMode1, inp75, After::Ahead},
     {"XPRTN   ", kMode1, inp82, After::Ahead},

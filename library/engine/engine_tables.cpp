@@ -131,11 +131,6 @@ void forEachArray(EngineTables& t, const LimitCells& m, Visit&& visit) {
 
   PlaneArea& pa = t.planeArea;
   visit(pa.camber, Dims{10});
-  for (IntArray* a : {&pa.conditionKind, &pa.conditionRef1, &pa.conditionRef2, &pa.conditionRef3,
-                      &pa.conditionRef4})
-    visit(*a, Dims{3});
-  visit(pa.conditionValue1, Dims{3});
-  visit(pa.conditionValue2, Dims{3});
 
   visit(t.bridgeLabels.text, Dims{2, m.labelCount});
   visit(t.bridgeLabels.value, Dims{3, m.labelCount});

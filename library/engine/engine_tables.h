@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/plane_conditions.h"
 #include "store/area_allocator.h"
 
 namespace qx {
@@ -268,11 +269,18 @@ struct Haunch {
   IntArray lineFlag, crossFlag;  // [maxln], [maxcr] per block
 };
 
+// The leveling concrete of the block being calculated.
 struct PlaneArea {
-  int32_t conditionFlag = 0;
-  RealArray camber;  // [10]
-  IntArray conditionKind, conditionRef1, conditionRef2, conditionRef3, conditionRef4;  // [3] not reset
-  RealArray conditionValue1, conditionValue2;  // [3] not reset
+  int32_t conditionFlag = 0;     // 1 after AVRCRD; per block
+  PlaneConditions conditions;    // the last AVRC group of the block
+  int32_t sign = 1;              // +1 mathematical axes, -1 survey axes
+  double x0 = 0.0, y0 = 0.0;     // bridge-axis origin
+  double angle = 0.0;            // bridge-axis direction
+  double a = 0.0, b = 0.0, d = 0.0;  // provisional girder surface G = -(a X + b Y + d)
+  // [10] s1, alpha1, alpha2, L, xc, yc, r, a2, a1, a0 (camber.h); reset with
+  // yc = -1e30 and r = +1e30
+  RealArray camber;
+  int32_t specialMethod = 0;     // 1 for the conditions 7, 7, 8
 };
 
 // Bridge-length labels of the plan plot; cleared at every block start.

@@ -699,6 +699,53 @@ QX420_API int32_t PUTBOXL(const char* names, const int32_t* count);
 QX420_API int32_t GETBOXC(char* names, int32_t* count);
 QX420_API int32_t PUTBOXC(const char* names, const int32_t* count);
 
+/* ---- Leveling concrete of the current block: the bridge axis, up to five
+   judgement ranges, up to three plane conditions, the list's output switches
+   and the camber; the heights of the computed girder surface. ---- */
+
+/* The 21 fields of the leveling-concrete conditions. Names are 5-byte slots:
+   axisLines origin line, direction line; axisCrosses origin cross, direction
+   cross; rangeLines and rangeCrosses 5 ranges of (left line, right line) and
+   (start-side cross, end-side cross) pairs; names1 to names4 3 slots each
+   (names 1 to 4 of conditions 1 to 3); camberCrosses 3 slots. pavement and
+   minimum: 5 reals; kinds, values1 (thickness) and values2 (gradient in
+   percent): 3 each; switches: the 6 output switches; camberSwitch 0 the
+   provisional surface includes the camber, 1 not; camberFormula 0 none,
+   1 parabola, 2 circle; camberCount 0 to 3 (1: one value, no cross).
+   GETPLANE always gives the switches of the last calculation; without the
+   item it touches nothing else. 0, or -1 after a message. PUTPLANE refuses a
+   range count outside 1 to 5 or more than 3 conditions; a negative condition
+   count deletes the item. */
+QX420_API int32_t GETPLANE(char* axisLines, char* axisCrosses, int32_t* rangeCount, char* rangeLines,
+                           char* rangeCrosses, double* pavement, double* minimum, int32_t* conditionCount,
+                           int32_t* kinds, char* names1, char* names2, char* names3, char* names4, double* values1,
+                           double* values2, int32_t* switches, int32_t* camberSwitch, int32_t* camberFormula,
+                           int32_t* camberCount, char* camberCrosses, double* camberValues);
+QX420_API int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const int32_t* rangeCount,
+                           const char* rangeLines, const char* rangeCrosses, const double* pavement,
+                           const double* minimum, const int32_t* conditionCount, const int32_t* kinds,
+                           const char* names1, const char* names2, const char* names3, const char* names4,
+                           const double* values1, const double* values2, const int32_t* switches,
+                           const int32_t* camberSwitch, const int32_t* camberFormula, const int32_t* camberCount,
+                           const char* camberCrosses, const double* camberValues);
+QX420_API int32_t DELPLANE(void);
+/* Replaces the 6 output switches of the block's item; -1 (nothing stored)
+   when the block has no item. */
+QX420_API int32_t PUTPLANEPRINTCON(const int32_t* switches);
+/* Recalculates and gives the block's leveling concrete: gradients (2: along
+   and across the bridge axis, percent), the numbers of output lines and
+   crosses, their names (5-byte slots) and six tables of maxln rows per cross
+   (entry of line i and cross j at (j - 1) x maxln + i - 1) in ten-thousandths:
+   provisional adjusting thickness, camber correction, adjusting thickness,
+   road height, provisional girder surface, girder surface. -1 with nothing
+   written for an unknown block, a failed calculation, a block without
+   conditions (with a message) or a value beyond the 32-bit range (with a
+   message). */
+QX420_API int32_t CALCPLANE(double* gradients, int32_t* lineCount, int32_t* crossCount, char* lineNames,
+                            char* crossNames, int32_t* provisionalThickness, int32_t* camberCorrection,
+                            int32_t* thickness, int32_t* roadHeight, int32_t* provisionalSurface,
+                            int32_t* girderSurface);
+
 /* ---- Pattern instances: data generated from a template file and its
    parameters, kept with them. ---- */
 

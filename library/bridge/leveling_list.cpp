@@ -1,0 +1,4 @@
+#include "bridge/leveling.h"
+namespace qx {
+void PLNTBL() {}
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the leveling-concrete routines share: the result points of the block
+// being calculated and the bridge-axis frame.
+#include <cmath>
+#include <cstdint>
+
+#include "output/result_records.h"
+#include "store/data_areas.h"
+
+namespace qx::leveling {
+
+// The ResultRecord of print line i and print cross k of the current block;
+// false (record left as it was) when i or k lies outside the print lists or
+// the record cannot be read.
+inline bool printPoint(int32_t i, int32_t k, ResultRecord& record) {
+  const EngineTables& t = areas().engine;
+  const PrintSelection& ps = t.printSelection;
+  if (i < 1 || i > ps.lineCount || k < 1 || k > ps.crossCount) return false;
+  const int32_t base = t.blockTable.resultRecordOffset(t.blockTable.currentBlock);
+  return readResultRecord((i - 1) * ps.crossCount + k + base, record);
+}
+
+// Ordinal of a line (cross) number in a print list of `count` entries, 0
+// when it is not listed.
+inline int32_t printOrdinal(const IntArray& list, int32_t count, int32_t number) {
+  if (number == 0) return 0;
+  for (int32_t k = 1; k <= count; ++k)
+    if (list(k) == number) return k;
+  return 0;
+}
+
+// (u, v) of a point in the bridge-axis frame: u along the axis, v across it
+// (left positive for mathematical axes: v is multiplied by the axis sign).
+struct AxisPoint {
+  double u = 0.0;
+  double v = 0.0;
+};
+inline AxisPoint axisPoint(const PlaneArea& pa, double x, double y) {
+  const double c = std::cos(pa.angle), s = std::sin(pa.angle);
+  const double dx = x - pa.x0, dy = y - pa.y0;
+  return {dx * c + dy * s, pa.sign * (-dx * s + dy * c)};
+}
+
+}  // namespace qx::leveling

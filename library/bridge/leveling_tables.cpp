@@ -1,0 +1,81 @@
+// The leveling-concrete heights of a block's output range as the GUI's
+// result form shows them.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "bridge/leveling.h"
+#include "geometry/name_words.h"
+#include "output/listing_control.h"
+#include "steps/step_support.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+#include "store/record_store.h"
+
+namespace qx {
+namespace {
+
+// Number of the current block in the calculation's block list: 0 for the
+// basic block, -1 when it is not in the list.
+int32_t currentBlockNumber() {
+  const std::string name = fixcol::padText(areas().store.blockName, 5);
+  if (name == kBasicBlock) return 0;
+  const BlockTable& b = areas().engine.blockTable;
+  const NameWords words = nameWords(name);
+  for (int32_t k = 1; k <= b.blockCount; ++k)
+    if (b.blockName(1, k) == words.first && b.blockName(2, k) == words.second) return k;
+  return -1;
+}
+
+// Ten-thousandths rounded half away from zero; false beyond 32 bits.
+bool tenThousandths(double value, int32_t& out) {
+  const double scaled = std::floor(std::abs(value) * 10000.0 + 0.5);
+  if (!(scaled <= double(std::numeric_limits<int32_t>::max()))) return false;
+  out = int32_t(scaled) * (value < 0.0 ? -1 : 1);
+  return true;
+}
+
+}  // namespace
+
+int32_t calcPlane(PlaneTables& tables) {
+  if (currentBlockNumber() < 0) return -1;
+  const int32_t status = CALCCOORDINATE();
+  if (status != 0) return status;
+  EngineTables& t = areas().engine;
+  const PrintSelection& ps = t.printSelection;
+  int32_t result = 0;
+  if (t.planeArea.conditionFlag == 0) {
+    warningBox("均しコンクリートの条件がありません。");
+    result = -1;
+  }
+  PlaneTables out;
+  for (int32_t i = 1; result == 0 && i <= ps.lineCount; ++i) out.lines.push_back(steps::lineName(ps.line(i)));
+  for (int32_t j = 1; result == 0 && j <= ps.crossCount; ++j) out.crosses.push_back(steps::crossName(ps.cross(j)));
+  for (auto& table : out.values) table.assign(std::size_t(ps.lineCount) * std::size_t(ps.crossCount), 0);
+  for (int32_t j = 1; result == 0 && j <= ps.crossCount; ++j)
+    for (int32_t i = 1; result == 0 && i <= ps.lineCount; ++i) {
+      PlanePointValues v;
+      if (PLNPNT(i, j, v) != 0) {
+        result = -1;
+        break;
+      }
+      // h - S, -c, h - S - c, h, S, S + c
+      const double entries[6] = {v[11], v[12], v[8], v[2], v[10], v[9]};
+      const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
+      for (std::size_t n = 0; n < 6; ++n)
+        if (!tenThousandths(entries[n], out.values[n][at])) {
+          warningBox("均しコンクリートの高さが表せる範囲を超えています。");
+          result = -1;
+          break;
+        }
+    }
+  if (result == 0) {
+    planeGradients(out.longitudinal, out.transverse);
+    tables = std::move(out);
+  }
+  // The block stays the calculation's current block, as after any other
+  // calculation: the point queries that follow read its records.
+  return result;
+}
+
+}  // namespace qx

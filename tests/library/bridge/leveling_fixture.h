@@ -1,0 +1,155 @@
+#pragma once
+// The straight road of the leveling-concrete tests: CL along X with a +2 %
+// / -1.5 % profile (vertical curve of 200 m around 467.5 m), the lines LL
+// +3.5, G1 +1.75, G2 -1.75, RR -3.5 falling 2 % from CL, the crosses P20 to
+// P28 square to CL at 400 to 560 m; output range LL G1 CL G2 RR x P20 .. P28.
+//
+// Road height of CL at x on the vertical curve (s = x - 367.5):
+//   47.35 + 0.02 s - 0.0000875 s^2;  a line at offset y lies 0.02 |y| lower.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "qx420.h"
+#include "store/store_fixture.h"
+#include "support/file_bytes.h"
+
+namespace qxtest {
+
+inline double roadHeight(double x, double offset) {
+  const double s = x - 367.5;
+  return 47.35 + 0.02 * s - 0.0000875 * s * s - 0.02 * std::abs(offset);
+}
+
+inline constexpr std::array<double, 5> kCrossX = {400.0, 440.0, 480.0, 520.0, 560.0};
+inline constexpr std::array<double, 5> kLineY = {3.5, 1.75, 0.0, -1.75, -3.5};  // LL G1 CL G2 RR
+
+// The 21 fields of the leveling-concrete exports.
+struct PlaneRecord {
+  char axisLines[10], axisCrosses[10];
+  int32_t rangeCount = 1;
+  char rangeLines[50], rangeCrosses[50];
+  double pavement[5] = {}, minimum[5] = {};
+  int32_t conditionCount = 0;
+  int32_t kinds[3] = {};
+  char names[4][15];
+  double values1[3] = {}, values2[3] = {};
+  int32_t switches[6] = {1, 0, 0, 0, 1, 1};
+  int32_t camberSwitch = 0, camberFormula = 0, camberCount = 0;
+  char camberCrosses[15];
+  double camberValues[3] = {};
+
+  PlaneRecord() {
+    for (char* p : {axisLines, axisCrosses}) std::memset(p, ' ', 10);
+    std::memset(rangeLines, ' ', 50);
+    std::memset(rangeCrosses, ' ', 50);
+    std::memset(names, ' ', sizeof names);
+    std::memset(camberCrosses, ' ', 15);
+  }
+  static void set(char* slots, int k, const char* name) {
+    std::memset(slots + 5 * k, ' ', 5);
+    std::memcpy(slots + 5 * k, name, std::strlen(name));
+  }
+  static std::string at(const char* slots, int k) { return std::string(slots + 5 * k, 5); }
+
+  // Axis (CL, P20) -> (CL, P28); range 1 LL-RR, P20-P28, pavement 0.08, minimum 0.05.
+  static PlaneRecord road() {
+    PlaneRecord r;
+    set(r.axisLines, 0, "CL");
+    set(r.axisLines, 1, "CL");
+    set(r.axisCrosses, 0, "P20");
+    set(r.axisCrosses, 1, "P28");
+    set(r.rangeLines, 0, "LL");
+    set(r.rangeLines, 1, "RR");
+    set(r.rangeCrosses, 0, "P20");
+    set(r.rangeCrosses, 1, "P28");
+    r.pavement[0] = 0.08;
+    r.minimum[0] = 0.05;
+    return r;
+  }
+  // Condition k (from 0) with names 1 to 4 and its two values.
+  void condition(int k, int32_t kind, std::initializer_list<const char*> conditionNames, double thickness,
+                 double gradient) {
+    kinds[k] = kind;
+    int n = 0;
+    for (const char* name : conditionNames) set(names[n++], k, name);
+    values1[k] = thickness;
+    values2[k] = gradient;
+    conditionCount = std::max(conditionCount, k + 1);
+  }
+  void camber(int32_t formula, int32_t count, std::initializer_list<std::pair<const char*, double>> pairs) {
+    camberFormula = formula;
+    camberCount = count;
+    int n = 0;
+    for (const auto& [name, value] : pairs) {
+      set(camberCrosses, n, name);
+      camberValues[n++] = value;
+    }
+  }
+
+  int32_t put() const {
+    return PUTPLANE(axisLines, axisCrosses, &rangeCount, rangeLines, rangeCrosses, pavement, minimum,
+                    &conditionCount, kinds, names[0], names[1], names[2], names[3], values1, values2, switches,
+                    &camberSwitch, &camberFormula, &camberCount, camberCrosses, camberValues);
+  }
+  int32_t get() {
+    return GETPLANE(axisLines, axisCrosses, &rangeCount, rangeLines, rangeCrosses, pavement, minimum,
+                    &conditionCount, kinds, names[0], names[1], names[2], names[3], values1, values2, switches,
+                    &camberSwitch, &camberFormula, &camberCount, camberCrosses, camberValues);
+  }
+};
+
+// What CALCPLANE gives, tables of maxln rows per cross.
+struct PlaneResult {
+  double gradients[2] = {};
+  int32_t lines = 0, crosses = 0;
+  std::vector<char> lineNames, crossNames;
+  std::array<std::vector<int32_t>, 6> tables;
+  int32_t maxln = 0;
+
+  enum Table { kProvisionalThickness, kCamberCorrection, kThickness, kRoadHeight, kProvisionalSurface, kSurface };
+
+  explicit PlaneResult(int32_t rows, int32_t columns) : maxln(rows) {
+    lineNames.assign(std::size_t(5 * rows), '#');
+    crossNames.assign(std::size_t(5 * columns), '#');
+    for (auto& t : tables) t.assign(std::size_t(rows * columns), -7);
+  }
+  int32_t calc() {
+    return CALCPLANE(gradients, &lines, &crosses, lineNames.data(), crossNames.data(), tables[0].data(),
+                     tables[1].data(), tables[2].data(), tables[3].data(), tables[4].data(), tables[5].data());
+  }
+  // Entry of line i and cross j (from 1).
+  int32_t at(Table t, int i, int j) const { return tables[t][std::size_t((j - 1) * maxln + i - 1)]; }
+  std::vector<int32_t> row(Table t, int i) const {
+    std::vector<int32_t> values;
+    for (int j = 1; j <= crosses; ++j) values.push_back(at(t, i, j));
+    return values;
+  }
+};
+
+class LevelingRoad : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    useEngine();
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/leveling_road.qxa").c_str()), 0);
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  }
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const auto& box : boxes_.shown()) t.push_back(box.utf8());
+    return t;
+  }
+  // The limits the store was started with.
+  static int32_t maxln() { return qx::areas().limits.maxln; }
+  static int32_t maxcr() { return qx::areas().limits.maxcr; }
+};
+
+}  // namespace qxtest
