@@ -4,6 +4,7 @@
 
 #include "exports/export.h"
 #include "output/pitch_table.h"
+#include "output/station_lists.h"
 #include "store/name_argument.h"
 
 namespace {
@@ -47,4 +48,9 @@ QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t*
   if (row.offsetLineCount >= 0 && row.offsetLineCount <= qx::kMostOffsetLines)
     for (int k = 0; k < row.offsetLineCount; ++k) row.offsetLines[k] = qx::Text5(qx::nameArgument(names + kName * k));
   return qx::PUTPITCH(row);
+}
+
+QX_EXPORT int32_t WRITEFILELST2(const char* name, int32_t* mode) {
+  if (!name || !mode) return -1;
+  return qx::WRITEFILELST2(qx::Text5(qx::nameArgument(name)), *mode);
 }

@@ -515,6 +515,12 @@ QX420_API int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* s
                            double* pitch, int32_t* count, char* names);
 QX420_API int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t* kinds, const int32_t* stations,
                            const double* remainders, const double* pitch, const int32_t* count, const char* names);
+/* Writes a list into the result listing from the last calculation: mode 1
+   the IP-fitting list of the named independent line, mode 2 the list of the
+   pitch-table row stored last (name not used). 0 written; -1 with nothing
+   written for an unknown or not independent line (mode 1), no row (mode 2),
+   another mode, or after the message of a row that cannot be listed. */
+QX420_API int32_t WRITEFILELST2(const char* name, int32_t* mode);
 
 /* ---- Output ranges: the lines, crosses and coordinate points a block lists. ---- */
 

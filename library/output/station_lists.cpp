@@ -1,0 +1,44 @@
+#include "output/station_lists.h"
+
+#include "engine/engine_tables.h"
+#include "geometry/line_lookup.h"
+#include "output/ip_fitting_list.h"
+#include "output/pitch_lists.h"
+#include "output/pitch_table.h"
+#include "store/data_areas.h"
+#include "store/unit_files.h"
+
+namespace qx {
+namespace {
+
+// Every list of this family goes to the main listing unit, from its start.
+void startListing() {
+  areas().engine.listing.unit = kMainListingUnit;
+  IW_REWIND(kMainListingUnit);
+}
+
+constexpr int32_t kIndependentLine = 1;
+
+}  // namespace
+
+int32_t WRITEFILELST2(const Text5& name, int32_t mode) {
+  if (mode == kIpFittingMode) {
+    const int32_t line = LINNO(nameWords(name.view()));
+    if (line == 0 || line > areas().kernel.lines.lineCount) return -1;
+    if (areas().kernel.lines.lineKind(line) != kIndependentLine) return -1;
+    startListing();
+    IPLIST(line);
+    return 0;
+  }
+  if (mode == kPitchRowMode) {
+    const int32_t row = currentPitchRow();
+    if (row == 0) return -1;
+    startListing();
+    int32_t status = 0;
+    PITRUN(pitchRow(row), status);
+    return status;
+  }
+  return -1;
+}
+
+}  // namespace qx
