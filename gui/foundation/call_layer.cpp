@@ -190,4 +190,11 @@ PackedViewFlags PackViewFlags(const ViewFlagItems& items) {
   return packed;
 }
 
+void PutViewFlags(const ViewFlagItems& items) {
+  PackedViewFlags packed = PackViewFlags(items);
+  QByteArray prefixes = packed.prefixes;
+  prefixes.append('\0');
+  qx().PUTIMAGEVIEWFLAGS(&packed.flags, prefixes.constData(), packed.radii.data());
+}
+
 }  // namespace qxgui

@@ -136,5 +136,8 @@ struct PackedViewFlags {
 };
 // The arguments of PUTIMAGEVIEWFLAGS from the display items.
 PackedViewFlags PackViewFlags(const ViewFlagItems& items);
+// Hands the display items to the library (PUTIMAGEVIEWFLAGS); the result is
+// not used. The library counts it as a change of the data set.
+void PutViewFlags(const ViewFlagItems& items);
 
 }  // namespace qxgui

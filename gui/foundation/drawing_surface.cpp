@@ -127,6 +127,7 @@ void DrawingSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Window));
   painter.setRenderHint(QPainter::Antialiasing);
+  paintUnder(painter);
   painter.save();
   painter.setTransform(windowTransform());
   for (const auto& piece : pieces_) painter.drawPicture(0, 0, *piece);

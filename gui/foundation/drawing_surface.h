@@ -84,6 +84,10 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
+  // Paints what lies under the picture (a window of another drawing, say),
+  // after the background; the painter maps pixels.
+  virtual void paintUnder(QPainter& painter) { Q_UNUSED(painter); }
+
   QPainter* canvas() override;
   QPointF toCanvas(double x, double y) const override { return {x, y}; }
   double penWidthToCanvas(double width) const override { return width; }

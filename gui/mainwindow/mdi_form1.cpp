@@ -111,6 +111,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   guiState().mdiClientArea = mdiArea_;
   versionCheck_ = new VersionCheck(this);
   BuildMenus();
+  RegisterPlanView(*this);
   auto& requests = guiState().gridRequests;
   requests.itemsChanged = [this] { gridItemsChanged(); };
   requests.showPopup = [this](bool columns, QPoint globalPos) {
@@ -164,6 +165,7 @@ bool MDIForm1::Load() {
       return false;
     }
     ResetViewState();
+    ClearImageView();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     recent_.setMenuNum(kRecentItems);
     for (int16_t i = 0; i <= kRecentItems; ++i) recent_.setMnuObject(i, items_.value(QStringLiteral("mnuFr%1").arg(i)));
@@ -298,6 +300,7 @@ void MDIForm1::ResetViewState() {
   for (const char* name : {"mnucalc", "mnu_avrcon", "mnu_writedxffile"})
     if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(dialogOpeners_.contains(QLatin1String(name)));
   if (treeViewMode_ != 1 && treeViewMode_ != 2) treeViewMode_ = 0;
+  ResetImageView(this);
 }
 
 int32_t MDIForm1::RestartLibrary() {
@@ -312,7 +315,9 @@ int32_t MDIForm1::RestartLibrary() {
     return -1;
   }
   get_inifile(settings_, this);
+  ClearImageViewLabels();
   ResetViewState();
+  RestartImageView();
   return 0;
 }
 
@@ -470,6 +475,7 @@ void MDIForm1::DataFileOpen(QString path) {
 void MDIForm1::mnuNewFile_Click() {
   if (ConfirmDiscard() == -1) return;
   if (RestartLibrary() == -1) return;
+  ClearImageView();
   if (RefreshTree) RefreshTree();
   NewUndoStore(40);
   SetUndoItems();
@@ -593,6 +599,7 @@ void MDIForm1::UndoStep(bool redo) {
 }
 
 void MDIForm1::ReloadSnapshot(const QString& path) {
+  HideImageViewLabels();
   int32_t keep = 1;
   const QByteArray bytes = QFile::encodeName(path);
   if (qx().READFILEEX(bytes.constData(), &keep) != 0) {

@@ -1,12 +1,247 @@
 #include "planview/crip.h"
 
+#include <QAction>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <cmath>
+
+#include "foundation/error_log.h"
+#include "foundation/gui_state.h"
+#include "foundation/run_time_error.h"
+#include "foundation/runtime.h"
 #include "mainwindow/mdi_form1.h"
+#include "planview/display_items.h"
+#include "planview/dxf_line_data.h"
+#include "planview/frm_main_w.h"
+#include "planview/general_information.h"
+#include "planview/line_plot.h"
+#include "planview/plan_view_fit.h"
+#include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+#include "planview/regeneration.h"
 
 namespace qxgui {
+namespace {
 
-void draw_imageview(int16_t, int16_t) {
+constexpr float kScreenFit = 0.9f;
+constexpr double kDegenerate = 1e-6;
+constexpr double kScrollSteps = 65535;
+constexpr double kScrollEnd = 32767;
+// The axis symbol sits this many twips in from the picture's top left corner.
+constexpr double kSymbolInset = 500;
+
+bool In(int16_t mode, std::initializer_list<int16_t> modes) {
+  for (int16_t m : modes)
+    if (m == mode) return true;
+  return false;
+}
+
+// One scroll value: steps of 1/65535 of the extent from its centre, cut at
+// the bar's ends (low: the end a negative offset runs to).
+double ScrollValue(double centre, double lo, double hi, double lowEnd, double highEnd) {
+  const double step = (hi - lo) / kScrollSteps, offset = centre - (lo + hi) / 2;
+  if (std::fabs(step) < kDegenerate || std::fabs(offset) < kDegenerate) return 0;
+  const double v = offset / step;
+  if (std::fabs(v) >= kScrollEnd) return v < 0 ? lowEnd : highEnd;
+  return std::floor(v);
+}
+
+void VisibleWindow() {
+  PlanViewState& s = PlanView();
+  ScreenToLip(s, s.OutLeft, s.OutBottom, s.VisibleXMin, s.VisibleYMin);
+  ScreenToLip(s, s.OutRight, s.OutTop, s.VisibleXMax, s.VisibleYMax);
+  const bool inside = s.LipXMin > s.VisibleXMin && s.LipXMax < s.VisibleXMax && s.LipYMin > s.VisibleYMin &&
+                      s.LipYMax < s.VisibleYMax;
+  s.ViewShowsPart = inside ? 0 : -1;
+}
+
+}  // namespace
+
+void SetWindowFromCentre() {
+  PlanViewState& s = PlanView();
+  if (std::fabs(s.ViewWidth) < kDegenerate || std::fabs(s.ViewHeight) < kDegenerate) {
+    s.ViewWidth = s.SavedViewWidth;
+    s.ViewHeight = s.SavedViewHeight;
+    s.ViewRotation = s.SavedViewRotation;
+    s.FrameAngle = s.SavedFrameAngle;
+    s.LipXMin = s.SavedLipExtent[0];
+    s.LipYMin = s.SavedLipExtent[1];
+    s.LipXMax = s.SavedLipExtent[2];
+    s.LipYMax = s.SavedLipExtent[3];
+  }
+  double cx, cy;
+  PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+  s.WinXMin = float(cx - s.ViewWidth / 2);
+  s.WinXMax = float(cx + s.ViewWidth / 2);
+  s.WinYMin = float(cy - s.ViewHeight / 2);
+  s.WinYMax = float(cy + s.ViewHeight / 2);
+}
+
+void SetScrollFromCentre() {
+  PlanViewState& s = PlanView();
+  double cx, cy;
+  PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+  s.HScrollPos = ScrollValue(cx, s.LipXMin, s.LipXMax, -kScrollEnd, kScrollEnd);
+  // The vertical bar's top end is its positive end.
+  s.VScrollPos = ScrollValue(cy, s.LipYMin, s.LipYMax, kScrollEnd, -kScrollEnd);
+  if (frmMainW* form = frmMainW::instance()) {
+    // Set with their handling held back: the view is already where the bars say.
+    QSignalBlocker v(form->VScroll1), h(form->HScroll1);
+    form->VScroll1->setValue(int(s.VScrollPos));
+    form->HScroll1->setValue(int(s.HScrollPos));
+  }
+}
+
+void ShowScaleStatus(int16_t mode) {
+  PlanViewState& s = PlanView();
+  float S = 0;
+  FitView(s.WinXMin, s.WinYMin, s.WinXMax, s.WinYMax, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, kScreenFit, S);
+  if (std::fabs(S) >= kDegenerate) {
+    if (In(mode, {-1, 0, 7})) {
+      if (s.FrameFixed == 0) s.BaseScale = S;
+      s.ViewScale = S;
+    } else if (In(mode, {1, 2, 3, 4})) {
+      s.ViewScale = S;
+    }
+  }
+  s.ViewRotation = s.FrameAngle;
+  const double N = scale_perscale(s.ViewScale, "twips");
+  const QString caption = N >= 1 ? QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:") + Format(N, QStringLiteral("###,###,###"))
+                                 : QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=") + Format(1 / N, QStringLiteral("###,###,###")) +
+                                       QStringLiteral(":1");
+  if (frmMainW* form = frmMainW::instance()) form->setWindowTitle(caption);
+  SetTwipLength(N);
+}
+
+void PlotImageView(int16_t mode, int32_t action) {
+  Q_UNUSED(mode);
+  PlanViewState& s = PlanView();
+  s.PlotSizeFactor = 1;
+  frmMainW* form = frmMainW::instance();
+  if (!form) return;
+  // The picture's own drawing is the axis symbol of the last refresh.
+  form->Picture1->Clear();
+  LINPLOT(0, *form, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, -1, 0, action);
+  LINPLOT(1, *form, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, -1, 0, action);
+  if (ViewItems().mCoordinates == 1) DrawAxisSymbol(*form, s.OutLeft + kSymbolInset, s.OutTop + kSymbolInset, 1);
+}
+
+void ApplyScrollSteps() {
+  const ScrollSteps steps = SetScrollSteps(PlanView());
+  if (frmMainW* form = frmMainW::instance()) {
+    form->HScroll1->setPageStep(steps.hLarge);
+    form->HScroll1->setSingleStep(steps.hSmall);
+    form->VScroll1->setPageStep(steps.vLarge);
+    form->VScroll1->setSingleStep(steps.vSmall);
+  }
+}
+
+void EnableViewMenus() {
+  PlanViewState& s = PlanView();
   MDIForm1* window = MDIForm1::instance();
-  if (window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  const auto enable = [window](const char* name) {
+    if (!window) return;
+    if (QAction* item = window->menuItem(QLatin1String(name))) item->setEnabled(true);
+  };
+  for (const char* name :
+       {"mnuEditorOpen", "mnuprint", "mnuprint_imv", "mnuBRAMOS", "mnuKaldor", "mnuredraw", "mnu_dispcoordinate"})
+    enable(name);
+  s.ViewDrawn = -1;
+  guiState().coordinates.ImageViewHasDrawing = -1;
+  s.FrameFixed = 0;
+  s.ViewArranging = 0;
+  enable("mnu_secview");
+}
+
+void draw_imageview(int16_t mode, int32_t action) {
+  PlanViewState& s = PlanView();
+  try {
+    s.ViewOnlyRedraw = In(mode, {2, 4, 7}) ? -1 : 0;
+    const int16_t work = mode == 8 ? 1 : mode;
+    if (In(work, {-1, 0, 1, 3, 5})) MakeLipFile(work);
+    if (In(work, {-1, 0, 2, 3, 4, 7})) SetWindowFromCentre();
+    if (In(work, {0, 3, 4})) SetScrollFromCentre();
+    if (In(work, {-1, 0, 1, 2, 3, 4, 7, 9})) ShowScaleStatus(work);
+    if (In(work, {-1, 0, 3, 4, 7, 9})) ApplyScrollSteps();
+    if (In(work, {-1, 0, 1, 2, 3, 4, 6, 7})) PlotImageView(work, 0);
+    if (work == 9) PlotImageView(work, action);
+    if (work >= -1 && work <= 9 && work != 5) EnableViewMenus();
+    MDIForm1* window = MDIForm1::instance();
+    if (In(mode, {-1, 0, 1}) && window && window->RefreshTree) window->RefreshTree();
+    if (window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+    VisibleWindow();
+    // The sky view is brought forward by its own window when it is open.
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/draw_imageview"));
+  }
+}
+
+// ---- the main window's steps ----
+
+void ResetImageView(MDIForm1* window) {
+  frmMainW& form = LoadImageView(window);
+  const GuiLimits& limits = guiState().limits;
+  PlotLineTable& t = PlotLines();
+  if (t.Capacity() != limits.viewItemCount || t.MaxParts() != limits.maxcr + 2 || t.MaxPoints() != limits.maxnp ||
+      t.MaxFlagBlocks() != limits.maxen) {
+    LimitRecord record;
+    record.maxln = limits.maxln;
+    record.maxcr = limits.maxcr;
+    record.maxen = limits.maxen;
+    record.maxnp = limits.maxnp;
+    record.maxbg = limits.maxbg;
+    t.Allocate(record, t.DefaultLineColor);
+  } else {
+    // A new data set resets the whole capacity.
+    t.LineCount = t.Capacity();
+    t.ResetLineDisplayState();
+  }
+  LoadNameLabels(form.Label1());
+  form.Label1().setFontSize(9);
+  PlanViewState& s = PlanView();
+  s.ViewDrawn = 0;
+  guiState().coordinates.ImageViewHasDrawing = 0;
+  guiState().coordinates.CurrentCoordinateSystem = 0;
+  guiState().coordinates.CoordinateChangePending = 0;
+  s.SkyViewShown = 0;
+  s.SkyViewStale = 0;
+  s.ViewOnlyRedraw = 0;
+  s.ViewArranging = 0;
+  s.FrameFixed = 0;
+  s.ViewScale = 0;
+  s.PaperSize = QStringLiteral("A1");
+  s.StopsExact = -1;
+  s.DrawStopLines = s.DrawStopCrosses = 1;
+  ResetDisplayItems(ViewItems());
+  form.Timer1->stop();
+}
+
+void ClearImageView() {
+  if (frmMainW* form = frmMainW::instance()) {
+    form->Picture1->Clear();
+    form->Picture1->clearPicture();
+    form->setWindowTitle(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
+  }
+}
+
+void RestartImageView() {
+  if (frmMainW* form = frmMainW::instance()) ArrangeImageView(*form);
+}
+
+void HideImageViewLabels() {
+  if (frmMainW* form = frmMainW::instance()) form->Label1().Hide(PlotLines().LineCount);
+}
+
+void ClearImageViewLabels() {
+  if (frmMainW* form = frmMainW::instance()) form->Label1().Clear(PlotLines().LineCount);
+}
+
+void RegisterPlanView(MDIForm1& window) {
+  window.write_generalinformation = write_generalinformation;
+  window.read_generalinformation = read_generalinformation;
+  window.put_dxfdata = put_dxfdata;
 }
 
 }  // namespace qxgui

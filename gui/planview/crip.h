@@ -1,12 +1,57 @@
 #pragma once
-// CRIP: the plan view's drawing procedures.
+// CRIP: the image view's refresh. Every change of the plan drawing reaches
+// the image view through draw_imageview(mode, action); each mode runs its
+// fixed subset of the steps: regenerate and read the plot file, the view
+// window from its centre, the scroll bars, the scale and caption, the
+// drawing, the menus, the data tree, the undo snapshot, the visible window
+// and the sky view.
+//
+// Modes: -1 start afresh (new frame, display state reset), 0 first drawing of
+// the data set, 1 the data changed, 2 resized or scrolled, 3 turned or zoomed
+// by a band or box, 4 zoomed or moved, 5 the line store only, 6 display
+// attributes changed, 7 the whole drawing, 8 as 1 without the tree, 9 a
+// highlight starts (action 1) or ends (action 2).
 #include <cstdint>
 
 namespace qxgui {
 
-// Redraws the plan view in the given mode (0 full regeneration, 1 redraw,
-// 7 a new window, -1 initialise); arg 0 refreshes the tree as well. Every
-// redraw ends with the main window's undo snapshot while recording is on.
-void draw_imageview(int16_t mode, int16_t arg);
+class MDIForm1;
+
+void draw_imageview(int16_t mode, int32_t action);
+
+// The steps of the refresh that belong to the image view alone.
+// The view window around the view centre, at the view's size (a degenerate
+// size falls back on the one before the last zoom).
+void SetWindowFromCentre();
+// The scroll bars' values from the view centre, set without a nested redraw.
+void SetScrollFromCentre();
+// The screen fit at 0.9: the view scale (and for modes -1, 0 and 7 the base
+// scale while the frame is not fixed), the caption "ｲﾒｰｼﾞﾋﾞｭｰ S=1:N" and the
+// point pitch.
+void ShowScaleStatus(int16_t mode);
+// The two passes of the plotting and the axis symbol.
+void PlotImageView(int16_t mode, int32_t action);
+// The scroll bars' large and small steps from the visible share of the extent.
+void ApplyScrollSteps();
+// The menus that need a drawn view enabled; the view counts as drawn.
+void EnableViewMenus();
+
+// ---- the plan view's share of the main window's steps ----
+
+// The reset for a new or opened data set: the line store sized for the
+// limits and its display state reset, the display items and view state back
+// to those of a new data set, the view counting as not drawn.
+void ResetImageView(MDIForm1* window);
+// The picture cleared and the caption "ｲﾒｰｼﾞﾋﾞｭｰ S=1:1".
+void ClearImageView();
+// After a restart of the library: the window arranged in the client area.
+void RestartImageView();
+// The name labels hidden (before a snapshot is read back).
+void HideImageViewLabels();
+// LINEINFO.ClearNameLabels on the image view.
+void ClearImageViewLabels();
+// The main window's hooks of the plan view: its settings in the data set and
+// the per-line drawing information of the snapshots.
+void RegisterPlanView(MDIForm1& window);
 
 }  // namespace qxgui

@@ -43,6 +43,21 @@ void FitViewTransform(PlanViewTransform& t, ViewFitRecord& last, float px1, floa
   last = ViewFitRecord{ox1, oy1, ox2, oy2, px1, py1, px2, py2, factor, t.ocx, t.ocy, t.cx, t.cy, fit};
 }
 
+PlanViewTransform& ViewTransform() {
+  static PlanViewTransform transform;
+  return transform;
+}
+
+ViewFitRecord& LastFit() {
+  static ViewFitRecord fit;
+  return fit;
+}
+
+void FitView(float px1, float py1, float px2, float py2, float ox1, float oy1, float ox2, float oy2, float factor,
+             float& scale) {
+  FitViewTransform(ViewTransform(), LastFit(), px1, py1, px2, py2, ox1, oy1, ox2, oy2, factor, scale);
+}
+
 double scale_perscale(double S, const char* unit) {
   const bool twips = std::strcmp(unit, "twips") == 0;
   if (!twips && std::strcmp(unit, "mm") != 0) {

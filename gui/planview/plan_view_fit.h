@@ -26,6 +26,13 @@ struct ViewFitRecord {
 void FitViewTransform(PlanViewTransform& t, ViewFitRecord& last, float px1, float py1, float px2, float py2,
                       float ox1, float oy1, float ox2, float oy2, float factor, float& scale);
 
+// The plan view's one transform and its last fit.
+PlanViewTransform& ViewTransform();
+ViewFitRecord& LastFit();
+// FitViewTransform on them.
+void FitView(float px1, float py1, float px2, float py2, float ox1, float oy1, float ox2, float oy2, float factor,
+             float& scale);
+
 // Output units per metre at 1:S ("twips" or "mm"; the twips form also turns
 // units per metre back into S). S near 0 gives 1e30; another unit is
 // reported and gives 1e30.

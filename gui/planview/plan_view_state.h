@@ -39,7 +39,30 @@ struct PlanViewState {
   QString PaperSize;
   int32_t DxfTarget = 0;
   int32_t DrawStopLines = 0, DrawStopCrosses = 0;
-  bool StopsExact = false;
+  int16_t StopsExact = 0;      // -1: the display stops are worked out at every update
+  int16_t StopsExactFlag = 0;  // its copy made at every regeneration
+
+  // The size of the view window in the local frame (the zoom limits) and
+  // what the refresh falls back on when a zoom leaves it degenerate.
+  double ViewWidth = 0, ViewHeight = 0;
+  double SavedViewWidth = 0, SavedViewHeight = 0, SavedViewRotation = 0;
+  double SavedFrameAngle = 0;
+  double SavedLipExtent[4] = {0, 0, 0, 0};
+  // The output rectangle in the local frame after the last refresh, and
+  // whether the drawing reaches beyond it (-1) or lies wholly inside (0).
+  double VisibleXMin = 0, VisibleYMin = 0, VisibleXMax = 0, VisibleYMax = 0;
+  int16_t ViewShowsPart = 0;
+  // -1 while a refresh only moves the view, so the picture cache may be reused.
+  int16_t ViewOnlyRedraw = 0;
+  // -1 once the view has been drawn for the current data set.
+  int16_t ViewDrawn = 0;
+  // -1 from an arrangement of the window to the end of the next redraw: the
+  // scroll bars' changes do nothing meanwhile.
+  int16_t ViewArranging = 0;
+  int16_t SkyViewShown = 0;
+  int16_t SkyViewStale = 0;
+  // The size of marks, leaders and flags: 1 on the screen.
+  float PlotSizeFactor = 1;
 };
 
 PlanViewState& PlanView();

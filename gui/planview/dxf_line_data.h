@@ -1,0 +1,19 @@
+#pragma once
+// The per-line drawing information of the plan view's lines and crosses
+// (show flag and line style, colour, display stops, name-label position,
+// coordinate calculation and DXF table settings) moved to and from the
+// library, entry i belonging to line i of the line store.
+#include <cstdint>
+
+namespace qxgui {
+
+// Stores the drawing information of every line of the store (PUTDXFINFO250).
+// 0, or -1 when the library refused it.
+int32_t put_dxfdata();
+// Reads it back into the store's display state (GETDXFINFO250): entry i of
+// the library is taken as line i. 0; -1 after "ﾗｲﾝ情報取得関数ｴﾗｰ" when the
+// library fails, or after "作図ﾗｲﾝ情報がありません。" when it holds no entry
+// (the display state is then unchanged).
+int32_t get_dxfdata();
+
+}  // namespace qxgui

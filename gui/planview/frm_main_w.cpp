@@ -1,0 +1,209 @@
+#include "planview/frm_main_w.h"
+
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "foundation/busy_cursor.h"
+#include "foundation/draw_style.h"
+#include "foundation/gui_state.h"
+#include "mainwindow/mdi_form1.h"
+#include "planview/crip.h"
+#include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+
+namespace qxgui {
+namespace {
+
+// The form's size limits, twips.
+constexpr double kLeastHeight = 840, kLeastWidth = 1755, kLargestSize = 32767;
+constexpr int kScrollEnd = 32767;
+constexpr double kTwipsPerInch = 1440;
+
+QPointer<frmMainW>& theImageView() {
+  static QPointer<frmMainW> form;
+  return form;
+}
+
+}  // namespace
+
+// ---- Picture1 ----
+
+PictureBox::PictureBox(QWidget* parent) : DrawingSurface(parent) {
+  setObjectName(QStringLiteral("Picture1"));
+  // The system's window colour behind, its window-text colour in front.
+  const QPalette system = QGuiApplication::palette();
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, system.color(QPalette::Base));
+  palette.setColor(QPalette::WindowText, system.color(QPalette::Text));
+  setPalette(palette);
+  setFontName(QStringLiteral("ＭＳ 明朝"));
+  setFontSize(9);
+}
+
+void PictureBox::setPicture(const QPicture& picture, const QRectF& window) {
+  picture_ = picture;
+  window_ = window;
+  hasPicture_ = true;
+  update();
+}
+
+void PictureBox::setPictureWindow(const QRectF& window) {
+  window_ = window;
+  update();
+}
+
+void PictureBox::clearPicture() {
+  picture_ = QPicture();
+  hasPicture_ = false;
+  update();
+}
+
+void PictureBox::paintUnder(QPainter& painter) {
+  if (!hasPicture_ || window_.width() == 0 || window_.height() == 0) return;
+  const double sx = width() / window_.width(), sy = height() / window_.height();
+  painter.save();
+  painter.setTransform(QTransform(sx, 0, 0, sy, -window_.left() * sx, -window_.top() * sy));
+  painter.drawPicture(0, 0, picture_);
+  painter.restore();
+}
+
+// ---- the form ----
+
+frmMainW::frmMainW(QWidget* parent) : QWidget(parent), labels_(nullptr) {
+  setObjectName(QStringLiteral("frmMainW"));
+  setWindowTitle(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ"));
+  Picture1 = new PictureBox(this);
+  labels_ = NameLabels(Picture1);
+  VSDraw = new DrawingSurface(this);
+  VSDraw->setObjectName(QStringLiteral("VSDraw"));
+  VSDraw->hide();
+  HScroll1 = new QScrollBar(Qt::Horizontal, this);
+  HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  VScroll1 = new QScrollBar(Qt::Vertical, this);
+  VScroll1->setObjectName(QStringLiteral("VScroll1"));
+  // The vertical bar's value grows towards its top end.
+  VScroll1->setInvertedAppearance(true);
+  VScroll1->setInvertedControls(true);
+  for (QScrollBar* bar : {HScroll1, VScroll1}) {
+    bar->setRange(0, 1000);
+    bar->setSingleStep(3);
+    bar->setPageStep(10);
+  }
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(10000);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  setMinimumSize(int(kLeastWidth / TwipsPerPixelX()) + 1, int(kLeastHeight / TwipsPerPixelY()) + 1);
+  setMaximumSize(int(kLargestSize / TwipsPerPixelX()), int(kLargestSize / TwipsPerPixelY()));
+  if (!theImageView()) theImageView() = this;
+}
+
+frmMainW::~frmMainW() {
+  if (theImageView() == this) theImageView() = nullptr;
+}
+
+frmMainW* frmMainW::instance() { return theImageView(); }
+
+double frmMainW::TwipsPerPixelX() const { return kTwipsPerInch / logicalDpiX(); }
+double frmMainW::TwipsPerPixelY() const { return kTwipsPerInch / logicalDpiY(); }
+
+void frmMainW::Form_Load() {
+  PlotLines().DefaultLineColor = bgrNumber(Picture1->palette().color(QPalette::WindowText));
+  LoadNameLabels(labels_);
+  labels_.setFontSize(9);
+  loaded_ = true;
+  LayoutImageView(*this);
+  ArrangeImageView(*this);
+}
+
+void frmMainW::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!loaded_) return;
+  // The undo recording is off only for the redraw and comes back as it was.
+  UndoRecordingOff off(MDIForm1::instance());
+  LayoutImageView(*this);
+  if (PlanView().ViewDrawn) {
+    BusyCursor busy;
+    draw_imageview(2, 0);
+  }
+}
+
+void frmMainW::Timer1_Timer() {
+  draw_imageview(9, 2);
+  Timer1->stop();
+}
+
+// ---- layout ----
+
+void LoadNameLabels(NameLabels& labels) { labels.Load(PlotLines().Capacity()); }
+
+void LayoutImageView(frmMainW& form) {
+  PlanViewState& s = PlanView();
+  const int h = std::max(form.height() - form.HScroll1->sizeHint().height(), 1);
+  const int w = std::max(form.width() - form.VScroll1->sizeHint().width(), 1);
+  form.Picture1->setGeometry(0, 0, w, h);
+  form.HScroll1->setGeometry(0, h, w, form.HScroll1->sizeHint().height());
+  form.VScroll1->setGeometry(w, 0, form.VScroll1->sizeHint().width(), h);
+  const double width = w * form.TwipsPerPixelX(), height = h * form.TwipsPerPixelY();
+  form.Picture1->setWindow(-width / 2, -height / 2, width, height);
+  s.OutLeft = float(-width / 2);
+  s.OutTop = float(-height / 2);
+  s.OutRight = float(width / 2);
+  s.OutBottom = float(height / 2);
+  form.VSDraw->setGeometry(form.Picture1->geometry());
+  form.VSDraw->setWindow(-width / 2, -height / 2, width, height);
+  form.Label1().Replace();
+}
+
+void ArrangeImageView(frmMainW& form) {
+  PlanViewState& s = PlanView();
+  if (MDIForm1* window = MDIForm1::instance(); window && window->mdiArea()) {
+    QMdiArea* area = window->mdiArea();
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(form.parentWidget()) ? form.parentWidget() : &form;
+    const QRect client = area->viewport()->rect();
+    QWidget* tree = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frm_Treeview")) tree = sub;
+    if (window->TreeViewMode() < 1 || !tree) {
+      frame->setGeometry(0, 0, client.width(), client.height());
+    } else {
+      frame->setGeometry(tree->width(), 0, client.width() - tree->width(), client.height());
+      tree->setGeometry(0, 0, tree->width(), frame->height());
+    }
+  }
+  {
+    QSignalBlocker h(form.HScroll1), v(form.VScroll1);
+    form.HScroll1->setRange(-kScrollEnd, kScrollEnd);
+    form.VScroll1->setRange(-kScrollEnd, kScrollEnd);
+    s.ViewArranging = -1;
+    form.HScroll1->setValue(0);
+    form.VScroll1->setValue(0);
+  }
+  form.Picture1->Clear();
+  form.Picture1->clearPicture();
+  form.setWindowTitle(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
+  LayoutImageView(form);
+}
+
+frmMainW& LoadImageView(MDIForm1* window) {
+  if (frmMainW* form = frmMainW::instance()) return *form;
+  auto* form = new frmMainW;
+  if (window && window->mdiArea()) {
+    QMdiSubWindow* sub = window->mdiArea()->addSubWindow(
+        form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->show();
+  }
+  form->Form_Load();
+  return *form;
+}
+
+}  // namespace qxgui

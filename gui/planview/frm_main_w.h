@@ -1,0 +1,108 @@
+#pragma once
+// frmMainW: the image view, the main window's child in which the plan
+// drawing of the current data set is shown. Picture1 shows its drawing in
+// twips with the origin at its centre; VSDraw, never shown, is the picture
+// cache the lines are drawn into (Picture1 shows a window of it); Label1
+// holds one name label per line of the store; HScroll1 and VScroll1 move the
+// view in steps of 1/65535 of the drawing's extent; Timer1 ends a highlight.
+//
+// The mouse, wheel and scroll-bar handling is connected by the view
+// commands: Picture1 reports presses, moves, releases and the wheel in its
+// twips, and the scroll bars' values can be read and set as they stand.
+#include <QPicture>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+#include <cstdint>
+
+#include "foundation/drawing_surface.h"
+#include "planview/line_plot.h"
+#include "planview/name_labels.h"
+
+class QScrollBar;
+class QTimer;
+
+namespace qxgui {
+
+class MDIForm1;
+
+// Picture1: its own drawing (the axis symbol) over a window of a picture
+// handed to it (the cache's), both in twips.
+class PictureBox : public DrawingSurface {
+  Q_OBJECT
+
+ public:
+  explicit PictureBox(QWidget* parent = nullptr);
+  // Shows the picture's window (left, top, width, height in its units)
+  // over the whole box.
+  void setPicture(const QPicture& picture, const QRectF& window);
+  void setPictureWindow(const QRectF& window);
+  // Drops the picture (its own drawing stays).
+  void clearPicture();
+  bool hasPicture() const { return hasPicture_; }
+  QRectF pictureWindow() const { return window_; }
+
+ protected:
+  void paintUnder(QPainter& painter) override;
+
+ private:
+  QPicture picture_;
+  QRectF window_{0, 0, 1, 1};
+  bool hasPicture_ = false;
+};
+
+class frmMainW : public QWidget, public PlanPlotForm {
+  Q_OBJECT
+
+ public:
+  explicit frmMainW(QWidget* parent = nullptr);
+  ~frmMainW() override;
+
+  // The image view of the program, when one is loaded.
+  static frmMainW* instance();
+
+  PictureBox* Picture1 = nullptr;
+  DrawingSurface* VSDraw = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  NameLabels& Label1() { return labels_; }
+
+  // PlanPlotForm
+  DrawingSurface& PlotPicture() override { return *Picture1; }
+  NameLabels& PlotLabels() override { return labels_; }
+
+  // The load: the default line colour, the name labels, the layout and the
+  // arrangement in the main window.
+  void Form_Load();
+  // The highlight's end: the view drawn again without it, the timer off.
+  void Timer1_Timer();
+
+  // The twips of one pixel across and down.
+  double TwipsPerPixelX() const;
+  double TwipsPerPixelY() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  NameLabels labels_;
+  bool loaded_ = false;
+};
+
+// CRIP.LoadNameLabels for the image view: its labels up to the store's size.
+void LoadNameLabels(NameLabels& labels);
+// CRIP.LayoutImageView: the controls laid out in the form, the output
+// rectangle (twips, origin at the picture's centre) and the cache over the
+// picture with the same scale.
+void LayoutImageView(frmMainW& form);
+// CRIP.ArrangeImageView: the form placed in the main window's client area
+// (beside the data tree when it is shown), the scroll bars reset without a
+// redraw, the picture cleared, the caption "ｲﾒｰｼﾞﾋﾞｭｰ S=1:1".
+void ArrangeImageView(frmMainW& form);
+
+// Creates the image view in the main window's client area and loads it.
+frmMainW& LoadImageView(MDIForm1* window);
+
+}  // namespace qxgui

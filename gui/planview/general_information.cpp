@@ -1,0 +1,222 @@
+#include "planview/general_information.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/error_log.h"
+#include "foundation/library_binding.h"
+#include "foundation/product.h"
+#include "foundation/run_time_error.h"
+#include "foundation/runtime.h"
+#include "planview/display_items.h"
+#include "planview/plan_view_state.h"
+
+namespace qxgui {
+namespace {
+
+constexpr int kKeyBytes = 5;
+constexpr int kValueBytes = 15;
+constexpr int32_t kRealEntry = 1;
+constexpr int32_t kTextEntry = 2;
+
+// One entry as it is stored: a real, or a text of 15 bytes.
+struct EntryValue {
+  double number = 0;
+  QString text;
+};
+
+// One key of the table: its type, how the view's value is stored, how a
+// stored value is loaded, and the default when the data set lacks the key.
+struct Entry {
+  const char* key;
+  int32_t type;
+  std::function<EntryValue()> store;
+  std::function<void(const EntryValue&)> load;
+  std::function<void()> absent;
+};
+
+// Nearest whole number (halves to the even one) of 16 bits.
+int16_t Whole16(double value) {
+  const int32_t whole = CInt(value);
+  if (whole < std::numeric_limits<int16_t>::min() || whole > std::numeric_limits<int16_t>::max())
+    throw RunTimeError::of(RunTimeError::kOverflow);
+  return int16_t(whole);
+}
+
+QString DecimalText(double value) { return QString::number(value, 'g', 15); }
+
+// "4.20.0011" -> 4 + 20 x 0.01 + 11 x 0.000001; a missing part adds nothing.
+double VersionValue(const QString& text) {
+  const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+  const double weights[3] = {1, 0.01, 0.000001};
+  double value = 0;
+  for (int i = 0; i < 3 && i < parts.size(); ++i) value += Val(parts[i]) * weights[i];
+  return value;
+}
+
+// The entries in the order they are stored.
+std::vector<Entry> Entries() {
+  PlanViewState& s = PlanView();
+  DisplayItems& d = ViewItems();
+  std::vector<Entry> e;
+  auto text = [](QString t) { return EntryValue{0, std::move(t)}; };
+  auto real = [](double v) { return EntryValue{v, QString()}; };
+  // A switch of the display items, kept as a real.
+  auto sw = [&](const char* key, int16_t DisplayItems::*field, int16_t fallback) {
+    e.push_back({key, kRealEntry, [&d, field, real] { return real(d.*field); },
+                 [&d, field](const EntryValue& v) { d.*field = Whole16(v.number); },
+                 [&d, field, fallback] { d.*field = fallback; }});
+  };
+  auto size = [&](const char* key, float DisplayItems::*field, float fallback) {
+    e.push_back({key, kRealEntry, [&d, field, real] { return real(d.*field); },
+                 [&d, field](const EntryValue& v) { d.*field = float(v.number); },
+                 [&d, field, fallback] { d.*field = fallback; }});
+  };
+  auto planReal = [&](const char* key, double& field) {
+    e.push_back({key, kRealEntry, [&field, real] { return real(field); },
+                 [&field](const EntryValue& v) { field = v.number; }, [&field] { field = 0; }});
+  };
+  auto planSingle = [&](const char* key, float& field) {
+    e.push_back({key, kRealEntry, [&field, real] { return real(field); },
+                 [&field](const EntryValue& v) { field = float(v.number); }, [&field] { field = 0; }});
+  };
+  auto wholeText = [&](const char* key, auto& field) {
+    e.push_back({key, kTextEntry, [&field, text] { return text(QString::number(field)); },
+                 [&field](const EntryValue& v) { field = decltype(+field)(CInt(Val(v.text))); },
+                 [&field] { field = 0; }});
+  };
+  auto realText = [&](const char* key, double& field) {
+    e.push_back({key, kTextEntry, [&field, text] { return text(DecimalText(field)); },
+                 [&field](const EntryValue& v) { field = Val(v.text); }, [&field] { field = 0; }});
+  };
+  auto prefix = [&](const char* key, QString DisplayItems::*field, const QString& fallback) {
+    e.push_back({key, kTextEntry, [&d, field, text] { return text(d.*field); },
+                 [&d, field](const EntryValue& v) { d.*field = v.text; },
+                 [&d, field, fallback] { d.*field = fallback; }});
+  };
+
+  wholeText("17", s.DxfTarget);
+  e.push_back({"15", kTextEntry, [&s, text] { return text(s.PaperSize.left(2)); },
+               [&s](const EntryValue& v) { s.PaperSize = v.text.left(2); },
+               [&s] { s.PaperSize = QStringLiteral("A1"); }});
+  e.push_back({"16", kTextEntry, [&s, text] { return text(QString::number(s.StopsExact ? -1 : 0)); },
+               [&s](const EntryValue& v) { s.StopsExact = Val(v.text) != 0 ? -1 : 0; }, [&s] { s.StopsExact = 0; }});
+  wholeText("1", s.AxisSign);
+  planReal("2", s.FrameX0);
+  planReal("3", s.FrameY0);
+  planReal("4", s.FrameAngle);
+  planReal("5", s.LipXMin);
+  planReal("6", s.LipYMin);
+  planReal("7", s.LipXMax);
+  planReal("8", s.LipYMax);
+  wholeText("9", s.LipFrameMode);
+  realText("10", s.HScrollPos);
+  realText("11", s.VScrollPos);
+  planSingle("12", s.BaseScale);
+  planSingle("13", s.ViewScale);
+  planReal("14", s.ViewRotation);
+  // The data set always records its frame as fixed; the running view counts
+  // it as not fixed from the moment it is stored.
+  e.push_back({"31", kTextEntry,
+               [&s, text] {
+                 s.FrameFixed = 1;
+                 EntryValue v = text(QStringLiteral("1"));
+                 s.FrameFixed = 0;
+                 return v;
+               },
+               [&s](const EntryValue& v) { s.FrameFixed = Whole16(Val(v.text)); }, [&s] { s.FrameFixed = 0; }});
+  e.push_back({"32", kTextEntry, [text] { return text(ExeVersion().remove(QLatin1Char(' '))); },
+               [&s](const EntryValue& v) { s.SettingsVersion = VersionValue(v.text); },
+               [&s] { s.SettingsVersion = 0; }});
+  planSingle("21", s.WinXMin);
+  planSingle("22", s.WinXMax);
+  planSingle("23", s.WinYMin);
+  planSingle("24", s.WinYMax);
+  planReal("25", s.ViewCentreX);
+  planReal("26", s.ViewCentreY);
+  sw("DSPL", &DisplayItems::mLineEntity, 1);
+  sw("DSPLN", &DisplayItems::mLineName, 1);
+  sw("DSPHL", &DisplayItems::mhiLine, 0);
+  sw("DSPC", &DisplayItems::mCrossEntity, 1);
+  sw("DSPCN", &DisplayItems::mCrossName, 1);
+  sw("DSPHC", &DisplayItems::mhiCross, 0);
+  sw("DSPKM", &DisplayItems::mKugiriMark, 1);
+  size("DSPKR", &DisplayItems::mKugiriRadius, 2.0f);
+  sw("DSPDM", &DisplayItems::mDistanceMark, 0);
+  size("DSPDR", &DisplayItems::mDistanceRadius, 1.0f);
+  sw("DSPSN", &DisplayItems::mStationNumber, 0);
+  // The six-letter keys live under their first five letters.
+  sw("DSPFL", &DisplayItems::mFlag, 0);
+  sw("DSPCO", &DisplayItems::mCoordinates, 1);
+  size("DSPHI", &DisplayItems::mHikidasiLeng, 50.0f);
+  sw("PFXLF", &DisplayItems::mPfLine_Visible, 0);
+  sw("PFXCF", &DisplayItems::mPfCros_Visible, 0);
+  prefix("PFXLN", &DisplayItems::mPrefix_Line, QStringLiteral("ﾗｲﾝ"));
+  prefix("PFXCN", &DisplayItems::mPrefix_Cros, QStringLiteral("ｸﾛｽ"));
+  return e;
+}
+
+// The reader takes "1" before "16" and the scales before the scroll positions.
+const char* const kReadOrder[] = {"17", "15", "1",  "16", "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                  "9",  "12", "13", "14", "10", "11", "31", "32", "21", "22", "23",
+                                  "24", "25", "26"};
+
+const Entry& Find(const std::vector<Entry>& entries, const char* key) {
+  for (const Entry& entry : entries)
+    if (qstrcmp(entry.key, key) == 0) return entry;
+  throw RunTimeError::of(RunTimeError::kOverflow);
+}
+
+void ReadEntry(const Entry& entry) {
+  TextArg key(QString::fromLatin1(entry.key), kKeyBytes);
+  TextArg value(kValueBytes);
+  int32_t kind = entry.type;
+  double number = 0;
+  if (qx().GETGENERALINFORMATION(key.data(), &kind, &number, value.data()) < 0) {
+    entry.absent();
+    return;
+  }
+  entry.load(EntryValue{number, value.text(kValueBytes)});
+}
+
+}  // namespace
+
+void write_generalinformation() {
+  try {
+    for (const Entry& entry : Entries()) {
+      TextArg key(QString::fromLatin1(entry.key), kKeyBytes);
+      const EntryValue v = entry.store();
+      int32_t kind = entry.type;
+      double number = entry.type == kRealEntry ? v.number : 0;
+      TextArg value(entry.type == kTextEntry ? v.text : QString(), kValueBytes);
+      qx().PUTGENERALINFORMATION(key.data(), &kind, &number, value.data());
+    }
+    PlanViewState& s = PlanView();
+    qx().PUTLINEDRAWMODE(&s.DrawStopLines, &s.DrawStopCrosses);
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("LINEINFO/write_generalinformation"));
+  }
+}
+
+void read_generalinformation() {
+  try {
+    PlanViewState& s = PlanView();
+    qx().GETLINEDRAWMODE(&s.DrawStopLines, &s.DrawStopCrosses);
+    const std::vector<Entry> entries = Entries();
+    for (const char* key : kReadOrder) ReadEntry(Find(entries, key));
+    for (const Entry& entry : entries) {
+      if (QByteArray(entry.key).size() > 2) ReadEntry(entry);
+    }
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("LINEINFO/read_generalinformation"));
+  }
+}
+
+}  // namespace qxgui

@@ -1,0 +1,570 @@
+#include "planview/line_plot.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/byte_text.h"
+#include "foundation/drawing_surface.h"
+#include "foundation/error_log.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/run_time_error.h"
+#include "foundation/runtime.h"
+#include "planview/display_items.h"
+#include "planview/frm_main_w.h"
+#include "planview/plan_view_fit.h"
+#include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+
+namespace qxgui {
+namespace {
+
+constexpr double kTwipsPerMm = 56.7;
+constexpr double kPi = 3.141592654;
+// The circle of a kind-3 point; not scaled with the marks.
+constexpr double kPointRadius = 50;
+// A flag's shelf reaches 4 mm beyond its wider text; its lower text hangs
+// 0.5 mm below it.
+constexpr double kShelfExtraMm = 4;
+constexpr double kTextGapMm = 0.5;
+// The cache holds the drawing over this many twips around the view's centre.
+constexpr double kCacheReach = 32000;
+// Clipped ends closer than this continue one polyline run.
+constexpr double kRunJoin = 0.001;
+constexpr int32_t kCyan = 16776960;
+constexpr int32_t kRed = 255;
+// Highlighted lines on the screen: 80 twips wide.
+constexpr double kHighlightWidthTwips = 80;
+constexpr int16_t kInside = 4;
+
+struct Sizes {
+  double mark = 0, distance = 0, leader = 0, shelf = 0, gap = 0;
+};
+
+Sizes SizesFor(const DisplayItems& d, double factor) {
+  return {d.mKugiriRadius / 2 * kTwipsPerMm * factor, d.mDistanceRadius / 2 * kTwipsPerMm * factor,
+          d.mHikidasiLeng * kTwipsPerMm * factor, kShelfExtraMm * kTwipsPerMm * factor,
+          kTextGapMm * kTwipsPerMm * factor};
+}
+
+// Kind 1 and 2 lines: shown unless switched off, or stopped (display flag
+// below 1) while stopped ones are not shown.
+bool Shown(const DisplayItems& d, int32_t kind, int32_t lineShow) {
+  if (kind == kPlotLine) return d.mLineEntity != 0 && (lineShow > 0 || d.mhiLine != 0);
+  if (kind == kPlotCross) return d.mCrossEntity != 0 && (lineShow > 0 || d.mhiCross != 0);
+  return true;
+}
+
+int16_t Clip(double x1, double y1, double x2, double y2, double& X1, double& Y1, double& X2, double& Y2) {
+  int16_t code = 0;
+  ClipSegment(ViewTransform(), PlanView().ViewScale, x1, y1, x2, y2, X1, Y1, X2, Y2, code);
+  return code;
+}
+
+// A point alone: true when it lies in the window, with its output position.
+bool ClipPoint(double x, double y, double& X, double& Y) {
+  double X2, Y2;
+  return Clip(x, y, x, y, X, Y, X2, Y2) != 0;
+}
+
+bool InsideOutput(double x1, double y1, double x2, double y2) {
+  double a, b, c, d;
+  int16_t code = 0;
+  ClipOutputSegment(ViewTransform(), x1, y1, x2, y2, a, b, c, d, code);
+  return code == kInside;
+}
+
+// The first line of the store named as the flag block.
+int32_t FlagLine(const PlotLineTable& t, const FlagBlock& block) {
+  for (int32_t i = 1; i <= t.LineCount; ++i)
+    if (t.LineName(i) == block.Name) return i;
+  return 0;
+}
+
+QString FlagText(const std::string& bytes) { return fromAnsi(QByteArray::fromStdString(bytes)); }
+
+// Half the shelf's extra length, whole: 113 at factor 1.
+double TextInset(double shelf) { return double(int64_t(RoundHalfEven(shelf)) / 2); }
+
+// A coordinate of a polyline run as the surface takes it: whole units.
+double RunCoordinate(double v) { return RoundHalfEven(v + 0.5); }
+
+// The cache: the screen's fit when it was drawn, and the part of the local
+// frame it holds.
+struct PictureCache {
+  ViewFitRecord fit;
+  double xmin = 1e30, ymin = 1e30, xmax = -1e30, ymax = -1e30;
+  PictureCacheStats stats;
+};
+PictureCache& Cache() {
+  static PictureCache cache;
+  return cache;
+}
+
+// The station-number label of a point: "No." and the station, raised by one
+// beyond half a section. The previous conversion stands in when the library
+// does not know the line.
+struct StationLabeller {
+  double number = 0, remainder = 0;
+
+  QString Label(const LineNameBytes& name, double length) {
+    char line[6];
+    std::copy(name.begin(), name.end(), line);
+    line[5] = '\0';
+    double n = number, r = remainder;
+    if (qx().LENGTH2STATION2(&length, line, &n, &r) == 0) {
+      number = n;
+      remainder = r;
+    }
+    double station = number;
+    if (remainder > 0.5) station += 1;
+    return QStringLiteral("No.") + QString::number(station, 'g', 15);
+  }
+};
+
+// Walks the segments of line i through all its points in order. The parts
+// share their joints (a part begins at the point where its element begins,
+// which also ends the part before), so the line runs on across the part
+// boundaries. visit(k, startPart, endPart) for the segment from point k - 1
+// to point k: startPart is the part that begins at point k - 1, endPart the
+// part whose element ends at point k (the next part's first point, or the
+// line's last point for the last part), 0 when none.
+template <class Visit>
+void WalkSegments(const PlotLineTable& t, int32_t i, Visit visit) {
+  const int32_t points = t.LinePointCount(i), parts = t.LinePartCount(i);
+  if (parts < 1) return;
+  int32_t p = 1, first = 1, next = 1 + t.PartPointCount(1, i);
+  for (int32_t k = 2; k <= points; ++k) {
+    while (k - 1 >= next && p < parts) {
+      ++p;
+      first = next;
+      next += t.PartPointCount(p, i);
+    }
+    const int32_t startPart = k - 1 == first ? p : 0;
+    int32_t endPart = 0;
+    if (k == next)
+      endPart = p;
+    else if (k == points && p == parts)
+      endPart = p;
+    visit(k, startPart, endPart);
+  }
+}
+
+// A division mark: a circle at (x, y) and a tick of its radius along the
+// direction, before the point (start) or beyond it (end).
+void DivisionMark(DrawingVocabulary& picture, double x, double y, double radius, double dir, bool start) {
+  const double sign = start ? -1 : 1;
+  picture.DrawCircle(x, y, radius);
+  picture.DrawLine(x + sign * radius * std::sin(dir), y + sign * radius * std::cos(dir), x, y);
+}
+
+// The division marks of a segment of a kind-1 line, each only where its own
+// point lies in the window.
+void SegmentMarks(DrawingVocabulary& picture, const PlotLineTable& t, int32_t i, int32_t k, int32_t startPart,
+                  int32_t endPart, double xa, double ya, double xb, double yb, const DisplayItems& d, double radius) {
+  if (t.LineKind(i) != kPlotLine || d.mKugiriMark != 1) return;
+  double px, py;
+  if (startPart != 0 && (t.PartFlags(startPart, i) & 4) && ClipPoint(t.PointX(i, k - 1), t.PointY(i, k - 1), px, py))
+    DivisionMark(picture, xa, ya, radius, t.PartStartDir(startPart, i), true);
+  if (endPart != 0 && (t.PartFlags(endPart, i) & 8) && ClipPoint(t.PointX(i, k), t.PointY(i, k), px, py))
+    DivisionMark(picture, xb, yb, radius, t.PartEndDir(endPart, i), false);
+}
+
+// One line on the surface: polyline runs of visible pieces, division marks,
+// station marks and numbers.
+void DrawLineParts(DrawingSurface& surface, const PlotLineTable& t, int32_t i, const DisplayItems& d, const Sizes& z,
+                   StationLabeller& stations) {
+  QVector<QPointF> run;
+  double lastX = 1e30, lastY = 1e30;
+  WalkSegments(t, i, [&](int32_t k, int32_t startPart, int32_t endPart) {
+    double xa, ya, xb, yb;
+    if (Clip(t.PointX(i, k - 1), t.PointY(i, k - 1), t.PointX(i, k), t.PointY(i, k), xa, ya, xb, yb) == 0) return;
+    if (std::fabs(lastX - xa) < kRunJoin && std::fabs(lastY - ya) < kRunJoin) {
+      run.append(QPointF(RunCoordinate(xb), RunCoordinate(yb)));
+    } else {
+      if (!run.isEmpty()) surface.Polyline(run);
+      run = {QPointF(RunCoordinate(xa), RunCoordinate(ya)), QPointF(RunCoordinate(xb), RunCoordinate(yb))};
+    }
+    lastX = xb;
+    lastY = yb;
+    SegmentMarks(surface, t, i, k, startPart, endPart, xa, ya, xb, yb, d, z.mark);
+    if (d.mDistanceMark == 1 && (t.PointCode(i, k) & 0x20)) {
+      surface.DrawCircle(xb, yb, z.distance);
+      if (d.mStationNumber == 1) {
+        // Centred along the line, its height and the mark's radius across it.
+        const QString label = stations.Label(t.LineName(i), t.PointLength(i, k));
+        const double dir = t.PointDir(i, k);
+        const double u = -0.5 * surface.TextWidth(label), v = surface.TextHeight(label) + z.distance;
+        surface.setTextAngle(dir * 1800 / kPi);
+        surface.DrawText(xb + u * std::cos(dir) - v * std::sin(dir), yb - u * std::sin(dir) - v * std::cos(dir), label);
+        surface.setTextAngle(0);
+      }
+    }
+  });
+  if (!run.isEmpty()) surface.Polyline(run);
+}
+
+// The flags of the blocks whose first line of the name is shown: leader,
+// shelf and two texts, each wholly inside the window or not at all.
+void DrawFlags(DrawingSurface& surface, const PlotLineTable& t, const Sizes& z, const QString& textFont) {
+  const QString savedFont = surface.fontName();
+  surface.setFontName(textFont);
+  for (const FlagBlock& block : t.FlagBlocks) {
+    if (block.Count == 0) continue;
+    const int32_t line = FlagLine(t, block);
+    if (line == 0 || t.Display(line).LineShow <= 0) continue;
+    surface.setPenWidth(1);
+    for (int32_t k = 0; k < block.Count; ++k) {
+      const FlagPoint& f = block.Points[std::size_t(k)];
+      double x, y;
+      if (!ClipPoint(f.X, f.Y, x, y)) continue;
+      const double a = f.Code * (kPi / 2) + f.Dir;
+      const double x3 = x + z.leader * std::cos(a), y3 = y - z.leader * std::sin(a);
+      if (!InsideOutput(x, y, x3, y3)) continue;
+      const QString text1 = FlagText(f.Text1), text2 = FlagText(f.Text2);
+      const double th = surface.TextHeight(text1);
+      const double w = std::max(surface.TextWidth(text1), surface.TextWidth(text2));
+      double xe, base;
+      if (x < x3) {
+        xe = x3 + w + z.shelf;
+        base = x3;
+      } else {
+        xe = x3 - (w + z.shelf);
+        base = xe;
+      }
+      if (!InsideOutput(x3, y3, xe, y3)) continue;
+      const double tx = base + TextInset(z.shelf);
+      if (!InsideOutput(tx, y3 - th, tx + w + z.gap, y3 + z.gap)) continue;
+      if (!InsideOutput(tx, y3 + z.gap, tx + w + z.gap, y3 + th + 2 * z.gap)) continue;
+      surface.DrawLine(x, y, x3, y3);
+      surface.DrawLine(x3, y3, xe, y3);
+      surface.DrawText(tx, y3 - th, text1);
+      surface.DrawText(tx, y3 + z.gap, text2);
+    }
+  }
+  surface.setFontName(savedFont);
+}
+
+// ---- the direct path ----
+
+void PlotDirect(int16_t draw, PlanPlotForm& form, float left, float bottom, float right, float top,
+                int16_t placeLabels, int16_t mono, int32_t highlight) {
+  DrawingSurface& picture = form.PlotPicture();
+  NameLabels& labels = form.PlotLabels();
+  const PlanViewState& s = PlanView();
+  const DisplayItems& d = ViewItems();
+  const PlotLineTable& t = PlotLines();
+  const Sizes z = SizesFor(d, s.PlotSizeFactor);
+  if (draw == 0) {
+    picture.Clear();
+    return;
+  }
+  const int32_t count = std::min(t.LineCount, labels.Count());
+  std::vector<char> placed(std::size_t(t.LineCount) + 1, 0);
+  for (int32_t i = 1; i <= count; ++i) {
+    labels.setVisible(i, false);
+    labels.setCaption(i, fromAnsi(QByteArray::fromStdString(t.LineNameTrimmed(i))));
+  }
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const PlotLineTable::DisplayState& ds = t.Display(i);
+    int32_t colour = mono == 1 ? 0 : ds.LineColor;
+    const bool lit = highlight == 1 && t.LineHighlight(i);
+    picture.setPenWidth(1);
+    if (lit) {
+      if (frmMainW* view = frmMainW::instance()) view->Timer1->start();
+      colour = kRed;
+      picture.setPenWidth(3);
+    }
+    picture.setPenColor(colour);
+    picture.setPenStyle(0);
+    if (i <= count) labels.setForeColor(i, colour);
+    const bool shown = Shown(d, t.LineKind(i), ds.LineShow) || lit;
+    double lastX = -9999, lastY = -9999;
+    if (t.LineKind(i) == kPlotOther) {
+      double x, y;
+      if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y))
+        picture.DrawCircle(x, y, kPointRadius);
+      continue;
+    }
+    if (!shown) continue;
+    WalkSegments(t, i, [&](int32_t k, int32_t startPart, int32_t endPart) {
+      double xa, ya, xb, yb;
+      if (Clip(t.PointX(i, k - 1), t.PointY(i, k - 1), t.PointX(i, k), t.PointY(i, k), xa, ya, xb, yb) == 0) return;
+      picture.DrawLine(xa, ya, xb, yb);
+      SegmentMarks(picture, t, i, k, startPart, endPart, xa, ya, xb, yb, d, z.mark);
+      if (d.mDistanceMark == 1 && (t.PointCode(i, k) & 0x20)) picture.DrawCircle(xb, yb, z.distance);
+      lastX = xb;
+      lastY = yb;
+      placed[std::size_t(i)] = placeLabels != 0;
+    });
+    if (!placed[std::size_t(i)] || i > count) continue;
+    double ax = lastX, ay = lastY;
+    if (std::fabs(ds.LabelX) < kUnsetCoordinate || std::fabs(ds.LabelY) < kUnsetCoordinate) {
+      double lx, ly, px, py;
+      PlanToLip(s, ds.LabelX, ds.LabelY, lx, ly);
+      if (ClipPoint(lx, ly, px, py)) {
+        ax = px;
+        ay = py;
+      } else {
+        placed[std::size_t(i)] = 0;
+      }
+    }
+    const QString caption = labels.Caption(i);
+    const double w = labels.TextWidth(caption), h = labels.TextHeight(caption);
+    if (ax - w / 2 < left) ax = left + w / 2;
+    if (ax + w / 2 > right) ax = right - w / 2;
+    if (ay - h / 2 < top) ay = top + h / 2;
+    if (ay + h / 2 > bottom) ay = bottom - h / 2;
+    labels.Move(i, ax - w / 2, ay - h / 2);
+  }
+  for (int32_t i = 1; i <= count; ++i) {
+    if (!placed[std::size_t(i)]) continue;
+    const int32_t kind = t.LineKind(i);
+    labels.setVisible(i, (kind == kPlotLine && d.mLineName != 0) || (kind == kPlotCross && d.mCrossName != 0));
+  }
+  if (d.mFlag == 1) {
+    picture.setPenColor(0);
+    DrawFlags(picture, t, z, picture.fontName());
+  }
+}
+
+}  // namespace
+
+// ---- LINPLOT ----
+
+void LINPLOT(int16_t draw, PlanPlotForm& form, float left, float bottom, float right, float top,
+             int16_t placeLabels, int16_t mono, int32_t highlight) {
+  if (auto* view = dynamic_cast<frmMainW*>(&form)) {
+    DrawCached(draw, *view, left, bottom, right, top, placeLabels, mono, highlight);
+    return;
+  }
+  try {
+    PlotDirect(draw, form, left, bottom, right, top, placeLabels, mono, highlight);
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOT"));
+  }
+}
+
+// ---- the picture cache ----
+
+void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, float y2, int16_t option1,
+                int16_t option2, int32_t option3) {
+  PlanViewState& s = PlanView();
+  PictureCache& cache = Cache();
+  const ViewFitRecord F = LastFit();
+  bool rebuild = true;
+  if (pass == 0) {
+    if (s.ViewOnlyRedraw) return;
+  } else if (s.ViewOnlyRedraw && F.planX1 >= cache.xmin && F.planX2 <= cache.xmax && F.planY1 >= cache.ymin &&
+             F.planY2 <= cache.ymax) {
+    const ViewFitRecord& K = cache.fit;
+    auto X = [&](double x) { return (x - F.outCentreX) / F.fitScale + F.planCentreX; };
+    auto Y = [&](double y) { return F.planCentreY - (y - F.outCentreY) / F.fitScale; };
+    auto u = [&](double x) { return (x - K.planCentreX) * K.fitScale + K.outCentreX; };
+    auto v = [&](double y) { return K.outCentreY - (y - K.planCentreY) * K.fitScale; };
+    const double L = u(X(F.outX1)), W = u(X(F.outX2)) - L;
+    const double T = v(Y(F.outY2)), H = v(Y(F.outY1)) - T;
+    if (!(L < -kCacheReach || L > kCacheReach || W > kCacheReach || T < -kCacheReach || T > kCacheReach ||
+          H > kCacheReach)) {
+      form.VSDraw->setWindow(L, T, W, H);
+      form.Picture1->setPictureWindow(QRectF(L, T, W, H));
+      LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
+      s.ViewOnlyRedraw = 0;
+      ++cache.stats.reuses;
+      rebuild = false;
+    }
+  }
+  if (!rebuild) return;
+  ++cache.stats.rebuilds;
+  cache.fit = F;
+  const ViewFitRecord& K = cache.fit;
+  cache.xmin = (-kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
+  cache.xmax = (kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
+  cache.ymin = K.planCentreY - (kCacheReach - K.outCentreY) / K.fitScale;
+  cache.ymax = K.planCentreY - (-kCacheReach - K.outCentreY) / K.fitScale;
+  float scale = 0;
+  FitView(float(cache.xmin), float(cache.ymin), float(cache.xmax), float(cache.ymax), float(-kCacheReach),
+          float(kCacheReach), float(kCacheReach), float(-kCacheReach), K.factor, scale);
+  form.VSDraw->setWindow(K.outX1, K.outY2, double{K.outX2} - K.outX1, double{K.outY1} - K.outY2);
+  LINPLOTVSd(pass == 0 ? 0 : 1, form, option2, option3);
+  FitView(K.planX1, K.planY1, K.planX2, K.planY2, K.outX1, K.outY1, K.outX2, K.outY2, K.factor, scale);
+  if (pass == 0) {
+    cache.xmin = 1e30;
+    cache.xmax = -1e30;
+  }
+  Q_UNUSED(option1);
+  LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
+}
+
+PictureCacheStats CacheStats() { return Cache().stats; }
+
+// ---- the lines into the cache ----
+
+void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
+  DrawingSurface& surface = *form.VSDraw;
+  try {
+    const DisplayItems& d = ViewItems();
+    const PlotLineTable& t = PlotLines();
+    const Sizes z = SizesFor(d, PlanView().PlotSizeFactor);
+    if (draw == 0) {
+      form.Picture1->clearPicture();
+      return;
+    }
+    surface.Clear();
+    const int32_t savedColour = surface.penColor();
+    const int savedStyle = surface.penStyle();
+    surface.setFontSize(form.Label1().FontSize());
+    const double highlightWidth = kHighlightWidthTwips / form.TwipsPerPixelX();
+    StationLabeller stations;
+    for (int32_t i = 1; i <= t.LineCount; ++i) {
+      const PlotLineTable::DisplayState& ds = t.Display(i);
+      if (ds.LineShow > 0) surface.setPenStyle(std::min(ds.LineShow - 1, 4));
+      surface.setPenColor(mono == 1 ? 0 : ds.LineColor);
+      const bool lit = highlight == 1 && t.LineHighlight(i);
+      if (lit) {
+        // Every highlighted line starts the highlight's time anew.
+        form.Timer1->setInterval(std::max(guiState().limits.highlightInterval, 1));
+        form.Timer1->stop();
+        form.Timer1->start();
+        surface.setPenColor(kCyan);
+        surface.setPenWidth(highlightWidth);
+      } else {
+        surface.setPenWidth(1);
+      }
+      const int32_t kind = t.LineKind(i);
+      if (kind == kPlotOther) {
+        double x, y;
+        if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y))
+          surface.DrawCircle(x, y, kPointRadius);
+        continue;
+      }
+      if (kind != kPlotLine && kind != kPlotCross) continue;
+      if (!Shown(d, kind, ds.LineShow) && !lit) continue;
+      DrawLineParts(surface, t, i, d, z, stations);
+    }
+    surface.setPenStyle(savedStyle);
+    surface.setPenColor(savedColour);
+    if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName());
+    form.Picture1->setPicture(surface.Picture(),
+                              QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()));
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSd"));
+  }
+}
+
+// ---- the names ----
+
+void LINPLOTVSNamed(frmMainW& form, float x1, float y1, float x2, float y2, int16_t mono) {
+  NameLabels& labels = form.Label1();
+  try {
+    const PlanViewState& s = PlanView();
+    const DisplayItems& d = ViewItems();
+    const PlotLineTable& t = PlotLines();
+    const int32_t n = std::min(t.LineCount, labels.Count());
+    for (int32_t i = 1; i <= n; ++i) {
+      labels.setVisible(i, false);
+      const QString name = fromAnsi(QByteArray::fromStdString(t.LineNameTrimmed(i)));
+      if (t.LineKind(i) == kPlotLine)
+        labels.setCaption(i, d.mPfLine_Visible > 0 ? d.mPrefix_Line.trimmed() + name : name);
+      else if (t.LineKind(i) == kPlotCross)
+        labels.setCaption(i, d.mPfCros_Visible > 0 ? d.mPrefix_Cros.trimmed() + name : name);
+    }
+    if (n == 0) return;
+    QByteArray names(n * 5, ' ');
+    std::vector<int32_t> kinds(std::size_t(n), 0);
+    for (int32_t i = 1; i <= n; ++i) {
+      std::copy(t.LineName(i).begin(), t.LineName(i).end(), names.begin() + (i - 1) * 5);
+      kinds[std::size_t(i - 1)] = t.LineKind(i);
+    }
+    names.append('\0');
+    // The visible rectangle in the local frame, shrunk to 99 % about its centre.
+    const ViewFitRecord& fit = LastFit();
+    auto X = [&](double x) { return fit.planCentreX + (x - fit.outCentreX) / fit.fitScale * 0.99; };
+    auto Y = [&](double y) { return fit.planCentreY - (y - fit.outCentreY) / fit.fitScale * 0.99; };
+    double xs[4] = {X(x1), X(x2), X(x2), X(x1)};
+    double ys[4] = {Y(y1), Y(y1), Y(y2), Y(y2)};
+    int32_t count = n, corners = 4;
+    int32_t selector = (d.mLineName != 0 ? 1 : 0) + (d.mCrossName != 0 ? 2 : 0);
+    std::vector<double> outX(std::size_t(n), 0), outY(std::size_t(n), 0), dirs(std::size_t(n), 0),
+        lengths(std::size_t(n), 0);
+    std::vector<int32_t> statuses(std::size_t(n), -1);
+    if (selector != 0)
+      qx().POINT3LIP(&count, names.constData(), kinds.data(), &corners, xs, ys, &selector, outX.data(), outY.data(),
+                     dirs.data(), lengths.data(), statuses.data());
+    const double h = labels.FontSize() * 20;
+    for (int32_t i = 1; i <= n; ++i) {
+      const PlotLineTable::DisplayState& ds = t.Display(i);
+      labels.setForeColor(i, mono != 0 ? 0 : ds.LineColor);
+      const int32_t kind = t.LineKind(i);
+      const bool shown = (kind == kPlotLine && d.mLineName != 0 && d.mLineEntity != 0 &&
+                          (ds.LineShow > 0 || d.mhiLine != 0)) ||
+                         (kind == kPlotCross && d.mCrossName != 0 && d.mCrossEntity != 0 &&
+                          (ds.LineShow > 0 || d.mhiCross != 0));
+      if (!shown) continue;
+      double cx = 0, cy = 0;
+      bool placed = false;
+      if (std::fabs(ds.LabelX) < kUnsetCoordinate || std::fabs(ds.LabelY) < kUnsetCoordinate) {
+        double lx, ly;
+        PlanToLip(s, ds.LabelX, ds.LabelY, lx, ly);
+        placed = ClipPoint(lx, ly, cx, cy);
+      }
+      if (!placed && statuses[std::size_t(i - 1)] == 0)
+        placed = ClipPoint(outX[std::size_t(i - 1)], outY[std::size_t(i - 1)], cx, cy);
+      if (!placed) continue;
+      const double w = h * 0.5 * LenAnsi(labels.Caption(i));
+      constexpr double kMargin = 45;
+      if (cx - w / 2 < x1) cx = x1 + w / 2 + kMargin;
+      if (cx + w / 2 > x2) cx = x2 - w / 2 - kMargin;
+      if (cy - h / 2 < y2) cy = y2 + h / 2;
+      if (cy + h / 2 > y1) cy = y1 - h / 2;
+      labels.Move(i, cx - w / 2, cy - h / 2);
+      labels.setVisible(i, true);
+    }
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSNamed"));
+  }
+}
+
+// ---- the axis symbol ----
+
+void TurnSymbolPoint(double x, double y, double x0, double y0, double angle, int16_t sign, double& X, double& Y) {
+  const double yy = sign == 1 ? -y : y;
+  X = x0 + x * std::cos(angle) - yy * std::sin(angle);
+  Y = y0 + x * std::sin(angle) + yy * std::cos(angle);
+}
+
+void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r) {
+  int32_t options[13] = {}, system = 0;
+  char title[56], program[65];
+  std::fill(std::begin(title), std::end(title), ' ');
+  std::fill(std::begin(program), std::end(program), ' ');
+  title[55] = program[64] = '\0';
+  if (qx().GETCONT(options, &system, title, program) < 0) {
+    guiState().coordinates.CurrentCoordinateSystem = 0;
+    return;
+  }
+  guiState().coordinates.CurrentCoordinateSystem = system;
+  DrawingSurface& picture = form.PlotPicture();
+  const PlanViewState& s = PlanView();
+  const double arm = 250 / r;
+  const double tw = picture.TextWidth(QStringLiteral("x")) / 2, th = picture.TextHeight(QStringLiteral("x")) / 2;
+  const double px[6] = {-arm, arm, 0, 0, arm + tw, 0};
+  const double py[6] = {0, 0, -arm, arm, 0, arm + th};
+  double X[6], Y[6];
+  const double angle = s.AxisSign * s.ViewRotation;
+  for (int k = 0; k < 6; ++k) TurnSymbolPoint(px[k], py[k], x, y, angle, int16_t(s.AxisSign), X[k], Y[k]);
+  picture.DrawLine(X[0], Y[0], X[1], Y[1]);
+  picture.DrawLine(X[2], Y[2], X[3], Y[3]);
+  double ox, oy;
+  TurnSymbolPoint(-tw, th, 0, 0, 0, 1, ox, oy);
+  picture.DrawText(X[4] + ox, Y[4] + oy, QStringLiteral("x"));
+  picture.DrawText(X[5] + ox, Y[5] + oy, QStringLiteral("y"));
+}
+
+}  // namespace qxgui

@@ -1,0 +1,66 @@
+#pragma once
+// The plotting of the plan view's line store: the lines and crosses with
+// their line types and colours, the element-boundary marks, the station
+// marks with their numbers, the flags, the name labels and the axis symbol.
+// The image view draws through its picture cache (DrawCached: the lines into
+// the cache, LINPLOTVSd, then the names at the window's border,
+// LINPLOTVSNamed); every other form draws directly onto its picture
+// (LINPLOT's direct path). Points reach the output only through the plan
+// view's transform and its clipping.
+#include <cstdint>
+
+namespace qxgui {
+
+class DrawingSurface;
+class NameLabels;
+class frmMainW;
+
+// A form that draws the plan: its picture (in its own scale units, y
+// growing downward) and its name labels.
+class PlanPlotForm {
+ public:
+  virtual ~PlanPlotForm() = default;
+  virtual DrawingSurface& PlotPicture() = 0;
+  virtual NameLabels& PlotLabels() = 0;
+};
+
+// Draws the whole line store onto the form's picture inside (left, bottom,
+// right, top); draw 0 only clears. placeLabels 0 keeps every name hidden;
+// mono 1 draws everything black; highlight 1 draws the highlighted lines
+// highlighted (shown even when stopped or switched off). The image view is
+// handed to its picture cache.
+void LINPLOT(int16_t draw, PlanPlotForm& form, float left, float bottom, float right, float top,
+             int16_t placeLabels, int16_t mono, int32_t highlight);
+
+// The image view's redraw through its cache: pass 0 and pass 1 of a
+// refresh. A view-only refresh skips pass 0 and, while the new window lies
+// inside the cached area (±32000 twips around the centre of the fit the
+// cache was built with), only moves the cache's window; otherwise the cache
+// is drawn anew. The names are placed on every call that draws.
+void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, float y2, int16_t option1,
+                int16_t option2, int32_t option3);
+// The lines, marks, station numbers and flags into the cache, which then
+// goes to Picture1 (draw 0: Picture1 loses its picture, nothing else).
+void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight);
+// The name labels of the shown lines and crosses where they cross the
+// border of the visible window (POINT3LIP), or at their dragged positions
+// inside it.
+void LINPLOTVSNamed(frmMainW& form, float x1, float y1, float x2, float y2, int16_t mono);
+
+// The axis symbol centred at (x, y) of the form's picture, arms 500 / r
+// long, turned with the view and mirrored with the frame's axis sign; the
+// data's coordinate system is refreshed from the control data first (no
+// symbol when they cannot be read).
+void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r);
+// One point of the symbol turned: y mirrored for sign 1, then turned by
+// angle about (x0, y0).
+void TurnSymbolPoint(double x, double y, double x0, double y0, double angle, int16_t sign, double& X, double& Y);
+
+// Counts of the cache for tests and benchmarks: rebuilds and reuses so far.
+struct PictureCacheStats {
+  int64_t rebuilds = 0;
+  int64_t reuses = 0;
+};
+PictureCacheStats CacheStats();
+
+}  // namespace qxgui

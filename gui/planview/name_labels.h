@@ -1,0 +1,75 @@
+#pragma once
+// NameLabels: the name labels of a drawing form (its control array Label1),
+// one per entry of the plan view's line store. Each label lies over the
+// form's picture at a position in the picture's own units (twips for the
+// plan view); its size follows its caption.
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QLabel;
+
+namespace qxgui {
+
+class DrawingSurface;
+
+class NameLabels {
+ public:
+  // Labels over picture, which owns them.
+  explicit NameLabels(DrawingSurface* picture);
+
+  // Loads the members 1 .. size that are missing (CRIP.LoadNameLabels):
+  // hidden, empty, "ＭＳ ゴシック" at 9.12 points, the tag of member 1.
+  void Load(int32_t size);
+  int32_t Count() const { return int32_t(labels_.size()); }
+
+  QString Tag = QStringLiteral("LINECROSNAME");
+
+  // Member i, 1-based.
+  QLabel* widget(int32_t i) const;
+  QString Caption(int32_t i) const;
+  void setCaption(int32_t i, const QString& text);
+  bool Visible(int32_t i) const;
+  void setVisible(int32_t i, bool on);
+  void setForeColor(int32_t i, int32_t bgr);
+  int32_t ForeColor(int32_t i) const;
+  double Left(int32_t i) const { return labels_[std::size_t(i - 1)].left; }
+  double Top(int32_t i) const { return labels_[std::size_t(i - 1)].top; }
+  // Left and top in the picture's units.
+  void Move(int32_t i, double left, double top);
+  // Width and height in the picture's units.
+  double Width(int32_t i) const;
+  double Height(int32_t i) const;
+  void setFontSize(double points);
+  double FontSize() const { return fontPoints_; }
+  QString FontName() const { return fontName_; }
+  // A text's width and height in the labels' font, in the picture's units.
+  double TextWidth(const QString& text) const;
+  double TextHeight(const QString& text) const;
+
+  // Every label back onto its position after the picture's scale changed.
+  void Replace();
+  // Hides members 1 .. n and empties their captions (LINEINFO.ClearNameLabels).
+  void Clear(int32_t n);
+  // Hides members 1 .. n.
+  void Hide(int32_t n);
+
+ private:
+  struct Entry {
+    QLabel* widget = nullptr;
+    double left = 0, top = 0;
+    int32_t bgr = 0;
+  };
+  void place(const Entry& entry) const;
+  double unitsPerPixelX() const;
+  double unitsPerPixelY() const;
+
+  DrawingSurface* picture_;
+  std::vector<Entry> labels_;
+  QString fontName_ = QStringLiteral("ＭＳ ゴシック");
+  double fontPoints_ = 9.12;
+};
+
+}  // namespace qxgui

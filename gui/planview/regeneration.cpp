@@ -1,0 +1,192 @@
+#include "planview/regeneration.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/call_layer.h"
+#include "foundation/library_binding.h"
+#include "foundation/utilities.h"
+#include "planview/crip.h"
+#include "planview/display_items.h"
+#include "planview/dxf_line_data.h"
+#include "planview/plan_view_fit.h"
+#include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+
+namespace qxgui {
+namespace {
+
+constexpr float kFitFactor = 0.9f;
+// The coarse pass that places the frame and measures the drawing.
+constexpr double kFirstPassScale = 10000;
+// The writer adds the points of whole stations to each line.
+constexpr int32_t kStationPoints = 0x20;
+constexpr double kMetresPerTwip = 0.0254 / 1440;
+constexpr double kSmallestPitch = 0.003;
+constexpr double kDegenerate = 1e-6;
+constexpr double kScrollSteps = 65535;
+constexpr double kLastScrollStep = 32767;
+
+// WRITEFILELIP with the view's frame, extent and pitch; the frame comes back
+// when the writer places it (frame mode 0).
+int32_t WriteLip(PlanViewState& s) {
+  QByteArray path = QFile::encodeName(s.LipFilePath.trimmed());
+  path.append('\0');
+  int32_t switches = s.LipFrameMode | kStationPoints;
+  return qx().WRITEFILELIP(path.constData(), &s.AxisSign, &s.FrameX0, &s.FrameY0, &s.FrameAngle, &s.LipXMin,
+                           &s.LipYMin, &s.LipXMax, &s.LipYMax, &s.TwipLength, &switches);
+}
+
+void widen(double x, double y, double& xmin, double& ymin, double& xmax, double& ymax) {
+  xmin = std::min(xmin, x);
+  ymin = std::min(ymin, y);
+  xmax = std::max(xmax, x);
+  ymax = std::max(ymax, y);
+}
+
+void widenByLine(const PlotLineTable& t, int32_t i, double& xmin, double& ymin, double& xmax, double& ymax) {
+  for (int32_t k = 1; k <= t.LinePointCount(i); ++k) widen(t.PointX(i, k), t.PointY(i, k), xmin, ymin, xmax, ymax);
+}
+
+}  // namespace
+
+void SetTwipLength(double S) { PlanView().TwipLength = std::max(S * kMetresPerTwip, kSmallestPitch); }
+
+void GetDrawExtent(double& xmin, double& ymin, double& xmax, double& ymax, int16_t mode) {
+  const PlanViewState& s = PlanView();
+  const PlotLineTable& t = PlotLines();
+  xmin = s.LipXMin;
+  ymin = s.LipYMin;
+  xmax = s.LipXMax;
+  ymax = s.LipYMax;
+  switch (mode) {
+    case 0:
+      for (int32_t i = 1; i <= t.LineCount; ++i)
+        if (t.Display(i).LineShow > 0) widenByLine(t, i, xmin, ymin, xmax, ymax);
+      break;
+    case 1:
+      for (int32_t i = 1; i <= t.LineCount; ++i) {
+        const PlotLineTable::DisplayState& d = t.Display(i);
+        if (d.LineShow <= 0 || (std::fabs(d.LabelX) >= kUnsetCoordinate && std::fabs(d.LabelY) >= kUnsetCoordinate))
+          continue;
+        double x, y;
+        PlanToLip(s, d.LabelX, d.LabelY, x, y);
+        widen(x, y, xmin, ymin, xmax, ymax);
+      }
+      break;
+    case 2:
+      xmin = ymin = 1e100;
+      xmax = ymax = -1e100;
+      for (int32_t i = 1; i <= t.LineCount; ++i)
+        if (t.LineHighlight(i)) widenByLine(t, i, xmin, ymin, xmax, ymax);
+      break;
+    default: break;
+  }
+}
+
+void MakePartialLipFile() {
+  PlanViewState& s = PlanView();
+  const double angle = s.FrameAngle, pitch = s.TwipLength;
+  s.FrameAngle -= s.AxisSign * s.ViewRotation;
+  s.LipFrameMode = 1;
+  SetTwipLength(kFirstPassScale);
+  if (WriteLip(s) < 0) {
+    // Nothing was written: the frame and pitch stay those of the drawing shown.
+    s.FrameAngle = angle;
+    s.TwipLength = pitch;
+    return;
+  }
+  lipread(s.LipFilePath);
+  GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+  float fit = 0;
+  FitView(float(s.LipXMin), float(s.LipYMin), float(s.LipXMax), float(s.LipYMax), s.OutLeft, s.OutBottom, s.OutRight,
+          s.OutTop, kFitFactor, fit);
+  double R = std::fabs(fit) < kDegenerate ? 1 : s.BaseScale / fit;
+  if (std::fabs(R) < kDegenerate) R = 1;
+  // The scroll positions count steps of 1/65535 of the extent from its
+  // centre, as the scroll bars do everywhere else.
+  const double w = s.LipXMax - s.LipXMin, h = s.LipYMax - s.LipYMin;
+  s.HScrollPos = std::clamp(s.HScrollPos, -kLastScrollStep, kLastScrollStep);
+  s.VScrollPos = std::clamp(s.VScrollPos, -kLastScrollStep, kLastScrollStep);
+  const double cx = (s.LipXMin + s.LipXMax) / 2 + w / kScrollSteps * s.HScrollPos;
+  const double cy = (s.LipYMin + s.LipYMax) / 2 + h / kScrollSteps * s.VScrollPos;
+  LipToPlan(s, cx, cy, s.ViewCentreX, s.ViewCentreY);
+  if (std::fabs(s.BaseScale) < kDegenerate || std::fabs(s.ViewScale / s.BaseScale) < kDegenerate) {
+    s.ViewWidth = w;
+    s.ViewHeight = h;
+  } else {
+    s.ViewWidth = (s.BaseScale / s.ViewScale) * w / R;
+    s.ViewHeight = (s.BaseScale / s.ViewScale) * h / R;
+  }
+}
+
+void MakeLipFile(int16_t mode) {
+  PlanViewState& s = PlanView();
+  s.LipFilePath = MakeTempFileName();
+  if (mode == 0 || mode == -1) {
+    float S = 0;
+    int32_t decision = -1;
+    if (mode == 0) {
+      // Storing the switches is not a change of the data.
+      int32_t status = qx().GETSTATUS();
+      PutViewFlags(ViewItems());
+      qx().PUTSTATUS(&status);
+      decision = CheckFrame(s);
+    }
+    if (decision == -1) {
+      s.LipFrameMode = 0;
+      s.ViewRotation = 0;
+      if (mode == -1) {
+        PlotLines().ResetLineDisplayState();
+        if (put_dxfdata() < 0) return;
+      }
+      SetTwipLength(kFirstPassScale);
+      if (WriteLip(s) < 0) return;
+      lipread(s.LipFilePath);
+      GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+      FitView(float(s.LipXMin), float(s.LipYMin), float(s.LipXMax), float(s.LipYMax), s.OutLeft, s.OutBottom,
+              s.OutRight, s.OutTop, kFitFactor, S);
+      s.WinXMin = float(s.LipXMin);
+      s.WinYMin = float(s.LipYMin);
+      s.WinXMax = float(s.LipXMax);
+      s.WinYMax = float(s.LipYMax);
+      s.ViewWidth = s.LipXMax - s.LipXMin;
+      s.ViewHeight = s.LipYMax - s.LipYMin;
+      LipToPlan(s, (s.LipXMin + s.LipXMax) / 2, (s.LipYMin + s.LipYMax) / 2, s.ViewCentreX, s.ViewCentreY);
+    } else if (decision == 0) {
+      MakePartialLipFile();
+      get_dxfdata();
+      S = s.ViewScale;
+    } else {
+      S = s.ViewScale;
+      get_dxfdata();
+      s.ViewWidth = std::fabs(double{s.WinXMax} - s.WinXMin);
+      s.ViewHeight = std::fabs(double{s.WinYMax} - s.WinYMin);
+    }
+    // A drawing without width or height takes the output's proportions.
+    const double w = std::fabs(double{s.OutRight} - s.OutLeft), h = std::fabs(double{s.OutTop} - s.OutBottom);
+    if (std::fabs(s.ViewWidth) < kDegenerate) s.ViewWidth = w / h * s.ViewHeight;
+    if (std::fabs(s.ViewHeight) < kDegenerate) s.ViewHeight = h / w * s.ViewWidth;
+    SetTwipLength(scale_perscale(S, "twips"));
+    s.LipFrameMode = 1;
+    s.StopsExactFlag = s.StopsExact != 0 ? -1 : 0;
+  }
+  if ((mode == 0 && s.FrameFixed == 0) || mode == 3 || mode == -1) {
+    s.SavedFrameAngle = s.FrameAngle;
+    s.FrameAngle -= s.ViewRotation;
+  }
+  s.SavedLipExtent[0] = s.LipXMin;
+  s.SavedLipExtent[1] = s.LipYMin;
+  s.SavedLipExtent[2] = s.LipXMax;
+  s.SavedLipExtent[3] = s.LipYMax;
+  int32_t category = s.StopsExact != 0 ? 0 : 1;
+  s.StopsExactFlag = s.StopsExact != 0 ? -1 : 0;
+  if (qx().CALCLINECATEGORY(&category) < 0) return;
+  if (WriteLip(s) < 0) return;
+  ReloadLip(mode, s.LipFilePath, ClearImageViewLabels);
+  GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+}
+
+}  // namespace qxgui

@@ -1,0 +1,32 @@
+#pragma once
+// Regeneration of the plan plot file: the library writes the drawing of the
+// current data set in the view's local frame and the line store reads it
+// back. A new frame is placed when none is kept (a coarse first pass at
+// 1:10000 measures the drawing and fixes the scale), then the file is
+// written again at the point pitch of the view's scale.
+#include <cstdint>
+
+namespace qxgui {
+
+// The regeneration of a refresh in its working mode: -1 a new frame with the
+// display state reset, 0 the first drawing of a data set (the display items
+// stored, the frame check), 1 and 5 a rewrite in the current frame, 3 the
+// frame turned by the view's rotation. A library failure ends it silently
+// (the library has said why); what was set up to then stays.
+void MakeLipFile(int16_t mode);
+// The writer's point pitch for the scale 1:S: S x 0.0254 / 1440 metres, at
+// least 3 mm.
+void SetTwipLength(double S);
+// The drawing's extent, starting from the stored one: mode 0 widened by the
+// points of the shown lines, 1 by their stored name-label positions, 2 the
+// points of the highlighted lines only (from +-1e100); any other mode the
+// stored extent.
+void GetDrawExtent(double& xmin, double& ymin, double& xmax, double& ymax, int16_t mode);
+// The rewrite that keeps the frame and zoom kept in the data: the frame
+// turned by the view's rotation, written at 1:10000, the extent measured, and
+// the view's centre and size restored from the kept scales and scroll
+// positions (counted in steps of 1/65535 of the extent). A failed write puts
+// the frame angle and pitch back.
+void MakePartialLipFile();
+
+}  // namespace qxgui

@@ -1,0 +1,264 @@
+// The image view end to end with the real library, as a user opens a data
+// file: the road MAIN (one independent line, mathematical axes) drawn by
+// the refresh into a picture of 12000 x 9000 twips (800 x 600 pixels) with
+// the names off; the frame, fit, scale, scroll bars and the rendered picture
+// checked against the road's own geometry; the view's settings saved with the
+// data and read back; a highlight started and ended by its timer.
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <vector>
+
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "gui_test_support.h"
+#include "planview/crip.h"
+#include "planview/display_items.h"
+#include "planview/dxf_line_data.h"
+#include "planview/frm_main_w.h"
+#include "planview/general_information.h"
+#include "planview/line_plot.h"
+#include "planview/plan_view_fit.h"
+#include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+
+using namespace qxgui;
+
+namespace {
+
+// The image view with its picture at 800 x 600 pixels, for a data set just read.
+frmMainW& OpenedView() {
+  ResetImageView(nullptr);
+  frmMainW& form = *frmMainW::instance();
+  form.resize(800 + form.VScroll1->sizeHint().width(), 600 + form.HScroll1->sizeHint().height());
+  LayoutImageView(form);
+  read_generalinformation();
+  ViewItems().mLineName = 0;
+  ViewItems().mCrossName = 0;
+  return form;
+}
+
+QImage Render(frmMainW& form) {
+  QImage image(form.Picture1->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  form.Picture1->render(&image);
+  return image;
+}
+
+bool Inked(QRgb pixel) { return qRed(pixel) < 160 || qGreen(pixel) < 160 || qBlue(pixel) < 160; }
+
+// The nearest inked pixel to a point, in pixels (1e9 when there is none near).
+double NearestInk(const QImage& image, QPointF at, int reach = 4) {
+  double best = 1e9;
+  for (int y = int(at.y()) - reach; y <= int(at.y()) + reach; ++y)
+    for (int x = int(at.x()) - reach; x <= int(at.x()) + reach; ++x)
+      if (image.rect().contains(x, y) && Inked(image.pixel(x, y))) best = std::min(best, std::hypot(x - at.x(), y - at.y()));
+  return best;
+}
+
+// The road at the length along it, as a pixel of the picture: the library's
+// point in the plot frame through the view's transform.
+QPointF RoadPixel(const frmMainW& form, double length) {
+  double x = 0, y = 0, direction = 0;
+  qx().POINTLLIP("MAIN ", &length, &x, &y, &direction);
+  const PlanViewTransform& t = ViewTransform();
+  const double scale = PlanView().ViewScale;
+  return form.Picture1->toPixel(t.ocx + (x - t.cx) * scale, t.ocy - (y - t.cy) * scale);
+}
+
+// The road as a polyline of pixels, a metre apart.
+std::vector<QPointF> RoadPixels(const frmMainW& form) {
+  std::vector<QPointF> road;
+  for (double s = 0; s <= 400; s += 1) road.push_back(RoadPixel(form, s));
+  return road;
+}
+
+double DistanceToPolyline(const std::vector<QPointF>& road, QPointF p) {
+  double best = 1e9;
+  for (std::size_t k = 1; k < road.size(); ++k) {
+    const QPointF a = road[k - 1], d = road[k] - a;
+    const double len2 = QPointF::dotProduct(d, d);
+    const double u = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len2, 0.0, 1.0) : 0;
+    const QPointF q = a + u * d;
+    best = std::min(best, std::hypot(p.x() - q.x(), p.y() - q.y()));
+  }
+  return best;
+}
+
+QByteArray EntryText(const char* key) {
+  char text[16];
+  std::fill(std::begin(text), std::end(text), ' ');
+  text[15] = '\0';
+  int32_t kind = 2;
+  double number = 0;
+  QByteArray k = QByteArray(key).leftJustified(5, ' ');
+  if (qx().GETGENERALINFORMATION(k.constData(), &kind, &number, text) < 0) return "(absent)";
+  return QByteArray(text, 15).trimmed();
+}
+
+void ShortHighlight(qxgui::LimitRecord& limits) { limits.hilightsec = 1; }
+
+// The road's data file opened and drawn in mode 0, every box recorded.
+struct OpenedRoad {
+  qxtest::MessageRecorder boxes;
+  qxtest::TempSandbox temp;
+  qxtest::LibrarySession library;
+  frmMainW* form = nullptr;
+
+  explicit OpenedRoad(void (*adjust)(qxgui::LimitRecord&) = nullptr)
+      : library(QStringLiteral("plan_road.qxa"), adjust) {
+    if (!library.started()) return;
+    form = &OpenedView();
+    draw_imageview(0, 0);
+  }
+};
+
+}  // namespace
+
+class TestImageView : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void opensFitsAndDrawsTheRoad() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    const PlanViewState& s = PlanView();
+    // The frame from the line's start towards its end, mathematical axes.
+    QCOMPARE(s.AxisSign, 1);
+    QVERIFY(std::fabs(s.FrameX0) < 1e-9 && std::fabs(s.FrameY0) < 1e-9);
+    QVERIFY(std::fabs(s.FrameAngle - 5.0 / 24) < 1e-9);
+    QVERIFY(std::fabs(s.LipXMin) < 1e-4 && std::fabs(s.LipXMax - 393.436197) < 1e-4);
+    QVERIFY(std::fabs(s.LipYMin + 34.157999) < 1e-4 && std::fabs(s.LipYMax) < 1e-4);
+    // 0.9 of 12000 twips across 393.436 m.
+    QVERIFY(std::fabs(s.ViewScale - 27.450449) < 1e-4);
+    QCOMPARE(s.BaseScale, s.ViewScale);
+    QCOMPARE(form.windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:2,065"));
+    QVERIFY(std::fabs(s.TwipLength - 0.0364293) < 1e-7);
+    QVERIFY(std::fabs(form.HScroll1->value()) <= 1 && std::fabs(form.VScroll1->value()) <= 1);
+    QCOMPARE(form.HScroll1->pageStep(), 32767);
+    QCOMPARE(form.HScroll1->singleStep(), 9102);
+    QCOMPARE(form.VScroll1->pageStep(), 32767);
+    QCOMPARE(form.VScroll1->singleStep(), 32767);
+    QCOMPARE(s.ViewShowsPart, int16_t(0));
+    QCOMPARE(s.ViewDrawn, int16_t(-1));
+    // The axis symbol: turned by the frame's angle, clockwise on the screen.
+    QCOMPARE(guiState().coordinates.CurrentCoordinateSystem, 1);
+    double X, Y;
+    TurnSymbolPoint(250, 0, 0, 0, s.AxisSign * s.ViewRotation, int16_t(s.AxisSign), X, Y);
+    QVERIFY(std::fabs(std::atan2(Y, X) * 180 / M_PI - 11.94) < 0.01);
+
+    const QImage image = Render(form);
+    const struct {
+      double length;
+      QPointF pixel;
+    } kOnTheRoad[] = {{0, {40.0, 268.7}},    {100, {219.0, 306.6}}, {175, {354.3, 329.3}},
+                      {200, {400.0, 331.3}}, {300, {581.0, 306.6}}, {400, {760.0, 268.7}}};
+    for (const auto& c : kOnTheRoad) {
+      QVERIFY2(NearestInk(image, c.pixel) <= 1.5, qPrintable(QString::number(c.length)));
+      const QPointF onRoad = RoadPixel(form, c.length);
+      QVERIFY2(std::hypot(onRoad.x() - c.pixel.x(), onRoad.y() - c.pixel.y()) < 1.0, qPrintable(QString::number(c.length)));
+    }
+    // Nothing else is drawn but the axis symbol in the top left corner.
+    const std::vector<QPointF> pixels = RoadPixels(form);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (!Inked(image.pixel(x, y)) || (x < 70 && y < 70)) continue;
+        ++inked;
+        QVERIFY2(DistanceToPolyline(pixels, QPointF(x, y)) < 10, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+      }
+    QVERIFY(inked > 700);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  void savedAndReopenedKeepsTheView() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    const QImage before = Render(form);
+    const PlanViewState drawn = PlanView();
+    // As the undo snapshot stores them before the data set is written.
+    write_generalinformation();
+    QCOMPARE(put_dxfdata(), 0);
+    QCOMPARE(PlanView().FrameFixed, int16_t(0));
+    QCOMPARE(EntryText("31"), QByteArray("1"));
+    QCOMPARE(EntryText("32"), QByteArray("4.20.0004"));
+    const QByteArray path = QFile::encodeName(road.temp.path() + QStringLiteral("/view.QXA"));
+    int32_t keep = 0;
+    QCOMPARE(qx().WRITEFILEEX(path.constData(), &keep), 0);
+
+    QCOMPARE(qx().READFILEEX(path.constData(), &keep), 0);
+    OpenedView();
+    const PlanViewState& s = PlanView();
+    QVERIFY(std::fabs(s.SettingsVersion - 4.200004) < 1e-12);
+    QCOMPARE(s.FrameFixed, int16_t(1));
+    PlanViewState check = s;
+    QCOMPARE(CheckFrame(check), 1);
+    draw_imageview(0, 0);
+    QCOMPARE(s.FrameAngle, drawn.FrameAngle);
+    QVERIFY(std::fabs(s.ViewScale - drawn.ViewScale) < 1e-3);
+    QCOMPARE(form.windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:2,065"));
+    QCOMPARE(Render(form), before);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  void highlightEndsWithItsTimer() {
+    OpenedRoad road(ShortHighlight);
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    const QPointF atStation100(219.0, 306.6);
+    auto cyanNear = [&](const QImage& image) {
+      for (int y = -2; y <= 2; ++y)
+        for (int x = -2; x <= 2; ++x) {
+          const QRgb p = image.pixel(int(atStation100.x()) + x, int(atStation100.y()) + y);
+          if (qRed(p) < 100 && qGreen(p) > 180 && qBlue(p) > 180) return true;
+        }
+      return false;
+    };
+    QVERIFY(!cyanNear(Render(form)));
+    PlotLines().SetLineHighlight(1, true);
+    draw_imageview(9, 1);
+    QVERIFY(cyanNear(Render(form)));
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 1000);
+    // The timer's end draws the road plainly again and stops.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Timer1->isActive(), 3000);
+    const QImage after = Render(form);
+    QVERIFY(!cyanNear(after));
+    QVERIFY(NearestInk(after, atStation100) <= 1.5);
+    PlotLines().SetLineHighlight(1, false);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // A pan inside the cached area moves the cache's window and draws no line;
+  // a refresh that regenerated the data never reuses it.
+  void panReusesTheCache() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    const PictureCacheStats start = CacheStats();
+    const int calls = form.VSDraw->drawingCalls();
+    PlanViewState& s = PlanView();
+    // A quarter of the picture's width to the right.
+    s.ViewCentreX += 0.25 * (s.OutRight - s.OutLeft) / s.ViewScale * std::cos(s.FrameAngle);
+    s.ViewCentreY += 0.25 * (s.OutRight - s.OutLeft) / s.ViewScale * std::sin(s.FrameAngle);
+    draw_imageview(2, 0);
+    QCOMPARE(CacheStats().reuses, start.reuses + 1);
+    QCOMPARE(CacheStats().rebuilds, start.rebuilds);
+    QCOMPARE(form.VSDraw->drawingCalls(), calls);
+    // The road moved left by 200 pixels.
+    QVERIFY(NearestInk(Render(form), QPointF(219.0 - 200, 306.6)) <= 1.5);
+    draw_imageview(1, 0);
+    QCOMPARE(CacheStats().reuses, start.reuses + 1);
+    QVERIFY(CacheStats().rebuilds >= start.rebuilds + 2);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+};
+
+QTEST_MAIN(TestImageView)
+#include "test_image_view.moc"
