@@ -1,5 +1,6 @@
 #pragma once
 // Stored bridge details: haunches, planes, bridge length, skeleton, box cross folds.
+#include <array>
 #include <cstdint>
 
 #include "store/area_allocator.h"
@@ -25,8 +26,22 @@ struct HaunchTable {
   FArray<float> rowValues;
 };
 
+// The haunch item of the current block as one record: the slab thickness,
+// up to two raised sidewalk parts, and the counts of the haunch lines and
+// rows kept in the HaunchTable.
+struct HaunchData {
+  static constexpr int kSidewalkParts = 2;
+  double slab = 0.0;  // pavement and slab; 0 when there is none
+  int32_t sidewalkCount = 0;
+  std::array<Text5, kSidewalkParts> firstLine, lastLine;
+  std::array<double, kSidewalkParts> rise{}, gradient{}, offset{}, sidewalkSlab{};
+  int32_t lineCount = 0;  // HANC2 lines of the HaunchTable
+  int32_t rowCount = 0;   // HANC3 rows of the HaunchTable
+};
+
 struct BridgeTables {
   HaunchTable haunchTable;
+  HaunchData haunchData;
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
   // Releases whatever exists; may be called after a partial allocate, and twice.

@@ -683,6 +683,36 @@ QX420_API int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
                           const double* x, const double* y);
 QX420_API int32_t DELCHAN(void);
 
+/* ---- Haunch data of the current block (the block chosen with USEBRIG). ---- */
+
+/* The slab thickness (pavement and slab). GETHANC gives 0 without a haunch
+   item; DELHANC sets it to 0 and keeps the other groups. All nine return 0,
+   or -1 after a message (an item that cannot be read, a value out of range,
+   an order conflict such as a block without output ranges, a failed
+   recalculation). */
+QX420_API int32_t GETHANC(double* slab);
+QX420_API int32_t PUTHANC(double* slab);
+QX420_API int32_t DELHANC(void);
+/* Two raised sidewalk parts: first and last lines (2 x 5 bytes each), rise,
+   gradient (%), offset from the first line, sidewalk pavement and slab (2
+   reals each). GET fills unused slots with blanks and zeros; PUT drops the
+   slots whose first line is blank. */
+QX420_API int32_t GETHANC1(char* firstLines, char* lastLines, double* rise, double* gradient, double* offset,
+                           double* sidewalkSlab);
+QX420_API int32_t PUTHANC1(const char* firstLines, const char* lastLines, const double* rise,
+                           const double* gradient, const double* offset, const double* sidewalkSlab);
+QX420_API int32_t DELHANC1(void);
+/* Haunch lines: n lines of 5 bytes; counts[i] entries of line i (its start
+   cross and its change points); crosses (5 bytes) and haunches are maxln x
+   (maxh2 + 1) arrays, column after column: entry j (from 0) of line i (from
+   1) at j x maxln + i - 1. PUTHANC2 stores every change point with adjusting
+   height 0 and refuses n outside 0 to maxln or a count outside 1 to
+   maxh2 + 1; haunches must lie within -0.9999 to 9.9999. */
+QX420_API int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t* n, int32_t* counts);
+QX420_API int32_t PUTHANC2(const char* lines, const char* crosses, const double* haunches, const int32_t* n,
+                           const int32_t* counts);
+QX420_API int32_t DELHANC2(void);
+
 /* ---- Skeleton and box girders of the current block (the block chosen
    with USEBRIG). ---- */
 

@@ -139,7 +139,7 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % 45) {
+  switch (in.byte() % 47) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -333,6 +333,35 @@ void oneCall(Bytes& in) {
       const int32_t form = in.count(), kinds = in.count(), count = in.count();
       PUTPITCH(name, &form, &kinds, a.array<int32_t>(in, 8), a.array<double>(in, 16), a.array<double>(in, 8), &count,
                a.names(in));
+      break;
+    }
+    case 44: {
+      const int32_t n = in.count();
+      PUTHANC2(a.names(in), a.names(in), a.array<double>(in, 64), &n, a.array<int32_t>(in, 16));
+      break;
+    }
+    case 45: {
+      double slab = in.value<double>();
+      switch (in.byte() % 8) {
+        case 0: PUTHANC(&slab); break;
+        case 1: DELHANC(); break;
+        case 2: GETHANC(&slab); break;
+        case 3:
+          PUTHANC1(a.names(in), a.names(in), a.array<double>(in, 16), a.array<double>(in, 16),
+                   a.array<double>(in, 16), a.array<double>(in, 16));
+          break;
+        case 4:
+          GETHANC1(a.names(in), a.names(in), a.array<double>(in, 0), a.array<double>(in, 0), a.array<double>(in, 0),
+                   a.array<double>(in, 0));
+          break;
+        case 5: DELHANC1(); break;
+        case 6: {
+          int32_t n = 0;
+          GETHANC2(a.names(in), a.names(in), a.array<double>(in, 0), &n, a.array<int32_t>(in, 0));
+          break;
+        }
+        default: DELHANC2(); break;
+      }
       break;
     }
     default: {
