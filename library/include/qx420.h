@@ -666,6 +666,20 @@ QX420_API int32_t PUTINITDATA(const double* reals, const int32_t* flags);
    label (each with its message). */
 QX420_API int32_t WRITEFILECSVIEWDXF(const char* output, const char* templateFile, const char* drawingFile,
                                      const char* spare);
+/* The plan of the current data set by the stored drawing settings; spare is
+   not read. 0; -1 when a file cannot be opened or the template holds an
+   unknown label. */
+QX420_API int32_t WRITEFILEDXF(const char* output, const char* templateFile, const char* spare);
+/* The plan's horizontal axis (radians, from the origin and direction line and
+   cross of the DXF figure) and the coordinate-table width and height of every
+   block in the order GETALLBRIG lists them: widths and heights need room for
+   maxbg + 1 entries, and no more are written. 0; -1 with angle 1e30 when no
+   axis is found (the sizes are given either way). */
+QX420_API int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle);
+/* The coordinate table of the current block as text: separator a comma for
+   separatorSwitch 1, else a TAB. 0; -1 the calculation failed; -2 the file
+   cannot be written. */
+QX420_API int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch);
 
 /* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
 

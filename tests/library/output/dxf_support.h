@@ -3,15 +3,33 @@
 // at each group 0) and the entities of the ENTITIES section; and keeping a
 // copy of a written drawing, with what it must hold, for the check of the
 // DXF files by an independent reader (tests/dxf_check.py).
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "output/drawing_settings.h"
 #include "support/file_bytes.h"
 
 namespace qxtest {
+
+// Lines joined with CR LF after each.
+inline std::string crlfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A drawing entry of a line (kind 1) or cross (kind 2).
+inline qx::DrawingEntry drawingEntry(const std::string& name, int32_t kind, int32_t lineStyle = 1) {
+  qx::DrawingEntry e;
+  e.name = qx::Text5(name);
+  e.kind = kind;
+  e.lineStyle = lineStyle;
+  return e;
+}
 
 struct DxfGroup {
   int code = 0;
@@ -102,6 +120,18 @@ inline std::vector<DxfEntity> entitiesOf(const std::vector<DxfEntity>& all, cons
     if (e.type == type && (layer.empty() || e.layer() == layer) && (space < 0 || e.space() == space))
       found.push_back(e);
   return found;
+}
+
+// The value of group `code` after the header variable `variable`; NaN when
+// the variable is missing.
+inline double dxfHeaderValue(const std::string& bytes, const std::string& variable, int code) {
+  const std::vector<DxfGroup> g = dxfGroups(bytes);
+  for (std::size_t k = 0; k < g.size(); ++k) {
+    if (g[k].code != 9 || g[k].value != variable) continue;
+    for (std::size_t j = k + 1; j < g.size() && g[j].code != 9 && g[j].code != 0; ++j)
+      if (g[j].code == code) return std::strtod(g[j].value.c_str(), nullptr);
+  }
+  return std::nan("");
 }
 
 // Keeps a copy of a written drawing for the independent check when the check

@@ -18,12 +18,8 @@ using qxtest::DxfEntity;
 using qxtest::entitiesOf;
 using qxtest::fileBytes;
 using qxtest::writeBytes;
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using qxtest::crlfText;
+using qxtest::drawingEntry;
 
 class SectionDxf : public qxtest::StoreTest {
  protected:
@@ -54,7 +50,7 @@ class SectionDxf : public qxtest::StoreTest {
 };
 
 TEST_F(SectionDxf, PagesLieSideBySide) {
-  writeBytes(drawing_, crlf({"dxf_pagesize", "420 297 3", "dxf_space", "0", "dxf_layer", "D-STRC", "dxf_ltype",
+  writeBytes(drawing_, crlfText({"dxf_pagesize", "420 297 3", "dxf_space", "0", "dxf_layer", "D-STRC", "dxf_ltype",
                              "CONTINUOUS", "dxf_style", "STANDARD", "dxf_put_switch", "1 2", "dxf_textposition", "1,2,0.8",
                              "dxf_line", "10 20 0 30 40 0", "dxf_newpage", "dxf_newpage", "dxf_line",
                              "10 20 0 30 40 0", "dxf_circle", "5 5 0 2", "dxf_text", "100 50 0 3.5 0",
@@ -84,7 +80,7 @@ TEST_F(SectionDxf, PagesLieSideBySide) {
 }
 
 TEST_F(SectionDxf, WithoutPageSizeTheDefaultsStand) {
-  writeBytes(drawing_, crlf({"dxf_newpage", "dxf_layer", "0", "dxf_line", "1 1 0 2 2 0"}));
+  writeBytes(drawing_, crlfText({"dxf_newpage", "dxf_layer", "0", "dxf_line", "1 1 0 2 2 0"}));
   ASSERT_EQ(convert(), 0);
   EXPECT_DOUBLE_EQ(headerValue("$EXTMAX", 10), 100.0);
   EXPECT_DOUBLE_EQ(headerValue("$EXTMAX", 20), 200.0);
@@ -98,7 +94,7 @@ TEST_F(SectionDxf, LongPolylinesKeepTheirFirstThousandPoints) {
                                     "dxf_polyline", "0 1200"};
   for (int k = 0; k < 1200; ++k) lines.push_back(std::to_string(k) + ".5 0 0 0 0");
   lines.insert(lines.end(), {"dxf_line", "0 0 0 1 1 0"});
-  writeBytes(drawing_, crlf(lines));
+  writeBytes(drawing_, crlfText(lines));
   ASSERT_EQ(convert(), 0);
   const std::vector<DxfEntity> e = entities();
   EXPECT_EQ(entitiesOf(e, "POLYLINE").size(), 1u);
@@ -111,7 +107,7 @@ TEST_F(SectionDxf, LongPolylinesKeepTheirFirstThousandPoints) {
 }
 
 TEST_F(SectionDxf, AnUnknownLineEndsTheConversionWithItsFirstCharacters) {
-  writeBytes(drawing_, crlf({"dxf_layer", "0", "dxf_line", "0 0 0 1 1 0", "dxf_lines_and_more_than_twenty",
+  writeBytes(drawing_, crlfText({"dxf_layer", "0", "dxf_line", "0 0 0 1 1 0", "dxf_lines_and_more_than_twenty",
                              "dxf_line", "0 0 0 2 2 0"}));
   ASSERT_EQ(convert(), 0);
   EXPECT_EQ(entitiesOf(entities(), "LINE").size(), 1u);
@@ -121,7 +117,7 @@ TEST_F(SectionDxf, AnUnknownLineEndsTheConversionWithItsFirstCharacters) {
 
 TEST_F(SectionDxf, ALongTextIsCutOnACharacterBoundary) {
   const std::string text = std::string(127, 'x') + qx::cp932("断面");
-  writeBytes(drawing_, crlf({"dxf_layer", "0", "dxf_put_switch", "1 2", "dxf_text", "0 0 0 2 0", text}));
+  writeBytes(drawing_, crlfText({"dxf_layer", "0", "dxf_put_switch", "1 2", "dxf_text", "0 0 0 2 0", text}));
   ASSERT_EQ(convert(), 0);
   const std::vector<DxfEntity> texts = entitiesOf(entities(), "TEXT");
   ASSERT_EQ(texts.size(), 1u);
@@ -130,19 +126,19 @@ TEST_F(SectionDxf, ALongTextIsCutOnACharacterBoundary) {
 
 TEST_F(SectionDxf, TemplateLabels) {
   const std::string tmp = std::getenv("TMPDIR");
-  writeBytes(drawing_, crlf({"dxf_pagesize", "200 100 1"}));
+  writeBytes(drawing_, crlfText({"dxf_pagesize", "200 100 1"}));
   // A label the section does not draw is dropped after its message.
   const std::string known = tmp + "/known.dxf";
-  writeBytes(known, crlf({"  0", "SECTION", "  9", "$X", " 40", "(^^)MANGLE  ", " 40", "(^^)PWIDTH",
+  writeBytes(known, crlfText({"  0", "SECTION", "  9", "$X", " 40", "(^^)MANGLE  ", " 40", "(^^)PWIDTH",
                           "(^^)TABLEDA0", "(^^)FRAMEDA0", "  0", "EOF   "}));
   ASSERT_EQ(convert(known), 0);
-  EXPECT_EQ(fileBytes(output_), crlf({"  0", "SECTION", "  9", "$X", " 40", " 40", "200.", "  0", "EOF"}));
+  EXPECT_EQ(fileBytes(output_), crlfText({"  0", "SECTION", "  9", "$X", " 40", " 40", "200.", "  0", "EOF"}));
   ASSERT_EQ(boxes_.shown().size(), 1u);
   EXPECT_EQ(boxes_.shown()[0].utf8(), "テンプレート内未知ラベル:MANGLE");
   // A label outside the table: -1, and the old output stays as it was.
   boxes_.clear();
   const std::string unknown = tmp + "/unknown.dxf";
-  writeBytes(unknown, crlf({"  0", "SECTION", "(^^)PWIDTH", "(^^)NOLABEL", "  0", "EOF"}));
+  writeBytes(unknown, crlfText({"  0", "SECTION", "(^^)PWIDTH", "(^^)NOLABEL", "  0", "EOF"}));
   const std::string before = fileBytes(output_);
   EXPECT_EQ(convert(unknown), -1);
   EXPECT_EQ(fileBytes(output_), before);
@@ -153,7 +149,7 @@ TEST_F(SectionDxf, TemplateLabels) {
 TEST_F(SectionDxf, FilesThatCannotBeOpened) {
   const std::string tmp = std::getenv("TMPDIR");
   writeBytes(output_, "old");
-  writeBytes(drawing_, crlf({"dxf_newpage"}));
+  writeBytes(drawing_, crlfText({"dxf_newpage"}));
   struct Case {
     std::string output, templatePath, drawing, message;
   };
