@@ -376,6 +376,26 @@ std::string formatHex(uint32_t value, int width) {
   return rightAlign(text, width);
 }
 
+namespace {
+
+// The length of the text's first run of bytes below 0x80. Every lead byte
+// has its high bit set, so each byte of the run is a character of its own
+// and the walk over the characters may begin behind it; most card and
+// listing texts are such a run in full. Tested eight bytes at a time.
+std::size_t singleByteRun(std::string_view text) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 void appendPadded(std::string& out, std::string_view text, int width) {
   const std::size_t w = std::size_t(std::max(width, 0));
   if (text.size() <= w) {
@@ -386,7 +406,7 @@ void appendPadded(std::string& out, std::string_view text, int width) {
   // Walk the characters from the start: only the walk knows whether the last
   // byte kept is a lead byte or the trail byte of a double-byte character.
   // A lead byte in the last column loses its trail byte: a blank stands there.
-  std::size_t i = 0;
+  std::size_t i = singleByteRun(text.substr(0, w));
   bool halfCharacter = false;
   while (i < w) {
     if (isLeadByte(static_cast<unsigned char>(text[i]))) {
@@ -419,7 +439,7 @@ void fitText(std::string& text, int width) {
     text.append(w - text.size(), ' ');
     return;
   }
-  std::size_t i = 0;
+  std::size_t i = singleByteRun(std::string_view(text).substr(0, w));
   while (i < w) i += isLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
   // i passed w: the last column holds a lead byte whose trail byte is cut.
   text.resize(w);

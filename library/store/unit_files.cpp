@@ -87,6 +87,15 @@ ssize_t systemRead(int fd, void* bytes, std::size_t size, int64_t position) {
   return ::pread(fd, bytes, size, position);
 }
 
+// True when the record holds a CR, a LF or a NUL. One pass over the bytes
+// (a find_first_of over a set tests every byte against the set with a call
+// of its own, on the path of every record written).
+bool holdsLineBreak(std::string_view record) {
+  for (const char c : record)
+    if (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0')) return true;
+  return false;
+}
+
 // Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   slot.readAhead.clear();
@@ -327,7 +336,7 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0))));
   // A line end inside the record would split it into two on reading, and a
   // NUL ends it for a reader of C texts: such a record is refused whole.
-  if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return -1;
+  if (holdsLineBreak(line)) return -1;
   slot->lastOperation = 1;
   const bool written = bufferedWrite(*slot, line);
   return bufferedWrite(*slot, "\r\n") && written ? 0 : -1;
