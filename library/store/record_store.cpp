@@ -22,41 +22,100 @@ StoreArea& store() { return areas().store; }
 
 std::string_view tagOf(std::string_view card) { return card.substr(0, 5); }
 
-// Reads the next card of the current generation into the window; false at
-// the end of the file.
-bool readNextCard() {
-  CardWindow& window = store().window;
-  if (window.endOfFile) return false;
-  std::string card;
+// --- generation images --------------------------------------------------------
+
+GenerationImage& imageOf(int32_t unit) {
+  StoreArea& s = store();
+  for (GenerationImage& image : s.images)
+    if (image.unit == unit) return image;
+  // A unit without an image takes the place of one that belongs to neither
+  // generation unit.
+  GenerationImage& free = s.images[0].unit == s.currentUnit || s.images[0].unit == s.newUnit ? s.images[1] : s.images[0];
+  free = GenerationImage{};
+  free.unit = unit;
+  return free;
+}
+
+bool describesFile(const GenerationImage& image) {
+  const UnitContentState state = unitContentState(image.unit);
+  return image.stamp != 0 && state.stamp == image.stamp && state.size == image.size;
+}
+
+void clearImage(GenerationImage& image) {
+  image.cards.clear();
+  image.items.clear();
+  image.stamp = 0;
+  image.size = 0;
+  image.writing = false;
+  image.failedCard = 0x7fffffff;
+}
+
+// Reads the generation file from the unit's position to its end into the
+// image. The image stands for the file afterwards only when the reading
+// began at the start of the file and nothing failed.
+void loadImage(GenerationImage& image) {
+  clearImage(image);
+  const UnitContentState before = unitContentState(image.unit);
   const int64_t failedBefore = failedUnitTransfers();
-  const bool read = readGenerationCard(store().currentUnit, card);
-  // A read that failed ends the generation early: a new generation copied
-  // from it would lose the rest.
-  if (failedUnitTransfers() != failedBefore) store().newGenerationSpoilt = true;
-  if (!read) {
-    window.endOfFile = true;
-    return false;
+  std::string card;
+  for (int32_t number = 1;; ++number) {
+    const bool read = readGenerationCard(image.unit, card);
+    if (failedUnitTransfers() != failedBefore && image.failedCard > number) image.failedCard = number;
+    if (!read) break;
+    image.cards.append(card, 0, kCardColumns);
   }
-  window.cards.push_back(std::move(card));
-  ++window.nextToRead;
-  return true;
+  const UnitContentState after = unitContentState(image.unit);
+  if (before.position == 0 && failedUnitTransfers() == failedBefore && after.stamp == before.stamp &&
+      after.size == before.size) {
+    image.stamp = before.stamp;
+    image.size = before.size;
+  }
 }
 
-// Makes card number `number` available in the window; false when the
-// generation ends before it.
-bool haveCard(int32_t number) {
-  while (store().window.nextToRead <= number)
-    if (!readNextCard()) return false;
-  return true;
+// The image of the current generation for the walk, read from the file when
+// the one in memory does not stand for it.
+GenerationImage& walkedImage() {
+  StoreArea& s = store();
+  GenerationImage& image = imageOf(s.currentUnit);
+  if (s.window.imageUnit != s.currentUnit) {
+    if (!describesFile(image)) loadImage(image);
+    s.window.imageUnit = s.currentUnit;
+  }
+  return image;
 }
 
-const StoreCard& cardAt(int32_t number) {
-  const CardWindow& window = store().window;
-  return window.cards[std::size_t(number - window.firstUnconsumed)];
-}
+// --- finding the items --------------------------------------------------------
+
+// Finds one item of an image from its first card, looking at the cards in
+// the order and as far as reading them one by one from the file would.
+class ItemFinder {
+ public:
+  explicit ItemFinder(const GenerationImage& image) : image_(image) {}
+
+  // Card `number` is in the generation.
+  bool haveCard(int32_t number) {
+    const int32_t reached = std::min(number, image_.count() + 1);
+    readUpTo_ = std::max(readUpTo_, reached + (number <= image_.count() ? 1 : 0));
+    if (reached >= image_.failedCard) failedReadReached_ = true;
+    return number <= image_.count();
+  }
+  std::string_view cardAt(int32_t number) const { return image_.card(number); }
+  int32_t readUpTo() const { return readUpTo_; }
+  bool failedReadReached() const { return failedReadReached_; }
+
+  IndexedItem find(int32_t first);
+
+ private:
+  int32_t itemEnd(const ItemRule& rule, int32_t first);
+  int32_t constructionKindOf(const ItemRule& rule, int32_t first, int32_t end) const;
+
+  const GenerationImage& image_;
+  int32_t readUpTo_ = 1;
+  bool failedReadReached_ = false;
+};
 
 // The end (one past the last card) of the item whose header is card `first`.
-int32_t itemEnd(const ItemRule& rule, int32_t first) {
+int32_t ItemFinder::itemEnd(const ItemRule& rule, int32_t first) {
   int32_t end = first + 1;
   switch (rule.endRule) {
     case EndRule::OneCard:
@@ -89,7 +148,7 @@ int32_t itemEnd(const ItemRule& rule, int32_t first) {
   return end;
 }
 
-int32_t constructionKindOf(const ItemRule& rule, int32_t first, int32_t end) {
+int32_t ItemFinder::constructionKindOf(const ItemRule& rule, int32_t first, int32_t end) const {
   if (rule.kind == kKindGirderLine || rule.kind == kKindCrossLine)
     return fixcol::readInt(cardAt(first).substr(10, 5));
   if (rule.kind == kKindDependentLine) {
@@ -120,41 +179,96 @@ std::string itemNameOf(const ItemRule& rule, std::string_view header) {
 // tagged card before it; a pattern names its lines and crosses on its entry
 // cards only.
 template <class AppendCard>
-void walkItemCards(int32_t kind, int32_t first, int32_t end, AppendCard appendCard) {
+void walkItemCards(const ItemFinder& finder, int32_t kind, int32_t first, int32_t end, AppendCard appendCard) {
   std::string_view lastTag;
   for (int32_t k = first; k < end; ++k) {
-    const std::string_view card = cardAt(k);
+    const std::string_view card = finder.cardAt(k);
     if (kind != kKindPattern || tagOf(card) == kPatternEntry) appendCard(card, lastTag);
     if (tagOf(card) != kBlankTag) lastTag = tagOf(card);
   }
 }
 
-void fillDefinedNames(const ItemRule& rule, const std::string& name, int32_t first, int32_t end) {
+std::vector<NamePair> definitionsOf(const ItemFinder& finder, const ItemRule& rule, const std::string& name,
+                                    int32_t first, int32_t end) {
   std::vector<NamePair> definitions;
   if (definesByCards(rule.kind)) {
-    walkItemCards(rule.kind, first, end, [&](std::string_view card, std::string_view lastTag) {
+    walkItemCards(finder, rule.kind, first, end, [&](std::string_view card, std::string_view lastTag) {
       appendCardDefinitions(card, lastTag, definitions);
     });
   } else {
     addPair(definitions, rule.category, name);
   }
+  return definitions;
+}
+
+IndexedItem ItemFinder::find(int32_t first) {
+  IndexedItem item;
+  item.first = first;
+  if (!haveCard(first)) {
+    // The end of the generation reads as the END item.
+    item.end = first;
+    item.kind = kKindEnd;
+    item.category = kCategoryEnd;
+    item.definitions = definitionsOf(*this, itemRuleOf("END  "), item.name, first, first);
+    item.readUpTo = readUpTo_;
+    return item;
+  }
+  const std::string_view header = cardAt(first);
+  const ItemRule& rule = itemRuleOf(tagOf(header));
+  item.end = itemEnd(rule, first);
+  item.kind = rule.kind;
+  item.category = rule.category;
+  item.constructionKind = constructionKindOf(rule, first, item.end);
+  item.name = itemNameOf(rule, header);
+  appendKindReferences(rule.kind, item.references);
+  walkItemCards(*this, rule.kind, first, item.end, [&](std::string_view card, std::string_view lastTag) {
+    appendCardReferences(card, lastTag, item.references);
+  });
+  item.definitions = definitionsOf(*this, rule, item.name, first, item.end);
+  item.readUpTo = readUpTo_;
+  return item;
+}
+
+// The indexed item that starts at the window's first unconsumed card. The
+// END item of the generation's end is not kept.
+const IndexedItem& windowItem(GenerationImage& image, IndexedItem& endItem) {
+  CardWindow& window = store().window;
+  if (window.itemNumber < image.items.size()) return image.items[window.itemNumber];
+  ItemFinder finder(image);
+  IndexedItem found = finder.find(window.firstUnconsumed);
+  // A read of the file that failed before this card ends the generation
+  // early: a new generation copied from it would lose the rest.
+  if (finder.failedReadReached()) store().newGenerationSpoilt = true;
+  if (found.end == found.first) {
+    endItem = std::move(found);
+    return endItem;
+  }
+  if (window.itemNumber == image.items.size() && found.first == (image.items.empty() ? 1 : image.items.back().end)) {
+    image.items.push_back(std::move(found));
+    return image.items.back();
+  }
+  endItem = std::move(found);
+  return endItem;
+}
+
+void setDefinedNames(const std::vector<NamePair>& definitions) {
   StoreArea& s = store();
   const std::size_t room = s.definedNames.size();
-  if (definitions.size() > room) {
+  std::size_t count = definitions.size();
+  if (count > room) {
     warningBox("dread_name()が不足(dread4)");
-    definitions.resize(room);
+    count = room;
   }
-  for (std::size_t k = 0; k < definitions.size(); ++k) s.definedNames(int(k) + 1) = definitions[k];
-  s.definedCount = int32_t(definitions.size());
+  for (std::size_t k = 0; k < count; ++k) s.definedNames(int(k) + 1) = definitions[k];
+  s.definedCount = int32_t(count);
 }
 
 void consumeItem() {
   StoreArea& s = store();
-  while (s.window.firstUnconsumed < s.item.end && !s.window.cards.empty()) {
-    s.window.cards.pop_front();
-    ++s.window.firstUnconsumed;
+  if (s.item.end > s.window.firstUnconsumed) {
+    s.window.firstUnconsumed = s.item.end;
+    ++s.window.itemNumber;
   }
-  s.window.firstUnconsumed = std::max(s.window.firstUnconsumed, s.item.end);
   s.window.nextToRead = std::max(s.window.nextToRead, s.window.firstUnconsumed);
 }
 
@@ -186,42 +300,26 @@ void warningBox(std::string_view text) {
 
 void dread(StoreItem& item) {
   StoreArea& s = store();
-  const int32_t first = s.window.firstUnconsumed;
-  item.references.clear();
-  if (!haveCard(first)) {
-    // The end of the generation reads as the END item.
-    item.category = kCategoryEnd;
-    item.kind = kKindEnd;
-    item.constructionKind = 0;
-    item.name = kBlankTag;
-    s.itemBlock = kEndBlock;
-    s.item = ItemJustRead{first, first, kCategoryEnd, kKindEnd, 0};
-    fillDefinedNames(itemRuleOf("END  "), item.name, first, first);
-    return;
-  }
-  const std::string_view header = cardAt(first);
-  const ItemRule& rule = itemRuleOf(tagOf(header));
-  const int32_t end = itemEnd(rule, first);
+  GenerationImage& image = walkedImage();
+  IndexedItem endItem;
+  const IndexedItem& found = windowItem(image, endItem);
+  s.window.nextToRead = std::max(s.window.nextToRead, found.readUpTo);
 
-  item.kind = rule.kind;
-  item.category = rule.category;
-  item.constructionKind = constructionKindOf(rule, first, end);
-  item.name = itemNameOf(rule, header);
-  appendKindReferences(rule.kind, item.references);
-  walkItemCards(rule.kind, first, end, [&](std::string_view card, std::string_view lastTag) {
-    appendCardReferences(card, lastTag, item.references);
-  });
+  item.kind = found.kind;
+  item.category = found.category;
+  item.constructionKind = found.constructionKind;
+  item.name = found.name;
+  item.references = found.references;
+  if (found.kind == kKindControl) s.itemBlock = kBasicBlock;
+  if (found.kind == kKindBlock) s.itemBlock = item.name;
+  if (found.kind == kKindEnd) s.itemBlock = kEndBlock;
+  setDefinedNames(found.definitions);
 
-  if (rule.kind == kKindControl) s.itemBlock = kBasicBlock;
-  if (rule.kind == kKindBlock) s.itemBlock = item.name;
-  if (rule.kind == kKindEnd) s.itemBlock = kEndBlock;
-  fillDefinedNames(rule, item.name, first, end);
-
-  if (isPerBlockCategory(item.category) && s.blockScope && s.itemBlock != s.blockName) {
+  if (found.end != found.first && isPerBlockCategory(item.category) && s.blockScope && s.itemBlock != s.blockName) {
     item.category = -item.category;
     item.kind = -item.kind;
   }
-  s.item = ItemJustRead{first, end, item.category, item.kind, item.constructionKind};
+  s.item = ItemJustRead{found.first, found.end, item.category, item.kind, item.constructionKind};
 }
 
 void dwrite() {
@@ -230,7 +328,8 @@ void dwrite() {
   if (s.outputRangeRewrite && s.item.category == kCategoryOutputRange) {
     dwrite2();
   } else {
-    for (int32_t k = s.item.first; k < s.item.end; ++k) dwritecard(cardAt(k));
+    const GenerationImage& image = walkedImage();
+    for (int32_t k = s.item.first; k < s.item.end; ++k) dwritecard(image.card(k));
   }
   consumeItem();
 }
@@ -255,16 +354,42 @@ std::string_view storeCard(int32_t number) {
       "END                                                                             ";
   const CardWindow& window = store().window;
   if (number < window.firstUnconsumed || number >= window.nextToRead) return kEndCard;
-  return cardAt(number);
+  return walkedImage().card(number);
 }
 
 int32_t itemFirstCard() { return store().item.first; }
 int32_t itemEndCard() { return store().item.end; }
 
 void dwritecard(std::string_view card) {
+  StoreArea& s = store();
+  GenerationImage& image = imageOf(s.newUnit);
+  const UnitContentState before = unitContentState(s.newUnit);
+  if (before.position == 0) {
+    // A generation written from the start of its file: its image is taken
+    // as it is written.
+    clearImage(image);
+    image.writing = true;
+  } else if (!image.writing || before.stamp != image.stamp || before.position != image.size) {
+    // Something else wrote to the unit since: the file is read when needed.
+    clearImage(image);
+  }
   // A card the unit refuses (a line end or NUL inside) spoils the generation:
   // drecalc then refuses it instead of calculating it without that card.
-  if (IWF_WRITE(store().newUnit, card) != 0) store().newGenerationSpoilt = true;
+  if (IWF_WRITE(s.newUnit, card) != 0) {
+    s.newGenerationSpoilt = true;
+    clearImage(image);
+    return;
+  }
+  if (!image.writing) return;
+  // The card as reading it back gives it: its record, trailing blanks cut,
+  // blank-filled to 80 columns.
+  const std::string_view record = fixcol::trimRight(card.substr(0, std::size_t(std::max(unitRecordLength(s.newUnit), 0))));
+  const std::size_t kept = std::min(record.size(), std::size_t(kCardColumns));
+  image.cards.append(record.substr(0, kept));
+  image.cards.append(kCardColumns - kept, ' ');
+  const UnitContentState after = unitContentState(s.newUnit);
+  image.stamp = after.stamp;
+  image.size = after.position;
 }
 
 void dcommit(int32_t& result) {

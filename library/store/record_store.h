@@ -2,6 +2,9 @@
 // The record store: the data set as 80-column cards in two generation files
 // (units 41 and 42), one current, read item by item through a window of
 // cards; every change writes a new generation, recalculates it and commits it.
+// The files are the generations of record; walks read an image of the
+// current one in memory with the index of its items, taken as a change
+// writes it or read from the file when the file changed since.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -8,6 +8,7 @@ bool StoreArea::allocate(AreaAllocator& alloc) {
   // Every name a change or an item can define is a line or a cross.
   window = CardWindow{};
   item = ItemJustRead{};
+  for (GenerationImage& image : images) image = GenerationImage{};
   itemBlock = "(@Z@)";
   outputRangeRewrite = false;
   const int room = std::max(0, alloc.limits().maxln + alloc.limits().maxcr);
@@ -24,6 +25,7 @@ void StoreArea::release() {
   definedCount = 0;
   rewriteCount = 0;
   window = CardWindow{};
+  for (GenerationImage& image : images) image = GenerationImage{};
   outputRangeRewrite = false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // State of the record store: generations, item window, names and definition order.
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "store/area_allocator.h"
 #include "store/farray.h"
@@ -22,14 +23,50 @@ struct NamePair {
   bool operator==(const NamePair&) const = default;
 };
 
-// The window of cards of the current generation. It holds the cards from the
-// first one not yet consumed up to, not including, the next one to read from
-// the file; an item is read into it whole, whatever its length.
+// One store item as a walk finds it, from the cards alone: the block scope
+// is applied when it is read.
+struct IndexedItem {
+  int32_t first = 1;      // its first card
+  int32_t end = 1;        // one past its last card
+  int32_t readUpTo = 1;   // one past the last card that finding its end looked at
+  int32_t kind = 42;
+  int32_t category = 42;
+  int32_t constructionKind = 0;
+  std::string name = "     ";
+  std::vector<NamePair> references;   // in card order, as dread hands them out
+  std::vector<NamePair> definitions;  // what dread_name gets, before its room is applied
+};
+
+// The cards of one generation file in memory, with the index of its items
+// as far as walks have found them. The image stands for the file while the
+// unit reports the content stamp and size it was taken at; a stamp of 0
+// matches no file. A generation that dwritecard writes from the start of its
+// file is taken as it is written; any other is read from the file once.
+struct GenerationImage {
+  int32_t unit = 0;
+  std::string cards;               // card k at (k - 1) * kCardColumns, blank-filled
+  std::vector<IndexedItem> items;  // items[0] starts at card 1, each one where the one before ends
+  uint64_t stamp = 0;
+  int64_t size = 0;
+  bool writing = false;            // the cards are those dwritecard wrote since the start of the file
+  // A read of the file failed when card failedCard was read (a walk that
+  // reaches it spoils the new generation); past the end when none failed.
+  int32_t failedCard = 0x7fffffff;
+
+  int32_t count() const { return int32_t(cards.size() / kCardColumns); }
+  std::string_view card(int32_t number) const {
+    return std::string_view(cards).substr(std::size_t(number - 1) * kCardColumns, kCardColumns);
+  }
+};
+
+// The walk's place in the current generation: the cards from the first one
+// not yet consumed up to, not including, the next one that reading has
+// reached are visible through storeCard.
 struct CardWindow {
-  std::deque<StoreCard> cards;     // cards[0] is card number firstUnconsumed
-  int32_t firstUnconsumed = 1;     // number of the first card not yet consumed
-  int32_t nextToRead = 1;          // number of the next card to read from the file
-  bool endOfFile = false;
+  int32_t firstUnconsumed = 1;  // number of the first card not yet consumed
+  int32_t nextToRead = 1;       // one past the last card that reading has reached
+  std::size_t itemNumber = 0;   // the indexed item that starts at firstUnconsumed
+  int32_t imageUnit = 0;        // the unit whose image this walk reads; 0: not chosen since the rewind
 };
 
 // The item that dread read last.
@@ -48,6 +85,7 @@ struct StoreArea {
 
   CardWindow window;
   ItemJustRead item;
+  GenerationImage images[2];  // of the two generation units
 
   // Block scope: the current block, the block of the item read last, the
   // scope switch, and one save slot for name and switch.

@@ -96,6 +96,9 @@ bool holdsLineBreak(std::string_view record) {
   return false;
 }
 
+// The file's bytes change (or may have changed): a new stamp.
+void renewContentStamp(UnitSlot& slot) { slot.contentStamp = ++areas().units.lastContentStamp; }
+
 // Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   slot.readAhead.clear();
@@ -104,6 +107,7 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
     const ssize_t written = systemWrite(slot.fd, bytes, size, slot.position);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
+      renewContentStamp(slot);  // part of the bytes may have reached the file
       slot.writeFailed = true;
       slot.contentWriteFailed = true;
       ++areas().units.failedTransfers;
@@ -137,6 +141,8 @@ bool bufferedWrite(UnitSlot& slot, std::string_view bytes) {
   if (slot.pending.empty()) slot.pendingStart = slot.position;
   slot.pending.append(bytes);
   slot.position += int64_t(bytes.size());
+  slot.contentSize = std::max(slot.contentSize, slot.position);
+  renewContentStamp(slot);
   if (slot.pending.size() >= kWriteBufferBytes) written = flush(slot) && written;
   return written;
 }
@@ -179,7 +185,10 @@ std::string_view aheadBytes(UnitSlot& slot) {
 // Returns false when the buffered writes before the cut failed.
 bool cutAfterWrite(UnitSlot& slot) {
   const bool flushed = flush(slot);
-  if (slot.lastOperation == 1 && ::ftruncate(slot.fd, slot.position) == 0) slot.readAhead.clear();
+  if (slot.lastOperation == 1 && ::ftruncate(slot.fd, slot.position) == 0) {
+    slot.readAhead.clear();
+    slot.contentSize = slot.position;
+  }
   return flushed;
 }
 
@@ -198,9 +207,16 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
     if (group.last < group.first) continue;
     const std::size_t size = std::size_t(group.elementSize) * std::size_t(group.last - group.first + 1);
     char* start = static_cast<char*>(group.base) + std::ptrdiff_t(group.first - 1) * group.elementSize;
-    const bool done = direction == Direction::Read           ? readAt(*slot, start, size)
-                      : direction == Direction::DirectWrite ? writeAt(*slot, start, size)
-                                                            : bufferedWrite(*slot, std::string_view(start, size));
+    bool done;
+    if (direction == Direction::Read) {
+      done = readAt(*slot, start, size);
+    } else if (direction == Direction::DirectWrite) {
+      done = writeAt(*slot, start, size);
+      slot->contentSize = std::max(slot->contentSize, slot->position);
+      renewContentStamp(*slot);
+    } else {
+      done = bufferedWrite(*slot, std::string_view(start, size));
+    }
     if (!done) return -1;
   }
   return 0;
@@ -305,10 +321,10 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
   slot.fd = fd;
   slot.recordLength = recordLength;
   slot.path = path;
-  if ((flags & kUnitAppend) != 0) {
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    slot.position = end > 0 ? end : 0;
-  }
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  slot.contentSize = end > 0 ? end : 0;
+  renewContentStamp(slot);
+  if ((flags & kUnitAppend) != 0) slot.position = slot.contentSize;
   table.slotOfUnit[std::size_t(unit)] = int32_t(free - table.slots.begin()) + 1;
   return 0;
 }
@@ -407,6 +423,12 @@ int32_t IW_FLUSH(int32_t unit) {
 }
 
 int64_t failedUnitTransfers() { return areas().units.failedTransfers; }
+
+UnitContentState unitContentState(int32_t unit) {
+  const UnitSlot* slot = boundSlot(unit);
+  if (slot == nullptr) return UnitContentState{};
+  return UnitContentState{slot->contentStamp, slot->contentSize, slot->position};
+}
 
 bool unitContentWriteFailed(int32_t unit) {
   UnitSlot* slot = boundSlot(unit);

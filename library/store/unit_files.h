@@ -72,6 +72,16 @@ bool unitWriteFailed(int32_t unit);
 // from the start of its file failed (its buffered writes are made first);
 // true for a closed unit.
 bool unitContentWriteFailed(int32_t unit);
+// What an open unit's file holds once its buffered writes are made. Two
+// states with the same stamp and size describe the same bytes: every write
+// through this layer, and every system write that failed, gives a new stamp;
+// a cut changes the size. The stamp is 0 for a closed unit.
+struct UnitContentState {
+  uint64_t stamp = 0;
+  int64_t size = 0;
+  int64_t position = 0;  // of the next transfer
+};
+UnitContentState unitContentState(int32_t unit);
 // System reads and writes of all units that failed since the library started.
 int64_t failedUnitTransfers();
 // Test hook: the n-th system write and the m-th system read from now on

@@ -23,6 +23,11 @@ struct UnitSlot {
   // close of the unit, when they grow large, and at the end of a calculation.
   std::string pending;
   int64_t pendingStart = 0;
+  // What the file holds once the buffered writes are made: its length, and
+  // a stamp that every write and every failed system write renews (a cut
+  // changes the length only). Equal stamp and length mean unchanged bytes.
+  int64_t contentSize = 0;
+  uint64_t contentStamp = 0;
 };
 
 // Test hook: counts down the system writes and reads of every unit; the one
@@ -43,6 +48,9 @@ struct UnitTable {
   // reading of a data file that meets one fails.
   int64_t failedTransfers = 0;
   UnitFaults faults;
+  // The last content stamp handed out; never reset, so that a stamp is not
+  // seen twice in the process.
+  uint64_t lastContentStamp = 0;
 };
 
 }  // namespace qx

@@ -238,4 +238,79 @@ TEST_F(OutputBytes, ThirtyLinesChangedWithStationsAndAFailedChange) {
   });
 }
 
+// Reading items back, a delete that takes the line out of an output range,
+// a rename that reaches every card naming the line, and a delete refused
+// because a range still names the line.
+TEST_F(OutputBytes, ThirtyLinesReadBackDeletedAndRenamed) {
+  const std::string data = path("lines.qxa");
+  qxtest::writeBytes(data, linesDataSet(30));
+  ASSERT_EQ(READFILE(data.c_str()), 0);
+  const auto readBack = [&](const std::string& checkpoint, const std::string& name) {
+    auto record = std::make_unique<qx::LiniTpRecord>();
+    std::memset(record.get(), 0, sizeof(qx::LiniTpRecord));
+    const int32_t result = GETLINITP(name.c_str(), reinterpret_cast<char*>(record.get()));
+    const std::string bytes(reinterpret_cast<const char*>(record.get()), sizeof(qx::LiniTpRecord));
+    found_.push_back(digestLine(checkpoint + " get " + name + " " + std::to_string(result), bytes));
+  };
+  readBack("read", lineName(5));
+  readBack("read", lineName(30));
+
+  ASSERT_EQ(DELLINITP(lineName(2).c_str()), 0);
+  capture("deleted");
+  readBack("deleted", lineName(2));
+  readBack("deleted", lineName(3));
+
+  const int32_t lineKind = 1;
+  ASSERT_EQ(RENAMELINECROS(&lineKind, lineName(1).c_str(), "LX01 "), 0);
+  capture("renamed");
+  readBack("renamed", "LX01 ");
+  readBack("renamed", lineName(1));
+
+  const auto line = changedLine(lineName(30), 30000.0, 40.0);
+  ASSERT_EQ(PUTLINITP(lineName(30).c_str(), reinterpret_cast<const char*>(line.get())), 0);
+  readBack("put", lineName(30));
+  capture("put");
+  save("saved");
+  compare({
+      "read get L005  0 11328 8b1061138e14ce26",
+      "read get L030  0 11328 55cf77a84ae12674",
+      "deleted unit41 50575 add42337e18ba7b6",
+      "deleted unit42 48850 bda14dff99d68848",
+      "deleted unit46 309518 b0c9eb079cc8196e",
+      "deleted unit47 0 cbf29ce484222325",
+      "deleted unit11 50090 0e30a137ed662c73",
+      "deleted unit12 2024 1e0370ddbd83ad18",
+      "deleted unit13 0 cbf29ce484222325",
+      "deleted unit21 0 cbf29ce484222325",
+      "deleted unit24 0 cbf29ce484222325",
+      "deleted unit25 0 cbf29ce484222325",
+      "deleted get L002  -1 11328 37f759dd3cb27825",
+      "deleted get L003  0 11328 26d1d5996585dc10",
+      "renamed unit41 48850 522f16f9553a52c0",
+      "renamed unit42 48850 bda14dff99d68848",
+      "renamed unit46 309518 5519b04f4517e836",
+      "renamed unit47 0 cbf29ce484222325",
+      "renamed unit11 50090 5a77a2997da881bb",
+      "renamed unit12 2024 1e0370ddbd83ad18",
+      "renamed unit13 0 cbf29ce484222325",
+      "renamed unit21 0 cbf29ce484222325",
+      "renamed unit24 0 cbf29ce484222325",
+      "renamed unit25 0 cbf29ce484222325",
+      "renamed get LX01  0 11328 841e6be58eaf246e",
+      "renamed get L001  -1 11328 37f759dd3cb27825",
+      "put get L030  0 11328 3e71922203ba19f9",
+      "put unit41 48850 522f16f9553a52c0",
+      "put unit42 48701 28f11886a6e5e025",
+      "put unit46 309518 09c8740b61257fef",
+      "put unit47 0 cbf29ce484222325",
+      "put unit11 49941 4121812c6a0342da",
+      "put unit12 2024 365bcb7817d06548",
+      "put unit13 0 cbf29ce484222325",
+      "put unit21 0 cbf29ce484222325",
+      "put unit24 0 cbf29ce484222325",
+      "put unit25 0 cbf29ce484222325",
+      "saved saved 49424 768bd61f45953ba4",
+  });
+}
+
 }  // namespace

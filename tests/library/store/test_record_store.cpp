@@ -159,3 +159,61 @@ TEST_F(StoreTest, ItemLongerThanTheOldWindowIsCopiedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies every item of the current generation into the new one and ends the
+// change with dfinish.
+int32_t copyAll() {
+  qx::IW_REWIND(qx::areas().store.newUnit);
+  qx::StoreItem item;
+  for (qx::dread(item); item.kind != qx::kKindEnd; qx::dread(item)) qx::dwrite();
+  return qx::dfinish();
+}
+
+}  // namespace
+
+// The generation a change wrote is walked from memory: a read of any file
+// would fail here, and none is made.
+TEST_F(StoreTest, TheGenerationAChangeWroteIsWalkedWithoutReadingItsFile) {
+  loadStore({"CONT", "TITL", "LINI A", "LINI1", "LPRT A", "END"});
+  ASSERT_EQ(copyAll(), 0);
+  qx::failUnitTransfers(0, 1);
+  const std::vector<ReadItem> items = readAll();
+  EXPECT_TRUE(qx::unitFailurePending());
+  qx::failUnitTransfers(0, 0);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[1].name, "A    ");
+  EXPECT_EQ(items[1].cards, 2);
+  EXPECT_EQ(items[2].kind, qx::kKindLineSelection);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "TITL", "LINI A", "LINI1", "LPRT A"}));
+}
+
+// Cards written to the generation's unit by other means are what the next
+// walk reads, also after a walk of the old cards.
+TEST_F(StoreTest, AWalkReadsCardsWrittenToTheUnitSinceTheLastWalk) {
+  loadStore({"CONT", "LINI A", "LINI1", "END"});
+  ASSERT_EQ(copyAll(), 0);
+  EXPECT_EQ(readAll()[1].name, "A    ");
+  loadStore({"CONT", "LINI B", "LINI1", "LINI1", "END"});
+  const std::vector<ReadItem> items = readAll();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1].name, "B    ");
+  EXPECT_EQ(items[1].cards, 3);
+}
+
+// A read of the current generation's file that fails spoils the change that
+// copies it: the new generation would lack the cards after it.
+TEST_F(StoreTest, AFailedReadOfTheCurrentGenerationRefusesTheChange) {
+  const std::vector<std::string> cards = {"CONT", "TITL", "LINI A", "LINI1"};
+  loadStore(cards);
+  qx::failUnitTransfers(0, 1);
+  EXPECT_EQ(copyAll(), -1);
+  EXPECT_FALSE(qx::unitFailurePending());
+  qx::failUnitTransfers(0, 0);
+  EXPECT_EQ(storeCards(), cards);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  // The next change reads the file again and goes through.
+  EXPECT_EQ(copyAll(), 0);
+  EXPECT_EQ(storeCards(), cards);
+}

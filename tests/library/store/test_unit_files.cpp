@@ -100,6 +100,44 @@ TEST_F(UnitFiles, RewriteFromTheStartCutsTheOldTailAtRewindAndClose) {
   EXPECT_EQ(fileBytes(file), "NEW0\r\nLAST\r\n");
 }
 
+// The content state tells a changed file from an unchanged one: every write
+// renews the stamp, a cut changes the size only, a reopened file has a stamp
+// not seen before.
+TEST_F(UnitFiles, ContentStateTellsWritesAndCutsApart) {
+  const std::string file = path("state.txt");
+  ASSERT_EQ(qx::IWF_OPEN(4, file, kPlain, 80), 0);
+  const qx::UnitContentState opened = qx::unitContentState(4);
+  EXPECT_NE(opened.stamp, 0u);
+  EXPECT_EQ(opened.size, 0);
+  for (int i = 0; i < 3; ++i) qx::IWF_WRITE(4, "RECORD" + std::to_string(i));
+  const qx::UnitContentState written = qx::unitContentState(4);
+  EXPECT_NE(written.stamp, opened.stamp);
+  EXPECT_EQ(written.size, 3 * 9);  // buffered writes count
+  EXPECT_EQ(written.position, written.size);
+  qx::IW_REWIND(4);
+  std::string record;
+  qx::IWF_READ(4, record);
+  const qx::UnitContentState read = qx::unitContentState(4);
+  EXPECT_EQ(read.stamp, written.stamp);
+  EXPECT_EQ(read.size, written.size);
+  qx::IW_REWIND(4);
+  qx::IWF_WRITE(4, "NEW");
+  const qx::UnitContentState rewritten = qx::unitContentState(4);
+  EXPECT_NE(rewritten.stamp, written.stamp);
+  EXPECT_EQ(rewritten.size, written.size);  // the old tail is still there
+  EXPECT_EQ(rewritten.position, 5);
+  qx::IW_ENDFILE(4);
+  const qx::UnitContentState cut = qx::unitContentState(4);
+  EXPECT_EQ(cut.stamp, rewritten.stamp);
+  EXPECT_EQ(cut.size, 5);
+  qx::IW_CLOSE(4, 0);
+  EXPECT_EQ(qx::unitContentState(4).stamp, 0u);
+  ASSERT_EQ(qx::IWF_OPEN(4, file, kPlain, 80), 0);
+  const qx::UnitContentState reopened = qx::unitContentState(4);
+  EXPECT_GT(reopened.stamp, cut.stamp);
+  EXPECT_EQ(reopened.size, 5);
+}
+
 TEST_F(UnitFiles, AppendOpensAtTheEnd) {
   const std::string file = path("append.txt");
   writeBytes(file, "OLD\r\n");
