@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bridge/leveling.h"
+#include "bridge/skeleton_step.h"
 #include "engine/card_pass.h"
 #include "engine/engine_run.h"
 #include "engine/error_queue.h"
@@ -20,6 +21,7 @@
 #include "steps/girder_lines.h"
 #include "steps/haunch_step.h"
 #include "steps/height_steps.h"
+#include "steps/polygonal_bends.h"
 #include "steps/result_stage.h"
 #include "steps/transformation_step.h"
 #include "store/data_areas.h"
@@ -76,6 +78,8 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[12 - 1] = {StepKind::StepAhead, nullptr, crossSlopeSteps, groupCount};
   t[30 - 1] = {StepKind::StepAhead, SHANC};  // HANC with its HANC1-HANC4 records
   for (int code : {31, 32, 33, 55}) t[code - 1] = {StepKind::StepNext, skipHaunchRecord};
+  t[23 - 1] = {StepKind::StepNext, GBSET};                                       // SKLTB
+  for (int code : {28, 29, 53, 54}) t[code - 1] = {StepKind::StepAhead, SHONE};  // SKLTL, SKLTC, BOXL, BOXC
   return t;
 }
 constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();

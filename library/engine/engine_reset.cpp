@@ -47,6 +47,7 @@ void EngineTables::clearBlockScope() {
   crossSlopeTable.rightSidewalk.fill(0);
 
   boxGirder.normalLineCount = 0;
+  boxGirder.foldCross.fill(0);  // a block without BOXC card has no fold cross
   planeArea.conditionFlag = 0;
   transformation.state = 0;
 

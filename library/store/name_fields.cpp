@@ -255,6 +255,13 @@ void appendKindReferences(int32_t kind, std::vector<NamePair>& references) {
     case 29:  // SKLTC
       addPair(references, kCategoryOutputRange, "CPRT ");
       break;
+    case 53:  // BOXL: the box girders are read from the skeleton lines
+      addPair(references, kCategorySkeleton, "SKLTL");
+      break;
+    case 54:  // BOXC: and folded across their normal lines
+      addPair(references, kCategorySkeleton, "SKLTL");
+      addPair(references, kCategoryBox, "BOXL ");
+      break;
     case kKindHaunch:
     case kKindLeveling:
       addPair(references, kCategoryOutputRange, "LPRT ");

@@ -201,4 +201,36 @@ TEST_F(SkeletonThroughExports, ItemsNeedTheBlocksOutputRanges) {
   EXPECT_EQ(storeCards(), before);
 }
 
+TEST_F(SkeletonThroughExports, ItemsThatTheBoxListsReadCannotBeDeleted) {
+  // The items as a data file holds them.
+  std::vector<std::string> cards = kBlock;
+  cards.insert(cards.end() - 1, {"SKLTLBG             A", "BOXL A", "BOXC K1"});
+  loadStore(cards);
+  ASSERT_EQ(USEBRIG("00001"), 0);
+  const int32_t none = 0;
+  const std::vector<std::string> before = storeCards();
+
+  const struct {
+    std::function<int32_t()> del;
+    const char* message;
+  } cases[] = {
+      {[&] { return PUTSKLTLTP(nullptr, &none); },
+       "    骨組認識     は    クロス折れ    で参照されているので消せません。"},
+      {[&] { return PUTBOXL(nullptr, &none); },
+       "   クロス折れ    は    クロス折れ    で参照されているので消せません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    boxes_.clear();
+    EXPECT_EQ(c.del(), -1);
+    EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(storeCards(), before);
+  }
+  // From the last reader back, each delete goes through.
+  EXPECT_EQ(PUTBOXC(nullptr, &none), 0);
+  EXPECT_EQ(PUTBOXL(nullptr, &none), 0);
+  EXPECT_EQ(PUTSKLTLTP(nullptr, &none), 0);
+  EXPECT_EQ(blockCards(), std::vector<std::string>{});
+}
+
 }  // namespace

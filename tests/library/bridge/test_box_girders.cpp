@@ -1,0 +1,127 @@
+// Box girders through the exports: two boxes of three lines beside MAIN,
+// recognised across the fold cross F60 (60 degrees through MAIN at 50), the
+// derived normal and gap crosses, the listed points on them and the outline
+// record of LINER.25. Expected values from the plane geometry: a line y = c
+// meets F60 at x = 50 + c / tan 60.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "bridge/skeleton_fixture.h"
+#include "bridge/skeleton_step.h"
+#include "engine/engine_tables.h"
+#include "output/listing_control.h"
+#include "output/result_records.h"
+
+namespace {
+
+using qxtest::besideMain;
+using qxtest::card50;
+using qxtest::nameSlots;
+using qxtest::normalCross;
+using qxtest::skeletonEntry;
+
+constexpr double kPoint = 1e-6;
+constexpr double kBox1X = 52.598076;  // 50 + 4.5 / tan 60
+constexpr double kBox2X = 47.401924;
+const double kLineY[] = {6, 4.5, 3, -3, -4.5, -6};
+
+class BoxGirders : public qxtest::SkeletonRoad {
+ protected:
+  // The six lines, F60 at `angle` degrees and the box items put through the exports.
+  void putBoxes(const char* angle, const std::vector<std::string>& normalLines = {"BG1", "BG2"},
+                int32_t firstWebKind = 7) {
+    loadRoad({card50("CSET F60     26C50            MAIN", angle), normalCross("C150", "100."),
+              besideMain("W1L", "6."), besideMain("BG1", "4.5"), besideMain("W1R", "3."),
+              besideMain("W2L", "-3."), besideMain("BG2", "-4.5"), besideMain("W2R", "-6."),
+              "LPRT W1L  BG1  W1R  W2L  BG2  W2R", "CPRT F60  C150"});
+    const SkeletonEntry lines[] = {skeletonEntry("W1L", firstWebKind), skeletonEntry("W2L", 7), skeletonEntry("BG1", 2),
+                                   skeletonEntry("BG2", 2), skeletonEntry("W1R", 8), skeletonEntry("W2R", 8)};
+    const int32_t six = 6, one = 1;
+    ASSERT_EQ(PUTSKLTLTP(lines, &six), 0);
+    const int32_t normals = int32_t(normalLines.size());
+    ASSERT_EQ(PUTBOXL(nameSlots(normalLines).data(), &normals), 0);
+    ASSERT_EQ(PUTBOXC(nameSlots({"F60"}).data(), &one), 0);
+    ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  }
+  static qx::ResultRecord record(int32_t i, int32_t k) {
+    qx::ResultRecord r;
+    EXPECT_TRUE(qx::readResultRecord((i - 1) * 2 + k, r));
+    return r;
+  }
+  static int32_t f60() { return qx::areas().engine.printSelection.cross(1); }
+};
+
+TEST_F(BoxGirders, TwoBoxesAcrossTheFoldCrossEitherWayRound) {
+  for (const char* angle : {"60.0000", "240.0000"}) {
+    SCOPED_TRACE(angle);
+    putBoxes(angle);
+    const qx::EngineTables& t = qx::areas().engine;
+    const qx::BoxGirder& box = t.boxGirder;
+    ASSERT_EQ(box.normalLineCount, 2);
+    const int32_t expected[3][3] = {{1, 2, 3}, {3, 0, 4}, {4, 5, 6}};
+    for (int32_t e = 1; e <= 3; ++e)
+      for (int32_t c = 1; c <= 3; ++c)
+        if (e != 2 || c != 2) EXPECT_EQ(box.outline(c, e), expected[e - 1][c - 1]) << e << " " << c;
+
+    // Every line of a box meets F60 on the box's normal cross.
+    for (int32_t i = 1; i <= 6; ++i) {
+      const qx::ResultRecord r = record(i, 1);
+      EXPECT_NEAR(r.x, i <= 3 ? kBox1X : kBox2X, kPoint) << i;
+      EXPECT_NEAR(r.y, kLineY[i - 1], kPoint) << i;
+    }
+
+    // The outline record: left and right web of each box, zeros after them.
+    EXPECT_EQ(t.pointTable.code(f60()), -1);
+    qx::CrossOutline outline;
+    ASSERT_TRUE(qx::readCrossOutline(f60(), outline));
+    EXPECT_EQ(outline.count, 4);
+    const double xs[] = {kBox1X, kBox1X, kBox2X, kBox2X}, ys[] = {6, 3, -3, -6};
+    for (std::size_t p = 0; p < 4; ++p) {
+      EXPECT_NEAR(outline.x[p], xs[p], kPoint) << p;
+      EXPECT_NEAR(outline.y[p], ys[p], kPoint) << p;
+    }
+    for (std::size_t p = 4; p < outline.x.size(); ++p) EXPECT_EQ(outline.x[p] + outline.y[p], 0.0);
+
+    // Derived crosses after the block's three: normal, gap, normal for F60.
+    const int32_t own = t.blockTable.crossCount(0);
+    ASSERT_EQ(own, 3);
+    EXPECT_NEAR(t.pointTable.x(own + 1), kBox1X, kPoint);
+    EXPECT_NEAR(t.pointTable.y(own + 1), 4.5, kPoint);
+    EXPECT_NEAR(std::sin(t.pointTable.angle(own + 1)), 1.0, 1e-12);
+    EXPECT_NEAR(t.pointTable.x(own + 2), kBox2X, kPoint);
+    EXPECT_NEAR(t.pointTable.y(own + 2), -3, kPoint);
+    EXPECT_NEAR(t.pointTable.angle(own + 2), 0.857072, kPoint);  // atan2(6, 2 x 2.598076)
+    // C150 keeps its own point and direction in the first slot of its group.
+    const int32_t c150 = t.printSelection.cross(2);
+    EXPECT_EQ(t.pointTable.x(own + 4), t.pointTable.x(c150));
+    EXPECT_EQ(t.pointTable.angle(own + 4), t.pointTable.angle(c150));
+    EXPECT_EQ(t.pointTable.code(c150), 0);
+  }
+}
+
+TEST_F(BoxGirders, AFailedRecognitionIsListedAndLeavesTheCrossesWhole) {
+  const struct {
+    std::vector<std::string> normalLines;
+    int32_t firstWebKind;
+    const char* message;
+  } cases[] = {
+      // The second BG1 finds no unused normal line across the fold cross.
+      {{"BG1", "BG1"}, 7, "箱桁法線ラインを出力範囲選択して下さい"},
+      // BG1 has no left web before it.
+      {{"BG1", "BG2"}, 1, "各箱桁に対し法線ライン一本を選んで下さい"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    putBoxes("60.0000", c.normalLines, c.firstWebKind);
+    EXPECT_EQ(qx::areas().engine.boxGirder.normalLineCount, 0);
+    EXPECT_EQ(qx::areas().engine.pointTable.code(f60()), 0);
+    // Every line meets F60 itself.
+    for (int32_t i = 1; i <= 6; ++i) EXPECT_NEAR(record(i, 1).x, 50 + kLineY[i - 1] / std::tan(M_PI / 3), kPoint);
+    const std::vector<std::string> listing = qxtest::listingLines();
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string("0***  エラー  ***  ") + c.message), 1);
+  }
+}
+
+}  // namespace
