@@ -6,6 +6,8 @@
 // data and read back; a highlight started and ended by its timer.
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
 #include "planview/display_items.h"
 #include "planview/dxf_line_data.h"
@@ -123,6 +126,41 @@ class TestImageView : public QObject {
   Q_OBJECT
 
  private slots:
+  // The image view lives in the main window's client area: arranged empty at
+  // the load, drawn when a data file is opened, its settings in the snapshot.
+  void drawnInTheMainWindow() {
+    qxtest::SettingsSandbox settings;
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    QString failure;
+    QVERIFY2(BindLibrary(QCoreApplication::applicationDirPath(), failure), qPrintable(failure));
+    auto window = std::make_unique<MDIForm1>();
+    window->resize(1000, 800);
+    QVERIFY(window->Load());
+    QVERIFY(qxtest::showActive(window.get()));
+    frmMainW* form = frmMainW::instance();
+    QVERIFY(form);
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QVERIFY(frame);
+    QCOMPARE(form->windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
+    QVERIFY(!window->menuItem(QStringLiteral("mnuredraw"))->isEnabled());
+    const QString path = temp.path() + QStringLiteral("/road.QXA");
+    QVERIFY(QFile::copy(qxtest::testData(QStringLiteral("plan_road.qxa")), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    window->DataFileOpen(path);
+    QCOMPARE(PlanView().ViewDrawn, int16_t(-1));
+    QVERIFY(window->menuItem(QStringLiteral("mnuredraw"))->isEnabled());
+    QVERIFY(form->windowTitle().startsWith(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:")));
+    QCOMPARE(frame->geometry(), window->mdiArea()->viewport()->rect());
+    QCOMPARE(PlotLines().LineNameTrimmed(1), std::string("MAIN"));
+    // The redraw took the first snapshot, with the view's settings in it.
+    QCOMPARE(window->undoStore()->NumFile(), 1);
+    QCOMPARE(EntryText("31"), QByteArray("1"));
+    QCOMPARE(qx().GETSTATUS(), 0);
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(u'|')));
+    window->close();
+  }
+
   void opensFitsAndDrawsTheRoad() {
     OpenedRoad road;
     QVERIFY(road.form);

@@ -196,6 +196,23 @@ class TestViewSettings : public QObject {
     QVERIFY(road.boxes.shown.empty());
   }
 
+  // A rewrite the library refuses leaves the frame and pitch of the drawing shown.
+  void failedPartialRewriteKeepsTheFrame() {
+    RoadSession road;
+    QVERIFY(road.library.started());
+    PlanViewState& s = PlanView();
+    s = PlanViewState{};
+    s.AxisSign = 1;
+    s.FrameAngle = 0.5;
+    s.ViewRotation = 0.25;
+    s.TwipLength = 0.01;
+    s.LipFilePath = QStringLiteral("/proc/no-such-folder/view.lip");
+    MakePartialLipFile();
+    QCOMPARE(s.FrameAngle, 0.5);
+    QCOMPARE(s.TwipLength, 0.01);
+    QVERIFY2(road.boxes.texts().contains(QStringLiteral("ファイルが開けません。")), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
   void pointPitch() {
     const struct {
       double S, pitch;
