@@ -14,6 +14,7 @@
 #include "geometry/name_words.h"
 #include "output/element_listing.h"
 #include "output/crossing_list.h"
+#include "output/haunch_lists.h"
 #include "output/output_selection.h"
 #include "steps/composite_line.h"
 #include "steps/correction_line.h"
@@ -95,7 +96,7 @@ struct ResultStages {
   void (*LLOUT)(int32_t&) = nullptr;
   void (*LLLIST)() = nullptr;
 };
-constexpr ResultStages kStages{SFOUT, CRSLST, nullptr, nullptr, PLNSET, PLNTBL};
+constexpr ResultStages kStages{SFOUT, CRSLST, GTHLST, HNCLST, PLNSET, PLNTBL};
 
 void run(void (*routine)()) {
   if (routine) routine();
