@@ -139,7 +139,7 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % 47) {
+  switch (in.byte() % 52) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -362,6 +362,39 @@ void oneCall(Bytes& in) {
         }
         default: DELHANC2(); break;
       }
+      break;
+    }
+    case 46:
+    case 47: {
+      // The 21 fields of the leveling-concrete conditions.
+      int32_t ranges = in.count(), conditions = in.count(), camberSwitch = in.count(), formula = in.count(),
+              camberCount = in.count();
+      char* lines = a.names(in);
+      char* crosses = a.names(in);
+      int32_t* kinds = a.array<int32_t>(in, 12);
+      int32_t* switches = a.array<int32_t>(in, 24);
+      double* reals = a.array<double>(in, 64);
+      char* names = a.names(in);
+      if (in.byte() % 2 == 0)
+        PUTPLANE(lines, crosses, &ranges, lines + 10, crosses + 10, reals, reals + 5, &conditions, kinds, names,
+                 names + 15, names + 30, names + 45, reals + 10, reals + 13, switches, &camberSwitch, &formula,
+                 &camberCount, crosses + 60, reals + 16);
+      else
+        GETPLANE(lines, crosses, &ranges, lines + 10, crosses + 10, reals, reals + 5, &conditions, kinds, names,
+                 names + 15, names + 30, names + 45, reals + 10, reals + 13, switches, &camberSwitch, &formula,
+                 &camberCount, crosses + 60, reals + 16);
+      break;
+    }
+    case 48: DELPLANE(); break;
+    case 49: PUTPLANEPRINTCON(a.array<int32_t>(in, 24)); break;
+    case 50: {
+      // Six tables of maxln rows for each of maxcr crosses (limits 1 and 3).
+      const std::size_t entries = std::size_t(gLimits[1]) * std::size_t(gLimits[3]);
+      std::vector<int32_t> tables(6 * entries);
+      int32_t lines = 0, crosses = 0;
+      CALCPLANE(a.array<double>(in, 0), &lines, &crosses, a.array<char>(in, 0), a.array<char>(in, 0),
+                tables.data(), tables.data() + entries, tables.data() + 2 * entries, tables.data() + 3 * entries,
+                tables.data() + 4 * entries, tables.data() + 5 * entries);
       break;
     }
     default: {

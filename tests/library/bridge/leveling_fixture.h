@@ -153,3 +153,37 @@ class LevelingRoad : public StoreTest {
 };
 
 }  // namespace qxtest
+
+namespace qxtest {
+
+// The leveling-concrete list as WRITEFILELIST copies it (list 8 alone), as
+// UTF-8 lines with trailing blanks cut.
+inline std::vector<std::string> levelingList(int32_t rows = 0) {
+  const std::string file = testing::TempDir() + "/leveling_list_" + std::to_string(getpid()) + ".txt";
+  int32_t n = 8;
+  EXPECT_EQ(WRITEFILELIST(file.c_str(), &rows, &n), 0);
+  const std::string bytes = fileBytes(file);
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < bytes.size()) {
+    std::size_t end = bytes.find('\n', begin);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(qx::utf8FromCp932(line));
+    begin = end + 1;
+  }
+  return lines;
+}
+
+// The first line of the list that starts with `head` (after its blanks), "" when none.
+inline std::string listLine(const std::vector<std::string>& lines, const std::string& head) {
+  for (const std::string& l : lines) {
+    const std::size_t from = l.find_first_not_of(" 01+");
+    if (from != std::string::npos && l.compare(from, head.size(), head) == 0) return l;
+  }
+  return "";
+}
+
+}  // namespace qxtest

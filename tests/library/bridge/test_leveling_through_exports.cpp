@@ -2,6 +2,8 @@
 // reaches it: conditions put and read back, the plane and its heights.
 #include "leveling_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using qxtest::PlaneRecord;
@@ -44,6 +46,111 @@ TEST_F(LevelingExports, ThreePointsFixThePlane) {
               int32_t(std::lround(qxtest::roadHeight(480.0, qxtest::kLineY[std::size_t(i - 1)]) * 10000)));
   }
   EXPECT_TRUE(texts().empty()) << texts().front();
+}
+
+
+// The list of the same plane: the gradients, the range with its area (7 m by
+// 160 m), its volume (the 2-D trapezoid rule over the adjusting thickness,
+// exact as every cell top is planar) and the means along LL and CL.
+TEST_F(LevelingExports, ListOfThePlane) {
+  PlaneRecord r = PlaneRecord::road();
+  r.condition(0, 1, {"G1", "P20"}, 0.10, 0.0);
+  r.condition(1, 1, {"G2", "P20"}, 0.10, 0.0);
+  r.condition(2, 1, {"CL", "P28"}, 0.12, 0.0);
+  ASSERT_EQ(r.put(), 0);
+  const std::vector<std::string> list = qxtest::levelingList();
+  EXPECT_EQ(qxtest::listLine(list, "桁天端面縦断勾配"),
+            "0  桁天端面縦断勾配   0.040625 %     桁天端面横断勾配   0.000000 %");
+  EXPECT_EQ(qxtest::listLine(list, "判断範囲"),
+            "   判断範囲  ライン LL    ～ RR      クロス P20   ～ P28       面積 1120.000000     体積  495.600000"
+            "     平均厚    0.4425");
+  EXPECT_EQ(qxtest::listLine(list, "クロス -->"),
+            "              クロス -->    P20       P22       P24       P26       P28        平均");
+  // Without a camber formula the list holds road height, adjusting thickness
+  // and girder surface only.
+  EXPECT_EQ(qxtest::listLine(list, "LL"), "   LL       路面高        47.8376   48.2701   48.4226   48.2951   47.8876   48.2126");
+  const auto ll = std::find(list.begin(), list.end(), qxtest::listLine(list, "LL"));
+  ASSERT_NE(ll, list.end());
+  EXPECT_EQ(*(ll + 1), "            調整厚         0.0650    0.4812    0.6175    0.4737    0.0500    0.4075");
+  EXPECT_EQ(*(ll + 2), "            桁面高        47.7726   47.7888   47.8051   47.8213   47.8376   47.8051");
+  EXPECT_EQ(*(ll + 3), "");
+  const auto cl = std::find(list.begin(), list.end(), qxtest::listLine(list, "CL"));
+  ASSERT_NE(cl, list.end());
+  EXPECT_EQ(*(cl + 1), "            調整厚         0.1350    0.5512    0.6875    0.5437    0.1200    0.4775");
+  EXPECT_EQ(qxtest::listLine(list, "キャンバタイプ"), "");
+}
+
+// Girder gradients 0.1 % along and 0 % across, the parabola of one camber
+// value 0.02 (0 midway, 0.02 at P20 and P28), the surface including it:
+// raised until LL and RR at P28 hold the minimum 0.05.
+TEST_F(LevelingExports, GirderGradientsWithCamber) {
+  for (int32_t formula : {1, 2}) {
+    SCOPED_TRACE(formula);
+    PlaneRecord r = PlaneRecord::road();
+    r.condition(0, 3, {}, 0.0, 0.1);
+    r.condition(1, 4, {}, 0.0, 0.0);
+    r.camber(formula, 1, {{"", 0.02}});
+    r.switches[3] = 1;  // the camber correction listed too
+    ASSERT_EQ(r.put(), 0) << (texts().empty() ? "" : texts().front());
+
+    PlaneResult p(maxln(), maxcr());
+    ASSERT_EQ(p.calc(), 0);
+    EXPECT_NEAR(p.gradients[0], 0.1, 1e-9);
+    EXPECT_NEAR(p.gradients[1], 0.0, 1e-9);
+    EXPECT_EQ(p.row(PlaneResult::kThickness, 1), (std::vector<int32_t>{1600, 5375, 6450, 4825, 500}));
+    EXPECT_EQ(p.row(PlaneResult::kCamberCorrection, 1), (std::vector<int32_t>{200, 50, 0, 50, 200}));
+    EXPECT_EQ(p.row(PlaneResult::kSurface, 1), (std::vector<int32_t>{476776, 477326, 477776, 478126, 478376}));
+    EXPECT_EQ(p.at(PlaneResult::kThickness, 5, 5), 500);
+
+    const std::vector<std::string> list = qxtest::levelingList();
+    if (formula == 1) {
+      EXPECT_EQ(qxtest::listLine(list, "キャンバタイプ"),
+                "   キャンバタイプ    ２次放物線      ２乗の項の係数  0.000003125");
+    } else {
+      EXPECT_EQ(qxtest::listLine(list, "キャンバタイプ"),
+                "   キャンバタイプ    円曲線          半径           160000.0100");
+    }
+    EXPECT_NE(qxtest::listLine(list, "判断範囲").find("体積  534.800000     平均厚    0.4775"), std::string::npos)
+        << qxtest::listLine(list, "判断範囲");
+    EXPECT_EQ(qxtest::listLine(list, "ｷｬﾝﾊﾞ補正厚"),
+              "            ｷｬﾝﾊﾞ補正厚    0.0200    0.0050    0.0000    0.0050    0.0200    0.0075");
+  }
+}
+
+// Mean girder gradients: the least-squares slopes of the road over the range
+// (0.03125 % along, 0 across), raised to the minimum at the range's ends.
+TEST_F(LevelingExports, MeanGradients) {
+  PlaneRecord r = PlaneRecord::road();
+  r.condition(0, 5, {}, 0.0, 0.0);
+  r.condition(1, 6, {}, 0.0, 0.0);
+  ASSERT_EQ(r.put(), 0);
+  PlaneResult p(maxln(), maxcr());
+  ASSERT_EQ(p.calc(), 0);
+  EXPECT_NEAR(p.gradients[0], 0.03125, 1e-9);
+  EXPECT_NEAR(p.gradients[1], 0.0, 1e-9);
+  EXPECT_EQ(p.row(PlaneResult::kThickness, 1), (std::vector<int32_t>{500, 4700, 6100, 4700, 500}));
+}
+
+// Conditions 7, 7, 8: the surface runs straight across each section from
+// LL less 0.10 to RR less 0.10; no plane, no gradients.
+TEST_F(LevelingExports, SpecialMethod) {
+  PlaneRecord r = PlaneRecord::road();
+  r.condition(0, 7, {"LL"}, 0.10, 0.0);
+  r.condition(1, 7, {"RR"}, 0.10, 0.0);
+  r.condition(2, 8, {"CL"}, 0.0, 0.0);
+  ASSERT_EQ(r.put(), 0) << (texts().empty() ? "" : texts().front());
+  PlaneResult p(maxln(), maxcr());
+  ASSERT_EQ(p.calc(), 0);
+  EXPECT_EQ(p.gradients[0], 0.0);
+  EXPECT_EQ(p.gradients[1], 0.0);
+  EXPECT_EQ(p.row(PlaneResult::kThickness, 1), std::vector<int32_t>(5, 1000));
+  EXPECT_EQ(p.row(PlaneResult::kThickness, 2), std::vector<int32_t>(5, 1350));
+  EXPECT_EQ(p.row(PlaneResult::kThickness, 3), std::vector<int32_t>(5, 1700));
+  EXPECT_EQ(p.row(PlaneResult::kThickness, 5), std::vector<int32_t>(5, 1000));
+  const std::vector<std::string> list = qxtest::levelingList();
+  EXPECT_NE(qxtest::listLine(list, "判断範囲").find("体積  151.200000"), std::string::npos)
+      << qxtest::listLine(list, "判断範囲");
+  EXPECT_EQ(qxtest::listLine(list, "桁天端面縦断勾配"), "");
 }
 
 }  // namespace
