@@ -1,5 +1,8 @@
-// SFOUT for blocks without skeleton data: every point is where the line meets
-// the print cross (or the piece of a folded print cross) that LPIDX gives.
+// SFOUT: every point is where the line meets the print cross (or the piece
+// of a folded print cross) that LPIDX gives, with the skeleton rules of the
+// block on top: girder lines with a polygonal-bend tolerance run as straight
+// chords between the girder-end crosses (and, with their girder-end switch,
+// straight on beyond them), local axes in the bridge frame, and the node flag.
 #include "steps/result_stage.h"
 
 #include <cmath>
@@ -12,11 +15,13 @@
 #include "geometry/crossing.h"
 #include "geometry/frame.h"
 #include "geometry/line_points.h"
+#include "geometry/plane.h"
 #include "geometry/station.h"
 #include "output/display_stops.h"
 #include "output/result_records.h"
 #include "steps/effective_cross.h"
 #include "steps/point_projection.h"
+#include "steps/span_chords.h"
 #include "steps/step_support.h"
 #include "store/data_areas.h"
 #include "store/fixcol.h"
@@ -34,6 +39,14 @@ constexpr double kOnJoint = 1e-5;
 constexpr int32_t kStraightDivisions = 1;
 constexpr int32_t kCurveDivisions = 20;
 constexpr int kTraceSwitch = 17;
+// Girder-end crosses of a block without them.
+constexpr int32_t kNoFirstEnd = 0;
+constexpr int32_t kNoLastEnd = 999;
+// Skeleton kinds read here.
+constexpr int32_t kBoxCentre = 2, kLeftWeb = 21, kRightWeb = 22;
+constexpr int32_t kEndSupportCross = 3;
+// A point lies on its skeleton member within this.
+constexpr double kOnMember = 0.001;
 
 // The displayed range of a print line along its length.
 struct LineRange {
@@ -46,7 +59,18 @@ struct LineRange {
 struct LineLengths {
   bool started = false;  // a point of the line was reached at an earlier cross
   double origin = 0.0, cumulative = 0.0;
+  double section = 0.0;    // of the last point reached
+  double extension = 0.0;  // run along the straight beyond the last girder-end cross
 };
+
+// Where print line p (or line p - maxln) meets print cross q, on the piece
+// that LPIDX gives.
+steps::LinePoint printPoint(int32_t p, int32_t q) {
+  int32_t cross = 0, piece = 0;
+  LPIDX(p, q, cross, piece);
+  const int32_t maxln = areas().limits.maxln;
+  return steps::crossingOf(p > maxln ? p - maxln : areas().engine.printSelection.line(p), cross);
+}
 
 // An angle difference folded into [0, pi).
 double folded(double angle, double pi) {
@@ -87,6 +111,7 @@ class ResultStage {
       ranges_.resize(std::size_t(nL_) + 1);
       lengths_.assign(std::size_t(nL_) + 1, LineLengths{});
       for (int32_t i = 1; i <= nL_; ++i) ranges_[i] = displayedRange(ps_.line(i));
+      skeletonSetUp();
       for (int32_t k = 1; k <= nC_ && t_.passState.workFileFailed == 0; ++k) crossPoints(k);
     }
     if (traced()) outputTrace();
@@ -94,6 +119,126 @@ class ResultStage {
 
  private:
   bool traced() const { return t_.switches.debug(kTraceSwitch) != 0; }
+
+  // Web numbers, girder-end crosses and the bridge frame of the block.
+  void skeletonSetUp() {
+    const Skeleton& sk = t_.skeleton;
+    bends_ = sk.bendCardCount != 0;
+    web_.assign(std::size_t(nL_) + 1, 0);
+    current_.assign(std::size_t(nL_) + 1, SpanChord{});
+    next_ = current_;
+    if (bends_) {
+      int32_t cycle = 0;
+      for (int32_t i = 1; i <= nL_; ++i) {
+        const int32_t kind = sk.lineWork(i);
+        if (kind == kRightWeb || kind == kBoxCentre || kind == kLeftWeb) web_[std::size_t(i)] = cycle++ % 3 + 1;
+      }
+      for (int32_t k = 1; k <= nC_; ++k) {
+        if (sk.crossWork(k) != kEndSupportCross) continue;
+        if (firstEnd_ == kNoFirstEnd) firstEnd_ = k;
+        lastEnd_ = k;
+      }
+    }
+    // The bridge frame: origin where the line of the first station line meets
+    // the first girder-end cross, X axis towards where it meets the last.
+    const StationLineTable& st = t_.stationLineTable;
+    if (t_.transformation.state == 1 || sk.crossCardCount == 0 || firstEnd_ == kNoFirstEnd ||
+        lastEnd_ == kNoLastEnd || st.count == 0)
+      return;
+    const int32_t centreLine = a_.limits.maxln + st.line(1);
+    const steps::LinePoint origin = printPoint(centreLine, firstEnd_);
+    const steps::LinePoint towards = printPoint(centreLine, lastEnd_);
+    if (!origin.found || !towards.found) return;
+    frame_ = true;
+    frameX_ = origin.x;
+    frameY_ = origin.y;
+    frameAngle_ = AZIMTH(origin.x, origin.y, towards.x, towards.y);
+    mirrored_ = !mathAxes();
+  }
+
+  // The chord sets at print cross k and the region of k: 1 up to the first
+  // girder-end cross, 3 beyond the last, 2 between them (and everywhere in a
+  // block without girder-end crosses).
+  int region(int32_t k) {
+    if (!bends_) return 2;
+    if (k <= firstEnd_) {
+      // The first span between girder ends, also when it starts at print cross 1.
+      if (k == 1 && firstEnd_ + 1 <= nC_) ECLBD(firstEnd_ + 1, web_, current_);
+      return 1;
+    }
+    if (k > lastEnd_) return 3;
+    if (k != lastEnd_ && k + 1 <= nC_) ECLBD(k + 1, web_, next_);
+    return 2;
+  }
+
+  // Section and cumulative length of a point on line i by the chord rules;
+  // false when they do not apply to it. In region 2 the chord of the span
+  // ending at k stands for the line; in regions 1 and 3 a line with its
+  // girder-end switch runs straight on along the nearest chord, and the point
+  // is where that straight meets the cross.
+  bool chordPoint(int32_t i, int32_t k, int area, int32_t cross, LineLengths& run, double& s, double& x, double& y,
+                  double& t) {
+    const SpanChord& chord = current_[std::size_t(i)];
+    const bool extended = t_.skeleton.IBENE(i) == 1;
+    if (!bends_ || !chord.set || (area != 2 && !extended)) return false;
+    if (area == 2) {
+      run.section = chord.length;
+      run.cumulative += run.section;
+      run.origin = s - run.cumulative;
+      run.started = true;
+      const SpanChord& following = next_[std::size_t(i)];
+      if ((k != lastEnd_ || !extended) && following.set) t = following.direction;
+      return true;
+    }
+    const CrossLine c = crossOf(cross);
+    double along = 0.0;
+    if (CROSPA(chord.x, chord.y, chord.direction, c.x, c.y, c.angle, x, y, along) != 0) return false;
+    s = along;
+    t = chord.direction;
+    if (area == 1) {
+      ordinaryLengths(run, s);
+    } else {
+      run.extension += run.section;
+      run.section = s - run.extension;
+      run.cumulative += run.section;
+    }
+    return true;
+  }
+
+  static void ordinaryLengths(LineLengths& run, double s) {
+    // The first point a line reaches is the origin of its lengths.
+    if (!run.started) {
+      run.started = true;
+      run.origin = s;
+      run.cumulative = 0.0;
+    }
+    run.section = s - (run.origin + run.cumulative);
+    run.cumulative = s - run.origin;
+  }
+
+  // The skeleton node flag of print line i at print cross k: the point lies
+  // on the line's member (between its limit crosses) and on the cross's
+  // member (between its limit lines on the cross).
+  int32_t nodeFlag(int32_t i, int32_t k, int32_t cross, double s, double x, double y) const {
+    const Skeleton& sk = t_.skeleton;
+    const int32_t lineKind = sk.lineWork(i);
+    if (sk.lineCardCount == 0 && sk.crossCardCount == 0) return 0;
+    if (!((lineKind >= 1 && lineKind <= 10) || lineKind >= 18) || sk.crossWork(k) == 0) return 0;
+    auto validCross = [&](int32_t q) { return q >= 1 && q <= nC_; };
+    auto validLine = [&](int32_t p) { return p >= 1 && p <= nL_; };
+    if (!validCross(sk.lineRange(1, i)) || !validCross(sk.lineRange(2, i))) return 0;
+    const steps::LinePoint a = printPoint(i, sk.lineRange(1, i)), b = printPoint(i, sk.lineRange(2, i));
+    if (!a.found || !b.found) return 0;
+    if (s < std::min(a.length, b.length) - kOnMember || s > std::max(a.length, b.length) + kOnMember) return 0;
+    if (!validLine(sk.crossRange(1, k)) || !validLine(sk.crossRange(2, k))) return 0;
+    const steps::LinePoint first = steps::crossingOf(ps_.line(sk.crossRange(1, k)), cross);
+    const steps::LinePoint last = steps::crossingOf(ps_.line(sk.crossRange(2, k)), cross);
+    if (!first.found || !last.found) return 0;
+    double along = 0.0, aside = 0.0;
+    ROTTRN(first.x, first.y, AZIMTH(first.x, first.y, last.x, last.y), x, y, along, aside, 1);
+    const double span = steps::distance(first.x, first.y, last.x, last.y);
+    return along >= -kOnMember && along <= span + kOnMember ? 1 : 0;
+  }
   bool mathAxes() const { return t_.switches.axisFlag == 1; }
 
   void banner(bool input) {
@@ -137,6 +282,7 @@ class ResultStage {
     double refCos = 1.0, refSin = 0.0;
     double headerDirection = 0.0, localHeaderDirection = 0.0;
     const double ownDirection = crossOf(ps_.cross(k)).angle;
+    const int area = region(k);
     for (int32_t i = 1; i <= nL_; ++i) {
       const int32_t line = ps_.line(i);
       SequentialResults sr;
@@ -170,29 +316,30 @@ class ResultStage {
         directionCount = 2;
       }
 
-      const bool reached = element <= a_.limits.maxen;
+      bool reached = element <= a_.limits.maxen;
       LineLengths& run = lengths_[std::size_t(i)];
-      if (!reached) {
+      sr.inRange = reached && ranges_[std::size_t(i)].contains(s) ? -1 : 0;
+      const double lineLength = s;
+      if (chordPoint(i, k, area, cross, run, s, x, y, t)) {
+        // A chord is straight: one direction, one division.
+        reached = true;
+        directions[0] = directions[1] = t;
+        directionCount = 1;
+        sr.sectionLength = run.section;
+        sr.cumulativeLength = run.cumulative;
+      } else if (!reached) {
         element = 1;
         s = x = y = kNotReached;
         t = 0.0;
         directions[0] = directions[1] = 0.0;
         directionCount = 1;
-        sr.inRange = 0;
         // A missed point leaves the line's running lengths as they were.
         sr.sectionLength = sr.cumulativeLength = kNotReached;
       } else {
-        sr.inRange = ranges_[std::size_t(i)].contains(s) ? -1 : 0;
         const int32_t code = et.code(element, line);
         divisions = code == 10 || code == 11 || k == nC_ ? kStraightDivisions : kCurveDivisions;
-        // The first point a line reaches is the origin of its lengths.
-        if (!run.started) {
-          run.started = true;
-          run.origin = s;
-          run.cumulative = 0.0;
-        }
-        sr.sectionLength = s - (run.origin + run.cumulative);
-        run.cumulative = s - run.origin;
+        ordinaryLengths(run, s);
+        sr.sectionLength = run.section;
         sr.cumulativeLength = run.cumulative;
       }
       sr.x = x;
@@ -234,9 +381,10 @@ class ResultStage {
       // Crossing angles and the local axes.
       const Transformation& tr = t_.transformation;
       const bool transformed = tr.state == 1;
-      const double rotation = transformed ? tr.angle : 0.0;
+      const double rotation = transformed ? tr.angle : frame_ ? frameAngle_ : 0.0;
       double localX = x, localY = y;
       if (transformed && reached) ROTTRN(tr.originX, tr.originY, tr.angle, x, y, localX, localY, 1);
+      if (frame_ && reached) ROTTRN(frameX_, frameY_, frameAngle_, x, y, localX, localY, 1);
       double lineDirection = 0.0, localLineDirection = 0.0;
       for (int32_t d = 0; d < directionCount; ++d) {
         double crossing = folded(crossDirection - directions[d], pi_);
@@ -293,10 +441,14 @@ class ResultStage {
       r.localTangent = resultTangent(localLineDirection);
       if (mirrored_ && r.localTangent != 0.0) r.localTangent = -r.localTangent;
       r.cumulative = sr.cumulativeLength;
-      r.node = 0;
+      r.node = reached ? nodeFlag(i, k, cross, lineLength, x, y) : 0;
       r.divisions = divisions;
       if (!writeResultRecord(number, r)) return;
     }
+    // The chords of the span starting here stand for the lines at the next
+    // cross. All lines of the cross are done first, so that a line whose
+    // chord the two spans do not share is never measured by the wrong one.
+    if (bends_ && area == 2 && k != lastEnd_) current_ = next_;
   }
 
   // Station, plus, interval, station text and centre distance of a point.
@@ -345,6 +497,14 @@ class ResultStage {
   const double pi_;
   const int32_t nL_, nC_, base_;
   bool mirrored_ = false;
+  // Skeleton rules: SKLTB data exist; web numbers by print line; the chords
+  // of the span ending at the current cross and of the span starting there.
+  bool bends_ = false;
+  std::vector<int32_t> web_;
+  std::vector<SpanChord> current_, next_;
+  int32_t firstEnd_ = kNoFirstEnd, lastEnd_ = kNoLastEnd;
+  bool frame_ = false;
+  double frameX_ = 0.0, frameY_ = 0.0, frameAngle_ = 0.0;
   std::vector<LineRange> ranges_;
   std::vector<LineLengths> lengths_;
 };

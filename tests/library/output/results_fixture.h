@@ -9,12 +9,23 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_tables.h"
 #include "output/listing_control.h"
 #include "output/result_records.h"
 #include "store/data_file.h"
 #include "store/store_fixture.h"
+#include "store/unit_files.h"
 
 namespace qxtest {
+
+// The block's sequential results (LINER.21), cross by cross.
+inline std::vector<qx::SequentialResults> sequentialResults() {
+  std::vector<qx::SequentialResults> records;
+  qx::IW_REWIND(qx::kSequentialUnit);
+  qx::SequentialResults r;
+  while (qx::readSequentialResults(r)) records.push_back(r);
+  return records;
+}
 
 // Reads the test data file `name` with whole cards replaced: each pair is a
 // card as the file holds it and the text (CR LF between cards) that takes

@@ -27,13 +27,7 @@ constexpr double kPi = 3.141592653589793;
 
 using qxtest::ResultsRoad;
 
-std::vector<qx::SequentialResults> sequentialResults() {
-  std::vector<qx::SequentialResults> records;
-  qx::IW_REWIND(qx::kSequentialUnit);
-  qx::SequentialResults r;
-  while (qx::readSequentialResults(r)) records.push_back(r);
-  return records;
-}
+using qxtest::sequentialResults;
 
 struct PointCase {
   int32_t line, cross;
