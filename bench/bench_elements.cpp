@@ -8,13 +8,16 @@
 
 #include "geometry/clothoid.h"
 #include "geometry/element_eval.h"
+#include "speed_target.h"
 
 namespace {
 
 constexpr int kSteps = 1000;
 
+// Held to 25 ns a point with its tangent.
 void ClothoidBySeries(benchmark::State& state) {
   const double A = 150.0, length = 150.0;
+  const bench::SpeedTarget target(25e-9, "ns", 1e9, kSteps + 1);
   for (auto _ : state) {
     for (int i = 0; i <= kSteps; ++i) {
       double X, Y, c, s;
@@ -22,6 +25,7 @@ void ClothoidBySeries(benchmark::State& state) {
       benchmark::DoNotOptimize(X + Y + c + s);
     }
   }
+  target.report(state);
   state.SetItemsProcessed(state.iterations() * (kSteps + 1));
 }
 BENCHMARK(ClothoidBySeries);

@@ -2,6 +2,8 @@
 // follows it, on data sets of 10, 30, 100 and 300 independent lines of 20
 // elements each, and the reading of such a data file. The recalculation
 // builds every line again, so its cost should grow linearly with the lines.
+// Held to: one change of the 300-line data set, and its reading, within
+// 10 ms each, the change growing no worse than linearly from 30 lines.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "line_data_sets.h"
+#include "speed_target.h"
 #include "qx420.h"
 #include "store/data_file.h"
 #include "store/library_frame.h"
@@ -29,6 +32,10 @@ std::string writeDataSet(int n) {
 
 bool startLibrary(benchmark::State& state) { return bench::startLibrary(state, 310); }
 
+// The target of the largest data set: 10 ms.
+constexpr int kTargetLines = 300;
+constexpr double kTargetSeconds = 10e-3;
+
 void PutIndependentLine(benchmark::State& state) {
   const int n = int(state.range(0));
   if (!startLibrary(state)) return;
@@ -40,12 +47,14 @@ void PutIndependentLine(benchmark::State& state) {
   }
   const auto record = bench::lineRecord(lineName(1), 1);
   const std::string name = lineName(1);
+  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
   for (auto _ : state) {
     if (PUTLINITP(name.c_str(), reinterpret_cast<const char*>(record.get())) != 0) {
       state.SkipWithError("recalculation failed");
       break;
     }
   }
+  if (n == kTargetLines) target.report(state);
   state.SetComplexityN(n);
   TERMDLL();
   std::filesystem::remove(path);
@@ -58,12 +67,14 @@ void ReadDataSet(benchmark::State& state) {
   const int n = int(state.range(0));
   if (!startLibrary(state)) return;
   const std::string path = writeDataSet(n);
+  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
   for (auto _ : state) {
     if (READFILE(path.c_str()) != 0) {
       state.SkipWithError("data set not read");
       break;
     }
   }
+  if (n == kTargetLines) target.report(state);
   state.SetComplexityN(n);
   TERMDLL();
   std::filesystem::remove(path);
