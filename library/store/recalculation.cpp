@@ -29,9 +29,10 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
   auto& listSwitches = areas().writers.listSwitches;
   engine.inputUnit = storeUnit;
   engine.listing.unit = listingUnit;
-  // The listing holds this run's lines only, also when the run writes none.
+  // The listing holds this run's lines only, also when the run writes none:
+  // it is cut where the run ends it. Written over from its start instead of
+  // emptied first, its file keeps the pages it had.
   IW_REWIND(listingUnit);
-  IW_ENDFILE(listingUnit);
   for (int32_t unit : kEngineWorkUnits) IW_REWIND(unit);
   SETCON();
   CLRALL();
@@ -53,6 +54,7 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
     }
   }
   IW_REWIND(storeUnit);
+  IW_ENDFILE(listingUnit);
   flushAllUnits();  // the listing and work files complete on disk; a failure is counted
   return cardPass == 0 && calculationPass == 0 && engine.errors.count == 0 && failedUnitTransfers() == failedBefore;
 }

@@ -87,12 +87,24 @@ ssize_t systemRead(int fd, void* bytes, std::size_t size, int64_t position) {
   return ::pread(fd, bytes, size, position);
 }
 
-// True when the record holds a CR, a LF or a NUL. One pass over the bytes
-// (a find_first_of over a set tests every byte against the set with a call
-// of its own, on the path of every record written).
+// True when the record holds a CR, a LF or a NUL. Eight bytes at a time are
+// first tested for any byte below 14 (the classic "has less" word test,
+// exact for a bound up to 128); only such a word is looked at byte by byte.
+// This runs on every record written.
 bool holdsLineBreak(std::string_view record) {
-  for (const char c : record)
-    if (static_cast<unsigned char>(c) <= '\r' && (c == '\r' || c == '\n' || c == '\0')) return true;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
+  constexpr uint64_t kBound = 14 * kOnes;
+  const auto breakByte = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+  std::size_t i = 0;
+  for (; i + 8 <= record.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, record.data() + i, 8);
+    if (((word - kBound) & ~word & kHighBits) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k)
+      if (breakByte(record[k])) return true;
+  }
+  for (; i < record.size(); ++i)
+    if (breakByte(record[i])) return true;
   return false;
 }
 
@@ -131,16 +143,17 @@ bool flush(UnitSlot& slot) {
   return written;
 }
 
-// A sequential write: the bytes join the unit's buffer when they continue it.
-bool bufferedWrite(UnitSlot& slot, std::string_view bytes) {
+// A sequential write of the bytes and their tail: they join the unit's
+// buffer when they continue it.
+bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail = {}) {
   slot.readAhead.clear();
   if (slot.position == 0) slot.contentWriteFailed = false;  // new content begins
   bool written = true;
   if (!slot.pending.empty() && slot.pendingStart + int64_t(slot.pending.size()) != slot.position)
     written = flush(slot);
   if (slot.pending.empty()) slot.pendingStart = slot.position;
-  slot.pending.append(bytes);
-  slot.position += int64_t(bytes.size());
+  slot.pending.append(bytes).append(tail);
+  slot.position += int64_t(bytes.size() + tail.size());
   slot.contentSize = std::max(slot.contentSize, slot.position);
   renewContentStamp(slot);
   if (slot.pending.size() >= kWriteBufferBytes) written = flush(slot) && written;
@@ -354,8 +367,7 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   // NUL ends it for a reader of C texts: such a record is refused whole.
   if (holdsLineBreak(line)) return -1;
   slot->lastOperation = 1;
-  const bool written = bufferedWrite(*slot, line);
-  return bufferedWrite(*slot, "\r\n") && written ? 0 : -1;
+  return bufferedWrite(*slot, line, "\r\n") ? 0 : -1;
 }
 
 int32_t IWF_READ(int32_t unit, char* buffer) {
@@ -401,7 +413,8 @@ int32_t IWF_READ(int32_t unit, char* buffer) {
 
 int32_t IWF_READ(int32_t unit, std::string& record) {
   const UnitSlot* slot = boundSlot(unit);
-  record.assign(std::size_t(slot != nullptr ? std::max(slot->recordLength, 0) : 0), ' ');
+  // The read fills every byte of the record.
+  record.resize(std::size_t(slot != nullptr ? std::max(slot->recordLength, 0) : 0));
   return IWF_READ(unit, record.data());
 }
 
