@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "foundation/call_layer.h"
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
 #include "foundation/run_time_error.h"
@@ -236,6 +237,26 @@ void HideImageViewLabels() {
 
 void ClearImageViewLabels() {
   if (frmMainW* form = frmMainW::instance()) form->Label1().Clear(PlotLines().LineCount);
+}
+
+void RenameViewItems(int32_t kind, const QString& oldName, const QString& newName) {
+  const auto bytesOf = [](const QString& name) {
+    LineNameBytes bytes;
+    const QByteArray fitted = FitAnsi(name.trimmed(), int(bytes.size()));
+    std::copy_n(fitted.constData(), bytes.size(), bytes.begin());
+    return bytes;
+  };
+  const LineNameBytes from = bytesOf(oldName), to = bytesOf(newName);
+  PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    if (t.LineKind(i) == kind) {
+      if (t.LineName(i) == from) t.SetLineName(i, to);
+      continue;
+    }
+    PlotLineTable::DisplayState& d = t.Display(i);
+    if (d.RangeStart == from) d.RangeStart = to;
+    if (d.RangeEnd == from) d.RangeEnd = to;
+  }
 }
 
 void RegisterPlanView(MDIForm1& window) {

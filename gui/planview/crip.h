@@ -11,6 +11,8 @@
 // by a band or box, 4 zoomed or moved, 5 the line store only, 6 display
 // attributes changed, 7 the whole drawing, 8 as 1 without the tree, 9 a
 // highlight starts (action 1) or ends (action 2).
+#include <QString>
+
 #include <cstdint>
 
 namespace qxgui {
@@ -50,6 +52,10 @@ void RestartImageView();
 void HideImageViewLabels();
 // LINEINFO.ClearNameLabels on the image view.
 void ClearImageViewLabels();
+// The line store following a renamed line (kind 1) or cross (kind 2)
+// without a redraw: the items of that kind bearing the old name take the new
+// one, the display stops of the other items naming it follow (names trimmed).
+void RenameViewItems(int32_t kind, const QString& oldName, const QString& newName);
 // The main window's hooks of the plan view: its settings in the data set and
 // the per-line drawing information of the snapshots.
 void RegisterPlanView(MDIForm1& window);

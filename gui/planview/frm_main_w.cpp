@@ -104,10 +104,12 @@ frmMainW::frmMainW(QWidget* parent) : QWidget(parent), labels_(nullptr) {
   setMinimumSize(int(kLeastWidth / TwipsPerPixelX()) + 1, int(kLeastHeight / TwipsPerPixelY()) + 1);
   setMaximumSize(int(kLargestSize / TwipsPerPixelX()), int(kLargestSize / TwipsPerPixelY()));
   if (!theImageView()) theImageView() = this;
+  guiState().viewNamesRenamed = RenameViewItems;
 }
 
 frmMainW::~frmMainW() {
   if (theImageView() == this) theImageView() = nullptr;
+  guiState().viewNamesRenamed = nullptr;
 }
 
 frmMainW* frmMainW::instance() { return theImageView(); }

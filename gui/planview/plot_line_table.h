@@ -63,6 +63,7 @@ class PlotLineTable {
   int32_t LineCount = 0;
   int32_t LineKind(int32_t i) const { return line(i).kind; }
   const LineNameBytes& LineName(int32_t i) const { return line(i).name; }
+  void SetLineName(int32_t i, const LineNameBytes& name) { lines_[std::size_t(i - 1)].name = name; }
   // The name with its trailing blanks cut.
   std::string LineNameTrimmed(int32_t i) const;
   int32_t LinePointCount(int32_t i) const { return line(i).pointCount; }

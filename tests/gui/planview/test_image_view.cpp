@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/call_layer.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
@@ -270,6 +271,99 @@ class TestImageView : public QObject {
     QVERIFY(!cyanNear(after));
     QVERIFY(NearestInk(after, atStation100) <= 1.5);
     PlotLines().SetLineHighlight(1, false);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // Another form draws the store directly onto its own picture, with its
+  // name labels at the line's last visible point.
+  void otherFormsDrawDirectly() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    ViewItems().mLineName = 1;
+    struct Sheet : PlanPlotForm {
+      DrawingSurface picture;
+      NameLabels labels{&picture};
+      DrawingSurface& PlotPicture() override { return picture; }
+      NameLabels& PlotLabels() override { return labels; }
+    } sheet;
+    sheet.picture.resize(800, 600);
+    sheet.picture.setWindow(-6000, -4500, 12000, 9000);
+    sheet.labels.Load(PlotLines().Capacity());
+    const PlanViewState& s = PlanView();
+    LINPLOT(1, sheet, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, 1, 0, 0);
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    sheet.picture.render(&image);
+    QVERIFY(NearestInk(image, QPointF(219.0, 306.6)) <= 1.5);
+    QVERIFY(NearestInk(image, QPointF(760.0, 268.7)) <= 1.5);
+    QVERIFY(sheet.labels.Visible(1));
+    QCOMPARE(sheet.labels.Caption(1), QStringLiteral("MAIN"));
+    // Centred on the road's end: (760, 268.7) pixels are (5400, -469.5) twips.
+    const double cx = sheet.labels.Left(1) + sheet.labels.TextWidth(QStringLiteral("MAIN")) / 2;
+    const double cy = sheet.labels.Top(1) + sheet.labels.TextHeight(QStringLiteral("MAIN")) / 2;
+    QVERIFY2(std::fabs(cx - 5400) < 20 && std::fabs(cy + 469.5) < 20, qPrintable(QStringLiteral("%1 %2").arg(cx).arg(cy)));
+    // Clearing leaves the labels; without placing they are hidden.
+    LINPLOT(0, sheet, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, 1, 0, 0);
+    QCOMPARE(sheet.picture.drawingCalls(), 0);
+    QVERIFY(sheet.labels.Visible(1));
+    LINPLOT(1, sheet, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, 0, 0, 0);
+    QVERIFY(!sheet.labels.Visible(1));
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // The image view's names: a line wholly inside the window carries its
+  // name where the library puts it, at an end of its drawn part; a dragged
+  // position inside the window wins.
+  void namesOfTheImageView() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    ViewItems().mLineName = 1;
+    draw_imageview(6, 0);
+    NameLabels& labels = road.form->Label1();
+    QVERIFY(labels.Visible(1));
+    QCOMPARE(labels.Caption(1), QStringLiteral("MAIN"));
+    // Its size as the names are measured: 180 twips high, 90 a byte wide.
+    auto centre = [&] { return QPointF(labels.Left(1) + 180, labels.Top(1) + 90); };
+    QVERIFY2(std::min(std::hypot(centre().x() + 5400, centre().y() + 469.5),
+                      std::hypot(centre().x() - 5400, centre().y() + 469.5)) < 250,
+             qPrintable(QStringLiteral("%1 %2").arg(centre().x()).arg(centre().y())));
+    double X, Y;
+    LipToPlan(PlanView(), 196.718, -17.079, X, Y);  // the local centre of the extent
+    PlotLines().Display(1).LabelX = X;
+    PlotLines().Display(1).LabelY = Y;
+    draw_imageview(6, 0);
+    QVERIFY2(std::hypot(centre().x(), centre().y()) < 30,
+             qPrintable(QStringLiteral("%1 %2").arg(centre().x()).arg(centre().y())));
+    ViewItems().mLineName = 0;
+    draw_imageview(6, 0);
+    QVERIFY(!labels.Visible(1));
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // Station marks with their numbers and the element-boundary flags.
+  void stationsAndFlags() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    const int plain = road.form->VSDraw->drawingCalls();
+    ViewItems().mDistanceMark = 1;
+    ViewItems().mStationNumber = 1;
+    ViewItems().mFlag = 1;
+    draw_imageview(6, 0);
+    QVERIFY(road.form->VSDraw->drawingCalls() > plain);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // A renamed line is followed by the line store without a redraw.
+  void renamedLineFollowsWithoutARedraw() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    PlotLines().Display(1).RangeEnd = {'M', 'A', 'I', 'N', ' '};
+    const PictureCacheStats before = CacheStats();
+    QCOMPARE(RenameLineCross(1, QStringLiteral("MAIN"), QStringLiteral("ROAD")), 0);
+    QCOMPARE(PlotLines().LineNameTrimmed(1), std::string("ROAD"));
+    // A line's stops name crosses: the renamed line's own stop stays.
+    QCOMPARE(std::string(PlotLines().Display(1).RangeEnd.data(), 5), std::string("MAIN "));
+    QCOMPARE(CacheStats().rebuilds, before.rebuilds);
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
   }
 
