@@ -57,11 +57,12 @@ int32_t haunchLine(const std::string& name, bool listed) {
 // HANC2
 
 // The change points of a HANC2 card and its blank-tagged cards. Entry 1 is
-// the first cross; entry j + 1 closes interval j. The room goes one card's
-// groups past maxh2 so that an overlong list is seen, not stored.
+// the first cross; entry j + 1 closes interval j. The room goes two cards'
+// groups past maxh2: a card that starts at an interval up to maxh2 fits
+// whole, so that an overlong list is seen, not stored.
 struct ChangePoints {
   explicit ChangePoints(int32_t maxh2)
-      : cross(std::size_t(maxh2) + 2 + kGroupsPerCard, std::string(5, ' ')),
+      : cross(std::size_t(maxh2) + 2 + 2 * kGroupsPerCard, std::string(5, ' ')),
         thickness(cross.size(), 0.0),
         adjusting(cross.size(), 0.0) {}
   std::vector<std::string> cross;

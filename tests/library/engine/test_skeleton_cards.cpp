@@ -6,38 +6,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine_fixture.h"
+#include "listed_names_fixture.h"
 
 namespace {
 
 using qxtest::deckBytes;
 using Records = std::vector<std::vector<int32_t>>;
 
-class SkeletonCards : public qxtest::EngineTest {
+class SkeletonCards : public qxtest::ListedNamesTest {
  public:
-  static void defineLinesAndCrosses() {
-    qx::LibraryAreas& a = qx::areas();
-    const char* lines[] = {"L1", "L2", "L3", "L4"};
-    for (int i = 1; i <= 4; ++i) nameLine(i, lines[i - 1]);
-    a.kernel.lines.lineCount = 4;
-    const char* crosses[] = {"C1", "C2", "C3", "C4", "C5", "C6"};
-    for (int i = 1; i <= 6; ++i) nameCross(i, 0, crosses[i - 1]);
-    a.engine.blockTable.crossCount(0) = 6;
-  }
-  // The deck between the list cards and END.
-  RunResult runCards(const std::vector<std::string>& cards, bool echo = false) {
-    std::vector<std::string> deck = {echo ? "CONT QUIMBLEX" : "CONT QUIMBLEX      1", "LPRT L1   L2   L3",
-                                     "CPRT C1   C2   C3   C4   C5"};
-    deck.insert(deck.end(), cards.begin(), cards.end());
-    deck.push_back("END");
-    useDeck(deckBytes(deck));
-    return run(defineLinesAndCrosses);
-  }
-  static std::string streamBytes() {
-    qx::IW_REWIND(12);
-    std::ifstream in(qx::unitPath(12), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
   static std::vector<int32_t> streamWords() {
     const std::string bytes = streamBytes();
     std::vector<int32_t> words(bytes.size() / 4);
@@ -57,14 +34,6 @@ class SkeletonCards : public qxtest::EngineTest {
     return found;
   }
   static int32_t errorCount() { return qx::areas().engine.errors.count; }
-  static std::string errorLine(const std::string& message) { return " *** エラー ***   " + message; }
-  // The handler lines after the echo of the list cards.
-  static std::vector<std::string> handlerLines() {
-    const std::vector<std::string> lines = listing();
-    std::size_t n = 0;
-    while (n < lines.size() && lines[n].rfind("0出力...   クロス", 0) != 0) ++n;
-    return std::vector<std::string>(lines.begin() + long(std::min(n + 1, lines.size())), lines.end());
-  }
 };
 
 struct WalkCase {

@@ -93,4 +93,68 @@ TEST_F(HaunchStep, HaunchFromReferenceLines) {
   }
 }
 
+TEST_F(HaunchStep, ChangePointsOverSeveralIntervalsWithABlankTaggedCard) {
+  // Crosses P20 to P24 every station and P26, P28: seven print crosses, G1
+  // straight (adjusting heights 0) through the thicknesses at six intervals.
+  std::string crosses;
+  for (int station : {21, 23}) {
+    char cards[120];
+    std::snprintf(cards, sizeof cards, "CSET P%d     23               CL\r\nCSET1     %15s%15s\r\n", station,
+                  (std::to_string(station) + ".").c_str(), "0.");
+    crosses += cards;
+  }
+  //                                          6    11   16   21   26   31   36   41   46   51   56   61   66   71   76
+  loadRoad({{"LPRT LL   G1   CL   G2   RR", crosses + "LPRT LL   G1   CL   G2   RR"},
+            {"CPRT P20  P22  P24  P26  P28", "CPRT P20  P21  P22  P23  P24  P26  P28"},
+            {"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100",
+             "HANC2G1   P20  0.100    0P21  0.110    0P22  0.120    0P23  0.130    0P24  0.140\r\n"
+             "              0P26  0.150    0P28  0.160"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const double x[] = {400.0, 420.0, 440.0, 460.0, 480.0, 520.0, 560.0};
+  const double t[] = {0.100, 0.110, 0.120, 0.130, 0.140, 0.150, 0.160};
+  for (int32_t k = 1; k <= 7; ++k) {
+    qx::ResultRecord r;
+    ASSERT_TRUE(qx::readResultRecord(7 + k, r));  // G1 is print line 2
+    EXPECT_NEAR(r.haunch, t[k - 1], 1e-9) << k;
+    EXPECT_NEAR(r.girderTop, roadHeight(x[k - 1], 1.75) - kSlab - t[k - 1], 1e-6) << k;
+  }
+}
+
+TEST_F(HaunchStep, AllLinesRecordsAndSkeletonKinds) {
+  // With skeleton lines, the all-lines haunch reaches only lines of a kind
+  // other than 0 and 2: LL and RR (main girders), not CL (box-girder centre)
+  // nor G2 (no kind); G1 and G2 keep their own records whatever follows.
+  loadRoad({{"HANC      0.300", "SKLTLIG             LL   RR\r\nSKLTLBG             CL\r\nHANC      0.300"},
+            {"HANC3G2   0.1000.1200.1400.1200.100", "HANC3G2   0.1000.1200.1400.1200.100\r\nHANC2          0.050"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const qx::Haunch& h = qx::areas().engine.haunch;
+  EXPECT_EQ((std::vector<int32_t>{h.lineFlag(1), h.lineFlag(2), h.lineFlag(3), h.lineFlag(4), h.lineFlag(5)}),
+            (std::vector<int32_t>{1, 1, 0, 1, 1}));
+  EXPECT_NEAR(record(1, 3).haunch, 0.080, 1e-9);  // the first all-lines record
+  EXPECT_NEAR(record(2, 3).haunch, 0.150, 1e-9);
+  EXPECT_EQ(record(3, 3).haunch, 0.0);
+  EXPECT_EQ(record(3, 3).girderTop, 0.0);
+  EXPECT_NEAR(record(4, 3).haunch, 0.140, 1e-7);
+}
+
+TEST_F(HaunchStep, TwoChangePointsAtOneLengthMakeAStep) {
+  // P24B is a second cross at station 24: the haunch steps from 0.150 to
+  // 0.200 there instead of dividing by a zero interval.
+  loadRoad({{"LPRT LL   G1   CL   G2   RR",
+             "CSET P24B    23               CL\r\nCSET1                 24.             0.\r\n"
+             "LPRT LL   G1   CL   G2   RR"},
+            {"CPRT P20  P22  P24  P26  P28", "CPRT P20  P22  P24  P24B P26  P28"},
+            //          6    11   16   21   26   31   36   41   46   51   56   61
+            {"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100",
+             "HANC2G1   P20  0.100    0P24  0.150    0P24B 0.200    0P28  0.100"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const double t[] = {0.100, 0.125, 0.150, 0.200, 0.150, 0.100};
+  for (int32_t k = 1; k <= 6; ++k) {
+    qx::ResultRecord r;
+    ASSERT_TRUE(qx::readResultRecord(6 + k, r));  // G1 is print line 2 of 6 crosses
+    EXPECT_TRUE(std::isfinite(r.girderTop)) << k;
+    if (k != 2 && k != 5) EXPECT_NEAR(r.haunch, t[k - 1], 1e-9) << k;
+  }
+}
+
 }  // namespace
