@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "bridge/bridge_length.h"
 #include "bridge/leveling.h"
 #include "bridge/skeleton_step.h"
 #include "engine/card_pass.h"
@@ -81,6 +82,7 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   for (int code : {31, 32, 33, 55}) t[code - 1] = {StepKind::StepNext, skipHaunchRecord};
   t[23 - 1] = {StepKind::StepNext, GBSET};                                       // SKLTB
   for (int code : {28, 29, 53, 54}) t[code - 1] = {StepKind::StepAhead, SHONE};  // SKLTL, SKLTC, BOXL, BOXC
+  t[61 - 1] = {StepKind::StepNext, nullptr, DRCROS, nullptr, true};  // $CROS
   return t;
 }
 constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();

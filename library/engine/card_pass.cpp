@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/block_card.h"
+#include "engine/bridge_length_cards.h"
 #include "engine/control_cards.h"
 #include "engine/correction_line_card.h"
 #include "engine/definition_cards.h"
@@ -125,26 +126,26 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LIIP1   ", kMode1|kMode2, inp57, After::Ahead},
     {"LIIP2   ", kMode1|kMode2, inp57, After::Ahead},
     {"CMPS    ", kMode1, inp60, After::Ahead},
-    {"$CROS   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CROS   ", kMode2, inp61, After::Ahead},
     {"$LPR1   ", kMode2, nullptr, After::Ahead},  // inp62
     {"$LPR2   ", kMode2, nullptr, After::Ahead},  // inp62
-    {"$CRO1   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CRO1   ", kMode2, inp61, After::Ahead},
     {"AVRC    ", kMode1, inp65, After::Ahead},
     {"AVRC1   ", kMode1, inp65, After::Ahead},
     {"AVRC0   ", kMode1, inp65, After::Ahead},
     {"AVRC2   ", kMode1, inp65, After::Ahead},
     {"CGRDN   ", kMode1, inp69, After::Ahead},
     {"LINIC   ", kMode1|kMode2, inp70, After::Next},
-    {"$CRO2   ", kMode2, nullptr, After::Ahead},  // inp61
-    {"$CRO3   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CRO2   ", kMode2, inp61, After::Ahead},
+    {"$CRO3   ", kMode2, inp61, After::Ahead},
     {"CHAN3   ", kMode1|kMode2, inp73, After::Next},
     {"STAL0   ", kMode1|kMode2, inp74, After::Ahead},
     {"LPRT1   ", kMode1, inp75, After::Ahead},
     {"PATN    ", kMode1, inp76, After::Ahead},
     {"PATN1   ", kMode1, inp76, After::Ahead},
-    {"$CRO4   ", kMode2, nullptr, After::Ahead},  // inp61
-    {"$CRO5   ", kMode2, nullptr, After::Ahead},  // inp61
-    {"$CRO6   ", kMode2, nullptr, After::Ahead},  // inp61
+    {"$CRO4   ", kMode2, inp61, After::Ahead},
+    {"$CRO5   ", kMode2, inp61, After::Ahead},
+    {"$CRO6   ", kMode2, inp61, After::Ahead},
     {"CHANC   ", kMode1|kMode2, inp81, After::Next},
     {"LPRTN   ", kMode1, inp82, After::Ahead},
     {"CPRTN   ", kMode1, inp83, After::Ahead},

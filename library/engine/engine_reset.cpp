@@ -51,9 +51,9 @@ void EngineTables::clearBlockScope() {
   planeArea.conditionFlag = 0;
   transformation.state = 0;
 
-  bridgeLabels.count = 0;
-  bridgeLabels.text.fill(kBlankWord);
-  bridgeLabels.value.fill(0.0);
+  bridgeMarks.count = 0;
+  bridgeMarks.text.fill(kBlankWord);
+  bridgeMarks.value.fill(0.0);
 }
 
 void CLRALL() {
@@ -191,7 +191,10 @@ void CLRALL() {
   // Errors counted by the steps of the previous run must not reach this one.
   t.errors = InputErrorQueue{};
   t.passState = PassState{};
-  t.bridgeResultFlag = 0;
+  // The bridge-length work area starts empty; only its trace counter goes on.
+  const int32_t limitCalls = t.bridgeLength.limitCalls;
+  t.bridgeLength = BridgeLengthState{};
+  t.bridgeLength.limitCalls = limitCalls;
 }
 
 }  // namespace qx

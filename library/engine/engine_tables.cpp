@@ -132,8 +132,8 @@ void forEachArray(EngineTables& t, const LimitCells& m, Visit&& visit) {
   PlaneArea& pa = t.planeArea;
   visit(pa.camber, Dims{10});
 
-  visit(t.bridgeLabels.text, Dims{2, m.labelCount});
-  visit(t.bridgeLabels.value, Dims{3, m.labelCount});
+  visit(t.bridgeMarks.text, Dims{2, m.labelCount});
+  visit(t.bridgeMarks.value, Dims{3, m.labelCount});
 }
 
 }  // namespace

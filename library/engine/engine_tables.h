@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/bridge_length_state.h"
 #include "engine/plane_conditions.h"
 #include "store/area_allocator.h"
 
@@ -283,13 +284,6 @@ struct PlaneArea {
   int32_t specialMethod = 0;     // 1 for the conditions 7, 7, 8
 };
 
-// Bridge-length labels of the plan plot; cleared at every block start.
-struct BridgeLabels {
-  int32_t count = 0;
-  WordArray text;    // [2, 12*maxbg]
-  RealArray value;   // [3, 12*maxbg]
-};
-
 struct InputErrorQueue {
   int32_t count = 0;  // errors queued since the queue was emptied, counted past the slots
   std::array<int32_t, kErrorSlots + 1> code{};   // slots 1..49
@@ -323,10 +317,10 @@ struct EngineTables {
   Skeleton skeleton;
   Haunch haunch;
   PlaneArea planeArea;
-  BridgeLabels bridgeLabels;
+  BridgeMarkTable bridgeMarks;
   InputErrorQueue errors;
   PassState passState;
-  int32_t bridgeResultFlag = 0;  // word of the bridge-length result area
+  BridgeLengthState bridgeLength;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
@@ -334,7 +328,7 @@ struct EngineTables {
   void release();
   // Clears the state that belongs to one block of the calculation pass (the
   // selection counts and per-block lists, skeleton, haunch, box-girder,
-  // plane and transformation words, the bridge-length labels).
+  // plane and transformation words, the bridge marks).
   void clearBlockScope();
 };
 

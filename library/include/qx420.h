@@ -819,6 +819,131 @@ QX420_API int32_t PUTPATTERN(const int32_t* change, const char* templateFile, co
                              const int32_t* types, const int32_t* flags, const char* names, const double* values,
                              const int32_t* lineCount, const char* lines);
 
+/* ---- Bridge length of the current block (the block chosen with USEBRIG):
+   the input stored as its "$CROS" item, and the result of its determination
+   (bridge-length program only). ---- */
+
+/* An angle as degrees, minutes and seconds, all three of the angle's sign. 16 bytes. */
+typedef struct DmsAngle {
+  int32_t deg;
+  int32_t min;
+  double sec;
+} DmsAngle;
+QX420_CHECK(sizeof(DmsAngle) == 16 && offsetof(DmsAngle, sec) == 8, dms_angle_layout);
+
+/* The bridge-length input of a block. lineNames: 23 slots of 5 bytes: 0 B1,
+   1 B2, 2 PB1, 3 A1, 4 K1, 5 F1, 6 F2, 7 K2, 8 A2, 9 PB2, 10 F1L, 11 F1R,
+   12 F2L, 13 F2R, 14 G1, 15 G, 16 G2 (lines the determination creates),
+   17 L1, 18 CL, 19 L2, 20 R1, 21 RCL, 22 R2 (existing road and river lines).
+   The reserved bytes and the padding words are never read or written. The
+   footing arrays run left A1, right A1, left A2, right A2; footingAngle runs
+   left A1, left A2, right A1, right A2. 472 bytes. */
+typedef struct PeluxRecord {
+  char lineNames[23][5];
+  char reserved[5];
+  int32_t abutDirMode;   /* 1-5 */
+  int32_t riverLineSide; /* orientation 2: 1 R1, 2 RCL, 3 R2 */
+  int32_t padding1;
+  int32_t abutStationNo; /* orientation 3 */
+  double abutStationRem;
+  DmsAngle abutAngle;
+  double seatWidthA1, seatWidthA2;
+  double parapetThickA1, parapetThickA2;
+  double footingFrontA1, footingFrontA2;
+  int32_t footingMode[4]; /* 0 outside the wall, 1 distance along the parapet */
+  double footingDist[4];
+  DmsAngle footingAngle[4];
+  DmsAngle abutAngleA1, abutAngleA2; /* orientations 4 and 5 */
+  int32_t girderDirMode;             /* 1-5 */
+  int32_t girderDirAux;
+  double girderOffsetA1, girderOffsetA2;
+  int32_t girderStationNo; /* girder orientation 3 */
+  int32_t padding2;
+  double girderStationRem;
+  DmsAngle girderAngle;
+  int32_t roundMode; /* 0, 1, 2 or 12 */
+  int32_t decideModeA1, decideModeA2;
+  int32_t padding3;
+  double bridgeLengthUnit, parapetStationUnit, girderLengthUnit;
+  int32_t roundStationNoA1, roundStationNoA2; /* round mode 12 */
+  double roundStationRemA1, roundStationRemA2;
+} PeluxRecord;
+QX420_CHECK(sizeof(PeluxRecord) == 472, pelux_record_size);
+QX420_CHECK(offsetof(PeluxRecord, reserved) == 115 && offsetof(PeluxRecord, abutDirMode) == 120 &&
+                offsetof(PeluxRecord, riverLineSide) == 124 && offsetof(PeluxRecord, abutStationNo) == 132 &&
+                offsetof(PeluxRecord, abutStationRem) == 136 && offsetof(PeluxRecord, abutAngle) == 144,
+            pelux_record_head);
+QX420_CHECK(offsetof(PeluxRecord, seatWidthA1) == 160 && offsetof(PeluxRecord, parapetThickA1) == 176 &&
+                offsetof(PeluxRecord, footingFrontA1) == 192 && offsetof(PeluxRecord, footingMode) == 208 &&
+                offsetof(PeluxRecord, footingDist) == 224 && offsetof(PeluxRecord, footingAngle) == 256 &&
+                offsetof(PeluxRecord, abutAngleA1) == 320 && offsetof(PeluxRecord, abutAngleA2) == 336,
+            pelux_record_abutments);
+QX420_CHECK(offsetof(PeluxRecord, girderDirMode) == 352 && offsetof(PeluxRecord, girderDirAux) == 356 &&
+                offsetof(PeluxRecord, girderOffsetA1) == 360 && offsetof(PeluxRecord, girderOffsetA2) == 368 &&
+                offsetof(PeluxRecord, girderStationNo) == 376 && offsetof(PeluxRecord, girderStationRem) == 384 &&
+                offsetof(PeluxRecord, girderAngle) == 392,
+            pelux_record_girders);
+QX420_CHECK(offsetof(PeluxRecord, roundMode) == 408 && offsetof(PeluxRecord, decideModeA1) == 412 &&
+                offsetof(PeluxRecord, decideModeA2) == 416 && offsetof(PeluxRecord, bridgeLengthUnit) == 424 &&
+                offsetof(PeluxRecord, parapetStationUnit) == 432 && offsetof(PeluxRecord, girderLengthUnit) == 440 &&
+                offsetof(PeluxRecord, roundStationNoA1) == 448 && offsetof(PeluxRecord, roundStationNoA2) == 452 &&
+                offsetof(PeluxRecord, roundStationRemA1) == 456 && offsetof(PeluxRecord, roundStationRemA2) == 464,
+            pelux_record_rounding);
+
+/* The result of the block's determination. wallToRiver: L1 at A1, L1 at A2,
+   CL at A1, CL at A2, L2 at A1, L2 at A2. placingWidth: L1-G1 at A1 and A2,
+   G2-L2 at A1 and A2, 0. pointX, pointY: G, CL, L1, L2 each crossed with A1,
+   RCL and A2; 1e30 where a crossing does not exist. 480 bytes. */
+typedef struct PeluxResult {
+  double bridgeLength;
+  double girderLength;
+  double stationInterval;
+  int32_t stationNoA1;
+  int32_t padding1;
+  double stationRemA1;
+  int32_t stationNoA2;
+  int32_t padding2;
+  double stationRemA2;
+  DmsAngle angleCLA1, angleCLA2;
+  double seatWidthA1, seatWidthA2;
+  double marginA1, marginA2; /* the clearances */
+  double wallToRiver[6];
+  DmsAngle angleGA1, angleGA2;
+  double placingWidth[5];
+  double overhang[5];
+  int32_t padding3;
+  int32_t pointCount; /* 12 */
+  double pointX[12];
+  double pointY[12];
+} PeluxResult;
+QX420_CHECK(sizeof(PeluxResult) == 480, pelux_result_size);
+QX420_CHECK(offsetof(PeluxResult, stationNoA1) == 24 && offsetof(PeluxResult, stationRemA1) == 32 &&
+                offsetof(PeluxResult, stationNoA2) == 40 && offsetof(PeluxResult, stationRemA2) == 48 &&
+                offsetof(PeluxResult, angleCLA1) == 56 && offsetof(PeluxResult, angleCLA2) == 72 &&
+                offsetof(PeluxResult, seatWidthA1) == 88 && offsetof(PeluxResult, marginA1) == 104,
+            pelux_result_head);
+QX420_CHECK(offsetof(PeluxResult, wallToRiver) == 120 && offsetof(PeluxResult, angleGA1) == 168 &&
+                offsetof(PeluxResult, angleGA2) == 184 && offsetof(PeluxResult, placingWidth) == 200 &&
+                offsetof(PeluxResult, overhang) == 240 && offsetof(PeluxResult, pointCount) == 284 &&
+                offsetof(PeluxResult, pointX) == 288 && offsetof(PeluxResult, pointY) == 384,
+            pelux_result_tail);
+
+/* The defaults of an empty record. */
+QX420_API void CLEARPELUXDATA(PeluxRecord* record);
+/* 0; -1 the block has no bridge-length input, or a card of it is out of
+   place (after a message); the record is written only on success. */
+QX420_API int32_t GETPELUXTP(PeluxRecord* record);
+/* Stores the record (a record without a name in slots 0-16 removes the
+   block's input) and recalculates: 0, or -1 with the data set unchanged. */
+QX420_API int32_t PUTPELUXTP(const PeluxRecord* record);
+/* Removes the block's input: 0, or -1 (none, or the recalculation failed). */
+QX420_API int32_t DELPELUXTP(void);
+/* 0; -1 when the last calculation determined no bridge length (the result
+   is not touched). */
+QX420_API int32_t GETPELUXRESULT(PeluxResult* result);
+/* Degrees, minutes and seconds (one sign) as the packed angle ddd.mmss. */
+QX420_API double dmspack(double* degrees, double* minutes, double* seconds);
+
 #ifdef __cplusplus
 }
 #endif

@@ -248,6 +248,20 @@ void writeCross(FileSave& file, int32_t cross, const LocalFrame& f) {
   }
 }
 
+// The bridge marks of the determination: one point each, with its direction
+// in the part record.
+void writeMarks(FileSave& file, const LocalFrame& f) {
+  const BridgeMarkTable& marks = areas().engine.bridgeMarks;
+  for (int32_t k = 1; k <= marks.count; ++k) {
+    const std::string name = nameText({marks.text(1, k), marks.text(2, k)});
+    const double x = marks.value(1, k), y = marks.value(2, k);
+    const double direction = f.localDirection(marks.value(3, k));
+    put(file, headerRecord(kPlotMark, name, 1, 1));
+    put(file, partRecord(1, direction, direction, 0));
+    put(file, pointRecord(f.localX(x, y), f.localY(x, y), 0.0, 0.0, 0));
+  }
+}
+
 int32_t plotLineCount() {
   const LibraryAreas& a = areas();
   const BlockTable& b = a.engine.blockTable;
@@ -301,7 +315,7 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
   const BlockTable& b = areas().engine.blockTable;
   const int32_t crosses = std::min(b.crossCount(0), areas().limits.maxcr);
   for (int32_t cross = 1; cross <= crosses; ++cross) writeCross(file, cross, f);
-  // The bridge-length marks: none are kept yet.
+  writeMarks(file, f);
   if (!file.commit()) {
     warningBox("ファイルに書き込めません。");
     return -1;

@@ -127,7 +127,9 @@ TEST_F(EngineReset, ClrallGivesEveryTableItsStartValue) {
       wordCase("PlaneArea.conditionFlag", t.planeArea.conditionFlag, 0, 1),
       wordCase("InputErrorQueue.flag", t.errors.flag, 0, 1),
       wordCase("InputErrorQueue.count", t.errors.count, 0, 7),
-      wordCase("bridgeResultFlag", t.bridgeResultFlag, 0, 1),
+      wordCase("BridgeLengthState.resultValid", t.bridgeLength.resultValid, 0, 1),
+      wordCase("BridgeLengthState.bridgeLength", t.bridgeLength.bridgeLength, 0.0, 4.0),
+      wordCase("BridgeMarkTable.count", t.bridgeMarks.count, 0, 2),
   };
   for (ResetCase& k : cases) k.spoil();
   qx::CLRALL();

@@ -1,0 +1,101 @@
+// The values of the result export, from the work area of the last
+// successful bridge-length determination.
+#include <cmath>
+
+#include "bridge/bridge_length.h"
+#include "geometry/angles.h"
+#include "geometry/line_crossing.h"
+#include "geometry/station.h"
+#include "store/data_areas.h"
+
+namespace qx {
+namespace {
+
+// A corner point that does not exist.
+constexpr double kNoPoint = 1e30;
+
+SplitAngle split(double angle) {
+  SplitAngle a;
+  RADDMS(angle, a.degrees, a.minutes, a.seconds);
+  return a;
+}
+
+// The crossing of two lines (the point on the first); false when there is none.
+bool crossLines(int32_t first, int32_t second, double& x, double& y, double& lengthOnSecond) {
+  if (first < 1 || second < 1) return false;
+  int32_t e1 = 0, e2 = 0, flag = -1;
+  double d1 = 0.0, d2 = 0.0, lengthOnFirst = 0.0;
+  LINLIN(first, second, kNoGuess, kNoGuess, e1, e2, x, y, d1, d2, lengthOnFirst, lengthOnSecond, flag);
+  return flag == 0;
+}
+
+}  // namespace
+
+bool bridgeLengthResult(BridgeLengthResult& r) {
+  const BridgeLengthState& s = bridgeState();
+  if (s.resultValid == 0) return false;
+  r = BridgeLengthResult{};
+  r.bridgeLength = s.bridgeLength;
+  r.girderLength = s.girderLength;
+  r.seatWidth[0] = s.in.seatWidthA1;
+  r.seatWidth[1] = s.in.seatWidthA2;
+  r.clearance[0] = -s.margin[kSideA1];
+  r.clearance[1] = s.margin[kSideA2];
+  r.stationInterval = areas().engine.stationLineTable.realParam(s.roadStationEntry, 3);
+  for (int side : {kSideA1, kSideA2}) {
+    double length = s.detClLength[side == kSideA1 ? kDetA1 : kDetA2], number = 0.0, remainder = 0.0;
+    LENSTA(s.roadStationEntry, length, number, remainder, kLengthToStation);
+    r.stationNo[side] = int32_t(std::trunc(number));
+    r.stationRem[side] = remainder;
+    r.angleCL[side] = split(s.angleCL[side]);
+    r.angleG[side] = split(s.angleG[side]);
+  }
+
+  // Along each road line from the seat front to the river line, positive when the front stands clear.
+  const double sign = s.roadDirSign;
+  for (int i : {kL1, kCL, kL2}) {
+    r.wallToRiver[2 * i] = (s.gridRoadLength[i][kR1] - s.seatCrossing[i][kSideA1].length) * sign;
+    r.wallToRiver[2 * i + 1] = (s.seatCrossing[i][kSideA2].length - s.gridRoadLength[i][kR2]) * sign;
+  }
+
+  // Room for the girders along the parapet fronts.
+  const int32_t fronts[2] = {s.in.parapetFrontA1, s.in.parapetFrontA2};
+  double along[4][2] = {};  // L1, G1, G2, L2 on A1 / A2
+  bool found[4][2] = {};
+  const int32_t edges[4] = {roadLine(kL1), s.in.girderLeftLine, s.in.girderRightLine, roadLine(kL2)};
+  for (int k = 0; k < 4; ++k) {
+    for (int side : {kSideA1, kSideA2}) {
+      double x = 0.0, y = 0.0;
+      found[k][side] = crossLines(edges[k], fronts[side], x, y, along[k][side]);
+    }
+  }
+  for (int side : {kSideA1, kSideA2}) {
+    const double f = along[1][side] < along[2][side] ? -1.0 : 1.0;
+    if (found[0][side] && found[1][side]) r.placingWidth[side] = (along[0][side] - along[1][side]) * f;
+    if (found[2][side] && found[3][side]) r.placingWidth[2 + side] = (along[2][side] - along[3][side]) * f;
+  }
+  r.overhang[0] = s.edgeDistMax[0] - s.edgeDistMin[0];
+  r.overhang[1] = s.edgeDistMin[0];
+  r.overhang[2] = s.edgeDistMin[1];
+  r.overhang[3] = 0.0;
+  r.overhang[4] = s.edgeDistMax[1] - s.edgeDistMin[1];
+
+  // G, CL, L1 and L2, each crossed with A1, RCL and A2.
+  const int32_t lines[4] = {s.in.girderLine, roadLine(kCL), roadLine(kL1), roadLine(kL2)};
+  const int32_t crossing[3] = {s.in.parapetFrontA1, riverLine(kRCL), s.in.parapetFrontA2};
+  for (int k = 0; k < 4; ++k) {
+    for (int c = 0; c < 3; ++c) {
+      double x = 0.0, y = 0.0, length = 0.0;
+      const int n = 3 * k + c;
+      if (crossLines(lines[k], crossing[c], x, y, length)) {
+        r.pointX[n] = x;
+        r.pointY[n] = y;
+      } else {
+        r.pointX[n] = r.pointY[n] = kNoPoint;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace qx
