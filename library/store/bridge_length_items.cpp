@@ -12,6 +12,7 @@
 #include "store/fixcol.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
+#include "store/station_queries.h"
 
 namespace qx {
 namespace {
@@ -181,6 +182,13 @@ int32_t getPelux(PeluxInput& input) {
 }
 
 int32_t putPelux(const PeluxInput& input) {
+  // The station definitions of CL and RCL place the item after them; one that
+  // the store lacks is left to the determination, whose message names it.
+  std::vector<std::string> stationLines;
+  for (int slot : {kSlotCL, kSlotRCL}) {
+    StationDefinition definition;
+    if (GETSTALALL(std::string(nameOf(input, slot)), definition) == 0) stationLines.emplace_back(nameOf(input, slot));
+  }
   BlockScope scope;
   StoreChange change;
   change.routine = "putpeluxtp";
@@ -189,8 +197,7 @@ int32_t putPelux(const PeluxInput& input) {
   change.deletes = change.defines.empty();
   if (!change.deletes) {
     for (int slot = kSlotL1; slot <= kSlotR2; ++slot) change.references.push_back({kNameLine, std::string(nameOf(input, slot))});
-    change.references.push_back({kNameStations, std::string(nameOf(input, kSlotCL))});
-    change.references.push_back({kNameStations, std::string(nameOf(input, kSlotRCL))});
+    for (const std::string& line : stationLines) change.references.push_back({kNameStations, line});
     const std::string& block = areas().store.blockName;
     if (block != kBasicBlock) change.references.push_back({kCategoryBlock, block});
     change.writeItem = [&input]() { writeCards(input); };

@@ -139,7 +139,7 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % 52) {
+  switch (in.byte() % 56) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -395,6 +395,19 @@ void oneCall(Bytes& in) {
       CALCPLANE(a.array<double>(in, 0), &lines, &crosses, a.array<char>(in, 0), a.array<char>(in, 0),
                 tables.data(), tables.data() + entries, tables.data() + 2 * entries, tables.data() + 3 * entries,
                 tables.data() + 4 * entries, tables.data() + 5 * entries);
+      break;
+    }
+    case 51: {
+      auto* record = a.array<PeluxRecord>(in, sizeof(PeluxRecord));
+      for (int slot = 0; slot < 23; ++slot) in.name(record->lineNames[slot]);
+      PUTPELUXTP(record);
+      break;
+    }
+    case 52: GETPELUXTP(a.array<PeluxRecord>(in, 0)); break;
+    case 53: DELPELUXTP(); break;
+    case 54: {
+      CLEARPELUXDATA(a.array<PeluxRecord>(in, 0));
+      GETPELUXRESULT(a.array<PeluxResult>(in, 0));
       break;
     }
     default: {
