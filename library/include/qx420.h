@@ -521,6 +521,14 @@ QX420_API int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t*
    written for an unknown or not independent line (mode 1), no row (mode 2),
    another mode, or after the message of a row that cannot be listed. */
 QX420_API int32_t WRITEFILELST2(const char* name, int32_t* mode);
+/* Recalculates with every list and gives the haunch results of the current
+   block: names of the lines and crosses with haunch results (5-byte slots,
+   selection order; the GUI passes 1600 and 15000 bytes), and per line k and
+   cross m the haunch thickness and girder top at index (m - 1) x maxln +
+   k - 1. -1 with nothing calculated when the block is not one of the last
+   calculation; -1 when the calculation fails; nothing written then. */
+QX420_API int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, float* top, int32_t* lineCount,
+                           int32_t* crossCount);
 
 /* ---- Output ranges: the lines, crosses and coordinate points a block lists. ---- */
 

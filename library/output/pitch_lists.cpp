@@ -87,6 +87,7 @@ class PointList {
   PointList(double low, double high) : low_(low), high_(high) {}
   void add(double length, int32_t kind) {
     if (points_.size() > std::size_t(kMostPitchPoints)) return;  // overflow already seen
+    if (!std::isfinite(length)) return;  // a station the line does not reach
     points_.push_back({length, kind});
   }
   void addInside(double length, int32_t kind) {
@@ -144,7 +145,7 @@ void stationBreaks(int32_t stationLine, PointList& list, double low, double high
   const StationLineTable& st = areas().engine.stationLineTable;
   for (int32_t k = 1; k <= st.breakCount(stationLine); ++k) {
     const double at = st.breakData(stationLine, k, 1);
-    if (at <= low || at >= high) continue;
+    if (!(at > low && at < high)) continue;
     list.add(at - kBesideBreak, kBeforeBreak);
     list.add(at + kBesideBreak, kAfterBreak);
   }

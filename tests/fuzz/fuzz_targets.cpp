@@ -333,6 +333,8 @@ void oneCall(Bytes& in) {
       const int32_t form = in.count(), kinds = in.count(), count = in.count();
       PUTPITCH(name, &form, &kinds, a.array<int32_t>(in, 8), a.array<double>(in, 16), a.array<double>(in, 8), &count,
                a.names(in));
+      int32_t mode = 1 + in.byte() % 2;
+      WRITEFILELST2(other, &mode);
       break;
     }
     case 44: {

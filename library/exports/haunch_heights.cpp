@@ -1,0 +1,33 @@
+// Haunch heights of the current block: the haunch thickness and girder-top
+// height of the lines and crosses with haunch results, for the GUI's grid.
+#include <cstring>
+
+#include "exports/export.h"
+#include "output/haunch_query.h"
+#include "store/data_areas.h"
+
+namespace {
+
+constexpr int kName = 5;
+
+}  // namespace
+
+QX_EXPORT int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, float* top, int32_t* lineCount,
+                           int32_t* crossCount) {
+  if (!lineNames || !crossNames || !haunch || !top || !lineCount || !crossCount) return -1;
+  qx::HaunchHeights h;
+  const int32_t result = qx::CALCHANC(h);
+  if (result != 0) return result;
+  // The value arrays hold maxln rows per cross column.
+  const std::size_t rows = std::size_t(qx::areas().limits.maxln);
+  *lineCount = int32_t(h.lines.size());
+  *crossCount = int32_t(h.crosses.size());
+  for (std::size_t k = 0; k < h.lines.size(); ++k) std::memcpy(lineNames + kName * k, h.lines[k].data(), kName);
+  for (std::size_t m = 0; m < h.crosses.size(); ++m) std::memcpy(crossNames + kName * m, h.crosses[m].data(), kName);
+  for (std::size_t k = 0; k < h.lines.size(); ++k)
+    for (std::size_t m = 0; m < h.crosses.size(); ++m) {
+      haunch[m * rows + k] = float(h.haunch[k][m]);
+      top[m * rows + k] = float(h.girderTop[k][m]);
+    }
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The haunch heights of the current block for the GUI's haunch height
+// result: the haunch thickness and the girder-top height of every selected
+// line with haunch results at every selected cross with haunch results.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+struct HaunchHeights {
+  std::vector<std::string> lines, crosses;  // 5-byte names, in selection order
+  // Per line, per cross (haunch[k][m]): as the result records hold them.
+  std::vector<std::vector<double>> haunch, girderTop;
+};
+
+// Recalculates with every list on (WRITEFILELST(0)) and reads the block's
+// result records. -1, nothing calculated, when the current block is not a
+// block of the last calculation; the result of WRITEFILELST when it fails.
+int32_t CALCHANC(HaunchHeights& heights);
+
+}  // namespace qx
