@@ -10,6 +10,7 @@
 #include <string>
 
 #include "line_data_sets.h"
+#include "calculation_runs.h"
 #include "qx420.h"
 #include "store/data_file.h"
 #include "store/fixcol.h"
@@ -23,15 +24,6 @@ std::string crossName(int k) {
   char name[6];
   std::snprintf(name, sizeof name, "C%04d", k % 10000);
   return std::string(name, 5);
-}
-
-// A selection card ("LPRT " or "CPRT ") per 15 names.
-void writeSelection(std::ofstream& out, std::string_view tag, const std::vector<std::string>& names) {
-  for (std::size_t first = 0; first < names.size(); first += 15) {
-    out << tag;
-    for (std::size_t k = first; k < names.size() && k < first + 15; ++k) out << names[k];
-    out << "\r\n";
-  }
 }
 
 std::string writeDataSet(int crosses) {
@@ -63,8 +55,8 @@ std::string writeDataSet(int crosses) {
                .str()
         << "\r\n";
   }
-  writeSelection(out, "LPRT ", lines);
-  writeSelection(out, "CPRT ", names);
+  bench::writeSelection(out, "LPRT ", lines);
+  bench::writeSelection(out, "CPRT ", names);
   out << "END\r\n";
   return path;
 }
@@ -73,25 +65,7 @@ void CalcCoordinate(benchmark::State& state) {
   const int crosses = int(state.range(0));
   int32_t limits[22] = {4200000, kLines + 10, bench::kElements + 10, crosses + 10, 10, 30, 10, 8, 10, 15, 10, 4,
                         6,       2000,        3,                     1,            30, 4,  0,  0, 10, 0};
-  if (INITDLL250(limits) != 0) {
-    state.SkipWithError("library start failed");
-    return;
-  }
-  const std::string path = writeDataSet(crosses);
-  if (READFILE(path.c_str()) != 0 || CALCCOORDINATE() != 0) {
-    state.SkipWithError("data set not calculated");
-    TERMDLL();
-    return;
-  }
-  for (auto _ : state) {
-    if (CALCCOORDINATE() != 0) {
-      state.SkipWithError("calculation failed");
-      break;
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t(kLines) * crosses);
-  TERMDLL();
-  std::filesystem::remove(path);
+  bench::calculateEveryIteration(state, limits, writeDataSet(crosses), int64_t(kLines) * crosses);
 }
 BENCHMARK(CalcCoordinate)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -54,11 +54,38 @@ void writeHaunch(int32_t counter, int32_t k, double haunch, double girderTop) {
   areas().engine.haunch.crossFlag(k) = 1;
 }
 
-double slabUnderside(int32_t line, int32_t cross, double* length = nullptr) {
+// HNCPNT with the print ordinals of the line and the cross already known
+// (0 for one that is not listed): the steps walk the lists, so the point of
+// a haunched line costs no search.
+void listedPoint(int32_t line, int32_t o, int32_t cross, int32_t k, double& length, double& x, double& y,
+                 double& road, double& underside) {
+  const EngineTables& t = areas().engine;
+  int32_t effective = cross;
+  if (o != 0 && k != 0) {
+    int32_t piece = 0;
+    LPIDX(o, k, effective, piece);
+  }
+  int32_t element = 0, flag = 0;
+  double direction = 0.0;
+  point(line, element, effective, length, x, y, direction, flag);
+  road = underside = 0.0;
+  if (t.crossSlopeTable.groupCount == 0 || t.profileTable.profileCount == 0) return;
+  double cosine = 0.0, sine = 0.0, gradient = 0.0, leftRise = 0.0, rightRise = 0.0;
+  int32_t station = 0, group = 0;
+  LNPROJ(line, effective, x, y, direction, 0, cosine, sine, road, underside, gradient, leftRise, rightRise, station,
+         group);
+}
+
+double slabUnderside(int32_t line, int32_t o, int32_t cross, int32_t k, double* length = nullptr) {
   double s = 0.0, x = 0.0, y = 0.0, road = 0.0, underside = 0.0;
-  HNCPNT(line, cross, s, x, y, road, underside);
+  listedPoint(line, o, cross, k, s, x, y, road, underside);
   if (length) *length = s;
   return underside;
+}
+
+// The slab underside of a line at a change-point cross.
+double changePointUnderside(int32_t line, int32_t o, int32_t cross, double* length) {
+  return slabUnderside(line, o, cross, printCrossOrdinal(cross), length);
 }
 
 // The girder top along a haunch line from the HANC2 change points: straight
@@ -67,10 +94,11 @@ double slabUnderside(int32_t line, int32_t cross, double* length = nullptr) {
 // intervals are taken in print-cross order as the crosses are met.
 class ChangePointGirder {
  public:
-  explicit ChangePointGirder(int32_t line) : h_(areas().engine.haunch), line_(line), n_(h_.hanc2Intervals) {
+  explicit ChangePointGirder(int32_t line)
+      : h_(areas().engine.haunch), line_(line), o_(printLineOrdinal(line)), n_(h_.hanc2Intervals) {
     if (n_ == 0) return;
-    const double S1 = slabUnderside(line_, h_.int1(1), &L1_);
-    S2_ = slabUnderside(line_, h_.int1(2), &L2_);
+    const double S1 = changePointUnderside(line_, o_, h_.int1(1), &L1_);
+    S2_ = changePointUnderside(line_, o_, h_.int1(2), &L2_);
     G_ = S1 - h_.real1(1);
     setInterval(1);
     j_ = 2;
@@ -87,7 +115,7 @@ class ChangePointGirder {
     if (j_ <= n_) {
       L1_ = L2_;
       G_ = S2_ - h_.real1(j_);
-      S2_ = slabUnderside(line_, h_.int1(j_ + 1), &L2_);
+      S2_ = changePointUnderside(line_, o_, h_.int1(j_ + 1), &L2_);
       setInterval(j_);
     }
     ++j_;
@@ -120,6 +148,7 @@ class ChangePointGirder {
 
   const Haunch& h_;
   const int32_t line_;
+  const int32_t o_;  // its print ordinal
   const int32_t n_;
   int32_t j_ = 0;
   double L1_ = 0.0, L2_ = 0.0, S2_ = 0.0, G_ = 0.0;
@@ -146,7 +175,7 @@ void rowHaunch(int32_t o) {
   const int32_t counter = lineCounter(o);
   for (int32_t k = 1; k <= t.printSelection.crossCount; ++k) {
     const double haunch = t.haunch.crossReal(k);
-    const double S = slabUnderside(t.printSelection.line(o), t.printSelection.cross(k));
+    const double S = slabUnderside(t.printSelection.line(o), o, t.printSelection.cross(k), k);
     writeHaunch(counter, k, haunch, S - haunch);
   }
 }
@@ -312,38 +341,23 @@ void HNCLNK() {
 }
 
 void HNCPNT(int32_t line, int32_t cross, double& length, double& x, double& y, double& road, double& underside) {
-  const EngineTables& t = areas().engine;
-  int32_t effective = cross;
-  const int32_t o = printLineOrdinal(line);
-  const int32_t k = printCrossOrdinal(cross);
-  if (o != 0 && k != 0) {
-    int32_t piece = 0;
-    LPIDX(o, k, effective, piece);
-  }
-  int32_t element = 0, flag = 0;
-  double direction = 0.0;
-  point(line, element, effective, length, x, y, direction, flag);
-  road = underside = 0.0;
-  if (t.crossSlopeTable.groupCount == 0 || t.profileTable.profileCount == 0) return;
-  double cosine = 0.0, sine = 0.0, gradient = 0.0, leftRise = 0.0, rightRise = 0.0;
-  int32_t station = 0, group = 0;
-  LNPROJ(line, effective, x, y, direction, 0, cosine, sine, road, underside, gradient, leftRise, rightRise, station,
-         group);
+  listedPoint(line, printLineOrdinal(line), cross, printCrossOrdinal(cross), length, x, y, road, underside);
 }
 
 void HNCCHG(int32_t line, int32_t counter) {
   const EngineTables& t = areas().engine;
   const PrintSelection& ps = t.printSelection;
   ChangePointGirder girder(line);
+  const int32_t o = printLineOrdinal(line);
   for (int32_t k = 1; k <= ps.crossCount; ++k) {
     const int32_t cross = ps.cross(k);
     if (girder.intervals() == 0) {
-      const double S = slabUnderside(line, cross);
+      const double S = slabUnderside(line, o, cross, k);
       writeHaunch(counter, k, t.haunch.real1(1), S - t.haunch.real1(1));
       continue;
     }
     double E = 0.0, S = 0.0;
-    if (!girder.changePoint(cross, E, S)) S = slabUnderside(line, cross, &E);
+    if (!girder.changePoint(cross, E, S)) S = slabUnderside(line, o, cross, k, &E);
     const double T = girder.girderTop(E);
     writeHaunch(counter, k, S - T, T);
   }
@@ -353,6 +367,7 @@ void HNCREF(int32_t h, int32_t counter, int32_t u, int32_t w, int32_t r, double 
   EngineTables& t = areas().engine;
   const PrintSelection& ps = t.printSelection;
   ChangePointGirder girder(h);
+  const int32_t o = printLineOrdinal(h);
   auto error = [](int number) { listRecord("additional data error " + std::to_string(number), 1); };
   for (int32_t k = 1; k <= ps.crossCount; ++k) {
     const int32_t cross = ps.cross(k);
@@ -361,7 +376,7 @@ void HNCREF(int32_t h, int32_t counter, int32_t u, int32_t w, int32_t r, double 
     const bool atChange = girder.changePoint(cross, changeLength, changeUnderside);
 
     double s1 = 0.0, x1 = 0.0, y1 = 0.0, road = 0.0, S1 = 0.0;
-    HNCPNT(h, cross, s1, x1, y1, road, S1);
+    listedPoint(h, o, cross, k, s1, x1, y1, road, S1);
     int32_t element = 0, flag = 0;
     double s = 0.0, fx = 0.0, fy = 0.0, tangent = 0.0;
     PERLN2(r, element, x1, y1, s, fx, fy, tangent, flag);

@@ -1,0 +1,51 @@
+#pragma once
+// Benchmarks of whole calculations: a data set written as a file, read once
+// and calculated again in every iteration of the benchmark.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qx420.h"
+
+namespace bench {
+
+// A selection card ("LPRT " or "CPRT ") per 15 names.
+inline void writeSelection(std::ostream& out, std::string_view tag, const std::vector<std::string>& names) {
+  for (std::size_t first = 0; first < names.size(); first += 15) {
+    out << tag;
+    for (std::size_t k = first; k < names.size() && k < first + 15; ++k) out << names[k];
+    out << "\r\n";
+  }
+}
+
+// Starts the library with `limits`, reads the data file at `path` and runs
+// CALCCOORDINATE in every iteration; `points` items per iteration. The file
+// is removed at the end.
+inline void calculateEveryIteration(benchmark::State& state, int32_t* limits, const std::string& path,
+                                    int64_t points) {
+  if (INITDLL250(limits) != 0) {
+    state.SkipWithError("library start failed");
+    return;
+  }
+  if (READFILE(path.c_str()) != 0 || CALCCOORDINATE() != 0) {
+    state.SkipWithError("data set not calculated");
+    TERMDLL();
+    return;
+  }
+  for (auto _ : state) {
+    if (CALCCOORDINATE() != 0) {
+      state.SkipWithError("calculation failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * points);
+  TERMDLL();
+  std::filesystem::remove(path);
+}
+
+}  // namespace bench
