@@ -64,15 +64,18 @@ double realOf(const std::string& text) {
 }
 
 // A name of the group: looked up when required or given; a required name that
-// is not found queues error 51; a name found (or required) without a place
-// in the print list queues 110 (lines) or 109 (crosses). Gives the position.
+// is not found queues error 51. The name's place in the print list is then
+// looked up, and none queues 110 (lines) or 109 (crosses): for every
+// required name of the axis, range and camber cards, found or not; for the
+// names of a condition only when they were found. Gives the position.
 enum class Name { Line, Cross };
-int32_t position(Name kind, const std::string& name, bool required) {
+enum class Unfound { Placed, Skipped };
+int32_t position(Name kind, const std::string& name, bool required, Unfound unfound = Unfound::Placed) {
   const PrintSelection& ps = areas().engine.printSelection;
   const int32_t number = kind == Name::Line ? LINNO(nameWords(name)) : CRSNO(nameWords(name));
   if (number == 0) {
     if (required) ERRQUE(kNameMissing);
-    else return 0;
+    if (!required || unfound == Unfound::Skipped) return 0;
   }
   const int32_t found = kind == Name::Line ? leveling::printOrdinal(ps.line, ps.lineCount, number)
                                            : leveling::printOrdinal(ps.cross, ps.crossCount, number);
@@ -228,7 +231,7 @@ class GroupReader {
     if (type == 7 || type == 8) required[0] = true;
     const Name kinds[4] = {Name::Line, Name::Cross, Name::Line, Name::Cross};
     int32_t at[4];
-    for (int n = 0; n < 4; ++n) at[n] = position(kinds[n], names[n], required[n]);
+    for (int n = 0; n < 4; ++n) at[n] = position(kinds[n], names[n], required[n], Unfound::Skipped);
 
     if (number > leveling::kConditions) return;
     const std::size_t k = std::size_t(number - 1);
