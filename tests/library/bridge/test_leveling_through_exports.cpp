@@ -154,3 +154,73 @@ TEST_F(LevelingExports, SpecialMethod) {
 }
 
 }  // namespace
+
+namespace {
+
+// The road with more crosses P30, P32, ... after P28 in its output range.
+class WiderRoad : public qxtest::LevelingRoad {
+ protected:
+  void useCrosses(int more) {
+    std::vector<std::string> cards = storeCards();
+    std::string text;
+    for (const std::string& c : cards) {
+      if (c.rfind("CPRT", 0) == 0) {
+        std::string cprt = "CPRT P20  P22  P24  P26  P28";
+        for (int k = 0; k < more; ++k) {
+          const std::string name = "P" + std::to_string(30 + 2 * k);
+          text += "CSET " + name + "     23               CL\r\n";
+          text += "CSET1" + std::string(18 - (name.size() - 1), ' ') + name.substr(1) + "." +
+                  std::string(13, ' ') + "0.\r\n";
+          cprt += "  " + name;
+        }
+        text += cprt + "\r\n";
+        continue;
+      }
+      text += c + "\r\n";
+    }
+    const std::string file = testing::TempDir() + "/wider_road_" + std::to_string(getpid()) + ".qxa";
+    qxtest::writeBytes(file, text);
+    ASSERT_EQ(READFILE(file.c_str()), 0) << (texts().empty() ? "" : texts().front());
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  }
+};
+
+// Ten columns to a group: 9 crosses and the mean fill one group, 10 crosses
+// leave the mean column to a second group with its own page. A cross
+// outside judgement range 1 lists the road height alone.
+TEST_F(WiderRoad, ColumnGroups) {
+  for (int crosses : {9, 10}) {
+    SCOPED_TRACE(crosses);
+    useCrosses(crosses - 5);
+    PlaneRecord r = PlaneRecord::road();
+    PlaneRecord::set(r.rangeCrosses, 0, "P22");
+    PlaneRecord::set(r.rangeCrosses, 1, "P26");
+    r.condition(0, 5, {}, 0.0, 0.0);
+    r.condition(1, 6, {}, 0.0, 0.0);
+    ASSERT_EQ(r.put(), 0) << (texts().empty() ? "" : texts().front());
+    const std::vector<std::string> list = qxtest::levelingList();
+    std::vector<std::string> heads;
+    for (const std::string& l : list)
+      if (l.find("クロス -->") != std::string::npos) heads.push_back(l.substr(l.find("-->") + 3));
+    if (crosses == 9) {
+      EXPECT_EQ(heads, std::vector<std::string>{"    P20       P22       P24       P26       P28       P30       P32"
+                                                "       P34       P36        平均"});
+    } else {
+      EXPECT_EQ(heads, (std::vector<std::string>{"    P20       P22       P24       P26       P28       P30       P32"
+                                                 "       P34       P36       P38",
+                                                 "     平均"}));
+    }
+    const std::string ll = qxtest::listLine(list, "LL");
+    ASSERT_GE(ll.size(), 34u);
+    // P20 (outside the range) holds the road height, its adjusting
+    // thickness is blank.
+    const auto at = std::find(list.begin(), list.end(), ll);
+    ASSERT_NE(at, list.end());
+    const std::string item = "            調整厚";
+    ASSERT_EQ((at + 1)->rfind(item, 0), 0u);
+    EXPECT_EQ((at + 1)->substr(item.size(), 16), std::string(16, ' '));
+    EXPECT_EQ((at + 1)->substr(item.size() + 16, 5), "   0.");
+  }
+}
+
+}  // namespace
