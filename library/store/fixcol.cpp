@@ -300,12 +300,26 @@ double readReal(std::string_view field, int impliedDecimals) {
 
 // --- writing -----------------------------------------------------------------
 
-std::string formatInt(int64_t value, int width, int minDigits) {
+void appendInt(std::string& out, int64_t value, int width, int minDigits) {
   const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-  std::string digits = std::to_string(magnitude);
-  if (int(digits.size()) < minDigits) digits.insert(0, std::size_t(minDigits) - digits.size(), '0');
-  if (value < 0) digits.insert(digits.begin(), '-');
-  return rightAlign(digits, width);
+  char digits[24];
+  const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  const std::size_t zeros = minDigits > int(count) ? std::size_t(minDigits) - count : 0;
+  const std::size_t length = count + zeros + (value < 0 ? 1 : 0);
+  if (int(length) > width) {
+    out.append(std::size_t(std::max(width, 0)), '*');
+    return;
+  }
+  out.append(std::size_t(width) - length, ' ');
+  if (value < 0) out.push_back('-');
+  out.append(zeros, '0');
+  out.append(digits, count);
+}
+
+std::string formatInt(int64_t value, int width, int minDigits) {
+  std::string out;
+  appendInt(out, value, width, minDigits);
+  return out;
 }
 
 void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero) {
@@ -725,7 +739,7 @@ Writer& Writer::operator<<(int32_t value) {
   switch (field->kind) {
     case 'I':
       if (field->decimals == 0 && value == 0) out_.append(std::size_t(field->width), ' ');
-      else out_ += formatInt(value, field->width, std::max(field->decimals, 0));
+      else appendInt(out_, value, field->width, std::max(field->decimals, 0));
       break;
     case 'Z':
       out_ += formatHex(uint32_t(value), field->width);
@@ -754,7 +768,7 @@ Writer& Writer::operator<<(double value) {
       out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
       break;
     case 'I':
-      out_ += formatInt(std::llround(value), field->width, std::max(field->decimals, 0));
+      appendInt(out_, std::llround(value), field->width, std::max(field->decimals, 0));
       break;
     default:
       assert(false && "real item for a text field");

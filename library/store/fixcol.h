@@ -30,6 +30,8 @@ double readReal(std::string_view field, int impliedDecimals = 0);
 
 // Writing.
 std::string formatInt(int64_t value, int width, int minDigits = 0);
+// formatInt appended to out.
+void appendInt(std::string& out, int64_t value, int width, int minDigits = 0);
 std::string formatFixed(double value, int width, int decimals, bool leadingZero = true);
 // formatFixed appended to a text.
 void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero = true);
