@@ -663,6 +663,26 @@ QX420_API int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
    the character-polyline word. 0. */
 QX420_API int32_t PUTINITDATA(const double* reals, const int32_t* flags);
 
+/* ---- Section view of the current block (the block chosen with USEBRIG):
+   its parameters, kept as one "@CSV " card, and the section plot file. ---- */
+
+/* drawSections (1 draw the section drawings), givenScale (0 automatic, 1
+   given), scale (denominator), drawTables (1 draw the number tables),
+   itemPreset (0 user, 1 heights, 2 leveling concrete, 3 haunch, 4
+   coordinates), itemMask (bits of the table items). GET: the defaults 1, 0,
+   100.0, 0, 1, 0xF04 without a card; -1 when the block's item is no "@CSV "
+   card. PUT: 0, or -1 with the data set unchanged. */
+QX420_API int32_t GETCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
+                                 int32_t* itemPreset, int32_t* itemMask);
+QX420_API int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
+                                 int32_t* itemPreset, int32_t* itemMask);
+/* Recalculates and writes the section plot file (path NUL-terminated, at most
+   255 bytes): the extent of all sections, the widest section width and the
+   tallest section height; status the calculation's result. 0; -1 when the
+   calculation fails or the file cannot be written (the old file kept). */
+QX420_API int32_t WRITEFILECSVIEWLIP(const char* path, double* xmin, double* ymin, double* xmax, double* ymax,
+                                     double* widest, double* tallest, int32_t* status);
+
 /* ---- DXF drawings: the plan with its coordinate tables and the section
    view, each written into a copy of a DXF template (R12) whose label lines
    take the drawing's values and entities; the coordinate table as a text

@@ -4,13 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "geometry/line_lookup.h"
-#include "geometry/name_words.h"
+#include "output/crossing_values.h"
 #include "output/drawing_settings.h"
 #include "output/dxf_writer.h"
 #include "output/listing_control.h"
 #include "output/plan_dxf.h"
-#include "output/result_records.h"
 #include "store/blocks.h"
 #include "store/card_numbers.h"
 #include "store/data_areas.h"
@@ -30,41 +28,6 @@ constexpr int kValueWidth = 15;
 constexpr int32_t kTableUnit = 44;
 // The text file's lines are as long as their crosses make them.
 constexpr int32_t kTextRecordLength = 1 << 20;
-constexpr int32_t kQueryValues = 13;
-
-// The values of the crossing of a line and a cross of the current block's
-// output selection, numbered as the leveling-concrete point query hands them
-// out: 1-3 X, Y, road height; 4-6 the same after the transformation; 7 and
-// 8 the haunch thickness and girder top (1e30 for a line without haunch);
-// 9-13 the leveling-concrete values (1e30: no plane is computed here yet).
-// 0, or -1 when the line or the cross is not selected.
-int32_t crossingValues(std::string_view lineName, std::string_view crossName,
-                       std::array<double, kQueryValues + 1>& values) {
-  values.fill(kNoValue);
-  const EngineTables& t = areas().engine;
-  const PrintSelection& ps = t.printSelection;
-  const int32_t line = LINNO(nameWords(lineName)), cross = CRSNO(nameWords(crossName));
-  int32_t p = 0, q = 0;
-  for (int32_t i = 1; i <= ps.lineCount && p == 0; ++i)
-    if (line != 0 && ps.line(i) == line) p = i;
-  for (int32_t k = 1; k <= ps.crossCount && q == 0; ++k)
-    if (cross != 0 && ps.cross(k) == cross) q = k;
-  if (p == 0 || q == 0) return -1;
-  ResultRecord r;
-  const int32_t base = t.blockTable.resultRecordOffset(t.blockTable.currentBlock);
-  if (!readResultRecord(base + (p - 1) * ps.crossCount + q, r)) return -1;
-  values[1] = r.x;
-  values[2] = r.y;
-  values[3] = r.height;
-  values[4] = r.localX;
-  values[5] = r.localY;
-  values[6] = r.height;
-  if (t.haunch.lineFlag(p) != 0) {
-    values[7] = r.haunch;
-    values[8] = r.girderTop;
-  }
-  return 0;
-}
 
 // The position of an item's value among the crossing values (0: none).
 int32_t valuePosition(int32_t item, bool transformed) {
@@ -83,7 +46,7 @@ int32_t valuePosition(int32_t item, bool transformed) {
   }
 }
 
-double itemValue(const std::array<double, kQueryValues + 1>& values, int32_t item, bool transformed) {
+double itemValue(const CrossingValues& values, int32_t item, bool transformed) {
   const int32_t at = valuePosition(item, transformed);
   return at == 0 ? kNoValue : values[std::size_t(at)];
 }
@@ -232,8 +195,8 @@ class TableDrawing {
       int32_t row = 0;  // item rows (or columns) before the line's first
       for (const int32_t entry : lines_) {
         const std::vector<int32_t> items = itemsOf(entry);
-        std::array<double, kQueryValues + 1> found{};
-        if (crossingValues(entryName5(entry), entryName5(crosses_[k]), found) == 0) {
+        CrossingValues found{};
+        if (namedCrossingValues(entryName5(entry), entryName5(crosses_[k]), found) == 0) {
           for (std::size_t j = 0; j < items.size(); ++j) {
             const double value = itemValue(found, items[j], transformed);
             if (!(std::fabs(value) < kLargestTableValue)) continue;
@@ -282,8 +245,8 @@ void TBLLST(TableList& list) {
 
 int32_t TBLVAL(std::string_view lineName, std::string_view crossName, int32_t afterTransform, int32_t item,
                double& value) {
-  std::array<double, kQueryValues + 1> found{};
-  const int32_t result = crossingValues(lineName, crossName, found);
+  CrossingValues found{};
+  const int32_t result = namedCrossingValues(lineName, crossName, found);
   value = result == 0 ? itemValue(found, item, afterTransform != 0) : kNoValue;
   return result;
 }

@@ -139,7 +139,7 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % 56) {
+  switch (in.byte() % 57) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -410,6 +410,13 @@ void oneCall(Bytes& in) {
     case 54: {
       CLEARPELUXDATA(a.array<PeluxRecord>(in, 0));
       GETPELUXRESULT(a.array<PeluxResult>(in, 0));
+      break;
+    }
+    case 55: {
+      int32_t v[5] = {in.count(), in.count(), in.count(), in.count(), in.count()};
+      double scale = in.value<double>();
+      if (in.byte() % 2 == 0) PUTCSVIEWPARAM(&v[0], &v[1], &scale, &v[2], &v[3], &v[4]);
+      else GETCSVIEWPARAM(&v[0], &v[1], &scale, &v[2], &v[3], &v[4]);
       break;
     }
     default: {
