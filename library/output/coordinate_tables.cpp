@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "output/crossing_values.h"
+#include "bridge/leveling.h"
+
 #include "output/drawing_settings.h"
 #include "output/dxf_writer.h"
 #include "output/listing_control.h"
@@ -29,7 +30,7 @@ constexpr int32_t kTableUnit = 44;
 // The text file's lines are as long as their crosses make them.
 constexpr int32_t kTextRecordLength = 1 << 20;
 
-// The position of an item's value among the crossing values (0: none).
+// The position of an item's value among the values of PLNQRY, from 1 (0: none).
 int32_t valuePosition(int32_t item, bool transformed) {
   switch (item) {
     case 1: return transformed ? 4 : 1;
@@ -46,9 +47,9 @@ int32_t valuePosition(int32_t item, bool transformed) {
   }
 }
 
-double itemValue(const CrossingValues& values, int32_t item, bool transformed) {
+double itemValue(const PlanePointValues& values, int32_t item, bool transformed) {
   const int32_t at = valuePosition(item, transformed);
-  return at == 0 ? kNoValue : values[std::size_t(at)];
+  return at == 0 ? kNoValue : values[std::size_t(at - 1)];
 }
 
 // The items a listed line shows: those of its table group.
@@ -195,8 +196,8 @@ class TableDrawing {
       int32_t row = 0;  // item rows (or columns) before the line's first
       for (const int32_t entry : lines_) {
         const std::vector<int32_t> items = itemsOf(entry);
-        CrossingValues found{};
-        if (namedCrossingValues(entryName5(entry), entryName5(crosses_[k]), found) == 0) {
+        PlanePointValues found{};
+        if (PLNQRY(entryName5(entry), entryName5(crosses_[k]), found) == 0) {
           for (std::size_t j = 0; j < items.size(); ++j) {
             const double value = itemValue(found, items[j], transformed);
             if (!(std::fabs(value) < kLargestTableValue)) continue;
@@ -245,8 +246,8 @@ void TBLLST(TableList& list) {
 
 int32_t TBLVAL(std::string_view lineName, std::string_view crossName, int32_t afterTransform, int32_t item,
                double& value) {
-  CrossingValues found{};
-  const int32_t result = namedCrossingValues(lineName, crossName, found);
+  PlanePointValues found{};
+  const int32_t result = PLNQRY(lineName, crossName, found);
   value = result == 0 ? itemValue(found, item, afterTransform != 0) : kNoValue;
   return result;
 }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/leveling.h"
 #include "geometry/crossing.h"
 #include "geometry/frame.h"
 #include "geometry/table_names.h"
-#include "output/crossing_values.h"
 #include "output/dxf_template.h"
 #include "output/listing_control.h"
 #include "output/result_records.h"
@@ -204,16 +204,19 @@ Section CSVPNT() {
     p.x = r.x;
     p.y = r.y;
     running += r.centreDifference;
-    CrossingValues values;
-    selectedCrossingValues(r.lineOrdinal, r.crossOrdinal, values);
+    // Haunch thickness and girder top, adjusting thickness and girder
+    // surface at the point.
+    PlanePointValues values;
+    values.fill(kNoPlaneValue);
+    PLNPNT(r.lineOrdinal, r.crossOrdinal, values);
     p.pairs = {{{0.0, r.height},
                 {r.x, r.y},
                 {r.localX, r.localY},
                 {r.height, r.gradient},
-                {values[7], values[8]},
-                {values[9], values[10]},
+                {values[6], values[7]},
+                {values[8], values[9]},
                 {r.centreDistance, running}}};
-    p.valid = {true, true, true, true, values[7] < kNoCrossingValue, values[9] < kNoCrossingValue, true};
+    p.valid = {true, true, true, true, values[6] < kNoPlaneValue, values[8] < kNoPlaneValue, true};
     for (const std::size_t k : {std::size_t(4), std::size_t(5)})
       if (!p.valid[k]) p.pairs[k] = {0.0, 0.0};
     s.points.push_back(p);

@@ -201,6 +201,26 @@ TEST_F(SectionViewPlot, CrossSectionGroupsAndCurbs) {
   for (const std::string& line : f.lines) EXPECT_LE(line.size(), 80u);
 }
 
+TEST_F(SectionViewPlot, HaunchPairOfAPoint) {
+  load(std::string(QX_TEST_DATA) + "/haunch_road.qxa");
+  ASSERT_EQ(write(), 0);
+  const PlotFile f = readPlot(path_);
+  // The first cross P20 (x = 400): G1 has a haunch of 0.100 under the slab
+  // of 0.300; no leveling concrete, so no girder-surface record.
+  const PlotRecord* g1 = nullptr;
+  for (const PlotRecord& r : f.records) {
+    EXPECT_NE(r.code, 22);
+    if (r.code == 31 && r.name == "G1   " && g1 == nullptr) g1 = &r;
+  }
+  ASSERT_NE(g1, nullptr);
+  const std::string& pair5 = g1->partLines[0][4];
+  EXPECT_EQ(pair5.substr(32), "    1");
+  EXPECT_NEAR(std::strtod(pair5.substr(0, 15).c_str(), nullptr), 0.1, 1e-9);
+  const double road = 47.35 + 0.02 * 32.5 - 0.0000875 * 32.5 * 32.5 - 0.02 * 1.75;
+  EXPECT_NEAR(std::strtod(pair5.substr(16, 15).c_str(), nullptr), road - 0.4, 1e-6);
+  EXPECT_EQ(g1->partLines[0][5], "0.0            ,0.0            ,    0");
+}
+
 TEST_F(SectionViewPlot, FailuresKeepTheOldFile) {
   load(std::string(QX_TEST_DATA) + "/section_road.qxa");
   const std::string folder = std::string(std::getenv("TMPDIR")) + "/no/such/folder/section.lip";
