@@ -3,6 +3,7 @@
 // values of the payload, the queued errors, and the payload as the step reads
 // it back, field by field.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -58,8 +59,8 @@ class BridgeLengthCards : public qxtest::EngineTest {
 
   // A card pass of the cards in `block`, with ten base lines (CL carries the
   // only station definition) and `block` blocks.
-  int32_t cardPass(const std::vector<std::string>& cards, int32_t block = 0) {
-    std::vector<std::string> deck = {"CONT PELUX          1"};
+  int32_t cardPass(const std::vector<std::string>& cards, int32_t block = 0, bool echo = false) {
+    std::vector<std::string> deck = {echo ? "CONT PELUX" : "CONT PELUX          1"};
     deck.insert(deck.end(), cards.begin(), cards.end());
     deck.push_back("END");
     useDeck(deckBytes(deck));
@@ -180,7 +181,7 @@ TEST_F(BridgeLengthCards, GroupValuesByTheCardsGiven) {
 // starts after some other card.
 TEST_F(BridgeLengthCards, TwoGroupsAndAGroupWithoutItsHeader) {
   std::vector<std::string> cards = {card({{1, "$CRO1"}, {6, "YA1"}})};
-  for (const std::string& prefix : {"", "Z"}) {
+  for (const char* prefix : {"", "Z"}) {
     const std::vector<std::string> group = fullGroup(prefix);
     cards.insert(cards.end(), group.begin(), group.end());
   }
@@ -360,6 +361,29 @@ TEST_F(BridgeLengthCards, ThePayloadIsReadAsItIsWritten) {
   double real = 0;
   std::memcpy(&real, bytes.data() + 4 + 216 - 16, 8);
   EXPECT_EQ(real, 13.5);
+}
+
+TEST_F(BridgeLengthCards, EchoLines) {
+  ASSERT_EQ(cardPass(fullGroup(), 0, true), 0);
+  const std::vector<std::string> lines = listing();
+  const std::string pad(10, ' ');
+  const std::string expected[] = {
+      "0         橋長計算...",
+      pad + "橋台方向     道路中心線に対する交角で決まる方向",
+      pad + "制限ライン   B1     B2",
+      pad + "道路ライン   L1     CL     L2",
+      pad + "河川ライン   R1     RCL    R2",
+      pad + "橋台ライン          A1     A2",
+      pad + "支承座幅                           1.5000         1.5000",
+      pad + "橋台と道路中心の交角     90- 0- 0.0     90- 0- 0.0",
+      pad + "桁方向ライン  道路１ラインと河川２ラインを結ぶ方向    2",
+      pad + "桁配置可能幅ライン  G1     G2",
+      pad + "起点側フーチング左右ライン名      F1L    F1R",
+      pad + "    フーチング設定方法            　パラペット端　  　パラペット端　",
+      pad + "橋長を制限する位置          縦壁で決定",
+  };
+  for (const std::string& line : expected)
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 }  // namespace

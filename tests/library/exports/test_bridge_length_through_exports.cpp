@@ -110,6 +110,8 @@ class BridgeLengthThroughExports : public qxtest::StoreTest {
     return r;
   }
   static double station(int32_t no, double rem, double interval) { return no * interval + rem; }
+  // Two calculations of the record and one after a fresh start list the same lines.
+  void expectSameListings(PeluxRecord& r);
   // The index and the first element of a line of the current calculation.
   static int32_t lineIndex(const char* name) {
     const qx::LineTable& lines = qx::areas().kernel.lines;
@@ -136,6 +138,7 @@ const DeterminationCase kCases[] = {
     {"unit raised to the station unit 10", 5, 1, 5, 10, 0, 0, 0, 0, 80.0, 120.0, 40.0, 5.613249, 5.613249},
     {"stations given", 5, 12, 0, 0, 0, 1, 80, 10, 80.0, 110.0, 30.0, 5.613249, -4.386751},
     {"fronts along the river", 1, 0, 0, 0, 0, 0, 0, 0, 88.267949, 111.732051, 23.464102, 0, 0},
+    {"fronts square to the girder direction", 4, 0, 0, 0, 0, 0, 0, 0, 85.613249, 114.386751, 28.773503, 0, 0},
 };
 
 TEST_F(BridgeLengthThroughExports, DeterminesPositionsLimitsAndRounding) {
@@ -307,8 +310,21 @@ TEST_F(BridgeLengthThroughExports, LineOrderAndAxesDoNotChangeTheResult) {
   }
 }
 
+// Also with the fronts square to the girder direction, which rests on the
+// directions of the fronts themselves.
 TEST_F(BridgeLengthThroughExports, RecalculationsGiveTheSameListing) {
-  PeluxRecord r = stationRounded();
+  for (const int32_t mode : {5, 4}) {
+    SCOPED_TRACE(mode);
+    TERMDLL();
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    loadStore(road());
+    PeluxRecord r = stationRounded();
+    r.abutDirMode = mode;
+    expectSameListings(r);
+  }
+}
+
+void BridgeLengthThroughExports::expectSameListings(PeluxRecord& r) {
   ASSERT_EQ(PUTPELUXTP(&r), 0);
   const std::vector<std::string> first = qxtest::listingLines();
   ASSERT_EQ(PUTPELUXTP(&r), 0);
@@ -457,6 +473,30 @@ TEST_F(BridgeLengthThroughExports, GirderRoundingWithoutAUnitIsNoRounding) {
   const PeluxResult res = result();
   EXPECT_NEAR(res.girderLength, 30.0, 1e-6);
   EXPECT_NEAR(res.marginA1, res.marginA2, 1e-6);
+}
+
+// In a block the created lines are the block's additional lines, and the
+// basic block knows nothing of the block's input.
+TEST_F(BridgeLengthThroughExports, AnInputOfABlock) {
+  std::vector<std::string> cards = road();
+  cards.insert(cards.end() - 1, card({{1, "BRIG "}, {6, "BLK1"}}));
+  loadStore(cards);
+  ASSERT_EQ(USEBRIG("BLK1 "), 0);
+  PeluxRecord r = stationRounded();
+  ASSERT_EQ(PUTPELUXTP(&r), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+  EXPECT_NEAR(result().bridgeLength, 40.0, 1e-6);
+  const qx::BlockTable& b = qx::areas().engine.blockTable;
+  ASSERT_EQ(b.blockCount, 1);
+  EXPECT_EQ(b.addLineCount(1), 17);
+  const int32_t base = qx::areas().kernel.lines.lineCount;
+  EXPECT_EQ(qx::nameText({b.addLineName(1, base + 1, 1), b.addLineName(2, base + 1, 1)}), "B1   ");
+  BlockRecord block;
+  ASSERT_EQ(GETBRIG("BLK1 ", &block), 0);
+  EXPECT_NE(block.flag & 0x80, 0);
+  PeluxRecord back;
+  EXPECT_EQ(GETPELUXTP(&back), 0);
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  EXPECT_EQ(GETPELUXTP(&back), -1);
 }
 
 }  // namespace
