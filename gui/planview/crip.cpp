@@ -49,6 +49,23 @@ double ScrollValue(double centre, double lo, double hi, double lowEnd, double hi
   return std::floor(v);
 }
 
+// The line store sized for the GUI's limits (anew, empty, when they changed).
+void SizeLineStore() {
+  const GuiLimits& limits = guiState().limits;
+  PlotLineTable& t = PlotLines();
+  if (t.Capacity() == limits.viewItemCount && t.MaxParts() == limits.maxcr + 2 && t.MaxPoints() == limits.maxnp &&
+      t.MaxFlagBlocks() == limits.maxen)
+    return;
+  LimitRecord record;
+  record.maxln = limits.maxln;
+  record.maxcr = limits.maxcr;
+  record.maxen = limits.maxen;
+  record.maxnp = limits.maxnp;
+  record.maxbg = limits.maxbg;
+  t.Allocate(record, t.DefaultLineColor);
+  if (frmMainW* form = frmMainW::instance()) LoadNameLabels(form->Label1());
+}
+
 void VisibleWindow() {
   PlanViewState& s = PlanView();
   ScreenToLip(s, s.OutLeft, s.OutBottom, s.VisibleXMin, s.VisibleYMin);
@@ -159,8 +176,12 @@ void EnableViewMenus() {
 void draw_imageview(int16_t mode, int32_t action) {
   PlanViewState& s = PlanView();
   try {
+    SizeLineStore();
     s.ViewOnlyRedraw = In(mode, {2, 4, 7}) ? -1 : 0;
-    const int16_t work = mode == 8 ? 1 : mode;
+    int16_t work = mode == 8 ? 1 : mode;
+    // A view that has never been fitted (the data set had nothing to draw)
+    // has no frame and scale to redraw in: the first drawing is made anew.
+    if (work == 1 && std::fabs(s.ViewScale) < kDegenerate) work = 0;
     if (In(work, {-1, 0, 1, 3, 5})) MakeLipFile(work);
     if (In(work, {-1, 0, 2, 3, 4, 7})) SetWindowFromCentre();
     if (In(work, {0, 3, 4})) SetScrollFromCentre();
@@ -183,22 +204,11 @@ void draw_imageview(int16_t mode, int32_t action) {
 
 void ResetImageView(MDIForm1* window) {
   frmMainW& form = LoadImageView(window);
-  const GuiLimits& limits = guiState().limits;
   PlotLineTable& t = PlotLines();
-  if (t.Capacity() != limits.viewItemCount || t.MaxParts() != limits.maxcr + 2 || t.MaxPoints() != limits.maxnp ||
-      t.MaxFlagBlocks() != limits.maxen) {
-    LimitRecord record;
-    record.maxln = limits.maxln;
-    record.maxcr = limits.maxcr;
-    record.maxen = limits.maxen;
-    record.maxnp = limits.maxnp;
-    record.maxbg = limits.maxbg;
-    t.Allocate(record, t.DefaultLineColor);
-  } else {
-    // A new data set resets the whole capacity.
-    t.LineCount = t.Capacity();
-    t.ResetLineDisplayState();
-  }
+  SizeLineStore();
+  // A new data set resets the whole capacity.
+  t.LineCount = t.Capacity();
+  t.ResetLineDisplayState();
   LoadNameLabels(form.Label1());
   form.Label1().setFontSize(9);
   PlanViewState& s = PlanView();

@@ -353,6 +353,29 @@ class TestImageView : public QObject {
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
   }
 
+  // A data set without lines draws an empty view; the first line stored
+  // afterwards is fitted as a first drawing would fit it, not drawn into the
+  // scale of nothing.
+  void firstLineAfterAnEmptyView() {
+    qxtest::MessageRecorder boxes;
+    qxtest::TempSandbox temp;
+    qxtest::LibrarySession library;
+    QVERIFY(library.started());
+    frmMainW& form = OpenedView();
+    draw_imageview(0, 0);
+    draw_imageview(2, 0);
+    QCOMPARE(PlotLines().LineCount, 0);
+    QCOMPARE(PlanView().ViewDrawn, int16_t(-1));
+    const QByteArray road = QFile::encodeName(qxtest::testData(QStringLiteral("plan_road.qxa")));
+    int32_t keep = 0;
+    QCOMPARE(qx().READFILEEX(road.constData(), &keep), 0);
+    draw_imageview(1, 0);
+    QVERIFY(std::fabs(PlanView().ViewScale - 27.450449) < 1e-4);
+    QCOMPARE(form.windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:2,065"));
+    QVERIFY(NearestInk(Render(form), QPointF(219.0, 306.6)) <= 1.5);
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(u'|')));
+  }
+
   // A renamed line is followed by the line store without a redraw.
   void renamedLineFollowsWithoutARedraw() {
     OpenedRoad road;
