@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "line_data_sets.h"
+#include "calc_data_sets.h"
 #include "calculation_runs.h"
 #include "qx420.h"
 #include "store/data_file.h"
@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kLines = 30;
 constexpr double kSpan = 880.0;  // along the centre line, from its length 5
-
-std::string crossName(int k) {
-  char name[6];
-  std::snprintf(name, sizeof name, "C%04d", k % 10000);
-  return std::string(name, 5);
-}
 
 std::string writeDataSet(int crosses) {
   const std::string path =
@@ -36,25 +30,10 @@ std::string writeDataSet(int crosses) {
   out << "STAL " << main << "    0    0        0.  100    0\r\n";
   std::vector<std::string> lines = {main};
   for (int g = 1; g < kLines; ++g) {
-    const double offset = (g % 2 == 0 ? 1.0 : -1.0) * 0.5 * ((g + 1) / 2);
     lines.push_back(bench::numberedName('G', g));
-    out << (qx::fixcol::Writer("(A5,A5,I5,A5,20X,F10.3)") << std::string_view("GSET ") << std::string_view(lines.back())
-                                                            << 3 << std::string_view(main) << offset)
-               .str()
-        << "\r\n";
+    bench::writeBesideLine(out, lines.back(), main, (g % 2 == 0 ? 1.0 : -1.0) * 0.5 * ((g + 1) / 2));
   }
-  std::vector<std::string> names = {crossName(0)};
-  out << "CSET " << names[0] << "   21               " << main << "\r\n";
-  out << (qx::fixcol::Writer("(A5,4F15.3)") << std::string_view("CSET1") << 5.0 << 990.0 << 5.0 << 1010.0).str()
-      << "\r\n";
-  for (int k = 1; k < crosses; ++k) {
-    names.push_back(crossName(k));
-    out << (qx::fixcol::Writer("(A5,A5,I5,A5,10X,A5,5X,F10.3)")
-            << std::string_view("CSET ") << std::string_view(names.back()) << 1 << std::string_view(names[0])
-            << std::string_view(main) << kSpan * k / crosses)
-               .str()
-        << "\r\n";
-  }
+  const std::vector<std::string> names = bench::writeCrosses(out, main, crosses, kSpan);
   bench::writeSelection(out, "LPRT ", lines);
   bench::writeSelection(out, "CPRT ", names);
   out << "END\r\n";

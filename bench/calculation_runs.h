@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,14 +26,14 @@ inline void writeSelection(std::ostream& out, std::string_view tag, const std::v
 
 // Starts the library with `limits`, reads the data file at `path` and runs
 // CALCCOORDINATE in every iteration; `points` items per iteration. The file
-// is removed at the end.
+// is removed at the end. `calculated` checks the first calculation.
 inline void calculateEveryIteration(benchmark::State& state, int32_t* limits, const std::string& path,
-                                    int64_t points) {
+                                    int64_t points, const std::function<bool()>& calculated = [] { return true; }) {
   if (INITDLL250(limits) != 0) {
     state.SkipWithError("library start failed");
     return;
   }
-  if (READFILE(path.c_str()) != 0 || CALCCOORDINATE() != 0) {
+  if (READFILE(path.c_str()) != 0 || CALCCOORDINATE() != 0 || !calculated()) {
     state.SkipWithError("data set not calculated");
     TERMDLL();
     return;
