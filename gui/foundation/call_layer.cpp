@@ -9,6 +9,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/product.h"
+#include "foundation/record_conversion.h"
 
 namespace qxgui {
 namespace {
@@ -195,6 +196,65 @@ void PutViewFlags(const ViewFlagItems& items) {
   QByteArray prefixes = packed.prefixes;
   prefixes.append('\0');
   qx().PUTIMAGEVIEWFLAGS(&packed.flags, prefixes.constData(), packed.radii.data());
+}
+
+// The haunch arguments in the library's layout: entry j of line i (both
+// from 1) at (j - 1) x maxln + i - 1, as the cross names.
+namespace {
+
+struct HaunchValues {
+  std::vector<double> haunches;
+  std::vector<int32_t> counts;
+  int32_t maxln = 0, maxh2 = 0;
+  HaunchValues() {
+    const GuiLimits& limits = guiState().limits;
+    maxln = std::clamp(limits.maxln, 0, kMostLines);
+    maxh2 = std::max(limits.maxh2, 0);
+    haunches.assign(static_cast<size_t>(maxln) * static_cast<size_t>(maxh2 + 1), 0.0);
+    counts.assign(static_cast<size_t>(maxln), 0);
+  }
+  double& at(int32_t line, int32_t entry) {
+    return haunches[static_cast<size_t>(HaunchCrossOffset(line, entry, maxln) / kNameSlotBytes)];
+  }
+};
+
+}  // namespace
+
+int32_t Call_GETHANC2(HaunchNames& names, std::vector<std::vector<double>>& haunches) {
+  if (!LibraryBound()) return -1;
+  HaunchValues values;
+  HaunchNameBytes bytes = HaunchNameBuffers(values.maxln, values.maxh2);
+  int32_t n = 0;
+  const int32_t result =
+      qx().GETHANC2(bytes.lineText.data(), bytes.crossBytes.data(), values.haunches.data(), &n, values.counts.data());
+  if (result != 0) return result;
+  names.lineCount = std::clamp(n, 0, values.maxln);
+  names.crossCounts.assign(static_cast<size_t>(values.maxln) + 1, 0);
+  for (int32_t i = 1; i <= names.lineCount; ++i)
+    names.crossCounts[static_cast<size_t>(i)] =
+        std::clamp(values.counts[static_cast<size_t>(i - 1)], 0, values.maxh2 + 1);
+  UnpackHaunchNames(bytes, names, values.maxln, values.maxh2);
+  haunches.assign(static_cast<size_t>(names.lineCount) + 1, std::vector<double>(static_cast<size_t>(values.maxh2) + 2, 0.0));
+  for (int32_t i = 1; i <= names.lineCount; ++i)
+    for (int32_t j = 1; j <= names.crossCounts[static_cast<size_t>(i)]; ++j)
+      haunches[static_cast<size_t>(i)][static_cast<size_t>(j)] = values.at(i, j);
+  return 0;
+}
+
+int32_t Call_PUTHANC2(const HaunchNames& names, const std::vector<std::vector<double>>& haunches) {
+  if (!LibraryBound()) return -1;
+  HaunchValues values;
+  HaunchNameBytes bytes = PackHaunchNames(names, values.maxln, values.maxh2);
+  const int32_t n = std::clamp(names.lineCount, 0, values.maxln);
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t count = i < static_cast<int32_t>(names.crossCounts.size()) ? names.crossCounts[static_cast<size_t>(i)] : 0;
+    values.counts[static_cast<size_t>(i - 1)] = count;
+    for (int32_t j = 1; j <= std::min(count, values.maxh2 + 1); ++j)
+      if (i < static_cast<int32_t>(haunches.size()) && j < static_cast<int32_t>(haunches[static_cast<size_t>(i)].size()))
+        values.at(i, j) = haunches[static_cast<size_t>(i)][static_cast<size_t>(j)];
+  }
+  return qx().PUTHANC2(bytes.lineText.constData(), bytes.crossBytes.constData(), values.haunches.data(), &n,
+                       values.counts.data());
 }
 
 }  // namespace qxgui

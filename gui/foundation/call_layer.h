@@ -15,6 +15,8 @@
 
 namespace qxgui {
 
+struct HaunchNames;
+
 // Buffer sizes of the name lists: 5 bytes for each of the largest number of
 // lines (320) and crosses (3000) the limits allow.
 inline constexpr int32_t kLineNameBufferBytes = 1600;
@@ -88,6 +90,16 @@ int32_t Call_GETXPRTW(QString& name);
 // Sets it (the name fitted to 5 bytes): 0, or -1 after the box of the export.
 int32_t Call_PUTLPRTW(const QString& name);
 int32_t Call_PUTXPRTW(const QString& name);
+
+// ---- Haunch heights ----
+
+// The haunch lines of the current block into the dialog's names (HaunchNames
+// of record_conversion.h) and haunches[i][j] (line i, entry j, both from 1),
+// bounded by the limits: the library's result, or -1 while no library is
+// bound.
+int32_t Call_GETHANC2(HaunchNames& names, std::vector<std::vector<double>>& haunches);
+// Stores them: lines 1 .. lineCount with crossCounts[i] entries each.
+int32_t Call_PUTHANC2(const HaunchNames& names, const std::vector<std::vector<double>>& haunches);
 
 // ---- QxApiWrapper ----
 

@@ -11,6 +11,7 @@
 #include "foundation/call_layer.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/record_conversion.h"
 #include "gui_test_support.h"
 
 using namespace qxgui;
@@ -52,6 +53,47 @@ class TestCallLayer : public QObject {
     QCOMPARE(boxes.shown[1].text, QStringLiteral("ファイルが開けません。"));
     QCOMPARE(boxes.shown[1].title, QStringLiteral("QUIMBLEX"));
     QCOMPARE(boxes.shown[1].icon, MsgIcon::Exclamation);
+  }
+
+  void haunchLinesThroughTheWrappers() {
+    qxtest::LibrarySession library(QStringLiteral("haunch_road.qxa"));
+    QVERIFY(library.started());
+    HaunchNames names;
+    std::vector<std::vector<double>> haunches;
+    QCOMPARE(Call_GETHANC2(names, haunches), 0);
+    // G1 by the change points P20, P24, P28 and the all-lines haunch.
+    QCOMPARE(names.lineCount, 2);
+    QCOMPARE(names.lineNames[1], QStringLiteral("G1   "));
+    QCOMPARE(names.crossCounts[1], 3);
+    QCOMPARE(names.crossNames[1][3], QStringLiteral("P28  "));
+    QCOMPARE(haunches[1][2], 0.15);
+    QCOMPARE(names.lineNames[2], QStringLiteral("     "));
+    QCOMPARE(haunches[2][1], 0.08);
+
+    // G2 from P22 to P26 in place of G1; the all-lines haunch stays.
+    names.lineNames[1] = QStringLiteral("G2");
+    names.crossCounts[1] = 2;
+    names.crossNames[1][1] = QStringLiteral("P22");
+    names.crossNames[1][2] = QStringLiteral("P26");
+    haunches[1][1] = 0.2;
+    haunches[1][2] = 0.25;
+    QCOMPARE(Call_PUTHANC2(names, haunches), 0);
+    HaunchNames back;
+    std::vector<std::vector<double>> backHaunches;
+    QCOMPARE(Call_GETHANC2(back, backHaunches), 0);
+    QCOMPARE(back.lineCount, 2);
+    QCOMPARE(back.lineNames[1], QStringLiteral("G2   "));
+    QCOMPARE(back.crossCounts[1], 2);
+    QCOMPARE(back.crossNames[1][2], QStringLiteral("P26  "));
+    QCOMPARE(backHaunches[1][2], 0.25);
+    QCOMPARE(backHaunches[2][1], 0.08);
+
+    // A haunch out of range is the library's refusal, shown in the GUI's box.
+    qxtest::MessageRecorder boxes;
+    haunches[1][2] = 10.0;
+    QCOMPARE(Call_PUTHANC2(names, haunches), -1);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    QCOMPARE(boxes.shown[0].text, QStringLiteral("ハンチ高hは -0.9 < h < +9.9 にしてください。"));
   }
 
   void textsFitTheirBytes_data() {
