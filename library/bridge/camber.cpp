@@ -2,6 +2,7 @@
 // conditions (a cross and the correction thickness there), a parabola with
 // its vertex on the axis line or a circle touching it, and its value at any
 // point once the skew of the reference crosses is taken out.
+#include <algorithm>
 #include <cmath>
 
 #include "bridge/leveling.h"
@@ -23,6 +24,9 @@ constexpr int32_t kFormulaParabola = 1;
 constexpr int32_t kFormulaCircle = 2;
 // Two crossings (or two values) closer than this count as one.
 constexpr double kSameTolerance = 1e-6;
+// Relative size of a skew-map divisor that counts as 0: the cotangents of the
+// skew angles carry rounding of about 1e-16 each.
+constexpr double kSkewDivisorTolerance = 1e-9;
 
 // The fixing point and direction of the cross at a print-cross position.
 bool crossAt(int32_t position, steps::CrossPoint& cross) {
@@ -184,8 +188,12 @@ double CMBVAL(double X, double Y, int32_t& flag) {
   const double s1 = pa.camber(kS1), L = pa.camber(kLength);
   const double k1 = std::tan(M_PI / 2.0 - pa.camber(kAlpha1));
   const double k2 = std::tan(M_PI / 2.0 - pa.camber(kAlpha2));
+  // Where the two skews meet (the divisor vanishes, to rounding) the map has
+  // no value: the point is taken at its own u.
   const double divisor = L + v * (k2 - k1);
-  const double x = divisor != 0.0 ? s1 + L * (u - s1 - v * k1) / divisor : u;
+  const double x = std::abs(divisor) > kSkewDivisorTolerance * std::max(std::abs(L), 1.0)
+                       ? s1 + L * (u - s1 - v * k1) / divisor
+                       : u;
 
   if (formula == kFormulaParabola) return (pa.camber(kA2) * x + pa.camber(kA1)) * x + pa.camber(kA0);
   const double xc = pa.camber(kXc), yc = pa.camber(kYc), r = pa.camber(kRadius);

@@ -269,3 +269,22 @@ TEST_F(LevelingItems, CalcplaneOfABlockNotCalculated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A haunch on G2: the point queries give its haunch thickness and girder top
+// there, 1e30 on the lines without one.
+TEST_F(LevelingItems, HaunchResultsOfThePointQueries) {
+  readWith({"HANC      0.300", "HANC3G2   0.1000.1200.1400.1200.100"});
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);  // the result records with their road heights
+  qx::PlanePointValues v;
+  ASSERT_EQ(qx::PLNQRY("G2   ", "P24  ", v), 0);
+  EXPECT_NEAR(v[6], 0.140, 1e-9);
+  EXPECT_LT(v[7], v[2]);  // the girder top lies below the road
+  ASSERT_EQ(qx::PLNQRY("G1   ", "P24  ", v), 0);
+  EXPECT_EQ(v[6], 1e30);
+  EXPECT_EQ(v[7], 1e30);
+}
+
+}  // namespace
