@@ -14,7 +14,9 @@
 #include "qx420.h"
 #include "output/ip_fitting_list.h"
 #include "output/station_list_text.h"
+#include "engine/engine_tables.h"
 #include "store/data_areas.h"
+#include "store/unit_files.h"
 #include "store/store_fixture.h"
 #include "support/cards.h"
 #include "support/listing.h"
@@ -202,6 +204,21 @@ TEST_F(IpFittingList, LinesThatHaveNoListLeaveTheListingAsItWas) {
     EXPECT_EQ(listOf(c.name, c.mode), -1) << c.name << " " << c.mode;
     EXPECT_EQ(qxtest::listingLines(), listed) << c.name << " " << c.mode;
   }
+}
+
+TEST_F(IpFittingList, AStreamThatDoesNotEndGivesTheProgramErrorLine) {
+  putLine(300, 150, 150);
+  // 100000 pairs of another line before the line's own: one entry each
+  // (header of three integers, a body of 104 bytes).
+  qx::IW_REWIND(qx::kIpElementUnit);
+  std::array<int32_t, 3> header = {0, 1, 1};
+  std::array<char, 104> body{};
+  for (int pair = 0; pair < 100000; ++pair) {
+    ASSERT_EQ(qx::IWB_WRITE(qx::kIpElementUnit, {{4, header.data(), 1, 3}}), 0);
+    ASSERT_EQ(qx::IWB_WRITE(qx::kIpElementUnit, {{1, body.data(), 1, int32_t(body.size())}}), 0);
+  }
+  ASSERT_EQ(listOf("IPL", 1), 0);
+  EXPECT_EQ(qxtest::listingLines(), std::vector<std::string>{" *********プログラムエラー in outip1()"});
 }
 
 TEST(IpTangents, NoTurnGivesNoTangentLengthsInsteadOfInfinities) {
