@@ -509,8 +509,9 @@ QX420_API int32_t WRITEFILELIST(const char* path, int32_t* rows, int32_t* n);
    the row stored last and gets its line name; a line without a row gets the
    defaults (1, 7, -9999, 9999, pitch 20, no offset lines); -1 for a blank
    name before any row was stored. PUTPITCH: -1, nothing stored, for a count
-   outside 0 to 2; a full table gives up a row of a line without stations
-   first. */
+   outside 0 to 2, an integer outside -9999 to 99999, a real that is not a
+   number or a name with control bytes; a full table gives up a row of a
+   line without stations first. */
 QX420_API int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* stations, double* remainders,
                            double* pitch, int32_t* count, char* names);
 QX420_API int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t* kinds, const int32_t* stations,

@@ -1,6 +1,7 @@
 #include "output/pitch_table.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "store/data_areas.h"
 #include "store/fixcol.h"
@@ -12,6 +13,30 @@ namespace {
 PitchTable& table() { return areas().writers.pitchTable; }
 
 bool blank(const Text5& name) { return fixcol::trimRight(name.view()).empty(); }
+
+// The row travels in the data file as a "%PIT " line of I5 fields, reals and
+// names; a row that line cannot carry would be lost when the file is saved.
+constexpr int32_t kLeastField = -9999, kMostField = 99999;
+
+bool fitsField(int32_t value) { return value >= kLeastField && value <= kMostField; }
+
+bool plainName(const Text5& name) {
+  return std::none_of(name.bytes.begin(), name.bytes.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool storable(const PitchRow& row) {
+  if (row.offsetLineCount < 0 || row.offsetLineCount > kMostOffsetLines) return false;
+  if (!fitsField(row.listForm) || !fitsField(row.pointKinds) || !fitsField(row.startStation) ||
+      !fitsField(row.endStation))
+    return false;
+  if (!std::isfinite(row.startRemainder) || !std::isfinite(row.endRemainder) || !std::isfinite(row.pitch))
+    return false;
+  if (!plainName(row.line)) return false;
+  for (int32_t k = 0; k < row.offsetLineCount; ++k)
+    if (!plainName(row.offsetLines[std::size_t(k)])) return false;
+  return true;
+}
 
 int32_t rowOfLine(const Text5& name) {
   const PitchTable& p = table();
@@ -74,7 +99,7 @@ int32_t GETPITCH(Text5& name, PitchRow& row) {
 }
 
 int32_t PUTPITCH(const PitchRow& row) {
-  if (row.offsetLineCount < 0 || row.offsetLineCount > kMostOffsetLines) return -1;
+  if (!storable(row)) return -1;
   PitchTable& p = table();
   const int32_t capacity = areas().limits.maxst;
   int32_t r = rowOfLine(row.line);

@@ -45,7 +45,9 @@ int32_t GETPITCH(Text5& name, PitchRow& row);
 // Stores the row of row.line: its own row, else a new one, else (table full)
 // the first row from the one after the current row whose line no longer has
 // stations, else the row after the current one. The row becomes current.
-// -1, nothing stored, for an offset-line count outside 0 to 2.
+// -1, nothing stored, for an offset-line count outside 0 to 2 and for a row
+// the data file cannot carry (an integer outside -9999 to 99999, a real that
+// is not a number, a name with control bytes).
 int32_t PUTPITCH(const PitchRow& row);
 // The current row (1 to the row count), or 0.
 int32_t currentPitchRow();

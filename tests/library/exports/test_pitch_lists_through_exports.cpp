@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,13 +100,28 @@ TEST_F(PitchTableThroughExports, RowsAreStoredAndTheLastStoredAnswersABlankName)
   EXPECT_EQ(back.pitch, 25.0);
 }
 
-TEST_F(PitchTableThroughExports, AnOffsetLineCountOutsideTheTwoSlotsIsRefused) {
-  for (int32_t count : {-1, 3}) {
-    PitchArgs a = offsetRow("MAIN", count, "GL   GR   ");
-    EXPECT_EQ(a.put(), -1) << count;
+TEST_F(PitchTableThroughExports, RowsTheTableOrTheDataFileCannotHoldAreRefused) {
+  // The row has two name slots, and it is saved as a "%PIT " line of I5 fields.
+  const auto changes = std::vector<void (*)(PitchArgs&)>{
+      [](PitchArgs& a) { a.count = -1; },
+      [](PitchArgs& a) { a.count = 3; },
+      [](PitchArgs& a) { a.stations[0] = -10000; },
+      [](PitchArgs& a) { a.stations[1] = 100000; },
+      [](PitchArgs& a) { a.kinds = 123456; },
+      [](PitchArgs& a) { a.pitch = std::nan(""); },
+      [](PitchArgs& a) { a.remainders[1] = HUGE_VAL; },
+      [](PitchArgs& a) { a.names[6] = '\n'; },
+  };
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    PitchArgs a = offsetRow("MAIN", 2, "GL   GR   ");
+    changes[k](a);
+    EXPECT_EQ(a.put(), -1) << k;
   }
   PitchArgs back;
   EXPECT_EQ(back.get(""), -1);  // nothing was stored
+  PitchArgs limits = offsetRow("MAIN", 2, "GL   GR   ");
+  limits.stations[0] = -9999, limits.stations[1] = 99999;
+  EXPECT_EQ(limits.put(), 0);
 }
 
 class SmallPitchTable : public qxtest::ResultsRoad {
