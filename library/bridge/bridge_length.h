@@ -55,7 +55,7 @@ double foldedAngle(double t1, double t2, bool mirrorSurvey);
 double axisSign();
 // Where a line meets the straight of a ray (the ray is the engine's cut).
 Crossing crossLineWithRay(int32_t line, const BridgeRay& ray);
-// The lengths along CL of a line and the station on the CL station definition.
+// The line indexes of road line i and river line j, as the determination ordered them.
 int32_t roadLine(int i);
 int32_t riverLine(int j);
 BridgeLengthState& bridgeState();

@@ -87,7 +87,7 @@ void orderLines(int32_t& status) {
         LINLIN(roadLine(i), riverLine(j), kNoGuess, kNoGuess, e1, e2, s.gridX[i][j], s.gridY[i][j],
                s.gridRoadDirection[i][j], s.gridRiverDirection[i][j], s.gridRoadLength[i][j],
                s.gridRiverLength[i][j], flag);
-      if (flag != 0) return fail(status, flag == 0 ? -1 : flag, "交点が求まりません(DRCROS)");
+      if (flag != 0) return fail(status, flag, "交点が求まりません(DRCROS)");
     }
   }
   s.roadStationEntry = firstStationEntry(roadLine(kCL));

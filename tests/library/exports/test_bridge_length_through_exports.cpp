@@ -499,4 +499,62 @@ TEST_F(BridgeLengthThroughExports, AnInputOfABlock) {
   EXPECT_EQ(GETPELUXTP(&back), -1);
 }
 
+// Every combination of the orientations, rounding modes and deciding fronts
+// either determines finite values or is refused with the data set unchanged
+// (a changed store ends without its END card, which the reader adds).
+TEST_F(BridgeLengthThroughExports, EveryModeCombinationEndsSoundly) {
+  const auto cards = [] {
+    std::vector<std::string> c = storeCards();
+    if (!c.empty() && c.back() == "END") c.pop_back();
+    return c;
+  };
+  const std::vector<std::string> before = cards();
+  int determined = 0;
+  for (int32_t abut = 0; abut <= 6; ++abut) {
+    for (int32_t girder = 0; girder <= 6; ++girder) {
+      for (const int32_t round : {0, 1, 2, 12}) {
+        for (const int32_t decide : {0, 1}) {
+          SCOPED_TRACE(std::to_string(abut) + " " + std::to_string(girder) + " " + std::to_string(round) + " " +
+                       std::to_string(decide));
+          PeluxRecord r = baseRecord();
+          r.abutDirMode = abut;
+          r.riverLineSide = 1 + (abut + girder) % 3;
+          r.abutAngle = {75, 0, 0.0};
+          r.abutAngleA1 = {80, 0, 0.0};
+          r.girderDirMode = girder;
+          r.girderAngle = {85, 0, 0.0};
+          r.girderStationNo = 1;
+          r.roundMode = round;
+          r.bridgeLengthUnit = 5;
+          r.parapetStationUnit = 2;
+          r.girderLengthUnit = 5;
+          r.roundStationRemA1 = 70;
+          r.roundStationNoA2 = 1, r.roundStationRemA2 = 30;
+          r.decideModeA1 = r.decideModeA2 = decide;
+          r.footingFrontA1 = r.footingFrontA2 = 2;
+          r.parapetThickA1 = r.parapetThickA2 = 0.5;
+          r.footingMode[1] = r.footingMode[2] = 1;
+          boxes_.clear();
+          const int32_t put = PUTPELUXTP(&r);
+          if (put != 0) {
+            ASSERT_EQ(put, -1);
+            EXPECT_EQ(cards(), before);
+            PeluxResult res;
+            EXPECT_EQ(GETPELUXRESULT(&res), -1);
+            continue;
+          }
+          const PeluxResult res = result();
+          EXPECT_TRUE(std::isfinite(res.bridgeLength) && res.bridgeLength > 0);
+          EXPECT_TRUE(std::isfinite(res.marginA1) && std::isfinite(res.marginA2));
+          EXPECT_TRUE(std::isfinite(res.girderLength));
+          ASSERT_EQ(DELPELUXTP(), 0);
+          ++determined;
+        }
+      }
+    }
+  }
+  // Orientations 1 to 5 of both, less the refused pairs and modes.
+  EXPECT_GT(determined, 100);
+}
+
 }  // namespace
