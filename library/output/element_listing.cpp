@@ -45,18 +45,56 @@ void put(const std::string& record, int32_t lines) {
   lineCount() += lines;
 }
 
-// Degrees, minutes and seconds as I4 (or I5) "-" I2 "-" F4.1.
-std::string angleText(double angle, int degreeWidth = 4) {
-  int32_t degrees = 0, minutes = 0;
-  double seconds = 0.0;
-  RADDMS(angle, degrees, minutes, seconds);
-  return fixcol::formatInt(degrees, degreeWidth) + "-" + fixcol::formatInt(minutes, 2) + "-" +
-         fixcol::formatFixed(seconds, 4, 1);
+// One line of the listing built in place: every text and field is appended
+// to the line itself (an element listing has thousands of lines).
+class Row {
+ public:
+  Row() { line_.reserve(kRowRoom); }
+  // The first column and `count` blanks after it.
+  Row(char control, int count) : Row() {
+    line_.push_back(control);
+    line_.append(std::size_t(count), ' ');
+  }
+  Row& text(std::string_view text) {
+    line_.append(text);
+    return *this;
+  }
+  // F12.4
+  Row& real(double value) {
+    fixcol::appendFixed(line_, value, 12, 4);
+    return *this;
+  }
+  Row& integer(int64_t value, int width) {
+    fixcol::appendInt(line_, value, width);
+    return *this;
+  }
+  // Degrees, minutes and seconds as I4 (or I5) "-" I2 "-" F4.1.
+  Row& angle(double angle, int degreeWidth = 4) {
+    int32_t degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    RADDMS(angle, degrees, minutes, seconds);
+    fixcol::appendInt(line_, degrees, degreeWidth);
+    line_.push_back('-');
+    fixcol::appendInt(line_, minutes, 2);
+    line_.push_back('-');
+    fixcol::appendFixed(line_, seconds, 4, 1);
+    return *this;
+  }
+  const std::string& str() const { return line_; }
+
+ private:
+  static constexpr std::size_t kRowRoom = 136;
+  std::string line_;
+};
+
+// The first line of an element: its number in columns 9-10.
+Row heading(int32_t j) {
+  Row row(' ', 7);
+  row.integer(j, 2).text(" ");
+  return row;
 }
 
-std::string real(double value) { return fixcol::formatFixed(value, 12, 4); }
-
-std::string heading(int32_t j) { return " " + std::string(7, ' ') + fixcol::formatInt(j, 2) + " "; }
+void put(const Row& row, int32_t lines) { put(row.str(), lines); }
 
 std::string lineHeader(int32_t line) { return "0     " + cp932("ライン ") + blockLineNameText(line); }
 
@@ -81,40 +119,38 @@ bool tangentCrossing(const Element& e, double& x, double& y) {
 }
 
 void straightForm(const Element& e) {
-  put(heading(e.j) + cp932("直線"), 1);
-  put(" " + std::string(13, ' ') + "XB :" + real(e.xb()) + "     YB :" + real(e.yb()) + "     XE :" + real(e.xe()) +
-          "      YE :" + real(e.ye()),
+  put(heading(e.j).text(cp932("直線")), 1);
+  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     XE :").real(e.xe())
+          .text("      YE :").real(e.ye()),
       1);
-  put(" " + std::string(12, ' ') + "S.L :" + real(e.length()) + "    TAU :" + angleText(e.taub()), 1);
+  put(Row(' ', 12).text("S.L :").real(e.length()).text("    TAU :").angle(e.taub()), 1);
 }
 
 void arcForm(const Element& e) {
-  put(heading(e.j) + cp932(e.rb() >= 0.0 ? "左曲り" : "右曲り") + cp932("円曲線"), 1);
-  put(" " + std::string(13, ' ') + "XB :" + real(e.xb()) + "     YB :" + real(e.yb()) + "   TAUB :" + angleText(e.taub()),
-      1);
-  put(" " + std::string(13, ' ') + "XE :" + real(e.xe()) + "     YE :" + real(e.ye()) + "   TAUE :" + angleText(e.taue()),
-      1);
+  put(heading(e.j).text(cp932(e.rb() >= 0.0 ? "左曲り" : "右曲り")).text(cp932("円曲線")), 1);
+  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub()), 1);
+  put(Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue()), 1);
   double xip = kNoValue, yip = kNoValue;
   if (!tangentCrossing(e, xip, yip)) xip = yip = kNoValue;
-  put(" " + std::string(12, ' ') + "XIP :" + real(xip) + "    YIP :" + real(yip) + "    C.L :" + real(e.length()) +
-          "       R :" + real(e.rb()),
+  put(Row(' ', 12).text("XIP :").real(xip).text("    YIP :").real(yip).text("    C.L :").real(e.length())
+          .text("       R :").real(e.rb()),
       1);
 }
 
 void transitionForm(const Element& e, int32_t family) {
   const bool right = e.rb() < 0.0 || e.re() < 0.0;
-  put(heading(e.j) + cp932(right ? "右曲り" : "左曲り") + cp932(familyText(family)), 1);
-  put(" " + std::string(13, ' ') + "XB :" + real(e.xb()) + "     YB :" + real(e.yb()) + "     RB :" + real(e.rb()) +
-          "    TAUB :" + angleText(e.taub()),
+  put(heading(e.j).text(cp932(right ? "右曲り" : "左曲り")).text(cp932(familyText(family))), 1);
+  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     RB :").real(e.rb())
+          .text("    TAUB :").angle(e.taub()),
       1);
-  put(" " + std::string(13, ' ') + "XE :" + real(e.xe()) + "     YE :" + real(e.ye()) + "     RE :" + real(e.re()) +
-          "    TAUE :" + angleText(e.taue()),
+  put(Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("     RE :").real(e.re())
+          .text("    TAUE :").angle(e.taue()),
       1);
-  put(" " + std::string(12, ' ') + "XKA :" + real(e.t.frameX(e.j, e.line)) + "    YKA :" +
-          real(e.t.frameY(e.j, e.line)) + "   TAUK :" + angleText(e.t.frameAngle(e.j, e.line)),
+  put(Row(' ', 12).text("XKA :").real(e.t.frameX(e.j, e.line)).text("    YKA :").real(e.t.frameY(e.j, e.line))
+          .text("   TAUK :").angle(e.t.frameAngle(e.j, e.line)),
       1);
-  put(" " + std::string(12, ' ') + "C.L :" + real(e.length()) + (family == 1 ? "      A :" : "     TL :") +
-          real(e.t.parameter(e.j, e.line)),
+  put(Row(' ', 12).text("C.L :").real(e.length()).text(family == 1 ? "      A :" : "     TL :")
+          .real(e.t.parameter(e.j, e.line)),
       1);
 }
 
@@ -127,8 +163,8 @@ void dependentForm(const Element& e, int32_t family, int32_t shape) {
   std::string shapeText = cp932("直線          )");
   if (shape == 2) shapeText = cp932("円曲線        )");
   if (shape == 3) shapeText = cp932(familyText(family)) + ")";
-  put(heading(e.j) + cp932("従属線 ( 基準線 ") + baseName + cp932("   要素番号 ") + fixcol::formatInt(baseElement, 2) +
-          "   " + shapeText,
+  put(heading(e.j).text(cp932("従属線 ( 基準線 ")).text(baseName).text(cp932("   要素番号 ")).integer(baseElement, 2)
+          .text("   ").text(shapeText),
       1);
   const int32_t kind = e.t.wideningType(e.j, e.line);
   const double db = e.t.widening1(e.j, e.line), de = e.t.widening2(e.j, e.line);
@@ -137,14 +173,14 @@ void dependentForm(const Element& e, int32_t family, int32_t shape) {
   if (kind == 4) mark = "４次拡幅";
   if (kind == 7) mark = "正弦拡幅";
   if (kind > 10000) mark = "複合拡幅";
-  if (mark != nullptr) put("+" + std::string(65, ' ') + cp932(mark), 0);
-  put(" " + std::string(13, ' ') + "XB :" + real(e.xb()) + "     YB :" + real(e.yb()) + "   TAUB :" +
-          angleText(e.taub(), 5) + "     DB :" + real(db),
+  if (mark != nullptr) put(Row('+', 65).text(cp932(mark)), 0);
+  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub(), 5)
+          .text("     DB :").real(db),
       1);
-  put(" " + std::string(13, ' ') + "XE :" + real(e.xe()) + "     YE :" + real(e.ye()) + "   TAUE :" +
-          angleText(e.taue(), 5) + "     DE :" + real(de),
+  put(Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue(), 5)
+          .text("     DE :").real(de),
       1);
-  put(" " + std::string(12, ' ') + "C.L :" + real(e.length()), 1);
+  put(Row(' ', 12).text("C.L :").real(e.length()), 1);
 }
 
 }  // namespace

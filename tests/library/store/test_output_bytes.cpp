@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "store/cp932.h"
 #include "store/data_file.h"
 #include "store/fixcol.h"
 #include "store/independent_lines.h"
@@ -310,6 +311,48 @@ TEST_F(OutputBytes, ThirtyLinesReadBackDeletedAndRenamed) {
       "put unit24 0 cbf29ce484222325",
       "put unit25 0 cbf29ce484222325",
       "saved saved 49424 768bd61f45953ba4",
+  });
+}
+
+// Dependent lines beside a line of every element shape: parallel, linear,
+// fourth-degree and sine widenings, each listed in the dependent-element form.
+TEST_F(OutputBytes, DependentLinesListed) {
+  const auto lind1 = [](const char* base, int e1, int e2, double w1, double w2, int kind) {
+    qx::fixcol::Writer w("(A5,A5,I2,1X,I2,4F10.4,2I5)");
+    w << std::string_view("LIND1") << std::string_view(base) << e1 << e2 << w1 << w2 << 0.0 << 0.0 << kind << 0;
+    return w.str() + "\r\n";
+  };
+  std::string text =
+      "CONT QUIMBLEX\r\nTITL     1T\r\n"
+      "LINI MAIN 0.             0.             0.\r\n"
+      "LINI1                                                                  100.\r\n"
+      "LINI1                                                   300.      150.      75.\r\n"
+      "LINI1                                        300.                          50.\r\n"
+      "LINI1                                        300.                150.      75.\r\n"
+      "LINI1                                                                  100.\r\n";
+  text += "LIND P\r\n" + lind1("MAIN ", 1, 5, 5, 5, 1);
+  text += "LIND Q\r\n" + lind1("MAIN ", 1, 5, -3, -6, 1);
+  text += "LIND R\r\n" + lind1("MAIN ", 2, 4, 2, 4, 4);
+  text += "LIND S\r\n" + lind1("MAIN ", 2, 4, 2, 4, 7);
+  text += "END\r\n";
+  const std::string data = path("dependent.qxa");
+  qxtest::writeBytes(data, text);
+  ASSERT_EQ(READFILE(data.c_str()), 0);
+  const std::string listing = qxtest::fileBytes(qx::unitPath(46));
+  for (const char* form : {"従属線", "平行拡幅", "１次拡幅", "４次拡幅", "正弦拡幅"})
+    EXPECT_NE(listing.find(qx::cp932(form)), std::string::npos) << form;
+  capture("read");
+  compare({
+      "read unit41 772 3362a982d30d16ac",
+      "read unit42 101 97f844ce341441da",
+      "read unit46 11154 725ae970ab6fb49f",
+      "read unit47 0 cbf29ce484222325",
+      "read unit11 808 1616625006553886",
+      "read unit12 4 ec75a392babb62a6",
+      "read unit13 0 cbf29ce484222325",
+      "read unit21 0 cbf29ce484222325",
+      "read unit24 0 cbf29ce484222325",
+      "read unit25 0 cbf29ce484222325",
   });
 }
 
