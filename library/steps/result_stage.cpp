@@ -376,7 +376,7 @@ class ResultStage {
         previousY = y;
       }
 
-      if (reached) station(i, k, line, s, x, y, stationEntry, refCos, refSin, sr);
+      if (reached) station(k, line, cross, piece, s, x, y, stationEntry, refCos, refSin, sr);
 
       // Crossing angles and the local axes.
       const Transformation& tr = t_.transformation;
@@ -452,8 +452,31 @@ class ResultStage {
   }
 
   // Station, plus, interval, station text and centre distance of a point.
-  void station(int32_t i, int32_t k, int32_t line, double s, double x, double y, int32_t entry, double refCos,
-               double refSin, SequentialResults& sr) {
+  // A point on a folded print cross: on which piece, and which cross LPIDX gave for it.
+  struct FoldPoint {
+    double x, y;
+    int32_t cross, piece;
+  };
+
+  // The length along the folded print cross k from point a to point b on a
+  // later piece: to the end of a's piece, over every piece between (each
+  // bounding line on its own piece), from the start of b's piece.
+  double alongFold(int32_t k, const FoldPoint& a, const FoldPoint& b) const {
+    const IntArray& outline = t_.boxGirder.outline;
+    const steps::LinePoint aEnd = steps::crossingOf(ps_.line(outline(3, a.piece)), a.cross);
+    const steps::LinePoint bStart = steps::crossingOf(ps_.line(outline(1, b.piece)), b.cross);
+    double length = steps::distance(a.x, a.y, aEnd.x, aEnd.y) + steps::distance(bStart.x, bStart.y, b.x, b.y);
+    for (int32_t j = a.piece + 1; j < b.piece; ++j) {
+      const steps::LinePoint first = printPoint(outline(1, j), k), last = printPoint(outline(3, j), k);
+      length += steps::distance(first.x, first.y, last.x, last.y);
+    }
+    return length;
+  }
+
+  // The point lies on the piece `piece` of print cross k, which LPIDX gave
+  // as `cross` (piece 0: the print cross itself).
+  void station(int32_t k, int32_t line, int32_t cross, int32_t piece, double s, double x, double y, int32_t entry,
+               double refCos, double refSin, SequentialResults& sr) {
     const StationLineTable& st = t_.stationLineTable;
     const int32_t maxst = a_.limits.maxst;
     const int32_t widthReference = ps_.lineWidthRef;
@@ -472,14 +495,18 @@ class ResultStage {
       double fx = 0.0, fy = 0.0, ft = 0.0;
       PERLIN(st.line(entry), element, x, y, footLength, fx, fy, ft, flag);
       const int32_t centreLine = widthReference != 0 ? widthReference : st.line(entry);
-      int32_t cross = 0, piece = 0;
-      LPIDX(a_.limits.maxln + centreLine, k, cross, piece);
-      const steps::LinePoint centre = steps::crossingOf(centreLine, cross);
-      sr.centreDistance = std::hypot(x - centre.x, y - centre.y);
+      int32_t centreCross = 0, centrePiece = 0;
+      LPIDX(a_.limits.maxln + centreLine, k, centreCross, centrePiece);
+      const steps::LinePoint centre = steps::crossingOf(centreLine, centreCross);
+      const FoldPoint here{x, y, cross, piece}, middle{centre.x, centre.y, centreCross, centrePiece};
+      if (piece == centrePiece) {
+        sr.centreDistance = std::hypot(x - centre.x, y - centre.y);
+      } else {
+        sr.centreDistance = piece > centrePiece ? alongFold(k, middle, here) : alongFold(k, here, middle);
+      }
       if ((x - centre.x) * refCos + (y - centre.y) * refSin <= 0.0 && sr.centreDistance != 0.0)
         sr.centreDistance = -sr.centreDistance;
     }
-    (void)i;
     double number = 0.0, plus = 0.0;
     double length = footLength;
     if (!LENSTA(stationLine, length, number, plus, kLengthToStation)) return;

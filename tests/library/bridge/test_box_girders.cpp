@@ -13,6 +13,7 @@
 #include "engine/engine_tables.h"
 #include "output/listing_control.h"
 #include "output/result_records.h"
+#include "output/results_fixture.h"
 
 namespace {
 
@@ -71,6 +72,14 @@ TEST_F(BoxGirders, TwoBoxesAcrossTheFoldCrossEitherWayRound) {
       EXPECT_NEAR(r.x, i <= 3 ? kBox1X : kBox2X, kPoint) << i;
       EXPECT_NEAR(r.y, kLineY[i - 1], kPoint) << i;
     }
+
+    // Centre distances from MAIN (on the gap piece) along the folded cross:
+    // 3 along a box's normal cross to its inner web, sqrt(2.598076^2 + 3^2)
+    // along the gap cross to MAIN; negative on the first line's side.
+    const std::vector<qx::SequentialResults> sequential = qxtest::sequentialResults();
+    const double gap = std::hypot(2.598076, 3.0);
+    const double centre[] = {-(3 + gap), -(1.5 + gap), -gap, gap, 1.5 + gap, 3 + gap};
+    for (int32_t i = 1; i <= 6; ++i) EXPECT_NEAR(sequential[std::size_t(i - 1)].centreDistance, centre[i - 1], kPoint) << i;
 
     // The outline record: left and right web of each box, zeros after them.
     EXPECT_EQ(t.pointTable.code(f60()), -1);
