@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "listed_names_fixture.h"
+#include "output/result_records.h"
 
 namespace {
 
@@ -212,6 +213,14 @@ TEST_F(HaunchCards, ReferenceLinesWithoutEcho) {
   // L4 is no line with elements: every cross lists the reference-line error
   // and keeps its record.
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "additional data error 2"), 5);
+  for (int32_t k = 1; k <= 5; ++k) {
+    qx::ResultRecord r;
+    ASSERT_TRUE(qx::readResultRecord(k, r));
+    EXPECT_EQ(r.haunch, 0.0) << k;
+    EXPECT_EQ(r.girderTop, 0.0) << k;
+  }
+  EXPECT_EQ(qx::areas().engine.haunch.lineFlag(1), 1);
+  EXPECT_EQ(qx::areas().engine.haunch.crossFlag(1), 0);
   runCards({"HANC      0.300", "HANC4L1        L3   L4"});
   EXPECT_EQ(errorLines(), std::vector<std::string>{errorLine("各ライン名、クロス名を入力して下さい。")});
 }

@@ -93,6 +93,24 @@ TEST_F(HaunchStep, HaunchFromReferenceLines) {
   }
 }
 
+TEST_F(HaunchStep, ReferenceLinesWithChangePoints) {
+  // The HANC2 record read last (CL from P20 to P28, 0.100 at both ends) sets
+  // the girder top of G2 by its own slab underside: straight from
+  // S(P20) - 0.100 to S(P28) - 0.100; then 0.020 lower and 2 % over the
+  // 1.75 m to RR.
+  loadRoad({{"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100\r\nHANC2          0.080\r\n"
+             "HANC3G2   0.1000.1200.1400.1200.100",
+             "HANC2CL   P20  0.100    0P28  0.100\r\nHANC4G2   RR   RR   CL       -0.020      -2.0"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const double first = underside(4, 1) - 0.100, last = underside(4, 5) - 0.100;
+  for (int32_t k = 1; k <= kCrosses; ++k) {
+    const double top = first + (last - first) * (kCrossX[k - 1] - 400.0) / 160.0 - 0.020 - 1.75 * 0.02;
+    EXPECT_NEAR(record(4, k).girderTop, top, 1e-6) << k;
+    EXPECT_NEAR(record(4, k).haunch, underside(4, k) - top, 1e-6) << k;
+  }
+  EXPECT_NEAR(record(4, 1).haunch, 0.155, 1e-6);
+}
+
 TEST_F(HaunchStep, ChangePointsOverSeveralIntervalsWithABlankTaggedCard) {
   // Crosses P20 to P24 every station and P26, P28: seven print crosses, G1
   // straight (adjusting heights 0) through the thicknesses at six intervals.
