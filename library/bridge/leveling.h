@@ -77,6 +77,10 @@ struct PlaneTables {
   // adjusting thickness, road height, provisional girder surface, girder surface.
   std::array<std::vector<int32_t>, 6> values;
 };
+// A value in ten-thousandths rounded half away from zero; false when it does
+// not fit 32 bits (the value of a point that has none, 1e30, among them).
+bool planeTableValue(double value, int32_t& tenThousandths);
+
 // 0; -1 for a block that is not in the calculation (no message), a failed
 // calculation, a block without conditions or a value beyond 32 bits (with a
 // message).

@@ -27,15 +27,15 @@ int32_t currentBlockNumber() {
   return -1;
 }
 
-// Ten-thousandths rounded half away from zero; false beyond 32 bits.
-bool tenThousandths(double value, int32_t& out) {
+}  // namespace
+
+bool planeTableValue(double value, int32_t& out) {
   const double scaled = std::floor(std::abs(value) * 10000.0 + 0.5);
+  // Also false for a NaN: no conversion of a value that has no integer.
   if (!(scaled <= double(std::numeric_limits<int32_t>::max()))) return false;
   out = int32_t(scaled) * (value < 0.0 ? -1 : 1);
   return true;
 }
-
-}  // namespace
 
 int32_t calcPlane(PlaneTables& tables) {
   if (currentBlockNumber() < 0) return -1;
@@ -63,7 +63,7 @@ int32_t calcPlane(PlaneTables& tables) {
       const double entries[6] = {v[11], v[12], v[8], v[2], v[10], v[9]};
       const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
       for (std::size_t n = 0; n < 6; ++n)
-        if (!tenThousandths(entries[n], out.values[n][at])) {
+        if (!planeTableValue(entries[n], out.values[n][at])) {
           warningBox("均しコンクリートの高さが表せる範囲を超えています。");
           result = -1;
           break;

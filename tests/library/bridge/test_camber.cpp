@@ -62,3 +62,23 @@ TEST_F(Camber, UnknownFormula) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaneTableValue, TenThousandthsRoundedHalfAwayFromZero) {
+  struct Case {
+    double value;
+    bool fits;
+    int32_t expected;
+  };
+  const Case cases[] = {{0.03125, true, 313},  {-0.03125, true, -313}, {2.5, true, 25000},
+                        {47.8051, true, 478051}, {0.0, true, 0},        {214748.3647, true, 2147483647},
+                        {214748.3648, false, 0},  {-1e30, false, 0},     {NAN, false, 0}};
+  for (const Case& c : cases) {
+    int32_t out = 0;
+    EXPECT_EQ(qx::planeTableValue(c.value, out), c.fits) << c.value;
+    if (c.fits) EXPECT_EQ(out, c.expected) << c.value;
+  }
+}
+
+}  // namespace

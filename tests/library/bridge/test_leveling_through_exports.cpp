@@ -224,3 +224,36 @@ TEST_F(WiderRoad, ColumnGroups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second judgement range of one cell, G1 to CL by P22 to P24: its own line
+// with the cell's area (1.75 m by 40 m) and volume (its top is planar: the
+// area times the mean of the corner thicknesses 0.51625, 0.55125, 0.6525 and
+// 0.6875); the mean column still belongs to range 1.
+TEST_F(LevelingExports, SecondRangeOfOneCell) {
+  PlaneRecord r = PlaneRecord::road();
+  r.rangeCount = 2;
+  PlaneRecord::set(r.rangeLines, 2, "G1");
+  PlaneRecord::set(r.rangeLines, 3, "CL");
+  PlaneRecord::set(r.rangeCrosses, 2, "P22");
+  PlaneRecord::set(r.rangeCrosses, 3, "P24");
+  r.pavement[1] = 0.08;
+  r.minimum[1] = 0.05;
+  r.condition(0, 1, {"G1", "P20"}, 0.10, 0.0);
+  r.condition(1, 1, {"G2", "P20"}, 0.10, 0.0);
+  r.condition(2, 1, {"CL", "P28"}, 0.12, 0.0);
+  ASSERT_EQ(r.put(), 0);
+  const std::vector<std::string> list = qxtest::levelingList();
+  std::vector<std::string> ranges;
+  for (const std::string& l : list)
+    if (l.find("判断範囲") != std::string::npos) ranges.push_back(l);
+  ASSERT_EQ(ranges.size(), 2u);
+  EXPECT_NE(ranges[0].find("面積 1120.000000     体積  495.600000"), std::string::npos) << ranges[0];
+  EXPECT_EQ(ranges[1],
+            "   判断範囲  ライン G1    ～ CL      クロス P22   ～ P24       面積   70.000000     体積   42.131250"
+            "     平均厚    0.6019");
+  EXPECT_NE(qxtest::listLine(list, "LL").find("48.2126"), std::string::npos);
+}
+
+}  // namespace
