@@ -4,6 +4,7 @@
 // the names off; the frame, fit, scale, scroll bars and the rendered picture
 // checked against the road's own geometry; the view's settings saved with the
 // data and read back; a highlight started and ended by its timer.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
@@ -158,6 +159,18 @@ class TestImageView : public QObject {
     QCOMPARE(window->undoStore()->NumFile(), 1);
     QCOMPARE(EntryText("31"), QByteArray("1"));
     QCOMPARE(qx().GETSTATUS(), 0);
+    // The sample data set: its centre line CL drawn whole, from end to end.
+    const QString sample = temp.path() + QStringLiteral("/sample.QXA");
+    QVERIFY(QFile::copy(QDir::cleanPath(QStringLiteral(QX_TEST_DATA "/../../samples/sample.QXA")), sample));
+    QFile(sample).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    window->DataFileOpen(sample);
+    QCOMPARE(PlotLines().LineNameTrimmed(1), std::string("CL"));
+    QCOMPARE(PlanView().ViewShowsPart, int16_t(0));
+    const QImage image = Render(*form);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 70; x < image.width(); ++x) inked += Inked(image.pixel(x, y)) ? 1 : 0;
+    QVERIFY(inked > image.width() / 2);
     QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(u'|')));
     window->close();
   }
