@@ -1,32 +1,28 @@
 // DXF drawings: the plan with its coordinate tables, the section view and
 // the coordinate table as a text file.
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/path_argument.h"
 #include "output/coordinate_tables.h"
 #include "output/plan_dxf.h"
 #include "output/section_dxf.h"
 #include "store/data_areas.h"
 
-namespace {
-
-constexpr std::size_t kPathLength = 255;
-
-std::string pathArgument(const char* path) { return std::string(path, strnlen(path, kPathLength)); }
-
-}  // namespace
+using qxexports::pathArgument;
 
 QX_EXPORT int32_t WRITEFILECSVIEWDXF(const char* output, const char* templateFile, const char* drawingFile,
                                      const char* /*spare*/) {
-  if (output == nullptr || templateFile == nullptr || drawingFile == nullptr) return -1;
-  return qx::WRITEFILECSVIEWDXF(pathArgument(output), pathArgument(templateFile), pathArgument(drawingFile));
+  std::string out, from, drawing;
+  if (!pathArgument(output, out) || !pathArgument(templateFile, from) || !pathArgument(drawingFile, drawing)) return -1;
+  return qx::WRITEFILECSVIEWDXF(out, from, drawing);
 }
 
 QX_EXPORT int32_t WRITEFILEDXF(const char* output, const char* templateFile, const char* /*spare*/) {
-  if (output == nullptr || templateFile == nullptr) return -1;
-  return qx::WRITEFILEDXF(pathArgument(output), pathArgument(templateFile));
+  std::string out, from;
+  if (!pathArgument(output, out) || !pathArgument(templateFile, from)) return -1;
+  return qx::WRITEFILEDXF(out, from);
 }
 
 QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) {
@@ -42,6 +38,7 @@ QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) 
 }
 
 QX_EXPORT int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch) {
-  if (path == nullptr || separatorSwitch == nullptr) return -1;
-  return qx::WRITEFILETABLETXT(pathArgument(path), *separatorSwitch);
+  std::string file;
+  if (separatorSwitch == nullptr || !pathArgument(path, file)) return -1;
+  return qx::WRITEFILETABLETXT(file, *separatorSwitch);
 }

@@ -1,9 +1,9 @@
 // Section view: the section-view parameters of the current block and the
 // section plot file.
-#include <cstring>
 #include <string>
 
 #include "exports/export.h"
+#include "exports/path_argument.h"
 #include "output/section_view.h"
 
 namespace {
@@ -37,11 +37,12 @@ QX_EXPORT int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, dou
 
 QX_EXPORT int32_t WRITEFILECSVIEWLIP(const char* path, double* xmin, double* ymin, double* xmax, double* ymax,
                                      double* widest, double* tallest, int32_t* status) {
-  if (path == nullptr || xmin == nullptr || ymin == nullptr || xmax == nullptr || ymax == nullptr ||
-      widest == nullptr || tallest == nullptr || status == nullptr)
+  std::string file;
+  if (xmin == nullptr || ymin == nullptr || xmax == nullptr || ymax == nullptr || widest == nullptr ||
+      tallest == nullptr || status == nullptr || !qxexports::pathArgument(path, file))
     return -1;
   qx::SectionExtent extent;
-  const int32_t result = qx::WRITEFILECSVIEWLIP(std::string(path, strnlen(path, 255)), extent, *status);
+  const int32_t result = qx::WRITEFILECSVIEWLIP(file, extent, *status);
   if (result != 0) return result;
   *xmin = extent.xmin;
   *ymin = extent.ymin;

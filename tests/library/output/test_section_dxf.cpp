@@ -166,6 +166,13 @@ TEST_F(SectionDxf, FilesThatCannotBeOpened) {
   }
   // The missing drawing file is not created.
   EXPECT_FALSE(std::filesystem::exists(tmp + "/none.drawing"));
+  // A path too long for the argument is refused, not cut to another name.
+  boxes_.clear();
+  const std::string longPath = tmp + "/" + std::string(300 - tmp.size(), 'p') + ".dxf";
+  EXPECT_EQ(WRITEFILECSVIEWDXF(longPath.c_str(), template_.c_str(), drawing_.c_str(), nullptr), -1);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  EXPECT_EQ(boxes_.shown()[0].utf8(), "ファイル名が長すぎます。255バイトまでにしてください。");
+  EXPECT_FALSE(std::filesystem::exists(longPath.substr(0, 255)));
   boxes_.clear();
   const std::string noFolder = tmp + "/no/such/folder/out.dxf";
   EXPECT_EQ(WRITEFILECSVIEWDXF(noFolder.c_str(), template_.c_str(), drawing_.c_str(), nullptr), -1);
