@@ -128,4 +128,24 @@ TEST_F(ChordsAndNodes, LocalAxesInTheBridgeFrameAndTheNodeFlag) {
     for (int32_t k = 1; k <= kCrosses; ++k) EXPECT_EQ(record(i, k).node, k == 2 || k == 5 ? 1 : 0) << i << " " << k;
 }
 
+TEST_F(ChordsAndNodes, TheGirderEndSwitchRunsTheEndChordsStraightOn) {
+  calculate("SKLTB  300    1");
+  // MAIN on the clothoid A 150 from 100: at 150 and 175 by the clothoid series.
+  const double p150x = 149.984568, p150y = 0.925722, p175x = 174.882897, p175y = 3.121514;
+  // Before C150 MAIN runs on along the chord C150-C175: at C50 (x = 50) below the line.
+  const double slope = (p175y - p150y) / (p175x - p150x);
+  const qx::ResultRecord atC50 = record(2, 1);
+  EXPECT_NEAR(atC50.x, 50, 1e-5);
+  EXPECT_NEAR(atC50.y, p150y + (50 - p150x) * slope, 1e-5);
+  EXPECT_NEAR(at(2, 2).sectionLength, std::hypot(p150x - 50, p150y - atC50.y), 1e-5);
+  EXPECT_NEAR(at(2, 1).angles[0], M_PI / 2 - std::atan(slope), 1e-6);
+  // Beyond C225 it runs on along the chord C200-C225; C225 keeps the line's own direction.
+  const qx::ResultRecord p200 = record(2, 4), p225 = record(2, 5), atC350 = record(2, 6);
+  const double cross = (p225.x - p200.x) * (atC350.y - p200.y) - (p225.y - p200.y) * (atC350.x - p200.x);
+  EXPECT_NEAR(cross / std::hypot(p225.x - p200.x, p225.y - p200.y), 0.0, 1e-6);
+  EXPECT_NEAR(at(2, 6).sectionLength, std::hypot(atC350.x - p225.x, atC350.y - p225.y), 1e-6);
+  EXPECT_NEAR(record(2, 6).cumulative, record(2, 5).cumulative + at(2, 6).sectionLength, 1e-6);
+  EXPECT_NEAR(at(2, 5).angles[0], M_PI / 2, 1e-9);
+}
+
 }  // namespace
