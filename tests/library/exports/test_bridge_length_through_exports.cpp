@@ -557,4 +557,25 @@ TEST_F(BridgeLengthThroughExports, EveryModeCombinationEndsSoundly) {
   EXPECT_GT(determined, 100);
 }
 
+// With trace switch 41 the listing shows each trial of the positions.
+TEST_F(BridgeLengthThroughExports, TraceLinesOfTheTrials) {
+  std::vector<std::string> cards = road();
+  cards.insert(cards.begin() + 2, "DBG       " + std::string(40, '0') + "1");  // switches from column 11
+  loadStore(cards);
+  PeluxRecord r = stationRounded();
+  ASSERT_EQ(PUTPELUXTP(&r), 0);
+  const std::vector<std::string> lines = qxtest::listingLines();
+  const auto has = [&lines](const std::string& text) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }) !=
+           lines.end();
+  };
+  EXPECT_TRUE(has(" 余り無しの橋長制限位置の計算"));
+  EXPECT_TRUE(has(" 丸め橋長による制限位置の計算"));
+  EXPECT_TRUE(has(" 丸め測点による制限位置の計算"));
+  // The last trial: A1 at 0 + 80, A2 at 1 + 20, both clearances 5.6132.
+  EXPECT_TRUE(has("橋長 40.000000"));
+  EXPECT_TRUE(has("余り              5.613249              5.613249"));
+  EXPECT_NEAR(result().bridgeLength, 40.0, 1e-6);
+}
+
 }  // namespace
