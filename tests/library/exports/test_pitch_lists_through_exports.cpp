@@ -270,6 +270,24 @@ TEST_F(PitchLists, TheOffsetListMeasuresOnTheNormal) {
   EXPECT_TRUE(holds(lines, "               2  +0.0000       199.5293         7.2677     3.5000       198.8054        10.6920"));
 }
 
+// Offsets are positive to the left of the line in either axes: with survey
+// axes (X north, Y east) GL at Y + 3.5 lies to the right of MAIN.
+TEST_F(PitchLists, SurveyAxesMeasureTheOffsetPositiveToTheLeft) {
+  loadRoadChanged({{"TITL     1RESULT RECORDS OF THE TEST ROAD", "TITL     0RESULT RECORDS OF THE TEST ROAD"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  PitchArgs row = mainRow(2);
+  row.count = 2, row.names = "GL   GR   ";
+  ASSERT_EQ(listRow(row), 0);
+  const std::vector<std::string> points = pointLines(qxtest::listingLines(), 10);
+  ASSERT_EQ(points.size(), 23u);
+  for (const std::string& p : points) {
+    EXPECT_EQ(p.substr(55, 11), "    -3.5000") << p;
+    EXPECT_EQ(p.substr(96, 11), "     3.5000") << p;
+  }
+  EXPECT_EQ(points[11], "               2  +0.0000       199.5293        -7.2677    -3.5000       200.2532        -3.8434"
+                        "     3.5000       198.8054       -10.6920");
+}
+
 TEST_F(PitchLists, ANormalThatMissesTheOffsetLineGivesTheMarkerAndNoOffset) {
   loadRoadChanged({{"STAL MAIN     0    0        0.  100    0",
                     "LINI SHRT 0.             3.5            0.\r\n" + qxtest::card({{1, "LINI1"}, {71, "100."}}) +
@@ -278,7 +296,9 @@ TEST_F(PitchLists, ANormalThatMissesTheOffsetLineGivesTheMarkerAndNoOffset) {
   PitchArgs row = mainRow(2, 4);
   row.count = 1, row.names = "SHRT      ";
   ASSERT_EQ(listRow(row), 0);
-  const std::vector<std::string> points = pointLines(qxtest::listingLines(), 10);
+  const std::vector<std::string> lines = qxtest::listingLines();
+  EXPECT_EQ(lines.size(), 8u + 21u);  // no notes of the missed crossings
+  const std::vector<std::string> points = pointLines(lines, 10);
   ASSERT_EQ(points.size(), 21u);
   EXPECT_EQ(points[5], "               1  +0.0000       100.0000         0.0000     3.5000       100.0000         3.5000");
   EXPECT_EQ(points[6], "               1 +20.0000       119.9998         0.0593" + std::string(11, ' ') +
