@@ -4,6 +4,7 @@
 #include <array>
 
 #include "haunch_fixture.h"
+#include "qx420.h"
 #include "store/data_areas.h"
 
 namespace {
@@ -109,6 +110,25 @@ TEST_F(HaunchStep, ReferenceLinesWithChangePoints) {
     EXPECT_NEAR(record(4, k).haunch, underside(4, k) - top, 1e-6) << k;
   }
   EXPECT_NEAR(record(4, 1).haunch, 0.155, 1e-6);
+}
+
+TEST_F(HaunchStep, ReferenceLinesTakeNoChangePointsOfAnEarlierBlock) {
+  // Block 0 ends with the change points of G1; block 1 has none, so G2's
+  // reference girder is the slab underside of CL (thickness 0): 0.020 lower
+  // and 2 % over 1.75 m to RR gives a haunch of 0.020 + 0.035 - 0.035.
+  loadRoad({{"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100\r\nHANC2          0.080",
+             "HANC2          0.080\r\nHANC2G1   P20  0.1000.020P24  0.150    0P28  0.100"},
+            {"FRMT          4   20",
+             "BRIG 00001\r\nLPRT LL   G1   CL   G2   RR\r\nCPRT P20  P22  P24  P26  P28\r\nHANC      0.300\r\n"
+             "HANC4G2   RR   RR   CL       -0.020      -2.0\r\nFRMT          4   20"}});
+  ASSERT_EQ(USEBRIG("00001"), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  EXPECT_EQ(qx::areas().engine.haunch.hanc2Intervals, 0);
+  for (int32_t k = 1; k <= kCrosses; ++k) {
+    qx::ResultRecord r;
+    ASSERT_TRUE(qx::readResultRecord(5 * kCrosses + 3 * kCrosses + k, r));  // block 1, G2
+    EXPECT_NEAR(r.haunch, 0.020, 1e-6) << k;
+  }
 }
 
 TEST_F(HaunchStep, ChangePointsOverSeveralIntervalsWithABlankTaggedCard) {
