@@ -192,10 +192,11 @@ void writeCardWork(std::string_view record) {
   if (IWF_WRITE(kCardWorkUnit, record) != 0) workFileFailed();
 }
 
+// The code as (I5), where a zero code is a blank field; written for every card.
 void writeCodeRecord(int32_t code) {
-  fixcol::Writer record("(I5)");
-  record << code;
-  writeCardWork(record.str());
+  std::string record;
+  if (code != 0) fixcol::appendInt(record, code, 5);
+  writeCardWork(record);
 }
 
 int32_t pageLength() { return areas().writers.rowsPerPage; }
