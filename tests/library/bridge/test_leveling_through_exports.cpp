@@ -257,3 +257,37 @@ TEST_F(LevelingExports, SecondRangeOfOneCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Survey axes (X north, Y east): heading along X, RR (Y -3.5) lies on the
+// left. With the range's sides named so, the plane of the mean gradients is
+// the one of the mathematical axes; the transverse gradient is measured with
+// the axes' sign.
+TEST_F(LevelingExports, SurveyAxes) {
+  std::string text = qxtest::fileBytes(std::string(QX_TEST_DATA) + "/leveling_road.qxa");
+  const std::size_t titl = text.find("TITL     1");
+  ASSERT_NE(titl, std::string::npos);
+  text[titl + 9] = '0';
+  const std::string file = testing::TempDir() + "/survey_road_" + std::to_string(getpid()) + ".qxa";
+  qxtest::writeBytes(file, text);
+  ASSERT_EQ(READFILE(file.c_str()), 0);
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+
+  PlaneRecord r = PlaneRecord::road();
+  PlaneRecord::set(r.rangeLines, 0, "RR");
+  PlaneRecord::set(r.rangeLines, 1, "LL");
+  r.condition(0, 5, {}, 0.0, 0.0);
+  r.condition(1, 4, {}, 0.0, 1.0);
+  ASSERT_EQ(r.put(), 0);
+  PlaneResult p(maxln(), maxcr());
+  ASSERT_EQ(p.calc(), 0) << (texts().empty() ? "" : texts().front());
+  EXPECT_NEAR(p.gradients[0], 0.03125, 1e-9);
+  EXPECT_NEAR(p.gradients[1], 1.0, 1e-9);
+  // A transverse gradient of 1 % falls towards the left in either axes: here
+  // towards RR, whose thickness grows by 7 m x 1 %; LL governs the raise.
+  EXPECT_EQ(p.at(PlaneResult::kThickness, 1, 1), 500);
+  EXPECT_EQ(p.at(PlaneResult::kThickness, 5, 1) - p.at(PlaneResult::kThickness, 1, 1), 700);
+}
+
+}  // namespace
