@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "bridge/skeleton_step.h"
 #include "geometry/crossing.h"
 #include "geometry/element_loader.h"
 #include "geometry/line_points.h"
@@ -232,14 +233,39 @@ void LIPFLG(FileSave& file, int32_t kind, int32_t line, double start, double end
 
 // ---- crosses and marks ---------------------------------------------------
 
-// A straight cross from s to e along its direction (display stops applied).
+// A fold cross of box girders as the broken line through its web points
+// (its outline record): lengths along the line, each point the direction of
+// the piece before it, the first that of the piece after it. False when the
+// cross has no outline of at least two points.
+bool writeOutline(FileSave& file, int32_t cross, const std::string& name, double direction, const LocalFrame& f) {
+  CrossOutline outline;
+  if (areas().engine.pointTable.code(cross) == 0 || !readCrossOutline(cross, outline) || outline.count < 2 ||
+      outline.count > int32_t(outline.x.size()))
+    return false;
+  const std::size_t n = std::size_t(outline.count);
+  put(file, headerRecord(kPlotCross, name, outline.count, 1));
+  put(file, partRecord(outline.count, direction, direction, 0));
+  double length = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t from = i == 0 ? 0 : i - 1;
+    const double dx = outline.x[from + 1] - outline.x[from], dy = outline.y[from + 1] - outline.y[from];
+    if (i > 0) length += std::hypot(dx, dy);
+    put(file, pointRecord(f.localX(outline.x[i], outline.y[i]), f.localY(outline.x[i], outline.y[i]),
+                          f.localDirection(std::atan2(dy, dx)), length, 0));
+  }
+  return true;
+}
+
+// A straight cross from s to e along its direction (display stops applied),
+// or the outline of a fold cross.
 void writeCross(FileSave& file, int32_t cross, const LocalFrame& f) {
   const std::string name = crossNameText(cross, 0);
+  const CrossLine c = crossOf(cross);
+  const double direction = f.localDirection(c.angle);
+  if (writeOutline(file, cross, name, direction, f)) return;
   double s = 0.0, e = 0.0;
   int32_t calcMode = 0;
   findlcat(name, 2, s, e, calcMode);
-  const CrossLine c = crossOf(cross);
-  const double direction = f.localDirection(c.angle);
   put(file, headerRecord(kPlotCross, name, 2, 1));
   put(file, partRecord(2, direction, direction, 0));
   for (const double along : {s, e}) {

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "bridge/skeleton_fixture.h"
 #include "bridge/skeleton_step.h"
@@ -131,6 +135,42 @@ TEST_F(BoxGirders, AFailedRecognitionIsListedAndLeavesTheCrossesWhole) {
     const std::vector<std::string> listing = qxtest::listingLines();
     EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string("0***  エラー  ***  ") + c.message), 1);
   }
+}
+
+// The fields of a plot record, split at the commas.
+std::vector<double> plotNumbers(const std::string& record) {
+  std::vector<double> values;
+  std::stringstream in(record);
+  std::string field;
+  while (std::getline(in, field, ',')) values.push_back(std::strtod(field.c_str(), nullptr));
+  return values;
+}
+
+TEST_F(BoxGirders, ThePlanPlotDrawsTheFoldCrossThroughTheWebs) {
+  putBoxes("60.0000");
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/box_girders.lip";
+  int32_t sign = 0, switches = 3;  // plan axes
+  double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+  ASSERT_EQ(WRITEFILELIP(path.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches), 0);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> records;
+  for (std::string r; std::getline(in, r);) records.push_back(r.substr(0, r.find('\r')));
+  const auto header = std::find_if(records.begin(), records.end(),
+                                   [](const std::string& r) { return r.rfind("    2,", 0) == 0 && r.substr(7, 5) == "F60  "; });
+  ASSERT_NE(header, records.end());
+  EXPECT_EQ(std::atoi(header->substr(14, 5).c_str()), 4);
+  // Points: x, y, direction, length along the outline.
+  const double gapLength = std::hypot(kBox1X - kBox2X, 6.0);
+  const double expected[4][4] = {{kBox1X, 6, -M_PI / 2, 0},
+                                 {kBox1X, 3, -M_PI / 2, 3},
+                                 {kBox2X, -3, std::atan2(-6.0, kBox2X - kBox1X), 3 + gapLength},
+                                 {kBox2X, -6, -M_PI / 2, 6 + gapLength}};
+  for (int p = 0; p < 4; ++p) {
+    const std::vector<double> v = plotNumbers(*(header + 2 + p));
+    ASSERT_GE(v.size(), 4u);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(v[std::size_t(c)], expected[p][c], 1e-4) << p << " " << c;
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
