@@ -328,6 +328,23 @@ TEST_F(PitchLists, TheVerticalCheckListsTheHeightsAtTheVerticalCurve) {
   }
 }
 
+TEST_F(PitchLists, AStationBreakIsListedOnBothSides) {
+  // At 250 the stations go back by 10: 2+50 becomes 2+40.
+  loadRoadChanged({{"STAL MAIN     0    0        0.  100    0",
+                    "STAL MAIN     0    0        0.  100    0\r\n" +
+                        qxtest::card({{1, "STAL0"}, {20, "2"}, {28, "50."}, {35, "2"}, {43, "40."}, {50, "0"}})}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  ASSERT_EQ(listRow(mainRow(1, 2)), 0);
+  // The point at 250 is the one of cross C250 of the result stage.
+  const std::vector<std::string> expected = {
+      "                     0  +0.0000           0.0000           0.0000    0-00- 0.0",
+      "      ブレーキ       2 +50.0000         247.4019          21.5198   20-41-24.5",
+      "      ブレーキ       2 +40.0000         247.4019          21.5198   20-41-24.5",
+      "                     3 +90.0000         384.9289          81.3742   23-52-23.7",
+  };
+  EXPECT_EQ(pointLines(qxtest::listingLines()), expected);
+}
+
 TEST_F(PitchLists, RowsThatCannotBeListedGiveTheirMessage) {
   struct Case {
     const char* line;
