@@ -81,6 +81,16 @@ TEST_F(HaunchStep, SidewalkSlabUnderARaisedPart) {
   EXPECT_NEAR(r.girderTop, 48.2326, 5e-5);
   // LL itself and the lines inside keep the carriageway slab.
   EXPECT_NEAR(record(1, 3).girderTop, underside(1, 3) - 0.080, 1e-6);
+
+  // With S45 (1 m beyond LL) as the part's second line the slab rises only
+  // up to it.
+  loadRoad({{"LPRT LL   G1   CL   G2   RR",
+             "LINI S45  0.             4.5\r\nLINI1                                   0.0       0.0       0.0       1200."
+             "\r\nLPRT LL   G1   CL   G2   RR   SL"},
+            {"HANC      0.300", "HANC      0.300\r\nHANC1LL   S45       0.20       2.0      0.50      0.35"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  ASSERT_TRUE(qx::readResultRecord(5 * kCrosses + 3, r));
+  EXPECT_NEAR(r.girderTop, roadHeight(480.0, 3.5) + 1.0 * 0.02 + 0.20 - 0.35 - 0.080, 1e-6);
 }
 
 TEST_F(HaunchStep, HaunchFromReferenceLines) {
