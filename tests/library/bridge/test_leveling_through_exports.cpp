@@ -291,3 +291,30 @@ TEST_F(LevelingExports, SurveyAxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 20 rows a page: page head 4, gradients 2, range 1 and column head 4
+// lines leave room for two lines of 4 rows (road height, adjusting
+// thickness, girder surface, blank); the third line starts a page that
+// repeats the page head and the column head only, and fills it exactly.
+TEST_F(LevelingExports, PageBreaksInsideAGroup) {
+  PlaneRecord r = PlaneRecord::road();
+  r.condition(0, 5, {}, 0.0, 0.0);
+  r.condition(1, 6, {}, 0.0, 0.0);
+  ASSERT_EQ(r.put(), 0);
+  const std::vector<std::string> list = qxtest::levelingList(20);
+  int pages = 0, columnHeads = 0, gradients = 0, ranges = 0;
+  for (const std::string& l : list) {
+    pages += l == "       均しコンクリート" ? 1 : 0;
+    columnHeads += l.find("クロス -->") != std::string::npos ? 1 : 0;
+    gradients += l.find("桁天端面縦断勾配") != std::string::npos ? 1 : 0;
+    ranges += l.find("判断範囲") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(columnHeads, 2);
+  EXPECT_EQ(gradients, 1);
+  EXPECT_EQ(ranges, 1);
+}
+
+}  // namespace
