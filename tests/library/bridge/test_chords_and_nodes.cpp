@@ -28,14 +28,15 @@ using qxtest::normalCross;
 constexpr double kLength = 1e-6;
 constexpr int32_t kCrosses = 6;
 
-std::vector<std::string> chordRoad(const std::string& bendCard) {
+std::vector<std::string> chordRoad(const std::string& bendCard, bool endSupports = true,
+                                   const std::vector<std::string>& skeletonLines = {"SKLTLIG             GL   MAIN GR"}) {
   std::vector<std::string> cards = {normalCross("C150", "100."), normalCross("C175", "125."),
                                     normalCross("C200", "150."), normalCross("C225", "175."),
                                     normalCross("C350", "300."), besideMain("GL", "3.5"),
                                     besideMain("GR", "-3.5"),    "LPRT GL   MAIN GR",
-                                    "CPRT C50  C150 C175 C200 C225 C350",
-                                    "SKLTLIG             GL   MAIN GR",
-                                    "SKLTCECL            C150 C225"};
+                                    "CPRT C50  C150 C175 C200 C225 C350"};
+  cards.insert(cards.end(), skeletonLines.begin(), skeletonLines.end());
+  if (endSupports) cards.push_back("SKLTCECL            C150 C225");
   if (!bendCard.empty()) cards.push_back(bendCard);
   return cards;
 }
@@ -44,8 +45,8 @@ using qxtest::sequentialResults;
 
 class ChordsAndNodes : public qxtest::SkeletonRoad {
  protected:
-  void calculate(const std::string& bendCard) {
-    loadRoad(chordRoad(bendCard));
+  void calculate(const std::string& bendCard, bool endSupports = true) {
+    loadRoad(chordRoad(bendCard, endSupports));
     ASSERT_EQ(qx::CALCCOORDINATE(), 0);
     sequential_ = sequentialResults();
     ASSERT_EQ(sequential_.size(), 18u);
@@ -146,6 +147,44 @@ TEST_F(ChordsAndNodes, TheGirderEndSwitchRunsTheEndChordsStraightOn) {
   EXPECT_NEAR(at(2, 6).sectionLength, std::hypot(atC350.x - p225.x, atC350.y - p225.y), 1e-6);
   EXPECT_NEAR(record(2, 6).cumulative, record(2, 5).cumulative + at(2, 6).sectionLength, 1e-6);
   EXPECT_NEAR(at(2, 5).angles[0], M_PI / 2, 1e-9);
+}
+
+TEST_F(ChordsAndNodes, WithoutEndSupportsEverySpanWithinTheToleranceIsAChord) {
+  calculate("SKLTB  300", false);
+  // The first span (straight and clothoid, 100 m) bends far more than 0.3 m.
+  const double sections[] = {0, 100, 24.994963, 600 * std::sin(25.0 / 600), 600 * std::sin(25.0 / 600), 125};
+  for (int32_t k = 1; k <= kCrosses; ++k) EXPECT_NEAR(at(2, k).sectionLength, sections[k - 1], kLength) << k;
+  // No end supports: no node and no bridge frame.
+  EXPECT_EQ(record(2, 2).node, 0);
+  EXPECT_EQ(record(2, 2).localX, record(2, 2).x);
+}
+
+TEST_F(ChordsAndNodes, TheWebsOfABoxAreStraightTogetherOrNotAtAll) {
+  // A tolerance of 0.262 m on the arc: GL (R 296.5, sagitta 0.2573) and MAIN
+  // (0.2604) pass, GR (R 303.5, 0.2633) does not. As webs of one box the
+  // larger sagitta of GL and GR decides for all three.
+  const double chordGL = 593 * std::sin(24.708333 / 593), chordMain = 600 * std::sin(25.0 / 600);
+  const struct {
+    const char* what;
+    std::vector<std::string> skeleton;
+    double sections[3];  // GL, MAIN, GR from C175 to C200
+  } cases[] = {
+      {"main girders", {"SKLTLIG             GL   MAIN GR"}, {chordGL, chordMain, 25 * 303.5 / 300}},
+      {"box webs",
+       {"SKLTLWL             GL", "SKLTLBG             MAIN", "SKLTLWR             GR"},
+       {25 * 296.5 / 300, 25, 25 * 303.5 / 300}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadRoad(chordRoad("SKLTB  262", true, c.skeleton));
+    ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+    sequential_ = sequentialResults();
+    ASSERT_EQ(sequential_.size(), 18u);
+    for (int32_t i = 1; i <= 3; ++i) EXPECT_NEAR(at(i, 4).sectionLength, c.sections[i - 1], 1e-5) << i;
+    // The clothoid span is straight enough for all three either way.
+    EXPECT_NEAR(at(1, 3).sectionLength, 24.751957, kLength);
+    EXPECT_NEAR(at(3, 3).sectionLength, 25.237970, kLength);
+  }
 }
 
 }  // namespace
