@@ -302,11 +302,8 @@ int32_t WRITEFILETABLETXT(std::string_view path, int32_t separatorSwitch) {
     warningBox("出力先ファイルが開けません。");
     return -2;
   }
-  if (CALCCOORDINATE() != 0) {
-    // The file is left empty, as a table without results.
-    if (!file.commit()) warningBox("出力先ファイルが開けません。");
-    return -1;
-  }
+  // A failed calculation keeps the old file (its messages are its own).
+  if (CALCCOORDINATE() != 0) return -1;
   TableList list;
   TBLLST(list);
   const std::vector<int32_t> lines(list.entries.begin(), list.entries.begin() + list.lineCount);

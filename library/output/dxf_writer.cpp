@@ -57,11 +57,24 @@ std::string textValue(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
+bool blank(std::string_view name) { return fixcol::trimRight(name).empty(); }
+
+// A pen that has no layer yet draws on layer "0", which every drawing has: an
+// empty layer name is no DXF.
 void entityHead(std::string_view kind) {
   const DxfPen& p = pen();
   DXFGRS(0, kind);
-  DXFGRS(8, p.layer.view());
+  DXFGRS(8, blank(p.layer.view()) ? std::string_view("0") : p.layer.view());
   DXFGRI(67, p.space);
+}
+
+// Line type and text style groups; without a name set the entity keeps the
+// reader's default (by layer, STANDARD) instead of an empty name.
+void lineTypeGroup() {
+  if (!blank(pen().lineType.view())) DXFGRS(6, pen().lineType.view());
+}
+void textStyleGroup() {
+  if (!blank(pen().textStyle.view())) DXFGRS(7, pen().textStyle.view());
 }
 
 void point(int32_t firstCode, double x, double y, double z) {
@@ -82,7 +95,7 @@ void textEntity(double px, double py, double z, double height, std::string_view 
   DXFGRR(41, p.widthFactor);
   DXFGRS(1, text);
   if (angle != 0.0) DXFGRR(50, angle);
-  DXFGRS(7, p.textStyle.view());
+  textStyleGroup();
   if (alignment && (p.hAlign != 0 || p.vAlign != 0)) {
     DXFGRI(72, p.hAlign);
     point(11, x, y, z);
@@ -149,14 +162,14 @@ void DXFLIN(double x1, double y1, double z1, double x2, double y2, double z2) {
   entityHead("LINE");
   point(10, x1, y1, z1);
   point(11, x2, y2, z2);
-  DXFGRS(6, pen().lineType.view());
+  lineTypeGroup();
 }
 
 void DXFCIR(double x, double y, double z, double radius) {
   entityHead("CIRCLE");
   point(10, x, y, z);
   DXFGRR(40, radius);
-  DXFGRS(6, pen().lineType.view());
+  lineTypeGroup();
 }
 
 void DXFPLN(const double* x, const double* y, const double* z, const double* endDir, const double* startDir,
@@ -173,7 +186,7 @@ void DXFPLN(const double* x, const double* y, const double* z, const double* end
   DXFGRI(66, 1);
   point(10, 0.0, 0.0, 0.0);
   DXFGRI(70, solid ? 8 : 128);
-  DXFGRS(6, p.lineType.view());
+  lineTypeGroup();
   for (int32_t i = 0; i < count; ++i) {
     entityHead("VERTEX");
     point(10, x[i], y[i], z[i]);

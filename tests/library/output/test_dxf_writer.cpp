@@ -86,6 +86,18 @@ TEST_F(DxfWriter, LineAndCircleCarryThePen) {
   EXPECT_EQ(e[1].text(6), "DASHED");
 }
 
+TEST_F(DxfWriter, AFreshPenWritesNoEmptyNames) {
+  qx::areas().writers.dxfPen = qx::DxfPen{};
+  qx::DXFUNI(kUnit);
+  qx::DXFLIN(0.0, 0.0, 0.0, 1.0, 1.0, 0.0);
+  qx::DXFTXT(0.0, 0.0, 0.0, 1.0, "A", 0.0);
+  const std::vector<DxfEntity> e = entities();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0].codes(), (std::vector<int>{8, 67, 10, 20, 30, 11, 21, 31}));
+  EXPECT_EQ(e[0].layer(), "0");
+  EXPECT_FALSE(e[1].has(7));
+}
+
 TEST_F(DxfWriter, ShortPolylinesAreLinesOrNothing) {
   const double x[] = {0.0, 10.0, 20.0}, y[] = {0.0, 0.0, 5.0}, z[] = {0.0, 0.0, 0.0}, d[] = {0.0, 0.0, 0.0};
   qx::DXFPLN(x, y, z, d, d, 1, 2);

@@ -87,6 +87,7 @@ TEST_F(SectionDxf, WithoutPageSizeTheDefaultsStand) {
   const std::vector<DxfEntity> lines = entitiesOf(entities(), "LINE");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].real(10), 101.0);
+  qxtest::keepForDxfCheck(output_, "section_defaults", {"count LINE 0 0 1", "line 0 0 101 1 102 2"});
 }
 
 TEST_F(SectionDxf, LongPolylinesKeepTheirFirstThousandPoints) {
