@@ -322,9 +322,52 @@ std::string formatInt(int64_t value, int width, int minDigits) {
   return out;
 }
 
+namespace {
+
+// appendFixed for the fields of the listings and cards: at most 4 decimals
+// and |value| below 1e14, rounded exactly as fixedText does and assembled in
+// one small buffer.
+void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
+  constexpr long double kScale[5] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
+  const long double scaled = static_cast<long double>(std::fabs(value)) * kScale[decimals];
+  uint64_t whole = static_cast<uint64_t>(scaled);
+  if (scaled - static_cast<long double>(whole) >= 0.5L) ++whole;
+  char digits[24];
+  const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+  const std::size_t fraction = std::size_t(decimals);
+  const std::size_t integerDigits = count > fraction ? count - fraction : 0;
+  // Sign, integer part (a lone 0 when it has no digits), point, fraction.
+  char body[48];
+  char* at = body;
+  if (value < 0.0) *at++ = '-';
+  const bool zeroInteger = integerDigits == 0;
+  // The leading zero of |v| < 1 is optional: it is the first thing given up
+  // when the field is full.
+  const std::size_t fullLength = std::size_t(at - body) + (zeroInteger ? 1 : integerDigits) + 1 + fraction;
+  const bool dropZero = zeroInteger && fraction > 0 && (!leadingZero || int(fullLength) > width);
+  if (zeroInteger && !dropZero) *at++ = '0';
+  at = std::copy(digits, digits + integerDigits, at);
+  *at++ = '.';
+  for (std::size_t k = count; k < fraction; ++k) *at++ = '0';
+  at = std::copy(digits + integerDigits, digits + count, at);
+  const std::size_t length = std::size_t(at - body);
+  if (int(length) > width) {
+    out.append(std::size_t(std::max(width, 0)), '*');
+    return;
+  }
+  out.append(std::size_t(width) - length, ' ');
+  out.append(body, length);
+}
+
+}  // namespace
+
 void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero) {
   if (!std::isfinite(value) || decimals < 0) {
     out.append(std::size_t(std::max(width, 0)), '*');
+    return;
+  }
+  if (decimals <= 4 && std::fabs(value) < 1e14) {
+    appendFewDecimals(out, value, width, decimals, leadingZero);
     return;
   }
   // A finite double has at most 309 integer digits; a sign, a point and the
