@@ -240,6 +240,42 @@ TEST_F(PlanDxf, IntervalMarksTakeASizeOfOneForZero) {
   EXPECT_EQ(numbers[1].text(1), "No.1");
 }
 
+TEST_F(PlanDxf, NamesMarksAndJointLabels) {
+  load("results_road.qxa");
+  onlyMain(1);
+  qx::ImageViewFlags view;
+  view.flags = 0x1 | 0x2 | 0x10 | 0x20 | 0x1000 | 0x4000;
+  view.jointMarkSize = 2.0;
+  view.leaderLength = 50.0;
+  ASSERT_EQ(qx::PUTIMAGEVIEWFLAGS(view), 0);
+  ASSERT_EQ(qx::PUTDXFINFO250({drawingEntry("MAIN ", 1, 1), drawingEntry("GL   ", 1, -1), drawingEntry("GR   ", 1, -1),
+                               drawingEntry("C50  ", 2, 2)}),
+            0);
+  ASSERT_EQ(qx::CALCLINECATEGORY(qx::kRecomputeAll), 0);
+  ASSERT_EQ(write(valueTemplate({"MODELDA1"})), 0);
+  const std::vector<DxfEntity> e = entities();
+  // Five elements: six joints, each a mark.
+  EXPECT_EQ(entitiesOf(e, "CIRCLE", "D-STRC").size(), 6u);
+  // The line name and the names of the crosses drawn.
+  const std::vector<DxfEntity> names = entitiesOf(e, "TEXT", "D-STRC-TXT");
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names[0].text(1), "MAIN");
+  // Every joint label: a leader and its two texts.
+  const std::size_t leaders = entitiesOf(e, "LINE", "D-ALGN-HTXT").size();
+  EXPECT_GE(leaders, 4u);
+  EXPECT_EQ(entitiesOf(e, "TEXT", "D-ALGN-HTXT").size(), 2 * leaders);
+  // Crosses C150 to C350 are not in DxfInfo: drawn with the first line type;
+  // C50 with its own.
+  const std::vector<DxfEntity> crosses = entitiesOf(e, "LINE", "D-STRC");
+  ASSERT_EQ(crosses.size(), 4u);
+  EXPECT_EQ(crosses[0].text(6), "DASHED");
+  EXPECT_EQ(crosses[1].text(6), "CONTINUOUS");
+  const std::string shipped = std::string(QX_DXF_TEMPLATES) + "/plan_template.dxf";
+  ASSERT_EQ(WRITEFILEDXF(output_.c_str(), shipped.c_str(), nullptr), 0);
+  qxtest::keepForDxfCheck(output_, "plan_test_road",
+                          {"count CIRCLE D-STRC 0 12", "count POLYLINE D-STRC 0 2", "count LINE D-STRC 0 8"});
+}
+
 TEST_F(PlanDxf, AxisNotFound) {
   load("dxf_road.qxa");
   std::vector<double> widths, heights;
