@@ -47,7 +47,10 @@ void EngineTables::clearBlockScope() {
   crossSlopeTable.rightSidewalk.fill(0);
 
   boxGirder.normalLineCount = 0;
-  boxGirder.foldCross.fill(0);  // a block without BOXC card has no fold cross
+  // A block without BOXC card has no fold cross, and no cross of its list is
+  // drawn from the outline of an earlier block's fold.
+  boxGirder.foldCross.fill(0);
+  pointTable.code.fill(0);
   planeArea.conditionFlag = 0;
   transformation.state = 0;
 

@@ -173,4 +173,31 @@ TEST_F(BoxGirders, ThePlanPlotDrawsTheFoldCrossThroughTheWebs) {
   std::remove(path.c_str());
 }
 
+TEST_F(BoxGirders, AFoldBelongsToItsBlock) {
+  // Block 1 folds F60; block 2 lists the same lines and crosses without boxes.
+  const std::vector<std::string> selection = {"LPRT W1L  BG1  W1R  W2L  BG2  W2R", "CPRT F60  C150"};
+  std::vector<std::string> cards = {card50("CSET F60     26C50            MAIN", "60.0000"),
+                                    normalCross("C150", "100."),
+                                    besideMain("W1L", "6."),
+                                    besideMain("BG1", "4.5"),
+                                    besideMain("W1R", "3."),
+                                    besideMain("W2L", "-3."),
+                                    besideMain("BG2", "-4.5"),
+                                    besideMain("W2R", "-6."),
+                                    "BRIG 00001"};
+  cards.insert(cards.end(), selection.begin(), selection.end());
+  cards.insert(cards.end(), {"SKLTLWL             W1L  W2L", "SKLTLBG             BG1  BG2",
+                             "SKLTLWR             W1R  W2R", "BOXL BG1  BG2", "BOXC F60", "BRIG 00002"});
+  cards.insert(cards.end(), selection.begin(), selection.end());
+  loadRoad(cards);
+  for (const char* block : {"00001", "00002"}) {
+    SCOPED_TRACE(block);
+    ASSERT_EQ(USEBRIG(block), 0);
+    ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+    const bool folded = std::string(block) == "00001";
+    EXPECT_EQ(qx::areas().engine.pointTable.code(f60()), folded ? -1 : 0);
+    EXPECT_EQ(qx::areas().engine.printSelection.lineCount, 6);
+  }
+}
+
 }  // namespace
