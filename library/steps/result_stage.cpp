@@ -156,10 +156,10 @@ class ResultStage {
     mirrored_ = !mathAxes();
   }
 
-  // The chord sets at print cross k and the region of k: 1 up to the first
+  // Makes the chord sets of print cross k and gives its region: 1 up to the first
   // girder-end cross, 3 beyond the last, 2 between them (and everywhere in a
   // block without girder-end crosses).
-  int region(int32_t k) {
+  int enterCross(int32_t k) {
     if (!bends_) return 2;
     if (k <= firstEnd_) {
       // The first span between girder ends, also when it starts at print cross 1.
@@ -282,7 +282,7 @@ class ResultStage {
     double refCos = 1.0, refSin = 0.0;
     double headerDirection = 0.0, localHeaderDirection = 0.0;
     const double ownDirection = crossOf(ps_.cross(k)).angle;
-    const int area = region(k);
+    const int area = enterCross(k);
     for (int32_t i = 1; i <= nL_; ++i) {
       const int32_t line = ps_.line(i);
       SequentialResults sr;
