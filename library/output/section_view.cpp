@@ -63,7 +63,8 @@ std::string cardOf(const CsViewParam& p) {
   card += fixcol::formatInt(p.drawSections, 5) + fixcol::formatInt(p.givenScale, 5);
   card += FORMND(p.scale, 10);
   card += fixcol::formatInt(p.drawTables, 5) + fixcol::formatInt(p.itemPreset, 5);
-  fixcol::appendPadded(card, std::string(std::max<std::size_t>(0, 10 - std::strlen(hex)), ' ') + hex, 10);
+  // Eight digits for every 32-bit mask: the field is always two blanks and them.
+  card += std::string(10 - std::strlen(hex), ' ') + hex;
   return card;
 }
 

@@ -188,6 +188,8 @@ TEST_F(SectionViewPlot, CrossSectionGroupsAndCurbs) {
     EXPECT_EQ(r.name, "    1");
     // The group's lines SL, LL, CL and RR give a point each (G1 and G2 are
     // no members), and the curb at LL a second one at the same abscissa.
+    // CL ends the first slot and begins the second: written once, and the
+    // two slots make one part.
     ASSERT_EQ(r.parts, 1);
     ASSERT_EQ(r.partLines[0].size(), 5u);
     EXPECT_EQ(r.partLines[0][1].substr(0, 16), "2.0            ,");
