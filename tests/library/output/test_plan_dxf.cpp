@@ -143,6 +143,10 @@ TEST_F(PlanDxf, ShippedTemplatePassesAnIndependentReader) {
   EXPECT_EQ(entitiesOf(e, "VERTEX", "D-OTHR-FRAM", 0).size(), 5u);
   EXPECT_EQ(entitiesOf(e, "VIEWPORT").size(), 2u);
   EXPECT_EQ(entitiesOf(e, "POLYLINE", "D-STRC", 0).size(), 2u);
+  // R12 without handles: no group 5 anywhere.
+  const std::string bytes = fileBytes(output_);
+  for (const qxtest::DxfGroup& g : qxtest::dxfGroups(bytes)) EXPECT_NE(g.code, 5) << g.value;
+  EXPECT_NE(bytes.find("$ACADVER\r\n  1\r\nAC1009\r\n"), std::string::npos);
   qxtest::keepForDxfCheck(output_, "plan_straight_road",
                           {"count POLYLINE D-STRC 0 2", "count LINE D-STRC 0 0", "count POLYLINE D-OTHR-FRAM 0 1",
                            "count POLYLINE D-OTHR-FRAM 1 1", "count VIEWPORT 0 1 2"});
