@@ -13,6 +13,7 @@
 #include "bridge/leveling_points.h"
 #include "engine/result_listing.h"
 #include "geometry/leveling_kernels.h"
+#include "geometry/winding_bands.h"
 #include "steps/step_support.h"
 #include "store/cp932.h"
 #include "store/data_areas.h"
@@ -318,6 +319,7 @@ class LevelingList {
       bu[n] = boundary[n].u;
       bv[n] = boundary[n].v;
     }
+    const WindingBands range(std::move(bu), std::move(bv));
     for (int32_t i = 1; i < nL_; ++i)
       for (int32_t j = 1; j < nC_; ++j) {
         const int32_t corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
@@ -334,10 +336,7 @@ class LevelingList {
         if (!usable) continue;
         PolygonMoments m;
         POLARE(PolygonFrame{}, 4, u, v, m);
-        double angle = 0.0;
-        if (boundary.empty() ||
-            WINDNG(bu.data(), bv.data(), int32_t(boundary.size()), m.uBar, m.vBar, angle) != kInsidePolygon)
-          continue;
+        if (!range.inside(m.uBar, m.vBar)) continue;
         VolumeCentroid cell;
         CELVOL(kCellHexahedron, u, v, z, cell);
         area_[r] += m.area;
