@@ -8,7 +8,10 @@
 // AVRCRD replays the block's conditions in the calculation pass; PLNSET fixes
 // the plane after the block's steps and PLNTBL lists it. The height queries
 // (RDSURF, CMBVAL, PLNPNT, PLNQRY) read the state of the last calculation and
-// serve the list, the exports and the writers of other subsystems.
+// serve the list, the exports and the writers of other subsystems. The plane
+// and the result records are those of a calculation whose result stage ran
+// with the leveling-concrete list on (CALCCOORDINATE, WRITEFILELST 0 or 8):
+// an ordinary recalculation of a change writes neither.
 #include <array>
 #include <cstdint>
 #include <string>
