@@ -109,7 +109,10 @@ bool holdsLineBreak(std::string_view record) {
 }
 
 // The file's bytes change (or may have changed): a new stamp.
-void renewContentStamp(UnitSlot& slot) { slot.contentStamp = ++areas().units.lastContentStamp; }
+// A stamp is the open's own serial number in its high bits and a count of
+// the changes since the open below them.
+constexpr int kStampChangeBits = 40;
+void renewContentStamp(UnitSlot& slot) { ++slot.contentStamp; }
 
 // Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
@@ -336,7 +339,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
   slot.path = path;
   const off_t end = ::lseek(fd, 0, SEEK_END);
   slot.contentSize = end > 0 ? end : 0;
-  renewContentStamp(slot);
+  slot.contentStamp = ++table.lastOpenSerial << kStampChangeBits;
   if ((flags & kUnitAppend) != 0) slot.position = slot.contentSize;
   table.slotOfUnit[std::size_t(unit)] = int32_t(free - table.slots.begin()) + 1;
   return 0;

@@ -48,9 +48,8 @@ struct UnitTable {
   // reading of a data file that meets one fails.
   int64_t failedTransfers = 0;
   UnitFaults faults;
-  // The last content stamp handed out; never reset, so that a stamp is not
-  // seen twice in the process.
-  uint64_t lastContentStamp = 0;
+  // Opens so far, never reset: the content stamps of two opens differ.
+  uint64_t lastOpenSerial = 0;
 };
 
 }  // namespace qx
