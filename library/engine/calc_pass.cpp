@@ -6,6 +6,7 @@
 
 #include "bridge/bridge_length.h"
 #include "bridge/leveling.h"
+#include "bridge/pier_steps.h"
 #include "bridge/skeleton_step.h"
 #include "engine/card_pass.h"
 #include "engine/engine_run.h"
@@ -83,6 +84,9 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[23 - 1] = {StepKind::StepNext, GBSET};                                       // SKLTB
   for (int code : {28, 29, 53, 54}) t[code - 1] = {StepKind::StepAhead, SHONE};  // SKLTL, SKLTC, BOXL, BOXC
   t[61 - 1] = {StepKind::StepNext, nullptr, DRCROS, nullptr, true};  // $CROS
+  t[35 - 1] = {StepKind::StepAhead, SPIER};                            // PIER
+  for (int code : {15, 16}) t[code - 1] = {StepKind::StepAhead, PIER1};  // PIER1, PIER2
+  t[17 - 1] = {StepKind::StepAhead, PIER3};                            // PIER3
   return t;
 }
 constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();
@@ -211,11 +215,13 @@ void PROC2(int32_t& status) {
 
   // The steps work on mirrored signed values under survey axes.
   AXMIRR();
+  t.pierTable.pierCount = 0;
   if ((t.switches.contOption(2) & 2) == 0) ELMLST();
 
   for (int block = 0; block <= b.blockCount; ++block) {
     b.currentBlock = block;
     t.clearBlockScope();
+    tiePierCrosses();
     // A block without selection cards passes its result base on.
     if (block < b.blockCount) b.resultRecordOffset(block + 1) = b.resultRecordOffset(block);
     if (!runBlockRecords(t, status)) return;

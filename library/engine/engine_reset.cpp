@@ -173,6 +173,7 @@ void CLRALL() {
   pier.pierCount = 0;
   pier.pierId.fill(0);
   pier.pierValue.fill(0);
+  for (RealArray* v : {&pier.pierX, &pier.pierY, &pier.pierAngle}) v->fill(0.0);
 
   PointTable& pt = t.pointTable;
   for (RealArray* v : {&pt.x, &pt.y, &pt.angle}) v->fill(0.0);

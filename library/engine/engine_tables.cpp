@@ -103,6 +103,7 @@ void forEachArray(EngineTables& t, const LimitCells& m, Visit&& visit) {
 
   visit(t.pierTable.pierId, Dims{kPierLimit});
   visit(t.pierTable.pierValue, Dims{kPierLimit});
+  for (RealArray* a : {&t.pierTable.pierX, &t.pierTable.pierY, &t.pierTable.pierAngle}) visit(*a, Dims{kPierLimit});
 
   PointTable& pt = t.pointTable;
   for (RealArray* a : {&pt.x, &pt.y, &pt.angle}) visit(*a, Dims{points});

@@ -210,6 +210,7 @@ struct PierTable {
   int32_t pierCount = 0;
   IntArray pierId;     // [30]
   IntArray pierValue;  // [30]
+  RealArray pierX, pierY, pierAngle;  // [30] the placed piers by number
 };
 
 // Fixing points of the cross lines and of the placed piers.
