@@ -37,6 +37,7 @@
 #include "foundation/temp_folder.h"
 #include "foundation/utilities.h"
 #include "mainwindow/version_check.h"
+#include "mainwindow/view_commands.h"
 #include "planview/crip.h"
 
 namespace qxgui {
@@ -111,6 +112,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   guiState().mdiClientArea = mdiArea_;
   versionCheck_ = new VersionCheck(this);
   BuildMenus();
+  InstallViewCommands(*this);
   RegisterPlanView(*this);
   auto& requests = guiState().gridRequests;
   requests.itemsChanged = [this] { gridItemsChanged(); };
@@ -301,9 +303,11 @@ void MDIForm1::ResetViewState() {
     if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(dialogOpeners_.contains(QLatin1String(name)));
   if (treeViewMode_ != 1 && treeViewMode_ != 2) treeViewMode_ = 0;
   ResetImageView(this);
+  ResetViewCommands(*this);
 }
 
 int32_t MDIForm1::RestartLibrary() {
+  EndStopRelease(*this);
   CloseChildForms();
   if (QAction* item = items_.value(QStringLiteral("mnuredraw"))) item->setEnabled(false);
   if (libraryRunning_) qx().TERMDLL();

@@ -18,6 +18,7 @@
 #include "planview/crip.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
+#include "planview/view_mouse.h"
 
 namespace qxgui {
 namespace {
@@ -122,6 +123,7 @@ void frmMainW::Form_Load() {
   LoadNameLabels(labels_);
   labels_.setFontSize(9);
   loaded_ = true;
+  InstallViewMouse(*this);
   LayoutImageView(*this);
   ArrangeImageView(*this);
 }

@@ -14,6 +14,8 @@
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/page_document.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
 #include "planview/display_items.h"
@@ -176,6 +178,21 @@ void SegmentMarks(DrawingVocabulary& picture, const PlotLineTable& t, int32_t i,
     DivisionMark(picture, xb, yb, radius, t.PartEndDir(endPart, i), false);
 }
 
+// The station mark at the visible end of the segment to point k, with its
+// number centred along the line, its height and the mark's radius across it.
+void StationMark(DrawingVocabulary& out, const PlotLineTable& t, int32_t i, int32_t k, double xb, double yb,
+                 const DisplayItems& d, const Sizes& z, StationLabeller& stations) {
+  if (d.mDistanceMark != 1 || !(t.PointCode(i, k) & 0x20)) return;
+  out.DrawCircle(xb, yb, z.distance);
+  if (d.mStationNumber != 1) return;
+  const QString label = stations.Label(t.LineName(i), t.PointLength(i, k));
+  const double dir = t.PointDir(i, k);
+  const double u = -0.5 * out.TextWidth(label), v = out.TextHeight(label) + z.distance;
+  out.setTextAngle(dir * 1800 / kPi);
+  out.DrawText(xb + u * std::cos(dir) - v * std::sin(dir), yb - u * std::sin(dir) - v * std::cos(dir), label);
+  out.setTextAngle(0);
+}
+
 // One line on the surface: polyline runs of visible pieces, division marks,
 // station marks and numbers.
 void DrawLineParts(DrawingSurface& surface, const PlotLineTable& t, int32_t i, const DisplayItems& d, const Sizes& z,
@@ -194,32 +211,23 @@ void DrawLineParts(DrawingSurface& surface, const PlotLineTable& t, int32_t i, c
     lastX = xb;
     lastY = yb;
     SegmentMarks(surface, t, i, k, startPart, endPart, xa, ya, xb, yb, d, z.mark);
-    if (d.mDistanceMark == 1 && (t.PointCode(i, k) & 0x20)) {
-      surface.DrawCircle(xb, yb, z.distance);
-      if (d.mStationNumber == 1) {
-        // Centred along the line, its height and the mark's radius across it.
-        const QString label = stations.Label(t.LineName(i), t.PointLength(i, k));
-        const double dir = t.PointDir(i, k);
-        const double u = -0.5 * surface.TextWidth(label), v = surface.TextHeight(label) + z.distance;
-        surface.setTextAngle(dir * 1800 / kPi);
-        surface.DrawText(xb + u * std::cos(dir) - v * std::sin(dir), yb - u * std::sin(dir) - v * std::cos(dir), label);
-        surface.setTextAngle(0);
-      }
-    }
+    StationMark(surface, t, i, k, xb, yb, d, z, stations);
   });
   if (!run.isEmpty()) surface.Polyline(run);
 }
 
 // The flags of the blocks whose first line of the name is shown: leader,
 // shelf and two texts, each wholly inside the window or not at all.
-void DrawFlags(DrawingSurface& surface, const PlotLineTable& t, const Sizes& z, const QString& textFont) {
+// The surface draws them with a 1-unit pen (thinPen), the page with its own.
+void DrawFlags(DrawingVocabulary& surface, const PlotLineTable& t, const Sizes& z, const QString& textFont,
+               bool thinPen) {
   const QString savedFont = surface.fontName();
   surface.setFontName(textFont);
   for (const FlagBlock& block : t.FlagBlocks) {
     if (block.Count == 0) continue;
     const int32_t line = FlagLine(t, block);
     if (line == 0 || t.Display(line).LineShow <= 0) continue;
-    surface.setPenWidth(1);
+    if (thinPen) surface.setPenWidth(1);
     for (int32_t k = 0; k < block.Count; ++k) {
       const FlagPoint& f = block.Points[std::size_t(k)];
       double x, y;
@@ -249,6 +257,69 @@ void DrawFlags(DrawingSurface& surface, const PlotLineTable& t, const Sizes& z, 
     }
   }
   surface.setFontName(savedFont);
+}
+
+// The points where the lines and crosses cross the border of the output
+// window (x1, y1)-(x2, y2), shrunk to 99 % about its centre at the given
+// scale, in the local frame (POINT3LIP); status 0 where one was found.
+struct BorderPoints {
+  std::vector<double> x, y;
+  std::vector<int32_t> status;
+};
+BorderPoints FindBorderPoints(const PlotLineTable& t, int32_t n, const DisplayItems& d, float x1, float y1, float x2,
+                              float y2, double scale) {
+  BorderPoints b;
+  b.x.assign(std::size_t(n), 0);
+  b.y.assign(std::size_t(n), 0);
+  b.status.assign(std::size_t(n), -1);
+  QByteArray names(n * 5, ' ');
+  std::vector<int32_t> kinds(std::size_t(n), 0);
+  for (int32_t i = 1; i <= n; ++i) {
+    std::copy(t.LineName(i).begin(), t.LineName(i).end(), names.begin() + (i - 1) * 5);
+    kinds[std::size_t(i - 1)] = t.LineKind(i);
+  }
+  names.append('\0');
+  const ViewFitRecord& fit = LastFit();
+  auto X = [&](double x) { return fit.planCentreX + (x - fit.outCentreX) / scale * 0.99; };
+  auto Y = [&](double y) { return fit.planCentreY - (y - fit.outCentreY) / scale * 0.99; };
+  double xs[4] = {X(x1), X(x2), X(x2), X(x1)};
+  double ys[4] = {Y(y1), Y(y1), Y(y2), Y(y2)};
+  int32_t count = n, corners = 4;
+  int32_t selector = (d.mLineName != 0 ? 1 : 0) + (d.mCrossName != 0 ? 2 : 0);
+  std::vector<double> dirs(std::size_t(n), 0), lengths(std::size_t(n), 0);
+  if (selector != 0)
+    qx().POINT3LIP(&count, names.constData(), kinds.data(), &corners, xs, ys, &selector, b.x.data(), b.y.data(),
+                   dirs.data(), lengths.data(), b.status.data());
+  return b;
+}
+
+// A line's name is shown with the line and its name switch; a cross's likewise.
+bool NameShown(const DisplayItems& d, int32_t kind, int32_t lineShow) {
+  return (kind == kPlotLine && d.mLineName != 0 && d.mLineEntity != 0 && (lineShow > 0 || d.mhiLine != 0)) ||
+         (kind == kPlotCross && d.mCrossName != 0 && d.mCrossEntity != 0 && (lineShow > 0 || d.mhiCross != 0));
+}
+
+// Where the name of line i goes, in output units: its dragged position when
+// that lies in the window, else its border point; false: no name.
+bool NamePoint(const PlanViewState& s, const PlotLineTable::DisplayState& ds, const BorderPoints& b, int32_t i,
+               double& cx, double& cy) {
+  if (std::fabs(ds.LabelX) < kUnsetCoordinate || std::fabs(ds.LabelY) < kUnsetCoordinate) {
+    double lx, ly;
+    PlanToLip(s, ds.LabelX, ds.LabelY, lx, ly);
+    if (ClipPoint(lx, ly, cx, cy)) return true;
+  }
+  const std::size_t k = std::size_t(i - 1);
+  return b.status[k] == 0 && ClipPoint(b.x[k], b.y[k], cx, cy);
+}
+
+// A name of w by h centred at (cx, cy) kept inside the output window
+// ((x1, y1) bottom left, (x2, y2) top right), margin across only.
+void KeepNameInside(double& cx, double& cy, double w, double h, float x1, float y1, float x2, float y2,
+                    double margin) {
+  if (cx - w / 2 < x1) cx = x1 + w / 2 + margin;
+  if (cx + w / 2 > x2) cx = x2 - w / 2 - margin;
+  if (cy - h / 2 < y2) cy = y2 + h / 2;
+  if (cy + h / 2 > y1) cy = y1 - h / 2;
 }
 
 // ---- the direct path ----
@@ -330,7 +401,7 @@ void PlotDirect(int16_t draw, PlanPlotForm& form, float left, float bottom, floa
   }
   if (d.mFlag == 1) {
     picture.setPenColor(0);
-    DrawFlags(picture, t, z, picture.fontName());
+    DrawFlags(picture, t, z, picture.fontName(), true);
   }
 }
 
@@ -404,6 +475,11 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
 
 PictureCacheStats CacheStats() { return Cache().stats; }
 
+void ForEachSegment(const PlotLineTable& t, int32_t i,
+                    const std::function<void(int32_t k, int32_t startPart, int32_t endPart)>& visit) {
+  WalkSegments(t, i, visit);
+}
+
 // ---- the lines into the cache ----
 
 void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
@@ -450,7 +526,7 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
     }
     surface.setPenStyle(savedStyle);
     surface.setPenColor(savedColour);
-    if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName());
+    if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
     form.Picture1->setPicture(surface.Picture(),
                               QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()));
   } catch (...) {
@@ -476,59 +552,120 @@ void LINPLOTVSNamed(frmMainW& form, float x1, float y1, float x2, float y2, int1
         labels.setCaption(i, d.mPfCros_Visible > 0 ? d.mPrefix_Cros.trimmed() + name : name);
     }
     if (n == 0) return;
-    QByteArray names(n * 5, ' ');
-    std::vector<int32_t> kinds(std::size_t(n), 0);
-    for (int32_t i = 1; i <= n; ++i) {
-      std::copy(t.LineName(i).begin(), t.LineName(i).end(), names.begin() + (i - 1) * 5);
-      kinds[std::size_t(i - 1)] = t.LineKind(i);
-    }
-    names.append('\0');
-    // The visible rectangle in the local frame, shrunk to 99 % about its centre.
-    const ViewFitRecord& fit = LastFit();
-    auto X = [&](double x) { return fit.planCentreX + (x - fit.outCentreX) / fit.fitScale * 0.99; };
-    auto Y = [&](double y) { return fit.planCentreY - (y - fit.outCentreY) / fit.fitScale * 0.99; };
-    double xs[4] = {X(x1), X(x2), X(x2), X(x1)};
-    double ys[4] = {Y(y1), Y(y1), Y(y2), Y(y2)};
-    int32_t count = n, corners = 4;
-    int32_t selector = (d.mLineName != 0 ? 1 : 0) + (d.mCrossName != 0 ? 2 : 0);
-    std::vector<double> outX(std::size_t(n), 0), outY(std::size_t(n), 0), dirs(std::size_t(n), 0),
-        lengths(std::size_t(n), 0);
-    std::vector<int32_t> statuses(std::size_t(n), -1);
-    if (selector != 0)
-      qx().POINT3LIP(&count, names.constData(), kinds.data(), &corners, xs, ys, &selector, outX.data(), outY.data(),
-                     dirs.data(), lengths.data(), statuses.data());
+    const BorderPoints border = FindBorderPoints(t, n, d, x1, y1, x2, y2, LastFit().fitScale);
     const double h = labels.FontSize() * 20;
     for (int32_t i = 1; i <= n; ++i) {
       const PlotLineTable::DisplayState& ds = t.Display(i);
       labels.setForeColor(i, mono != 0 ? 0 : ds.LineColor);
-      const int32_t kind = t.LineKind(i);
-      const bool shown = (kind == kPlotLine && d.mLineName != 0 && d.mLineEntity != 0 &&
-                          (ds.LineShow > 0 || d.mhiLine != 0)) ||
-                         (kind == kPlotCross && d.mCrossName != 0 && d.mCrossEntity != 0 &&
-                          (ds.LineShow > 0 || d.mhiCross != 0));
-      if (!shown) continue;
+      if (!NameShown(d, t.LineKind(i), ds.LineShow)) continue;
       double cx = 0, cy = 0;
-      bool placed = false;
-      if (std::fabs(ds.LabelX) < kUnsetCoordinate || std::fabs(ds.LabelY) < kUnsetCoordinate) {
-        double lx, ly;
-        PlanToLip(s, ds.LabelX, ds.LabelY, lx, ly);
-        placed = ClipPoint(lx, ly, cx, cy);
-      }
-      if (!placed && statuses[std::size_t(i - 1)] == 0)
-        placed = ClipPoint(outX[std::size_t(i - 1)], outY[std::size_t(i - 1)], cx, cy);
-      if (!placed) continue;
+      if (!NamePoint(s, ds, border, i, cx, cy)) continue;
       const double w = h * 0.5 * LenAnsi(labels.Caption(i));
       constexpr double kMargin = 45;
-      if (cx - w / 2 < x1) cx = x1 + w / 2 + kMargin;
-      if (cx + w / 2 > x2) cx = x2 - w / 2 - kMargin;
-      if (cy - h / 2 < y2) cy = y2 + h / 2;
-      if (cy + h / 2 > y1) cy = y1 - h / 2;
+      KeepNameInside(cx, cy, w, h, x1, y1, x2, y2, kMargin);
       labels.Move(i, cx - w / 2, cy - h / 2);
       labels.setVisible(i, true);
     }
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSNamed"));
   }
+}
+
+// ---- the page ----
+
+namespace {
+
+// A failure of the page's line printing: the box once per print, the
+// drawing goes on with the next entry.
+bool& PrintFailureShown() {
+  static bool shown = false;
+  return shown;
+}
+
+void PrintFailed() {
+  if (PrintFailureShown()) return;
+  PrintFailureShown() = true;
+  ShowMessage(QStringLiteral("LINPRINT"), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ印刷に失敗しました。"), MsgIcon::Critical);
+}
+
+}  // namespace
+
+void ResetPrintFailures() { PrintFailureShown() = false; }
+
+void LINPRINTVS(DrawingVocabulary& page, float, float, float, float, int16_t, int16_t mono) {
+  const DisplayItems& d = ViewItems();
+  const PlotLineTable& t = PlotLines();
+  const Sizes z = SizesFor(d, 1);
+  const int32_t savedColour = page.penColor(), savedText = page.textColor();
+  const int savedStyle = page.penStyle();
+  const auto restore = [&] {
+    page.setTextColor(savedText);
+    page.setPenStyle(savedStyle);
+    page.setPenColor(savedColour);
+  };
+  StationLabeller stations;
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    try {
+      const PlotLineTable::DisplayState& ds = t.Display(i);
+      if (ds.LineShow > 0) page.setPenStyle(std::min(ds.LineShow - 1, 4));
+      page.setPenColor(mono != 0 ? 0 : ds.LineColor);
+      page.setTextColor(page.penColor());
+      page.setPenWidth(0);
+      const int32_t kind = t.LineKind(i);
+      if (kind == kPlotOther) {
+        double x, y;
+        if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y))
+          page.DrawCircle(x, y, kPointRadius);
+        continue;
+      }
+      if (kind != kPlotLine && kind != kPlotCross) continue;
+      if (!Shown(d, kind, ds.LineShow)) continue;
+      // Each visible piece a line of its own.
+      WalkSegments(t, i, [&](int32_t k, int32_t startPart, int32_t endPart) {
+        double xa, ya, xb, yb;
+        if (Clip(t.PointX(i, k - 1), t.PointY(i, k - 1), t.PointX(i, k), t.PointY(i, k), xa, ya, xb, yb) == 0) return;
+        page.DrawLine(xa, ya, xb, yb);
+        SegmentMarks(page, t, i, k, startPart, endPart, xa, ya, xb, yb, d, z.mark);
+        StationMark(page, t, i, k, xb, yb, d, z, stations);
+      });
+    } catch (...) {
+      restore();
+      PrintFailed();
+    }
+  }
+  restore();
+  if (d.mFlag != 1) return;
+  try {
+    DrawFlags(page, t, z, page.fontName(), false);
+  } catch (...) {
+    restore();
+    PrintFailed();
+  }
+}
+
+void LINPRINTVSNamed(PageDocument& page, float x1, float y1, float x2, float y2, int16_t names, int16_t mono) {
+  if (names == 0) return;
+  const PlanViewState& s = PlanView();
+  const DisplayItems& d = ViewItems();
+  const PlotLineTable& t = PlotLines();
+  const int32_t n = t.LineCount;
+  if (n == 0) return;
+  const int32_t savedText = page.textColor();
+  const BorderPoints border = FindBorderPoints(t, n, d, x1, y1, x2, y2, s.ViewScale);
+  for (int32_t i = 1; i <= n; ++i) {
+    const PlotLineTable::DisplayState& ds = t.Display(i);
+    page.setTextColor(mono != 0 ? 0 : ds.LineColor);
+    if (!NameShown(d, t.LineKind(i), ds.LineShow)) continue;
+    double cx = 0, cy = 0;
+    if (!NamePoint(s, ds, border, i, cx, cy)) continue;
+    const QString name = fromAnsi(QByteArray::fromStdString(t.LineNameTrimmed(i)));
+    const double w = page.TextWidth(name), h = page.TextHeight(name);
+    KeepNameInside(cx, cy, w, h, x1, y1, x2, y2, 0);
+    page.setCurrentX(cx - w / 2);
+    page.setCurrentY(cy - h / 2);
+    page.PrintText(name);
+  }
+  page.setTextColor(savedText);
 }
 
 // ---- the axis symbol ----
@@ -539,7 +676,7 @@ void TurnSymbolPoint(double x, double y, double x0, double y0, double angle, int
   Y = y0 + x * std::sin(angle) + yy * std::cos(angle);
 }
 
-void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r) {
+void AxisSymbol(DrawingVocabulary& picture, double x, double y, float r) {
   int32_t options[13] = {}, system = 0;
   char title[56], program[65];
   std::fill(std::begin(title), std::end(title), ' ');
@@ -550,7 +687,6 @@ void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r) {
     return;
   }
   guiState().coordinates.CurrentCoordinateSystem = system;
-  DrawingSurface& picture = form.PlotPicture();
   const PlanViewState& s = PlanView();
   const double arm = 250 / r;
   const double tw = picture.TextWidth(QStringLiteral("x")) / 2, th = picture.TextHeight(QStringLiteral("x")) / 2;
@@ -566,5 +702,7 @@ void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r) {
   picture.DrawText(X[4] + ox, Y[4] + oy, QStringLiteral("x"));
   picture.DrawText(X[5] + ox, Y[5] + oy, QStringLiteral("y"));
 }
+
+void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r) { AxisSymbol(form.PlotPicture(), x, y, r); }
 
 }  // namespace qxgui

@@ -8,10 +8,14 @@
 // (LINPLOT's direct path). Points reach the output only through the plan
 // view's transform and its clipping.
 #include <cstdint>
+#include <functional>
 
 namespace qxgui {
 
 class DrawingSurface;
+class DrawingVocabulary;
+class PageDocument;
+class PlotLineTable;
 class NameLabels;
 class frmMainW;
 
@@ -47,14 +51,34 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight);
 // inside it.
 void LINPLOTVSNamed(frmMainW& form, float x1, float y1, float x2, float y2, int16_t mono);
 
+// The lines, marks, station numbers and flags of the store onto a page
+// (CRIP.LINPRINTVS): every visible piece a line of its own at the thinnest
+// pen, mono nonzero all in black. A failing entry shows
+// "ｲﾒｰｼﾞﾋﾞｭｰ印刷に失敗しました。" once per print and the rest is drawn.
+void LINPRINTVS(DrawingVocabulary& page, float x1, float y1, float x2, float y2, int16_t names, int16_t mono);
+// The names printed where the lines and crosses cross the border of the
+// page's window (x1, y1)-(x2, y2), or at their dragged positions inside it;
+// names 0 prints none.
+void LINPRINTVSNamed(PageDocument& page, float x1, float y1, float x2, float y2, int16_t names, int16_t mono);
+// A new print: its failure box may be shown again.
+void ResetPrintFailures();
+
 // The axis symbol centred at (x, y) of the form's picture, arms 500 / r
 // long, turned with the view and mirrored with the frame's axis sign; the
 // data's coordinate system is refreshed from the control data first (no
 // symbol when they cannot be read).
 void DrawAxisSymbol(PlanPlotForm& form, double x, double y, float r);
+void AxisSymbol(DrawingVocabulary& picture, double x, double y, float r);
 // One point of the symbol turned: y mirrored for sign 1, then turned by
 // angle about (x0, y0).
 void TurnSymbolPoint(double x, double y, double x0, double y0, double angle, int16_t sign, double& X, double& Y);
+
+// The segments of line i of the store through all its points in order,
+// on across the joints of its parts: visit(k, startPart, endPart) for the
+// segment from point k - 1 to point k, startPart the part that begins at
+// point k - 1 and endPart the part whose element ends at point k (0: none).
+void ForEachSegment(const PlotLineTable& t, int32_t i,
+                    const std::function<void(int32_t k, int32_t startPart, int32_t endPart)>& visit);
 
 // Counts of the cache for tests and benchmarks: rebuilds and reuses so far.
 struct PictureCacheStats {

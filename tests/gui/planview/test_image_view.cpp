@@ -20,6 +20,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
+#include "plan_road_view.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
 #include "planview/display_items.h"
@@ -32,20 +33,11 @@
 #include "planview/plot_line_table.h"
 
 using namespace qxgui;
+using qxtest::OpenedRoad;
+using qxtest::OpenedView;
+using qxtest::RoadPixel;
 
 namespace {
-
-// The image view with its picture at 800 x 600 pixels, for a data set just read.
-frmMainW& OpenedView() {
-  ResetImageView(nullptr);
-  frmMainW& form = *frmMainW::instance();
-  form.resize(800 + form.VScroll1->sizeHint().width(), 600 + form.HScroll1->sizeHint().height());
-  LayoutImageView(form);
-  read_generalinformation();
-  ViewItems().mLineName = 0;
-  ViewItems().mCrossName = 0;
-  return form;
-}
 
 QImage Render(frmMainW& form) {
   QImage image(form.Picture1->size(), QImage::Format_RGB32);
@@ -63,16 +55,6 @@ double NearestInk(const QImage& image, QPointF at, int reach = 4) {
     for (int x = int(at.x()) - reach; x <= int(at.x()) + reach; ++x)
       if (image.rect().contains(x, y) && Inked(image.pixel(x, y))) best = std::min(best, std::hypot(x - at.x(), y - at.y()));
   return best;
-}
-
-// The road at the length along it, as a pixel of the picture: the library's
-// point in the plot frame through the view's transform.
-QPointF RoadPixel(const frmMainW& form, double length) {
-  double x = 0, y = 0, direction = 0;
-  qx().POINTLLIP("MAIN ", &length, &x, &y, &direction);
-  const PlanViewTransform& t = ViewTransform();
-  const double scale = PlanView().ViewScale;
-  return form.Picture1->toPixel(t.ocx + (x - t.cx) * scale, t.ocy - (y - t.cy) * scale);
 }
 
 // The road as a polyline of pixels, a metre apart.
@@ -107,20 +89,6 @@ QByteArray EntryText(const char* key) {
 
 void ShortHighlight(qxgui::LimitRecord& limits) { limits.hilightsec = 1; }
 
-// The road's data file opened and drawn in mode 0, every box recorded.
-struct OpenedRoad {
-  qxtest::MessageRecorder boxes;
-  qxtest::TempSandbox temp;
-  qxtest::LibrarySession library;
-  frmMainW* form = nullptr;
-
-  explicit OpenedRoad(void (*adjust)(qxgui::LimitRecord&) = nullptr)
-      : library(QStringLiteral("plan_road.qxa"), adjust) {
-    if (!library.started()) return;
-    form = &OpenedView();
-    draw_imageview(0, 0);
-  }
-};
 
 }  // namespace
 

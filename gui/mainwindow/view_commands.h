@@ -1,0 +1,86 @@
+#pragma once
+// The main window's commands of the image view: the View menu's mode,
+// zoom, redraw, layout and display-stop commands, the toolbar Toolbar1 with
+// its button keys and the four coordinate boxes on it, the printer set-up
+// and the image-view print preview.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLineEdit;
+class QToolBar;
+
+namespace qxgui {
+
+class MDIForm1;
+class PageDocument;
+
+struct ViewCommandState {
+  // The mode's number: 0 click select, 1 hand move, 2 crossing pick, 3 rubber
+  // band, 4 zoom in, 5 zoom out, 6 label drag, 7 ruler.
+  int32_t MouseModeNo = 0;
+  int32_t PreviousModeNo = 0;
+  // -1 while the cursor's coordinates are shown in the coordinate boxes.
+  int16_t CoordinateDisplayOn = 0;
+  // -1 while the display stops are released.
+  int16_t StopReleaseOn = 0;
+  // What the release saved: per item its name and range names, the two
+  // draw-stop modes and the two copies of the exact-display switch.
+  struct Saved {
+    std::vector<std::array<char, 5>> names, starts, ends;
+    int32_t drawStopLines = 0, drawStopCrosses = 0;
+    int16_t exact = 0, exactSetting = 0;
+  } StopReleaseSave;
+  // The page document of the image-view print.
+  std::shared_ptr<PageDocument> printDocument;
+};
+ViewCommandState& ViewCommands();
+
+// Toolbar1 and its coordinate boxes (txtCoor(1) to (4)), the View menu's
+// handlers and the tool tips; once per main window.
+void InstallViewCommands(MDIForm1& window);
+// ResetViewState's steps of the view: the toolbar shown with its menu mark,
+// the mode marks cleared, click select, the coordinate boxes hidden, the
+// button "arrow" pressed and the mode numbers 0.
+void ResetViewCommands(MDIForm1& window);
+// RestartLibrary's first step: an active release of the display stops ends.
+void EndStopRelease(MDIForm1& window);
+
+// The toolbar of the main window and one coordinate box (1 to 4).
+QToolBar* Toolbar1(const MDIForm1& window);
+QLineEdit* txtCoor(const MDIForm1& window, int index);
+// A toolbar button by its key.
+QAction* ToolbarButton(const MDIForm1& window, const QString& key);
+void Toolbar1_ButtonClick(MDIForm1& window, const QString& key);
+
+// Public members of the main window for the image view.
+void DisplayItemShow(float x, float y);
+void SetClickSelect();
+void SetCrossingPick();
+void EnsureMouseMode();
+void ChangeToHandMoveMode();
+void ChangeToUnHandMoveMode();
+int16_t CoordinateDisplayOn();
+// The plan coordinates of a local point into the coordinate boxes.
+void ShowCursorCoordinates(double lx, double ly);
+
+// The commands, by their menu items.
+// A mode item (mnuhandmove, mnukoten, mnurubber, mnuZoomIn, mnuZoomOut,
+// mnu_rular, mnu_labeldrag): on when it had no check mark, else off.
+void ModeCommand(MDIForm1& window, const QString& item, bool wasChecked);
+void mnu_allimvdisplay_Click(MDIForm1* window);
+void mnuimagedraw_Click(MDIForm1& window);
+void mnuredraw_Click(MDIForm1& window);
+void mnu_dispcoordinate_Click(MDIForm1& window, bool wasChecked);
+void mnutoolbar_Click(MDIForm1& window, bool wasChecked);
+void mnu_imageviewMax_Click(MDIForm1& window);
+void mnu_cancelcategory_Click(MDIForm1& window);
+void mnu_SetPrinter_Click(MDIForm1& window);
+void mnuprint_imv_Click(MDIForm1& window);
+
+}  // namespace qxgui
