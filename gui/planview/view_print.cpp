@@ -35,6 +35,8 @@ void PrintLinesVS(PageDocument& doc, float x1, float y1, float x2, float y2, int
   LINPRINTVSNamed(doc, x1, y1, x2, y2, names, mono);
 }
 
+QString PrintScaleText(float usedScale) { return QStringLiteral("縮尺:1/") + QString::number(double{usedScale}, 'g', 7); }
+
 void PrintAxesVS(PageDocument& doc, double X, double Y, float k) { AxisSymbol(doc, X, Y, k); }
 
 void print_crip_objVS(PageDocument& doc, const QString& title, float scale, int16_t option, float& usedScale) {
@@ -88,7 +90,7 @@ void print_crip_objVS(PageDocument& doc, const QString& title, float scale, int1
       ratio = double{automatic} / scale;
     }
     usedScale = used;
-    const QString scaleLabel = QStringLiteral("縮尺:1/") + QString::number(double{used}, 'g', 7);
+    const QString scaleLabel = PrintScaleText(used);
     const double fs0 = doc.fontSize();
     const QString trimmed = title.trimmed();
     const double t = doc.TextWidth(trimmed);

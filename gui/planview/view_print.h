@@ -25,6 +25,8 @@ enum ImageViewPrintOption : int16_t {
 // less: the one that fits), usedScale receives the printed one. The view's
 // scale, the document's font name and size are as before on every way out.
 void print_crip_objVS(PageDocument& doc, const QString& title, float scale, int16_t option, float& usedScale);
+// "縮尺:1/" and the printed scale denominator.
+QString PrintScaleText(float usedScale);
 // The lines with their station marks, then their names.
 void PrintLinesVS(PageDocument& doc, float x1, float y1, float x2, float y2, int16_t names, int16_t mono);
 // The axis cross centred at (X, Y), its arms 250 / k long.

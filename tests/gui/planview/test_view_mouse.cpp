@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -349,6 +351,31 @@ class TestViewMouse : public QObject {
     QCOMPARE(ViewCommands().StopReleaseOn, int16_t(0));
     QCOMPARE(t.Display(1).RangeStart, start);
     QVERIFY(!ToolbarButton(*window, QStringLiteral("release"))->isChecked());
+    // The image-view print: one page in the preview, the screen's scale kept.
+    Toolbar1_ButtonClick(*window, QStringLiteral("imageprint"));
+    QVERIFY(ViewCommands().printDocument);
+    QCOMPARE(ViewCommands().printDocument->PageCount(), 1);
+    QVERIFY(window->findChild<QWidget*>(QStringLiteral("ImageViewPreview")));
+    QCOMPARE(s.ViewScale, firstScale);
+    // A dropped data file is opened; two files at once are not.
+    const QString other = temp.path() + QStringLiteral("/other.QXA");
+    QVERIFY(QFile::copy(path, other));
+    const auto drop = [&form](const QList<QUrl>& urls) {
+      QMimeData data;
+      data.setUrls(urls);
+      // The drop reaches the widget that accepted the drag's entry.
+      QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(form.Picture1, &enter);
+      QDropEvent event(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(form.Picture1, &event);
+      QCoreApplication::processEvents();
+    };
+    drop({QUrl::fromLocalFile(path), QUrl::fromLocalFile(other)});
+    QCOMPARE(window->DataFileName(), path);
+    // The data changed since the open: the question of the open answered Yes.
+    boxes.answers.push_back(MsgAnswer::Yes);
+    drop({QUrl::fromLocalFile(other)});
+    QCOMPARE(window->DataFileName(), other);
     window->close();
   }
 
@@ -365,6 +392,8 @@ class TestViewMouse : public QObject {
     float used = 0;
     print_crip_objVS(doc, QStringLiteral("TITLE"), 2500, 63, used);
     QCOMPARE(used, 2500.0f);
+    QCOMPARE(PrintScaleText(used), QStringLiteral("縮尺:1/2500"));
+    QCOMPARE(PrintScaleText(2065.5f), QStringLiteral("縮尺:1/2065.5"));
     QCOMPARE(doc.PageCount(), 1);
     QVERIFY(!doc.isOpen());
     QVERIFY(std::fabs(PlanView().ViewScale - 27.450449) < 1e-4);
