@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bridge/bridge_length.h"
+#include "bridge/crossing_point_lists.h"
 #include "bridge/leveling.h"
 #include "bridge/pier_steps.h"
 #include "bridge/skeleton_step.h"
@@ -87,6 +88,7 @@ constexpr std::array<StepEntry, kKeywordCount> makeStepTable() {
   t[35 - 1] = {StepKind::StepAhead, SPIER};                            // PIER
   for (int code : {15, 16}) t[code - 1] = {StepKind::StepAhead, PIER1};  // PIER1, PIER2
   t[17 - 1] = {StepKind::StepAhead, PIER3};                            // PIER3
+  for (int code : {62, 63}) t[code - 1] = {StepKind::StepNext, nullptr, LLPDST};  // $LPR1, $LPR2
   return t;
 }
 constexpr std::array<StepEntry, kKeywordCount> kSteps = makeStepTable();
@@ -102,7 +104,7 @@ struct ResultStages {
   void (*LLOUT)(int32_t&) = nullptr;
   void (*LLLIST)() = nullptr;
 };
-constexpr ResultStages kStages{SFOUT, CRSLST, GTHLST, HNCLST, PLNSET, PLNTBL};
+constexpr ResultStages kStages{SFOUT, CRSLST, GTHLST, HNCLST, PLNSET, PLNTBL, LLOUT, LLLIST};
 
 void run(void (*routine)()) {
   if (routine) routine();

@@ -6,6 +6,7 @@
 
 #include "engine/block_card.h"
 #include "engine/bridge_length_cards.h"
+#include "engine/bridge_list_cards.h"
 #include "engine/control_cards.h"
 #include "engine/correction_line_card.h"
 #include "engine/definition_cards.h"
@@ -127,8 +128,8 @@ constexpr CardKeyword kKeywords[kKeywordCount] = {
     {"LIIP2   ", kMode1|kMode2, inp57, After::Ahead},
     {"CMPS    ", kMode1, inp60, After::Ahead},
     {"$CROS   ", kMode2, inp61, After::Ahead},
-    {"$LPR1   ", kMode2, nullptr, After::Ahead},  // inp62
-    {"$LPR2   ", kMode2, nullptr, After::Ahead},  // inp62
+    {"$LPR1   ", kMode2, inp62, After::Ahead},
+    {"$LPR2   ", kMode2, inp62, After::Ahead},
     {"$CRO1   ", kMode2, inp61, After::Ahead},
     {"AVRC    ", kMode1, inp65, After::Ahead},
     {"AVRC1   ", kMode1, inp65, After::Ahead},

@@ -28,6 +28,7 @@ void EngineTables::clearBlockScope() {
   ps.lineLabel.fill(kBlankWord);
   ps.crossLabel.fill(kBlankWord);
   ps.lineWidthRef = 0;
+  ps.crossWidthRef = 0;  // no survey line of an earlier block reaches the block's lists
 
   Skeleton& k = skeleton;
   for (IntArray* a : {&k.lineWork, &k.crossWork, &k.lineRange, &k.crossRange, &k.IBENE}) a->fill(0);

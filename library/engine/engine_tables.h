@@ -176,7 +176,7 @@ struct PrintSelection {
   IntArray crossTable1, crossTable2;  // [maxcr] per block
   int32_t girderListWord = 0;
   int32_t lineWidthRef = 0;   // per block
-  int32_t crossWidthRef = 0;  // not reset
+  int32_t crossWidthRef = 0;  // per block
   SectionViewValues sectionView;  // not reset
   int32_t outputKind = 0;     // 0 result stage, 1 bridge-length lists
 };

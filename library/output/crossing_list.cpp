@@ -41,8 +41,9 @@ int decimalsOf(int32_t mode) {
   return 4;
 }
 
-// A 32-character text held in eight words (column `column` of the array).
-std::string wordsText(const WordArray& words, int32_t column) {
+}  // namespace
+
+std::string labelWords(const WordArray& words, int32_t column) {
   std::string text(kLabelLength, ' ');
   for (int w = 1; w <= kLabelWords; ++w) {
     const int32_t word = words(w, column);
@@ -51,10 +52,19 @@ std::string wordsText(const WordArray& words, int32_t column) {
   return text;
 }
 
+std::string slopeGroupName(int32_t group) {
+  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
+  for (int32_t g = 1; g <= c.groupCount; ++g)
+    if (c.groupNumber(g) == group) return labelWords(c.groupName, g);
+  return std::string(kLabelLength, ' ');
+}
+
+namespace {
+
 std::string blockTitle(int32_t block) {
   const BlockTable& b = areas().engine.blockTable;
   if (block < 1 || block > int32_t(b.blockTitle.extent(1))) return std::string(kLabelLength, ' ');
-  return wordsText(b.blockTitle, block);
+  return labelWords(b.blockTitle, block);
 }
 
 // An angle as degrees, minutes and seconds appended to a record.
@@ -63,14 +73,6 @@ void putAngle(fixcol::Writer& record, double angle) {
   double seconds = 0.0;
   RADDMS(angle, degrees, minutes, seconds);
   record << degrees << minutes << seconds;
-}
-
-// The 32-character name of the cross-slope group `group` (blank when unknown).
-std::string groupName(int32_t group) {
-  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
-  for (int32_t g = 1; g <= c.groupCount; ++g)
-    if (c.groupNumber(g) == group) return wordsText(c.groupName, g);
-  return std::string(kLabelLength, ' ');
 }
 
 struct Formats {
@@ -196,11 +198,11 @@ class CrossingList {
   }
 
   std::string crossLabel(const SequentialResults& p) const {
-    if (printNames(option_)) return wordsText(ps_.crossLabel, p.crossOrdinal);
+    if (printNames(option_)) return labelWords(ps_.crossLabel, p.crossOrdinal);
     return fixcol::padText(steps::crossName(p.crossNumber), kLabelLength);
   }
   std::string lineLabel(const SequentialResults& p) const {
-    if (printNames(option_)) return wordsText(ps_.lineLabel, p.lineOrdinal);
+    if (printNames(option_)) return labelWords(ps_.lineLabel, p.lineOrdinal);
     return fixcol::padText(steps::lineName(p.lineNumber), kLabelLength);
   }
 
@@ -238,7 +240,7 @@ class CrossingList {
     const bool withGroup = groupLines(option_) && p.group != 0;
     fixcol::Writer group(withGroup ? formats_.group : formats_.noGroup);
     if (names) group << std::string_view(label).substr(kHalfLabel, kHalfLabel);
-    if (withGroup) group << groupName(p.group);
+    if (withGroup) group << slopeGroupName(p.group);
     listRecord(group.str(), 0);
   }
 

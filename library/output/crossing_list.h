@@ -4,6 +4,9 @@
 // SequentialResults, in global and, under a coordinate transformation, in
 // local coordinates.
 #include <cstdint>
+#include <string>
+
+#include "engine/engine_tables.h"
 
 namespace qx {
 
@@ -11,5 +14,10 @@ namespace qx {
 void CRSLST();
 // Writes one page header of the list: pass 1 global, 2 local coordinates.
 void CRSHDR(int32_t pass);
+
+// A 32-character text held in eight words (column `column` of the array).
+std::string labelWords(const WordArray& words, int32_t column);
+// The 32-character name of the cross-slope group `group` (blank when unknown).
+std::string slopeGroupName(int32_t group);
 
 }  // namespace qx

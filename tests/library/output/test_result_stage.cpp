@@ -254,7 +254,8 @@ namespace {
 // Girder lines as the coordinate-point selection: default labels from their
 // names, XPRTN at its position in the list, and the block's output kind 1.
 TEST_F(ResultsRoad, GirderLinesAsCoordinatePoints) {
-  loadRoadChanged({{"CPRT C50  C150 C250 C350", "XPRT GL   GR\r\nXPRTNGR   Right girder"}});
+  // The lists of output kind 1 measure on the survey lines of both selections.
+  loadRoadChanged({{"CPRT C50  C150 C250 C350", "XPRT GL   GR\r\nXPRTNGR   Right girder\r\nLPRTWMAIN\r\nXPRTWMAIN"}});
   ASSERT_EQ(qx::CALCCOORDINATE(), 0);
   const qx::PrintSelection& ps = qx::areas().engine.printSelection;
   EXPECT_EQ(ps.outputKind, 1);

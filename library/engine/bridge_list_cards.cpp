@@ -1,0 +1,66 @@
+#include "engine/bridge_list_cards.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/card_pass.h"
+#include "engine/error_queue.h"
+#include "engine/work_stream.h"
+#include "geometry/line_lookup.h"
+#include "geometry/name_words.h"
+#include "store/cp932.h"
+#include "store/data_areas.h"
+#include "store/fixcol.h"
+
+namespace qx {
+namespace {
+
+constexpr int32_t kLineListCode = 62;  // $LPR1; $LPR2 is 63
+constexpr int32_t kNoStationLine = 23;
+constexpr int32_t kTooManyLines = 52;
+constexpr int32_t kUnknownLine = 53;
+constexpr int kNamesPerCard = 15;
+
+bool hasStationDefinition(int32_t line) {
+  const StationLineTable& s = areas().engine.stationLineTable;
+  for (int32_t k = 1; k <= s.count; ++k)
+    if (line != 0 && s.line(k) == line) return true;
+  return false;
+}
+
+}  // namespace
+
+void inp62() {
+  int32_t& code = areas().engine.passState.codeWord;
+  const int32_t groupCode = code;
+  const int32_t maxln = areas().limits.maxln;
+  std::vector<int32_t> list(std::size_t(std::max(maxln, 0)), 0);
+  int32_t n = 0;
+  bool firstCard = true;
+  do {
+    const std::string text = readCardText();
+    fixcol::Reader fields(text, "(15A5)");
+    std::string echo = firstCard ? "0" + cp932(groupCode == kLineListCode ? "出力...   ライン -->" : "出力...   クロス -->")
+                                 : " " + std::string(27, ' ');
+    for (int f = 0; f < kNamesPerCard; ++f) {
+      std::string name;
+      fields >> name;
+      if (fixcol::trimRight(name).empty()) continue;
+      echo += "  " + name;
+      const int32_t line = LINNO(nameWords(name));
+      if (line == 0) ERRQUE(kUnknownLine);
+      ++n;
+      // The first line of the group is the survey line of its list.
+      if (n == 1 && !hasStationDefinition(line)) ERRQUE(kNoStationLine);
+      if (n > maxln) ERRQUE(kTooManyLines);
+      else list[std::size_t(n - 1)] = line;
+    }
+    if (echoOn()) echoRecord(echo);
+    ERRLST();
+    readNextCode();
+    firstCard = false;
+  } while (code == groupCode);
+  StreamWriter(groupCode).put(list.data(), list.size()).write();
+}
+
+}  // namespace qx
