@@ -130,7 +130,8 @@ void SetCheck(const MDIForm1& window, const char* item, bool on) {
   }
 }
 
-int16_t HasDrawing() { return guiState().coordinates.ImageViewHasDrawing; }
+// ViewDrawn: the image view shows a drawing of the current data set.
+int16_t HasDrawing() { return PlanView().ViewDrawn; }
 
 // The image view's frame in the main window's client area: its top 0 and
 // the inner height; beside the tree window when that is loaded.

@@ -111,6 +111,59 @@ class TestViewMouse : public QObject {
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
   }
 
+  // A zoom-out box of half the output centred on it: twice the visible
+  // width over 0.9, the centre kept.
+  void zoomOutBoxKeepsTheCentre() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    PlanViewState& s = PlanView();
+    const double visible = (double{s.OutRight} - s.OutLeft) / s.ViewScale;
+    double cx0, cy0;
+    PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx0, cy0);
+    MouseMode().SetOnly(&ImageViewMouseMode::ZoomOutBoxOn);
+    Drag(form, {200, 150}, {600, 450});
+    QVERIFY2(std::fabs(s.ViewWidth - 2 * visible / 0.9) < 1e-3, QByteArray::number(s.ViewWidth));
+    double cx, cy;
+    PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+    QVERIFY(std::fabs(cx - cx0) < 1e-3 && std::fabs(cy - cy0) < 1e-3);
+    QCOMPARE(MouseMode().ClickSelectOn, int16_t(-1));
+  }
+
+  // A zoom-in box beyond the drawing's extent zooms to its nearest point.
+  void zoomInBoxBeyondTheExtent() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    PlanViewState& s = PlanView();
+    // A box in the top left corner, above the road.
+    MouseMode().SetOnly(&ImageViewMouseMode::ZoomInBoxOn);
+    Drag(*road.form, {10, 10}, {110, 85});
+    double cx, cy;
+    PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+    QVERIFY2(cy <= s.LipYMax + 1e-9 && cy >= s.LipYMax - 1e-6, QByteArray::number(cy) + " " + QByteArray::number(s.LipYMax));
+    QVERIFY(cx >= s.LipXMin - 1e-9 && cx <= s.LipXMax + 1e-9);
+  }
+
+  // A scroll bar's value moves the view's centre in steps of 1/65535 of the extent.
+  void scrollBarMovesTheCentre() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    PlanViewState& s = PlanView();
+    double cy0, cx0;
+    PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx0, cy0);
+    form.HScroll1->setValue(6000);
+    double cx, cy;
+    PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+    const double expected = (s.LipXMin + s.LipXMax) / 2 + 6000 * (s.LipXMax - s.LipXMin) / 65535;
+    QVERIFY2(std::fabs(cx - expected) < 1e-6, QByteArray::number(cx) + " " + QByteArray::number(expected));
+    // The rubber band holds the bars back.
+    MouseMode().SetOnly(&ImageViewMouseMode::RubberBandOn);
+    form.HScroll1->setValue(0);
+    PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+    QVERIFY(std::fabs(cx - expected) < 1e-6);
+  }
+
   void bandTurnsHalfATurnAndWholeViewFitsAgain() {
     OpenedRoad road;
     QVERIFY(road.form);
@@ -131,8 +184,7 @@ class TestViewMouse : public QObject {
     QVERIFY2(Near(RoadPixel(form, RoadLength()), {108.4, 300.2}, 2), Describe(RoadPixel(form, RoadLength())));
     QVERIFY2(Near(RoadPixel(form, 200), {400, 249.6}), Describe(RoadPixel(form, 200)));
     QCOMPARE(MouseMode().ClickSelectOn, int16_t(-1));
-    // The whole view needs a drawn view; it keeps the turned frame.
-    guiState().coordinates.ImageViewHasDrawing = -1;
+    // The whole view keeps the turned frame.
     mnu_allimvdisplay_Click(nullptr);
     QCOMPARE(form.windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:2,065"));
     QVERIFY2(Near(RoadPixel(form, 0), {760, 331.3}), Describe(RoadPixel(form, 0)));
