@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kCardLength = 80;
 constexpr int kCardTextLength = 75;  // columns 6-80, the text record of LINER.11
+constexpr std::size_t kCodeRecordRoom = 128;  // more than a record of LINER.11 holds
 constexpr int32_t kFirstPageCount = 10000;  // makes the first echo line start a page
 constexpr int32_t kUnreadableNumberError = 80;  // "正しいパラメータを入力して下さい。"
 
@@ -332,12 +333,20 @@ std::string readCardText() {
 
 void readNextCode() {
   int32_t& codeWord = areas().engine.passState.codeWord;
-  std::string record;
+  // The code record is read into the stack: one is read for every card.
+  char local[kCodeRecordRoom];
+  std::string large;
+  const std::size_t length = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
+  char* record = local;
+  if (length > sizeof local) {
+    large.resize(length);
+    record = large.data();
+  }
   if (IWF_READ(kCardWorkUnit, record) != 0) {
     codeWord = kEndCode;
     return;
   }
-  fixcol::Reader(record, "(I5)") >> codeWord;
+  fixcol::Reader(std::string_view(record, length), "(I5)") >> codeWord;
 }
 
 void inp42() {

@@ -2,6 +2,7 @@
 #include "engine/line_cards.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -82,35 +83,70 @@ int32_t elementCode(ElementCard& c) {
   return 10;
 }
 
-void echoElement(int32_t n, const ElementCard& c) {
-  if (!echoOn()) return;
-  const bool byLength = c.v4 != 0.0;
-  const std::string turn = cp932(c.v1 < 0.0 || c.v2 < 0.0 ? "右曲り" : "左曲り");
-  const std::string transition =
-      fixcol::padText(cp932(c.code == 230 || c.code == 280 ? "３次曲線　　" : "正弦逓減曲線"), 12);
-  const std::string where = byLength ? cp932("'延長長さ=',F11.4,22X,") : "'XE=',F15.4,3X,'YE=',F15.4,3X,";
-  std::string format;
-  std::string head;
-  switch (c.code) {
+// The element kinds that the echo tells apart, in the order of their formats.
+constexpr int32_t kEchoCodes[] = {10, 20, 30, 130, 230, 280, 330, 380};
+
+// The echo format of an element of one code, given by its length or by its end point.
+std::string elementEchoFormat(int32_t code, bool byLength) {
+  switch (code) {
     case 10:
-      format = cp932(byLength ? "(' ',10X,I2,1X,'直線',19X,'延長長さ=',F11.4)"
-                              : "(' ',10X,I2,1X,'直線',19X,'XE=',F15.4,3X,'YE=',F15.4)");
-      break;
+      return cp932(byLength ? "(' ',10X,I2,1X,'直線',19X,'延長長さ=',F11.4)"
+                            : "(' ',10X,I2,1X,'直線',19X,'XE=',F15.4,3X,'YE=',F15.4)");
     case 20:
-      format = byLength ? cp932("(' ',10X,I2,1X,A6,'円曲線',11X,'延長長さ=',F11.4,22X,'R =',F11.4)")
-                        : cp932("(' ',10X,I2,1X,A6,'円曲線',11X,'XE=',F15.4,3X,'YE=',F15.4,3X,'R =',F11.4)");
-      break;
+      return byLength ? cp932("(' ',10X,I2,1X,A6,'円曲線',11X,'延長長さ=',F11.4,22X,'R =',F11.4)")
+                      : cp932("(' ',10X,I2,1X,A6,'円曲線',11X,'XE=',F15.4,3X,'YE=',F15.4,3X,'R =',F11.4)");
     default: {
+      const std::string where = byLength ? cp932("'延長長さ=',F11.4,22X,") : "'XE=',F15.4,3X,'YE=',F15.4,3X,";
       std::string name;
-      if (c.code == 30) name = cp932("'クロソイド曲線',3X,");
-      else if (c.code == 130) name = cp932("'クロソイド(積分)',1X,");
+      if (code == 30) name = cp932("'クロソイド曲線',3X,");
+      else if (code == 130) name = cp932("'クロソイド(積分)',1X,");
       else name = "A12,5X,";
       std::string last = "'A =',F11.4";
-      if (c.code == 230 || c.code == 330) last = "'L =',F11.4";
-      if (c.code == 280 || c.code == 380) last = byLength ? "'TL,',F11.4" : "'X =',F11.4";
-      format = "(' ',10X,I2,1X,A6," + name + where + "'RB=',F11.4,3X,'RE=',F11.4,3X," + last + ")";
+      if (code == 230 || code == 330) last = "'L =',F11.4";
+      if (code == 280 || code == 380) last = byLength ? "'TL,',F11.4" : "'X =',F11.4";
+      return "(' ',10X,I2,1X,A6," + name + where + "'RB=',F11.4,3X,'RE=',F11.4,3X," + last + ")";
     }
   }
+}
+
+// The texts of the element echo, put together and converted once: the echo
+// runs for every element card of every recalculation. They are constants of
+// the program, the same in every start of the library.
+struct ElementEchoTexts {
+  std::string formats[std::size(kEchoCodes)][2];  // by code, then by length (1) or end point (0)
+  std::string turnRight, turnLeft;
+  std::string cubic, sine;  // the transition names, padded to their field
+
+  ElementEchoTexts()
+      : turnRight(cp932("右曲り")),
+        turnLeft(cp932("左曲り")),
+        cubic(fixcol::padText(cp932("３次曲線　　"), 12)),
+        sine(fixcol::padText(cp932("正弦逓減曲線"), 12)) {
+    for (std::size_t k = 0; k < std::size(kEchoCodes); ++k) {
+      formats[k][0] = elementEchoFormat(kEchoCodes[k], false);
+      formats[k][1] = elementEchoFormat(kEchoCodes[k], true);
+    }
+  }
+
+  const std::string& format(int32_t code, bool byLength) const {
+    std::size_t k = 0;
+    while (k + 1 < std::size(kEchoCodes) && kEchoCodes[k] != code) ++k;
+    return formats[k][byLength ? 1 : 0];
+  }
+};
+
+const ElementEchoTexts& elementEchoTexts() {
+  static const ElementEchoTexts texts;
+  return texts;
+}
+
+void echoElement(int32_t n, const ElementCard& c) {
+  if (!echoOn()) return;
+  const ElementEchoTexts& texts = elementEchoTexts();
+  const bool byLength = c.v4 != 0.0;
+  const std::string& turn = c.v1 < 0.0 || c.v2 < 0.0 ? texts.turnRight : texts.turnLeft;
+  const std::string& transition = c.code == 230 || c.code == 280 ? texts.cubic : texts.sine;
+  const std::string& format = texts.format(c.code, byLength);
   fixcol::Writer line(format);
   line << n;
   if (c.code != 10) line << std::string_view(turn);

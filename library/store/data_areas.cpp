@@ -32,10 +32,9 @@ constexpr LimitBound kLimitBounds[] = {
 
 }  // namespace
 
-LibraryAreas& areas() {
-  static LibraryAreas instance;
-  return instance;
-}
+namespace detail {
+LibraryAreas libraryAreas;
+}  // namespace detail
 
 bool limitCells(const LimitRecord& record, LimitCells& cells) {
   const int32_t version = record.field(1);

@@ -33,7 +33,15 @@ struct LibraryAreas {
   TextCaches texts;        // parsed formats, converted texts, iconv descriptors
 };
 
-LibraryAreas& areas();
+namespace detail {
+// The one instance, at namespace scope so that the accessor needs neither a
+// call nor an initialisation guard. Its constructor only makes empty tables
+// and no static initialiser of the library or its callers reaches areas(),
+// so the order of static initialisation cannot matter.
+extern LibraryAreas libraryAreas;
+}  // namespace detail
+
+inline LibraryAreas& areas() { return detail::libraryAreas; }
 
 // Result of areaalloc when a limit cannot work (below its least value or
 // beyond the largest the GUI offers); nothing is created then.
