@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "bridge/bridge_length.h"
+#include "bridge/bridge_length_data_file.h"
 #include "exports/export.h"
+#include "exports/path_argument.h"
 #include "geometry/angles.h"
 #include "store/bridge_length_items.h"
 #include "store/name_argument.h"
@@ -152,4 +154,12 @@ QX_EXPORT int32_t GETPELUXRESULT(PeluxResult* result) {
 QX_EXPORT double dmspack(double* degrees, double* minutes, double* seconds) {
   if (degrees == nullptr || minutes == nullptr || seconds == nullptr) return 0.0;
   return qx::dmspack(*degrees, *minutes, *seconds);
+}
+
+QX_EXPORT int32_t WRITEFILEQXA(const char* path) {
+  std::string file;
+  if (!qxexports::pathArgument(path, file)) return -1;
+  file.erase(file.find_last_not_of(' ') + 1);  // a blank-padded path
+  if (file.empty()) return -1;
+  return qx::WRITEFILEQXA(file);
 }

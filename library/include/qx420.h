@@ -970,6 +970,10 @@ QX420_API int32_t DELPELUXTP(void);
 /* 0; -1 when the last calculation determined no bridge length (the result
    is not touched). */
 QX420_API int32_t GETPELUXRESULT(PeluxResult* result);
+/* Writes the last bridge-length calculation as an alignment data file
+   (path up to 255 bytes, NUL-ended or blank-padded): 0, or -1 after a
+   message with the old file left as it was. */
+QX420_API int32_t WRITEFILEQXA(const char* path);
 /* Degrees, minutes and seconds (one sign) as the packed angle ddd.mmss. */
 QX420_API double dmspack(double* degrees, double* minutes, double* seconds);
 
