@@ -1,0 +1,88 @@
+#pragma once
+// What the GUI benchmarks share: data files of n independent lines of 20
+// elements, the main window with one of them open, and a main() that runs
+// the benchmarks offscreen with the run's settings in a folder of its own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/settings.h"
+#include "mainwindow/mdi_form1.h"
+
+namespace guibench {
+
+constexpr int kElements = 20;
+// straight 50, clothoid A 100 into R 200 (length 50), arc R 200 over 30, clothoid back.
+constexpr double kPattern[4][4] = {{0, 0, 0, 50}, {0, 200, 100, 50}, {200, 0, 0, 30}, {200, 0, 100, 50}};
+
+// A data file of n lines "Lnnn ", each `spacing` metres north of the last.
+inline QByteArray DataFile(int lines, double spacing) {
+  QByteArray text = "CONT QUIMBLEX                                                    10000\r\nTITL     1BENCH\r\n";
+  char card[96];
+  for (int k = 1; k <= lines; ++k) {
+    std::snprintf(card, sizeof card, "LINI L%03d %15.3f%15.3f\r\n", k, 0.0, spacing * k);
+    text += card;
+    for (int e = 0; e < kElements; ++e) {
+      const double* v = kPattern[e % 4];
+      std::snprintf(card, sizeof card, "LINI1%35s%10.3f%10.3f%10.3f%10.3f\r\n", "", v[0], v[1], v[2], v[3]);
+      text += card;
+    }
+  }
+  return text;
+}
+
+inline QTemporaryDir* Folder() {
+  static QTemporaryDir folder;
+  return &folder;
+}
+
+// Writes the data file of n lines into the run's folder; empty when it cannot.
+inline QString WriteDataFile(int lines, double spacing) {
+  const QString path = Folder()->filePath(QStringLiteral("bench%1_%2.QXA").arg(lines).arg(spacing));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(DataFile(lines, spacing));
+  return path;
+}
+
+inline void CloseWindow(std::unique_ptr<qxgui::MDIForm1> window) {
+  int32_t saved = 0;
+  qxgui::qx().PUTSTATUS(&saved);
+  window->close();
+}
+
+// Runs the registered benchmarks offscreen against the library beside the
+// program, with room for 320 lines.
+inline int RunBenchmarks(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder()->path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Folder()->path());
+  qxgui::AppSettings settings;
+  settings.setText(qxgui::kSectionLimit, QStringLiteral("maxln"), QStringLiteral("320"));
+  settings.sync();
+  qxgui::SetMessageHandler([](const qxgui::MessageRequest& request) {
+    std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());
+    return qxgui::DefaultAnswer(request.buttons, request.defaultButton);
+  });
+  QString failure;
+  if (!qxgui::BindLibrary(QCoreApplication::applicationDirPath(), failure)) {
+    std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace guibench
