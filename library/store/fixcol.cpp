@@ -192,7 +192,76 @@ bool parseInt(std::string_view field, int32_t& value) {
   return true;
 }
 
+namespace {
+
+// Up to 15 digits are an exact integer of a double, and the powers of ten
+// to 10^22 are exact too: one multiplication or division of the two is
+// then rounded once, to the same double that strtod gives.
+constexpr std::size_t kExactDigits = 15;
+constexpr long kExactPower = 22;
+constexpr double kPowers[kExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double exactReal(int64_t digits, bool negative, long exponent) {
+  const double whole = negative ? -double(digits) : double(digits);
+  return exponent >= 0 ? whole * kPowers[exponent] : whole / kPowers[-exponent];
+}
+
+enum class Quick { Read, NotANumber, Other };
+
+// The usual card and work-file field, read in one pass: blanks anywhere, a
+// sign, at most 15 digits with at most one point, and no exponent. Any other
+// field is Other, for parseReal's full reading; the value is the one that
+// reading gives.
+Quick quickReal(std::string_view field, int impliedDecimals, double& value) {
+  bool started = false, negative = false, point = false, anyDigit = false;
+  int64_t digits = 0;
+  std::size_t count = 0;
+  long exponent = 0;
+  for (const char c : field) {
+    if (c == ' ' || c == '\t' || c == '\0') continue;
+    if (!started) {
+      started = true;
+      if (c == '+' || c == '-') {
+        negative = c == '-';
+        continue;
+      }
+    }
+    if (isDigit(c)) {
+      if (++count > kExactDigits) return Quick::Other;
+      digits = digits * 10 + (c - '0');
+      anyDigit = true;
+      if (point) --exponent;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return Quick::Other;
+    }
+  }
+  if (!started) {
+    value = 0.0;
+    return Quick::Read;
+  }
+  if (!anyDigit) return Quick::NotANumber;
+  // A point in the field overrides the implied decimals of the descriptor.
+  if (!point) exponent -= impliedDecimals;
+  if (exponent < -kExactPower || exponent > kExactPower) return Quick::Other;
+  value = exactReal(digits, negative, exponent);
+  return Quick::Read;
+}
+
+}  // namespace
+
 bool parseReal(std::string_view field, int impliedDecimals, double& value) {
+  switch (quickReal(field, impliedDecimals, value)) {
+    case Quick::Read:
+      return true;
+    case Quick::NotANumber:
+      value = 0.0;
+      return false;
+    case Quick::Other:
+      break;
+  }
   value = 0.0;
   // The field without its blanks: fields are short, a larger one is rare.
   char local[64];
@@ -247,18 +316,12 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value) {
     if (j >= length || !parseInt(std::string_view(text + j, length - j), written)) return false;
     exponent += written;
   }
-  // Up to 15 digits are an exact integer of a double, and the powers of ten
-  // to 10^22 are exact too: one multiplication or division of the two is
-  // then rounded once, to the same double that strtod gives.
   const bool negative = mantissa[0] == '-';
   const std::size_t digitCount = used - (negative ? 1 : 0);
-  if (digitCount <= 15 && exponent >= -22 && exponent <= 22) {
-    static constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (digitCount <= kExactDigits && exponent >= -kExactPower && exponent <= kExactPower) {
     int64_t digits = 0;
     for (std::size_t k = negative ? 1 : 0; k < used; ++k) digits = digits * 10 + (mantissa[k] - '0');
-    const double whole = negative ? -double(digits) : double(digits);
-    value = exponent >= 0 ? whole * kPowers[exponent] : whole / kPowers[-exponent];
+    value = exactReal(digits, negative, exponent);
     return true;
   }
   mantissa[used++] = 'e';
@@ -325,38 +388,49 @@ std::string formatInt(int64_t value, int width, int minDigits) {
 namespace {
 
 // appendFixed for the fields of the listings and cards: at most 4 decimals
-// and |value| below 1e14, rounded exactly as fixedText does and assembled in
-// one small buffer.
+// and |value| below 1e14, rounded exactly as fixedText does. The field is
+// assembled from its right end in one small buffer, blanks included, and
+// appended at once.
 void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
   constexpr long double kScale[5] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
   const long double scaled = static_cast<long double>(std::fabs(value)) * kScale[decimals];
   uint64_t whole = static_cast<uint64_t>(scaled);
   if (scaled - static_cast<long double>(whole) >= 0.5L) ++whole;
-  char digits[24];
-  const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
-  const std::size_t fraction = std::size_t(decimals);
-  const std::size_t integerDigits = count > fraction ? count - fraction : 0;
-  // Sign, integer part (a lone 0 when it has no digits), point, fraction.
-  char body[48];
-  char* at = body;
-  if (value < 0.0) *at++ = '-';
-  const bool zeroInteger = integerDigits == 0;
+  // Room for the blanks of the usual fields; a sign, 14 integer digits, a
+  // point and 4 decimals always fit.
+  constexpr std::size_t kRoom = 64;
+  char buffer[kRoom];
+  char* const end = buffer + kRoom;
+  char* at = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--at = char('0' + whole % 10);
+    whole /= 10;
+  }
+  *--at = '.';
+  const bool zeroInteger = whole == 0;
+  while (whole != 0) {
+    *--at = char('0' + whole % 10);
+    whole /= 10;
+  }
+  const bool negative = value < 0.0;
   // The leading zero of |v| < 1 is optional: it is the first thing given up
   // when the field is full.
-  const std::size_t fullLength = std::size_t(at - body) + (zeroInteger ? 1 : integerDigits) + 1 + fraction;
-  const bool dropZero = zeroInteger && fraction > 0 && (!leadingZero || int(fullLength) > width);
-  if (zeroInteger && !dropZero) *at++ = '0';
-  at = std::copy(digits, digits + integerDigits, at);
-  *at++ = '.';
-  for (std::size_t k = count; k < fraction; ++k) *at++ = '0';
-  at = std::copy(digits + integerDigits, digits + count, at);
-  const std::size_t length = std::size_t(at - body);
+  const std::size_t fullLength = std::size_t(end - at) + (zeroInteger ? 1 : 0) + (negative ? 1 : 0);
+  const bool dropZero = zeroInteger && decimals > 0 && (!leadingZero || int(fullLength) > width);
+  if (zeroInteger && !dropZero) *--at = '0';
+  if (negative) *--at = '-';
+  const std::size_t length = std::size_t(end - at);
   if (int(length) > width) {
     out.append(std::size_t(std::max(width, 0)), '*');
     return;
   }
+  if (std::size_t(width) <= kRoom) {
+    std::memset(end - width, ' ', std::size_t(width) - length);
+    out.append(end - width, std::size_t(width));
+    return;
+  }
   out.append(std::size_t(width) - length, ' ');
-  out.append(body, length);
+  out.append(at, length);
 }
 
 }  // namespace

@@ -139,4 +139,41 @@ TEST_F(FixedRounding, ReadingAgreesWithStrtod) {
   EXPECT_EQ(failures_, 0);
 }
 
+// Card fields carry blanks anywhere (a blank reads as nothing) and implied
+// decimals where the field has no point: such a field reads as strtod reads
+// its compact form with the implied decimals in the exponent.
+TEST_F(FixedRounding, BlanksAndImpliedDecimalsReadAsStrtod) {
+  std::uniform_int_distribution<int> digitCount(1, 19), pointAt(0, 25), exponent(-30, 30), digit(0, 9), implied(0, 6),
+      blanks(0, 3), sign(0, 2);
+  const long count = checkCount(100000);
+  for (long k = 0; k < count; ++k) {
+    std::string compact = sign(random_) == 0 ? "-" : (sign(random_) == 0 ? "+" : "");
+    const int n = digitCount(random_), point = pointAt(random_);
+    for (int i = 0; i < n; ++i) {
+      if (i == point) compact += '.';
+      compact += char('0' + digit(random_));
+    }
+    const bool withPoint = point < n;
+    const int d = implied(random_);
+    int written = 0;
+    const bool withExponent = k % 4 == 0;
+    if (withExponent) written = exponent(random_);
+    // Blanks before, between and after the characters.
+    std::string field;
+    const std::string body = compact + (withExponent ? "E" + std::to_string(written) : "");
+    for (char c : body) {
+      field.append(std::size_t(blanks(random_)), ' ');
+      field += c;
+    }
+    field.append(std::size_t(blanks(random_)), ' ');
+    double read = 0.0;
+    ASSERT_TRUE(qx::fixcol::parseReal(field, d, read)) << '"' << field << '"';
+    const std::string reference = compact + "E" + std::to_string(written - (withPoint ? 0 : d));
+    const double expected = std::strtod(reference.c_str(), nullptr);
+    if (std::memcmp(&read, &expected, sizeof read) != 0 && ++failures_ <= 20)
+      ADD_FAILURE() << '"' << field << "\" (" << d << " implied): " << read << " != " << expected;
+  }
+  EXPECT_EQ(failures_, 0);
+}
+
 }  // namespace
