@@ -709,6 +709,11 @@ QX420_API int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle);
    separatorSwitch 1, else a TAB. 0; -1 the calculation failed; -2 the file
    cannot be written. */
 QX420_API int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch);
+/* Recalculates and appends the girder grid of the current block to the
+   line file (path up to 255 bytes, NUL-ended or blank-padded): 0; -1 after a
+   message (unknown block, the file cannot be written: it keeps its old bytes)
+   or when the calculation fails. */
+QX420_API int32_t WRITEFILELINE(const char* path);
 
 /* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
 

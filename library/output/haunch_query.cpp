@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::string_view kBasicBlock = "(@Z@)";
 
-// Index of the current block in the block table of the last calculation: 0
-// for the basic block, -1 when the calculation did not know it.
+}  // namespace
+
 int32_t currentBlockIndex() {
   const std::string name = fixcol::padText(areas().store.blockName, 5);
   if (name == kBasicBlock) return 0;
@@ -23,8 +23,6 @@ int32_t currentBlockIndex() {
     if (nameText({b.blockName(1, block), b.blockName(2, block)}) == name) return block;
   return -1;
 }
-
-}  // namespace
 
 int32_t CALCHANC(HaunchHeights& heights) {
   const int32_t block = currentBlockIndex();

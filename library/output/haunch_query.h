@@ -19,4 +19,8 @@ struct HaunchHeights {
 // block of the last calculation; the result of WRITEFILELST when it fails.
 int32_t CALCHANC(HaunchHeights& heights);
 
+// Index of the current block (BlockName) in the block table of the last
+// calculation: 0 for the basic block, -1 when the calculation did not know it.
+int32_t currentBlockIndex();
+
 }  // namespace qx
