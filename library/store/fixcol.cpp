@@ -67,6 +67,38 @@ bool isHalfway(double magnitude, int decimals) {
   return std::countr_zero(mantissa) + exponent - 53 + decimals == -1;
 }
 
+// The fields of the listings and cards have at most this many decimals and
+// lie below kFewDecimalsBound; they take the integer path below.
+constexpr int kFewDecimals = 4;
+constexpr double kFewDecimalsBound = 1e14;
+
+// |value| times 10^decimals rounded half away from zero, for decimals <=
+// kFewDecimals and |value| < kFewDecimalsBound, in integers: |value| is
+// M 2^k with M below 2^53, so |value| 10^d = (M 5^d) 2^(k+d), where M 5^d
+// is below 2^63 (5^4 = 625 < 2^10) and exact. Shifting it by k + d gives the
+// integer part; the first bit shifted out is the half.
+uint64_t scaledRounded(double magnitude, int decimals) {
+  constexpr uint64_t kFives[kFewDecimals + 1] = {1, 5, 25, 125, 625};
+  constexpr int kFractionBits = 52;
+  constexpr int kExponentBias = 1075;  // of the integer mantissa: 1023 + 52
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = int(bits >> kFractionBits) & 0x7FF;
+  uint64_t mantissa = bits & ((uint64_t(1) << kFractionBits) - 1);
+  int exponent = 1 - kExponentBias;  // of a subnormal
+  if (biased != 0) {
+    mantissa |= uint64_t(1) << kFractionBits;
+    exponent = biased - kExponentBias;
+  }
+  const uint64_t product = mantissa * kFives[decimals];
+  const int shift = exponent + decimals;
+  // |value| 10^d < 1e18 < 2^60: a left shift keeps every bit.
+  if (shift >= 0) return product << shift;
+  // Below 2^63, the product times 2^-64 or less is below one half.
+  if (shift < -63) return 0;
+  const int right = -shift;
+  return (product >> right) + ((product >> (right - 1)) & 1);
+}
+
 // |value| with `decimals` decimals, rounded half away from zero on its exact
 // value, as "iii.fff" (at least one integer digit; no point for 0 decimals)
 // into `text`, whose room the caller makes large enough. std::to_chars rounds
@@ -74,17 +106,8 @@ bool isHalfway(double magnitude, int decimals) {
 // printed with one more decimal, which is then exact and ends in 5, and that
 // 5 is rounded away from zero by hand.
 std::size_t fixedText(double magnitude, int decimals, char* text, std::size_t room) {
-  // Most fields have few decimals: |value| = M 2^e with M below 2^53 and
-  // 10^d = 5^d 2^d with 5^d below 2^10 for d <= 4, so |value| 10^d needs at
-  // most 63 bits and is exact in the 64-bit mantissa of long double. Its
-  // integer part and fraction are then exact too, and the half is tested on
-  // the exact value.
-  static_assert(std::numeric_limits<long double>::digits >= 64);
-  constexpr long double kScale[5] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
-  if (decimals <= 4 && magnitude < 1e14) {
-    const long double scaled = static_cast<long double>(magnitude) * kScale[decimals];
-    uint64_t whole = static_cast<uint64_t>(scaled);
-    if (scaled - static_cast<long double>(whole) >= 0.5L) ++whole;
+  if (decimals <= kFewDecimals && magnitude < kFewDecimalsBound) {
+    const uint64_t whole = scaledRounded(magnitude, decimals);
     char digits[24];
     char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
     std::size_t count = std::size_t(end - digits);
@@ -387,15 +410,12 @@ std::string formatInt(int64_t value, int width, int minDigits) {
 
 namespace {
 
-// appendFixed for the fields of the listings and cards: at most 4 decimals
-// and |value| below 1e14, rounded exactly as fixedText does. The field is
+// appendFixed for the fields of the listings and cards: few decimals and
+// |value| below kFewDecimalsBound, rounded exactly as fixedText does. The field is
 // assembled from its right end in one small buffer, blanks included, and
 // appended at once.
 void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
-  constexpr long double kScale[5] = {1.0L, 10.0L, 100.0L, 1000.0L, 10000.0L};
-  const long double scaled = static_cast<long double>(std::fabs(value)) * kScale[decimals];
-  uint64_t whole = static_cast<uint64_t>(scaled);
-  if (scaled - static_cast<long double>(whole) >= 0.5L) ++whole;
+  uint64_t whole = scaledRounded(std::fabs(value), decimals);
   // Room for the blanks of the usual fields; a sign, 14 integer digits, a
   // point and 4 decimals always fit.
   constexpr std::size_t kRoom = 64;
@@ -440,7 +460,7 @@ void appendFixed(std::string& out, double value, int width, int decimals, bool l
     out.append(std::size_t(std::max(width, 0)), '*');
     return;
   }
-  if (decimals <= 4 && std::fabs(value) < 1e14) {
+  if (decimals <= kFewDecimals && std::fabs(value) < kFewDecimalsBound) {
     appendFewDecimals(out, value, width, decimals, leadingZero);
     return;
   }
