@@ -598,8 +598,9 @@ void fitText(std::string& text, int width) {
 }
 
 std::string_view trimRight(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 // --- formats -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "qx420.h"
@@ -37,8 +38,8 @@ class LibraryFrame : public testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv(kSecondCopyEnv) == nullptr) {
-      base_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
-              ("frame-" + std::to_string(::getpid()));
+      if (const char* given = std::getenv("TMPDIR")) givenTmpdir_ = given;
+      base_ = fs::path(givenTmpdir_.value_or("/tmp")) / ("frame-" + std::to_string(::getpid()));
       fs::create_directories(base_);
       ::setenv("TMPDIR", base_.c_str(), 1);
     }
@@ -47,6 +48,11 @@ class LibraryFrame : public testing::Test {
   void TearDown() override {
     qx::TERMDLL();
     if (!base_.empty()) fs::remove_all(base_);
+    // The tests after this one in the same process use the folder they were given.
+    if (!base_.empty()) {
+      if (givenTmpdir_) ::setenv("TMPDIR", givenTmpdir_->c_str(), 1);
+      else ::unsetenv("TMPDIR");
+    }
   }
   std::vector<std::string> workFiles() const {
     std::vector<std::string> names;
@@ -55,6 +61,7 @@ class LibraryFrame : public testing::Test {
     return names;
   }
   fs::path base_;
+  std::optional<std::string> givenTmpdir_;
   qxtest::MessageRecorder boxes_;
 };
 
