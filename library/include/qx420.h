@@ -714,6 +714,12 @@ QX420_API int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch);
    message (unknown block, the file cannot be written: it keeps its old bytes)
    or when the calculation fails. */
 QX420_API int32_t WRITEFILELINE(const char* path);
+/* Recalculates and writes the six KALDOR files of the current block; paths
+   holds six fields of 255 bytes (each NUL-ended or blank-padded), spare is
+   not read. 0; -1 unknown block, -2 the calculation failed, -3 no centre
+   line or boundary, -4 unreadable crossing points, -5, -6, -8, -9 a file
+   that cannot be written (no file is changed then). */
+QX420_API int32_t WRITEFILEKALDOR(const char* paths, const char* spare);
 
 /* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
 

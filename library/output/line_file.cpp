@@ -13,6 +13,7 @@
 #include "output/haunch_query.h"
 #include "output/listing_control.h"
 #include "output/result_records.h"
+#include "output/selection_points.h"
 #include "steps/step_support.h"
 #include "store/append_save.h"
 #include "store/card_numbers.h"
@@ -88,19 +89,8 @@ class LineFileWriter {
  private:
   int32_t node(int32_t g, int32_t k) const { return width_ == kLeastGridWidth ? g * 100 + k : (g - 1) * width_ + k; }
 
-  ResultRecord record(int32_t i, int32_t j) const {
-    ResultRecord r;
-    readResultRecord(base_ + (i - 1) * ps_.crossCount + j, r);
-    return r;
-  }
-
-  // +1 when the line runs from the first selected cross towards the last.
-  double directionSign(int32_t line) const {
-    if (ps_.crossCount < 1) return 1.0;
-    const steps::LinePoint first = steps::crossingOf(line, ps_.cross(1));
-    const steps::LinePoint last = steps::crossingOf(line, ps_.cross(ps_.crossCount));
-    return first.length < last.length ? 1.0 : -1.0;
-  }
+  ResultRecord record(int32_t i, int32_t j) const { return selectionRecord(ps_, base_, i, j); }
+  double directionSign(int32_t line) const { return selectionDirection(ps_, line); }
 
   double radius(int32_t line, const ResultRecord& r, double direction) const {
     if (r.divisions != kCurvedPart) return 0.0;

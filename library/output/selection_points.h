@@ -1,0 +1,18 @@
+#pragma once
+// What the export files read of the block's output selection: the result
+// record of a selected line at a selected cross, and which way a line runs.
+#include <cstdint>
+
+#include "engine/engine_tables.h"
+#include "output/result_records.h"
+
+namespace qx {
+
+// The ResultRecord of selected line i at selected cross j of the block whose
+// records start after `base`.
+ResultRecord selectionRecord(const PrintSelection& ps, int32_t base, int32_t i, int32_t j);
+// +1 when the line runs from the first selected cross towards the last
+// (its length there is smaller), else -1.
+double selectionDirection(const PrintSelection& ps, int32_t line);
+
+}  // namespace qx
