@@ -386,20 +386,87 @@ double readReal(std::string_view field, int impliedDecimals) {
 
 // --- writing -----------------------------------------------------------------
 
-void appendInt(std::string& out, int64_t value, int width, int minDigits) {
-  const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-  char digits[24];
-  const std::size_t count = std::size_t(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-  const std::size_t zeros = minDigits > int(count) ? std::size_t(minDigits) - count : 0;
-  const std::size_t length = count + zeros + (value < 0 ? 1 : 0);
+namespace {
+
+// The fields are assembled from their right end in a buffer of this many
+// bytes, blanks included, and appended at once; a wider field is appended in parts.
+constexpr std::size_t kFieldRoom = 64;
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The `count` decimal digits of value (below 10^count), leading zeros
+// included, written before `end` two at a time. Returns the first digit.
+inline char* fixedDigits(char* end, uint64_t value, int count) {
+  for (; count >= 2; count -= 2) {
+    const std::size_t pair = std::size_t(value % 100) * 2;
+    value /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (count == 1) *--end = char('0' + value);
+  return end;
+}
+
+// The digits of value without leading zeros (none for 0) before `end`.
+inline char* significantDigits(char* end, uint64_t value) {
+  for (; value >= 100; value /= 100) {
+    const std::size_t pair = std::size_t(value % 100) * 2;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (value >= 10) return fixedDigits(end, value, 2);
+  if (value > 0) *--end = char('0' + value);
+  return end;
+}
+
+// Appends the text [at, end) of a buffer ending at `end` right-aligned in a
+// field of `width`, or the field full of '*' when it does not fit. The
+// blanks are written into the buffer before the text where it has room.
+inline void appendField(std::string& out, char* at, char* end, std::size_t room, int width) {
+  const std::size_t length = std::size_t(end - at);
   if (int(length) > width) {
     out.append(std::size_t(std::max(width, 0)), '*');
     return;
   }
+  if (std::size_t(width) <= room) {
+    std::fill(end - width, at, ' ');
+    out.append(end - width, std::size_t(width));
+    return;
+  }
   out.append(std::size_t(width) - length, ' ');
-  if (value < 0) out.push_back('-');
-  out.append(zeros, '0');
-  out.append(digits, count);
+  out.append(at, length);
+}
+
+}  // namespace
+
+void appendInt(std::string& out, int64_t value, int width, int minDigits) {
+  const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  char buffer[kFieldRoom];
+  char* const end = buffer + kFieldRoom;
+  char* at = magnitude == 0 ? end - 1 : significantDigits(end, magnitude);
+  if (magnitude == 0) *at = '0';
+  const std::size_t count = std::size_t(end - at);
+  const std::size_t zeros = minDigits > int(count) ? std::size_t(minDigits) - count : 0;
+  const std::size_t length = count + zeros + (value < 0 ? 1 : 0);
+  if (length > kFieldRoom) {
+    // More leading zeros than the buffer holds.
+    if (int(length) > width) {
+      out.append(std::size_t(std::max(width, 0)), '*');
+      return;
+    }
+    out.append(std::size_t(width) - length, ' ');
+    if (value < 0) out.push_back('-');
+    out.append(zeros, '0');
+    out.append(at, count);
+    return;
+  }
+  at -= zeros;
+  std::fill(at, at + zeros, '0');
+  if (value < 0) *--at = '-';
+  appendField(out, at, end, kFieldRoom, width);
 }
 
 std::string formatInt(int64_t value, int width, int minDigits) {
@@ -411,27 +478,18 @@ std::string formatInt(int64_t value, int width, int minDigits) {
 namespace {
 
 // appendFixed for the fields of the listings and cards: few decimals and
-// |value| below kFewDecimalsBound, rounded exactly as fixedText does. The field is
-// assembled from its right end in one small buffer, blanks included, and
-// appended at once.
+// |value| below kFewDecimalsBound, rounded exactly as fixedText does.
 void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
-  uint64_t whole = scaledRounded(std::fabs(value), decimals);
-  // Room for the blanks of the usual fields; a sign, 14 integer digits, a
-  // point and 4 decimals always fit.
-  constexpr std::size_t kRoom = 64;
-  char buffer[kRoom];
-  char* const end = buffer + kRoom;
-  char* at = end;
-  for (int k = 0; k < decimals; ++k) {
-    *--at = char('0' + whole % 10);
-    whole /= 10;
-  }
+  const uint64_t whole = scaledRounded(std::fabs(value), decimals);
+  // A sign, 14 integer digits, a point and the decimals always fit.
+  char buffer[kFieldRoom];
+  char* const end = buffer + kFieldRoom;
+  constexpr uint64_t kUnits[kFewDecimals + 1] = {1, 10, 100, 1000, 10000};
+  const uint64_t integer = whole / kUnits[decimals];
+  char* at = fixedDigits(end, whole % kUnits[decimals], decimals);
   *--at = '.';
-  const bool zeroInteger = whole == 0;
-  while (whole != 0) {
-    *--at = char('0' + whole % 10);
-    whole /= 10;
-  }
+  const bool zeroInteger = integer == 0;
+  at = significantDigits(at, integer);
   const bool negative = value < 0.0;
   // The leading zero of |v| < 1 is optional: it is the first thing given up
   // when the field is full.
@@ -439,18 +497,7 @@ void appendFewDecimals(std::string& out, double value, int width, int decimals, 
   const bool dropZero = zeroInteger && decimals > 0 && (!leadingZero || int(fullLength) > width);
   if (zeroInteger && !dropZero) *--at = '0';
   if (negative) *--at = '-';
-  const std::size_t length = std::size_t(end - at);
-  if (int(length) > width) {
-    out.append(std::size_t(std::max(width, 0)), '*');
-    return;
-  }
-  if (std::size_t(width) <= kRoom) {
-    std::memset(end - width, ' ', std::size_t(width) - length);
-    out.append(end - width, std::size_t(width));
-    return;
-  }
-  out.append(std::size_t(width) - length, ' ');
-  out.append(at, length);
+  appendField(out, at, end, kFieldRoom, width);
 }
 
 }  // namespace
