@@ -1,11 +1,12 @@
 // Export files for other programs: the line file of the girder grid and
-// the six KALDOR files.
+// the six KALDOR files and the BRAMOS file.
 #include <array>
 #include <cstring>
 #include <string>
 
 #include "exports/export.h"
 #include "exports/path_argument.h"
+#include "output/bramos_file.h"
 #include "output/kaldor_files.h"
 #include "output/line_file.h"
 
@@ -37,4 +38,10 @@ QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) {
     if (files[n].empty()) return -1;
   }
   return qx::WRITEFILEKALDOR(files);
+}
+
+QX_EXPORT int32_t WRITEFILEBRAMOSBRIDGE(const char* path, int32_t* switches) {
+  std::string file;
+  if (switches == nullptr || !exportPath(path, file)) return -1;
+  return qx::WRITEFILEBRAMOSBRIDGE(file, *switches);
 }

@@ -720,6 +720,11 @@ QX420_API int32_t WRITEFILELINE(const char* path);
    line or boundary, -4 unreadable crossing points, -5, -6, -8, -9 a file
    that cannot be written (no file is changed then). */
 QX420_API int32_t WRITEFILEKALDOR(const char* paths, const char* spare);
+/* Recalculates and writes the BRAMOS file of the current block; switch bit
+   1 the transformed coordinates, bit 2 also station length, web top and
+   leveling concrete. 0; -1 after a message (the old file is kept); the
+   calculation's result when it fails. */
+QX420_API int32_t WRITEFILEBRAMOSBRIDGE(const char* path, int32_t* switches);
 
 /* ---- Coordinate transformation of the current block (the block chosen with USEBRIG). ---- */
 

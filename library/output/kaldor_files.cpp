@@ -27,7 +27,6 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kSixDecimals = 6;
 constexpr int32_t kCurvedPart = 20;
 constexpr double kNoValue = 1e50;
 constexpr double kBoundaryTolerance = 1e-6;
@@ -291,23 +290,6 @@ class KaldorWriter {
   double b_ = 1.0, thickness_ = 0.0;
   std::vector<Boundaries> boundaries_;
   std::vector<double> directions_;
-};
-
-// Keeps the station display mode and list switch 10 at six decimals for the call.
-class SixDecimals {
- public:
-  SixDecimals()
-      : mode_(areas().engine.switches.contOption(10)), list_(areas().writers.listSwitches[10]) {
-    areas().engine.switches.contOption(10) = kSixDecimals;
-    areas().writers.listSwitches[10] = kSixDecimals;
-  }
-  ~SixDecimals() {
-    areas().engine.switches.contOption(10) = mode_;
-    areas().writers.listSwitches[10] = list_;
-  }
-
- private:
-  int32_t mode_, list_;
 };
 
 int32_t cannotOpen(int32_t code) {

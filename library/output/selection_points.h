@@ -15,4 +15,17 @@ ResultRecord selectionRecord(const PrintSelection& ps, int32_t base, int32_t i, 
 // (its length there is smaller), else -1.
 double selectionDirection(const PrintSelection& ps, int32_t line);
 
+// Keeps the station display mode and list switch 10 at six decimals while it
+// lives, so that the export's calculation lists and stores stations so.
+class SixDecimals {
+ public:
+  SixDecimals();
+  ~SixDecimals();
+  SixDecimals(const SixDecimals&) = delete;
+  SixDecimals& operator=(const SixDecimals&) = delete;
+
+ private:
+  int32_t mode_, list_;
+};
+
 }  // namespace qx

@@ -3,6 +3,8 @@
 // the crosses C50 ... C200 as cross beam, supports and an unclassified cross.
 #include <gtest/gtest.h>
 
+#include "support/text_lines.h"
+
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -51,18 +53,7 @@ class KaldorFiles : public qxtest::SkeletonRoad {
     for (std::size_t n = 0; n < 6; ++n) fields.replace(n * 255, paths_[n].size(), paths_[n]);
     return WRITEFILEKALDOR(fields.c_str(), nullptr);
   }
-  std::vector<std::string> lines(int path) const {
-    std::ifstream in(paths_[std::size_t(path - 1)], std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    std::vector<std::string> out;
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      if (end == std::string::npos) break;
-      out.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    return out;
-  }
+  std::vector<std::string> lines(int path) const { return qxtest::crlfRecords(paths_[std::size_t(path - 1)]); }
   bool exists(int path) const { return std::ifstream(paths_[std::size_t(path - 1)]).good(); }
   std::array<std::string, 6> paths_;
 };

@@ -3,6 +3,8 @@
 // C50 ... C200) classified by SKLTL/SKLTC cards, appended to a text file.
 #include <gtest/gtest.h>
 
+#include "support/text_lines.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -33,17 +35,7 @@ class LineFile : public qxtest::SkeletonRoad {
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::vector<std::string> fileLines() const {
-    std::vector<std::string> lines;
-    const std::string text = fileText();
-    for (std::size_t at = 0; at < text.size();) {
-      const std::size_t end = text.find("\r\n", at);
-      if (end == std::string::npos) break;
-      lines.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> fileLines() const { return qxtest::crlfRecords(path_); }
   static std::vector<std::string> withTag(const std::vector<std::string>& lines, const std::string& tag) {
     std::vector<std::string> out;
     for (const std::string& l : lines)
