@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kCardLength = 80;
 constexpr int kCardTextLength = 75;  // columns 6-80, the text record of LINER.11
-constexpr std::size_t kCodeRecordRoom = 128;  // more than a record of LINER.11 holds
+constexpr std::size_t kWorkRecordRoom = 256;  // more than a record of LINER.11 holds (144 bytes)
 constexpr int32_t kFirstPageCount = 10000;  // makes the first echo line start a page
 constexpr int32_t kUnreadableNumberError = 80;  // "正しいパラメータを入力して下さい。"
 
@@ -230,8 +230,8 @@ std::vector<int32_t> codeCards() {
   std::vector<int32_t> unknownCards;
   int32_t cardNumber = 1;
   int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
+  std::string card;  // one buffer for every card
   for (int32_t position = 1;; ++position) {
-    std::string card;
     if (IWF_READ(t.inputUnit, card) != 0) {
       // The end of the store: an END card with blank columns 6-80 follows,
       // not echoed.
@@ -321,32 +321,48 @@ void PGHEAD() {
   listing.lineCount = 4;
 }
 
-std::string readCardText() {
-  std::string text;
-  if (IWF_READ(kCardWorkUnit, text) != 0) {
-    workFileFailed();
-    text.clear();
+namespace {
+
+// One record of the card work file, read into the stack where it fits (two
+// are read for every card); the view is empty when the read failed.
+class WorkRecord {
+ public:
+  WorkRecord() {
+    const std::size_t length = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
+    char* record = local_;
+    if (length > sizeof local_) {
+      large_.resize(length);
+      record = large_.data();
+    }
+    if (IWF_READ(kCardWorkUnit, record) == 0) bytes_ = std::string_view(record, length);
+    else failed_ = true;
   }
-  fixcol::fitText(text, kCardTextLength);
-  return text;
+  bool failed() const { return failed_; }
+  std::string_view bytes() const { return bytes_; }
+
+ private:
+  char local_[kWorkRecordRoom];
+  std::string large_;
+  std::string_view bytes_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+std::string readCardText() {
+  const WorkRecord record;
+  if (record.failed()) workFileFailed();
+  return fixcol::padText(record.bytes(), kCardTextLength);
 }
 
 void readNextCode() {
   int32_t& codeWord = areas().engine.passState.codeWord;
-  // The code record is read into the stack: one is read for every card.
-  char local[kCodeRecordRoom];
-  std::string large;
-  const std::size_t length = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
-  char* record = local;
-  if (length > sizeof local) {
-    large.resize(length);
-    record = large.data();
-  }
-  if (IWF_READ(kCardWorkUnit, record) != 0) {
+  const WorkRecord record;
+  if (record.failed()) {
     codeWord = kEndCode;
     return;
   }
-  fixcol::Reader(std::string_view(record, length), "(I5)") >> codeWord;
+  fixcol::Reader(record.bytes(), "(I5)") >> codeWord;
 }
 
 void inp42() {
