@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,7 +29,14 @@ std::string number(double v, std::size_t width) {
   return std::string(text).substr(0, width);
 }
 
+// In survey axes the plan is mirrored: X and Y exchanged, t turned to pi/2 - t.
+bool gSurvey = false;
+
 std::vector<std::string> straight(const std::string& name, double x, double y, double t, double length) {
+  if (gSurvey) {
+    std::swap(x, y);
+    t = M_PI / 2 - t;
+  }
   return {card({{1, "LINI "}, {6, name}, {11, number(x, 15)}, {26, number(y, 15)}, {41, number(t, 10)}}),
           card({{1, "LINI1"}, {71, number(length, 10)}})};
 }
@@ -135,6 +143,24 @@ TEST_F(CrossingPointLists, RecordsOfTheAlignmentSelection) {
   const std::vector<std::string> list = listLines();
   EXPECT_EQ(countOf(list, "横断ライン   1  T1"), 1u);
   EXPECT_EQ(countOf(list, "横断ライン   2  T2"), 1u);
+  EXPECT_EQ(countOf(list, " 60- 0- 0.0"), 3u);
+  EXPECT_EQ(countOf(list, " 90- 0- 0.0"), 3u);
+}
+
+TEST_F(CrossingPointLists, SurveyAxesGiveTheSameAnglesAndSide) {
+  gSurvey = true;
+  std::vector<std::string> deck = alignmentDeck();
+  gSurvey = false;
+  deck[1] = "TITL     0LISTS";
+  loadStore(deck);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::vector<qx::BridgeListRecord> all = records();
+  ASSERT_EQ(all.size(), 6u);
+  for (const qx::BridgeListRecord& r : all) {
+    EXPECT_NEAR(r.angle, r.k == 1 ? M_PI / 2 : M_PI / 3, 1e-7) << r.k << " " << r.i;
+    EXPECT_EQ(r.side, -1);
+  }
+  const std::vector<std::string> list = listLines();
   EXPECT_EQ(countOf(list, " 60- 0- 0.0"), 3u);
   EXPECT_EQ(countOf(list, " 90- 0- 0.0"), 3u);
 }

@@ -141,6 +141,21 @@ TEST_F(PierSteps, APierNumberBeyondThePlacedPiersIsListedAndSkipped) {
   EXPECT_NEAR(record(1, 3, 3).x, 60.0, 1e-9);
 }
 
+TEST_F(PierSteps, ABlockTiesItsCrossToAPierOfTheBasicBlock) {
+  std::vector<std::string> deck = pierRoad({pier1("3", "20.")});
+  deck.pop_back();  // END
+  deck.insert(deck.end(), {"BRIG B1", "PRIN1    2", "PRIN2Q2", "LPRT CL   L1", "CPRT Q2", "END"});
+  loadStore(deck);
+  ASSERT_EQ(USEBRIG("B1   "), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const qx::BlockTable& b = qx::areas().engine.blockTable;
+  ASSERT_EQ(b.blockCount, 1);
+  qx::ResultRecord r;
+  ASSERT_TRUE(qx::readResultRecord(b.resultRecordOffset(1) + 2, r));  // L1 at Q2
+  EXPECT_NEAR(r.x, 40.0, 1e-9);
+  EXPECT_NEAR(r.y, 5.0, 1e-9);
+}
+
 TEST_F(PierSteps, TracesOfTheDebugSwitches) {
   std::vector<std::string> deck = pierRoad({card({{1, "PIER "}, {6, "CL"}, {15, "0"}, {22, "20."}, {30, "0"}, {37, "40."}}), pier3(1, 2, 1, "", "0.")}, 2);
   deck.insert(deck.begin() + 2, "DBG       000000001");
