@@ -198,6 +198,15 @@ TEST_F(CrossingPointLists, ASecondLineCardOfTheGroupCountsOnce) {
   ASSERT_EQ(CALCCOORDINATE(), 0);
   EXPECT_EQ(qx::areas().engine.printSelection.lineCount, 2);
   EXPECT_EQ(records().size(), 4u);
+
+  // A second group replaces the list of the first.
+  deck.insert(deck.end() - 1, "$LPR1CL   L2");
+  loadStore(deck);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  EXPECT_EQ(qx::areas().engine.printSelection.lineCount, 1);
+  const std::vector<qx::BridgeListRecord> all = records();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_NEAR(all[0].y, -5.0, 1e-9);
 }
 
 TEST_F(CrossingPointLists, AGroupWithoutStationsOnItsFirstLineIsRefused) {

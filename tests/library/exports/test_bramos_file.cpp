@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "output/haunch_fixture.h"
+#include "store/data_areas.h"
 
 namespace {
 
@@ -54,6 +55,18 @@ TEST_F(BramosFile, OptionalTexts) {
   ASSERT_GE(cl.size(), 105u);
   EXPECT_EQ(cl.substr(90, 15), "     480.000000");  // the station length
   EXPECT_EQ(cl.size(), 120u);                        // no leveling concrete: texts 3 and 4 blank
+}
+
+TEST_F(BramosFile, YSignOfSurveyAxesAndAMirroringTransformation) {
+  // Survey axes with a transformation that changes the axis system.
+  loadRoad({{"TITL     1HEIGHTS OF A STRAIGHT ROAD", "TITL     0HEIGHTS OF A STRAIGHT ROAD"},
+            {"LPRT LL   G1   CL   G2   RR",
+             "CHAN1    1             10.             0.           100.             0.\r\nLPRT LL   G1   CL   G2   RR"}});
+  ASSERT_EQ(qx::areas().engine.transformation.mode == 0, false) << "the transformation mirrors";
+  ASSERT_EQ(write(3), 0);
+  EXPECT_EQ(lines()[0].substr(0, 5), "    1");
+  ASSERT_EQ(write(0), 0);
+  EXPECT_EQ(lines()[0].substr(0, 5), "   -1");
 }
 
 TEST_F(BramosFile, TransformedCoordinatesWithoutATransformationAreRefused) {
