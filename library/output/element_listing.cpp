@@ -49,7 +49,9 @@ void put(const std::string& record, int32_t lines) {
 // to the line itself (an element listing has thousands of lines).
 class Row {
  public:
-  Row() { line_.reserve(kRowRoom); }
+  Row() : line_(fixcol::recordBuffer()) {}
+  Row(Row&&) = default;
+  ~Row() { fixcol::returnRecordBuffer(std::move(line_)); }
   // The first column and `count` blanks after it.
   Row(char control, int count) : Row() {
     line_.push_back(control);
@@ -83,7 +85,6 @@ class Row {
   const std::string& str() const { return line_; }
 
  private:
-  static constexpr std::size_t kRowRoom = 136;
   std::string line_;
 };
 

@@ -87,6 +87,7 @@ void TextCaches::release() {
   }
   formats.clear();
   cp932Texts.clear();
+  spareRecords.clear();
 }
 
 }  // namespace qx

@@ -884,10 +884,32 @@ Reader& Reader::skip(int items) {
 
 // --- Writer --------------------------------------------------------------------
 
-Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)) {
-  // Room for a listing line, so that the record grows without moving.
-  out_.reserve(kRecordRoom);
+// At most this many spare record buffers are kept: a few are alive at once.
+constexpr std::size_t kSpareRecords = 16;
+
+std::string recordBuffer() {
+  std::vector<std::string>& spare = areas().texts.spareRecords;
+  std::string buffer;
+  if (!spare.empty()) {
+    buffer = std::move(spare.back());
+    spare.pop_back();
+    buffer.clear();
+  } else {
+    buffer.reserve(Writer::kRecordRoom);
+  }
+  return buffer;
 }
+
+void returnRecordBuffer(std::string&& buffer) {
+  std::vector<std::string>& spare = areas().texts.spareRecords;
+  // A buffer moved away or never grown is not worth keeping.
+  if (spare.size() < kSpareRecords && buffer.capacity() >= Writer::kRecordRoom) spare.push_back(std::move(buffer));
+}
+
+// Room for a listing line, so that the record grows without moving.
+Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)), out_(recordBuffer()) {}
+
+Writer::~Writer() { returnRecordBuffer(std::move(out_)); }
 
 Writer::Writer(const Writer& other)
     : uncached_(other.uncached_),

@@ -47,6 +47,11 @@ void fitText(std::string& text, int width);
 // Trailing blanks removed.
 std::string_view trimRight(std::string_view text);
 
+// Record buffers: an empty text with room for a listing line (a spare one
+// when there is one), and its return for reuse when its user is done.
+std::string recordBuffer();
+void returnRecordBuffer(std::string&& buffer);
+
 // --- whole records by a format ---------------------------------------------
 // One edit descriptor of a parsed format, repeats and groups expanded.
 struct Field {
@@ -96,6 +101,7 @@ class Writer {
   explicit Writer(std::string_view format);
   Writer(const Writer& other);
   Writer(Writer&& other) noexcept;
+  ~Writer();
   Writer& operator=(const Writer&) = delete;
   Writer& operator<<(int32_t value);
   Writer& operator<<(double value);

@@ -71,6 +71,10 @@ struct TextCaches {
   void* toCp932 = nullptr;
   void* toUtf8 = nullptr;
 
+  // Record buffers of finished writers and listing rows, kept for the next
+  // ones so that a line of a listing costs no allocation.
+  std::vector<std::string> spareRecords;
+
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.
   int64_t unreadableNumbers = 0;
