@@ -484,9 +484,19 @@ void appendFewDecimals(std::string& out, double value, int width, int decimals, 
   // A sign, 14 integer digits, a point and the decimals always fit.
   char buffer[kFieldRoom];
   char* const end = buffer + kFieldRoom;
+  // Divisions by constants: a division by a variable costs more than the
+  // rest of the field.
+  static_assert(kFewDecimals == 4, "one case for each count of decimals");
+  uint64_t integer = whole;
+  switch (decimals) {
+    case 1: integer = whole / 10; break;
+    case 2: integer = whole / 100; break;
+    case 3: integer = whole / 1000; break;
+    case 4: integer = whole / 10000; break;
+    default: break;
+  }
   constexpr uint64_t kUnits[kFewDecimals + 1] = {1, 10, 100, 1000, 10000};
-  const uint64_t integer = whole / kUnits[decimals];
-  char* at = fixedDigits(end, whole % kUnits[decimals], decimals);
+  char* at = fixedDigits(end, whole - integer * kUnits[decimals], decimals);
   *--at = '.';
   const bool zeroInteger = integer == 0;
   at = significantDigits(at, integer);
