@@ -15,8 +15,8 @@
 
 namespace qxgui {
 
-// The exports the GUI calls. Adding one: declare it in qx420.h (its export
-// issue does) and add its name here.
+// The exports the GUI calls. Adding one: it is declared in qx420.h with its
+// export; add its name here.
 #define QX_GUI_EXPORTS(X)                                                                                        \
   X(INITDLL250) X(TERMDLL) X(GETDLLVERSION) X(GETSTATUS) X(PUTSTATUS) X(QXSETMESSAGEHANDLER) X(IWF_READ)        \
   X(IW_REWIND) X(READFILEEX) X(READFILE) X(WRITEFILEEX) X(WRITEFILE) X(FORM10D) X(FORM15D) X(ANGTOQXANG)          \
