@@ -13,9 +13,9 @@
 #include "geometry/frame.h"
 #include "geometry/line_crossing.h"
 #include "geometry/line_points.h"
-#include "geometry/sorting.h"
 #include "geometry/station.h"
 #include "output/crossing_list.h"
+#include "output/crossing_pages.h"
 #include "steps/point_projection.h"
 #include "steps/step_support.h"
 #include "store/cp932.h"
@@ -33,11 +33,8 @@ constexpr double kNoHeight = 99999.0;
 constexpr int32_t kGlobalPass = 1;
 constexpr int32_t kLocalPass = 2;
 // Lines of a page header, of a heading block and of a point.
-constexpr int32_t kPageHeaderLines = 6;
-constexpr int32_t kHeadingLines = 6;
 constexpr int32_t kPointLines = 3;
 // Lines of a page that the points of a transverse line cannot use.
-constexpr int32_t kReservedLines = 12;
 constexpr int kLabelLength = 32;
 constexpr int kHalfLabel = 16;
 
@@ -224,19 +221,17 @@ struct Formats {
 };
 
 Formats formatsOf(bool titles, int32_t mode) {
-  const int decimals = mode == 1 || mode == 6 ? 6 : mode == 3 ? 3 : 4;
+  const int decimals = crossingDecimals(mode);
   Formats f;
+  f.row1 = crossingRowFormat(titles, decimals);
   if (titles) {
     f.heading = mode != 6 ? "(' ','縦断ライン',14X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',7X,A8)"
                           : "('0','縦断ライン',13X,'X',13X,'Y',12X,'Z',8X,'勾配(%) ',2X,'  区間長',3X,'  累加長',1X,'中心距離差',1X,'  中心距離',5X,'交角 ',8X,A8)";
     if (decimals == 3) {
-      f.row1 = "(' ',A16,2F13.3,F12.3,F9.3,4F12.3,1X,I3,'-',I2,'-',F4.1,A15)";
       f.row2 = "(' ',A16,26X,F12.3,F9.3,48X,1X,3X,1X,2X,1X,4X,A15)";
     } else if (decimals == 4) {
-      f.row1 = "(' ',A16,2F13.4,F12.4,F9.4,4F12.4,1X,I3,'-',I2,'-',F4.1,A15)";
       f.row2 = "(' ',A16,26X,F12.4,F9.4,48X,1X,3X,1X,2X,1X,4X,A15)";
     } else {
-      f.row1 = "(' ',A16,2F14.6,F11.6,F11.6,4F11.6,1X,I3,'-',I2,'-',F4.1,A15)";
       f.row2 = "(' ',A16,28X,F11.6,F11.6,44X,1X,3X,1X,2X,1X,4X,A15)";
     }
     f.groupLine = "(' ',16X,15X,'横断グループ名  ',A32,8X,A32)";
@@ -244,13 +239,10 @@ Formats formatsOf(bool titles, int32_t mode) {
     f.heading = mode != 6 ? "(' ',2X,'縦断ライン',4X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',7X,'交角 ',9X,A8)"
                           : "(' ',1X,'縦断ライン',4X,'X',14X,'Y',13X,'Z',8X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',9X,A8)";
     if (decimals == 3) {
-      f.row1 = "(' ',2X,A5,1X,2F13.3,F12.3,F9.3,4F12.3,3X,I3,'-',I2,'-',F4.1,A15)";
       f.row2 = "(' ',2X,5X,1X,26X,F12.3,F9.3,48X,3X,3X,1X,2X,1X,4X,A15)";
     } else if (decimals == 4) {
-      f.row1 = "(' ',2X,A5,1X,2F13.4,F12.4,F9.4,4F12.4,3X,I3,'-',I2,'-',F4.1,A15)";
       f.row2 = "(' ',2X,5X,1X,26X,F12.4,F9.4,48X,3X,3X,1X,2X,1X,4X,A15)";
     } else {
-      f.row1 = "(' ',1X,A5,1X,2F15.6,F12.6,F11.6,4F12.6,1X,I3,'-',I2,'-',F4.1,A15)";
       f.row2 = "(' ',1X,5X,1X,30X,F12.6,F11.6,48X,1X,3X,1X,2X,1X,4X,A15)";
     }
     f.groupLine = "(' ',33X,'横断グループ名  ',A32,8X,A32)";
@@ -278,74 +270,41 @@ class ListPrinter {
     const int32_t nL = ps_.lineCount, nC = ps_.crossCount;
     if (nC <= 0) return;
     IW_REWIND(kSequentialUnit);
-    const int32_t pointsPerGroup = (rows_ - kReservedLines) / kPointLines;
-    const int32_t freshPage = rows_ - kPageHeaderLines;
-    int32_t linesLeft = 0;
-    bool ranOver = false;
+    CrossPages pages(rows_, kPointLines);
     std::vector<BridgeListRecord> points(std::size_t(std::max(nL, 0)));
     for (int32_t k = 1; k <= nC; ++k) {
       for (BridgeListRecord& p : points)
         if (!readBridgeListRecord(p)) return;
-      const std::vector<std::size_t> order = listingOrder(points);
-      int32_t found = 0;
-      for (const BridgeListRecord& p : points)
-        if (p.found != 0) ++found;
-      if (ranOver || linesLeft < kPointLines * found + kHeadingLines) {
-        CRSHDR(which);
-        linesLeft = freshPage;
-      }
-      ranOver = false;
-      int32_t count = 0;
-      for (std::size_t n : order) {
-        const BridgeListRecord& p = points[n];
-        if (p.found == 0) continue;
-        ++count;
-        if (pointsPerGroup <= 1 || count % pointsPerGroup == 1) {
-          if (count != 1) {
-            CRSHDR(which);
-            linesLeft = freshPage;
-            ranOver = true;
-          }
-          headingBlock(p);
-          linesLeft -= kHeadingLines;
-        }
-        pointRows(p, which);
-        linesLeft -= kPointLines;
-      }
+      pages.cross(
+          listedPoints(points), [&] { CRSHDR(which); }, [&](const BridgeListRecord& p) { headingBlock(p); },
+          [&](const BridgeListRecord& p) { pointRows(p, which); });
     }
   }
 
-  // List order, or sorted by the position across the transverse line; the
-  // offset steps then follow the sorted order.
-  std::vector<std::size_t> listingOrder(std::vector<BridgeListRecord>& points) const {
-    const int32_t n = int32_t(points.size());
+  // The points found, in list order or sorted by the position across the
+  // transverse line; the offset steps then follow the sorted order.
+  std::vector<const BridgeListRecord*> listedPoints(std::vector<BridgeListRecord>& points) const {
     std::vector<std::size_t> order(points.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (!sortedAcross(option_) || n == 0) return order;
-    std::vector<double> positions(points.size());
-    double sum = 0.0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      sum += points[i].side * points[i].offsetStep;
-      positions[i] = sum;
-    }
-    std::vector<double> keys = positions;
-    std::vector<int32_t> index(points.size());
-    ISORTD(index.data(), keys.data(), n);
-    bool first = true;
-    double previous = 0.0;
-    for (int32_t m = 0; m < n; ++m) {
-      const std::size_t i = std::size_t(index[std::size_t(m)] - 1);
-      order[std::size_t(m)] = i;
-      BridgeListRecord& p = points[i];
-      if (p.found == 0) {
-        p.offsetStep = 0.0;
-        continue;
+    if (sortedAcross(option_)) {
+      std::vector<double> steps(points.size());
+      std::vector<char> found(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        steps[i] = points[i].side * points[i].offsetStep;
+        found[i] = points[i].found != 0;
       }
-      p.offsetStep = first ? 0.0 : p.side * (positions[i] - previous);
-      previous = positions[i];
-      first = false;
+      order = sortByRunningSums(steps, found);
+      bool first = true;  // the first step stays +0 whatever the side
+      for (std::size_t i : order) {
+        BridgeListRecord& p = points[i];
+        p.offsetStep = p.found == 0 || first ? 0.0 : p.side * steps[i];
+        if (p.found != 0) first = false;
+      }
     }
-    return order;
+    std::vector<const BridgeListRecord*> listed;
+    for (std::size_t i : order)
+      if (points[i].found != 0) listed.push_back(&points[i]);
+    return listed;
   }
 
   std::string transverseLabel(const BridgeListRecord& p) const {

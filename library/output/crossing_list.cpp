@@ -7,7 +7,7 @@
 #include "engine/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
-#include "geometry/sorting.h"
+#include "output/crossing_pages.h"
 #include "output/result_records.h"
 #include "steps/step_support.h"
 #include "store/cp932.h"
@@ -21,11 +21,8 @@ namespace {
 constexpr int32_t kGlobalPass = 1;
 constexpr int32_t kLocalPass = 2;
 // Lines of a page header, of a cross header and of a point with its group line.
-constexpr int32_t kPageHeaderLines = 6;
-constexpr int32_t kCrossHeaderLines = 6;
 constexpr int32_t kPointLines = 2;
 // Lines of a page that the points of a cross cannot use.
-constexpr int32_t kReservedLines = 12;
 constexpr int kLabelLength = 32;
 constexpr int kHalfLabel = 16;
 
@@ -35,11 +32,6 @@ bool printNames(int32_t option) { return option / 10 % 10 != 0; }
 bool orderedAlongCross(int32_t option) { return option / 10000 % 10 != 0; }
 
 // Decimals of the list by the station display mode.
-int decimalsOf(int32_t mode) {
-  if (mode == 1 || mode == 6) return 6;
-  if (mode == 3) return 3;
-  return 4;
-}
 
 }  // namespace
 
@@ -84,17 +76,13 @@ Formats formatsOf(bool names, int32_t mode, int decimals) {
   if (names) {
     f.heading = mode != 6 ? "(' ','ライン',18X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',7X,A8)"
                           : "('0','ライン',17X,'X',13X,'Y',12X,'Z',8X,'勾配(%) ',2X,'  区間長',3X,'  累加長',1X,'中心距離差',1X,'  中心距離',5X,'交角 ',8X,A8)";
-    if (decimals == 6) f.row = "(' ',A16,2F14.6,F11.6,F11.6,4F11.6,1X,I3,'-',I2,'-',F4.1,A15)";
-    else if (decimals == 3) f.row = "(' ',A16,2F13.3,F12.3,F9.3,4F12.3,1X,I3,'-',I2,'-',F4.1,A15)";
-    else f.row = "(' ',A16,2F13.4,F12.4,F9.4,4F12.4,1X,I3,'-',I2,'-',F4.1,A15)";
+    f.row = crossingRowFormat(true, decimals);
     f.group = "(' ',A16,15X,'横断グループ名  ',A32)";
     f.noGroup = "(' ',A16)";
   } else {
     f.heading = mode != 6 ? "(' ',2X,'ライン',8X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',7X,'交角 ',9X,A8)"
                           : "(' ',1X,'ライン',8X,'X',14X,'Y',13X,'Z',8X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',9X,A8)";
-    if (decimals == 6) f.row = "(' ',1X,A5,1X,2F15.6,F12.6,F11.6,4F12.6,1X,I3,'-',I2,'-',F4.1,A15)";
-    else if (decimals == 3) f.row = "(' ',2X,A5,1X,2F13.3,F12.3,F9.3,4F12.3,3X,I3,'-',I2,'-',F4.1,A15)";
-    else f.row = "(' ',2X,A5,1X,2F13.4,F12.4,F9.4,4F12.4,3X,I3,'-',I2,'-',F4.1,A15)";
+    f.row = crossingRowFormat(false, decimals);
     f.group = "(' ',33X,'横断グループ名  ',A32)";
     f.noGroup = "(' ')";
   }
@@ -110,7 +98,7 @@ class CrossingList {
         option_(t_.switches.contOption(11)),
         mode_(t_.switches.contOption(10)),
         rows_(areas().writers.rowsPerPage),
-        formats_(formatsOf(printNames(option_), mode_, decimalsOf(mode_))) {}
+        formats_(formatsOf(printNames(option_), mode_, crossingDecimals(mode_))) {}
 
   void run() {
     if (t_.switches.contOption(3) != 1) pass(kGlobalPass);
@@ -122,79 +110,42 @@ class CrossingList {
     const int32_t nL = ps_.lineCount, nC = ps_.crossCount;
     if (nL <= 0 || nC <= 0) return;
     IW_REWIND(kSequentialUnit);
-    int32_t linesLeft = 0;
-    const int32_t pointsPerPage = (rows_ - kReservedLines) / 2;
-    const int32_t freshPage = rows_ - kPageHeaderLines;
-    bool brokeInside = false;
-    std::vector<SequentialResults> points(std::size_t(nL) + 1);
+    CrossPages pages(rows_, kPointLines);
+    std::vector<SequentialResults> points(static_cast<std::size_t>(nL));
     for (int32_t k = 1; k <= nC; ++k) {
-      for (int32_t i = 1; i <= nL; ++i) {
-        if (!readSequentialResults(points[std::size_t(i)])) {
+      for (SequentialResults& p : points) {
+        if (!readSequentialResults(p)) {
           workFileFailed();
           return;
         }
       }
-      const std::vector<int32_t> order = listingOrder(points, nL);
-      int32_t inRange = 0;
-      for (int32_t i = 1; i <= nL; ++i)
-        if (points[std::size_t(i)].inRange != 0) ++inRange;
-      if (brokeInside || linesLeft < 2 * inRange + kCrossHeaderLines) {
-        CRSHDR(which);
-        linesLeft = freshPage;
-      }
-      brokeInside = false;
-      int32_t count = 0;
-      for (int32_t n = 1; n <= nL; ++n) {
-        const SequentialResults& p = points[std::size_t(order[std::size_t(n)])];
-        if (p.inRange == 0) continue;
-        ++count;
-        if (pointsPerPage <= 1 || count % pointsPerPage == 1) {
-          if (count != 1) {
-            CRSHDR(which);
-            linesLeft = freshPage;
-            brokeInside = true;
-          }
-          crossHeader(k, p, which);
-          linesLeft -= kCrossHeaderLines;
-        }
-        pointRows(p, which);
-        linesLeft -= kPointLines;
-      }
+      pages.cross(
+          listedPoints(points), [&] { CRSHDR(which); },
+          [&](const SequentialResults& p) { crossHeader(k, p, which); },
+          [&](const SequentialResults& p) { pointRows(p, which); });
     }
   }
 
-  // Print order, or with the ordering option the order of the running sums
-  // of the centre-distance differences; the differences then follow the new
-  // order.
-  std::vector<int32_t> listingOrder(std::vector<SequentialResults>& points, int32_t nL) {
-    std::vector<int32_t> order(std::size_t(nL) + 1);
-    for (int32_t i = 0; i <= nL; ++i) order[std::size_t(i)] = i;
-    if (!orderedAlongCross(option_)) return order;
-    std::vector<double> sums(static_cast<std::size_t>(nL));
-    double sum = 0.0;
-    for (int32_t i = 1; i <= nL; ++i) {
-      sum += points[std::size_t(i)].centreDifference;
-      sums[std::size_t(i - 1)] = sum;
-    }
-    std::vector<double> keys = sums;
-    std::vector<int32_t> index(static_cast<std::size_t>(nL));
-    ISORTD(index.data(), keys.data(), nL);
-    bool first = true;
-    double previous = 0.0;
-    for (int32_t n = 1; n <= nL; ++n) {
-      const int32_t i = index[std::size_t(n - 1)];
-      order[std::size_t(n)] = i;
-      SequentialResults& p = points[std::size_t(i)];
-      if (p.inRange == 0) {
-        p.centreDifference = 0.0;
-        continue;
+  // The points in range, in print order or with the ordering option in the
+  // order of the running sums of the centre-distance differences; the
+  // differences then follow the new order.
+  std::vector<const SequentialResults*> listedPoints(std::vector<SequentialResults>& points) const {
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (orderedAlongCross(option_)) {
+      std::vector<double> steps(points.size());
+      std::vector<char> inRange(points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        steps[i] = points[i].centreDifference;
+        inRange[i] = points[i].inRange != 0;
       }
-      const double own = sums[std::size_t(i - 1)];
-      p.centreDifference = first ? 0.0 : own - previous;
-      previous = own;
-      first = false;
+      order = sortByRunningSums(steps, inRange);
+      for (std::size_t i = 0; i < points.size(); ++i) points[i].centreDifference = steps[i];
     }
-    return order;
+    std::vector<const SequentialResults*> listed;
+    for (std::size_t i : order)
+      if (points[i].inRange != 0) listed.push_back(&points[i]);
+    return listed;
   }
 
   std::string crossLabel(const SequentialResults& p) const {
@@ -275,7 +226,7 @@ void CRSHDR(int32_t pass) {
     }
     return;
   }
-  const int decimals = decimalsOf(t.switches.contOption(10));
+  const int decimals = crossingDecimals(t.switches.contOption(10));
   const std::string number = decimals == 6 ? "F15.6" : decimals == 3 ? "F14.3" : "F14.4";
   std::string format = block == 0 ? "('0',9X,'( 座標変換 原点 XO='," + number + ",'  YO='," + number +
                                         ",2X,'回転角= ',I3,'-',I2,'-',F4.1,' )')"
@@ -286,6 +237,24 @@ void CRSHDR(int32_t pass) {
   line << tr.originX << tr.originY;
   putAngle(line, tr.angle);
   listRecord(line.str(), 0);
+}
+
+
+int crossingDecimals(int32_t mode) {
+  if (mode == 1 || mode == 6) return 6;
+  if (mode == 3) return 3;
+  return 4;
+}
+
+std::string crossingRowFormat(bool names, int decimals) {
+  if (names) {
+    if (decimals == 6) return "(' ',A16,2F14.6,F11.6,F11.6,4F11.6,1X,I3,'-',I2,'-',F4.1,A15)";
+    if (decimals == 3) return "(' ',A16,2F13.3,F12.3,F9.3,4F12.3,1X,I3,'-',I2,'-',F4.1,A15)";
+    return "(' ',A16,2F13.4,F12.4,F9.4,4F12.4,1X,I3,'-',I2,'-',F4.1,A15)";
+  }
+  if (decimals == 6) return "(' ',1X,A5,1X,2F15.6,F12.6,F11.6,4F12.6,1X,I3,'-',I2,'-',F4.1,A15)";
+  if (decimals == 3) return "(' ',2X,A5,1X,2F13.3,F12.3,F9.3,4F12.3,3X,I3,'-',I2,'-',F4.1,A15)";
+  return "(' ',2X,A5,1X,2F13.4,F12.4,F9.4,4F12.4,3X,I3,'-',I2,'-',F4.1,A15)";
 }
 
 }  // namespace qx

@@ -20,4 +20,11 @@ std::string labelWords(const WordArray& words, int32_t column);
 // The 32-character name of the cross-slope group `group` (blank when unknown).
 std::string slopeGroupName(int32_t group);
 
+// Decimals of the crossing lists by station display mode: 6 for modes 1
+// and 6, 3 for mode 3, else 4.
+int crossingDecimals(int32_t mode);
+// The format of a point's row in the crossing lists: with the 16-character
+// print name or with the 5-character line name, by decimals.
+std::string crossingRowFormat(bool names, int decimals);
+
 }  // namespace qx

@@ -308,4 +308,25 @@ TEST_F(CrossingPointLists, TitleHalvesEndOnACharacterBoundary) {
   EXPECT_EQ(list[at + 1].substr(0, 16), " 橋梁の左端");
 }
 
+// Sorted across the transverse line, the points given in the opposite order
+// are listed as in their order along it, with the same offset steps.
+TEST_F(CrossingPointLists, SortedAcrossGivesTheOrderAlongTheTransverseLine) {
+  const auto fromFirstHeading = [](const std::vector<std::string>& list) {
+    for (std::size_t n = 0; n < list.size(); ++n)
+      if (list[n].find("横断ライン   1") != std::string::npos) return std::vector<std::string>(list.begin() + long(n), list.end());
+    return std::vector<std::string>{};
+  };
+  loadStore(alignmentDeck());
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::vector<std::string> along = fromFirstHeading(listLines());
+  ASSERT_FALSE(along.empty());
+
+  std::vector<std::string> deck = alignmentDeck("LPRT L2   CL   L1");
+  deck[0] = card({{1, "CONT QUIMBLEX"}, {66, "10000"}});
+  loadStore(deck);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::vector<std::string> sorted = fromFirstHeading(listLines());
+  EXPECT_EQ(sorted, along);
+}
+
 }  // namespace
