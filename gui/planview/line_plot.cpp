@@ -158,6 +158,12 @@ void WalkSegments(const PlotLineTable& t, int32_t i, Visit visit) {
   }
 }
 
+// A plotted point: a circle at its first point when that lies in the output window.
+void PointMark(DrawingVocabulary& out, const PlotLineTable& t, int32_t i) {
+  double x, y;
+  if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y)) out.DrawCircle(x, y, kPointRadius);
+}
+
 // A division mark: a circle at (x, y) and a tick of its radius along the
 // direction, before the point (start) or beyond it (end).
 void DivisionMark(DrawingVocabulary& picture, double x, double y, double radius, double dir, bool start) {
@@ -358,9 +364,7 @@ void PlotDirect(int16_t draw, PlanPlotForm& form, float left, float bottom, floa
     const bool shown = Shown(d, t.LineKind(i), ds.LineShow) || lit;
     double lastX = -9999, lastY = -9999;
     if (t.LineKind(i) == kPlotOther) {
-      double x, y;
-      if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y))
-        picture.DrawCircle(x, y, kPointRadius);
+      PointMark(picture, t, i);
       continue;
     }
     if (!shown) continue;
@@ -515,9 +519,7 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
       }
       const int32_t kind = t.LineKind(i);
       if (kind == kPlotOther) {
-        double x, y;
-        if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y))
-          surface.DrawCircle(x, y, kPointRadius);
+        PointMark(surface, t, i);
         continue;
       }
       if (kind != kPlotLine && kind != kPlotCross) continue;
@@ -613,9 +615,7 @@ void LINPRINTVS(DrawingVocabulary& page, float, float, float, float, int16_t, in
       page.setPenWidth(0);
       const int32_t kind = t.LineKind(i);
       if (kind == kPlotOther) {
-        double x, y;
-        if (t.LinePointCount(i) >= 1 && ClipPoint(t.PointX(i, 1), t.PointY(i, 1), x, y))
-          page.DrawCircle(x, y, kPointRadius);
+        PointMark(page, t, i);
         continue;
       }
       if (kind != kPlotLine && kind != kPlotCross) continue;
