@@ -21,12 +21,6 @@ namespace {
 constexpr int kLines = 20;
 constexpr double kLength = 1200.0;
 
-std::string name(char first, int k) {
-  char text[6];
-  std::snprintf(text, sizeof text, "%c%04d", first, k % 10000);
-  return std::string(text, 5);
-}
-
 void writeStraight(std::ofstream& out, const std::string& line, double y) {
   out << (qx::fixcol::Writer("(A5,A5,2F15.3)") << std::string_view("LINI ") << std::string_view(line) << 0.0 << y)
              .str()
@@ -43,7 +37,7 @@ std::string writeDataSet(int crosses) {
   writeStraight(out, lines[1], 3.5);
   writeStraight(out, lines[2], -3.5);
   for (int g = 0; lines.size() < std::size_t(kLines); ++g) {
-    lines.push_back(name('G', g));
+    lines.push_back(bench::fourDigitName('G', g));
     writeStraight(out, lines.back(), -3.4 + 0.4 * g);
   }
   out << "STAL CL       0    0        0.   20\r\n"
@@ -57,7 +51,7 @@ std::string writeDataSet(int crosses) {
          "CGRD1    0        0.      -2.0        0.    0\r\n";
   std::vector<std::string> names;
   for (int k = 0; k < crosses; ++k) {
-    names.push_back(name('C', k));
+    names.push_back(bench::fourDigitName('C', k));
     const double x = 1.0 + (kLength - 2.0) * k / crosses;
     out << "CSET " << names.back() << "   21               CL\r\n"
         << (qx::fixcol::Writer("(A5,5X,4F15.3)") << std::string_view("CSET1") << x << -20.0 << x << 20.0).str()

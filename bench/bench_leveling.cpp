@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation_runs.h"
 #include "qx420.h"
 #include "store/fixcol.h"
 
@@ -22,19 +23,8 @@ namespace {
 constexpr double kCrossSpacing = 2.5;
 constexpr double kFirstCross = 100.0;
 
-std::string numbered(char head, int k) {
-  char name[6];
-  std::snprintf(name, sizeof name, "%c%04d", head, k % 10000);
-  return std::string(name, 5);
-}
-
-void writeSelection(std::ofstream& out, std::string_view tag, const std::vector<std::string>& names) {
-  for (std::size_t first = 0; first < names.size(); first += 15) {
-    out << tag;
-    for (std::size_t k = first; k < names.size() && k < first + 15; ++k) out << names[k];
-    out << "\r\n";
-  }
-}
+using bench::fourDigitName;
+using bench::writeSelection;
 
 std::string writeDataSet(int lines, int crosses) {
   const std::string path = (std::filesystem::temp_directory_path() /
@@ -58,7 +48,7 @@ std::string writeDataSet(int lines, int crosses) {
   std::vector<std::string> names = {"LL   "};
   const int girders = lines - 3;
   for (int g = 1; g <= girders; ++g) {
-    names.push_back(numbered('G', g));
+    names.push_back(fourDigitName('G', g));
     const double offset = 3.5 - 7.0 * g / (girders + 1);
     out << (qx::fixcol::Writer("(A5,A5,I5,A5,20X,F10.4)") << std::string_view("GSET ") << std::string_view(names.back())
                                                             << 3 << std::string_view("CL   ") << offset)
@@ -69,7 +59,7 @@ std::string writeDataSet(int lines, int crosses) {
   names.push_back("RR   ");
   std::vector<std::string> crossNames;
   for (int k = 0; k < crosses; ++k) {
-    crossNames.push_back(numbered('X', k));
+    crossNames.push_back(fourDigitName('X', k));
     out << "CSET " << crossNames.back() << "   23               CL\r\n";
     out << (qx::fixcol::Writer("(A5,2F15.3)") << std::string_view("CSET1") << 0.0 << kFirstCross + kCrossSpacing * k)
                .str()

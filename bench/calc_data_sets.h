@@ -7,17 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "calculation_runs.h"
 #include "line_data_sets.h"
 #include "store/fixcol.h"
 
 namespace bench {
 
 // "Cnnnn" for cross k.
-inline std::string crossName(int k) {
-  char name[6];
-  std::snprintf(name, sizeof name, "C%04d", k % 10000);
-  return std::string(name, 5);
-}
+inline std::string crossName(int k) { return fourDigitName('C', k); }
 
 // A line `offset` metres beside `main` (positive to the left).
 inline void writeBesideLine(std::ostream& out, const std::string& name, const std::string& main, double offset) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -14,6 +15,13 @@
 #include "qx420.h"
 
 namespace bench {
+
+// "<letter>nnnn" for k = 0, 1, ...
+inline std::string fourDigitName(char letter, int k) {
+  char name[6];
+  std::snprintf(name, sizeof name, "%c%04d", letter, k % 10000);
+  return std::string(name, 5);
+}
 
 // A selection card ("LPRT " or "CPRT ") per 15 names.
 inline void writeSelection(std::ostream& out, std::string_view tag, const std::vector<std::string>& names) {
