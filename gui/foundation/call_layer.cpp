@@ -152,6 +152,115 @@ int16_t PutStation(StationRecord& record) {
   return static_cast<int16_t>(result);
 }
 
+namespace {
+
+// Rows of a GUI array sized 0 .. n with element 0 unused: n, at least 0.
+int32_t rowsOf(size_t size) { return size > 0 ? static_cast<int32_t>(size - 1) : 0; }
+
+}  // namespace
+
+int16_t GetVgrdList(std::vector<GuiVgrdNoTpEntry>& entries, int16_t& count) {
+  const int32_t maxvg = std::max(guiState().limits.maxvg, 0);
+  entries.assign(static_cast<size_t>(maxvg) + 1, GuiVgrdNoTpEntry{});
+  std::vector<VgrdNoTpEntry> records(static_cast<size_t>(maxvg) + 1, VgrdNoTpEntry{});
+  int32_t n = 0;
+  const int32_t result = qx().GETVGRDNOTP(records.data() + 1, &n);
+  count = static_cast<int16_t>(std::clamp(n, 0, maxvg));
+  for (int32_t i = 1; i <= maxvg; ++i) ConvVgrdHead(entries[static_cast<size_t>(i)], records[static_cast<size_t>(i)], kFromLibrary);
+  return static_cast<int16_t>(result);
+}
+
+int16_t FindVgrdSlot(const QString& name) {
+  std::vector<GuiVgrdNoTpEntry> entries;
+  int16_t count = 0;
+  if (GetVgrdList(entries, count) != 0) return -1;
+  // Compared as the library holds them: a full-width name is 4 bytes and a
+  // blank, whatever number of characters its text form has.
+  const QByteArray wanted = FitAnsi(FitName5(name), kNameSlotBytes);
+  for (int16_t i = 1; i <= count; ++i)
+    if (FitAnsi(entries[static_cast<size_t>(i)].line, kNameSlotBytes) == wanted) return i;
+  return count < guiState().limits.maxvg ? static_cast<int16_t>(count + 1) : int16_t(-1);
+}
+
+int32_t PutVgrd(const GuiVgrdNoTpEntry& key, const GuiVgrdTpRecord& record) {
+  GuiVgrdNoTpEntry guiKey = key;
+  GuiVgrdTpRecord guiRecord = record;
+  VgrdNoTpEntry libraryKey{};
+  VgrdTpRecord libraryRecord{};
+  ConvVgrdHead(guiKey, libraryKey, kToLibrary);
+  ConvVgrdTp(guiRecord, libraryRecord, kToLibrary);
+  return qx().PUTVGRDTP(&libraryKey, &libraryRecord);
+}
+
+// ---- Skeleton lines and crosses ----
+
+namespace {
+
+using SkeletonConverter = void (*)(GuiSkeletonEntry&, SkeletonEntry&, int16_t);
+
+// Entries 1 .. the vector's last into zero-filled library records 1 .. at
+// least room (the most the library may write).
+std::vector<SkeletonEntry> skeletonRecords(std::vector<GuiSkeletonEntry>& entries, int32_t room,
+                                           SkeletonConverter convert) {
+  const int32_t rows = rowsOf(entries.size());
+  std::vector<SkeletonEntry> records(static_cast<size_t>(std::max(rows, room)) + 1, SkeletonEntry{});
+  for (int32_t i = 1; i <= rows; ++i) convert(entries[static_cast<size_t>(i)], records[static_cast<size_t>(i)], kToLibrary);
+  return records;
+}
+
+int32_t putSkeleton(decltype(&::PUTSKLTLTP) exportFunction, SkeletonConverter convert,
+                    std::vector<GuiSkeletonEntry>& entries, int32_t count) {
+  std::vector<SkeletonEntry> records = skeletonRecords(entries, 0, convert);
+  const int32_t n = std::min(count, rowsOf(entries.size()));
+  return exportFunction(records.data() + 1, &n) == 0 ? -1 : 0;
+}
+
+int32_t getSkeleton(decltype(&::GETSKLTLTP) exportFunction, SkeletonConverter convert, int32_t room,
+                    std::vector<GuiSkeletonEntry>& entries, int32_t& count) {
+  std::vector<SkeletonEntry> records = skeletonRecords(entries, room, convert);
+  int32_t n = 0;
+  if (exportFunction(records.data() + 1, &n) != 0) return 0;
+  const int32_t rows = rowsOf(entries.size());
+  for (int32_t i = 1; i <= rows; ++i) convert(entries[static_cast<size_t>(i)], records[static_cast<size_t>(i)], kFromLibrary);
+  count = std::clamp(n, 0, rows);
+  return -1;
+}
+
+}  // namespace
+
+int32_t Call_PUTSKLTLTP(std::vector<GuiSkeletonEntry>& entries, int32_t count) {
+  return putSkeleton(qx().PUTSKLTLTP, ConvSkltLtp, entries, count);
+}
+
+int32_t Call_GETSKLTLTP(std::vector<GuiSkeletonEntry>& entries, int32_t& count) {
+  return getSkeleton(qx().GETSKLTLTP, ConvSkltLtp, guiState().limits.maxln, entries, count);
+}
+
+int32_t Call_PUTSKLTCTP(std::vector<GuiSkeletonEntry>& entries, int32_t count) {
+  return putSkeleton(qx().PUTSKLTCTP, ConvSkltCtp, entries, count);
+}
+
+int32_t Call_GETSKLTCTP(std::vector<GuiSkeletonEntry>& entries, int32_t& count) {
+  return getSkeleton(qx().GETSKLTCTP, ConvSkltCtp, guiState().limits.maxcr, entries, count);
+}
+
+// ---- Cross-section groups ----
+
+int32_t RefreshCgrdNoTpList(int32_t& count) {
+  if (!LibraryBound()) return -1;
+  std::vector<GuiCgrdNoTpEntry>& list = guiState().CgrdNoTpList;
+  const int32_t maxgr = std::max(guiState().limits.maxgr, rowsOf(list.size()));
+  list.resize(static_cast<size_t>(maxgr) + 1);
+  std::vector<CgrdNoTpEntry> records(static_cast<size_t>(maxgr) + 1, CgrdNoTpEntry{});
+  for (int32_t i = 1; i <= maxgr; ++i) ConvCgrdHead(list[static_cast<size_t>(i)], records[static_cast<size_t>(i)], kToLibrary);
+  int32_t n = 0;
+  const int32_t result = qx().GETCGRDNOTP(records.data() + 1, &n);
+  if (result != 0) return result;
+  for (int32_t i = 1; i <= maxgr; ++i) ConvCgrdHead(list[static_cast<size_t>(i)], records[static_cast<size_t>(i)], kFromLibrary);
+  count = std::clamp(n, 0, maxgr);
+  return 0;
+}
+
 QString GetOsName() { return QSysInfo::prettyProductName(); }
 
 int32_t RenameLineCross(int32_t kind, const QString& oldName, const QString& newName) {

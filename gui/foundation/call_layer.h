@@ -15,6 +15,10 @@
 
 namespace qxgui {
 
+struct GuiCgrdNoTpEntry;
+struct GuiSkeletonEntry;
+struct GuiVgrdNoTpEntry;
+struct GuiVgrdTpRecord;
 struct HaunchNames;
 
 // Buffer sizes of the name lists: 5 bytes for each of the largest number of
@@ -101,6 +105,33 @@ int32_t Call_GETHANC2(HaunchNames& names, std::vector<std::vector<double>>& haun
 // Stores them: lines 1 .. lineCount with crossCounts[i] entries each.
 int32_t Call_PUTHANC2(const HaunchNames& names, const std::vector<std::vector<double>>& haunches);
 
+// ---- Skeleton lines and crosses of the current block (ConvertType) ----
+
+// The skeleton wizard's entries, entry i at index i (index 0 unused), cross
+// through 24-byte library records. The answers are truth values, as the
+// wizard tests them: -1 (true) when the library took or gave the entries,
+// else 0; the library has then shown why, and nothing more is shown here.
+//
+// PUT: entries 1 .. count (bounded by the vector) are stored; count 0
+// deletes the item. GET: on success count is set (bounded by the vector)
+// and entries 1 .. count are filled; the entries after count come back as
+// they went in. On failure entries and count are left unchanged. The
+// library's buffer has room for the most entries it may write (maxln lines,
+// maxcr crosses) whatever the size of the vector.
+int32_t Call_PUTSKLTLTP(std::vector<GuiSkeletonEntry>& entries, int32_t count);
+int32_t Call_GETSKLTLTP(std::vector<GuiSkeletonEntry>& entries, int32_t& count);
+int32_t Call_PUTSKLTCTP(std::vector<GuiSkeletonEntry>& entries, int32_t count);
+int32_t Call_GETSKLTCTP(std::vector<GuiSkeletonEntry>& entries, int32_t& count);
+
+// ---- Cross-section groups ----
+
+// CgrdNoTpList (guiState(), entries 1 .. maxgr) refreshed from the library
+// (GETCGRDNOTP): on 0, count is set and entries 1 .. count are the groups in
+// the library's order; on any other result the list and count stay as they
+// were and the caller shows its own message. The library's result, -1 while
+// no library is bound.
+int32_t RefreshCgrdNoTpList(int32_t& count);
+
 // ---- QxApiWrapper ----
 
 // A line's station definition with its breaks and valid ranges, as the
@@ -122,6 +153,20 @@ struct StationRecord {
 };
 // PUTSTAL, then (on 0) PUTFUKUSUSTAL1; the first non-zero result or 0.
 int16_t PutStation(StationRecord& record);
+
+// The vertical references of the heights working set: entries sized 0 ..
+// maxvg, entries 1 .. maxvg converted from the library's answer whatever
+// the result, count set to the number in use (bounded by maxvg). The result
+// of GETVGRDNOTP.
+int16_t GetVgrdList(std::vector<GuiVgrdNoTpEntry>& entries, int16_t& count);
+// The slot of a vertical reference by its line name: the first entry whose
+// name is the name fitted to 5 bytes (compared byte for byte in the
+// library's code page: case and width count); else count + 1 while the
+// list has room; -1 when it is full or cannot be read.
+int16_t FindVgrdSlot(const QString& name);
+// One vertical reference of the working set stored by its key (PUTVGRDTP):
+// the library's result.
+int32_t PutVgrd(const GuiVgrdNoTpEntry& key, const GuiVgrdTpRecord& record);
 
 // ---- DECLRDLL ----
 

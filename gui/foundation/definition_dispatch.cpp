@@ -101,20 +101,26 @@ int16_t GetDataKind(int16_t& kind, const QString& name, QString& message) {
   return DataKindOf(list, itemKind, type, name, kind, message);
 }
 
-void RegisterDefinitionDialog(int16_t kind, DefinitionDialogFactory factory) {
+void RegisterDefinitionDialog(int16_t kind, DefinitionDialogFactory factory, DialogOwner owner) {
   auto& dialogs = guiState().definitionDialogs;
-  if (kind >= 1 && kind < static_cast<int16_t>(dialogs.size())) dialogs[static_cast<size_t>(kind)] = std::move(factory);
+  if (kind >= 1 && kind < static_cast<int16_t>(dialogs.size()))
+    dialogs[static_cast<size_t>(kind)] = {std::move(factory), owner};
+}
+
+bool HasDefinitionDialog(int16_t kind) {
+  const auto& dialogs = guiState().definitionDialogs;
+  return kind >= 1 && kind < static_cast<int16_t>(dialogs.size()) && dialogs[static_cast<size_t>(kind)].factory;
 }
 
 int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent) {
-  auto& dialogs = guiState().definitionDialogs;
-  const bool known = kind >= 1 && kind < static_cast<int16_t>(dialogs.size()) && dialogs[static_cast<size_t>(kind)];
-  if (!known) {
+  if (!HasDefinitionDialog(kind)) {
     ShowMessage(QString(), QStringLiteral("ﾗｲﾝ・ｸﾛｽ名に対応するﾃﾞｰﾀが未入力です。"), MsgIcon::Exclamation);
     return -1;
   }
+  const DefinitionDialog& entry = guiState().definitionDialogs[static_cast<size_t>(kind)];
+  if (entry.owner == DialogOwner::MainWindow) parent = nullptr;
   QWidget* owner = parent ? parent : mainWindow();
-  QWidget* dialog = dialogs[static_cast<size_t>(kind)](owner, parent);
+  QWidget* dialog = entry.factory(owner, parent);
   if (!dialog) return -1;
   PickedName& picked = guiState().pickedName;
   picked.name = name.left(kPickedNameCharacters).leftJustified(kPickedNameCharacters, QLatin1Char(' '));

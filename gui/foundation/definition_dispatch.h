@@ -28,12 +28,19 @@ int16_t GetDataKind(int16_t& kind, const QString& name, QString& message);
 
 // Registers the dialog of a DataKind (1 to 41). The factory of kinds 1 and 4
 // (frmDokuritu) sets the new instance's IP_Disp to 0 before anything else;
-// only the line dialogs take a ParentForm, which they hide while they are open.
-void RegisterDefinitionDialog(int16_t kind, DefinitionDialogFactory factory);
-// Opens a new instance of the kind's dialog, modeless, owned by parent or by
-// the main window, with the name (cut or filled to 5 characters) pending in
-// PickedName and to be shown without asking; 1, or -1 after
-// "ﾗｲﾝ・ｸﾛｽ名に対応するﾃﾞｰﾀが未入力です。" when the kind has no dialog.
+// only the line dialogs take a ParentForm, which they hide while they are
+// open. A dialog registered with DialogOwner::MainWindow (the crosses) is
+// always owned by the main window and gets no ParentForm, whatever the
+// caller passes.
+void RegisterDefinitionDialog(int16_t kind, DefinitionDialogFactory factory,
+                              DialogOwner owner = DialogOwner::Caller);
+// Whether a dialog is registered for the kind (callers that offer a command
+// only where it leads somewhere).
+bool HasDefinitionDialog(int16_t kind);
+// Opens a new instance of the kind's dialog, modeless, owned by parent (see
+// DialogOwner) or by the main window, with the name (cut or filled to 5
+// characters) pending in PickedName and to be shown without asking; 1, or
+// -1 after "ﾗｲﾝ・ｸﾛｽ名に対応するﾃﾞｰﾀが未入力です。" when the kind has no dialog.
 int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent);
 
 }  // namespace qxgui

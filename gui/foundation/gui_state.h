@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
@@ -19,6 +20,7 @@
 namespace qxgui {
 
 class GridCommandForm;
+struct GuiCgrdNoTpEntry;
 struct LibraryBinding;
 
 // The row and column commands of the Edit menu and the grid popups: the
@@ -65,6 +67,14 @@ struct ProgramFolders {
 // Creates a new instance of the definition dialog of one DataKind (not yet
 // shown): owned by owner, and with parentForm its ParentForm when one is given.
 using DefinitionDialogFactory = std::function<QWidget*(QWidget* owner, QWidget* parentForm)>;
+// Who owns a new instance: the caller's form when it gives one (the line
+// dialogs, which take it as their ParentForm), or always the main window
+// (the cross dialogs, which have no ParentForm).
+enum class DialogOwner { Caller, MainWindow };
+struct DefinitionDialog {
+  DefinitionDialogFactory factory;
+  DialogOwner owner = DialogOwner::Caller;
+};
 
 // The coordinate system of the current data as last read (0 survey, 1
 // mathematical), a confirmed change of it waiting for the next redraw (-1),
@@ -76,6 +86,12 @@ struct CoordinateState {
 };
 
 struct GuiState {
+  // Out of line, where the records of the tables are complete.
+  GuiState();
+  ~GuiState();
+  GuiState(const GuiState&) = delete;
+  GuiState& operator=(const GuiState&) = delete;
+
   GuiLimits limits;
   CoordinateState coordinates;
   PickedName pickedName;
@@ -93,7 +109,11 @@ struct GuiState {
   ProgramFolders folders;
   // The definition dialog of each DataKind 1 to 41, filled by the dialogs'
   // own folders; an empty entry has no dialog.
-  std::array<DefinitionDialogFactory, 42> definitionDialogs;
+  std::array<DefinitionDialog, 42> definitionDialogs;
+  // The cross-section groups as the forms that list them last read them
+  // (RefreshCgrdNoTpList, call_layer.h): entries 1 .. maxgr, sized with
+  // the limits; the entry is GuiCgrdNoTpEntry of record_conversion.h.
+  std::vector<GuiCgrdNoTpEntry> CgrdNoTpList;
 };
 
 GuiState& guiState();

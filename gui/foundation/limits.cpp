@@ -4,6 +4,7 @@
 
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
+#include "foundation/record_conversion.h"
 #include "foundation/runtime.h"
 #include "foundation/settings.h"
 
@@ -152,6 +153,8 @@ void Public_Declare_Global(const LimitRecord& record) {
     limits.sectionRowCount = to16(int64_t{2} * record.maxcg + 15);
     limits.verticalTableBound = 10;
     limits.highlightInterval = to32(int64_t{record.hilightsec} * 1000);
+    // The GUI's tables sized from the limits, created anew and empty.
+    guiState().CgrdNoTpList.assign(static_cast<size_t>(std::max(record.maxgr, 0)) + 1, GuiCgrdNoTpEntry{});
   } catch (const RunTimeError& error) {
     ReportError(error, nullptr, QStringLiteral("GLOBAL/Public_Declare_Global"));
   }

@@ -3,7 +3,10 @@
 // wrappers.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +18,32 @@
 #include "gui_test_support.h"
 
 using namespace qxgui;
+
+namespace {
+
+// The functions qx420.h declares: each declaration starts with QX420_API.
+QSet<QString> declaredExports() {
+  QFile header(QStringLiteral(QX_INTERFACE_HEADER));
+  if (!header.open(QIODevice::ReadOnly)) return {};
+  static const QRegularExpression declaration(QStringLiteral(R"(^\s*QX420_API\s+[^(]*?\b([A-Za-z_]\w*)\s*\()"));
+  QSet<QString> names;
+  for (const QByteArray& line : header.readAll().split('\n')) {
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(line));
+    if (match.hasMatch()) names.insert(match.captured(1));
+  }
+  return names;
+}
+
+GuiSkeletonEntry skeletonEntry(const char* name, int32_t kind, const char* start = "", const char* end = "") {
+  return {QString::fromLatin1(name).leftJustified(5), kind, QString::fromLatin1(start).leftJustified(5),
+          QString::fromLatin1(end).leftJustified(5)};
+}
+
+QString skeletonText(const GuiSkeletonEntry& e) {
+  return QStringLiteral("%1 %2 %3 %4").arg(e.name).arg(e.kind).arg(e.startName, e.endName);
+}
+
+}  // namespace
 
 class TestCallLayer : public QObject {
   Q_OBJECT
@@ -249,6 +278,89 @@ class TestCallLayer : public QObject {
   }
 
   void osName() { QCOMPARE(GetOsName(), QSysInfo::prettyProductName()); }
+
+  // One list binds the exports: every function the header declares is on
+  // it, and nothing else.
+  void everyExportOfTheHeaderIsBound() {
+    const QSet<QString> declared = declaredExports();
+    QVERIFY2(declared.contains(QStringLiteral("INITDLL250")) && declared.contains(QStringLiteral("TERMDLL")),
+             QX_INTERFACE_HEADER);
+    QSet<QString> bound;
+    for (const char* name : kBoundExportNames) bound.insert(QString::fromLatin1(name));
+    QStringList unbound = QStringList(declared.begin(), declared.end()), undeclared;
+    unbound.removeIf([&bound](const QString& name) { return bound.contains(name); });
+    for (const QString& name : bound)
+      if (!declared.contains(name)) undeclared << name;
+    QVERIFY2(unbound.isEmpty(), qPrintable(QStringLiteral("declared in qx420.h, not bound: ") + unbound.join(u' ')));
+    QVERIFY2(undeclared.isEmpty(), qPrintable(QStringLiteral("bound, not declared: ") + undeclared.join(u' ')));
+    QCOMPARE(int(std::size(kBoundExportNames)), int(declared.size()));
+  }
+
+  // Lines and crosses of the skeleton stored and read back; entries after
+  // the count come back as they went in.
+  void skeletonEntriesRoundTrip() {
+    qxtest::LibrarySession library(QStringLiteral("results_road.qxa"));
+    QVERIFY(library.started());
+    qxtest::MessageRecorder boxes;
+    QCOMPARE(qx().USEBRIG("(@Z@)"), 0);
+    std::vector<GuiSkeletonEntry> lines{{}, skeletonEntry("GL", 6, "C50", "C350"), skeletonEntry("GR", 7)};
+    std::vector<GuiSkeletonEntry> crosses{{}, skeletonEntry("C50", 6, "GL", "GR")};
+    QCOMPARE(Call_PUTSKLTLTP(lines, 2), -1);
+    QCOMPARE(Call_PUTSKLTCTP(crosses, 1), -1);
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(u'\n')));
+
+    const GuiSkeletonEntry untouched = skeletonEntry("OLD", 3, "X", "Y");
+    std::vector<GuiSkeletonEntry> back(4, untouched);
+    int32_t count = 0;
+    QCOMPARE(Call_GETSKLTLTP(back, count), -1);
+    QCOMPARE(count, 2);
+    QCOMPARE(skeletonText(back[1]), QStringLiteral("GL    6 C50   C350 "));
+    QCOMPARE(skeletonText(back[2]), QStringLiteral("GR    7            "));
+    QCOMPARE(skeletonText(back[3]), skeletonText(untouched));
+    QCOMPARE(Call_GETSKLTCTP(back, count), -1);
+    QCOMPARE(count, 1);
+    QCOMPARE(skeletonText(back[1]), QStringLiteral("C50   6 GL    GR   "));
+
+    // A refusal of the library: its own box, the wrapper's false.
+    QCOMPARE(Call_PUTSKLTLTP(lines, -1), 0);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+  }
+
+  // The road-data import's calls on the heights working set.
+  void verticalReferencesOfTheWorkingSet() {
+    qxtest::LibrarySession library(QStringLiteral("heights.qxa"));
+    QVERIFY(library.started());
+    qxtest::MessageRecorder boxes;
+    QCOMPARE(qx().LOCKVGCG(), 0);
+    QCOMPARE(qx().GETALLVGCG(), 0);
+    std::vector<GuiVgrdNoTpEntry> entries;
+    int16_t count = -1;
+    QCOMPARE(GetVgrdList(entries, count), int16_t(0));
+    QCOMPARE(entries.size(), size_t(guiState().limits.maxvg) + 1);
+    QCOMPARE(count, int16_t(1));
+    QCOMPARE(entries[1].line, QStringLiteral("CL   "));
+    QCOMPARE(FindVgrdSlot(QStringLiteral("CL")), int16_t(1));
+    QCOMPARE(FindVgrdSlot(QStringLiteral("G1")), int16_t(2));
+
+    GuiVgrdTpRecord record;
+    record.key = {QStringLiteral("G1   "), 2};
+    record.rowCount = 2;
+    record.station = {0, 50};
+    record.height = {40.0, 41.0};
+    QCOMPARE(PutVgrd(record.key, record), 0);
+    QCOMPARE(FindVgrdSlot(QStringLiteral("G1")), int16_t(2));
+    QCOMPARE(FindVgrdSlot(QStringLiteral("G2")), int16_t(3));
+
+    int32_t groups = -1;
+    QCOMPARE(RefreshCgrdNoTpList(groups), 0);
+    // One group, named by its outer lines.
+    QCOMPARE(groups, 1);
+    QCOMPARE(guiState().CgrdNoTpList.size(), size_t(guiState().limits.maxgr) + 1);
+    QCOMPARE(guiState().CgrdNoTpList[1].number, 1);
+    QCOMPARE(guiState().CgrdNoTpList[1].name.trimmed(), QStringLiteral("LL ～ RR"));
+    QCOMPARE(qx().UNLOCKVGCG(), 0);
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(u'\n')));
+  }
 };
 
 QTEST_MAIN(TestCallLayer)

@@ -139,6 +139,22 @@ class TestDefinitionDispatch : public QObject {
     QCOMPARE(created[1]->parentWidget(), &parent);
     QCOMPARE(created[1]->ParentForm, &parent);
     QVERIFY(!created[0]->isModal());
+
+    // A cross dialog is the main window's, whoever opens it.
+    RegisterDefinitionDialog(
+        26,
+        [&created](QWidget* owner, QWidget* parentForm) -> QWidget* {
+          auto* dialog = new TestDialog(owner, parentForm);
+          created << dialog;
+          return dialog;
+        },
+        DialogOwner::MainWindow);
+    QVERIFY(HasDefinitionDialog(26));
+    QCOMPARE(OpenDefinitionForm(26, QStringLiteral("K1"), &parent), int16_t(1));
+    SetBusyCursor(0);
+    QCOMPARE(created.size(), 3);
+    QCOMPARE(created[2]->parentWidget(), &mainWindow);
+    QCOMPARE(created[2]->ParentForm, nullptr);
   }
 
   void kindWithoutDialog_data() {
@@ -154,6 +170,7 @@ class TestDefinitionDispatch : public QObject {
     QFETCH(int, kind);
     qxtest::MessageRecorder boxes;
     guiState().pickedName = {};
+    QVERIFY(!HasDefinitionDialog(static_cast<int16_t>(kind)));
     QCOMPARE(OpenDefinitionForm(static_cast<int16_t>(kind), QStringLiteral("CL"), nullptr), int16_t(-1));
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("ﾗｲﾝ・ｸﾛｽ名に対応するﾃﾞｰﾀが未入力です。")});
     QCOMPARE(boxes.shown[0].icon, MsgIcon::Exclamation);
