@@ -73,6 +73,9 @@ void PostGridCommand(GridAxis axis, GridCommand command) {
 
 GridCommandForm::GridCommandForm(QWidget* form, SpreadGrid* grid, const Options& options)
     : QObject(form), form_(form), grid_(grid), options_(options) {
+  const bool rows = options_.axis == GridAxis::Rows;
+  if (options_.insertQuestion.isEmpty()) options_.insertQuestion = rows ? kAskRowInsert : kAskColumnInsert;
+  if (options_.deleteQuestion.isEmpty()) options_.deleteQuestion = rows ? kAskRowDelete : kAskColumnDelete;
   timer_.setInterval(kTimerInterval);
   connect(&timer_, &QTimer::timeout, this, &GridCommandForm::tick);
   standardSize_ = options_.axis == GridAxis::Rows ? grid_->rowHeight(1) : grid_->colWidth(1);

@@ -64,10 +64,12 @@ class GridCommandForm : public QObject {
     // false: the grid neither registers nor changes the items (a form
     // without commands keeps only its own bookkeeping).
     bool registers = true;
-    // The question of the insert procedure (one form asks with the delete text).
-    QString insertQuestion = kAskRowInsert;
-    // The question of the delete and paste procedures.
-    QString deleteQuestion = kAskRowDelete;
+    // The question of the insert procedure (one form asks with the delete
+    // text); empty: the axis's own, kAskRowInsert or kAskColumnInsert.
+    QString insertQuestion;
+    // The question of the delete and paste procedures; empty: the axis's
+    // own, kAskRowDelete or kAskColumnDelete.
+    QString deleteQuestion;
     // The delete procedure asks when the block starts at the first line.
     bool askDeleteAtFirstLine = false;
   };

@@ -1036,6 +1036,22 @@ void SpreadGrid::setColWidthChars(int col, double chars) { setColWidth(col, qRou
 
 void SpreadGrid::setRowHeightLines(int row, double lines) { setRowHeight(row, qRound(lines * lineHeight())); }
 
+void SpreadGrid::setRowHeaderWidthChars(double chars) {
+  QHeaderView* header = view_->verticalHeader();
+  if (chars <= 0) {
+    header->hide();
+  } else {
+    header->setFixedWidth(qRound(chars * charWidth()) + 6);
+    header->show();
+  }
+  placeFrozenView();
+}
+
+int SpreadGrid::rowHeaderWidth() const {
+  const QHeaderView* header = view_->verticalHeader();
+  return header->isHidden() ? 0 : header->width();
+}
+
 int SpreadGrid::charWidth() const { return view_->fontMetrics().horizontalAdvance(QLatin1Char('0')); }
 
 int SpreadGrid::lineHeight() const { return view_->fontMetrics().height() + 6; }

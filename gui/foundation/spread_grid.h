@@ -32,7 +32,9 @@
 //  - rightClick(kRightButtonDown / kRightButtonUp, col, row, global position);
 //  - textTipFetch(col, row, &tip, &show); buttonClicked(col, row);
 //  - gotFocus() and lostFocus() when the focus enters or leaves the grid
-//    within its form (cell editors count as the grid).
+//    within its form (cell editors count as the grid);
+//  - maxRowsChanged(rows) after the main window's set-row popup has
+//    inserted or deleted a row.
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -99,6 +101,9 @@ class SpreadGrid : public QWidget {
   void setRowHeightLines(int row, double lines);  // row kAll: every row
   int charWidth() const;
   int lineHeight() const;
+  // The row header's width in characters, as the column widths (0 hides it).
+  void setRowHeaderWidthChars(double chars);
+  int rowHeaderWidth() const;
   // Hidden rows and columns keep their texts; the active cell skips them.
   void setRowHidden(int row, bool hidden);
   bool rowHidden(int row) const;
@@ -220,6 +225,9 @@ class SpreadGrid : public QWidget {
   void buttonClicked(int col, int row);
   void gotFocus();
   void lostFocus();
+  // The set-row popup of the main window has added or removed a row: the
+  // grid now has rows rows. Changes of maxRows by code are silent.
+  void maxRowsChanged(int rows);
 
  private:
   friend class GridView;

@@ -155,11 +155,10 @@ class TestGridCommands : public QObject {
     QCOMPARE(form.column1(), QStringLiteral("r1,r3,,,"));
   }
 
+  // A column form asks the column questions without being told.
   void columnCommandsWorkOnColumns() {
     GridCommandForm::Options options;
     options.axis = GridAxis::Columns;
-    options.insertQuestion = kAskColumnInsert;
-    options.deleteQuestion = kAskColumnDelete;
     GridForm form(2, 1, options);
     form.grid->setText(2, 1, QStringLiteral("c2"));
     form.grid->setText(3, 1, QStringLiteral("c3"));

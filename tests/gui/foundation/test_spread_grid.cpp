@@ -576,6 +576,10 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(form.grid->colWidth(1), 6 * form.grid->charWidth() + 6);
     form.grid->setRowHeightLines(2, 2);
     QCOMPARE(form.grid->rowHeight(2), 2 * form.grid->lineHeight());
+    form.grid->setRowHeaderWidthChars(2.5);
+    QCOMPARE(form.grid->rowHeaderWidth(), qRound(2.5 * form.grid->charWidth()) + 6);
+    form.grid->setRowHeaderWidthChars(0);
+    QCOMPARE(form.grid->rowHeaderWidth(), 0);
     form.grid->setWordWrap(1, 1, true);
     form.grid->setText(1, 1, QStringLiteral("ハンチ高の計算をする"));
     form.grid->fitRowHeight(1);
