@@ -20,7 +20,7 @@ QString mappedFontFamily(const QString& windowsName) {
   } kFonts[] = {
       {u"ＭＳ ゴシック", "Noto Sans Mono CJK JP"}, {u"ＭＳ 明朝", "Noto Sans Mono CJK JP"},
       {u"ＭＳ明朝", "Noto Sans Mono CJK JP"},      {u"ＭＳ Ｐゴシック", "Noto Sans CJK JP"},
-      {u"ＭＳ Ｐ明朝", "Noto Serif CJK JP"},
+      {u"ＭＳ Ｐ明朝", "Noto Serif CJK JP"},        {u"Arial", "Noto Sans CJK JP"},
   };
   const QString name = windowsName.trimmed();
   for (const auto& font : kFonts) {

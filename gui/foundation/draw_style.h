@@ -20,8 +20,8 @@ int32_t bgrNumber(const QColor& color);
 // The font family that stands in for a Windows font name: the fixed-pitch
 // gothic and mincho faces become "Noto Sans Mono CJK JP" (half width exactly
 // half a full-width character, so fixed-column listings line up), the
-// proportional gothic "Noto Sans CJK JP", the proportional mincho "Noto
-// Serif CJK JP". Any other name is kept.
+// proportional gothic and "Arial" "Noto Sans CJK JP", the proportional
+// mincho "Noto Serif CJK JP". Any other name is kept.
 QString mappedFontFamily(const QString& windowsName);
 // A font of the mapped family at a point size (fractions kept).
 QFont mappedFont(const QString& windowsName, double pointSize);

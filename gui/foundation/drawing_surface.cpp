@@ -85,9 +85,10 @@ QPointF DrawingSurface::toUser(const QPointF& pixel) const { return windowTransf
 
 QPainter* DrawingSurface::canvas() {
   if (!recorder_) {
+    // No render hints are recorded: the screen shows the picture
+    // antialiased, the raster layer takes it with exact colours.
     recording_ = std::make_unique<QPicture>();
     recorder_ = std::make_unique<QPainter>(recording_.get());
-    recorder_->setRenderHint(QPainter::Antialiasing);
   }
   ++drawingCalls_;
   update();
@@ -108,6 +109,8 @@ void DrawingSurface::Clear() {
   recorder_.reset();
   recording_.reset();
   pieces_.clear();
+  raster_ = QImage();
+  rasterPieces_ = 0;
   drawingCalls_ = 0;
   update();
 }
@@ -121,17 +124,23 @@ QPicture DrawingSurface::Picture() const {
   return whole;
 }
 
-void DrawingSurface::paintEvent(QPaintEvent* event) {
-  Q_UNUSED(event);
+void DrawingSurface::paintContent(QPainter& painter, bool antialiased) {
   closeRecording();
-  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, antialiased);
+  painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
   painter.fillRect(rect(), palette().color(QPalette::Window));
-  painter.setRenderHint(QPainter::Antialiasing);
   paintUnder(painter);
+  if (!raster_.isNull()) painter.drawImage(0, 0, raster_);
   painter.save();
   painter.setTransform(windowTransform());
-  for (const auto& piece : pieces_) painter.drawPicture(0, 0, *piece);
+  for (size_t k = rasterPieces_; k < pieces_.size(); ++k) painter.drawPicture(0, 0, *pieces_[k]);
   painter.restore();
+}
+
+void DrawingSurface::paintEvent(QPaintEvent* event) {
+  Q_UNUSED(event);
+  QPainter painter(this);
+  paintContent(painter, true);
   // The mouse tools' outlines, dotted, over the picture.
   QPen outline(Qt::black, 1, Qt::DotLine);
   painter.setPen(outline);
@@ -140,6 +149,11 @@ void DrawingSurface::paintEvent(QPaintEvent* event) {
   if (zoomBox_) {
     painter.drawRect(QRectF(toPixel(zoomBox_->left(), zoomBox_->top()), toPixel(zoomBox_->right(), zoomBox_->bottom()))
                          .normalized());
+  }
+  if (paintOver_) {
+    painter.save();
+    paintOver_(painter);
+    painter.restore();
   }
 }
 
@@ -205,6 +219,72 @@ void DrawingSurface::setZoomBox(const QRectF& box) {
 void DrawingSurface::clearOutlines() {
   rubberBand_.reset();
   zoomBox_.reset();
+  update();
+}
+
+// ---- Paint-over hook, back colour and raster layer ----
+
+void DrawingSurface::setPaintOver(PaintHook hook) {
+  paintOver_ = std::move(hook);
+  update();
+}
+
+void DrawingSurface::setBackColor(int32_t bgr) {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, bgrColor(bgr));
+  setPalette(palette);
+  update();
+}
+
+int32_t DrawingSurface::backColor() const { return bgrNumber(palette().color(QPalette::Window)); }
+
+QImage DrawingSurface::Raster() {
+  QImage image(size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  paintContent(painter, false);
+  return image;
+}
+
+int32_t DrawingSurface::Point(double x, double y) {
+  const QPoint pixel = toPixel(x, y).toPoint();
+  if (!rect().contains(pixel)) return -1;
+  return bgrNumber(QColor(Raster().pixel(pixel)));
+}
+
+void DrawingSurface::FloodFill(double x, double y, int32_t borderBgr, int32_t fillBgr) {
+  const QPoint start = toPixel(x, y).toPoint();
+  if (!rect().contains(start)) return;
+  QImage image = Raster();
+  const QRgb border = bgrColor(borderBgr).rgb();
+  const QRgb fill = bgrColor(fillBgr).rgb();
+  if (image.pixel(start) == border) return;
+  // A span fill: each row's run of fillable pixels at once, the rows above
+  // and below searched for new runs.
+  std::vector<bool> filled(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()), false);
+  const auto fillable = [&](int px, int py) {
+    return !filled[static_cast<size_t>(py) * static_cast<size_t>(image.width()) + static_cast<size_t>(px)] &&
+           image.pixel(px, py) != border;
+  };
+  std::vector<QPoint> pending{start};
+  while (!pending.empty()) {
+    const QPoint at = pending.back();
+    pending.pop_back();
+    if (!fillable(at.x(), at.y())) continue;
+    int left = at.x(), right = at.x();
+    while (left > 0 && fillable(left - 1, at.y())) --left;
+    while (right < image.width() - 1 && fillable(right + 1, at.y())) ++right;
+    for (int px = left; px <= right; ++px) {
+      image.setPixel(px, at.y(), fill);
+      filled[static_cast<size_t>(at.y()) * static_cast<size_t>(image.width()) + static_cast<size_t>(px)] = true;
+    }
+    for (const int row : {at.y() - 1, at.y() + 1}) {
+      if (row < 0 || row >= image.height()) continue;
+      for (int px = left; px <= right; ++px)
+        if (fillable(px, row) && (px == left || !fillable(px - 1, row))) pending.emplace_back(px, row);
+    }
+  }
+  raster_ = std::move(image);
+  rasterPieces_ = pieces_.size();
   update();
 }
 

@@ -8,14 +8,26 @@
 //
 // Over the picture the surface shows name labels placed at user
 // coordinates, and the rubber band and zoom box of the mouse tools (in
-// place of an XOR pen: removing them leaves the picture as it was). Mouse
+// place of an XOR pen: removing them leaves the picture as it was), and
+// last whatever its paint-over hook paints (a frame, a cross-hair). Mouse
 // buttons, moves and the wheel are reported in user units.
+//
+// A sketch that works on pixels (reads a pixel, flood-fills an area) gets a
+// raster layer: FloodFill renders what is shown into pixels, fills them and
+// keeps them under what is drawn after it, until the next Clear. The layer
+// is in pixels: a later change of the window or the size neither moves nor
+// scales it. Lines are rendered into it without antialiasing, so that a
+// boundary is exactly its pen's colour.
 #include <QColor>
 #include <QLineF>
 #include <QPicture>
 #include <QRectF>
 #include <QWidget>
 
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +80,30 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   void setZoomBox(const QRectF& box);
   void clearOutlines();
 
+  // ---- Paint-over hook ----
+  // Paints over everything else at every repaint; the painter maps pixels
+  // (toPixel gives a user point's pixel). An empty hook paints nothing.
+  using PaintHook = std::function<void(QPainter& painter)>;
+  void setPaintOver(PaintHook hook);
+
+  // ---- Back colour and raster layer (colours as BGR numbers) ----
+  // The colour under everything drawn (white unless set).
+  void setBackColor(int32_t bgr);
+  int32_t backColor() const;
+  // What the surface shows, as pixels of its size: back colour, the raster
+  // layer and the picture, lines not antialiased (no labels, outlines or
+  // paint-over).
+  QImage Raster();
+  // The colour of the pixel shown at a user point; -1 outside the surface.
+  int32_t Point(double x, double y);
+  // Fills, from the pixel at a user point, every pixel reached through
+  // pixels not of the border colour (left, right, up and down) with the
+  // fill colour, as Windows' FloodFill; the result becomes the raster layer.
+  // Nothing happens when the start pixel lies outside the surface or is of
+  // the border colour.
+  void FloodFill(double x, double y, int32_t borderBgr, int32_t fillBgr);
+  bool hasRaster() const { return !raster_.isNull(); }
+
  signals:
   // button 1 left, 2 right, 4 middle; shift as key_codes.h; x, y in user units.
   void mouseDown(int button, int shift, double x, double y);
@@ -100,6 +136,8 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
  private:
   void closeRecording() const;
   QTransform windowTransform() const;
+  // Back colour, what lies under, the raster layer and the pieces after it.
+  void paintContent(QPainter& painter, bool antialiased);
   void windowChanged();
   void placeLabels();
 
@@ -117,6 +155,10 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   std::vector<Label> labels_;
   std::optional<QLineF> rubberBand_;
   std::optional<QRectF> zoomBox_;
+  PaintHook paintOver_;
+  // The raster layer and the number of pieces it holds.
+  QImage raster_;
+  size_t rasterPieces_ = 0;
 };
 
 }  // namespace qxgui

@@ -1,9 +1,11 @@
 // The drawing surface: a retained picture in user units shown through a
 // window; labels, the mouse tools' outlines and the mouse in user units.
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "foundation/draw_style.h"
 #include "foundation/drawing_surface.h"
 #include "gui_test_support.h"
 
@@ -150,6 +152,68 @@ class TestDrawingSurface : public QObject {
     QCOMPARE(wheels.count(), 1);
     QCOMPARE(wheels.at(0).at(0).toInt(), 120);
     QCOMPARE(wheels.at(0).at(1).toDouble(), 0.0);
+  }
+
+  // A sketch's triangle on a grey ground, the ground around it filled white
+  // from the top-left pixel: the inside keeps the grey, the lines stay
+  // black, and what is drawn after the fill lies over it.
+  void floodFillTurnsTheGroundAroundTheDrawing() {
+    constexpr int32_t kGrey = 0xC0C0C0, kWhite = 0xFFFFFF, kBlack = 0, kRed = 0x0000FF;
+    DrawingSurface surface;
+    surface.resize(200, 200);
+    surface.setWindow(-50, 50, 100, -100);
+    surface.setBackColor(kGrey);
+    surface.setPenColor(kBlack);
+    surface.DrawLine(-35, -20, 35, 20);
+    surface.DrawLine(-35, -20, 35, -20);
+    surface.DrawLine(35, -20, 35, 20);
+    QCOMPARE(surface.Point(-45, 45), kGrey);
+    // The screen shows the sloped side antialiased; the raster has only the
+    // pen's colour on the ground's.
+    const auto colours = [](const QImage& image) {
+      QSet<QRgb> found;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) found.insert(image.pixel(x, y));
+      return found.size();
+    };
+    QVERIFY(colours(surface.grab().toImage()) > 2);
+    QCOMPARE(colours(surface.Raster()), qsizetype(2));
+    surface.FloodFill(surface.ScaleLeft(), surface.ScaleTop(), kBlack, kWhite);
+    QVERIFY(surface.hasRaster());
+    QCOMPARE(surface.Point(-45, 45), kWhite);  // outside, above the sloped side
+    QCOMPARE(surface.Point(0, -40), kWhite);   // outside, below the base
+    QCOMPARE(surface.Point(20, -10), kGrey);   // inside the triangle
+    QCOMPARE(surface.Point(0, -20), kBlack);   // on the base
+    QCOMPARE(surface.Point(60, 0), -1);        // beyond the surface
+    QCOMPARE(QColor(surface.grab().toImage().pixel(surface.toPixel(20, -10).toPoint())), bgrColor(kGrey));
+    surface.setPenColor(kRed);
+    surface.DrawLine(-45, 40, -40, 40);
+    QCOMPARE(surface.Point(-42, 40), kRed);
+    QCOMPARE(surface.Point(-45, 45), kWhite);
+    surface.Clear();
+    QVERIFY(!surface.hasRaster());
+    QCOMPARE(surface.Point(20, -10), kGrey);
+  }
+
+  // The hook paints over the picture at each repaint and leaves the picture
+  // as it was.
+  void paintOverHookDrawsOnTop() {
+    DrawingSurface surface;
+    surface.resize(100, 100);
+    surface.setWindow(0, 0, 100, 100);
+    surface.setFillStyle(0);
+    surface.setBrushColor(0);
+    surface.DrawRectangle(0, 0, 100, 100);
+    const QImage before = surface.grab().toImage();
+    surface.setPaintOver([&surface](QPainter& painter) {
+      painter.setPen(QPen(Qt::red, 3));
+      painter.drawLine(surface.toPixel(50, 0), surface.toPixel(50, 100));
+    });
+    const QImage over = surface.grab().toImage();
+    QCOMPARE(QColor(over.pixel(50, 50)), QColor(Qt::red));
+    QCOMPARE(QColor(over.pixel(20, 50)), QColor(Qt::black));
+    surface.setPaintOver(nullptr);
+    QCOMPARE(surface.grab().toImage(), before);
   }
 
   void clearDropsTheDrawing() {

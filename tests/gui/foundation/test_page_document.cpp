@@ -117,6 +117,7 @@ class TestPageDocument : public QObject {
     QCOMPARE(mappedFontFamily(QStringLiteral("ＭＳ明朝")), QStringLiteral("Noto Sans Mono CJK JP"));
     QCOMPARE(mappedFontFamily(QStringLiteral("ＭＳ Ｐゴシック")), QStringLiteral("Noto Sans CJK JP"));
     QCOMPARE(mappedFontFamily(QStringLiteral("ＭＳ Ｐ明朝")), QStringLiteral("Noto Serif CJK JP"));
+    QCOMPARE(mappedFontFamily(QStringLiteral("Arial")), QStringLiteral("Noto Sans CJK JP"));
     PageDocument document;
     document.setTextAngle(449.6);
     QCOMPARE(document.textAngle(), 450);
