@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "foundation/product.h"
 
@@ -17,6 +20,21 @@ void InitApplication(QApplication& app) {
     font.setFamily(QString::fromLatin1(kJapaneseFontFamily));
     app.setFont(font);
   }
+  InstallJapaneseTranslation(app);
+}
+
+bool InstallJapaneseTranslation(QApplication& app) {
+  const QString name = QStringLiteral("qtbase_ja");
+  if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) return true;
+  auto* translator = new QTranslator(&app);
+  if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  translator->setObjectName(name);
+  QApplication::installTranslator(translator);
+  return true;
 }
 
 }  // namespace qxgui

@@ -1,5 +1,7 @@
 #include "foundation/product.h"
 
+#include <QByteArray>
+
 namespace qxgui {
 
 QString ExeVersion() {
@@ -13,5 +15,7 @@ QString VersionLabel() {
   const QString version = ExeVersion();
   return QStringLiteral("Ver.") + version.left(version.indexOf(QLatin1Char('.'), version.indexOf(QLatin1Char('.')) + 1));
 }
+
+int32_t ProgramMode() { return qgetenv("QUIMBLEX_PROGRAM_MODE") == "2" ? 2 : 1; }
 
 }  // namespace qxgui

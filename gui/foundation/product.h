@@ -3,6 +3,8 @@
 // description, the version label and the program's own version.
 #include <QString>
 
+#include <cstdint>
+
 namespace qxgui {
 
 // The program's own version: major 4, minor 20, revision 4.
@@ -23,5 +25,12 @@ inline QString ProgramFileName() { return QStringLiteral("QX420V"); }
 QString ExeVersion();
 // "Ver.4.20": the version text up to its second point.
 QString VersionLabel();
+
+// The program the library runs as, read as the library reads it: 2 the
+// bridge-length program when QUIMBLEX_PROGRAM_MODE is "2" in the
+// environment, else 1 the alignment program. The windows that differ
+// between the two (the wizard, the bridge-length input, the result window)
+// ask here.
+int32_t ProgramMode();
 
 }  // namespace qxgui
