@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unistd.h>
@@ -85,6 +86,11 @@ void CenterForm(QWidget* form) {
 void CenterInMdi(QWidget* form) {
   // An MDI child moves its own subwindow; window() would be the main window.
   if (form && !centreSubWindow(form)) centreIn(form, clientAreaRect());
+}
+
+double FormPixelsPerTwip(const QWidget* form) {
+  constexpr double kTwipsPerInch = 1440.0, kDesignLineTwips = 180.0;
+  return std::max(form->logicalDpiX() / kTwipsPerInch, form->fontMetrics().height() / kDesignLineTwips);
 }
 
 int IsFormLoaded(const QString& formName) {

@@ -17,6 +17,10 @@ namespace qxgui {
 void CenterForm(QWidget* form);
 // Centres the form in the main window's client area whatever its kind.
 void CenterInMdi(QWidget* form);
+// Pixels per twip of a form laid out in twips: a screen twip, or more where
+// the font in use is taller than the line of 180 twips the layout was made
+// for, so that no caption is cut off.
+double FormPixelsPerTwip(const QWidget* form);
 // -1 when an open form bears exactly that name, else 0.
 int IsFormLoaded(const QString& formName);
 // The first entry i (1-based) of itemNames whose first 5 bytes, right-trimmed,

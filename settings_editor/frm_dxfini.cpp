@@ -1,0 +1,182 @@
+#include "settings_editor/frm_dxfini.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <cmath>
+
+#include "foundation/settings.h"
+#include "foundation/utilities.h"
+
+namespace qxregied {
+
+using qxgui::AppSettings;
+using qxgui::kSectionDxf;
+using qxgui::kSectionTxtEditor;
+
+namespace {
+
+struct TextSetting {
+  const char* key;
+  const char* defaultText;
+  const char* caption;
+};
+// Text1(1..5), then Text2(1..5): keys, defaults and label captions.
+constexpr TextSetting kTextSettings[10] = {
+    {"CellParam1", "20", "ライン名欄の幅"},
+    {"CellParam2", "10", "項目名欄の幅"},
+    {"CellParam3", "30", "数値欄の幅"},
+    {"CellParam4", "6", "クロス名欄の高さ"},
+    {"CellParam5", "5", "数値欄の高さ"},
+    {"TextParam1", "3.5", "平面図上線名の高さ"},
+    {"TextParam2", "0.7", "平面図上線名Ｘ方向相対尺度"},
+    {"TextParam3", "3.5", "表中数値の高さ"},
+    {"TextParam4", "0.7", "表中数値のＸ方向相対尺度"},
+    {"TextParam5", "1", "表中数値と罫線のＸ方向離れ量"},
+};
+
+struct SwitchSetting {
+  const QString& section;
+  const char* key;
+  const char* frameCaption;
+  const char* yesCaption;
+  const char* noCaption;
+  int top;  // of its frame, in twips
+};
+// OptYes/OptNo(1..4); the default of every switch is "yes".
+const SwitchSetting kSwitches[4] = {
+    {kSectionDxf, "Polyline", "POLYLINEの使用", "する", "しない", 240},
+    {kSectionDxf, "Polychar", "テキストの出力", "まとめて", "１文字づつ", 1080},
+    {kSectionDxf, "PolylineSwell", "POLYLINEふくらみの使用", "する", "しない", 1920},
+    {kSectionTxtEditor, "AtOnceDisplay", "結果の一括表示", "する", "しない", 240},
+};
+const QString kSwitchDefault = QStringLiteral("yes");
+
+// Leading and trailing ordinary blanks removed; other blanks stay.
+QString TrimBlanks(const QString& text) {
+  qsizetype first = 0, last = text.size();
+  while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+  while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+  return text.mid(first, last - first);
+}
+
+}  // namespace
+
+frm_dxfini::frm_dxfini(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  setObjectName(QStringLiteral("frm_dxfini"));
+  setWindowTitle(QStringLiteral("QUIMBLEXの設定変更"));
+  const double pixelsPerTwip = qxgui::FormPixelsPerTwip(this);
+  const auto px = [pixelsPerTwip](int twips) { return static_cast<int>(std::lround(twips * pixelsPerTwip)); };
+  const auto place = [&px](QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+  };
+
+  auto* upper = new QGroupBox(QStringLiteral("DXFファイル作成機能の設定"), this);
+  place(upper, 0, 0, 6375, 3375);
+  auto* lower = new QGroupBox(QStringLiteral("結果表示機能の設定"), this);
+  place(lower, 2, 3480, 6375, 1095);
+
+  for (int i = 1; i <= 10; ++i) {
+    QLineEdit* box = new QLineEdit(i <= 5 ? QStringLiteral("Text1") : QStringLiteral("Text2"), upper);
+    box->setObjectName(i <= 5 ? QStringLiteral("Text1_%1").arg(i) : QStringLiteral("Text2_%1").arg(i - 5));
+    place(box, 120, 240 + 300 * (i - 1), 732, 264);
+    (i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)]) = box;
+    auto* label = new QLabel(QString::fromUtf8(kTextSettings[i - 1].caption), upper);
+    label->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    label->adjustSize();
+    label->move(px(960), px(300 * i) - (label->height() - px(180)) / 2);
+    label->setBuddy(box);
+  }
+
+  for (int i = 1; i <= 4; ++i) {
+    const SwitchSetting& item = kSwitches[i - 1];
+    auto* frame = new QGroupBox(QString::fromUtf8(item.frameCaption), i <= 3 ? upper : lower);
+    frame->setObjectName(QStringLiteral("Frame_%1").arg(i));
+    place(frame, 3660, item.top, 2535, 735);
+    OptYes[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(item.yesCaption), frame);
+    OptYes[static_cast<size_t>(i)]->setObjectName(QStringLiteral("OptYes_%1").arg(i));
+    place(OptYes[static_cast<size_t>(i)], 120, 360, i == 1 ? 795 : 1035, 225);
+    OptNo[static_cast<size_t>(i)] = new QRadioButton(QString::fromUtf8(item.noCaption), frame);
+    OptNo[static_cast<size_t>(i)]->setObjectName(QStringLiteral("OptNo_%1").arg(i));
+    place(OptNo[static_cast<size_t>(i)], 1200, 360, 1215, 225);
+    OptYes[static_cast<size_t>(i)]->setChecked(true);
+  }
+
+  const char* buttonCaptions[3] = {nullptr, "確定", "取消"};
+  for (int i = 1; i <= 2; ++i) {
+    auto* button = new QPushButton(QString::fromUtf8(buttonCaptions[i]), this);
+    button->setObjectName(QStringLiteral("Command1_%1").arg(i));
+    // Neither is a default button: Enter in a text box acts on neither.
+    button->setAutoDefault(false);
+    place(button, i == 1 ? 3840 : 5160, 4680, 1215, 435);
+    connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(static_cast<int16_t>(i)); });
+    Command1[static_cast<size_t>(i)] = button;
+  }
+
+  // Tab order: the buttons, the pairs of frames 3, 2, 1, the boxes from the
+  // last up, the pair of frame 4.
+  QList<QWidget*> order = {Command1[1], Command1[2]};
+  for (int i = 3; i >= 1; --i) order << OptYes[static_cast<size_t>(i)] << OptNo[static_cast<size_t>(i)];
+  for (int i = 5; i >= 1; --i) order << Text2[static_cast<size_t>(i)];
+  for (int i = 5; i >= 1; --i) order << Text1[static_cast<size_t>(i)];
+  order << OptYes[4] << OptNo[4];
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
+  setFixedSize(px(6480), px(5190));
+  remove_screencenter();
+  get_reg();
+  Command1[1]->setFocus();
+}
+
+void frm_dxfini::remove_screencenter() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  const QSize outer = frameGeometry().size();
+  move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
+int32_t frm_dxfini::get_reg() {
+  AppSettings store;
+  if (!store.writtenOk()) return -1;
+  for (int i = 1; i <= 10; ++i) {
+    const TextSetting& item = kTextSettings[i - 1];
+    const QString value =
+        TrimBlanks(store.text(kSectionDxf, QLatin1String(item.key), QLatin1String(item.defaultText)));
+    (i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)])->setText(value);
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const SwitchSetting& item = kSwitches[i - 1];
+    const bool yes = AppSettings::isYes(store.text(item.section, QLatin1String(item.key), kSwitchDefault));
+    (yes ? OptYes : OptNo)[static_cast<size_t>(i)]->setChecked(true);
+  }
+  return 0;
+}
+
+int32_t frm_dxfini::save_reg() {
+  AppSettings store;
+  for (int i = 1; i <= 10; ++i) {
+    const QLineEdit* box = i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)];
+    store.setText(kSectionDxf, QLatin1String(kTextSettings[i - 1].key), TrimBlanks(box->text()));
+  }
+  for (int i = 1; i <= 4; ++i) {
+    const SwitchSetting& item = kSwitches[i - 1];
+    store.setSwitch(item.section, QLatin1String(item.key), OptYes[static_cast<size_t>(i)]->isChecked());
+  }
+  store.sync();
+  return store.writtenOk() ? 0 : -1;
+}
+
+void frm_dxfini::Command1_Click(int16_t index) {
+  if (index == 1) save_reg();
+  close();
+}
+
+}  // namespace qxregied

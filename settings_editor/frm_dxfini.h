@@ -1,0 +1,43 @@
+#pragma once
+// frm_dxfini ("QUIMBLEXの設定変更"): the settings editor's one window. It
+// shows fourteen of the GUI program's settings, the ten sizes and three
+// switches of the DXF output (section "DXF") and the result window's
+// all-at-once display (section "TxtEditor"), and writes them all on "確定".
+// "取消" and the close box write nothing.
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qxregied {
+
+class frm_dxfini : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit frm_dxfini(QWidget* parent = nullptr);
+
+  // Controls by their index 1 to 5 (text boxes), 1 to 4 (option pairs) and
+  // 1 to 2 (buttons); index 0 is not used.
+  std::array<QLineEdit*, 6> Text1{};  // CellParam1 .. CellParam5
+  std::array<QLineEdit*, 6> Text2{};  // TextParam1 .. TextParam5
+  std::array<QRadioButton*, 5> OptYes{};
+  std::array<QRadioButton*, 5> OptNo{};
+  std::array<QPushButton*, 3> Command1{};  // 1 "確定", 2 "取消"
+
+  // Fills the controls from the settings: 0, or -1 when the store cannot be
+  // read (the controls keep their initial contents).
+  int32_t get_reg();
+  // Writes the controls' values: 0, or -1 when the store could not be written.
+  int32_t save_reg();
+  void Command1_Click(int16_t index);
+
+ private:
+  void remove_screencenter();
+};
+
+}  // namespace qxregied
