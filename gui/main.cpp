@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "exchange/frm_roza_zaxml_import.h"
 #include "foundation/application.h"
 #include "foundation/startup.h"
 #include "mainwindow/mdi_form1.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
       []() -> QWidget* {
         auto* window = new qxgui::MDIForm1;
         qxgui::RegisterPlanInputForms(*window);
+        qxgui::RegisterExchangeForms(*window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (window->Load()) return window;
         delete window;

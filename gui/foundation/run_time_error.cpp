@@ -11,6 +11,7 @@ RunTimeError RunTimeError::of(int32_t errorNumber) {
     case kOutOfMemory: return {errorNumber, QStringLiteral("メモリが不足しています。")};
     case kSubscript: return {errorNumber, QStringLiteral("インデックスが有効範囲にありません。")};
     case kTypeMismatch: return {errorNumber, QStringLiteral("型が一致しません。")};
+    case kFileNotFound: return {errorNumber, QStringLiteral("ファイルが見つかりません。")};
     case kPathFileAccess: return {errorNumber, QStringLiteral("パス名/ファイル名が無効です。")};
     default: return {errorNumber, QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。")};
   }

@@ -24,6 +24,7 @@ struct RunTimeError : std::exception {
   static constexpr int32_t kOutOfMemory = 7;
   static constexpr int32_t kSubscript = 9;
   static constexpr int32_t kTypeMismatch = 13;
+  static constexpr int32_t kFileNotFound = 53;
   static constexpr int32_t kPathFileAccess = 75;
 
   // The error with its standard description.

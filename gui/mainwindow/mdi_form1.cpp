@@ -57,6 +57,8 @@ FileDialogHandler& fileDialogHandler() {
   return handler;
 }
 
+}  // namespace
+
 QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
   readOnly = false;
   if (fileDialogHandler()) return fileDialogHandler()(request, readOnly);
@@ -72,6 +74,8 @@ QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
 }
+
+namespace {
 
 // A path crosses to the library as the file system's bytes; one that does
 // not fit the library's 255 bytes is refused before anything is dropped.
@@ -443,14 +447,14 @@ void MDIForm1::DataFileOpen(QString path) {
   }
   bool readOnly = false;
   if (path.isEmpty()) {
-    FileDialogRequest request{false, QStringLiteral("ﾌｧｲﾙを開く"), dataFileFolder_,
+    FileDialogRequest request{false, QStringLiteral("ﾌｧｲﾙを開く"), guiState().folders.DataFileFolder,
                               kDataFilter + QStringLiteral(";;旧ﾊﾞｰｼﾞｮﾝﾌｧｲﾙ(*.DAT);;全てのﾌｧｲﾙ(*)")};
     path = AskFile(this, request, readOnly);
     if (path.isEmpty() || !PathFits(path)) {
       SetBusyCursor(0);
       return;
     }
-    dataFileFolder_ = QFileInfo(path).absolutePath();
+    guiState().folders.DataFileFolder = QFileInfo(path).absolutePath();
   }
   SetBusyCursor(11);
   if (RestartLibrary() == -1) return;
@@ -513,7 +517,8 @@ void MDIForm1::mnuSaveFile_Click() {
 }
 
 void MDIForm1::mnuNewSave_Click() {
-  const QString folder = dataFileName_ == kUntitled ? dataFileFolder_ : QFileInfo(dataFileName_).absolutePath();
+  const QString folder =
+      dataFileName_ == kUntitled ? guiState().folders.DataFileFolder : QFileInfo(dataFileName_).absolutePath();
   bool readOnly = false;
   QString path = AskFile(this, FileDialogRequest{true, QStringLiteral("名前を付けて保存"), folder, kDataFilter}, readOnly);
   if (path.isEmpty()) return;
@@ -524,7 +529,7 @@ void MDIForm1::mnuNewSave_Click() {
                                          MsgIcon::Exclamation, MsgButtons::YesNo, 2);
     if (answer != MsgAnswer::Yes) return;
   }
-  if (SaveTo(path)) dataFileFolder_ = QFileInfo(path).absolutePath();
+  if (SaveTo(path)) guiState().folders.DataFileFolder = QFileInfo(path).absolutePath();
 }
 
 void MDIForm1::mnuOpenSampleFile_Click() {

@@ -39,6 +39,10 @@ struct FileDialogRequest {
 // The chosen path, empty when cancelled. readOnly: the read-only box.
 using FileDialogHandler = std::function<QString(const FileDialogRequest&, bool& readOnly)>;
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+// The file dialog of the main window and the dialogs that start in its data
+// folder: the installed handler's answer, else the chosen path (empty when
+// cancelled).
+QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly);
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -165,7 +169,6 @@ class MDIForm1 : public QMainWindow {
   QHash<QString, QAction*> items_;
   QHash<QString, QMenu*> menus_;
   QHash<QString, std::function<void(QWidget*)>> dialogOpeners_;
-  QString dataFileFolder_;
   QString brigName_ = QStringLiteral("     ");
   QString dataFileName_ = QStringLiteral("無題");
   int16_t autoRedrawFlag_ = -1;

@@ -1,0 +1,145 @@
+#include "exchange/roza_zaxml_document.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstring>
+
+#include "foundation/byte_text.h"
+
+namespace qxgui {
+namespace {
+
+// How the bytes of a file are to be read.
+enum class Encoding { Utf8, Utf16, CodePage, Other };
+
+// The encoding named in the XML declaration of a file whose first bytes
+// are ASCII; empty when there is no declaration or it names none.
+QString DeclaredEncoding(const QByteArray& bytes) {
+  static const QRegularExpression declaration(
+      QStringLiteral(R"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*["']([^"']*)["'])"));
+  const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(512)));
+  return match.hasMatch() ? match.captured(1).trimmed() : QString();
+}
+
+Encoding EncodingOf(const QByteArray& bytes, QString& declared) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) return Encoding::Utf8;
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return Encoding::Utf16;
+  // "<?" in UTF-16 without a byte-order mark.
+  if (bytes.startsWith(QByteArray("<\0?\0", 4)) || bytes.startsWith(QByteArray("\0<\0?", 4))) return Encoding::Utf16;
+  declared = DeclaredEncoding(bytes);
+  if (declared.isEmpty()) return Encoding::Utf8;
+  const QString name = declared.toLower();
+  if (name == QLatin1String("utf-8") || name == QLatin1String("utf8")) return Encoding::Utf8;
+  if (name.startsWith(QLatin1String("utf-16"))) return Encoding::Utf16;
+  if (name == QLatin1String("shift_jis") || name == QLatin1String("cp932") || name == QLatin1String("windows-31j"))
+    return Encoding::CodePage;
+  return Encoding::Other;
+}
+
+bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
+
+void CollectText(pugi::xml_node node, QByteArray& text) {
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+      text.append(child.value());
+    else if (IsElement(child))
+      CollectText(child, text);
+  }
+}
+
+}  // namespace
+
+RozaZaxmlDocument::Load RozaZaxmlDocument::load(const QString& path, QString& reason) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = file.errorString();
+    return Load::CannotOpen;
+  }
+  return loadBytes(file.readAll(), reason);
+}
+
+RozaZaxmlDocument::Load RozaZaxmlDocument::loadBytes(const QByteArray& bytes, QString& reason) {
+  document_.reset();
+  QString declared;
+  QByteArray text = bytes;
+  pugi::xml_encoding encoding = pugi::encoding_utf8;
+  switch (EncodingOf(bytes, declared)) {
+    case Encoding::Utf8: break;
+    case Encoding::Utf16: encoding = pugi::encoding_auto; break;
+    case Encoding::CodePage: text = fromAnsi(bytes).toUtf8(); break;
+    case Encoding::Other:
+      reason = QStringLiteral("文字コード '") + declared + QStringLiteral("' には対応していません。");
+      return Load::Refused;
+  }
+  // The default options: no document type is read, so no outside entity or
+  // file is ever fetched; unknown entity references stay as they are written.
+  const pugi::xml_parse_result result =
+      document_.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default, encoding);
+  if (!result) {
+    reason = QString::fromLatin1(result.description()) + QStringLiteral(" (offset ") +
+             QString::number(result.offset) + QStringLiteral(")");
+    document_.reset();
+    return Load::Refused;
+  }
+  return Load::Ok;
+}
+
+pugi::xml_node RozaZaxmlDocument::rozaZaxml() const {
+  return document_.find_node([](pugi::xml_node node) { return IsElement(node) && std::strcmp(node.name(), "RozaZaxml") == 0; });
+}
+
+std::vector<pugi::xml_node> ChildrenAt(pugi::xml_node context, const char* path) {
+  std::vector<pugi::xml_node> level{context};
+  const QList<QByteArray> names = QByteArray(path).split('/');
+  for (const QByteArray& name : names) {
+    std::vector<pugi::xml_node> next;
+    for (pugi::xml_node node : level)
+      for (pugi::xml_node child : node.children(name.constData()))
+        if (IsElement(child)) next.push_back(child);
+    level = std::move(next);
+  }
+  return level;
+}
+
+pugi::xml_node ChildAt(pugi::xml_node context, const char* path) {
+  const std::vector<pugi::xml_node> nodes = ChildrenAt(context, path);
+  return nodes.empty() ? pugi::xml_node() : nodes.front();
+}
+
+std::vector<pugi::xml_node> ChildrenWith(pugi::xml_node context, const char* name, const char* attribute,
+                                         const QString& value) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node child : ChildrenAt(context, name)) {
+    bool present = false;
+    if (AttributeOf(child, attribute, &present) == value && present) found.push_back(child);
+  }
+  return found;
+}
+
+QString TextOf(pugi::xml_node element) {
+  QByteArray text;
+  CollectText(element, text);
+  return QString::fromUtf8(text).trimmed();
+}
+
+QString AttributeOf(pugi::xml_node element, const char* name, bool* present) {
+  const pugi::xml_attribute attribute = element.attribute(name);
+  if (present) *present = static_cast<bool>(attribute);
+  return QString::fromUtf8(attribute.value());
+}
+
+bool HasAttribute(pugi::xml_node element, const char* name) { return static_cast<bool>(element.attribute(name)); }
+
+QString NameOf(pugi::xml_node element) { return QString::fromUtf8(element.name()); }
+
+bool ReadNumber(const QString& text, double& value) {
+  bool ok = false;
+  const double number = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(number)) return false;
+  value = number;
+  return true;
+}
+
+}  // namespace qxgui

@@ -1,0 +1,435 @@
+// The road centre-line import against the real library, driven as a user
+// would: the file typed or chosen, "次へ", the alignment ticked, "実行"; and
+// what the library holds afterwards. Files in UTF-8 and Shift_JIS, the
+// refusals that store nothing, and the unsafe contents that read nothing.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+#include "exchange/frm_roza_zaxml_import.h"
+#include "exchange/roza_zaxml_document.h"
+#include "exchange/roza_zaxml_import_steps.h"
+#include "foundation/call_layer.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+
+using namespace qxgui;
+
+namespace {
+
+QByteArray readFixture(const QString& name) {
+  QFile file(qxtest::testData(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray utf8Fixture() { return readFixture(QStringLiteral("roza_zaxml_utf8.xml")); }
+
+// The UTF-8 fixture with one text replaced.
+QByteArray changed(const char* from, const char* to) {
+  QByteArray bytes = utf8Fixture();
+  return bytes.replace(from, to);
+}
+
+struct Session {
+  qxtest::SettingsSandbox settings;
+  qxtest::TempSandbox temp;
+  qxtest::MessageRecorder boxes;
+  QTemporaryDir files;
+  std::unique_ptr<MDIForm1> window;
+  QPointer<frmRozaZaxmlImport> form;
+
+  // A new data set, in survey axes unless told otherwise (a new data set
+  // comes in mathematical axes).
+  explicit Session(bool surveyAxes = true) {
+    QString failure;
+    if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
+    window = std::make_unique<MDIForm1>();
+    RegisterExchangeForms(*window);
+    if (!window->Load()) qWarning("main window did not load");
+    window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    if (surveyAxes) {
+      int32_t options[13] = {}, system = 0;
+      TextArg title(55), program(64);
+      qx().GETCONT(options, &system, title.data(), program.data());
+      system = 0;
+      qx().PUTCONT(options, &system, title.data(), program.data());
+      int32_t unchanged = 0;
+      qx().PUTSTATUS(&unchanged);
+    }
+    boxes.clear();
+  }
+  ~Session() {
+    if (form) form->close();
+    if (window && !window->programEnded()) {
+      boxes.answers.clear();
+      boxes.answers.push_back(MsgAnswer::No);  // unsaved data: do not save
+      window->close();
+    }
+    window.reset();
+  }
+  // "読み込み" of the menu "道路中心線形データ交換".
+  frmRozaZaxmlImport* open() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->menuItem(QStringLiteral("mnuRozaZaxmlImport"))->trigger();
+    form = window->findChild<frmRozaZaxmlImport*>();
+    if (form) qxtest::showActive(form);
+    return form;
+  }
+  QString write(const QString& name, const QByteArray& bytes) {
+    const QString path = files.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+  }
+  // The file typed into the box, then "次へ": true when panel 2 shows.
+  bool readFile(const QString& path) {
+    form->txtFileName->setFocus();
+    form->txtFileName->clear();
+    QTest::keyClicks(form->txtFileName, path);
+    QTest::mouseClick(form->cmdPanelChange[1], Qt::LeftButton);
+    return form->CurrentPanel() == 2;
+  }
+  // On to panel 3, the rows ticked as given, "実行".
+  void run(std::initializer_list<int> tickedRows = {}) {
+    if (form->CurrentPanel() == 2) QTest::mouseClick(form->cmdPanelChange[1], Qt::LeftButton);
+    for (int row : tickedRows) tick(row);
+    QTest::mouseClick(form->cmdPanelChange[1], Qt::LeftButton);
+  }
+  void tick(int row) {
+    SpreadGrid* grid = form->vaSpreadCenterLines;
+    grid->setFocus();
+    grid->setActiveCell(1, row);
+    QTest::keyClick(grid->view(), Qt::Key_Space);
+  }
+};
+
+// What the library holds of a line.
+struct StoredLine {
+  bool exists = false;
+  LiniTpRecord record{};
+};
+StoredLine storedLine(const QString& name) {
+  StoredLine line;
+  TextArg field = TextArg::name(name);
+  int32_t kind = 1;
+  line.exists = qx().LNCHK(field.data(), &kind) == 0;
+  if (line.exists) qx().GETLINITP(field.data(), reinterpret_cast<char*>(&line.record));
+  return line;
+}
+
+int32_t lineCount() {
+  QByteArray names;
+  int32_t count = 0;
+  GetAllNames(true, names, count);
+  return count;
+}
+
+}  // namespace
+
+class TestRozaZaxmlImport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void importsSurveyAxesFile_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("UTF-8") << "roza_zaxml_utf8.xml";
+    QTest::newRow("Shift_JIS") << "roza_zaxml_sjis.xml";
+  }
+  void importsSurveyAxesFile() {
+    QFETCH(QString, fixture);
+    Session session;
+    QVERIFY(session.open());
+    QVERIFY(session.form->HeightsLocked());
+    QVERIFY(session.readFile(qxtest::testData(fixture)));
+    const SpreadGrid* info = session.form->vaSpreadProjectInfo;
+    QCOMPARE(info->text(3, 1), QStringLiteral("試験道路詳細設計業務"));
+    QCOMPARE(info->text(3, 2), QStringLiteral("A社 他"));
+    QCOMPARE(info->text(3, 3), QStringLiteral("山田太郎"));
+    QCOMPARE(info->text(3, 7), QStringLiteral("JGD2000:日本測地系2000"));
+    QCOMPARE(info->text(3, 11), QStringLiteral("H:鉛直原子となる平均海面からの高さ"));
+    QCOMPARE(info->text(3, 12), QStringLiteral("国道999号"));
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    QCOMPARE(session.form->cmdPanelChange[1]->text(), QStringLiteral("実行"));
+    const SpreadGrid* lines = session.form->vaSpreadCenterLines;
+    QCOMPARE(lines->maxRows(), 1);
+    QVERIFY(lines->checked(1, 1));  // the only alignment is ticked
+    QCOMPARE(lines->checkCaption(1, 1), QStringLiteral("本線道路"));
+    QCOMPARE(lines->text(3, 1), QStringLiteral("縦断1"));
+    QCOMPARE(lines->text(4, 1), QStringLiteral("本線"));
+
+    session.run();
+    QCOMPARE(session.boxes.texts().join(u'|'), QStringLiteral("ライン '本線' を読み込みました。"));
+    const StoredLine line = storedLine(QStringLiteral("本線"));
+    QVERIFY(line.exists);
+    QCOMPARE(line.record.count, 3);
+    const double xs[3] = {0, 100, 250};
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(line.record.x[i], xs[i]);
+      QCOMPARE(line.record.y[i], 0.0);
+    }
+    TextArg name = TextArg::name(QStringLiteral("本線"));
+    int32_t element = -1, number = -1, interval = -1;
+    double remainder = -1;
+    QCOMPARE(qx().GETSTAL(name.data(), &element, &number, &interval, &remainder), 0);
+    QCOMPARE(element, 0);
+    QCOMPARE(number, 0);
+    QCOMPARE(interval, 100);
+    QCOMPARE(remainder, 20.0);
+    int32_t mode = 0, kinds[5] = {}, startNumbers[5] = {}, endNumbers[5] = {}, brakes = 0, rangeNumbers[2][4] = {},
+            ranges = 0;
+    double startRemainders[5] = {}, endRemainders[5] = {}, rangeRemainders[2][4] = {};
+    TextArg left(20), right(20);
+    QCOMPARE(qx().GETFUKUSUSTAL1(name.data(), &mode, kinds, startNumbers, startRemainders, endNumbers, endRemainders,
+                                 &brakes, left.data(), right.data(), rangeNumbers[0], rangeRemainders[0],
+                                 rangeNumbers[1], rangeRemainders[1], &ranges),
+             0);
+    QCOMPARE(brakes, 1);
+    QCOMPARE(startNumbers[0], 1);
+    QCOMPARE(startRemainders[0], 10.0);
+    QCOMPARE(endNumbers[0], 2);
+    QCOMPARE(endRemainders[0], 0.0);
+
+    // The vertical reference, read once the form has given the lock back.
+    session.form->close();
+    QCOMPARE(qx().GETALLVGCG(), 0);
+    VgrdTpRecord vertical{};
+    std::memcpy(vertical.key.line, name.data(), 5);
+    QCOMPARE(qx().GETVGRDTP(&vertical.key, &vertical), 0);
+    QCOMPARE(vertical.rowCount, 3);
+    const double rows[3][4] = {{0, 20, 10, 0}, {2, 60, 12, 40}, {3, 60, 11, 0}};
+    for (int k = 0; k < 3; ++k) {
+      QCOMPARE(double(vertical.station[k]), rows[k][0]);
+      QCOMPARE(vertical.distance[k], rows[k][1]);
+      QCOMPARE(vertical.height[k], rows[k][2]);
+      QCOMPARE(vertical.curveLength[k], rows[k][3]);
+    }
+  }
+
+  // The type columns of each element's end row.
+  void elementTypesOnTheRecord_data() {
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<double>("column3");
+    QTest::addColumn<double>("column4");
+    QTest::addColumn<double>("column5");
+    QTest::newRow("Line") << QByteArray("<Line/>") << 0.0 << 0.0 << 0.0;
+    QTest::newRow("Curve cw 300") << QByteArray("<Curve Direction=\"cw\" Radius=\"300\"/>") << -300.0 << 0.0 << 0.0;
+    QTest::newRow("Clothoid ccw 300/0/150")
+        << QByteArray("<Clothoid Direction=\"ccw\" StartRadius=\"300\" EndRadius=\"0\" A=\"150\"/>") << 300.0 << 0.0
+        << 150.0;
+    QTest::newRow("Curve ccw, negative radius") << QByteArray("<Curve Direction=\"ccw\" Radius=\"-300\"/>") << 300.0
+                                                << 0.0 << 0.0;
+    QTest::newRow("Clothoid, smallest A")
+        << QByteArray("<Clothoid Direction=\"cw\" StartRadius=\"0\" EndRadius=\"200\" A=\"0.0000001\"/>") << 0.0 << -200.0
+        << 0.0000001;
+  }
+  void elementTypesOnTheRecord() {
+    QFETCH(QByteArray, type);
+    QFETCH(double, column3);
+    QFETCH(double, column4);
+    QFETCH(double, column5);
+    qxtest::MessageRecorder boxes;
+    RozaZaxmlDocument document;
+    QString reason;
+    QVERIFY(document.loadBytes(changed("<GmElement StartElementPnt=\"P1\" EndElementPnt=\"P2\">\n            <Line/>",
+                                       "<GmElement StartElementPnt=\"P1\" EndElementPnt=\"P2\">\n            " + type),
+                               reason) == RozaZaxmlDocument::Load::Ok);
+    const pugi::xml_node alignment = ChildAt(document.rozaZaxml(), "RozaZa/Alignments/Alignment");
+    LiniGuiRecord record;
+    QCOMPARE(BuildHorizontalRecord(alignment, QStringLiteral("L1"), record), int16_t{0});
+    QCOMPARE(boxes.texts().join(u'|'), QString());
+    QCOMPARE(record.count, 3);
+    QCOMPARE(record.radiusStart[2], column3);
+    QCOMPARE(record.radiusEnd[2], column4);
+    QCOMPARE(record.parameter[2], column5);
+    QCOMPARE(record.given[2], -1);
+    for (double value : {record.radiusStart[0], record.radiusEnd[0], record.parameter[0], record.radiusStart[1]})
+      QCOMPARE(value, 0.0);
+  }
+
+  // A file refused at "実行": the message, and nothing of it stored.
+  void refusedAlignmentStoresNothing_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    const char* brake = "<Brake CumulativeDist=\"1090\" AfterStationNO=\"2\" AfterAddDist=\"0\"/>";
+    QTest::newRow("five brakes")
+        << changed(brake, QByteArray(brake).repeated(5).constData())
+        << "ブレーキの数( 5)が上限( 4)を超えています。このデータは取り込めません。";
+    QTest::newRow("radius no number")
+        << changed("<Line/>\n          </GmElement>\n          <StationEquation>",
+                   "<Curve Direction=\"cw\" Radius=\"abc\"/>\n          </GmElement>\n          <StationEquation>")
+        << " 2番目の要素の Radius 属性の値が数値ではありません。";
+    QTest::newRow("direction in capitals")
+        << changed("<Line/>\n          </GmElement>\n          <StationEquation>",
+                   "<Curve Direction=\"CW\" Radius=\"300\"/>\n          </GmElement>\n          <StationEquation>")
+        << " 2番目の要素に Direction 属性がが不正です。値＝'CW'";
+    QTest::newRow("elements apart") << changed("StartElementPnt=\"P1\"", "StartElementPnt=\"P0\"")
+                                    << "前要素の終点('P1')と次要素の始点('P0')が一致しません。";
+    QTest::newRow("main point missing") << changed("EndElementPnt=\"P2\"", "EndElementPnt=\"P9\"")
+                                        << "主要点 'P9' が存在しません。";
+    QTest::newRow("PVI type unknown") << changed("PVIType=\"終点\"", "PVIType=\"end\"")
+                                      << "PVIType属性に不正な値'end'があります";
+    QTest::newRow("height no number") << changed("E=\"11\"", "E=\"\"")
+                                      << " 3番目のPVI要素の E 属性の値が数値ではありません。";
+    QTest::newRow("no station interval") << changed("<Interval Main=\"100\"/>", "")
+                                         << "測点間隔が設定されていません。";
+  }
+  void refusedAlignmentStoresNothing() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    Session session;
+    QVERIFY(session.open());
+    QVERIFY(session.readFile(session.write(QStringLiteral("REPRA_01.XML"), file)));
+    session.run();
+    QCOMPARE(session.boxes.texts().join(u'|'), message);
+    QVERIFY(!storedLine(QStringLiteral("本線")).exists);
+    QCOMPARE(lineCount(), 0);
+    QCOMPARE(qx().GETSTATUS(), 0);
+  }
+
+  // A file refused at "次へ": the message, and the form stays on panel 1.
+  void refusedFileStaysOnTheFirstPanel_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not well formed") << QByteArray("<RozaZaxml><ProjectInfo></RozaZaxml>")
+                                     << "指定のファイルを読み込むことができません。Start-end tags mismatch";
+    QTest::newRow("no RozaZaxml") << QByteArray("<?xml version=\"1.0\"?><LandXML/>")
+                                  << "指定のフィイルにRozaZaxmlノードがありません。";
+    QTest::newRow("other encoding") << changed("encoding=\"UTF-8\"", "encoding=\"EUC-JP\"")
+                                    << "指定のファイルを読み込むことができません。文字コード 'EUC-JP' には対応していません。";
+    QTest::newRow("vertical without name") << changed("Name=\"縦断1\" ", "")
+                                           << "縦断線形に縦断線形名称が設定されていません。";
+  }
+  void refusedFileStaysOnTheFirstPanel() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    Session session;
+    QVERIFY(session.open());
+    QVERIFY(!session.readFile(session.write(QStringLiteral("REPRA_01.XML"), file)));
+    QCOMPARE(session.form->CurrentPanel(), 1);
+    QVERIFY2(session.boxes.shown.size() == 1 && session.boxes.texts().constFirst().startsWith(message),
+             qPrintable(session.boxes.texts().join(u'|')));
+  }
+
+  void chosenByPositionNotByName() {
+    Session session;
+    QVERIFY(session.open());
+    // Two alignments of one name; the second ends at x 300.
+    QByteArray file = utf8Fixture();
+    const qsizetype from = file.indexOf("      <Alignment "), to = file.indexOf("    </Alignments>");
+    QByteArray second = file.mid(from, to - from);
+    second.replace("Name=\"P2\" x=\"250\"", "Name=\"P2\" x=\"300\"");
+    file.insert(to, second);
+    QVERIFY(session.readFile(session.write(QStringLiteral("REPRA_02.XML"), file)));
+    session.run({2});
+    const StoredLine line = storedLine(QStringLiteral("本線"));
+    QVERIFY(line.exists);
+    QCOMPARE(line.record.x[2], 300.0);
+  }
+
+  void fileTextsBuildNoQueryAndFetchNothing() {
+    Session session;
+    const QString secret = session.write(QStringLiteral("secret.txt"), "TOP-SECRET");
+    QVERIFY(session.open());
+    // An outside entity in the document type; a name that would widen a
+    // query; a horizontal name that would match every vertical alignment.
+    QByteArray file = utf8Fixture();
+    file.replace("<RozaZaxml>", "<!DOCTYPE RozaZaxml [<!ENTITY secret SYSTEM \"file://" + secret.toUtf8() +
+                                    "\">]>\n<RozaZaxml>");
+    file.replace("<ProjectName>試験道路詳細設計業務", "<ProjectName>&secret;");
+    file.replace("Name=\"本線道路\"", "Name=\"x' or @Name!='x\"");
+    file.replace("Name=\"H1\"", "Name=\"h' or '1'='1\"");
+    file.replace("RefHorizontalName=\"H1\"", "RefHorizontalName=\"h' or '1'='1\"");
+    file.replace("    </Alignments>", "      <Alignment Name=\"x\"><Horizontal Name=\"h\"/>"
+                                      "<Vertical Name=\"他\" RefHorizontalName=\"h\"/></Alignment>\n    </Alignments>");
+    const qsizetype end = file.indexOf("      </Alignment>");
+    file.insert(end, "        <Vertical Name=\"偽\" RefHorizontalName=\"other\"/>" "\n");
+    QVERIFY(session.readFile(session.write(QStringLiteral("REPRA_03.XML"), file)));
+    QVERIFY(!session.form->vaSpreadProjectInfo->text(3, 1).contains(QStringLiteral("TOP-SECRET")));
+    const SpreadGrid* lines = session.form->vaSpreadCenterLines;
+    QCOMPARE(lines->maxRows(), 2);
+    QCOMPARE(lines->comboItems(3, 1), QStringList{QStringLiteral("縦断1")});
+    session.form->vaSpreadCenterLines->pasteText(4, 1, QStringLiteral("L1"));
+    session.run({1});
+    QVERIFY(storedLine(QStringLiteral("L1")).exists);
+    QCOMPARE(lineCount(), 1);
+  }
+
+  // A failed check at load: its message, the form gone a second later, the
+  // lock given back only when the form took it.
+  void failedLoadCheckClosesTheForm_data() {
+    QTest::addColumn<bool>("lockHeld");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mathematical axes") << false
+                                       << "道路中心線形データを読み込むには、測量座標系に変更する必要があります。"
+                                          "コントロールデータを開きますか？";
+    QTest::newRow("heights held") << true << "高さのデータが編集中です。他の編集機能を終了させて下さい。";
+  }
+  void failedLoadCheckClosesTheForm() {
+    QFETCH(bool, lockHeld);
+    QFETCH(QString, message);
+    Session session(lockHeld);
+    if (lockHeld)
+      QCOMPARE(qx().LOCKVGCG(), 0);
+    else
+      session.boxes.answers.push_back(MsgAnswer::Cancel);
+    QVERIFY(session.open());
+    QCOMPARE(session.boxes.texts().join(u'|'), message);
+    QVERIFY(session.form->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!session.form, 3000);
+    QCOMPARE(session.boxes.texts().join(u'|'), message);  // no failed release
+    if (lockHeld) {
+      QCOMPARE(qx().UNLOCKVGCG(), 0);  // still held by the other editor
+    } else {
+      QCOMPARE(qx().LOCKVGCG(), 0);  // given back by the form
+      QCOMPARE(qx().UNLOCKVGCG(), 0);
+    }
+    QCOMPARE(qx().UNLOCKVGCG(), -1);
+  }
+
+  void fileDialogAndBackAgainRereads() {
+    Session session;
+    QVERIFY(session.open());
+    FileDialogRequest asked;
+    const QString path = qxtest::testData(QStringLiteral("roza_zaxml_utf8.xml"));
+    const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      asked = request;
+      return path;
+    });
+    QTest::mouseClick(session.form->cmdRefer, Qt::LeftButton);
+    SetFileDialogHandler(previous);
+    QCOMPARE(asked.title, QStringLiteral("道路中心線形データ読み込み"));
+    QCOMPARE(session.form->txtFileName->text(), path);
+    QCOMPARE(guiState().folders.DataFileFolder, QFileInfo(path).absolutePath());
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    session.tick(1);
+    QVERIFY(!session.form->vaSpreadCenterLines->checked(1, 1));
+    // Back to the file and forward again: read afresh, the choice reset.
+    QTest::mouseClick(session.form->cmdPanelChange[0], Qt::LeftButton);
+    QCOMPARE(session.form->cmdPanelChange[1]->text(), QStringLiteral("次へ"));
+    QTest::mouseClick(session.form->cmdPanelChange[0], Qt::LeftButton);
+    QVERIFY(!session.form->cmdPanelChange[0]->isEnabled());
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    QVERIFY(session.form->vaSpreadCenterLines->checked(1, 1));
+    // Esc closes the form.
+    QTest::keyClick(session.form, Qt::Key_Escape);
+    QTRY_VERIFY(!session.form);
+    QCOMPARE(session.boxes.texts().join(u'|'), QString());
+  }
+};
+
+QTEST_MAIN(TestRozaZaxmlImport)
+#include "test_roza_zaxml_import.moc"
