@@ -32,6 +32,22 @@ QString SignedText(double value) {
 }
 QString SignedText(int64_t value) { return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value); }
 
+// True when the element carries every attribute named; else the warning of
+// the first one missing.
+struct RequiredAttribute {
+  const char* name;
+  const char16_t* missing;
+};
+bool HasAll(pugi::xml_node element, std::initializer_list<RequiredAttribute> attributes) {
+  for (const RequiredAttribute& attribute : attributes) {
+    if (!HasAttribute(element, attribute.name)) {
+      Warn(QString::fromUtf16(attribute.missing));
+      return false;
+    }
+  }
+  return true;
+}
+
 // The number at the start of an attribute's text (an empty or non-numeric text gives 0).
 double LeadingNumber(pugi::xml_node element, const char* attribute) { return Val(AttributeOf(element, attribute)); }
 
@@ -242,18 +258,10 @@ int16_t ReadStations(pugi::xml_node alignment, const QString& lineName, ZaxmlSta
     Warn(QStringLiteral("平面線形が設定されていません。"));
     return -1;
   }
-  const struct {
-    const char* attribute;
-    const char16_t* missing;
-  } starts[3] = {{"StartStationNO", u"開始測点番号が設定されていません。"},
-                 {"StartAddDist", u"開始点追加距離が設定されていません。"},
-                 {"CumulativeDist", u"開始点累加距離標が設定されていません。"}};
-  for (const auto& item : starts) {
-    if (!HasAttribute(horizontal, item.attribute)) {
-      Warn(QString::fromUtf16(item.missing));
-      return -1;
-    }
-  }
+  if (!HasAll(horizontal, {{"StartStationNO", u"開始測点番号が設定されていません。"},
+                           {"StartAddDist", u"開始点追加距離が設定されていません。"},
+                           {"CumulativeDist", u"開始点累加距離標が設定されていません。"}}))
+    return -1;
   record.number = CInt(LeadingNumber(horizontal, "StartStationNO"));
   record.startDistance = LeadingNumber(horizontal, "StartAddDist");
   if (record.number < 0) record.startDistance = -record.startDistance;
@@ -268,10 +276,7 @@ int16_t ReadStations(pugi::xml_node alignment, const QString& lineName, ZaxmlSta
     Warn(QStringLiteral("測点間隔が設定されていません。"));
     return -1;
   }
-  if (!HasAttribute(interval, "Main")) {
-    Warn(QStringLiteral("主測点間隔が設定されていません。"));
-    return -1;
-  }
+  if (!HasAll(interval, {{"Main", u"主測点間隔が設定されていません。"}})) return -1;
   record.interval = CInt(LeadingNumber(interval, "Main"));
 
   const std::vector<pugi::xml_node> brakes = ChildrenAt(equation, "Brake");
@@ -282,18 +287,10 @@ int16_t ReadStations(pugi::xml_node alignment, const QString& lineName, ZaxmlSta
     return -1;
   }
   for (const pugi::xml_node brake : brakes) {
-    if (!HasAttribute(brake, "CumulativeDist")) {
-      Warn(QStringLiteral("ブレーキの累加距離標が設定されていません。"));
+    if (!HasAll(brake, {{"CumulativeDist", u"ブレーキの累加距離標が設定されていません。"},
+                        {"AfterStationNO", u"ブレーキ後測点番号が設定されていません。"},
+                        {"AfterAddDist", u"ブレーキ後測点追加距離が設定されていません。"}}))
       return -1;
-    }
-    if (!HasAttribute(brake, "AfterStationNO")) {
-      Warn(QStringLiteral("ブレーキ後測点番号が設定されていません。"));
-      return -1;
-    }
-    if (!HasAttribute(brake, "AfterAddDist")) {
-      Warn(QStringLiteral("ブレーキ後測点追加距離が設定されていません。"));
-      return -1;
-    }
     ZaxmlBrake item;
     item.cumulativeDist = LeadingNumber(brake, "CumulativeDist");
     const double after = LeadingNumber(brake, "AfterStationNO");

@@ -217,6 +217,61 @@ class TestRozaZaxmlImport : public QObject {
     }
   }
 
+  // Rows of the project information: they only inform, so what the file
+  // says is shown, also where it is no known code.
+  void projectRowsShowWhatTheFileSays_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("content");
+    QTest::newRow("one company") << changed("B社", "A社") << 2 << "A社";
+    QTest::newRow("unknown datum") << changed(">JGD2000<", ">JGD2011<") << 7 << "JGD2011";
+    QTest::newRow("datum in lower case") << changed(">JGD2000<", ">wgs84<") << 7 << "WGS84:世界測地系";
+    QTest::newRow("no horizontal system")
+        << changed("<HorizontalCoordinateSystem>9(X,Y)</HorizontalCoordinateSystem>", "") << 10 << "未定義";
+    QTest::newRow("ellipsoid heights") << changed(">H</VerticalCoordinateSystem>", ">h</VerticalCoordinateSystem>")
+                                       << 11 << "h:楕円体高";
+    QTest::newRow("two systems referred")
+        << changed("    </Alignments>", "      <Alignment Name=\"B\" RefCRS=\"CRS2\"/>\n    </Alignments>") << 7
+        << "複数の座標系が参照されています";
+    QTest::newRow("no route name") << changed("RouteName=\"国道999号\" ", "") << 12 << "未定義";
+  }
+  void projectRowsShowWhatTheFileSays() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, row);
+    QFETCH(QString, content);
+    Session session;
+    QVERIFY(session.open());
+    QVERIFY(session.readFile(session.write(QStringLiteral("REPRA_01.XML"), file)));
+    QCOMPARE(session.form->vaSpreadProjectInfo->text(3, row), content);
+    QCOMPARE(session.boxes.texts().join(u'|'), QString());
+  }
+
+  // The same alignment again under its line name: asked first; OK replaces
+  // the line, its stations and its vertical reference in its slot.
+  void existingLineIsReplacedOnlyWhenAllowed() {
+    Session session;
+    QVERIFY(session.open());
+    QVERIFY(session.readFile(qxtest::testData(QStringLiteral("roza_zaxml_utf8.xml"))));
+    session.run();
+    const QString question = QStringLiteral("ライン名 '本線' は既に存在します。処理を継続しデータを更新しますか？");
+    session.boxes.clear();
+    session.boxes.answers.push_back(MsgAnswer::Cancel);
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    QCOMPARE(session.boxes.texts().join(u'|'), question);
+    QCOMPARE(session.boxes.shown.front().defaultButton, 2);
+    session.boxes.clear();
+    session.boxes.answers.push_back(MsgAnswer::Ok);
+    QTest::mouseClick(session.form->cmdPanelChange[1], Qt::LeftButton);
+    QCOMPARE(session.boxes.texts().join(u'|'), question + QStringLiteral("|ライン '本線' を読み込みました。"));
+    QCOMPARE(lineCount(), 1);
+    session.form->close();
+    QCOMPARE(qx().GETALLVGCG(), 0);
+    std::vector<VgrdNoTpEntry> entries(20);
+    int32_t count = 0;
+    QCOMPARE(qx().GETVGRDNOTP(entries.data(), &count), 0);
+    QCOMPARE(count, 1);
+  }
+
   // The type columns of each element's end row.
   void elementTypesOnTheRecord_data() {
     QTest::addColumn<QByteArray>("type");
