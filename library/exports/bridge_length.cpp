@@ -158,8 +158,6 @@ QX_EXPORT double dmspack(double* degrees, double* minutes, double* seconds) {
 
 QX_EXPORT int32_t WRITEFILEQXA(const char* path) {
   std::string file;
-  if (!qxexports::pathArgument(path, file)) return -1;
-  file.erase(file.find_last_not_of(' ') + 1);  // a blank-padded path
-  if (file.empty()) return -1;
+  if (!qxexports::pathArgument(path, file) || file.empty()) return -1;
   return qx::WRITEFILEQXA(file);
 }

@@ -1,23 +1,32 @@
 // Data file: reading and writing the whole data set.
+#include <string>
+
 #include "exports/export.h"
+#include "exports/path_argument.h"
 #include "store/data_file.h"
 
+using qxexports::pathArgument;
+
 QX_EXPORT int32_t READFILEEX(const char* path, int32_t* keepStatus) {
-  if (path == nullptr || keepStatus == nullptr) return -1;
-  return qx::READFILEEX(qx::pathArgument(path), *keepStatus);
+  std::string file;
+  if (keepStatus == nullptr || !pathArgument(path, file)) return -1;
+  return qx::READFILEEX(file, *keepStatus);
 }
 
 QX_EXPORT int32_t READFILE(const char* path) {
-  if (path == nullptr) return -1;
-  return qx::READFILEEX(qx::pathArgument(path), 0);
+  std::string file;
+  if (!pathArgument(path, file)) return -1;
+  return qx::READFILEEX(file, 0);
 }
 
 QX_EXPORT int32_t WRITEFILEEX(const char* path, int32_t* keepStatus) {
-  if (path == nullptr || keepStatus == nullptr) return -1;
-  return qx::WRITEFILEEX(qx::pathArgument(path), *keepStatus);
+  std::string file;
+  if (keepStatus == nullptr || !pathArgument(path, file)) return -1;
+  return qx::WRITEFILEEX(file, *keepStatus);
 }
 
 QX_EXPORT int32_t WRITEFILE(const char* path) {
-  if (path == nullptr) return -1;
-  return qx::WRITEFILEEX(qx::pathArgument(path), 0);
+  std::string file;
+  if (!pathArgument(path, file)) return -1;
+  return qx::WRITEFILEEX(file, 0);
 }

@@ -1,7 +1,6 @@
 // Export files for other programs: the line file of the girder grid and
 // the six KALDOR files and the BRAMOS file.
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "exports/export.h"
@@ -12,12 +11,8 @@
 
 namespace {
 
-// A path argument, NUL-ended or blank-padded.
-bool exportPath(const char* given, std::string& path) {
-  if (!qxexports::pathArgument(given, path)) return false;
-  path.erase(path.find_last_not_of(' ') + 1);
-  return !path.empty();
-}
+// A path argument, NUL-ended or blank-padded; a blank one names no file.
+bool exportPath(const char* given, std::string& path) { return qxexports::pathArgument(given, path) && !path.empty(); }
 
 }  // namespace
 
@@ -32,10 +27,9 @@ QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) {
   // Six fields of 255 bytes, each ended by NUL or padded with blanks.
   std::array<std::string, 6> files;
   for (std::size_t n = 0; n < files.size(); ++n) {
-    const char* field = paths + n * qxexports::kLongestPath;
-    files[n].assign(field, strnlen(field, qxexports::kLongestPath));
-    files[n].erase(files[n].find_last_not_of(' ') + 1);
-    if (files[n].empty()) return -1;
+    if (!qxexports::pathField(paths + n * qxexports::kLongestPath, qxexports::kLongestPath, files[n]) ||
+        files[n].empty())
+      return -1;
   }
   return qx::WRITEFILEKALDOR(files);
 }

@@ -1,18 +1,10 @@
 // Result listing: which lists a calculation writes, rows per page, and the
 // copy of the listing to a file.
-#include <cstring>
-#include <string_view>
+#include <string>
 
 #include "exports/export.h"
+#include "exports/path_argument.h"
 #include "output/listing_control.h"
-#include "store/fixcol.h"
-
-namespace {
-
-// Longest path WRITEFILELIST takes.
-constexpr std::size_t kPathLength = 255;
-
-}  // namespace
 
 QX_EXPORT int32_t WRITEFILELST(int32_t* n) {
   if (n == nullptr) return -1;
@@ -32,7 +24,7 @@ QX_EXPORT int32_t PUTWRITEFILELSTROWS(int32_t* rows) {
 }
 
 QX_EXPORT int32_t WRITEFILELIST(const char* path, int32_t* rows, int32_t* n) {
-  if (path == nullptr || rows == nullptr || n == nullptr) return -1;
-  const std::string_view name(path, strnlen(path, kPathLength));
-  return qx::WRITEFILELIST(qx::fixcol::trimRight(name), *rows, *n);
+  std::string file;
+  if (rows == nullptr || n == nullptr || !qxexports::pathArgument(path, file)) return -1;
+  return qx::WRITEFILELIST(file, *rows, *n);
 }

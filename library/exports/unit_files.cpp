@@ -1,18 +1,21 @@
 // Unit files: the numbered record files of the library and its callers.
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "exports/export.h"
+#include "exports/path_argument.h"
 #include "store/unit_files.h"
 
 QX_EXPORT int32_t IWF_OPEN(int32_t* unit, const char* name, int32_t* nameLength, int32_t* flags,
                            int32_t* recordLength) {
   if (unit == nullptr || flags == nullptr || recordLength == nullptr) return -1;
-  std::string_view given;
-  if (name != nullptr && nameLength != nullptr && *nameLength > 0) {
-    given = std::string_view(name, ::strnlen(name, std::size_t(*nameLength)));
-  }
+  // The name is nameLength bytes, ended early by a NUL byte or padded with blanks.
+  std::string given;
+  if (name != nullptr && nameLength != nullptr && *nameLength > 0 &&
+      !qxexports::pathField(name, std::size_t(*nameLength), given))
+    return -1;
   return qx::IWF_OPEN(*unit, given, *flags, *recordLength);
 }
 

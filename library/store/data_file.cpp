@@ -58,12 +58,6 @@ void showNewerFormat(int32_t major, int32_t minor) {
 
 }  // namespace
 
-std::string pathArgument(const char* path) {
-  std::string text;
-  for (int k = 0; k < 255 && path[k] != '\0'; ++k) text.push_back(path[k]);
-  return std::string(fixcol::trimRight(text));
-}
-
 int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   StoreArea& store = areas().store;
   const int32_t statusBefore = areas().frame.statusWord;

@@ -21,8 +21,4 @@ void wrtlog(std::string_view text);
 std::string logLine(std::string_view text, int year, int month, int day, int hour, int minute, int second,
                     int millisecond);
 
-// A path argument of an export: up to 255 bytes, ended by a NUL byte or
-// filled with blanks; trailing blanks cut.
-std::string pathArgument(const char* path);
-
 }  // namespace qx
