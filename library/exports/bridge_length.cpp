@@ -6,6 +6,7 @@
 #include "bridge/bridge_length_data_file.h"
 #include "exports/export.h"
 #include "exports/path_argument.h"
+#include "exports/real_arguments.h"
 #include "geometry/angles.h"
 #include "store/bridge_length_items.h"
 #include "store/name_argument.h"
@@ -97,6 +98,18 @@ qx::PeluxInput fromRecord(const PeluxRecord& r) {
   return in;
 }
 
+// Every real of the input is stored in its "$CROS" cards.
+bool finiteInput(const qx::PeluxInput& in) {
+  for (const qx::DmsParts& a : {in.abutAngle, in.abutAngleA1, in.abutAngleA2, in.girderAngle, in.footingAngle[0],
+                                in.footingAngle[1], in.footingAngle[2], in.footingAngle[3]})
+    if (!qxexports::finiteReals(a.seconds)) return false;
+  return qxexports::finiteReals(in.abutStationRem, in.seatWidthA1, in.seatWidthA2, in.parapetThickA1,
+                                in.parapetThickA2, in.footingFrontA1, in.footingFrontA2, in.footingDist,
+                                in.girderOffsetA1, in.girderOffsetA2, in.girderStationRem, in.bridgeLengthUnit,
+                                in.parapetStationUnit, in.girderLengthUnit, in.roundStationRemA1,
+                                in.roundStationRemA2);
+}
+
 }  // namespace
 
 QX_EXPORT void CLEARPELUXDATA(PeluxRecord* record) {
@@ -114,7 +127,9 @@ QX_EXPORT int32_t GETPELUXTP(PeluxRecord* record) {
 
 QX_EXPORT int32_t PUTPELUXTP(const PeluxRecord* record) {
   if (record == nullptr) return -1;
-  return qx::putPelux(fromRecord(*record));
+  const qx::PeluxInput in = fromRecord(*record);
+  if (!finiteInput(in)) return -1;
+  return qx::putPelux(in);
 }
 
 QX_EXPORT int32_t DELPELUXTP(void) { return qx::delPelux(); }

@@ -5,9 +5,11 @@
 #include <array>
 #include <iterator>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/cross_section_groups.h"
 #include "store/data_areas.h"
 #include "store/name_argument.h"
@@ -72,6 +74,20 @@ void readGroup(const GroupBuffers& b, qx::GroupArrays& a, bool forOutput) {
   a.curbRises.assign(b.curbRises, b.curbRises + curbs);
   a.curbGradients.assign(b.curbGradients, b.curbGradients + curbs);
   for (int32_t i = 0; i < curbs; ++i) a.curbNames[std::size_t(i)] = name5(b.curbNames + 5 * i);
+}
+
+// The reals of the group's segments (their slope ranges and rows) and curbs.
+bool finiteGroup(const qx::GroupArrays& a) {
+  const qx::LimitCells& l = qx::areas().limits;
+  const std::size_t maxcg = std::size_t(l.maxcg);
+  // Segment k (1-based), end or row j (1-based): entry (k - 1) + (j - 1) maxcg.
+  const auto at = [maxcg](int32_t k, int32_t j) { return std::size_t(k - 1) + std::size_t(j - 1) * maxcg; };
+  for (int32_t k = 1; k <= std::clamp(a.segmentCount, 0, l.maxcg); ++k) {
+    if (!qxexports::finiteReals(a.rangeDistances[at(k, 1)], a.rangeDistances[at(k, 2)])) return false;
+    for (int32_t j = 1; j <= std::clamp(a.rowCounts[std::size_t(k - 1)], 0, l.maxc1); ++j)
+      if (!qxexports::finiteReals(a.distances[at(k, j)], a.slopes[at(k, j)], a.lengths[at(k, j)])) return false;
+  }
+  return qxexports::finiteReals(a.curbRises, a.curbGradients);
 }
 
 void writeGroup(const qx::GroupArrays& a, const GroupBuffers& b) {
@@ -155,6 +171,7 @@ QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, con
   if (group == nullptr || !b.complete()) return -1;
   qx::GroupArrays a;
   readGroup(b, a, false);
+  if (!finiteGroup(a)) return -1;
   return qx::PUTCGRD(*group, a);
 }
 
@@ -254,6 +271,27 @@ void convPicture(qx::GroupPicture& p, CgrdTpRecord& record, Direction d) {
   conv(p.trailingNumber, record.boundary, d);
 }
 
+// The reals of the sections the picture lists: a curb's rise and slope, a
+// carriageway's rows and slope range.
+bool finitePicture(const qx::GroupPicture& p) {
+  for (int32_t k = 1; k <= std::clamp(p.sectionCount, 0, qx::kPictureSlots); ++k) {
+    const int32_t record = p.order[std::size_t(k)];
+    if (record < 1 || record > qx::kPictureSlots) continue;  // refused by the change
+    const qx::PictureSection& s = p.sections[std::size_t(record)];
+    if (s.type == qx::kLeftCurb || s.type == qx::kRightCurb) {
+      if (!qxexports::finiteReals(s.rise, s.slopes[0])) return false;
+    } else if (s.type == qx::kCarriageway) {
+      const std::size_t rows = std::size_t(std::clamp(s.rowCount, 0, qx::kPictureRows));
+      if (!qxexports::finiteReals(std::span(s.distances.data(), rows), std::span(s.slopes.data(), rows),
+                                  s.startDistance, s.endDistance))
+        return false;
+      for (std::size_t j = 0; j < rows; ++j)
+        if (!qxexports::finiteReals(double(s.lengths[j]))) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QX_EXPORT int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record) {
@@ -274,5 +312,6 @@ QX_EXPORT int32_t PUTCGRDTP(const CgrdNoTpEntry* entry, const CgrdTpRecord* reco
   qx::GroupPicture p;
   // The record is only read.
   convPicture(p, const_cast<CgrdTpRecord&>(*record), Direction::FromRecord);
+  if (!finitePicture(p)) return -1;
   return qx::PUTCGRDTP(entry->number, p);
 }

@@ -1,10 +1,12 @@
 // Girder lines, cross lines and compositions: their definitions and the
 // renaming of a line or cross.
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/compositions.h"
 #include "store/data_areas.h"
 #include "store/girder_cross_lines.h"
@@ -27,6 +29,7 @@ bool present(const Pointers*... pointers) {
 QX_EXPORT int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1, const char* l2, const char* l3,
                           const char* c1, const char* c2, const double* values, const int32_t* count) {
   if (!present(names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
+  if (!qxexports::finiteReals(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
   return qx::PUTGSET(qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
 }
 
@@ -44,6 +47,7 @@ QX_EXPORT int32_t DELGSET(const char* name) {
 QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1, const char* c2, const char* c3,
                           const char* l1, const char* l2, const double* values, const int32_t* count) {
   if (!present(names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
+  if (!qxexports::finiteReals(std::span(values, std::size_t(qx::csetStoredValues(*kind))))) return -1;
   return qx::PUTCSET(qx::CsetRecordIn{names, kind, c1, c2, c3, l1, l2, values, count});
 }
 

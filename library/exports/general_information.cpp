@@ -3,10 +3,12 @@
 #include <string_view>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "output/general_information.h"
 
 QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text) {
   if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
+  if (*kind == 1 && !qxexports::finiteReals(*number)) return -1;
   return qx::PUTGENERALINFORMATION(std::string_view(key, 5), *kind, *number, std::string_view(text, 15));
 }
 

@@ -6,6 +6,7 @@
 
 #include "bridge/haunch_data.h"
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/name_argument.h"
 #include "store/record_store.h"
@@ -24,6 +25,11 @@ void putName(char* to, const qx::Text5& name) { std::memcpy(to, name.bytes.data(
 // Entry j (0-based) of line i (1-based) of the column-major arrays.
 std::size_t entry(int32_t j, int32_t i) { return std::size_t(j) * std::size_t(limits().maxln) + std::size_t(i - 1); }
 
+// A sidewalk slot is taken when its first line is not blank.
+bool blankSlot(const char* firstLines, int slot) {
+  return qx::nameArgument(firstLines + kName * slot).find_first_not_of(' ') == std::string::npos;
+}
+
 template <class Change>
 int32_t changeItem(Change change) {
   if (qx::getallhanc() != 0) return -1;
@@ -41,7 +47,7 @@ QX_EXPORT int32_t GETHANC(double* slab) {
 }
 
 QX_EXPORT int32_t PUTHANC(double* slab) {
-  if (slab == nullptr) return -1;
+  if (slab == nullptr || !qxexports::finiteReals(*slab)) return -1;
   const double value = *slab;
   return changeItem([value](qx::HaunchData& d) { d.slab = value; });
 }
@@ -71,14 +77,16 @@ QX_EXPORT int32_t GETHANC1(char* firstLines, char* lastLines, double* rise, doub
 QX_EXPORT int32_t PUTHANC1(const char* firstLines, const char* lastLines, const double* rise, const double* gradient,
                            const double* offset, const double* sidewalkSlab) {
   if (!firstLines || !lastLines || !rise || !gradient || !offset || !sidewalkSlab) return -1;
+  for (int s = 0; s < qx::HaunchData::kSidewalkParts; ++s)
+    if (!blankSlot(firstLines, s) && !qxexports::finiteReals(rise[s], gradient[s], offset[s], sidewalkSlab[s]))
+      return -1;
   return changeItem([&](qx::HaunchData& d) {
     // Slots with a blank first line are dropped; the others close up.
     d.sidewalkCount = 0;
     for (int s = 0; s < qx::HaunchData::kSidewalkParts; ++s) {
-      const std::string first = qx::nameArgument(firstLines + kName * s);
-      if (first.find_first_not_of(' ') == std::string::npos) continue;
+      if (blankSlot(firstLines, s)) continue;
       const std::size_t u = std::size_t(d.sidewalkCount++);
-      d.firstLine[u].assign(first);
+      d.firstLine[u].assign(qx::nameArgument(firstLines + kName * s));
       d.lastLine[u].assign(qx::nameArgument(lastLines + kName * s));
       d.rise[u] = rise[s];
       d.gradient[u] = gradient[s];
@@ -121,6 +129,9 @@ QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double*
     qx::warningBox(kSizeMessage);
     return -1;
   }
+  for (int32_t i = 1; i <= *n; ++i)
+    for (int32_t j = 0; j < counts[i - 1]; ++j)
+      if (!qxexports::finiteReals(haunches[entry(j, i)])) return -1;
   return changeItem([&](qx::HaunchData& d) {
     qx::HaunchTable& t = table();
     d.lineCount = *n;

@@ -2,9 +2,11 @@
 // lock and change flag, and the vertical lines one at a time or as records.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/heights_items.h"
 #include "store/name_argument.h"
@@ -14,6 +16,10 @@ namespace {
 
 qx::Text5 name5(const char* bytes) { return qx::Text5(qx::nameArgument(bytes)); }
 void putName(const qx::Text5& name, char* to) { std::memcpy(to, name.bytes.data(), 5); }
+
+bool finiteProfile(const qx::VerticalProfile& p) {
+  return qxexports::finiteReals(p.startGrade, p.endGrade, p.distances, p.heights, p.curveLengths);
+}
 
 }  // namespace
 
@@ -70,6 +76,7 @@ QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const doub
   profile.distances.assign(distances, distances + rows);
   profile.heights.assign(heights, heights + rows);
   profile.curveLengths.assign(curveLengths, curveLengths + rows);
+  if (!finiteProfile(profile)) return -1;
   return qx::PUTVGRD(name5(name), profile, *count);
 }
 
@@ -164,6 +171,14 @@ QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const 
   if (!b.complete()) return -1;
   qx::CorrectionSlots slots;
   readSlots(b, slots);
+  // The rows of the slots that are taken.
+  for (std::size_t s = 0; s < slots.present.size(); ++s) {
+    if (slots.present[s] == 0) continue;
+    const std::size_t rows = std::size_t(std::clamp(slots.rowCounts[s], 0, kCorrectionRows));
+    const auto first = [rows](const std::vector<double>& values) { return std::span(values.data(), rows); };
+    if (!qxexports::finiteReals(first(slots.distances[s]), first(slots.slopes[s]), first(slots.curveLengths[s])))
+      return -1;
+  }
   return qx::PUTVGRD3(slots);
 }
 
@@ -213,6 +228,7 @@ QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record
   profile.distances.assign(record->distance, record->distance + rows);
   profile.heights.assign(record->height, record->height + rows);
   profile.curveLengths.assign(record->curveLength, record->curveLength + rows);
+  if (!finiteProfile(profile)) return -1;
   return qx::PUTVGRDTP(name5(key->line), profile, record->rowCount);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/ip_lines.h"
 #include "store/name_argument.h"
@@ -60,6 +61,8 @@ QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x
       rows.x[r] = x[i], rows.y[r] = y[i], rows.codes[r] = codes[i], rows.radius[r] = radius[i];
       rows.parameter1[r] = parameter1[i], rows.parameter2[r] = parameter2[i], rows.angle[r] = angles[i];
     }
+    if (!qxexports::finiteReals(rows.x, rows.y, rows.radius, rows.parameter1, rows.parameter2, rows.angle))
+      return -1;
   }
   return qx::PUTLIIP(qx::nameArgument(name), rows, n);
 }

@@ -1,9 +1,11 @@
 // The leveling-concrete item of the current block and its computed heights.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "bridge/leveling.h"
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/leveling_items.h"
 #include "store/name_argument.h"
@@ -148,7 +150,16 @@ QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const
     return qx::putLevelingItem(item);
   }
   if (!a.complete()) return -1;
-  return qx::putLevelingItem(itemOf(a));
+  const qx::LevelingItem item = itemOf(a);
+  // The reals of the ranges, conditions and camber points that are stored.
+  const auto first = [](const auto& values, int32_t count) {
+    return std::span<const double>(values.data(), std::size_t(std::clamp<int32_t>(count, 0, int32_t(values.size()))));
+  };
+  if (!qxexports::finiteReals(first(item.pavement, item.rangeCount), first(item.minimum, item.rangeCount),
+                              first(item.thickness, item.conditionCount), first(item.gradient, item.conditionCount),
+                              first(item.camberValue, item.camberCount)))
+    return -1;
+  return qx::putLevelingItem(item);
 }
 
 QX_EXPORT int32_t DELPLANE(void) {

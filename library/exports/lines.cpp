@@ -1,10 +1,12 @@
 // Independent lines: the points and elements of a line, as one record or as loose columns.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/independent_lines.h"
 #include "store/name_argument.h"
@@ -33,6 +35,18 @@ struct LooseColumns {
 
 }  // namespace
 
+namespace {
+
+// The reals of the record's rows and of its method.
+bool finiteRecord(const qx::LiniTpRecord& r) {
+  const std::size_t rows = std::size_t(std::clamp(r.count, 0, qx::kLiniRows));
+  const auto column = [rows](const double* values) { return std::span<const double>(values, rows); };
+  return qxexports::finiteReals(column(r.x), column(r.y), column(r.radiusStart), column(r.radiusEnd),
+                                column(r.parameter), column(r.length), r.distance, r.value1, r.value2, r.seconds);
+}
+
+}  // namespace
+
 QX_EXPORT int32_t GETLINITP(const char* name, char* record) {
   if (name == nullptr || record == nullptr) return -1;
   // Fields the item does not supply keep the caller's bytes.
@@ -49,6 +63,7 @@ QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) {
   std::memcpy(&typed, record, sizeof typed);
   const std::string baseName = qx::nameArgument(typed.baseName);
   std::memcpy(typed.baseName, baseName.data(), 5);
+  if (!finiteRecord(typed)) return -1;
   return qx::PUTLINITP(qx::nameArgument(name), typed);
 }
 
@@ -87,6 +102,9 @@ QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, co
     points.radiusEnd.assign(radiusEnd, radiusEnd + n);
     points.parameter.assign(parameter, parameter + n);
     points.length.assign(length, length + n);
+    if (!qxexports::finiteReals(points.x, points.y, points.radiusStart, points.radiusEnd, points.parameter,
+                                points.length))
+      return -1;
   }
   return qx::PUTLINI(qx::nameArgument(name), points, n);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "exports/path_argument.h"
 #include "output/section_view.h"
 
@@ -31,7 +32,9 @@ QX_EXPORT int32_t GETCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, dou
 
 QX_EXPORT int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
                                  int32_t* itemPreset, int32_t* itemMask) {
-  if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask)) return -1;
+  if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask) ||
+      !qxexports::finiteReals(*scale))
+    return -1;
   return qx::PUTCSVIEWPARAM(qx::CsViewParam{*drawSections, *givenScale, *scale, *drawTables, *itemPreset, *itemMask});
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "output/pitch_table.h"
 #include "output/station_lists.h"
 #include "store/name_argument.h"
@@ -44,6 +45,7 @@ QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t*
   row.startRemainder = remainders[0];
   row.endRemainder = remainders[1];
   row.pitch = *pitch;
+  if (!qxexports::finiteReals(row.startRemainder, row.endRemainder, row.pitch)) return -1;
   row.offsetLineCount = *count;
   if (row.offsetLineCount >= 0 && row.offsetLineCount <= qx::kMostOffsetLines)
     for (int k = 0; k < row.offsetLineCount; ++k) row.offsetLines[k] = qx::Text5(qx::nameArgument(names + kName * k));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/name_argument.h"
 #include "store/station_queries.h"
@@ -112,6 +113,22 @@ bool takeBreaksAndRanges(BreakArrays b, int32_t breakCount, RangeArrays r, int32
 
 }  // namespace
 
+namespace {
+
+// Writes (mode 1) or deletes the station item of a line; its reals are finite.
+int32_t putStations(const char* line, const qx::StationDefinition& d, int32_t mode) {
+  if (mode == 1) {
+    if (!qxexports::finiteReals(d.remainder)) return -1;
+    for (const auto& b : d.breaks)
+      if (!qxexports::finiteReals(b.startRemainder, b.endRemainder)) return -1;
+    for (const auto& r : d.ranges)
+      if (!qxexports::finiteReals(r.startRemainder, r.endRemainder)) return -1;
+  }
+  return qx::PUTSTALALL(qx::nameArgument(line), d, mode);
+}
+
+}  // namespace
+
 QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
                              double* remainder, int32_t* displayMode, int32_t* breakKinds, int32_t* breakStartNumbers,
                              double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
@@ -135,7 +152,7 @@ QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number
                             rangeEndRemainders},
                            *rangeCount, d))
     return -1;
-  return qx::PUTSTALALL(qx::nameArgument(line), d, *mode);
+  return putStations(line, d, *mode);
 }
 
 QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder) {
@@ -155,7 +172,7 @@ QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, i
   d.number = *number;
   d.interval = *interval;
   d.remainder = *remainder;
-  return qx::PUTSTALALL(qx::nameArgument(line), d, 1);
+  return putStations(line, d, 1);
 }
 
 QX_EXPORT int32_t DELSTAL(const char* line) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/name_argument.h"
 #include "store/transformation_items.h"
 
@@ -51,7 +52,14 @@ QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
-  return qx::PUTCHAN(fromArguments(switches, method, namesA, namesB, x, y));
+  const qx::TransformationRecord r = fromArguments(switches, method, namesA, namesB, x, y);
+  // The two points by coordinates, and their local coordinates when switched on.
+  const bool byCoordinates = r.method == qx::kTransformByCoordinates;
+  const bool localPoints = (r.switches & qx::kTransformLocalPoints) != 0;
+  if ((byCoordinates && !qxexports::finiteReals(r.x[0], r.y[0], r.x[1], r.y[1])) ||
+      (localPoints && !qxexports::finiteReals(r.x[2], r.y[2], r.x[3], r.y[3])))
+    return -1;
+  return qx::PUTCHAN(r);
 }
 
 QX_EXPORT int32_t DELCHAN(void) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "store/data_areas.h"
 #include "store/name_argument.h"
 #include "store/widening_line_items.h"
@@ -63,6 +64,7 @@ QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* ele
     points.distances = copyIn(distances, rows);
     points.widenings = copyIn(widenings, rows);
     points.kinds = copyIn(kinds, rows);
+    if (!qxexports::finiteReals(points.distances, points.widenings)) return -1;
   }
   return qx::PUTLIND(qx::nameArgument(name), points, n);
 }
@@ -109,6 +111,7 @@ QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* s
     sections.shifts = copyIn(shifts, 2 * rows);
     sections.widenings = copyIn(widenings, 2 * rows);
     sections.kinds = copyIn(kinds, rows);
+    if (!qxexports::finiteReals(sections.shifts, sections.widenings)) return -1;
   }
   return qx::PUTLIND1(qx::nameArgument(name), sections, n);
 }

@@ -41,9 +41,8 @@ int firstFreeSlot() {
 int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number, std::string_view text) {
   areas().frame.statusWord = 1;
   if (kind < 0 || kind > 2) return -1;
-  // The entry becomes one "%GIF" line: a line end inside would split it, and
-  // infinity or NaN has no digits in its field.
-  if (hasLineBreak(key) || (kind == 2 && hasLineBreak(text)) || (kind == 1 && !std::isfinite(number))) return -1;
+  // The entry becomes one "%GIF" line: a line end inside would split it.
+  if (hasLineBreak(key) || (kind == 2 && hasLineBreak(text))) return -1;
   const std::string paddedKey = fixcol::padText(key, kKeyLength);
   int index = slotOf(paddedKey);
   if (index == 0) index = firstFreeSlot();

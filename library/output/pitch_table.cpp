@@ -30,8 +30,6 @@ bool storable(const PitchRow& row) {
   if (!fitsField(row.listForm) || !fitsField(row.pointKinds) || !fitsField(row.startStation) ||
       !fitsField(row.endStation))
     return false;
-  if (!std::isfinite(row.startRemainder) || !std::isfinite(row.endRemainder) || !std::isfinite(row.pitch))
-    return false;
   if (!plainName(row.line)) return false;
   for (int32_t k = 0; k < row.offsetLineCount; ++k)
     if (!plainName(row.offsetLines[std::size_t(k)])) return false;

@@ -97,6 +97,23 @@ bool rowsHaveLines(int32_t kind) { return kind == 11 || kind == 12 || kind == 14
 bool rowsHaveCrosses(int32_t kind) { return kind >= 11 && kind <= 15; }
 int32_t rowValues(int32_t kind) { return kind == 12 || kind == 14 ? 2 : kind == 15 ? 1 : 0; }
 
+}  // namespace
+
+int32_t gsetStoredValues(int32_t kind, int32_t count) {
+  // A delete stores none; kind 9 packs its angle from three values; rows hold two each.
+  if (kind < 0) return 0;
+  if (kind == 9) return 3;
+  return std::min(2 + 2 * gsetRows(kind, count), kGsetValues);
+}
+
+int32_t csetStoredValues(int32_t kind) {
+  if (kind < 0) return 0;
+  if (kind >= 21 && kind <= 23) return 4;
+  return kind == 25 || kind == 26 ? 3 : 2;
+}
+
+namespace {
+
 void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, int32_t rows) {
   const int32_t kind = *r.kind;
   const double value1 = kind == 9 ? packedAngle(r.values) : r.values[0];

@@ -55,6 +55,10 @@ using CsetRecordOut = CsetRecordOf<char, double, int32_t>;
 // names.
 int32_t PUTGSET(const GsetRecordIn& record);
 int32_t PUTCSET(const CsetRecordIn& record);
+// How many of the record's values, from the first, a definition of the kind
+// and count stores (the others are not read).
+int32_t gsetStoredValues(int32_t kind, int32_t count);
+int32_t csetStoredValues(int32_t kind);
 // 0: the record filled from the item that defines the line (cross) `name`;
 // -1: not found, defined by another kind of item, or not readable. A non-zero
 // count on entry asks GETGSET for the rows of kinds 11, 12, 13 and 15.

@@ -174,28 +174,10 @@ int32_t GETLINITP(const std::string& name, LiniTpRecord& record) {
   return 0;
 }
 
-namespace {
-
-// Infinity or NaN in a field that the cards would carry: FORMND has no
-// digits for it and would leave the field blank ("not given").
-bool finiteReals(const LiniTpRecord& record) {
-  for (int32_t row = 0; row < record.count; ++row) {
-    for (double v : {record.x[row], record.y[row], record.radiusStart[row], record.radiusEnd[row],
-                     record.parameter[row], record.length[row]})
-      if (!std::isfinite(v)) return false;
-  }
-  for (double v : {record.distance, record.value1, record.value2, record.seconds})
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-}  // namespace
-
 int32_t PUTLINITP(const std::string& name, const LiniTpRecord& record) {
   // The record holds 201 rows and the calculation maxen elements: a longer
   // count would read past the caller's record or store a line no run takes.
   if (record.count > kLiniRows || record.count > areas().limits.maxen + 1) return -1;
-  if (!finiteReals(record)) return -1;
   StoreChange change = lineChange(name, "putlinitp", record.count < 0);
   if (change.deletes) return dchange(change);
   change.references = lineReferences(record);

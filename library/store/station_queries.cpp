@@ -103,11 +103,6 @@ int32_t PUTSTALALL(const std::string& line, const StationDefinition& definition,
   if (int32_t(definition.breaks.size()) > areas().limits.maxst0 ||
       int32_t(definition.ranges.size()) > areas().limits.maxst1)
     return -1;
-  // Infinity or NaN has no digits in a card field.
-  bool finite = std::isfinite(definition.remainder);
-  for (const auto& b : definition.breaks) finite = finite && std::isfinite(b.startRemainder) && std::isfinite(b.endRemainder);
-  for (const auto& r : definition.ranges) finite = finite && std::isfinite(r.startRemainder) && std::isfinite(r.endRemainder);
-  if (!finite) return -1;
   StoreChange change;
   change.routine = "putstalall";
   change.defines = {NamePair{kNameStations, line}};
