@@ -201,6 +201,9 @@ int32_t PUTBRIG(const std::string& name, const BlockEntry& entry) {
     return true;
   });
   if (!ended) return refuse("警告 001 in putbrig");
+  // The basic block keeps its word in a CONT card: without one there is no
+  // place for it, and a block of that name must never be created.
+  if (!replaced && name == kBasicBlock) return refuse("");
   if (!replaced) {
     if (++blocks > maxbg()) tooMany = true;
     if (!tooMany) {
@@ -304,11 +307,18 @@ int32_t PUTALLBRIG(const std::vector<BlockEntry>& entries) {
   beginRewrite();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const BlockEntry& entry = entries[i];
-    bool inside = false;
+    // The basic block is every item before the first BRIG card, also those
+    // before the control item and all of them when there is none: it is kept
+    // whole, its CONT cards rewritten with the word in place.
+    bool inside = i == 0;
     const bool ended = walkStore([&](const StoreItem& item) {
       if (inside) {
         if (isBlockItem(item)) return false;  // the next block
-        dwrite();
+        if (categoryOf(item) == kCategoryControl && blockOfItem() == entry.name) {
+          writeControlItem(entry.flag2);
+        } else {
+          dwrite();
+        }
         return true;
       }
       if (categoryOf(item) == kCategoryControl && blockOfItem() == entry.name) {

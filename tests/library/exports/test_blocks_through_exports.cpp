@@ -2,6 +2,7 @@
 // changes of whole blocks and what they refuse (the store unchanged).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -244,6 +245,55 @@ TEST_F(BlocksThroughExports, RefusalsLeaveTheDataFileAsItWas) {
   }
   ASSERT_EQ(WRITEFILE(path.c_str()), 0);
   EXPECT_EQ(qxtest::fileBytes(path), saved);
+  std::remove(path.c_str());
+}
+
+// Cards of the basic block may stand before its control item, and a data set
+// may have no CONT card at all: reordering the blocks keeps every one of them,
+// and the basic block's word, which lives in the CONT card, is refused when
+// there is no such card rather than becoming a block of its own.
+TEST_F(BlocksThroughExports, TheBasicBlockIsKeptWholeWithOrWithoutItsControlCard) {
+  const std::string dbg = "DBG       " + std::string(40, '0') + "1";
+  struct Case {
+    const char* what;
+    std::vector<std::string> basic;  // the cards before the first block
+    bool hasControl;
+  } cases[] = {
+      {"cards before CONT", {dbg, "LINI L1", "CONT QUIMBLEX  10000", "TITL     1", "LINI L2"}, true},
+      {"no CONT card", {dbg, "LINI L1", "TITL     1", "LINI L2"}, false},
+  };
+  const std::string path = std::string(getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp") + "/blocks_basic.qxa";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = c.basic;
+    cards.insert(cards.end(), {brig("00001", "", "FIRST"), "LPRT L1", brig("00002", "", "SECOND"), "LPRT L2", "END"});
+    loadStore(cards);
+    const std::vector<std::string> before = storeCards();
+
+    // The basic word without a CONT card has nowhere to go.
+    const BlockRecord word = record("", 0, 7);
+    EXPECT_EQ(PUTBRIG("(@Z@)", &word), c.hasControl ? 0 : -1);
+    if (!c.hasControl) EXPECT_EQ(storeCards(), before);
+    // The END card is not carried into a rewritten generation.
+    std::vector<std::string> placed = storeCards();
+    if (placed.back() == "END") placed.pop_back();
+
+    // The two blocks swapped; the basic block stays as it was, word and all.
+    const char names[] = "(@Z@)0000200001";
+    const BlockRecord records[] = {record("", 0, 7), record("SECOND"), record("FIRST")};
+    const int32_t count = 2;
+    ASSERT_EQ(PUTALLBRIG(&count, names, records), 0);
+    std::vector<std::string> expected = placed;
+    const auto block2 = expected.begin() + std::ptrdiff_t(c.basic.size()) + 2;
+    std::rotate(expected.begin() + std::ptrdiff_t(c.basic.size()), block2, block2 + 2);
+    EXPECT_EQ(storeCards(), expected);
+    EXPECT_EQ(allBlocks().records[0].flag2, c.hasControl ? 7 : 0);
+    for (const std::string& card : storeCards()) EXPECT_NE(card.rfind("BRIG (@Z@)", 0), 0u);
+
+    ASSERT_EQ(WRITEFILE(path.c_str()), 0);
+    const std::string saved = qxtest::fileBytes(path);
+    for (const std::string& card : c.basic) EXPECT_NE(saved.find(card), std::string::npos) << card;
+  }
   std::remove(path.c_str());
 }
 
