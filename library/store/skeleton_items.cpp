@@ -13,7 +13,8 @@ namespace qx {
 namespace {
 
 constexpr std::size_t kCodeWidth = 3;
-constexpr int32_t kBoxNamesPerCard = 15;
+constexpr std::size_t kBoxNamesPerCard = 15;
+constexpr std::size_t kSkeletonNamesPerCard = 12;
 
 // Kind codes in 3-column slots, index 1 first.
 constexpr std::string_view kLineCodes = "IG BG BGWOSTISTBS WL WR ******CL RWLRWRCOLCILCIRCORSPLSPR";
@@ -51,6 +52,34 @@ const BoxItemKind& boxKind(BoxList list) {
 }
 
 bool blank(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+
+// The range marker of the cross lists: "C150 ----- C225" stands for C150 and
+// every listed cross after it up to C225. Reading forgets a marker at the end
+// of a card (and the fold crosses one at its start), so a range is written
+// on one card.
+constexpr std::string_view kRangeMarker = "-----";
+
+bool isMarker(std::string_view name) { return name == kRangeMarker; }
+
+// Splits a list of n names into cards of at most `perCard`: the indexes of
+// each card's names. Name k goes on the card of name k - 1 when `joins(k)`
+// says so, and only then. A range that does not fit is cut before its
+// marker; the new card starts with the range's first name again.
+template <class Name, class Joins>
+std::vector<std::vector<std::size_t>> cardsOfNames(std::size_t n, Name name, std::size_t perCard, Joins joins) {
+  std::vector<std::vector<std::size_t>> cards;
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool marker = isMarker(name(k));
+    // A marker needs a place after it on its card.
+    const std::size_t room = marker ? perCard - 1 : perCard;
+    if (cards.empty() || !joins(k) || cards.back().size() >= room) {
+      cards.emplace_back();
+      if (marker && k > 0 && !isMarker(name(k - 1))) cards.back().push_back(k - 1);
+    }
+    cards.back().push_back(k);
+  }
+  return cards;
+}
 
 // Reads the cards of the block's item of `kind` with `readCard`; the store
 // is rewound after it.
@@ -127,7 +156,7 @@ std::vector<std::string> getBoxNames(BoxList list) {
   std::vector<std::string> names;
   readItem(boxKind(list).kind, [&](std::string_view card) {
     fixcol::Reader r(card, "(5X,15A5)");
-    for (int n = 0; n < kBoxNamesPerCard; ++n) {
+    for (std::size_t n = 0; n < kBoxNamesPerCard; ++n) {
       std::string name;
       r >> name;
       if (!blank(name)) names.push_back(name);
@@ -147,11 +176,21 @@ int32_t putSkeleton(SkeletonSide side, const std::vector<SkeletonItemEntry>& ent
   std::function<void()> write;
   if (!entries.empty()) {
     write = [&entries, &k] {
-      for (const SkeletonItemEntry& e : entries) {
+      // One card per entry, but a range of crosses on one card: its entries
+      // share the kind and the range of lines.
+      const auto name = [&entries](std::size_t n) -> std::string_view { return entries[n].name; };
+      const auto joins = [&entries, &name](std::size_t n) {
+        const SkeletonItemEntry &a = entries[n - 1], &b = entries[n];
+        return (isMarker(name(n)) || isMarker(name(n - 1))) && a.kind == b.kind && a.start == b.start &&
+               a.end == b.end;
+      };
+      for (const std::vector<std::size_t>& card : cardsOfNames(entries.size(), name, kSkeletonNamesPerCard, joins)) {
+        const SkeletonItemEntry& e = entries[card.front()];
         const std::string_view code = k.codes.substr(std::size_t(e.kind - 1) * kCodeWidth, kCodeWidth);
-        dwritecard((fixcol::Writer("(A5,A3,2X,3A5)") << k.tag << code << std::string_view(e.start)
-                    << std::string_view(e.end) << std::string_view(e.name))
-                       .str());
+        fixcol::Writer w("(A5,A3,2X,14A5)");
+        w << k.tag << code << std::string_view(e.start) << std::string_view(e.end);
+        for (std::size_t n : card) w << name(n);
+        dwritecard(w.str());
       }
     };
   }
@@ -166,12 +205,13 @@ int32_t putBoxNames(BoxList list, const std::vector<std::string>& names) {
   std::function<void()> write;
   if (!names.empty()) {
     write = [&names, &k] {
-      for (std::size_t first = 0; first < names.size(); first += kBoxNamesPerCard) {
-        fixcol::Writer card("(A5,15A5)");
-        card << k.tag;
-        for (std::size_t n = first; n < names.size() && n < first + kBoxNamesPerCard; ++n)
-          card << std::string_view(names[n]);
-        dwritecard(card.str());
+      const auto name = [&names](std::size_t n) -> std::string_view { return names[n]; };
+      for (const std::vector<std::size_t>& card :
+           cardsOfNames(names.size(), name, kBoxNamesPerCard, [](std::size_t) { return true; })) {
+        fixcol::Writer w("(A5,15A5)");
+        w << k.tag;
+        for (std::size_t n : card) w << name(n);
+        dwritecard(w.str());
       }
     };
   }

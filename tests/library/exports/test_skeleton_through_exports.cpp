@@ -136,6 +136,65 @@ TEST_F(SkeletonThroughExports, BoxListsTakeFifteenNamesACard) {
   EXPECT_EQ(got.substr(0, 10), "K1   K2   ");
 }
 
+// "K1 ----- K3" names K1 and every listed cross after it up to K3. A card
+// forgets a marker at its end (the fold crosses also one at its start): a GET
+// and PUT of unchanged entries keeps each range on one card.
+TEST_F(SkeletonThroughExports, ARangeOfCrossesStaysOnOneCardThroughGetAndPut) {
+  std::vector<std::string> folds(14);
+  for (std::size_t k = 0; k < folds.size(); ++k) folds[k] = "X" + std::to_string(k + 1);
+  const std::string firstFolds = slots(std::vector<std::string>(folds.begin(), folds.begin() + 12));
+  struct Case {
+    const char* what;
+    std::vector<std::string> stored;  // the item's cards as read
+    std::function<int32_t()> getAndPut;
+    std::vector<std::string> written;
+  };
+  const auto skeletonCrosses = [] {
+    std::vector<SkeletonEntry> got(20);
+    int32_t count = 0;
+    EXPECT_EQ(GETSKLTCTP(got.data(), &count), 0);
+    return PUTSKLTCTP(got.data(), &count);
+  };
+  const auto foldCrosses = [] {
+    std::string got(5 * 20, ' ');
+    int32_t count = 0;
+    EXPECT_EQ(GETBOXC(got.data(), &count), 0);
+    return PUTBOXC(got.data(), &count);
+  };
+  const Case cases[] = {
+      {"a skeleton range after a single cross",
+       {"SKLTCGEN            K2", "SKLTCCL   A    C    K1   -----K3"},
+       skeletonCrosses,
+       {"SKLTCGEN            K2", "SKLTCCL   A    C    K1   -----K3"}},
+      {"two ranges in a row",
+       {"SKLTCPIR  A    B    K1   -----K2   -----K3   K4"},
+       skeletonCrosses,
+       {"SKLTCPIR  A    B    K1   -----K2   -----K3", "SKLTCPIR  A    B    K4"}},
+      // 16 names: the marker would close the first card of 15.
+      {"a fold range at the split of the cards",
+       {"BOXC " + firstFolds, "BOXC X13  X14  -----X15"},
+       foldCrosses,
+       {"BOXC " + slots(folds).substr(0, 5 * 13) + "X14", "BOXC X14  -----X15"}},
+  };
+  const SkeletonEntry lines[] = {entry("A", 2)};
+  const int32_t one = 1;
+  ASSERT_EQ(PUTSKLTLTP(lines, &one), 0);
+  const std::vector<std::string> base = storeCards();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = base;
+    std::vector<std::string> withBoxes = c.stored;
+    if (c.stored.front().rfind("BOXC", 0) == 0) withBoxes.insert(withBoxes.begin(), "BOXL A");
+    cards.insert(cards.end() - 1, withBoxes.begin(), withBoxes.end());
+    loadStore(cards);
+    ASSERT_EQ(c.getAndPut(), 0);
+    std::vector<std::string> item;
+    for (const std::string& card : blockCards())
+      if (card.rfind("SKLTC", 0) == 0 || card.rfind("BOXC", 0) == 0) item.push_back(card);
+    EXPECT_EQ(item, c.written);
+  }
+}
+
 TEST_F(SkeletonThroughExports, CountZeroDeletesOnlyItsOwnItem) {
   const SkeletonEntry lines[] = {entry("A", 1)};
   const SkeletonEntry crosses[] = {entry("K1", 2)};
