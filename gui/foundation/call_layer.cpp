@@ -1,5 +1,6 @@
 #include "foundation/call_layer.h"
 
+#include <QFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -137,6 +138,31 @@ int32_t Call_GETLPRTW(QString& name) { return getReferenceLine(qx().GETLPRTW, "G
 int32_t Call_GETXPRTW(QString& name) { return getReferenceLine(qx().GETXPRTW, "GETXPRTW", name); }
 int32_t Call_PUTLPRTW(const QString& name) { return putReferenceLine(qx().PUTLPRTW, "PUTLPRTW", name); }
 int32_t Call_PUTXPRTW(const QString& name) { return putReferenceLine(qx().PUTXPRTW, "PUTXPRTW", name); }
+
+int32_t Call_GETCSVIEWPARAM(SectionViewParams& params) {
+  SectionViewParams p = params;
+  if (qx().GETCSVIEWPARAM(&p.drawSections, &p.givenScale, &p.scale, &p.drawTables, &p.itemPreset, &p.itemMask) != 0)
+    return callFailed("GETCSVIEWPARAM");
+  params = p;
+  return 0;
+}
+
+int32_t Call_PUTCSVIEWPARAM(const SectionViewParams& params) {
+  SectionViewParams p = params;
+  if (qx().PUTCSVIEWPARAM(&p.drawSections, &p.givenScale, &p.scale, &p.drawTables, &p.itemPreset, &p.itemMask) != 0)
+    return callFailed("PUTCSVIEWPARAM");
+  return 0;
+}
+
+int32_t Call_WRITEFILECSVIEWLIP(const QString& path, SectionPlotExtent& extent) {
+  const QByteArray file = QFile::encodeName(path);
+  SectionPlotExtent e = extent;
+  if (qx().WRITEFILECSVIEWLIP(file.constData(), &e.xmin, &e.ymin, &e.xmax, &e.ymax, &e.widest, &e.tallest,
+                              &e.status) != 0)
+    return callFailed("WRITEFILECSVIEWLIP");
+  extent = e;
+  return 0;
+}
 
 int16_t PutStation(StationRecord& record) {
   TextArg line = TextArg::name(record.lineName);

@@ -95,6 +95,29 @@ int32_t Call_GETXPRTW(QString& name);
 int32_t Call_PUTLPRTW(const QString& name);
 int32_t Call_PUTXPRTW(const QString& name);
 
+// ---- The section view ----
+
+// The section-view parameters of the current block ("@CSV " card).
+struct SectionViewParams {
+  int32_t drawSections = 1;  // 断面図を表示する
+  int32_t givenScale = 0;    // 0 automatic, 1 given
+  double scale = 100.0;
+  int32_t drawTables = 0;    // 数表を表示する
+  int32_t itemPreset = 1;    // 0 user, 1 heights, 2 leveling concrete, 3 haunch, 4 coordinates
+  int32_t itemMask = 0xF04;
+};
+// The extent of all sections, the widest and the tallest section.
+struct SectionPlotExtent {
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0, widest = 0, tallest = 0;
+  int32_t status = 0;  // the calculation's result
+};
+// Each passes its arguments through: 0, or -1 after
+// "<export>内でDLLの呼び出しに失敗しました" with the outputs unchanged.
+int32_t Call_GETCSVIEWPARAM(SectionViewParams& params);
+int32_t Call_PUTCSVIEWPARAM(const SectionViewParams& params);
+// Recalculates and writes the section plot file (path in the file system's encoding).
+int32_t Call_WRITEFILECSVIEWLIP(const QString& path, SectionPlotExtent& extent);
+
 // ---- Haunch heights ----
 
 // The haunch lines of the current block into the dialog's names (HaunchNames

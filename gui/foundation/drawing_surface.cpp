@@ -141,11 +141,14 @@ void DrawingSurface::paintEvent(QPaintEvent* event) {
   Q_UNUSED(event);
   QPainter painter(this);
   paintContent(painter, true);
-  // The mouse tools' outlines, dotted, over the picture.
-  QPen outline(Qt::black, 1, Qt::DotLine);
-  painter.setPen(outline);
+  // The mouse tools' outlines over the picture.
+  painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   painter.setBrush(Qt::NoBrush);
-  if (rubberBand_) painter.drawLine(toPixel(rubberBand_->x1(), rubberBand_->y1()), toPixel(rubberBand_->x2(), rubberBand_->y2()));
+  if (rubberBand_) {
+    if (rubberBandDotted_) painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.drawLine(toPixel(rubberBand_->x1(), rubberBand_->y1()), toPixel(rubberBand_->x2(), rubberBand_->y2()));
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+  }
   if (zoomBox_) {
     painter.drawRect(QRectF(toPixel(zoomBox_->left(), zoomBox_->top()), toPixel(zoomBox_->right(), zoomBox_->bottom()))
                          .normalized());
@@ -206,8 +209,9 @@ void DrawingSurface::placeLabels() {
 
 // ---- Outlines ----
 
-void DrawingSurface::setRubberBand(const QLineF& line) {
+void DrawingSurface::setRubberBand(const QLineF& line, bool dotted) {
   rubberBand_ = line;
+  rubberBandDotted_ = dotted;
   update();
 }
 

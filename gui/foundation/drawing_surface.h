@@ -76,7 +76,8 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   QLabel* label(int index) const;
 
   // ---- The mouse tools' outlines over the picture, in user units ----
-  void setRubberBand(const QLineF& line);
+  // Solid lines; a dotted line for a measure.
+  void setRubberBand(const QLineF& line, bool dotted = false);
   void setZoomBox(const QRectF& box);
   void clearOutlines();
 
@@ -154,6 +155,7 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   };
   std::vector<Label> labels_;
   std::optional<QLineF> rubberBand_;
+  bool rubberBandDotted_ = false;
   std::optional<QRectF> zoomBox_;
   PaintHook paintOver_;
   // The raster layer and the number of pieces it holds.

@@ -35,6 +35,11 @@ class ClickSwallower : public QObject {
   }
 };
 
+// The control itself or a widget inside it.
+bool Within(const QWidget* control, const QWidget* widget) {
+  return control && widget && (widget == control || control->isAncestorOf(widget));
+}
+
 }  // namespace
 
 bool FieldChecksSuspended() {
@@ -56,6 +61,14 @@ void FieldChecks::setCancelButton(QAbstractButton* button) { cancelButton_ = but
 void FieldChecks::add(QLineEdit* field, const QString& type, const QString& failureText) {
   fields_.push_back({field, type, failureText});
   field->installEventFilter(this);
+}
+
+void FieldChecks::onEnter(QWidget* control, std::function<void()> step) {
+  steps_.push_back({control, std::move(step), nullptr});
+}
+
+void FieldChecks::onLeave(QWidget* control, std::function<bool()> step) {
+  steps_.push_back({control, nullptr, std::move(step)});
 }
 
 const FieldChecks::Field* FieldChecks::find(const QWidget* widget) const {
@@ -93,16 +106,50 @@ int FieldChecks::checkAll() {
   return 0;
 }
 
-void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
-  if (showing_ || !old || !now || !find(old)) return;
-  // Only a move to another control of the same form is a leave; switching
-  // to another window keeps the form's own focus where it was.
-  if (now->window() != old->window()) return;
-  if (cancelButton_ && now == cancelButton_) return;
-  if (FieldChecksSuspended()) return;
+void FieldChecks::refuseLeave(QWidget* control, QWidget* now) {
   // A press of the left button is under way when a click moved the focus.
   const bool byClick = QApplication::mouseButtons() & Qt::LeftButton;
-  if (check(static_cast<QLineEdit*>(old)) == kCheckInvalid && byClick) new ClickSwallower(now);
+  showing_ = true;
+  control->setFocus(Qt::OtherFocusReason);
+  showing_ = false;
+  if (byClick && now) new ClickSwallower(now);
+}
+
+// A popup opening over a control sends it focus events but moves no focus:
+// this runs only for real moves, so a menu over a field changes nothing.
+void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
+  if (showing_) return;
+  // Only a move to another control of the same form is a leave; switching
+  // to another window keeps the form's own focus where it was.
+  const bool leave = old && now && now->window() == old->window() && !(cancelButton_ && now == cancelButton_) &&
+                     !FieldChecksSuspended();
+  if (leave) {
+    if (find(old)) {
+      const bool byClick = QApplication::mouseButtons() & Qt::LeftButton;
+      if (check(static_cast<QLineEdit*>(old)) == kCheckInvalid) {
+        if (byClick) new ClickSwallower(now);
+        return;
+      }
+    }
+    for (const Step& step : steps_) {
+      if (!step.leave || !Within(step.control, old) || Within(step.control, now)) continue;
+      // A box the step shows moves the focus on its own: no step runs meanwhile.
+      showing_ = true;
+      const bool left = step.leave();
+      showing_ = false;
+      if (!left) {
+        refuseLeave(step.control, now);
+        return;
+      }
+    }
+  }
+  if (!now) return;
+  for (const Step& step : std::vector<Step>(steps_)) {
+    if (!step.enter || !Within(step.control, now) || Within(step.control, old)) continue;
+    showing_ = true;
+    step.enter();
+    showing_ = false;
+  }
 }
 
 bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {

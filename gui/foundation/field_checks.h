@@ -1,16 +1,21 @@
 #pragma once
-// The focus rules of text fields: a field is checked by its type when it
-// loses the focus to another control of its form, and all fields are checked
-// again on OK. A failing field shows its message under the form's caption and
-// gets the focus back. Leaving a field for the form's cancel button, or while
-// the plan view or its line click list is the active form, checks nothing,
-// so that cancelling and picking a name are never blocked.
+// The focus rules of a form's controls: a field is checked by its type when
+// it loses the focus to another control of its form, and all fields are
+// checked again on OK. A failing field shows its message under the form's
+// caption and gets the focus back. Leaving a field for the form's cancel
+// button, or while the plan view or its line click list is the active form,
+// checks nothing, so that cancelling and picking a name are never blocked.
+//
+// The same object runs the controls' own focus steps (their GotFocus and
+// LostFocus). Only a real move of the focus counts: a menu or popup opened
+// over a control and closed again leaves its text and selection alone.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 
@@ -30,6 +35,16 @@ class FieldChecks : public QObject {
   // Enter in a checked field moves the focus on as Tab does.
   void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
 
+  // The control's focus step: runs whenever the focus comes to the control
+  // (or a widget inside it) from elsewhere, from this form or from another
+  // window.
+  void onEnter(QWidget* control, std::function<void()> step);
+  // The control's leave step: runs where a leave is checked (the focus goes
+  // to another control of the form, not the cancel button, the checks not
+  // suspended), after the control's type check when it has one. false keeps
+  // the focus in the control; the step has shown its message.
+  void onLeave(QWidget* control, std::function<bool()> step);
+
   // The check of one field: its text is trimmed in place; 1, 0 (empty) or
   // -1, after the message and with the focus back in the field.
   int check(QLineEdit* field);
@@ -46,12 +61,20 @@ class FieldChecks : public QObject {
     QString type;
     QString failureText;
   };
+  struct Step {
+    QPointer<QWidget> control;
+    std::function<void()> enter;
+    std::function<bool()> leave;
+  };
   void focusChanged(QWidget* old, QWidget* now);
   const Field* find(const QWidget* widget) const;
+  // The focus back in the control after a refused leave.
+  void refuseLeave(QWidget* control, QWidget* now);
 
   QPointer<QWidget> form_;
   QPointer<QAbstractButton> cancelButton_;
   std::vector<Field> fields_;
+  std::vector<Step> steps_;
   bool showing_ = false;
   bool enterMovesFocus_ = false;
 };

@@ -134,14 +134,15 @@ void GridCommandForm::keyDown(int* keyCode, int shift) {
   const SpreadGrid::Block block = grid_->selectedBlock();
   grid_->clearInput(block.col, block.row, block.col2, block.row2);
   *keyCode = KeyCode::kNone;  // cleared here, once
-  if (!recheckLines) return;
+  const auto& recheck = recheckCleared ? recheckCleared : recheckLines;
+  if (!recheck) return;
   const bool rows = options_.axis == GridAxis::Rows;
   const int first = rows ? block.row : block.col;
   const int last = rows ? block.row2 : block.col2;
   if (first == SpreadGrid::kAll) {
-    recheckLines(1, gridLines());
+    recheck(1, gridLines());
   } else {
-    recheckLines(first, last);
+    recheck(first, last);
   }
 }
 
@@ -204,13 +205,16 @@ void GridCommandForm::PasteLines() {
                          : static_cast<int>(text.left(text.indexOf(QStringLiteral("\r\n"))).count(QLatin1Char('\t')) + 1);
   if (!askWhenFull(count, options_.deleteQuestion)) return;
   const int before = dataLines();
+  // The new lines are selected whole, take the clipboard, and the selection goes.
   if (rows) {
     grid_->insertRows(at.first, count);
-    grid_->pasteText(1, at.first, text);
+    grid_->selectBlock(SpreadGrid::kAll, at.first, 0, at.first + count - 1);
   } else {
     grid_->insertCols(at.first, count);
-    grid_->pasteText(at.first, 1, text);
+    grid_->selectBlock(at.first, SpreadGrid::kAll, at.first + count - 1, 0);
   }
+  grid_->pasteBlock();
+  grid_->deselect();
   // The pasted lines have reported their cells; the lines after them moved.
   afterMove(at.first + count, before + count);
 }

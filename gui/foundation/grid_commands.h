@@ -81,9 +81,10 @@ class GridCommandForm : public QObject {
   SpreadGrid* grid() const { return grid_; }
   const Options& options() const { return options_; }
 
-  // The form's change handling over lines first .. last after they moved
-  // or were cleared.
+  // The form's change handling over lines first .. last after they moved.
   std::function<void(int first, int last)> recheckLines;
+  // The same after the Delete key cleared them (recheckLines when not set).
+  std::function<void(int first, int last)> recheckCleared;
   // Procedures of the form's own in place of the standard ones.
   std::function<void()> copyProcedure, pasteProcedure, deleteProcedure, insertProcedure;
   // Runs on the grid's focus before the standard registration (a form

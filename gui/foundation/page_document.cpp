@@ -19,6 +19,11 @@
 #include "foundation/draw_style.h"
 
 namespace qxgui {
+
+namespace {
+// The property of a preview widget that names its document.
+constexpr const char* kPreviewDocument = "qxPageDocument";
+}  // namespace
 namespace {
 
 constexpr double kTwipsPerMillimetre = PageDocument::kTwipsPerInch / 25.4;
@@ -223,6 +228,7 @@ void PageDocument::setNumberedProperty(int number, double value) {
 QPrintPreviewWidget* PageDocument::previewWidget(QWidget* parent) {
   if (!previewWidget_) {
     previewWidget_ = new QPrintPreviewWidget(printer_.get(), parent);
+    previewWidget_->setProperty(kPreviewDocument, QVariant::fromValue(static_cast<QObject*>(this)));
     connect(previewWidget_, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { paintPages(printer, 1, PageCount()); });
     connect(previewWidget_, &QPrintPreviewWidget::previewChanged, this, [this] {
@@ -274,6 +280,15 @@ void PageDocument::setZoomMode(int mode) {
       previewWidget_->fitToWidth();
       break;
   }
+}
+
+PageDocument* PageDocument::ofPreview(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (qobject_cast<const QPrintPreviewWidget*>(w))
+      return qobject_cast<PageDocument*>(w->property(kPreviewDocument).value<QObject*>());
+    if (w->isWindow()) break;
+  }
+  return nullptr;
 }
 
 void PageDocument::CopyPageToClipboard() const {

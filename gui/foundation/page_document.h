@@ -117,6 +117,9 @@ class PageDocument : public QObject, public DrawingVocabulary {
   int zoomMode() const { return zoomMode_; }
   // The shown page as a picture on the clipboard.
   void CopyPageToClipboard() const;
+  // The document a preview shows, from the preview or a widget inside it;
+  // null for any other widget.
+  static PageDocument* ofPreview(const QWidget* widget);
 
   // ---- Output ----
   // Pages from .. to (from 1) to the printer, with the progress box

@@ -19,21 +19,6 @@ QString besideProgram(const char* name) {
 
 }  // namespace
 
-int32_t GetSectionViewParams(SectionViewParams& p) {
-  return qx().GETCSVIEWPARAM(&p.drawSections, &p.givenScale, &p.scale, &p.drawTables, &p.itemPreset, &p.itemMask);
-}
-
-int32_t PutSectionViewParams(const SectionViewParams& given) {
-  SectionViewParams p = given;
-  return qx().PUTCSVIEWPARAM(&p.drawSections, &p.givenScale, &p.scale, &p.drawTables, &p.itemPreset, &p.itemMask);
-}
-
-int32_t WriteSectionPlot(const QString& path, SectionPlotExtent& e) {
-  const QByteArray file = pathBytes(path);
-  return qx().WRITEFILECSVIEWLIP(file.constData(), &e.xmin, &e.ymin, &e.xmax, &e.ymax, &e.widest, &e.tallest,
-                                 &e.status);
-}
-
 QString PlanDxfTemplate() { return besideProgram("plan_template.dxf"); }
 QString SectionDxfTemplate() { return besideProgram("section_template.dxf"); }
 

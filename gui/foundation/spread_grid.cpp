@@ -1052,6 +1052,24 @@ int SpreadGrid::rowHeaderWidth() const {
   return header->isHidden() ? 0 : header->width();
 }
 
+int SpreadGrid::widthForAllColumns() const {
+  const QHeaderView* header = view_->verticalHeader();
+  int width = (header->isHidden() ? 0 : std::max(header->sizeHint().width(), header->minimumWidth())) +
+              2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width();
+  for (int c = 1; c <= maxCols(); ++c)
+    if (!colHidden(c)) width += colWidth(c);
+  return width;
+}
+
+void SpreadGrid::pressKey(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = view_;
+  if (QWidget* focus = QApplication::focusWidget(); isEditing() && focus && view_->isAncestorOf(focus)) target = focus;
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(target, &release);
+}
+
 int SpreadGrid::charWidth() const { return view_->fontMetrics().horizontalAdvance(QLatin1Char('0')); }
 
 int SpreadGrid::lineHeight() const { return view_->fontMetrics().height() + 6; }

@@ -104,6 +104,9 @@ class SpreadGrid : public QWidget {
   // The row header's width in characters, as the column widths (0 hides it).
   void setRowHeaderWidthChars(double chars);
   int rowHeaderWidth() const;
+  // The width that shows every column beside the row headers, with the
+  // frame and the vertical scroll bar.
+  int widthForAllColumns() const;
   // Hidden rows and columns keep their texts; the active cell skips them.
   void setRowHidden(int row, bool hidden);
   bool rowHidden(int row) const;
@@ -208,6 +211,9 @@ class SpreadGrid : public QWidget {
   int dataRowCount() const;
   int dataColCount() const;
   bool isEditing() const;
+  // A key as the user would press it on the grid (Qt::Key): through keyDown
+  // and the grid's own handling, into the cell editor while one is open.
+  void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
@@ -23,9 +24,22 @@
 namespace qxgui {
 namespace {
 
+// A form not shown and not sized yet takes the size its layout asks for, so
+// that it is centred as it will show; then it is kept wholly on its screen.
 void centreIn(QWidget* form, const QRect& area) {
   QWidget* window = form->window();
-  window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+  if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized) && window->layout()) window->adjustSize();
+  int x = area.left() + (area.width() - window->width()) / 2, y = area.top() + (area.height() - window->height()) / 2;
+  const QScreen* screen = QGuiApplication::screenAt(area.center());
+  if (!screen) screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    // The frame round the window, where the window system has told it.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    x = std::max(room.left(), std::min(x, room.right() + 1 - window->width() - frame.width()));
+    y = std::max(room.top(), std::min(y, room.bottom() + 1 - window->height() - frame.height()));
+  }
+  window->move(x, y);
 }
 
 QRect clientAreaRect() {
@@ -132,12 +146,27 @@ QString MakeTempFileName() {
   return QFile::decodeName(pattern);
 }
 
+void FitBoxWidth(QLineEdit* box, int chars) {
+  // The frame and the text margins of a line edit: a few pixels each side.
+  constexpr int kFrameAndMargins = 14;
+  box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + kFrameAndMargins);
+}
+
 void SaveActiveControl() {
   guiState().lastInputControl = nullptr;
   guiState().lastInputControl = QApplication::focusWidget();
 }
 
 void ClearPickedName() { guiState().pickedName.pending = false; }
+
+void TakePickedName(QLineEdit* box) {
+  PickedName& picked = guiState().pickedName;
+  if (picked.pending) {
+    box->setText(picked.name.trimmed());
+    picked.pending = false;
+  }
+  guiState().lastInputControl = box;
+}
 
 QString getscalefromperscale(float viewPerScale) {
   try {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace qxgui {
@@ -35,10 +36,17 @@ QString GetTempFolder();
 // the empty text after a box when it cannot be made.
 QString MakeTempFileName();
 
+// A text box as wide as chars half-width characters of its font, with its
+// frame and margins.
+void FitBoxWidth(QLineEdit* box, int chars);
+
 // LastInputControl := the focused control of the active form.
 void SaveActiveControl();
 // Clears the pending flag of PickedName.
 void ClearPickedName();
+// A name box gets the focus: it takes a pending picked name (its blanks
+// trimmed) and becomes the last input control.
+void TakePickedName(QLineEdit* box);
 
 // The denominator of the plan view's scale as text: 56700 twips per metre at
 // 1:1 divided by the view's twips per metre, "#,###,###,###" from 1 up, else

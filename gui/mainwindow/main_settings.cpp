@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/error_log.h"
+#include "foundation/library_binding.h"
 #include "foundation/run_time_error.h"
 #include "foundation/settings.h"
 
@@ -84,9 +85,9 @@ QString ShortestText(float value) {
   return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
-void SendDxfInitData(const DxfInitData&) {
-  // The library takes the DXF values with PUTINITDATA, which its output
-  // writers export; nothing to hand over before they do.
+void SendDxfInitData(const DxfInitData& data) {
+  if (!LibraryBound()) return;
+  qx().PUTINITDATA(data.reals.data(), data.flags.data());
 }
 
 int32_t get_inifile(MainSettings& settings, const QWidget* form) {

@@ -56,8 +56,9 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form);
 // "MDIForm" and "Treeview"; "DXF" is never written. Returns 0.
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
 
-// The library's copy of the DXF values: handed over once the library
-// exports PUTINITDATA; until then the values stay with the main window.
+// Hands the DXF values to the library (PUTINITDATA); nothing while no
+// library is bound. A start of the library drops them: the main window hands
+// them over again after every start.
 void SendDxfInitData(const DxfInitData& data);
 
 // The shortest decimal text that reads back as the same 32-bit real.

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QThread>
 
 #include <new>
 #include <vector>
@@ -64,18 +67,35 @@ QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly
   if (fileDialogHandler()) return fileDialogHandler()(request, readOnly);
   QFileDialog dialog(owner, request.title, request.folder, request.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  QCheckBox* readOnlyBox = nullptr;
   if (request.save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The extension is appended after the dialog; the question follows then.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
+    // The box below the dialog's own controls, across their width.
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (request.offerReadOnly && grid) {
+      readOnlyBox = new QCheckBox(QStringLiteral("読み取り専用で開く(&R)"), &dialog);
+      readOnlyBox->setObjectName(QStringLiteral("ReadOnlyBox"));
+      grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
+    }
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  readOnly = readOnlyBox && readOnlyBox->isChecked();
   return dialog.selectedFiles().constFirst();
 }
 
 namespace {
+
+// The open dialog's settings: the data files, the older data files, all files.
+FileDialogRequest OpenRequest(const QString& folder) {
+  FileDialogRequest request{false, QStringLiteral("ﾌｧｲﾙを開く"), folder,
+                            kDataFilter + QStringLiteral(";;旧ﾊﾞｰｼﾞｮﾝﾌｧｲﾙ(*.DAT);;全てのﾌｧｲﾙ(*)")};
+  request.offerReadOnly = true;
+  return request;
+}
 
 // A path crosses to the library as the file system's bytes; one that does
 // not fit the library's 255 bytes is refused before anything is dropped.
@@ -227,6 +247,8 @@ bool MDIForm1::StartLibrary(LimitRecord& record) {
   // -1 and any other refusal: the library has said why where it can.
   if (result != 0) return false;
   libraryRunning_ = true;
+  // The start has dropped the DXF values the library had.
+  SendDxfInitData(settings_.dxf);
   return true;
 }
 
@@ -236,7 +258,9 @@ void MDIForm1::EndProgram() {
   unloaded_ = true;
   undo_.reset();
   hide();
-  QCoreApplication::exit(1);
+  // The running program ends with its event loop; at the load, before the
+  // loop runs, the start-up ends it by the load's result.
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(1);
 }
 
 void MDIForm1::PlaceWindow() {
@@ -300,9 +324,9 @@ void MDIForm1::ResetViewState() {
   SetCaption();
   autoRedrawFlag_ = -1;
   if (QAction* item = items_.value(QStringLiteral("mnudrawanytime"))) item->setChecked(true);
-  for (const char* name : {"mnuEditorOpen", "mnuprint", "mnuprint_imv", "mnuBRAMOS", "mnuKaldor", "mnuredraw",
-                           "mnu_dispcoordinate"})
+  for (const char* name : {"mnuprint_imv", "mnuredraw", "mnu_dispcoordinate"})
     if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(false);
+  EnableDrawingItems(false);
   for (const char* name : {"mnucalc", "mnu_avrcon", "mnu_writedxffile"})
     if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(dialogOpeners_.contains(QLatin1String(name)));
   if (treeViewMode_ != 1 && treeViewMode_ != 2) treeViewMode_ = 0;
@@ -398,6 +422,15 @@ bool MDIForm1::Unload() {
   }
 }
 
+void MDIForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  // The image view was arranged at the load, before the client area had a
+  // size: without a drawing yet it is arranged again to fill the area.
+  if (guiState().coordinates.ImageViewHasDrawing == 0) RestartImageView();
+}
+
 void MDIForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
@@ -436,7 +469,9 @@ void MDIForm1::SetUndoItems() {
   if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(redo);
 }
 
-void MDIForm1::DataFileOpen(QString path) {
+void MDIForm1::DataFileOpen(QString path) { OpenDataFile(std::move(path), false); }
+
+void MDIForm1::OpenDataFile(QString path, bool readOnly) {
   if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
     path = path.mid(1, path.size() - 2);
   if (!path.isEmpty() && !PathFits(path)) return;
@@ -445,11 +480,8 @@ void MDIForm1::DataFileOpen(QString path) {
     SetBusyCursor(0);
     return;
   }
-  bool readOnly = false;
   if (path.isEmpty()) {
-    FileDialogRequest request{false, QStringLiteral("ﾌｧｲﾙを開く"), guiState().folders.DataFileFolder,
-                              kDataFilter + QStringLiteral(";;旧ﾊﾞｰｼﾞｮﾝﾌｧｲﾙ(*.DAT);;全てのﾌｧｲﾙ(*)")};
-    path = AskFile(this, request, readOnly);
+    path = AskFile(this, OpenRequest(guiState().folders.DataFileFolder), readOnly);
     if (path.isEmpty() || !PathFits(path)) {
       SetBusyCursor(0);
       return;
@@ -536,15 +568,12 @@ void MDIForm1::mnuOpenSampleFile_Click() {
   if (ConfirmDiscard() == -1) return;
   bool readOnly = false;
   const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Samples");
-  const QString path = AskFile(this,
-                               FileDialogRequest{false, QStringLiteral("ﾌｧｲﾙを開く"), folder,
-                                                 kDataFilter + QStringLiteral(";;旧ﾊﾞｰｼﾞｮﾝﾌｧｲﾙ(*.DAT);;全てのﾌｧｲﾙ(*)")},
-                               readOnly);
+  const QString path = AskFile(this, OpenRequest(folder), readOnly);
   if (path.isEmpty()) {
     SetBusyCursor(0);
     return;
   }
-  DataFileOpen(path);
+  OpenDataFile(path, readOnly);
 }
 
 void MDIForm1::mnuFr_Click(int16_t index) {

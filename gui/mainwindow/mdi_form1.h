@@ -35,6 +35,8 @@ struct FileDialogRequest {
   QString title;
   QString folder;
   QString filter;
+  // The open dialog offers the box "読み取り専用で開く".
+  bool offerReadOnly = false;
 };
 // The chosen path, empty when cancelled. readOnly: the read-only box.
 using FileDialogHandler = std::function<QString(const FileDialogRequest&, bool& readOnly)>;
@@ -69,6 +71,8 @@ class MDIForm1 : public QMainWindow {
   void setBrigName(const QString& name);
   int16_t BrigNumber = 0;
   Q_INVOKABLE void DataFileOpen(QString path);
+  // The same for a path chosen in the sample dialog, with its read-only box.
+  void OpenDataFile(QString path, bool readOnlyTicked);
   void Put_UndoRedo();
   void Ex_Undo();
   void Ex_Redo();
@@ -92,6 +96,10 @@ class MDIForm1 : public QMainWindow {
   // A dialog that its form's issue builds: the item shows its caption
   // disabled until the form registers the single instance's opener here.
   void registerDialog(const QString& menuName, std::function<void(QWidget* owner)> open);
+  bool dialogRegistered(const QString& menuName) const { return dialogOpeners_.contains(menuName); }
+  // The items that need a drawing as well as their window: enabled exactly
+  // when the form has registered and the plan view shows a drawing.
+  void EnableDrawingItems(bool drawn);
 
   // Steps of other windows that join the data-file commands and the undo
   // snapshots: the plan view's settings stored in the data and read back,
@@ -127,6 +135,8 @@ class MDIForm1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // The first show: the client area has its size now, and the plan view fills it.
+  void showEvent(QShowEvent* event) override;
   // Minimised, the floating tool windows are hidden; restored, shown again.
   void changeEvent(QEvent* event) override;
 
@@ -185,6 +195,7 @@ class MDIForm1 : public QMainWindow {
   bool libraryRunning_ = false;
   bool ended_ = false;
   bool unloaded_ = false;
+  bool shownOnce_ = false;
 };
 
 // Switches the undo snapshots off for its lifetime and restores the flag as

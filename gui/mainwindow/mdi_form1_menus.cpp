@@ -18,6 +18,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
+#include "foundation/page_document.h"
 #include "foundation/product.h"
 #include "foundation/result_grid.h"
 #include "foundation/spread_grid.h"
@@ -177,7 +178,7 @@ constexpr MenuEntry kHelpMenu[] = {
 };
 
 // The kind of the control that has the focus, as the Edit menu sees it.
-enum class ControlKind { Other, TextBox, ResultGrid, SpreadGrid };
+enum class ControlKind { Other, TextBox, ResultGrid, SpreadGrid, Preview };
 
 template <typename T>
 T* AncestorOf(QWidget* widget) {
@@ -193,6 +194,7 @@ ControlKind KindOf(QWidget* control) {
   if (AncestorOf<SpreadGrid>(control)) return ControlKind::SpreadGrid;
   if (AncestorOf<ResultGrid>(control)) return ControlKind::ResultGrid;
   if (qobject_cast<QLineEdit*>(control)) return ControlKind::TextBox;
+  if (PageDocument::ofPreview(control)) return ControlKind::Preview;
   return ControlKind::Other;
 }
 
@@ -236,9 +238,28 @@ QMenu* MDIForm1::addMenu(QMenu* parent, const QString& name, const QString& capt
   return menu;
 }
 
+namespace {
+
+// The items whose windows act on the drawing of the plan view.
+constexpr const char* kDrawingItems[] = {"mnuEditorOpen", "mnuprint", "mnuBRAMOS", "mnuKaldor", "mnu_secview"};
+
+bool NeedsDrawing(const QString& name) {
+  for (const char* item : kDrawingItems)
+    if (name == QLatin1String(item)) return true;
+  return false;
+}
+
+}  // namespace
+
 void MDIForm1::registerDialog(const QString& menuName, std::function<void(QWidget* owner)> open) {
   dialogOpeners_.insert(menuName, std::move(open));
-  if (QAction* item = items_.value(menuName)) item->setEnabled(true);
+  if (QAction* item = items_.value(menuName))
+    item->setEnabled(!NeedsDrawing(menuName) || guiState().coordinates.ImageViewHasDrawing != 0);
+}
+
+void MDIForm1::EnableDrawingItems(bool drawn) {
+  for (const char* name : kDrawingItems)
+    if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(drawn && dialogRegistered(QLatin1String(name)));
 }
 
 void MDIForm1::BuildMenus() {
@@ -445,6 +466,8 @@ void MDIForm1::mnuEditCpy_Click() {
       break;
     }
     case ControlKind::SpreadGrid: AncestorOf<SpreadGrid>(control)->copyBlock(); break;
+    // The print preview copies the page it shows.
+    case ControlKind::Preview: PageDocument::ofPreview(control)->CopyPageToClipboard(); break;
     case ControlKind::Other: break;
   }
 }
@@ -466,13 +489,12 @@ void MDIForm1::mnuEditDel_Click() {
       grid->setText(grid->currentCol(), grid->currentRow(), QString());
       break;
     }
-    case ControlKind::SpreadGrid: {
-      // As the Delete key: the grid clears its selected block.
-      auto* grid = AncestorOf<SpreadGrid>(control);
-      const SpreadGrid::Block block = grid->selectedBlock();
-      grid->clearInput(block.col, block.row, block.col2, block.row2);
+    case ControlKind::SpreadGrid:
+      // The Delete key, through the grid's own key handling: its form clears
+      // the selected block and reads the rows again.
+      AncestorOf<SpreadGrid>(control)->pressKey(Qt::Key_Delete);
       return;
-    }
+    case ControlKind::Preview:
     case ControlKind::Other: return;
   }
   items_.value(QStringLiteral("mnuEditPaste"))->setEnabled(true);
@@ -492,6 +514,7 @@ void MDIForm1::mnuEditPaste_Click() {
       break;
     }
     case ControlKind::SpreadGrid: AncestorOf<SpreadGrid>(control)->pasteBlock(); break;
+    case ControlKind::Preview:
     case ControlKind::Other: break;
   }
   guiState().lastInputControl = EditTarget(control);
@@ -508,10 +531,10 @@ void MDIForm1::mnuEditUndo_Click() {
   auto* box = qobject_cast<QLineEdit*>(control);
   auto* grid = qobject_cast<ResultGrid*>(control);
   if (pasteUndoFlg_ == 1) {
-    if (!box && !grid) return;
-    // The first occurrence of the pasted text goes, wherever it stands.
-    const QString whole = box ? box->text() : grid->text(grid->currentCol(), grid->currentRow());
-    if (!clip.isEmpty()) {
+    // The first occurrence of the pasted text goes, wherever it stands; a
+    // Spread grid undoes nothing, yet the undo counts as done.
+    if ((box || grid) && !clip.isEmpty()) {
+      const QString whole = box ? box->text() : grid->text(grid->currentCol(), grid->currentRow());
       const qsizetype at = whole.indexOf(clip);
       if (at < 0) return;
       const QString rest = whole.left(at) + whole.mid(at + clip.size());

@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 
 #include "foundation/busy_cursor.h"
 #include "foundation/call_layer.h"
+#include "foundation/draw_style.h"
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -37,39 +40,75 @@ namespace {
 
 constexpr double kDegenerate = 1e-6;
 
-// The buttons of Toolbar1 in their order, with their tool tips.
+// The buttons of Toolbar1 in their order, with their tool tips and the
+// character their picture shows (the caption is the tool tip).
 struct ToolbarKey {
   const char* key;
   const char* tip;
+  const char* glyph;
 };
 constexpr ToolbarKey kToolbarKeys[] = {
-    {"new", "新規作成"},
-    {"open", "開く"},
-    {"save", "上書き保存"},
-    {"print", "印刷"},
-    {"cut", "削除"},
-    {"copy", "複写"},
-    {"paste", "貼り付け"},
-    {"arrow", "ｸﾘｯｸ選択"},
-    {"handmove", "ｲﾒｰｼﾞ移動"},
-    {"koten", "交点選択"},
-    {"line", "ｺﾞﾑひも操作"},
-    {"zoomin", "枠を指定して拡大"},
-    {"zoomout", "枠を指定して縮小"},
-    {"linecross", "ﾗｲﾝｸﾛｽ名配置変更"},
-    {"ruler", "巻尺機能"},
-    {"zoom", "ｽﾞｰﾑ"},
-    {"imageinit", "ｲﾒｰｼﾞﾋﾞｭｰ初期化"},
-    {"imageupdate", "ｲﾒｰｼﾞﾋﾞｭｰ更新"},
-    {"imageprint", "ｲﾒｰｼﾞﾋﾞｭｰ印刷"},
-    {"imageallview", "ｲﾒｰｼﾞﾋﾞｭｰ全図表示"},
-    {"imageundo", "ｲﾒｰｼﾞﾋﾞｭｰ更新"},
-    {"undo", "取消(undo)"},
-    {"redo", "やり直し(redo)"},
-    {"release", "ﾗｲﾝ･ｸﾛｽ表示線止め一時解除"},
-    {"linestop", "ﾗｲﾝ･ｸﾛｽ表示線止め"},
-    {"skyview", "ｽｶｲﾋﾞｭｰ"},
+    {"new", "新規作成", "新"},
+    {"open", "開く", "開"},
+    {"save", "上書き保存", "保"},
+    {"print", "印刷", "印"},
+    {"cut", "削除", "削"},
+    {"copy", "複写", "複"},
+    {"paste", "貼り付け", "貼"},
+    {"arrow", "ｸﾘｯｸ選択", "選"},
+    {"handmove", "ｲﾒｰｼﾞ移動", "手"},
+    {"koten", "交点選択", "交"},
+    {"line", "ｺﾞﾑひも操作", "紐"},
+    {"zoomin", "枠を指定して拡大", "拡"},
+    {"zoomout", "枠を指定して縮小", "縮"},
+    {"linecross", "ﾗｲﾝｸﾛｽ名配置変更", "名"},
+    {"ruler", "巻尺機能", "尺"},
+    {"zoom", "ｽﾞｰﾑ", "ズ"},
+    {"imageinit", "ｲﾒｰｼﾞﾋﾞｭｰ初期化", "初"},
+    {"imageupdate", "ｲﾒｰｼﾞﾋﾞｭｰ更新", "更"},
+    {"imageprint", "ｲﾒｰｼﾞﾋﾞｭｰ印刷", "刷"},
+    {"imageallview", "ｲﾒｰｼﾞﾋﾞｭｰ全図表示", "全"},
+    {"imageundo", "ｲﾒｰｼﾞﾋﾞｭｰ更新", ""},
+    {"undo", "取消(undo)", "戻"},
+    {"redo", "やり直し(redo)", "進"},
+    {"release", "ﾗｲﾝ･ｸﾛｽ表示線止め一時解除", "解"},
+    {"linestop", "ﾗｲﾝ･ｸﾛｽ表示線止め", "止"},
+    {"skyview", "ｽｶｲﾋﾞｭｰ", "空"},
 };
+constexpr int kToolbarIconSize = 24;
+
+// The buttons that run a menu item's command are enabled as the item is.
+struct ButtonItem {
+  const char* key;
+  const char* item;
+};
+constexpr ButtonItem kButtonItems[] = {
+    {"new", "mnuNewFile"},          {"open", "mnuOpenFile"},         {"save", "mnuSaveFile"},
+    {"print", "mnuprint_imv"},      {"cut", "mnuEditDel"},           {"copy", "mnuEditCpy"},
+    {"paste", "mnuEditPaste"},      {"handmove", "mnuhandmove"},     {"koten", "mnukoten"},
+    {"line", "mnurubber"},          {"zoomin", "mnuZoomIn"},         {"zoomout", "mnuZoomOut"},
+    {"linecross", "mnu_labeldrag"}, {"ruler", "mnu_rular"},          {"zoom", "mnuZoom"},
+    {"imageinit", "mnuimagedraw"},  {"imageupdate", "mnuredraw"},    {"imageprint", "mnuprint_imv"},
+    {"imageallview", "mnu_allimvdisplay"}, {"undo", "mnuundo"},      {"redo", "mnuredo"},
+    {"release", "mnu_cancelcategory"},     {"linestop", "mun_CalcCategory"}, {"skyview", "mnu_skyview"},
+};
+
+// A button's picture: its character in a rounded frame, drawn once at the load.
+QIcon GlyphIcon(const QString& glyph, const QPalette& palette) {
+  QPixmap pixmap(kToolbarIconSize, kToolbarIconSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(palette.color(QPalette::Mid), 1));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, kToolbarIconSize - 3, kToolbarIconSize - 3), 4, 4);
+  QFont font = mappedFont(QStringLiteral("ＭＳ ゴシック"), 11);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(palette.color(QPalette::ButtonText));
+  painter.drawText(QRect(0, 0, kToolbarIconSize, kToolbarIconSize), Qt::AlignCenter, glyph);
+  painter.end();
+  return QIcon(pixmap);
+}
 
 // The keys whose tool tip is the caption of a menu item at the load.
 struct TipItem {
@@ -180,11 +219,17 @@ void InstallViewCommands(MDIForm1& window) {
   auto* bar = new QToolBar(QStringLiteral("Toolbar1"), &window);
   bar->setObjectName(QStringLiteral("Toolbar1"));
   bar->setMovable(false);
+  // Pictures with the captions as tool tips: every button fits the window's width.
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
   window.addToolBar(Qt::TopToolBarArea, bar);
   for (const ToolbarKey& k : kToolbarKeys) {
     QAction* button = bar->addAction(QString::fromUtf8(k.tip));
     button->setObjectName(QLatin1String(k.key));
     button->setToolTip(QString::fromUtf8(k.tip));
+    button->setIcon(GlyphIcon(QString::fromUtf8(k.glyph), bar->palette()));
+    // The button without a command is not shown.
+    if (!*k.glyph) button->setVisible(false);
     const QString key = QLatin1String(k.key);
     QObject::connect(button, &QAction::triggered, &window, [&window, key] { Toolbar1_ButtonClick(window, key); });
   }
@@ -239,6 +284,14 @@ void InstallViewCommands(MDIForm1& window) {
   QObject::connect(window.menuItem(QStringLiteral("mnuprint_imv")), &QAction::triggered, &window,
                    [&window] { mnuprint_imv_Click(window); });
   if (QAction* undo = window.menuItem(QStringLiteral("mnu_imv_undo"))) undo->setVisible(false);
+  for (const ButtonItem& b : kButtonItems) {
+    QAction* item = window.menuItem(QLatin1String(b.item));
+    QAction* button = ToolbarButton(window, QLatin1String(b.key));
+    if (!item || !button) continue;
+    const auto follow = [item, button] { button->setEnabled(item->isEnabled()); };
+    follow();
+    QObject::connect(item, &QAction::changed, button, follow);
+  }
 }
 
 void ResetViewCommands(MDIForm1& window) {
@@ -277,7 +330,8 @@ void Toolbar1_ButtonClick(MDIForm1& window, const QString& key) {
   else if (key == QLatin1String("open")) run("mnuOpenFile");
   else if (key == QLatin1String("save")) run("mnuSaveFile");
   else if (key == QLatin1String("print") || key == QLatin1String("imageprint")) {
-    if (Enabled(window, "mnuprint")) mnuprint_imv_Click(window);
+    // The preview of the view, while there is a drawing to print.
+    if (Enabled(window, "mnuprint_imv")) mnuprint_imv_Click(window);
   } else if (key == QLatin1String("cut")) run("mnuEditDel");
   else if (key == QLatin1String("copy")) run("mnuEditCpy");
   else if (key == QLatin1String("paste")) run("mnuEditPaste");
@@ -312,7 +366,8 @@ void ModeCommand(MDIForm1& window, const QString& item, bool wasChecked) {
   ImageViewMouseMode& mode = MouseMode();
   const bool on = !wasChecked;
   mode.SetOnly(on ? m->flag : &ImageViewMouseMode::ClickSelectOn);
-  ToolbarButton(window, QLatin1String(m->key))->setChecked(on);
+  // One button pressed: the mode's, or the arrow's when the mode went off.
+  PressModeButton(window, on ? m->key : "arrow");
   if (on && m->number == 2) SetCrossingPick();
   ViewCommands().MouseModeNo = on ? m->number : 0;
   ApplyMouseMode();
@@ -542,16 +597,23 @@ void mnuprint_imv_Click(MDIForm1& window) {
   if (qx().GETCONT(options, &system, title.data(), program.data()) >= 0) caption = title.text(55).trimmed();
   float used = 0;
   print_crip_objVS(*v.printDocument, caption, 0, 63, used);
-  // The page in the preview until the result window takes it over.
-  auto* preview = new QWidget(&window, Qt::Window);
-  preview->setObjectName(QStringLiteral("ImageViewPreview"));
-  preview->setAttribute(Qt::WA_DeleteOnClose);
-  preview->setWindowTitle(QStringLiteral("イメージビュー プレビュー表示"));
-  auto* layout = new QVBoxLayout(preview);
-  layout->addWidget(v.printDocument->previewWidget(preview));
-  preview->resize(800, 900);
+  // The page in the preview until the result window takes it over: one
+  // window, which a second print shows again with the new page.
+  if (!v.previewWindow) {
+    auto* preview = new QWidget(&window, Qt::Window);
+    preview->setObjectName(QStringLiteral("ImageViewPreview"));
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowTitle(QStringLiteral("イメージビュー プレビュー表示"));
+    auto* layout = new QVBoxLayout(preview);
+    layout->addWidget(v.printDocument->previewWidget(preview));
+    preview->resize(800, 900);
+    v.previewWindow = preview;
+  }
+  QWidget* preview = v.previewWindow;
+  if (preview->isMinimized()) preview->showNormal();
   preview->show();
   preview->raise();
+  preview->activateWindow();
 }
 
 }  // namespace qxgui

@@ -3,6 +3,8 @@
 // zoom, redraw, layout and display-stop commands, the toolbar Toolbar1 with
 // its button keys and the four coordinate boxes on it, the printer set-up
 // and the image-view print preview.
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +38,10 @@ struct ViewCommandState {
     int32_t drawStopLines = 0, drawStopCrosses = 0;
     int16_t exact = 0, exactSetting = 0;
   } StopReleaseSave;
-  // The page document of the image-view print.
+  // The page document of the image-view print and the one window that
+  // previews it.
   std::shared_ptr<PageDocument> printDocument;
+  QPointer<QWidget> previewWindow;
 };
 ViewCommandState& ViewCommands();
 

@@ -15,6 +15,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/field_checks.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
@@ -60,7 +61,6 @@ frmControl::frmControl(QWidget* owner) : QWidget(owner, Qt::Window) {
   for (const auto& [index, caption] : checks) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), this);
     box->setObjectName(QStringLiteral("Check1_%1").arg(index));
-    box->installEventFilter(this);
     Check1[index] = box;
   }
   for (int index : {1, 3, 4, 7, 9}) layout->addWidget(Check1[index]);
@@ -87,15 +87,12 @@ frmControl::frmControl(QWidget* owner) : QWidget(owner, Qt::Window) {
     const QString fitted = FitTitle(text);
     if (fitted != text) Text1->setText(fitted);
   });
-  Text1->installEventFilter(this);
   titleRow->addWidget(Text1);
   layout->addLayout(titleRow);
   auto* systemRow = new QHBoxLayout;
   systemRow->addWidget(new QLabel(QStringLiteral("座標系選択"), this));
   Option1[1] = new QRadioButton(QStringLiteral("測量座標系"), this);
   Option1[2] = new QRadioButton(QStringLiteral("数学座標系"), this);
-  Option1[1]->installEventFilter(this);
-  Option1[2]->installEventFilter(this);
   systemRow->addWidget(Option1[1]);
   systemRow->addWidget(Option1[2]);
   layout->addLayout(systemRow);
@@ -107,6 +104,17 @@ frmControl::frmControl(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   }
   layout->addLayout(buttons);
+  // Every control clears a picked name when it gets the focus; the title is
+  // shown without its blanks.
+  auto* focusSteps = new FieldChecks(this);
+  focusSteps->setCancelButton(Command1[2]);
+  focusSteps->onEnter(Text1, [this] {
+    Text1->setText(Text1->text().trimmed());
+    ClearPickedName();
+  });
+  for (QWidget* control : {static_cast<QWidget*>(Option1[1]), static_cast<QWidget*>(Option1[2])})
+    focusSteps->onEnter(control, [] { ClearPickedName(); });
+  for (const auto& [index, box] : Check1) focusSteps->onEnter(box, [] { ClearPickedName(); });
   Load();
 }
 
@@ -233,14 +241,6 @@ void frmControl::closeEvent(QCloseEvent* event) {
   guiState().lastInputControl = nullptr;
   if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
   event->accept();
-}
-
-bool frmControl::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    if (watched == Text1) Text1->setText(Text1->text().trimmed());
-    ClearPickedName();
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void RegisterControl(MDIForm1& window) {

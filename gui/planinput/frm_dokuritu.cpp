@@ -22,6 +22,7 @@
 #include "foundation/call_layer.h"
 #include "foundation/definition_dispatch.h"
 #include "foundation/error_log.h"
+#include "foundation/field_checks.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -51,6 +52,8 @@ const QStringList kElementItems{QStringLiteral("直線"),           QStringLiter
                                 QStringLiteral("3次(接線長入力)"), QStringLiteral("正弦逓減(曲線長入力)"),
                                 QStringLiteral("正弦逓減(接線長入力)")};
 const QString kNameLengthMsg = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
+// Grid lines the form shows at least.
+constexpr int kShownGridLines = 12;
 
 QString Fit(const QString& text, int chars) { return text.left(chars); }
 
@@ -99,6 +102,7 @@ frmDokuritu::frmDokuritu(QWidget* owner) : QWidget(owner, Qt::Window) {
   if (maxRows_ > 201) maxRows_ = 201;
   rows_.assign(maxRows_ + 2, Row{});
   BuildControls();
+  InstallFocusSteps();
   // Load.
   IpDisp();
   ClearForm();
@@ -134,7 +138,6 @@ void frmDokuritu::BuildControls() {
   nameRow->addWidget(new QLabel(QStringLiteral("ライン名："), this));
   txtLineName = new QLineEdit(this);
   txtLineName->setObjectName(QStringLiteral("txtLineName"));
-  txtLineName->installEventFilter(this);
   nameRow->addWidget(txtLineName);
   nameRow->addStretch();
   layout->addLayout(nameRow);
@@ -147,6 +150,17 @@ void frmDokuritu::BuildControls() {
                             QStringLiteral("片押しﾗｲﾝ長"),  QStringLiteral("要素種別"), QStringLiteral("起点半径"),
                             QStringLiteral("終点半径"),     QStringLiteral("  ﾊﾟﾗﾒｰﾀ   曲線・接線長")};
   for (int c = 1; c <= 8; ++c) vaSpread1->setColumnHeader(c, headers.at(c - 1));
+  // Each column as wide as its caption, its field or its widest list entry,
+  // counted in bytes of the code page (a full-width character two); the
+  // lists leave room for their arrow.
+  const int fieldBytes[] = {0, 15, 15, 10, 0, 10, 10, 10};
+  for (int c = 1; c <= 8; ++c) {
+    int bytes = std::max(LenAnsi(headers.at(c - 1)), fieldBytes[c - 1]);
+    const QStringList& items = c == 1 ? kModeItems : c == 5 ? kElementItems : QStringList();
+    for (const QString& item : items) bytes = std::max(bytes, LenAnsi(item) + 3);
+    vaSpread1->setColWidthChars(c, bytes + 1);
+  }
+  vaSpread1->setMinimumHeight(vaSpread1->lineHeight() * kShownGridLines);
   for (int c : {2, 3}) vaSpread1->setMaxLength(c, SpreadGrid::kAll, 15);
   for (int c : {4, 6, 7, 8}) vaSpread1->setMaxLength(c, SpreadGrid::kAll, 10);
   layout->addWidget(vaSpread1, 1);
@@ -169,6 +183,12 @@ void frmDokuritu::BuildControls() {
   gridForm_->recheckLines = [this](int first, int last) {
     for (int r = std::max(1, first); r <= std::min(last, maxRows_); ++r) ReadGridRow(1, r);
   };
+  // A block cleared by the Delete key: its rows read again as changed, which
+  // derives the modes anew.
+  gridForm_->recheckCleared = [this](int first, int last) {
+    if (IP_Disp == -1) return;
+    for (int r = std::max(1, first); r <= std::min(last, maxRows_); ++r) ReadGridRow(2, r);
+  };
   gridForm_->acceptFocus = [this] {
     if (IP_Disp == -1) return false;
     ClearPickedName();
@@ -183,28 +203,35 @@ void frmDokuritu::BuildControls() {
   Check1->setObjectName(QStringLiteral("Check1"));
   stationRow->addWidget(Check1);
   fraSokuten = new QGroupBox(this);
-  auto* st = new QHBoxLayout(fraSokuten);
-  st->addWidget(new QLabel(QStringLiteral("NO."), fraSokuten));
+  // The captions above their boxes: "NO." the element, then the station
+  // number "＠" the section distance "＋" the single distance.
+  auto* st = new QGridLayout(fraSokuten);
+  const auto caption = [this](const QString& text) { return new QLabel(text, fraSokuten); };
   txtStationElementNo = new QLineEdit(fraSokuten);
-  st->addWidget(txtStationElementNo);
-  const QStringList stationLabels{QStringLiteral("測点番号"), QStringLiteral("＠"), QStringLiteral("＋")};
+  st->addWidget(caption(QStringLiteral("NO.")), 0, 0);
+  st->addWidget(txtStationElementNo, 1, 0);
+  const QStringList stationLabels{QStringLiteral("測点番号"), QStringLiteral("区間距離"), QStringLiteral("単距離")};
+  const QStringList separators{QString(), QStringLiteral("＠"), QStringLiteral("＋")};
+  const int boxChars[] = {5, 5, 10};
   for (int i = 1; i <= 3; ++i) {
-    st->addWidget(new QLabel(stationLabels.at(i - 1), fraSokuten));
+    if (!separators.at(i - 1).isEmpty()) st->addWidget(caption(separators.at(i - 1)), 1, 2 * i - 1);
+    st->addWidget(caption(stationLabels.at(i - 1)), 0, 2 * i);
     txtStationParms[i] = new QLineEdit(fraSokuten);
     txtStationParms[i]->setMaxLength(10);
-    st->addWidget(txtStationParms[i]);
+    FitBoxWidth(txtStationParms[i], boxChars[i - 1]);
+    st->addWidget(txtStationParms[i], 1, 2 * i);
     connect(txtStationParms[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
       if (i == 1) StationNoText = Fit(text, 5);
       else if (i == 2) SectionDistText = Fit(text, 5);
       else SingleDistText = Fit(text, 10);
     });
-    txtStationParms[i]->installEventFilter(this);
   }
+  FitBoxWidth(txtStationElementNo, 4);
+  st->setColumnStretch(7, 1);
   connect(txtStationElementNo, &QLineEdit::textChanged, this, [this](const QString& text) {
     const double value = RoundHalfEven(Val(text.trimmed()));
     StationElementNo = std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
   });
-  txtStationElementNo->installEventFilter(this);
   stationRow->addWidget(fraSokuten);
   layout->addLayout(stationRow);
   connect(Check1, &QCheckBox::clicked, this, [this](bool on) { on ? EnableStations() : DisableStations(); });
@@ -259,7 +286,6 @@ void frmDokuritu::BuildControls() {
   fraKijunSokuten->layout()->addWidget(new QLabel(QStringLiteral("区間距離"), fraKijunSokuten));
   lblSecLen = new QLabel(fraKijunSokuten);
   fraKijunSokuten->layout()->addWidget(lblSecLen);
-  txtSokOnLine[1]->installEventFilter(this);
   for (QGroupBox* frame : {fraKijunXY, fraKijunKyori, fraKijunSokuten}) bp->addWidget(frame);
   fraKijunKakudo = new QGroupBox(QStringLiteral("方向角"), fraBasePoint);
   auto* al = new QHBoxLayout(fraKijunKakudo);
@@ -282,7 +308,9 @@ void frmDokuritu::BuildControls() {
   fraKijunKyori->hide();
   fraKijunSokuten->hide();
   setWindowTitle(kCaption);
-  resize(900, 520);
+  // Wide enough for every column of the grid.
+  const QMargins margins = layout->contentsMargins();
+  resize(vaSpread1->widthForAllColumns() + margins.left() + margins.right(), height());
 }
 
 // ---- Display ----
@@ -1002,7 +1030,9 @@ void frmDokuritu::chkZahyoHenkan_Click() {
     optKijunten[1]->setChecked(true);
     optKijunten_Click(1);
   }
-  adjustSize();
+  // The height follows the base point group, shown or cut off; the width
+  // stays as it is.
+  resize(width(), minimumSizeHint().height());
   CenterForm(this);
 }
 
@@ -1197,12 +1227,8 @@ bool frmDokuritu::CheckNameLength() {
 }
 
 void frmDokuritu::nameFocusIn() {
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    txtLineName->setText(picked.name.trimmed());
-    picked.pending = false;
-  }
-  guiState().lastInputControl = txtLineName;
+  TakePickedName(txtLineName);
+  const PickedName& picked = guiState().pickedName;
   int16_t length = 0;
   txtLineName->setText(TrimToBytes(txtLineName->text(), length));
   if (picked.noAsk) {
@@ -1228,66 +1254,76 @@ void frmDokuritu::nameFocusOut() {
   }
 }
 
-bool frmDokuritu::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtLineName) {
-    if (event->type() == QEvent::FocusIn) {
-      nameFocusIn();
-    } else if (event->type() == QEvent::FocusOut && !unloading_) {
-      if (QApplication::focusWidget() != Command2[2] && !CheckNameLength()) {
-        QMetaObject::invokeMethod(txtLineName, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-        return false;
-      }
-      nameFocusOut();
-    }
-  } else if (event->type() == QEvent::FocusIn) {
-    for (int i = 1; i <= 3; ++i)
-      if (watched == txtStationParms[i]) {
-        txtStationParms[i]->setText(txtStationParms[i]->text().trimmed());
-        ClearPickedName();
-        guiState().lastInputControl = txtStationParms[i];
-        if (loadPending_ == 1 && !LineName().isEmpty()) Data_Disp(0);
-      }
-  } else if (event->type() == QEvent::FocusOut && !unloading_ && QApplication::focusWidget() != Command2[2]) {
-    for (int i = 1; i <= 3; ++i)
-      if (watched == txtStationParms[i]) {
-        QString t = txtStationParms[i]->text().left(10);
-        if (CheckInputText(t, i == 3 ? QStringLiteral("F") : QStringLiteral("I")) < 0) {
-          InputErrorMsg(windowTitle());
-          raise();
-          QMetaObject::invokeMethod(txtStationParms[i], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-        }
-      }
-    if (watched == txtStationElementNo) {
-      const double value = Val(txtStationElementNo->text().trimmed());
-      if (value < 0 || value > guiState().limits.maxen) {
-        Warn(windowTitle(), QStringLiteral("最大要素数を超えています。NO.") + txtStationElementNo->text());
-        QMetaObject::invokeMethod(txtStationElementNo, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-      }
-    }
-    if (watched == txtSokOnLine[1]) {
-      QString t = txtSokOnLine[1]->text();
-      bool found = false;
-      if (CheckInputText(t, QStringLiteral("A")) != 0) {
-        TextArg base = TextArg::name(t);
-        int32_t e = 0, no = 0, interval = 0;
-        double single = 0;
-        if (qx().GETSTAL(base.data(), &e, &no, &interval, &single) == 0) {
-          lblSecLen->setText(QString::number(interval));
-          found = true;
-        } else {
-          QWidget* to = QApplication::focusWidget();
-          if (to != optKijunten[1] && to != optKijunten[2]) {
-            Warn(windowTitle(), QStringLiteral("ライン ") + txtSokOnLine[1]->text() +
-                                    QStringLiteral(" は、測点を持ちません。") +
-                                    QStringLiteral("測点を設定するか、別の基準ライン名を入力して下さい。"));
-            QMetaObject::invokeMethod(txtSokOnLine[1], qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-          }
-        }
-      }
-      if (!found) lblSecLen->clear();
-    }
+void frmDokuritu::InstallFocusSteps() {
+  checks_ = new FieldChecks(this);
+  checks_->setCancelButton(Command2[2]);
+  checks_->onEnter(txtLineName, [this] { nameFocusIn(); });
+  checks_->onLeave(txtLineName, [this] {
+    if (unloading_) return true;
+    if (!CheckNameLength()) return false;
+    nameFocusOut();
+    return true;
+  });
+  // The station boxes: whole numbers for the station and the section
+  // distance, a real for the single distance.
+  for (int i = 1; i <= 3; ++i) {
+    checks_->add(txtStationParms[i], i == 3 ? QStringLiteral("F") : QStringLiteral("I"));
+    checks_->onEnter(txtStationParms[i], [this, i] {
+      txtStationParms[i]->setText(txtStationParms[i]->text().trimmed());
+      ClearPickedName();
+      guiState().lastInputControl = txtStationParms[i];
+      if (loadPending_ == 1 && !LineName().isEmpty()) Data_Disp(0);
+    });
   }
-  return QWidget::eventFilter(watched, event);
+  checks_->onLeave(txtStationElementNo, [this] { return stationElementLeft(); });
+  checks_->onLeave(txtSokOnLine[1], [this] { return baseLineLeft(); });
+  // The station check box shows a newly typed line's stored definition.
+  checks_->onEnter(Check1, [this] {
+    ClearPickedName();
+    guiState().lastInputControl = Check1;
+    if (loadPending_ == 1 && !LineName().isEmpty()) Data_Disp(0);
+  });
+  // The base line names take a picked name; every other control clears it.
+  for (QLineEdit* box : {txtPointOnLine[1], txtSokOnLine[1]}) checks_->onEnter(box, [box] { TakePickedName(box); });
+  std::vector<QWidget*> others{chkZahyoHenkan, txtStationElementNo, txtPointOnLine[2], txtPointOnLine[3],
+                               txtSokOnLine[2],  txtSokOnLine[3],     txtCoordinate[1],  txtCoordinate[2],
+                               txtElement[1],    txtElement[2],       optSign[1],        optSign[2]};
+  for (int i = 1; i <= 3; ++i) others.insert(others.end(), {optKijunten[i], txtDegree[i]});
+  for (int i = 1; i <= 7; ++i) others.push_back(Command2[i]);
+  for (QWidget* control : others) {
+    checks_->onEnter(control, [control] {
+      ClearPickedName();
+      guiState().lastInputControl = control;
+    });
+  }
+}
+
+bool frmDokuritu::stationElementLeft() {
+  const double value = Val(txtStationElementNo->text().trimmed());
+  if (value >= 0 && value <= guiState().limits.maxen) return true;
+  Warn(windowTitle(), QStringLiteral("最大要素数を超えています。NO.") + txtStationElementNo->text());
+  return false;
+}
+
+bool frmDokuritu::baseLineLeft() {
+  QString t = txtSokOnLine[1]->text();
+  if (CheckInputText(t, QStringLiteral("A")) != 0) {
+    TextArg base = TextArg::name(t);
+    int32_t e = 0, no = 0, interval = 0;
+    double single = 0;
+    if (qx().GETSTAL(base.data(), &e, &no, &interval, &single) == 0) {
+      lblSecLen->setText(QString::number(interval));
+      return true;
+    }
+    lblSecLen->clear();
+    QWidget* to = QApplication::focusWidget();
+    if (to == optKijunten[1] || to == optKijunten[2]) return true;
+    Warn(windowTitle(), QStringLiteral("ライン ") + txtSokOnLine[1]->text() + QStringLiteral(" は、測点を持ちません。") +
+                            QStringLiteral("測点を設定するか、別の基準ライン名を入力して下さい。"));
+    return false;
+  }
+  lblSecLen->clear();
+  return true;
 }
 
 // ---- Commands ----
@@ -1330,14 +1366,17 @@ void frmDokuritu::Command2_Click(int index) {
           if (CheckAll() != 0) return;
         }
         BusyCursor busy;
+        // The form this one holds comes forward as it stands; a new one reads the line.
         auto* form = qobject_cast<frmFukusoku*>(fukusoku_.data());
-        if (!form) {
+        if (!form || !form->isVisible()) {
           form = new frmFukusoku(this);
           fukusoku_ = form;
+          form->ParentForm = this;
+          form->Load();
         }
-        form->ParentForm = this;
-        form->Load();
         form->show();
+        form->raise();
+        form->activateWindow();
         guiState().lastInputControl = nullptr;
         ClearPickedName();
         break;

@@ -24,6 +24,7 @@ class QGroupBox;
 
 namespace qxgui {
 
+class FieldChecks;
 class GridCommandForm;
 class SpreadGrid;
 
@@ -108,10 +109,14 @@ class frmDokuritu : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
+  // The controls' focus steps: the name box, the station boxes, the base
+  // point boxes and the buttons.
+  void InstallFocusSteps();
+  bool stationElementLeft();
+  bool baseLineLeft();
   void SetBlockState(int row, int row2, int col, int col2, bool readOnly);
   QString CellText(int col, int row) const;
   bool RowFilled(int r) const;
@@ -132,6 +137,7 @@ class frmDokuritu : public QWidget {
   std::vector<Row> rows_;
   LiniGuiRecord record_;
   GridCommandForm* gridForm_ = nullptr;
+  FieldChecks* checks_ = nullptr;
   int16_t loadPending_ = 0;
   QString lastLoadedName_;
   int lastBasePointMethod_ = 0;

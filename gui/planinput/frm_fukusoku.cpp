@@ -68,17 +68,31 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
   }
   layout->addWidget(display);
 
-  auto numberBox = [this](QWidget* owner, int length) {
+  auto numberBox = [](QWidget* owner, int length) {
     auto* box = new QLineEdit(owner);
     box->setMaxLength(length);
-    box->installEventFilter(this);
+    FitBoxWidth(box, length);
     return box;
+  };
+  // A station: its number "@" the section distance "+" its single distance.
+  auto station = [this](QWidget* owner, QLineEdit* number, QLineEdit* distance) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(number);
+    row->addWidget(new QLabel(QStringLiteral("@"), owner));
+    auto* section = new QLabel(owner);
+    section->setObjectName(QStringLiteral("lblsectionlen"));
+    lblsectionlen.push_back(section);
+    row->addWidget(section);
+    row->addWidget(new QLabel(QStringLiteral("+"), owner));
+    row->addWidget(distance);
+    row->addStretch();
+    return row;
   };
   auto* breaks = new QGroupBox(QStringLiteral("ブレーキの設定"), this);
   auto* bl = new QGridLayout(breaks);
   ChkStal0 = new QCheckBox(QStringLiteral("ブレーキを設定する"), breaks);
   connect(ChkStal0, &QCheckBox::clicked, this, [this] { ChkStal0_Click(); });
-  bl->addWidget(ChkStal0, 0, 0, 1, 4);
+  bl->addWidget(ChkStal0, 0, 0, 1, 3);
   bl->addWidget(new QLabel(QStringLiteral("起点側から見た測点"), breaks), 1, 0);
   bl->addWidget(new QLabel(QStringLiteral("終点側から見た測点"), breaks), 1, 1);
   const QStringList kinds{QStringLiteral("測点重複区間では起点側から見た測点を優先する"),
@@ -93,16 +107,8 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
     CmbIsbr0[i] = new QComboBox(breaks);
     CmbIsbr0[i]->addItems(kinds);
     CmbIsbr0[i]->setToolTip(QStringLiteral("高さ、クロス設定などで入力する測点距離から位置を決めるための条件"));
-    auto* begin = new QHBoxLayout;
-    begin->addWidget(txtibstno0[i]);
-    begin->addWidget(new QLabel(QStringLiteral("+"), breaks));
-    begin->addWidget(txtbseclen0[i]);
-    auto* end = new QHBoxLayout;
-    end->addWidget(txtiestno0[i]);
-    end->addWidget(new QLabel(QStringLiteral("+"), breaks));
-    end->addWidget(txteseclen0[i]);
-    bl->addLayout(begin, i + 2, 0);
-    bl->addLayout(end, i + 2, 1);
+    bl->addLayout(station(breaks, txtibstno0[i], txtbseclen0[i]), i + 2, 0);
+    bl->addLayout(station(breaks, txtiestno0[i], txteseclen0[i]), i + 2, 1);
     bl->addWidget(CmbIsbr0[i], i + 2, 2);
   }
   layout->addWidget(breaks);
@@ -111,7 +117,13 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
   auto* rl = new QGridLayout(ranges);
   ChkStal1 = new QCheckBox(QStringLiteral("測点の有効範囲を指定する"), ranges);
   connect(ChkStal1, &QCheckBox::clicked, this, [this] { ChkStal1_Click(); });
-  rl->addWidget(ChkStal1, 0, 0, 1, 4);
+  rl->addWidget(ChkStal1, 0, 0, 1, 7);
+  // Headings: the pair of lines, then the range of stations from the start
+  // side to the end side.
+  rl->addWidget(new QLabel(QStringLiteral("ラインの組"), ranges), 1, 1, 1, 4, Qt::AlignCenter);
+  rl->addWidget(new QLabel(QStringLiteral("測点の有効範囲"), ranges), 1, 5, 1, 2, Qt::AlignCenter);
+  rl->addWidget(new QLabel(QStringLiteral("起点側"), ranges), 2, 5);
+  rl->addWidget(new QLabel(QStringLiteral("終点側"), ranges), 2, 6);
   const QStringList marks{QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"), QStringLiteral("④")};
   for (int i = 1; i <= kRangeRows; ++i) {
     txtlname[i] = numberBox(ranges, 5);
@@ -120,15 +132,14 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
     txtbseclen[i] = numberBox(ranges, 10);
     txtiestno[i] = numberBox(ranges, 5);
     txteseclen[i] = numberBox(ranges, 10);
-    rl->addWidget(new QLabel(marks.at(i - 1), ranges), i, 0);
-    rl->addWidget(new QLabel(QStringLiteral("左"), ranges), i, 1);
-    rl->addWidget(txtlname[i], i, 2);
-    rl->addWidget(new QLabel(QStringLiteral("右"), ranges), i, 3);
-    rl->addWidget(txtrname[i], i, 4);
-    rl->addWidget(txtibstno[i], i, 5);
-    rl->addWidget(txtbseclen[i], i, 6);
-    rl->addWidget(txtiestno[i], i, 7);
-    rl->addWidget(txteseclen[i], i, 8);
+    const int row = i + 2;
+    rl->addWidget(new QLabel(marks.at(i - 1), ranges), row, 0);
+    rl->addWidget(new QLabel(QStringLiteral("左"), ranges), row, 1);
+    rl->addWidget(txtlname[i], row, 2);
+    rl->addWidget(new QLabel(QStringLiteral("右"), ranges), row, 3);
+    rl->addWidget(txtrname[i], row, 4);
+    rl->addLayout(station(ranges, txtibstno[i], txtbseclen[i]), row, 5);
+    rl->addLayout(station(ranges, txtiestno[i], txteseclen[i]), row, 6);
   }
   layout->addWidget(ranges);
   auto* buttons = new QHBoxLayout;
@@ -139,6 +150,38 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   }
   layout->addLayout(buttons);
+  InstallFocusSteps();
+}
+
+void frmFukusoku::InstallFocusSteps() {
+  auto* checks = new FieldChecks(this);
+  checks->setCancelButton(Command1[2]);
+  checks->setEnterMovesFocus(true);
+  const auto numbers = [this, checks](QLineEdit* box, const QString& type) {
+    checks->add(box, type);
+    checks->onEnter(box, [box] {
+      box->setText(box->text().trimmed());
+      ClearPickedName();
+    });
+  };
+  for (int i = 0; i < kBreakRows; ++i) {
+    numbers(txtibstno0[i], QStringLiteral("I"));
+    numbers(txtiestno0[i], QStringLiteral("I"));
+    numbers(txtbseclen0[i], QStringLiteral("F"));
+    numbers(txteseclen0[i], QStringLiteral("F"));
+  }
+  for (int i = 1; i <= kRangeRows; ++i) {
+    numbers(txtibstno[i], QStringLiteral("I"));
+    numbers(txtiestno[i], QStringLiteral("I"));
+    numbers(txtbseclen[i], QStringLiteral("F"));
+    numbers(txteseclen[i], QStringLiteral("F"));
+    // The names take a picked name; their check accepts every text (OK checks them).
+    for (QLineEdit* box : {txtlname[i], txtrname[i]}) {
+      checks->add(box, QStringLiteral("A"));
+      checks->onEnter(box, [box] { TakePickedName(box); });
+    }
+  }
+  for (int i = 1; i <= 2; ++i) checks->onEnter(Command1[i], [] { ClearPickedName(); });
 }
 
 void frmFukusoku::Load() {
@@ -164,6 +207,7 @@ void frmFukusoku::Load() {
   stationLineName_ = FitName5(ParentForm->txtLineName->text());
   lblname->setText(stationLineName_);
   sectionLength_ = RoundedNumber(ParentForm->txtStationParms[2]->text());
+  for (QLabel* label : lblsectionlen) label->setText(QString::number(sectionLength_));
   for (int i = maxst0_; i < kBreakRows; ++i)
     for (QWidget* w : std::initializer_list<QWidget*>{txtibstno0[i], txtbseclen0[i], txtiestno0[i], txteseclen0[i],
                                                       CmbIsbr0[i]})
@@ -350,43 +394,6 @@ void frmFukusoku::Leave() {
 void frmFukusoku::Command1_Click(int index) {
   if (index == 1) Ok();
   else Leave();
-}
-
-bool frmFukusoku::eventFilter(QObject* watched, QEvent* event) {
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return QWidget::eventFilter(watched, event);
-  const bool name = std::find(txtlname.begin(), txtlname.end(), box) != txtlname.end() ||
-                    std::find(txtrname.begin(), txtrname.end(), box) != txtrname.end();
-  if (event->type() == QEvent::FocusIn) {
-    if (name) {
-      PickedName& picked = guiState().pickedName;
-      if (picked.pending) {
-        box->setText(picked.name.trimmed());
-        picked.pending = false;
-      }
-      SaveActiveControl();
-    } else {
-      box->setText(box->text().trimmed());
-      ClearPickedName();
-    }
-  } else if (event->type() == QEvent::FocusOut && !name) {
-    if (QApplication::focusWidget() != Command1[2] && !FieldChecksSuspended() && isVisible()) {
-      const bool number = std::find(txtibstno0.begin(), txtibstno0.end(), box) != txtibstno0.end() ||
-                          std::find(txtiestno0.begin(), txtiestno0.end(), box) != txtiestno0.end() ||
-                          std::find(txtibstno.begin(), txtibstno.end(), box) != txtibstno.end() ||
-                          std::find(txtiestno.begin(), txtiestno.end(), box) != txtiestno.end();
-      QString text = box->text();
-      if (CheckInputText(text, number ? QStringLiteral("I") : QStringLiteral("F")) < 0) {
-        InputErrorMsg(windowTitle());
-        raise();
-        QMetaObject::invokeMethod(box, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-      }
-    }
-  } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return) {
-    focusNextChild();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace qxgui

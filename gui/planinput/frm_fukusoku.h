@@ -47,11 +47,11 @@ class frmFukusoku : public QWidget {
   // Valid-range rows 1 .. 4 (index 0 unused).
   std::array<QLineEdit*, kRangeRows + 1> txtlname{}, txtrname{}, txtibstno{}, txtbseclen{}, txtiestno{}, txteseclen{};
   std::array<QPushButton*, 3> Command1{};
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The section distance beside every station of the form.
+  std::vector<QLabel*> lblsectionlen;
 
  private:
+  void InstallFocusSteps();
   void ChkStal0_Click();
   void ChkStal1_Click();
   void Ok();

@@ -163,14 +163,13 @@ void EnableViewMenus() {
     if (!window) return;
     if (QAction* item = window->menuItem(QLatin1String(name))) item->setEnabled(true);
   };
-  for (const char* name :
-       {"mnuEditorOpen", "mnuprint", "mnuprint_imv", "mnuBRAMOS", "mnuKaldor", "mnuredraw", "mnu_dispcoordinate"})
-    enable(name);
+  for (const char* name : {"mnuprint_imv", "mnuredraw", "mnu_dispcoordinate"}) enable(name);
   s.ViewDrawn = -1;
   guiState().coordinates.ImageViewHasDrawing = -1;
   s.FrameFixed = 0;
   s.ViewArranging = 0;
-  enable("mnu_secview");
+  // The lists, the section view and the export files: once their windows are there.
+  if (window) window->EnableDrawingItems(true);
 }
 
 void draw_imageview(int16_t mode, int32_t action) {
@@ -245,8 +244,8 @@ void HideImageViewLabels() {
   if (frmMainW* form = frmMainW::instance()) form->Label1().Hide(PlotLines().LineCount);
 }
 
-void ClearImageViewLabels() {
-  if (frmMainW* form = frmMainW::instance()) form->Label1().Clear(PlotLines().LineCount);
+void ClearImageViewLabels(int32_t lines) {
+  if (frmMainW* form = frmMainW::instance()) form->Label1().Clear(lines < 0 ? PlotLines().LineCount : lines);
 }
 
 void RenameViewItems(int32_t kind, const QString& oldName, const QString& newName) {

@@ -50,8 +50,9 @@ void ClearImageView();
 void RestartImageView();
 // The name labels hidden (before a snapshot is read back).
 void HideImageViewLabels();
-// LINEINFO.ClearNameLabels on the image view.
-void ClearImageViewLabels();
+// LINEINFO.ClearNameLabels on the image view: labels 1 .. lines (the line
+// store's count when not given).
+void ClearImageViewLabels(int32_t lines = -1);
 // The line store following a renamed line (kind 1) or cross (kind 2)
 // without a redraw: the items of that kind bearing the old name take the new
 // one, the display stops of the other items naming it follow (names trimmed).

@@ -448,7 +448,12 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
     if (!(L < -kCacheReach || L > kCacheReach || W > kCacheReach || T < -kCacheReach || T > kCacheReach ||
           H > kCacheReach)) {
       form.VSDraw->setWindow(L, T, W, H);
-      form.Picture1->setPictureWindow(QRectF(L, T, W, H));
+      // The picture box shows the cache's picture through the new window; an
+      // arrangement since (the whole view) has taken the picture away.
+      if (form.Picture1->hasPicture())
+        form.Picture1->setPictureWindow(QRectF(L, T, W, H));
+      else
+        form.Picture1->setPicture(form.VSDraw->Picture(), QRectF(L, T, W, H));
       LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
       s.ViewOnlyRedraw = 0;
       ++cache.stats.reuses;

@@ -337,14 +337,14 @@ QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch)
 }
 
 QString PlotLineTable::ReloadPlotFile(const QString& path, PlotLineTable& scratch,
-                                      const std::function<void()>& clearLabels) {
+                                      const std::function<void(int32_t lines)>& clearLabels) {
   // Read aside first: a bad file leaves the store and its display state alone.
   const QString why = ReadPlotFile(path, scratch);
   if (!why.isEmpty()) return why;
   // The store now holds the new geometry, the scratch the old one with the
   // old line count; the display state is still that of the old lines.
-  if (clearLabels) clearLabels();
   const int32_t oldCount = scratch.LineCount;
+  if (clearLabels) clearLabels(oldCount);
   const int32_t newCount = LineCount;
   scratch.display_.resize(std::size_t(oldCount));
   std::copy_n(display_.begin(), oldCount, scratch.display_.begin());
@@ -384,7 +384,7 @@ bool lipread(const QString& path) {
   return false;
 }
 
-bool ReloadLip(int16_t mode, const QString& path, const std::function<void()>& clearLabels) {
+bool ReloadLip(int16_t mode, const QString& path, const std::function<void(int32_t lines)>& clearLabels) {
   if (mode == 0 || mode == 5) return lipread(path);
   const QString why = stores().store.ReloadPlotFile(path, stores().scratch, clearLabels);
   if (why.isEmpty()) return true;

@@ -117,7 +117,8 @@ class PlotLineTable {
   // As ReadPlotFile, and on success each line takes the display state that
   // the first old line of its name had (new lines keep the reset values);
   // clearLabels runs before the state changes.
-  QString ReloadPlotFile(const QString& path, PlotLineTable& scratch, const std::function<void()>& clearLabels);
+  QString ReloadPlotFile(const QString& path, PlotLineTable& scratch,
+                         const std::function<void(int32_t lines)>& clearLabels);
 
   // Exchanges the geometry (not the display state) with another store.
   void SwapGeometry(PlotLineTable& other) noexcept;
@@ -162,8 +163,9 @@ bool lipread(const QString& path);
 // ReloadLip: reads the plot file; unless mode is 0 or 5 the display state of
 // each line is carried over to the first line of the same name in the new
 // file (new lines keep the reset values), and clearLabels (the image view's
-// ClearNameLabels) runs before the store changes. The state is carried in
+// ClearNameLabels) runs over the lines the store held before the read, so
+// that the label of a line now gone goes too. The state is carried in
 // memory. Returns true when the file was read.
-bool ReloadLip(int16_t mode, const QString& path, const std::function<void()>& clearLabels = {});
+bool ReloadLip(int16_t mode, const QString& path, const std::function<void(int32_t lines)>& clearLabels = {});
 
 }  // namespace qxgui

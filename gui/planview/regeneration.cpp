@@ -185,7 +185,7 @@ void MakeLipFile(int16_t mode) {
   s.StopsExactFlag = s.StopsExact != 0 ? -1 : 0;
   if (qx().CALCLINECATEGORY(&category) < 0) return;
   if (WriteLip(s) < 0) return;
-  ReloadLip(mode, s.LipFilePath, ClearImageViewLabels);
+  ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); });
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
 }
 

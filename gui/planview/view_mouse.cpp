@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/gui_state.h"
@@ -23,6 +24,8 @@ namespace qxgui {
 namespace {
 
 constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
+// One notch of the wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
 // The scroll bars count steps of 1/65535 of the drawing's extent.
 constexpr double kScrollSteps = 65535;
 constexpr double kDegenerate = 1e-6;
@@ -175,12 +178,13 @@ void ViewMouse::ViewMouseMove(double x, double y) {
 }
 
 void ViewMouse::ShowFeedback(double x, double y) {
-  // The outline is painted over the picture; the next one replaces it.
+  // The outline is painted over the picture; the next one replaces it. The
+  // ruler's line is dotted, the boxes, the band and the hand's line solid.
   const ImageViewMouseMode& m = MouseMode();
   if (m.ZoomInBoxOn || m.ZoomOutBoxOn)
     form_->Picture1->setZoomBox(QRectF(QPointF(pressX_, pressY_), QPointF(x, y)).normalized());
   else
-    form_->Picture1->setRubberBand(QLineF(pressX_, pressY_, x, y));
+    form_->Picture1->setRubberBand(QLineF(pressX_, pressY_, x, y), m.RulerOn != 0);
 }
 
 void ViewMouse::PictureMouseUp(int button, double x, double y) {
@@ -244,8 +248,16 @@ int32_t ViewMouse::LabelAt(double x, double y) const {
 }
 
 void ViewMouse::Wheel(int delta) {
+  // A step is a whole notch (120 eighths of a degree): a touchpad or a fine
+  // wheel reports parts of one, which add up; turning back starts anew.
   if (delta == 0) return;
-  WheelZoomStep(delta);
+  if ((delta > 0) != (wheelTurn_ > 0)) wheelTurn_ = 0;
+  wheelTurn_ += delta;
+  while (std::abs(wheelTurn_) >= kWheelNotch) {
+    const int step = wheelTurn_ > 0 ? kWheelNotch : -kWheelNotch;
+    wheelTurn_ -= step;
+    WheelZoomStep(step);
+  }
 }
 
 void ViewMouse::WheelButtonDown(double x, double y) {
@@ -324,6 +336,9 @@ ViewMouse* InstallViewMouse(frmMainW& form) {
                    [mouse](int button, int, double x, double y) { mouse->PictureMouseUp(button, x, y); });
   QObject::connect(picture, &DrawingSurface::wheel, mouse, [mouse](int delta, double, double) { mouse->Wheel(delta); });
   for (QScrollBar* bar : {form.HScroll1, form.VScroll1}) {
+    // A drag of the thumb changes the value once, when the thumb is let go;
+    // keys and clicks on the bar at once.
+    bar->setTracking(false);
     QObject::connect(bar, &QScrollBar::valueChanged, mouse, [mouse] { mouse->ScrollChange(); });
     bar->installEventFilter(mouse);
   }

@@ -57,7 +57,8 @@ class ViewMouse : public QObject {
   void LabelMouseDown(int32_t index, int button, double x, double y);
   // A name label dropped on the picture at (x, y).
   void LabelDropped(double x, double y);
-  // The wheel: delta in eighths of a degree; its button at (x, y) in the picture's units.
+  // The wheel: delta in eighths of a degree, a zoom step for each whole
+  // notch turned; its button at (x, y) in the picture's units.
   void Wheel(int delta);
   void WheelButtonDown(double x, double y);
   void WheelButtonUp(double x, double y);
@@ -86,6 +87,8 @@ class ViewMouse : public QObject {
   double grabX_ = 0, grabY_ = 0;
   int32_t dragLabelIndex_ = 0;
   bool middleDown_ = false;
+  // The part of a notch turned so far.
+  int wheelTurn_ = 0;
 };
 
 // Connects the handling to the form's picture, scroll bars and drops.

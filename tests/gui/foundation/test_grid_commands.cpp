@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -132,7 +133,10 @@ class TestGridCommands : public QObject {
     QVERIFY(!GridItemEnabled(GridAxis::Rows, GridCommand::Paste));
     QCOMPARE(form.column1(), QStringLiteral("r1,r2,r3,,,"));
     QApplication::clipboard()->setText(QStringLiteral("a\tb\t\r\nc\td\t\r\n"));
+    // Row 2 chosen as a user does, by its header: the pasted rows leave no selection.
+    form.grid->selectBlock(SpreadGrid::kAll, 2, 0, 2);
     form.commands->PasteLines();
+    QVERIFY(!form.grid->view()->selectionModel()->hasSelection());
     QCOMPARE(form.column1(), QStringLiteral("r1,a,c,r2,r3,"));
     QCOMPARE(form.grid->text(2, 3), QStringLiteral("d"));
     QCOMPARE(changed.count(), 6);                              // the pasted cells

@@ -1,10 +1,13 @@
 // The section view's calls over the real library: the parameters of the
-// block, the section plot file, and the DXF files from the templates beside
-// the program.
+// block, the section plot file (through the call layer's wrappers, which
+// name the export when the library refuses), and the DXF files from the
+// templates beside the program.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "foundation/call_layer.h"
+#include "foundation/product.h"
 #include "foundation/section_view_calls.h"
 #include "gui_test_support.h"
 
@@ -29,16 +32,16 @@ class TestSectionViewCalls : public QObject {
     QVERIFY(library.started());
     SectionViewParams params;
     params.drawSections = 0;
-    QCOMPARE(GetSectionViewParams(params), 0);
+    QCOMPARE(Call_GETCSVIEWPARAM(params), 0);
     QCOMPARE(params.drawSections, 1);
     QCOMPARE(params.itemMask, 0xF04);
     params.givenScale = 1;
     params.scale = 250.0;
     params.itemPreset = 4;
     params.itemMask = 0x107;
-    QCOMPARE(PutSectionViewParams(params), 0);
+    QCOMPARE(Call_PUTCSVIEWPARAM(params), 0);
     SectionViewParams read;
-    QCOMPARE(GetSectionViewParams(read), 0);
+    QCOMPARE(Call_GETCSVIEWPARAM(read), 0);
     QCOMPARE(read.scale, 250.0);
     QCOMPARE(read.itemPreset, 4);
     QCOMPARE(read.itemMask, 0x107);
@@ -49,12 +52,27 @@ class TestSectionViewCalls : public QObject {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("section.lip"));
     SectionPlotExtent extent;
-    QCOMPARE(WriteSectionPlot(path, extent), 0);
+    QCOMPARE(Call_WRITEFILECSVIEWLIP(path, extent), 0);
     QCOMPARE(extent.status, 0);
     QCOMPARE(extent.widest, 10.0);
     const QByteArray bytes = fileBytes(path);
     QVERIFY(bytes.startsWith("   20,\"C1   \",    2,    1\r\n"));
     QCOMPARE(bytes.count("   31,\""), 6);
+  }
+
+  // A refused call: the library's reason, then the box naming the export
+  // (warning icon, the application's title); the outputs stay as they were.
+  void refusedCallsNameTheirExport() {
+    qxtest::LibrarySession library(QStringLiteral("section_road.qxa"));
+    qxtest::MessageRecorder boxes;
+    SectionPlotExtent extent;
+    extent.widest = -7;
+    QCOMPARE(Call_WRITEFILECSVIEWLIP(QStringLiteral("/nonexistent/folder/section.lip"), extent), -1);
+    QVERIFY(!boxes.shown.empty());
+    QCOMPARE(boxes.shown.back().text, QStringLiteral("WRITEFILECSVIEWLIP内でDLLの呼び出しに失敗しました"));
+    QCOMPARE(boxes.shown.back().icon, MsgIcon::Exclamation);
+    QCOMPARE(boxes.shown.back().title, ApplicationTitle());
+    QCOMPARE(extent.widest, -7.0);
   }
 
   void drawingsFromTheTemplatesBesideTheProgram() {

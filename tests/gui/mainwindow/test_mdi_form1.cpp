@@ -3,6 +3,12 @@
 // the limits of a restart, closing, the Edit menu and the window menu.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -29,6 +35,8 @@
 #include "foundation/startup.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
+#include "planview/frm_main_w.h"
 
 using namespace qxgui;
 
@@ -311,6 +319,26 @@ class TestMainWindow : public QObject {
     QCOMPARE(qx().GETSTATUS(), 1);
   }
 
+  // The DXF values of the settings reach the library at every start: a file
+  // saved carries them (an empty registry: the defaults).
+  void savedFilesCarryTheDxfValues() {
+    Session s;
+    QVERIFY(s.window->Load());
+    s.window->DataFileOpen(s.copyOfSample());
+    s.chosenPath = s.temp.path() + QStringLiteral("/dxf");
+    s.window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
+    const QByteArray saved = readAll(s.temp.path() + QStringLiteral("/dxf.QXA"));
+    const auto values = [&saved](const QByteArray& tag) {
+      QList<double> numbers;
+      for (const QByteArray& line : saved.split('\n'))
+        if (line.startsWith(tag))
+          for (const QByteArray& field : line.mid(tag.size()).simplified().split(' ')) numbers << field.toDouble();
+      return numbers;
+    };
+    QCOMPARE(values("%ATOTCELSZ"), (QList<double>{20, 10, 30, 6, 5}));
+    QCOMPARE(values("%ATOTTXTSZ"), (QList<double>{3.5, 0.7, 3.5, 0.7, 1.0}));
+  }
+
   void untitledAndOldFilesAreSavedUnderANewName() {
     Session s;
     QVERIFY(s.window->Load());
@@ -402,6 +430,93 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.window->DataFileName(), s.temp.path() + QStringLiteral("/copy.QXA"));
     QCOMPARE(readAll(s.temp.path() + QStringLiteral("/locked.QXA")), before);
     QCOMPARE(s.window->ReadOnlyOpen(), int16_t(0));
+  }
+
+  // The open dialog, as a user meets it: the read-only box below its
+  // controls; ticked, the file is opened read-only. The sample dialog opens
+  // in the folder Samples beside the program, which holds the sample.
+  void theOpenDialogOffersTheReadOnlyBox() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QVERIFY(qxtest::showActive(s.window.get()));
+    const FileDialogHandler scripted = SetFileDialogHandler(nullptr);
+    const QString path = s.copyOfSample();
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("ﾌｧｲﾙを開く"));
+      auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("ReadOnlyBox"));
+      offered = box && box->text() == QStringLiteral("読み取り専用で開く(&R)") && box->isVisible();
+      if (box) box->click();
+      dialog->selectFile(path);
+      QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+      if (buttons && buttons->button(QDialogButtonBox::Open)) buttons->button(QDialogButtonBox::Open)->click();
+    });
+    s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    QVERIFY(offered);
+    QCOMPARE(s.window->DataFileName(), path);
+    QCOMPARE(s.window->ReadOnlyOpen(), int16_t(-1));
+    SetFileDialogHandler(scripted);
+    FileDialogRequest asked;
+    SetFileDialogHandler([&asked](const FileDialogRequest& request, bool&) {
+      asked = request;
+      return QString();
+    });
+    s.window->menuItem(QStringLiteral("mnuOpenSampleFile"))->trigger();
+    QCOMPARE(asked.folder, QCoreApplication::applicationDirPath() + QStringLiteral("/Samples"));
+    QVERIFY(asked.offerReadOnly);
+    QVERIFY(QDir(asked.folder).entryList({QStringLiteral("*.QXA")}).contains(QStringLiteral("sample.QXA")));
+    SetFileDialogHandler(scripted);
+  }
+
+  // The lists, the section view and the export files need both their window
+  // and a drawing; without their window they stay disabled after any drawing.
+  void itemsOfTheDrawingNeedTheirWindow() {
+    Session s;
+    const QStringList items{"mnuEditorOpen", "mnuprint", "mnuBRAMOS", "mnuKaldor", "mnu_secview"};
+    const auto enabled = [&s](const QString& name) { return s.window->menuItem(name)->isEnabled(); };
+    s.window->registerDialog(QStringLiteral("mnu_secview"), [](QWidget*) {});
+    QVERIFY(s.window->Load());
+    for (const QString& name : items) QVERIFY2(!enabled(name), qPrintable(name));
+    s.window->DataFileOpen(s.copyOfSample());
+    for (const QString& name : items) QCOMPARE(enabled(name), name == QStringLiteral("mnu_secview"));
+    QVERIFY(enabled(QStringLiteral("mnuprint_imv")));
+    s.window->menuItem(QStringLiteral("mnuredraw"))->trigger();
+    for (const QString& name : items) QCOMPARE(enabled(name), name == QStringLiteral("mnu_secview"));
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    QVERIFY(!enabled(QStringLiteral("mnu_secview")));
+  }
+
+  // Without a file the plan view fills the client area from the first show.
+  void thePlanViewFillsTheClientArea() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QVERIFY(qxtest::showActive(s.window.get()));
+    QWidget* frame = frmMainW::instance()->parentWidget();
+    QTRY_COMPARE(frame->geometry(), s.window->mdiArea()->viewport()->rect());
+  }
+
+  // At the default placement every key of the toolbar is on it, none behind
+  // the overflow, also with the coordinate boxes shown.
+  void everyToolbarKeyFitsTheWindow() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QVERIFY(qxtest::showActive(s.window.get()));
+    QToolBar* bar = Toolbar1(*s.window);
+    const auto allShown = [bar]() -> QString {
+      for (QAction* action : bar->actions()) {
+        if (!action->isVisible()) continue;
+        QWidget* button = bar->widgetForAction(action);
+        if (!button || !button->isVisible() || !bar->rect().contains(button->geometry()))
+          return action->objectName();
+      }
+      return QString();
+    };
+    QTRY_COMPARE(allShown(), QString());
+    QVERIFY(!ToolbarButton(*s.window, QStringLiteral("imageallview"))->icon().isNull());
+    mnu_dispcoordinate_Click(*s.window, false);
+    QTRY_COMPARE(allShown(), QString());
   }
 
   void minimisingHidesTheFloatingWindows() {
@@ -498,6 +613,34 @@ class TestMainWindow : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep"));
   }
 
+  // Undo after a paste into a grid undoes nothing there, but counts: the
+  // item goes off and the next undo is that of a cut again.
+  void undoAfterAGridPaste() {
+    Session s;
+    QWidget form;
+    SpreadGrid grid(&form);
+    grid.setMaxCols(2);
+    grid.setMaxRows(3);
+    QLineEdit box(&form);
+    box.move(0, 200);
+    QVERIFY(qxtest::showActive(&form));
+    grid.setFocus();
+    grid.setActiveCell(1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("x"));
+    s.window->menuItem(QStringLiteral("mnuEditPaste"))->trigger();
+    QCOMPARE(grid.text(1, 1), QStringLiteral("x"));
+    QVERIFY(s.window->menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+    s.window->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+    box.setFocus();
+    box.setText(QStringLiteral("hello world"));
+    box.setSelection(0, 6);
+    s.window->menuItem(QStringLiteral("mnuEditDel"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("world"));
+    s.window->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
+    QCOMPARE(box.text(), QStringLiteral("hello world"));
+  }
+
   void rowRequestsRunOnTheGridFormsTick() {
     Session s;
     QWidget form;
@@ -575,5 +718,6 @@ class TestMainWindow : public QObject {
   }
 };
 
-QTEST_MAIN(TestMainWindow)
+// The program's target screen: the default placement and the toolbar on it.
+QX_TEST_MAIN_ON_SCREEN(TestMainWindow, 1280, 900)
 #include "test_mdi_form1.moc"

@@ -3,6 +3,9 @@
 // a line placed on another, the checks of OK and the delete.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -103,6 +106,15 @@ void typeMain(frmDokuritu* form, bool stations = true) {
     form->txtStationParms[1]->setText(QStringLiteral("0"));
     form->txtStationParms[2]->setText(QStringLiteral("20"));
     form->txtStationParms[3]->setText(QStringLiteral("0"));
+  }
+}
+
+// Three points by their coordinates: (0, 0), (100, 0), (200, 0).
+void typeThreePoints(frmDokuritu* form) {
+  const char* xs[] = {"0", "100", "200"};
+  for (int r = 1; r <= 3; ++r) {
+    type(form, 2, r, QString::fromLatin1(xs[r - 1]));
+    type(form, 3, r, QStringLiteral("0"));
   }
 }
 
@@ -605,6 +617,210 @@ class TestPlanInput : public QObject {
     form->Command1[2]->click();
   }
 
+  // Edit › 削除 on the grid is the Delete key of the grid: the form reads
+  // the cleared row again, so OK stores what the grid shows.
+  void editDeleteOnTheGridStoresWhatTheGridShows() {
+    Session s;
+    frmDokuritu* form = s.open();
+    typeName(form, QStringLiteral("THREE"));
+    typeThreePoints(form);
+    form->vaSpread1->setFocus();
+    form->vaSpread1->setActiveCell(2, 3);
+    form->vaSpread1->selectBlock(SpreadGrid::kAll, 3, 0, 3);  // row 3, as its header is clicked
+    s.window->menuItem(QStringLiteral("mnuEditDel"))->trigger();
+    QCOMPARE(form->vaSpread1->text(2, 3), QString());
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(readLine("THREE").count, 2);
+  }
+
+  // The Delete key reads the cleared rows as changed ones: a row whose
+  // coordinates are gone no longer shows "座標入力".
+  void deleteKeyDerivesTheModesAgain() {
+    Session s;
+    frmDokuritu* form = s.open();
+    typeThreePoints(form);
+    QCOMPARE(form->vaSpread1->text(1, 3), QStringLiteral("座標入力"));
+    form->vaSpread1->setFocus();
+    form->vaSpread1->setActiveCell(2, 3);
+    form->vaSpread1->selectBlock(2, 3, 3, 3);
+    QTest::keyClick(form->vaSpread1->view(), Qt::Key_Delete);
+    QCOMPARE(form->vaSpread1->text(2, 3), QString());
+    QCOMPARE(form->vaSpread1->text(1, 3).trimmed(), QString());
+    QCOMPARE(form->row(3).mode, int16_t(4));
+    QCOMPARE(form->vaSpread1->text(1, 2), QStringLiteral("座標入力"));
+    form->Command2[2]->click();
+  }
+
+  // A menu opened over a text box and closed again moves no focus: the box
+  // keeps its text and selection, and Edit › 複写 and 削除 act on them.
+  void theEditMenuOverATextBoxCopiesAndCuts() {
+    Session s;
+    storeMain(s);
+    frmDokuritu* line = showLine(s, QStringLiteral("MAIN"));
+    line->Command2[3]->click();
+    auto* extension = line->findChild<frmFukusoku*>();
+    QVERIFY(extension);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.window->menuItem(QStringLiteral("mnuControl"))->trigger();
+    auto* control = s.window->findChild<frmControl*>();
+    QVERIFY(control);
+    const struct {
+      const char* what;
+      QWidget* form;
+      QLineEdit* box;
+    } cases[] = {{"line name", line, line->txtLineName},
+                 {"section distance", line, line->txtStationParms[2]},
+                 {"break distance", extension, extension->txtbseclen0[0]},
+                 {"title", control, control->Text1}};
+    QMenu* edit = s.window->menu(QStringLiteral("mnuEdit"));
+    const auto choose = [&](const char* item) {
+      edit->popup(QPoint(10, 10));
+      QTRY_VERIFY(edit->isVisible());
+      edit->setActiveAction(s.window->menuItem(QLatin1String(item)));
+      QTest::keyClick(edit, Qt::Key_Return);
+      QTRY_VERIFY(!edit->isVisible());
+    };
+    for (const auto& c : cases) {
+      QVERIFY2(qxtest::showActive(c.form), c.what);
+      c.box->setEnabled(true);
+      c.box->setFocus();
+      c.box->setText(QStringLiteral("12.5"));
+      c.box->selectAll();
+      QApplication::clipboard()->clear();
+      choose("mnuEditCpy");
+      QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12.5"));
+      QCOMPARE(c.box->selectedText(), QStringLiteral("12.5"));
+      QApplication::clipboard()->clear();
+      choose("mnuEditDel");
+      QVERIFY2(c.box->text().isEmpty(), c.what);
+      QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("12.5"));
+    }
+    control->Command1[2]->click();
+    extension->Command1[2]->click();
+  }
+
+  // The focus steps: a newly typed stored name is shown on the focus of the
+  // station check box (and of the grid and the station boxes), not of the
+  // other controls; the base line names take a picked name; every control
+  // records itself as the last input control.
+  void focusStepsOfTheLineForm() {
+    Session s;
+    storeMain(s);
+    const auto pickedGone = [] { return !guiState().pickedName.pending; };
+    const struct {
+      const char* what;
+      bool asks;
+    } cases[] = {{"Check1", true}, {"chkZahyoHenkan", false}, {"Command2", false}};
+    for (const auto& c : cases) {
+      frmDokuritu* form = s.open();
+      QWidget* target = QByteArray(c.what) == "Check1"           ? static_cast<QWidget*>(form->Check1)
+                        : QByteArray(c.what) == "chkZahyoHenkan" ? static_cast<QWidget*>(form->chkZahyoHenkan)
+                                                                 : static_cast<QWidget*>(form->Command2[1]);
+      typeName(form, QStringLiteral("MAIN"));
+      guiState().pickedName = PickedName{QStringLiteral("X    "), true, false};
+      s.boxes.clear();
+      target->setFocus();
+      QCOMPARE(s.boxes.texts(), c.asks ? QStringList{QStringLiteral("ﾃﾞｰﾀを表示しますか。")} : QStringList{});
+      QVERIFY2(pickedGone(), c.what);
+      QCOMPARE(guiState().lastInputControl.data(), target);
+      form->Command2[2]->click();
+    }
+    frmDokuritu* form = s.open();
+    form->chkZahyoHenkan->click();
+    form->optKijunten[2]->click();
+    guiState().pickedName = PickedName{QStringLiteral("MAIN "), true, false};
+    form->txtPointOnLine[1]->setFocus();
+    QCOMPARE(form->txtPointOnLine[1]->text(), QStringLiteral("MAIN"));
+    QVERIFY(pickedGone());
+    QCOMPARE(guiState().lastInputControl.data(), form->txtPointOnLine[1]);
+    guiState().pickedName = PickedName{QStringLiteral("MAIN "), true, false};
+    form->txtDegree[1]->setFocus();
+    QCOMPARE(form->txtDegree[1]->text(), QString());
+    QVERIFY(pickedGone());
+    QCOMPARE(guiState().lastInputControl.data(), form->txtDegree[1]);
+    form->Command2[2]->click();
+  }
+
+  // The captions the forms carry, and the section distance beside every
+  // station of the station extension.
+  void labelsOfTheForms() {
+    Session s;
+    storeMain(s);
+    frmDokuritu* line = showLine(s, QStringLiteral("MAIN"));
+    const auto captions = [](QWidget* form) {
+      QStringList texts;
+      for (const QLabel* label : form->findChildren<QLabel*>()) texts << label->text();
+      return texts;
+    };
+    for (const char* text : {"NO.", "測点番号", "区間距離", "単距離", "＠", "＋"})
+      QVERIFY2(captions(line).contains(QString::fromUtf8(text)), text);
+    line->Command2[3]->click();
+    auto* extension = line->findChild<frmFukusoku*>();
+    QVERIFY(extension);
+    for (const char* text : {"@", "+", "起点側", "終点側", "測点の有効範囲", "ラインの組", "起点側から見た測点",
+                             "終点側から見た測点"})
+      QVERIFY2(captions(extension).contains(QString::fromUtf8(text)), text);
+    // Four break rows and four ranges, each with two stations.
+    QCOMPARE(int(extension->lblsectionlen.size()), 16);
+    for (const QLabel* label : extension->lblsectionlen) QCOMPARE(label->text(), QStringLiteral("20"));
+    extension->Command1[2]->click();
+  }
+
+  // A second 測点拡張設定 brings the open form forward as it stands.
+  void theStationExtensionOpensOnce() {
+    Session s;
+    storeMain(s);
+    frmDokuritu* line = showLine(s, QStringLiteral("MAIN"));
+    line->Command2[3]->click();
+    auto* first = line->findChild<frmFukusoku*>();
+    QVERIFY(first);
+    first->ChkStal0->click();
+    first->txtibstno0[0]->setText(QStringLiteral("7"));
+    QVERIFY(qxtest::showActive(line));
+    line->Command2[3]->click();
+    QCOMPARE(line->findChildren<frmFukusoku*>().size(), qsizetype(1));
+    QCOMPARE(line->findChild<frmFukusoku*>(), first);
+    QCOMPARE(first->txtibstno0[0]->text(), QStringLiteral("7"));
+    QTRY_VERIFY(first->isActiveWindow());
+    first->Command1[2]->click();
+  }
+
+  // On the 1280 x 900 screen: the forms open centred and wholly on it, the
+  // line form wide enough for every column of a curve row.
+  void formsOpenWhollyOnTheScreen() {
+    Session s;
+    s.window->show();
+    storeMain(s);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1280, 900));
+    frmDokuritu* line = showLine(s, QStringLiteral("MAIN"));
+    line->Command2[3]->click();
+    auto* extension = line->findChild<frmFukusoku*>();
+    QVERIFY(extension);
+    QVERIFY(qxtest::showActive(extension));
+    s.window->menuItem(QStringLiteral("mnuControl"))->trigger();
+    auto* control = s.window->findChild<frmControl*>();
+    QVERIFY(control && qxtest::showActive(control));
+    for (QWidget* form : {static_cast<QWidget*>(line), static_cast<QWidget*>(extension), static_cast<QWidget*>(control)}) {
+      QVERIFY2(screen.contains(form->frameGeometry()),
+               qPrintable(form->windowTitle() + QStringLiteral(" %1,%2 %3x%4")
+                                                   .arg(form->frameGeometry().x())
+                                                   .arg(form->frameGeometry().y())
+                                                   .arg(form->frameGeometry().width())
+                                                   .arg(form->frameGeometry().height())));
+    }
+    // A curve row: every column shows whole, its kind's longest caption too.
+    type(line, 5, 2, QStringLiteral("正弦逓減(接線長入力)"));
+    QTableWidget* view = line->vaSpread1->view();
+    for (int c = 0; c < 8; ++c)
+      QVERIFY2(view->visualRect(view->model()->index(1, c)).right() <= view->viewport()->width(), qPrintable(QString::number(c + 1)));
+    QVERIFY(line->vaSpread1->colWidth(5) > view->fontMetrics().horizontalAdvance(QStringLiteral("正弦逓減(接線長入力)")));
+    control->Command1[2]->click();
+    extension->Command1[2]->click();
+  }
+
   void controlDataWrittenBackAsRead() {
     Session s;
     Cont start = readCont();
@@ -679,5 +895,6 @@ class TestPlanInput : public QObject {
   }
 };
 
-QTEST_MAIN(TestPlanInput)
+// The program's target screen: forms must lie wholly on it.
+QX_TEST_MAIN_ON_SCREEN(TestPlanInput, 1280, 900)
 #include "test_plan_input.moc"

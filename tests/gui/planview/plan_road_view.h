@@ -2,11 +2,15 @@
 // The image view of the GUI tests: the road MAIN of plan_road.qxa (one
 // independent line, mathematical axes) drawn by the refresh into a picture
 // of 800 x 600 pixels with the names off, in click select.
+#include <QFile>
 #include <QPointF>
 #include <QScrollBar>
 
+#include <memory>
+
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
 #include "planview/display_items.h"
 #include "planview/frm_main_w.h"
@@ -54,6 +58,30 @@ struct OpenedRoad {
     if (!library.started()) return;
     form = &OpenedView();
     qxgui::draw_imageview(0, 0);
+  }
+};
+
+// The main window loaded with the real library, every box recorded.
+struct LoadedWindow {
+  SettingsSandbox settings;
+  TempSandbox temp;
+  MessageRecorder boxes;
+  std::unique_ptr<qxgui::MDIForm1> window;
+
+  LoadedWindow() {
+    QString failure;
+    if (!qxgui::BindLibrary(QCoreApplication::applicationDirPath(), failure)) return;
+    window = std::make_unique<qxgui::MDIForm1>();
+    window->resize(1000, 800);
+    if (!window->Load()) window.reset();
+  }
+  // A copy of the road's data file opened as a user opens it; its path.
+  QString openRoad() {
+    const QString path = temp.path() + QStringLiteral("/road.QXA");
+    QFile::copy(testData(QStringLiteral("plan_road.qxa")), path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    window->DataFileOpen(path);
+    return path;
   }
 };
 

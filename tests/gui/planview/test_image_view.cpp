@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "foundation/call_layer.h"
@@ -31,6 +33,7 @@
 #include "planview/plan_view_fit.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
+#include "planview/view_mouse.h"
 
 using namespace qxgui;
 using qxtest::OpenedRoad;
@@ -88,6 +91,27 @@ QByteArray EntryText(const char* key) {
 }
 
 void ShortHighlight(qxgui::LimitRecord& limits) { limits.hilightsec = 1; }
+
+// A mouse event on the picture at a pixel, the buttons held as given.
+void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
+  QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+// The share of the columns x1 .. x2 inked in row y or a row beside it.
+double InkedShare(const QImage& image, int y, int x1, int x2) {
+  int inked = 0;
+  for (int x = x1; x <= x2; ++x)
+    inked += Inked(image.pixel(x, y - 1)) || Inked(image.pixel(x, y)) || Inked(image.pixel(x, y + 1)) ? 1 : 0;
+  return double(inked) / (x2 - x1 + 1);
+}
+
+// The visible name labels of the image view.
+int VisibleLabels(frmMainW& form) {
+  int shown = 0;
+  for (int32_t i = 1; i <= form.Label1().Count(); ++i) shown += form.Label1().Visible(i) ? 1 : 0;
+  return shown;
+}
 
 
 }  // namespace
@@ -369,6 +393,78 @@ class TestImageView : public QObject {
     QCOMPARE(std::string(PlotLines().Display(1).RangeEnd.data(), 5), std::string("MAIN "));
     QCOMPARE(CacheStats().rebuilds, before.rebuilds);
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // The whole view and a wheel step after it, through the main window: the
+  // picture shows the road each time, not only the transform.
+  void wholeViewAndWheelShowTheRoad() {
+    qxtest::LoadedWindow loaded;
+    QVERIFY(loaded.window);
+    auto& window = loaded.window;
+    QVERIFY(qxtest::showActive(window.get()));
+    loaded.openRoad();
+    frmMainW& form = *frmMainW::instance();
+    const auto roadInked = [&form] {
+      const QImage image = Render(form);
+      for (double length : {50.0, 200.0, 350.0})
+        if (NearestInk(image, RoadPixel(form, length)) > 1.5) return false;
+      return true;
+    };
+    QVERIFY(roadInked());
+    window->menuItem(QStringLiteral("mnu_allimvdisplay"))->trigger();
+    QVERIFY(roadInked());
+    QWheelEvent notch(QPointF(100, 100), form.Picture1->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.Picture1, &notch);
+    QVERIFY(roadInked());
+    QVERIFY2(loaded.boxes.shown.empty(), qPrintable(loaded.boxes.texts().join(u'|')));
+    window->close();
+  }
+
+  // A line deleted takes its name label with it.
+  void aDeletedLineLeavesNoLabel() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    ViewItems().mLineName = 1;
+    LiniTpRecord side;
+    std::memset(&side, 0, sizeof side);
+    QCOMPARE(qx().GETLINITP("MAIN ", reinterpret_cast<char*>(&side)), 0);
+    std::memcpy(side.name, "SIDE ", 5);
+    side.y[0] = 10;
+    QCOMPARE(qx().PUTLINITP("SIDE ", reinterpret_cast<const char*>(&side)), 0);
+    draw_imageview(1, 0);
+    QCOMPARE(VisibleLabels(*road.form), 2);
+    QCOMPARE(qx().DELLINITP("SIDE "), 0);
+    draw_imageview(1, 0);
+    QCOMPARE(PlotLines().LineCount, 1);
+    QCOMPARE(VisibleLabels(*road.form), 1);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // While the mouse drags: the boxes, the band and the hand's line solid,
+  // the ruler's line dotted.
+  void outlinesOfTheMouseTools() {
+    const struct {
+      const char* mode;
+      int16_t ImageViewMouseMode::*flag;
+      bool solid;
+    } cases[] = {{"hand", &ImageViewMouseMode::HandMoveOn, true},
+                 {"band", &ImageViewMouseMode::RubberBandOn, true},
+                 {"zoom box", &ImageViewMouseMode::ZoomInBoxOn, true},
+                 {"ruler", &ImageViewMouseMode::RulerOn, false}};
+    for (const auto& c : cases) {
+      OpenedRoad road;
+      QVERIFY(road.form);
+      frmMainW& form = *road.form;
+      MouseMode().SetOnly(c.flag);
+      // A line along row 500, or a box whose lower side lies there.
+      const bool box = c.flag == &ImageViewMouseMode::ZoomInBoxOn;
+      Mouse(form.Picture1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {100, box ? 450.0 : 500.0});
+      Mouse(form.Picture1, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {700, 500});
+      const double share = InkedShare(Render(form), 500, 150, 650);
+      QVERIFY2(c.solid ? share > 0.95 : share < 0.8, qPrintable(QStringLiteral("%1 %2").arg(c.mode).arg(share)));
+      form.Picture1->clearOutlines();
+    }
   }
 
   // A pan inside the cached area moves the cache's window and draws no line;

@@ -187,7 +187,7 @@ class TestPlotLineTable : public QObject {
         "    1,\"MAIN \",    0,    0\n"
         "    1,\"MAIN \",    0,    0\n";
     bool cleared = false;
-    QVERIFY(ReloadLip(1, writeFile(QStringLiteral("r1.lip"), swapped), [&] { cleared = true; }));
+    QVERIFY(ReloadLip(1, writeFile(QStringLiteral("r1.lip"), swapped), [&](int32_t) { cleared = true; }));
     QVERIFY(cleared);
     QCOMPARE(t.LineCount, 4);
     QCOMPARE(t.Display(1).LineColor, kDefaultColour);  // new line

@@ -4,6 +4,12 @@
 // by hand and stepped by the wheel; the modes as menu, toolbar and flags
 // show them; the view printed as one page.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +24,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/call_layer.h"
 #include "foundation/gui_state.h"
@@ -40,6 +47,7 @@
 #include "planview/view_zoom.h"
 
 using namespace qxgui;
+using qxtest::LoadedWindow;
 using qxtest::OpenedRoad;
 using qxtest::RoadPixel;
 
@@ -67,22 +75,6 @@ double RoadLength() { return PlotLines().PointLength(1, PlotLines().LinePointCou
 bool Near(QPointF a, QPointF b, double within = 1.5) { return std::hypot(a.x() - b.x(), a.y() - b.y()) <= within; }
 
 QByteArray Describe(QPointF p) { return QByteArray::number(p.x(), 'f', 2) + ", " + QByteArray::number(p.y(), 'f', 2); }
-
-// The main window loaded with the real library, every box recorded.
-struct LoadedWindow {
-  qxtest::SettingsSandbox settings;
-  qxtest::TempSandbox temp;
-  qxtest::MessageRecorder boxes;
-  std::unique_ptr<MDIForm1> window;
-
-  LoadedWindow() {
-    QString failure;
-    if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) return;
-    window = std::make_unique<MDIForm1>();
-    window->resize(1000, 800);
-    if (!window->Load()) window.reset();
-  }
-};
 
 }  // namespace
 
@@ -236,6 +228,110 @@ class TestViewMouse : public QObject {
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
   }
 
+  // The wheel steps a quarter for each whole notch: the parts of a notch
+  // that a touchpad reports add up; turning back starts anew.
+  void wheelStepsByWholeNotches() {
+    // The view's wheel goes on from the part of a notch the case before left.
+    const struct {
+      std::vector<int> deltas;
+      int steps;
+    } cases[] = {{{60, -60, 60}, 0}, {{120}, 1},  {{40, 40, 40}, 1}, {{240}, 2},
+                 {{-120}, -1},       {{90, 90, 90}, 2}, {{40, 40}, 0}};
+    for (const auto& c : cases) {
+      OpenedRoad road;
+      QVERIFY(road.form);
+      frmMainW& form = *road.form;
+      const float before = PlanView().ViewScale;
+      for (int delta : c.deltas) {
+        QWheelEvent turn(QPointF(100, 100), form.Picture1->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, delta),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(form.Picture1, &turn);
+      }
+      const double steps = std::log(PlanView().ViewScale / before) / std::log(1.25);
+      QVERIFY2(std::fabs(steps - c.steps) < 1e-3, QByteArray::number(steps) + " for " + QByteArray::number(c.deltas.front()) + " x" + QByteArray::number(int(c.deltas.size())));
+    }
+  }
+
+  // A drag of the scroll bar's thumb over twenty positions moves the view
+  // once, when the thumb is let go: one redraw, one snapshot.
+  void aThumbDragRedrawsOnce() {
+    LoadedWindow loaded;
+    QVERIFY(loaded.window);
+    QVERIFY(qxtest::showActive(loaded.window.get()));
+    loaded.openRoad();
+    frmMainW& form = *frmMainW::instance();
+    QScrollBar* bar = form.HScroll1;
+    const int snapshots = loaded.window->undoStore()->NumFile();
+    const double centre = PlanView().ViewCentreX;
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QPoint thumb =
+        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+    for (int i = 1; i <= 20; ++i) QTest::mouseMove(bar, thumb + QPoint(i, 0));
+    QCOMPARE(loaded.window->undoStore()->NumFile(), snapshots);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(20, 0));
+    QCOMPARE(loaded.window->undoStore()->NumFile(), snapshots + 1);
+    QVERIFY(PlanView().ViewCentreX != centre);
+    // A click beside the thumb moves at once.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 20, bar->height() / 2));
+    QCOMPARE(loaded.window->undoStore()->NumFile(), snapshots + 2);
+    loaded.window->close();
+  }
+
+  // Whatever the way to a mode, one mode button is pressed: its own.
+  void oneModeButtonPressed() {
+    LoadedWindow loaded;
+    QVERIFY(loaded.window);
+    auto& window = loaded.window;
+    const struct {
+      const char* item;
+      const char* pressed;
+    } steps[] = {{"mnuZoomIn", "zoomin"},       {"mnu_rular", "ruler"},     {"mnurubber", "line"},
+                 {"mnu_labeldrag", "linecross"}, {"mnuhandmove", "handmove"}, {"mnukoten", "koten"},
+                 {"mnuZoomOut", "zoomout"},      {"mnuZoomOut", "arrow"}};
+    const char* const keys[] = {"arrow", "handmove", "koten", "line", "zoomin", "zoomout", "linecross", "ruler"};
+    for (const auto& step : steps) {
+      window->menuItem(QLatin1String(step.item))->trigger();
+      QStringList pressed;
+      for (const char* key : keys)
+        if (ToolbarButton(*window, QLatin1String(key))->isChecked()) pressed << QLatin1String(key);
+      QCOMPARE(pressed, QStringList{QLatin1String(step.pressed)});
+    }
+    window->close();
+  }
+
+  // One preview window: a second print shows it again with the new page;
+  // Edit › 複写 there copies the page shown.
+  void onePreviewWindowAndItsCopy() {
+    LoadedWindow loaded;
+    QVERIFY(loaded.window);
+    auto& window = loaded.window;
+    loaded.openRoad();
+    window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
+    window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
+    const QList<QWidget*> previews = window->findChildren<QWidget*>(QStringLiteral("ImageViewPreview"));
+    QCOMPARE(previews.size(), qsizetype(1));
+    QWidget* preview = previews.front();
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages && pages->isVisibleTo(preview));
+    QCOMPARE(pages->pageCount(), 1);
+    QVERIFY(qxtest::showActive(preview));
+    pages->setFocus();
+    QApplication::clipboard()->clear();
+    window->menuItem(QStringLiteral("mnuEditCpy"))->trigger();
+    QVERIFY(QApplication::clipboard()->mimeData()->hasImage());
+    preview->close();
+    window->close();
+  }
+
   // A box with a side under a hundredth of the picture's width (8 pixels)
   // does nothing and the mode stays; a degenerate window is the zoom limit.
   void smallBoxAndZoomLimit() {
@@ -369,10 +465,7 @@ class TestViewMouse : public QObject {
     auto& window = loaded.window;
     auto& boxes = loaded.boxes;
     auto& temp = loaded.temp;
-    const QString path = temp.path() + QStringLiteral("/road.QXA");
-    QVERIFY(QFile::copy(qxtest::testData(QStringLiteral("plan_road.qxa")), path));
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    window->DataFileOpen(path);
+    const QString path = loaded.openRoad();
     QVERIFY(guiState().coordinates.ImageViewHasDrawing != 0);
     frmMainW& form = *frmMainW::instance();
     const QString first = form.windowTitle();

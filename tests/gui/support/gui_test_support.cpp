@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -68,6 +69,23 @@ LibrarySession::LibrarySession(const QString& dataFile, void (*adjust)(qxgui::Li
 
 LibrarySession::~LibrarySession() {
   if (qxgui::LibraryBound()) qxgui::qx().TERMDLL();
+}
+
+void UseOffscreenScreen(int width, int height) {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (!platform.isEmpty() && platform != "offscreen") return;
+  // Kept for the whole run: the platform reads it when the application starts.
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("screen.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                            "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                 .arg(width)
+                 .arg(height)
+                 .toUtf8());
+  file.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
 }
 
 bool showActive(QWidget* window) {

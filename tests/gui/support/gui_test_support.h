@@ -2,10 +2,12 @@
 // Helpers of the GUI tests: boxes recorded and answered from a script, the
 // settings and the temporary folder moved into fresh temporary folders, and
 // a window shown and made active so that focus moves as a person's would.
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <vector>
@@ -81,4 +83,19 @@ QString testData(const QString& name);
 // Shows the window and waits until it is the active window.
 bool showActive(QWidget* window);
 
+// Before the application is made: on the offscreen platform (the tests'),
+// one screen of width x height pixels at 96 dots per inch.
+void UseOffscreenScreen(int width, int height);
+
 }  // namespace qxtest
+
+// QTEST_MAIN on a screen of the given size.
+#define QX_TEST_MAIN_ON_SCREEN(TestObject, width, height) \
+  int main(int argc, char* argv[]) {                      \
+    qxtest::UseOffscreenScreen(width, height);            \
+    QApplication app(argc, argv);                         \
+    app.setAttribute(Qt::AA_Use96Dpi, true);              \
+    TestObject tc;                                        \
+    QTEST_SET_MAIN_SOURCE_PATH                            \
+    return QTest::qExec(&tc, argc, argv);                 \
+  }
