@@ -84,7 +84,7 @@ bool listTables(const DataSet& d) {
   }
   qx::useBlock("(@Z@)");
   qx::DxfTableInfo table = qx::drawingSettings().table;
-  table.groupCount = 1;
+  table.groupCount = 3;  // the sets a data file keeps; the table uses set 1
   table.itemCount = {3, 0, 0, 0, 0};
   table.items[0] = {1, 2, 3};
   table.tableSwitch = 1;

@@ -34,7 +34,7 @@ qx::BlockEntry fromRecord(const std::string& name, const BlockRecord& record) {
 
 }  // namespace
 
-QX_EXPORT int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records) {
+QX_EXPORT int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records) try {
   if (count == nullptr || names == nullptr || records == nullptr) return -1;
   const std::vector<qx::BlockEntry> entries = qx::GETALLBRIG();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -43,33 +43,33 @@ QX_EXPORT int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records) 
   }
   *count = int32_t(entries.size()) - 1;
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETBRIG(const char* name, BlockRecord* record) {
+QX_EXPORT int32_t GETBRIG(const char* name, BlockRecord* record) try {
   if (name == nullptr || record == nullptr) return -1;
   qx::BlockEntry entry;
   if (qx::GETBRIG(qx::nameArgument(name), entry) != 0) return -1;
   toRecord(entry, *record);
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTBRIG(const char* name, const BlockRecord* record) {
+QX_EXPORT int32_t PUTBRIG(const char* name, const BlockRecord* record) try {
   if (name == nullptr || record == nullptr) return -1;
   const std::string block = qx::nameArgument(name);
   return qx::PUTBRIG(block, fromRecord(block, *record));
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELBRIG(const char* name) {
+QX_EXPORT int32_t DELBRIG(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELBRIG(qx::nameArgument(name));
-}
+} QX_GUARD
 
-QX_EXPORT int32_t COPYBRIGDATA(const char* from, const char* to) {
+QX_EXPORT int32_t COPYBRIGDATA(const char* from, const char* to) try {
   if (from == nullptr || to == nullptr) return -1;
   return qx::COPYBRIGDATA(qx::nameArgument(from), qx::nameArgument(to));
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records) {
+QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records) try {
   if (count == nullptr || names == nullptr || records == nullptr || *count < 0) return -1;
   // More than the limit is refused with its message before anything is read.
   const int32_t slots = std::min(*count, qx::areas().limits.maxbg + 1);
@@ -79,4 +79,4 @@ QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const Bloc
     entries.push_back(fromRecord(block, records[i]));
   }
   return qx::PUTALLBRIG(entries);
-}
+} QX_GUARD

@@ -112,29 +112,29 @@ bool finiteInput(const qx::PeluxInput& in) {
 
 }  // namespace
 
-QX_EXPORT void CLEARPELUXDATA(PeluxRecord* record) {
+QX_EXPORT void CLEARPELUXDATA(PeluxRecord* record) try {
   if (record == nullptr) return;
   toRecord(qx::PeluxInput{}, *record);
-}
+} QX_GUARD_VOID
 
-QX_EXPORT int32_t GETPELUXTP(PeluxRecord* record) {
+QX_EXPORT int32_t GETPELUXTP(PeluxRecord* record) try {
   if (record == nullptr) return -1;
   qx::PeluxInput in;
   if (qx::getPelux(in) != 0) return -1;
   toRecord(in, *record);
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTPELUXTP(const PeluxRecord* record) {
+QX_EXPORT int32_t PUTPELUXTP(const PeluxRecord* record) try {
   if (record == nullptr) return -1;
   const qx::PeluxInput in = fromRecord(*record);
   if (!finiteInput(in)) return -1;
   return qx::putPelux(in);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELPELUXTP(void) { return qx::delPelux(); }
+QX_EXPORT int32_t DELPELUXTP(void) try { return qx::delPelux(); } QX_GUARD
 
-QX_EXPORT int32_t GETPELUXRESULT(PeluxResult* result) {
+QX_EXPORT int32_t GETPELUXRESULT(PeluxResult* result) try {
   if (result == nullptr) return -1;
   qx::BridgeLengthResult r;
   if (!qx::bridgeLengthResult(r)) return -1;
@@ -164,15 +164,15 @@ QX_EXPORT int32_t GETPELUXRESULT(PeluxResult* result) {
     result->pointY[k] = r.pointY[k];
   }
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT double dmspack(double* degrees, double* minutes, double* seconds) {
+QX_EXPORT double dmspack(double* degrees, double* minutes, double* seconds) try {
   if (degrees == nullptr || minutes == nullptr || seconds == nullptr) return 0.0;
   return qx::dmspack(*degrees, *minutes, *seconds);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t WRITEFILEQXA(const char* path) {
+QX_EXPORT int32_t WRITEFILEQXA(const char* path) try {
   std::string file;
   if (!qxexports::pathArgument(path, file) || file.empty()) return -1;
   return qx::WRITEFILEQXA(file);
-}
+} QX_GUARD

@@ -117,7 +117,7 @@ void writeGroup(const qx::GroupArrays& a, const GroupBuffers& b) {
 
 }  // namespace
 
-QX_EXPORT int32_t GETCGRDNO(int32_t* numbers, int32_t* highest) {
+QX_EXPORT int32_t GETCGRDNO(int32_t* numbers, int32_t* highest) try {
   if (numbers == nullptr || highest == nullptr) return -1;
   std::vector<int32_t> list;
   int32_t top = 0;
@@ -126,13 +126,14 @@ QX_EXPORT int32_t GETCGRDNO(int32_t* numbers, int32_t* highest) {
   copyOut(list, numbers);
   *highest = top;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETCGRD(const int32_t* group, int32_t* segmentCount, char* lineNames, char* referenceLine,
                           int32_t* referenceVerticalLine, int32_t* referenceSegment, int32_t* rangeStations,
                           double* rangeDistances, int32_t* stations, double* distances, double* slopes,
                           double* lengths, int32_t* transitions, int32_t* rowCounts, char* curbNames,
-                          double* curbRises, double* curbGradients, int32_t* leftCurbCount, int32_t* rightCurbCount) {
+                          double* curbRises, double* curbGradients, int32_t* leftCurbCount,
+                          int32_t* rightCurbCount) try {
   const GroupBuffers b{segmentCount, lineNames,  referenceLine, referenceVerticalLine, referenceSegment,
                        rangeStations, rangeDistances, stations, distances, slopes, lengths, transitions, rowCounts,
                        curbNames, curbRises, curbGradients, leftCurbCount, rightCurbCount};
@@ -149,7 +150,7 @@ QX_EXPORT int32_t GETCGRD(const int32_t* group, int32_t* segmentCount, char* lin
   }
   writeGroup(a, b);
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, const char* lineNames,
                           const char* referenceLine, const int32_t* referenceVerticalLine,
@@ -157,7 +158,7 @@ QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, con
                           const int32_t* stations, const double* distances, const double* slopes,
                           const double* lengths, const int32_t* transitions, const int32_t* rowCounts,
                           const char* curbNames, const double* curbRises, const double* curbGradients,
-                          const int32_t* leftCurbCount, const int32_t* rightCurbCount) {
+                          const int32_t* leftCurbCount, const int32_t* rightCurbCount) try {
   // The buffers are only read.
   const GroupBuffers b{const_cast<int32_t*>(segmentCount),   const_cast<char*>(lineNames),
                        const_cast<char*>(referenceLine),     const_cast<int32_t*>(referenceVerticalLine),
@@ -173,14 +174,14 @@ QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, con
   readGroup(b, a, false);
   if (!finiteGroup(a)) return -1;
   return qx::PUTCGRD(*group, a);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELCGRD(const int32_t* group) {
+QX_EXPORT int32_t DELCGRD(const int32_t* group) try {
   if (group == nullptr) return -1;
   return qx::DELCGRD(*group);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count) {
+QX_EXPORT int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count) try {
   if (entries == nullptr || count == nullptr) return -1;
   std::vector<qx::GroupListEntry> list;
   qx::GETCGRDNOTP(list);
@@ -190,9 +191,9 @@ QX_EXPORT int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count) {
   }
   *count = int32_t(list.size());
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTCGRDNOTP(const CgrdNoTpEntry* entries, const int32_t* count) {
+QX_EXPORT int32_t PUTCGRDNOTP(const CgrdNoTpEntry* entries, const int32_t* count) try {
   if (entries == nullptr || count == nullptr) return -1;
   // Entries are read only as far as the list can reach; a longer count is refused with its message.
   const int32_t n = std::clamp(*count, 0, qx::areas().limits.maxgr);
@@ -202,7 +203,7 @@ QX_EXPORT int32_t PUTCGRDNOTP(const CgrdNoTpEntry* entries, const int32_t* count
     list[std::size_t(i)].name.assign(std::string_view(entries[i].name, sizeof entries[i].name));
   }
   return qx::PUTCGRDNOTP(list, *count);
-}
+} QX_GUARD
 
 namespace {
 
@@ -294,7 +295,7 @@ bool finitePicture(const qx::GroupPicture& p) {
 
 }  // namespace
 
-QX_EXPORT int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record) {
+QX_EXPORT int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record) try {
   if (entry == nullptr || record == nullptr) return -1;
   qx::GroupPicture p;
   const int32_t result = qx::GETCGRDTP(entry->number, p);
@@ -305,13 +306,13 @@ QX_EXPORT int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record) {
   for (CgrdSection& section : record->sections) std::memset(&section, 0, sizeof section);
   convPicture(p, *record, Direction::ToRecord);
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTCGRDTP(const CgrdNoTpEntry* entry, const CgrdTpRecord* record) {
+QX_EXPORT int32_t PUTCGRDTP(const CgrdNoTpEntry* entry, const CgrdTpRecord* record) try {
   if (entry == nullptr || record == nullptr) return -1;
   qx::GroupPicture p;
   // The record is only read.
   convPicture(p, const_cast<CgrdTpRecord&>(*record), Direction::FromRecord);
   if (!finitePicture(p)) return -1;
   return qx::PUTCGRDTP(entry->number, p);
-}
+} QX_GUARD

@@ -27,51 +27,51 @@ bool present(const Pointers*... pointers) {
 }  // namespace
 
 QX_EXPORT int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1, const char* l2, const char* l3,
-                          const char* c1, const char* c2, const double* values, const int32_t* count) {
+                          const char* c1, const char* c2, const double* values, const int32_t* count) try {
   if (!present(names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
   if (!qxexports::finiteReals(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
   return qx::PUTGSET(qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETGSET(const char* name, char* names, int32_t* kind, char* l1, char* l2, char* l3, char* c1,
-                          char* c2, double* values, int32_t* count) {
+                          char* c2, double* values, int32_t* count) try {
   if (!present(name, names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
   return qx::GETGSET(name, qx::GsetRecordOut{names, kind, l1, l2, l3, c1, c2, values, count});
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELGSET(const char* name) {
+QX_EXPORT int32_t DELGSET(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELGSET(name);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1, const char* c2, const char* c3,
-                          const char* l1, const char* l2, const double* values, const int32_t* count) {
+                          const char* l1, const char* l2, const double* values, const int32_t* count) try {
   if (!present(names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
   if (!qxexports::finiteReals(std::span(values, std::size_t(qx::csetStoredValues(*kind))))) return -1;
   return qx::PUTCSET(qx::CsetRecordIn{names, kind, c1, c2, c3, l1, l2, values, count});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETCSET(const char* name, char* names, int32_t* kind, char* c1, char* c2, char* c3, char* l1,
-                          char* l2, double* values, int32_t* count) {
+                          char* l2, double* values, int32_t* count) try {
   if (!present(name, names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
   return qx::GETCSET(name, qx::CsetRecordOut{names, kind, c1, c2, c3, l1, l2, values, count});
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELCSET(const char* name) {
+QX_EXPORT int32_t DELCSET(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELCSET(name);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTCMPS(const char* name, const char* names, const int32_t* count) {
+QX_EXPORT int32_t PUTCMPS(const char* name, const char* names, const int32_t* count) try {
   if (!present(name, names, count)) return -1;
   // The calculation takes at most maxen composing lines.
   if (*count > qx::areas().limits.maxen) return -1;
   std::vector<std::string> lines;
   for (int32_t k = 0; k < *count; ++k) lines.push_back(qx::nameArgument(names + 5 * std::size_t(k)));
   return qx::PUTCMPS(qx::nameArgument(name), lines, *count < 0);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETCMPS(const char* name, char* names, int32_t* count) {
+QX_EXPORT int32_t GETCMPS(const char* name, char* names, int32_t* count) try {
   if (!present(name, names, count)) return -1;
   *count = 0;
   std::vector<std::string> lines;
@@ -80,14 +80,14 @@ QX_EXPORT int32_t GETCMPS(const char* name, char* names, int32_t* count) {
   for (std::size_t k = 0; k < lines.size(); ++k) std::memcpy(names + 5 * k, lines[k].data(), 5);
   *count = int32_t(lines.size());
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELCMPS(const char* name) {
+QX_EXPORT int32_t DELCMPS(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELCMPS(qx::nameArgument(name));
-}
+} QX_GUARD
 
-QX_EXPORT int32_t RENAMELINECROS(const int32_t* kind, const char* oldName, const char* newName) {
+QX_EXPORT int32_t RENAMELINECROS(const int32_t* kind, const char* oldName, const char* newName) try {
   if (!present(kind, oldName, newName)) return -1;
   return qx::RENAMELINECROS(*kind, qx::nameArgument(oldName), qx::nameArgument(newName));
-}
+} QX_GUARD

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "exports/count_argument.h"
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "output/display_stops.h"
 #include "output/drawing_settings.h"
+#include "store/blocks.h"
 #include "store/data_areas.h"
 #include "store/name_argument.h"
 
@@ -40,6 +44,7 @@ bool complete(const EntryArrays& a, bool withCalcModes) {
 int32_t putEntries(const int32_t* count, const EntryArrays& a) {
   if (count == nullptr || !complete(a, a.calcModes != nullptr)) return -1;
   const int32_t n = std::max(0, std::min(*count, qx::dxfInfoCapacity()));
+  if (!qxexports::finiteReals(std::span(a.labelX, std::size_t(n)), std::span(a.labelY, std::size_t(n)))) return -1;
   std::vector<qx::DrawingEntry> entries(static_cast<std::size_t>(n));
   for (int32_t k = 0; k < n; ++k) {
     qx::DrawingEntry& e = entries[std::size_t(k)];
@@ -84,20 +89,23 @@ void copyName(char* to, const qx::Text5& name) { std::memcpy(to, name.bytes.data
 
 }  // namespace
 
-QX_EXPORT int32_t CALCLINECATEGORY(int32_t* mode) { return mode == nullptr ? -1 : qx::CALCLINECATEGORY(*mode); }
+QX_EXPORT int32_t CALCLINECATEGORY(int32_t* mode) try {
+  return mode == nullptr ? -1 : qx::CALCLINECATEGORY(*mode);
+} QX_GUARD
 
-QX_EXPORT int32_t PUTLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) {
+QX_EXPORT int32_t PUTLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) try {
   if (lineMode == nullptr || crossMode == nullptr) return -1;
   return qx::PUTLINEDRAWMODE(*lineMode, *crossMode);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) {
+QX_EXPORT int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) try {
   if (lineMode == nullptr || crossMode == nullptr) return -1;
   return qx::GETLINEDRAWMODE(*lineMode, *crossMode);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes) {
+QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes) try {
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
+  if (!qxexports::finiteReals(std::span(sizes, 3))) return -1;
   qx::ImageViewFlags f;
   f.flags = *flags;
   f.linePrefix = qx::FixedText<kPrefix>(std::string_view(prefixes, kPrefix));
@@ -106,10 +114,11 @@ QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double
   f.intervalMarkSize = sizes[1];
   f.leaderLength = sizes[2];
   return qx::PUTIMAGEVIEWFLAGS(f);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes) {
+QX_EXPORT int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes) try {
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
+  if (!qxexports::finiteReals(std::span(sizes, 3))) return -1;
   qx::ImageViewFlags f;
   qx::GETIMAGEVIEWFLAGS(f);
   *flags = f.flags;
@@ -119,65 +128,67 @@ QX_EXPORT int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* size
   sizes[1] = f.intervalMarkSize;
   sizes[2] = f.leaderLength;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTDXFINFO250(int32_t* count, const char* names, const int32_t* kinds, const char* startStops,
                                 const char* endStops, const int32_t* calcModes, const int32_t* colours,
                                 const int32_t* lineStyles, const double* labelX, const double* labelY,
-                                const int32_t* tableGroups, const int32_t* tableOrders) {
+                                const int32_t* tableGroups, const int32_t* tableOrders) try {
   if (calcModes == nullptr) return -1;
   return putEntries(count, {const_cast<char*>(names), const_cast<int32_t*>(kinds), const_cast<char*>(startStops),
                             const_cast<char*>(endStops), const_cast<int32_t*>(calcModes),
                             const_cast<int32_t*>(colours), const_cast<int32_t*>(lineStyles),
                             const_cast<double*>(labelX), const_cast<double*>(labelY),
                             const_cast<int32_t*>(tableGroups), const_cast<int32_t*>(tableOrders)});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETDXFINFO250(int32_t* count, char* names, int32_t* kinds, char* startStops, char* endStops,
                                 int32_t* calcModes, int32_t* colours, int32_t* lineStyles, double* labelX,
-                                double* labelY, int32_t* tableGroups, int32_t* tableOrders) {
+                                double* labelY, int32_t* tableGroups, int32_t* tableOrders) try {
   if (calcModes == nullptr) return -1;
   return getEntries(count, {names, kinds, startStops, endStops, calcModes, colours, lineStyles, labelX, labelY,
                             tableGroups, tableOrders});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTDXFINFO(int32_t* count, const char* names, const int32_t* kinds, const char* startStops,
                              const char* endStops, const int32_t* colours, const int32_t* lineStyles,
                              const double* labelX, const double* labelY, const int32_t* tableGroups,
-                             const int32_t* tableOrders) {
+                             const int32_t* tableOrders) try {
   return putEntries(count, {const_cast<char*>(names), const_cast<int32_t*>(kinds), const_cast<char*>(startStops),
                             const_cast<char*>(endStops), nullptr, const_cast<int32_t*>(colours),
                             const_cast<int32_t*>(lineStyles), const_cast<double*>(labelX),
                             const_cast<double*>(labelY), const_cast<int32_t*>(tableGroups),
                             const_cast<int32_t*>(tableOrders)});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETDXFINFO(int32_t* count, char* names, int32_t* kinds, char* startStops, char* endStops,
                              int32_t* colours, int32_t* lineStyles, double* labelX, double* labelY,
-                             int32_t* tableGroups, int32_t* tableOrders) {
+                             int32_t* tableGroups, int32_t* tableOrders) try {
   return getEntries(count, {names, kinds, startStops, endStops, nullptr, colours, lineStyles, labelX, labelY,
                             tableGroups, tableOrders});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTDXFINFO330(int32_t* count, const char* names, const int32_t* tableGroups,
-                                const int32_t* tableOrders) {
+                                const int32_t* tableOrders) try {
   if (count == nullptr || names == nullptr || tableGroups == nullptr || tableOrders == nullptr) return -1;
+  if (!qxexports::countArgument(*count, qx::dxfInfoCapacity())) return -1;
   std::vector<qx::Text5> given;
   std::vector<int32_t> groups, orders;
-  for (int32_t k = 0; k < std::max(*count, 0); ++k) {
+  for (int32_t k = 0; k < *count; ++k) {
     given.emplace_back(qx::nameArgument(names + kName * k));
     groups.push_back(tableGroups[k]);
     orders.push_back(tableOrders[k]);
   }
   return qx::PUTDXFINFO330(given, groups, orders);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross, const char* directionLine,
                                 const char* directionCross, double* scale, int32_t* heightSwitch,
-                                int32_t* planSwitch) {
+                                int32_t* planSwitch) try {
   if (originLine == nullptr || originCross == nullptr || directionLine == nullptr || directionCross == nullptr ||
       scale == nullptr || heightSwitch == nullptr || planSwitch == nullptr)
     return -1;
+  if (!qxexports::finiteReals(*scale)) return -1;
   qx::DxfFigureInfo f;
   f.originLine = qx::Text5(qx::nameArgument(originLine));
   f.originCross = qx::Text5(qx::nameArgument(originCross));
@@ -187,10 +198,10 @@ QX_EXPORT int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross,
   f.heightSwitch = *heightSwitch;
   f.planSwitch = *planSwitch;
   return qx::PUTDXFFIGINFO(f);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETDXFFIGINFO(char* originLine, char* originCross, char* directionLine, char* directionCross,
-                                double* scale, int32_t* heightSwitch, int32_t* planSwitch) {
+                                double* scale, int32_t* heightSwitch, int32_t* planSwitch) try {
   if (originLine == nullptr || originCross == nullptr || directionLine == nullptr || directionCross == nullptr ||
       scale == nullptr || heightSwitch == nullptr || planSwitch == nullptr)
     return -1;
@@ -203,16 +214,17 @@ QX_EXPORT int32_t GETDXFFIGINFO(char* originLine, char* originCross, char* direc
   *heightSwitch = f.heightSwitch;
   *planSwitch = f.planSwitch;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, const int32_t* items,
                                 const char* heads, const double* cellSizes, const double* textSizes,
                                 int32_t* tableForm, int32_t* afterTransform, int32_t* decimals,
-                                int32_t* tableSwitch) {
+                                int32_t* tableSwitch) try {
   if (groupCount == nullptr || itemCounts == nullptr || items == nullptr || heads == nullptr ||
       cellSizes == nullptr || textSizes == nullptr || tableForm == nullptr || afterTransform == nullptr ||
       decimals == nullptr || tableSwitch == nullptr)
     return -1;
+  if (!qxexports::finiteReals(std::span(cellSizes, qx::kTableSizes), std::span(textSizes, qx::kTableSizes))) return -1;
   qx::DxfTableInfo t;
   t.groupCount = *groupCount;
   for (int g = 0; g < qx::kTableGroups; ++g) {
@@ -229,11 +241,11 @@ QX_EXPORT int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, 
   t.decimals = *decimals;
   t.tableSwitch = *tableSwitch;
   return qx::PUTDXFTBLINFO(t);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_t* items, char* heads,
                                 double* cellSizes, double* textSizes, int32_t* tableForm, int32_t* afterTransform,
-                                int32_t* decimals, int32_t* tableSwitch) {
+                                int32_t* decimals, int32_t* tableSwitch) try {
   if (groupCount == nullptr || itemCounts == nullptr || items == nullptr || heads == nullptr ||
       cellSizes == nullptr || textSizes == nullptr || tableForm == nullptr || afterTransform == nullptr ||
       decimals == nullptr || tableSwitch == nullptr)
@@ -254,18 +266,19 @@ QX_EXPORT int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_
   *decimals = t.decimals;
   *tableSwitch = t.tableSwitch;
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) {
+QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) try {
   if (reals == nullptr || flags == nullptr) return -1;
+  if (!qxexports::finiteReals(std::span(reals, 2 * qx::kTableSizes))) return -1;
   std::array<double, 2 * qx::kTableSizes> r{};
   std::copy_n(reals, r.size(), r.begin());
   return qx::PUTINITDATA(r, {flags[0], flags[1]});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
                                double* angle, const double* tableX, const double* tableY, double* paperWidth,
-                               double* paperHeight) {
+                               double* paperHeight) try {
   if (viewCentreX == nullptr || viewCentreY == nullptr || modelCentreX == nullptr || modelCentreY == nullptr ||
       angle == nullptr || tableX == nullptr || tableY == nullptr || paperWidth == nullptr || paperHeight == nullptr)
     return -1;
@@ -278,12 +291,19 @@ QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
   layout.paperWidth = *paperWidth;
   layout.paperHeight = *paperHeight;
   const std::size_t slots = std::size_t(qx::areas().limits.maxbg) + 1;
+  // The table positions of the blocks there are, the basic block first, are stored.
+  const std::size_t blocks = std::min(slots, qx::GETALLBRIG().size());
+  if (!qxexports::finiteReals(layout.viewCentreX, layout.viewCentreY, layout.modelCentreX, layout.modelCentreY,
+                              layout.angle, layout.paperWidth, layout.paperHeight, std::span(tableX, blocks),
+                              std::span(tableY, blocks)))
+    return -1;
   return qx::PUTDXFLAYOUT(layout, std::vector<double>(tableX, tableX + slots),
                           std::vector<double>(tableY, tableY + slots));
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
-                               double* angle, double* tableX, double* tableY, double* paperWidth, double* paperHeight) {
+                               double* angle, double* tableX, double* tableY, double* paperWidth,
+                               double* paperHeight) try {
   if (viewCentreX == nullptr || viewCentreY == nullptr || modelCentreX == nullptr || modelCentreY == nullptr ||
       angle == nullptr || tableX == nullptr || tableY == nullptr || paperWidth == nullptr || paperHeight == nullptr)
     return -1;
@@ -299,4 +319,4 @@ QX_EXPORT int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
   std::copy(x.begin(), x.end(), tableX);
   std::copy(y.begin(), y.end(), tableY);
   return 0;
-}
+} QX_GUARD

@@ -13,19 +13,19 @@
 using qxexports::pathArgument;
 
 QX_EXPORT int32_t WRITEFILECSVIEWDXF(const char* output, const char* templateFile, const char* drawingFile,
-                                     const char* /*spare*/) {
+                                     const char* /*spare*/) try {
   std::string out, from, drawing;
   if (!pathArgument(output, out) || !pathArgument(templateFile, from) || !pathArgument(drawingFile, drawing)) return -1;
   return qx::WRITEFILECSVIEWDXF(out, from, drawing);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t WRITEFILEDXF(const char* output, const char* templateFile, const char* /*spare*/) {
+QX_EXPORT int32_t WRITEFILEDXF(const char* output, const char* templateFile, const char* /*spare*/) try {
   std::string out, from;
   if (!pathArgument(output, out) || !pathArgument(templateFile, from)) return -1;
   return qx::WRITEFILEDXF(out, from);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) {
+QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) try {
   if (widths == nullptr || heights == nullptr || angle == nullptr) return -1;
   std::vector<double> w, h;
   const int32_t result = qx::GETDXFGEOINFO(w, h, *angle);
@@ -35,10 +35,10 @@ QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) 
     heights[k] = h[k];
   }
   return result;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch) {
+QX_EXPORT int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch) try {
   std::string file;
   if (separatorSwitch == nullptr || !pathArgument(path, file)) return -1;
   return qx::WRITEFILETABLETXT(file, *separatorSwitch);
-}
+} QX_GUARD

@@ -8,6 +8,30 @@
 // routine and converts back. A new family is a new file here and a new block
 // of declarations in qx420.h; nothing else registers it. Nothing below this
 // folder includes it.
+//
+// No C++ exception may leave an export: the caller is C. Every definition is
+// a function-try-block ending in QX_GUARD (QX_GUARD_VOID for the few without
+// a result):
+//   QX_EXPORT int32_t NAME(...) try { ... } QX_GUARD
+// An exception that reaches the guard (memory ran out, an internal fault)
+// becomes the failure value (-1) after a message, and the data set is put
+// back as it was before the call.
 #include "qx420.h"
 
 #define QX_EXPORT extern "C" QX420_API
+#define QX_GUARD catch (...) { return qxexports::failedCall(); }
+#define QX_GUARD_VOID catch (...) { qxexports::failedCall(); }
+
+namespace qxexports {
+
+// The result of an export whose call failed with an exception.
+struct FailedCall {
+  operator int32_t() const { return -1; }
+  operator double() const { return -1.0; }
+};
+
+// Called inside the guard's handler: shows the message of the exception
+// being handled and restores the data set. Throws nothing.
+FailedCall failedCall() noexcept;
+
+}  // namespace qxexports

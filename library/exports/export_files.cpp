@@ -16,13 +16,13 @@ bool exportPath(const char* given, std::string& path) { return qxexports::pathAr
 
 }  // namespace
 
-QX_EXPORT int32_t WRITEFILELINE(const char* path) {
+QX_EXPORT int32_t WRITEFILELINE(const char* path) try {
   std::string file;
   if (!exportPath(path, file)) return -1;
   return qx::WRITEFILELINE(file);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) {
+QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) try {
   if (paths == nullptr) return -1;
   // Six fields of 255 bytes, each ended by NUL or padded with blanks.
   std::array<std::string, 6> files;
@@ -32,10 +32,10 @@ QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) {
       return -1;
   }
   return qx::WRITEFILEKALDOR(files);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t WRITEFILEBRAMOSBRIDGE(const char* path, int32_t* switches) {
+QX_EXPORT int32_t WRITEFILEBRAMOSBRIDGE(const char* path, int32_t* switches) try {
   std::string file;
   if (switches == nullptr || !exportPath(path, file)) return -1;
   return qx::WRITEFILEBRAMOSBRIDGE(file, *switches);
-}
+} QX_GUARD

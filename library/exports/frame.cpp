@@ -9,36 +9,36 @@
 #include "store/library_frame.h"
 #include "store/message_hook.h"
 
-QX_EXPORT int32_t INITDLL250(int32_t* limits) {
+QX_EXPORT int32_t INITDLL250(int32_t* limits) try {
   if (limits == nullptr) return qx::kNoMemory;
   // The library reads fields 1 to 19 of the record and no others.
   qx::LimitRecord record;
   std::memcpy(record.fields.data(), limits, 19 * sizeof(int32_t));
   return qx::INITDLL250(record);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t INITDLL(int32_t* limits) {
+QX_EXPORT int32_t INITDLL(int32_t* limits) try {
   if (limits == nullptr) return qx::kNoMemory;
   std::array<int32_t, 13> fields;
   std::memcpy(fields.data(), limits, sizeof fields);
   return qx::INITDLL(fields);
-}
+} QX_GUARD
 
-QX_EXPORT void TERMDLL() { qx::TERMDLL(); }
+QX_EXPORT void TERMDLL() try { qx::TERMDLL(); } QX_GUARD_VOID
 
-QX_EXPORT void GETDLLVERSION(char* text) {
+QX_EXPORT void GETDLLVERSION(char* text) try {
   if (text == nullptr) return;
   const std::string version = qx::GETDLLVERSION();
   std::memcpy(text, version.data(), version.size());
-}
+} QX_GUARD_VOID
 
-QX_EXPORT int32_t GETSTATUS() { return qx::GETSTATUS(); }
+QX_EXPORT int32_t GETSTATUS() try { return qx::GETSTATUS(); } QX_GUARD
 
-QX_EXPORT int32_t PUTSTATUS(int32_t* value) {
+QX_EXPORT int32_t PUTSTATUS(int32_t* value) try {
   if (value == nullptr) return qx::GETSTATUS();
   return qx::PUTSTATUS(*value);
-}
+} QX_GUARD
 
-QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler) {
+QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler) try {
   qx::areas().frame.messageHandler = handler ? *handler : nullptr;
-}
+} QX_GUARD_VOID

@@ -6,18 +6,18 @@
 #include "exports/real_arguments.h"
 #include "output/general_information.h"
 
-QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text) {
+QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text) try {
   if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
   if (*kind == 1 && !qxexports::finiteReals(*number)) return -1;
   return qx::PUTGENERALINFORMATION(std::string_view(key, 5), *kind, *number, std::string_view(text, 15));
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text) {
+QX_EXPORT int32_t GETGENERALINFORMATION(const char* key, int32_t* kind, double* number, char* text) try {
   if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
   return qx::GETGENERALINFORMATION(std::string_view(key, 5), *kind, *number, text);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELGENERALINFORMATION(const char* key) {
+QX_EXPORT int32_t DELGENERALINFORMATION(const char* key) try {
   if (key == nullptr) return -1;
   return qx::PUTGENERALINFORMATION(std::string_view(key, 5), 0, 0.0, std::string(15, ' '));
-}
+} QX_GUARD

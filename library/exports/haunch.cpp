@@ -39,25 +39,25 @@ int32_t changeItem(Change change) {
 
 }  // namespace
 
-QX_EXPORT int32_t GETHANC(double* slab) {
+QX_EXPORT int32_t GETHANC(double* slab) try {
   if (slab == nullptr) return -1;
   if (qx::getallhanc() != 0) return -1;
   *slab = data().slab;
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTHANC(double* slab) {
+QX_EXPORT int32_t PUTHANC(double* slab) try {
   if (slab == nullptr || !qxexports::finiteReals(*slab)) return -1;
   const double value = *slab;
   return changeItem([value](qx::HaunchData& d) { d.slab = value; });
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELHANC(void) {
+QX_EXPORT int32_t DELHANC(void) try {
   return changeItem([](qx::HaunchData& d) { d.slab = 0.0; });
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETHANC1(char* firstLines, char* lastLines, double* rise, double* gradient, double* offset,
-                           double* sidewalkSlab) {
+                           double* sidewalkSlab) try {
   if (!firstLines || !lastLines || !rise || !gradient || !offset || !sidewalkSlab) return -1;
   if (qx::getallhanc() != 0) return -1;
   const qx::HaunchData& d = data();
@@ -72,10 +72,10 @@ QX_EXPORT int32_t GETHANC1(char* firstLines, char* lastLines, double* rise, doub
     sidewalkSlab[s] = stored ? d.sidewalkSlab[u] : 0.0;
   }
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTHANC1(const char* firstLines, const char* lastLines, const double* rise, const double* gradient,
-                           const double* offset, const double* sidewalkSlab) {
+                           const double* offset, const double* sidewalkSlab) try {
   if (!firstLines || !lastLines || !rise || !gradient || !offset || !sidewalkSlab) return -1;
   for (int s = 0; s < qx::HaunchData::kSidewalkParts; ++s)
     if (!blankSlot(firstLines, s) && !qxexports::finiteReals(rise[s], gradient[s], offset[s], sidewalkSlab[s]))
@@ -94,13 +94,13 @@ QX_EXPORT int32_t PUTHANC1(const char* firstLines, const char* lastLines, const 
       d.sidewalkSlab[u] = sidewalkSlab[s];
     }
   });
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELHANC1(void) {
+QX_EXPORT int32_t DELHANC1(void) try {
   return changeItem([](qx::HaunchData& d) { d.sidewalkCount = 0; });
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t* n, int32_t* counts) {
+QX_EXPORT int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t* n, int32_t* counts) try {
   if (!lines || !crosses || !haunches || !n || !counts) return -1;
   if (qx::getallhanc() != 0) return -1;
   const qx::HaunchTable& t = table();
@@ -114,10 +114,10 @@ QX_EXPORT int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t
     }
   }
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double* haunches, const int32_t* n,
-                           const int32_t* counts) {
+                           const int32_t* counts) try {
   if (n == nullptr) return -1;
   const qx::LimitCells& m = limits();
   bool fits = *n >= 0 && *n <= m.maxln;
@@ -145,8 +145,8 @@ QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double*
       }
     }
   });
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELHANC2(void) {
+QX_EXPORT int32_t DELHANC2(void) try {
   return changeItem([](qx::HaunchData& d) { d.lineCount = 0; });
-}
+} QX_GUARD

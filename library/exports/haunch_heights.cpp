@@ -13,7 +13,7 @@ constexpr int kName = 5;
 }  // namespace
 
 QX_EXPORT int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, float* top, int32_t* lineCount,
-                           int32_t* crossCount) {
+                           int32_t* crossCount) try {
   if (!lineNames || !crossNames || !haunch || !top || !lineCount || !crossCount) return -1;
   qx::HaunchHeights h;
   const int32_t result = qx::CALCHANC(h);
@@ -30,4 +30,4 @@ QX_EXPORT int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, flo
       top[m * rows + k] = float(h.girderTop[k][m]);
     }
   return 0;
-}
+} QX_GUARD

@@ -23,13 +23,13 @@ bool finiteProfile(const qx::VerticalProfile& p) {
 
 }  // namespace
 
-QX_EXPORT int32_t LOCKVGCG(void) { return qx::LOCKVGCG(); }
-QX_EXPORT int32_t UNLOCKVGCG(void) { return qx::UNLOCKVGCG(); }
-QX_EXPORT int32_t GETALLVGCG(void) { return qx::GETALLVGCG(); }
-QX_EXPORT int32_t PUTALLVGCG(void) { return qx::PUTALLVGCG(); }
-QX_EXPORT int32_t GETVGCGCHANGEFLAG(void) { return qx::GETVGCGCHANGEFLAG(); }
+QX_EXPORT int32_t LOCKVGCG(void) try { return qx::LOCKVGCG(); } QX_GUARD
+QX_EXPORT int32_t UNLOCKVGCG(void) try { return qx::UNLOCKVGCG(); } QX_GUARD
+QX_EXPORT int32_t GETALLVGCG(void) try { return qx::GETALLVGCG(); } QX_GUARD
+QX_EXPORT int32_t PUTALLVGCG(void) try { return qx::PUTALLVGCG(); } QX_GUARD
+QX_EXPORT int32_t GETVGCGCHANGEFLAG(void) try { return qx::GETVGCGCHANGEFLAG(); } QX_GUARD
 
-QX_EXPORT int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count) {
+QX_EXPORT int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count) try {
   if (names == nullptr || numbers == nullptr || count == nullptr) return -1;
   std::vector<qx::Text5> list;
   int32_t n = 0;
@@ -41,10 +41,10 @@ QX_EXPORT int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count) {
   }
   *count = n;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETVGRD(const char* name, double* startGrade, double* endGrade, int32_t* stations,
-                          double* distances, double* heights, double* curveLengths, int32_t* count) {
+                          double* distances, double* heights, double* curveLengths, int32_t* count) try {
   if (name == nullptr || startGrade == nullptr || endGrade == nullptr || stations == nullptr ||
       distances == nullptr || heights == nullptr || curveLengths == nullptr || count == nullptr)
     return -1;
@@ -59,11 +59,11 @@ QX_EXPORT int32_t GETVGRD(const char* name, double* startGrade, double* endGrade
   std::copy(profile.curveLengths.begin(), profile.curveLengths.end(), curveLengths);
   *count = profile.rowCount();
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const double* endGrade,
                           const int32_t* stations, const double* distances, const double* heights,
-                          const double* curveLengths, const int32_t* count) {
+                          const double* curveLengths, const int32_t* count) try {
   if (name == nullptr || startGrade == nullptr || endGrade == nullptr || count == nullptr) return -1;
   qx::VerticalProfile profile;
   profile.startGrade = *startGrade;
@@ -78,12 +78,12 @@ QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const doub
   profile.curveLengths.assign(curveLengths, curveLengths + rows);
   if (!finiteProfile(profile)) return -1;
   return qx::PUTVGRD(name5(name), profile, *count);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELVGRD(const char* name) {
+QX_EXPORT int32_t DELVGRD(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELVGRD(name5(name));
-}
+} QX_GUARD
 
 namespace {
 
@@ -147,7 +147,7 @@ void writeSlots(const qx::CorrectionSlots& s, const CorrectionBuffers& b) {
 
 QX_EXPORT int32_t GETVGRD3(int32_t* numbers, char* baseNames, char* dependentNames, int32_t* stations,
                            double* distances, double* slopes, double* curveLengths, int32_t* rowCounts,
-                           int32_t* present) {
+                           int32_t* present) try {
   const CorrectionBuffers b{numbers, baseNames, dependentNames, stations, distances,
                             slopes,  curveLengths, rowCounts,   present};
   if (!b.complete()) return -1;
@@ -157,11 +157,11 @@ QX_EXPORT int32_t GETVGRD3(int32_t* numbers, char* baseNames, char* dependentNam
   const int32_t result = qx::GETVGRD3(slots);
   if (result == 0) writeSlots(slots, b);
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const char* dependentNames,
                            const int32_t* stations, const double* distances, const double* slopes,
-                           const double* curveLengths, const int32_t* rowCounts, const int32_t* present) {
+                           const double* curveLengths, const int32_t* rowCounts, const int32_t* present) try {
   // The buffers are only read.
   const CorrectionBuffers b{const_cast<int32_t*>(numbers),  const_cast<char*>(baseNames),
                             const_cast<char*>(dependentNames), const_cast<int32_t*>(stations),
@@ -180,14 +180,14 @@ QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const 
       return -1;
   }
   return qx::PUTVGRD3(slots);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELVGRD3(const int32_t* number) {
+QX_EXPORT int32_t DELVGRD3(const int32_t* number) try {
   if (number == nullptr) return -1;
   return qx::DELVGRD3(*number);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count) {
+QX_EXPORT int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count) try {
   if (entries == nullptr || count == nullptr) return -1;
   std::vector<qx::Text5> names;
   qx::GETVGRDNOTP(names);
@@ -197,9 +197,9 @@ QX_EXPORT int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count) {
   }
   *count = int32_t(names.size());
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record) {
+QX_EXPORT int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record) try {
   if (key == nullptr || record == nullptr) return -1;
   qx::VerticalProfile profile;
   int32_t number = 0;
@@ -216,9 +216,9 @@ QX_EXPORT int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record) {
   std::copy(profile.heights.begin(), profile.heights.end(), record->height);
   std::copy(profile.curveLengths.begin(), profile.curveLengths.end(), record->curveLength);
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record) {
+QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record) try {
   if (key == nullptr || record == nullptr) return -1;
   qx::VerticalProfile profile;
   profile.startGrade = record->gradeStart;
@@ -230,9 +230,9 @@ QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record
   profile.curveLengths.assign(record->curveLength, record->curveLength + rows);
   if (!finiteProfile(profile)) return -1;
   return qx::PUTVGRDTP(name5(key->line), profile, record->rowCount);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELVGRDTP(const VgrdNoTpEntry* key) {
+QX_EXPORT int32_t DELVGRDTP(const VgrdNoTpEntry* key) try {
   if (key == nullptr) return -1;
   return qx::DELVGRDTP(name5(key->line));
-}
+} QX_GUARD

@@ -27,7 +27,7 @@ struct IpColumns {
 }  // namespace
 
 QX_EXPORT int32_t GETLIIP(const char* name, char* ipNames, double* x, double* y, int32_t* codes, double* radius,
-                          double* parameter1, double* parameter2, double* angles, int32_t* count) {
+                          double* parameter1, double* parameter2, double* angles, int32_t* count) try {
   const IpColumns columns{x, y, codes, radius, parameter1, parameter2, angles};
   if (name == nullptr || ipNames == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::IpRows rows;
@@ -42,11 +42,11 @@ QX_EXPORT int32_t GETLIIP(const char* name, char* ipNames, double* x, double* y,
   }
   *count = n;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x, const double* y,
                           const int32_t* codes, const double* radius, const double* parameter1,
-                          const double* parameter2, const double* angles, const int32_t* count) {
+                          const double* parameter2, const double* angles, const int32_t* count) try {
   if (name == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::IpRows rows;
@@ -65,14 +65,14 @@ QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x
       return -1;
   }
   return qx::PUTLIIP(qx::nameArgument(name), rows, n);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELLIIP(const char* name) {
+QX_EXPORT int32_t DELLIIP(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELLIIP(qx::nameArgument(name));
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETRESOLVEDLINE1(const char* name, double* lengths, int32_t* count) {
+QX_EXPORT int32_t GETRESOLVEDLINE1(const char* name, double* lengths, int32_t* count) try {
   if (name == nullptr || lengths == nullptr || count == nullptr) return -1;
   std::vector<double> values;
   int32_t n = 0;
@@ -81,4 +81,4 @@ QX_EXPORT int32_t GETRESOLVEDLINE1(const char* name, double* lengths, int32_t* c
   std::copy_n(values.begin(), n, lengths);
   *count = n;
   return 0;
-}
+} QX_GUARD

@@ -118,7 +118,7 @@ QX_EXPORT int32_t GETPLANE(char* axisLines, char* axisCrosses, int32_t* rangeCou
                            char* rangeCrosses, double* pavement, double* minimum, int32_t* conditionCount,
                            int32_t* kinds, char* names1, char* names2, char* names3, char* names4, double* values1,
                            double* values2, int32_t* switches, int32_t* camberSwitch, int32_t* camberFormula,
-                           int32_t* camberCount, char* camberCrosses, double* camberValues) {
+                           int32_t* camberCount, char* camberCrosses, double* camberValues) try {
   const PlaneArguments<char, int32_t, double> a{axisLines,     axisCrosses,  rangeCount,   rangeLines,
                                                 rangeCrosses,  pavement,     minimum,      conditionCount,
                                                 kinds,         {names1, names2, names3, names4},
@@ -131,7 +131,7 @@ QX_EXPORT int32_t GETPLANE(char* axisLines, char* axisCrosses, int32_t* rangeCou
   if (result != 0) return result;
   give(item, found, a);
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const int32_t* rangeCount,
                            const char* rangeLines, const char* rangeCrosses, const double* pavement,
@@ -139,7 +139,7 @@ QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const
                            const char* names1, const char* names2, const char* names3, const char* names4,
                            const double* values1, const double* values2, const int32_t* switches,
                            const int32_t* camberSwitch, const int32_t* camberFormula, const int32_t* camberCount,
-                           const char* camberCrosses, const double* camberValues) {
+                           const char* camberCrosses, const double* camberValues) try {
   const PlaneArguments<const char, const int32_t, const double> a{
       axisLines, axisCrosses, rangeCount,   rangeLines,    rangeCrosses, pavement,      minimum,
       conditionCount, kinds,  {names1, names2, names3, names4},          values1,       values2,
@@ -160,15 +160,15 @@ QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const
                               first(item.camberValue, item.camberCount)))
     return -1;
   return qx::putLevelingItem(item);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELPLANE(void) {
+QX_EXPORT int32_t DELPLANE(void) try {
   qx::LevelingItem item;
   item.conditionCount = -1;
   return qx::putLevelingItem(item);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTPLANEPRINTCON(const int32_t* switches) {
+QX_EXPORT int32_t PUTPLANEPRINTCON(const int32_t* switches) try {
   if (switches == nullptr) return -1;
   qx::LevelingItem item;
   bool found = false;
@@ -177,12 +177,12 @@ QX_EXPORT int32_t PUTPLANEPRINTCON(const int32_t* switches) {
   if (!found) return -1;
   std::copy(switches, switches + 6, item.outputSwitch.begin());
   return qx::putLevelingItem(item);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t CALCPLANE(double* gradients, int32_t* lineCount, int32_t* crossCount, char* lineNames,
                             char* crossNames, int32_t* provisionalThickness, int32_t* camberCorrection,
                             int32_t* thickness, int32_t* roadHeight, int32_t* provisionalSurface,
-                            int32_t* girderSurface) {
+                            int32_t* girderSurface) try {
   int32_t* tables[6] = {provisionalThickness, camberCorrection, thickness, roadHeight, provisionalSurface,
                         girderSurface};
   if (gradients == nullptr || lineCount == nullptr || crossCount == nullptr || lineNames == nullptr ||
@@ -204,4 +204,4 @@ QX_EXPORT int32_t CALCPLANE(double* gradients, int32_t* lineCount, int32_t* cros
     for (std::size_t j = 0; j < nC; ++j)
       for (std::size_t i = 0; i < nL; ++i) tables[n][j * rows + i] = result.values[n][j * nL + i];
   return 0;
-}
+} QX_GUARD

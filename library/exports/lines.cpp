@@ -47,7 +47,7 @@ bool finiteRecord(const qx::LiniTpRecord& r) {
 
 }  // namespace
 
-QX_EXPORT int32_t GETLINITP(const char* name, char* record) {
+QX_EXPORT int32_t GETLINITP(const char* name, char* record) try {
   if (name == nullptr || record == nullptr) return -1;
   // Fields the item does not supply keep the caller's bytes.
   qx::LiniTpRecord typed;
@@ -55,9 +55,9 @@ QX_EXPORT int32_t GETLINITP(const char* name, char* record) {
   const int32_t result = qx::GETLINITP(qx::nameArgument(name), typed);
   if (result == 0) std::memcpy(record, &typed, sizeof typed);
   return result;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) {
+QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) try {
   if (name == nullptr || record == nullptr) return -1;
   qx::LiniTpRecord typed;
   std::memcpy(&typed, record, sizeof typed);
@@ -65,15 +65,15 @@ QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) {
   std::memcpy(typed.baseName, baseName.data(), 5);
   if (!finiteRecord(typed)) return -1;
   return qx::PUTLINITP(qx::nameArgument(name), typed);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELLINITP(const char* name) {
+QX_EXPORT int32_t DELLINITP(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELLINITP(qx::nameArgument(name));
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
-                          double* parameter, double* length, int32_t* count) {
+                          double* parameter, double* length, int32_t* count) try {
   const LooseColumns columns{x, y, radiusStart, radiusEnd, parameter, length};
   if (name == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::LinePoints points;
@@ -83,11 +83,11 @@ QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radius
   columns.store(points, n);
   *count = n;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, const double* radiusStart,
                           const double* radiusEnd, const double* parameter, const double* length,
-                          const int32_t* count) {
+                          const int32_t* count) try {
   if (name == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::LinePoints points;
@@ -107,15 +107,15 @@ QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, co
       return -1;
   }
   return qx::PUTLINI(qx::nameArgument(name), points, n);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELLINI(const char* name) {
+QX_EXPORT int32_t DELLINI(const char* name) try {
   if (name == nullptr) return -1;
   return qx::PUTLINI(qx::nameArgument(name), qx::LinePoints{}, -1);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
-                                double* parameter, double* length, int32_t* codes, int32_t* count) {
+                                double* parameter, double* length, int32_t* codes, int32_t* count) try {
   const LooseColumns columns{x, y, radiusStart, radiusEnd, parameter, length};
   if (name == nullptr || codes == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::LinePoints points;
@@ -127,9 +127,9 @@ QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* 
   std::copy(points.transition.begin() + 1, points.transition.end(), codes + 1);
   *count = n;
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETRELLINE(const char* name, char* names) {
+QX_EXPORT int32_t GETRELLINE(const char* name, char* names) try {
   if (name == nullptr || names == nullptr) return -1;
   std::vector<std::string> lines;
   const int32_t result = qx::GETRELLINE(qx::nameArgument(name), lines);
@@ -139,4 +139,4 @@ QX_EXPORT int32_t GETRELLINE(const char* name, char* names) {
   for (int32_t k = 0; k < slots && k < int32_t(lines.size()); ++k)
     std::memcpy(names + 5 * k, lines[std::size_t(k)].data(), 5);
   return 0;
-}
+} QX_GUARD

@@ -19,28 +19,28 @@ void putNames(char* out, const std::vector<std::string>& names) {
 
 }  // namespace
 
-QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind) {
+QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind) try {
   if (name == nullptr || kind == nullptr) return -1;
   return qx::LNCHK(qx::nameArgument(name), *kind);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) {
+QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) try {
   if (names == nullptr || count == nullptr) return 0;
   const std::vector<std::string> list = qx::GETALLLINE();
   putNames(names, list);
   *count = int32_t(list.size());
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count) {
+QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count) try {
   if (names == nullptr || count == nullptr) return 0;
   const std::vector<std::string> list = qx::GETALLCROSS();
   putNames(names, list);
   *count = int32_t(list.size());
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind) {
+QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind) try {
   if (name == nullptr || lineOrCross == nullptr || itemKind == nullptr || subKind == nullptr) return -1;
   qx::NameKindEntry entry;
   if (qx::GETKIND(qx::nameArgument(name), entry) != 0) return -1;
@@ -48,10 +48,10 @@ QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemK
   *itemKind = entry.itemKind;
   *subKind = entry.subKind;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int32_t* nameKinds, int32_t* itemKinds,
-                             int32_t* subKinds, int32_t* capacity, int32_t* count) {
+                             int32_t* subKinds, int32_t* capacity, int32_t* count) try {
   if (mask == nullptr || names == nullptr || positions == nullptr || nameKinds == nullptr || itemKinds == nullptr ||
       subKinds == nullptr || capacity == nullptr || count == nullptr)
     return -1;
@@ -65,18 +65,18 @@ QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int
     subKinds[i] = entries[i].subKind;
   }
   return result;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETLN(float* x, float* y, char* names) {
+QX_EXPORT int32_t GETLN(float* x, float* y, char* names) try {
   if (!x || !y || !names) return 0;
   const std::vector<std::string> picked = qx::GETLN(*x, *y);
   const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
   std::memset(names, ' ', std::size_t(std::max(slots, 0)) * 5);
   for (std::size_t k = 0; k < picked.size(); ++k) std::memcpy(names + 5 * k, picked[k].data(), 5);
   return int32_t(picked.size());
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) {
+QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) try {
   if (!x || !y || !names1 || !names2) return 0;
   const std::vector<qx::CrossingEntry> crossings = qx::GETLN2(*x, *y);
   const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
@@ -87,10 +87,10 @@ QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) {
     std::memcpy(names2 + 5 * k, crossings[k].second.name.data(), 5);
   }
   return int32_t(crossings.size());
-}
+} QX_GUARD
 
 QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char* name2, double* result,
-                            double* item1, double* item2, char* text1, char* text2) {
+                            double* item1, double* item2, char* text1, char* text2) try {
   if (!x || !y || !name1 || !name2 || !result || !item1 || !item2 || !text1 || !text2) return -1;
   double r[3] = {0, 0, 0};
   qx::KotenItem a, b;
@@ -101,10 +101,10 @@ QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char*
   std::memcpy(text1, a.text.data(), 192);
   std::memcpy(text2, b.text.data(), 192);
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t USEBRIG(const char* name) {
+QX_EXPORT int32_t USEBRIG(const char* name) try {
   if (name == nullptr) return -1;
   qx::useBlock(name);
   return 0;
-}
+} QX_GUARD

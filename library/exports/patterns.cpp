@@ -34,7 +34,7 @@ std::string cardArgument(const char* bytes) {
 
 QX_EXPORT int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_t* maxParameters,
                              const int32_t* maxLines, char* templateFile, int32_t* count, int32_t* types,
-                             int32_t* flags, char* names, double* values, int32_t* lineCount, char* lines) {
+                             int32_t* flags, char* names, double* values, int32_t* lineCount, char* lines) try {
   if (name == nullptr || kind == nullptr || maxParameters == nullptr || maxLines == nullptr ||
       templateFile == nullptr || count == nullptr || types == nullptr || flags == nullptr || names == nullptr ||
       values == nullptr || lineCount == nullptr || lines == nullptr)
@@ -53,11 +53,11 @@ QX_EXPORT int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_
   }
   for (std::size_t k = 0; k < instance.lines.size(); ++k) std::memcpy(lines + kCard * k, instance.lines[k].data(), kCard);
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTPATTERN(const int32_t* change, const char* templateFile, const int32_t* count,
                              const int32_t* types, const int32_t* flags, const char* names, const double* values,
-                             const int32_t* lineCount, const char* lines) {
+                             const int32_t* lineCount, const char* lines) try {
   if (change == nullptr || templateFile == nullptr || count == nullptr || types == nullptr || flags == nullptr ||
       names == nullptr || values == nullptr || lineCount == nullptr || lines == nullptr)
     return -1;
@@ -74,4 +74,4 @@ QX_EXPORT int32_t PUTPATTERN(const int32_t* change, const char* templateFile, co
   }
   for (int32_t k = 0; k < *lineCount; ++k) instance.lines.push_back(cardArgument(lines + kCard * std::size_t(k)));
   return qx::PUTPATTERN(*change, instance);
-}
+} QX_GUARD

@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "exports/count_argument.h"
 #include "exports/export.h"
+#include "output/drawing_settings.h"
 #include "output/point_queries.h"
 #include "store/name_argument.h"
 
 namespace {
+
+// The window is the view's polygon: the plan view gives its four corners.
+constexpr int32_t kMostCorners = 1000;
 
 void give(const qx::LocalPoint& p, double* x, double* y, double* direction) {
   *x = p.x;
@@ -18,7 +23,7 @@ void give(const qx::LocalPoint& p, double* x, double* y, double* direction) {
 }  // namespace
 
 QX_EXPORT int32_t POINTLIP(const char* line, const char* cross, double* x, double* y, double* direction,
-                           double* length) {
+                           double* length) try {
   if (line == nullptr || cross == nullptr || x == nullptr || y == nullptr || direction == nullptr ||
       length == nullptr)
     return -1;
@@ -28,18 +33,18 @@ QX_EXPORT int32_t POINTLIP(const char* line, const char* cross, double* x, doubl
   give(p, x, y, direction);
   *length = p.length;
   return 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t POINTLLIP(const char* line, double* length, double* x, double* y, double* direction) {
+QX_EXPORT int32_t POINTLLIP(const char* line, double* length, double* x, double* y, double* direction) try {
   if (line == nullptr || length == nullptr || x == nullptr || y == nullptr || direction == nullptr) return -1;
   qx::LocalPoint p;
   const int32_t result = qx::POINTLLIP(qx::nameArgument(line), *length, p);
   if (result == 0) give(p, x, y, direction);
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2, double* y2, double* x, double* y,
-                            double* direction, double* length) {
+                            double* direction, double* length) try {
   if (line == nullptr || x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr || x == nullptr ||
       y == nullptr || direction == nullptr || length == nullptr)
     return -1;
@@ -49,21 +54,24 @@ QX_EXPORT int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2
   give(p, x, y, direction);
   *length = p.length;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t POINT3LIP(int32_t* count, const char* names, const int32_t* kinds, int32_t* n, const double* xs,
                             const double* ys, int32_t* selector, double* outX, double* outY, double* outDirections,
-                            double* outLengths, int32_t* statuses) {
+                            double* outLengths, int32_t* statuses) try {
   if (count == nullptr || names == nullptr || kinds == nullptr || n == nullptr || xs == nullptr || ys == nullptr ||
       selector == nullptr || outX == nullptr || outY == nullptr || outDirections == nullptr ||
       outLengths == nullptr || statuses == nullptr)
     return -1;
-  std::vector<qx::WindowName> list(static_cast<std::size_t>(std::max(*count, 0)));
+  // Lines and crosses of the data set, the corners of one window.
+  if (!qxexports::countArgument(*count, qx::dxfInfoCapacity()) || !qxexports::countArgument(*n, kMostCorners))
+    return -1;
+  std::vector<qx::WindowName> list(static_cast<std::size_t>(*count));
   for (std::size_t k = 0; k < list.size(); ++k) {
     list[k].name = qx::nameArgument(names + 5 * k);
     list[k].kind = kinds[k];
   }
-  const std::size_t corners = static_cast<std::size_t>(std::max(*n, 0));
+  const std::size_t corners = static_cast<std::size_t>(*n);
   qx::POINT3LIP(list, std::vector<double>(xs, xs + corners), std::vector<double>(ys, ys + corners), *selector);
   for (std::size_t k = 0; k < list.size(); ++k) {
     statuses[k] = list[k].status;
@@ -74,4 +82,4 @@ QX_EXPORT int32_t POINT3LIP(int32_t* count, const char* names, const int32_t* ki
     outLengths[k] = list[k].point.length;
   }
   return 0;
-}
+} QX_GUARD

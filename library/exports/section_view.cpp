@@ -17,7 +17,7 @@ bool complete(const int32_t* a, const int32_t* b, const double* c, const int32_t
 }  // namespace
 
 QX_EXPORT int32_t GETCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
-                                 int32_t* itemPreset, int32_t* itemMask) {
+                                 int32_t* itemPreset, int32_t* itemMask) try {
   if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask)) return -1;
   qx::CsViewParam p;
   const int32_t result = qx::GETCSVIEWPARAM(p);
@@ -28,18 +28,18 @@ QX_EXPORT int32_t GETCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, dou
   *itemPreset = p.itemPreset;
   *itemMask = p.itemMask;
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
-                                 int32_t* itemPreset, int32_t* itemMask) {
+                                 int32_t* itemPreset, int32_t* itemMask) try {
   if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask) ||
       !qxexports::finiteReals(*scale))
     return -1;
   return qx::PUTCSVIEWPARAM(qx::CsViewParam{*drawSections, *givenScale, *scale, *drawTables, *itemPreset, *itemMask});
-}
+} QX_GUARD
 
 QX_EXPORT int32_t WRITEFILECSVIEWLIP(const char* path, double* xmin, double* ymin, double* xmax, double* ymax,
-                                     double* widest, double* tallest, int32_t* status) {
+                                     double* widest, double* tallest, int32_t* status) try {
   std::string file;
   if (xmin == nullptr || ymin == nullptr || xmax == nullptr || ymax == nullptr || widest == nullptr ||
       tallest == nullptr || status == nullptr || !qxexports::pathArgument(path, file))
@@ -54,4 +54,4 @@ QX_EXPORT int32_t WRITEFILECSVIEWLIP(const char* path, double* xmin, double* ymi
   *widest = extent.widest;
   *tallest = extent.tallest;
   return 0;
-}
+} QX_GUARD

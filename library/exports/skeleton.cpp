@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "exports/count_argument.h"
 #include "exports/export.h"
 #include "store/data_areas.h"
 #include "store/name_argument.h"
@@ -27,9 +28,9 @@ int32_t getSkeleton(qx::SkeletonSide side, SkeletonEntry* entries, int32_t* coun
   return 0;
 }
 
-int32_t putSkeleton(qx::SkeletonSide side, const SkeletonEntry* entries, const int32_t* count) {
+int32_t putSkeleton(qx::SkeletonSide side, const SkeletonEntry* entries, const int32_t* count, int32_t room) {
   if (count == nullptr || (entries == nullptr && *count > 0)) return -1;
-  if (*count < 0) return qx::refuseCount();
+  if (!qxexports::countArgument(*count, room)) return -1;
   std::vector<qx::SkeletonItemEntry> list(static_cast<std::size_t>(*count));
   for (std::size_t k = 0; k < list.size(); ++k)
     list[k] = {qx::nameArgument(entries[k].name), entries[k].kind, qx::nameArgument(entries[k].startName),
@@ -46,9 +47,9 @@ int32_t getBox(qx::BoxList which, char* names, int32_t* count, int32_t room) {
   return 0;
 }
 
-int32_t putBox(qx::BoxList which, const char* names, const int32_t* count) {
+int32_t putBox(qx::BoxList which, const char* names, const int32_t* count, int32_t room) {
   if (count == nullptr || (names == nullptr && *count > 0)) return -1;
-  if (*count < 0) return qx::refuseCount();
+  if (!qxexports::countArgument(*count, room)) return -1;
   std::vector<std::string> list(static_cast<std::size_t>(*count));
   for (std::size_t k = 0; k < list.size(); ++k) list[k] = qx::nameArgument(names + 5 * k);
   return qx::putBoxNames(which, list);
@@ -58,34 +59,34 @@ const qx::LimitCells& limits() { return qx::areas().limits; }
 
 }  // namespace
 
-QX_EXPORT int32_t GETSKLTLTP(SkeletonEntry* entries, int32_t* count) {
+QX_EXPORT int32_t GETSKLTLTP(SkeletonEntry* entries, int32_t* count) try {
   return getSkeleton(qx::SkeletonSide::Lines, entries, count, limits().maxln);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTSKLTLTP(const SkeletonEntry* entries, const int32_t* count) {
-  return putSkeleton(qx::SkeletonSide::Lines, entries, count);
-}
+QX_EXPORT int32_t PUTSKLTLTP(const SkeletonEntry* entries, const int32_t* count) try {
+  return putSkeleton(qx::SkeletonSide::Lines, entries, count, limits().maxln);
+} QX_GUARD
 
-QX_EXPORT int32_t GETSKLTCTP(SkeletonEntry* entries, int32_t* count) {
+QX_EXPORT int32_t GETSKLTCTP(SkeletonEntry* entries, int32_t* count) try {
   return getSkeleton(qx::SkeletonSide::Crosses, entries, count, limits().maxcr);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTSKLTCTP(const SkeletonEntry* entries, const int32_t* count) {
-  return putSkeleton(qx::SkeletonSide::Crosses, entries, count);
-}
+QX_EXPORT int32_t PUTSKLTCTP(const SkeletonEntry* entries, const int32_t* count) try {
+  return putSkeleton(qx::SkeletonSide::Crosses, entries, count, limits().maxcr);
+} QX_GUARD
 
-QX_EXPORT int32_t GETBOXL(char* names, int32_t* count) {
+QX_EXPORT int32_t GETBOXL(char* names, int32_t* count) try {
   return getBox(qx::BoxList::NormalLines, names, count, limits().maxorl);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTBOXL(const char* names, const int32_t* count) {
-  return putBox(qx::BoxList::NormalLines, names, count);
-}
+QX_EXPORT int32_t PUTBOXL(const char* names, const int32_t* count) try {
+  return putBox(qx::BoxList::NormalLines, names, count, limits().maxln);
+} QX_GUARD
 
-QX_EXPORT int32_t GETBOXC(char* names, int32_t* count) {
+QX_EXPORT int32_t GETBOXC(char* names, int32_t* count) try {
   return getBox(qx::BoxList::FoldCrosses, names, count, limits().maxcr);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTBOXC(const char* names, const int32_t* count) {
-  return putBox(qx::BoxList::FoldCrosses, names, count);
-}
+QX_EXPORT int32_t PUTBOXC(const char* names, const int32_t* count) try {
+  return putBox(qx::BoxList::FoldCrosses, names, count, limits().maxcr);
+} QX_GUARD

@@ -15,7 +15,7 @@ constexpr int kName = 5;
 }  // namespace
 
 QX_EXPORT int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* stations, double* remainders,
-                           double* pitch, int32_t* count, char* names) {
+                           double* pitch, int32_t* count, char* names) try {
   if (!name || !form || !kinds || !stations || !remainders || !pitch || !count || !names) return -1;
   qx::Text5 line(qx::nameArgument(name));
   qx::PitchRow row;
@@ -31,10 +31,10 @@ QX_EXPORT int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* s
   *count = row.offsetLineCount;
   for (int k = 0; k < qx::kMostOffsetLines; ++k) std::memcpy(names + kName * k, row.offsetLines[k].bytes.data(), kName);
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t* kinds, const int32_t* stations,
-                           const double* remainders, const double* pitch, const int32_t* count, const char* names) {
+                           const double* remainders, const double* pitch, const int32_t* count, const char* names) try {
   if (!name || !form || !kinds || !stations || !remainders || !pitch || !count || !names) return -1;
   qx::PitchRow row;
   row.line = qx::Text5(qx::nameArgument(name));
@@ -50,9 +50,9 @@ QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t*
   if (row.offsetLineCount >= 0 && row.offsetLineCount <= qx::kMostOffsetLines)
     for (int k = 0; k < row.offsetLineCount; ++k) row.offsetLines[k] = qx::Text5(qx::nameArgument(names + kName * k));
   return qx::PUTPITCH(row);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t WRITEFILELST2(const char* name, int32_t* mode) {
+QX_EXPORT int32_t WRITEFILELST2(const char* name, int32_t* mode) try {
   if (!name || !mode) return -1;
   return qx::WRITEFILELST2(qx::Text5(qx::nameArgument(name)), *mode);
-}
+} QX_GUARD

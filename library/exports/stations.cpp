@@ -70,7 +70,7 @@ QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number
                              double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
                              int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
                              double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
-                             int32_t* rangeCount) {
+                             int32_t* rangeCount) try {
   if (!line || !element || !number || !interval || !remainder || !displayMode || !breakKinds || !breakStartNumbers ||
       !breakStartRemainders || !breakEndNumbers || !breakEndRemainders || !breakCount || !rangeLeft || !rangeRight ||
       !rangeStartNumbers || !rangeStartRemainders || !rangeEndNumbers || !rangeEndRemainders || !rangeCount)
@@ -89,7 +89,7 @@ QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number
   putBreaksAndRanges(d, {breakKinds, breakStartNumbers, breakStartRemainders, breakEndNumbers, breakEndRemainders},
                      breakCount, ranges, rangeCount);
   return result;
-}
+} QX_GUARD
 
 namespace {
 
@@ -134,7 +134,7 @@ QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number
                              double* breakStartRemainders, int32_t* breakEndNumbers, double* breakEndRemainders,
                              int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
                              double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
-                             int32_t* rangeCount, int32_t* mode) {
+                             int32_t* rangeCount, int32_t* mode) try {
   if (!line || !element || !number || !interval || !remainder || !displayMode || !breakKinds || !breakStartNumbers ||
       !breakStartRemainders || !breakEndNumbers || !breakEndRemainders || !breakCount || !rangeLeft || !rangeRight ||
       !rangeStartNumbers || !rangeStartRemainders || !rangeEndNumbers || !rangeEndRemainders || !rangeCount || !mode)
@@ -153,9 +153,10 @@ QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number
                            *rangeCount, d))
     return -1;
   return putStations(line, d, *mode);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder) {
+QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
+                          double* remainder) try {
   if (!line || !element || !number || !interval || !remainder) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -173,21 +174,21 @@ QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, i
   d.interval = *interval;
   d.remainder = *remainder;
   return putStations(line, d, 1);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELSTAL(const char* line) {
+QX_EXPORT int32_t DELSTAL(const char* line) try {
   if (!line) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
   if (read != 0) return read;
   return qx::PUTSTALALL(qx::nameArgument(line), d, 0);
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
                                  int32_t* breakStartNumbers, double* breakStartRemainders, int32_t* breakEndNumbers,
                                  double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
                                  int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
-                                 double* rangeEndRemainders, int32_t* rangeCount) {
+                                 double* rangeEndRemainders, int32_t* rangeCount) try {
   if (!line) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -197,18 +198,19 @@ QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
                     breakStartNumbers, breakStartRemainders, breakEndNumbers, breakEndRemainders, breakCount,
                     rangeLeft, rangeRight, rangeStartNumbers, rangeStartRemainders, rangeEndNumbers,
                     rangeEndRemainders, rangeCount, &write);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELFUKUSUSTAL1(const char* line) {
+QX_EXPORT int32_t DELFUKUSUSTAL1(const char* line) try {
   if (!line) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
   if (read != 0) return read;
   d.ranges.clear();
   return qx::PUTSTALALL(qx::nameArgument(line), d, 1);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval, double* remainder) {
+QX_EXPORT int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
+                          double* remainder) try {
   if (!line || !element || !number || !interval || !remainder) return -1;
   qx::StationDefinition d;
   const int32_t result = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -218,36 +220,36 @@ QX_EXPORT int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, i
   *interval = d.interval;
   *remainder = d.remainder;
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t* breakKinds,
                                  int32_t* breakStartNumbers, double* breakStartRemainders, int32_t* breakEndNumbers,
                                  double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
                                  int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
-                                 double* rangeEndRemainders, int32_t* rangeCount) {
+                                 double* rangeEndRemainders, int32_t* rangeCount) try {
   int32_t element = 0, number = 0, interval = 0;
   double remainder = 0.0;
   return GETSTALALL(line, &element, &number, &interval, &remainder, displayMode, breakKinds, breakStartNumbers,
                     breakStartRemainders, breakEndNumbers, breakEndRemainders, breakCount, rangeLeft, rangeRight,
                     rangeStartNumbers, rangeStartRemainders, rangeEndNumbers, rangeEndRemainders, rangeCount);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t ISSTAL(const char* line) {
+QX_EXPORT int32_t ISSTAL(const char* line) try {
   if (!line) return 0;
   qx::StationDefinition d;
   return qx::GETSTALALL(qx::nameArgument(line), d) == 0 ? -1 : 0;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text) {
+QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text) try {
   if (!distance || !line || !text) return -1;
   std::string station;
   const int32_t result = qx::LENGTH2STATION(*distance, qx::nameArgument(line), station);
   // A station the text cannot hold comes back as asterisks, with the failure.
   if (station.size() == 16) std::memcpy(text, station.data(), 16);
   return result;
-}
+} QX_GUARD
 
-QX_EXPORT int32_t LENGTH2STATION2(double* distance, const char* line, double* number, double* remainder) {
+QX_EXPORT int32_t LENGTH2STATION2(double* distance, const char* line, double* number, double* remainder) try {
   if (!distance || !line || !number || !remainder) return -1;
   return qx::LENGTH2STATION2(*distance, qx::nameArgument(line), *number, *remainder);
-}
+} QX_GUARD

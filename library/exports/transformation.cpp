@@ -28,7 +28,7 @@ qx::TransformationRecord fromArguments(const int32_t* switches, const int32_t* m
 
 }  // namespace
 
-QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char* namesB, double* x, double* y) {
+QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char* namesB, double* x, double* y) try {
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
@@ -45,10 +45,10 @@ QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char
     y[k] = r.y[k];
   }
   return result;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const char* namesA, const char* namesB,
-                          const double* x, const double* y) {
+                          const double* x, const double* y) try {
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
@@ -60,10 +60,10 @@ QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
       (localPoints && !qxexports::finiteReals(r.x[2], r.y[2], r.x[3], r.y[3])))
     return -1;
   return qx::PUTCHAN(r);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELCHAN(void) {
+QX_EXPORT int32_t DELCHAN(void) try {
   qx::TransformationRecord r;
   r.method = qx::kTransformDelete;
   return qx::PUTCHAN(r);
-}
+} QX_GUARD

@@ -26,7 +26,7 @@ std::vector<T> copyIn(const T* from, std::size_t n) {
 }  // namespace
 
 QX_EXPORT int32_t GETLIND(const char* name, char* base, int32_t* elements, int32_t* directions, double* distances,
-                          double* widenings, int32_t* kinds, int32_t* count) {
+                          double* widenings, int32_t* kinds, int32_t* count) try {
   if (name == nullptr || base == nullptr || elements == nullptr || directions == nullptr || distances == nullptr ||
       widenings == nullptr || kinds == nullptr || count == nullptr)
     return -1;
@@ -45,11 +45,11 @@ QX_EXPORT int32_t GETLIND(const char* name, char* base, int32_t* elements, int32
   copyOut(points.kinds, rows, kinds);
   *count = n;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* elements, const int32_t* directions,
                           const double* distances, const double* widenings, const int32_t* kinds,
-                          const int32_t* count) {
+                          const int32_t* count) try {
   if (name == nullptr || base == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::ChangePoints points;
@@ -67,15 +67,15 @@ QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* ele
     if (!qxexports::finiteReals(points.distances, points.widenings)) return -1;
   }
   return qx::PUTLIND(qx::nameArgument(name), points, n);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELLIND(const char* name) {
+QX_EXPORT int32_t DELLIND(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELLIND(qx::nameArgument(name));
-}
+} QX_GUARD
 
 QX_EXPORT int32_t GETLIND1(const char* name, char* bases, int32_t* steps, int32_t* elements, double* shifts,
-                           double* widenings, int32_t* kinds, int32_t* count) {
+                           double* widenings, int32_t* kinds, int32_t* count) try {
   if (name == nullptr || bases == nullptr || steps == nullptr || elements == nullptr || shifts == nullptr ||
       widenings == nullptr || kinds == nullptr || count == nullptr)
     return -1;
@@ -92,11 +92,11 @@ QX_EXPORT int32_t GETLIND1(const char* name, char* bases, int32_t* steps, int32_
   copyOut(sections.kinds, rows, kinds);
   *count = n;
   return 0;
-}
+} QX_GUARD
 
 QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* steps, const int32_t* elements,
                            const double* shifts, const double* widenings, const int32_t* kinds,
-                           const int32_t* count) {
+                           const int32_t* count) try {
   if (name == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::ChangeSections sections;
@@ -114,9 +114,9 @@ QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* s
     if (!qxexports::finiteReals(sections.shifts, sections.widenings)) return -1;
   }
   return qx::PUTLIND1(qx::nameArgument(name), sections, n);
-}
+} QX_GUARD
 
-QX_EXPORT int32_t DELLIND1(const char* name) {
+QX_EXPORT int32_t DELLIND1(const char* name) try {
   if (name == nullptr) return -1;
   return qx::DELLIND1(qx::nameArgument(name));
-}
+} QX_GUARD

@@ -45,6 +45,17 @@ constexpr std::string_view kGeneralInformation = "(A5,A5,I5,A15)";
 
 std::string real(double value, int width) { return FORMND(value, width); }
 
+// The integers an I field of `width` columns holds: one column for a minus sign.
+bool fitsIntField(int32_t value, int width) {
+  int64_t largest = 1;
+  for (int k = 0; k < width; ++k) largest *= 10;
+  return value < largest && -int64_t(value) < largest / 10;
+}
+
+bool plainText(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 // "%ATOT" and its second tag.
 std::string otherTag(std::string_view second) { return "%ATOT" + fixcol::padText(second, 5); }
 
@@ -242,6 +253,37 @@ void readPitchRow(const std::string& line) {
 }
 
 }  // namespace
+
+bool attributeLineFits(const DrawingEntry& e) {
+  return plainText(e.name.view()) && plainText(e.startStop.view()) && plainText(e.endStop.view()) &&
+         fitsIntField(e.kind, 2) && e.calcMode >= 0 && e.calcMode <= 9 && fitsIntField(e.lineStyle, 2) &&
+         fitsIntField(e.tableGroup, 5) && fitsIntField(e.tableOrder, 5);
+}
+
+bool attributeLineFits(const LineDrawMode& m) { return fitsIntField(m.lineMode, 5) && fitsIntField(m.crossMode, 5); }
+
+bool attributeLineFits(const DxfFigureInfo& f) {
+  return plainText(f.originLine.view()) && plainText(f.originCross.view()) && plainText(f.directionLine.view()) &&
+         plainText(f.directionCross.view()) && fitsIntField(f.heightSwitch, 5) && fitsIntField(f.planSwitch, 5);
+}
+
+bool attributeLineFits(const DxfTableInfo& t) {
+  // The reader starts from the defaults' sets: fewer would come back as three.
+  const int32_t groups = std::min(t.groupCount, kTableGroups);
+  if (groups < kDefaultTableGroups) return false;
+  for (int32_t g = 0; g < groups; ++g) {
+    const int32_t count = std::clamp(t.itemCount[std::size_t(g)], 0, kTableItems);
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t item = t.items[std::size_t(g)][std::size_t(i)];
+      if (item < 1 || item > kTableItems) return false;
+    }
+  }
+  return std::all_of(t.heads.begin(), t.heads.end(), [](const Text5& head) { return plainText(head.view()); }) &&
+         (t.decimals == 3 || t.decimals == 4) && fitsIntField(t.tableForm, 5) && fitsIntField(t.afterTransform, 5) &&
+         fitsIntField(t.tableSwitch, 5);
+}
+
+bool attributeLineFits(const ImageViewFlags& f) { return plainText(f.linePrefix.view()) && plainText(f.crossPrefix.view()); }
 
 bool isAttributeEnd(std::string_view line) {
   return fixcol::padText(line.substr(0, std::min<std::size_t>(line.size(), 5)), 5) == "%END ";

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "output/drawing_settings.h"
+
 namespace qx {
 
 // Sets the settings that a data file carries to their defaults.
@@ -15,5 +17,18 @@ void readatr(int32_t unit);
 void writeatr(int32_t unit);
 // True for the "%END" line that closes the attribute lines.
 bool isAttributeEnd(std::string_view line);
+
+// Whether a setting can be written as its attribute line and read back as
+// it is: every integer within its field (a wider one would be written as
+// asterisks and dropped on reading), every text without a line end or NUL
+// (the line would be refused, and the save with it), and no value that the
+// reader replaces (table item numbers 1 to 11, 3 or 4 decimals, at least the
+// three item sets the reader always gives). The PUT exports refuse a setting
+// that does not fit.
+bool attributeLineFits(const DrawingEntry& entry);
+bool attributeLineFits(const LineDrawMode& mode);
+bool attributeLineFits(const DxfFigureInfo& figure);
+bool attributeLineFits(const DxfTableInfo& table);
+bool attributeLineFits(const ImageViewFlags& flags);
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "geometry/crossing.h"
+#include "output/attribute_lines.h"
 #include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
@@ -188,6 +189,7 @@ void renameDisplayStops(int32_t kind, const std::string& oldName, const std::str
 }
 
 int32_t PUTLINEDRAWMODE(int32_t lineMode, int32_t crossMode) {
+  if (!attributeLineFits(LineDrawMode{lineMode, crossMode})) return -1;
   areas().writers.drawing.lineDrawMode = LineDrawMode{lineMode, crossMode};
   areas().frame.statusWord = 1;
   return 0;
@@ -201,6 +203,7 @@ int32_t GETLINEDRAWMODE(int32_t& lineMode, int32_t& crossMode) {
 }
 
 int32_t PUTIMAGEVIEWFLAGS(const ImageViewFlags& flags) {
+  if (!attributeLineFits(flags)) return -1;
   areas().writers.drawing.imageView = flags;
   areas().frame.statusWord = 1;
   return 0;

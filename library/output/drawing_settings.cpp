@@ -19,7 +19,6 @@ namespace qx {
 namespace {
 
 constexpr int32_t kDefaultViewFlags = 0x17033;
-constexpr int32_t kDefaultGroupCount = 3;
 constexpr std::array<int32_t, kTableGroups> kDefaultItemCounts = {3, 5, 5, 0, 0};
 constexpr std::array<std::array<int32_t, 5>, 3> kDefaultItems = {{{1, 2, 3, 0, 0}, {1, 2, 3, 4, 6}, {1, 2, 3, 5, 7}}};
 constexpr std::array<const char*, kTableItems> kDefaultHeads = {"X", "Y", "Z", "HT", "AT", "WT",
@@ -39,7 +38,7 @@ void deftblhead() {
   // Sizes, the items beyond each set's count and the character-polyline
   // word keep what was stored last.
   DxfTableInfo& t = s.table;
-  t.groupCount = kDefaultGroupCount;
+  t.groupCount = kDefaultTableGroups;
   t.itemCount = kDefaultItemCounts;
   for (std::size_t g = 0; g < kDefaultItems.size(); ++g)
     for (int32_t k = 0; k < kDefaultItemCounts[g]; ++k) t.items[g][std::size_t(k)] = kDefaultItems[g][std::size_t(k)];
@@ -197,6 +196,8 @@ int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t
 int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
   DxfInfo& d = areas().writers.dxfInfo;
   const int32_t n = std::min(int32_t(entries.size()), dxfInfoCapacity());
+  if (!std::all_of(entries.begin(), entries.begin() + n, [](const DrawingEntry& e) { return attributeLineFits(e); }))
+    return -1;
   const int32_t m = d.count;
   std::vector<Text5> oldNames;
   std::vector<double> oldStart, oldEnd;
@@ -234,12 +235,14 @@ std::vector<DrawingEntry> GETDXFINFO250() {
 }
 
 int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure) {
+  if (!attributeLineFits(figure)) return -1;
   areas().writers.drawing.figure = figure;
   markChanged();
   return 0;
 }
 
 int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
+  if (!attributeLineFits(table)) return -1;
   DxfTableInfo& t = areas().writers.drawing.table;
   t = table;
   t.groupCount = std::clamp(t.groupCount, 0, kTableGroups);

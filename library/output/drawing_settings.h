@@ -14,6 +14,7 @@ namespace qx {
 inline constexpr int kTableGroups = 5;  // item sets of the coordinate table
 inline constexpr int kTableItems = 11;  // item numbers 1 to 11
 inline constexpr int kTableSizes = 5;   // cell sizes and text sizes
+inline constexpr int kDefaultTableGroups = 3;  // item sets of the defaults
 
 // LineDrawMode: 0 draws every line (cross) whole; otherwise lines stop at
 // their stop crosses and crosses at their stop lines.

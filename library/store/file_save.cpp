@@ -159,7 +159,9 @@ bool FileSave::restoreTarget() {
   return restored;
 }
 
-void FileSave::write(std::string_view record) { IWF_WRITE(unit_, record); }
+void FileSave::write(std::string_view record) {
+  if (IWF_WRITE(unit_, record) != 0) failed_ = true;
+}
 
 bool FileSave::commit() {
   if (!open_) return false;

@@ -95,6 +95,17 @@ void writeEmptyDataSet(int32_t unit, int32_t roadOrRail) {
   IWF_WRITE(unit, "END");
 }
 
+}  // namespace
+
+bool heldByLibrary(int32_t unit) {
+  for (int32_t held : kEngineWorkUnits)
+    if (unit == held) return true;
+  return unit == kUnitStoreA || unit == kUnitStoreB || unit == kUnitListing || unit == kUnitFallbackListing ||
+         unit == kUnitResults || unit == kUnitOutputRanges;
+}
+
+namespace {
+
 void closeUnit(int32_t unit, bool deleteFile) {
   if (!unitPath(unit).empty()) IW_CLOSE(unit, deleteFile ? 1 : 0);
 }

@@ -44,4 +44,10 @@ std::string GETDLLVERSION();
 int32_t GETSTATUS();
 int32_t PUTSTATUS(int32_t value);
 
+// The units the library holds open from its start to its end: the two store
+// generations, the work files of the calculation and the two listings.
+// Callers may read and rewind them (the listing is read so), never open,
+// write or close them: that would destroy the data set.
+bool heldByLibrary(int32_t unit);
+
 }  // namespace qx

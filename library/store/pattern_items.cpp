@@ -141,7 +141,10 @@ bool refusePartialReplace(const std::vector<NamePair>& defines) {
 }  // namespace
 
 bool patternCountsFit(int32_t parameterCount, int32_t lineCount) {
-  if (parameterCount >= 0 && lineCount >= 0 && lineCount <= kMaxGeneratedCards) return true;
+  // Three parameters a card: as many as the generated cards, a bound on what
+  // the caller's arrays are read for.
+  if (parameterCount >= 0 && parameterCount <= kMaxGeneratedCards && lineCount >= 0 && lineCount <= kMaxGeneratedCards)
+    return true;
   warningBox(kBadParameters);
   return false;
 }

@@ -93,4 +93,29 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
   if (!fallbackSucceeded) warningBox("計算中のデータに矛盾があります。");
 }
 
+void drecover() {
+  if (!areas().frame.started) return;
+  StoreArea& store = areas().store;
+  try {
+    if (store.blockPushed) popbrig();
+    brigscopeoff();  // the scope is only ever on within a call
+    drewind();
+    store.newGenerationSpoilt = false;
+    if (store.calculationStandIn != nullptr) {
+      store.calculationStandIn(store.currentUnit, store.currentUnit);
+      return;
+    }
+    // As the fallback of a failed change: the listing of the interrupted run
+    // stays where it is.
+    auto& listSwitches = areas().writers.listSwitches;
+    const int32_t savedSwitch = listSwitches[kFallbackListSwitch];
+    listSwitches[kFallbackListSwitch] = 1;
+    calculationRun(store.currentUnit, kFallbackListingUnit);
+    listSwitches[kFallbackListSwitch] = savedSwitch;
+    flushAllUnits();
+  } catch (...) {
+    // Memory may still be short: the next change recalculates.
+  }
+}
+
 }  // namespace qx

@@ -417,12 +417,14 @@ void pushbrig() {
   StoreArea& s = store();
   s.savedBlockName = s.blockName;
   s.savedBlockScope = s.blockScope;
+  s.blockPushed = true;
 }
 
 void popbrig() {
   StoreArea& s = store();
   s.blockName = s.savedBlockName;
   s.blockScope = s.savedBlockScope;
+  s.blockPushed = false;
 }
 
 void brigscopeon() { store().blockScope = true; }

@@ -69,6 +69,11 @@ void dcommit(int32_t& result);
 // Ends the new generation a change has copied, recalculates it and commits
 // it: 0, or -1 with the previous generation still current.
 int32_t dfinish();
+// After a call that ended in an exception: the block and scope of before the
+// call, the window rewound, and the engine tables recalculated from the
+// current generation (the interrupted change never became current). Throws
+// nothing.
+void drecover();
 
 void pushbrig();
 void popbrig();

@@ -218,9 +218,4 @@ int32_t putBoxNames(BoxList list, const std::vector<std::string>& names) {
   return changeItem(kCategoryBox, k.tag, k.kind, k.routine, std::move(dependencies), std::move(write));
 }
 
-int32_t refuseCount() {
-  warningBox("データ数が正しくありません。");
-  return -1;
-}
-
 }  // namespace qx

@@ -32,7 +32,4 @@ std::vector<std::string> getBoxNames(BoxList list);
 int32_t putSkeleton(SkeletonSide side, const std::vector<SkeletonItemEntry>& entries);
 int32_t putBoxNames(BoxList list, const std::vector<std::string>& names);
 
-// Shows the refusal of a negative entry count.
-int32_t refuseCount();
-
 }  // namespace qx

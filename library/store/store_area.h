@@ -94,6 +94,7 @@ struct StoreArea {
   bool blockScope = false;
   std::string savedBlockName = "(@Z@)";
   bool savedBlockScope = false;
+  bool blockPushed = false;  // between pushbrig and popbrig
 
   // dread_name: the pairs that the item read last defines.
   FArray<NamePair> definedNames;

@@ -368,7 +368,11 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0))));
   // A line end inside the record would split it into two on reading, and a
   // NUL ends it for a reader of C texts: such a record is refused whole.
-  if (holdsLineBreak(line)) return -1;
+  // The record is lost: a save that wrote it fails as after a short write.
+  if (holdsLineBreak(line)) {
+    slot->writeFailed = true;
+    return -1;
+  }
   slot->lastOperation = 1;
   return bufferedWrite(*slot, line, "\r\n") ? 0 : -1;
 }

@@ -11,7 +11,7 @@ struct UnitSlot {
   int fd = -1;
   int32_t recordLength = 0;
   int32_t lastOperation = 0;  // 1 write, 2 text read, 0 other
-  bool writeFailed = false;   // a write since the open was short
+  bool writeFailed = false;   // a write since the open was short or refused
   bool contentWriteFailed = false;  // a write since the file was last written from its start failed
   std::string path;
   int64_t position = 0;       // byte offset of the next transfer

@@ -8,10 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 
+#include "output/writer_settings.h"
 #include "qx420.h"
+#include "store/data_areas.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
 
@@ -117,6 +120,154 @@ TEST_F(BadValues, LineEndsInStoredTextsAreRefused) {
   // The saved file still reads back.
   ASSERT_EQ(WRITEFILE(path("saved.qxa").c_str()), 0);
   EXPECT_EQ(READFILE(path("saved.qxa").c_str()), 0);
+}
+
+// One drawing entry as PUTDXFINFO250 takes it.
+struct Entry {
+  const char* name = "L1   ";
+  int32_t kind = 1, calcMode = 0, colour = 255, lineStyle = 1;
+  double labelX = 1e30, labelY = 1e30;
+  int32_t tableGroup = 1, tableOrder = 0;
+};
+
+int32_t putEntry(const Entry& e) {
+  int32_t count = 1;
+  return PUTDXFINFO250(&count, e.name, &e.kind, "     ", "     ", &e.calcMode, &e.colour, &e.lineStyle, &e.labelX,
+                       &e.labelY, &e.tableGroup, &e.tableOrder);
+}
+
+// The coordinate table's settings as PUTDXFTBLINFO takes them, the defaults first.
+struct Table {
+  int32_t groups = 3;
+  int32_t itemCounts[5] = {3, 5, 5, 0, 0};
+  int32_t items[55] = {1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 6, 0, 0, 0, 0, 0, 0, 1, 2, 3, 5, 7};
+  char heads[56] = "X    Y    Z    HT   AT   WT   WT        HT   T1   T2   ";
+  double cells[5] = {}, texts[5] = {};
+  int32_t form = 0, afterTransform = 0, decimals = 4, tableSwitch = 0;
+};
+
+int32_t putTable(Table t) {
+  return PUTDXFTBLINFO(&t.groups, t.itemCounts, t.items, t.heads, t.cells, t.texts, &t.form, &t.afterTransform,
+                       &t.decimals, &t.tableSwitch);
+}
+
+int32_t putFigure(int32_t heightSwitch, int32_t planSwitch, const char* originLine = "L1   ") {
+  double scale = 0.001;
+  return PUTDXFFIGINFO(originLine, "     ", "     ", "     ", &scale, &heightSwitch, &planSwitch);
+}
+
+int32_t putViewFlags(const char* prefixes, double leader = 50.0) {
+  int32_t flags = 0x17033;
+  double sizes[3] = {2.0, 1.0, leader};
+  return PUTIMAGEVIEWFLAGS(&flags, prefixes, sizes);
+}
+
+// The layout with one real changed: 0 to 6 the globals, 7 the basic block's table X.
+int32_t putLayout(int which, double value) {
+  double v[7] = {0.0, 0.0, 420.0, 297.0, 0.0, 840.0, 594.0};
+  double tableX[31] = {}, tableY[31] = {};
+  (which < 7 ? v[which] : tableX[0]) = value;
+  return PUTDXFLAYOUT(&v[0], &v[1], &v[2], &v[3], &v[4], tableX, tableY, &v[5], &v[6]);
+}
+
+int32_t putInitData(double cellHeight) {
+  const double reals[10] = {20, 10, 25, cellHeight, 6, 2, 1, 3, 0.8, 1};
+  const int32_t flags[2] = {1, 0};
+  return PUTINITDATA(reals, flags);
+}
+
+// A setting the data file's attribute line cannot carry back (an integer wider
+// than its field, a value the reader replaces, a line end or NUL in a text) is
+// refused at its PUT: saved and read again, the data set would not be the one
+// the caller put.
+TEST_F(BadValues, DrawingSettingsTheAttributeLinesCannotCarryAreRefused) {
+  ASSERT_EQ(WRITEFILE(path("before.qxa").c_str()), 0);
+  const std::function<int32_t()> refused[] = {
+      [] {
+        int32_t line = -10000, cross = 1;  // I5
+        return PUTLINEDRAWMODE(&line, &cross);
+      },
+      [] {
+        int32_t line = 0, cross = 100000;
+        return PUTLINEDRAWMODE(&line, &cross);
+      },
+      [] { return putEntry({.kind = 100}); },  // I2
+      [] { return putEntry({.calcMode = 10}); },  // I1
+      [] { return putEntry({.calcMode = -1}); },
+      [] { return putEntry({.lineStyle = 100}); },
+      [] { return putEntry({.lineStyle = -10}); },
+      [] { return putEntry({.tableOrder = 100000}); },  // I5
+      [] { return putEntry({.name = "L\r\n1 "}); },
+      [] { return putFigure(100000, 1); },
+      [] { return putFigure(0, -10000); },
+      [] { return putFigure(0, 1, "L1\n  "); },
+      [] { return putTable({.decimals = -10000}); },
+      [] { return putTable({.decimals = 5}); },  // the reader takes 3 or 4 only
+      [] { return putTable({.groups = 2}); },    // the reader always gives the defaults' three sets
+      [] {
+        Table t;
+        t.items[1] = 12;  // item numbers 1 to 11
+        return putTable(t);
+      },
+      [] {
+        Table t;
+        t.heads[3] = '\r';
+        return putTable(t);
+      },
+      [] { return putTable({.form = 100000}); },
+      [] { return putViewFlags("ABC\r\n     \0\0\0\0\0\0\0\0\0\0"); },
+      [] { return putViewFlags("ABC       CR\0       "); },
+  };
+  for (std::size_t k = 0; k < std::size(refused); ++k) EXPECT_EQ(refused[k](), -1) << "case " << k;
+  // Infinity and NaN have no digits in a real field: refused as in every PUT of reals.
+  for (double bad : {kInf, -kInf, kNaN}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(putEntry({.labelX = bad}), -1);
+    EXPECT_EQ(putEntry({.labelY = bad}), -1);
+    double scale = bad;
+    int32_t heightSwitch = 0, planSwitch = 1;
+    EXPECT_EQ(PUTDXFFIGINFO("L1   ", "     ", "     ", "     ", &scale, &heightSwitch, &planSwitch), -1);
+    Table cells, texts;
+    cells.cells[2] = bad;
+    texts.texts[4] = bad;
+    EXPECT_EQ(putTable(cells), -1);
+    EXPECT_EQ(putTable(texts), -1);
+    EXPECT_EQ(putViewFlags("ABC       CROSS     ", bad), -1);
+    for (int which = 0; which <= 7; ++which) EXPECT_EQ(putLayout(which, bad), -1) << which;
+    EXPECT_EQ(putInitData(bad), -1);
+  }
+  ASSERT_EQ(WRITEFILE(path("after.qxa").c_str()), 0);
+  EXPECT_EQ(qxtest::fileBytes(path("after.qxa")), qxtest::fileBytes(path("before.qxa")));
+
+  // The edges of the fields are taken, and read back as they were put.
+  int32_t line = -9999, cross = 99999;
+  EXPECT_EQ(PUTLINEDRAWMODE(&line, &cross), 0);
+  // (The kind is the caller's until the next CALCLINECATEGORY, which reading a file runs: L1 is a line.)
+  EXPECT_EQ(putEntry({.kind = 1, .calcMode = 9, .lineStyle = -9, .tableGroup = -9999, .tableOrder = 99999}), 0);
+  EXPECT_EQ(putFigure(-9999, 99999), 0);
+  EXPECT_EQ(putTable({.groups = 5, .decimals = 3}), 0);
+  EXPECT_EQ(putViewFlags("ABC       CROSS     "), 0);
+  EXPECT_EQ(putLayout(7, 125.5), 0);
+  EXPECT_EQ(putInitData(8.0), 0);
+  ASSERT_EQ(WRITEFILE(path("edges.qxa").c_str()), 0);
+  ASSERT_EQ(READFILE(path("edges.qxa").c_str()), 0);
+  ASSERT_EQ(WRITEFILE(path("again.qxa").c_str()), 0);
+  EXPECT_EQ(qxtest::fileBytes(path("again.qxa")), qxtest::fileBytes(path("edges.qxa")));
+  line = cross = 0;
+  GETLINEDRAWMODE(&line, &cross);
+  EXPECT_EQ(line, -9999);
+  EXPECT_EQ(cross, 99999);
+}
+
+// A record the unit refuses (a line end that reached a setting some other
+// way) fails the whole save: the old file is kept, never saved without it.
+TEST_F(BadValues, ASaveWithARefusedRecordFailsAndKeepsTheOldFile) {
+  const std::string file = path("saved.qxa");
+  ASSERT_EQ(WRITEFILE(file.c_str()), 0);
+  const std::string old = qxtest::fileBytes(file);
+  qx::areas().writers.drawing.imageView.linePrefix = qx::FixedText<10>(std::string_view("AB\r\nCD    "));
+  EXPECT_EQ(WRITEFILE(file.c_str()), -1);
+  EXPECT_EQ(qxtest::fileBytes(file), old);
 }
 
 TEST_F(BadValues, AttributeLinesAfterTheEndLineAndBeyondTheTableAreKept) {

@@ -35,7 +35,7 @@ class CoordinateTables : public qxtest::StoreTest {
     ASSERT_EQ(qx::PUTDXFINFO250({drawingEntry("CL   ", 1), drawingEntry("L1   ", 1), drawingEntry("C1   ", 2), drawingEntry("C2   ", 2)}), 0);
     list({1, 2, 1, 2});
     qx::DxfTableInfo table;
-    table.groupCount = 1;
+    table.groupCount = 3;  // the sets a data file keeps; the table uses set 1
     table.itemCount = {2, 0, 0, 0, 0};
     table.items[0][0] = 1;
     table.items[0][1] = 2;

@@ -9,6 +9,7 @@
 
 #include "qx420.h"
 #include "store/cp932.h"
+#include "store/store_fixture.h"
 #include "store/unit_files.h"
 #include "support/file_bytes.h"
 #include "support/message_recorder.h"
@@ -271,6 +272,48 @@ TEST(UnitFileHelpers, StreqComparesTheFirstCountCharacters) {
   EXPECT_FALSE(qx::IW_STREQ("ABCDEX", "ABCDEY", 6));
   EXPECT_TRUE(qx::IW_STREQ("A", "B", 0));
   EXPECT_TRUE(qx::IW_STREQ("AB", "AB   ", 5));
+}
+
+}  // namespace
+
+namespace {
+
+// The units the library holds for the data set: its two store generations,
+// the calculation's work files and the listings.
+class HeldUnits : public qxtest::StoreTest {};
+
+TEST_F(HeldUnits, CallersMayReadAndRewindThemButNeverOpenWriteOrCloseThem) {
+  useEngine();
+  const std::string file = (fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+                            ("held-" + std::to_string(::getpid()) + ".qxa"))
+                               .string();
+  writeBytes(file, fileBytes(QX_TEST_DATA "/one_line_with_stations.qxa"));
+  ASSERT_EQ(READFILE(file.c_str()), 0);
+  const std::vector<std::string> before = storeCards();
+  for (int32_t unit : {11, 12, 13, 21, 24, 25, 41, 42, 46, 47}) {
+    SCOPED_TRACE(unit);
+    int32_t u = unit, remove = 1, length = 5, flags = 0, recordLength = 80;
+    boxes_.clear();
+    EXPECT_EQ(IW_CLOSE(&u, &remove), -1);
+    EXPECT_EQ(IWF_OPEN(&u, "x.txt", &length, &flags, &recordLength), -1);
+    EXPECT_EQ(IWF_WRITE(&u, "END"), -1);
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(boxes_.shown()[0].title, "FIO");
+    EXPECT_EQ(boxes_.shown()[0].utf8(), "ユニット " + std::to_string(unit) + " はライブラリが使用しています");
+  }
+  // The GUI reads the listing from its start.
+  int32_t listing = 46;
+  EXPECT_EQ(IW_REWIND(&listing), 0);
+  char line[145] = {};
+  IWF_READ(&listing, line);
+  // The data set still changes, saves and reads back.
+  int32_t element = 1, number = 3, interval = 25;
+  double remainder = 0.5;
+  EXPECT_EQ(PUTSTAL("L1   ", &element, &number, &interval, &remainder), 0);
+  EXPECT_NE(storeCards(), before);
+  ASSERT_EQ(WRITEFILE(file.c_str()), 0);
+  EXPECT_EQ(READFILE(file.c_str()), 0);
+  fs::remove(file);
 }
 
 }  // namespace
