@@ -121,18 +121,17 @@ class GroupLines {
         maxln_(areas().limits.maxln),
         count_(block_ == 0 ? lines_.lineCount : blocks_.addLineCount(block_)) {}
 
-  // A line that the group defines: a name that already names a line is
-  // error 47 (and still takes its index); a blank name takes none.
-  void define(const std::string& name, int32_t& field) {
-    field = 0;
-    if (blank(name)) return;
+  // The index of a line that the group defines: a name that already names a
+  // line is error 47 (and still takes its index); a blank name takes none (0).
+  int32_t define(const std::string& name) {
+    if (blank(name)) return 0;
     if (LINNO(nameWords(name)) != 0) ERRQUE(kLineNameTaken);
     ++count_;
     const int32_t index = block_ == 0 ? count_ : lines_.lineCount + count_;
     lastAboveLimit_ = index > maxln_;
     if (lastAboveLimit_) {
       ERRQUE(kTooManyLines);
-      return;
+      return 0;
     }
     const NameWords w = nameWords(name);
     if (block_ == 0) {
@@ -142,7 +141,7 @@ class GroupLines {
       blocks_.addLineName(1, index, block_) = w.first;
       blocks_.addLineName(2, index, block_) = w.second;
     }
-    field = index;
+    return index;
   }
 
   // Stores the count back unless the last index went past the limit.
@@ -180,10 +179,17 @@ void readCros(CrosPayload& p, GroupLines& lines) {
   std::string limit1, limit2;
   std::array<std::string, 6> existing;
   double angle = 0.0;
+  // The record is packed: the fields are read into aligned locals.
+  int32_t abutDirMode = r.abutDirMode, riverLineSide = r.riverLineSide, abutStationNo = r.abutStationNo;
+  double abutStationRem = r.abutStationRem;
   fixcol::Reader card(text, "(2A5,2I5,6A5,I5,2F10.0)");
-  card >> limit1 >> limit2 >> r.abutDirMode >> r.riverLineSide;
+  card >> limit1 >> limit2 >> abutDirMode >> riverLineSide;
   for (std::string& n : existing) card >> n;
-  card >> r.abutStationNo >> r.abutStationRem >> angle;
+  card >> abutStationNo >> abutStationRem >> angle;
+  r.abutDirMode = abutDirMode;
+  r.riverLineSide = riverLineSide;
+  r.abutStationNo = abutStationNo;
+  r.abutStationRem = abutStationRem;
   r.abutAngle = DMSRAD(angle);
   r.abutAngleA1 = r.abutAngleA2 = r.abutAngle;
 
@@ -208,11 +214,12 @@ void readCros(CrosPayload& p, GroupLines& lines) {
   for (int k = 0; k < 6; ++k) {
     const int32_t line = LINNO(nameWords(existing[std::size_t(k)]));
     if (line == 0) ERRQUE(kReferenceLineMissing);
-    (k < 3 ? r.roadLine[k] : r.riverLine[k - 3]) = line;
+    if (k < 3) r.roadLine[k] = line;
+    else r.riverLine[k - 3] = line;
   }
   if (!hasStationDefinition(r.roadLine[kCentreLine])) ERRQUE(kNoStationLine);
-  lines.define(limit1, r.limitLineA1);
-  lines.define(limit2, r.limitLineA2);
+  r.limitLineA1 = lines.define(limit1);
+  r.limitLineA2 = lines.define(limit2);
 }
 
 void readCro1(CrosPayload& p, GroupLines& lines) {
@@ -220,9 +227,15 @@ void readCro1(CrosPayload& p, GroupLines& lines) {
   const std::string text = readCardText();
   std::array<std::string, 5> names;  // A1, K1, K2, A2, G
   double angle1 = 0.0, angle2 = 0.0;
+  double seatWidthA1 = r.seatWidthA1, seatWidthA2 = r.seatWidthA2;
+  double bridgeLengthUnit = r.bridgeLengthUnit, parapetStationUnit = r.parapetStationUnit;
   fixcol::Reader card(text, "(5A5,4F10.0,2F5.0)");
   for (std::string& n : names) card >> n;
-  card >> r.seatWidthA1 >> r.seatWidthA2 >> angle1 >> angle2 >> r.bridgeLengthUnit >> r.parapetStationUnit;
+  card >> seatWidthA1 >> seatWidthA2 >> angle1 >> angle2 >> bridgeLengthUnit >> parapetStationUnit;
+  r.seatWidthA1 = seatWidthA1;
+  r.seatWidthA2 = seatWidthA2;
+  r.bridgeLengthUnit = bridgeLengthUnit;
+  r.parapetStationUnit = parapetStationUnit;
   r.abutAngleA1 = DMSRAD(angle1);
   r.abutAngleA2 = DMSRAD(angle2);
   if (r.bridgeLengthUnit != 0.0 || r.parapetStationUnit != 0.0) r.roundMode = 1;
@@ -241,11 +254,11 @@ void readCro1(CrosPayload& p, GroupLines& lines) {
       echoLine(" ", cp932("測点丸め値          ") + real15(r.parapetStationUnit));
     }
   }
-  lines.define(names[0], r.parapetFrontA1);
-  lines.define(names[1], r.seatFrontA1);
-  lines.define(names[2], r.seatFrontA2);
-  lines.define(names[3], r.parapetFrontA2);
-  lines.define(names[4], r.girderLine);
+  r.parapetFrontA1 = lines.define(names[0]);
+  r.seatFrontA1 = lines.define(names[1]);
+  r.seatFrontA2 = lines.define(names[2]);
+  r.parapetFrontA2 = lines.define(names[3]);
+  r.girderLine = lines.define(names[4]);
 }
 
 void readCro2(CrosPayload& p, GroupLines& lines) {
@@ -253,9 +266,17 @@ void readCro2(CrosPayload& p, GroupLines& lines) {
   const std::string text = readCardText();
   std::string left, right;
   double angle = 0.0;
+  int32_t girderDirMode = r.girderDirMode, girderDirAux = r.girderDirAux, girderStationNo = r.girderStationNo;
+  double girderOffsetA1 = r.girderOffsetA1, girderOffsetA2 = r.girderOffsetA2, girderStationRem = r.girderStationRem;
   fixcol::Reader card(text, "(2A5,2I5,5X,2F10.0,5X,I5,2F10.0)");
-  card >> left >> right >> r.girderDirMode >> r.girderDirAux >> r.girderOffsetA1 >> r.girderOffsetA2 >>
-      r.girderStationNo >> r.girderStationRem >> angle;
+  card >> left >> right >> girderDirMode >> girderDirAux >> girderOffsetA1 >> girderOffsetA2 >> girderStationNo >>
+      girderStationRem >> angle;
+  r.girderDirMode = girderDirMode;
+  r.girderDirAux = girderDirAux;
+  r.girderOffsetA1 = girderOffsetA1;
+  r.girderOffsetA2 = girderOffsetA2;
+  r.girderStationNo = girderStationNo;
+  r.girderStationRem = girderStationRem;
   r.girderAngle = DMSRAD(angle);
 
   if (echoOn()) {
@@ -285,8 +306,8 @@ void readCro2(CrosPayload& p, GroupLines& lines) {
     }
     echoLine(" ", cp932("桁配置可能幅ライン  ") + namesText({left, right}));
   }
-  lines.define(left, r.girderLeftLine);
-  lines.define(right, r.girderRightLine);
+  r.girderLeftLine = lines.define(left);
+  r.girderRightLine = lines.define(right);
   if (r.abutDirMode == 4 && r.girderDirMode == 4) ERRQUE(kGirderWithAbutmentAngle);
   if (r.abutDirMode == 4 && r.girderDirMode == 2 && (r.girderOffsetA1 != 0.0 || r.girderOffsetA2 != 0.0))
     ERRQUE(kOffsetNotAllowed);
@@ -296,9 +317,21 @@ void readCro2(CrosPayload& p, GroupLines& lines) {
 void readCro3(CrosPayload& p) {
   CrosRecord1& r = p.record1;
   const std::string text = readCardText();
+  int32_t roundMode = r.roundMode, roundStationNoA1 = r.roundStationNoA1, roundStationNoA2 = r.roundStationNoA2;
+  double bridgeLengthUnit = r.bridgeLengthUnit, parapetStationUnit = r.parapetStationUnit;
+  double girderLengthUnit = r.girderLengthUnit;
+  double roundStationRemA1 = r.roundStationRemA1, roundStationRemA2 = r.roundStationRemA2;
   fixcol::Reader card(text, "(5X,I5,5X,3F10.0,I5,F10.0,I5,F10.0)");
-  card >> r.roundMode >> r.bridgeLengthUnit >> r.parapetStationUnit >> r.girderLengthUnit >> r.roundStationNoA1 >>
-      r.roundStationRemA1 >> r.roundStationNoA2 >> r.roundStationRemA2;
+  card >> roundMode >> bridgeLengthUnit >> parapetStationUnit >> girderLengthUnit >> roundStationNoA1 >>
+      roundStationRemA1 >> roundStationNoA2 >> roundStationRemA2;
+  r.roundMode = roundMode;
+  r.bridgeLengthUnit = bridgeLengthUnit;
+  r.parapetStationUnit = parapetStationUnit;
+  r.girderLengthUnit = girderLengthUnit;
+  r.roundStationNoA1 = roundStationNoA1;
+  r.roundStationRemA1 = roundStationRemA1;
+  r.roundStationNoA2 = roundStationNoA2;
+  r.roundStationRemA2 = roundStationRemA2;
   if (echoOn()) {
     if (r.roundMode == 1) {
       echoLine(" ", cp932("橋長丸め値          ") + real15(r.bridgeLengthUnit));
@@ -318,9 +351,15 @@ void readCro4(CrosPayload& p, GroupLines& lines) {
   CrosRecord2& r = p.record2;
   const std::string text = readCardText();
   std::array<std::string, 4> names;  // PB1, F1, F2, PB2
+  double parapetThickA1 = r.parapetThickA1, footingFrontA1 = r.footingFrontA1;
+  double footingFrontA2 = r.footingFrontA2, parapetThickA2 = r.parapetThickA2;
   fixcol::Reader card(text, "(4A5,5X,4F10.0)");
   for (std::string& n : names) card >> n;
-  card >> r.parapetThickA1 >> r.footingFrontA1 >> r.footingFrontA2 >> r.parapetThickA2;
+  card >> parapetThickA1 >> footingFrontA1 >> footingFrontA2 >> parapetThickA2;
+  r.parapetThickA1 = parapetThickA1;
+  r.footingFrontA1 = footingFrontA1;
+  r.footingFrontA2 = footingFrontA2;
+  r.parapetThickA2 = parapetThickA2;
   if (echoOn()) {
     echoLine(" ", cp932("パラペット背面      ") + namesText({names[0], names[3]}));
     echoLine(" ", cp932("フーチング前端      ") + namesText({names[1], names[2]}));
@@ -329,10 +368,10 @@ void readCro4(CrosPayload& p, GroupLines& lines) {
     echoLine(" ", cp932("フーチング長さ      ") + std::string(6, ' ') + real15(r.footingFrontA1) +
                       real15(r.footingFrontA2));
   }
-  lines.define(names[0], r.parapetBackA1);
-  lines.define(names[1], r.footingFrontLineA1);
-  lines.define(names[2], r.footingFrontLineA2);
-  lines.define(names[3], r.parapetBackA2);
+  r.parapetBackA1 = lines.define(names[0]);
+  r.footingFrontLineA1 = lines.define(names[1]);
+  r.footingFrontLineA2 = lines.define(names[2]);
+  r.parapetBackA2 = lines.define(names[3]);
 }
 
 // "$CRO5" (the start side, A1) and "$CRO6" (the end side, A2).
@@ -364,8 +403,12 @@ void readFootingCard(CrosPayload& p, GroupLines& lines, bool endSide) {
     echoLine(" ", cp932("    パラペットとの交角      ") + angleTexts({leftAngle, rightAngle}));
     echoLine(" ", cp932("橋長を制限する位置          ") + positionText(position));
   }
-  lines.define(left, endSide ? r.footingLeftA2 : r.footingLeftA1);
-  lines.define(right, endSide ? r.footingRightA2 : r.footingRightA1);
+  const int32_t leftLine = lines.define(left), rightLine = lines.define(right);
+  if (endSide) {
+    r.footingLeftA2 = leftLine, r.footingRightA2 = rightLine;
+  } else {
+    r.footingLeftA1 = leftLine, r.footingRightA1 = rightLine;
+  }
 }
 
 }  // namespace

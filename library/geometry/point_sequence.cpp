@@ -27,6 +27,12 @@ constexpr double kEndClearance = 1e-6;
 constexpr double kStationMatch = 1e-7;
 // Passes of PNTSEQ: the second one with a coarser pitch when the first overflows.
 constexpr int kPasses = 2;
+// A pass walks at most this many divisions, or this many times the
+// capacity: the second pass's pitch brings any line of a road far below it
+// back to the capacity, and a line beyond it (a tiny arc of thousands of
+// kilometres) would keep the walk busy for minutes. Such a line is refused.
+constexpr int64_t kMostDivisions = 100000;
+constexpr int64_t kMostDivisionsPerPoint = 100;
 
 void store(PointArrays p, int32_t count, int32_t capacity, double length, double x, double y, double direction,
            int32_t flags) {
@@ -73,6 +79,14 @@ void append(PointArrays p, int32_t& count, double length, double x, double y, do
   p.direction[count] = direction;
   p.flags[count] = flags;
   ++count;
+}
+
+void refuseSequence(int32_t line, int32_t capacity) {
+  const std::string name = blockLineNameText(line);
+  fixcol::Writer text("(A,A4,A1,A,I5,A)");
+  text << cp932("ライン") << std::string_view(name).substr(0, 4) << std::string_view(name).substr(4, 1)
+       << cp932("の点列が") << capacity << cp932(" 点を大きく超えるため、このラインは扱えません。");
+  IW_MSGBOX(text.str(), int32_t(text.str().size()));
 }
 
 }  // namespace
@@ -229,6 +243,29 @@ void PNTSEQ(int32_t line, int32_t capacity, double pitch, int32_t options, doubl
   int32_t runFlag = 0;
 
   for (int pass = 1; pass <= kPasses; ++pass) {
+    // The divisions of the elements the stretch reaches, counted before any is walked.
+    std::vector<int32_t> divisions(std::size_t(n) + 1, 1);
+    int64_t walked = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+      const double Li = et.length(i, line);
+      if (A[i] + Li <= lo || A[i] >= hi) continue;
+      divisions[std::size_t(i)] =
+          std::max<int32_t>(1, DIVCNT(et.startX(i, line), et.startY(i, line), et.startAngle(i, line), et.endX(i, line),
+                                      et.endY(i, line), et.endAngle(i, line), Li, mode, h));
+      // Of an element the stretch only partly covers, that part.
+      const double covered = std::min(A[i] + Li, hi) - std::max(A[i], lo);
+      walked += Li > 0.0 && covered < Li ? int64_t(double(divisions[std::size_t(i)]) * covered / Li) + 1
+                                         : divisions[std::size_t(i)];
+    }
+    if (walked > std::max(kMostDivisions, kMostDivisionsPerPoint * capacity)) {
+      refuseSequence(line, capacity);
+      pointCount = 0;
+      runCount = 1;
+      runStarts[0] = 1;
+      runFlags[0] = 0;
+      runStarts[1] = 1;
+      return;
+    }
     int32_t count = 0;
     runCount = 1;
     runStarts[0] = 1;
@@ -257,9 +294,7 @@ void PNTSEQ(int32_t line, int32_t capacity, double pitch, int32_t options, doubl
     for (int32_t i = 1; i <= n && walking; ++i) {
       const double Li = et.length(i, line);
       if (A[i] + Li <= lo) continue;
-      const int32_t m = std::max<int32_t>(1, DIVCNT(et.startX(i, line), et.startY(i, line), et.startAngle(i, line),
-                                                    et.endX(i, line), et.endY(i, line), et.endAngle(i, line), Li,
-                                                    mode, h));
+      const int32_t m = divisions[std::size_t(i)];
       for (int32_t j = 0; j <= m; ++j) {
         const double x = A[i] + double(j) * Li / double(m);
         if (x < lo) continue;

@@ -350,8 +350,15 @@ class ResultStage {
       int32_t stationEntry = 0;
       if (reached && t_.profileTable.profileCount > 0 && t_.crossSlopeTable.groupCount > 0) {
         double cosine = 0.0, sine = 0.0, leftRise = 0.0, rightRise = 0.0;
-        LNPROJ(line, cross, x, y, t, 0, cosine, sine, sr.height, sr.underside, sr.gradient, leftRise, rightRise,
-               stationEntry, sr.group);
+        // The record is packed: its fields take the results through aligned locals.
+        double height = 0.0, underside = 0.0, gradient = 0.0;
+        int32_t group = 0;
+        LNPROJ(line, cross, x, y, t, 0, cosine, sine, height, underside, gradient, leftRise, rightRise, stationEntry,
+               group);
+        sr.height = height;
+        sr.underside = underside;
+        sr.gradient = gradient;
+        sr.group = group;
         if (i == 1) {
           refCos = cosine;
           refSin = sine;

@@ -81,6 +81,9 @@ std::string FORMND(double value, int width) {
     reportFailure(v, width, form);
     return std::string(std::size_t(width), ' ');
   }
+  // A value that rounds to zero in its field ("-.0", ".00") is written as 0
+  // is, without a sign: read back, it must give the same text again.
+  if (v != 0.0 && text.find_first_of("123456789") == std::string::npos) return FORMND(0.0, width);
   if (form.kind == 'F') {
     // Trailing zeros become blanks, keeping at least three characters.
     int cleared = 0;

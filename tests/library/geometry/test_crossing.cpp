@@ -266,6 +266,29 @@ TEST_F(Crossing, ParallelStraightsDoNotCross) {
   EXPECT_EQ(lines.back().substr(0, 45), " ERROR in linlin A      B      x0,y0,xn,yn,dd");
 }
 
+// At a pitch of 0.0001 degree an arc turning 38 degrees takes 382,000
+// divisions in one pass, far beyond any walk the capacity asks for: the
+// sequence is refused at once with its box instead of walked point by point.
+TEST_F(Crossing, APointSequenceOfMoreDivisionsThanAWalkTakesIsRefused) {
+  openLine(1, "W", 0, 0, 0);
+  addElement(1, 20, kNo, kNo, 300, 0, 0, 200);
+  build(1);
+  qx::PointBuffer points(2000);
+  std::vector<int32_t> runStarts(4), runFlags(4);
+  int32_t count = -1, runs = 0;
+  qx::PNTSEQ(1, 2000, 0.0001, 0, 0.0, 0.0, points.arrays(), count, runs, runStarts.data(), runFlags.data());
+  EXPECT_EQ(count, 0);
+  ASSERT_EQ(boxes_.shown().size(), 1u);
+  const std::string text = boxes_.shown()[0].utf8();
+  EXPECT_EQ(text.substr(0, text.find("の点列が") + 12), "ラインW    の点列が");
+  EXPECT_NE(text.find(" 2000 点を大きく超えるため、このラインは扱えません。"), std::string::npos) << text;
+  // At the pitch of a drawing the same arc is walked as ever.
+  boxes_.clear();
+  qx::PNTSEQ(1, 2000, 0.1, 0, 0.0, 0.0, points.arrays(), count, runs, runStarts.data(), runFlags.data());
+  EXPECT_GT(count, 300);
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 // A straight along the X axis and an arc of R 100 whose lowest point lies
 // 0.01 above it: they never meet, so the settling runs all 20 steps and fails.
 // Every step, the last one too, forms the crossing of the two tangents; the

@@ -30,7 +30,9 @@ TEST(CardNumbers, FormndPutsAsManyDigitsAsFit) {
       {12345678901.0, 10, ".12346E+11"},  // E10.5E2
       {-12345678901.0, 10, "-.1235E+11"},  // E10.4E2
       {99.99999999, 10, "100."},          // the first attempt rounds past the field
-      {1e-12, 10, ".00"},
+      {1e-12, 10, "0.0"},    // rounds to zero in its field: written as 0 is
+      {-1.03e-25, 10, "0.0"},  // no sign on a zero
+      {-4e-15, 15, "0.0"},
       {2.0, 15, "2.0"},
       {0.5, 15, ".50"},
       {-123.456789012345, 15, "-123.4567890123"},
