@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer (every report fatal) and runs each of them.
+# UndefinedBehaviorSanitizer (every report fatal) and runs each of them, then
+# replays the corpora in a coverage build and prints the line coverage of
+# library/ by folder.
 #   scripts/fuzz.sh [seconds per target] [jobs per target] [targets...]
-# Defaults: 600 seconds, 1 job, all of data_file cards exports. New crashes
-# land in build-fuzz/findings/<target>/; the corpora grow in
-# build-fuzz/corpus/<target>/. A minimised crash belongs in
+# Defaults: 600 seconds, 1 job, all of data_file cards bridge_cards exports.
+# QX_FUZZ_PARALLEL=n runs n targets at once (default 1, one after another).
+# A finding does not stop a target: it is saved in build-fuzz/findings/<target>/
+# and the run goes on for its whole time. The corpora grow in
+# build-fuzz/corpus/<target>/. A minimised finding belongs in
 # tests/fuzz/regressions/<target>/ once its fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 jobs=${2:-1}
 shift $(( $# > 2 ? 2 : $# ))
-targets=("${@:-data_file cards exports}")
+targets=("${@:-data_file cards bridge_cards exports}")
 targets=(${targets[*]})
+parallel=${QX_FUZZ_PARALLEL:-1}
 
 # clang and its sanitizer and libFuzzer run-times come from Debian; only this
 # command needs them, so they are not among the packages of install-deps.sh.
@@ -29,24 +34,85 @@ if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/
 fi
 
 build=${QX_FUZZ_DIR:-build-fuzz}
+coverage=${QX_FUZZ_COVERAGE_DIR:-build-fuzz-coverage}
+buildJobs=${QX_FUZZ_BUILD_JOBS:-3}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQX_BUILD_FUZZERS=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_GUI=OFF
-cmake --build "$build" -j "${QX_FUZZ_BUILD_JOBS:-4}" --target $(printf 'fuzz_%s ' "${targets[@]}")
+    -DQX_BUILD_FUZZERS=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_GUI=OFF >/dev/null
+cmake --build "$build" -j "$buildJobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 mkdir -p "$build/tmp"
 export TMPDIR=$PWD/$build/tmp
-for t in "${targets[@]}"; do
-  corpus=$build/corpus/$t
-  findings=$build/findings/$t
+
+# The seeds of each target: its regression inputs and the data sets of the
+# tests of its program.
+seedsOf() {
+  local t=$1
+  echo "tests/fuzz/regressions/$t"
+  case "$t" in
+    data_file|cards) echo "tests/data samples tests/fuzz/seeds/alignment tests/fuzz/start" ;;
+    bridge_cards) echo "tests/fuzz/seeds/bridge_length" ;;
+  esac
+}
+
+runTarget() {
+  local t=$1
+  local corpus=$build/corpus/$t findings=$build/findings/$t
   mkdir -p "$corpus" "$findings"
-  seeds=(tests/fuzz/regressions/$t)
-  extra=()
-  if [ "$jobs" -gt 1 ]; then extra+=(-fork="$jobs"); fi
-  if [ "$t" != exports ]; then seeds+=(tests/data samples); fi
-  if [ "$t" = cards ]; then extra+=(-dict=tests/fuzz/cards.dict); fi
-  echo "== $t: ${seconds}s, $jobs job(s)"
-  # -timeout: an input under 100 KB that takes more than a second is a finding.
-  "$build/bin/fuzz_$t" "$corpus" "${seeds[@]}" "${extra[@]}" -max_len=100000 -timeout=1 -rss_limit_mb=2048 \
+  local extra=()
+  if [ "$t" = cards ] || [ "$t" = bridge_cards ]; then extra+=(-dict=tests/fuzz/cards.dict); fi
+  # Every call of the exports target takes a few dozen bytes: room for many.
+  local maxLen=100000
+  if [ "$t" = exports ]; then maxLen=4096; extra+=(-len_control=0); fi
+  # -fork keeps the target running after a finding (-ignore_*); -timeout: an
+  # input that takes more than a second is a finding.
+  "$build/bin/fuzz_$t" "$corpus" $(seedsOf "$t") "${extra[@]}" -fork="$jobs" -ignore_crashes=1 \
+      -ignore_timeouts=1 -ignore_ooms=1 -max_len="$maxLen" -timeout=1 -rss_limit_mb=2048 \
       -max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1 \
-      2>&1 | tee "$build/fuzz-$t.log" | grep -E "^#[0-9]+ +(DONE|INITED)|stat::|ERROR|SUMMARY|broken promise" || true
+      >"$build/fuzz-$t.log" 2>&1 || true
+  local found
+  found=$(find "$findings" -type f -newer "$build/fuzz-$t.start" | wc -l)
+  echo "== $t: ${seconds}s, $jobs job(s): $(grep -cE '^#[0-9]+' "$build/fuzz-$t.log" || true) status lines," \
+       "corpus $(ls "$corpus" | wc -l) inputs, $found new finding(s) in $findings"
+  grep -E "^(==[0-9]+==ERROR|SUMMARY|qxfuzz: broken promise)" "$build/fuzz-$t.log" | sort | uniq -c | head -20 || true
+}
+
+running=0
+for t in "${targets[@]}"; do
+  touch "$build/fuzz-$t.start"
+  runTarget "$t" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
 done
+wait
+
+# The line coverage of library/ that the corpora reach: a build with clang's
+# coverage instrumentation replays every corpus once.
+CC=clang CXX=clang++ cmake -S . -B "$coverage" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQX_FUZZ_COVERAGE=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_GUI=OFF >/dev/null
+cmake --build "$coverage" -j "$buildJobs" --target fuzz_replay
+rm -rf "$coverage/profiles"
+mkdir -p "$coverage/profiles"
+for t in data_file cards bridge_cards exports; do
+  [ -d "$build/corpus/$t" ] || continue
+  # Each input in a child of its own (a broken promise ends only that one);
+  # the children merge their counts into a few files.
+  LLVM_PROFILE_FILE="$PWD/$coverage/profiles/$t-%4m.profraw" \
+      "$coverage/bin/fuzz_replay" --each-in-a-child "$t" "$build/corpus/$t" tests/fuzz/regressions/$t \
+      >"$coverage/replay-$t.log" 2>&1 || true
+done
+llvm-profdata merge -sparse "$coverage"/profiles/*.profraw -o "$coverage/corpora.profdata"
+# By folder: llvm-cov's columns are file, regions, missed, cover, functions,
+# missed, executed, lines, missed, cover, ...
+llvm-cov report "$coverage/bin/fuzz_replay" -instr-profile="$coverage/corpora.profdata" "$PWD/library" |
+  awk -v root="$PWD/library/" 'index($1, root) == 1 {
+      folder = substr($1, length(root) + 1); sub(/\/.*/, "", folder)
+      lines[folder] += $8; missed[folder] += $9
+    }
+    END { for (f in lines) print f, lines[f], missed[f] }' |
+  sort | awk '
+    BEGIN { printf "%-12s %8s %8s %7s\n", "library/", "lines", "missed", "cover" }
+    { printf "%-12s %8d %8d %6.1f%%\n", $1 "/", $2, $3, 100 * ($2 - $3) / $2; total += $2; missed += $3 }
+    END { printf "%-12s %8d %8d %6.1f%%\n", "all", total, missed, 100 * (total - missed) / total }'

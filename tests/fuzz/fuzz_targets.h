@@ -23,9 +23,12 @@ void dataFile(const uint8_t* data, std::size_t size);
 // 80 columns of a card, an END card added.
 void cards(const uint8_t* data, std::size_t size);
 
-// (c) A valid data set, then the bytes as a sequence of export calls with
-// random names and records; afterwards the data set must still save and read
-// back.
+// (c) The same cards read by the bridge-length program.
+void bridgeCards(const uint8_t* data, std::size_t size);
+
+// (d) A valid data set chosen by the first byte (of either program), then the
+// rest as a sequence of export calls with names, counts, values and records
+// from the bytes; afterwards the data set must still save and read back.
 void exportCalls(const uint8_t* data, std::size_t size);
 
 }  // namespace qxfuzz

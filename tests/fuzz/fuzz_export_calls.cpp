@@ -1,0 +1,854 @@
+// The calls of the exports target: one export (or a few that belong
+// together) per call number, its arguments taken from the input. Calls 0 to
+// 56 pass large buffers; from 57 on every buffer has exactly the size the
+// interface gives for it, so that a read or write beyond it is a finding.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "qx420.h"
+
+namespace qxfuzz {
+namespace {
+
+constexpr int kCallCount = 100;
+
+}  // namespace
+
+std::vector<int32_t>& openedUnits() {
+  static std::vector<int32_t> units;
+  return units;
+}
+
+void oneCall(Bytes& in) {
+  char name[8] = {}, other[8] = {};
+  in.name(name);
+  in.name(other);
+  Arrays a;
+  switch (in.byte() % kCallCount) {
+    case 0: {
+      auto* record = a.array<char>(in, sizeof(LiniTpRecord));
+      int32_t n = in.count();
+      std::memcpy(record + offsetof(LiniTpRecord, count), &n, 4);
+      PUTLINITP(name, record);
+      break;
+    }
+    case 1: {
+      auto* record = a.array<char>(in, 0);
+      GETLINITP(name, record);
+      break;
+    }
+    case 2: {
+      const int32_t n = in.count();
+      PUTLINI(name, a.array<double>(in, 64), a.array<double>(in, 64), a.array<double>(in, 64),
+              a.array<double>(in, 64), a.array<double>(in, 64), a.array<double>(in, 64), &n);
+      break;
+    }
+    case 3: DELLINITP(name); break;
+    case 4: {
+      int32_t element = in.value<int32_t>(), number = in.value<int32_t>(), interval = in.value<int32_t>();
+      double remainder = in.value<double>();
+      PUTSTAL(name, &element, &number, &interval, &remainder);
+      break;
+    }
+    case 5: {
+      int32_t element = in.count(), number = in.value<int32_t>(), interval = in.value<int32_t>();
+      double remainder = in.value<double>();
+      int32_t display = in.count(), breaks = in.count(), ranges = in.count(), mode = in.byte() % 3;
+      PUTSTALALL(name, &element, &number, &interval, &remainder, &display, a.array<int32_t>(in, 16),
+                 a.array<int32_t>(in, 16), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+                 &breaks, a.array<char>(in, 10), a.array<char>(in, 10), a.array<int32_t>(in, 8),
+                 a.array<double>(in, 16), a.array<int32_t>(in, 8), a.array<double>(in, 16), &ranges, &mode);
+      break;
+    }
+    case 6: {
+      int32_t display = in.count(), breaks = in.count(), ranges = in.count();
+      PUTFUKUSUSTAL1(name, &display, a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+                     a.array<int32_t>(in, 16), a.array<double>(in, 32), &breaks, a.array<char>(in, 10),
+                     a.array<char>(in, 10), a.array<int32_t>(in, 8), a.array<double>(in, 16),
+                     a.array<int32_t>(in, 8), a.array<double>(in, 16), &ranges);
+      break;
+    }
+    case 7: DELSTAL(name); break;
+    case 8: {
+      int32_t system = in.value<int32_t>();
+      PUTCONT(a.array<int32_t>(in, 64), &system, a.array<char>(in, 55), a.array<char>(in, 8));
+      break;
+    }
+    case 9: {
+      int32_t system = 0;
+      GETCONT(a.array<int32_t>(in, 0), &system, a.array<char>(in, 0), a.array<char>(in, 0));
+      break;
+    }
+    case 10: {
+      int32_t kind = in.byte() % 4;
+      double number = in.value<double>();
+      PUTGENERALINFORMATION(a.array<char>(in, 5), &kind, &number, a.array<char>(in, 15));
+      break;
+    }
+    case 11: DELGENERALINFORMATION(a.array<char>(in, 5)); break;
+    case 12: {
+      const int32_t n = in.count();
+      PUTCMPS(name, a.names(in), &n);
+      break;
+    }
+    case 13: {
+      const int32_t kind = in.byte() % 3;
+      RENAMELINECROS(&kind, name, other);
+      break;
+    }
+    case 14: {
+      double distance = in.value<double>();
+      char text[32] = {};
+      LENGTH2STATION(&distance, name, text);
+      break;
+    }
+    case 15: {
+      double distance = in.value<double>(), number = 0, remainder = 0;
+      LENGTH2STATION2(&distance, name, &number, &remainder);
+      break;
+    }
+    case 16: {
+      double value = in.value<double>();
+      char text[32] = {};
+      if (in.byte() & 1) FORM10D(&value, text);
+      else FORM15D(&value, text);
+      break;
+    }
+    case 17: {
+      const int32_t kind = int32_t(in.byte() % 32) - 16, n = in.count();
+      // Every name argument is an array of name slots.
+      PUTGSET(a.names(in), &kind, a.names(in), a.names(in), a.names(in), a.names(in), a.names(in),
+              a.array<double>(in, 64), &n);
+      break;
+    }
+    case 18: {
+      const int32_t kind = int32_t(in.byte() % 32) - 4, n = in.count();
+      PUTCSET(a.names(in), &kind, a.names(in), a.names(in), a.names(in), a.names(in), a.names(in),
+              a.array<double>(in, 64), &n);
+      break;
+    }
+    case 19: {
+      const int32_t n = in.count();
+      PUTLIND1(name, a.names(in), a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+               a.array<double>(in, 32), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    case 20: {
+      const int32_t n = in.count();
+      PUTLIIP(name, a.names(in), a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 16),
+              a.array<double>(in, 32), a.array<double>(in, 32), a.array<double>(in, 32), a.array<double>(in, 32), &n);
+      break;
+    }
+    case 21: DELLIIP(name); break;
+    case 22: {
+      const int32_t n = in.count();
+      PUTVGRD(name, a.array<double>(in, 8), a.array<double>(in, 8), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+              a.array<double>(in, 32), a.array<double>(in, 32), &n);
+      break;
+    }
+    case 23: {
+      PUTVGRD3(a.array<int32_t>(in, 8), a.names(in), a.names(in), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+               a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 8), a.array<int32_t>(in, 8));
+      break;
+    }
+    case 24:
+      PUTVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry)), a.array<VgrdTpRecord>(in, sizeof(VgrdTpRecord)));
+      break;
+    case 25: {
+      const int32_t group = in.count(), segments = in.count(), left = in.count(), right = in.count();
+      PUTCGRD(&group, &segments, a.names(in), a.names(in), a.array<int32_t>(in, 8), a.array<int32_t>(in, 8),
+              a.array<int32_t>(in, 16), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+              a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<int32_t>(in, 8),
+              a.names(in), a.array<double>(in, 32), a.array<double>(in, 32), &left, &right);
+      break;
+    }
+    case 26:
+      PUTCGRDTP(a.array<CgrdNoTpEntry>(in, sizeof(CgrdNoTpEntry)), a.array<CgrdTpRecord>(in, 512));
+      break;
+    case 27: {
+      const int32_t n = in.count();
+      PUTCGRDNOTP(a.array<CgrdNoTpEntry>(in, 4 * sizeof(CgrdNoTpEntry)), &n);
+      break;
+    }
+    case 28: PUTALLVGCG(); break;
+    case 29: {
+      const int32_t n = in.count();
+      PUTLPRT(a.names(in), a.array<char>(in, 64), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    case 30: PUTLPRTW(name); break;
+    case 31: {
+      const int32_t n = in.count();
+      PUTCPRT(a.names(in), a.array<char>(in, 64), &n);
+      break;
+    }
+    case 32: {
+      const int32_t n = in.count();
+      PUTXPRT(a.names(in), a.array<char>(in, 64), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    case 33: PUTXPRTW(name); break;
+    case 34: PUTBRIG(name, a.array<BlockRecord>(in, sizeof(BlockRecord))); break;
+    case 35: {
+      const int32_t n = in.count();
+      PUTALLBRIG(&n, a.names(in), a.array<BlockRecord>(in, 4 * sizeof(BlockRecord)));
+      break;
+    }
+    case 36: DELBRIG(name); break;
+    case 37: {
+      const int32_t method = in.count();
+      PUTCHAN(a.array<int32_t>(in, 16), &method, a.names(in), a.names(in), a.array<double>(in, 32),
+              a.array<double>(in, 32));
+      break;
+    }
+    case 38: DELCHAN(); break;
+    case 39: {
+      const int32_t group = in.count();
+      DELCGRD(&group);
+      break;
+    }
+    case 40: DELVGRD(name); break;
+    case 41: {
+      const int32_t number = in.count();
+      DELVGRD3(&number);
+      break;
+    }
+    case 42: DELVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry))); break;
+    case 43: {
+      const int32_t form = in.count(), kinds = in.count(), count = in.count();
+      PUTPITCH(name, &form, &kinds, a.array<int32_t>(in, 8), a.array<double>(in, 16), a.array<double>(in, 8), &count,
+               a.names(in));
+      int32_t mode = 1 + in.byte() % 2;
+      WRITEFILELST2(other, &mode);
+      break;
+    }
+    case 44: {
+      const int32_t n = in.count();
+      PUTHANC2(a.names(in), a.names(in), a.array<double>(in, 64), &n, a.array<int32_t>(in, 16));
+      break;
+    }
+    case 45: {
+      double slab = in.value<double>();
+      switch (in.byte() % 8) {
+        case 0: PUTHANC(&slab); break;
+        case 1: DELHANC(); break;
+        case 2: GETHANC(&slab); break;
+        case 3:
+          PUTHANC1(a.names(in), a.names(in), a.array<double>(in, 16), a.array<double>(in, 16),
+                   a.array<double>(in, 16), a.array<double>(in, 16));
+          break;
+        case 4:
+          GETHANC1(a.names(in), a.names(in), a.array<double>(in, 0), a.array<double>(in, 0), a.array<double>(in, 0),
+                   a.array<double>(in, 0));
+          break;
+        case 5: DELHANC1(); break;
+        case 6: {
+          int32_t n = 0;
+          GETHANC2(a.names(in), a.names(in), a.array<double>(in, 0), &n, a.array<int32_t>(in, 0));
+          break;
+        }
+        default: DELHANC2(); break;
+      }
+      break;
+    }
+    case 46:
+    case 47: {
+      // The 21 fields of the leveling-concrete conditions.
+      int32_t ranges = in.count(), conditions = in.count(), camberSwitch = in.count(), formula = in.count(),
+              camberCount = in.count();
+      char* lines = a.names(in);
+      char* crosses = a.names(in);
+      int32_t* kinds = a.array<int32_t>(in, 12);
+      int32_t* switches = a.array<int32_t>(in, 24);
+      double* reals = a.array<double>(in, 64);
+      char* names = a.names(in);
+      if (in.byte() % 2 == 0)
+        PUTPLANE(lines, crosses, &ranges, lines + 10, crosses + 10, reals, reals + 5, &conditions, kinds, names,
+                 names + 15, names + 30, names + 45, reals + 10, reals + 13, switches, &camberSwitch, &formula,
+                 &camberCount, crosses + 60, reals + 16);
+      else
+        GETPLANE(lines, crosses, &ranges, lines + 10, crosses + 10, reals, reals + 5, &conditions, kinds, names,
+                 names + 15, names + 30, names + 45, reals + 10, reals + 13, switches, &camberSwitch, &formula,
+                 &camberCount, crosses + 60, reals + 16);
+      break;
+    }
+    case 48: DELPLANE(); break;
+    case 49: PUTPLANEPRINTCON(a.array<int32_t>(in, 24)); break;
+    case 50: {
+      // Six tables of maxln rows for each of maxcr crosses (limits 1 and 3).
+      const std::size_t entries = std::size_t(kMaxln) * std::size_t(kMaxcr);
+      std::vector<int32_t> tables(6 * entries);
+      int32_t lines = 0, crosses = 0;
+      CALCPLANE(a.array<double>(in, 0), &lines, &crosses, a.array<char>(in, 0), a.array<char>(in, 0),
+                tables.data(), tables.data() + entries, tables.data() + 2 * entries, tables.data() + 3 * entries,
+                tables.data() + 4 * entries, tables.data() + 5 * entries);
+      break;
+    }
+    case 51: {
+      auto* record = a.array<PeluxRecord>(in, sizeof(PeluxRecord));
+      for (int slot = 0; slot < 23; ++slot) in.name(record->lineNames[slot]);
+      PUTPELUXTP(record);
+      break;
+    }
+    case 52: GETPELUXTP(a.array<PeluxRecord>(in, 0)); break;
+    case 53: DELPELUXTP(); break;
+    case 54: {
+      CLEARPELUXDATA(a.array<PeluxRecord>(in, 0));
+      GETPELUXRESULT(a.array<PeluxResult>(in, 0));
+      break;
+    }
+    case 55: {
+      int32_t v[5] = {in.count(), in.count(), in.count(), in.count(), in.count()};
+      double scale = in.value<double>();
+      if (in.byte() % 2 == 0) PUTCSVIEWPARAM(&v[0], &v[1], &scale, &v[2], &v[3], &v[4]);
+      else GETCSVIEWPARAM(&v[0], &v[1], &scale, &v[2], &v[3], &v[4]);
+      break;
+    }
+    case 56: {
+      const int32_t n = in.count();
+      PUTLIND(name, other, a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
+              a.array<double>(in, 32), a.array<int32_t>(in, 16), &n);
+      break;
+    }
+    // ---- From here on every buffer has the size the interface gives. ----
+    case 57: {
+      char block[5];
+      in.block(block);
+      USEBRIG(block);
+      break;
+    }
+    case 58: {
+      int32_t n = in.count();
+      WRITEFILELST(&n);
+      break;
+    }
+    case 59: CALCCOORDINATE(); break;
+    case 60: {
+      int32_t rows = in.byte() < 128 ? int32_t(in.byte()) * 8 : in.value<int32_t>();
+      PUTWRITEFILELSTROWS(&rows);
+      GETWRITEFILELSTROWS(&rows);
+      break;
+    }
+    case 61: {
+      int32_t rows = in.count() * 20, n = in.count();
+      WRITEFILELIST(a.path(in, "list.txt"), &rows, &n);
+      break;
+    }
+    case 62: {
+      char* line = a.exactNames(in, 1);
+      int32_t form = 0, kinds = 0, count = 0;
+      GETPITCH(line, &form, &kinds, a.exact<int32_t>(in, 2), a.exact<double>(in, 2), a.exact<double>(in, 1), &count,
+               a.exact<char>(in, 10));
+      break;
+    }
+    case 63: {
+      int32_t lines = 0, crosses = 0;
+      CALCHANC(a.exact<char>(in, 5 * kMaxln), a.exact<char>(in, 5 * kMaxcr), a.exact<float>(in, kMaxln * kMaxcr),
+               a.exact<float>(in, kMaxln * kMaxcr), &lines, &crosses);
+      break;
+    }
+    case 64: {
+      int32_t sign = in.count(), switches = in.byte();
+      double x0 = in.real(), y0 = in.real(), angle = in.real() / 64.0, xmin = 0, ymin = 0, xmax = 0, ymax = 0,
+             twip = in.real();
+      WRITEFILELIP(a.path(in, "plan.lip"), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches);
+      break;
+    }
+    case 65: {
+      double v[9] = {in.real(), in.real(), in.real(), in.real()};
+      switch (in.byte() % 3) {
+        case 0: POINTLIP(name, other, &v[0], &v[1], &v[2], &v[3]); break;
+        case 1: POINTLLIP(name, &v[0], &v[1], &v[2], &v[3]); break;
+        default: POINT2LIP(name, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]); break;
+      }
+      break;
+    }
+    case 66: {
+      int32_t count = std::clamp(in.count(), 0, 8), corners = std::clamp(in.count(), 0, 6), selector = in.byte() % 4;
+      char* names = a.exactNames(in, std::size_t(count));
+      int32_t* kinds = a.exact<int32_t>(in, std::size_t(count), 4 * std::size_t(count));
+      double* xs = a.exact<double>(in, std::size_t(corners));
+      double* ys = a.exact<double>(in, std::size_t(corners));
+      for (int32_t k = 0; k < corners; ++k) xs[k] = in.real(), ys[k] = in.real();
+      POINT3LIP(&count, names, kinds, &corners, xs, ys, &selector, a.exact<double>(in, std::size_t(count)),
+                a.exact<double>(in, std::size_t(count)), a.exact<double>(in, std::size_t(count)),
+                a.exact<double>(in, std::size_t(count)), a.exact<int32_t>(in, std::size_t(count)));
+      break;
+    }
+    case 67: {
+      int32_t mode = in.count(), lineMode = in.count(), crossMode = in.count();
+      CALCLINECATEGORY(&mode);
+      if (in.byte() % 2 == 0) PUTLINEDRAWMODE(&lineMode, &crossMode);
+      else GETLINEDRAWMODE(&lineMode, &crossMode);
+      break;
+    }
+    case 68: {
+      int32_t flags = in.value<int32_t>();
+      double sizes[3] = {in.real(), in.real(), in.real()};
+      char* prefixes = a.exact<char>(in, 20, in.byte() < 64 ? 20 : 0);
+      if (prefixes[0] == '\0') std::memset(prefixes, ' ', 20);
+      if (in.byte() % 2 == 0) PUTIMAGEVIEWFLAGS(&flags, prefixes, sizes);
+      else GETIMAGEVIEWFLAGS(&flags, prefixes, sizes);
+      break;
+    }
+    case 69: {
+      // The drawing entries: room for the capacity (lines and crosses) on GET.
+      constexpr std::size_t kRoom = kMaxln + kMaxcr;
+      int32_t count = in.count();
+      const std::size_t n = in.byte() < 128 ? std::size_t(std::clamp(count, 0, 8)) : kRoom;
+      char* names = a.exactNames(in, n);
+      char* starts = a.exactNames(in, n);
+      char* ends = a.exactNames(in, n);
+      int32_t* kinds = a.exact<int32_t>(in, n, 16);
+      int32_t* modes = a.exact<int32_t>(in, n, 16);
+      int32_t* colours = a.exact<int32_t>(in, n, 16);
+      int32_t* styles = a.exact<int32_t>(in, n, 16);
+      double* labelX = a.exact<double>(in, n);
+      double* labelY = a.exact<double>(in, n);
+      int32_t* groups = a.exact<int32_t>(in, n, 16);
+      int32_t* orders = a.exact<int32_t>(in, n, 16);
+      for (std::size_t k = 0; k < std::min<std::size_t>(n, 4); ++k) labelX[k] = in.real(), labelY[k] = in.real();
+      count = std::min<int32_t>(count, int32_t(n));
+      switch (in.byte() % 4) {
+        case 0: PUTDXFINFO250(&count, names, kinds, starts, ends, modes, colours, styles, labelX, labelY, groups, orders); break;
+        case 1: PUTDXFINFO(&count, names, kinds, starts, ends, colours, styles, labelX, labelY, groups, orders); break;
+        default: {
+          // GET needs the room of the capacity.
+          Arrays r;
+          char* gn = r.exact<char>(in, 5 * kRoom);
+          char* gs = r.exact<char>(in, 5 * kRoom);
+          char* ge = r.exact<char>(in, 5 * kRoom);
+          int32_t* gi[6] = {r.exact<int32_t>(in, kRoom), r.exact<int32_t>(in, kRoom), r.exact<int32_t>(in, kRoom),
+                            r.exact<int32_t>(in, kRoom), r.exact<int32_t>(in, kRoom), r.exact<int32_t>(in, kRoom)};
+          double* gx = r.exact<double>(in, kRoom);
+          double* gy = r.exact<double>(in, kRoom);
+          GETDXFINFO250(&count, gn, gi[0], gs, ge, gi[1], gi[2], gi[3], gx, gy, gi[4], gi[5]);
+          GETDXFINFO(&count, gn, gi[0], gs, ge, gi[2], gi[3], gx, gy, gi[4], gi[5]);
+          break;
+        }
+      }
+      break;
+    }
+    case 70: {
+      int32_t count = std::clamp(in.count(), 0, 8);
+      PUTDXFINFO330(&count, a.exactNames(in, std::size_t(count)), a.exact<int32_t>(in, std::size_t(count), 32),
+                    a.exact<int32_t>(in, std::size_t(count), 32));
+      break;
+    }
+    case 71: {
+      char* names = a.exactNames(in, 4);
+      double scale = in.real();
+      int32_t heightSwitch = in.count(), planSwitch = in.count();
+      if (in.byte() % 2 == 0) PUTDXFFIGINFO(names, names + 5, names + 10, names + 15, &scale, &heightSwitch, &planSwitch);
+      else GETDXFFIGINFO(names, names + 5, names + 10, names + 15, &scale, &heightSwitch, &planSwitch);
+      break;
+    }
+    case 72: {
+      int32_t groups = in.count(), form = in.count(), after = in.count(), decimals = 3 + in.byte() % 3,
+              tableSwitch = in.count();
+      int32_t* counts = a.exact<int32_t>(in, 5);
+      int32_t* items = a.exact<int32_t>(in, 55);
+      for (int k = 0; k < 5; ++k) counts[k] = in.count();
+      for (int k = 0; k < 55; ++k) items[k] = in.count() + 1;
+      char* heads = a.exactNames(in, 11);
+      double* cells = a.exact<double>(in, 5);
+      double* texts = a.exact<double>(in, 5);
+      for (int k = 0; k < 5; ++k) cells[k] = in.real(), texts[k] = in.real();
+      if (in.byte() % 2 == 0)
+        PUTDXFTBLINFO(&groups, counts, items, heads, cells, texts, &form, &after, &decimals, &tableSwitch);
+      else
+        GETDXFTBLINFO(&groups, counts, items, heads, cells, texts, &form, &after, &decimals, &tableSwitch);
+      break;
+    }
+    case 73: {
+      double v[7] = {in.real(), in.real(), in.real(), in.real(), in.real() / 64.0, in.real() + 840, in.real() + 594};
+      double* tableX = a.exact<double>(in, kMaxbg + 1);
+      double* tableY = a.exact<double>(in, kMaxbg + 1);
+      for (int k = 0; k < 3; ++k) tableX[k] = in.real(), tableY[k] = in.real();
+      if (in.byte() % 2 == 0) PUTDXFLAYOUT(&v[0], &v[1], &v[2], &v[3], &v[4], tableX, tableY, &v[5], &v[6]);
+      else GETDXFLAYOUT(&v[0], &v[1], &v[2], &v[3], &v[4], tableX, tableY, &v[5], &v[6]);
+      break;
+    }
+    case 74: {
+      double* reals = a.exact<double>(in, 10);
+      for (int k = 0; k < 10; ++k) reals[k] = in.real();
+      PUTINITDATA(reals, a.exact<int32_t>(in, 2, 8));
+      break;
+    }
+    case 75: {
+      double v[6] = {};
+      int32_t status = 0;
+      WRITEFILECSVIEWLIP(a.path(in, "section.lip"), &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &status);
+      break;
+    }
+    case 76: {
+      const std::string from = in.context().dxfTemplates + "/section_template.dxf";
+      WRITEFILECSVIEWDXF(a.path(in, "section.dxf"), from.c_str(), a.path(in, "section.lip"), nullptr);
+      break;
+    }
+    case 77: {
+      const std::string from = in.context().dxfTemplates + "/plan_template.dxf";
+      WRITEFILEDXF(a.path(in, "plan.dxf"), from.c_str(), nullptr);
+      break;
+    }
+    case 78: {
+      double angle = 0.0;
+      GETDXFGEOINFO(a.exact<double>(in, kMaxbg + 1), a.exact<double>(in, kMaxbg + 1), &angle);
+      break;
+    }
+    case 79: {
+      int32_t separator = in.count();
+      WRITEFILETABLETXT(a.path(in, "table.txt"), &separator);
+      break;
+    }
+    case 80: WRITEFILELINE(a.path(in, "girders.lin")); break;
+    case 81: {
+      // Six path fields of 255 bytes.
+      char* paths = a.exact<char>(in, 6 * 255);
+      std::memset(paths, ' ', 6 * 255);
+      const bool tooLong = in.byte() >= 250;
+      for (int k = 0; k < 6; ++k) {
+        const std::string file = in.context().folder + "/kaldor" + std::to_string(k) + (tooLong ? std::string(300, 'x') : "");
+        std::memcpy(paths + 255 * k, file.data(), std::min<std::size_t>(file.size(), 255));
+      }
+      WRITEFILEKALDOR(paths, nullptr);
+      break;
+    }
+    case 82: {
+      int32_t switches = in.byte() % 8;
+      WRITEFILEBRAMOSBRIDGE(a.path(in, "bramos.txt"), &switches);
+      break;
+    }
+    case 83: {
+      // Skeleton and box items of the current block, read and put back.
+      const int which = in.byte() % 4;
+      const int32_t room = which == 0 ? kMaxln : which == 2 ? kMaxorl : kMaxcr;
+      int32_t count = 0;
+      if (which < 2) {
+        auto* entries = a.exact<SkeletonEntry>(in, std::size_t(room));
+        if (which == 0) GETSKLTLTP(entries, &count);
+        else GETSKLTCTP(entries, &count);
+        count = std::clamp(count, 0, room);
+        for (int32_t k = 0; k < std::min(count, 2); ++k) {
+          in.name(entries[k].name);
+          entries[k].kind = in.count() + 1;
+        }
+        if (in.byte() % 4 == 0) count = in.count();
+        if (which == 0) PUTSKLTLTP(entries, &count);
+        else PUTSKLTCTP(entries, &count);
+      } else {
+        char* names = a.exact<char>(in, 5 * std::size_t(room));
+        if (which == 2) GETBOXL(names, &count);
+        else GETBOXC(names, &count);
+        count = std::clamp(count, 0, room);
+        if (count > 0) in.name(names);
+        if (in.byte() % 4 == 0) count = std::clamp(in.count(), 0, room);
+        if (which == 2) PUTBOXL(names, &count);
+        else PUTBOXC(names, &count);
+      }
+      break;
+    }
+    case 84: {
+      // The leveling concrete of the current block: its fields read, changed a little and put back, or its heights.
+      if (in.byte() % 3 == 0) {
+        double gradients[2] = {};
+        int32_t lines = 0, crosses = 0;
+        const std::size_t table = std::size_t(kMaxln) * kMaxcr;
+        CALCPLANE(gradients, &lines, &crosses, a.exact<char>(in, 5 * kMaxln), a.exact<char>(in, 5 * kMaxcr),
+                  a.exact<int32_t>(in, table), a.exact<int32_t>(in, table), a.exact<int32_t>(in, table),
+                  a.exact<int32_t>(in, table), a.exact<int32_t>(in, table), a.exact<int32_t>(in, table));
+        break;
+      }
+      char* axisLines = a.exactNames(in, 2);
+      char* axisCrosses = a.exactNames(in, 2);
+      char* rangeLines = a.exactNames(in, 10);
+      char* rangeCrosses = a.exactNames(in, 10);
+      double* pavement = a.exact<double>(in, 5);
+      double* minimum = a.exact<double>(in, 5);
+      int32_t* kinds = a.exact<int32_t>(in, 3);
+      char* names[4] = {a.exactNames(in, 3), a.exactNames(in, 3), a.exactNames(in, 3), a.exactNames(in, 3)};
+      double* values1 = a.exact<double>(in, 3);
+      double* values2 = a.exact<double>(in, 3);
+      int32_t* switches = a.exact<int32_t>(in, 6);
+      char* camberCrosses = a.exactNames(in, 3);
+      double* camberValues = a.exact<double>(in, 3);
+      int32_t ranges = 0, conditions = 0, camberSwitch = 0, formula = 0, camberCount = 0;
+      GETPLANE(axisLines, axisCrosses, &ranges, rangeLines, rangeCrosses, pavement, minimum, &conditions, kinds,
+               names[0], names[1], names[2], names[3], values1, values2, switches, &camberSwitch, &formula,
+               &camberCount, camberCrosses, camberValues);
+      switch (in.byte() % 6) {
+        case 0: ranges = in.count(); break;
+        case 1: conditions = in.count(); break;
+        case 2: kinds[0] = in.count(); break;
+        case 3: values1[0] = in.real(), values2[0] = in.real(); break;
+        case 4: formula = in.count(), camberCount = in.count(), camberValues[0] = in.real(); break;
+        default: in.name(axisLines + 5 * (in.byte() % 2)); break;
+      }
+      if (in.byte() % 8 == 0) PUTPLANEPRINTCON(switches);
+      else PUTPLANE(axisLines, axisCrosses, &ranges, rangeLines, rangeCrosses, pavement, minimum, &conditions, kinds,
+                    names[0], names[1], names[2], names[3], values1, values2, switches, &camberSwitch, &formula,
+                    &camberCount, camberCrosses, camberValues);
+      break;
+    }
+    case 85: {
+      // The bridge-length input of the current block, read and put back changed, and the result.
+      auto* record = a.exact<PeluxRecord>(in, 1);
+      if (GETPELUXTP(record) != 0 || in.byte() % 4 == 0) CLEARPELUXDATA(record);
+      for (int k = in.byte() % 4; k > 0; --k) {
+        const uint8_t field = in.byte();
+        if (field < 23 * 4) in.name(record->lineNames[field % 23]);
+        else if (field < 160) reinterpret_cast<int32_t*>(reinterpret_cast<char*>(record) + 120)[field % 8] = in.count();
+        else reinterpret_cast<double*>(reinterpret_cast<char*>(record) + 160)[field % 24] = in.real();
+      }
+      switch (in.byte() % 4) {
+        case 0: PUTPELUXTP(record); break;
+        case 1: DELPELUXTP(); break;
+        default: break;
+      }
+      GETPELUXRESULT(a.exact<PeluxResult>(in, 1));
+      break;
+    }
+    case 86: WRITEFILEQXA(a.path(in, "bridge.qxa")); break;
+    case 87: {
+      // Names and kinds.
+      int32_t count = 0, kind = 0, sub = 0, item = 0;
+      switch (in.byte() % 7) {
+        case 0: GETALLLINE(a.exact<char>(in, 5 * kMaxln), &count); break;
+        case 1: GETALLCROSS(a.exact<char>(in, 5 * kMaxcr), &count); break;
+        case 2: LNCHK(name, &kind); GETKIND(name, &kind, &item, &sub); break;
+        case 3: {
+          int32_t mask = in.value<int32_t>(), capacity = std::clamp(in.count() * 8, 0, 80);
+          const std::size_t n = std::size_t(capacity);
+          GETALLKIND(&mask, a.exact<char>(in, 5 * n), a.exact<int32_t>(in, n), a.exact<int32_t>(in, n),
+                     a.exact<int32_t>(in, n), a.exact<int32_t>(in, n), &capacity, &count);
+          break;
+        }
+        case 4: {
+          float x = float(in.real()), y = float(in.real());
+          GETLN(&x, &y, a.exact<char>(in, 5 * (kMaxln + kMaxcr)));
+          break;
+        }
+        case 5: {
+          float x = float(in.real()), y = float(in.real());
+          GETLN2(&x, &y, a.exact<char>(in, 5 * (kMaxln + kMaxcr)), a.exact<char>(in, 5 * (kMaxln + kMaxcr)));
+          break;
+        }
+        default: {
+          double x = in.real(), y = in.real();
+          CALCKOTEN(&x, &y, name, other, a.exact<double>(in, 3), a.exact<double>(in, 5), a.exact<double>(in, 5),
+                    a.exact<char>(in, 192), a.exact<char>(in, 192));
+          break;
+        }
+      }
+      break;
+    }
+    case 88: {
+      // Blocks.
+      char block[5], second[5];
+      in.block(block);
+      in.block(second);
+      auto* record = a.exact<BlockRecord>(in, 1, sizeof(BlockRecord));
+      switch (in.byte() % 6) {
+        case 0: {
+          int32_t count = 0;
+          GETALLBRIG(&count, a.exact<char>(in, 5 * (kMaxbg + 1)), a.exact<BlockRecord>(in, kMaxbg + 1));
+          break;
+        }
+        case 1: GETBRIG(block, record); break;
+        case 2: PUTBRIG(block, record); break;
+        case 3: DELBRIG(block); break;
+        case 4: COPYBRIGDATA(block, second); break;
+        default: {
+          // The blocks as they are, one left out or two exchanged.
+          int32_t count = 0;
+          char* names = a.exact<char>(in, 5 * (kMaxbg + 1));
+          auto* records = a.exact<BlockRecord>(in, kMaxbg + 1);
+          GETALLBRIG(&count, names, records);
+          if (count > 1 && in.byte() % 2 == 0) {
+            std::swap_ranges(names + 5, names + 10, names + 5 * count);
+            std::swap(records[1], records[count]);
+          } else if (count > 0) {
+            --count;
+          }
+          PUTALLBRIG(&count, names, records);
+          break;
+        }
+      }
+      break;
+    }
+    case 89: {
+      // The coordinate transformation of the current block.
+      int32_t switches = in.count(), method = in.count();
+      char* namesA = a.exactNames(in, 2);
+      char* namesB = a.exactNames(in, 2);
+      double* x = a.exact<double>(in, 4);
+      double* y = a.exact<double>(in, 4);
+      for (int k = 0; k < 4; ++k) x[k] = in.real(), y[k] = in.real();
+      if (in.byte() % 2 == 0) PUTCHAN(&switches, &method, namesA, namesB, x, y);
+      else GETCHAN(&switches, &method, namesA, namesB, x, y);
+      break;
+    }
+    case 90: {
+      // The haunch of the current block as the GUI reads it.
+      double slab = 0.0;
+      GETHANC(&slab);
+      GETHANC1(a.exact<char>(in, 10), a.exact<char>(in, 10), a.exact<double>(in, 2), a.exact<double>(in, 2),
+               a.exact<double>(in, 2), a.exact<double>(in, 4));
+      int32_t n = 0;
+      const std::size_t entries = std::size_t(kMaxln) * (kMaxh2 + 1);
+      GETHANC2(a.exact<char>(in, 5 * kMaxln), a.exact<char>(in, 5 * entries), a.exact<double>(in, entries), &n,
+               a.exact<int32_t>(in, kMaxln));
+      break;
+    }
+    case 91: {
+      // Station lines as the GUI reads them.
+      int32_t element = 0, number = 0, interval = 0, display = 0, breaks = 0, ranges = 0;
+      double remainder = 0.0;
+      const std::size_t b = kMaxst, r = 4;
+      if (in.byte() % 2 == 0)
+        GETSTALALL(name, &element, &number, &interval, &remainder, &display, a.exact<int32_t>(in, b),
+                   a.exact<int32_t>(in, b), a.exact<double>(in, b), a.exact<int32_t>(in, b), a.exact<double>(in, b),
+                   &breaks, a.exact<char>(in, 5 * r), a.exact<char>(in, 5 * r), a.exact<int32_t>(in, r),
+                   a.exact<double>(in, r), a.exact<int32_t>(in, r), a.exact<double>(in, r), &ranges);
+      else
+        GETSTAL(name, &element, &number, &interval, &remainder);
+      ISSTAL(name);
+      break;
+    }
+    case 92: {
+      // The heights working set as the heights editor reads it.
+      LOCKVGCG();
+      GETALLVGCG();
+      int32_t count = 0, highest = 0;
+      GETVGRDNO(a.exact<char>(in, 5 * kMaxvg), a.exact<int32_t>(in, kMaxvg), &count);
+      GETCGRDNO(a.exact<int32_t>(in, kMaxgr), &highest);
+      GETVGRDNOTP(a.exact<VgrdNoTpEntry>(in, kMaxvg), &count);
+      auto* groups = a.exact<CgrdNoTpEntry>(in, kMaxgr);
+      GETCGRDNOTP(groups, &count);
+      if (count > 0) GETCGRDTP(groups + in.byte() % count, a.exact<CgrdTpRecord>(in, 1));
+      double grades[2] = {};
+      const std::size_t rows = kMaxv1;
+      GETVGRD(name, &grades[0], &grades[1], a.exact<int32_t>(in, rows), a.exact<double>(in, rows),
+              a.exact<double>(in, rows), a.exact<double>(in, rows), &count);
+      if (in.byte() % 2 == 0) PUTALLVGCG();
+      GETVGCGCHANGEFLAG();
+      UNLOCKVGCG();
+      break;
+    }
+    case 93: {
+      // A line's own records as the line forms read them.
+      int32_t count = 0;
+      switch (in.byte() % 6) {
+        case 0: GETLINITP(name, a.exact<char>(in, sizeof(LiniTpRecord))); break;
+        case 1:
+          GETRESOLVEDIP(name, a.exact<double>(in, kMaxen + 1), a.exact<double>(in, kMaxen + 1),
+                        a.exact<double>(in, kMaxen + 1), a.exact<double>(in, kMaxen + 1),
+                        a.exact<double>(in, kMaxen + 1), a.exact<double>(in, kMaxen + 1),
+                        a.exact<int32_t>(in, kMaxen + 1), &count);
+          break;
+        case 2: GETRELLINE(name, a.exact<char>(in, 5 * (kMaxln + kMaxcr))); break;
+        case 3: GETRESOLVEDLINE1(name, a.exact<double>(in, kMaxen), &count); break;
+        case 4:
+          GETLIND(name, a.exact<char>(in, 5), a.exact<int32_t>(in, kMaxen), a.exact<int32_t>(in, kMaxen),
+                  a.exact<double>(in, kMaxen), a.exact<double>(in, kMaxen), a.exact<int32_t>(in, kMaxen), &count);
+          break;
+        default:
+          GETLIND1(name, a.exact<char>(in, 5 * 2 * kMaxen), a.exact<int32_t>(in, 2 * kMaxen),
+                   a.exact<int32_t>(in, 2 * kMaxen), a.exact<double>(in, 2 * kMaxen), a.exact<double>(in, 2 * kMaxen),
+                   a.exact<int32_t>(in, 2 * kMaxen), &count);
+          break;
+      }
+      break;
+    }
+    case 94: {
+      // Pattern instances.
+      int32_t kind = 1 + in.byte() % 2, maxParameters = in.count() + 1, maxLines = in.count() + 1;
+      int32_t count = std::clamp(in.count(), 0, 6), lineCount = std::clamp(in.count(), 0, 4), change = in.byte() % 3;
+      if (in.byte() % 2 == 0) {
+        const std::size_t p = std::size_t(maxParameters), l = std::size_t(maxLines);
+        GETPATTERN(name, &kind, &maxParameters, &maxLines, a.exact<char>(in, 1024), &count, a.exact<int32_t>(in, p),
+                   a.exact<int32_t>(in, p), a.exact<char>(in, 5 * p), a.exact<double>(in, p), &lineCount,
+                   a.exact<char>(in, 80 * l));
+      } else {
+        const std::size_t p = std::size_t(count), l = std::size_t(lineCount);
+        char* lines = a.exact<char>(in, 80 * l, 80 * l);
+        int32_t* types = a.exact<int32_t>(in, p);
+        for (std::size_t k = 0; k < p; ++k) types[k] = int32_t(in.byte() % 5) - 2;
+        PUTPATTERN(&change, "template.qpt\0", &count, types, a.exact<int32_t>(in, p, 4 * p), a.exactNames(in, p),
+                   a.exact<double>(in, p), &lineCount, lines);
+      }
+      break;
+    }
+    case 95: {
+      // The unit exports, on the library's units too.
+      int32_t unit = in.byte() % 2 == 0 ? int32_t(in.byte() % 50) : in.value<int32_t>();
+      int32_t flags = in.byte() & ~0x03, recordLength = 80, remove = in.byte() % 2;
+      switch (in.byte() % 5) {
+        case 0: {
+          const char* file = a.path(in, "unit.txt");
+          int32_t length = int32_t(strnlen(file, 255));
+          if (IWF_OPEN(&unit, file, &length, &flags, &recordLength) == 0) openedUnits().push_back(unit);
+          break;
+        }
+        case 1: IW_CLOSE(&unit, &remove); break;
+        case 2: IWF_WRITE(&unit, "RECORD"); break;
+        case 3: IWF_READ(&unit, a.exact<char>(in, 260)); break;
+        default: IW_REWIND(&unit); break;
+      }
+      break;
+    }
+    case 96: {
+      // The data file itself, saved and read back in the middle of the calls.
+      int32_t keep = in.byte() % 2;
+      const char* file = a.path(in, "middle.qxa");
+      if (WRITEFILEEX(file, &keep) == 0) READFILEEX(file, &keep);
+      break;
+    }
+    case 97: {
+      double v[4] = {in.real(), in.real(), in.real(), in.real()};
+      int32_t sign = in.count(), degrees = in.count(), minutes = in.count();
+      ANGTOQXANG(&sign, &degrees, &minutes, &v[0]);
+      QXANGTOANG(&v[1], &sign, &degrees, &minutes, &v[2]);
+      dmspack(&v[0], &v[1], &v[3]);
+      break;
+    }
+    case 98: {
+      int32_t* options = a.exact<int32_t>(in, 64);
+      int32_t system = 0;
+      char* title = a.exact<char>(in, 55);
+      char* program = a.exact<char>(in, 64);
+      GETCONT(options, &system, title, program);
+      PUTCONT(options, &system, title, program);
+      break;
+    }
+    default: {
+      // The output ranges of the current block, read and put back with a change.
+      const int which = in.byte() % 3;
+      const std::size_t room = which == 1 ? kMaxcr : kMaxln;
+      char* names = a.exact<char>(in, 5 * room);
+      char* titles = a.exact<char>(in, 32 * room);
+      int32_t* switches = a.exact<int32_t>(in, room);
+      int32_t count = 0;
+      if (which == 0) GETLPRT(names, titles, switches, &count);
+      else if (which == 1) GETCPRT(names, titles, &count);
+      else GETXPRT(names, titles, switches, &count);
+      count = std::clamp(count, 0, int32_t(room));
+      if (count > 0) in.name(names + 5 * (in.byte() % count));
+      if (in.byte() % 4 == 0) count = std::clamp(count + in.count(), 0, int32_t(room));
+      if (which == 0) PUTLPRT(names, titles, switches, &count);
+      else if (which == 1) PUTCPRT(names, titles, &count);
+      else PUTXPRT(names, titles, switches, &count);
+      char line[5];
+      in.name(line);
+      if (in.byte() % 2 == 0) which == 2 ? PUTXPRTW(line) : PUTLPRTW(line);
+      break;
+    }
+  }
+}
+
+}  // namespace qxfuzz
