@@ -69,6 +69,7 @@ void FieldChecks::onEnter(QWidget* control, std::function<void()> step) {
 
 void FieldChecks::onLeave(QWidget* control, std::function<bool()> step) {
   steps_.push_back({control, nullptr, std::move(step)});
+  control->installEventFilter(this);
 }
 
 const FieldChecks::Field* FieldChecks::find(const QWidget* widget) const {
@@ -106,15 +107,6 @@ int FieldChecks::checkAll() {
   return 0;
 }
 
-void FieldChecks::refuseLeave(QWidget* control, QWidget* now) {
-  // A press of the left button is under way when a click moved the focus.
-  const bool byClick = QApplication::mouseButtons() & Qt::LeftButton;
-  showing_ = true;
-  control->setFocus(Qt::OtherFocusReason);
-  showing_ = false;
-  if (byClick && now) new ClickSwallower(now);
-}
-
 // A popup opening over a control sends it focus events but moves no focus:
 // this runs only for real moves, so a menu over a field changes nothing.
 void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
@@ -131,17 +123,6 @@ void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
         return;
       }
     }
-    for (const Step& step : steps_) {
-      if (!step.leave || !Within(step.control, old) || Within(step.control, now)) continue;
-      // A box the step shows moves the focus on its own: no step runs meanwhile.
-      showing_ = true;
-      const bool left = step.leave();
-      showing_ = false;
-      if (!left) {
-        refuseLeave(step.control, now);
-        return;
-      }
-    }
   }
   if (!now) return;
   for (const Step& step : std::vector<Step>(steps_)) {
@@ -152,7 +133,39 @@ void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
   }
 }
 
+// The leave steps run as the focus goes, before the control that takes it
+// handles its own focus (a grid's form reads the state a step leaves); a
+// popup, a menu or another window taking the focus is no leave.
+void FieldChecks::focusOut(QWidget* control, Qt::FocusReason reason) {
+  if (showing_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
+      reason == Qt::MenuBarFocusReason)
+    return;
+  QWidget* now = QApplication::focusWidget();
+  if (!now || now->window() != control->window() || (cancelButton_ && now == cancelButton_) ||
+      FieldChecksSuspended())
+    return;
+  for (const Step& step : std::vector<Step>(steps_)) {
+    if (!step.leave || step.control != control || Within(control, now)) continue;
+    // A box the step shows moves the focus on its own: no step runs meanwhile.
+    showing_ = true;
+    const bool left = step.leave();
+    showing_ = false;
+    if (!left) {
+      // Back once the move under way has ended.
+      const QPointer<QWidget> back = control;
+      QMetaObject::invokeMethod(
+          this, [back] { if (back) back->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+      return;
+    }
+  }
+}
+
 bool FieldChecks::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) {
+    if (auto* control = qobject_cast<QWidget*>(watched))
+      focusOut(control, static_cast<QFocusEvent*>(event)->reason());
+    return QObject::eventFilter(watched, event);
+  }
   if (enterMovesFocus_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {

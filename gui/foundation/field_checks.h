@@ -41,8 +41,9 @@ class FieldChecks : public QObject {
   void onEnter(QWidget* control, std::function<void()> step);
   // The control's leave step: runs where a leave is checked (the focus goes
   // to another control of the form, not the cancel button, the checks not
-  // suspended), after the control's type check when it has one. false keeps
-  // the focus in the control; the step has shown its message.
+  // suspended), as the focus goes, before the control that takes it handles
+  // its own focus. false brings the focus back to the control once the move
+  // has ended; the step has shown its message.
   void onLeave(QWidget* control, std::function<bool()> step);
 
   // The check of one field: its text is trimmed in place; 1, 0 (empty) or
@@ -68,8 +69,7 @@ class FieldChecks : public QObject {
   };
   void focusChanged(QWidget* old, QWidget* now);
   const Field* find(const QWidget* widget) const;
-  // The focus back in the control after a refused leave.
-  void refuseLeave(QWidget* control, QWidget* now);
+  void focusOut(QWidget* control, Qt::FocusReason reason);
 
   QPointer<QWidget> form_;
   QPointer<QAbstractButton> cancelButton_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 
 #include "foundation/gui_state.h"
 #include "foundation/key_codes.h"
@@ -84,6 +85,16 @@ GridCommandForm::GridCommandForm(QWidget* form, SpreadGrid* grid, const Options&
   connect(grid_, &SpreadGrid::rightClick, this,
           [this](int clickType, int, int, QPoint globalPos) { rightClick(clickType, globalPos); });
   connect(grid_, &SpreadGrid::keyDown, this, &GridCommandForm::keyDown);
+  form->installEventFilter(this);
+}
+
+bool GridCommandForm::eventFilter(QObject* watched, QEvent* event) {
+  // A form that closes or is hidden with its grid registered leaves no item
+  // on that would post to it (a minimised form keeps them).
+  if (watched == form_ && event->type() == QEvent::Hide && !event->spontaneous() &&
+      guiState().gridRequests.ActiveGridForm == this)
+    lostFocus();
+  return QObject::eventFilter(watched, event);
 }
 
 void GridCommandForm::tick() {

@@ -105,6 +105,9 @@ class GridCommandForm : public QObject {
   // One tick of Timer1: every pending request of the form's kind.
   void tick();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct Span {
     int first = 0, last = 0;

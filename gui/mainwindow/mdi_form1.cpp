@@ -67,6 +67,9 @@ QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly
   if (fileDialogHandler()) return fileDialogHandler()(request, readOnly);
   QFileDialog dialog(owner, request.title, request.folder, request.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Wide enough for the size, kind and date of a file beside its name.
+  constexpr QSize kDialogSize(820, 500);
+  dialog.resize(kDialogSize);
   QCheckBox* readOnlyBox = nullptr;
   if (request.save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -138,6 +138,7 @@ void frmDokuritu::BuildControls() {
   nameRow->addWidget(new QLabel(QStringLiteral("ライン名："), this));
   txtLineName = new QLineEdit(this);
   txtLineName->setObjectName(QStringLiteral("txtLineName"));
+  FitBoxWidth(txtLineName, 8);
   nameRow->addWidget(txtLineName);
   nameRow->addStretch();
   layout->addLayout(nameRow);

@@ -54,6 +54,7 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
   nameRow->addWidget(new QLabel(QStringLiteral("測線名"), this));
   lblname = new QLabel(this);
   nameRow->addWidget(lblname);
+  nameRow->addStretch();
   layout->addLayout(nameRow);
   auto* display = new QGroupBox(QStringLiteral("測点の表示方法"), this);
   auto* dl = new QHBoxLayout(display);
@@ -122,8 +123,9 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), Par
   // side to the end side.
   rl->addWidget(new QLabel(QStringLiteral("ラインの組"), ranges), 1, 1, 1, 4, Qt::AlignCenter);
   rl->addWidget(new QLabel(QStringLiteral("測点の有効範囲"), ranges), 1, 5, 1, 2, Qt::AlignCenter);
-  rl->addWidget(new QLabel(QStringLiteral("起点側"), ranges), 2, 5);
-  rl->addWidget(new QLabel(QStringLiteral("終点側"), ranges), 2, 6);
+  rl->addWidget(new QLabel(QStringLiteral("起点側"), ranges), 2, 5, Qt::AlignCenter);
+  rl->addWidget(new QLabel(QStringLiteral("終点側"), ranges), 2, 6, Qt::AlignCenter);
+  rl->setColumnStretch(7, 1);
   const QStringList marks{QStringLiteral("①"), QStringLiteral("②"), QStringLiteral("③"), QStringLiteral("④")};
   for (int i = 1; i <= kRangeRows; ++i) {
     txtlname[i] = numberBox(ranges, 5);

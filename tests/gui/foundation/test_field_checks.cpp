@@ -1,6 +1,7 @@
 // Text fields checked when they lose the focus and again on OK.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -137,6 +138,41 @@ class TestFieldChecks : public QObject {
     QTest::mouseClick(dialog.ok, Qt::LeftButton);
     QCOMPARE(okRuns, 1);
     QCOMPARE(boxes.shown.size(), size_t(1));
+  }
+
+  // The controls' own focus steps: a menu opened over a field and closed
+  // again runs none of them; a move to another control runs the leave step
+  // of the one left before anything of the one taking the focus.
+  void focusStepsRunOnRealMovesOnly() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QStringList steps;
+    dialog.checks.onEnter(dialog.real, [&] { steps << QStringLiteral("enter real"); });
+    dialog.checks.onLeave(dialog.real, [&] {
+      steps << QStringLiteral("leave real");
+      return true;
+    });
+    QObject::connect(qApp, &QApplication::focusChanged, &dialog.form, [&](QWidget*, QWidget* now) {
+      if (now == dialog.whole) steps << QStringLiteral("whole's own");
+    });
+    dialog.checks.onEnter(dialog.whole, [&] { steps << QStringLiteral("enter whole"); });
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.real->setFocus();
+    QCOMPARE(steps, QStringList{QStringLiteral("enter real")});
+    dialog.real->setText(QStringLiteral("12.5"));
+    dialog.real->selectAll();
+    QMenu menu;
+    menu.addAction(QStringLiteral("複写(&C)"));
+    menu.popup(QPoint(10, 10));
+    QTRY_VERIFY(menu.isVisible());
+    menu.hide();
+    QCOMPARE(steps, QStringList{QStringLiteral("enter real")});
+    QCOMPARE(dialog.real->selectedText(), QStringLiteral("12.5"));
+    QTest::keyClick(dialog.real, Qt::Key_Tab);
+    QCOMPARE(steps.size(), qsizetype(4));
+    QCOMPARE(steps.at(1), QStringLiteral("leave real"));
+    QVERIFY(steps.contains(QStringLiteral("whole's own")) && steps.contains(QStringLiteral("enter whole")));
+    QVERIFY(boxes.shown.empty());
   }
 
   void okChecksEveryFieldAgain() {

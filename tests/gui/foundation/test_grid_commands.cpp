@@ -219,11 +219,16 @@ class TestGridCommands : public QObject {
   }
 
   // A command posted after the grid form has closed finds no form and does nothing.
+  // A form closed with its grid focused leaves the items off, and takes no command.
   void aClosedFormTakesNoCommand() {
     auto form = std::make_unique<GridForm>(6, 3);
     QVERIFY(qxtest::showActive(&form->window));
     form->grid->setFocus();
     QVERIFY(guiState().gridRequests.ActiveGridForm);
+    QVERIFY(GridItemEnabled(GridAxis::Rows, GridCommand::Insert));
+    form->window.close();
+    for (const GridCommand command : {GridCommand::Copy, GridCommand::Paste, GridCommand::Delete, GridCommand::Insert})
+      QVERIFY(!GridItemEnabled(GridAxis::Rows, command));
     form.reset();
     QVERIFY(!guiState().gridRequests.ActiveGridForm);
     PostGridCommand(GridAxis::Rows, GridCommand::Insert);

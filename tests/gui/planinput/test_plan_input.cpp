@@ -712,12 +712,14 @@ class TestPlanInput : public QObject {
     const struct {
       const char* what;
       bool asks;
-    } cases[] = {{"Check1", true}, {"chkZahyoHenkan", false}, {"Command2", false}};
+    } cases[] = {{"Check1", true}, {"grid", true}, {"chkZahyoHenkan", false}, {"Command2", false}};
     for (const auto& c : cases) {
       frmDokuritu* form = s.open();
-      QWidget* target = QByteArray(c.what) == "Check1"           ? static_cast<QWidget*>(form->Check1)
-                        : QByteArray(c.what) == "chkZahyoHenkan" ? static_cast<QWidget*>(form->chkZahyoHenkan)
-                                                                 : static_cast<QWidget*>(form->Command2[1]);
+      const QByteArray what(c.what);
+      QWidget* target = what == "Check1"           ? static_cast<QWidget*>(form->Check1)
+                        : what == "grid"           ? static_cast<QWidget*>(form->vaSpread1)
+                        : what == "chkZahyoHenkan" ? static_cast<QWidget*>(form->chkZahyoHenkan)
+                                                   : static_cast<QWidget*>(form->Command2[1]);
       typeName(form, QStringLiteral("MAIN"));
       guiState().pickedName = PickedName{QStringLiteral("X    "), true, false};
       s.boxes.clear();
