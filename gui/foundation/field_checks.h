@@ -52,6 +52,9 @@ class FieldChecks : public QObject {
   // The checks of OK: every field in the order added; -1 at the first
   // failure (message shown, focus in the field), else 0.
   int checkAll();
+  // True while a check or step of this object runs: a focus move made now
+  // starts no step.
+  bool running() const { return showing_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -103,6 +103,10 @@ struct GuiState {
   // The plan view's tables follow a renamed line or cross without a redraw:
   // the plan view installs this while it lives (kind 1 line, 2 cross; names trimmed).
   std::function<void(int32_t kind, const QString& oldName, const QString& newName)> viewNamesRenamed;
+  // The refresh after a definition dialog has stored or deleted a
+  // definition: the plan view installs it (it redraws while the main
+  // window's automatic redraw is on).
+  std::function<void()> definitionChanged;
   // The main window's client area, in which MDI forms are centred.
   QPointer<QWidget> mdiClientArea;
   GridRequests gridRequests;

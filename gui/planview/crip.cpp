@@ -272,6 +272,12 @@ void RegisterPlanView(MDIForm1& window) {
   window.write_generalinformation = write_generalinformation;
   window.read_generalinformation = read_generalinformation;
   window.put_dxfdata = put_dxfdata;
+  // A definition dialog has stored or deleted a definition: the view, the
+  // tree and the undo snapshot follow while the automatic redraw is on.
+  guiState().definitionChanged = [] {
+    MDIForm1* main = MDIForm1::instance();
+    if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+  };
 }
 
 }  // namespace qxgui

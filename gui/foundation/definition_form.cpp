@@ -1,0 +1,300 @@
+#include "foundation/definition_form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include "foundation/busy_cursor.h"
+#include "foundation/call_layer.h"
+#include "foundation/definition_records.h"
+#include "foundation/definition_sketch.h"
+#include "foundation/error_log.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/messages.h"
+#include "foundation/utilities.h"
+
+namespace qxgui {
+
+namespace {
+
+QWidget* MainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == QLatin1String("MDIForm1")) return widget;
+  return nullptr;
+}
+
+}  // namespace
+
+DefinitionForm::BoxRule DefinitionForm::NameBox(std::vector<int> sketch) {
+  BoxRule rule;
+  rule.sketch = std::move(sketch);
+  rule.nameLength = true;
+  return rule;
+}
+
+DefinitionForm::BoxRule DefinitionForm::LineBox(std::vector<int> sketch) {
+  BoxRule rule;
+  rule.cls = BoxClass::Line;
+  rule.sketch = std::move(sketch);
+  return rule;
+}
+
+DefinitionForm::BoxRule DefinitionForm::CrossBox(std::vector<int> sketch) {
+  BoxRule rule = LineBox(std::move(sketch));
+  rule.cls = BoxClass::Cross;
+  return rule;
+}
+
+DefinitionForm::BoxRule DefinitionForm::NumberBox(int width, std::vector<int> sketch, const QString& type) {
+  BoxRule rule;
+  rule.cls = BoxClass::Number;
+  rule.width = width;
+  rule.type = type;
+  rule.sketch = std::move(sketch);
+  rule.pick = Pick::Drop;
+  return rule;
+}
+
+DefinitionForm::DefinitionForm(QWidget* owner, const QString& formName, const QString& caption)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(formName);
+  setWindowTitle(caption);
+  checks_ = new FieldChecks(this);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (cancel_ && cancel_->isEnabled()) cancel_->click();
+  });
+}
+
+DefinitionForm::~DefinitionForm() = default;
+
+// ---- Building ----
+
+QLineEdit* DefinitionForm::addBox(int index, const BoxRule& rule) {
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(QStringLiteral("Text1_%1").arg(index));
+  edit->setMaxLength(rule.width);
+  FitBoxWidth(edit, rule.width == 5 ? 7 : rule.width + 1);
+  boxes_[index] = Box{edit, rule, QString()};
+  checks_->onEnter(edit, [this, index] { Guard(QStringLiteral("Text1_GotFocus"), [&] { boxEntered(index); }); });
+  checks_->onLeave(edit, [this, index] {
+    bool left = true;
+    Guard(QStringLiteral("Text1_LostFocus"), [&] { left = boxLeft(index); });
+    return left;
+  });
+  return edit;
+}
+
+const DefinitionForm::BoxRule* DefinitionForm::boxRule(int index) const {
+  const auto found = boxes_.find(index);
+  return found == boxes_.end() ? nullptr : &found->second.rule;
+}
+
+int DefinitionForm::boxIndexOf(const QWidget* widget) const {
+  for (const auto& [index, box] : boxes_)
+    if (widget && (widget == box.edit || box.edit->isAncestorOf(widget))) return index;
+  return 0;
+}
+
+QLineEdit* DefinitionForm::Text1(int index) const {
+  const auto found = boxes_.find(index);
+  return found == boxes_.end() ? nullptr : found->second.edit;
+}
+
+QString DefinitionForm::field(int index) const {
+  const auto found = boxes_.find(index);
+  return found == boxes_.end() ? QString() : found->second.field;
+}
+
+void DefinitionForm::setField(int index, const QString& text) {
+  const auto found = boxes_.find(index);
+  if (found != boxes_.end()) found->second.field = NameField(text, found->second.rule.width);
+}
+
+void DefinitionForm::ClearBoxes() {
+  for (auto& [index, box] : boxes_) {
+    box.field = NameField(QString(), box.rule.width);
+    box.edit->clear();
+  }
+}
+
+QWidget* DefinitionForm::makeSketch(int width, int height) {
+  auto* frame = new QFrame(this);
+  frame->setFrameShape(QFrame::Box);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(4, 4, 4, 4);
+  sketch_ = new DefinitionSketch(frame, width, height);
+  sketch_->setObjectName(QStringLiteral("Sketch"));
+  layout->addWidget(sketch_);
+  return frame;
+}
+
+void DefinitionForm::setCancelButton(QAbstractButton* button) {
+  cancel_ = button;
+  checks_->setCancelButton(button);
+}
+
+void DefinitionForm::setTabOrderOf(const std::vector<QWidget*>& order) {
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  if (!order.empty()) order.front()->setFocus(Qt::OtherFocusReason);
+}
+
+void DefinitionForm::onClick(QAbstractButton* button, const QString& place, std::function<void()> handler) {
+  connect(button, &QAbstractButton::clicked, this, [this, place, handler] { Guard(place, handler); });
+}
+
+void DefinitionForm::onEnter(QWidget* control, const QString& place, std::function<void()> step) {
+  checks_->onEnter(control, [this, place, step] { Guard(place, step); });
+}
+
+void DefinitionForm::onLeave(QWidget* control, const QString& place, std::function<bool()> step) {
+  checks_->onLeave(control, [this, place, step] {
+    bool left = true;
+    Guard(place, [&] { left = step(); });
+    return left;
+  });
+}
+
+// ---- The focus sequence ----
+
+void DefinitionForm::lightBox(int index) {
+  const BoxRule* rule = boxRule(index);
+  if (rule && sketch_)
+    for (int element : rule->sketch) sketch_->light(element);
+}
+
+void DefinitionForm::restBox(int index) {
+  const BoxRule* rule = boxRule(index);
+  if (rule && sketch_)
+    for (int element : rule->sketch) sketch_->rest(element);
+}
+
+void DefinitionForm::boxEntered(int index) {
+  Box& box = boxes_.at(index);
+  lightBox(index);
+  PickedName& picked = guiState().pickedName;
+  if (box.rule.pick == Pick::Drop) {
+    ClearPickedName();
+  } else if (box.rule.pick == Pick::Take && picked.pending) {
+    box.edit->setText(picked.name);
+    picked.pending = false;
+  }
+  guiState().lastInputControl = box.edit;
+  box.edit->setText(RTrim(box.edit->text()));
+  BoxEntered(index);
+}
+
+bool DefinitionForm::boxLeft(int index) {
+  Box& box = boxes_.at(index);
+  if (box.rule.nameLength && !NameLengthOk(box.edit)) return false;
+  restBox(index);
+  box.field = NameField(box.edit->text(), box.rule.width);
+  const auto refuse = [&](const QString& text) {
+    Warn(text);
+    BringToFront();
+    lightBox(index);
+    return false;
+  };
+  if (box.rule.checkOnLeave) {
+    QString text = box.edit->text();
+    const int result = CheckInputText(text, box.rule.type);
+    if (result == kCheckEmpty) return true;
+    if (result == kCheckInvalid) return refuse(QStringLiteral("入力に誤りがあります。"));
+    if (box.rule.cls == BoxClass::Cross && Lnchk(box.field, 2) != 0)
+      return refuse(QStringLiteral("未設定のｸﾛｽ名です。"));
+    if (box.rule.cls == BoxClass::Line && Lnchk(box.field, 1) != 0)
+      return refuse(QStringLiteral("未設定のﾗｲﾝ名です。"));
+  }
+  if (BoxLeft(index)) return true;
+  lightBox(index);
+  return false;
+}
+
+void DefinitionForm::MoveFocus(QWidget* target) {
+  if (!target) return;
+  if (checks_->running()) {
+    if (const int from = boxIndexOf(QApplication::focusWidget()); from && from != boxIndexOf(target)) restBox(from);
+    if (const int to = boxIndexOf(target)) lightBox(to);
+  }
+  target->setFocus(Qt::OtherFocusReason);
+}
+
+bool DefinitionForm::NameLengthOk(QLineEdit* box) {
+  const QString text = box->text();
+  int16_t length = 0;
+  if (TrimToBytes(text, length, 5) == RTrim(text)) return true;
+  ShowMessage(QString(), QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。"), MsgIcon::None);
+  return false;
+}
+
+int32_t DefinitionForm::Lnchk(const QString& name, int32_t list) {
+  if (!LibraryBound()) return -1;
+  TextArg field(NameField(name), 5);
+  return qx().LNCHK(field.data(), &list);
+}
+
+void DefinitionForm::Warn(const QString& text) { ShowMessage(caption(), text, MsgIcon::Exclamation); }
+
+MsgAnswer DefinitionForm::Ask(const QString& text, int defaultButton) {
+  return ShowMessage(caption(), text, MsgIcon::Question, MsgButtons::YesNo, defaultButton);
+}
+
+void DefinitionForm::BringToFront() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void DefinitionForm::Finish() {
+  guiState().lastInputControl = nullptr;
+  close();
+  if (const auto refresh = guiState().definitionChanged) refresh();
+}
+
+void DefinitionForm::Guard(const QString& place, const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    SetBusyCursor(0);
+    ReportError(RunTimeError::current(), this, objectName() + QLatin1Char('/') + place);
+  }
+}
+
+// ---- Life cycle ----
+
+void DefinitionForm::showEvent(QShowEvent* event) {
+  if (!shown_) {
+    shown_ = true;
+    if (ParentForm && ParentForm != this) ParentForm->hide();
+    adjustSize();
+    setFixedSize(size());
+    CenterInMdi(this);
+  }
+  QWidget::showEvent(event);
+}
+
+void DefinitionForm::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  if (ParentForm) {
+    ParentForm->show();
+  } else if (QWidget* window = MainWindow()) {
+    window->activateWindow();
+  }
+  guiState().lastInputControl = nullptr;
+  event->accept();
+}
+
+bool DefinitionForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) SetBusyCursor(0);
+  return QWidget::event(event);
+}
+
+}  // namespace qxgui

@@ -1,0 +1,197 @@
+#pragma once
+// DefinitionForm: the frame under every definition dialog of lines and
+// crosses (the additional lines relative to lines and crosses, by points and
+// rows, the cross lines moved along lines and from points and stations).
+// It holds what the families share; each family's own frame derives from it
+// and keeps its own names for the rest (its loader, its clearing, its
+// changed-name flag, its confirm and delete).
+//
+// Opening and closing
+//  - The menu shows the form's one instance (showSingle<Form>(owner)): made
+//    when none is open, else only brought to the front with its boxes as
+//    they are. The dispatch (OpenDefinitionForm) makes a new instance each
+//    time with `new Form(owner)` and sets ParentForm.
+//  - The first show hides ParentForm and centres the dialog in the main
+//    window's client area, once its layout has its size; the dialog's size
+//    is then fixed. Its activation ends the opener's busy cursor. Esc clicks
+//    the cancel button. A close shows ParentForm again (else the main window
+//    gets the focus), clears LastInputControl and destroys the instance.
+//
+// Boxes (Text1(1) .. Text1(n)) and their focus sequence
+//  - addBox(i, rule) makes box i; the rule gives its class (the name to
+//    set, a line, a cross, a number), its width (its length limit and the
+//    width of its field), its typed check and the sketch elements it lights.
+//  - Entering a box (by the user, from this dialog or from another window,
+//    such as the plan view giving the focus back after a pick): its elements
+//    are lit; a name box takes a pending PickedName, a box that takes no
+//    pick drops it; the box becomes LastInputControl; its trailing blanks go;
+//    then BoxEntered(i).
+//  - Leaving a box for another control of the dialog (not for the cancel
+//    button, not while the plan view or its pick list is active): the name
+//    box first checks the 5-byte rule (refused: its message, the focus kept,
+//    a click that moved the focus does not act); the elements rest; the text
+//    goes into the box's field; with checkOnLeave the typed check of the
+//    whole text ("入力に誤りがあります。") and, for a line or cross box, its
+//    existence ("未設定のﾗｲﾝ名です。" / "未設定のｸﾛｽ名です。"); an empty box
+//    passes quietly. Then BoxLeft(i), which may refuse too.
+//  - These run on QApplication::focusChanged through FieldChecks: a box or
+//    question shown inside one of them starts no further focus step, and a
+//    focus move made inside one (MoveFocus) moves the sketch with it.
+//
+// Work
+//  - Library calls run under the busy cursor (the records' calls do it).
+//  - Finish() after a stored or deleted definition: LastInputControl none,
+//    the dialog closed, then the plan view refreshed while the main window's
+//    automatic redraw is on (no snapshot of the dialog's own).
+//  - A fault thrown out of a handler is reported with ReportError; the
+//    dialog stays open.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "foundation/field_checks.h"
+#include "foundation/message_box.h"
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace qxgui {
+
+class DefinitionSketch;
+
+class DefinitionForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class BoxClass { Name, Line, Cross, Number };
+  // What entering a box does with a pending PickedName: the box takes it,
+  // drops it, or leaves it to the form's BoxEntered.
+  enum class Pick { Take, Drop, Own };
+  struct BoxRule {
+    BoxClass cls = BoxClass::Name;
+    int width = 5;
+    // Typed check of CheckInputText: "A" any text, "F" real, "I" integer.
+    QString type = QStringLiteral("A");
+    std::vector<int> sketch;
+    Pick pick = Pick::Take;
+    bool checkOnLeave = true;
+    // The 5-byte rule of the name to set, checked when the box is left.
+    bool nameLength = false;
+  };
+  // The usual boxes: the name to set (5-byte rule), names of lines and
+  // crosses (picks, existence), numbers (no pick, typed check F).
+  static BoxRule NameBox(std::vector<int> sketch);
+  static BoxRule LineBox(std::vector<int> sketch);
+  static BoxRule CrossBox(std::vector<int> sketch);
+  static BoxRule NumberBox(int width, std::vector<int> sketch = {}, const QString& type = QStringLiteral("F"));
+
+  DefinitionForm(QWidget* owner, const QString& formName, const QString& caption);
+  ~DefinitionForm() override;
+
+  // The form that opened this one, hidden while this one is open.
+  QPointer<QWidget> ParentForm;
+
+  // The menu's opener: the one instance of Form, shown and brought to the front.
+  template <class Form>
+  static Form* showSingle(QWidget* owner) {
+    Form* form = nullptr;
+    if (owner)
+      for (Form* child : owner->template findChildren<Form*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->singleInstance_ && !child->closing_) form = child;
+    if (!form) {
+      form = new Form(owner);
+      form->singleInstance_ = true;
+    }
+    form->show();
+    form->BringToFront();
+    return form;
+  }
+
+  QLineEdit* Text1(int index) const;
+  // The box's field: its text at the box's width as last taken.
+  QString field(int index) const;
+  DefinitionSketch* sketch() const { return sketch_; }
+  QString caption() const { return windowTitle(); }
+  void BringToFront();
+
+ protected:
+  // ---- Building ----
+  QLineEdit* addBox(int index, const BoxRule& rule);
+  const BoxRule* boxRule(int index) const;
+  // The index of the box that is or holds the widget; 0 for none.
+  int boxIndexOf(const QWidget* widget) const;
+  int boxCount() const { return static_cast<int>(boxes_.size()); }
+  // The sketch of width x height pixels, inside its frame (the widget to lay out).
+  QWidget* makeSketch(int width, int height);
+  void setCancelButton(QAbstractButton* button);
+  // The tab order, first to last.
+  void setTabOrderOf(const std::vector<QWidget*>& order);
+  // A click handler run under the fault guard.
+  void onClick(QAbstractButton* button, const QString& place, std::function<void()> handler);
+  // A focus step of another control (a button, an option, a grid).
+  void onEnter(QWidget* control, const QString& place, std::function<void()> step);
+  void onLeave(QWidget* control, const QString& place, std::function<bool()> step);
+  FieldChecks& checks() { return *checks_; }
+
+  // ---- The focus sequence's hooks ----
+  virtual void BoxEntered(int index) { Q_UNUSED(index); }
+  // After the frame's checks passed on a box that is not empty (every box
+  // when checkOnLeave is off); false keeps the focus in the box.
+  virtual bool BoxLeft(int index) {
+    Q_UNUSED(index);
+    return true;
+  }
+
+  // ---- Steps the families use ----
+  void setField(int index, const QString& text);
+  // Every box and field empty.
+  void ClearBoxes();
+  void lightBox(int index);
+  void restBox(int index);
+  // Moves the focus by the dialog's own hand. Inside a focus step no step
+  // runs for the move, so the sketch follows here: the box left rests, the
+  // box entered is lit.
+  void MoveFocus(QWidget* target);
+  // The 5-byte rule of a name: false after "設定する名称は半角５文字まで、
+  // 全角２文字までです。" (no icon, the application's title).
+  bool NameLengthOk(QLineEdit* box);
+  // 0 when a line (list 1) or cross (list 2) of the name is in the last calculation.
+  static int32_t Lnchk(const QString& name, int32_t list);
+  // A warning titled with the caption; a question with Yes and No.
+  void Warn(const QString& text);
+  MsgAnswer Ask(const QString& text, int defaultButton);
+  // After a stored or deleted definition.
+  void Finish();
+  // Closes the dialog (Form_Unload).
+  void Unload() { close(); }
+  bool closing() const { return closing_; }
+  // Runs the handler; a fault goes to ReportError at "<form>/<place>".
+  void Guard(const QString& place, const std::function<void()>& handler);
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  struct Box {
+    QLineEdit* edit = nullptr;
+    BoxRule rule;
+    QString field;
+  };
+  void boxEntered(int index);
+  bool boxLeft(int index);
+
+  std::map<int, Box> boxes_;
+  DefinitionSketch* sketch_ = nullptr;
+  FieldChecks* checks_ = nullptr;
+  QPointer<QAbstractButton> cancel_;
+  bool shown_ = false;
+  bool singleInstance_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace qxgui

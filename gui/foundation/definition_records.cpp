@@ -1,0 +1,202 @@
+#include "foundation/definition_records.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/busy_cursor.h"
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/library_binding.h"
+#include "foundation/runtime.h"
+
+namespace qxgui {
+
+static_assert(GsetRecord::kNameBufferBytes == 5 * QX_GSET_NAME_SLOTS);
+static_assert(GsetRecord::kLineListBytes == 5 * QX_GSET_NAME_SLOTS);
+static_assert(GsetRecord::kCrossListBytes == 5 * QX_GSET_CROSS_SLOTS);
+static_assert(GsetRecord::kValues == QX_GSET_VALUES);
+static_assert(CsetRecord::kNameBufferBytes == 5 * QX_CSET_NAME_SLOTS);
+static_assert(CsetRecord::kValues == QX_CSET_VALUES);
+
+namespace {
+
+QByteArray Blanks(int n) { return QByteArray(n, ' '); }
+
+// A library call, under the busy cursor when asked; -1 while no library is bound.
+template <typename Call>
+int32_t Run(bool busy, Call call) {
+  if (!LibraryBound()) return -1;
+  if (!busy) return call();
+  BusyCursor cursor;
+  return call();
+}
+
+QByteArray NameBytes(const QString& name) { return FitAnsi(NameField(name), kNameSlotBytes); }
+
+}  // namespace
+
+QString NameField(const QString& text, int characters) {
+  return text.left(characters).leftJustified(characters, QLatin1Char(' '));
+}
+
+QString RTrim(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+  return text.left(end);
+}
+
+QString NameSlot(const QByteArray& list, int h) {
+  if (h < 1) return QString();
+  QString text = fromAnsi(list.mid((h - 1) * kNameSlotBytes, kNameSlotBytes));
+  text.remove(QChar(0xFFFD));
+  return text;
+}
+
+void SetNameSlot(QByteArray& list, int h, const QString& name) {
+  const int at = (h - 1) * kNameSlotBytes;
+  if (h < 1 || at + kNameSlotBytes > list.size()) return;
+  list.replace(at, kNameSlotBytes, NameBytes(name));
+}
+
+// ---- GsetRecord ----
+
+GsetRecord::GsetRecord() { Blank(); }
+
+void GsetRecord::Blank(bool keepNameBuffer) {
+  if (!keepNameBuffer) NameBuffer = Blanks(kNameBufferBytes);
+  Kind = 0;
+  L1 = L3 = C2 = Blanks(kNameSlotBytes);
+  L2 = Blanks(kLineListBytes);
+  C1 = Blanks(kCrossListBytes);
+  V.assign(kValues, 0.0);
+  Count = 0;
+}
+
+void GsetRecord::SetName(const QString& name) {
+  NameBuffer = Blanks(kNameBufferBytes);
+  SetNameSlot(NameBuffer, 1, name);
+}
+
+int32_t GsetRecord::Put(bool busy) {
+  return Run(busy, [this] {
+    return qx().PUTGSET(NameBuffer.constData(), &Kind, L1.constData(), L2.constData(), L3.constData(),
+                        C1.constData(), C2.constData(), V.data(), &Count);
+  });
+}
+
+int32_t GsetRecord::Get(const QString& name, bool busy) {
+  const QByteArray key = NameBytes(name);
+  return Run(busy, [&] {
+    return qx().GETGSET(key.constData(), NameBuffer.data(), &Kind, L1.data(), L2.data(), L3.data(), C1.data(),
+                        C2.data(), V.data(), &Count);
+  });
+}
+
+int32_t DelGset(const QString& name) {
+  const QByteArray key = NameBytes(name);
+  return Run(true, [&] { return qx().DELGSET(key.constData()); });
+}
+
+// ---- CsetRecord ----
+
+CsetRecord::CsetRecord() { Blank(); }
+
+void CsetRecord::Blank(bool keepNameBuffer) {
+  if (!keepNameBuffer) NameBuffer = Blanks(kNameBufferBytes);
+  Kind = 0;
+  C1 = C2 = C3 = L1 = L2 = Blanks(kNameSlotBytes);
+  V.assign(kValues, 0.0);
+  Count = 0;
+}
+
+void CsetRecord::SetName(const QString& name) {
+  NameBuffer = Blanks(kNameBufferBytes);
+  SetNameSlot(NameBuffer, 1, name);
+}
+
+int32_t CsetRecord::Put(bool busy) {
+  return Run(busy, [this] {
+    return qx().PUTCSET(NameBuffer.constData(), &Kind, C1.constData(), C2.constData(), C3.constData(),
+                        L1.constData(), L2.constData(), V.data(), &Count);
+  });
+}
+
+int32_t CsetRecord::Get(const QString& name, bool busy) {
+  const QByteArray key = NameBytes(name);
+  return Run(busy, [&] {
+    return qx().GETCSET(key.constData(), NameBuffer.data(), &Kind, C1.data(), C2.data(), C3.data(), L1.data(),
+                        L2.data(), V.data(), &Count);
+  });
+}
+
+int32_t DelCset(const QString& name) {
+  const QByteArray key = NameBytes(name);
+  return Run(true, [&] { return qx().DELCSET(key.constData()); });
+}
+
+// ---- CmpsNames ----
+
+CmpsNames::CmpsNames() { Blank(); }
+
+void CmpsNames::Blank() {
+  Names = Blanks(kBufferBytes);
+  Count = 0;
+}
+
+int32_t CmpsNames::Put(const QString& name, bool busy) {
+  const QByteArray key = NameBytes(name);
+  return Run(busy, [&] { return qx().PUTCMPS(key.constData(), Names.constData(), &Count); });
+}
+
+int32_t CmpsNames::Get(const QString& name, bool busy) {
+  const QByteArray key = NameBytes(name);
+  return Run(busy, [&] { return qx().GETCMPS(key.constData(), Names.data(), &Count); });
+}
+
+int32_t DelCmps(const QString& name) {
+  const QByteArray key = NameBytes(name);
+  return Run(true, [&] { return qx().DELCMPS(key.constData()); });
+}
+
+// ---- Numbers ----
+
+bool BoxNumber(const QString& text, double& value) {
+  value = Val(text);
+  return std::isfinite(value);
+}
+
+QString NumberText(double value, NumberForm form) {
+  if (value == 0.0 || !std::isfinite(value)) return QStringLiteral("0");
+  // The value at 15 significant digits: mantissa digits without trailing
+  // zeros, and the decimal exponent of the first of them.
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+  const QString scientific = QString::fromLatin1(buffer);
+  const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+  QString digits = scientific.left(e).remove(QLatin1Char('.'));
+  const int exponent = scientific.mid(e + 1).toInt();
+  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+  constexpr int kDigits = 15;
+  const QString sign = value < 0 ? QStringLiteral("-") : QString();
+  // The plain form needs the leading zeros of a small value as digits too.
+  const int plainDigits = exponent >= 0 ? std::max<int>(exponent + 1, digits.size())
+                                        : static_cast<int>(digits.size()) - exponent - 1;
+  if (exponent >= kDigits || plainDigits > kDigits) {
+    QString mantissa = digits.left(1);
+    if (digits.size() > 1) mantissa += QLatin1Char('.') + digits.mid(1);
+    const QString power = QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
+    return sign + mantissa + (exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + power;
+  }
+  QString integer, fraction;
+  if (exponent >= 0) {
+    integer = digits.left(exponent + 1).leftJustified(exponent + 1, QLatin1Char('0'));
+    fraction = digits.mid(exponent + 1);
+  } else {
+    fraction = QString(-exponent - 1, QLatin1Char('0')) + digits;
+  }
+  if (integer.isEmpty() && form == NumberForm::General) integer = QStringLiteral("0");
+  return sign + integer + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+}
+
+}  // namespace qxgui

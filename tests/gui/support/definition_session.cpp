@@ -1,0 +1,105 @@
+#include "definition_session.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <array>
+
+#include "foundation/call_layer.h"
+#include "foundation/library_binding.h"
+#include "mainwindow/mdi_form1.h"
+#include "planview/frm_main_w.h"
+
+using namespace qxgui;
+
+namespace qxtest {
+
+DefinitionSession::DefinitionSession(const std::function<void(MDIForm1&)>& registerForms, const QString& dataFile) {
+  QString failure;
+  if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
+  window = std::make_unique<MDIForm1>();
+  if (registerForms) registerForms(*window);
+  if (!window->Load()) qWarning("main window did not load");
+  showActive(window.get());
+  const QString path = temp.path() + QLatin1Char('/') + dataFile;
+  QFile::remove(path);
+  QFile::copy(testData(dataFile), path);
+  QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  const FileDialogHandler previous =
+      SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
+        readOnly = false;
+        return path;
+      });
+  window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+  SetFileDialogHandler(previous);
+  if (!boxes.shown.empty()) qWarning("opening the data file: %s", qPrintable(boxes.texts().join('|')));
+  boxes.clear();
+}
+
+DefinitionSession::~DefinitionSession() {
+  boxes.answers.clear();
+  if (window && !window->programEnded()) {
+    boxes.answers.push_back(qxgui::MsgAnswer::No);  // changed data: not saved
+    boxes.answers.push_back(qxgui::MsgAnswer::Ok);
+    window->close();
+  }
+  window.reset();
+  settle();
+}
+
+void DefinitionSession::settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QWidget* DefinitionSession::openFromMenu(const QString& menuName, const QString& formName) {
+  settle();
+  QAction* item = window->menuItem(menuName);
+  if (!item || !item->isEnabled()) return nullptr;
+  item->trigger();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == formName && widget->isVisible()) {
+      showActive(widget);
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+void DefinitionSession::activatePlanView() {
+  frmMainW* view = frmMainW::instance();
+  if (!view) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget())) window->mdiArea()->setActiveSubWindow(sub);
+  showActive(window.get());
+  view->setFocus(Qt::MouseFocusReason);
+}
+
+int DefinitionSession::snapshots() const { return window->undoStore()->NumFile(); }
+
+std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y) {
+  std::array<double, 3> result{};
+  std::array<double, 5> item1{}, item2{};
+  std::array<QString, 3> texts1, texts2;
+  if (Call_CALCKOTEN(x, y, line, cross, result, item1, item2, texts1, texts2) != 0) return std::nullopt;
+  return Crossing{QPointF(result[0], result[1]), item1[1]};
+}
+
+void typeInto(QLineEdit* box, const QString& text) {
+  QTest::mouseClick(box, Qt::LeftButton);
+  box->selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(box, Qt::Key_Delete);
+  } else if (text.toLatin1() == text.toUtf8()) {
+    QTest::keyClicks(box, text);
+  } else {
+    // An input method's text arrives as it commits it.
+    box->insert(text);
+  }
+}
+
+void clickOn(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+}  // namespace qxtest

@@ -1,0 +1,69 @@
+#pragma once
+// The session of the definition dialogs' tests: the main window loaded
+// against the real library with the forms of the test registered, and the
+// data file of the additional-line tests opened through 開く as a user opens
+// it. The data set, in mathematical axes: the straight independent lines
+//   A (0, 0)-(200, 0), B (0, 20)-(200, 20), D (0, -20)-(200, 60)
+// and the crosses K50, K75, K100 and K150, each given by the two points
+// (x, -10) and (x, 30) on A.
+//
+// Boxes are typed and buttons clicked as a person does: a click gives the
+// focus (and runs the focus steps) before it acts.
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "gui_test_support.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace qxgui {
+class MDIForm1;
+}
+
+namespace qxtest {
+
+struct DefinitionSession {
+  SettingsSandbox settings;
+  TempSandbox temp;
+  MessageRecorder boxes;
+  std::unique_ptr<qxgui::MDIForm1> window;
+
+  // registerForms registers the dialogs under test with the window.
+  explicit DefinitionSession(const std::function<void(qxgui::MDIForm1&)>& registerForms,
+                             const QString& dataFile = QStringLiteral("addlines.qxa"));
+  ~DefinitionSession();
+  DefinitionSession(const DefinitionSession&) = delete;
+  DefinitionSession& operator=(const DefinitionSession&) = delete;
+
+  // The menu item triggered; the dialog it shows (objectName formName),
+  // active, or null.
+  QWidget* openFromMenu(const QString& menuName, const QString& formName);
+  // The plan view made the active window, as a click into it does.
+  void activatePlanView();
+  // Undo snapshots taken so far.
+  int snapshots() const;
+  // Deleted windows gone.
+  static void settle();
+};
+
+// The crossing of a line and a cross (Call_CALCKOTEN near (x, y)): the
+// point, and the length along the line to it.
+struct Crossing {
+  QPointF point;
+  double length = 0;
+};
+std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y);
+
+// Typed into a box as a person types: clicked into (the focus moves there),
+// its text selected and replaced.
+void typeInto(QLineEdit* box, const QString& text);
+// Clicked with the mouse: the button takes the focus, then acts.
+void clickOn(QAbstractButton* button);
+
+}  // namespace qxtest
