@@ -111,6 +111,11 @@ int FieldChecks::checkAll() {
 // this runs only for real moves, so a menu over a field changes nothing.
 void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
   if (showing_) return;
+  if (refusedMove_ && now == refusedMove_) {
+    refusedMove_ = nullptr;
+    return;
+  }
+  refusedMove_ = nullptr;
   // Only a move to another control of the same form is a leave; switching
   // to another window keeps the form's own focus where it was.
   const bool leave = old && now && now->window() == old->window() && !(cancelButton_ && now == cancelButton_) &&
@@ -151,10 +156,21 @@ void FieldChecks::focusOut(QWidget* control, Qt::FocusReason reason) {
     const bool left = step.leave();
     showing_ = false;
     if (!left) {
-      // Back once the move under way has ended.
+      // The move is refused: the control taking the focus runs no step for
+      // it, a click that moved the focus does not act, and the focus comes
+      // back, as if it had stayed, once the move under way has ended.
+      refusedMove_ = now;
+      if (QApplication::mouseButtons() & Qt::LeftButton) new ClickSwallower(now);
       const QPointer<QWidget> back = control;
       QMetaObject::invokeMethod(
-          this, [back] { if (back) back->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+          this,
+          [this, back] {
+            if (!back) return;
+            showing_ = true;
+            back->setFocus(Qt::OtherFocusReason);
+            showing_ = false;
+          },
+          Qt::QueuedConnection);
       return;
     }
   }

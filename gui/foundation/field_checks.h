@@ -42,8 +42,10 @@ class FieldChecks : public QObject {
   // The control's leave step: runs where a leave is checked (the focus goes
   // to another control of the form, not the cancel button, the checks not
   // suspended), as the focus goes, before the control that takes it handles
-  // its own focus. false brings the focus back to the control once the move
-  // has ended; the step has shown its message.
+  // its own focus. false refuses the move: the control taking the focus runs
+  // no step for it, a click that moved the focus does not act, and the focus
+  // comes back to the control once the move has ended, running no step
+  // either; the step has shown its message.
   void onLeave(QWidget* control, std::function<bool()> step);
 
   // The check of one field: its text is trimmed in place; 1, 0 (empty) or
@@ -76,6 +78,8 @@ class FieldChecks : public QObject {
 
   QPointer<QWidget> form_;
   QPointer<QAbstractButton> cancelButton_;
+  // The control that took the focus in a move a leave step refused.
+  QPointer<QWidget> refusedMove_;
   std::vector<Field> fields_;
   std::vector<Step> steps_;
   bool showing_ = false;

@@ -135,6 +135,7 @@ class TestDefinitionForm : public QObject {
       typeInto(dialog.Text1(c.box), QString::fromUtf16(c.text));
       QLineEdit* next = dialog.Text1(c.box == 4 ? 1 : c.box + 1);
       QTest::mouseClick(next, Qt::LeftButton);
+      QCoreApplication::processEvents();
       const QString what = QString::fromUtf16(c.text);
       if (!c.message) {
         QVERIFY2(f.boxes.shown.empty(), qPrintable(what));
@@ -165,8 +166,10 @@ class TestDefinitionForm : public QObject {
     QCOMPARE(dialog.Text1(1)->text(), QStringLiteral("ABCDE"));  // the box takes 5
     dialog.Text1(1)->setText(QStringLiteral("ＡＢＣ"));
     QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
     QCOMPARE(f.boxes.shown.size(), size_t(1));
     QCOMPARE(dialog.confirms, 0);
+    QCOMPARE(QApplication::focusWidget(), dialog.Text1(1));
     QVERIFY(dialog.isVisible());
   }
 

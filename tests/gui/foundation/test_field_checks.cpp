@@ -175,6 +175,29 @@ class TestFieldChecks : public QObject {
     QVERIFY(boxes.shown.empty());
   }
 
+  // A leave step that refuses: the control clicked runs no step and does
+  // not act, and the focus comes back without a step of its own.
+  void aRefusedLeaveStepKeepsTheFocus() {
+    qxtest::MessageRecorder boxes;
+    Dialog dialog;
+    QStringList steps;
+    int clicks = 0;
+    QObject::connect(dialog.ok, &QPushButton::clicked, [&] { ++clicks; });
+    dialog.checks.onLeave(dialog.whole, [&] {
+      steps << QStringLiteral("leave whole");
+      return false;
+    });
+    dialog.checks.onEnter(dialog.whole, [&] { steps << QStringLiteral("enter whole"); });
+    dialog.checks.onEnter(dialog.ok, [&] { steps << QStringLiteral("enter ok"); });
+    QVERIFY(qxtest::showActive(&dialog.form));
+    dialog.whole->setFocus();
+    steps.clear();
+    QTest::mouseClick(dialog.ok, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), dialog.whole);
+    QCOMPARE(steps, QStringList{QStringLiteral("leave whole")});
+    QCOMPARE(clicks, 0);
+  }
+
   void okChecksEveryFieldAgain() {
     qxtest::MessageRecorder boxes;
     Dialog dialog;

@@ -89,6 +89,8 @@ std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, do
 
 void typeInto(QLineEdit* box, const QString& text) {
   QTest::mouseClick(box, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  if (QApplication::focusWidget() != box) return;  // the box left refused the move
   box->selectAll();
   if (text.isEmpty()) {
     QTest::keyClick(box, Qt::Key_Delete);
@@ -100,6 +102,10 @@ void typeInto(QLineEdit* box, const QString& text) {
   }
 }
 
-void clickOn(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void clickOn(QAbstractButton* button) {
+  QTest::mouseClick(button, Qt::LeftButton);
+  // A refused leave gives the focus back once the click has ended.
+  QCoreApplication::processEvents();
+}
 
 }  // namespace qxtest
