@@ -112,6 +112,28 @@ bool PageDocument::PrinterDialog(int kind) {
   return true;
 }
 
+bool PageDocument::PrintWithDialog() {
+  if (PageCount() == 0) return false;
+  applyToPrinter();
+  printer_->setPrintRange(QPrinter::AllPages);
+  bool confirmed = false;
+  if (const SetupHandler& handler = setupHandler()) {
+    confirmed = handler(kPrintRange, *printer_);
+  } else {
+    QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+    dialog.setMinMax(1, PageCount());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintShowPageSize);
+    confirmed = dialog.exec() == QDialog::Accepted;
+  }
+  if (!confirmed) return false;
+  switch (printer_->printRange()) {
+    case QPrinter::PageRange: return PrintPages(printer_->fromPage(), printer_->toPage());
+    case QPrinter::CurrentPage: return PrintCurrent();
+    default: return PrintAll();
+  }
+}
+
 // ---- Document ----
 
 void PageDocument::StartDoc() {

@@ -43,10 +43,12 @@ class PageDocument : public QObject, public DrawingVocabulary {
   enum ZoomMode { kZoomPercent = 0, kZoomThumbnail, kZoomTwoPages, kZoomWholePage, kZoomPageWidth, kZoomFit };
   // Text alignment of appended lines.
   enum Align { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2 };
-  // Kinds of set-up dialog.
+  // Kinds of set-up dialog, and the print dialog that names the pages.
   static constexpr int kPrinterSetup = 0;
   static constexpr int kPageSetup = 1;
-  // Answers a set-up dialog in place of the user (tests); true: confirmed.
+  static constexpr int kPrintRange = 2;
+  // Answers a dialog in place of the user (tests); true: confirmed. For
+  // kPrintRange the handler sets the printer's print range.
   using SetupHandler = std::function<bool(int kind, QPrinter& printer)>;
   static SetupHandler setSetupHandler(SetupHandler handler);
 
@@ -126,6 +128,10 @@ class PageDocument : public QObject, public DrawingVocabulary {
   // "印刷中..." and its "ｷｬﾝｾﾙ"; false when cancelled or failed.
   bool PrintPages(int from, int to);
   bool PrintAll() { return PrintPages(1, PageCount()); }
+  // The print dialog over the document's pages (all, the page shown, or a
+  // range), then the pages it names; false when cancelled, failed or there
+  // is no page.
+  bool PrintWithDialog();
   bool PrintCurrent() { return PrintPages(shownPage_, shownPage_); }
   // Stops a print in progress before its next page.
   void cancelPrinting() { printCancelled_ = true; }

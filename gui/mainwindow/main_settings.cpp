@@ -73,8 +73,13 @@ void ReadRect(const AppSettings& store, const QString& section, WindowRect& rect
     rect.*kRectFields[i] = store.wholeNumber(section, QLatin1String(kRectKeys[i]), QStringLiteral("0"));
 }
 
-void WriteRect(AppSettings& store, const QString& section, const WindowRect& rect) {
-  for (int i = 0; i < 4; ++i) store.setText(section, QLatin1String(kRectKeys[i]), QString::number(rect.*kRectFields[i]));
+// A whole number as the section "MDIForm" holds it, and as "Treeview" does:
+// one leading blank where the sign of a negative number would stand (" 1").
+QString PlainText(int32_t value) { return QString::number(value); }
+QString SignedText(int32_t value) { return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value); }
+
+void WriteRect(AppSettings& store, const QString& section, const WindowRect& rect, QString (*text)(int32_t)) {
+  for (int i = 0; i < 4; ++i) store.setText(section, QLatin1String(kRectKeys[i]), text(rect.*kRectFields[i]));
 }
 
 }  // namespace
@@ -140,9 +145,9 @@ int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QS
         case Held::PageRows: store.setText(kSectionTxtEditor, key, pageRows); break;
       }
     }
-    WriteRect(store, kSectionMdiForm, settings.MainWindowRect);
-    store.setText(kSectionTreeview, QStringLiteral("Switch"), QString::number(treeViewMode));
-    WriteRect(store, kSectionTreeview, settings.TreeViewRect);
+    WriteRect(store, kSectionMdiForm, settings.MainWindowRect, PlainText);
+    store.setText(kSectionTreeview, QStringLiteral("Switch"), SignedText(treeViewMode));
+    WriteRect(store, kSectionTreeview, settings.TreeViewRect, SignedText);
     store.sync();
   } catch (...) {
     ReportError(RunTimeError::current(), form, QStringLiteral("put_inifile"));

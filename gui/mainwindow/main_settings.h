@@ -53,7 +53,8 @@ struct MainSettings {
 // reading there: the later keys keep what they held. Returns 0.
 int32_t get_inifile(MainSettings& settings, const QWidget* form);
 // Writes "TxtEditor" (PageRows as given: the result window's rows per page),
-// "MDIForm" and "Treeview"; "DXF" is never written. Returns 0.
+// "MDIForm" and "Treeview" (its numbers with a leading blank unless
+// negative: " 1"); "DXF" is never written. Returns 0.
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
 
 // Hands the DXF values to the library (PUTINITDATA); nothing while no

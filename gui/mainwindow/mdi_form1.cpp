@@ -2,14 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,6 +23,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/call_layer.h"
 #include "foundation/error_log.h"
+#include "foundation/file_dialog.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
@@ -54,43 +52,6 @@ constexpr double kDesignWidthTwips = 9600;
 constexpr double kDesignHeightTwips = 7200;
 const QString kUntitled = QStringLiteral("無題");
 const QString kDataFilter = QStringLiteral("QUIMBLEX ﾌｧｲﾙ(*.QXA)");
-
-FileDialogHandler& fileDialogHandler() {
-  static FileDialogHandler handler;
-  return handler;
-}
-
-}  // namespace
-
-QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
-  readOnly = false;
-  if (fileDialogHandler()) return fileDialogHandler()(request, readOnly);
-  QFileDialog dialog(owner, request.title, request.folder, request.filter);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // Wide enough for the size, kind and date of a file beside its name.
-  constexpr QSize kDialogSize(820, 500);
-  dialog.resize(kDialogSize);
-  QCheckBox* readOnlyBox = nullptr;
-  if (request.save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The extension is appended after the dialog; the question follows then.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  } else {
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    // The box below the dialog's own controls, across their width.
-    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-    if (request.offerReadOnly && grid) {
-      readOnlyBox = new QCheckBox(QStringLiteral("読み取り専用で開く(&R)"), &dialog);
-      readOnlyBox->setObjectName(QStringLiteral("ReadOnlyBox"));
-      grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
-    }
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  readOnly = readOnlyBox && readOnlyBox->isChecked();
-  return dialog.selectedFiles().constFirst();
-}
-
-namespace {
 
 // The open dialog's settings: the data files, the older data files, all files.
 FileDialogRequest OpenRequest(const QString& folder) {
@@ -122,11 +83,6 @@ LimitRecord LimitsFromSettings() {
 
 }  // namespace
 
-FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
-  FileDialogHandler previous = std::move(fileDialogHandler());
-  fileDialogHandler() = std::move(handler);
-  return previous;
-}
 
 // ---- Construction and load ----
 
@@ -148,6 +104,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
       popup->popup(globalPos);
   };
   gridItemsChanged();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
 }
 
 MDIForm1::~MDIForm1() {
@@ -195,6 +152,7 @@ bool MDIForm1::Load() {
     }
     ResetViewState();
     ClearImageView();
+    CreateLoadedWindows();
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     recent_.setMenuNum(kRecentItems);
     for (int16_t i = 0; i <= kRecentItems; ++i) recent_.setMnuObject(i, items_.value(QStringLiteral("mnuFr%1").arg(i)));
@@ -330,11 +288,13 @@ void MDIForm1::ResetViewState() {
   for (const char* name : {"mnuprint_imv", "mnuredraw", "mnu_dispcoordinate"})
     if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(false);
   EnableDrawingItems(false);
-  for (const char* name : {"mnucalc", "mnu_avrcon", "mnu_writedxffile"})
-    if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(dialogOpeners_.contains(QLatin1String(name)));
-  if (treeViewMode_ != 1 && treeViewMode_ != 2) treeViewMode_ = 0;
+  for (const char* name : {"mnucalc", "mnu_avrcon", "mnu_writedxffile"}) UpdateItem(QLatin1String(name));
   ResetImageView(this);
   ResetViewCommands(*this);
+  if (ClearModeChecks) ClearModeChecks();
+  if (treeViewMode_ != 1 && treeViewMode_ != 2) treeViewMode_ = 0;
+  SetTreeModeMarks(treeViewMode_);
+  if (treeViewMode_ != 0 && BuildTree) BuildTree(treeViewMode_);
 }
 
 int32_t MDIForm1::RestartLibrary() {
@@ -353,15 +313,17 @@ int32_t MDIForm1::RestartLibrary() {
   ClearImageViewLabels();
   ResetViewState();
   RestartImageView();
+  emit newDataSet();
   return 0;
 }
 
 void MDIForm1::CloseChildForms() {
   try {
-    const auto kept = [](const QWidget* widget) {
+    // The result window stays loaded, hidden.
+    const auto kept = [this](const QWidget* widget) {
       const QString name = widget->objectName();
       return name == QStringLiteral("MDIForm1") || name == QStringLiteral("frmMainW") ||
-             name == QStringLiteral("frm_Treeview");
+             name == QStringLiteral("frm_Treeview") || widget == resultWindow_;
     };
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
       if (!(sub->widget() && kept(sub->widget()))) sub->close();
@@ -369,6 +331,10 @@ void MDIForm1::CloseChildForms() {
       if (widget != this && widget->parentWidget() == this && widget->isWindow() && !qobject_cast<QMenu*>(widget) &&
           !kept(widget) && widget->isVisible())
         widget->close();
+    if (resultWindow_) {
+      auto* sub = qobject_cast<QMdiSubWindow*>(resultWindow_->parentWidget());
+      (sub ? static_cast<QWidget*>(sub) : resultWindow_.data())->hide();
+    }
   } catch (...) {
   }
 }
@@ -397,6 +363,14 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
+  }
+  // The result window goes for good; one that refuses to close keeps the program.
+  if (resultWindow_) {
+    if (!resultWindow_->close()) {
+      event->ignore();
+      return;
+    }
+    delete resultWindow_.data();
   }
   if (!Unload()) {
     event->ignore();
@@ -512,7 +486,8 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
   recent_.FILENAME = path;
   recent_.RecentFileReplace();
   recent_.RecentFileVisible();
-  if (RefreshTree) RefreshTree();
+  // The tree anew, of the data read.
+  if (BuildTree && (treeViewMode_ == 1 || treeViewMode_ == 2)) BuildTree(treeViewMode_);
 }
 
 void MDIForm1::mnuNewFile_Click() {

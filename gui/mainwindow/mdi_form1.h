@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/file_dialog.h"
 #include "foundation/limits.h"
 #include "mainwindow/cls_recent_file.h"
 #include "mainwindow/cls_undo.h"
@@ -27,24 +28,6 @@ namespace qxgui {
 class SpreadGrid;
 class frmabout95;
 class VersionCheck;
-
-// What a file dialog of the main window asks; a handler installed with
-// SetFileDialogHandler answers in place of the dialog (headless tests).
-struct FileDialogRequest {
-  bool save = false;
-  QString title;
-  QString folder;
-  QString filter;
-  // The open dialog offers the box "読み取り専用で開く".
-  bool offerReadOnly = false;
-};
-// The chosen path, empty when cancelled. readOnly: the read-only box.
-using FileDialogHandler = std::function<QString(const FileDialogRequest&, bool& readOnly)>;
-FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
-// The file dialog of the main window and the dialogs that start in its data
-// folder: the installed handler's answer, else the chosen path (empty when
-// cancelled).
-QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly);
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -81,8 +64,17 @@ class MDIForm1 : public QMainWindow {
   QString DataFileName() const { return dataFileName_; }
   int16_t AutoRedrawFlag() const { return autoRedrawFlag_; }
   int16_t ReadOnlyOpen() const { return readOnlyOpen_; }
-  int32_t TreeViewMode() const { return treeViewMode_; }
   const MainSettings& settings() const { return settings_; }
+  // ---- State the other windows set; the unload writes it to the settings ----
+  // The tree's display mode: 0 not shown, 1 by kind, 2 by name.
+  int32_t TreeViewMode() const { return treeViewMode_; }
+  void setTreeViewMode(int32_t mode) { treeViewMode_ = mode; }
+  // The tree window's rectangle in twips, as its unload leaves it.
+  WindowRect TreeViewRect() const { return settings_.TreeViewRect; }
+  void setTreeViewRect(const WindowRect& rect) { settings_.TreeViewRect = rect; }
+  // The result window's page and display settings ("TxtEditor").
+  const ResultWindowSettings& ResultSettings() const { return settings_.result; }
+  void setResultSettings(const ResultWindowSettings& settings) { settings_.result = settings; }
   clsUndo* undoStore() const { return undo_.get(); }
   clsRecentFile& recentFiles() { return recent_; }
   QMdiArea* mdiArea() const { return mdiArea_; }
@@ -93,13 +85,63 @@ class MDIForm1 : public QMainWindow {
   QMenu* menu(const QString& name) const { return menus_.value(name); }
   VersionCheck* versionCheck() const { return versionCheck_; }
 
-  // A dialog that its form's issue builds: the item shows its caption
-  // disabled until the form registers the single instance's opener here.
+  // ---- What the windows of the other folders register ----
+  // Every item shows its caption disabled until what it runs is registered.
+  //
+  // A dialog of a menu item: the single instance's opener, run under the
+  // busy pointer (not for "mnuBRAMOS", "mnuKaldor", "mnu_pitch" and
+  // "mnuRozaZaxmlImport"), an out-of-memory error answered with its advice.
+  // Two items wrap their opener: "mnu_height" (the heights editor
+  // frm_odangroup) is refused while "frmJyudan" is open and opens only on
+  // the locked and loaded heights working set; "mnuJudan" (frmJyudan) is
+  // refused while "frm_odangroup" is open.
   void registerDialog(const QString& menuName, std::function<void(QWidget* owner)> open);
   bool dialogRegistered(const QString& menuName) const { return dialogOpeners_.contains(menuName); }
+  // A command of an item that opens no dialog of its own, run as it stands
+  // when the item is chosen: the tree's mode items "mnu_treeview_non",
+  // "mnu_treeview_kind", "mnu_treeview_name" (submenu "ﾂﾘｰﾋﾞｭｰ..." of the View
+  // menu) and the items of its popups menu("TreeFld_RClick") (TreeRClick_new),
+  // menu("TreeItem_RClick") (TreeRClick_hilight, _zoom, _open, _del, _rename,
+  // _option) and menu("RootItem_Rclick") (RootRClick_non, _kind, _name).
+  void registerCommand(const QString& itemName, std::function<void()> run);
+  // The block selection frmBlockSelect: shows its single instance, which
+  // opens the dialog of formName for the block the user chooses. The block
+  // items ("mnuUtidasi" "frmUtidasi", "mnuSkeleton" "frmSkeleton",
+  // "mnuOreCross" "frmOreCross", "mnuChan" "frmChan", "mnuShoban" "frmHunc",
+  // "mnuHanc2" "frmHan2", "mnu_avrcon" "frmnarasicon", "mnuBRAMOS"
+  // "frmbramos", "mnuKaldor" "frmKaldor", "mnu_secview" "frmSecView") open
+  // it with their form name; each is enabled once the block selection and
+  // its block dialog are registered.
+  using BlockSelectOpener = std::function<void(QWidget* owner, const QString& formName)>;
+  void registerBlockSelect(BlockSelectOpener open);
+  // The dialog of one block, by its form name ("frmUtidasi"): what the block
+  // selection and the tree's block items open for a block's 5-character name.
+  using BlockDialogOpener = std::function<void(QWidget* owner, const QString& blockName)>;
+  void registerBlockDialog(const QString& formName, BlockDialogOpener open);
+  // The block dialog of a form name, compared in upper case; empty when
+  // none is registered.
+  BlockDialogOpener BlockDialog(const QString& formName) const;
+  // The pattern dialogs: the template chooser frmPatternFileDlg (mPatternDlg),
+  // created once at the load and shown by "ﾊﾟﾀｰﾝによる設定...", and the
+  // pattern form frmPattern, opened by mPatternDlg_ChooseFile with the file
+  // the user chose.
+  void registerPatternDialogs(std::function<QWidget*(QWidget* owner)> createChooser,
+                              std::function<void(QWidget* owner, const QString& fileName)> openPattern);
+  QWidget* mPatternDlg() const { return patternChooser_; }
+  // The chooser's choice: the pattern form with the chosen template.
+  void mPatternDlg_ChooseFile(const QString& fileName);
+  // The result window frmNewTextEdit (mfrmResult): created at the load and
+  // kept hidden until a list is shown; CloseChildForms hides it and keeps
+  // it; closing the main window closes it for good, and a result window
+  // that refuses to close keeps the main window open.
+  void registerResultWindow(std::function<QWidget*(QWidget* owner)> create);
+  QWidget* mfrmResult() const { return resultWindow_; }
   // The items that need a drawing as well as their window: enabled exactly
-  // when the form has registered and the plan view shows a drawing.
+  // when what they run is registered and the plan view shows a drawing.
   void EnableDrawingItems(bool drawn);
+  // Check marks of the tree's mode items for mode m (0, 1 or 2), in the
+  // submenu "ﾂﾘｰﾋﾞｭｰ..." and in the popup RootItem_Rclick alike.
+  void SetTreeModeMarks(int32_t mode);
 
   // Steps of other windows that join the data-file commands and the undo
   // snapshots: the plan view's settings stored in the data and read back,
@@ -108,6 +150,12 @@ class MDIForm1 : public QMainWindow {
   std::function<void()> read_generalinformation;
   std::function<int32_t()> put_dxfdata;
   std::function<void()> RefreshTree;
+  // The tree built whole by a mode (1 by kind, 2 by name): at every reset
+  // of the view state and after a data file was read.
+  std::function<void(int32_t mode)> BuildTree;
+  // The check marks of the dialog items cleared at every reset of the view
+  // state.
+  std::function<void()> ClearModeChecks;
   // The result window's rows per page, written back as "PageRows".
   std::function<int32_t()> TxtEditorPageRows;
 
@@ -125,6 +173,14 @@ class MDIForm1 : public QMainWindow {
   // The "popup" of the set-row grid at the given screen position.
   void showSetRowPopup(QPoint globalPos);
 
+  // The control the Edit menu acts on: the focused control of a form (a
+  // dialog, a form in the client area); while the focus is in the main
+  // window itself (its menus, tool bar, plan view or tree), the control of
+  // a form that last had the focus, while it is shown. Null when there is
+  // none.
+  QWidget* EditControl() const;
+  QWidget* LastFormControl() const { return lastFormControl_; }
+
   // MDIForm1.CaptionHead: the text before its first ".".
   static QString CaptionHead(const QString& text);
   // MDIForm1.NoPrintCheck: -1 when the control data cannot be read or its
@@ -132,6 +188,13 @@ class MDIForm1 : public QMainWindow {
   static int16_t NoPrintCheck();
   // MDIForm1.LimitsChanged: -1 when one of the ten compared limits differs from the GUI's.
   static int16_t LimitsChanged(const LimitRecord& record);
+
+ signals:
+  // A new data set begins (New, Open, Sample, a recent or dropped file): the
+  // library has started afresh for it, before any file is read. What was
+  // kept of the previous data set (the crossing-point query, the export
+  // choices) starts anew.
+  void newDataSet();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -143,6 +206,13 @@ class MDIForm1 : public QMainWindow {
  private:
   void BuildMenus();
   void BuildEditMenu(QMenuBar* bar);
+  // What the item runs, registered; its enabled state; running it.
+  bool ItemRegistered(const QString& name) const;
+  void UpdateItem(const QString& name);
+  void OpenItem(const QString& name);
+  void OpenHeights();
+  // The windows created once at the load.
+  void CreateLoadedWindows();
   QAction* addItem(QMenu* menu, const QString& name, const QString& caption);
   QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
   void PlaceWindow();
@@ -168,8 +238,10 @@ class MDIForm1 : public QMainWindow {
   void mnuEditPaste_Click();
   void mnuEditUndo_Click();
   void gridItemsChanged();
-  // The set-row popup "popup" on the focused Spread grid.
+  // The set-row popup "popup" on the Spread grid of the Edit menu's control.
   SpreadGrid* SetRowGrid() const;
+  bool OwnWidget(const QWidget* widget) const;
+  void FocusMoved(QWidget* now);
   void Nmnu_copy_Click();
   void Nmnu_past_Click();
   void Nmnu_ins_Click();
@@ -179,6 +251,15 @@ class MDIForm1 : public QMainWindow {
   QHash<QString, QAction*> items_;
   QHash<QString, QMenu*> menus_;
   QHash<QString, std::function<void(QWidget*)>> dialogOpeners_;
+  QHash<QString, std::function<void()>> commands_;
+  BlockSelectOpener blockSelect_;
+  QHash<QString, BlockDialogOpener> blockDialogs_;  // by upper-case form name
+  std::function<QWidget*(QWidget*)> createPatternChooser_;
+  std::function<void(QWidget*, const QString&)> openPattern_;
+  QPointer<QWidget> patternChooser_;
+  std::function<QWidget*(QWidget*)> createResultWindow_;
+  QPointer<QWidget> resultWindow_;
+  QPointer<QWidget> lastFormControl_;
   QString brigName_ = QStringLiteral("     ");
   QString dataFileName_ = QStringLiteral("無題");
   int16_t autoRedrawFlag_ = -1;

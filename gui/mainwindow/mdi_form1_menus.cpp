@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -87,7 +88,33 @@ constexpr MenuEntry kViewMenu[] = {
     {"mnu_labeldrag", "ﾗｲﾝ･ｸﾛｽ名配置変更"},
     {"mnuTenkey", "ﾃﾝｷｰﾊﾟｯﾄﾞ..."},
     {"mnu_skyview", "ｽｶｲﾋﾞｭｰ..."},
+    {"", "-"},
+    {">mnu_treeview", "ﾂﾘｰﾋﾞｭｰ..."},
+    {"mnu_treeview_non", "表示しない"},
+    {"", "-"},
+    {"mnu_treeview_kind", "種類ごとに表示"},
+    {"mnu_treeview_name", "名前ごとに表示"},
+    {"<", ""},
 };
+
+// The tree's popup menus, not in the menu bar: a folder's, a leaf's and the root's.
+constexpr MenuEntry kTreeFolderPopup[] = {
+    {"TreeRClick_new", "新規作成"},
+};
+constexpr MenuEntry kTreeItemPopup[] = {
+    {"TreeRClick_hilight", "ハイライト"}, {"TreeRClick_zoom", "ズーム"},      {"TreeRClick_open", "呼出"},
+    {"TreeRClick_del", "削除"},           {"TreeRClick_rename", "名前の変更"}, {"TreeRClick_option", "描画情報"},
+};
+constexpr MenuEntry kTreeRootPopup[] = {
+    {"RootRClick_non", "表示しない"},
+    {"", "-"},
+    {"RootRClick_kind", "種類ごとに表示"},
+    {"RootRClick_name", "名前ごとに表示"},
+};
+
+// The tree's mode items in the order of the modes 0, 1, 2.
+constexpr const char* kTreeModeItems[] = {"mnu_treeview_non", "mnu_treeview_kind", "mnu_treeview_name"};
+constexpr const char* kTreeRootModeItems[] = {"RootRClick_non", "RootRClick_kind", "RootRClick_name"};
 
 constexpr MenuEntry kDataMenu[] = {
     {"mnuundo", "取消(undo)"},
@@ -238,30 +265,6 @@ QMenu* MDIForm1::addMenu(QMenu* parent, const QString& name, const QString& capt
   return menu;
 }
 
-namespace {
-
-// The items whose windows act on the drawing of the plan view.
-constexpr const char* kDrawingItems[] = {"mnuEditorOpen", "mnuprint", "mnuBRAMOS", "mnuKaldor", "mnu_secview"};
-
-bool NeedsDrawing(const QString& name) {
-  for (const char* item : kDrawingItems)
-    if (name == QLatin1String(item)) return true;
-  return false;
-}
-
-}  // namespace
-
-void MDIForm1::registerDialog(const QString& menuName, std::function<void(QWidget* owner)> open) {
-  dialogOpeners_.insert(menuName, std::move(open));
-  if (QAction* item = items_.value(menuName))
-    item->setEnabled(!NeedsDrawing(menuName) || guiState().coordinates.ImageViewHasDrawing != 0);
-}
-
-void MDIForm1::EnableDrawingItems(bool drawn) {
-  for (const char* name : kDrawingItems)
-    if (QAction* item = items_.value(QLatin1String(name))) item->setEnabled(drawn && dialogRegistered(QLatin1String(name)));
-}
-
 void MDIForm1::BuildMenus() {
   const auto fill = [this](QMenu* menu, const MenuEntry* begin, const MenuEntry* end) {
     QMenu* target = menu;
@@ -303,6 +306,18 @@ void MDIForm1::BuildMenus() {
   fill(addMenu(nullptr, QStringLiteral("mnuWindow"), QStringLiteral("ｳｨﾝﾄﾞｳ(&W)")), std::begin(kWindowMenu),
        std::end(kWindowMenu));
   fill(addMenu(nullptr, QStringLiteral("mnuHelp"), QStringLiteral("ﾍﾙﾌﾟ(&H)")), std::begin(kHelpMenu), std::end(kHelpMenu));
+  // The tree's popups, which the tree window shows (menu(name)->popup(…)).
+  const auto popup = [this, &fill](const char* name, const MenuEntry* begin, const MenuEntry* end) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    menus_.insert(menu->objectName(), menu);
+    fill(menu, begin, end);
+  };
+  popup("TreeFld_RClick", std::begin(kTreeFolderPopup), std::end(kTreeFolderPopup));
+  popup("TreeItem_RClick", std::begin(kTreeItemPopup), std::end(kTreeItemPopup));
+  popup("RootItem_Rclick", std::begin(kTreeRootPopup), std::end(kTreeRootPopup));
+  for (const char* const* names : {kTreeModeItems, kTreeRootModeItems})
+    for (int mode = 0; mode < 3; ++mode) items_.value(QLatin1String(names[mode]))->setCheckable(true);
 
   const auto on = [this](const char* name, auto handler) {
     QAction* item = items_.value(QLatin1String(name));
@@ -349,23 +364,19 @@ void MDIForm1::BuildMenus() {
   connect(items_.value(QStringLiteral("meuCheckNewVersion")), &QAction::triggered, this,
           [this] { versionCheck_->Start(this); });
 
-  // Every other item opens the dialog its form registers: the single
-  // instance, under the busy pointer; a block item through the block selection.
+  // Every other item runs what its window registers (OpenItem).
   for (auto it = items_.cbegin(); it != items_.cend(); ++it) {
     QAction* item = it.value();
     const QString name = it.key();
     if (item->menu() || item->isEnabled() || name.startsWith(QStringLiteral("mnuFr"))) continue;
-    connect(item, &QAction::triggered, this, [this, name] {
-      const auto opener = dialogOpeners_.value(name);
-      if (!opener) return;
-      BusyCursor busy;
-      try {
-        opener(this);
-      } catch (...) {
-        OutOfMemoryMsg(RunTimeError::current());
-      }
-    });
+    connect(item, &QAction::triggered, this, [this, name] { OpenItem(name); });
   }
+}
+
+void MDIForm1::SetTreeModeMarks(int32_t mode) {
+  for (const char* const* names : {kTreeModeItems, kTreeRootModeItems})
+    for (int m = 0; m < 3; ++m)
+      if (QAction* item = items_.value(QLatin1String(names[m]))) item->setChecked(m == mode);
 }
 
 void MDIForm1::BuildEditMenu(QMenuBar*) {
@@ -448,10 +459,35 @@ void MDIForm1::gridItemsChanged() {
 
 // ---- Edit menu ----
 
+// The main window's own widgets: itself with its menus, tool bar and client
+// area, the plan view and the tree. A form in it or owned by it is not.
+bool MDIForm1::OwnWidget(const QWidget* widget) const {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(w)) {
+      const QString name = sub->widget() ? sub->widget()->objectName() : QString();
+      return name == QStringLiteral("frmMainW") || name == QStringLiteral("frm_Treeview");
+    }
+    if (w->isWindow()) return w == this;
+  }
+  return false;
+}
+
+void MDIForm1::FocusMoved(QWidget* now) {
+  // A popup or menu opened over a control moves no focus of a form.
+  if (!now || now->window()->windowType() == Qt::Popup || OwnWidget(now)) return;
+  lastFormControl_ = now;
+}
+
+QWidget* MDIForm1::EditControl() const {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && !OwnWidget(focus)) return focus;
+  return lastFormControl_ && lastFormControl_->isVisible() ? lastFormControl_.data() : nullptr;
+}
+
 void MDIForm1::mnuEdit_Click() { items_.value(QStringLiteral("mnuEditPaste"))->setEnabled(!ClipboardText().isEmpty()); }
 
 void MDIForm1::mnuEditCpy_Click() {
-  QWidget* control = QApplication::focusWidget();
+  QWidget* control = EditControl();
   switch (KindOf(control)) {
     case ControlKind::TextBox: {
       const QString selected = static_cast<QLineEdit*>(control)->selectedText();
@@ -473,7 +509,7 @@ void MDIForm1::mnuEditCpy_Click() {
 }
 
 void MDIForm1::mnuEditDel_Click() {
-  QWidget* control = QApplication::focusWidget();
+  QWidget* control = EditControl();
   switch (KindOf(control)) {
     case ControlKind::TextBox: {
       auto* box = static_cast<QLineEdit*>(control);
@@ -505,7 +541,7 @@ void MDIForm1::mnuEditDel_Click() {
 void MDIForm1::mnuEditPaste_Click() {
   const QString text = ClipboardText();
   if (text.isEmpty()) return;
-  QWidget* control = QApplication::focusWidget();
+  QWidget* control = EditControl();
   switch (KindOf(control)) {
     case ControlKind::TextBox: static_cast<QLineEdit*>(control)->insert(text); break;
     case ControlKind::ResultGrid: {
@@ -556,7 +592,7 @@ void MDIForm1::mnuEditUndo_Click() {
 
 void MDIForm1::showSetRowPopup(QPoint globalPos) { menus_.value(QStringLiteral("Nmnu_popup"))->popup(globalPos); }
 
-SpreadGrid* MDIForm1::SetRowGrid() const { return AncestorOf<SpreadGrid>(QApplication::focusWidget()); }
+SpreadGrid* MDIForm1::SetRowGrid() const { return AncestorOf<SpreadGrid>(EditControl()); }
 
 void MDIForm1::Nmnu_copy_Click() {
   SpreadGrid* grid = SetRowGrid();
@@ -580,6 +616,7 @@ void MDIForm1::Nmnu_ins_Click() {
     const int after = grid->activeRow() > 0 ? grid->activeRow() : grid->dataRowCount();
     grid->setMaxRows(grid->maxRows() + 1);
     grid->insertRows(after + 1, 1);
+    emit grid->maxRowsChanged(grid->maxRows());
   } else {
     ShowMessage(QString(), QStringLiteral("最大組数を越えます。MAX= ") + QString::number(kSetRowLimit),
                 MsgIcon::Exclamation);
@@ -593,6 +630,7 @@ void MDIForm1::Nmnu_del_Click() {
   if (grid->maxRows() > 1) {
     grid->deleteRows(grid->activeRow(), 1);
     grid->setMaxRows(grid->maxRows() - 1);
+    emit grid->maxRowsChanged(grid->maxRows());
   } else {
     ShowMessage(QString(), QStringLiteral("最低でも１組必要です。"), MsgIcon::Exclamation);
   }

@@ -23,6 +23,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/page_document.h"
+#include "foundation/print_preview_window.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
 #include "mainwindow/mdi_form1.h"
@@ -583,9 +584,11 @@ void mnu_cancelcategory_Click(MDIForm1& window) {
 // ---- printing ----
 
 void mnu_SetPrinter_Click(MDIForm1&) {
+  // The paper, its orientation and margins of the prints: the page set-up
+  // (a print dialog here would offer a Print that prints nothing).
   ViewCommandState& v = ViewCommands();
   if (!v.printDocument) v.printDocument = std::make_shared<PageDocument>();
-  v.printDocument->PrinterDialog(PageDocument::kPrinterSetup);
+  v.printDocument->PrinterDialog(PageDocument::kPageSetup);
 }
 
 void mnuprint_imv_Click(MDIForm1& window) {
@@ -600,13 +603,9 @@ void mnuprint_imv_Click(MDIForm1& window) {
   // The page in the preview until the result window takes it over: one
   // window, which a second print shows again with the new page.
   if (!v.previewWindow) {
-    auto* preview = new QWidget(&window, Qt::Window);
+    auto* preview = new PrintPreviewWindow(v.printDocument, &window);
     preview->setObjectName(QStringLiteral("ImageViewPreview"));
-    preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowTitle(QStringLiteral("イメージビュー プレビュー表示"));
-    auto* layout = new QVBoxLayout(preview);
-    layout->addWidget(v.printDocument->previewWidget(preview));
-    preview->resize(800, 900);
     v.previewWindow = preview;
   }
   QWidget* preview = v.previewWindow;

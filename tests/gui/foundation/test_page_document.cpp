@@ -22,14 +22,6 @@ using namespace qxgui;
 
 namespace {
 
-int pdfPageCount(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray bytes = file.readAll();
-  static const QRegularExpression kPage(QStringLiteral("/Type\\s*/Page(?!s)"));
-  return static_cast<int>(QString::fromLatin1(bytes).count(kPage));
-}
-
 // Reads the body of an RTF document back: \'hh bytes in code page 932,
 // \par a line end, \page a page break (a form feed); every other control
 // word and the font table are skipped.
@@ -178,7 +170,7 @@ class TestPageDocument : public QObject {
     document.EndDoc();
     const QString pdf = dir.filePath(QStringLiteral("three.pdf"));
     QVERIFY(document.WritePdf(pdf));
-    QCOMPARE(pdfPageCount(pdf), 3);
+    QCOMPARE(qxtest::pdfPageCount(pdf), 3);
 
     // Pages 2 to 3 to the printer (the PDF printer counts as one).
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
@@ -187,7 +179,7 @@ class TestPageDocument : public QObject {
     QSignalSpy printing(&document, &PageDocument::printingPage);
     QVERIFY(document.PrintPages(2, 3));
     QCOMPARE(printing.count(), 2);
-    QCOMPARE(pdfPageCount(printed), 2);
+    QCOMPARE(qxtest::pdfPageCount(printed), 2);
   }
 
   void printingCanBeCancelled() {
@@ -216,7 +208,7 @@ class TestPageDocument : public QObject {
     document.AppendText(QStringLiteral("a\r\n"));
     document.NewPage();
     document.EndDoc();
-    QCOMPARE(pdfPageCount(printed), 2);
+    QCOMPARE(qxtest::pdfPageCount(printed), 2);
   }
 
   void listingAsRtfDecodesBackToItsLines() {

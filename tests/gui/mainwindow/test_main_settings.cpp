@@ -84,6 +84,7 @@ class TestMainSettings : public QObject {
     MainSettings settings;
     get_inifile(settings, nullptr);
     settings.MainWindowRect = {12000, 9000, 300, -20};
+    settings.TreeViewRect = {2760, 6285, 0, -15};
     settings.result.TextFontSize = 0.7f;
     QCOMPARE(settings.pageRowsText, QStringLiteral("77"));
     put_inifile(settings, 2, QStringLiteral("48"), nullptr);
@@ -94,8 +95,16 @@ class TestMainSettings : public QObject {
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("TextFontSize")), QStringLiteral("0.7"));
     QCOMPARE(store.text(kSectionTxtEditor, QStringLiteral("RightMargin")), QStringLiteral("10"));
     QCOMPARE(store.text(kSectionMdiForm, QStringLiteral("Top")), QStringLiteral("-20"));
-    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Switch")), QStringLiteral("2"));
+    // The tree's numbers with a blank for the sign, and read back as numbers.
+    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Switch")), QStringLiteral(" 2"));
+    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Width")), QStringLiteral(" 2760"));
+    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Left")), QStringLiteral(" 0"));
+    QCOMPARE(store.text(kSectionTreeview, QStringLiteral("Top")), QStringLiteral("-15"));
     QVERIFY(store.keys(kSectionDxf).isEmpty());
+    MainSettings back;
+    get_inifile(back, nullptr);
+    QCOMPARE(back.treeMode, 2);
+    QCOMPARE(back.TreeViewRect.Height, 6285);
   }
 };
 

@@ -4,6 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -33,6 +38,7 @@
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
 #include "foundation/startup.h"
+#include "foundation/utilities.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
@@ -89,6 +95,18 @@ QStringList lineNames() {
   for (int i = 0; i < count; ++i) list << QString::fromLatin1(names.mid(i * kNameSlotBytes, kNameSlotBytes));
   return list;
 }
+
+// A result window that refuses to close while told to.
+class RefusingWindow : public QWidget {
+ public:
+  explicit RefusingWindow(QWidget* owner) : QWidget(owner, Qt::Window) {}
+  bool refuse = false;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (refuse) event->ignore();
+  }
+};
 
 // The settings, the temporary folder and the boxes of one test, and a main
 // window loaded against the real library.
@@ -476,7 +494,9 @@ class TestMainWindow : public QObject {
     Session s;
     const QStringList items{"mnuEditorOpen", "mnuprint", "mnuBRAMOS", "mnuKaldor", "mnu_secview"};
     const auto enabled = [&s](const QString& name) { return s.window->menuItem(name)->isEnabled(); };
-    s.window->registerDialog(QStringLiteral("mnu_secview"), [](QWidget*) {});
+    // The section view opens through the block selection.
+    s.window->registerBlockSelect([](QWidget*, const QString&) {});
+    s.window->registerBlockDialog(QStringLiteral("frmSecView"), [](QWidget*, const QString&) {});
     QVERIFY(s.window->Load());
     for (const QString& name : items) QVERIFY2(!enabled(name), qPrintable(name));
     s.window->DataFileOpen(s.copyOfSample());
@@ -699,6 +719,229 @@ class TestMainWindow : public QObject {
     QCOMPARE(grid.maxRows(), 1);
     QCOMPARE(grid.text(1, 1), QStringLiteral("one"));
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("最低でも１組必要です。")});
+    // The grid tells its form the rows the popup added or removed.
+    QSignalSpy rows(&grid, &SpreadGrid::maxRowsChanged);
+    grid.setMaxRows(3);
+    s.window->menuItem(QStringLiteral("Nmnu_ins"))->trigger();
+    s.window->menuItem(QStringLiteral("Nmnu_del"))->trigger();
+    QCOMPARE(rows.count(), 2);
+    QCOMPARE(rows.at(0).at(0).toInt(), 4);
+    QCOMPARE(rows.at(1).at(0).toInt(), 3);
+  }
+
+  // The Edit menu reaches a dialog's box while the focus is in the main
+  // window itself: the box, a click into the plan view, Edit › 貼り付け.
+  void editMenuReachesTheLastFocusedControlOfADialog() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QVERIFY(qxtest::showActive(s.window.get()));
+    auto* dialog = new QDialog(s.window.get());
+    auto* box = new QLineEdit(dialog);
+    auto* other = new QLineEdit(dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(box);
+    layout->addWidget(other);
+    QVERIFY(qxtest::showActive(dialog));
+    box->setFocus();
+    box->setText(QStringLiteral("A"));
+    box->setCursorPosition(1);
+    // A menu opened over the box and closed again is no move of the focus.
+    QMenu popup;
+    popup.addAction(QStringLiteral("x"));
+    popup.popup(box->mapToGlobal(QPoint(2, 2)));
+    popup.close();
+    QVERIFY(qxtest::showActive(s.window.get()));
+    QWidget* plan = frmMainW::instance();
+    QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, plan->rect().center());
+    QVERIFY(QApplication::focusWidget() == nullptr || QApplication::focusWidget()->window() == s.window.get());
+    QCOMPARE(s.window->EditControl(), box);
+    QApplication::clipboard()->setText(QStringLiteral("BC"));
+    s.window->menuItem(QStringLiteral("mnuEditPaste"))->trigger();
+    QCOMPARE(box->text(), QStringLiteral("ABC"));
+    QCOMPARE(other->text(), QString());
+    delete dialog;
+    QCOMPARE(s.window->EditControl(), nullptr);
+  }
+
+  // Each new data set is announced once, after the library started afresh.
+  void newDataSetOnceForNewOpenAndSample() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QSignalSpy announced(s.window.get(), &MDIForm1::newDataSet);
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    QCOMPARE(announced.count(), 1);
+    s.chosenPath = s.copyOfSample();
+    s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    QCOMPARE(s.window->DataFileName(), s.chosenPath);
+    QCOMPARE(announced.count(), 2);
+    s.window->menuItem(QStringLiteral("mnuOpenSampleFile"))->trigger();
+    QCOMPARE(announced.count(), 3);
+    // A cancelled dialog starts nothing.
+    s.chosenPath.clear();
+    s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    QCOMPARE(announced.count(), 3);
+  }
+
+  // The result window: made hidden at the load, hidden and kept by the
+  // restart's closing of the forms, closed for good with the program; one
+  // that refuses to close keeps the program open.
+  void resultWindowSlot() {
+    Session s;
+    QPointer<RefusingWindow> made;
+    s.window->registerResultWindow([&made](QWidget* owner) -> QWidget* {
+      made = new RefusingWindow(owner);
+      made->setObjectName(QStringLiteral("frmNewTextEdit"));
+      return made;
+    });
+    QVERIFY(s.window->Load());
+    QVERIFY(made);
+    QCOMPARE(s.window->mfrmResult(), made.data());
+    QVERIFY(!made->isVisible());
+    made->show();
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    QVERIFY(made);
+    QVERIFY(!made->isVisible());
+    made->refuse = true;
+    QVERIFY(!s.window->close());
+    QVERIFY(made);
+    made->refuse = false;
+    QVERIFY(s.window->close());
+    QVERIFY(!made);
+  }
+
+  // The tree's menus: in the View menu and three popups, their captions,
+  // disabled until the tree registers; the marks and the tree built by the
+  // mode at the load and after a file is read.
+  void treeMenusAndTheirHooks() {
+    Session s;
+    const QMenu* submenu = s.window->menu(QStringLiteral("mnu_treeview"));
+    QVERIFY(submenu);
+    QCOMPARE(submenu->title(), QStringLiteral("ﾂﾘｰﾋﾞｭｰ..."));
+    QStringList captions;
+    for (const QAction* item : submenu->actions()) captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(captions, (QStringList{QStringLiteral("表示しない"), QStringLiteral("-"), QStringLiteral("種類ごとに表示"),
+                                    QStringLiteral("名前ごとに表示")}));
+    const struct {
+      const char* popup;
+      int items;
+    } popups[] = {{"TreeFld_RClick", 1}, {"TreeItem_RClick", 6}, {"RootItem_Rclick", 4}};
+    for (const auto& p : popups) {
+      const QMenu* popup = s.window->menu(QLatin1String(p.popup));
+      QVERIFY2(popup && !popup->isVisible() && popup->actions().size() == p.items, p.popup);
+      for (const QAction* item : popup->actions()) QVERIFY(item->isSeparator() || !item->isEnabled());
+    }
+    QCOMPARE(s.window->menuItem(QStringLiteral("TreeRClick_open"))->text(), QStringLiteral("呼出"));
+    int chosen = 0;
+    s.window->registerCommand(QStringLiteral("mnu_treeview_kind"), [&chosen] { ++chosen; });
+    QVERIFY(s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->isEnabled());
+    s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+    QCOMPARE(chosen, 1);
+
+    QList<int> built;
+    int cleared = 0;
+    s.window->BuildTree = [&built](int32_t mode) { built << mode; };
+    s.window->ClearModeChecks = [&cleared] { ++cleared; };
+    QVERIFY(s.window->Load());  // no "Treeview" settings: by kind
+    QCOMPARE(built, QList<int>{1});
+    QCOMPARE(cleared, 1);
+    QVERIFY(s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->isChecked());
+    QVERIFY(s.window->menuItem(QStringLiteral("RootRClick_kind"))->isChecked());
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnu_treeview_non"))->isChecked());
+    s.window->setTreeViewMode(2);
+    s.window->DataFileOpen(s.copyOfSample());
+    QCOMPARE(built, (QList<int>{1, 2, 2}));  // the restart's reset, then the file read
+    QVERIFY(s.window->menuItem(QStringLiteral("RootRClick_name"))->isChecked());
+    s.window->setTreeViewRect({2760, 6285, 0, 0});
+    QVERIFY(s.window->close());
+    QCOMPARE(AppSettings().text(kSectionTreeview, QStringLiteral("Switch")), QStringLiteral(" 2"));
+    QCOMPARE(AppSettings().text(kSectionTreeview, QStringLiteral("Width")), QStringLiteral(" 2760"));
+  }
+
+  // The block items open the block selection with their form name, once it
+  // and their block dialog are registered.
+  void blockItemsOpenTheBlockSelection() {
+    Session s;
+    QVERIFY(s.window->Load());
+    QAction* item = s.window->menuItem(QStringLiteral("mnuUtidasi"));
+    QStringList opened;
+    s.window->registerBlockSelect([&opened](QWidget*, const QString& formName) { opened << formName; });
+    QVERIFY(!item->isEnabled());
+    QString blockOpened;
+    s.window->registerBlockDialog(QStringLiteral("frmUtidasi"),
+                                  [&blockOpened](QWidget*, const QString& block) { blockOpened = block; });
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    QCOMPARE(opened, QStringList{QStringLiteral("frmUtidasi")});
+    const MDIForm1::BlockDialogOpener dialog = s.window->BlockDialog(QStringLiteral("FRMUTIDASI"));
+    QVERIFY(dialog);
+    dialog(s.window.get(), QStringLiteral("00001"));
+    QCOMPARE(blockOpened, QStringLiteral("00001"));
+    QVERIFY(!s.window->BlockDialog(QStringLiteral("frmChan")));
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnuChan"))->isEnabled());
+  }
+
+  // "高さ..." on the locked working set; it and "縦断線形..." exclude each other.
+  void heightsAndVerticalAlignmentExcludeEachOther() {
+    Session s;
+    QVERIFY(s.window->Load());
+    const auto opener = [&s](const char* name) {
+      return [&s, name](QWidget* owner) {
+        auto* form = new QWidget(owner, Qt::Window);
+        form->setObjectName(QLatin1String(name));
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+      };
+    };
+    s.window->registerDialog(QStringLiteral("mnu_height"), opener("frm_odangroup"));
+    s.window->registerDialog(QStringLiteral("mnuJudan"), opener("frmJyudan"));
+    s.window->menuItem(QStringLiteral("mnu_height"))->trigger();
+    QCOMPARE(IsFormLoaded(QStringLiteral("frm_odangroup")), -1);
+    QCOMPARE(qx().LOCKVGCG(), -1);  // the editor holds the lock
+    s.window->menuItem(QStringLiteral("mnu_height"))->trigger();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("開いている高さ設定ウィンドウを閉じて下さい。")});
+    QCOMPARE(s.boxes.shown[0].title, QStringLiteral("mnu_height_click:MDIForm1"));
+    QCOMPARE(s.boxes.shown[0].icon, MsgIcon::Critical);
+    s.boxes.clear();
+    s.window->menuItem(QStringLiteral("mnuJudan"))->trigger();
+    QCOMPARE(s.boxes.texts(),
+             QStringList{QStringLiteral("\"縦断線形\"は\"高さ\"と同時には開けません。\"縦断線形\"を開くためには\"高さ\"を閉じてください。")});
+    QCOMPARE(IsFormLoaded(QStringLiteral("frmJyudan")), 0);
+    s.boxes.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("frm_odangroup")) delete w;
+    QCOMPARE(qx().UNLOCKVGCG(), 0);
+    s.window->menuItem(QStringLiteral("mnuJudan"))->trigger();
+    QCOMPARE(IsFormLoaded(QStringLiteral("frmJyudan")), -1);
+    s.window->menuItem(QStringLiteral("mnu_height"))->trigger();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"高さ\"は\"縦断線形\"，\"横断線形\"と同時には開けません。"
+                                                         "\"高さ\"を開くためには開いている\"縦断線形\"，\"横断線形\"を閉じてください。")});
+    QCOMPARE(s.boxes.shown[0].icon, MsgIcon::None);
+    QCOMPARE(qx().LOCKVGCG(), 0);  // refused before the lock
+    QCOMPARE(qx().UNLOCKVGCG(), 0);
+  }
+
+  // "ﾊﾟﾀｰﾝによる設定..." shows the chooser made at the load; its choice opens
+  // the pattern form with the file.
+  void patternChooserAndItsChoice() {
+    Session s;
+    int made = 0;
+    QPointer<QWidget> chooser;
+    QString chosen;
+    s.window->registerPatternDialogs(
+        [&](QWidget* owner) -> QWidget* {
+          ++made;
+          chooser = new QWidget(owner, Qt::Window);
+          return chooser;
+        },
+        [&chosen](QWidget*, const QString& fileName) { chosen = fileName; });
+    QVERIFY(s.window->Load());
+    QCOMPARE(made, 1);
+    QCOMPARE(s.window->mPatternDlg(), chooser.data());
+    s.window->menuItem(QStringLiteral("mnuPattern"))->trigger();
+    QVERIFY(chooser->isVisible());
+    s.window->mPatternDlg_ChooseFile(QStringLiteral("pattern/PT01.ptn"));
+    QCOMPARE(chosen, QStringLiteral("pattern/PT01.ptn"));
+    QCOMPARE(made, 1);
   }
 
   void tilingStacksTheChildrenAtFullWidth() {

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QDateTime>
@@ -29,7 +32,9 @@
 #include "foundation/call_layer.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/file_dialog.h"
 #include "foundation/page_document.h"
+#include "foundation/print_preview_window.h"
 #include "gui_test_support.h"
 #include "plan_road_view.h"
 #include "mainwindow/mdi_form1.h"
@@ -329,6 +334,41 @@ class TestViewMouse : public QObject {
     window->menuItem(QStringLiteral("mnuEditCpy"))->trigger();
     QVERIFY(QApplication::clipboard()->mimeData()->hasImage());
     preview->close();
+    window->close();
+  }
+
+  // The preview's "PDF" writes the one page of the plan, its title in the
+  // text; Escape closes the preview. "ﾌﾟﾘﾝﾀの設定..." is the page set-up.
+  void planPreviewToPdf() {
+    LoadedWindow loaded;
+    QVERIFY(loaded.window);
+    auto& window = loaded.window;
+    loaded.openRoad();
+    window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
+    auto* preview = window->findChild<PrintPreviewWindow*>(QStringLiteral("ImageViewPreview"));
+    QVERIFY(preview);
+    const QString pdf = loaded.temp.path() + QStringLiteral("/plan.pdf");
+    const FileDialogHandler previous =
+        SetFileDialogHandler([&pdf](const FileDialogRequest&, bool&) { return pdf; });
+    preview->command(QStringLiteral("pdf"))->trigger();
+    SetFileDialogHandler(previous);
+    QCOMPARE(qxtest::pdfPageCount(pdf), 1);
+    QString text = qxtest::pdfText(pdf);
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(text.contains(QStringLiteral("PLANPLOTOFTHETESTROAD")), qPrintable(text));
+    QPointer<QWidget> shown = preview;
+    QVERIFY(qxtest::showActive(preview));
+    QTest::keyClick(preview->findChild<QPrintPreviewWidget*>(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown);
+
+    int asked = -1;
+    const auto setup = PageDocument::setSetupHandler([&asked](int kind, QPrinter&) {
+      asked = kind;
+      return false;
+    });
+    window->menuItem(QStringLiteral("mnu_SetPrinter"))->trigger();
+    PageDocument::setSetupHandler(setup);
+    QCOMPARE(asked, PageDocument::kPageSetup);
     window->close();
   }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +95,88 @@ bool showActive(QWidget* window) {
   window->activateWindow();
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window);
+}
+
+int pdfPageCount(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray bytes = file.readAll();
+  static const QRegularExpression kPage(QStringLiteral("/Type\\s*/Page(?!s)"));
+  return static_cast<int>(QString::fromLatin1(bytes).count(kPage));
+}
+
+// Every stream unpacked (zlib), the hexadecimal glyph strings of the pages
+// (<0012> Tj) taken in order and turned into characters through the fonts'
+// ToUnicode maps (bfchar and bfrange, both forms). The glyphs of all fonts
+// share one map here, which serves the tests' pages of one font.
+QString pdfText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray pdf = file.readAll();
+  QHash<uint, QString> unicode;
+  QByteArrayList contents;
+  static const QRegularExpression streamPattern(QStringLiteral("stream\\r?\\n(.*?)endstream"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+  const QString latin = QString::fromLatin1(pdf);
+  for (auto match = streamPattern.globalMatch(latin); match.hasNext();) {
+    const QByteArray data = match.next().captured(1).toLatin1();
+    // A zlib stream begins with a header whose two bytes are a multiple of 31.
+    const bool packed = data.size() > 2 && static_cast<unsigned char>(data[0]) == 0x78 &&
+                        (static_cast<unsigned char>(data[0]) * 256 + static_cast<unsigned char>(data[1])) % 31 == 0;
+    if (!packed) {
+      contents << data;
+      continue;
+    }
+    // qUncompress wants the expected size before the zlib data; it grows as needed.
+    QByteArray sized(4, '\0');
+    const quint32 guess = quint32(data.size()) * 8 + 1024;
+    for (int k = 0; k < 4; ++k) sized[k] = char((guess >> (24 - 8 * k)) & 0xFF);
+    contents << qUncompress(sized + data);
+  }
+  const auto hex = [](const QString& text) { return text.toUInt(nullptr, 16); };
+  const auto chars = [&hex](const QString& text) {
+    QString out;
+    for (qsizetype k = 0; k + 4 <= text.size(); k += 4) out += QChar(char16_t(hex(text.mid(k, 4))));
+    return out;
+  };
+  static const QRegularExpression bfchar(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+  static const QRegularExpression rangeArray(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*\\[([^\\]]*)\\]"));
+  static const QRegularExpression rangeLine(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+  static const QRegularExpression item(QStringLiteral("<([0-9A-Fa-f]+)>"));
+  for (const QByteArray& content : contents) {
+    const QString text = QString::fromLatin1(content);
+    for (const QString& block : text.split(QStringLiteral("beginbf")).mid(1)) {
+      const QString body = block.section(QStringLiteral("endbf"), 0, 0);
+      if (block.startsWith(QStringLiteral("range"))) {
+        for (auto m = rangeArray.globalMatch(body); m.hasNext();) {
+          const auto r = m.next();
+          uint code = hex(r.captured(1));
+          for (auto i = item.globalMatch(r.captured(3)); i.hasNext();) unicode[code++] = chars(i.next().captured(1));
+        }
+        QString lines = body;
+        lines.remove(rangeArray);
+        for (auto m = rangeLine.globalMatch(lines); m.hasNext();) {
+          const auto r = m.next();
+          const uint first = hex(r.captured(1)), last = hex(r.captured(2)), start = hex(r.captured(3));
+          for (uint code = first; code <= last; ++code) unicode[code] = QChar(char16_t(start + code - first));
+        }
+      } else {
+        for (auto m = bfchar.globalMatch(body); m.hasNext();) {
+          const auto r = m.next();
+          unicode[hex(r.captured(1))] = chars(r.captured(2));
+        }
+      }
+    }
+  }
+  static const QRegularExpression shown(QStringLiteral("<([0-9A-Fa-f]+)>\\s*Tj"));
+  QString result;
+  for (const QByteArray& content : contents) {
+    for (auto m = shown.globalMatch(QString::fromLatin1(content)); m.hasNext();) {
+      const QString glyphs = m.next().captured(1);
+      for (qsizetype k = 0; k + 4 <= glyphs.size(); k += 4) result += unicode.value(hex(glyphs.mid(k, 4)));
+    }
+  }
+  return result;
 }
 
 }  // namespace qxtest

@@ -83,6 +83,13 @@ QString testData(const QString& name);
 // Shows the window and waits until it is the active window.
 bool showActive(QWidget* window);
 
+// The number of pages of a PDF file; -1 when it cannot be read.
+int pdfPageCount(const QString& path);
+// The text layer of a PDF file that Qt wrote: the glyphs it shows, in the
+// order it shows them, through the fonts' maps to Unicode (a blank may come
+// back as another white space).
+QString pdfText(const QString& path);
+
 // Before the application is made: on the offscreen platform (the tests'),
 // one screen of width x height pixels at 96 dots per inch.
 void UseOffscreenScreen(int width, int height);

@@ -1,0 +1,58 @@
+#include "foundation/file_dialog.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+
+namespace qxgui {
+namespace {
+
+FileDialogHandler& fileDialogHandler() {
+  static FileDialogHandler handler;
+  return handler;
+}
+
+QString AskDialog(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
+  QFileDialog dialog(owner, request.title, request.folder, request.filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // Wide enough for the size, kind and date of a file beside its name.
+  constexpr QSize kDialogSize(820, 500);
+  dialog.resize(kDialogSize);
+  QCheckBox* readOnlyBox = nullptr;
+  if (request.save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The extension is appended after the dialog; the question follows then.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // The box below the dialog's own controls, across their width.
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (request.offerReadOnly && grid) {
+      readOnlyBox = new QCheckBox(QStringLiteral("読み取り専用で開く(&R)"), &dialog);
+      readOnlyBox->setObjectName(QStringLiteral("ReadOnlyBox"));
+      grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  readOnly = readOnlyBox && readOnlyBox->isChecked();
+  return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+  FileDialogHandler previous = std::move(fileDialogHandler());
+  fileDialogHandler() = std::move(handler);
+  return previous;
+}
+
+QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
+  readOnly = false;
+  QString path = fileDialogHandler() ? fileDialogHandler()(request, readOnly) : AskDialog(owner, request, readOnly);
+  if (request.save && !path.isEmpty() && !request.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+    path += QLatin1Char('.') + request.defaultSuffix;
+  return path;
+}
+
+}  // namespace qxgui
