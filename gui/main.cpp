@@ -4,11 +4,10 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "exchange/frm_roza_zaxml_import.h"
+#include "all_forms.h"
 #include "foundation/application.h"
 #include "foundation/startup.h"
 #include "mainwindow/mdi_form1.h"
-#include "planinput/plan_input_forms.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -18,8 +17,7 @@ int main(int argc, char* argv[]) {
       QCoreApplication::applicationDirPath(), app.arguments().mid(1),
       []() -> QWidget* {
         auto* window = new qxgui::MDIForm1;
-        qxgui::RegisterPlanInputForms(*window);
-        qxgui::RegisterExchangeForms(*window);
+        qxgui::RegisterAllForms(*window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (window->Load()) return window;
         delete window;

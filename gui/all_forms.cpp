@@ -1,0 +1,14 @@
+#include "all_forms.h"
+
+#include "exchange/frm_roza_zaxml_import.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/plan_input_forms.h"
+
+namespace qxgui {
+
+void RegisterAllForms(MDIForm1& window) {
+  RegisterPlanInputForms(window);
+  RegisterExchangeForms(window);
+}
+
+}  // namespace qxgui

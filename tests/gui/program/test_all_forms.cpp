@@ -1,0 +1,37 @@
+// The one list of the forms: what the program registers before its main
+// window loads reaches the menus.
+#include <QAction>
+#include <QTest>
+
+#include <memory>
+
+#include "all_forms.h"
+#include "foundation/library_binding.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+
+using namespace qxgui;
+
+class TestAllForms : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyFolderRegistersThroughTheList() {
+    qxtest::SettingsSandbox settings;
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    QString failure;
+    QVERIFY2(BindLibrary(QCoreApplication::applicationDirPath(), failure), qPrintable(failure));
+    auto window = std::make_unique<MDIForm1>();
+    QVERIFY(!window->menuItem(QStringLiteral("mnuControl"))->isEnabled());
+    RegisterAllForms(*window);
+    QVERIFY(window->Load());
+    // One form of each folder that brings forms.
+    for (const char* item : {"mnuControl", "mnuDokuritu", "mnuRozaZaxmlImport"})
+      QVERIFY2(window->menuItem(QLatin1String(item))->isEnabled(), item);
+    window->close();
+  }
+};
+
+QTEST_MAIN(TestAllForms)
+#include "test_all_forms.moc"
