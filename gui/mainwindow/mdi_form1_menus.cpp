@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <algorithm>
+
 #include "foundation/busy_cursor.h"
 #include "foundation/error_log.h"
 #include "foundation/frm_about95.h"
@@ -363,6 +365,19 @@ void MDIForm1::BuildMenus() {
   items_.value(QStringLiteral("meuCheckNewVersion"))->setEnabled(versionCheck_->RequestSet());
   connect(items_.value(QStringLiteral("meuCheckNewVersion")), &QAction::triggered, this,
           [this] { versionCheck_->Start(this); });
+
+  // A submenu is offered while one of its items is: each menu sets its
+  // submenus' state as it opens.
+  for (QMenu* menu : std::as_const(menus_)) {
+    connect(menu, &QMenu::aboutToShow, this, [menu] {
+      for (QAction* action : menu->actions()) {
+        if (!action->menu()) continue;
+        const QList<QAction*> items = action->menu()->actions();
+        action->setEnabled(std::any_of(items.cbegin(), items.cend(),
+                                       [](const QAction* item) { return !item->isSeparator() && item->isEnabled(); }));
+      }
+    });
+  }
 
   // Every other item runs what its window registers (OpenItem).
   for (auto it = items_.cbegin(); it != items_.cend(); ++it) {

@@ -831,9 +831,15 @@ class TestMainWindow : public QObject {
       for (const QAction* item : popup->actions()) QVERIFY(item->isSeparator() || !item->isEnabled());
     }
     QCOMPARE(s.window->menuItem(QStringLiteral("TreeRClick_open"))->text(), QStringLiteral("呼出"));
+    // The submenu is offered once one of its items is.
+    QMenu* view = s.window->menu(QStringLiteral("mnuView"));
+    emit view->aboutToShow();
+    QVERIFY(!submenu->menuAction()->isEnabled());
     int chosen = 0;
     s.window->registerCommand(QStringLiteral("mnu_treeview_kind"), [&chosen] { ++chosen; });
     QVERIFY(s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->isEnabled());
+    emit view->aboutToShow();
+    QVERIFY(submenu->menuAction()->isEnabled());
     s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
     QCOMPARE(chosen, 1);
 
