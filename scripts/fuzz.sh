@@ -51,6 +51,7 @@ seedsOf() {
   case "$t" in
     data_file|cards) echo "tests/data samples tests/fuzz/seeds/alignment tests/fuzz/start" ;;
     bridge_cards) echo "tests/fuzz/seeds/bridge_length" ;;
+    exports) echo "tests/fuzz/seeds/exports" ;;
   esac
 }
 
@@ -100,15 +101,17 @@ for t in data_file cards bridge_cards exports; do
   # Each input in a child of its own (a broken promise ends only that one);
   # the children merge their counts into a few files.
   LLVM_PROFILE_FILE="$PWD/$coverage/profiles/$t-%4m.profraw" \
-      "$coverage/bin/fuzz_replay" --each-in-a-child "$t" "$build/corpus/$t" tests/fuzz/regressions/$t \
+      "$coverage/bin/fuzz_replay" --each-in-a-child "$t" "$build/corpus/$t" $(seedsOf "$t") \
       >"$coverage/replay-$t.log" 2>&1 || true
 done
 llvm-profdata merge -sparse "$coverage"/profiles/*.profraw -o "$coverage/corpora.profdata"
 # By folder: llvm-cov's columns are file, regions, missed, cover, functions,
 # missed, executed, lines, missed, cover, ...
-llvm-cov report "$coverage/bin/fuzz_replay" -instr-profile="$coverage/corpora.profdata" "$PWD/library" |
-  awk -v root="$PWD/library/" 'index($1, root) == 1 {
-      folder = substr($1, length(root) + 1); sub(/\/.*/, "", folder)
+# (The fuzz targets' own files stay in the report, so that the names keep
+# their library/ folder.)
+llvm-cov report "$coverage/bin/fuzz_replay" -instr-profile="$coverage/corpora.profdata" -ignore-filename-regex='^/usr/' |
+  awk '$1 ~ /(^|\/)library\/[^\/]+\// && $8 ~ /^[0-9]+$/ {
+      folder = $1; sub(/^(.*\/)?library\//, "", folder); sub(/\/.*/, "", folder)
       lines[folder] += $8; missed[folder] += $9
     }
     END { for (f in lines) print f, lines[f], missed[f] }' |

@@ -45,6 +45,19 @@ constexpr std::string_view kGeneralInformation = "(A5,A5,I5,A15)";
 
 std::string real(double value, int width) { return FORMND(value, width); }
 
+// A used general-information slot as its "%GIF " line.
+std::string generalInformationLine(const GeneralInformationSlot& slot) {
+  fixcol::Writer line(kGeneralInformation);
+  line << std::string_view("%GIF ") << std::string_view(slot.key) << slot.kind << std::string_view(slot.value);
+  return line.str();
+}
+
+// Reads a "%GIF " line's key, kind and value into the slot.
+void readGeneralInformation(const std::string& line, GeneralInformationSlot& slot) {
+  std::string skippedTag;
+  fixcol::Reader(line, kGeneralInformation) >> skippedTag >> slot.key >> slot.kind >> slot.value;
+}
+
 // The integers an I field of `width` columns holds: one column for a minus sign.
 bool fitsIntField(int32_t value, int width) {
   int64_t largest = 1;
@@ -331,9 +344,7 @@ void writeatr(int32_t unit) {
   for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k) {
     const GeneralInformationSlot& slot = w.generalInformation[std::size_t(k)];
     if (slot.kind == 0) continue;
-    fixcol::Writer line(kGeneralInformation);
-    line << std::string_view("%GIF ") << std::string_view(slot.key) << slot.kind << std::string_view(slot.value);
-    IWF_WRITE(unit, line.str());
+    IWF_WRITE(unit, generalInformationLine(slot));
   }
   for (const std::string& line : w.keptAttributeLines) IWF_WRITE(unit, line);
   IWF_WRITE(unit, "%END");
@@ -360,11 +371,14 @@ void readatr(int32_t unit) {
     } else if (tag == "%GIF ") {
       // The n-th line fills slot n, as the file holds it.
       if (++generalInformationLines <= WriterSettings::kGeneralInformationSlots) {
-        GeneralInformationSlot& slot = w.generalInformation[std::size_t(generalInformationLines)];
-        std::string skippedTag;
-        fixcol::Reader(line, kGeneralInformation) >> skippedTag >> slot.key >> slot.kind >> slot.value;
+        readGeneralInformation(line, w.generalInformation[std::size_t(generalInformationLines)]);
       } else {
-        w.keptAttributeLines.emplace_back(fixcol::trimRight(line));
+        // A line beyond the table is kept as a slot would write it: read
+        // again when a slot is free, it is the same entry. An empty one
+        // (kind 0) holds nothing, as an empty slot writes nothing.
+        GeneralInformationSlot extra;
+        readGeneralInformation(line, extra);
+        if (extra.kind != 0) w.keptAttributeLines.push_back(generalInformationLine(extra));
       }
     }
     if (lastLine) break;
