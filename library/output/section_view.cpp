@@ -317,8 +317,10 @@ void CSVTBL(const Sink& out, const Section& s, PlotBox& extent) {
 // The groups that govern a point of the section, in ascending number.
 std::vector<int32_t> governingGroups(const Section& s) {
   std::vector<int32_t> groups;
+  const int32_t maxgr = areas().limits.maxgr;
   for (const SectionPoint& p : s.points)
-    if (p.group != 0 && std::find(groups.begin(), groups.end(), p.group) == groups.end()) groups.push_back(p.group);
+    if (p.group >= 1 && p.group <= maxgr && std::find(groups.begin(), groups.end(), p.group) == groups.end())
+      groups.push_back(p.group);
   std::sort(groups.begin(), groups.end());
   return groups;
 }
@@ -390,7 +392,10 @@ int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t
   const int32_t block = areas().engine.blockTable.currentBlock;
   PlotBox overall;
   SectionExtent found;
-  for (int32_t k = 1; k <= ps.crossCount; ++k) {
+  // A block whose crosses are lines (output kind 1) writes the bridge-length
+  // lists in place of the sequential results: it has no section points.
+  const int32_t sections = ps.outputKind == 0 ? ps.crossCount : 0;
+  for (int32_t k = 1; k <= sections; ++k) {
     const Section s = CSVPNT();
     // A cross without a section point has nothing to show: no records, and
     // no part in the overall extent.

@@ -160,6 +160,28 @@ TEST_F(SectionViewPlot, ThreeLinesWithoutHeights) {
   EXPECT_EQ(f.records[1].partLines[0][5].substr(32), "    0");
 }
 
+// A block whose crosses are lines (XPRT) lists the crossing points of the
+// bridge-length lists, not sequential results: no section, no stray record.
+TEST_F(SectionViewPlot, ABlockOfLinesAsCrossesHasNoSection) {
+  std::string text = qxtest::fileBytes(std::string(QX_TEST_DATA) + "/section_road.qxa");
+  text.replace(text.find("CPRT C1   C2"), 12, "LPRTWCL\r\nXPRT S1   S2\r\nXPRTWS1");
+  const std::string survey = "LINI S1   50.            -10.           1.570796327\r\n"
+                             "LINI1                                   0.0       0.0       0.0       20.\r\n"
+                             "LINI S2   100.           -10.           1.570796327\r\n"
+                             "LINI1                                   0.0       0.0       0.0       20.\r\n"
+                             "STAL CL       0    0        0.  100\r\nSTAL S1       0    0        0.  100\r\n";
+  text.insert(text.find("LPRT"), survey);
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/survey_lines.qxa";
+  qxtest::writeBytes(path, text);
+  load(path);
+  ASSERT_EQ(write(), 0);
+  EXPECT_EQ(status_, 0);
+  EXPECT_TRUE(readPlot(path_).records.empty());
+  EXPECT_EQ(widest_, 0.0);
+  EXPECT_EQ(tallest_, 0.0);
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(SectionViewPlot, CrossSectionGroupsAndCurbs) {
   const std::string path = std::string(QX_TEST_DATA) + "/heights.qxa";
   std::string text = qxtest::fileBytes(path);
