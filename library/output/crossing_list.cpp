@@ -45,10 +45,9 @@ std::string labelWords(const WordArray& words, int32_t column) {
 }
 
 std::string slopeGroupName(int32_t group) {
-  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
-  for (int32_t g = 1; g <= c.groupCount; ++g)
-    if (c.groupNumber(g) == group) return labelWords(c.groupName, g);
-  return std::string(kLabelLength, ' ');
+  // The group's number indexes its data, whatever its place in the list.
+  if (group < 1 || group > areas().limits.maxgr) return std::string(kLabelLength, ' ');
+  return labelWords(areas().engine.crossSlopeTable.groupName, group);
 }
 
 namespace {

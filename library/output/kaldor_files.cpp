@@ -98,14 +98,13 @@ Codes codesOf(const PrintSelection& ps, const Skeleton& k) {
 
 bool mainGirder(int32_t code) { return code >= 1 && code <= 99; }
 
-// Rise height that cross-section group `group` gives to `line`.
+// Rise height that cross-section group `group` (its number, which indexes
+// the group's data) gives to `line`.
 double riseOf(int32_t group, int32_t line) {
   const CrossSlopeTable& c = areas().engine.crossSlopeTable;
-  for (int32_t g = 1; g <= c.groupCount; ++g) {
-    if (group == 0 || c.groupNumber(g) != group) continue;
-    for (int32_t e = 1; e <= c.curbCount(g); ++e)
-      if (c.curbLine(e, g) == line) return c.curbRise(e, g);
-  }
+  if (group < 1 || group > areas().limits.maxgr) return 0.0;
+  for (int32_t e = 1; e <= c.curbCount(group); ++e)
+    if (c.curbLine(e, group) == line) return c.curbRise(e, group);
   return 0.0;
 }
 
@@ -200,10 +199,12 @@ class KaldorWriter {
         if (!mainGirder(code)) continue;
         const ResultRecord rr = record(t, j);
         if (rr.node != 1 && cross != 0) {
-          fixcol::Writer w("(3(1X,I5),2(1X,E15.7),1(1X,E16.7),1(1X,E15.7),1(1X,E16.7),4(1X,E15.7))");
+          fixcol::Writer w("(3(1X,I5),2(1X,E15.7),1(1X,E16.7),1(1X,E15.7),1(1X,E16.7),3(1X,E15.7))");
           w << j << code << cross;
           for (int n = 0; n < 8; ++n) w << kNoValue;
-          f.add(w.str() + " " + zeroG15() + (fixcol::Writer("(1X,E15.7)") << kNoValue).str());
+          // Eleven reals as in the record of an existing point: eight times
+          // 1e50, 0 and twice 1e50.
+          f.add(w.str() + " " + zeroG15() + (fixcol::Writer("(2(1X,E15.7))") << kNoValue << kNoValue).str());
         } else {
           fixcol::Writer w("(3(1X,I5),2(1X,F15.7),1(1X,F16.7),1(1X,F15.7),1(1X,F16.7),4(1X,F15.7),1(1X,E15.7),1(1X,F15.7))");
           w << j << code << cross << rr.height << 0.0 << 0.0 << thickness_ << rr.haunch << rr.girderTop << 0.0 << 0.0

@@ -14,6 +14,7 @@
 #include "geometry/crossing.h"
 #include "geometry/frame.h"
 #include "geometry/table_names.h"
+#include "output/crossing_list.h"
 #include "output/dxf_template.h"
 #include "output/listing_control.h"
 #include "output/result_records.h"
@@ -174,17 +175,6 @@ struct Section {
   double abscissa(double x, double y) const { return a * x + b * y + c; }
 };
 
-// The 32-character name of a cross-section group.
-std::string groupTitle(int32_t group) {
-  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
-  std::string title(kTitleLength, ' ');
-  if (group < 1 || group > areas().limits.maxgr) return title;
-  for (int32_t w = 1; w <= kLabelWords; ++w) {
-    const int32_t word = c.groupName(w, group);
-    std::memcpy(title.data() + 4 * (w - 1), &word, 4);
-  }
-  return title;
-}
 
 // CSVPNT: the cross's records of the sequential results (one per selected
 // line) and its section points.
@@ -306,7 +296,7 @@ void CSVTBL(const Sink& out, const Section& s, PlotBox& extent) {
   constexpr int32_t kPairs = 7;
   for (const SectionPoint& p : s.points) {
     extent.widen(p.pairs[0].first, p.pairs[0].second);
-    const std::string title = groupTitle(p.group);
+    const std::string title = slopeGroupName(p.group);
     out(headerLine(kPointRecord, blockLineNameText(p.line), kPairs, 1, p.group != 0 ? &title : nullptr));
     out(partLine(kPairs));
     for (std::size_t k = 0; k < std::size_t(kPairs); ++k)
@@ -402,7 +392,7 @@ int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t
     if (s.points.empty()) continue;
     PlotBox section;
     for (const int32_t g : governingGroups(s)) {
-      const std::string title = groupTitle(g);
+      const std::string title = slopeGroupName(g);
       csview3(toScratch, kGroupRecord, fixcol::formatInt(g, 5), CSVGRP(g, s), &title, section);
     }
     csview3(toScratch, kSurfaceRecord, fixcol::formatInt(0, 5), CSVSFC(s), nullptr, section);

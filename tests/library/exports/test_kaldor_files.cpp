@@ -5,6 +5,7 @@
 
 #include "support/text_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "bridge/skeleton_fixture.h"
+#include "engine/height_deck.h"
+#include "support/listing.h"
 
 namespace {
 
@@ -107,6 +110,45 @@ TEST_F(KaldorFiles, PointFilesAndAMissingSupportPoint) {
   EXPECT_NE(missing.find("0.1000000E+51"), std::string::npos);
   EXPECT_EQ(girders[1].substr(0, 18), "     1     1     2");
   EXPECT_EQ(girders[1].find("E+51", 0) != std::string::npos, true);  // the 1e50 of a point that exists
+  // Every girder record has the eleven reals of the format, the missing one too.
+  for (std::size_t k = 1; k < girders.size(); ++k) EXPECT_EQ(girders[k].size(), girders[1].size()) << k;
+  EXPECT_EQ(missing.substr(missing.size() - 48), "    0.000000       0.1000000E+51   0.1000000E+51");
+}
+
+// The rise of a boundary comes from the cross-section group of the point,
+// found by its number, and so does the group's name in the crossing list: a
+// data set whose only group is numbered 2 gets them as one numbered 1 does.
+TEST_F(KaldorFiles, TheRiseAndNameOfAGroupByItsNumber) {
+  namespace h = qxtest::heights;
+  for (int group : {1, 2}) {
+    SCOPED_TRACE(group);
+    std::vector<std::string> deck = kaldorDeck(true);
+    const std::vector<std::string> heights = {
+        h::vgrd("MAIN", 0.0, 0.0), h::vgrd1(0, 0.0, 40.0, 0.0), h::vgrd1(4, 0.0, 40.0, 0.0),
+        h::cgrd({.left = "C1", .right = "MAIN", .rightV = 1, .group = group}), h::cgrd1(0, 2.0),
+        h::curb("CGRDL", "GL", 0.25, 2.0),
+        h::cgrd({.left = "MAIN", .leftV = 1, .right = "X1", .group = group}), h::cgrd1(0, 2.0),
+        h::curb("CGRDR", "GR", 0.25, 2.0), h::cgrdn(group, "SIDEWALK GROUP", 0)};
+
+    deck.insert(std::find_if(deck.begin(), deck.end(), [](const std::string& c) { return c.rfind("LPRT", 0) == 0; }),
+                heights.begin(), heights.end());
+    // CONT option 11: the crossing list names the groups of its lines.
+    std::vector<std::string> road = qxtest::testRoad();
+    road[0] = qx::fixcol::padText("CONT QUIMBLEX      1", 65) + "    1";  // no echo of the cards
+    road.insert(road.end(), deck.begin(), deck.end());
+    road.push_back("END");
+    loadStore(road);
+    ASSERT_EQ(write(), 0);
+    const std::vector<std::string> points = lines(5);
+    // GL is line 7 of the selection; its point at C50 (cross 1).
+    const std::string gl = points[1 + 6];
+    ASSERT_EQ(gl.substr(154, 5), " GL  ");
+    const double z = std::stod(gl.substr(32, 13)), p = std::stod(gl.substr(248, 13));
+    EXPECT_NEAR(p - z, 0.25, 1e-6);
+    std::size_t named = 0;
+    for (const std::string& line : qxtest::listingLines()) named += line.find("SIDEWALK GROUP") != std::string::npos;
+    EXPECT_GT(named, 0u);
+  }
 }
 
 TEST_F(KaldorFiles, WithoutBoundariesNoFileIsWritten) {
