@@ -136,6 +136,9 @@ class ListWriter {
     const Transformation& tr = t_.transformation;
     int32_t side = 1;
     double previousOffset = 0.0, surveyOffset = 0.0;
+    // The offset step runs from the previous line that crosses: a pair that
+    // does not cross has only its 1e30 markers.
+    bool crossedBefore = false;
     for (int32_t i = 0; i <= nL_; ++i) {
       const int32_t line = i == 0 ? ps_.lineWidthRef : ps_.line(i);
       const PairCrossing c = crossingOf(line, transverse);
@@ -180,8 +183,12 @@ class ListWriter {
       r.lengthStep = k == 1 ? 0.0 : c.lineLength - previousLengths_[std::size_t(i)];
       previousLengths_[std::size_t(i)] = c.lineLength;
       r.offset = c.transverseLength - surveyOffset;
-      r.offsetStep = i == 1 ? 0.0 : c.transverseLength - previousOffset;
-      previousOffset = c.transverseLength;
+      if (c.found) r.offsetStep = crossedBefore ? c.transverseLength - previousOffset : 0.0;
+      else r.offsetStep = i == 1 ? 0.0 : c.transverseLength - previousOffset;
+      if (c.found) {
+        previousOffset = c.transverseLength;
+        crossedBefore = true;
+      }
       if (tr.state == 1) {
         ROTTRN(tr.originX, tr.originY, tr.angle, c.x, c.y, r.localX, r.localY, 1);
         if (tr.mode != 0) r.localY = -r.localY;
@@ -289,9 +296,10 @@ class ListPrinter {
     if (sortedAcross(option_)) {
       std::vector<double> steps(points.size());
       std::vector<char> found(points.size());
+      // A pair that does not cross stays out of the running sums.
       for (std::size_t i = 0; i < points.size(); ++i) {
-        steps[i] = points[i].side * points[i].offsetStep;
         found[i] = points[i].found != 0;
+        steps[i] = found[i] ? points[i].side * points[i].offsetStep : 0.0;
       }
       order = sortByRunningSums(steps, found);
       bool first = true;  // the first step stays +0 whatever the side

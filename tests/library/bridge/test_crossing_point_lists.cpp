@@ -329,4 +329,41 @@ TEST_F(CrossingPointLists, SortedAcrossGivesTheOrderAlongTheTransverseLine) {
   EXPECT_EQ(sorted, along);
 }
 
+// A line parallel to T1 does not cross it: it is left out of T1's list,
+// sorted or not, and the points after it keep their offset steps and order.
+TEST_F(CrossingPointLists, ALineThatDoesNotCrossLeavesTheOthersAsTheyAre) {
+  const auto firstTransverseLine = [](const std::vector<std::string>& list) {
+    std::vector<std::string> part;
+    bool on = false;
+    for (const std::string& line : list) {
+      if (line.find("横断ライン   2") != std::string::npos) break;
+      on = on || line.find("横断ライン   1") != std::string::npos;
+      if (on) part.push_back(line);
+    }
+    return part;
+  };
+  const auto deckWith = [](const std::string& lprt, bool sorted) {
+    std::vector<std::string> deck = alignmentDeck(lprt);
+    const std::vector<std::string> parallel = straight("SH", 30, -20, M_PI / 2, 40);
+    deck.insert(deck.begin() + 2, parallel.begin(), parallel.end());
+    if (sorted) deck[0] = card({{1, "CONT QUIMBLEX"}, {66, "10000"}});
+    return deck;
+  };
+  loadStore(deckWith("LPRT L1   CL   L2", false));
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::vector<std::string> along = firstTransverseLine(listLines());
+  ASSERT_EQ(along.size(), 15u);  // the heading block and three points of three lines each, blank lines between
+  struct Case {
+    const char* lprt;
+    bool sorted;
+  } cases[] = {{"LPRT L1   SH   CL   L2", false}, {"LPRT SH   L1   CL   L2", false},
+               {"LPRT L2   SH   CL   L1", true},  {"LPRT L2   CL   L1   SH", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lprt);
+    loadStore(deckWith(c.lprt, c.sorted));
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    EXPECT_EQ(firstTransverseLine(listLines()), along);
+  }
+}
+
 }  // namespace
