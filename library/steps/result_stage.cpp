@@ -316,7 +316,9 @@ class ResultStage {
         directionCount = 2;
       }
 
-      bool reached = element <= a_.limits.maxen;
+      // A correction line that meets no piece of the cross keeps an element
+      // number in range: its flag says so.
+      bool reached = flag == 0 && element <= a_.limits.maxen;
       LineLengths& run = lengths_[std::size_t(i)];
       sr.inRange = reached && ranges_[std::size_t(i)].contains(s) ? -1 : 0;
       const double lineLength = s;

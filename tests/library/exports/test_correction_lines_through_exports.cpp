@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "output/results_fixture.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
 
@@ -101,6 +102,29 @@ TEST_F(CorrectionLines, RefusedCards) {
     EXPECT_EQ(read(c.text), -1) << c.what;
     EXPECT_EQ(firstBox(), c.message) << c.what;
   }
+}
+
+// A cross parallel to both lines of K (and beyond its connectors) is not
+// reached: the result stage lists no point, as for any line that misses.
+TEST_F(CorrectionLines, ACrossThatTheCorrectionLineMissesIsNotReached) {
+  std::string text = road(std::string(kCorrK) + "\r\n");
+  text.insert(text.find("LPRT"),
+              "CSET XH      21               S0\r\n"
+              "CSET1     0.             10.            100.           10.\r\n"
+              "CSET X1      21               CL\r\n"
+              "CSET1     110.           0.             110.           10.\r\n");
+  text.replace(text.find("LPRT\r\nCPRT"), 10, "LPRT K\r\nCPRT XH   X1");
+  ASSERT_EQ(read(text), 0) << firstBox();
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::vector<qx::SequentialResults> records = qxtest::sequentialResults();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].x, 999999.0);
+  EXPECT_EQ(records[0].y, 999999.0);
+  EXPECT_EQ(records[0].inRange, 0);
+  EXPECT_EQ(records[0].sectionLength, 999999.0);
+  EXPECT_NEAR(records[1].x, 110.0, 1e-6);
+  EXPECT_NEAR(records[1].y, 0.0, 1e-6);
+  EXPECT_NE(records[1].inRange, 0);
 }
 
 }  // namespace
