@@ -70,12 +70,10 @@ int32_t elementCount(int32_t line) {
 
 // First and last base element of dependent element (e, l).
 int32_t firstBaseElement(int32_t e, int32_t l) {
-  const int32_t maxen = areas().limits.maxen, range = areas().kernel.elements.baseRange(e, l);
-  return range > maxen ? range % maxen + 1 : range;
+  return areas().kernel.elements.firstBaseElement(e, l, areas().limits.maxen);
 }
 int32_t lastBaseElement(int32_t e, int32_t l) {
-  const int32_t maxen = areas().limits.maxen, range = areas().kernel.elements.baseRange(e, l);
-  return range > maxen ? range / maxen : range;
+  return areas().kernel.elements.lastBaseElement(e, l, areas().limits.maxen);
 }
 
 int32_t stageOf(int32_t e, int32_t l) {

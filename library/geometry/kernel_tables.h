@@ -73,6 +73,18 @@ struct ElementTable {
   // The engine tables call this store the element card images; it is the same area.
   int32_t compositeCount = 0;
   FArray<CompositeWidening> composite;
+
+  // First and last base element of dependent element (e, l): baseRange holds
+  // the range as the cards give it until the line is built, then the one
+  // base element itself.
+  int32_t firstBaseElement(int32_t e, int32_t l, int32_t maxen) const {
+    const int32_t range = baseRange(e, l);
+    return range > maxen ? range % maxen + 1 : range;
+  }
+  int32_t lastBaseElement(int32_t e, int32_t l, int32_t maxen) const {
+    const int32_t range = baseRange(e, l);
+    return range > maxen ? range / maxen : range;
+  }
 };
 
 // Widening components of an element: index 0 is the element's own section,

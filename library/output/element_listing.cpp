@@ -158,9 +158,7 @@ void transitionForm(const Element& e, int32_t family) {
 void dependentForm(const Element& e, int32_t family, int32_t shape) {
   const int32_t base = e.t.baseLine(e.j, e.line);
   const std::string baseName = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
-  const int32_t maxen = areas().limits.maxen;
-  const int32_t range = e.t.baseRange(e.j, e.line);
-  const int32_t baseElement = maxen > 0 ? range % maxen + 1 : range;
+  const int32_t baseElement = e.t.firstBaseElement(e.j, e.line, areas().limits.maxen);
   std::string shapeText = cp932("直線          )");
   if (shape == 2) shapeText = cp932("円曲線        )");
   if (shape == 3) shapeText = cp932(familyText(family)) + ")";

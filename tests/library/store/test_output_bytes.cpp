@@ -345,7 +345,7 @@ TEST_F(OutputBytes, DependentLinesListed) {
   compare({
       "read unit41 772 3362a982d30d16ac",
       "read unit42 101 97f844ce341441da",
-      "read unit46 11154 725ae970ab6fb49f",
+      "read unit46 11154 b2e23ede57518027",  // the base element of each dependent element as it is
       "read unit47 0 cbf29ce484222325",
       "read unit11 808 1616625006553886",
       "read unit12 4 ec75a392babb62a6",
