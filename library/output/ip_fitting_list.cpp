@@ -359,8 +359,9 @@ void IPFIT(int32_t line, const IpPoint& p, const std::vector<double>& cumulative
   page.write();
 }
 
-// Reads the line's points from the stream and writes the IP table.
-std::vector<IpPoint> outip1(int32_t line, std::vector<double>& cumulative) {
+// Reads the line's points from the stream and writes the IP table; `listed`
+// tells whether anything was written (the table, or the stream's error line).
+std::vector<IpPoint> outip1(int32_t line, std::vector<double>& cumulative, bool& listed) {
   const int32_t count = areas().kernel.lines.elementCount(line);
   cumulative.assign(std::size_t(std::max(count, 0) + 1), 0.0);
   for (int32_t e = 1; e <= count; ++e)
@@ -387,8 +388,10 @@ std::vector<IpPoint> outip1(int32_t line, std::vector<double>& cumulative) {
   }
   if (!stopped) {
     put(" " + cp932("*********プログラムエラー in outip1()"));
+    listed = true;
     return {};
   }
+  listed = !points.empty();
 
   lineCount() = kNewPage;
   const std::size_t m = points.size();
@@ -453,11 +456,13 @@ IpTangents IPTANG(int32_t familyCode, double I, double R, double A1, double A2) 
   return r;
 }
 
-void IPLIST(int32_t line) {
+bool IPLIST(int32_t line) {
   const int32_t stationLine = stationLineOf(line);
   std::vector<double> cumulative;
-  const std::vector<IpPoint> points = outip1(line, cumulative);
+  bool listed = false;
+  const std::vector<IpPoint> points = outip1(line, cumulative, listed);
   for (std::size_t k = 1; k + 1 < points.size(); ++k) IPFIT(line, points[k], cumulative, stationLine);
+  return listed;
 }
 
 }  // namespace qx

@@ -24,6 +24,8 @@ IpTangents IPTANG(int32_t familyCode, double I, double R, double A1, double A2);
 
 // The list of one line (line index) into the current listing unit: the IP
 // table, then one fitting page for every IP between the start and the end.
-void IPLIST(int32_t line);
+// False when nothing was listed: the line has no IP rows (it was not
+// entered by the IP method).
+bool IPLIST(int32_t line);
 
 }  // namespace qx

@@ -27,12 +27,15 @@ int32_t WRITEFILELST2(const Text5& name, int32_t mode) {
     if (line == 0 || line > areas().kernel.lines.lineCount) return -1;
     if (areas().kernel.lines.lineKind(line) != kIndependentLine) return -1;
     startListing();
-    IPLIST(line);
-    return 0;
+    // A line not entered by the IP method has no list: never the previous one.
+    return IPLIST(line) ? 0 : -1;
   }
   if (mode == kPitchRowMode) {
     const int32_t row = currentPitchRow();
     if (row == 0) return -1;
+    // A list form that names no list leaves nothing to show.
+    const int32_t form = pitchRow(row).listForm;
+    if (form != kPitchList && form != kOffsetList && form != kVerticalCheckList) return -1;
     startListing();
     int32_t status = 0;
     PITRUN(pitchRow(row), status);

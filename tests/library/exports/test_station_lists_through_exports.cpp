@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,32 @@ TEST_F(IpFittingList, SymmetricClothoidsGiveTheIpTableAndOneFittingPage) {
       "           V  =         0.392234     T  =        75.275132",
   };
   for (const char* line : expected) EXPECT_TRUE(holds(lines, line)) << line;
+}
+
+// A list that has nothing to show fails: the previous listing is never
+// passed off as its result.
+TEST_F(IpFittingList, AListWithNothingToShowFails) {
+  putLine(300, 150, 150);
+  qxtest::putStraight("ST   ", 0, 50, 400, 50);
+  struct Case {
+    const char* what;
+    std::function<int32_t()> list;
+  } cases[] = {
+      {"an independent line not entered by IP", [] { return listOf("ST", 1); }},
+      {"a pitch row of list form 4",
+       [] {
+         const int32_t form = 4, kinds = 0, count = 0, stations[] = {0, 3};
+         const double remainders[] = {0, 0}, pitch = 20;
+         const std::string names(50, ' ');
+         EXPECT_EQ(PUTPITCH("IPL  ", &form, &kinds, stations, remainders, &pitch, &count, names.data()), 0);
+         return listOf("IPL", 2);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(listOf("IPL", 1), 0);
+    EXPECT_EQ(c.list(), -1);
+  }
 }
 
 TEST_F(IpFittingList, ASimpleCircleListsRadiusNormalCurveAndTangentLength) {
