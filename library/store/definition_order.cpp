@@ -235,4 +235,10 @@ void dwrite2() {
   prtwrite(kind, kept);
 }
 
+bool refusesPartialReplace(const std::vector<NamePair>& defines) {
+  if ((ddefines(defines) & 4) != 0) return false;
+  warningBox("複数同時設定データの一部を置換しようとしています。");
+  return true;
+}
+
 }  // namespace qx

@@ -82,4 +82,9 @@ struct StoreChange {
 // limit, or a failed recalculation).
 int32_t dchange(const StoreChange& change);
 
+// A `refusesReplacing` hook of items that set several names at once: the
+// item just met defines some of `defines` but not all, so replacing it would
+// cut a definition of several names apart. Shows the message and says so.
+bool refusesPartialReplace(const std::vector<NamePair>& defines);
+
 }  // namespace qx

@@ -24,7 +24,6 @@ namespace {
 constexpr std::string_view kGsetTag = "GSET ";
 constexpr std::string_view kCsetTag = "CSET ";
 constexpr std::string_view kCset1Tag = "CSET1";
-constexpr std::string_view kPartialReplace = "複数同時設定データの一部を置換しようとしています。";
 constexpr std::string_view kGsetUnreadable = "追加ライン取得できません。";
 constexpr std::string_view kCsetUnreadable = "クロス取得できません。";
 
@@ -60,23 +59,6 @@ void unpackAngle(double packed, double* dms) {
   dms[0] = sign * degrees;
   dms[1] = sign * minutes;
   dms[2] = sign * seconds;
-}
-
-// Refuses a change that would replace only part of the names of a stored
-// definition of several names at once.
-bool replacesPartOfSeveral(const std::vector<NamePair>& defines) {
-  drewind();
-  StoreItem item;
-  const bool found = dfind(
-      [&defines](const StoreItem& read) {
-        if (read.category <= 0) return false;
-        const int32_t d = ddefines(defines);
-        return d != 0 && (d & 4) == 0;
-      },
-      item);
-  drewind();
-  if (found) warningBox(kPartialReplace);
-  return found;
 }
 
 // ---------------------------------------------------------------------------
@@ -318,6 +300,9 @@ StoreChange definitionChange(std::string_view routine, const std::vector<NamePai
   change.defines = names;
   change.deletes = deletes;
   change.rewriteOutputRanges = deletes;
+  // The order checks come first; then an old item that defines only some
+  // of the names refuses the change.
+  change.refusesReplacing = [names](const StoreItem&) { return refusesPartialReplace(names); };
   return change;
 }
 
@@ -333,8 +318,6 @@ int32_t PUTGSET(const GsetRecordIn& r) {
   if ((rowsHaveLines(kind) && rows + 1 > kGsetNameSlots) || rows + 1 > kGsetCrossSlots ||
       2 + 2 * rows > kGsetValues)
     return -1;
-  if (replacesPartOfSeveral(names)) return -1;
-
   StoreChange change = definitionChange("putgset", names, kind < 0);
   if (!change.deletes) {
     for (const char* line : {r.l1, r.l2, r.l3}) change.references.push_back(NamePair{kNameLine, slot(line, 1)});
@@ -371,8 +354,6 @@ int32_t PUTCSET(const CsetRecordIn& r) {
   const int32_t kind = *r.kind, count = *r.count;
   const int32_t nameLimit = std::min(areas().limits.maxcr, kCsetNameSlots);
   const std::vector<NamePair> names = definedNames(r.names, kNameCross, count != 0, nameLimit);
-  if (replacesPartOfSeveral(names)) return -1;
-
   StoreChange change = definitionChange("putcset", names, kind < 0);
   if (!change.deletes) {
     for (const char* cross : {r.c1, r.c2, r.c3}) change.references.push_back(NamePair{kNameCross, slot(cross, 1)});

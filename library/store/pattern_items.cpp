@@ -131,13 +131,6 @@ bool instanceAcceptable(const PatternInstance& instance) {
   return true;
 }
 
-// An item that defines only part of its names among the instance's may not be replaced.
-bool refusePartialReplace(const std::vector<NamePair>& defines) {
-  if ((ddefines(defines) & 4) != 0) return false;
-  warningBox("複数同時設定データの一部を置換しようとしています。");
-  return true;
-}
-
 }  // namespace
 
 bool patternCountsFit(int32_t parameterCount, int32_t lineCount) {
@@ -233,7 +226,7 @@ int32_t PUTPATTERN(int32_t change, const PatternInstance& instance) {
     if (!namesItem(p.type)) continue;
     (p.flag == 1 ? c.defines : c.references).push_back(NamePair{p.type, p.name});
   }
-  c.refusesReplacing = [&c](const StoreItem&) { return refusePartialReplace(c.defines); };
+  c.refusesReplacing = [&c](const StoreItem&) { return refusesPartialReplace(c.defines); };
   if (change == kPatternDelete) {
     c.deletes = true;
     c.rewriteOutputRanges = true;

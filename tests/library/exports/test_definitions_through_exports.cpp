@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -289,6 +290,45 @@ TEST_F(DefinitionsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   qx::areas().store.calculationStandIn = [](int32_t, int32_t) { return -1; };
   EXPECT_EQ(gset("H", 3).put(), -1);
   EXPECT_EQ(storeCards(), stored);
+}
+
+// Part of a group set at once, put again on a line B that stands behind the
+// output range which lists it: the order text comes first, as the walk that
+// would meet the group only follows the order checks.
+TEST_F(DefinitionsThroughExports, OrderMessageBeforeThePartialReplaceMessage) {
+  GsetArgs group = gset("G", 8, 4);
+  GsetArgs::slot(group.names, 2, "G2");
+  GsetArgs::slot(group.names, 3, "G3");
+  ASSERT_EQ(group.put(), 0);
+  CsetArgs crosses;
+  crosses.names.replace(0, 10, "K    K2   ");
+  crosses.kind = 1;
+  crosses.count = 2;
+  crosses.l1 = "L1   ";
+  crosses.values[0] = 5.0;
+  ASSERT_EQ(crosses.put(), 0);
+  std::vector<std::string> cards = storeCards();
+  cards.insert(cards.end() - 1, {"LPRT G2", "CPRT K2", "LINI B"});
+  loadStore(cards);
+  const std::vector<std::string> before = storeCards();
+
+  GsetArgs line = gset("G2", 3);
+  line.l1 = "B    ";
+  CsetArgs cross;
+  cross.names.replace(0, 5, "K2   ");
+  cross.kind = 1;
+  cross.l1 = "B    ";
+  struct Case {
+    const char* what;
+    std::function<int32_t()> put;
+  } cases[] = {{"a line of the group", [&] { return line.put(); }}, {"a cross of the group", [&] { return cross.put(); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    EXPECT_EQ(c.put(), -1);
+    EXPECT_EQ(messages(boxes_), std::vector<std::string>{"定義の順番に矛盾があります。"});
+    EXPECT_EQ(storeCards(), before);
+  }
 }
 
 TEST_F(DefinitionsThroughExports, TheWholeGroupIsReplacedAndDeletedTogether) {
