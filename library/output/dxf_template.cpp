@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, kDxfLabelCount> kLabels = {
     "MANGLE  ", "MCENTERX", "MCENTERY", "MCENTERZ", "MDIRECTX", "MDIRECTY", "MDIRECTZ", "MSCALE  ",
     "PCENTERX", "PCENTERY", "PCENTERZ", "PHEIGHT ", "PWIDTH  ", "VCENTERX", "VCENTERY", "VCENTERZ",
     "VHEIGHT ", "VWIDTH  ", "MODELDA0", "TABLEDA0", "MODELDA1", "TABLEDA1", "FRAMEDA0", "FRAMEDA1",
+    "MTWIST  ",
 };
 
 int32_t labelOf(std::string_view text) {

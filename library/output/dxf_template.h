@@ -16,9 +16,9 @@ enum DxfLabel : int32_t {
   kLabelMangle = 1, kLabelMcenterX, kLabelMcenterY, kLabelMcenterZ, kLabelMdirectX, kLabelMdirectY,
   kLabelMdirectZ, kLabelMscale, kLabelPcenterX, kLabelPcenterY, kLabelPcenterZ, kLabelPheight, kLabelPwidth,
   kLabelVcenterX, kLabelVcenterY, kLabelVcenterZ, kLabelVheight, kLabelVwidth, kLabelModelDa0, kLabelTableDa0,
-  kLabelModelDa1, kLabelTableDa1, kLabelFrameDa0, kLabelFrameDa1,
+  kLabelModelDa1, kLabelTableDa1, kLabelFrameDa0, kLabelFrameDa1, kLabelMtwist,
 };
-inline constexpr int32_t kDxfLabelCount = 24;
+inline constexpr int32_t kDxfLabelCount = 25;
 
 inline constexpr int32_t kTemplateUnit = 43;
 inline constexpr int32_t kDxfOutputUnit = 44;

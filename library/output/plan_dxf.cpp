@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,8 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
     const bool planOn = figure.planSwitch != 0, tablesOn = settings.table.tableSwitch != 0;
     switch (label) {
       case kLabelMangle: writeDxfValue(-(s * l.angle)); break;
+      // The same angle in degrees, as a viewport's twist is read.
+      case kLabelMtwist: writeDxfValue(-(s * l.angle) * 180.0 / std::numbers::pi); break;
       case kLabelMcenterX: writeDxfValue(l.modelCentreX); break;
       case kLabelMcenterY: writeDxfValue(s * l.modelCentreY); break;
       case kLabelMcenterZ:

@@ -2,6 +2,8 @@
 // the test road, read back group by group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -147,6 +149,18 @@ TEST_F(PlanDxf, ShippedTemplatePassesAnIndependentReader) {
   const std::string bytes = fileBytes(output_);
   for (const qxtest::DxfGroup& g : qxtest::dxfGroups(bytes)) EXPECT_NE(g.code, 5) << g.value;
   EXPECT_NE(bytes.find("$ACADVER\r\n  1\r\nAC1009\r\n"), std::string::npos);
+  // The model viewport (the second one; the first is the paper space) turns
+  // the plan by the layout's 30 degrees: its twist, the first real after the
+  // view direction, is read in degrees.
+  const std::vector<qxtest::DxfGroup> groups = qxtest::dxfGroups(bytes);
+  const auto isView = [](const qxtest::DxfGroup& g) { return g.code == 1000 && g.value == "MVIEW"; };
+  const auto paperView = std::find_if(groups.begin(), groups.end(), isView);
+  ASSERT_NE(paperView, groups.end());
+  const auto mview = std::find_if(paperView + 1, groups.end(), isView);
+  ASSERT_NE(mview, groups.end());
+  const auto twist = std::find_if(mview, groups.end(), [](const qxtest::DxfGroup& g) { return g.code == 1040; });
+  ASSERT_NE(twist, groups.end());
+  EXPECT_NEAR(std::stod(twist->value), -30.0, 1e-9);
   qxtest::keepForDxfCheck(output_, "plan_straight_road",
                           {"count POLYLINE D-STRC 0 2", "count LINE D-STRC 0 0", "count POLYLINE D-OTHR-FRAM 0 1",
                            "count POLYLINE D-OTHR-FRAM 1 1", "count VIEWPORT 0 1 2"});
