@@ -165,14 +165,15 @@ Rows rowsOf(int32_t line) {
 }
 
 // Visits the quantities of every row that are known (mode 0) or unknown;
-// false as soon as one call failed.
+// false after the row in which a call failed: that row is finished, so that
+// each of its quantities shows its own surplus.
 bool visitRows(Rows& r, bool visitKnown, int32_t& status, int32_t& determined, int32_t& undetermined) {
   for (int32_t j = 1; j <= r.n; ++j) {
     for (int32_t quantity = kIpCoordinates; quantity <= kIpDistance; ++quantity) {
       if (!r.exists(j, quantity) || r.isKnown(j, quantity) != visitKnown) continue;
       IPSOLV(j, r.line, quantity, status, determined, undetermined);
-      if (status != 0) return false;
     }
+    if (status != 0) return false;
   }
   return true;
 }

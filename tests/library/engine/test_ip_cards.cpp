@@ -242,6 +242,12 @@ const CardCase kCardCases[] = {
     {"SurplusDirection",
      {liip1("A", "0.", "0.", "10."), liip1("B", "100.", "0."), liip1("C", "100.", "100.")},
      false, {"方向角を決定する条件が多すぎます。"}, nullptr},
+    // The failing row is finished: each of its given quantities that the
+    // others also fix shows its surplus.
+    {"SurplusesOfOneRow",
+     {liip1("A", "0.", "0.", "10.", "", "50."), liip1("B", "100.", "0."), liip1("C", "100.", "100.")},
+     false, {"座標を決定する条件が多すぎます。", "方向角を決定する条件が多すぎます。", "距離を決定する条件が多すぎます。"},
+     nullptr},
     {"ShortageReportsFirstUnknown",
      {liip1("A", "0.", "0."), liip1("B", "", ""), liip1("C", "100.", "100.")},
      false, {"方向角を決定する条件が足りません。"}, nullptr},
