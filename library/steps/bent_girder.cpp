@@ -83,10 +83,11 @@ Ray direction(int32_t n, int32_t l, int32_t& e) {
   return elementStraight(l, e);
 }
 
+// The trace line: the control blank, then " GSET1 " and the values.
 void trace(int32_t n, int32_t k, const Ray& start, const Ray& end, double t) {
   if (areas().engine.switches.debug(30) == 0) return;
   listRecord((fixcol::Writer("(A,I5,2X,A5,I5,5F15.9)")
-              << " GSET1 " << n << lineName(n) << k << start.x << start.y << end.x << end.y << t)
+              << "  GSET1 " << n << lineName(n) << k << start.x << start.y << end.x << end.y << t)
                  .str(),
              1);
 }

@@ -125,7 +125,8 @@ TEST_F(BentGirder, TraceLine) {
   qx::SGSET();
   const std::vector<std::string> listed = listing();
   ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0], " GSET1     9  BENT     1   20.000000000    0.000000000   60.000000000   10.000000000    0.244978663");
+  // The control blank, then " GSET1 ".
+  EXPECT_EQ(listed[0], "  GSET1     9  BENT     1   20.000000000    0.000000000   60.000000000   10.000000000    0.244978663");
 }
 
 }  // namespace
