@@ -26,7 +26,10 @@ constexpr int kTraceSwitch = 4;
 constexpr int32_t kNoStationLine = 79;     // no station line serves the base line
 constexpr int32_t kBreakPointMissed = 16;  // a break station's normal misses its line
 
-bool tracing() { return areas().engine.switches.debug(kTraceSwitch) != 0; }
+// The trace when the switch is 1; the lines of the break points for any
+// digit but 0.
+bool tracing() { return areas().engine.switches.debug(kTraceSwitch) == 1; }
+bool tracingBreakPoints() { return areas().engine.switches.debug(kTraceSwitch) != 0; }
 void trace(const std::string& record) { listRecord(record, 1); }
 
 // Fails the run with a queued error.
@@ -71,7 +74,7 @@ void LCORR(int32_t& status) {
     for (int k = 0; k < 4; ++k) {
       double stationLength = 0.0, number = numbers[std::size_t(k)], remainder = plus[std::size_t(k)];
       LENSTA(entry, stationLength, number, remainder, kStationToLength);
-      if (tracing()) {
+      if (tracingBreakPoints()) {
         fixcol::Writer line("(' ',2I5,3F15.7)");
         line << entry << stationLine << double(numbers[std::size_t(k)]) << plus[std::size_t(k)] << stationLength;
         trace(line.str());

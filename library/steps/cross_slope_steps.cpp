@@ -116,7 +116,6 @@ bool readSlopePoints(CrossSlopeTable& c, int32_t P, int32_t g) {
   const int32_t entry = memberStationEntry(P, g);
   c.pointCount(P, g) = n;
   std::vector<ChainPoint> points;
-  std::vector<std::pair<int32_t, double>> stations;
   StreamReader payload;
   for (int32_t k = 1; k <= n; ++k) {
     int32_t number = 0, shape = 0;
@@ -130,18 +129,18 @@ bool readSlopePoints(CrossSlopeTable& c, int32_t P, int32_t g) {
       trace(record("(' ',2I5,3F15.4,I5)", n, number, plus, slope, transition, shape));
     const double s = entry != 0 ? lengthAtStation(entry, number, plus) : 0.0;
     c.pointLength(P, k, g) = s;
+    // A point at the length of the one before: its piece gets slope 0, and
+    // the line says so before the next point's lines.
+    if (!points.empty() && s == points.back().length) {
+      fixcol::Writer line(cp932("('0',10('*'),' 横断データ(CGRD1) エラー  ','変化点の位置が重複しています',I5,I5,F15.6)"));
+      line << P << number << plus;
+      listRecord(line.str(), 2);
+    }
     points.push_back({s, slope * 0.01, transition * 0.5});
-    stations.emplace_back(number, plus);
   }
 
   std::vector<Piece> pieces;
-  std::vector<int> duplicates;
-  chainPieces(points, 0.0, 0.0, pieces, &duplicates);
-  for (int k : duplicates) {
-    fixcol::Writer line(cp932("('0',10('*'),' 横断データ(CGRD1) エラー  ','変化点の位置が重複しています',I5,I5,F15.6)"));
-    line << P << stations[k - 1].first << stations[k - 1].second;
-    listRecord(line.str(), 2);
-  }
+  chainPieces(points, 0.0, 0.0, pieces, nullptr);
   const int32_t m = int32_t(pieces.size()) - 1;
   c.pieceCount(P, g) = m;
   for (int32_t j = 1; j <= m; ++j) {

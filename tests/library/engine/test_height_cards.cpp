@@ -165,6 +165,24 @@ TEST_F(HeightCards, DuplicateSlopePointStations) {
   EXPECT_TRUE(listed("********** 横断データ(CGRD1) エラー  変化点の位置が重複しています    1    5       0.000000"));
 }
 
+// With the trace of the slope points on (DBG digit 7), the line of a point
+// at the station of the one before stands before the next point's lines.
+TEST_F(HeightCards, ADuplicateSlopePointIsListedWithItsPoint) {
+  runRoad(with({"DBG       0000001"}, with(profile(), {cgrd({.left = "LL", .right = "CL", .rightV = 1}), cgrd1(5, 1),
+                                                       cgrd1(5, 2), cgrd1(6, 3)})));
+  const std::vector<std::string> lines = listing();
+  const auto at = [&lines](const std::string& text) {
+    for (std::size_t n = 0; n < lines.size(); ++n)
+      if (lines[n].find(text) != std::string::npos) return n;
+    return lines.size();
+  };
+  const std::size_t second = at("    3    5         0.0000         2.0000"), third = at("    3    6         0.0000         3.0000");
+  const std::size_t duplicate = at("横断データ(CGRD1) エラー  変化点の位置が重複しています    1    5");
+  ASSERT_LT(third, lines.size());
+  EXPECT_LT(second, duplicate);
+  EXPECT_LT(duplicate, third);
+}
+
 TEST_F(HeightCards, GroupsInTheOrderOfTheirFirstCard) {
   const RunResult r =
       runRoad(with(profile(), {cgrd({.left = "LL", .right = "CL", .rightV = 1, .group = 3}), cgrd1(0, 2.0),

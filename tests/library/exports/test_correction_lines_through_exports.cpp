@@ -15,6 +15,7 @@
 #include "output/results_fixture.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
+#include "support/listing.h"
 
 namespace {
 
@@ -125,6 +126,31 @@ TEST_F(CorrectionLines, ACrossThatTheCorrectionLineMissesIsNotReached) {
   EXPECT_NEAR(records[1].x, 110.0, 1e-6);
   EXPECT_NEAR(records[1].y, 0.0, 1e-6);
   EXPECT_NE(records[1].inRange, 0);
+}
+
+// DBG digit 4 traces the correction step: every line for 1, for any other
+// digit only the four lines of the break points.
+TEST_F(CorrectionLines, TheTraceByItsDigit) {
+  struct Case {
+    char digit;
+    bool whole;
+  } cases[] = {{'1', true}, {'2', false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digit);
+    std::string text = road(std::string(kCorrK) + "\r\n");
+    text.insert(text.find("LINI "), std::string("DBG       000") + c.digit + "\r\n");
+    ASSERT_EQ(read(text), 0) << firstBox();
+    std::size_t banners = 0, breakPoints = 0, slots = 0;
+    for (const std::string& line : qxtest::listingLines()) {
+      banners += line.find("CHECK  LCORR") != std::string::npos || line.find("LCORR SUB OUTPT") != std::string::npos;
+      // Entry 1 of the station lines, CL (line 1), and the break station: 10, 12, 20, 22.
+      breakPoints += line.rfind("     1    1", 0) == 0 && line.size() == 56;
+      slots += line.find("SETTEI LINE=") != std::string::npos;
+    }
+    EXPECT_EQ(breakPoints, 4u);
+    EXPECT_EQ(banners, c.whole ? 2u : 0u);
+    EXPECT_EQ(slots, c.whole ? 1u : 0u);
+  }
 }
 
 }  // namespace
