@@ -199,16 +199,26 @@ bool pairReplacesPrevious(int32_t previous, int32_t next) {
 // Neighbours closer than kSamePoint become one point. `reference` is the
 // last point that stayed as a point of its own; a neighbour that takes the
 // place of the kept point is compared with later ones by the reference.
-std::vector<PitchPoint> merge(const std::vector<PitchPoint>& sorted) {
+// The pairs name the two points along the line; over a reversed range
+// (direction -1) the next point is the one before the reference on the
+// line, so the pair is looked up the other way round and its rule reversed.
+std::vector<PitchPoint> merge(const std::vector<PitchPoint>& sorted, double direction) {
+  const bool forward = direction > 0.0;
+  const auto replacesReference = [forward](int32_t reference, int32_t next) {
+    return forward ? pairReplacesPrevious(reference, next) : pairDropsNext(next, reference);
+  };
+  const auto dropsNext = [forward](int32_t reference, int32_t next) {
+    return forward ? pairDropsNext(reference, next) : pairReplacesPrevious(next, reference);
+  };
   std::vector<PitchPoint> kept;
   PitchPoint reference;
   for (const PitchPoint& next : sorted) {
     if (kept.empty() || std::fabs(next.length - reference.length) >= kSamePoint) {
       kept.push_back(next);
       reference = next;
-    } else if (reference.kind == kPlainPoint || pairReplacesPrevious(reference.kind, next.kind)) {
+    } else if (reference.kind == kPlainPoint || replacesReference(reference.kind, next.kind)) {
       kept.back() = next;
-    } else if (next.kind == kPlainPoint || pairDropsNext(reference.kind, next.kind)) {
+    } else if (next.kind == kPlainPoint || dropsNext(reference.kind, next.kind)) {
       // dropped
     } else {
       kept.push_back(next);
@@ -387,7 +397,7 @@ bool PITPNT(int32_t line, int32_t stationLine, int32_t kinds, double startValue,
   std::stable_sort(all.begin(), all.end(), [direction](const PitchPoint& a, const PitchPoint& b) {
     return a.length * direction < b.length * direction;
   });
-  points = merge(all);
+  points = merge(all, direction);
   return true;
 }
 

@@ -250,6 +250,10 @@ TEST_F(PitchLists, ARangeFromTheLargerStationRunsBackwardsWithTheForwardLabels) 
   ASSERT_GE(points.size(), 2u);
   EXPECT_EQ(points.front().substr(0, 31), "      ETC            3  +0.0000");
   EXPECT_EQ(points.back().substr(0, 31), "      BTC            1  +0.0000");
+  // The joints of the circle are met from their other side: still one row each.
+  std::vector<std::string> labels;
+  for (const std::string& p : points) labels.emplace_back(qx::fixcol::trimRight(p.substr(6, 8)));
+  EXPECT_EQ(labels, (std::vector<std::string>{"ETC", "EC", "BC", "BTC"}));
 }
 
 TEST_F(PitchLists, TheOffsetListMeasuresOnTheNormal) {
