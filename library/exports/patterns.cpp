@@ -42,6 +42,8 @@ QX_EXPORT int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_
   qx::PatternInstance instance;
   const int32_t result = qx::GETPATTERN(qx::nameArgument(name), *kind, std::max(*maxParameters, 0),
                                         std::max(*maxLines, 0), instance, *count, *lineCount);
+  // No instance: every argument stays as the caller passed it.
+  if (!instance.found) return result;
   std::memset(templateFile, ' ', kFileArgument);
   std::memcpy(templateFile, instance.templateFile.data(), std::min(instance.templateFile.size(), kFileArgument));
   for (std::size_t k = 0; k < instance.parameters.size(); ++k) {

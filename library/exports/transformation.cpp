@@ -1,5 +1,6 @@
 // The coordinate transformation of the current block.
 #include <cstring>
+#include <string>
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
@@ -8,16 +9,22 @@
 
 namespace {
 
-// The caller's arguments as a record: GETCHAN leaves the fields the stored
-// method does not use as the caller passed them.
+enum class Names { AsGiven, AsNames };
+
+// The caller's arguments as a record. GETCHAN leaves the fields the stored
+// method does not use as the caller passed them, so it takes the names'
+// bytes as they are (NUL bytes included); PUTCHAN reads them as names.
 qx::TransformationRecord fromArguments(const int32_t* switches, const int32_t* method, const char* namesA,
-                                       const char* namesB, const double* x, const double* y) {
+                                       const char* namesB, const double* x, const double* y, Names names) {
   qx::TransformationRecord r;
   r.switches = *switches;
   r.method = *method;
+  const auto take = [names](const char* slot) {
+    return names == Names::AsGiven ? std::string(slot, 5) : qx::nameArgument(slot);
+  };
   for (std::size_t k = 0; k < 2; ++k) {
-    r.namesA[k] = qx::nameArgument(namesA + 5 * k);
-    r.namesB[k] = qx::nameArgument(namesB + 5 * k);
+    r.namesA[k] = take(namesA + 5 * k);
+    r.namesB[k] = take(namesB + 5 * k);
   }
   for (std::size_t k = 0; k < 4; ++k) {
     r.x[k] = x[k];
@@ -32,7 +39,7 @@ QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
-  qx::TransformationRecord r = fromArguments(switches, method, namesA, namesB, x, y);
+  qx::TransformationRecord r = fromArguments(switches, method, namesA, namesB, x, y, Names::AsGiven);
   const int32_t result = qx::GETCHAN(r);
   *switches = r.switches;
   *method = r.method;
@@ -52,7 +59,7 @@ QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
-  const qx::TransformationRecord r = fromArguments(switches, method, namesA, namesB, x, y);
+  const qx::TransformationRecord r = fromArguments(switches, method, namesA, namesB, x, y, Names::AsNames);
   // The two points by coordinates, and their local coordinates when switched on.
   const bool byCoordinates = r.method == qx::kTransformByCoordinates;
   const bool localPoints = (r.switches & qx::kTransformLocalPoints) != 0;

@@ -353,7 +353,9 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
     request.y0 = f.y0;
     request.angle = f.angle;
   }
-  areas().writers.lipFrame = LipFrame{f.x0, f.y0, f.angle, f.sign};
+  // The frame kept for the point queries has its angle in (-pi, pi], also
+  // when mode 1 gave one beyond; the file took the angle as given.
+  areas().writers.lipFrame = LipFrame{f.x0, f.y0, std::atan2(f.sine, f.cosine), f.sign};
   return 0;
 }
 

@@ -158,8 +158,6 @@ bool plainTemplateName(const std::string& name) {
 
 int32_t GETPATTERN(const std::string& name, int32_t kind, int32_t maxParameters, int32_t maxLines,
                    PatternInstance& instance, int32_t& parameterCount, int32_t& lineCount) {
-  parameterCount = 0;
-  lineCount = 0;
   StoreItem item;
   if (!findDefinition(NamePair{kind, name}, item)) {
     drewind();
@@ -170,6 +168,9 @@ int32_t GETPATTERN(const std::string& name, int32_t kind, int32_t maxParameters,
     drewind();
     return -1;
   }
+  instance.found = true;
+  parameterCount = 0;
+  lineCount = 0;
   int32_t result = 0;
   for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
     const std::string_view card = storeCard(k);

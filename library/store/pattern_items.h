@@ -34,6 +34,7 @@ struct PatternInstance {
   std::string templateFile;  // the plain file name, without trailing blanks
   std::vector<PatternParameter> parameters;
   std::vector<std::string> lines;  // the generated cards, 80 bytes each
+  bool found = false;              // GETPATTERN met the instance (also when its reading failed)
 };
 
 // The instance that defines line (kind 1) or cross (kind 2) `name`: 0, -1
@@ -41,6 +42,8 @@ struct PatternInstance {
 // that is not a plain name: the name is left blank), -2 (more parameters
 // than maxParameters), -3 (more cards than maxLines). parameterCount and
 // lineCount report everything found; the instance holds at most the maxima.
+// Without a pattern item that defines the name nothing is filled, the counts
+// included.
 int32_t GETPATTERN(const std::string& name, int32_t kind, int32_t maxParameters, int32_t maxLines,
                    PatternInstance& instance, int32_t& parameterCount, int32_t& lineCount);
 // Stores (0), deletes (1) or expands (2) the instance and recalculates; 0 or -1.

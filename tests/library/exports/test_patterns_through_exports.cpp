@@ -124,9 +124,22 @@ TEST_F(PatternsThroughExports, TheStoredItemAndWhatComesBack) {
   EXPECT_EQ(r.result, -2);
   EXPECT_EQ(r.count, 5);
   EXPECT_EQ(r.types[2], 99);
-  EXPECT_EQ(get("L1   ").result, -1);
+  // No pattern item defines the name: every argument stays as it was.
+  const Read untouched;
+  for (const char* name : {"L1   ", "ZZ   "}) {
+    SCOPED_TRACE(name);
+    const Read miss = get(name);
+    EXPECT_EQ(miss.result, -1);
+    EXPECT_EQ(miss.count, untouched.count);
+    EXPECT_EQ(miss.lineCount, untouched.lineCount);
+    EXPECT_EQ(miss.file, untouched.file);
+    EXPECT_EQ(miss.types, untouched.types);
+    EXPECT_EQ(miss.flags, untouched.flags);
+    EXPECT_EQ(miss.names, untouched.names);
+    EXPECT_EQ(miss.values, untouched.values);
+    EXPECT_EQ(miss.lines, untouched.lines);
+  }
   EXPECT_EQ(messages(), std::vector<std::string>{"getpatternでプログラムエラー発生。"});
-  EXPECT_EQ(get("ZZ   ").result, -1);
 }
 
 TEST_F(PatternsThroughExports, ReplacingDeletingAndExpanding) {

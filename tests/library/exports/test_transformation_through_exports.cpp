@@ -122,12 +122,14 @@ TEST_F(TransformationThroughExports, TheStoredCardsAndWhatGetchanReads) {
   EXPECT_TRUE(chan1[1].starts_with("CHANC     1000."));
   Transformation read;
   read.namesA = "ABCDEFGHIJ";
+  read.namesB = std::string("K\0\0\0\0L\0   ", 10);  // NUL bytes as a C caller may leave them
   ASSERT_EQ(read.get(), 0);
   EXPECT_EQ(read.switches, 3);
   EXPECT_EQ(read.method, 1);
   EXPECT_EQ(read.x, (std::array<double, 4>{100, 100, 1000, 1000}));
   EXPECT_EQ(read.y, (std::array<double, 4>{200, 300, 500, 600}));
   EXPECT_EQ(read.namesA, "ABCDEFGHIJ");
+  EXPECT_EQ(read.namesB, std::string("K\0\0\0\0L\0   ", 10));  // not used by the method: left as passed
 
   ASSERT_EQ(byCoordinates(2).put(), 0);
   cards = storeCards();

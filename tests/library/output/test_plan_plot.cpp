@@ -327,6 +327,12 @@ TEST_F(PlanPlot, FarPointsTakeTheExponentForm) {
   Extent extent;
   ASSERT_EQ(plot(1, frame, extent), 0);
   EXPECT_EQ(frame.x0, -2000000.0);  // mode 1 leaves the frame as given
+  // The kept frame's angle lies in (-pi, pi]: 3 pi + 0.5 is kept as 0.5 - pi.
+  Frame turned{1, 0.0, 0.0, 3.0 * std::numbers::pi + 0.5};
+  ASSERT_EQ(plot(1, turned, extent), 0);
+  EXPECT_EQ(turned.angle, 3.0 * std::numbers::pi + 0.5);
+  EXPECT_NEAR(qx::areas().writers.lipFrame.angle, 0.5 - std::numbers::pi, 1e-12);
+  ASSERT_EQ(plot(1, frame, extent), 0);
   const PlotFile file = readPlot(path_);
   ASSERT_TRUE(file.wellFormed);
   expectPointsOnLines(file, frame, 75.0);  // 2,000,000 to 5 digits: steps of 100 m
