@@ -250,11 +250,15 @@ void BOXREC() {
   });
   if (firstWeb == order.end() || k.lineWork(*firstWeb) != kLeftWeb) std::reverse(order.begin(), order.end());
 
+  // A line named twice in the list makes one box, not two: the boxes are
+  // as many as the distinct normal lines.
   std::vector<bool> used(std::size_t(n) + 1, false);
-  int32_t previousRight = 0;
+  int32_t previousRight = 0, boxes = 0;
   for (int32_t b = 1; b <= n; ++b) {
-    // The first line across the fold cross that is a normal line not yet
-    // taken; a line named twice makes one box, not two.
+    bool anyLeft = false;
+    for (int32_t j = 1; j <= n; ++j) anyLeft = anyLeft || !used[std::size_t(j)];
+    if (!anyLeft) break;
+    // The first line across the fold cross that is a normal line not yet taken.
     std::size_t at = order.size();
     for (std::size_t i = 0; i < order.size() && at == order.size(); ++i)
       for (int32_t j = 1; j <= n; ++j)
@@ -293,7 +297,9 @@ void BOXREC() {
     if (b >= 2) setOutline(2 * b - 2, previousRight, 0, left);
     setOutline(2 * b - 1, left, normal, right);
     previousRight = right;
+    boxes = b;
   }
+  box.normalLineCount = boxes;
 }
 
 void BOXNRM() {

@@ -120,8 +120,6 @@ TEST_F(BoxGirders, AFailedRecognitionIsListedAndLeavesTheCrossesWhole) {
     int32_t firstWebKind;
     const char* message;
   } cases[] = {
-      // The second BG1 finds no unused normal line across the fold cross.
-      {{"BG1", "BG1"}, 7, "箱桁法線ラインを出力範囲選択して下さい"},
       // BG1 has no left web before it.
       {{"BG1", "BG2"}, 1, "各箱桁に対し法線ライン一本を選んで下さい"},
   };
@@ -135,6 +133,21 @@ TEST_F(BoxGirders, AFailedRecognitionIsListedAndLeavesTheCrossesWhole) {
     const std::vector<std::string> listing = qxtest::listingLines();
     EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string("0***  エラー  ***  ") + c.message), 1);
   }
+}
+
+// A normal line named twice in the list is one box: the lines of BG1's box
+// meet F60 on its normal cross, and no failure is listed.
+TEST_F(BoxGirders, ANormalLineNamedTwiceIsOneBox) {
+  putBoxes("60.0000", {"BG1", "BG1"});
+  const qx::BoxGirder& box = qx::areas().engine.boxGirder;
+  ASSERT_EQ(box.normalLineCount, 1);
+  for (int32_t c = 1; c <= 3; ++c) EXPECT_EQ(box.outline(c, 1), c);
+  EXPECT_EQ(qx::areas().engine.pointTable.code(f60()), -1);
+  for (int32_t i = 1; i <= 3; ++i) {
+    EXPECT_NEAR(record(i, 1).x, kBox1X, kPoint) << i;
+    EXPECT_NEAR(record(i, 1).y, kLineY[i - 1], kPoint) << i;
+  }
+  for (const std::string& line : qxtest::listingLines()) EXPECT_EQ(line.find("エラー  ***"), std::string::npos) << line;
 }
 
 // The fields of a plot record, split at the commas.
