@@ -305,16 +305,35 @@ class Projection {
     return true;
   }
 
+  // The line along whose normal a curb piece of member P is measured: its
+  // own direction line, else the reference member's reference line.
+  int32_t pieceLine(int32_t e, int32_t P, int32_t g) const {
+    return c_.curbDirectionLine(e, g) != 0 ? c_.curbDirectionLine(e, g) : c_.refLine(c_.refMember(P, g), g);
+  }
+  // The member's own measuring line: its direction line, else the reference line.
+  int32_t memberLine(int32_t P, int32_t g) const {
+    return c_.directionLine(P, g) != 0 ? c_.directionLine(P, g) : c_.refLine(c_.refMember(P, g), g);
+  }
+  // Whether a piece of the chain is measured along another line than the member's.
+  bool chainMeasuredApart(int32_t P, int32_t g, bool left) const {
+    const int32_t first = left ? c_.leftCurbFirst(P, g) : c_.rightCurbFirst(P, g);
+    const int32_t last = left ? c_.leftCurbLast(P, g) : c_.rightCurbLast(P, g);
+    for (int32_t e = first; e >= 1 && e <= last; ++e)
+      if (pieceLine(e, P, g) != memberLine(P, g)) return true;
+    return false;
+  }
+
   // The curb chain walked from its outermost piece inwards to the member's
   // line: `at` becomes the edge point, `gain` what the pieces add to its
   // height. `reached` tells whether the point lies beyond any piece's
-  // from-line, and then `gradient` is the gradient reported.
-  bool walkCurbs(int32_t P, int32_t g, bool left, Point2& at, double& gain, bool& reached, double& gradient) {
+  // from-line, and then `gradient` is the gradient reported. Every piece is
+  // measured along `along` when it is not 0, else along its own line.
+  bool walkCurbs(int32_t P, int32_t g, bool left, int32_t along, Point2& at, double& gain, bool& reached,
+                 double& gradient) {
     const int32_t first = left ? c_.leftCurbFirst(P, g) : c_.rightCurbFirst(P, g);
     const int32_t last = left ? c_.leftCurbLast(P, g) : c_.rightCurbLast(P, g);
-    const int32_t reference = c_.refLine(c_.refMember(P, g), g);
     for (int32_t e = last; e >= first; --e) {
-      const int32_t measured = c_.curbDirectionLine(e, g) != 0 ? c_.curbDirectionLine(e, g) : reference;
+      const int32_t measured = along != 0 ? along : pieceLine(e, P, g);
       Point2 f;
       double s = 0.0, tangent = 0.0;
       if (!foot(measured, at, f, s, tangent)) return false;
@@ -353,15 +372,30 @@ class Projection {
       a_.leftRise = c_.curbRise(c_.leftCurbFirst(P, g), g);
     if (onLine(c_.rightLine(P, g)) && c_.rightCurbFirst(P, g) != 0)
       a_.rightRise = c_.curbRise(c_.rightCurbFirst(P, g), g);
+    const bool left = place.zone == kLeftCurb && c_.leftCurbFirst(P, g) != 0;
+    const bool right = place.zone == kRightCurb && c_.rightCurbFirst(P, g) != 0;
+    if (!heightAndUnderside(g, place, left, right, 0)) return false;
+    // A chain with a piece measured along another line than the member's runs
+    // again with every piece measured along the member's line: the underside
+    // comes from that run, everything else from the first.
+    if ((left || right) && chainMeasuredApart(P, g, left)) {
+      const Answer first = a_;
+      if (!heightAndUnderside(g, place, left, right, memberLine(P, g))) return false;
+      const double underside = a_.underside;
+      a_ = first;
+      a_.underside = underside;
+    }
+    return true;
+  }
 
+  // Height, gradient and underside of the point in member P, its curb pieces
+  // measured as `walkCurbs` says for `along`.
+  bool heightAndUnderside(int32_t g, const Placement& place, bool left, bool right, int32_t along) {
+    const int32_t P = place.member;
     Point2 start = point_;
     double gain = 0.0, curbGradient = 0.0;
     bool reached = false;
-    if (place.zone == kLeftCurb && c_.leftCurbFirst(P, g) != 0) {
-      if (!walkCurbs(P, g, true, start, gain, reached, curbGradient)) return false;
-    } else if (place.zone == kRightCurb && c_.rightCurbFirst(P, g) != 0) {
-      if (!walkCurbs(P, g, false, start, gain, reached, curbGradient)) return false;
-    }
+    if ((left || right) && !walkCurbs(P, g, left, along, start, gain, reached, curbGradient)) return false;
 
     Surface road;
     if (!carriageway(g, place, start, road)) return false;

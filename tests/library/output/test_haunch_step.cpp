@@ -93,6 +93,26 @@ TEST_F(HaunchStep, SidewalkSlabUnderARaisedPart) {
   EXPECT_NEAR(r.girderTop, roadHeight(480.0, 3.5) + 1.0 * 0.02 + 0.20 - 0.35 - 0.080, 1e-6);
 }
 
+// The curb piece of SL measured along the normal of SK, a line at 30
+// degrees: its edge point on LL lies 2 / tan 60 further along, 4 / sqrt 3
+// away. The height keeps that; the sidewalk slab comes from a second run
+// with the piece measured along CL's normal, as for the square piece above.
+TEST_F(HaunchStep, ACurbPieceMeasuredAlongAnotherLineTakesTheUndersideOfTheMembersLine) {
+  const double raised = roadHeight(480.0, 3.5) + 2.0 * 0.02 + 0.20 - 0.35 - 0.080;
+  const double skewed = roadHeight(480.0 + 2.0 / std::sqrt(3.0), 3.5) + 0.20 + 0.02 * 4.0 / std::sqrt(3.0);
+  const std::string sk = "LINI SK   380.           -57.735026919  0.52359878\r\n"
+                         "LINI1                                                                 250.\r\n";
+  loadRoad({{"LINI S0   0.             -20.", sk + "LINI S0   0.             -20."},
+            {"LPRT LL   G1   CL   G2   RR", "LPRT LL   G1   CL   G2   RR   SL"},
+            {"CGRDLSL         0.20       2.0", "CGRDLSL         0.20       2.0SK"},
+            {"HANC      0.300", "HANC      0.300\r\nHANC1LL             0.20       2.0      0.50      0.35"}});
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  qx::ResultRecord r;
+  ASSERT_TRUE(qx::readResultRecord(5 * kCrosses + 3, r));
+  EXPECT_NEAR(r.height, skewed, 1e-6);
+  EXPECT_NEAR(r.girderTop, raised, 1e-6);
+}
+
 TEST_F(HaunchStep, HaunchFromReferenceLines) {
   // G2 from the CL girder (its all-lines haunch 0.080), 0.020 lower and
   // falling 2 % over the 1.75 m to RR: a haunch of 0.100 everywhere.
