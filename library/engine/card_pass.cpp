@@ -401,6 +401,7 @@ void PROC1(int32_t& status) {
   t.errors.count = 0;
 
   int32_t& codeWord = t.passState.codeWord;
+  t.passState.lastRecordCode = 0;
   readNextCode();
   bool ended = false;
   while (!ended && codeWord != kEndCode) {

@@ -296,6 +296,7 @@ struct InputErrorQueue {
 struct PassState {
   int32_t codeWord = 0;        // card pass: code of the card under work; 99 = no card left
   int32_t workFileFailed = 0;  // a transfer of a work file failed in this run
+  int32_t lastRecordCode = 0;  // card pass: code of the last record that starts with one in the work stream
 };
 
 struct EngineTables {

@@ -129,6 +129,8 @@ constexpr ErrorMessage kMessages[] = {
     {{124}, "プログラムのエラーを検出しました", nullptr, 0, 0},
     {{126}, "CMPS は同じブロックの GSET より前に入力して下さい。", nullptr, 0, 0},
     {{127}, "縦断勾配の修正数が制限値を超えました。制限値 :", nullptr, 5, 4},
+    {{128}, "VGRD は前の VGRD、VGRD1 に続けて入力して下さい。", nullptr, 0, 0},
+    {{129}, "VGRD2 は前の VGRD2 に続けて入力して下さい。", nullptr, 0, 0},
     {{kUnknownCardError}, "認識できないカードがあります。カード番号 :", nullptr, kQueuedValue, 5},
 };
 // clang-format on

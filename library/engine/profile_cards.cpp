@@ -37,6 +37,8 @@ constexpr int32_t kNoCorrectionLine = 86;
 constexpr int32_t kTooManySlopePoints = 87;
 constexpr int32_t kSlopePointNotOpen = 88;
 constexpr int32_t kTooManyCorrections = 127;
+constexpr int32_t kProfilesApart = 128;
+constexpr int32_t kCorrectionsApart = 129;
 
 // VGRD2 cards of one profile: four slots each in the 20 of the profile.
 constexpr int32_t kCorrectionsPerProfile = kCorrectionValues / 4;
@@ -115,6 +117,9 @@ void inp9() {
   std::string first4, fifth;
   double startGrade = 0.0, endGrade = 0.0;
   fixcol::Reader(readCardText(), "(A4,A1,2F10.0)") >> first4 >> fifth >> startGrade >> endGrade;
+  // The profile step reads the profiles one after another: another card's
+  // record between them would stop the run without a word.
+  if (p.profileCount >= 1 && t.passState.lastRecordCode != kVgrdCode) ERRQUE(kProfilesApart);
   const int32_t v = ++p.profileCount;
   if (v > areas().limits.maxvg) ERRQUE(kTooManyProfiles);
 
@@ -177,6 +182,8 @@ void inp11() {
   fixcol::Reader card(text, "(5(I5,F10.0))");
   card >> v >> dh;
   for (int k = 0; k < 4; ++k) card >> numbers[k] >> pluses[k];
+  // So does the correction step its corrections.
+  if (p.correctionCardCount >= 1 && areas().engine.passState.lastRecordCode != kVgrd2Code) ERRQUE(kCorrectionsApart);
   if (++p.correctionCardCount == 1) echo(cp932("0        *縦断勾配の修正"));
   v = verticalNumber(v);
 

@@ -23,6 +23,7 @@ bool StreamWriter::write() {
     workFileFailed();
     return false;
   }
+  if (code_ != 0) areas().engine.passState.lastRecordCode = code_;
   return true;
 }
 

@@ -28,7 +28,7 @@ class StreamWriter {
  public:
   StreamWriter() = default;
   // A record that starts with its card code.
-  explicit StreamWriter(int32_t code) { put(code); }
+  explicit StreamWriter(int32_t code) : code_(code) { put(code); }
 
   template <class T>
   StreamWriter& put(const T& item) {
@@ -58,6 +58,7 @@ class StreamWriter {
 
  private:
   std::string bytes_;
+  int32_t code_ = 0;  // the record's code; 0 for the further records of a card
 };
 
 // Reads items of the current record; after a failed read every further read

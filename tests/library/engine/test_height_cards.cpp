@@ -57,6 +57,14 @@ TEST_F(HeightCards, RefusedCards) {
       {"a sixth VGRD2 of one profile",
        with(profile(), std::vector<std::string>(6, vgrd2(1, 0.1, 1, 2, 3, 4))),
        "縦断勾配の修正数が制限値を超えました。制限値 :   5"},
+      // The profile and correction steps read their cards' records one
+      // after another: another card between them is named, not a silent stop.
+      {"profiles apart in the cards", with(with(profile(), {vgrd2(1, 0.1, 1, 2, 3, 4)}), profile()),
+       "VGRD は前の VGRD、VGRD1 に続けて入力して下さい。"},
+      {"corrections apart in the cards",
+       with(profile(), {vgrd2(1, 0.1, 1, 2, 3, 4), cgrd({.left = "LL", .right = "CL", .rightV = 1}), cgrd1(0, 2.0),
+                        vgrd2(1, 0.1, 5, 6, 7, 8)}),
+       "VGRD2 は前の VGRD2 に続けて入力して下さい。"},
       {"VGRD3 number 0 with two profiles", with(with(profile(), profile()), {vgrd3(0, "LL", "RR")}),
        "縦断番号を番号を入力して下さい。"},
       {"VGRD3 line unknown", with(profile(), {vgrd3(1, "XX", "RR")}), "縦断ラインを入力して下さい。"},
@@ -275,12 +283,12 @@ TEST_F(HeightCards, GradesInPermille) {
   EXPECT_TRUE(listed("           1 起点勾配  25.0000 ‰  終点勾配 -10.0000 ‰  測線名 CL"));
 }
 
-TEST_F(HeightCards, AMisplacedRecordFailsTheStep) {
+TEST_F(HeightCards, AMisplacedRecordFailsTheCardPassWithItsLine) {
   // Two profiles with a stream record between them that the profile step
-  // would otherwise read as the second one's payload.
+  // would otherwise read as the second one's payload: the card pass names it.
   const RunResult r = runRoad({vgrd("CL", 1, 1), vgrd1(0, 0, 40, 0), "LPRT", vgrd("CL", 1, 1), vgrd1(0, 0, 40, 0)});
-  EXPECT_EQ(r.proc1, 0);
-  EXPECT_NE(r.proc2, 0);
+  EXPECT_NE(r.proc1, 0);
+  EXPECT_TRUE(listed("VGRD は前の VGRD、VGRD1 に続けて入力して下さい。"));
 }
 
 }  // namespace
