@@ -62,12 +62,15 @@ runTarget() {
   local extra=()
   if [ "$t" = cards ] || [ "$t" = bridge_cards ]; then extra+=(-dict=tests/fuzz/cards.dict); fi
   # Every call of the exports target takes a few dozen bytes: room for many.
-  local maxLen=100000
-  if [ "$t" = exports ]; then maxLen=4096; extra+=(-len_control=0); fi
-  # -fork keeps the target running after a finding (-ignore_*); -timeout: an
-  # input that takes more than a second is a finding.
+  # -timeout: an input that takes longer is a finding. Under the sanitizers
+  # the library's start alone, which every input makes, takes most of a
+  # second on a busy machine; an exports input makes up to 64 calls, and
+  # most of them recalculate the data set.
+  local maxLen=100000 timeout=5
+  if [ "$t" = exports ]; then maxLen=4096; timeout=20; extra+=(-len_control=0); fi
+  # -fork keeps the target running after a finding (-ignore_*).
   "$build/bin/fuzz_$t" "$corpus" $(seedsOf "$t") "${extra[@]}" -fork="$jobs" -ignore_crashes=1 \
-      -ignore_timeouts=1 -ignore_ooms=1 -max_len="$maxLen" -timeout=1 -rss_limit_mb=2048 \
+      -ignore_timeouts=1 -ignore_ooms=1 -max_len="$maxLen" -timeout="$timeout" -rss_limit_mb=2048 \
       -max_total_time="$seconds" -artifact_prefix="$findings/" -print_final_stats=1 \
       >"$build/fuzz-$t.log" 2>&1 || true
   local found

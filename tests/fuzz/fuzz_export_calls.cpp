@@ -767,7 +767,8 @@ void oneCall(Bytes& in) {
     }
     case 94: {
       // Pattern instances.
-      int32_t kind = 1 + in.byte() % 2, maxParameters = in.count() + 1, maxLines = in.count() + 1;
+      // The room the caller says its arrays have (the arrays have it).
+      int32_t kind = 1 + in.byte() % 2, maxParameters = in.byte() % 16, maxLines = in.byte() % 16;
       int32_t count = std::clamp(in.count(), 0, 6), lineCount = std::clamp(in.count(), 0, 4), change = in.byte() % 3;
       if (in.byte() % 2 == 0) {
         const std::size_t p = std::size_t(maxParameters), l = std::size_t(maxLines);
