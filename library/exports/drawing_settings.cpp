@@ -118,7 +118,6 @@ QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double
 
 QX_EXPORT int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes) try {
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
-  if (!qxexports::finiteReals(std::span(sizes, 3))) return -1;
   qx::ImageViewFlags f;
   qx::GETIMAGEVIEWFLAGS(f);
   *flags = f.flags;

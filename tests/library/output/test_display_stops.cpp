@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -144,7 +145,9 @@ TEST_F(ResultsRoad, DrawModesAndViewFlagsAreKept) {
   EXPECT_EQ(crossMode, 0);
   int32_t flags = 0;
   char prefixes[20];
-  double sizes[3] = {};
+  // A GET fills the caller's buffer whatever it held before.
+  const double unset = std::numeric_limits<double>::quiet_NaN();
+  double sizes[3] = {unset, unset, unset};
   ASSERT_EQ(GETIMAGEVIEWFLAGS(&flags, prefixes, sizes), 0);
   EXPECT_EQ(flags, 0x17033);
   EXPECT_EQ(sizes[0], 2.0);
