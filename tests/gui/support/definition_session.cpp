@@ -20,7 +20,9 @@ using namespace qxgui;
 
 namespace qxtest {
 
-DefinitionSession::DefinitionSession(const std::function<void(MDIForm1&)>& registerForms, const QString& dataFile) {
+DefinitionSession::DefinitionSession(const std::function<void(MDIForm1&)>& registerForms, const QString& dataFile,
+                                     const std::function<void()>& prepare) {
+  if (prepare) prepare();
   QString failure;
   if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
   window = std::make_unique<MDIForm1>();

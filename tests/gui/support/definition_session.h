@@ -3,9 +3,12 @@
 // against the real library with the forms of the test registered, and the
 // data file of the additional-line tests opened through 開く as a user opens
 // it. The data set, in mathematical axes: the straight independent lines
-//   A (0, 0)-(200, 0), B (0, 20)-(200, 20), D (0, -20)-(200, 60)
+//   A (0, 0)-(200, 0), B (0, 20)-(200, 20), D (0, -20)-(200, 60),
+// the arc E (radius 100, 50 long, from (0, -100) heading along X), which is
+// no straight and lies away from the others,
 // and the crosses K50, K75, K100 and K150, each given by the two points
-// (x, -10) and (x, 30) on A.
+// (x, -10) and (x, 30) on A and drawn 40 m to each side of A, so that every
+// line of the tests crosses them where it runs.
 //
 // Boxes are typed and buttons clicked as a person does: a click gives the
 // focus (and runs the focus steps) before it acts.
@@ -34,9 +37,11 @@ struct DefinitionSession {
   MessageRecorder boxes;
   std::unique_ptr<qxgui::MDIForm1> window;
 
-  // registerForms registers the dialogs under test with the window.
+  // registerForms registers the dialogs under test with the window;
+  // prepare runs before the window loads (settings of the test).
   explicit DefinitionSession(const std::function<void(qxgui::MDIForm1&)>& registerForms,
-                             const QString& dataFile = QStringLiteral("addlines.qxa"));
+                             const QString& dataFile = QStringLiteral("addlines.qxa"),
+                             const std::function<void()>& prepare = {});
   ~DefinitionSession();
   DefinitionSession(const DefinitionSession&) = delete;
   DefinitionSession& operator=(const DefinitionSession&) = delete;

@@ -1,0 +1,193 @@
+#include "addlines/additional_line_frame.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "foundation/gui_state.h"
+#include "foundation/messages.h"
+#include "foundation/utilities.h"
+
+namespace qxgui {
+
+AdditionalLineForm::AdditionalLineForm(QWidget* owner, const QString& formName, const QString& caption,
+                                       int32_t gsetKind)
+    : DefinitionForm(owner, formName, caption), GsetKind(gsetKind) {}
+
+void AdditionalLineForm::addCommandButtons() {
+  const char16_t* captions[] = {u"確定", u"取消", u"削除"};
+  for (int i = 1; i <= 3; ++i) {
+    Command2[i] = new QPushButton(QString::fromUtf16(captions[i - 1]), this);
+    Command2[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
+    Command2[i]->setAutoDefault(false);
+    onClick(Command2[i], QStringLiteral("Command2_Click"), [this, i] { Command2_Click(i); });
+    onEnter(Command2[i], QStringLiteral("Command2_GotFocus"), [this, i] { Command2_GotFocus(i); });
+  }
+  setCancelButton(Command2[2]);
+}
+
+bool AdditionalLineForm::NameGiven() const {
+  return Text1(1) && !RTrim(Text1(1)->text()).isEmpty();
+}
+
+QString AdditionalLineForm::NameToSet() const { return NameField(Text1(1)->text()); }
+
+void AdditionalLineForm::Clear_Input() { ClearBoxes(); }
+
+// ---- Focus ----
+
+void AdditionalLineForm::BoxEntered(int index) {
+  if (NameGiven() && NameChanged == 1 && index != 1) Load_Gset();
+  if (guiState().pickedName.noAsk) {
+    LastName = Text1(1)->text();
+    Load_Gset();
+  }
+}
+
+bool AdditionalLineForm::BoxLeft(int index) {
+  if (index == 1) {
+    const QString trimmed = RTrim(Text1(1)->text());
+    if (trimmed != RTrim(LastName)) {
+      NameChanged = 1;
+      LastName = trimmed;
+    }
+  }
+  return true;
+}
+
+void AdditionalLineForm::LoadOnButtonFocus() {
+  if (NameGiven() && NameChanged == 1) Load_Gset();
+}
+
+void AdditionalLineForm::Command2_GotFocus(int index) {
+  if (index != 2) LoadOnButtonFocus();
+  ClearPickedName();
+}
+
+// ---- Load ----
+
+void AdditionalLineForm::Load_Gset() {
+  LoadDefinition();
+  // Whatever came of it: a refused load is not tried again unasked at every
+  // later box, nor does it load another dialog's typed name.
+  guiState().pickedName.noAsk = false;
+}
+
+void AdditionalLineForm::LoadDefinition() {
+  Gset.Blank(true);
+  NameChanged = 0;
+  const QString name = NameToSet();
+  if (Lnchk(name, 2) >= 0) {
+    Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
+    return;
+  }
+  if (Lnchk(name, 1) < 0) return;
+  Gset.Count = LoadCount();
+  if (Gset.Get(name, LoadUnderBusyCursor()) < 0) return;
+  if (Gset.Kind != GsetKind) {
+    LineKindMsg(name, Gset.Kind, this);
+    return;
+  }
+  if (!LoadedCountOk()) return;
+  if (!guiState().pickedName.noAsk &&
+      Ask(QStringLiteral("ﾗｲﾝ名が既に設定されています。ﾃﾞｰﾀを入力しますか？"), 2) != MsgAnswer::Yes) {
+    BringToFront();
+    MoveFocus(Text1(1));
+    return;
+  }
+  guiState().pickedName.noAsk = false;
+  NameChanged = 0;
+  FillFromRecord();
+  BringToFront();
+  MoveFocus(Command2[1]);
+}
+
+// ---- Commands ----
+
+void AdditionalLineForm::Command2_Click(int index) {
+  switch (index) {
+    case 1: Confirm(); break;
+    case 2:
+      guiState().lastInputControl = nullptr;
+      Unload();
+      break;
+    case 3: Delete(); break;
+    default: break;
+  }
+}
+
+QString AdditionalLineForm::EmptyText(int index) const {
+  const BoxRule* rule = boxRule(index);
+  if (rule->cls == BoxClass::Cross) return QStringLiteral("ｸﾛｽ名の入力に誤りがあります。");
+  if (rule->cls == BoxClass::Number) return QStringLiteral("入力に誤りがあります。");
+  return QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。");
+}
+
+bool AdditionalLineForm::CheckEmptyBoxes() {
+  for (int i = 1; i <= boxCount(); ++i) {
+    QString text = Text1(i)->text();
+    if (CheckInputText(text, boxRule(i)->type) != kCheckEmpty) continue;
+    Warn(EmptyText(i));
+    if (EmptyBoxToFront()) BringToFront();
+    MoveFocus(Text1(i));
+    return false;
+  }
+  return true;
+}
+
+void AdditionalLineForm::FillName() {
+  Gset.Blank();
+  Gset.SetName(field(1));
+  Gset.Kind = GsetKind;
+  Gset.Count = 0;
+}
+
+bool AdditionalLineForm::ReadNumber(int index, double& value) {
+  if (BoxNumber(field(index), value)) return true;
+  Warn(QStringLiteral("入力に誤りがあります。"));
+  MoveFocus(Text1(index));
+  return false;
+}
+
+void AdditionalLineForm::PutRefused() { MoveFocus(Text1(1)); }
+
+void AdditionalLineForm::Confirm() {
+  if (!CheckEmptyBoxes()) return;
+  for (int i = 1; i <= boxCount(); ++i) setField(i, Text1(i)->text());
+  if (CheckLineRoom(field(1)) < 0) {
+    LineLimitMsg();
+    return;
+  }
+  if (!CheckSameNames()) return;
+  FillName();
+  if (!FillSlots()) return;
+  if (Gset.Put() != 0) {
+    PutRefused();
+    return;
+  }
+  Finish();
+}
+
+void AdditionalLineForm::Delete() {
+  const QString name = NameToSet();
+  QString check = name;
+  if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) {
+    Warn(DeleteEmptyText());
+    if (DeleteEmptyToFront()) BringToFront();
+    MoveFocus(Text1(1));
+    return;
+  }
+  if (Lnchk(name, 1) < 0) {
+    NotDefinedMsg(name, 1);
+    MoveFocus(Text1(1));
+    return;
+  }
+  const QString question = QLatin1Char('"') + name + QStringLiteral("\"を削除します。");
+  if (Ask(question, DeleteDefaultButton()) != MsgAnswer::Yes || DelGset(name) != 0) {
+    if (!DeleteKeepsFocus()) MoveFocus(Text1(1));
+    return;
+  }
+  Clear_Input();
+  Finish();
+}
+
+}  // namespace qxgui

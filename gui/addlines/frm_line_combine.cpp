@@ -1,0 +1,390 @@
+#include "addlines/frm_line_combine.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "foundation/definition_sketch.h"
+#include "foundation/gui_state.h"
+#include "foundation/key_codes.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/spread_grid.h"
+#include "foundation/utilities.h"
+
+namespace qxgui {
+
+namespace {
+
+// Sketch elements: the line to set in three pieces (1 .. 3), the lines of
+// grid rows 1 .. 3 (11 .. 13) and the joint crosses of rows 2 and 3 (22, 23).
+constexpr int kToSet[] = {1, 2, 3};
+constexpr int kRowLine = 10, kRowCross = 20;
+// Columns the skip over a locked cell walks before it wraps to the next row.
+constexpr int kSkipColumns = 7;
+
+void DrawSketch(DefinitionSketch& s) {
+  s.addLine(kRowLine + 1, 20, 100, 130, 100);
+  s.addLine(kRowLine + 2, 80, 124, 230, 52);
+  s.addLine(kRowLine + 3, 170, 46, 280, 46);
+  s.addLine(kRowCross + 2, 110, 70, 110, 134);
+  s.addLine(kRowCross + 3, 200, 20, 200, 84);
+  s.addLine(kToSet[0], 20, 92, 110, 92, DefinitionSketch::kRed);
+  s.addLine(kToSet[1], 110, 102, 200, 59, DefinitionSketch::kRed);
+  s.addLine(kToSet[2], 200, 38, 280, 38, DefinitionSketch::kRed);
+  s.addText(4, 74, QStringLiteral("①"));
+  s.addText(30, 104, QStringLiteral("②"));
+  s.addText(114, 120, QStringLiteral("③"));
+}
+
+}  // namespace
+
+frmLineCombine::frmLineCombine(QWidget* owner)
+    : AdditionalLineForm(owner, QStringLiteral("frmLineCombine"), QStringLiteral("ラインの結合"), 11) {
+  const GuiLimits& limits = guiState().limits;
+  maxRows_ = std::max<int32_t>(2, std::min(limits.maxln, limits.maxcr));
+  RowLines.assign(static_cast<size_t>(std::max(limits.maxln, 1)) + 1, QString());
+  RowCrosses.assign(static_cast<size_t>(std::max(limits.maxcr, 1)) + 1, QString());
+  BuildControls();
+  Clear_Input();
+  Gset.Blank();
+  NameChanged = 0;
+  LastName.clear();
+}
+
+void frmLineCombine::BuildControls() {
+  BoxRule nameRule = NameBox({kToSet[0], kToSet[1], kToSet[2]});
+  // Leaving the name box tests nothing: the confirm and the delete test the name.
+  nameRule.checkOnLeave = false;
+  addBox(1, nameRule);
+  addCommandButtons();
+
+  vaSpread1 = new SpreadGrid(this);
+  vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+  vaSpread1->setMaxCols(2);
+  vaSpread1->setMaxRows(2);
+  vaSpread1->setColumnHeader(1, QStringLiteral("②被結合ﾗｲﾝ名"));
+  vaSpread1->setColumnHeader(2, QStringLiteral("③結合点 指定ｸﾛｽ"));
+  vaSpread1->setColWidthChars(SpreadGrid::kAll, 16);
+  vaSpread1->setRowHeaderWidthChars(4);
+  vaSpread1->setMaxLength(SpreadGrid::kAll, SpreadGrid::kAll, 5);
+  vaSpread1->setFixedWidth(vaSpread1->widthForAllColumns());
+  vaSpread1->setFixedHeight(vaSpread1->lineHeight() * 9);
+  connect(vaSpread1, &SpreadGrid::changed, this,
+          [this](int col, int row) { Guard(QStringLiteral("vaSpread1_CellChanged"), [&] { CellChanged(col, row); }); });
+  connect(vaSpread1, &SpreadGrid::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool* cancel) {
+    Guard(QStringLiteral("vaSpread1_CellLeft"), [&] { CellLeft(col, row, newCol, newRow, cancel); });
+  });
+  connect(vaSpread1, &SpreadGrid::keyDown, this,
+          [this](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { KeyDown(keyCode); }); });
+  onEnter(vaSpread1, QStringLiteral("vaSpread1_GotFocus"), [this] { GridEntered(); });
+  onLeave(vaSpread1, QStringLiteral("vaSpread1_LostFocus"), [this] {
+    for (int r = 1; r <= 3; ++r) {
+      sketch()->rest(kRowLine + r);
+      sketch()->rest(kRowCross + r);
+    }
+    return true;
+  });
+
+  const char16_t* rowButtons[] = {u"前挿入", u"後挿入", u"削除"};
+  for (int i = 0; i < 3; ++i) {
+    Command1[i] = new QPushButton(QString::fromUtf16(rowButtons[i]), this);
+    Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+    Command1[i]->setAutoDefault(false);
+    onClick(Command1[i], QStringLiteral("Command1_Click"), [this, i] { Command1_Click(i); });
+  }
+
+  QWidget* frame = makeSketch(300, 140);
+  DrawSketch(*sketch());
+
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(QStringLiteral("①設定ライン名:"), this));
+  nameRow->addWidget(Text1(1));
+  nameRow->addStretch();
+  auto* rowButtonsLayout = new QHBoxLayout;
+  for (QPushButton* button : Command1) rowButtonsLayout->addWidget(button);
+  rowButtonsLayout->addStretch();
+  auto* commands = new QVBoxLayout;
+  for (int i = 1; i <= 3; ++i) commands->addWidget(Command2[i]);
+  commands->addStretch();
+  auto* gridRow = new QHBoxLayout;
+  auto* gridColumn = new QVBoxLayout;
+  gridColumn->addWidget(vaSpread1);
+  gridColumn->addLayout(rowButtonsLayout);
+  gridRow->addLayout(gridColumn);
+  gridRow->addLayout(commands);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(frame, 0, Qt::AlignHCenter);
+  layout->addLayout(nameRow);
+  layout->addLayout(gridRow);
+  setTabOrderOf({Text1(1), vaSpread1, Command2[1], Command2[2], Command2[3], Command1[0], Command1[1], Command1[2]});
+}
+
+// ---- The grid ----
+
+QString* frmLineCombine::slotOf(int row, int col) {
+  if (col == 1) {
+    if (row == 1) return &FirstLine;
+    if (row - 1 < static_cast<int>(RowLines.size())) return &RowLines[static_cast<size_t>(row - 1)];
+  } else if (col == 2 && row >= 2 && row - 1 < static_cast<int>(RowCrosses.size())) {
+    return &RowCrosses[static_cast<size_t>(row - 1)];
+  }
+  return nullptr;
+}
+
+int frmLineCombine::sketchOf(int col, int row) const {
+  if (col == 1 && row >= 1 && row <= 3) return kRowLine + row;
+  if (col == 2 && row >= 2 && row <= 3) return kRowCross + row;
+  return 0;
+}
+
+int16_t frmLineCombine::Check_Cell(int row, int col) {
+  QString text = NameField(vaSpread1->text(col, row));
+  QString* slot = slotOf(row, col);
+  const int result = CheckInputText(text, QStringLiteral("A"));
+  QString message;
+  if (result == kCheckEmpty) {
+    if (slot) slot->clear();
+    return 0;
+  }
+  if (result == kCheckInvalid) {
+    message = QStringLiteral("入力に誤りがあります。");
+  } else if (col == 1 || col == 2) {
+    if (Lnchk(text, col) == 0) {
+      if (slot) *slot = text;
+      return 0;
+    }
+    message = col == 1 ? QStringLiteral("未設定のﾗｲﾝ名です。") : QStringLiteral("未設定のｸﾛｽ名です。");
+  } else {
+    return 0;
+  }
+  Warn(message);
+  BringToFront();
+  return -1;
+}
+
+void frmLineCombine::CellChanged(int col, int row) {
+  if (Check_Cell(row, col) == -1) {
+    // The cursor goes back into the refused cell, its text still there.
+    refusedCol_ = col;
+    refusedRow_ = row;
+    QTimer::singleShot(0, this, [this] { refusedCol_ = refusedRow_ = 0; });
+    vaSpread1->setActiveCell(col, row);
+  }
+  if (row == 1 && col == 2) {
+    vaSpread1->setReadOnlyBlock(2, 1, 2, 1);
+    Beep();
+  }
+}
+
+void frmLineCombine::CellLeft(int col, int row, int newCol, int newRow, bool* cancel) {
+  if (col == refusedCol_ && row == refusedRow_) {
+    *cancel = true;
+    return;
+  }
+  // Moving right into the locked cell goes on to the next cell that is not
+  // locked (cells right of the last column count as locked).
+  if (newCol == col + 1 && newRow == row && vaSpread1->locked(newCol, newRow)) {
+    const auto lockedAt = [this](int c, int r) {
+      return c > vaSpread1->maxCols() || r > vaSpread1->maxRows() || vaSpread1->locked(c, r);
+    };
+    int c = newCol, r = newRow;
+    while (!(c == newCol && r > newRow)) {
+      if (!lockedAt(c, r)) {
+        vaSpread1->setActiveCell(c, r);
+        break;
+      }
+      if (c != kSkipColumns) {
+        ++c;
+      } else {
+        ++r;
+        c = 1;
+      }
+    }
+  }
+  if (col != newCol || row != newRow) {
+    if (const int old = sketchOf(col, row)) sketch()->rest(old);
+    if (const int now = sketchOf(newCol, newRow)) sketch()->light(now);
+  }
+}
+
+void frmLineCombine::KeyDown(int* keyCode) {
+  if (vaSpread1->isEditing() || *keyCode != KeyCode::kDelete) return;
+  SpreadGrid::Block block = vaSpread1->selectedBlock();
+  if (block.row == SpreadGrid::kAll) {
+    block.row = 1;
+    block.row2 = vaSpread1->maxRows();
+  }
+  if (block.col == SpreadGrid::kAll) {
+    block.col = 1;
+    block.col2 = vaSpread1->maxCols();
+  }
+  if (block.row < 1 || block.col < 1) return;
+  vaSpread1->clearInput(block.col, block.row, block.col2, block.row2);
+  *keyCode = KeyCode::kNone;
+  for (int r = block.row; r <= block.row2; ++r)
+    for (int c = block.col; c <= block.col2; ++c) CellChanged(c, r);
+}
+
+void frmLineCombine::GridEntered() {
+  // A typed name of a stored chain is loaded when the grid gets the focus.
+  LoadOnButtonFocus();
+  if (QApplication::focusWidget() && !vaSpread1->isAncestorOf(QApplication::focusWidget())) return;
+  int col = vaSpread1->activeCol(), row = vaSpread1->activeRow();
+  if (col < 1 || row < 1) {
+    col = row = 1;
+    vaSpread1->setActiveCell(col, row);
+  }
+  PickedName& picked = guiState().pickedName;
+  if (picked.pending) {
+    vaSpread1->setText(col, row, RTrim(picked.name));
+    picked.pending = false;
+  }
+  if (const int element = sketchOf(col, row)) sketch()->light(element);
+}
+
+void frmLineCombine::Lock_FirstCross() {
+  const int col = vaSpread1->activeCol(), row = vaSpread1->activeRow();
+  vaSpread1->setReadOnlyBlock(2, 1, 2, 1);
+  if (vaSpread1->maxRows() >= 2) {
+    vaSpread1->setLocked(2, 2, false);
+    vaSpread1->setBackColor(2, 2, Qt::white);
+  }
+  if (col >= 1 && row >= 1) vaSpread1->setActiveCell(col, row);
+}
+
+void frmLineCombine::LimitMsg() { Warn(QStringLiteral("制限値を越えました。")); }
+
+void frmLineCombine::Command1_Click(int index) {
+  const QString caption = Command1[static_cast<size_t>(index)]->text();
+  const int rows = vaSpread1->maxRows();
+  if (caption == QStringLiteral("前挿入") || caption == QStringLiteral("後挿入")) {
+    if (rows >= maxRows_) {
+      LimitMsg();
+      return;
+    }
+    const int active = vaSpread1->activeRow();
+    int at = 1;
+    if (caption == QStringLiteral("前挿入")) {
+      at = active > 0 ? active : 1;
+    } else {
+      at = active > 0 ? active + 1 : vaSpread1->dataRowCount() + 1;
+    }
+    vaSpread1->setMaxRows(rows + 1);
+    vaSpread1->insertRows(at, 1);
+  } else if (caption == QStringLiteral("削除")) {
+    const int active = vaSpread1->activeRow();
+    if (rows > 2 && active > 0) {
+      vaSpread1->deleteRows(active, 1);
+      vaSpread1->setMaxRows(rows - 1);
+    }
+  }
+  Lock_FirstCross();
+}
+
+void frmLineCombine::FocusCell(int col, int row) {
+  vaSpread1->setActiveCell(col, row);
+  MoveFocus(vaSpread1->view());
+}
+
+void frmLineCombine::Clear_Input() {
+  FirstLine.clear();
+  std::fill(RowLines.begin(), RowLines.end(), QString());
+  std::fill(RowCrosses.begin(), RowCrosses.end(), QString());
+  AdditionalLineForm::Clear_Input();
+  vaSpread1->setMaxRows(2);
+  vaSpread1->clearText(SpreadGrid::kAll, SpreadGrid::kAll, SpreadGrid::kAll, SpreadGrid::kAll);
+  Lock_FirstCross();
+}
+
+// ---- Confirm ----
+
+void frmLineCombine::Confirm() {
+  QString text = NameField(Text1(1)->text());
+  if (CheckInputText(text, QStringLiteral("A")) == kCheckEmpty) {
+    Warn(QStringLiteral("設定ﾗｲﾝ名が未入力です。"));
+    MoveFocus(Text1(1));
+    return;
+  }
+  const QString name = NameToSet();
+  // Every row is checked again; a refused cell, row 1 included, ends the
+  // confirm with the cursor in it and nothing sent.
+  if (Check_Cell(1, 1) == -1) return FocusCell(1, 1);
+  int n = 0;
+  const int last = std::min(vaSpread1->dataRowCount(), maxRows_);
+  for (int r = 2; r <= last; ++r) {
+    for (int c = 1; c <= 2; ++c)
+      if (Check_Cell(r, c) == -1) return FocusCell(c, r);
+    n = r;
+  }
+  if (CheckLineRoom(name) < 0) return LineLimitMsg();
+  const auto same = [&name](const QString& slot) { return NameField(slot) == name; };
+  const auto lineAt = [this](int h) { return NameField(RowLines[static_cast<size_t>(h)]); };
+  const auto crossAt = [this](int h) { return NameField(RowCrosses[static_cast<size_t>(h)]); };
+  for (int h = 1; h <= n - 1; ++h)
+    if (same(RowCrosses[static_cast<size_t>(h)]))
+      return Warn(QStringLiteral("設定ﾗｲﾝと結合点指定ｸﾛｽは異なる名称でなければいけません。"));
+  if (same(FirstLine)) return Warn(QStringLiteral("設定ﾗｲﾝと起点側ﾗｲﾝは異なる名称でなければいけません。"));
+  for (int h = 1; h <= n - 1; ++h)
+    if (same(RowLines[static_cast<size_t>(h)]))
+      return Warn(QStringLiteral("設定ﾗｲﾝと終点側ﾗｲﾝは異なる名称でなければいけません。"));
+  if (n >= 2) {
+    bool neighbours = NameField(FirstLine) == lineAt(1);
+    for (int h = 1; h <= n - 2 && !neighbours; ++h) neighbours = lineAt(h) == lineAt(h + 1);
+    if (neighbours) return Warn(QStringLiteral("同じライン名は結合できません。"));
+  }
+  for (int m = 1; m <= n - 1; ++m)
+    for (int k = 1; k <= n - 1; ++k)
+      if (lineAt(m) == crossAt(k))
+        return Warn(QStringLiteral("終点側ﾗｲﾝと結合点指定ｸﾛｽは異なる名称でなければいけません。"));
+  setField(1, name);
+  FillName();
+  SetNameSlot(Gset.L1, 1, FirstLine);
+  for (int h = 1; h <= n - 1; ++h) {
+    SetNameSlot(Gset.L2, h, RowLines[static_cast<size_t>(h)]);
+    SetNameSlot(Gset.C1, h, RowCrosses[static_cast<size_t>(h)]);
+  }
+  Gset.Count = n;
+  if (Gset.Put() != 0) return;
+  Finish();
+}
+
+// ---- Load ----
+
+int32_t frmLineCombine::LoadCount() const { return guiState().limits.maxln; }
+
+bool frmLineCombine::LoadedCountOk() {
+  if (Gset.Count == 0) Gset.Count = 2;
+  if (Gset.Count <= maxRows_) return true;
+  LimitMsg();
+  return false;
+}
+
+void frmLineCombine::FillFromRecord() {
+  const int count = Gset.Count;
+  FirstLine = NameSlot(Gset.L1, 1).trimmed();
+  for (int i = 1; i <= count - 1; ++i) {
+    RowLines[static_cast<size_t>(i)] = NameSlot(Gset.L2, i).trimmed();
+    RowCrosses[static_cast<size_t>(i)] = NameSlot(Gset.C1, i).trimmed();
+  }
+  Text1(1)->setText(NameToSet());
+  vaSpread1->setMaxRows(count);
+  vaSpread1->clearText(SpreadGrid::kAll, SpreadGrid::kAll, SpreadGrid::kAll, SpreadGrid::kAll);
+  Lock_FirstCross();
+  vaSpread1->setText(1, 1, NameField(FirstLine));
+  for (int i = 1; i <= count - 1; ++i) {
+    vaSpread1->setText(1, i + 1, RowLines[static_cast<size_t>(i)]);
+    vaSpread1->setText(2, i + 1, RowCrosses[static_cast<size_t>(i)]);
+  }
+}
+
+}  // namespace qxgui
