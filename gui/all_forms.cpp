@@ -1,5 +1,6 @@
 #include "all_forms.h"
 
+#include "addlines/addline_forms.h"
 #include "exchange/frm_roza_zaxml_import.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
@@ -9,6 +10,7 @@ namespace qxgui {
 void RegisterAllForms(MDIForm1& window) {
   RegisterPlanInputForms(window);
   RegisterExchangeForms(window);
+  RegisterAddLineForms(window);
 }
 
 }  // namespace qxgui

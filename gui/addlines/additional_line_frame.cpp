@@ -106,10 +106,7 @@ void AdditionalLineForm::LoadDefinition() {
 void AdditionalLineForm::Command2_Click(int index) {
   switch (index) {
     case 1: Confirm(); break;
-    case 2:
-      guiState().lastInputControl = nullptr;
-      Unload();
-      break;
+    case 2: Cancel(); break;
     case 3: Delete(); break;
     default: break;
   }

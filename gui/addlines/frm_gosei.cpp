@@ -280,10 +280,7 @@ void frmGosei::AddLine() {
 void frmGosei::Command1_Click(int index) {
   switch (index) {
     case 1: Confirm(); break;
-    case 2:
-      guiState().lastInputControl = nullptr;
-      Unload();
-      break;
+    case 2: Cancel(); break;
     case 3: Delete(); break;
     default: break;
   }
@@ -299,8 +296,7 @@ void frmGosei::Confirm() {
     return;
   if (Mode == 2) {
     // Decomposing stores nothing: the dialog closes.
-    guiState().lastInputControl = nullptr;
-    Unload();
+    Cancel();
     return;
   }
   CmpsNames composite;

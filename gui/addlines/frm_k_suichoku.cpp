@@ -22,17 +22,18 @@ namespace {
 
 // The three angle marks between the perpendicular and the line to set.
 constexpr int kAngleMarks[] = {41, 42, 43};
-constexpr int kSketchWidth = 300, kSketchHeight = 150;
+constexpr int kSketchWidth = 300, kSketchHeight = 168;
 
 // The cross ③ upright, the crossing line ② slanting through the circled
 // crossing point, the perpendicular of the cross across it and the line to
-// set ① rising to the right by +θ.
+// set ① rising to the right by +θ; the caption of the angle under them.
 void DrawSketch(DefinitionSketch& s) {
   const double x = 120, y = 80;
+  const double rise = std::tan(M_PI / 6);
   s.addLine(5, 20, y, 280, y);
-  s.addLine(3, x, 15, x, 140);
-  s.addLine(2, 60, 140, 190, 10);
-  s.addLine(1, 20, y + 100 * std::tan(M_PI / 6), 280, y - 160 * std::tan(M_PI / 6), DefinitionSketch::kRed);
+  s.addLine(3, x, 12, x, 140);
+  s.addLine(2, x - 30, y + 30 * std::tan(M_PI / 3), x + 40, y - 40 * std::tan(M_PI / 3));
+  s.addLine(1, x - 80, y + 80 * rise, x + 110, y - 110 * rise, DefinitionSketch::kRed);
   s.addCircle(0, x, y, 4);
   // The arc of the angle, in three pieces at radius 60.
   constexpr double kRadius = 60;
@@ -41,12 +42,12 @@ void DrawSketch(DefinitionSketch& s) {
     s.addLine(kAngleMarks[i], x + kRadius * std::cos(a), y - kRadius * std::sin(a), x + kRadius * std::cos(b),
               y - kRadius * std::sin(b));
   }
-  s.addText(x + 64, y - 22, QStringLiteral("+θ°"));
-  s.addText(284 - 70, y + 2, QStringLiteral("ｸﾛｽに垂直なﾗｲﾝ"));
-  s.addText(6, y - 60, QStringLiteral("①"));
+  s.addText(x + 64, y - 26, QStringLiteral("+θ°"));
+  s.addText(200, y + 4, QStringLiteral("ｸﾛｽに垂直なﾗｲﾝ"));
+  s.addText(x + 112, y - 110 * rise - 16, QStringLiteral("①"));
   s.addText(x + 4, 0, QStringLiteral("③"));
-  s.addText(40, 126, QStringLiteral("②"));
-  s.addText(4, 134, QStringLiteral("+θ°ｸﾛｽに垂直なﾗｲﾝからの角度：④"));
+  s.addText(x - 48, 126, QStringLiteral("②"));
+  s.addText(4, 150, QStringLiteral("+θ°ｸﾛｽに垂直なﾗｲﾝからの角度：④"));
 }
 
 }  // namespace

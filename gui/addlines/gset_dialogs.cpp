@@ -78,8 +78,8 @@ void TwoCrossSketch(DefinitionSketch& s, bool ratio) {
       s.addLine(0, x - 6, direction, x + 6, direction);
       s.addLine(0, x, base, x, direction);
     }
-    s.addText(114, 67, QStringLiteral("1:"));
-    s.addText(219, 67, QStringLiteral("1:"));
+    s.addText(114, 88, QStringLiteral("1:"));
+    s.addText(219, 88, QStringLiteral("1:"));
   }
 }
 void Sketch2Cross(DefinitionSketch& s) { TwoCrossSketch(s, false); }

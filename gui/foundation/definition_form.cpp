@@ -253,6 +253,11 @@ void DefinitionForm::BringToFront() {
   activateWindow();
 }
 
+void DefinitionForm::Cancel() {
+  guiState().lastInputControl = nullptr;
+  Unload();
+}
+
 void DefinitionForm::Finish() {
   guiState().lastInputControl = nullptr;
   close();

@@ -168,6 +168,9 @@ class DefinitionForm : public QWidget {
   void Finish();
   // Closes the dialog (Form_Unload).
   void Unload() { close(); }
+  // The cancel button: LastInputControl none, the dialog closed; nothing
+  // is checked or stored.
+  void Cancel();
   bool closing() const { return closing_; }
   // Runs the handler; a fault goes to ReportError at "<form>/<place>".
   void Guard(const QString& place, const std::function<void()>& handler);

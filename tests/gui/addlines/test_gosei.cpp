@@ -63,12 +63,6 @@ QStringList listed(const QListWidget* list) {
   return names;
 }
 
-bool isLine(const QString& name) {
-  TextArg field(name, 5);
-  int32_t list = 1;
-  return qx().LNCHK(field.data(), &list) == 0;
-}
-
 bool near(double a, double b) { return std::fabs(a - b) < 1e-5; }
 
 }  // namespace
@@ -146,7 +140,7 @@ class TestGosei : public QObject {
     QVERIFY2(s.boxes.texts().join('|').startsWith(QStringLiteral("ライン:G3    合成できるのは直線だけです")),
              qPrintable(s.boxes.texts().join('|')));
     QVERIFY(form->isVisible());
-    QVERIFY(!isLine(QStringLiteral("C8")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("C8")));
     form->close();
 
     // Deleted after the question, Yes its default.
@@ -156,7 +150,7 @@ class TestGosei : public QObject {
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"C9   \"を削除します。")});
     QCOMPARE(s.boxes.shown[0].defaultButton, 1);
     s.settle();
-    QVERIFY(!isLine(QStringLiteral("C9")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("C9")));
   }
 
   // The list holds as many lines as the element limit; decomposing stores nothing.
@@ -187,7 +181,7 @@ class TestGosei : public QObject {
     clickOn(form->Command1[1]);
     s.settle();
     QVERIFY(s.boxes.shown.empty());
-    QVERIFY(!isLine(QStringLiteral("C7")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("C7")));
     QVERIFY(!watched);
   }
 };

@@ -44,16 +44,10 @@ void fillAndConfirm(GsetTableForm* form, const QString& name, const QStringList&
   qxtest::DefinitionSession::settle();
 }
 
-bool isLine(const QString& name) {
-  TextArg field(name, 5);
-  int32_t list = 1;
-  return qx().LNCHK(field.data(), &list) == 0;
-}
-
 // The stored definition of a line; Kind -1 when there is no such line.
 GsetRecord stored(const QString& name) {
   GsetRecord record;
-  if (!isLine(name) || record.Get(name) != 0) record.Kind = -1;
+  if (!qxtest::LineExists(name) || record.Get(name) != 0) record.Kind = -1;
   return record;
 }
 
@@ -192,6 +186,22 @@ class TestGsetDialogs : public QObject {
     fillAndConfirm(form, QStringLiteral("G7"), {QStringLiteral("G6"), QStringLiteral("K100"), QStringLiteral("A")});
     QVERIFY(s.boxes.shown.empty());
 
+    // The connection dialog: Tab goes row by row, from a point's line to its
+    // cross; a refused definition keeps the focus on "確定".
+    form = s.open("mnuSetu", "frmKoutenSetuzoku");
+    form->Text1(2)->setFocus();
+    QTest::keyClick(form->Text1(2), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Text1(4));
+    setBoxes(form, {QStringLiteral("G6"), QStringLiteral("G7"), QStringLiteral("B"), QStringLiteral("K50"),
+                    QStringLiteral("K150")});
+    clickOn(form->Command2[1]);
+    QVERIFY2(s.boxes.texts().contains(QStringLiteral("定義の順番に矛盾があります。")),
+             qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(QApplication::focusWidget(), form->Command2[1]);
+    QCOMPARE(stored(QStringLiteral("G6")).L1.left(2), QByteArray("A "));
+    form->close();
+    s.boxes.clear();
+
     form = s.open("mnu1chi", "frm1Crosshiritu");
     typeInto(form->Text1(1), QStringLiteral("G6"));
     typeInto(form->Text1(2), QStringLiteral("K50"));
@@ -220,7 +230,7 @@ class TestGsetDialogs : public QObject {
     clickOn(form->Command2[1]);
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("入力に誤りがあります。")});
     QCOMPARE(QApplication::focusWidget(), form->Text1(6));
-    QVERIFY(!isLine(QStringLiteral("G4")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("G4")));
   }
 
   // The confirm's checks before anything is stored: the first empty box,
@@ -313,13 +323,13 @@ class TestGsetDialogs : public QObject {
     // The delete question after the load: "G4   " padded, No the default.
     QCOMPARE(s.boxes.texts().value(1), QStringLiteral("\"G4   \"を削除します。"));
     QCOMPARE(s.boxes.shown[1].defaultButton, 2);
-    QVERIFY(isLine(QStringLiteral("G4")));
+    QVERIFY(qxtest::LineExists(QStringLiteral("G4")));
     QCOMPARE(QApplication::focusWidget(), form->Text1(1));
     s.boxes.clear();
     s.boxes.answers.push_back(MsgAnswer::Yes);
     const int before = s.snapshots();
     clickOn(form->Command2[3]);
-    QVERIFY(!isLine(QStringLiteral("G4")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("G4")));
     QVERIFY(!visible("frm1CrossIdou"));
     QCOMPARE(s.snapshots(), before + 1);
 
@@ -340,7 +350,7 @@ class TestGsetDialogs : public QObject {
     QCOMPARE(s.boxes.texts().back(), QStringLiteral("\"G6   \"を削除します。"));
     QCOMPARE(s.boxes.shown.back().defaultButton, 1);
     QCOMPARE(QApplication::focusWidget(), form->Command2[3]);
-    QVERIFY(isLine(QStringLiteral("G6")));
+    QVERIFY(qxtest::LineExists(QStringLiteral("G6")));
 
     // With the automatic redraw off: closed, no snapshot.
     s.boxes.clear();
@@ -351,7 +361,7 @@ class TestGsetDialogs : public QObject {
     form = s.open("mnuLHeikou", "frmLHeikou");
     fillAndConfirm(form, QStringLiteral("G3"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("3.5")});
     QVERIFY(!visible("frmLHeikou"));
-    QVERIFY(isLine(QStringLiteral("G3")));
+    QVERIFY(qxtest::LineExists(QStringLiteral("G3")));
     QCOMPARE(s.snapshots(), snapshots);
   }
 

@@ -34,12 +34,6 @@ struct Session : qxtest::DefinitionSession {
   }
 };
 
-bool isLine(const QString& name) {
-  TextArg field(name, 5);
-  int32_t list = 1;
-  return qx().LNCHK(field.data(), &list) == 0;
-}
-
 // Boxes 1 to 6 typed (an empty text leaves a box alone), the sign chosen, "確定".
 void enter(frmKSuichoku* form, const QStringList& boxes, bool minus) {
   for (int i = 0; i < boxes.size(); ++i)
@@ -51,7 +45,7 @@ void enter(frmKSuichoku* form, const QStringList& boxes, bool minus) {
 
 GsetRecord stored(const QString& name) {
   GsetRecord record;
-  if (!isLine(name) || record.Get(name) != 0) record.Kind = -1;
+  if (!qxtest::LineExists(name) || record.Get(name) != 0) record.Kind = -1;
   return record;
 }
 
@@ -177,7 +171,7 @@ class TestKSuichoku : public QObject {
       } else {
         QVERIFY(s.boxes.shown.empty());
         QVERIFY(form->isVisible());
-        QVERIFY(!isLine(QStringLiteral("G9")));
+        QVERIFY(!qxtest::LineExists(QStringLiteral("G9")));
         QCOMPARE(form->Sign, int16_t(0));
       }
       s.boxes.clear();

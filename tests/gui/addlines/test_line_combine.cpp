@@ -47,12 +47,6 @@ void typeChain(frmLineCombine* form, const std::vector<std::pair<const char*, co
   }
 }
 
-bool isLine(const QString& name) {
-  TextArg field(name, 5);
-  int32_t list = 1;
-  return qx().LNCHK(field.data(), &list) == 0;
-}
-
 bool near(double a, double b) { return std::fabs(a - b) < 1e-5; }
 
 bool firstCrossLocked(SpreadGrid* grid) {
@@ -128,7 +122,7 @@ class TestLineCombine : public QObject {
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("未設定のﾗｲﾝ名です。")});
     QCOMPARE(form->vaSpread1->activeRow(), 3);
     QCOMPARE(form->vaSpread1->activeCol(), 1);
-    QVERIFY(!isLine(QStringLiteral("Z01")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("Z01")));
     form->close();
 
     const struct {
@@ -165,7 +159,7 @@ class TestLineCombine : public QObject {
     clickOn(form->Command2[1]);
     s.settle();
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
-    QVERIFY(isLine(QStringLiteral("Z02")));
+    QVERIFY(qxtest::LineExists(QStringLiteral("Z02")));
   }
 
   // The grid: the locked cell skipped, the cell checks, the Delete key, the

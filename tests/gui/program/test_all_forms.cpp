@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "all_forms.h"
+#include "foundation/definition_dispatch.h"
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
@@ -27,8 +28,10 @@ class TestAllForms : public QObject {
     RegisterAllForms(*window);
     QVERIFY(window->Load());
     // One form of each folder that brings forms.
-    for (const char* item : {"mnuControl", "mnuDokuritu", "mnuRozaZaxmlImport"})
+    for (const char* item : {"mnuControl", "mnuDokuritu", "mnuRozaZaxmlImport", "mnu1CrossIdou"})
       QVERIFY2(window->menuItem(QLatin1String(item))->isEnabled(), item);
+    // The additional lines relative to lines and crosses open from their names too.
+    for (int16_t kind : {5, 6, 7, 8, 9, 10, 11, 12, 14, 34}) QVERIFY(HasDefinitionDialog(kind));
     window->close();
   }
 };

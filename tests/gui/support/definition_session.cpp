@@ -81,6 +81,12 @@ void DefinitionSession::activatePlanView() {
 
 int DefinitionSession::snapshots() const { return window->undoStore()->NumFile(); }
 
+bool LineExists(const QString& name) {
+  TextArg field(name, 5);
+  int32_t list = 1;
+  return qx().LNCHK(field.data(), &list) == 0;
+}
+
 std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y) {
   std::array<double, 3> result{};
   std::array<double, 5> item1{}, item2{};

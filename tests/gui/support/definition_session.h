@@ -63,6 +63,9 @@ struct Crossing {
   QPointF point;
   double length = 0;
 };
+// A line of the name is in the last calculation.
+bool LineExists(const QString& name);
+
 std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y);
 
 // Typed into a box as a person types: clicked into (the focus moves there),
