@@ -44,13 +44,6 @@ void fillAndConfirm(GsetTableForm* form, const QString& name, const QStringList&
   qxtest::DefinitionSession::settle();
 }
 
-// The stored definition of a line; Kind -1 when there is no such line.
-GsetRecord stored(const QString& name) {
-  GsetRecord record;
-  if (!qxtest::LineExists(name) || record.Get(name) != 0) record.Kind = -1;
-  return record;
-}
-
 QString slot(const QByteArray& list) { return NameSlot(list, 1).trimmed(); }
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-5; }
@@ -106,7 +99,7 @@ class TestGsetDialogs : public QObject {
                     QStringLiteral("5")});
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
     QVERIFY(!visible("frm1CrossIdou"));
-    const GsetRecord g4 = stored(QStringLiteral("G4"));
+    const GsetRecord g4 = qxtest::StoredGset(QStringLiteral("G4"));
     QCOMPARE(g4.Kind, 4);
     QCOMPARE(slot(g4.L1), QStringLiteral("A"));
     QCOMPARE(slot(g4.L2), QStringLiteral("B"));
@@ -118,7 +111,7 @@ class TestGsetDialogs : public QObject {
     // The refresh took its snapshot; undo gives the data set without G4.
     QCOMPARE(s.snapshots(), before + 1);
     s.window->menuItem(QStringLiteral("mnuundo"))->trigger();
-    QCOMPARE(stored(QStringLiteral("G4")).Kind, -1);
+    QCOMPARE(qxtest::StoredGset(QStringLiteral("G4")).Kind, -1);
   }
 
   // The constructions of the table dialogs stored one after the other, as
@@ -149,17 +142,17 @@ class TestGsetDialogs : public QObject {
       QVERIFY2(crossesAt(c.boxes[0], QString::fromLatin1(c.cross), c.x, c.y, c.length), c.form);
     }
     // What the dialogs stored, slot by slot.
-    const GsetRecord g1 = stored(QStringLiteral("G1"));
+    const GsetRecord g1 = qxtest::StoredGset(QStringLiteral("G1"));
     QCOMPARE(g1.Kind, 1);
     QCOMPARE(slot(g1.L1) + slot(g1.L2) + slot(g1.C1) + slot(g1.C2), QStringLiteral("ABK50K150"));
     QCOMPARE(g1.V[0], 5.0);
     QCOMPARE(g1.V[1], 15.0);
-    const GsetRecord g6 = stored(QStringLiteral("G6"));
+    const GsetRecord g6 = qxtest::StoredGset(QStringLiteral("G6"));
     QCOMPARE(g6.Kind, 6);
     QCOMPARE(slot(g6.L1) + slot(g6.L2) + slot(g6.C1) + slot(g6.C2), QStringLiteral("ABK50K150"));
-    const GsetRecord g7 = stored(QStringLiteral("G7"));
+    const GsetRecord g7 = qxtest::StoredGset(QStringLiteral("G7"));
     QCOMPARE(slot(g7.L1) + slot(g7.C1) + slot(g7.L2), QStringLiteral("G6K100A"));
-    QCOMPARE(stored(QStringLiteral("G5")).V[0], 0.25);
+    QCOMPARE(qxtest::StoredGset(QStringLiteral("G5")).V[0], 0.25);
 
     // Opened by the dispatch for G5: filled without a question, the ratio
     // written back without its zero, the focus on "確定".
@@ -198,7 +191,7 @@ class TestGsetDialogs : public QObject {
     QVERIFY2(s.boxes.texts().contains(QStringLiteral("定義の順番に矛盾があります。")),
              qPrintable(s.boxes.texts().join('|')));
     QCOMPARE(QApplication::focusWidget(), form->Command2[1]);
-    QCOMPARE(stored(QStringLiteral("G6")).L1.left(2), QByteArray("A "));
+    QCOMPARE(qxtest::StoredGset(QStringLiteral("G6")).L1.left(2), QByteArray("A "));
     form->close();
     s.boxes.clear();
 
@@ -215,7 +208,7 @@ class TestGsetDialogs : public QObject {
     QCOMPARE(s.boxes.texts(), (QStringList{QStringLiteral("定義の順番に矛盾があります。"), QStringLiteral("確定できません。")}));
     QCOMPARE(QApplication::focusWidget(), form->Text1(1));
     QVERIFY(form->isVisible());
-    QCOMPARE(stored(QStringLiteral("G6")).Kind, 6);
+    QCOMPARE(qxtest::StoredGset(QStringLiteral("G6")).Kind, 6);
     QVERIFY(crossesAt(QStringLiteral("G6"), QStringLiteral("K100"), 100, 10));
     form->close();
 

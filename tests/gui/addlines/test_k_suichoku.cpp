@@ -43,12 +43,6 @@ void enter(frmKSuichoku* form, const QStringList& boxes, bool minus) {
   qxtest::DefinitionSession::settle();
 }
 
-GsetRecord stored(const QString& name) {
-  GsetRecord record;
-  if (!qxtest::LineExists(name) || record.Get(name) != 0) record.Kind = -1;
-  return record;
-}
-
 bool near(double a, double b) { return std::fabs(a - b) < 1e-5; }
 
 }  // namespace
@@ -80,7 +74,7 @@ class TestKSuichoku : public QObject {
       enter(form, QStringList{QString::fromLatin1(c.name), QStringLiteral("A"), QStringLiteral("K100")} + c.angle,
             c.minus);
       QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
-      const GsetRecord g = stored(QString::fromLatin1(c.name));
+      const GsetRecord g = qxtest::StoredGset(QString::fromLatin1(c.name));
       QCOMPARE(g.Kind, 9);
       QCOMPARE(NameSlot(g.L1, 1).trimmed() + NameSlot(g.C1, 1).trimmed(), QStringLiteral("AK100"));
       QVERIFY2(near(g.V[0], c.v1) && near(g.V[1], c.v2) && near(g.V[2], c.v3), c.name);

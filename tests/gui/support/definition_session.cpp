@@ -87,6 +87,13 @@ bool LineExists(const QString& name) {
   return qx().LNCHK(field.data(), &list) == 0;
 }
 
+GsetRecord StoredGset(const QString& name, int32_t count) {
+  GsetRecord record;
+  record.Count = count;
+  if (!LineExists(name) || record.Get(name) != 0) record.Kind = -1;
+  return record;
+}
+
 std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y) {
   std::array<double, 3> result{};
   std::array<double, 5> item1{}, item2{};

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/definition_records.h"
 #include "gui_test_support.h"
 
 class QAbstractButton;
@@ -65,6 +66,9 @@ struct Crossing {
 };
 // A line of the name is in the last calculation.
 bool LineExists(const QString& name);
+// The stored additional-line definition of the name (GETGSET, count
+// given); Kind -1 when there is no such line or no such definition.
+qxgui::GsetRecord StoredGset(const QString& name, int32_t count = 0);
 
 std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y);
 
