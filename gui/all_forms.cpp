@@ -4,6 +4,7 @@
 #include "exchange/frm_roza_zaxml_import.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
+#include "verticalinput/vertical_input_forms.h"
 
 namespace qxgui {
 
@@ -11,6 +12,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterPlanInputForms(window);
   RegisterExchangeForms(window);
   RegisterAddLineForms(window);
+  RegisterVerticalInputForms(window);
 }
 
 }  // namespace qxgui

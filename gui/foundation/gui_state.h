@@ -114,6 +114,9 @@ struct GuiState {
   // The definition dialog of each DataKind 1 to 41, filled by the dialogs'
   // own folders; an empty entry has no dialog.
   std::array<DefinitionDialog, 42> definitionDialogs;
+  // The vertical line that the vertical data correction form showed last,
+  // where its next opening in the same run starts (0: none yet).
+  int16_t VerticalCorrectionSlot = 0;
   // The cross-section groups as the forms that list them last read them
   // (RefreshCgrdNoTpList, call_layer.h): entries 1 .. maxgr, sized with
   // the limits; the entry is GuiCgrdNoTpEntry of record_conversion.h.

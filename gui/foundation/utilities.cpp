@@ -107,6 +107,16 @@ double FormPixelsPerTwip(const QWidget* form) {
   return std::max(form->logicalDpiX() / kTwipsPerInch, form->fontMetrics().height() / kDesignLineTwips);
 }
 
+void PlaceInTwips(QWidget* control, double pixelsPerTwip, const TwipsRect& at) {
+  const auto px = [pixelsPerTwip](int twips) { return static_cast<int>(std::lround(twips * pixelsPerTwip)); };
+  if (at.width > 0) {
+    control->setGeometry(px(at.left), px(at.top), px(at.width), px(at.height));
+    return;
+  }
+  control->adjustSize();
+  control->move(px(at.left), px(at.top));
+}
+
 int IsFormLoaded(const QString& formName) {
   for (QWidget* widget : QApplication::allWidgets()) {
     const bool isForm = widget->isWindow() || qobject_cast<QMdiSubWindow*>(widget->parentWidget());

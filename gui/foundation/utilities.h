@@ -22,6 +22,13 @@ void CenterInMdi(QWidget* form);
 // the font in use is taller than the line of 180 twips the layout was made
 // for, so that no caption is cut off.
 double FormPixelsPerTwip(const QWidget* form);
+// A control placed where a form's design puts it, in twips (left, top,
+// width, height), on a form of pixelsPerTwip; width 0 keeps the control's
+// own size (a label's text).
+struct TwipsRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+void PlaceInTwips(QWidget* control, double pixelsPerTwip, const TwipsRect& at);
 // -1 when an open form bears exactly that name, else 0.
 int IsFormLoaded(const QString& formName);
 // The first entry i (1-based) of itemNames whose first 5 bytes, right-trimmed,
