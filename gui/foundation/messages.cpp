@@ -28,8 +28,12 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool isSign(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); }
 bool isExponent(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); }
 
-// The number check of types F (withPoint) and I.
-int checkNumber(const QString& text, bool withPoint) {
+}  // namespace
+
+int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar grammar) {
+  const bool grid = grammar == NumberGrammar::ProfileGrid;
+  // The point grids read a text of one character as a number only when it is a digit.
+  if (grid && text.size() == 1 && !isDigit(text.at(0))) return kCheckInvalid;
   const QString allowed = withPoint ? QStringLiteral("1234567890.+-Ee") : QStringLiteral("1234567890+-Ee");
   int exponents = 0, points = 0, signs = 0;
   qsizetype lastExponent = -1;
@@ -50,11 +54,12 @@ int checkNumber(const QString& text, bool withPoint) {
     const qsizetype after = text.size() - lastExponent - 1;
     const QChar first = text.at(lastExponent + 1);
     // An exponent has at most two digits and an optional sign; an integer
-    // has no negative exponent.
+    // of a field has no negative exponent.
+    const bool negative = withPoint || grid;
     if (after == 2) {
-      if (!(isDigit(first) || first == QLatin1Char('+') || (withPoint && first == QLatin1Char('-')))) return kCheckInvalid;
+      if (!(isDigit(first) || first == QLatin1Char('+') || (negative && first == QLatin1Char('-')))) return kCheckInvalid;
     } else if (after == 3) {
-      if (!(first == QLatin1Char('+') || (withPoint && first == QLatin1Char('-')))) return kCheckInvalid;
+      if (!(first == QLatin1Char('+') || (negative && first == QLatin1Char('-')))) return kCheckInvalid;
     } else if (after != 1) {
       return kCheckInvalid;
     }
@@ -75,6 +80,8 @@ int checkNumber(const QString& text, bool withPoint) {
   }
   return kCheckValid;
 }
+
+namespace {
 
 // A character that TrimToBytes drops at the end of a name: control
 // characters other than BS, TAB, LF and CR, the blank, the bytes 127 to 160
@@ -219,8 +226,8 @@ int CheckInputText(QString& text, const QString& type) {
   text = text.mid(first, last - first);
   if (text.isEmpty()) return kCheckEmpty;
   const QString kind = type.toUpper();
-  if (kind == QStringLiteral("F")) return checkNumber(text, true);
-  if (kind == QStringLiteral("I")) return checkNumber(text, false);
+  if (kind == QStringLiteral("F")) return CheckWrittenNumber(text, true);
+  if (kind == QStringLiteral("I")) return CheckWrittenNumber(text, false);
   return kCheckValid;
 }
 

@@ -49,6 +49,12 @@ enum CheckResult : int { kCheckEmpty = 0, kCheckValid = 1, kCheckInvalid = -1 };
 // their written forms (digits, one point for F, an exponent letter E, signs):
 // 1 valid, -1 invalid. Full-width digits are not digits here.
 int CheckInputText(QString& text, const QString& type);
+// The written form of a number behind CheckInputText's types F (withPoint)
+// and I, on a text without blanks at its ends: 1 valid, -1 invalid. The
+// point grids of the profile forms read it with two differences: a text of
+// one character must be a digit, and an integer may have a negative exponent.
+enum class NumberGrammar { Field, ProfileGrid };
+int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar grammar = NumberGrammar::Field);
 // The text without trailing blanks, control characters, full-width blanks and
 // lone bytes of a cut double-byte character; then, with maxBytes >= 0, cut to
 // the longest prefix of whole characters of at most maxBytes bytes. length

@@ -16,52 +16,6 @@
 namespace qxgui {
 namespace {
 
-const QChar kFullWidthBlank(0x3000);
-
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == kFullWidthBlank; }
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-bool IsSign(QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); }
-bool IsExponent(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); }
-
-// The written form of a number: the characters of its type, at most one
-// exponent letter and one point, at most two signs, at most three
-// characters after the letter ending in a digit, and each pair of
-// neighbours one that a number can hold.
-bool WrittenNumber(const QString& text, bool real) {
-  const QString allowed = real ? QStringLiteral("1234567890.+-Ee") : QStringLiteral("1234567890+-Ee");
-  int exponents = 0, points = 0, signs = 0;
-  qsizetype exponentAt = -1;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (!allowed.contains(c)) return false;
-    if (IsExponent(c)) {
-      ++exponents;
-      exponentAt = i;
-    }
-    if (c == QLatin1Char('.')) ++points;
-    if (IsSign(c)) ++signs;
-  }
-  if (exponents > 1 || points > 1 || signs > 2) return false;
-  if (exponentAt >= 0) {
-    if (!IsDigit(text.back())) return false;
-    const qsizetype after = text.size() - exponentAt - 1;
-    if (after == 2 && !(IsSign(text.at(exponentAt + 1)) || IsDigit(text.at(exponentAt + 1)))) return false;
-    if (after == 3 && !IsSign(text.at(exponentAt + 1))) return false;
-    if (after < 1 || after > 3) return false;
-  }
-  if (text.size() == 1) return IsDigit(text.at(0));
-  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-    const QChar c = text.at(i), next = text.at(i + 1);
-    bool fits = false;
-    if (IsExponent(c)) fits = IsDigit(next) || IsSign(next);
-    else if (c == QLatin1Char('.')) fits = IsDigit(next) || IsExponent(next);
-    else if (IsSign(c)) fits = IsDigit(next) || next == QLatin1Char('.');
-    else fits = IsDigit(next) || next == QLatin1Char('.') || IsExponent(next);
-    if (!fits) return false;
-  }
-  return true;
-}
-
 void Warn(const QString& title, const QString& text) { ShowMessage(title, text, MsgIcon::Exclamation); }
 
 }  // namespace
@@ -133,14 +87,11 @@ QString ProfileGrid::title() const { return form_->windowTitle(); }
 // ---- Checks ----
 
 int ProfileGrid::check_input(QString& text, const QString& type) {
-  qsizetype first = 0, last = text.size();
-  while (first < last && IsBlank(text.at(first))) ++first;
-  while (last > first && IsBlank(text.at(last - 1))) --last;
-  text = text.mid(first, last - first);
-  if (text.isEmpty()) return 0;
+  // Type "A" trims the blanks at both ends and tells an empty text.
+  if (CheckInputText(text, QStringLiteral("A")) == kCheckEmpty) return 0;
   const QString kind = type.toUpper();
   if (kind != QStringLiteral("F") && kind != QStringLiteral("I")) return 1;
-  return WrittenNumber(text, kind == QStringLiteral("F")) ? 1 : -1;
+  return CheckWrittenNumber(text, kind == QStringLiteral("F"), NumberGrammar::ProfileGrid);
 }
 
 void ProfileGrid::check_cell_text(QString& text, int mode) {

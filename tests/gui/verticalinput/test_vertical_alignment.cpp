@@ -24,53 +24,35 @@
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
-#include "definition_session.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "picture_log.h"
 #include "verticalinput/frm_jyudan.h"
 #include "verticalinput/profile_grid.h"
 #include "verticalinput/profile_sketch.h"
-#include "verticalinput/vertical_input_forms.h"
+#include "vertical_input_session.h"
 
 using namespace qxgui;
 
 namespace {
 
-// The main window with the forms of this folder and a data file opened as
-// a user opens it. vertical_lines.qxa has eleven lines with stations: the
-// settings make room for more than ten before the window loads.
-struct Session : qxtest::DefinitionSession {
-  explicit Session(const QString& data = QStringLiteral("profile_road.qxa"))
-      : DefinitionSession(
-            [](MDIForm1& window) {
-              AppSettings().setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20"));
-              RegisterVerticalInputForms(window);
-            },
-            data) {}
+struct Session : qxtest::VerticalInputSession {
+  explicit Session(const QString& data = QStringLiteral("profile_road.qxa")) : VerticalInputSession(data) {}
   // "縦断線形..." from the Data menu.
   frmJyudan* open() {
     return qobject_cast<frmJyudan*>(openFromMenu(QStringLiteral("mnuJudan"), QStringLiteral("frmJyudan")));
   }
-  void closed() { settle(); }
 };
 
-QStringList items(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
+using qxtest::listItems;
 
 void doubleClick(QListWidget* list, const QString& text) {
   const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
   QVERIFY2(!found.isEmpty(), qPrintable(text));
-  list->setCurrentItem(found.front());
-  // The press of a double-click's first click marks the item the second one hits.
-  const QPoint at = list->visualItemRect(found.front()).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  qxtest::doubleClickItem(list, found.front());
 }
 
 // A row typed from column 1 on, cells separated by tabs (column 2 is the
@@ -203,8 +185,8 @@ class TestVerticalAlignment : public QObject {
     QCOMPARE(form->windowTitle(), QStringLiteral("縦断線形"));
     QCOMPARE(form->Label4[1]->text(), QStringLiteral("起点での縦断勾配(％)"));
     QCOMPARE(form->Label4[2]->text(), QStringLiteral("終点での縦断勾配(％)"));
-    QCOMPARE(items(form->List2), QStringList{QStringLiteral("CL")});
-    QVERIFY(items(form->List1).isEmpty());  // CL is the one stationed line, and it has a profile
+    QCOMPARE(listItems(form->List2), QStringList{QStringLiteral("CL")});
+    QVERIFY(listItems(form->List1).isEmpty());  // CL is the one stationed line, and it has a profile
 
     doubleClick(form->List2, QStringLiteral("CL"));
     QCOMPARE(form->Label5->text(), QStringLiteral("CL   "));
@@ -353,6 +335,10 @@ class TestVerticalAlignment : public QObject {
       QString t = QString::fromLatin1(text);
       QVERIFY2(ProfileGrid::check_input(t, QStringLiteral("F")) == -1, text);
     }
+    // Unlike a field's check, the grid's integer takes a negative exponent.
+    QString negativeExponent = QStringLiteral("12E-1");
+    QCOMPARE(ProfileGrid::check_input(negativeExponent, QStringLiteral("I")), 1);
+    QCOMPARE(CheckInputText(negativeExponent, QStringLiteral("I")), int(kCheckInvalid));
     QString blanks = QStringLiteral(" 　 ");
     QCOMPARE(ProfileGrid::check_input(blanks, QStringLiteral("I")), 0);
     QCOMPARE(blanks, QString());
@@ -434,8 +420,8 @@ class TestVerticalAlignment : public QObject {
   void aCandidateLineStartsEmpty() {
     Session s(QStringLiteral("vertical_lines.qxa"));
     frmJyudan* form = s.open();
-    QCOMPARE(items(form->List1), QStringList{QStringLiteral("L11")});
-    QCOMPARE(items(form->List2).size(), 10);
+    QCOMPARE(listItems(form->List1), QStringList{QStringLiteral("L11")});
+    QCOMPARE(listItems(form->List2).size(), 10);
     doubleClick(form->List1, QStringLiteral("L11"));
     QCOMPARE(form->Label5->text(), QStringLiteral("L11  "));
     QCOMPARE(gridRow(form, 1), QStringList(5));
@@ -465,7 +451,7 @@ class TestVerticalAlignment : public QObject {
     form->Command2[3]->click();
     QCOMPARE(s.boxes.texts().value(0), QStringLiteral("\"CL   \"を削除します。"));
     QCOMPARE(s.boxes.shown.size(), size_t(2));  // the library's refusal
-    QCOMPARE(items(form->List2), QStringList{QStringLiteral("CL")});
+    QCOMPARE(listItems(form->List2), QStringList{QStringLiteral("CL")});
     QCOMPARE(form->Label5->text(), QStringLiteral("CL   "));
     QCOMPARE(gridRow(form, 2), (QStringList{"50", "20", "0", "40", "0"}));
     QCOMPARE(readProfile("CL").rows, 2);

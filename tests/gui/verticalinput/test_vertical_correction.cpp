@@ -17,48 +17,26 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/settings.h"
-#include "definition_session.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "verticalinput/frm_jyudan2.h"
-#include "verticalinput/vertical_input_forms.h"
+#include "vertical_input_session.h"
 
 using namespace qxgui;
 
 namespace {
 
-// The main window with the forms of this folder and vertical_lines.qxa
-// opened; its eleven lines with stations need room for more than ten.
-struct Session : qxtest::DefinitionSession {
-  Session()
-      : DefinitionSession(
-            [](MDIForm1& window) {
-              AppSettings().setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20"));
-              RegisterVerticalInputForms(window);
-            },
-            QStringLiteral("vertical_lines.qxa")) {}
+struct Session : qxtest::VerticalInputSession {
+  Session() : VerticalInputSession(QStringLiteral("vertical_lines.qxa")) {}
   // "縦断の修正..." from the Data menu.
   frmJyudan2* open() {
     return qobject_cast<frmJyudan2*>(openFromMenu(QStringLiteral("mnuJudan2"), QStringLiteral("frmJyudan2")));
   }
-  void closed() { settle(); }
 };
 
-QStringList items(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
+using qxtest::listItems;
 
-void doubleClickRow(QListWidget* list, int row) {
-  QListWidgetItem* item = list->item(row);
-  QVERIFY(item);
-  list->setCurrentItem(item);
-  // The press of a double-click's first click marks the item the second one hits.
-  const QPoint at = list->visualItemRect(item).center();
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-}
+void doubleClickRow(QListWidget* list, int row) { qxtest::doubleClickItem(list, list->item(row)); }
 
 // A box typed into and left for the next control.
 void typeBox(QLineEdit* box, const QString& text, QWidget* next) {
@@ -104,11 +82,11 @@ class TestVerticalCorrection : public QObject {
     frmJyudan2* form = s.open();
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QStringLiteral("縦断データの修正"));
-    const QStringList lines = items(form->List3);
+    const QStringList lines = listItems(form->List3);
     QCOMPARE(lines.size(), 10);
     QVERIFY(lines.first().startsWith(QStringLiteral("  1 :L01")));
     QVERIFY(lines.last().startsWith(QStringLiteral(" 10 :L10")));
-    QVERIFY(items(form->List2).isEmpty());
+    QVERIFY(listItems(form->List2).isEmpty());
 
     s.boxes.answers = {MsgAnswer::Yes};
     doubleClickRow(form->List3, 9);
@@ -121,7 +99,7 @@ class TestVerticalCorrection : public QObject {
 
     typeRowBoxes(form, {"3", "0", "3.0", "0"});
     typeRowBoxes(form, {"1", "0", "2.5", "0"});
-    QCOMPARE(items(form->List1), (QStringList{QStringLiteral("    1          0        2.5          0"),
+    QCOMPARE(listItems(form->List1), (QStringList{QStringLiteral("    1          0        2.5          0"),
                                               QStringLiteral("    3          0        3.0          0")}));
     // The same station again, compared as numbers: asked, and No keeps the rows.
     s.boxes.answers = {MsgAnswer::No};
@@ -161,7 +139,7 @@ class TestVerticalCorrection : public QObject {
 
     // The next opening lists the data and starts at vertical line 10.
     form = s.open();
-    QCOMPARE(items(form->List2), QStringList{QStringLiteral(" 10   :L10     :L09  ")});
+    QCOMPARE(listItems(form->List2), QStringList{QStringLiteral(" 10   :L10     :L09  ")});
     QCOMPARE(form->List3->currentRow(), 9);
     QCOMPARE(form->List1->count(), 0);
   }
@@ -182,7 +160,7 @@ class TestVerticalCorrection : public QObject {
     form = s.open();
     s.boxes.answers = {MsgAnswer::Yes};
     doubleClickRow(form->List2, 0);
-    QCOMPARE(items(form->List1), QStringList{QStringLiteral("    2          0        1.5          0")});
+    QCOMPARE(listItems(form->List1), QStringList{QStringLiteral("    2          0        1.5          0")});
     typeBox(form->Text1[1], QStringLiteral("3"), form->Text1[2]);
     form->Command2[1]->click();
     s.closed();
