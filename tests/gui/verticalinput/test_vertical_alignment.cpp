@@ -443,6 +443,22 @@ class TestVerticalAlignment : public QObject {
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
   }
 
+  // "取消" answers Esc wherever the focus is, the grid included; nothing is stored.
+  void escapeCancels() {
+    Session s;
+    frmJyudan* form = s.open();
+    doubleClick(form->List2, QStringLiteral("CL"));
+    typeRow(form, 1, QStringLiteral("0\t\t0\t45"));
+    SpreadGrid* grid = form->grid->vaSpread1;
+    grid->setFocus();
+    grid->setActiveCell(3, 2);
+    QPointer<frmJyudan> alive(form);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    s.closed();
+    QVERIFY(alive.isNull());
+    QCOMPARE(readProfile("CL").heights[0], 40.0);
+  }
+
   void deleteRefusedWhileAGroupRefersToTheLine() {
     Session s;
     frmJyudan* form = s.open();
