@@ -15,12 +15,9 @@ namespace qxtest {
 
 struct VerticalInputSession : DefinitionSession {
   explicit VerticalInputSession(const QString& dataFile)
-      : DefinitionSession(
-            [](qxgui::MDIForm1& window) {
-              qxgui::AppSettings().setText(qxgui::kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20"));
-              qxgui::RegisterVerticalInputForms(window);
-            },
-            dataFile) {}
+      : DefinitionSession([](qxgui::MDIForm1& window) { qxgui::RegisterVerticalInputForms(window); }, dataFile, [] {
+          qxgui::AppSettings().setText(qxgui::kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20"));
+        }) {}
   void closed() { settle(); }
 };
 
