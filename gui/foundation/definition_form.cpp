@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -143,8 +146,15 @@ void DefinitionForm::setCancelButton(QAbstractButton* button) {
 }
 
 void DefinitionForm::setTabOrderOf(const std::vector<QWidget*>& order) {
-  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-  if (!order.empty()) order.front()->setFocus(Qt::OtherFocusReason);
+  // Qt leaves a control out of the order when it takes no focus itself, as a
+  // wrapper that hands its focus to an inner control.
+  std::vector<QWidget*> takers;
+  for (QWidget* control : order) {
+    while (control->focusProxy()) control = control->focusProxy();
+    takers.push_back(control);
+  }
+  for (size_t i = 1; i < takers.size(); ++i) QWidget::setTabOrder(takers[i - 1], takers[i]);
+  if (!takers.empty()) takers.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void DefinitionForm::onClick(QAbstractButton* button, const QString& place, std::function<void()> handler) {
@@ -189,6 +199,8 @@ void DefinitionForm::boxEntered(int index) {
   }
   guiState().lastInputControl = box.edit;
   box.edit->setText(RTrim(box.edit->text()));
+  enteringBox_ = index;
+  const auto entered = qScopeGuard([this] { enteringBox_ = 0; });
   BoxEntered(index);
 }
 
@@ -221,7 +233,9 @@ bool DefinitionForm::boxLeft(int index) {
 void DefinitionForm::MoveFocus(QWidget* target) {
   if (!target) return;
   if (checks_->running()) {
-    if (const int from = boxIndexOf(QApplication::focusWidget()); from && from != boxIndexOf(target)) restBox(from);
+    int from = boxIndexOf(QApplication::focusWidget());
+    if (!from) from = enteringBox_;
+    if (from && from != boxIndexOf(target)) restBox(from);
     if (const int to = boxIndexOf(target)) lightBox(to);
   }
   target->setFocus(Qt::OtherFocusReason);
@@ -274,6 +288,19 @@ void DefinitionForm::Guard(const QString& place, const std::function<void()>& ha
 }
 
 // ---- Life cycle ----
+
+// Enter on a focused button presses it, as Space does (the buttons are no
+// default buttons, so they leave the key to the dialog).
+void DefinitionForm::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  auto* button = qobject_cast<QPushButton*>(focusWidget());
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button && button->isEnabled() &&
+      isAncestorOf(button)) {
+    button->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 void DefinitionForm::showEvent(QShowEvent* event) {
   if (!shown_) {

@@ -14,8 +14,9 @@
 //  - The first show hides ParentForm and centres the dialog in the main
 //    window's client area, once its layout has its size; the dialog's size
 //    is then fixed. Its activation ends the opener's busy cursor. Esc clicks
-//    the cancel button. A close shows ParentForm again (else the main window
-//    gets the focus), clears LastInputControl and destroys the instance.
+//    the cancel button; Enter presses the focused button. A close shows
+//    ParentForm again (else the main window gets the focus), clears
+//    LastInputControl and destroys the instance.
 //
 // Boxes (Text1(1) .. Text1(n)) and their focus sequence
 //  - addBox(i, rule) makes box i; the rule gives its class (the name to
@@ -128,7 +129,8 @@ class DefinitionForm : public QWidget {
   // The sketch of width x height pixels, inside its frame (the widget to lay out).
   QWidget* makeSketch(int width, int height);
   void setCancelButton(QAbstractButton* button);
-  // The tab order, first to last.
+  // The tab order, first to last; a control that hands its focus on (a
+  // grid to its table) takes its place in the order by the control it hands to.
   void setTabOrderOf(const std::vector<QWidget*>& order);
   // A click handler run under the fault guard.
   void onClick(QAbstractButton* button, const QString& place, std::function<void()> handler);
@@ -177,6 +179,7 @@ class DefinitionForm : public QWidget {
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -195,6 +198,9 @@ class DefinitionForm : public QWidget {
   bool shown_ = false;
   bool singleInstance_ = false;
   bool closing_ = false;
+  // The box whose enter step runs (0 none): a message of the step has taken
+  // the focus from it by the time the step moves the focus on.
+  int enteringBox_ = 0;
 };
 
 }  // namespace qxgui

@@ -20,6 +20,7 @@
 #include "foundation/definition_records.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
+#include "foundation/message_box.h"
 #include "mainwindow/mdi_form1.h"
 
 using namespace qxgui;
@@ -303,6 +304,28 @@ class TestGsetDialogs : public QObject {
     QCOMPARE(s.boxes.shown[0].defaultButton, 2);
     QVERIFY(form->Text1(2)->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), form->Text1(1));
+    // Only the name's line lit: the box that asked went dark, although the
+    // question had taken its focus as a shown box does.
+    const auto lit = [form](int element) {
+      const QPointF at = form->sketch()->probe(element);
+      return form->sketch()->Point(at.x(), at.y()) == DefinitionSketch::kRed;
+    };
+    QVERIFY(lit(2) && !lit(3));
+    {
+      MessageHandler recorder = SetMessageHandler({});
+      SetMessageHandler([recorder](const MessageRequest& request) {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        return recorder(request);
+      });
+      typeInto(form->Text1(1), QStringLiteral("G4"));
+      form->LastName.clear();
+      s.boxes.answers.push_back(MsgAnswer::No);
+      QTest::mouseClick(form->Text1(4), Qt::LeftButton);
+      SetMessageHandler(recorder);
+    }
+    QCOMPARE(s.boxes.texts().size(), 2);
+    QCOMPARE(QApplication::focusWidget(), form->Text1(1));
+    QVERIFY(lit(2) && !lit(4));
     // Asked once for the name: a Yes now comes only with another name typed.
     s.boxes.clear();
     typeInto(form->Text1(1), QStringLiteral("G3"));

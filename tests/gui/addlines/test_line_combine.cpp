@@ -3,6 +3,7 @@
 // of row 1, the cell checks, the row limit and the checks of the confirm.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -169,7 +170,9 @@ class TestLineCombine : public QObject {
     frmLineCombine* form = s.open();
     SpreadGrid* grid = form->vaSpread1;
     QTest::mouseClick(form->Text1(1), Qt::LeftButton);
-    grid->view()->setFocus();
+    // Tab goes from the name box into the grid.
+    QTest::keyClick(form->Text1(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid->view());
     grid->setActiveCell(1, 1);
     grid->pressKey(Qt::Key_Right);
     QCOMPARE(grid->activeRow(), 2);
@@ -219,6 +222,13 @@ class TestLineCombine : public QObject {
     clickOn(form->Command1[1]);
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("制限値を越えました。")});
     QCOMPARE(grid->maxRows(), 100);
+
+    // Esc in the grid is "取消" too.
+    QPointer<frmLineCombine> watched = form;
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_Escape);
+    s.settle();
+    QVERIFY(!watched);
   }
 };
 

@@ -240,6 +240,12 @@ class TestDefinitionForm : public QObject {
       QVERIFY(f.boxes.shown[0].text.contains(QStringLiteral("frmSmall/Command2_Click")));
       QVERIFY(dialog->isVisible());
       QCOMPARE(refreshes, 0);
+      // Enter on the focused button presses it as the click did.
+      f.boxes.clear();
+      dialog->ok->setFocus();
+      QTest::keyClick(dialog->ok, Qt::Key_Return);
+      QCOMPARE(dialog->confirms, 2);
+      QCOMPARE(f.boxes.shown.size(), size_t(1));
       dialog->throwOnConfirm = false;
       QTest::mouseClick(dialog->ok, Qt::LeftButton);
       QCOMPARE(refreshes, 1);
