@@ -5,6 +5,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
 #include "verticalinput/vertical_input_forms.h"
+#include "viewtools/view_tools_forms.h"
 
 namespace qxgui {
 
@@ -13,6 +14,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterExchangeForms(window);
   RegisterAddLineForms(window);
   RegisterVerticalInputForms(window);
+  RegisterViewToolForms(window);
 }
 
 }  // namespace qxgui

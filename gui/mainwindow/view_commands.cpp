@@ -35,6 +35,7 @@
 #include "planview/regeneration.h"
 #include "planview/view_mouse.h"
 #include "planview/view_print.h"
+#include "planview/view_tool_hooks.h"
 
 namespace qxgui {
 namespace {
@@ -369,7 +370,11 @@ void ModeCommand(MDIForm1& window, const QString& item, bool wasChecked) {
   mode.SetOnly(on ? m->flag : &ImageViewMouseMode::ClickSelectOn);
   // One button pressed: the mode's, or the arrow's when the mode went off.
   PressModeButton(window, on ? m->key : "arrow");
-  if (on && m->number == 2) SetCrossingPick();
+  if (on && m->number == 2) {
+    // A new pick begins: the query's first pick is forgotten.
+    if (const auto& started = ViewTools().CrossingPickStarted) started();
+    SetCrossingPick();
+  }
   ViewCommands().MouseModeNo = on ? m->number : 0;
   ApplyMouseMode();
   EnsureMouseMode();
@@ -420,9 +425,12 @@ void ShowCursorCoordinates(double lx, double ly) {
   MDIForm1* window = MDIForm1::instance();
   if (!window) return;
   double X, Y;
-  if (LipToPlan(PlanView(), lx, ly, X, Y) != 0) return;
-  if (QLineEdit* box = txtCoor(*window, 1)) box->setText(Format(X, QStringLiteral("0.000")));
-  if (QLineEdit* box = txtCoor(*window, 2)) box->setText(Format(Y, QStringLiteral("0.000")));
+  // A point the frame cannot convert shows as the unset coordinate, formatted.
+  LipToPlan(PlanView(), lx, ly, X, Y);
+  const auto& format = ViewTools().FormatLength;
+  const auto text = [&format](double v) { return format ? format(v) : Format(v, QStringLiteral("0.000")); };
+  if (QLineEdit* box = txtCoor(*window, 1)) box->setText(text(X));
+  if (QLineEdit* box = txtCoor(*window, 2)) box->setText(text(Y));
 }
 
 // ---- the view commands ----

@@ -22,6 +22,7 @@
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
 #include "planview/regeneration.h"
+#include "planview/view_tool_hooks.h"
 
 namespace qxgui {
 namespace {
@@ -181,7 +182,12 @@ void draw_imageview(int16_t mode, int32_t action) {
     // A view that has never been fitted (the data set had nothing to draw)
     // has no frame and scale to redraw in: the first drawing is made anew.
     if (work == 1 && std::fabs(s.ViewScale) < kDegenerate) work = 0;
-    if (In(work, {-1, 0, 1, 3, 5})) MakeLipFile(work);
+    if (In(work, {-1, 0, 1, 3, 5})) {
+      MakeLipFile(work);
+      // A rewritten plot file may hold other lines: an open sky view draws
+      // its reduced drawing anew when the refresh shows it.
+      if (s.SkyViewShown == -1) s.SkyViewStale = -1;
+    }
     if (In(work, {-1, 0, 2, 3, 4, 7})) SetWindowFromCentre();
     if (In(work, {0, 3, 4})) SetScrollFromCentre();
     if (In(work, {-1, 0, 1, 2, 3, 4, 7, 9})) ShowScaleStatus(work);
@@ -193,7 +199,8 @@ void draw_imageview(int16_t mode, int32_t action) {
     if (In(mode, {-1, 0, 1}) && window && window->RefreshTree) window->RefreshTree();
     if (window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
     VisibleWindow();
-    // The sky view is brought forward by its own window when it is open.
+    if (s.SkyViewShown == -1)
+      if (const auto& sky = ViewTools().RefreshSkyView) sky();
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/draw_imageview"));
   }

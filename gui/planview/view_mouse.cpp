@@ -18,6 +18,7 @@
 #include "planview/frm_main_w.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
+#include "planview/view_tool_hooks.h"
 #include "planview/view_zoom.h"
 
 namespace qxgui {
@@ -91,7 +92,15 @@ void ApplyMouseMode() {
       form->VScroll1->setEnabled(true);
     }
   }
-  // The ruler's distance window comes with its own form.
+  // The ruler's distance window: shown with the ruler alone, gone otherwise.
+  if (const auto& ruler = ViewTools().RulerModeApplied) {
+    if (m.RulerOn) {
+      BusyCursor busy;
+      ruler(true);
+    } else {
+      ruler(false);
+    }
+  }
 }
 
 // ---- the handling ----
@@ -115,6 +124,7 @@ void ViewMouse::PictureMouseDown(int button, double x, double y) {
   }
   if (PlanView().ViewDrawn == 0 || MouseMode().LabelDragOn || Drags().DxfLayoutActive) return;
   guiState().pickedName.pending = false;
+  if (const auto& unload = ViewTools().UnloadClickWindows) unload(true);
   grabX_ = grabY_ = 0;
   ViewMouseDown(0, x, y);
   Drags() = DragMarkers{};
@@ -123,6 +133,7 @@ void ViewMouse::PictureMouseDown(int button, double x, double y) {
 void ViewMouse::LabelMouseDown(int32_t index, int button, double x, double y) {
   if (!form_ || PlanView().ViewDrawn == 0 || Drags().DxfLayoutActive || button == kRight) return;
   guiState().pickedName.pending = false;
+  if (const auto& unload = ViewTools().UnloadClickWindows) unload(false);
   grabX_ = x;
   grabY_ = y;
   ViewMouseDown(index, x + form_->Label1().Left(index), y + form_->Label1().Top(index));
@@ -140,12 +151,25 @@ void ViewMouse::ViewMouseDown(int32_t index, double x, double y) {
   }
   if (m.RulerOn) {
     dragging_ = true;
+    if (const auto& ruler = ViewTools().ShowRulerPoint) {
+      double lx, ly;
+      ScreenToLip(PlanView(), float(x), float(y), lx, ly);
+      ruler(lx, ly, 1);
+    }
     return;
   }
   if (!m.RubberBandOn) {
-    // The crossing-point and line pick windows take the point with their forms.
+    // The crossing-point pick window, or the list of the lines and crosses
+    // near the click.
     if (m.CrossingPickOn || m.ClickSelectOn) {
       dragging_ = false;
+      const auto& show = m.CrossingPickOn ? ViewTools().ShowWithXYb : ViewTools().ShowWithXY;
+      if (show) {
+        BusyCursor busy;
+        double lx, ly;
+        ScreenToLip(PlanView(), float(x), float(y), lx, ly);
+        show(*form_, float(x), float(y), lx, ly);
+      }
       return;
     }
     if (!m.ZoomInBoxOn && !m.ZoomOutBoxOn && !m.HandMoveOn) return;
@@ -174,6 +198,12 @@ void ViewMouse::ViewMouseMove(double x, double y) {
     ShowCursorCoordinates(lx, ly);
   }
   if (!dragging_ || !AnyDragMode(m)) return;
+  if (m.RulerOn)
+    if (const auto& ruler = ViewTools().ShowRulerPoint) {
+      double lx, ly;
+      ScreenToLip(PlanView(), float(x), float(y), lx, ly);
+      ruler(lx, ly, 2);
+    }
   ShowFeedback(x, y);
 }
 
