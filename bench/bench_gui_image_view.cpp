@@ -19,15 +19,7 @@ using guibench::CloseWindow;
 
 // A main window with the data set of n lines open and drawn, undo recording off.
 std::unique_ptr<qxgui::MDIForm1> OpenWindow(int lines) {
-  const QString path = guibench::WriteDataFile(lines, 100.0);
-  if (path.isEmpty()) return nullptr;
-  auto window = std::make_unique<qxgui::MDIForm1>();
-  window->resize(1200, 900);
-  if (!window->Load()) return nullptr;
-  window->show();
-  window->DataFileOpen(path);
-  window->UndoRedoFlg = 0;
-  return window;
+  return guibench::OpenWindow(guibench::WriteDataFile(lines, 100.0));
 }
 
 double RefreshSeconds() {

@@ -16,12 +16,13 @@ namespace {
 
 using guibench::CloseWindow;
 
-// n lines, then 10 n two-point crosses on the first one, across all lines.
+// n lines, then two-point crosses across all of them, spread over the
+// first straight (50 m) of the first line, which is their base line.
 QString WriteLinesAndCrosses(int lines, int crosses) {
   QByteArray text = guibench::DataFile(lines, 10.0);
   char card[96];
   for (int k = 1; k <= crosses; ++k) {
-    const double x = 1.0 + 0.2 * k;
+    const double x = 1.0 + 40.0 * k / crosses;
     std::snprintf(card, sizeof card, "CSET K%04d   21               L001\r\n", k);
     text += card;
     std::snprintf(card, sizeof card, "CSET1     %15.3f%15.3f%15.3f%15.3f\r\n", x, 0.0, x, 10.0 * lines + 10);
@@ -35,29 +36,26 @@ QString WriteLinesAndCrosses(int lines, int crosses) {
   return path;
 }
 
+// With room for 3000 crosses.
 std::unique_ptr<qxgui::MDIForm1> OpenWindow(const QString& path) {
-  if (path.isEmpty()) return nullptr;
   qxgui::AppSettings settings;
   settings.setText(qxgui::kSectionLimit, QStringLiteral("maxcr"), QStringLiteral("3000"));
   settings.sync();
-  auto window = std::make_unique<qxgui::MDIForm1>();
-  window->resize(1200, 900);
-  if (!window->Load()) return nullptr;
-  window->show();
-  window->DataFileOpen(path);
-  window->UndoRedoFlg = 0;
-  return window;
+  return guibench::OpenWindow(path);
 }
 
 void BM_AttributeTableLoad(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   auto window = OpenWindow(WriteLinesAndCrosses(lines, 10 * lines));
   if (!window) return state.SkipWithError("the data set could not be opened");
+  size_t crosses = 0;
   for (auto _ : state) {
     auto* table = new qxgui::frmLineInformation(window.get());
-    benchmark::DoNotOptimize(table->CrossItems.size());
+    crosses = table->CrossItems.size();
+    benchmark::DoNotOptimize(crosses);
     delete table;
   }
+  if (crosses != size_t(10 * lines)) return state.SkipWithError("the table did not hold every cross");
   state.SetComplexityN(11 * lines);
   CloseWindow(std::move(window));
 }

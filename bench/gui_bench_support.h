@@ -53,6 +53,18 @@ inline QString WriteDataFile(int lines, double spacing) {
   return path;
 }
 
+// A main window with the data file at path open and drawn, undo recording off.
+inline std::unique_ptr<qxgui::MDIForm1> OpenWindow(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  auto window = std::make_unique<qxgui::MDIForm1>();
+  window->resize(1200, 900);
+  if (!window->Load()) return nullptr;
+  window->show();
+  window->DataFileOpen(path);
+  window->UndoRedoFlg = 0;
+  return window;
+}
+
 inline void CloseWindow(std::unique_ptr<qxgui::MDIForm1> window) {
   int32_t saved = 0;
   qxgui::qx().PUTSTATUS(&saved);

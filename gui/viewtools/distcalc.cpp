@@ -79,23 +79,26 @@ frm_distance::frm_distance(QWidget* mainWindow)
   grid->setHorizontalSpacing(6);
   const auto label = [this](const QString& text) { return new QLabel(text, this); };
   grid->addWidget(label(QStringLiteral("基点")), 0, 0, 1, 2);
-  grid->addWidget(label(QStringLiteral("求点")), 0, 2, 1, 2);
+  grid->addWidget(label(QStringLiteral("求点")), 0, 3, 1, 2);
+  // A gap between the start and the end point's columns.
+  grid->setColumnMinimumWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("000")));
   for (int i = 1; i <= 5; ++i) {
     Label2[size_t(i)] = label(QStringLiteral(" "));
     Label2[size_t(i)]->setObjectName(QStringLiteral("Label2_%1").arg(i));
-    Label2[size_t(i)]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000.0000")));
+    Label2[size_t(i)]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000.0000")));
+    Label2[size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   grid->addWidget(label(QStringLiteral("X:")), 1, 0);
   grid->addWidget(Label2[1], 1, 1);
   grid->addWidget(label(QStringLiteral("Y:")), 2, 0);
   grid->addWidget(Label2[2], 2, 1);
-  grid->addWidget(label(QStringLiteral("X:")), 1, 2);
-  grid->addWidget(Label2[4], 1, 3);
-  grid->addWidget(label(QStringLiteral("Y:")), 2, 2);
-  grid->addWidget(Label2[5], 2, 3);
+  grid->addWidget(label(QStringLiteral("X:")), 1, 3);
+  grid->addWidget(Label2[4], 1, 4);
+  grid->addWidget(label(QStringLiteral("Y:")), 2, 3);
+  grid->addWidget(Label2[5], 2, 4);
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::HLine);
-  grid->addWidget(rule, 3, 0, 1, 4);
+  grid->addWidget(rule, 3, 0, 1, 5);
   grid->addWidget(label(QStringLiteral("距離 =")), 4, 0);
   grid->addWidget(Label2[3], 4, 1, 1, 3);
   setFixedSize(sizeHint());

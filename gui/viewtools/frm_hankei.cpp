@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <iterator>
+
 #include "foundation/busy_cursor.h"
 #include "foundation/draw_style.h"
 #include "foundation/message_box.h"
@@ -24,6 +26,20 @@ namespace {
 // The longest prefix kept (characters).
 constexpr int kPrefixChars = 15;
 constexpr double kLargestMark = 99999;
+
+// The switches and their check boxes, in the order the load sets them (the
+// prefix switches last).
+struct Switch {
+  int box;
+  int16_t ViewFlagItems::*member;
+};
+constexpr Switch kSwitches[] = {
+    {0, &ViewFlagItems::mLineEntity},     {1, &ViewFlagItems::mLineName},   {4, &ViewFlagItems::mhiLine},
+    {2, &ViewFlagItems::mCrossEntity},    {3, &ViewFlagItems::mCrossName},  {5, &ViewFlagItems::mhiCross},
+    {6, &ViewFlagItems::mKugiriMark},     {7, &ViewFlagItems::mDistanceMark}, {12, &ViewFlagItems::mStationNumber},
+    {8, &ViewFlagItems::mFlag},           {9, &ViewFlagItems::mCoordinates}, {10, &ViewFlagItems::mPfLine_Visible},
+    {11, &ViewFlagItems::mPfCros_Visible}};
+constexpr size_t kPrefixSwitches = 2;
 
 // A size as its shortest decimal text (2, 0.5, 50).
 QString SizeText(float size) { return QString::number(double(size), 'g', 7); }
@@ -101,16 +117,13 @@ void frm_hankei::Form_Load() {
   Combo1[0]->setCurrentText(SizeText(view.mKugiriRadius));
   Combo1[1]->setCurrentText(SizeText(view.mDistanceRadius));
   Combo1[2]->setCurrentText(SizeText(view.mHikidasiLeng));
-  const std::pair<int, int16_t> order[] = {
-      {0, Items.mLineEntity},  {1, Items.mLineName},      {4, Items.mhiLine},  {2, Items.mCrossEntity},
-      {3, Items.mCrossName},   {5, Items.mhiCross},       {6, Items.mKugiriMark}, {7, Items.mDistanceMark},
-      {12, Items.mStationNumber}, {8, Items.mFlag},      {9, Items.mCoordinates}};
-  for (const auto& [index, value] : order) Check1[size_t(index)]->setChecked(value != 0);
+  for (size_t i = 0; i + kPrefixSwitches < std::size(kSwitches); ++i)
+    Check1[size_t(kSwitches[i].box)]->setChecked(Items.*kSwitches[i].member != 0);
   Combo1[0]->setCurrentText(SizeText(Items.mKugiriRadius));
   Combo1[1]->setCurrentText(SizeText(Items.mDistanceRadius));
   OkState = 0;
-  Check1[10]->setChecked(Items.mPfLine_Visible != 0);
-  Check1[11]->setChecked(Items.mPfCros_Visible != 0);
+  for (size_t i = std::size(kSwitches) - kPrefixSwitches; i < std::size(kSwitches); ++i)
+    Check1[size_t(kSwitches[i].box)]->setChecked(Items.*kSwitches[i].member != 0);
   Text1[0]->setText(Items.mPrefix_Line.trimmed());
   Text1[1]->setText(Items.mPrefix_Cros.trimmed());
 }
@@ -161,20 +174,7 @@ void frm_hankei::Command1_Click(int index) {
   for (int i = 0; i < 3; ++i)
     if (!TakeSize(i, sizes[i])) return;
   OkState = -1;
-  const auto on = [this](int i) { return int16_t(Check1[size_t(i)]->isChecked() ? 1 : 0); };
-  Items.mLineEntity = on(0);
-  Items.mLineName = on(1);
-  Items.mhiLine = on(4);
-  Items.mCrossEntity = on(2);
-  Items.mCrossName = on(3);
-  Items.mhiCross = on(5);
-  Items.mKugiriMark = on(6);
-  Items.mDistanceMark = on(7);
-  Items.mStationNumber = on(12);
-  Items.mFlag = on(8);
-  Items.mCoordinates = on(9);
-  Items.mPfLine_Visible = on(10);
-  Items.mPfCros_Visible = on(11);
+  for (const Switch& sw : kSwitches) Items.*sw.member = int16_t(Check1[size_t(sw.box)]->isChecked() ? 1 : 0);
   Items.mKugiriRadius = sizes[0];
   Items.mDistanceRadius = sizes[1];
   Items.mHikidasiLeng = sizes[2];

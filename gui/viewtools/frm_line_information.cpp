@@ -37,20 +37,6 @@ enum Column { kName = 1, kSwatch, kColour, kStart, kEnd, kShown, kLineType, kCal
 constexpr int kMinWidth = 520, kMinHeight = 376;
 const QColor kNameBack(192, 192, 192);
 
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
-QString NameText(const LineNameBytes& bytes) { return fromAnsi(QByteArray(bytes.data(), int(bytes.size()))); }
-
-LineNameBytes NameBytes(const QString& name) {
-  LineNameBytes bytes;
-  const QByteArray fitted = FitAnsi(Trimmed(name), kNameBytes);
-  std::copy_n(fitted.constData(), bytes.size(), bytes.begin());
-  return bytes;
-}
-
 }  // namespace
 
 frmLineInformation::frmLineInformation(QWidget* owner)
@@ -70,10 +56,11 @@ frmLineInformation::frmLineInformation(QWidget* owner)
     SpreadGrid* g = *grid;
     g->setMaxCols(kCols);
     g->setMaxRows(0);
-    const char* headings[] = {nullptr, nullptr, "", "色", "描画範囲\n始点", "描画範囲\n終点", "表示/非表示", "線種", "座標計算"};
+    // "描画範囲" over the two range columns, "始点" and "終点" under it.
+    const char* headings[] = {nullptr, nullptr, "", "色", "描画\n始点", "範囲\n終点", "表示/非表示", "線種", "座標計算"};
     g->setColumnHeader(kName, grid == &vaSpread1 ? QStringLiteral("ライン名") : QStringLiteral("クロス名"));
     for (int c = kSwatch; c <= kCalc; ++c) g->setColumnHeader(c, QString::fromUtf8(headings[c]));
-    const double widths[] = {0, 6, 2.5, 7.5, 5.5, 5.5, 8, 8.5, 13};
+    const double widths[] = {0, 6, 2.5, 7.5, 5.5, 5.5, 10, 8.5, 13};
     for (int c = 1; c <= kCols; ++c) g->setColWidthChars(c, widths[c]);
     g->setRowHeaderWidthChars(4);
     connect(g, &SpreadGrid::changed, this, [this, g](int col, int row) { CellChanged(g, col, row); });
@@ -175,8 +162,8 @@ void frmLineInformation::FillGrid(SpreadGrid* grid, const std::vector<Item>& ite
     grid->setText(kName, r, item.nname);
     grid->setBackColor(kSwatch, r, bgrColor(item.Color));
     grid->setComboIndex(kColour, r, ColorToListIndex(item.Color, defaultColor));
-    grid->setText(kStart, r, Trimmed(item.Sname));
-    grid->setText(kEnd, r, Trimmed(item.eName));
+    grid->setText(kStart, r, TrimmedName(item.Sname));
+    grid->setText(kEnd, r, TrimmedName(item.eName));
     grid->setChecked(kShown, r, item.draw >= 1);
     grid->setComboIndex(kLineType, r, item.draw >= 1 ? item.draw - 1 : item.draw == 0 ? 0 : -item.draw - 1);
     if (item.draw < 1) ShowLineTypeState(grid, r);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -35,20 +36,6 @@ namespace qxgui {
 namespace {
 
 constexpr int kNameBytes = 5;
-
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
-LineNameBytes NameBytes(const QString& name) {
-  LineNameBytes bytes;
-  const QByteArray fitted = FitAnsi(Trimmed(name), kNameBytes);
-  std::copy_n(fitted.constData(), bytes.size(), bytes.begin());
-  return bytes;
-}
-
-QString NameText(const LineNameBytes& bytes) { return fromAnsi(QByteArray(bytes.data(), int(bytes.size()))); }
 
 QFrame* Separator(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -99,7 +86,10 @@ frm_lineoption::frm_lineoption(QWidget* owner)
   grid->addWidget(Separator(this), 5, 0, 1, 5);
   grid->addWidget(new QLabel(QStringLiteral("座標計算"), this), 6, 0, 1, 2);
   grid->addWidget(Combo2, 6, 2, 1, 3);
-  for (int i = 0; i < 3; ++i) grid->addWidget(Command2[size_t(i)], i * 2, 5, 2, 1, Qt::AlignTop);
+  auto* buttons = new QVBoxLayout;
+  for (int i = 0; i < 3; ++i) buttons->addWidget(Command2[size_t(i)]);
+  buttons->addStretch();
+  grid->addLayout(buttons, 0, 5, 7, 1);
   connect(Check1, &QCheckBox::toggled, Combo3, &QComboBox::setEnabled);
   connect(Combo1, &QComboBox::activated, this, [this](int entry) { Combo1_Click(entry); });
   connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) { StartName = LeftAnsi(text, kNameBytes); });
@@ -174,8 +164,8 @@ bool frm_lineoption::Form_Load() {
   lastEntry_ = ColorToListIndex(d.LineColor, t.DefaultLineColor);
   Combo1->setCurrentIndex(lastEntry_);
   ShowColor(d.LineColor);
-  Text1->setText(Trimmed(NameText(d.RangeStart)));
-  Text2->setText(Trimmed(NameText(d.RangeEnd)));
+  Text1->setText(TrimmedName(NameText(d.RangeStart)));
+  Text2->setText(TrimmedName(NameText(d.RangeEnd)));
   Combo2->setCurrentIndex(std::clamp(d.CoordCalcMode, 0, Combo2->count() - 1));
   return true;
 }

@@ -135,6 +135,27 @@ void frm_skyview::arrange_skyview() {
   arranged_ = true;
 }
 
+void frm_skyview::ClipBox(float scale, const std::array<double, 4>& diagonal, const std::array<double, 4>& corners,
+                          double& left, double& bottom, double& right, double& top) const {
+  double X1, Y1, X2, Y2;
+  int16_t code = 0;
+  ClipSegment(transform_, scale, diagonal[0], diagonal[1], diagonal[2], diagonal[3], X1, Y1, X2, Y2, code);
+  if (code != 0) {
+    left = X1;
+    bottom = Y1;
+    right = X2;
+    top = Y2;
+  }
+  // Each corner joined to the extent's centre, which lies inside the
+  // picture: the visible end of the segment widens the box.
+  for (const bool maxX : {false, true})
+    for (const bool maxY : {false, true}) {
+      ClipSegment(transform_, scale, corners[maxX ? 2 : 0], corners[maxY ? 3 : 1], transform_.cx, transform_.cy, X1, Y1,
+                  X2, Y2, code);
+      if (code != 0) Widen(X1, Y1, maxX, maxY, left, bottom, right, top);
+    }
+}
+
 void frm_skyview::calc_skyarea(int mode) {
   try {
     PlanViewState& s = PlanView();
@@ -146,22 +167,8 @@ void frm_skyview::calc_skyarea(int mode) {
     FitViewTransform(transform_, fit, float(s.LipXMin), float(s.LipYMin), float(s.LipXMax), float(s.LipYMax), PicLeft,
                      PicBottom, PicRight, PicTop, kSkyFit, scale);
     SkyPerScale = scale;
-    double X1, Y1, X2, Y2;
-    int16_t code = 0;
-    ClipSegment(transform_, scale, s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, X1, Y1, X2, Y2, code);
-    if (code != 0) {
-      AreaLeft = X1;
-      AreaBottom = Y1;
-      AreaRight = X2;
-      AreaTop = Y2;
-    }
-    const double cx = transform_.cx, cy = transform_.cy;
-    for (const bool maxX : {false, true})
-      for (const bool maxY : {false, true}) {
-        ClipSegment(transform_, scale, maxX ? s.LipXMax : s.LipXMin, maxY ? s.LipYMax : s.LipYMin, cx, cy, X1, Y1, X2,
-                    Y2, code);
-        if (code != 0) Widen(X1, Y1, maxX, maxY, AreaLeft, AreaBottom, AreaRight, AreaTop);
-      }
+    ClipBox(scale, {s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax}, {s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax},
+            AreaLeft, AreaBottom, AreaRight, AreaTop);
     if (mode == 0) {
       Picture1->Clear();
       Picture1->setPenColor(kBlue);
@@ -233,22 +240,8 @@ void frm_skyview::calc_skyframe() {
   FrameBottom = kAlmostNothing;
   FrameRight = kAlmostNothing;
   FrameTop = kNothing;
-  double X1, Y1, X2, Y2;
-  int16_t code = 0;
-  ClipSegment(transform_, scale, s.WinXMin, s.WinYMin, s.WinXMax, s.WinYMax, X1, Y1, X2, Y2, code);
-  if (code != 0) {
-    FrameLeft = X1;
-    FrameBottom = Y1;
-    FrameRight = X2;
-    FrameTop = Y2;
-  }
-  const double cx = transform_.cx, cy = transform_.cy;
-  for (const bool maxX : {false, true})
-    for (const bool maxY : {false, true}) {
-      ClipSegment(transform_, scale, maxX ? s.VisibleXMax : s.VisibleXMin, maxY ? s.VisibleYMax : s.VisibleYMin, cx, cy,
-                  X1, Y1, X2, Y2, code);
-      if (code != 0) Widen(X1, Y1, maxX, maxY, FrameLeft, FrameBottom, FrameRight, FrameTop);
-    }
+  ClipBox(scale, {s.WinXMin, s.WinYMin, s.WinXMax, s.WinYMax},
+          {s.VisibleXMin, s.VisibleYMin, s.VisibleXMax, s.VisibleYMax}, FrameLeft, FrameBottom, FrameRight, FrameTop);
   FrameHalfWidth = std::fabs(FrameRight - FrameLeft) / 2;
   FrameHalfHeight = std::fabs(FrameTop - FrameBottom) / 2;
   FrameX = std::min(std::max((FrameLeft + FrameRight) / 2, AreaLeft), AreaRight);

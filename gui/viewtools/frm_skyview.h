@@ -75,6 +75,10 @@ class frm_skyview : public QWidget {
 
  private:
   void arrange_skyview();
+  // The box of a rectangle of the local frame in the picture: its diagonal
+  // clipped, widened by each corner's segment to the extent's centre.
+  void ClipBox(float scale, const std::array<double, 4>& diagonal, const std::array<double, 4>& corners,
+               double& left, double& bottom, double& right, double& top) const;
   void ScrollMoved();
   // A key the window sees first; true when it is used up.
   bool KeyDown(int key, Qt::KeyboardModifiers modifiers);

@@ -13,11 +13,6 @@ namespace {
 // Entries 1 to 8: black, red, green, yellow, blue, purple, light blue, white (BGR).
 constexpr int32_t kFixedColors[] = {0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 
-QString Trimmed(const QString& name) {
-  int16_t length = 0;
-  return TrimToBytes(name, length);
-}
-
 }  // namespace
 
 QStringList ColorListTexts(bool oneItemDialog) {
@@ -59,7 +54,7 @@ QStringList CalcModeTexts(bool line) {
 
 int CheckDrawRange(int32_t itemKind, const QString& item, const QString& start, const QString& end,
                    const ViewNameIndex& names) {
-  const QString name = Trimmed(item), from = Trimmed(start), to = Trimmed(end);
+  const QString name = TrimmedName(item), from = TrimmedName(start), to = TrimmedName(end);
   if (from.isEmpty() && to.isEmpty()) return 1;
   if (from == name) return -2;
   if (to == name) return -3;

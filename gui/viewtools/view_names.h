@@ -8,7 +8,16 @@
 
 #include <cstdint>
 
+#include "planview/plot_line_table.h"
+
 namespace qxgui {
+
+// A name without its trailing blanks (TrimToBytes).
+QString TrimmedName(const QString& name);
+// A 5-byte name of the store as text, and a text as such a name (trimmed,
+// cut or blank-filled to 5 bytes).
+QString NameText(const LineNameBytes& bytes);
+LineNameBytes NameBytes(const QString& name);
 
 // The store's names 1 .. LineCount, 5 characters each.
 QStringList ViewNameList();
