@@ -100,7 +100,7 @@ frm_distance::frm_distance(QWidget* mainWindow)
   rule->setFrameShape(QFrame::HLine);
   grid->addWidget(rule, 3, 0, 1, 5);
   grid->addWidget(label(QStringLiteral("距離 =")), 4, 0);
-  grid->addWidget(Label2[3], 4, 1, 1, 3);
+  grid->addWidget(Label2[3], 4, 1);
   setFixedSize(sizeHint());
 }
 
