@@ -4,6 +4,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
@@ -65,6 +66,20 @@ TextArg TextArg::name(const QString& name) { return TextArg(FitName5(name), kNam
 
 QString TextArg::trimmedSlot(int from, int count) const {
   return fromAnsi(bytes_.mid(from - 1, std::clamp(count, 0, std::max(0, size() - (from - 1))))).trimmed();
+}
+
+QString Form10Text(double value) {
+  char text[11] = {};
+  std::memset(text, ' ', 10);
+  qx().FORM10D(&value, text);
+  return QString::fromLatin1(text, 10).trimmed();
+}
+
+QString Form15Text(double value) {
+  char text[16] = {};
+  std::memset(text, ' ', 15);
+  qx().FORM15D(&value, text);
+  return QString::fromLatin1(text, 15).trimmed();
 }
 
 int32_t GetAllNames(bool lines, QByteArray& names, int32_t& count) {

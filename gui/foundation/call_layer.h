@@ -65,6 +65,10 @@ class TextArg {
 // bounded by the buffer's slots.
 int32_t GetAllNames(bool lines, QByteArray& names, int32_t& count);
 
+// A real in the library's 10- (15-) column form (FORM10D, FORM15D), trimmed.
+QString Form10Text(double value);
+QString Form15Text(double value);
+
 // ---- Dumy_Module ----
 
 // Names of the lines and crosses that pass near the plan point (x, y) of the

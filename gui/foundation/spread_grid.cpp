@@ -39,6 +39,8 @@ constexpr int kNumericRole = Qt::UserRole + 10;
 constexpr int kWrapRole = Qt::UserRole + 11;
 constexpr int kBorderRole = Qt::UserRole + 12;
 constexpr int kBorderColorRole = Qt::UserRole + 13;
+// The mask of a cell editor begins with a sign place.
+constexpr char kSignPlaceProperty[] = "qxSignPlace";
 
 CellType typeOf(const QTableWidgetItem* item) {
   return item ? static_cast<CellType>(item->data(kTypeRole).toInt()) : CellType::Text;
@@ -47,14 +49,16 @@ CellType typeOf(const QTableWidgetItem* item) {
 bool isCombo(CellType type) { return type == CellType::ComboList || type == CellType::ComboEdit; }
 
 // The grid's mask notation in Qt's: "X" (any character, optional) is Qt's
-// "x"; every other character is a literal, escaped where Qt reads it as a
-// mask character.
+// "x", "S" (a sign place) Qt's "#"; every other character is a literal,
+// escaped where Qt reads it as a mask character.
 QString qtInputMask(const QString& gridMask) {
   static const QString kQtMaskCharacters = QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\;");
   QString mask;
   for (const QChar character : gridMask) {
     if (character == QLatin1Char('X')) {
       mask += QLatin1Char('x');
+    } else if (character == QLatin1Char('S')) {
+      mask += QLatin1Char('#');
     } else {
       if (kQtMaskCharacters.contains(character)) mask += QLatin1Char('\\');
       mask += character;
@@ -295,7 +299,10 @@ class GridDelegate : public QStyledItemDelegate {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
       if (const int maxLength = index.data(kMaxLengthRole).toInt(); maxLength > 0) line->setMaxLength(maxLength);
-      if (const QString mask = index.data(kMaskRole).toString(); !mask.isEmpty()) line->setInputMask(qtInputMask(mask));
+      if (const QString mask = index.data(kMaskRole).toString(); !mask.isEmpty()) {
+        line->setInputMask(qtInputMask(mask));
+        line->setProperty(kSignPlaceProperty, mask.startsWith(QLatin1Char('S')));
+      }
       if (type == CellType::Integer) {
         const int minimum = index.data(kIntMinRole).toInt(), maximum = index.data(kIntMaxRole).toInt();
         line->setValidator(maximum >= minimum ? new QIntValidator(minimum, maximum, line) : new QIntValidator(line));
@@ -320,10 +327,28 @@ class GridDelegate : public QStyledItemDelegate {
         box->setCurrentIndex(index.data(kItemsRole).toStringList().indexOf(text));
       }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      line->setText(text);
+      // A text without a sign leaves the sign place blank.
+      const bool signed_ = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'));
+      line->setText(line->property(kSignPlaceProperty).toBool() && !text.isEmpty() && !signed_
+                        ? QLatin1Char(' ') + text
+                        : text);
     } else {
       QStyledItemDelegate::setEditorData(editor, index);
     }
+  }
+
+  // A digit typed on a sign place goes to the place after it.
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* line = qobject_cast<QLineEdit*>(object);
+    if (line && event->type() == QEvent::KeyPress && line->property(kSignPlaceProperty).toBool()) {
+      const QString typed = static_cast<QKeyEvent*>(event)->text();
+      const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+      if (typed.size() == 1 && typed.at(0).isDigit() && at == 0) {
+        if (line->hasSelectedText()) line->del();
+        line->setCursorPosition(1);
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -497,6 +522,21 @@ QString SpreadGrid::columnHeader(int col) const {
   return header ? header->text() : QString();
 }
 
+void SpreadGrid::setRowHeader(int row, const QString& caption) {
+  if (row < 1 || row > maxRows()) return;
+  auto* header = view_->verticalHeaderItem(row - 1);
+  if (!header) {
+    header = new QTableWidgetItem;
+    view_->setVerticalHeaderItem(row - 1, header);
+  }
+  header->setText(caption);
+}
+
+QString SpreadGrid::rowHeader(int row) const {
+  const auto* header = view_->verticalHeaderItem(row - 1);
+  return header ? header->text() : QString();
+}
+
 int SpreadGrid::rowHeight(int row) const { return view_->rowHeight(row - 1); }
 
 void SpreadGrid::setRowHeight(int row, int height) {
@@ -518,6 +558,8 @@ void SpreadGrid::setColWidth(int col, int width) {
 }
 
 void SpreadGrid::setSpan(int col, int row, int cols, int rows) { view_->setSpan(row - 1, col - 1, rows, cols); }
+
+void SpreadGrid::clearSpans() { view_->clearSpans(); }
 
 void SpreadGrid::setRedraw(bool on) { view_->setUpdatesEnabled(on); }
 

@@ -90,11 +90,16 @@ class SpreadGrid : public QWidget {
   void setMaxCols(int cols);
   void setColumnHeader(int col, const QString& caption);
   QString columnHeader(int col) const;
+  // A row's caption in place of its number.
+  void setRowHeader(int row, const QString& caption);
+  QString rowHeader(int row) const;
   int rowHeight(int row) const;
   void setRowHeight(int row, int height);  // row kAll: every row
   int colWidth(int col) const;
   void setColWidth(int col, int width);    // col kAll: every column
   void setSpan(int col, int row, int cols, int rows);
+  // Every joined cell split again.
+  void clearSpans();
   void setRedraw(bool on);
   // Widths in characters and heights in rows of the grid's font.
   void setColWidthChars(int col, double chars);  // col kAll: every column
@@ -143,8 +148,9 @@ class SpreadGrid : public QWidget {
   void setChecked(int col, int row, bool on);
   void setButtonText(int col, int row, const QString& caption);
   void setMaxLength(int col, int row, int length);  // 0: no limit
-  // A mask in the grid's notation: "X" any character, optional; any other
-  // character stands as it is. The text read back holds the separators.
+  // A mask in the grid's notation: "X" any character, optional; "S" (first)
+  // an optional sign, which a digit typed there skips; any other character
+  // stands as it is. The text read back holds the separators.
   void setEditMask(int col, int row, const QString& mask);
   // The range of an integer cell; a typed value outside it is refused.
   void setIntRange(int col, int row, int minimum, int maximum);

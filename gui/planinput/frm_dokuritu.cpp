@@ -34,6 +34,7 @@
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_fukusoku.h"
+#include "planinput/frm_ip_suri.h"
 #include "planview/crip.h"
 
 namespace qxgui {
@@ -57,19 +58,8 @@ constexpr int kShownGridLines = 12;
 
 QString Fit(const QString& text, int chars) { return text.left(chars); }
 
-QString Form15(double value) {
-  char text[16] = {};
-  std::memset(text, ' ', 15);
-  qx().FORM15D(&value, text);
-  return QString::fromLatin1(text, 15).trimmed();
-}
-
-QString Form10(double value) {
-  char text[11] = {};
-  std::memset(text, ' ', 10);
-  qx().FORM10D(&value, text);
-  return QString::fromLatin1(text, 10).trimmed();
-}
+QString Form15(double value) { return Form15Text(value); }
+QString Form10(double value) { return Form10Text(value); }
 
 // A station write refused by the library: a beep and "確定できません。".
 int16_t StationWriteResult(int32_t result) {
@@ -248,8 +238,6 @@ void frmDokuritu::BuildControls() {
     buttons->addWidget(Command2[i]);
     connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
   }
-  // The IP fitting and its result list open from forms of their own.
-  Command2[4]->setEnabled(false);
   layout->addLayout(buttons);
 
   // Base point group.
@@ -1382,6 +1370,26 @@ void frmDokuritu::Command2_Click(int index) {
         ClearPickedName();
         break;
       }
+      case 4: {
+        if (!NeedName(name)) return;
+        BusyCursor busy;
+        int16_t badRow = 0, lastDataRow = 0;
+        CheckRows(badRow, lastDataRow);
+        // One instance, kept: it loads again for the line at its next showing.
+        auto* form = qobject_cast<frmIPSuri*>(ipSuri_.data());
+        if (!form) {
+          form = new frmIPSuri(this);
+          ipSuri_ = form;
+        }
+        form->setParentForm(this);
+        form->setLineName(CutBytes(name, 5));
+        form->show();
+        form->raise();
+        form->activateWindow();
+        guiState().lastInputControl = nullptr;
+        ClearPickedName();
+        break;
+      }
       case 5: DeleteCommand(); return;
       case 6:
         ShowMessage(QString(), QStringLiteral("IP摺付データが設定されていません。"), MsgIcon::None);
@@ -1495,6 +1503,7 @@ void frmDokuritu::DeleteCommand() {
 
 void frmDokuritu::Unload() {
   if (fukusoku_) fukusoku_->close();
+  if (ipSuri_) ipSuri_->close();
   close();
 }
 
@@ -1506,6 +1515,7 @@ void frmDokuritu::closeEvent(QCloseEvent* event) {
   guiState().lastInputControl = nullptr;
   IP_Disp = 0;
   if (fukusoku_) fukusoku_->close();
+  if (ipSuri_) ipSuri_->close();
   event->accept();
 }
 

@@ -103,8 +103,9 @@ class frmDokuritu : public QWidget {
   void FillGrid();
   void FocusGrid(int16_t row = 0, int16_t column = 0);
   QString caption() const { return windowTitle(); }
-  // The station extension form this form has opened.
+  // The station extension form and the IP fitting form this form has opened.
   QPointer<QWidget> fukusoku_;
+  QPointer<QWidget> ipSuri_;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

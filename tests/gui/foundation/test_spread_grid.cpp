@@ -478,6 +478,35 @@ class TestSpreadGrid : public QObject {
     QTRY_COMPARE(form.grid->text(1, 1), QStringLiteral("123 - 45 - 12.34"));
   }
 
+  // A sign place before the first group: a digit typed there skips it, a
+  // minus takes it; the text read back has no blank for an empty sign.
+  void signPlaceOfAMask() {
+    Form form;
+    form.grid->setColWidth(1, 200);
+    form.grid->setEditMask(1, SpreadGrid::kAll, QStringLiteral("SXXX - XX - XXXXX"));
+    QVERIFY(qxtest::showActive(&form.window));
+    form.grid->setFocus();
+    const struct {
+      int row;
+      const char* typed;
+      const char* read;
+    } cases[] = {{1, "1234512.34", "123 - 45 - 12.34"}, {2, "-1234512.34", "-123 - 45 - 12.34"}};
+    for (const auto& c : cases) {
+      form.grid->setActiveCell(1, c.row);
+      typeInCell(form.grid, QString::fromLatin1(c.typed));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTRY_COMPARE(form.grid->text(1, c.row), QString::fromLatin1(c.read));
+    }
+    // A text without a sign opens with its groups in their places.
+    form.grid->setActiveCell(1, 1);
+    QTest::keyClick(form.grid->view(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->displayText(), QStringLiteral(" 123 - 45 - 12.34"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(form.grid->text(1, 1), QStringLiteral("123 - 45 - 12.34"));
+  }
+
   // Cells take their column's settings without an item of their own until
   // they are written; a row-wide and a column-wide setting both reach the
   // cell where they cross, whichever came first.

@@ -1,0 +1,447 @@
+#include "planinput/frm_kakufuku.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "foundation/busy_cursor.h"
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/grid_commands.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/runtime.h"
+#include "foundation/spread_grid.h"
+#include "foundation/utilities.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/pelux_shared.h"
+
+namespace qxgui {
+
+namespace {
+
+const QString kCaption = QStringLiteral("拡幅ﾗｲﾝ（変化点による設定）");
+const QStringList kDirectionItems{QStringLiteral("要素始点から順方向"), QStringLiteral("要素終点から逆方向")};
+const QStringList kKindItems{QStringLiteral("1次"), QStringLiteral("4次"), QStringLiteral("逆4次"),
+                             QStringLiteral("正弦")};
+// The code sent for each kind item: first order goes as 0.
+const char* const kKindCodes[] = {"0", "4", "-4", "7"};
+constexpr int kShownRows = 6;
+// Distances and amounts below this count as zero in the trailing rows.
+constexpr double kZeroAmount = 1e-6;
+
+// The list item of a stored kind code: every code but 4, -4 and 7 is first order.
+int KindItem(int32_t code) { return code == 4 ? 1 : code == -4 ? 2 : code == 7 ? 3 : 0; }
+
+QString RealText(double value) { return QString::number(value, 'g', 15); }
+
+int32_t Whole(const QString& text) {
+  const double value = RoundHalfEven(Val(text));
+  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
+}
+
+void Warn(const QString& title, const QString& text) { ShowMessage(title, text, MsgIcon::Exclamation); }
+
+}  // namespace
+
+frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, kCaption) {
+  setObjectName(QStringLiteral("frmKakufuku"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(BuildNameRow(QStringLiteral("ライン名："), QStringLiteral("拡幅基準ライン名：")));
+  auto* body = new QHBoxLayout;
+  maxen_ = std::clamp<int32_t>(guiState().limits.maxen, 1, 200);
+  vaSpread1 = new SpreadGrid(this);
+  vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
+  vaSpread1->setMaxCols(kColumns);
+  vaSpread1->setMaxRows(maxen_);
+  const QStringList headers{QStringLiteral("要素番号"), QStringLiteral("方向"), QStringLiteral("距離"),
+                            QStringLiteral("拡幅量"), QStringLiteral("拡幅種類")};
+  const int widths[] = {8, LenAnsi(kDirectionItems.at(0)) + 3, 10, 10, 9};
+  for (int c = 1; c <= kColumns; ++c) {
+    vaSpread1->setColumnHeader(c, headers.at(c - 1));
+    vaSpread1->setColWidthChars(c, widths[c - 1] + 1);
+  }
+  vaSpread1->setCellType(kDirection, SpreadGrid::kAll, CellType::ComboList);
+  vaSpread1->setComboItems(kDirection, SpreadGrid::kAll, kDirectionItems);
+  vaSpread1->setCellType(kKind, SpreadGrid::kAll, CellType::ComboList);
+  vaSpread1->setComboItems(kKind, SpreadGrid::kAll, kKindItems);
+  for (int c : {kDistance, kWidening}) vaSpread1->setMaxLength(c, SpreadGrid::kAll, 10);
+  vaSpread1->setRowHeaderWidthChars(4);
+  vaSpread1->setMinimumSize(vaSpread1->widthForAllColumns(),
+                            vaSpread1->lineHeight() * (kShownRows + 1) + 2 * vaSpread1->view()->frameWidth());
+  body->addWidget(vaSpread1, 1);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(Command2[0]);
+  buttons->addWidget(Command2[1]);
+  buttons->addStretch();
+  buttons->addWidget(Command2[2]);
+  body->addLayout(buttons);
+  layout->addLayout(body, 1);
+  connect(vaSpread1, &SpreadGrid::changed, this, [this](int col, int row) { CheckCell(col, row); });
+  connect(vaSpread1, &SpreadGrid::leaveCell, this, [this](int, int, int, int, bool* cancel) {
+    if (CancelLeave != -1) return;
+    *cancel = true;
+    CancelLeave = 0;
+  });
+
+  GridCommandForm::Options options;
+  options.insertQuestion = kAskRowDelete;
+  gridForm_ = new GridCommandForm(this, vaSpread1, options);
+  gridForm_->recheckLines = [this](int first, int last) { CheckRows(first, last); };
+  gridForm_->acceptFocus = [] {
+    ClearPickedName();
+    SaveActiveControl();
+    return true;
+  };
+  InstallFocusSteps();
+  Load();
+}
+
+frmKakufuku* frmKakufuku::showSingle(QWidget* owner) { return showShared<frmKakufuku>(owner); }
+
+void frmKakufuku::Load() {
+  const size_t rows = static_cast<size_t>(maxen_) + 1;
+  for (auto* column : {&ElementNo, &MoveDirection, &MoveDistance, &WideningAmount, &WideningKind})
+    column->assign(rows, QString());
+  CenterInMdi(this);
+  ResetNames();
+  ClearGridRequests(GridAxis::Rows, {GridCommand::Copy, GridCommand::Paste, GridCommand::Delete});
+  vaSpread1->setMaxRows(maxen_);
+  vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+  StdRowHeight = vaSpread1->rowHeight(1);
+  gridForm_->setStandardSize(StdRowHeight);
+}
+
+// ---- The grid ----
+
+void frmKakufuku::ApplyBaseLock(int16_t flag) {
+  baseLocked_ = flag == 1;
+  const QColor fore = baseLocked_ ? QPalette().color(QPalette::ButtonText) : QColor(Qt::black);
+  const QColor back = baseLocked_ ? SpreadGrid::buttonFaceColor() : QColor(Qt::white);
+  for (int c : {kElement, kDirection, kDistance, kKind}) {
+    vaSpread1->setLocked(c, SpreadGrid::kAll, baseLocked_);
+    vaSpread1->setForeColor(c, SpreadGrid::kAll, fore);
+    vaSpread1->setBackColor(c, SpreadGrid::kAll, back);
+  }
+  vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+}
+
+void frmKakufuku::SetKindCellState(int row) {
+  if (row == 1) {
+    vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+  } else if (!baseLocked_ && vaSpread1->locked(kKind, row)) {
+    vaSpread1->setLocked(kKind, row, false);
+    vaSpread1->setBlockColors(kKind, row, kKind, row, Qt::black, Qt::white);
+  }
+}
+
+bool frmKakufuku::CheckCell(int col, int row) {
+  if (row < 1 || row > maxen_) return true;
+  const size_t r = static_cast<size_t>(row);
+  QString text = vaSpread1->text(col, row);
+  QString failure;
+  switch (col) {
+    case kElement: {
+      const int checked = CheckInputText(text, QStringLiteral("I"));
+      if (checked == kCheckInvalid) {
+        failure = QStringLiteral("整数値のﾃﾞｰﾀを期待しています。");
+      } else if (checked == kCheckValid && (Val(text) < 1 || Val(text) > 99)) {
+        failure = QStringLiteral("要素番号の範囲は1から99までです。");
+      } else {
+        ElementNo[r] = vaSpread1->text(col, row);
+      }
+      break;
+    }
+    case kDirection:
+    case kKind: {
+      // An empty list cell counts as its first item; it stays empty on the screen.
+      int item = vaSpread1->comboIndex(col, row);
+      const int items = col == kDirection ? 2 : 4;
+      if (item < 0 || item >= items) {
+        if (!text.isEmpty()) vaSpread1->setComboIndex(col, row, 0);
+        item = 0;
+      }
+      (col == kDirection ? MoveDirection : WideningKind)[r] =
+          col == kDirection ? QString::number(item) : QString::fromLatin1(kKindCodes[item]);
+      break;
+    }
+    case kDistance:
+    case kWidening:
+      if (CheckInputText(text, QStringLiteral("F")) == kCheckInvalid)
+        failure = QStringLiteral("実数値のﾃﾞｰﾀを期待しています。");
+      else (col == kDistance ? MoveDistance : WideningAmount)[r] = vaSpread1->text(col, row);
+      break;
+    default: return true;
+  }
+  if (failure.isEmpty()) {
+    SetKindCellState(row);
+    return true;
+  }
+  // The array keeps its text; the next move off the cell is cancelled.
+  Warn(windowTitle(), failure);
+  raise();
+  vaSpread1->setActiveCell(col, row);
+  CancelLeave = -1;
+  return false;
+}
+
+void frmKakufuku::CheckRows(int first, int last) {
+  for (int r = std::max(1, first); r <= std::min(last, maxen_); ++r)
+    for (int c = 1; c <= kColumns; ++c) CheckCell(c, r);
+}
+
+int frmKakufuku::LastUsedRow() {
+  for (int r = maxen_; r >= 1; --r) {
+    const size_t i = static_cast<size_t>(r);
+    for (QString* text : {&ElementNo[i], &MoveDirection[i]})
+      if (*text == QStringLiteral("0")) text->clear();
+    for (QString* text : {&MoveDistance[i], &WideningAmount[i]})
+      if (std::fabs(Val(*text)) < kZeroAmount) text->clear();
+    if (HasText(ElementNo[i] + MoveDirection[i] + MoveDistance[i] + WideningAmount[i])) return r;
+  }
+  return 0;
+}
+
+void frmKakufuku::ClearRowArrays(int first) {
+  for (int r = first; r <= maxen_; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    for (auto* column : {&ElementNo, &MoveDirection, &MoveDistance, &WideningAmount, &WideningKind})
+      (*column)[i].clear();
+  }
+}
+
+// ---- The base line ----
+
+int16_t frmKakufuku::CheckBaseLine(const QString& name, int16_t ask) {
+  TextArg base = TextArg::name(name);
+  int32_t list = 0, item = 0, sub = 0;
+  qx().GETKIND(base.data(), &list, &item, &sub);
+  if (list == 1 && (item == 3 || item == 57)) {
+    ApplyBaseLock(0);
+    return 0;
+  }
+  if (list == 1) {
+    const int used = LastUsedRow();
+    if (used > 0 && ask == 1 &&
+        ShowMessage(windowTitle(),
+                    QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、拡幅量以外の項目を入力する"
+                                   "ことはできません。\r\n現在入力されている要素番号、移動方向、移動距離、拡幅種類を"
+                                   "削除してよろしいですか？"),
+                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+      return -1;
+    if (used > 0) {
+      for (int c : {kElement, kDirection, kDistance, kKind}) vaSpread1->clearText(c, 1, c, maxen_);
+      for (int r = 1; r <= maxen_; ++r) {
+        const size_t i = static_cast<size_t>(r);
+        for (auto* column : {&ElementNo, &MoveDirection, &MoveDistance, &WideningKind}) (*column)[i].clear();
+      }
+    }
+    ApplyBaseLock(1);
+    return 0;
+  }
+  if (ask != 1) return 0;
+  Warn(windowTitle(), QStringLiteral("拡幅基準ライン名に設定済のライン名を入力して下さい。"));
+  return -1;
+}
+
+bool frmKakufuku::BaseLineLeft() {
+  const QString name = Text1->text();
+  if (CheckLineName(name) == 1) {
+    TextArg base = TextArg::name(name);
+    int32_t list = 0, item = 0, sub = 0;
+    if (qx().GETKIND(base.data(), &list, &item, &sub) != 0) return false;
+    if (list == 1 && (item == 3 || item == 5 || item == 57)) {
+      if (CheckBaseLine(name, 1) == -1) return false;
+      BaseLineName = name;
+      return true;
+    }
+  }
+  Warn(windowTitle(),
+       QStringLiteral("拡幅基準ライン名に設定済の独立ライン名または設定済の拡幅ライン名を入力して下さい。"));
+  return false;
+}
+
+// ---- Loading ----
+
+void frmKakufuku::LoadDefinition() {
+  DefLineName = Text7->text();
+  TextArg line = TextArg::name(DefLineName);
+  int32_t kind = 1;
+  if (qx().LNCHK(line.data(), &kind) != 0) {
+    LoadPending = 0;
+    return;
+  }
+  const size_t n0 = static_cast<size_t>(maxen_);
+  TextArg base(6);
+  std::vector<int32_t> elements(n0), directions(n0), kinds(n0);
+  std::vector<double> distances(n0), widenings(n0);
+  int32_t n = 0, result = 0;
+  {
+    BusyCursor busy;
+    result = qx().GETLIND(line.data(), base.data(), elements.data(), directions.data(), distances.data(),
+                          widenings.data(), kinds.data(), &n);
+  }
+  if (result < 0) {
+    LoadPending = 0;
+    Text7->setFocus();
+    return;
+  }
+  PickedName& picked = guiState().pickedName;
+  if (!picked.noAsk) {
+    const MsgAnswer answer = ShowMessage(FormTitle, QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか。"),
+                                         MsgIcon::Question, MsgButtons::YesNo);
+    raise();
+    if (answer != MsgAnswer::Yes) {
+      LoadPending = 0;
+      Text7->setFocus();
+      return;
+    }
+  }
+  picked.noAsk = false;
+  LoadPending = 0;
+  n = std::clamp<int32_t>(n, 0, maxen_);
+  Text1->clear();
+  BaseLineName = base.text(5);
+  for (int r = 1; r <= n; ++r) {
+    const size_t i = static_cast<size_t>(r), k = i - 1;
+    ElementNo[i] = elements[k] == 0 ? QString() : QString::number(elements[k]);
+    MoveDirection[i] = QString::number(directions[k]);
+    MoveDistance[i] = RealText(distances[k]);
+    WideningAmount[i] = RealText(widenings[k]);
+    WideningKind[i] = QString::number(kinds[k]);
+  }
+  ClearRowArrays(n + 1);
+  const QString baseName = BaseLineName;
+  {
+    const QSignalBlocker quiet(Text1);
+    Text1->setText(baseName.trimmed());
+  }
+  Command2[0]->setFocus();
+  CheckBaseLine(baseName, 0);
+  vaSpread1->clearText(1, 1, kColumns, maxen_);
+  for (int r = 1; r <= n; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    vaSpread1->setText(kElement, r, ElementNo[i]);
+    if (Whole(ElementNo[i]) > 0) {
+      vaSpread1->setComboIndex(kDirection, r, Whole(MoveDirection[i]));
+      vaSpread1->setText(kDistance, r, MoveDistance[i]);
+    }
+    vaSpread1->setText(kWidening, r, WideningAmount[i]);
+    if (r == 1) vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+    else if (!baseLocked_) vaSpread1->setComboIndex(kKind, r, KindItem(Whole(WideningKind[i])));
+  }
+}
+
+// ---- Buttons ----
+
+void frmKakufuku::DisableRowItems() {
+  SetGridItemEnabled(GridAxis::Rows, GridCommand::Insert, false);
+  SetGridItemEnabled(GridAxis::Rows, GridCommand::Delete, false);
+}
+
+void frmKakufuku::Ok() {
+  QString name;
+  if (!NeedName(name)) return;
+  if (CheckLineRoom(FitName5(name)) < 0) {
+    LineLimitMsg();
+    return;
+  }
+  const int n = LastUsedRow();
+  if (n == 0) {
+    Warn(FormTitle, QStringLiteral("ﾃﾞｰﾀが入力されていません。\r\n移動距離および拡幅量<|1E-6|は、0と解釈します。"));
+    return;
+  }
+  for (int r = 1; r <= n; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    if ((ElementNo[i] + MoveDirection[i] + MoveDistance[i] + WideningAmount[i] + WideningKind[i]).isEmpty()) {
+      Warn(FormTitle, QStringLiteral("空白行があります。NO.") + QString::number(r));
+      return;
+    }
+  }
+  QString base = Text1->text().left(5);
+  if (CheckInputText(base, QStringLiteral("A")) == kCheckEmpty) {
+    Warn(FormTitle, QStringLiteral("基準ライン名が入力されていません。"));
+    Text1->setFocus();
+    return;
+  }
+  // The base line as the last calculation placed it: its element lengths.
+  std::vector<double> lengths(static_cast<size_t>(maxen_) + 1, 0.0);
+  int32_t m = 0;
+  TextArg baseArg = TextArg::name(BaseLineName);
+  if (qx().GETRESOLVEDLINE1(baseArg.data(), lengths.data(), &m) >= 0) {
+    m = std::clamp<int32_t>(m, 0, maxen_);
+    for (int r = 1; r <= n; ++r) {
+      const size_t i = static_cast<size_t>(r);
+      const double element = Val(ElementNo[i]);
+      const int32_t e = Whole(ElementNo[i]);
+      // Element 0 (none given) has no length; a number outside the line has none either.
+      if (element > m || e < 0) {
+        Warn(FormTitle, QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(r));
+        return;
+      }
+      const double length = e == 0 ? 0.0 : lengths[static_cast<size_t>(e - 1)];
+      if (Val(MoveDistance[i]) > length) {
+        Warn(FormTitle, QStringLiteral("移動距離が要素長を超えています。NO.") + QString::number(r));
+        return;
+      }
+    }
+  }
+  const size_t rows = static_cast<size_t>(n);
+  std::vector<int32_t> elements(rows), directions(rows), kinds(rows);
+  std::vector<double> distances(rows), widenings(rows);
+  for (size_t k = 0; k < rows; ++k) {
+    elements[k] = Whole(ElementNo[k + 1]);
+    directions[k] = Whole(MoveDirection[k + 1]);
+    distances[k] = Val(MoveDistance[k + 1]);
+    widenings[k] = Val(WideningAmount[k + 1]);
+    kinds[k] = Whole(WideningKind[k + 1]);
+  }
+  TextArg line = TextArg::name(DefLineName);
+  int32_t count = n, result = 0;
+  {
+    BusyCursor busy;
+    result = qx().PUTLIND(line.data(), baseArg.data(), elements.data(), directions.data(), distances.data(),
+                          widenings.data(), kinds.data(), &count);
+  }
+  if (result == -1) return;
+  Redraw();
+  guiState().lastInputControl = nullptr;
+  DisableRowItems();
+  Unload();
+}
+
+void frmKakufuku::Delete() {
+  QString name;
+  if (!NeedName(name)) return;
+  if (!DeleteLine(name, 2, [](char* line) { return qx().DELLIND(line); })) return;
+  DefLineName.clear();
+  BaseLineName.clear();
+  ClearRowArrays(1);
+  {
+    const QSignalBlocker quiet7(Text7), quiet1(Text1);
+    Text7->clear();
+    Text1->clear();
+  }
+  guiState().lastInputControl = nullptr;
+  DisableRowItems();
+  Redraw();
+  Unload();
+}
+
+void frmKakufuku::Cancel() {
+  guiState().lastInputControl = nullptr;
+  DisableRowItems();
+  Unload();
+}
+
+void RegisterKakufuku(MDIForm1& window) {
+  RegisterWideningDialog<frmKakufuku>(window, QStringLiteral("mnuKakufuku2"), 2);
+}
+
+}  // namespace qxgui

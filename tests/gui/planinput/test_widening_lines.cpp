@@ -1,0 +1,470 @@
+// The widening line dialogs against the real library, typed as a user would:
+// change points and change sections beside MAIN, stored and crossed along the
+// normals of MAIN, the base line checks, the refusals of OK, the loading of
+// stored sections and the delete.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "foundation/call_layer.h"
+#include "foundation/definition_dispatch.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/runtime.h"
+#include "foundation/spread_grid.h"
+#include "plan_input_fixtures.h"
+#include "planinput/frm_kakufuku.h"
+#include "planinput/frm_kakufuku1.h"
+
+using namespace qxgui;
+using namespace planinputtest;
+
+namespace {
+
+constexpr int kMaxen = 100;
+
+// MAIN's curvature: straight 100, clothoid into R 300 over 75, arc 50, clothoid back, straight.
+double mainCurvature(double s) {
+  const double k = 1.0 / 300;
+  if (s <= 100 || s >= 300) return 0;
+  if (s < 175) return k * (s - 100) / 75;
+  if (s <= 225) return k;
+  return k * (300 - s) / 75;
+}
+
+// A point of MAIN at length s and the direction there.
+void mainPoint(double s, double& x, double& y, double& theta) {
+  x = std::min(s, 100.0), y = 0, theta = 0;
+  if (s <= 100) return;
+  clothoidEnd(x, y, theta, 0, 1.0 / 300, std::min(s, 175.0) - 100);
+  if (s > 175) clothoidEnd(x, y, theta, 1.0 / 300, 1.0 / 300, s - 175);
+}
+
+// The length along a widening line w(s) beside MAIN up to s:
+// the integral of sqrt((1 - w k)^2 + w'^2), by Simpson between the breaks.
+double lengthAlong(const std::function<double(double)>& width, const std::function<double(double)>& slope,
+                   const std::vector<double>& breaks, double s) {
+  double total = 0, from = 0;
+  std::vector<double> ends;
+  for (double b : breaks)
+    if (b < s) ends.push_back(b);
+  ends.push_back(s);
+  for (double to : ends) {
+    const int n = 2000;
+    const double h = (to - from) / n;
+    // Each law from inside its piece: the slope jumps at the breaks.
+    auto f = [&, from, to](double t) {
+      t = std::clamp(t, from + 1e-9, to - 1e-9);
+      const double a = 1 - width(t) * mainCurvature(t), b = slope(t);
+      return std::sqrt(a * a + b * b);
+    };
+    double sum = 0;
+    for (int i = 0; i <= n; ++i) sum += (i == 0 || i == n ? 1 : i % 2 ? 4 : 2) * f(from + i * h);
+    total += sum * h / 3;
+    from = to;
+  }
+  return total;
+}
+
+// A straight along MAIN's normal at s, from 30 m right to 100 m left.
+void putNormal(const QString& name, double s) {
+  double bx = 0, by = 0, theta = 0;
+  mainPoint(s, bx, by, theta);
+  std::vector<double> x(kMaxen + 1), y(x.size()), zero(x.size());
+  x[0] = bx + 30 * std::sin(theta), y[0] = by - 30 * std::cos(theta);
+  x[1] = bx - 100 * std::sin(theta), y[1] = by + 100 * std::cos(theta);
+  int32_t count = 2;
+  TextArg line = TextArg::name(name);
+  QCOMPARE(qx().PUTLINI(line.data(), x.data(), y.data(), zero.data(), zero.data(), zero.data(), zero.data(), &count),
+           0);
+}
+
+struct Crossing {
+  int32_t result = -1;
+  double x = 0, y = 0, length = 0;
+};
+// Where line meets the normal of MAIN at s, and the length along line there.
+Crossing crossing(const QString& line, double s, double width) {
+  const QString across = QStringLiteral("N%1").arg(static_cast<int>(s));
+  putNormal(across, s);
+  double bx = 0, by = 0, theta = 0;
+  mainPoint(s, bx, by, theta);
+  double px = bx - width * std::sin(theta) + 0.5, py = by + width * std::cos(theta) - 0.5;
+  double result[3] = {}, item1[5] = {}, item2[5] = {};
+  char text1[192], text2[192];
+  TextArg a = TextArg::name(line), b = TextArg::name(across);
+  Crossing c;
+  c.result = qx().CALCKOTEN(&px, &py, a.data(), b.data(), result, item1, item2, text1, text2);
+  c.x = result[0], c.y = result[1], c.length = item1[1];
+  return c;
+}
+
+// The point at width w beside MAIN at s.
+void besideMain(double s, double w, double& x, double& y) {
+  double theta = 0;
+  mainPoint(s, x, y, theta);
+  x -= w * std::sin(theta);
+  y += w * std::cos(theta);
+}
+
+// A widening line w(s) beside MAIN at the worked places: the worked point
+// and length agree with the law, and the library's crossing with MAIN's
+// normal there finds them, within the tolerance.
+struct Worked {
+  double s, x, y, length;
+};
+void checkBesideMain(const QString& line, const std::function<double(double)>& width,
+                     const std::function<double(double)>& slope, const std::vector<double>& breaks,
+                     std::initializer_list<Worked> cases, double tolerance) {
+  for (const Worked& c : cases) {
+    double x = 0, y = 0;
+    besideMain(c.s, width(c.s), x, y);
+    QVERIFY(std::fabs(x - c.x) < 1e-6 && std::fabs(y - c.y) < 1e-6);
+    QVERIFY(std::fabs(lengthAlong(width, slope, breaks, c.s) - c.length) < 1e-6);
+    const Crossing got = crossing(line, c.s, width(c.s));
+    QCOMPARE(got.result, 0);
+    QVERIFY2(std::fabs(got.x - c.x) < tolerance && std::fabs(got.y - c.y) < tolerance,
+             qPrintable(QStringLiteral("%1 %2").arg(got.x, 0, 'f', 9).arg(got.y, 0, 'f', 9)));
+    QVERIFY2(std::fabs(got.length - c.length) < tolerance, qPrintable(QString::number(got.length, 'f', 9)));
+  }
+}
+
+// The change points of a widening line (LindTable).
+struct Lind {
+  TextArg base = TextArg(6);
+  std::vector<int32_t> elements = std::vector<int32_t>(kMaxen), directions = elements, kinds = elements;
+  std::vector<double> distances = std::vector<double>(kMaxen), widenings = distances;
+  int32_t count = 0;
+  int32_t get(const QString& name) {
+    TextArg line = TextArg::name(name);
+    return qx().GETLIND(line.data(), base.data(), elements.data(), directions.data(), distances.data(),
+                        widenings.data(), kinds.data(), &count);
+  }
+};
+
+// The sections of a widening line (Lind1Table).
+struct Lind1 {
+  QByteArray bases = QByteArray(10 * kMaxen, ' ');
+  std::vector<int32_t> stages = std::vector<int32_t>(2 * kMaxen), elements = std::vector<int32_t>(4 * kMaxen),
+                       kinds = stages;
+  std::vector<double> shifts = std::vector<double>(4 * kMaxen), widths = shifts;
+  int32_t count = 0;
+  Lind1& section(const char* base, int32_t stage, int32_t first, int32_t last, double w1, double w2, int32_t kind,
+                 double s1 = 0, double s2 = 0) {
+    const size_t k = static_cast<size_t>(count++);
+    bases.replace(static_cast<int>(5 * k), 5, QByteArray(base).leftJustified(5, ' ', true));
+    stages[k] = stage, kinds[k] = kind;
+    elements[2 * k] = first, elements[2 * k + 1] = last;
+    widths[2 * k] = w1, widths[2 * k + 1] = w2;
+    shifts[2 * k] = s1, shifts[2 * k + 1] = s2;
+    return *this;
+  }
+  int32_t put(const QString& name) {
+    TextArg line = TextArg::name(name);
+    return qx().PUTLIND1(line.data(), bases.constData(), stages.data(), elements.data(), shifts.data(), widths.data(),
+                         kinds.data(), &count);
+  }
+  int32_t get(const QString& name) {
+    TextArg line = TextArg::name(name);
+    return qx().GETLIND1(line.data(), bases.data(), stages.data(), elements.data(), shifts.data(), widths.data(),
+                         kinds.data(), &count);
+  }
+};
+
+bool lineExists(const QString& name) {
+  TextArg line = TextArg::name(name);
+  int32_t kind = 1;
+  return qx().LNCHK(line.data(), &kind) == 0;
+}
+
+template <typename Form>
+Form* openFromMenu(Session& s, const char* item) {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  s.window->menuItem(QString::fromLatin1(item))->trigger();
+  Form* form = nullptr;
+  for (Form* f : s.window->findChildren<Form*>())
+    if (f->isVisible()) form = f;
+  if (form) qxtest::showActive(form);
+  return form;
+}
+
+// The names typed, each box left as the user leaves it for the next input.
+void typeNames(WideningLineForm* form, SpreadGrid* grid, const QString& name, const QString& base) {
+  form->Text7->setFocus();
+  form->Text7->setText(name);
+  form->Text1->setFocus();
+  form->Text1->setText(base);
+  grid->view()->setFocus();
+}
+
+void put(SpreadGrid* grid, int col, int row, const QString& text) { grid->pasteText(col, row, text); }
+
+}  // namespace
+
+class TestWideningLines : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void changePointsBesideMain() {
+    Session s;
+    storeMain(s);
+    const int before = s.snapshots();
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("拡幅ﾗｲﾝ（変化点による設定）"));
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    QVERIFY(form->vaSpread1->locked(5, 1));
+    const QString forward = QStringLiteral("要素始点から順方向");
+    const QStringList rows[] = {{"1", forward, "20", "0", ""}, {"1", forward, "80", "3", "1次"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c)
+        if (!rows[r - 1].at(c - 1).isEmpty()) put(form->vaSpread1, c, r, rows[r - 1].at(c - 1));
+    QVERIFY(!form->vaSpread1->locked(5, 2));
+    QPointer<frmKakufuku> alive(form);
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive.isNull());
+
+    Lind w1;
+    QCOMPARE(w1.get(QStringLiteral("W1")), 0);
+    QCOMPARE(w1.count, 2);
+    QCOMPARE(w1.base.bytes().left(5), QByteArray("MAIN "));
+    QCOMPARE(std::vector<int32_t>(w1.kinds.begin(), w1.kinds.begin() + 2), (std::vector<int32_t>{0, 0}));
+    QCOMPARE(std::vector<int32_t>(w1.elements.begin(), w1.elements.begin() + 2), (std::vector<int32_t>{1, 1}));
+    QCOMPARE(w1.distances[1], 80.0);
+    QCOMPARE(w1.widenings[1], 3.0);
+    QCOMPARE(s.snapshots(), before + 1);
+
+    // Width 0 to 20, then linear to 3 at 80, then 3.
+    const auto width = [](double t) { return t <= 20 ? 0 : t >= 80 ? 3 : (t - 20) / 20; };
+    const auto slope = [](double t) { return t > 20 && t < 80 ? 0.05 : 0.0; };
+    checkBesideMain(QStringLiteral("W1"), width, slope, {20, 80, 100, 175},
+                    {{50, 50, 1.5, 50.037476592}, {200, 198.908856411, 10.202848341, 199.449953183}}, 1e-6);
+  }
+
+  void changePointsChecks() {
+    Session s;
+    storeMain(s);
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    // A distance beyond its element: 100.5 on element 1 of 100 m.
+    const char* row1[] = {"1", nullptr, "100.5", "1"};
+    for (int c = 1; c <= 4; ++c)
+      if (row1[c - 1]) put(form->vaSpread1, c, 1, QString::fromLatin1(row1[c - 1]));
+    form->Command2[0]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("移動距離が要素長を超えています。NO.1")});
+    QVERIFY(!lineExists(QStringLiteral("W1")));
+    put(form->vaSpread1, 3, 1, QStringLiteral("100"));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(lineExists(QStringLiteral("W1")));
+
+    // W1 as the base of another line that has rows: the question; No keeps
+    // the focus in the base name, Yes leaves only the amounts.
+    form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    form->Text7->setFocus();
+    form->Text7->setText(QStringLiteral("W2"));
+    form->vaSpread1->view()->setFocus();
+    const char* typed[][4] = {{"1", nullptr, "10", "2"}, {nullptr, nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr, "4"}};
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 4; ++c)
+        if (typed[r - 1][c - 1]) put(form->vaSpread1, c, r, QString::fromLatin1(typed[r - 1][c - 1]));
+    const QString question =
+        QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、拡幅量以外の項目を入力することはできません。"
+                       "\r\n現在入力されている要素番号、移動方向、移動距離、拡幅種類を削除してよろしいですか？");
+    s.boxes.clear();
+    form->Text1->setFocus();
+    form->Text1->setText(QStringLiteral("W1"));
+    s.boxes.answers.push_back(MsgAnswer::No);
+    form->vaSpread1->view()->setFocus();
+    QTRY_VERIFY(form->Text1->hasFocus());
+    QCOMPARE(s.boxes.texts(), QStringList{question});
+    QCOMPARE(form->vaSpread1->text(1, 1), QStringLiteral("1"));
+    s.boxes.clear();
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    form->vaSpread1->view()->setFocus();
+    QCOMPARE(s.boxes.texts(), QStringList{question});
+    for (int c : {1, 2, 3, 5}) {
+      QVERIFY(form->vaSpread1->locked(c, 2));
+      QCOMPARE(form->vaSpread1->text(c, 1), QString());
+    }
+    QVERIFY(!form->vaSpread1->locked(4, 2));
+    QCOMPARE(form->vaSpread1->text(4, 1), QStringLiteral("2"));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("空白行があります。NO.2")});
+    form->Command2[1]->click();
+    QVERIFY(!lineExists(QStringLiteral("W2")));
+
+    // Opened for its name: loaded at once, without the question.
+    QCOMPARE(OpenDefinitionForm(2, QStringLiteral("W1"), nullptr), 1);
+    form = nullptr;
+    for (frmKakufuku* f : s.window->findChildren<frmKakufuku*>())
+      if (f->isVisible()) form = f;
+    QVERIFY(form && qxtest::showActive(form));
+    s.boxes.clear();
+    QTRY_COMPARE(form->Text1->text(), QStringLiteral("MAIN"));
+    QVERIFY(s.boxes.texts().isEmpty());
+    QCOMPARE(form->vaSpread1->text(3, 1), QStringLiteral("100"));
+
+    // Delete asks with the name in six places.
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    form->Command2[2]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"W1    \"を削除します。")});
+    QVERIFY(!lineExists(QStringLiteral("W1")));
+  }
+
+  void changeSectionsBesideMain() {
+    Session s;
+    storeMain(s);
+    const int before = s.snapshots();
+    auto* form = openFromMenu<frmKakufuku1>(s, "mnuKakufuku1");
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("拡幅ライン（変化区間による設定）"));
+    SpreadGrid* grid = form->vaSpread1;
+    typeNames(form, grid, QStringLiteral("W2"), QStringLiteral("MAIN"));
+    // The base line's transition curves, each with a first-order section of zeros.
+    QCOMPARE(grid->maxRows(), 4);
+    for (int p = 1; p <= 2; ++p) {
+      const int upper = 2 * p - 1;
+      QCOMPARE(grid->text(1, upper), QString::number(2 * p));
+      QCOMPARE(grid->text(2, upper), QStringLiteral("クロソイド"));
+      QCOMPARE(grid->text(6, upper), QStringLiteral("１次"));
+      QCOMPARE(Val(grid->text(4, upper)), 0.0);
+      QCOMPARE(Val(grid->text(5, upper + 1)), 0.0);
+      QCOMPARE(grid->text(9, upper), QString());
+    }
+    // Both pairs deleted, a new one before: element 1, W 0 / 2, C 1 / 1.
+    for (int k = 0; k < 2; ++k) {
+      grid->setActiveCell(4, 1);
+      form->Command1[2]->click();
+    }
+    QCOMPARE(grid->maxRows(), 0);
+    form->Command1[0]->click();
+    QCOMPARE(grid->maxRows(), 2);
+    const struct {
+      int col, row;
+      const char* text;
+    } cells[] = {{1, 1, "1"}, {4, 1, "0"}, {4, 2, "2"}, {6, 1, "１次"}, {7, 1, "1"}, {7, 2, "1"}, {9, 1, "１次"}};
+    for (const auto& c : cells) put(grid, c.col, c.row, QString::fromUtf8(c.text));
+    QPointer<frmKakufuku1> alive(form);
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive.isNull());
+    QCOMPARE(s.snapshots(), before + 1);
+
+    Lind1 w2;
+    QCOMPARE(w2.get(QStringLiteral("W2")), 0);
+    QCOMPARE(w2.count, 2);
+    QCOMPARE(std::vector<int32_t>(w2.stages.begin(), w2.stages.begin() + 2), (std::vector<int32_t>{1, 2}));
+    QCOMPARE(std::vector<int32_t>(w2.elements.begin(), w2.elements.begin() + 4), (std::vector<int32_t>{1, 1, 1, 1}));
+    QCOMPARE(std::vector<double>(w2.widths.begin(), w2.widths.begin() + 4), (std::vector<double>{0, 2, 1, 1}));
+    QCOMPARE(w2.kinds[0], 1);
+
+    // W rises from 0 to 2 along element 1, C stays 1; both go on to the end.
+    const auto width = [](double t) { return 1 + (t >= 100 ? 2 : t / 50); };
+    const auto slope = [](double t) { return t < 100 ? 0.02 : 0.0; };
+    checkBesideMain(QStringLiteral("W2"), width, slope, {100, 175},
+                    {{50, 50, 2, 50.009999000}, {200, 198.908856411, 10.202848341, 199.394998000}}, 1e-5);
+  }
+
+  void storedSectionsShowByElement() {
+    Session s;
+    storeMain(s);
+    // Element 3 W, element 1 W, element 3 C, element 3 W; a section over
+    // elements 2 to 4 in C; a stored kind 0.
+    Lind1 w3;
+    w3.section("MAIN", 1, 3, 3, 1, 1, 4)
+        .section("MAIN", 1, 1, 1, 0, 1, 1)
+        .section("MAIN", 2, 3, 3, 2, 2, 7)
+        .section("MAIN", 1, 3, 3, 1, 2, -4)
+        .section("MAIN", 2, 2, 4, 0, 1, 0, 0, 160);
+    QCOMPARE(w3.put(QStringLiteral("W3")), 0);
+    QCOMPARE(OpenDefinitionForm(40, QStringLiteral("W3"), nullptr), 1);
+    frmKakufuku1* form = s.window->findChild<frmKakufuku1*>();
+    QVERIFY(form && qxtest::showActive(form));
+    SpreadGrid* grid = form->vaSpread1;
+    QTRY_COMPARE(grid->maxRows(), 8);
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    const struct {
+      const char* element;
+      const char* w;
+      const char* c;
+    } pairs[] = {{"1", "１次", ""}, {"2", "", "１次"}, {"3", "４次", "正弦"}, {"3", "逆４次", ""}};
+    for (int p = 1; p <= 4; ++p) {
+      QCOMPARE(grid->text(1, 2 * p - 1), QString::fromLatin1(pairs[p - 1].element));
+      QCOMPARE(grid->text(6, 2 * p - 1), QString::fromUtf8(pairs[p - 1].w));
+      QCOMPARE(grid->text(9, 2 * p - 1), QString::fromUtf8(pairs[p - 1].c));
+    }
+    // The section over 2 to 4 ends where it ended: its second shift less elements 3 and 4 (50 + 75).
+    QCOMPARE(Val(grid->text(8, 4)), 35.0);
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    Lind1 back;
+    QCOMPARE(back.get(QStringLiteral("W3")), 0);
+    QCOMPARE(back.count, 5);
+    // Pair by pair, W before C; the kind 0 goes back as it came.
+    QCOMPARE(std::vector<int32_t>(back.kinds.begin(), back.kinds.begin() + 5), (std::vector<int32_t>{1, 0, 4, 7, -4}));
+    QCOMPARE(std::vector<int32_t>(back.elements.begin() + 2, back.elements.begin() + 4), (std::vector<int32_t>{2, 2}));
+    QCOMPARE(back.shifts[3], 35.0);
+
+    // A kind on a pair whose element the base line lacks: refused, nothing stored.
+    for (const char* element : {"0", "9"}) {
+      QCOMPARE(OpenDefinitionForm(40, QStringLiteral("W3"), nullptr), 1);
+      form = nullptr;
+      for (frmKakufuku1* f : s.window->findChildren<frmKakufuku1*>())
+        if (f->isVisible()) form = f;
+      QVERIFY(form && qxtest::showActive(form));
+      QTRY_COMPARE(form->vaSpread1->maxRows(), 8);
+      put(form->vaSpread1, 1, 3, QString::fromLatin1(element));
+      s.boxes.clear();
+      form->Command2[0]->click();
+      QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.2")});
+      QCOMPARE(Lind1().get(QStringLiteral("W3")), 0);
+      form->Command2[1]->click();
+    }
+    Lind1 unchanged;
+    unchanged.get(QStringLiteral("W3"));
+    QCOMPARE(unchanged.elements[2], 2);
+
+    // Sections on different base lines are not shown.
+    putNormal(QStringLiteral("B2"), 50);
+    Lind1 mixed;
+    mixed.section("MAIN", 1, 1, 1, 0, 1, 1).section("B2", 1, 1, 1, 0, 1, 1);
+    QCOMPARE(mixed.put(QStringLiteral("W4")), 0);
+    auto* mixedForm = openFromMenu<frmKakufuku1>(s, "mnuKakufuku1");
+    s.boxes.clear();
+    mixedForm->Text7->setFocus();
+    mixedForm->Text7->setText(QStringLiteral("W4"));
+    mixedForm->Text1->setFocus();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("区間ごとに異なる基準ラインを用いる設定には対応しておりません。")});
+    QCOMPARE(mixedForm->vaSpread1->maxRows(), 2);
+    mixedForm->Command2[1]->click();
+
+    // Delete: Yes is the default answer.
+    auto* menuForm = openFromMenu<frmKakufuku1>(s, "mnuKakufuku1");
+    menuForm->Text7->setFocus();
+    menuForm->Text7->setText(QStringLiteral("W3"));
+    s.boxes.clear();
+    s.boxes.answers.push_back(MsgAnswer::No);
+    menuForm->Command2[2]->setFocus();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか。")});
+    s.boxes.clear();
+    menuForm->Command2[2]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"W3    \"を削除します。")});
+    QVERIFY(!lineExists(QStringLiteral("W3")));
+  }
+};
+
+QX_TEST_MAIN_ON_SCREEN(TestWideningLines, 1280, 900)
+#include "test_widening_lines.moc"
