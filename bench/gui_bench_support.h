@@ -72,8 +72,8 @@ inline void CloseWindow(std::unique_ptr<qxgui::MDIForm1> window) {
 }
 
 // Runs the registered benchmarks offscreen against the library beside the
-// program, with room for 320 lines.
-inline int RunBenchmarks(int argc, char** argv) {
+// program, with room for 320 lines (and maxen elements a line when given).
+inline int RunBenchmarks(int argc, char** argv, int maxen = 0) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QSettings::setDefaultFormat(QSettings::IniFormat);
@@ -81,6 +81,7 @@ inline int RunBenchmarks(int argc, char** argv) {
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Folder()->path());
   qxgui::AppSettings settings;
   settings.setText(qxgui::kSectionLimit, QStringLiteral("maxln"), QStringLiteral("320"));
+  if (maxen > 0) settings.setText(qxgui::kSectionLimit, QStringLiteral("maxen"), QString::number(maxen));
   settings.sync();
   qxgui::SetMessageHandler([](const qxgui::MessageRequest& request) {
     std::fprintf(stderr, "%s\n", request.text.toLocal8Bit().constData());

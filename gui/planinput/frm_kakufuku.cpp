@@ -46,14 +46,11 @@ int32_t Whole(const QString& text) {
   return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
 }
 
-void Warn(const QString& title, const QString& text) { ShowMessage(title, text, MsgIcon::Exclamation); }
-
 }  // namespace
 
-frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, kCaption) {
-  setObjectName(QStringLiteral("frmKakufuku"));
+frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku"), kCaption) {
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BuildNameRow(QStringLiteral("ライン名："), QStringLiteral("拡幅基準ライン名：")));
+  layout->addWidget(BuildNameRow());
   auto* body = new QHBoxLayout;
   maxen_ = std::clamp<int32_t>(guiState().limits.maxen, 1, 200);
   vaSpread1 = new SpreadGrid(this);
@@ -99,11 +96,11 @@ frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, kCaption) {
     SaveActiveControl();
     return true;
   };
-  InstallFocusSteps();
+  setTabOrderOf({Text7, Text1, vaSpread1, Command2[0], Command2[1], Command2[2]});
   Load();
 }
 
-frmKakufuku* frmKakufuku::showSingle(QWidget* owner) { return showShared<frmKakufuku>(owner); }
+frmKakufuku* frmKakufuku::showSingle(QWidget* owner) { return DefinitionForm::showSingle<frmKakufuku>(owner); }
 
 void frmKakufuku::Load() {
   const size_t rows = static_cast<size_t>(maxen_) + 1;
@@ -184,7 +181,7 @@ bool frmKakufuku::CheckCell(int col, int row) {
     return true;
   }
   // The array keeps its text; the next move off the cell is cancelled.
-  Warn(windowTitle(), failure);
+  Warn(failure);
   raise();
   vaSpread1->setActiveCell(col, row);
   CancelLeave = -1;
@@ -229,11 +226,9 @@ int16_t frmKakufuku::CheckBaseLine(const QString& name, int16_t ask) {
   if (list == 1) {
     const int used = LastUsedRow();
     if (used > 0 && ask == 1 &&
-        ShowMessage(windowTitle(),
-                    QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、拡幅量以外の項目を入力する"
+        Ask(QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、拡幅量以外の項目を入力する"
                                    "ことはできません。\r\n現在入力されている要素番号、移動方向、移動距離、拡幅種類を"
-                                   "削除してよろしいですか？"),
-                    MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+                                   "削除してよろしいですか？"), 1) != MsgAnswer::Yes)
       return -1;
     if (used > 0) {
       for (int c : {kElement, kDirection, kDistance, kKind}) vaSpread1->clearText(c, 1, c, maxen_);
@@ -246,7 +241,7 @@ int16_t frmKakufuku::CheckBaseLine(const QString& name, int16_t ask) {
     return 0;
   }
   if (ask != 1) return 0;
-  Warn(windowTitle(), QStringLiteral("拡幅基準ライン名に設定済のライン名を入力して下さい。"));
+  Warn(QStringLiteral("拡幅基準ライン名に設定済のライン名を入力して下さい。"));
   return -1;
 }
 
@@ -262,8 +257,7 @@ bool frmKakufuku::BaseLineLeft() {
       return true;
     }
   }
-  Warn(windowTitle(),
-       QStringLiteral("拡幅基準ライン名に設定済の独立ライン名または設定済の拡幅ライン名を入力して下さい。"));
+  Warn(QStringLiteral("拡幅基準ライン名に設定済の独立ライン名または設定済の拡幅ライン名を入力して下さい。"));
   return false;
 }
 
@@ -271,12 +265,11 @@ bool frmKakufuku::BaseLineLeft() {
 
 void frmKakufuku::LoadDefinition() {
   DefLineName = Text7->text();
-  TextArg line = TextArg::name(DefLineName);
-  int32_t kind = 1;
-  if (qx().LNCHK(line.data(), &kind) != 0) {
+  if (Lnchk(DefLineName, 1) != 0) {
     LoadPending = 0;
     return;
   }
+  TextArg line = TextArg::name(DefLineName);
   const size_t n0 = static_cast<size_t>(maxen_);
   TextArg base(6);
   std::vector<int32_t> elements(n0), directions(n0), kinds(n0);
@@ -287,23 +280,8 @@ void frmKakufuku::LoadDefinition() {
     result = qx().GETLIND(line.data(), base.data(), elements.data(), directions.data(), distances.data(),
                           widenings.data(), kinds.data(), &n);
   }
-  if (result < 0) {
-    LoadPending = 0;
-    Text7->setFocus();
-    return;
-  }
-  PickedName& picked = guiState().pickedName;
-  if (!picked.noAsk) {
-    const MsgAnswer answer = ShowMessage(FormTitle, QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか。"),
-                                         MsgIcon::Question, MsgButtons::YesNo);
-    raise();
-    if (answer != MsgAnswer::Yes) {
-      LoadPending = 0;
-      Text7->setFocus();
-      return;
-    }
-  }
-  picked.noAsk = false;
+  if (result < 0) return StopLoad();
+  if (!ShowStored()) return;
   LoadPending = 0;
   n = std::clamp<int32_t>(n, 0, maxen_);
   Text1->clear();
@@ -354,19 +332,19 @@ void frmKakufuku::Ok() {
   }
   const int n = LastUsedRow();
   if (n == 0) {
-    Warn(FormTitle, QStringLiteral("ﾃﾞｰﾀが入力されていません。\r\n移動距離および拡幅量<|1E-6|は、0と解釈します。"));
+    Warn(QStringLiteral("ﾃﾞｰﾀが入力されていません。\r\n移動距離および拡幅量<|1E-6|は、0と解釈します。"));
     return;
   }
   for (int r = 1; r <= n; ++r) {
     const size_t i = static_cast<size_t>(r);
     if ((ElementNo[i] + MoveDirection[i] + MoveDistance[i] + WideningAmount[i] + WideningKind[i]).isEmpty()) {
-      Warn(FormTitle, QStringLiteral("空白行があります。NO.") + QString::number(r));
+      Warn(QStringLiteral("空白行があります。NO.") + QString::number(r));
       return;
     }
   }
   QString base = Text1->text().left(5);
   if (CheckInputText(base, QStringLiteral("A")) == kCheckEmpty) {
-    Warn(FormTitle, QStringLiteral("基準ライン名が入力されていません。"));
+    Warn(QStringLiteral("基準ライン名が入力されていません。"));
     Text1->setFocus();
     return;
   }
@@ -382,12 +360,12 @@ void frmKakufuku::Ok() {
       const int32_t e = Whole(ElementNo[i]);
       // Element 0 (none given) has no length; a number outside the line has none either.
       if (element > m || e < 0) {
-        Warn(FormTitle, QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(r));
+        Warn(QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(r));
         return;
       }
       const double length = e == 0 ? 0.0 : lengths[static_cast<size_t>(e - 1)];
       if (Val(MoveDistance[i]) > length) {
-        Warn(FormTitle, QStringLiteral("移動距離が要素長を超えています。NO.") + QString::number(r));
+        Warn(QStringLiteral("移動距離が要素長を超えています。NO.") + QString::number(r));
         return;
       }
     }
@@ -410,10 +388,8 @@ void frmKakufuku::Ok() {
                           widenings.data(), kinds.data(), &count);
   }
   if (result == -1) return;
-  Redraw();
-  guiState().lastInputControl = nullptr;
   DisableRowItems();
-  Unload();
+  Finish();
 }
 
 void frmKakufuku::Delete() {
@@ -428,14 +404,11 @@ void frmKakufuku::Delete() {
     Text7->clear();
     Text1->clear();
   }
-  guiState().lastInputControl = nullptr;
   DisableRowItems();
-  Redraw();
-  Unload();
+  Finish();
 }
 
 void frmKakufuku::Cancel() {
-  guiState().lastInputControl = nullptr;
   DisableRowItems();
   Unload();
 }

@@ -60,12 +60,10 @@ int32_t KindOfClass(int32_t elementClass, double startRadius, double endRadius, 
 
 }  // namespace
 
-frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, kCaption) {
-  setObjectName(QStringLiteral("frmKakufuku1"));
-  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku1"), kCaption) {
   maxen_ = std::clamp<int32_t>(guiState().limits.maxen, 1, 200);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(BuildNameRow(QStringLiteral("ライン名："), QStringLiteral("拡幅基準ライン名：")));
+  layout->addWidget(BuildNameRow());
   auto* body = new QHBoxLayout;
   vaSpread1 = new SpreadGrid(this);
   vaSpread1->setObjectName(QStringLiteral("vaSpread1"));
@@ -101,7 +99,7 @@ frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, kCaption) {
     Command1[i] = new QPushButton(captions.at(i), this);
     Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
     rowButtons->addWidget(Command1[i]);
-    connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    onClick(Command1[i], QStringLiteral("Command1_Click"), [this, i] { Command1_Click(i); });
   }
   rowButtons->addStretch();
   body->addLayout(rowButtons);
@@ -130,11 +128,12 @@ frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, kCaption) {
     SaveActiveControl();
     return true;
   };
-  InstallFocusSteps();
+  setTabOrderOf({Text7, Text1, vaSpread1, Command1[0], Command1[1], Command1[2], Command1[3], Command2[0],
+                 Command2[1], Command2[2]});
   Load();
 }
 
-frmKakufuku1* frmKakufuku1::showSingle(QWidget* owner) { return showShared<frmKakufuku1>(owner); }
+frmKakufuku1* frmKakufuku1::showSingle(QWidget* owner) { return DefinitionForm::showSingle<frmKakufuku1>(owner); }
 
 void frmKakufuku1::Load() {
   sections_.clear();
@@ -414,9 +413,7 @@ void frmKakufuku1::Command1_Click(int index) {
 
 void frmKakufuku1::LoadDefinition() {
   DefLineName = Text7->text();
-  TextArg line = TextArg::name(DefLineName);
-  int32_t kind = 1;
-  if (qx().LNCHK(line.data(), &kind) != 0) {
+  if (Lnchk(DefLineName, 1) != 0) {
     LoadPending = 0;
     return;
   }
@@ -426,32 +423,15 @@ void frmKakufuku1::LoadDefinition() {
     BusyCursor busy;
     result = GETLIND1_vb(DefLineName, loaded);
   }
-  if (result < 0) {
-    LoadPending = 0;
-    Text7->setFocus();
-    return;
-  }
+  if (result < 0) return StopLoad();
   const QString base = loaded.empty() ? QString() : loaded.front().base;
   for (const Section& s : loaded) {
     if (s.base == base) continue;
     ShowMessage(QString(), QStringLiteral("区間ごとに異なる基準ラインを用いる設定には対応しておりません。"),
                 MsgIcon::None);
-    LoadPending = 0;
-    Text7->setFocus();
-    return;
+    return StopLoad();
   }
-  PickedName& picked = guiState().pickedName;
-  if (!picked.noAsk) {
-    const MsgAnswer answer = ShowMessage(FormTitle, QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか。"),
-                                         MsgIcon::Question, MsgButtons::YesNo, 1);
-    raise();
-    if (answer != MsgAnswer::Yes) {
-      LoadPending = 0;
-      Text7->setFocus();
-      return;
-    }
-  }
-  picked.noAsk = false;
+  if (!ShowStored()) return;
   sections_ = std::move(loaded);
   {
     const QSignalBlocker quiet(Text1);
@@ -474,8 +454,7 @@ void frmKakufuku1::ApplyBaseLine() {
 bool frmKakufuku1::BaseLineLeft() {
   const QString name = Text1->text();
   if (CheckLineName(name) <= 0) {
-    ShowMessage(windowTitle(), QStringLiteral("拡幅基準ライン名に設定済の独立ライン名入力して下さい。"),
-                MsgIcon::Exclamation);
+    Warn(QStringLiteral("拡幅基準ライン名に設定済の独立ライン名入力して下さい。"));
     return false;
   }
   TextArg base = TextArg::name(name);
@@ -486,8 +465,7 @@ bool frmKakufuku1::BaseLineLeft() {
     BaseLineName = name.trimmed();
     return true;
   }
-  ShowMessage(windowTitle(), QStringLiteral("拡幅基準ライン名に設定済の独立ライン名を入力して下さい。"),
-              MsgIcon::Exclamation);
+  Warn(QStringLiteral("拡幅基準ライン名に設定済の独立ライン名を入力して下さい。"));
   return false;
 }
 
@@ -503,8 +481,7 @@ int16_t frmKakufuku1::CheckPairElements() {
     const bool whole = CheckInputText(text, QStringLiteral("I")) == kCheckValid;
     const int32_t element = Whole(text);
     if (whole && element >= 1 && (ElementCount < 0 || element <= ElementCount)) continue;
-    ShowMessage(FormTitle, QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(p),
-                MsgIcon::Exclamation);
+    Warn(QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(p));
     return -1;
   }
   return 0;
@@ -516,24 +493,17 @@ void frmKakufuku1::Ok() {
   if (CheckPairElements() != 0) return;
   GridToSections();
   if (PUTLIND1_vb(DefLineName, sections_) != 0) return;
-  Redraw();
-  guiState().lastInputControl = nullptr;
-  Unload();
+  Finish();
 }
 
 void frmKakufuku1::Delete() {
   QString name;
   if (!NeedName(name)) return;
   if (!DeleteLine(name, 1, [](char* line) { return qx().DELLIND1(line); })) return;
-  guiState().lastInputControl = nullptr;
-  Redraw();
-  Unload();
+  Finish();
 }
 
-void frmKakufuku1::Cancel() {
-  guiState().lastInputControl = nullptr;
-  Unload();
-}
+void frmKakufuku1::Cancel() { Unload(); }
 
 void RegisterKakufuku1(MDIForm1& window) {
   RegisterWideningDialog<frmKakufuku1>(window, QStringLiteral("mnuKakufuku1"), 40);
