@@ -61,6 +61,15 @@ QString Fit(const QString& text, int chars) { return text.left(chars); }
 QString Form15(double value) { return Form15Text(value); }
 QString Form10(double value) { return Form10Text(value); }
 
+// A form this one opens comes forward; no input of this form is pending then.
+void ShowOwnedForm(QWidget* form) {
+  form->show();
+  form->raise();
+  form->activateWindow();
+  guiState().lastInputControl = nullptr;
+  ClearPickedName();
+}
+
 // A station write refused by the library: a beep and "確定できません。".
 int16_t StationWriteResult(int32_t result) {
   if (result == 0) return 0;
@@ -1363,11 +1372,7 @@ void frmDokuritu::Command2_Click(int index) {
           form->ParentForm = this;
           form->Load();
         }
-        form->show();
-        form->raise();
-        form->activateWindow();
-        guiState().lastInputControl = nullptr;
-        ClearPickedName();
+        ShowOwnedForm(form);
         break;
       }
       case 4: {
@@ -1383,11 +1388,7 @@ void frmDokuritu::Command2_Click(int index) {
         }
         form->setParentForm(this);
         form->setLineName(CutBytes(name, 5));
-        form->show();
-        form->raise();
-        form->activateWindow();
-        guiState().lastInputControl = nullptr;
-        ClearPickedName();
+        ShowOwnedForm(form);
         break;
       }
       case 5: DeleteCommand(); return;

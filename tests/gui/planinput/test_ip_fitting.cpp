@@ -228,6 +228,20 @@ class TestIpFitting : public QObject {
     QCOMPARE(back.codes[1], 203);
     QCOMPARE(back.codes[2], 2);
     QVERIFY(!s.window->menuItem(QStringLiteral("mnuEditRetCopy"))->isVisible());
+
+    // 101: a circle whose code carries a transition part shows "円" and goes back as 1.
+    IpTable circle;
+    circle.row("BP", 0, 0).row("IP1", 200, 0, 101, 300).row("EP", 373.205080757, 100);
+    QCOMPARE(circle.put(QStringLiteral("CIR")), 0);
+    ip = openIpForm(s, QStringLiteral("CIR"));
+    QCOMPARE(ip->vaspread1->text(2, frmIPSuri::kCurve), QStringLiteral("円"));
+    QVERIFY(grey(ip, 2, frmIPSuri::kTransition));
+    ip->Command1[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    IpTable circleBack;
+    QCOMPARE(circleBack.get(QStringLiteral("CIR")), 0);
+    QCOMPARE(circleBack.codes[1], 1);
+    QCOMPARE(circleBack.radius[1], 300.0);
   }
 
   void kindRulesOfTheColumns() {
