@@ -129,6 +129,13 @@ int32_t CIntText(const QString& text) {
   return CInt(toDouble(plain));
 }
 
+int32_t RoundedNumber(const QString& text) {
+  const double value = RoundHalfEven(Val(text));
+  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
+}
+
+QString RealText(double value) { return QString::number(value, 'g', 15); }
+
 double Int(double value) { return std::floor(value); }
 
 QString Format(double value, const QString& pattern) {

@@ -25,6 +25,11 @@ int32_t CInt(double value);
 // to even: RunTimeError 13 (type mismatch) when the text is not a number as a
 // whole, 6 when it does not fit 32 bits.
 int32_t CIntText(const QString& text);
+// The number at the start of the text rounded half to even; 0 when it does
+// not fit 32 bits (a held text read back, never an error).
+int32_t RoundedNumber(const QString& text);
+// A real as its decimal text of at most 15 significant digits.
+QString RealText(double value);
 // The greatest whole number not above the value.
 double Int(double value);
 

@@ -78,12 +78,6 @@ int16_t StationWriteResult(int32_t result) {
   return -2;
 }
 
-// A text's number rounded half to even; 0 when it does not fit.
-int32_t Rounded(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
-
 void Warn(const QString& title, const QString& text) { ShowMessage(title, text, MsgIcon::Exclamation); }
 
 bool HasAny(std::initializer_list<const QString*> texts) {
@@ -865,14 +859,14 @@ void frmDokuritu::BasePointValues() {
     auto& boxes = two ? txtPointOnLine : txtSokOnLine;
     record_.method = two ? 2 : 3;
     record_.baseName = FitName5(boxes[1]->text());
-    record_.number = Rounded(boxes[2]->text());
+    record_.number = RoundedNumber(boxes[2]->text());
     record_.value1 = Val(boxes[3]->text());
     record_.value2 = 0;
   }
-  record_.element = Rounded(txtElement[1]->text());
+  record_.element = RoundedNumber(txtElement[1]->text());
   record_.distance = Val(txtElement[2]->text());
-  record_.degrees = Rounded(txtDegree[1]->text());
-  record_.minutes = Rounded(txtDegree[2]->text());
+  record_.degrees = RoundedNumber(txtDegree[1]->text());
+  record_.minutes = RoundedNumber(txtDegree[2]->text());
   record_.seconds = Val(txtDegree[3]->text());
   if (optSign[2]->isChecked()) {
     record_.degrees = -record_.degrees;
@@ -941,8 +935,8 @@ int16_t frmDokuritu::StoreStations(const QString& name) {
   double single = 0;
   if (Check1->isChecked()) {
     element = StationElementNo;
-    number = Rounded(StationNoText);
-    interval = Rounded(SectionDistText);
+    number = RoundedNumber(StationNoText);
+    interval = RoundedNumber(SectionDistText);
     single = Val(SingleDistText);
   }
   int32_t result = 0;

@@ -36,13 +36,6 @@ namespace {
 const QString kCaption = QStringLiteral("測点拡張設定");
 const QString kNameLengthMsg = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
 
-int32_t RoundedNumber(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
-
-QString Plain(double value) { return QString::number(value, 'g', 15); }
-
 }  // namespace
 
 frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), ParentForm(parent) {
@@ -232,9 +225,9 @@ void frmFukusoku::Load() {
     CmbIsbr0[i]->setCurrentIndex(kind >= 0 && kind <= 3 ? kind : -1);
     loadedKind_[i] = CmbIsbr0[i]->currentIndex();
     txtibstno0[i]->setText(used ? QString::number(breakBeginNo_[i]) : QString());
-    txtbseclen0[i]->setText(used ? Plain(breakBeginDistance_[i]) : QString());
+    txtbseclen0[i]->setText(used ? RealText(breakBeginDistance_[i]) : QString());
     txtiestno0[i]->setText(used ? QString::number(breakEndNo_[i]) : QString());
-    txteseclen0[i]->setText(used ? Plain(breakEndDistance_[i]) : QString());
+    txteseclen0[i]->setText(used ? RealText(breakEndDistance_[i]) : QString());
   }
   ChkStal0_Click();
   ChkStal1->setChecked(rangeCount_ != 0);
@@ -246,9 +239,9 @@ void frmFukusoku::Load() {
     txtlname[i]->setText(left);
     txtrname[i]->setText(right);
     txtibstno[i]->setText(named ? QString::number(rangeBeginNo_[k]) : QString());
-    txtbseclen[i]->setText(named ? Plain(rangeBeginDistance_[k]) : QString());
+    txtbseclen[i]->setText(named ? RealText(rangeBeginDistance_[k]) : QString());
     txtiestno[i]->setText(named ? QString::number(rangeEndNo_[k]) : QString());
-    txteseclen[i]->setText(named ? Plain(rangeEndDistance_[k]) : QString());
+    txteseclen[i]->setText(named ? RealText(rangeEndDistance_[k]) : QString());
   }
   ChkStal1_Click();
 }

@@ -65,19 +65,10 @@ constexpr unsigned Rows(std::initializer_list<int> rows) {
   for (const int r : rows) mask |= 1u << r;
   return mask;
 }
-constexpr unsigned kAllRows = Rows({1, 2, 3, 4, 5, 6, 7, 8, 9});
 
 QString Fit(const QString& text, int width) { return text.left(width); }
 
-// A real as its decimal text of at most 15 significant digits.
-QString RealText(double value) { return QString::number(value, 'g', 15); }
-
 bool IsNumeric(QString text) { return CheckInputText(text, QStringLiteral("F")) == kCheckValid; }
-
-int32_t Whole(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
 
 // The IA cell's degrees, minutes and seconds; fewer than three parts are none.
 QStringList AngleParts(const QString& cell) {
@@ -94,8 +85,8 @@ QString PackedAngle(const QString& cell) {
   int32_t sign = 1, degrees = 0, minutes = 0;
   double seconds = 0;
   if (!parts.isEmpty()) {
-    if (IsNumeric(parts.at(0))) degrees = Whole(parts.at(0));
-    if (IsNumeric(parts.at(1))) minutes = Whole(parts.at(1));
+    if (IsNumeric(parts.at(0))) degrees = RoundedNumber(parts.at(0));
+    if (IsNumeric(parts.at(1))) minutes = RoundedNumber(parts.at(1));
     if (IsNumeric(parts.at(2))) seconds = Val(parts.at(2));
     if (degrees < 0 || parts.at(0).startsWith(QLatin1Char('-'))) sign = -1;
     degrees = std::abs(degrees);
@@ -436,7 +427,7 @@ void frmIPSuri::ContinuedCompoundPass() {
 void frmIPSuri::ShowTable() {
   for (int m = 1; m <= IpCount && m <= maxen_; ++m) {
     const Column& c = columns_[static_cast<size_t>(m)];
-    const int code = Whole(c.kind);
+    const int code = RoundedNumber(c.kind);
     vaspread1->setText(m, kName, c.name.trimmed());
     const int digit = code % 10;
     vaspread1->setComboIndex(m, kCurve, digit == 7 ? kContinued : digit);
@@ -451,6 +442,9 @@ void frmIPSuri::ShowTable() {
     vaspread1->setText(m, kParam2, c.param2.trimmed());
     ApplyKindRules(m);
   }
+  // The start point has no curve: its read-only cells stay empty whatever
+  // the stored table holds for them (a transition item, zeros, an angle).
+  if (IpCount >= 1) SetCellStates(1, Rows({kTransition, kAngle, kParam1, kRadius, kParam2}), kTransition, kParam2);
 }
 
 // ---- Leaving a cell ----
@@ -591,7 +585,7 @@ void frmIPSuri::Ok() {
     const Column& c = columns_[k + 1];
     x[k] = Val(c.x);
     y[k] = Val(c.y);
-    codes[k] = Whole(c.kind);
+    codes[k] = RoundedNumber(c.kind);
     radius[k] = Val(c.radius);
     param1[k] = Val(c.param1);
     param2[k] = Val(c.param2);
@@ -701,7 +695,7 @@ int16_t frmIPSuri::CheckKinds(int n) {
   constexpr int kTestedCount[] = {0, 1, 2, 3, 4, 6, 6, 6};
   for (int i = 2; i <= n - 1; ++i) {
     const Column& c = columns_[static_cast<size_t>(i)];
-    const int k = std::abs(Whole(c.kind)) % 10;
+    const int k = std::abs(RoundedNumber(c.kind)) % 10;
     for (int t = 0; t < kTestedCount[k]; ++t) {
       QString text = c.*(order[t].text);
       if (CheckInputText(text, QStringLiteral("F")) < 0) {
@@ -712,7 +706,7 @@ int16_t frmIPSuri::CheckKinds(int n) {
   }
   for (int i = std::max(3, n); i <= maxen_ - 1; ++i) {
     Column& c = columns_[static_cast<size_t>(i)];
-    if (Whole(c.kind) % 10 == 0) continue;
+    if (RoundedNumber(c.kind) % 10 == 0) continue;
     if (ShowMessage(title, QStringLiteral("ﾃﾞｰﾀが矛盾しています。処理を続行しますか。"), MsgIcon::Question,
                     MsgButtons::YesNo, 2) != MsgAnswer::Yes)
       return -1;

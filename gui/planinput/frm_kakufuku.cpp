@@ -39,13 +39,6 @@ constexpr double kZeroAmount = 1e-6;
 // The list item of a stored kind code: every code but 4, -4 and 7 is first order.
 int KindItem(int32_t code) { return code == 4 ? 1 : code == -4 ? 2 : code == 7 ? 3 : 0; }
 
-QString RealText(double value) { return QString::number(value, 'g', 15); }
-
-int32_t Whole(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
-
 }  // namespace
 
 frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku"), kCaption) {
@@ -306,13 +299,13 @@ void frmKakufuku::LoadDefinition() {
   for (int r = 1; r <= n; ++r) {
     const size_t i = static_cast<size_t>(r);
     vaSpread1->setText(kElement, r, ElementNo[i]);
-    if (Whole(ElementNo[i]) > 0) {
-      vaSpread1->setComboIndex(kDirection, r, Whole(MoveDirection[i]));
+    if (RoundedNumber(ElementNo[i]) > 0) {
+      vaSpread1->setComboIndex(kDirection, r, RoundedNumber(MoveDirection[i]));
       vaSpread1->setText(kDistance, r, MoveDistance[i]);
     }
     vaSpread1->setText(kWidening, r, WideningAmount[i]);
     if (r == 1) vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
-    else if (!baseLocked_) vaSpread1->setComboIndex(kKind, r, KindItem(Whole(WideningKind[i])));
+    else if (!baseLocked_) vaSpread1->setComboIndex(kKind, r, KindItem(RoundedNumber(WideningKind[i])));
   }
 }
 
@@ -357,7 +350,7 @@ void frmKakufuku::Ok() {
     for (int r = 1; r <= n; ++r) {
       const size_t i = static_cast<size_t>(r);
       const double element = Val(ElementNo[i]);
-      const int32_t e = Whole(ElementNo[i]);
+      const int32_t e = RoundedNumber(ElementNo[i]);
       // Element 0 (none given) has no length; a number outside the line has none either.
       if (element > m || e < 0) {
         Warn(QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(r));
@@ -374,11 +367,11 @@ void frmKakufuku::Ok() {
   std::vector<int32_t> elements(rows), directions(rows), kinds(rows);
   std::vector<double> distances(rows), widenings(rows);
   for (size_t k = 0; k < rows; ++k) {
-    elements[k] = Whole(ElementNo[k + 1]);
-    directions[k] = Whole(MoveDirection[k + 1]);
+    elements[k] = RoundedNumber(ElementNo[k + 1]);
+    directions[k] = RoundedNumber(MoveDirection[k + 1]);
     distances[k] = Val(MoveDistance[k + 1]);
     widenings[k] = Val(WideningAmount[k + 1]);
-    kinds[k] = Whole(WideningKind[k + 1]);
+    kinds[k] = RoundedNumber(WideningKind[k + 1]);
   }
   TextArg line = TextArg::name(DefLineName);
   int32_t count = n, result = 0;

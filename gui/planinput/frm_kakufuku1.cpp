@@ -40,11 +40,6 @@ constexpr int kShownPairs = 4;
 
 bool Joined(int col) { return std::find(std::begin(kJoined), std::end(kJoined), col) != std::end(kJoined); }
 
-int32_t Whole(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
-
 // The element kind shown for the class of a resolved element.
 int32_t KindOfClass(int32_t elementClass, double startRadius, double endRadius, double parameter) {
   switch (elementClass) {
@@ -251,7 +246,7 @@ void frmKakufuku1::GridToSections() {
       Section section;
       section.base = BaseLineName;
       section.stage = s;
-      section.first = section.last = Whole(vaSpread1->text(kElement, upper));
+      section.first = section.last = RoundedNumber(vaSpread1->text(kElement, upper));
       section.width1 = Val(vaSpread1->text(width, upper).trimmed());
       section.width2 = Val(vaSpread1->text(width, upper + 1).trimmed());
       section.shift1 = Val(vaSpread1->text(shift, upper).trimmed());
@@ -479,7 +474,7 @@ int16_t frmKakufuku1::CheckPairElements() {
     if (vaSpread1->comboIndex(kKindW, upper) <= 0 && vaSpread1->comboIndex(kKindC, upper) <= 0) continue;
     QString text = vaSpread1->text(kElement, upper);
     const bool whole = CheckInputText(text, QStringLiteral("I")) == kCheckValid;
-    const int32_t element = Whole(text);
+    const int32_t element = RoundedNumber(text);
     if (whole && element >= 1 && (ElementCount < 0 || element <= ElementCount)) continue;
     Warn(QStringLiteral("基準ラインに存在しない要素番号を設定しています。NO.") + QString::number(p));
     return -1;

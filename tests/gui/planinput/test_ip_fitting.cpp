@@ -219,6 +219,11 @@ class TestIpFitting : public QObject {
     QCOMPARE(ip->vaspread1->text(3, frmIPSuri::kCurve), QStringLiteral("対称緩和曲線"));
     QCOMPARE(ip->vaspread1->text(3, frmIPSuri::kTransition), QStringLiteral("ｸﾛｿｲﾄﾞ"));
     QCOMPARE(ip->vaspread1->text(1, frmIPSuri::kCurve), QStringLiteral("直線"));
+    // The start point's read-only cells show nothing of what the library holds there.
+    for (int r : {3, 6, 7, 8, 9}) {
+      QVERIFY(grey(ip, 1, r));
+      QCOMPARE(ip->vaspread1->text(1, r), QString());
+    }
     // A stored table shows the column items of the Edit menu.
     QVERIFY(s.window->menuItem(QStringLiteral("mnuEditRetCopy"))->isVisible());
     ip->Command1[1]->click();
