@@ -51,6 +51,8 @@ constexpr StartSet kStartSets[] = {
     {"fuzz/start/section_view_block.qxa", 1},
     {"fuzz/start/bridge_length_block.qxa", 2},
     {"fuzz/start/bridge_length.qxa", 2},
+    {"fuzz/start/skeleton_with_boundaries.qxa", 1},
+    {"fuzz/start/leveling_concrete_with_camber.qxa", 1},
 };
 constexpr std::size_t kStartSetCount = std::size(kStartSets);
 
