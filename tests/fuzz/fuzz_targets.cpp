@@ -53,6 +53,9 @@ constexpr StartSet kStartSets[] = {
     {"fuzz/start/bridge_length.qxa", 2},
     {"fuzz/start/skeleton_with_boundaries.qxa", 1},
     {"fuzz/start/leveling_concrete_with_camber.qxa", 1},
+    {"fuzz/start/crossing_point_lists.qxa", 1},
+    {"fuzz/start/coordinate_table.qxa", 1},
+    {"fuzz/start/ip_fitting.qxa", 1},
 };
 constexpr std::size_t kStartSetCount = std::size(kStartSets);
 
