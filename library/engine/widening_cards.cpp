@@ -1,6 +1,7 @@
 // Widening-line cards.
 #include "engine/widening_cards.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
 #include "engine/result_listing.h"
+#include "geometry/element_eval.h"
 #include "geometry/element_loader.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
@@ -28,6 +30,7 @@ constexpr int32_t kDuplicateName = 6;
 constexpr int32_t kNoBaseLine = 7;
 constexpr int32_t kBadBaseElement = 8;
 constexpr int32_t kBadStage = 10;
+constexpr int32_t kBadParameter = 80;
 constexpr int32_t kDistanceOnDependentBase = 12;
 constexpr int32_t kOtherBaseLine = 97;
 constexpr int32_t kBaseWithoutElements = 116;
@@ -94,6 +97,19 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
   if (L < 1 || L > areas().limits.maxln) return;  // no line card before the section
   k.lines.lineKind(L) = dependentKind(s.baseLine);
   ElementTable& et = k.elements;
+  // A base clothoid that winds beyond the clothoid series (no road
+  // transition does) would be walked by a quadrature at every step of the
+  // widened curve, for minutes: the section is refused.
+  if (s.baseLine >= 1 && s.baseLine <= areas().limits.maxln) {
+    const int32_t b = s.baseLine;
+    for (int32_t e = std::max(s.first, 1); e <= std::min(s.last, k.lines.elementCount(b)); ++e) {
+      const int32_t family = et.code(e, b) / 10;
+      if (family >= 3 && family <= 6 && clothoidBeyondSeries(et.radiusStart(e, b), et.radiusEnd(e, b), et.parameter(e, b))) {
+        errors.queue(kBadParameter);
+        break;
+      }
+    }
+  }
   et.code(n, L) = s.stage;
   et.baseLine(n, L) = s.baseLine;
   et.wideningType(n, L) = s.kind;

@@ -104,11 +104,15 @@ int32_t transitionInputError(int32_t code, double R1, double R2) {
   return flat ? kFlatTransitionInputError : 0;
 }
 
-int32_t integratedTransitionInputError(double R1, double R2, double P) {
-  constexpr int32_t kBeyondSeries = 80, kBeyondWalk = 89;
+bool clothoidBeyondSeries(double R1, double R2, double P) {
   const double k1 = std::abs(INVRAD(R1)), k2 = std::abs(INVRAD(R2));
   // The clothoid parameter u = K / P at the sharper end, K = P^2 k.
-  if (!(P * std::max(k1, k2) <= kIntegratedSeriesLimit)) return kBeyondSeries;
+  return !(std::abs(P) * std::max(k1, k2) <= kIntegratedSeriesLimit);
+}
+
+int32_t integratedTransitionInputError(double R1, double R2, double P) {
+  constexpr int32_t kBeyondSeries = 80, kBeyondWalk = 89;
+  if (clothoidBeyondSeries(R1, R2, P)) return kBeyondSeries;
   if (!(P * P * std::abs(INVRAD(R2) - INVRAD(R1)) <= offsetWalkReach())) return kBeyondWalk;
   return 0;
 }

@@ -35,6 +35,12 @@ int32_t transitionInputError(int32_t code, double R1, double R2);
 // when its frame is longer than a walk reaches; 0 otherwise.
 int32_t integratedTransitionInputError(double R1, double R2, double P);
 
+// True when a clothoid of parameter P between radii R1 and R2 turns beyond
+// the range of the clothoid series at its sharper end (A / R above 2.1):
+// every point of it is then integrated numerically, at a cost that grows
+// with the turn.
+bool clothoidBeyondSeries(double R1, double R2, double P);
+
 // 1/R, 0 for R = 0.
 double INVRAD(double R);
 // A radius with |R| below 1e-30 becomes 1e30 with its sign (+1e30 for 0).

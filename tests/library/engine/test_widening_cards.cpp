@@ -280,6 +280,12 @@ TEST_F(WideningCards, Limits) {
 }
 
 // A group with an input error builds no line; the run fails with the message.
+// A line K whose one clothoid winds far beyond any road transition.
+const char* const kWound[] = {"LINI K    0.             0.             0.",
+                              "LINI1                                   5.0       300.      150.      75."};
+
+TEST_F(WideningCards, AWoundClothoidAloneIsALine) { EXPECT_EQ(runWith({kWound[0], kWound[1]}).proc1, 0); }
+
 TEST_F(WideningCards, CardErrors) {
   const std::vector<std::string> dependentBase = {"LIND W3   ", lind1("MAIN ", 1, 5, 3, 3, 0, 0, 1, 0)};
   struct Case {
@@ -300,6 +306,9 @@ TEST_F(WideningCards, CardErrors) {
       {{dependentBase[0], dependentBase[1], "LIND W    ", lind2("W3   ", 2, 0, 10, 2, 0)},
        "従属ラインからの拡幅ラインの基準ライン上距離は指定できません。"},
       {{"LIND W    ", lind1("W    ", 1, 1, 2, 2, 0, 0, 0, 0)}, "GSETで設定したラインは基準ラインにできません。"},
+      // A 150 from R 300 into R 5: 4 425 m turning 450 rad, every step of the
+      // widened curve a quadrature (minutes before the section was refused).
+      {{kWound[0], kWound[1], "LIND W    ", lind1("K    ", 1, 1, 2, 3, 0, 0, 1, 0)}, "正しいパラメータを入力して下さい。"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> cards = straightLine("S    ", 50);
