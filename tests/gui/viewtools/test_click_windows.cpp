@@ -4,11 +4,13 @@
 // rename dialog, the attribute table and the drawing information of one item.
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -74,6 +76,19 @@ const PlotLineTable::DisplayState& ItemDisplay(const char* name) {
 }
 
 QByteArray Bytes(const LineNameBytes& name) { return QByteArray(name.data(), int(name.size())); }
+
+// Runs the action, cancelling the colour dialog it opens; false when none opened.
+bool CancelColourDialog(const std::function<void()>& action) {
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+      opened = true;
+      dialog->reject();
+    }
+  });
+  action();
+  return opened;
+}
 
 }  // namespace
 
@@ -383,6 +398,53 @@ class TestClickWindows : public QObject {
     QCOMPARE(d.LineShow, 1);
     QCOMPARE(d.LineColor, PlotLines().DefaultLineColor);
     QCOMPARE(Bytes(d.RangeStart), QByteArray("     "));
+  }
+
+  // A colour dialog cancelled from a colour list keeps the item's colour and
+  // its entry: in the attribute table and in the drawing information.
+  void cancelledColourKeepsTheColour() {
+    ViewToolsWindow tools;
+    QVERIFY(tools.ready());
+    tools.window->menuItem(QStringLiteral("mnu_lineinformation"))->trigger();
+    auto* table = qobject_cast<frmLineInformation*>(viewToolsState().lineInformation.data());
+    QVERIFY(table);
+    SpreadGrid* lines = table->vaSpread1;
+    QVERIFY(qxtest::showActive(table));
+    const auto choose = [lines](int entry) {
+      lines->setFocus();
+      lines->setActiveCell(3, 3);
+      QTest::keyClick(lines->view(), Qt::Key_F2);
+      auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+      QVERIFY(box);
+      box->setCurrentIndex(entry);
+      emit box->activated(entry);
+    };
+    choose(2);
+    QCOMPARE(lines->text(3, 3), QStringLiteral("赤色"));
+    QVERIFY(CancelColourDialog([&] { choose(9); }));
+    QCOMPARE(lines->text(3, 3), QStringLiteral("赤色"));
+    QCOMPARE(lines->backColor(2, 3), QColor(255, 0, 0));
+    QTest::mouseClick(table->Command1[0], Qt::LeftButton);
+    QTRY_VERIFY(!viewToolsState().lineInformation);
+    QCOMPARE(ItemDisplay("MAIN").LineColor, 0x0000FF);
+
+    tools.Click(60, 0.3);
+    frmLineClick* list = frmLineClick::loaded();
+    QVERIFY(list && list->List1->count() > 0);
+    QTest::mouseClick(list->Command1[3], Qt::LeftButton);
+    frm_lineoption* option = frm_lineoption::loaded();
+    QVERIFY(option);
+    QVERIFY(qxtest::showActive(option));
+    option->Combo1->setFocus();
+    QCOMPARE(option->Combo1->currentText(), QStringLiteral("赤色"));
+    QVERIFY(CancelColourDialog([&] {
+      option->Combo1->setCurrentIndex(9);
+      emit option->Combo1->activated(9);
+    }));
+    QCOMPARE(option->Combo1->currentText(), QStringLiteral("赤色"));
+    QTest::mouseClick(option->Command2[0], Qt::LeftButton);
+    QTRY_VERIFY(!frm_lineoption::loaded());
+    QCOMPARE(ItemDisplay("MAIN").LineColor, 0x0000FF);
   }
 };
 
