@@ -77,6 +77,22 @@ const PlotLineTable::DisplayState& ItemDisplay(const char* name) {
 
 QByteArray Bytes(const LineNameBytes& name) { return QByteArray(name.data(), int(name.size())); }
 
+// The attribute table opened from the menu.
+frmLineInformation* OpenAttributeTable(const ViewToolsWindow& tools) {
+  tools.window->menuItem(QStringLiteral("mnu_lineinformation"))->trigger();
+  return qobject_cast<frmLineInformation*>(viewToolsState().lineInformation.data());
+}
+
+// The drawing information of the first item the click list shows for a
+// click at a plan point; null when the list shows none.
+frm_lineoption* OpenDrawingInformation(const ViewToolsWindow& tools, double X, double Y) {
+  tools.Click(X, Y);
+  frmLineClick* list = frmLineClick::loaded();
+  if (!list || list->List1->count() == 0) return nullptr;
+  QTest::mouseClick(list->Command1[3], Qt::LeftButton);
+  return frm_lineoption::loaded();
+}
+
 // Runs the action, cancelling the colour dialog it opens; false when none opened.
 bool CancelColourDialog(const std::function<void()>& action) {
   bool opened = false;
@@ -272,8 +288,7 @@ class TestClickWindows : public QObject {
   void attributeTable() {
     ViewToolsWindow tools;
     QVERIFY(tools.ready());
-    tools.window->menuItem(QStringLiteral("mnu_lineinformation"))->trigger();
-    auto* table = qobject_cast<frmLineInformation*>(viewToolsState().lineInformation.data());
+    auto* table = OpenAttributeTable(tools);
     QVERIFY(table);
     SpreadGrid* lines = table->vaSpread1;
     SpreadGrid* crosses = table->vaSpread2;
@@ -324,8 +339,7 @@ class TestClickWindows : public QObject {
     QCOMPARE(qx().GETSTATUS(), 1);
 
     // Delete over every cell of both grids, then "確定".
-    tools.window->menuItem(QStringLiteral("mnu_lineinformation"))->trigger();
-    table = qobject_cast<frmLineInformation*>(viewToolsState().lineInformation.data());
+    table = OpenAttributeTable(tools);
     QVERIFY(table);
     for (SpreadGrid* grid : {table->vaSpread1, table->vaSpread2}) {
       grid->setFocus();
@@ -353,13 +367,7 @@ class TestClickWindows : public QObject {
   void drawingInformationOfOneItem() {
     ViewToolsWindow tools;
     QVERIFY(tools.ready());
-    const auto open = [&tools](double X, double Y) -> frm_lineoption* {
-      tools.Click(X, Y);
-      frmLineClick* list = frmLineClick::loaded();
-      if (!list || list->List1->count() == 0) return nullptr;
-      QTest::mouseClick(list->Command1[3], Qt::LeftButton);
-      return frm_lineoption::loaded();
-    };
+    const auto open = [&tools](double X, double Y) { return OpenDrawingInformation(tools, X, Y); };
     frm_lineoption* option = open(30.3, 5);
     QVERIFY(option);
     QCOMPARE(option->windowTitle(), QStringLiteral("K1の描画情報設定"));
@@ -405,8 +413,7 @@ class TestClickWindows : public QObject {
   void cancelledColourKeepsTheColour() {
     ViewToolsWindow tools;
     QVERIFY(tools.ready());
-    tools.window->menuItem(QStringLiteral("mnu_lineinformation"))->trigger();
-    auto* table = qobject_cast<frmLineInformation*>(viewToolsState().lineInformation.data());
+    auto* table = OpenAttributeTable(tools);
     QVERIFY(table);
     SpreadGrid* lines = table->vaSpread1;
     QVERIFY(qxtest::showActive(table));
@@ -428,11 +435,7 @@ class TestClickWindows : public QObject {
     QTRY_VERIFY(!viewToolsState().lineInformation);
     QCOMPARE(ItemDisplay("MAIN").LineColor, 0x0000FF);
 
-    tools.Click(60, 0.3);
-    frmLineClick* list = frmLineClick::loaded();
-    QVERIFY(list && list->List1->count() > 0);
-    QTest::mouseClick(list->Command1[3], Qt::LeftButton);
-    frm_lineoption* option = frm_lineoption::loaded();
+    frm_lineoption* option = OpenDrawingInformation(tools, 60, 0.3);
     QVERIFY(option);
     QVERIFY(qxtest::showActive(option));
     option->Combo1->setFocus();
