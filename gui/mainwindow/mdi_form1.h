@@ -156,8 +156,16 @@ class MDIForm1 : public QMainWindow {
   // The check marks of the dialog items cleared at every reset of the view
   // state.
   std::function<void()> ClearModeChecks;
+  // The tree's output-block folder rebuilt from the block list, after the
+  // block selection has changed the blocks; filled by the tree.
+  std::function<void()> BuildBlockNodes;
   // The result window's rows per page, written back as "PageRows".
   std::function<int32_t()> TxtEditorPageRows;
+  // The result window's lists, filled by the result window: a list kind
+  // recorded with its text (status 0, or below 0 when it cannot be made),
+  // and the window shown with the recorded list made.
+  std::function<void(int32_t& status, int32_t kind, const QString& text)> MakeVariousList;
+  std::function<void()> ResultShow;
 
   // ---- Commands ----
   void mnuNewFile_Click();
