@@ -72,6 +72,11 @@ void FieldChecks::onLeave(QWidget* control, std::function<bool()> step) {
   control->installEventFilter(this);
 }
 
+void FieldChecks::onLeaveEvenToCancel(QWidget* control, std::function<bool()> step) {
+  steps_.push_back({control, nullptr, std::move(step), true});
+  control->installEventFilter(this);
+}
+
 const FieldChecks::Field* FieldChecks::find(const QWidget* widget) const {
   for (const Field& field : fields_) {
     if (field.edit && field.edit == widget) return &field;
@@ -146,11 +151,10 @@ void FieldChecks::focusOut(QWidget* control, Qt::FocusReason reason) {
       reason == Qt::MenuBarFocusReason)
     return;
   QWidget* now = QApplication::focusWidget();
-  if (!now || now->window() != control->window() || (cancelButton_ && now == cancelButton_) ||
-      FieldChecksSuspended())
-    return;
+  if (!now || now->window() != control->window() || FieldChecksSuspended()) return;
+  const bool toCancel = cancelButton_ && now == cancelButton_;
   for (const Step& step : std::vector<Step>(steps_)) {
-    if (!step.leave || step.control != control || Within(control, now)) continue;
+    if (!step.leave || step.control != control || Within(control, now) || (toCancel && !step.evenToCancel)) continue;
     // A box the step shows moves the focus on its own: no step runs meanwhile.
     showing_ = true;
     const bool left = step.leave();

@@ -47,6 +47,9 @@ class FieldChecks : public QObject {
   // comes back to the control once the move has ended, running no step
   // either; the step has shown its message.
   void onLeave(QWidget* control, std::function<bool()> step);
+  // The same step, run also when the focus goes to the cancel button (a
+  // field whose check the cancel button does not spare).
+  void onLeaveEvenToCancel(QWidget* control, std::function<bool()> step);
 
   // The check of one field: its text is trimmed in place; 1, 0 (empty) or
   // -1, after the message and with the focus back in the field.
@@ -71,6 +74,7 @@ class FieldChecks : public QObject {
     QPointer<QWidget> control;
     std::function<void()> enter;
     std::function<bool()> leave;
+    bool evenToCancel = false;
   };
   void focusChanged(QWidget* old, QWidget* now);
   const Field* find(const QWidget* widget) const;

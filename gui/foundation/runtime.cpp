@@ -191,4 +191,30 @@ QString Format(double value, const QString& pattern) {
   return text;
 }
 
+QString NumberText(double value, bool leadingZero) {
+  if (value == 0) return QStringLiteral("0");
+  const double magnitude = std::fabs(value);
+  // 'g' takes the exponent form below 1E-04; the fields show one more place
+  // in plain form, where 19 decimals are the 15 significant digits.
+  QString text = magnitude >= 1e-5 && magnitude < 1e-4 ? QString::number(value, 'f', 19)
+                                                       : QString::number(value, 'g', 15);
+  if (const qsizetype at = text.indexOf(QLatin1Char('e')); at >= 0) {
+    // Mantissa, "E", sign and at least two exponent digits.
+    QString exponent = text.mid(at + 1);
+    const QChar sign = exponent.startsWith(QLatin1Char('-')) ? QLatin1Char('-') : QLatin1Char('+');
+    if (exponent.startsWith(QLatin1Char('-')) || exponent.startsWith(QLatin1Char('+'))) exponent.remove(0, 1);
+    while (exponent.size() < 2) exponent.prepend(QLatin1Char('0'));
+    return text.left(at) + QLatin1Char('E') + sign + exponent;
+  }
+  if (text.contains(QLatin1Char('.'))) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  }
+  if (!leadingZero) {
+    if (text.startsWith(QStringLiteral("0."))) text.remove(0, 1);
+    else if (text.startsWith(QStringLiteral("-0."))) text.remove(1, 1);
+  }
+  return text;
+}
+
 }  // namespace qxgui

@@ -43,4 +43,10 @@ double Int(double value);
 // 7 "~0000" -> "~0007"; -0.05 "#####0.00000" -> "-0.05000".
 QString Format(double value, const QString& pattern);
 
+// A number as a field shows it without a format: its shortest text of at
+// most 15 significant digits, no leading blank; exponent form ("1E-07",
+// "1E+15") below 1E-05 and from 1E+15 on. Without leadingZero a value
+// between -1 and 1 has no digit before the point (.25, -.5).
+QString NumberText(double value, bool leadingZero);
+
 }  // namespace qxgui

@@ -109,6 +109,22 @@ class TestRuntime : public QObject {
     QFETCH(QString, text);
     QCOMPARE(Format(value, pattern), text);
   }
+
+  // A number shown without a format: shortest text, exponent form at the
+  // ends, with or without the digit before the point.
+  void numberText() {
+    const struct {
+      double value;
+      bool leadingZero;
+      const char* text;
+    } cases[] = {
+        {0.25, false, ".25"},      {-0.5, false, "-.5"},      {0.5, true, "0.5"},        {12.345, false, "12.345"},
+        {0, false, "0"},           {20, true, "20"},          {5.5, true, "5.5"},        {0.0000001, false, "1E-07"},
+        {0.00001, false, ".00001"}, {1e15, true, "1E+15"},    {123456789012345.0, true, "123456789012345"},
+        {-2.5e-8, true, "-2.5E-08"}, {0.1 + 0.2, true, "0.3"},
+    };
+    for (const auto& c : cases) QCOMPARE(NumberText(c.value, c.leadingZero), QString::fromLatin1(c.text));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestRuntime)

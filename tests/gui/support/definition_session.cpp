@@ -13,6 +13,7 @@
 
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
+#include "foundation/limits.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/frm_main_w.h"
 
@@ -42,6 +43,16 @@ DefinitionSession::DefinitionSession(const std::function<void(MDIForm1&)>& regis
   SetFileDialogHandler(previous);
   if (!boxes.shown.empty()) qWarning("opening the data file: %s", qPrintable(boxes.texts().join('|')));
   boxes.clear();
+}
+
+std::function<void()> DefinitionSession::withLimits(const std::function<void(qxgui::LimitRecord&)>& adjust) {
+  if (!adjust) return {};
+  return [adjust] {
+    qxgui::LimitRecord limits;
+    SetDefault_Limit(limits);
+    adjust(limits);
+    SaveSetting_Limit(limits);
+  };
 }
 
 DefinitionSession::~DefinitionSession() {

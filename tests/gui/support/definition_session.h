@@ -43,6 +43,9 @@ struct DefinitionSession {
   explicit DefinitionSession(const std::function<void(qxgui::MDIForm1&)>& registerForms,
                              const QString& dataFile = QStringLiteral("addlines.qxa"),
                              const std::function<void()>& prepare = {});
+  // A prepare step that starts the program with the default limits as
+  // adjust changes them.
+  static std::function<void()> withLimits(const std::function<void(qxgui::LimitRecord&)>& adjust);
   ~DefinitionSession();
   DefinitionSession(const DefinitionSession&) = delete;
   DefinitionSession& operator=(const DefinitionSession&) = delete;
