@@ -1,6 +1,8 @@
 #include "all_forms.h"
 
 #include "addlines/addline_forms.h"
+#include "bridgeitems/bridge_item_forms.h"
+#include "bridgelength/frm_block_select.h"
 #include "exchange/frm_roza_zaxml_import.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
@@ -15,6 +17,8 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterAddLineForms(window);
   RegisterVerticalInputForms(window);
   RegisterViewToolForms(window);
+  RegisterBridgeLengthForms(window);
+  RegisterBridgeItemForms(window);
 }
 
 }  // namespace qxgui

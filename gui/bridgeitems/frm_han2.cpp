@@ -16,10 +16,12 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/definition_records.h"
 #include "foundation/gui_state.h"
 #include "foundation/key_codes.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/messages.h"
 #include "foundation/runtime.h"
 #include "foundation/spread_grid.h"
@@ -38,26 +40,6 @@ constexpr int kWidthTwips = 7500, kHeightTwips = 5000;
 const QColor kHeaderBack(192, 192, 192);
 const QColor kOpenBack(255, 255, 255), kOpenText(0, 0, 0);
 const QColor kShutBack(220, 220, 220), kShutText(192, 192, 192);
-
-// Without half-width blanks at either end (the reading of a cell).
-QString BlankTrimmed(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text.at(from) == QLatin1Char(' ')) ++from;
-  while (to > from && text.at(to - 1) == QLatin1Char(' ')) --to;
-  return text.mid(from, to - from);
-}
-
-QString RightTrimmed(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-  return text.left(end);
-}
-
-QString LeftTrimmed(const QString& text) {
-  qsizetype from = 0;
-  while (from < text.size() && text.at(from) == QLatin1Char(' ')) ++from;
-  return text.mid(from);
-}
 
 }  // namespace
 
@@ -137,12 +119,13 @@ void frmHan2::Form_Load() {
   }
   // A block without a line output range has none to show either.
   n = std::clamp(n, 0, std::min(maxln, kMostLines));
-  if (result < 0 || n < 1) {
-    ShowMessage(windowTitle(), QStringLiteral("ﾗｲﾝ出力範囲を先に設定してください。"), MsgIcon::Exclamation);
+  // Nothing to show: the message, and the dialog closes once shown.
+  const auto refuse = [this](const QString& message) {
+    ShowMessage(windowTitle(), message, MsgIcon::Exclamation);
     guiState().lastInputControl = nullptr;
     closing_ = true;
-    return;
-  }
+  };
+  if (result < 0 || n < 1) return refuse(QStringLiteral("ﾗｲﾝ出力範囲を先に設定してください。"));
   lineRows_ = n;
   vaSpread1->setRedraw(false);
   vaSpread1->setMaxRows(n + 1);
@@ -161,7 +144,7 @@ void frmHan2::Form_Load() {
     const int row = i + 1;
     vaSpread1->setCellType(1, row, CellType::StaticText);
     vaSpread1->setMaxLength(1, row, kNameSlotBytes);
-    vaSpread1->setText(1, row, AnsiToFixed(lineNames.bytes().mid((i - 1) * kNameSlotBytes, kNameSlotBytes), kNameSlotBytes));
+    vaSpread1->setText(1, row, NameSlot(lineNames.bytes(), i));
     vaSpread1->setAlignment(1, row, Qt::AlignLeft | Qt::AlignVCenter);
     vaSpread1->setBackColor(1, row, kHeaderBack);
     vaSpread1->setBorder(1, row, 1, row, kBorderAround);
@@ -182,12 +165,7 @@ void frmHan2::Form_Load() {
     result = qx().GETCPRT(crossNames.data(), crossTitles.data(), &m);
   }
   m = std::clamp(m, 0, std::min(maxcr, kMostCrosses));
-  if (result < 0 || m < 1) {
-    ShowMessage(windowTitle(), QStringLiteral("ｸﾛｽ出力範囲を先に設定してください。"), MsgIcon::Exclamation);
-    guiState().lastInputControl = nullptr;
-    closing_ = true;
-    return;
-  }
+  if (result < 0 || m < 1) return refuse(QStringLiteral("ｸﾛｽ出力範囲を先に設定してください。"));
   crossCols_ = m;
   vaSpread1->setRedraw(false);
   vaSpread1->setMaxCols(m + 2);
@@ -197,7 +175,7 @@ void frmHan2::Form_Load() {
     vaSpread1->setColWidthChars(col, kCellChars);
     vaSpread1->setMaxLength(col, SpreadGrid::kAll, kCellChars);
     vaSpread1->setAlignment(col, SpreadGrid::kAll, Qt::AlignLeft | Qt::AlignVCenter);
-    header(col, AnsiToFixed(crossNames.bytes().mid((j - 1) * kNameSlotBytes, kNameSlotBytes), kNameSlotBytes));
+    header(col, NameSlot(crossNames.bytes(), j));
   }
   vaSpread1->setRedraw(true);
 
@@ -229,16 +207,16 @@ void frmHan2::show_data() {
   const int lastCol = crossCols_ + 2;
   vaSpread1->setRedraw(false);
   for (int row = 2; row <= lineRows_ + 1; ++row) {
-    const QString lineName = RightTrimmed(vaSpread1->text(1, row));
+    const QString lineName = RTrim(vaSpread1->text(1, row));
     int found = 0;
     for (int i = 1; i <= names_.lineCount && !found; ++i)
-      if (RightTrimmed(names_.lineNames[static_cast<size_t>(i)]) == lineName) found = i;
+      if (RTrim(names_.lineNames[static_cast<size_t>(i)]) == lineName) found = i;
     int type = kNone;
     if (found) {
       const auto& crosses = names_.crossNames[static_cast<size_t>(found)];
       const auto& values = heights_[static_cast<size_t>(found)];
       const int points = names_.crossCounts[static_cast<size_t>(found)];
-      const bool constant = points >= 1 && RightTrimmed(crosses[1]).isEmpty();
+      const bool constant = points >= 1 && RTrim(crosses[1]).isEmpty();
       bool written = false;
       auto put = [&](int col, double value) {
         const QString text = HeightText(value);
@@ -254,9 +232,9 @@ void frmHan2::show_data() {
         put(3, values[1]);
       } else {
         for (int col = 3; col <= lastCol; ++col) {
-          const QString cross = RightTrimmed(vaSpread1->text(col, 1));
+          const QString cross = RTrim(vaSpread1->text(col, 1));
           for (int p = 1; p <= points; ++p) {
-            if (RightTrimmed(crosses[static_cast<size_t>(p)]) == cross) {
+            if (RTrim(crosses[static_cast<size_t>(p)]) == cross) {
               put(col, values[static_cast<size_t>(p)]);
               break;
             }
@@ -302,7 +280,7 @@ int frmHan2::get_data() {
     int32_t p = 0;
     for (int col = 3; col <= lastCol; ++col) {
       const QString text = vaSpread1->text(col, row);
-      if (BlankTrimmed(text).isEmpty()) {
+      if (Trim(text).isEmpty()) {
         if (type == kVarying) continue;
         break;
       }
@@ -328,7 +306,7 @@ int frmHan2::get_data() {
       QString checked = text;
       if (CheckInputText(checked, QStringLiteral("F")) == kCheckInvalid) {
         ShowMessage(windowTitle(),
-                    LeftTrimmed(vaSpread1->text(1, row)) + QStringLiteral("ライン  ") + vaSpread1->text(col, 1) +
+                    LTrim(vaSpread1->text(1, row)) + QStringLiteral("ライン  ") + vaSpread1->text(col, 1) +
                         QStringLiteral("クロスの実数値を入力してください。"),
                     MsgIcon::Exclamation);
         vaSpread1->setActiveCell(col, row);
@@ -478,16 +456,12 @@ void frmHan2::showEvent(QShowEvent* event) {
 }
 
 void frmHan2::closeEvent(QCloseEvent* event) {
-  guiState().lastInputControl = nullptr;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  BlockDialogClosed();
   event->accept();
 }
 
 void RegisterHan2(MDIForm1& window) {
-  window.registerBlockDialog(kFormName, [](QWidget* owner, const QString& brigName) {
-    ShowPerBlockDialog(kFormName, owner, brigName,
-                       [](QWidget* parent, const QString& block) { return new frmHan2(parent, block); });
-  });
+  window.registerBlockDialog(kFormName, PerBlockOpener<frmHan2>(kFormName));
 }
 
 }  // namespace qxgui

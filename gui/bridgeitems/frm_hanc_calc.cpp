@@ -13,6 +13,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/result_grid.h"
 #include "foundation/runtime.h"
 #include "foundation/utilities.h"
@@ -124,8 +125,7 @@ void frmHancCalc::BuildGrid(int32_t lines, int32_t crosses, const QByteArray& li
 }
 
 void frmHancCalc::closeEvent(QCloseEvent* event) {
-  guiState().lastInputControl = nullptr;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  BlockDialogClosed();
   event->accept();
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/field_checks.h"
+#include "foundation/definition_records.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
@@ -70,12 +71,6 @@ class SlabFigure : public QWidget {
 // The text shown for a stored number: empty for zero, else its shortest text
 // without a digit before the point below 1.
 QString ShownNumber(double value) { return value == 0 ? QString() : NumberText(value, false); }
-
-QString RightTrimmed(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-  return text.left(end);
-}
 
 }  // namespace
 
@@ -154,14 +149,14 @@ frmHunc::frmHunc(QWidget* owner, const QString& brigName)
   steps->onEnter(Text1, [this] {
     ClearPickedName();
     SaveActiveControl();
-    Text1->setText(RightTrimmed(Text1->text()));
+    Text1->setText(RTrim(Text1->text()));
   });
   steps->onLeave(Text1, [this] { return CheckFieldType(Text1, QStringLiteral("F")) != 1 || CheckSlabThickness(Text1) == 0; });
   for (int r = 1; r <= 2; ++r) {
     for (QLineEdit* box : {Text2[r], Text3[r]}) {
       steps->onEnter(box, [box] {
         TakePickedName(box);
-        box->setText(RightTrimmed(box->text()));
+        box->setText(RTrim(box->text()));
       });
     }
     steps->onLeave(Text2[r], [this, r] { return CheckLineField(Text2[r], QStringLiteral("設定済ﾗｲﾝを入力してください。")); });
@@ -457,16 +452,12 @@ void frmHunc::Delete() {
 }
 
 void frmHunc::closeEvent(QCloseEvent* event) {
-  guiState().lastInputControl = nullptr;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  BlockDialogClosed();
   event->accept();
 }
 
 void RegisterHunc(MDIForm1& window) {
-  window.registerBlockDialog(kFormName, [](QWidget* owner, const QString& brigName) {
-    ShowPerBlockDialog(kFormName, owner, brigName,
-                       [](QWidget* parent, const QString& block) { return new frmHunc(parent, block); });
-  });
+  window.registerBlockDialog(kFormName, PerBlockOpener<frmHunc>(kFormName));
 }
 
 }  // namespace qxgui

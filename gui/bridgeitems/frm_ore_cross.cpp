@@ -18,6 +18,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/messages.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
@@ -499,16 +500,12 @@ void frmOreCross::showEvent(QShowEvent* event) {
 }
 
 void frmOreCross::closeEvent(QCloseEvent* event) {
-  guiState().lastInputControl = nullptr;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  BlockDialogClosed();
   event->accept();
 }
 
 void RegisterOreCross(MDIForm1& window) {
-  window.registerBlockDialog(kFormName, [](QWidget* owner, const QString& brigName) {
-    ShowPerBlockDialog(kFormName, owner, brigName,
-                       [](QWidget* parent, const QString& block) { return new frmOreCross(parent, block); });
-  });
+  window.registerBlockDialog(kFormName, PerBlockOpener<frmOreCross>(kFormName));
 }
 
 }  // namespace qxgui

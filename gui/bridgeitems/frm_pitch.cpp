@@ -21,9 +21,11 @@
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/field_checks.h"
+#include "foundation/definition_records.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/messages.h"
 #include "foundation/runtime.h"
 #include "foundation/utilities.h"
@@ -39,12 +41,6 @@ constexpr int32_t kLineStart = -9999, kLineEnd = 9999;
 constexpr int32_t kPitchPoints = 4;
 // The list of the pitch, offset and vertical-check rows of all lines.
 constexpr int32_t kPitchListKind = 9;
-
-QString RightTrimmed(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
-  return text.left(end);
-}
 
 QLineEdit* NewBox(QWidget* parent, int maxLength) {
   auto* box = new QLineEdit(parent);
@@ -160,7 +156,7 @@ frmPitch::frmPitch(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFi
   for (QLineEdit* box : Text1) {
     checks->onEnter(box, [box] {
       TakePickedName(box);
-      box->setText(RightTrimmed(box->text()));
+      box->setText(RTrim(box->text()));
     });
     checks->onLeave(box, [this, box] { return CheckOffsetLine(box); });
   }
@@ -284,20 +280,17 @@ void frmPitch::Option1_Click() {
   if (Option1[2]->isChecked()) Check1[3]->setChecked(true);
 }
 
-void frmPitch::Option2_Click() {
-  const bool given = Option2[1]->isChecked();
-  for (QLabel* label : Label3) label->setEnabled(given);
-  Text2[0]->setEnabled(given);
-  Text2[2]->setEnabled(given);
-  Text_kukan[0]->setEnabled(given);
-}
+void frmPitch::Option2_Click() { RangeOption_Click(0); }
 
-void frmPitch::Option3_Click() {
-  const bool given = Option3[1]->isChecked();
-  for (QLabel* label : Label4) label->setEnabled(given);
-  Text2[1]->setEnabled(given);
-  Text2[3]->setEnabled(given);
-  Text_kukan[1]->setEnabled(given);
+void frmPitch::Option3_Click() { RangeOption_Click(1); }
+
+// "ﾗｲﾝ起点" ("ﾗｲﾝ終点") leaves the station fields of that end off, "測点指示" on.
+void frmPitch::RangeOption_Click(int end) {
+  const bool given = (end == 0 ? Option2 : Option3)[1]->isChecked();
+  for (QLabel* label : end == 0 ? Label3 : Label4) label->setEnabled(given);
+  Text2[static_cast<size_t>(end)]->setEnabled(given);
+  Text2[static_cast<size_t>(end + 2)]->setEnabled(given);
+  Text_kukan[static_cast<size_t>(end)]->setEnabled(given);
 }
 
 void frmPitch::Check1_Click(int index) {
@@ -390,7 +383,7 @@ void frmPitch::Command1_Click(int index) {
 
 void frmPitch::closeEvent(QCloseEvent* event) {
   unloading_ = true;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  BlockDialogClosed();
   event->accept();
 }
 

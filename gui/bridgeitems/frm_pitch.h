@@ -72,6 +72,7 @@ class frmPitch : public QWidget {
   void Option1_Click();
   void Option2_Click();
   void Option3_Click();
+  void RangeOption_Click(int end);
   void Check1_Click(int index);
   bool CheckOffsetLine(QLineEdit* box);
   bool CheckPitchInput(const PitchRow& row);

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/definition_records.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
 #include "foundation/utilities.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr int kTitleBytes = 32;
 constexpr int32_t kLinesAndCrosses = 1024;
 constexpr int32_t kLinesAndLines = 2048;
-
-// Without its half-width blanks at both ends.
-QString TrimBlanks(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text.at(from) == QLatin1Char(' ')) ++from;
-  while (to > from && text.at(to - 1) == QLatin1Char(' ')) --to;
-  return text.mid(from, to - from);
-}
 
 }  // namespace
 
@@ -79,7 +72,7 @@ void frmBlockName::Form_Load() {
     frameSelectionMethod->setEnabled(true);
     optLineCros->setChecked(true);
   } else {
-    txtBlockName->setText(TrimBlanks(memo));
+    txtBlockName->setText(Trim(memo));
     // The options only show the block's kind.
     frameSelectionMethod->setEnabled(false);
     const bool linesAndLines = (Flag & kLinesAndLines) != 0 && (Flag & kLinesAndCrosses) == 0;
@@ -95,7 +88,7 @@ void frmBlockName::cmdOK_Click() {
     ShowMessage(windowTitle(), QStringLiteral("ブロック名を入力して下さい。"), MsgIcon::Exclamation);
     return;
   }
-  memo = TrimBlanks(title);
+  memo = Trim(title);
   if (CmdMode == 2) Flag = 0;
   if (CmdMode == 3) Flag = optLineXros->isChecked() ? kLinesAndLines : kLinesAndCrosses;
   RetValue = -1;

@@ -16,6 +16,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/runtime.h"
 #include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
@@ -462,8 +463,7 @@ void frmBlockSelect::keyPressEvent(QKeyEvent* event) {
 
 void frmBlockSelect::closeEvent(QCloseEvent* event) {
   unloading_ = true;
-  guiState().lastInputControl = nullptr;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  BlockDialogClosed();
   event->accept();
 }
 

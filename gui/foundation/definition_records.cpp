@@ -46,6 +46,14 @@ QString RTrim(const QString& text) {
   return text.left(end);
 }
 
+QString LTrim(const QString& text) {
+  qsizetype from = 0;
+  while (from < text.size() && text.at(from) == QLatin1Char(' ')) ++from;
+  return text.mid(from);
+}
+
+QString Trim(const QString& text) { return LTrim(RTrim(text)); }
+
 QString NameSlot(const QByteArray& list, int h) {
   if (h < 1) return QString();
   QString text = fromAnsi(list.mid((h - 1) * kNameSlotBytes, kNameSlotBytes));

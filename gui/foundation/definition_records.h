@@ -20,8 +20,10 @@ namespace qxgui {
 // The text as a field of `characters` characters: cut, or padded with
 // blanks on the right.
 QString NameField(const QString& text, int characters = 5);
-// The text without its trailing half-width blanks.
+// The text without its trailing (leading, both) half-width blanks.
 QString RTrim(const QString& text);
+QString LTrim(const QString& text);
+QString Trim(const QString& text);
 
 // Slot h (from 1) of a name list: its 5 bytes as text (a lone byte of a
 // double-byte character cut at the slot's end is dropped).

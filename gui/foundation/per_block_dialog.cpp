@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "foundation/gui_state.h"
 #include "foundation/message_box.h"
 
 namespace qxgui {
@@ -49,6 +50,11 @@ QWidget* ShowPerBlockDialog(const QString& formName, QWidget* owner, const QStri
   QWidget* made = create ? create(owner, brigName) : nullptr;
   if (made) bringToFront(made);
   return made;
+}
+
+void BlockDialogClosed() {
+  guiState().lastInputControl = nullptr;
+  if (QWidget* client = guiState().mdiClientArea) client->window()->activateWindow();
 }
 
 }  // namespace qxgui

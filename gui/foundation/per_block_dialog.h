@@ -44,4 +44,18 @@ QWidget* ShowPerBlockDialog(const QString& formName, QWidget* owner, const QStri
 // The open instance of a per-block dialog; null when none is open.
 QWidget* OpenPerBlockDialog(const QString& formName);
 
+// The opener of the form class Form (made by Form(owner, brigName)) under
+// the rule above, as the main window's block dialogs take it.
+template <class Form>
+auto PerBlockOpener(const QString& formName) {
+  return [formName](QWidget* owner, const QString& brigName) {
+    ShowPerBlockDialog(formName, owner, brigName,
+                       [](QWidget* parent, const QString& block) { return new Form(parent, block); });
+  };
+}
+
+// What a dialog of a block does as it closes: no control of it takes the
+// ten-key pad or a picked name any more, and the main window has the focus.
+void BlockDialogClosed();
+
 }  // namespace qxgui

@@ -41,8 +41,13 @@ struct Session : qxtest::DefinitionSession {
       : DefinitionSession(RegisterAllForms, dataFile.isEmpty() ? QStringLiteral("bridge_blocks.qxa") : dataFile,
                           withLimits(adjust)) {
     if (dataFile.isEmpty()) window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    // The output range's wizard comes with its own issue: a stand-in records
+    // the blocks it is opened for.
+    window->registerBlockDialog(QStringLiteral("frmUtidasi"),
+                                [this](QWidget*, const QString& block) { openedForOutputRange << block; });
     boxes.clear();
   }
+  QStringList openedForOutputRange;
   ~Session() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
@@ -403,7 +408,10 @@ class TestBlockSelect : public QObject {
     form = s.open("mnuUtidasi");
     QCOMPARE(form->vaSpread1->foreColor(3, 4), form->palette().color(QPalette::Active, QPalette::Text));
     QCOMPARE(form->vaSpread1->text(2, 4), QStringLiteral("横断ライン"));
-    form->close();
+    select(form, 4);
+    qxtest::clickOn(form->Command1[1]);
+    QCOMPARE(s.openedForOutputRange, QStringList{"    3"});
+    QVERIFY(!s.current());
   }
 
   // After the last block is deleted the choice stays within the list: "ブロック
