@@ -92,7 +92,8 @@ QByteArray PackNames(const QListWidget* list, int bytes) {
 QListWidget* NewList(QWidget* parent) {
   auto* list = new QListWidget(parent);
   list->setSelectionMode(QAbstractItemView::MultiSelection);
-  list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMM")));
+  // Room for a name of five characters beside the scroll bar.
+  list->setFixedWidth(list->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMM")));
   return list;
 }
 
@@ -162,6 +163,7 @@ frmOreCross::frmOreCross(QWidget* owner, const QString& brigName)
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);
   layout->addLayout(buttons, 4, 0, 1, 4);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
 
   connect(cmdLeft, &QPushButton::clicked, this, [this] { MoveIntoColumn(0); });

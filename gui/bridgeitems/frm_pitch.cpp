@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -199,6 +200,8 @@ void frmPitch::FillLineCombo() {
   QStringList names;
   int16_t count = 0;
   if (!LibraryBound() || HEIGHT::list_stationed_lines(names, count) != 0) return;
+  // Filling the list chooses no line.
+  const QSignalBlocker quiet(Combo1);
   Combo1->clear();
   Combo1->addItems(names.mid(0, std::min<int>(count, std::max(guiState().limits.maxvg, 0))));
   Combo1->setCurrentIndex(-1);

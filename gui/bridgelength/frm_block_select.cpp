@@ -106,6 +106,7 @@ frmBlockSelect::frmBlockSelect(QWidget* owner, const QString& formName)
   vaSpread1->setColWidthChars(1, 5);
   vaSpread1->setColWidthChars(2, 14);
   vaSpread1->setRowHeaderWidthChars(3);
+  vaSpread1->setMinimumHeight(vaSpread1->lineHeight() * 12);
   layout->addWidget(vaSpread1, 1);
   auto* buttons = new QVBoxLayout;
   const char* captions[] = {"ブロック追加", "ブロック選択", "ブロック削除", "ブロックコピー",
@@ -159,7 +160,6 @@ void frmBlockSelect::Form_Load() {
   records_.assign(size, GuiBlockRecord{QString(32, QLatin1Char(' ')), 0, 0});
   lockedRows_.assign(size, false);
   count_ = 0;
-  resize(560, 300);
   CenterForm(this);
   SelectBlock(0);
   FillBlockGrid();
@@ -210,6 +210,7 @@ void frmBlockSelect::FillBlockGrid() {
   vaSpread1->setMaxRows(count_ + 1);
   const QColor greyText = palette().color(QPalette::Disabled, QPalette::Text);
   const QColor normalText = palette().color(QPalette::Active, QPalette::Text);
+  const QColor back = palette().color(QPalette::Active, QPalette::Base);
   for (int32_t i = 0; i <= count_; ++i) {
     const GuiBlockRecord& record = records_[static_cast<size_t>(i)];
     const int row = i + 1;
@@ -219,11 +220,12 @@ void frmBlockSelect::FillBlockGrid() {
     // The basic block opens for every form, whatever its flag says.
     const bool locked = i != 0 && (record.flag & kLinesAndLines) && !OpensLineByLine(upper);
     lockedRows_[static_cast<size_t>(i)] = locked;
-    vaSpread1->setBlockColors(1, row, 3, row, locked ? greyText : normalText, QColor());
+    vaSpread1->setBlockColors(1, row, 3, row, locked ? greyText : normalText, back);
   }
   if (current_ >= 0 && current_ <= count_) vaSpread1->setActiveCell(3, current_ + 1);
   vaSpread1->setColHidden(1, !marks);
   vaSpread1->setColWidthChars(3, marks ? 22 : 26);
+  vaSpread1->setMinimumWidth(vaSpread1->widthForAllColumns());
   vaSpread1->setRedraw(true);
 }
 

@@ -100,6 +100,7 @@ class GridView : public QTableWidget {
   explicit GridView(SpreadGrid* grid) : QTableWidget(grid), grid_(grid) {}
 
   QPointer<QWidget> openEditor;
+  using QTableWidget::edit;
 
   bool editing() const { return state() == QAbstractItemView::EditingState; }
 
@@ -122,6 +123,14 @@ class GridView : public QTableWidget {
 
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     if (index.isValid() && !item(index.row(), index.column())) grid_->cell(index.column() + 1, index.row() + 1);
+    // A cell of a frozen column is edited where it shows: in the frozen
+    // view that lies over the grid, not beneath it.
+    QTableView* frozen = grid_->frozen_;
+    if (index.isValid() && frozen && frozen->isVisible() && index.column() < grid_->frozenCount_ &&
+        (trigger == AllEditTriggers || (editTriggers() & trigger)) && state() != EditingState) {
+      frozen->edit(index);
+      return true;
+    }
     return QTableWidget::edit(index, trigger, event);
   }
 
@@ -1180,10 +1189,13 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
   if (frozen_ && watched == frozen_->viewport() && event->type() == QEvent::MouseButtonPress) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QModelIndex index = frozen_->indexAt(mouse->position().toPoint());
+    const bool wasCurrent = view_->currentIndex() == index;
     view_->setFocus(Qt::MouseFocusReason);
     if (index.isValid() && mouse->button() == Qt::LeftButton &&
-        (view_->currentIndex() == index || askLeave(index.column() + 1, index.row() + 1))) {
+        (wasCurrent || askLeave(index.column() + 1, index.row() + 1))) {
       setActiveCell(index.column() + 1, index.row() + 1);
+      // A click on the active cell edits it, as on the other columns.
+      if (wasCurrent && (view_->editTriggers() & QAbstractItemView::SelectedClicked)) view_->edit(index);
     }
     return true;
   }

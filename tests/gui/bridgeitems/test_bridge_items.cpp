@@ -662,6 +662,7 @@ class TestBridgeItems : public QObject {
     QVERIFY(form);
     qxtest::showActive(form);
     QCOMPARE(form->Combo1->currentIndex(), -1);
+    QCOMPARE(form->Text_kukan[0]->text(), QString());
     QCOMPARE(form->Combo1->count(), 2);
     form->Combo1->setCurrentIndex(form->Combo1->findText(QStringLiteral("CL")));
     QVERIFY(form->Option1[0]->isChecked());

@@ -635,6 +635,32 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(form.grid->activeRow(), 4);
   }
 
+  // A list cell of a frozen column opens where it shows, over the grid, on
+  // a second click, and takes the item chosen.
+  void frozenListCellIsEdited() {
+    Form form(30, 6);
+    form.grid->setCellType(2, SpreadGrid::kAll, CellType::ComboList);
+    form.grid->setComboItems(2, SpreadGrid::kAll, {QStringLiteral("一定"), QStringLiteral("変化"), QStringLiteral("なし")});
+    form.grid->setFrozenCols(2);
+    QVERIFY(qxtest::showActive(&form.window));
+    QList<int> changedRows;
+    QObject::connect(form.grid, &SpreadGrid::changed, form.grid, [&](int col, int row) {
+      if (col == 2) changedRows << row;
+    });
+    auto* frozen = form.grid->view()->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+    const QPoint at = frozen->visualRect(frozen->model()->index(2, 1)).center();
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+    auto* box = frozen->viewport()->findChild<QComboBox*>();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    QApplication::processEvents();
+    QCOMPARE(form.grid->text(2, 3), QStringLiteral("変化"));
+    QCOMPARE(changedRows, QList<int>{3});
+  }
+
   void highlightAndSelectionColours() {
     Form form;
     const QPalette::ColorGroup inactive = QPalette::Inactive;
