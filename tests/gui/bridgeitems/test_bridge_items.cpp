@@ -106,6 +106,22 @@ Haunches readHaunches(const char* block) {
 
 // Choosing a row type and typing a height, as the grid reports them.
 void setType(frmHan2* form, int row, const QString& type) { form->vaSpread1->pasteText(2, row, type); }
+// A row type chosen as a person does: the type cell, in the frozen columns
+// over the grid, clicked twice and the item picked from the list it opens.
+bool chooseType(frmHan2* form, int row, const QString& type) {
+  auto* frozen = form->vaSpread1->view()->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+  if (!frozen || !frozen->isVisible()) return false;
+  const QPoint at = frozen->visualRect(frozen->model()->index(row - 1, 1)).center();
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+  auto* box = frozen->viewport()->findChild<QComboBox*>();
+  const int index = box && box->isVisible() ? box->findText(type) : -1;
+  if (index < 0) return false;
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+  QApplication::processEvents();
+  return true;
+}
 // A height typed into a cell; an empty text: the cell selected and Delete pressed.
 void typeHeight(frmHan2* form, int col, int row, const QString& text) {
   if (!text.isEmpty()) {
@@ -305,7 +321,8 @@ class TestBridgeItems : public QObject {
     QCOMPARE(grid->text(2, 3), QStringLiteral("なし"));
     QVERIFY(grid->locked(3, 3));
     QVERIFY(!form->chkLineHidden->isChecked());
-    setType(form, 3, QStringLiteral("一定"));
+    QVERIFY(chooseType(form, 3, QStringLiteral("一定")));
+    QCOMPARE(grid->text(2, 3), QStringLiteral("一定"));
     QVERIFY(!grid->locked(3, 3));
     QVERIFY(grid->locked(4, 3));
     QCOMPARE(grid->backColor(4, 3), QColor(220, 220, 220));
