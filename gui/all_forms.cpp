@@ -4,6 +4,7 @@
 #include "bridgeitems/bridge_item_forms.h"
 #include "bridgelength/frm_block_select.h"
 #include "exchange/frm_roza_zaxml_import.h"
+#include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
 #include "verticalinput/vertical_input_forms.h"
@@ -19,6 +20,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterViewToolForms(window);
   RegisterBridgeLengthForms(window);
   RegisterBridgeItemForms(window);
+  RegisterHeightsForms(window);
 }
 
 }  // namespace qxgui

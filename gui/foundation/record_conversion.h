@@ -89,7 +89,7 @@ struct GuiCgrdTpRecord {
   std::array<GuiCgrdLineSlot, 31> lineSlots;
   std::array<int32_t, 31> slotWord{};
   std::array<GuiCgrdSection, 32> sections;
-  std::array<int32_t, 32> sectionKind{};  // 1 left curb, 2 right curb, 3 carriageway, 4 separator, 0 none
+  std::array<int32_t, 32> sectionKind{};  // section position (from 1) to section record; 0 none
   int32_t boundary = 0;                   // 1 left boundary closed, + 2 right boundary closed
 };
 

@@ -1,0 +1,107 @@
+#pragma once
+// The session of the heights editor's tests: the main window with the
+// heights editor and the line dialogs registered, a data file opened as a
+// user opens it, and helpers that read what the library holds.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+#include "definition_session.h"
+#include "foundation/call_layer.h"
+#include "foundation/library_binding.h"
+#include "foundation/record_conversion.h"
+#include "heights/frm_odangroup.h"
+#include "heights/frm_section.h"
+#include "heights/heights_forms.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/plan_input_forms.h"
+
+namespace qxtest {
+
+struct HeightsSession : DefinitionSession {
+  explicit HeightsSession(const QString& dataFile = QStringLiteral("heights.qxa"),
+                          const std::function<void()>& prepare = {})
+      : DefinitionSession(
+            [](qxgui::MDIForm1& window) {
+              qxgui::RegisterPlanInputForms(window);
+              qxgui::RegisterHeightsForms(window);
+            },
+            dataFile, prepare) {}
+
+  // "高さ..." chosen: the group list.
+  qxgui::frm_odangroup* openList() {
+    return qobject_cast<qxgui::frm_odangroup*>(openFromMenu(QStringLiteral("mnu_height"), QStringLiteral("frm_odangroup")));
+  }
+  // "ｸﾞﾙｰﾌﾟ修正" of the selected group: the section editor.
+  qxgui::frmSection* modify(qxgui::frm_odangroup* list) {
+    clickOn(list->Command2[6]);
+    return qxgui::frmSection::instance();
+  }
+};
+
+// The group of a number as the store holds it (the working set loaded
+// under the lock and released again); result -1 when it cannot be read.
+struct StoredGroup {
+  int32_t result = -1;
+  qxgui::GuiCgrdTpRecord record;
+  QStringList lines;      // the trimmed names of slots 1 .. count + 1
+  QList<int32_t> kinds;   // the section types at positions 1 .. count
+};
+
+inline StoredGroup storedGroup(int32_t number) {
+  using namespace qxgui;
+  StoredGroup g;
+  if (qx().LOCKVGCG() != 0) return g;
+  qx().GETALLVGCG();
+  CgrdNoTpEntry head{};
+  head.number = number;
+  auto record = std::make_unique<CgrdTpRecord>();
+  g.result = qx().GETCGRDTP(&head, record.get());
+  qx().UNLOCKVGCG();
+  if (g.result != 0) return g;
+  ConvCgrdTp(g.record, *record, kFromLibrary);
+  for (int k = 1; k <= g.record.lineCount + 1; ++k) g.lines << g.record.lineSlots[size_t(k - 1)].line.trimmed();
+  for (int k = 1; k <= g.record.lineCount; ++k)
+    g.kinds << g.record.sections[size_t(g.record.sectionKind[size_t(k)])].type;
+  return g;
+}
+
+// The lock of the heights working set can be taken (and is given back).
+inline bool lockFree() {
+  if (qxgui::qx().LOCKVGCG() != 0) return false;
+  qxgui::qx().UNLOCKVGCG();
+  return true;
+}
+
+// The list's groups: the numbers in list order as the store holds them.
+inline QList<int32_t> storedGroupNumbers() {
+  using namespace qxgui;
+  std::array<CgrdNoTpEntry, 21> entries{};
+  int32_t count = 0;
+  QList<int32_t> numbers;
+  if (qx().GETCGRDNOTP(entries.data(), &count) != 0) return numbers;
+  for (int i = 0; i < count && i < 21; ++i) numbers << entries[size_t(i)].number;
+  return numbers;
+}
+
+// The calculated height of a line where the straight across crosses it.
+inline double heightAt(const char* line, const char* across) {
+  std::array<double, 3> result0{};
+  std::array<double, 5> result1{}, result2{};
+  std::array<QString, 3> texts1, texts2;
+  if (qxgui::Call_CALCKOTEN(0, 0, QString::fromLatin1(line), QString::fromLatin1(across), result0, result1, result2,
+                            texts1, texts2) != 0)
+    return -1e9;
+  return result1[2];
+}
+
+// A line name typed into box j of the section editor, and the focus moved on.
+inline void typeLine(qxgui::frmSection* editor, int j, const QString& name) {
+  typeInto(editor->txtLineName[size_t(j)], name);
+}
+
+}  // namespace qxtest
