@@ -19,9 +19,9 @@
 namespace qxgui {
 namespace {
 
-// Frames in pixels: the left one at top 28 (420 twips), the right one at
-// 192 (2880 twips), both 157 high (2355 twips); 32 below the lower one.
-constexpr int kLeftTop = 28, kRightTop = 192, kFrameHeight = 157, kFrameWidth = 470;
+// Frames in pixels, one under the other, the form ending 32 below the lower
+// one shown (480 twips).
+constexpr int kLeftTop = 30, kFrameHeight = 214, kRightTop = kLeftTop + kFrameHeight + 12, kFrameWidth = 500;
 
 int16_t Ticked(const QCheckBox* box) { return box->isChecked() ? -1 : 0; }
 
@@ -46,7 +46,7 @@ frmNewCross::frmNewCross(QWidget* owner, QWidget* parentForm)
   for (int i = 1; i <= 2; ++i) {
     auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
     b->setObjectName(QStringLiteral("Command1_%1").arg(i));
-    b->setGeometry(kFrameWidth + 24, 32 + (i - 1) * 36, 90, 28);
+    b->setGeometry(kFrameWidth + 24, kLeftTop + 8 + (i - 1) * 36, 96, 28);
     connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     Command1[static_cast<size_t>(i)] = b;
   }
@@ -77,44 +77,44 @@ void frmNewCross::BuildBridge(BridgeControls& b, const QString& prefix, int top)
     auto* l = new QLabel(caption, b.frame);
     l->setGeometry(10, y, 130, 20);
   };
-  const int rowH = 22;
-  int y = 20;
+  const int rowH = 26, left = 160, right = 330;
+  int y = 24;
   heading(QStringLiteral("①車線"), y);
-  b.CarLane[1] = check(QStringLiteral("左車線"), QStringLiteral("CarLane_1"), 150, y);
-  b.CarLane[2] = check(QStringLiteral("右車線"), QStringLiteral("CarLane_2"), 300, y);
+  b.CarLane[1] = check(QStringLiteral("左車線"), QStringLiteral("CarLane_1"), left, y);
+  b.CarLane[2] = check(QStringLiteral("右車線"), QStringLiteral("CarLane_2"), right, y);
   y += rowH;
   heading(QStringLiteral("②左右車線分離"), y);
-  b.CenterSeparate = check(QStringLiteral("中央分離帯"), QStringLiteral("CenterSeparate"), 150, y);
-  y += rowH;
+  b.CenterSeparate = check(QStringLiteral("中央分離帯"), QStringLiteral("CenterSeparate"), left, y);
+  y += rowH + 8;
   heading(QStringLiteral("③歩車道境界縁石"), y);
   for (int side = 1; side <= 2; ++side) {
-    const int x = side == 1 ? 150 : 300;
+    const int x = side == 1 ? left : right;
     b.Curb[side] = check(side == 1 ? QStringLiteral("左あり") : QStringLiteral("右あり"), QStringLiteral("Curb_%1").arg(side), x, y);
     auto* frame = new QGroupBox(QStringLiteral("形状"), b.frame);
-    frame->setGeometry(x + 64, y - 12, 84, 50);
+    frame->setGeometry(x + 70, y - 10, 92, 56);
     b.ShapeFrame[side] = frame;
     const QString optName = QStringLiteral("opt%1_Curb%2").arg(prefix, side == 1 ? QStringLiteral("Left") : QStringLiteral("Right"));
     b.Shape[side][1] = new QRadioButton(QStringLiteral("ノーマル"), frame);
     b.Shape[side][2] = new QRadioButton(QStringLiteral("フラット"), frame);
     b.Shape[side][1]->setObjectName(optName + QStringLiteral("_1"));
     b.Shape[side][2]->setObjectName(optName + QStringLiteral("_2"));
-    b.Shape[side][1]->setGeometry(4, 14, 78, 17);
-    b.Shape[side][2]->setGeometry(4, 31, 78, 17);
+    b.Shape[side][1]->setGeometry(6, 18, 84, 17);
+    b.Shape[side][2]->setGeometry(6, 36, 84, 17);
     b.Shape[side][1]->setChecked(true);
     connect(b.Curb[side], &QCheckBox::clicked, this, [this] { chkbox_Curb_Control(); });
   }
-  y += rowH + 16;
+  y += rowH + 26;
   heading(QStringLiteral("④歩道"), y);
-  b.SideWalk[1] = check(QStringLiteral("左あり"), QStringLiteral("SideWalk_1"), 150, y);
-  b.SideWalk[2] = check(QStringLiteral("右あり"), QStringLiteral("SideWalk_2"), 300, y);
+  b.SideWalk[1] = check(QStringLiteral("左あり"), QStringLiteral("SideWalk_1"), left, y);
+  b.SideWalk[2] = check(QStringLiteral("右あり"), QStringLiteral("SideWalk_2"), right, y);
   y += rowH;
   heading(QStringLiteral("⑤地覆"), y);
-  b.Coping[1] = check(QStringLiteral("左あり"), QStringLiteral("Coping_1"), 150, y);
-  b.Coping[2] = check(QStringLiteral("右あり"), QStringLiteral("Coping_2"), 300, y);
+  b.Coping[1] = check(QStringLiteral("左あり"), QStringLiteral("Coping_1"), left, y);
+  b.Coping[2] = check(QStringLiteral("右あり"), QStringLiteral("Coping_2"), right, y);
   y += rowH;
   heading(QStringLiteral("⑥壁高欄"), y);
-  b.Fence[1] = check(QStringLiteral("左あり"), QStringLiteral("Fence_1"), 150, y);
-  b.Fence[2] = check(QStringLiteral("右あり"), QStringLiteral("Fence_2"), 300, y);
+  b.Fence[1] = check(QStringLiteral("左あり"), QStringLiteral("Fence_1"), left, y);
+  b.Fence[2] = check(QStringLiteral("右あり"), QStringLiteral("Fence_2"), right, y);
   for (int side = 1; side <= 2; ++side) {
     connect(b.CarLane[side], &QCheckBox::clicked, this, [this] { Change_Enabled(); });
     // A wall railing stands on a coping.
@@ -134,7 +134,7 @@ void frmNewCross::Change_Form() {
   R.CarLane[2]->setChecked(separate);
   Change_Enabled();
   const QGroupBox* lower = separate ? R.frame : L.frame;
-  setFixedSize(kFrameWidth + 130, lower->y() + lower->height() + 32);
+  setFixedSize(kFrameWidth + 136, lower->y() + lower->height() + 32);
   chkbox_Curb_Control();
 }
 
