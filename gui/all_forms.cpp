@@ -7,6 +7,7 @@
 #include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
+#include "results/result_requests.h"
 #include "verticalinput/vertical_input_forms.h"
 #include "viewtools/view_tools_forms.h"
 
@@ -21,6 +22,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterBridgeLengthForms(window);
   RegisterBridgeItemForms(window);
   RegisterHeightsForms(window);
+  RegisterResultForms(window);
 }
 
 }  // namespace qxgui

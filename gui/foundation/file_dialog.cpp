@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 
+#include "foundation/message_box.h"
+
 namespace qxgui {
 namespace {
 
@@ -53,6 +55,12 @@ QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly
   if (request.save && !path.isEmpty() && !request.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + request.defaultSuffix;
   return path;
+}
+
+bool ConfirmOverwrite(const QString& title, const QString& path) {
+  if (!QFileInfo::exists(path)) return true;
+  return ShowMessage(title, path + QStringLiteral(" は既に存在します。\r\n上書きしますか?"), MsgIcon::Exclamation,
+                     MsgButtons::YesNo, 2) == MsgAnswer::Yes;
 }
 
 }  // namespace qxgui

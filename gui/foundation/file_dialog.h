@@ -33,5 +33,9 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 // caller asks, once the extension is known). The chosen path, empty when
 // cancelled; readOnly tells whether the read-only box was ticked.
 QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly);
+// A save dialog's question about a file that exists: "<path> は既に存在します。"
+// and "上書きしますか?" (No the default). True when the file does not exist
+// or the user answered Yes.
+bool ConfirmOverwrite(const QString& title, const QString& path);
 
 }  // namespace qxgui

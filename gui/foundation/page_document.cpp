@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -13,6 +16,7 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/byte_text.h"
@@ -186,7 +190,10 @@ const QPicture& PageDocument::page(int number) const {
 void PageDocument::setPreviewPage(int number) {
   if (number < 1 || number > PageCount() || number == shownPage_) return;
   shownPage_ = number;
-  if (previewWidget_) previewWidget_->setCurrentPage(number);
+  if (previewWidget_) {
+    previewWidget_->setCurrentPage(number);
+    showPageTop();
+  }
   emit shownPageChanged(number);
 }
 
@@ -269,10 +276,33 @@ void PageDocument::refreshPreview() {
   if (!previewWidget_) return;
   previewWidget_->updatePreview();
   previewWidget_->setCurrentPage(shownPage_);
+  showPageTop();
+}
+
+// The preview centres the page it goes to; a page taller than the view is
+// read from its top.
+void PageDocument::showPageTop() {
+  auto* view = previewWidget_ ? previewWidget_->findChild<QGraphicsView*>() : nullptr;
+  if (!view || !view->scene()) return;
+  QList<QGraphicsItem*> pages;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (!item->parentItem()) pages << item;
+  std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+    return a->y() < b->y() || (a->y() == b->y() && a->x() < b->x());
+  });
+  const qsizetype index = previewWidget_->currentPage() - 1;
+  if (index < 0 || index >= pages.size()) return;
+  const QRectF page = pages.at(index)->sceneBoundingRect();
+  constexpr int kMargin = 10;
+  view->ensureVisible(QRectF(page.center().x(), page.top(), 1, 1), 0, kMargin);
+}
+
+int PageDocument::zoom() const {
+  return previewWidget_ && zoomMode_ != kZoomPercent ? qRound(previewWidget_->zoomFactor() * 100) : zoom_;
 }
 
 void PageDocument::setZoom(int percent) {
-  zoom_ = std::clamp(percent, 10, 250);
+  zoom_ = std::clamp(percent, 1, 250);
   if (zoomMode_ != kZoomPercent) setZoomMode(kZoomPercent);
   if (previewWidget_) previewWidget_->setZoomFactor(zoom_ / 100.0);
 }
@@ -332,6 +362,8 @@ void PageDocument::CopyPageToClipboard() const {
 void PageDocument::paintPages(QPrinter* printer, int from, int to) {
   QPainter painter(printer);
   if (!painter.isActive()) return;
+  // A page still being recorded is not shown before the document ends.
+  if (open_) to = std::min(to, PageCount() - 1);
   for (int number = from; number <= to; ++number) {
     if (number > from) printer->newPage();
     playPage(painter, page(number), printer->resolution());

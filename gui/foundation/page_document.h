@@ -113,8 +113,10 @@ class PageDocument : public QObject, public DrawingVocabulary {
 
   // ---- View ----
   QPrintPreviewWidget* previewWidget(QWidget* parent = nullptr);
+  // The zoom percentage, 1 to 250; setting it leaves the fitting modes.
   void setZoom(int percent);
-  int zoom() const { return zoom_; }
+  // The percentage the preview shows at, also in the fitting modes.
+  int zoom() const;
   void setZoomMode(int mode);
   int zoomMode() const { return zoomMode_; }
   // The shown page as a picture on the clipboard.
@@ -162,6 +164,7 @@ class PageDocument : public QObject, public DrawingVocabulary {
   void applyToPrinter();
   void paintPages(QPrinter* printer, int from, int to);
   void refreshPreview();
+  void showPageTop();
   double lineHeight() const;
 
   QPageSize::PageSizeId paper_ = QPageSize::A4;

@@ -20,15 +20,28 @@ constexpr double kZoomStep = 1.25;
 
 }  // namespace
 
+PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<PageDocument> document, QWidget* owner, OwnCommands)
+    : QWidget(owner, Qt::Window), document_(std::move(document)) {
+  buildFrame();
+}
+
+void PrintPreviewWindow::buildFrame() {
+  body_ = new QVBoxLayout(this);
+  body_->setContentsMargins(0, 0, 0, 0);
+  body_->setSpacing(0);
+  toolBar_ = new QToolBar(this);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  body_->addWidget(toolBar_);
+  body_->addWidget(document_->previewWidget(this), 1);
+  connect(document_.get(), &PageDocument::shownPageChanged, this, [this] { pageShown(); });
+  connect(document_.get(), &PageDocument::documentEnded, this, [this] { pageShown(); });
+}
+
 PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<PageDocument> document, QWidget* owner)
     : QWidget(owner, Qt::Window), document_(std::move(document)) {
   setObjectName(QStringLiteral("PrintPreviewWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  toolBar_ = new QToolBar(this);
-  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  layout->addWidget(toolBar_);
+  buildFrame();
   connect(addCommand(QStringLiteral("print"), QStringLiteral("印刷"), QStringLiteral("印刷ダイアログ表示")),
           &QAction::triggered, this, [this] { PrintDocument(); });
   connect(addCommand(QStringLiteral("pdf"), QStringLiteral("PDF"), QStringLiteral("PDFファイルに保存")),
@@ -51,9 +64,6 @@ PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<PageDocument> document, Q
   QAction* closeCommand = addCommand(QStringLiteral("close"), QStringLiteral("閉じる"), QStringLiteral("プレビューを閉じる"));
   closeCommand->setShortcut(QKeySequence(Qt::Key_Escape));
   connect(closeCommand, &QAction::triggered, this, &QWidget::close);
-  layout->addWidget(document_->previewWidget(this), 1);
-  connect(document_.get(), &PageDocument::shownPageChanged, this, [this] { pageShown(); });
-  connect(document_.get(), &PageDocument::documentEnded, this, [this] { pageShown(); });
   document_->setZoomMode(PageDocument::kZoomWholePage);
   resize(800, 900);
   refresh();
@@ -98,11 +108,7 @@ bool PrintPreviewWindow::SavePdf() {
     ShowMessage(windowTitle(), QStringLiteral("正しいファイル名を設定してください。"), MsgIcon::Critical);
     return false;
   }
-  if (QFileInfo::exists(path)) {
-    const MsgAnswer answer = ShowMessage(windowTitle(), path + QStringLiteral(" は既に存在します。\r\n上書きしますか?"),
-                                         MsgIcon::Exclamation, MsgButtons::YesNo, 2);
-    if (answer != MsgAnswer::Yes) return false;
-  }
+  if (!ConfirmOverwrite(windowTitle(), path)) return false;
   if (document_->WritePdf(path)) return true;
   ShowMessage(QStringLiteral("ﾌｧｲﾙｴﾗｰ"),
               QStringLiteral("ディスクに書き込みできません。書き込み禁止になっている場合は解除してください。"),

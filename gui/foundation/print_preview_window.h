@@ -7,8 +7,8 @@
 // "前のページ" and "次のページ", and "閉じる" (Escape too). "ページ：n／m"
 // tells the page shown.
 //
-// The plan view's print preview shows its page here until the result window
-// takes it over; the result window hosts the same commands.
+// The result window is such a window with commands of its own (see the
+// protected constructor).
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QToolBar;
+class QVBoxLayout;
 
 namespace qxgui {
 
@@ -33,6 +34,7 @@ class PrintPreviewWindow : public QWidget {
   ~PrintPreviewWindow() override;
 
   PageDocument& document() const { return *document_; }
+  const std::shared_ptr<PageDocument>& sharedDocument() const { return document_; }
   // A command by its name: "print", "pdf", "zoomIn", "zoomOut", "wholePage",
   // "previousPage", "nextPage", "close".
   QAction* command(const QString& name) const;
@@ -56,11 +58,25 @@ class PrintPreviewWindow : public QWidget {
   void PreviousPage();
   void NextPage();
 
+ protected:
+  // A window with commands of its own: the tool bar comes empty for them,
+  // the document's preview fills the window below it, and the window is not
+  // deleted when it closes.
+  struct OwnCommands {};
+  PrintPreviewWindow(std::shared_ptr<PageDocument> document, QWidget* owner, OwnCommands);
+  // The column of the tool bar and the preview, for a view shown in the
+  // preview's place.
+  QVBoxLayout* body() const { return body_; }
+  // The document shows another page, or a document has ended: the page
+  // label and the paging commands follow.
+  virtual void pageShown();
+
  private:
+  void buildFrame();
   QAction* addCommand(const QString& name, const QString& caption, const QString& tip);
-  void pageShown();
 
   std::shared_ptr<PageDocument> document_;
+  QVBoxLayout* body_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLabel* pageLabel_ = nullptr;
   QString pdfFolder_;

@@ -366,11 +366,18 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
   }
   // The result window goes for good; one that refuses to close keeps the program.
   if (resultWindow_) {
-    if (!resultWindow_->close()) {
-      event->ignore();
-      return;
+    if (unloadResultWindow_) {
+      if (!unloadResultWindow_(resultWindow_)) {
+        event->ignore();
+        return;
+      }
+    } else {
+      if (!resultWindow_->close()) {
+        event->ignore();
+        return;
+      }
+      delete resultWindow_.data();
     }
-    delete resultWindow_.data();
   }
   if (!Unload()) {
     event->ignore();
@@ -533,12 +540,7 @@ void MDIForm1::mnuNewSave_Click() {
   QString path = AskFile(this, FileDialogRequest{true, QStringLiteral("名前を付けて保存"), folder, kDataFilter}, readOnly);
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".QXA"), Qt::CaseInsensitive)) path += QStringLiteral(".QXA");
-  if (QFileInfo::exists(path)) {
-    const MsgAnswer answer = ShowMessage(QStringLiteral("名前を付けて保存"),
-                                         path + QStringLiteral(" は既に存在します。\r\n上書きしますか?"),
-                                         MsgIcon::Exclamation, MsgButtons::YesNo, 2);
-    if (answer != MsgAnswer::Yes) return;
-  }
+  if (!ConfirmOverwrite(QStringLiteral("名前を付けて保存"), path)) return;
   if (SaveTo(path)) guiState().folders.DataFileFolder = QFileInfo(path).absolutePath();
 }
 

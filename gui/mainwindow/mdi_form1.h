@@ -25,6 +25,7 @@ class QMenuBar;
 
 namespace qxgui {
 
+class PageDocument;
 class SpreadGrid;
 class frmabout95;
 class VersionCheck;
@@ -89,8 +90,10 @@ class MDIForm1 : public QMainWindow {
   // Every item shows its caption disabled until what it runs is registered.
   //
   // A dialog of a menu item: the single instance's opener, run under the
-  // busy pointer (not for "mnuBRAMOS", "mnuKaldor", "mnu_pitch" and
-  // "mnuRozaZaxmlImport"), an out-of-memory error answered with its advice.
+  // busy pointer (not for "mnuBRAMOS", "mnuKaldor", "mnu_pitch",
+  // "mnuRozaZaxmlImport" and the result items "mnucalc", "mnuEditorOpen",
+  // "mnuprint", which show their own), an out-of-memory error answered with
+  // its advice.
   // Two items wrap their opener: "mnu_height" (the heights editor
   // frm_odangroup) is refused while "frmJyudan" is open and opens only on
   // the locked and loaded heights working set; "mnuJudan" (frmJyudan) is
@@ -132,9 +135,12 @@ class MDIForm1 : public QMainWindow {
   void mPatternDlg_ChooseFile(const QString& fileName);
   // The result window frmNewTextEdit (mfrmResult): created at the load and
   // kept hidden until a list is shown; CloseChildForms hides it and keeps
-  // it; closing the main window closes it for good, and a result window
-  // that refuses to close keeps the main window open.
-  void registerResultWindow(std::function<QWidget*(QWidget* owner)> create);
+  // it; closing the main window closes it for good: unload, when given, does
+  // it (and deletes the window, at once or once it is idle), else the window
+  // is closed and deleted. A result window that refuses to go keeps the main
+  // window open.
+  void registerResultWindow(std::function<QWidget*(QWidget* owner)> create,
+                            std::function<bool(QWidget* window)> unload = {});
   QWidget* mfrmResult() const { return resultWindow_; }
   // The items that need a drawing as well as their window: enabled exactly
   // when what they run is registered and the plan view shows a drawing.
@@ -166,6 +172,29 @@ class MDIForm1 : public QMainWindow {
   // and the window shown with the recorded list made.
   std::function<void(int32_t& status, int32_t kind, const QString& text)> MakeVariousList;
   std::function<void()> ResultShow;
+  // The list request MakeVariousList stores, run again by every remake of
+  // the list: the kind and the block or line name.
+  struct VariousListRequest {
+    int32_t kind = 0;
+    QString name;
+  } VariousList;
+
+  // ---- Result requests: they fill the result window (defined with it, in
+  // gui/results/result_requests.cpp; see results/result_requests.h) ----
+  // "結果一覧表詳細印刷": the listing as it stands, then the page range dialog.
+  void ListPrint();
+  // The page document of the result window (its preview); null without one.
+  PageDocument* PreviewControl() const;
+  // The bridge-length result sheet of the current block in the result window.
+  void PELUXResultFormShow();
+  // The section view of the current block in the result window.
+  void SecViewResultFormShow();
+  // "座標ﾘｽﾄ作成": the coordinate list of all blocks, after the question when
+  // the control data asks not to print results.
+  void mnucalc_Click();
+  // "ｲﾒｰｼﾞﾋﾞｭｰ印刷..." and the tool bar's print keys: the plan view printed
+  // into the result window with its title, scale and options.
+  void ImageViewPrint();
 
   // ---- Commands ----
   void mnuNewFile_Click();
@@ -266,6 +295,7 @@ class MDIForm1 : public QMainWindow {
   std::function<void(QWidget*, const QString&)> openPattern_;
   QPointer<QWidget> patternChooser_;
   std::function<QWidget*(QWidget*)> createResultWindow_;
+  std::function<bool(QWidget*)> unloadResultWindow_;
   QPointer<QWidget> resultWindow_;
   QPointer<QWidget> lastFormControl_;
   QString brigName_ = QStringLiteral("     ");

@@ -35,7 +35,8 @@ constexpr BlockItem kBlockItems[] = {
 };
 
 // The openers that run without the busy pointer.
-constexpr const char* kWithoutBusyCursor[] = {"mnuBRAMOS", "mnuKaldor", "mnu_pitch", "mnuRozaZaxmlImport"};
+constexpr const char* kWithoutBusyCursor[] = {"mnuBRAMOS", "mnuKaldor",    "mnu_pitch", "mnuRozaZaxmlImport",
+                                               "mnucalc",   "mnuEditorOpen", "mnuprint"};
 
 const QString kPatternItem = QStringLiteral("mnuPattern");
 const QString kHeightsItem = QStringLiteral("mnu_height");
@@ -94,8 +95,10 @@ void MDIForm1::registerPatternDialogs(std::function<QWidget*(QWidget* owner)> cr
   if (libraryRunning_) CreateLoadedWindows();
 }
 
-void MDIForm1::registerResultWindow(std::function<QWidget*(QWidget* owner)> create) {
+void MDIForm1::registerResultWindow(std::function<QWidget*(QWidget* owner)> create,
+                                   std::function<bool(QWidget* window)> unload) {
   createResultWindow_ = std::move(create);
+  unloadResultWindow_ = std::move(unload);
   if (libraryRunning_) CreateLoadedWindows();
 }
 

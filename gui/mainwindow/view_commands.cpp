@@ -23,7 +23,6 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/page_document.h"
-#include "foundation/print_preview_window.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
 #include "mainwindow/mdi_form1.h"
@@ -86,11 +85,11 @@ struct ButtonItem {
 };
 constexpr ButtonItem kButtonItems[] = {
     {"new", "mnuNewFile"},          {"open", "mnuOpenFile"},         {"save", "mnuSaveFile"},
-    {"print", "mnuprint_imv"},      {"cut", "mnuEditDel"},           {"copy", "mnuEditCpy"},
+    {"print", "mnuprint"},          {"cut", "mnuEditDel"},           {"copy", "mnuEditCpy"},
     {"paste", "mnuEditPaste"},      {"handmove", "mnuhandmove"},     {"koten", "mnukoten"},
     {"line", "mnurubber"},          {"zoomin", "mnuZoomIn"},         {"zoomout", "mnuZoomOut"},
     {"linecross", "mnu_labeldrag"}, {"ruler", "mnu_rular"},          {"zoom", "mnuZoom"},
-    {"imageinit", "mnuimagedraw"},  {"imageupdate", "mnuredraw"},    {"imageprint", "mnuprint_imv"},
+    {"imageinit", "mnuimagedraw"},  {"imageupdate", "mnuredraw"},    {"imageprint", "mnuprint"},
     {"imageallview", "mnu_allimvdisplay"}, {"undo", "mnuundo"},      {"redo", "mnuredo"},
     {"release", "mnu_cancelcategory"},     {"linestop", "mun_CalcCategory"}, {"skyview", "mnu_skyview"},
 };
@@ -332,8 +331,8 @@ void Toolbar1_ButtonClick(MDIForm1& window, const QString& key) {
   else if (key == QLatin1String("open")) run("mnuOpenFile");
   else if (key == QLatin1String("save")) run("mnuSaveFile");
   else if (key == QLatin1String("print") || key == QLatin1String("imageprint")) {
-    // The preview of the view, while there is a drawing to print.
-    if (Enabled(window, "mnuprint_imv")) mnuprint_imv_Click(window);
+    // The plan print, while the result list can be printed.
+    if (Enabled(window, "mnuprint")) mnuprint_imv_Click(window);
   } else if (key == QLatin1String("cut")) run("mnuEditDel");
   else if (key == QLatin1String("copy")) run("mnuEditCpy");
   else if (key == QLatin1String("paste")) run("mnuEditPaste");
@@ -599,28 +598,6 @@ void mnu_SetPrinter_Click(MDIForm1&) {
   v.printDocument->PrinterDialog(PageDocument::kPageSetup);
 }
 
-void mnuprint_imv_Click(MDIForm1& window) {
-  ViewCommandState& v = ViewCommands();
-  if (!v.printDocument) v.printDocument = std::make_shared<PageDocument>();
-  int32_t options[13] = {}, system = 0;
-  TextArg title(55), program(64);
-  QString caption;
-  if (qx().GETCONT(options, &system, title.data(), program.data()) >= 0) caption = title.text(55).trimmed();
-  float used = 0;
-  print_crip_objVS(*v.printDocument, caption, 0, 63, used);
-  // The page in the preview until the result window takes it over: one
-  // window, which a second print shows again with the new page.
-  if (!v.previewWindow) {
-    auto* preview = new PrintPreviewWindow(v.printDocument, &window);
-    preview->setObjectName(QStringLiteral("ImageViewPreview"));
-    preview->setWindowTitle(QStringLiteral("イメージビュー プレビュー表示"));
-    v.previewWindow = preview;
-  }
-  QWidget* preview = v.previewWindow;
-  if (preview->isMinimized()) preview->showNormal();
-  preview->show();
-  preview->raise();
-  preview->activateWindow();
-}
+void mnuprint_imv_Click(MDIForm1& window) { window.ImageViewPrint(); }
 
 }  // namespace qxgui

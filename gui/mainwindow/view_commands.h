@@ -38,10 +38,9 @@ struct ViewCommandState {
     int32_t drawStopLines = 0, drawStopCrosses = 0;
     int16_t exact = 0, exactSetting = 0;
   } StopReleaseSave;
-  // The page document of the image-view print and the one window that
-  // previews it.
+  // The page document of the prints: the result window's, whose printer
+  // and page set-up "ﾌﾟﾘﾝﾀの設定..." opens.
   std::shared_ptr<PageDocument> printDocument;
-  QPointer<QWidget> previewWindow;
 };
 ViewCommandState& ViewCommands();
 

@@ -315,7 +315,7 @@ void frmDokuritu::IpDisp() {
                               Qt::white);
   }
   chkZahyoHenkan->setEnabled(IP_Disp == 0);
-  Command2[6]->setEnabled(IP_Disp == -1 && false);  // the result list is not built yet
+  Command2[6]->setEnabled(IP_Disp == -1);
 }
 
 void frmDokuritu::ClearForm() {
@@ -1387,7 +1387,17 @@ void frmDokuritu::Command2_Click(int index) {
       }
       case 5: DeleteCommand(); return;
       case 6:
-        ShowMessage(QString(), QStringLiteral("IP摺付データが設定されていません。"), MsgIcon::None);
+        if (IP_Disp == -1) {
+          // The IP-fitting list of the line in the result window.
+          MDIForm1* main = MDIForm1::instance();
+          int32_t status = 0;
+          if (main && main->MakeVariousList && main->ResultShow) {
+            main->MakeVariousList(status, 3, LineName());
+            if (status == 0) main->ResultShow();
+          }
+        } else {
+          ShowMessage(QString(), QStringLiteral("IP摺付データが設定されていません。"), MsgIcon::None);
+        }
         break;
       case 7:
         if (!NeedName(name)) return;

@@ -13,9 +13,10 @@
 
 namespace {
 
-// A caller's open, write or close of a unit the library holds is refused.
-bool refusedUnit(int32_t unit) {
-  if (!qx::heldByLibrary(unit)) return false;
+// A caller's open, write or close of a unit the library holds is refused;
+// writing lines into a listing is not.
+bool refusedUnit(int32_t unit, bool writing = false) {
+  if (!qx::heldByLibrary(unit) || (writing && qx::isListingUnit(unit))) return false;
   qx::showMessage(qx::kUnitFileTitle, qx::cp932("ユニット " + std::to_string(unit) + " はライブラリが使用しています"),
                   qx::MessageIcon::Exclamation);
   return true;
@@ -43,7 +44,7 @@ QX_EXPORT int32_t IW_CLOSE(int32_t* unit, int32_t* deleteFile) try {
 
 QX_EXPORT int32_t IWF_WRITE(int32_t* unit, const char* buffer) try {
   if (unit == nullptr || buffer == nullptr) return -1;
-  if (refusedUnit(*unit)) return -1;
+  if (refusedUnit(*unit, true)) return -1;
   const int32_t length = qx::unitRecordLength(*unit);
   // The record is record-length bytes, ended early by a NUL.
   return qx::IWF_WRITE(*unit, std::string_view(buffer, ::strnlen(buffer, std::size_t(std::max(length, 0)))));

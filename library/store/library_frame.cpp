@@ -104,6 +104,8 @@ bool heldByLibrary(int32_t unit) {
          unit == kUnitResults || unit == kUnitOutputRanges;
 }
 
+bool isListingUnit(int32_t unit) { return unit == kUnitListing || unit == kUnitFallbackListing; }
+
 namespace {
 
 void closeUnit(int32_t unit, bool deleteFile) {

@@ -49,5 +49,8 @@ int32_t PUTSTATUS(int32_t value);
 // Callers may read and rewind them (the listing is read so), never open,
 // write or close them: that would destroy the data set.
 bool heldByLibrary(int32_t unit);
+// The two listings hold no data: a caller may add lines to them (each list
+// run writes its listing again from its start), but never open or close them.
+bool isListingUnit(int32_t unit);
 
 }  // namespace qx

@@ -61,17 +61,19 @@ struct OpenedRoad {
   }
 };
 
-// The main window loaded with the real library, every box recorded.
+// The main window loaded with the real library, every box recorded; the
+// forms of a folder registered first when one is named.
 struct LoadedWindow {
   SettingsSandbox settings;
   TempSandbox temp;
   MessageRecorder boxes;
   std::unique_ptr<qxgui::MDIForm1> window;
 
-  LoadedWindow() {
+  explicit LoadedWindow(void (*registerForms)(qxgui::MDIForm1&) = nullptr) {
     QString failure;
     if (!qxgui::BindLibrary(QCoreApplication::applicationDirPath(), failure)) return;
     window = std::make_unique<qxgui::MDIForm1>();
+    if (registerForms) registerForms(*window);
     window->resize(1000, 800);
     if (!window->Load()) window.reset();
   }

@@ -38,6 +38,8 @@
 #include "gui_test_support.h"
 #include "plan_road_view.h"
 #include "mainwindow/mdi_form1.h"
+#include "results/frm_new_text_edit.h"
+#include "results/result_requests.h"
 #include "mainwindow/view_commands.h"
 #include "planview/crip.h"
 #include "planview/display_items.h"
@@ -313,53 +315,27 @@ class TestViewMouse : public QObject {
     window->close();
   }
 
-  // One preview window: a second print shows it again with the new page;
-  // Edit › 複写 there copies the page shown.
-  void onePreviewWindowAndItsCopy() {
-    LoadedWindow loaded;
+  // The plan print goes into the result window, one window however often
+  // it prints; Edit › 複写 there copies the page shown. "ﾌﾟﾘﾝﾀの設定..." is
+  // the page set-up of that window's printer.
+  void planPrintInTheResultWindow() {
+    LoadedWindow loaded(RegisterResultForms);
     QVERIFY(loaded.window);
     auto& window = loaded.window;
     loaded.openRoad();
     window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
     window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
-    const QList<QWidget*> previews = window->findChildren<QWidget*>(QStringLiteral("ImageViewPreview"));
-    QCOMPARE(previews.size(), qsizetype(1));
-    QWidget* preview = previews.front();
-    auto* pages = preview->findChild<QPrintPreviewWidget*>();
-    QVERIFY(pages && pages->isVisibleTo(preview));
+    QCOMPARE(window->findChildren<PrintPreviewWindow*>().size(), qsizetype(1));
+    frmNewTextEdit* result = ResultWindowOf(*window);
+    QVERIFY(result && result->isVisible());
+    auto* pages = result->findChild<QPrintPreviewWidget*>();
+    QVERIFY(pages && pages->isVisibleTo(result));
     QCOMPARE(pages->pageCount(), 1);
-    QVERIFY(qxtest::showActive(preview));
+    QVERIFY(qxtest::showActive(result));
     pages->setFocus();
     QApplication::clipboard()->clear();
     window->menuItem(QStringLiteral("mnuEditCpy"))->trigger();
     QVERIFY(QApplication::clipboard()->mimeData()->hasImage());
-    preview->close();
-    window->close();
-  }
-
-  // The preview's "PDF" writes the one page of the plan, its title in the
-  // text; Escape closes the preview. "ﾌﾟﾘﾝﾀの設定..." is the page set-up.
-  void planPreviewToPdf() {
-    LoadedWindow loaded;
-    QVERIFY(loaded.window);
-    auto& window = loaded.window;
-    loaded.openRoad();
-    window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
-    auto* preview = window->findChild<PrintPreviewWindow*>(QStringLiteral("ImageViewPreview"));
-    QVERIFY(preview);
-    const QString pdf = loaded.temp.path() + QStringLiteral("/plan.pdf");
-    const FileDialogHandler previous =
-        SetFileDialogHandler([&pdf](const FileDialogRequest&, bool&) { return pdf; });
-    preview->command(QStringLiteral("pdf"))->trigger();
-    SetFileDialogHandler(previous);
-    QCOMPARE(qxtest::pdfPageCount(pdf), 1);
-    QString text = qxtest::pdfText(pdf);
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    QVERIFY2(text.contains(QStringLiteral("PLANPLOTOFTHETESTROAD")), qPrintable(text));
-    QPointer<QWidget> shown = preview;
-    QVERIFY(qxtest::showActive(preview));
-    QTest::keyClick(preview->findChild<QPrintPreviewWidget*>(), Qt::Key_Escape);
-    QTRY_VERIFY(!shown);
 
     int asked = -1;
     const auto setup = PageDocument::setSetupHandler([&asked](int kind, QPrinter&) {
@@ -369,6 +345,7 @@ class TestViewMouse : public QObject {
     window->menuItem(QStringLiteral("mnu_SetPrinter"))->trigger();
     PageDocument::setSetupHandler(setup);
     QCOMPARE(asked, PageDocument::kPageSetup);
+    QCOMPARE(ViewCommands().printDocument.get(), result->PreviewPrinter());
     window->close();
   }
 
@@ -500,7 +477,7 @@ class TestViewMouse : public QObject {
   // Initialise with Yes gives the first render again; the release of the
   // display stops empties the ranges and ending it brings them back by name.
   void initialiseAndReleaseOfTheStops() {
-    LoadedWindow loaded;
+    LoadedWindow loaded(RegisterResultForms);
     QVERIFY(loaded.window);
     auto& window = loaded.window;
     auto& boxes = loaded.boxes;
@@ -536,11 +513,10 @@ class TestViewMouse : public QObject {
     QCOMPARE(ViewCommands().StopReleaseOn, int16_t(0));
     QCOMPARE(t.Display(1).RangeStart, start);
     QVERIFY(!ToolbarButton(*window, QStringLiteral("release"))->isChecked());
-    // The image-view print: one page in the preview, the screen's scale kept.
+    // The image-view print: one page in the result window, the screen's scale kept.
     Toolbar1_ButtonClick(*window, QStringLiteral("imageprint"));
-    QVERIFY(ViewCommands().printDocument);
-    QCOMPARE(ViewCommands().printDocument->PageCount(), 1);
-    QVERIFY(window->findChild<QWidget*>(QStringLiteral("ImageViewPreview")));
+    QVERIFY(ResultWindowOf(*window)->isVisible());
+    QCOMPARE(ResultWindowOf(*window)->PreviewPrinter()->PageCount(), 1);
     QCOMPARE(s.ViewScale, firstScale);
     // A dropped data file is opened; two files at once are not.
     const QString other = temp.path() + QStringLiteral("/other.QXA");

@@ -282,7 +282,7 @@ namespace {
 // the calculation's work files and the listings.
 class HeldUnits : public qxtest::StoreTest {};
 
-TEST_F(HeldUnits, CallersMayReadAndRewindThemButNeverOpenWriteOrCloseThem) {
+TEST_F(HeldUnits, CallersMayReadAndRewindThemAndWriteTheListingsButNeverOpenOrCloseThem) {
   useEngine();
   const std::string file = (fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
                             ("held-" + std::to_string(::getpid()) + ".qxa"))
@@ -292,20 +292,32 @@ TEST_F(HeldUnits, CallersMayReadAndRewindThemButNeverOpenWriteOrCloseThem) {
   const std::vector<std::string> before = storeCards();
   for (int32_t unit : {11, 12, 13, 21, 24, 25, 41, 42, 46, 47}) {
     SCOPED_TRACE(unit);
+    const bool listing = unit == 46 || unit == 47;
     int32_t u = unit, remove = 1, length = 5, flags = 0, recordLength = 80;
     boxes_.clear();
     EXPECT_EQ(IW_CLOSE(&u, &remove), -1);
     EXPECT_EQ(IWF_OPEN(&u, "x.txt", &length, &flags, &recordLength), -1);
-    EXPECT_EQ(IWF_WRITE(&u, "END"), -1);
-    ASSERT_EQ(boxes_.shown().size(), 3u);
+    // The listings take a caller's lines: they hold no data.
+    if (!listing) {
+      EXPECT_EQ(IWF_WRITE(&u, "END"), -1);
+    }
+    ASSERT_EQ(boxes_.shown().size(), listing ? 2u : 3u);
     EXPECT_EQ(boxes_.shown()[0].title, "FIO");
     EXPECT_EQ(boxes_.shown()[0].utf8(), "ユニット " + std::to_string(unit) + " はライブラリが使用しています");
   }
-  // The GUI reads the listing from its start.
+  // A caller writes the listing from its start and reads it back, as the
+  // GUI reads it.
   int32_t listing = 46;
   EXPECT_EQ(IW_REWIND(&listing), 0);
+  EXPECT_EQ(IWF_WRITE(&listing, "1 FIRST PAGE"), 0);
+  EXPECT_EQ(IWF_WRITE(&listing, "  SECOND LINE"), 0);
+  EXPECT_EQ(IW_REWIND(&listing), 0);
   char line[145] = {};
-  IWF_READ(&listing, line);
+  EXPECT_EQ(IWF_READ(&listing, line), 0);
+  EXPECT_EQ(std::string(line, 12), "1 FIRST PAGE");
+  EXPECT_EQ(IWF_READ(&listing, line), 0);
+  EXPECT_EQ(std::string(line, 13), "  SECOND LINE");
+  EXPECT_EQ(IWF_READ(&listing, line), -1);
   // The data set still changes, saves and reads back.
   int32_t element = 1, number = 3, interval = 25;
   double remainder = 0.5;

@@ -1,0 +1,61 @@
+#pragma once
+// frmImageViewSetting "イメージビュー設定": how the plan view is printed into
+// the result window: the title, the scale 1:N and six options. The owner
+// writes the three properties, shows the dialog modally and reads them back
+// in its ParemeterChange handler ("確定"), while the dialog is still there.
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace qxgui {
+
+class FieldChecks;
+
+class frmImageViewSetting : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Option box i is bit 2^i: names, scale, title, coordinate axes, paper
+  // frame, monochrome.
+  static constexpr int kOptions = 6;
+  // The title's length in characters.
+  static constexpr int kCaptionLength = 55;
+
+  explicit frmImageViewSetting(QWidget* owner);
+
+  QString strCaption() const;
+  void setStrCaption(const QString& caption);
+  // The text of the scale box as a number; written as its shortest decimal text.
+  float varScale() const;
+  void setVarScale(float scale);
+  int16_t varOption() const;
+  void setVarOption(int16_t option);
+
+  QLineEdit* txtCaption() const { return caption_; }
+  QComboBox* cobScale() const { return scale_; }
+  QCheckBox* chkOption(int index) const { return options_.at(static_cast<size_t>(index)); }
+  QPushButton* cmdOK() const { return ok_; }
+  QPushButton* cmdClose() const { return close_; }
+
+ signals:
+  void ParemeterChange();
+
+ private:
+  bool LeaveScale();
+  void cmdOK_Click();
+
+  QLineEdit* caption_ = nullptr;
+  QComboBox* scale_ = nullptr;
+  std::array<QCheckBox*, kOptions> options_{};
+  QPushButton* ok_ = nullptr;
+  QPushButton* close_ = nullptr;
+  FieldChecks* checks_ = nullptr;
+};
+
+}  // namespace qxgui
