@@ -1,7 +1,9 @@
 #include "bridge/crossing_point_lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,16 +154,25 @@ class ListWriter {
       r.found = c.found ? -1 : 0;
       std::memset(r.lineStation, ' ', sizeof r.lineStation);
       std::memset(r.transverseStation, ' ', sizeof r.transverseStation);
-      for (double* h : {&r.lineHeights[0], &r.transverseHeights[0]})
-        for (int n = 0; n < 3; ++n) h[n] = c.found ? 0.0 : kNoHeight;
+      // The packed record's fields are filled from aligned locals.
+      double lineHeights[3], transverseHeights[3];
+      std::fill(std::begin(lineHeights), std::end(lineHeights), c.found ? 0.0 : kNoHeight);
+      std::fill(std::begin(transverseHeights), std::end(transverseHeights), c.found ? 0.0 : kNoHeight);
+      int32_t lineGroup = 0, transverseGroup = 0;
       if (c.found) {
         stationText(ps_.lineWidthRef, lineEntry_, c.x, c.y, r.lineStation);
         stationText(ps_.crossWidthRef, transverseEntry_, c.x, c.y, r.transverseStation);
         if (withHeights_) {
-          heightsOf(line, 0, c.x, c.y, c.lineDirection, r.lineHeights, r.lineGroup);
-          heightsOf(transverse, 1, c.x, c.y, c.transverseDirection, r.transverseHeights, r.transverseGroup);
+          heightsOf(line, 0, c.x, c.y, c.lineDirection, lineHeights, lineGroup);
+          heightsOf(transverse, 1, c.x, c.y, c.transverseDirection, transverseHeights, transverseGroup);
         }
       }
+      for (int n = 0; n < 3; ++n) {
+        r.lineHeights[n] = lineHeights[n];
+        r.transverseHeights[n] = transverseHeights[n];
+      }
+      r.lineGroup = lineGroup;
+      r.transverseGroup = transverseGroup;
       const double turn = c.transverseDirection - c.lineDirection;
       double theta = std::atan2(std::sin(turn), std::cos(turn));
       if (i == 0) {
@@ -190,8 +201,10 @@ class ListWriter {
         crossedBefore = true;
       }
       if (tr.state == 1) {
-        ROTTRN(tr.originX, tr.originY, tr.angle, c.x, c.y, r.localX, r.localY, 1);
-        if (tr.mode != 0) r.localY = -r.localY;
+        double localX = 0.0, localY = 0.0;
+        ROTTRN(tr.originX, tr.originY, tr.angle, c.x, c.y, localX, localY, 1);
+        r.localX = localX;
+        r.localY = tr.mode != 0 ? -localY : localY;
       }
       if (IWB_WRITE(kSequentialUnit, {Transfer{int32_t(sizeof r), &r, 1, 1}}) != 0) {
         workFileFailed();
@@ -347,7 +360,7 @@ class ListPrinter {
     const bool global = which == kGlobalPass;
     fixcol::Writer row1(formats_.row1);
     row1 << std::string_view(first).substr(0, titles ? kHalfLabel : 5);
-    row1 << (global ? p.x : p.localX) << (global ? p.y : p.localY) << p.lineHeights[0] << p.lineHeights[2]
+    row1 << (global ? double(p.x) : double(p.localX)) << (global ? double(p.y) : double(p.localY)) << p.lineHeights[0] << p.lineHeights[2]
          << p.lengthStep << p.lengthTotal << p.offsetStep << p.offset;
     int32_t degrees = 0, minutes = 0;
     double seconds = 0.0;
