@@ -30,11 +30,12 @@ TEST(ClothoidNearItsLimit, ContinuesTheQuadratureAcrossTheSwitch) {
 
 TEST(ClothoidNearItsLimit, AnyLengthTakesMicroseconds) {
   // A 5000 m clothoid of A 1 turns 12.5 million radians: 50 million panels
-  // of the quadrature.
+  // of the quadrature, a second or more. The series takes microseconds; the
+  // bound leaves room for a loaded machine and still tells the two apart.
   const auto start = std::chrono::steady_clock::now();
   double x = 0, y = 0;
   qx::clothoidByQuadrature(5000.0, 1.0, x, y);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.01);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2);
   EXPECT_NEAR(x, std::sqrt(M_PI) / 2.0, 1e-3);
   EXPECT_NEAR(y, std::sqrt(M_PI) / 2.0, 1e-3);
 }
