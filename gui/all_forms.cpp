@@ -3,6 +3,7 @@
 #include "addlines/addline_forms.h"
 #include "bridgeitems/bridge_item_forms.h"
 #include "bridgelength/frm_block_select.h"
+#include "crosses/cross_forms.h"
 #include "exchange/frm_roza_zaxml_import.h"
 #include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
@@ -17,6 +18,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterPlanInputForms(window);
   RegisterExchangeForms(window);
   RegisterAddLineForms(window);
+  RegisterCrossForms(window);
   RegisterVerticalInputForms(window);
   RegisterViewToolForms(window);
   RegisterBridgeLengthForms(window);

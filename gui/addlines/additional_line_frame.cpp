@@ -14,15 +14,7 @@ AdditionalLineForm::AdditionalLineForm(QWidget* owner, const QString& formName, 
     : DefinitionForm(owner, formName, caption), GsetKind(gsetKind) {}
 
 void AdditionalLineForm::addCommandButtons() {
-  const char16_t* captions[] = {u"確定", u"取消", u"削除"};
-  for (int i = 1; i <= 3; ++i) {
-    Command2[i] = new QPushButton(QString::fromUtf16(captions[i - 1]), this);
-    Command2[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
-    Command2[i]->setAutoDefault(false);
-    onClick(Command2[i], QStringLiteral("Command2_Click"), [this, i] { Command2_Click(i); });
-    onEnter(Command2[i], QStringLiteral("Command2_GotFocus"), [this, i] { Command2_GotFocus(i); });
-  }
-  setCancelButton(Command2[2]);
+  makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, [this](int i) { Command2_GotFocus(i); });
 }
 
 bool AdditionalLineForm::NameGiven() const {

@@ -145,6 +145,19 @@ void DefinitionForm::setCancelButton(QAbstractButton* button) {
   checks_->setCancelButton(button);
 }
 
+void DefinitionForm::makeCommandButtons(std::array<QPushButton*, 4>& buttons, const std::function<void(int)>& click,
+                                        const std::function<void(int)>& gotFocus) {
+  const char16_t* captions[] = {u"確定", u"取消", u"削除"};
+  for (int i = 1; i <= 3; ++i) {
+    buttons[i] = new QPushButton(QString::fromUtf16(captions[i - 1]), this);
+    buttons[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
+    buttons[i]->setAutoDefault(false);
+    onClick(buttons[i], QStringLiteral("Command2_Click"), [click, i] { click(i); });
+    onEnter(buttons[i], QStringLiteral("Command2_GotFocus"), [gotFocus, i] { gotFocus(i); });
+  }
+  setCancelButton(buttons[2]);
+}
+
 void DefinitionForm::setTabOrderOf(const std::vector<QWidget*>& order) {
   // Qt leaves a control out of the order when it takes no focus itself, as a
   // wrapper that hands its focus to an inner control.

@@ -50,6 +50,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -59,6 +60,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QPushButton;
 
 namespace qxgui {
 
@@ -129,6 +131,11 @@ class DefinitionForm : public QWidget {
   // The sketch of width x height pixels, inside its frame (the widget to lay out).
   QWidget* makeSketch(int width, int height);
   void setCancelButton(QAbstractButton* button);
+  // The command buttons Command2(1) "確定", Command2(2) "取消" (the cancel
+  // button) and Command2(3) "削除" into buttons[1..3]; a click of button i
+  // runs click(i), the focus coming to it gotFocus(i).
+  void makeCommandButtons(std::array<QPushButton*, 4>& buttons, const std::function<void(int)>& click,
+                          const std::function<void(int)>& gotFocus);
   // The tab order, first to last; a control that hands its focus on (a
   // grid to its table) takes its place in the order by the control it hands to.
   void setTabOrderOf(const std::vector<QWidget*>& order);

@@ -105,6 +105,18 @@ GsetRecord StoredGset(const QString& name, int32_t count) {
   return record;
 }
 
+bool CrossExists(const QString& name) {
+  TextArg field(name, 5);
+  int32_t list = 2;
+  return qx().LNCHK(field.data(), &list) == 0;
+}
+
+CsetRecord StoredCset(const QString& name) {
+  CsetRecord record;
+  if (!CrossExists(name) || record.Get(name) != 0) record.Kind = -1;
+  return record;
+}
+
 std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y) {
   std::array<double, 3> result{};
   std::array<double, 5> item1{}, item2{};

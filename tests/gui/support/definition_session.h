@@ -73,6 +73,12 @@ bool LineExists(const QString& name);
 // given); Kind -1 when there is no such line or no such definition.
 qxgui::GsetRecord StoredGset(const QString& name, int32_t count = 0);
 
+// A cross of the name is in the last calculation.
+bool CrossExists(const QString& name);
+// The stored cross-line definition of the name (GETCSET); Kind -1 when there
+// is no such cross or no such definition.
+qxgui::CsetRecord StoredCset(const QString& name);
+
 std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, double x, double y);
 
 // Typed into a box as a person types: clicked into (the focus moves there),

@@ -1,0 +1,232 @@
+#include "crosses/cross_line_frame.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QScopeGuard>
+
+#include "foundation/gui_state.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/utilities.h"
+
+namespace qxgui {
+
+CrossLineForm::CrossLineForm(QWidget* owner, const QString& formName, const QString& caption, int32_t csetKind)
+    : DefinitionForm(owner, formName, caption), CsetKind(csetKind) {}
+
+void CrossLineForm::addCommandButtons() {
+  makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, [this](int i) { Command2_GotFocus(i); });
+}
+
+void CrossLineForm::LayOut(QWidget* sketchFrame, const std::vector<QString>& labels, QWidget* below,
+                           const std::vector<QWidget*>& tabBelow) {
+  auto* grid = new QGridLayout;
+  std::vector<QWidget*> order;
+  for (int i = 1; i <= static_cast<int>(labels.size()); ++i) {
+    grid->addWidget(new QLabel(labels[static_cast<size_t>(i - 1)], this), i - 1, 0);
+    grid->addWidget(Text1(i), i - 1, 1, Qt::AlignLeft);
+    order.push_back(Text1(i));
+  }
+  grid->setColumnStretch(2, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(sketchFrame, 0, Qt::AlignHCenter);
+  layout->addLayout(grid);
+  if (below) layout->addWidget(below);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (int i = 1; i <= 3; ++i) buttons->addWidget(Command2[i]);
+  layout->addLayout(buttons);
+  order.insert(order.end(), tabBelow.begin(), tabBelow.end());
+  for (int i = 1; i <= 3; ++i) order.push_back(Command2[i]);
+  setTabOrderOf(order);
+}
+
+bool CrossLineForm::NameGiven() const { return Text1(1) && !RTrim(Text1(1)->text()).isEmpty(); }
+
+QString CrossLineForm::NameToSet() const { return NameField(Text1(1)->text()); }
+
+void CrossLineForm::ClearFields() { ClearBoxes(); }
+
+// ---- Focus ----
+
+void CrossLineForm::BoxEntered(int index) {
+  if (NameGiven() && NameChangedFlg == 1 && index != 1) LoadDefinition();
+  if (guiState().pickedName.noAsk) {
+    LastSetName = Text1(1)->text();
+    LoadDefinition();
+  }
+}
+
+bool CrossLineForm::BoxLeft(int index) {
+  if (index == 1) NoteName();
+  return true;
+}
+
+void CrossLineForm::NoteName() {
+  const QString trimmed = RTrim(Text1(1)->text());
+  if (trimmed.isEmpty() || trimmed == RTrim(LastSetName)) return;
+  NameChangedFlg = 1;
+  LastSetName = trimmed;
+}
+
+void CrossLineForm::LoadChangedName() {
+  if (NameGiven() && NameChangedFlg == 1) LoadDefinition();
+}
+
+void CrossLineForm::Command2_GotFocus(int index) {
+  if (index != 2) LoadChangedName();
+  ClearPickedName();
+}
+
+// ---- Load ----
+
+void CrossLineForm::LoadDefinition() {
+  // Whatever comes of it: a refused load is not tried again unasked at every
+  // later box, nor does it load another dialog's typed name.
+  const auto done = qScopeGuard([] { guiState().pickedName.noAsk = false; });
+  NameChangedFlg = 0;
+  ScratchName = NameField(RTrim(Text1(1)->text()));
+  if (Lnchk(ScratchName, 1) == 0) {
+    ShowMessage(caption(), LineNameText(), MsgIcon::Information);
+    return;
+  }
+  if (Lnchk(ScratchName, 2) != 0) return;
+  Cset.Kind = 0;
+  if (Cset.Get(ScratchName, LoadUnderBusyCursor()) < 0) return;
+  if (Cset.Kind != CsetKind) {
+    CrossKindMsg(ScratchName, Cset.Kind, this);
+    return;
+  }
+  if (!guiState().pickedName.noAsk &&
+      Ask(QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか？"), 2) != MsgAnswer::Yes) {
+    BringToFront();
+    MoveFocus(Text1(1));
+    return;
+  }
+  NameChangedFlg = 0;
+  FillFromRecord();
+  BringToFront();
+  MoveFocus(Command2[1]);
+}
+
+QString CrossLineForm::LoadedNumber(double value) { return NumberText(value, NumberForm::Print); }
+
+void CrossLineForm::ShowLoaded(int index, const QString& text) {
+  Text1(index)->setText(text);
+  setField(index, text);
+}
+
+QString CrossLineForm::LineNameText() const { return QStringLiteral("この名称はﾗｲﾝ名として使用しています。"); }
+
+// ---- Commands ----
+
+void CrossLineForm::Command2_Click(int index) {
+  switch (index) {
+    case 1: Confirm(); break;
+    case 2: Cancel(); break;
+    case 3: Delete(); break;
+    default: break;
+  }
+}
+
+QString CrossLineForm::FieldText(int index) const {
+  const BoxRule* rule = boxRule(index);
+  if (rule->cls == BoxClass::Number) return QStringLiteral("入力に誤りがあります。");
+  if (rule->cls == BoxClass::Line) return QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。");
+  return QStringLiteral("ｸﾛｽ名の入力に誤りがあります。");
+}
+
+QString CrossLineForm::UndefinedText(int index) const {
+  Q_UNUSED(index);
+  return QStringLiteral("未設定のｸﾛｽ名です。");
+}
+
+bool CrossLineForm::CheckPairs(const std::vector<NamePair>& pairs) {
+  for (const NamePair& pair : pairs) {
+    if (field(pair.a) != field(pair.b)) continue;
+    Warn(QString::fromUtf16(pair.message));
+    MoveFocus(Text1(pair.focus));
+    return false;
+  }
+  return true;
+}
+
+bool CrossLineForm::ReadNumber(int index, double& value) {
+  if (BoxNumber(field(index), value)) return true;
+  Warn(QStringLiteral("入力に誤りがあります。"));
+  MoveFocus(Text1(index));
+  return false;
+}
+
+void CrossLineForm::PutRefused() { MoveFocus(Text1(1)); }
+
+void CrossLineForm::Confirm() {
+  for (int i = 1; i <= boxCount(); ++i) {
+    if (!Mandatory(i)) continue;
+    QString text = Text1(i)->text();
+    if (CheckInputText(text, boxRule(i)->type) == kCheckValid) continue;
+    Warn(FieldText(i));
+    MoveFocus(Text1(i));
+    return;
+  }
+  for (int i = 1; i <= boxCount(); ++i)
+    if (Mandatory(i)) setField(i, Text1(i)->text());
+  if (CheckCrossRoom(field(1)) < 0) {
+    CrossLimitMsg();
+    return;
+  }
+  for (int i = 1; i <= boxCount(); ++i) {
+    if (Mandatory(i)) continue;
+    QString text = Text1(i)->text();
+    if (CheckInputText(text, QStringLiteral("a")) != kCheckEmpty && Lnchk(text, 2) != 0) {
+      Warn(UndefinedText(i));
+      MoveFocus(Text1(i));
+      return;
+    }
+    setField(i, text);
+  }
+  if (!CheckSameNames()) return;
+  Cset.Blank();
+  Cset.SetName(RTrim(field(1)));
+  Cset.Kind = CsetKind;
+  if (!FillSlots()) return;
+  if (Cset.Put() != 0) {
+    PutRefused();
+    return;
+  }
+  Finish();
+}
+
+QString CrossLineForm::DeleteEmptyText() const { return QStringLiteral("ｸﾛｽ名が未入力です。"); }
+
+QString CrossLineForm::DeleteTail() const { return QStringLiteral("を削除します。"); }
+
+void CrossLineForm::Delete() {
+  const QString name = NameToSet();
+  QString check = name;
+  if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) {
+    Warn(DeleteEmptyText());
+    BringToFront();
+    MoveFocus(Text1(1));
+    return;
+  }
+  if (Lnchk(name, 2) != 0) {
+    NotDefinedMsg(name, 2);
+    MoveFocus(Text1(1));
+    return;
+  }
+  const QString question = QLatin1Char('"') + name + QLatin1Char('"') + DeleteTail();
+  if (Ask(question, 2) != MsgAnswer::Yes || DelCset(name) != 0) {
+    MoveFocus(Text1(1));
+    return;
+  }
+  ClearFields();
+  Finish();
+}
+
+}  // namespace qxgui

@@ -1,0 +1,134 @@
+#pragma once
+// The frame of the cross-line dialogs moved along lines: each dialog edits
+// the CSET item of one cross. On DefinitionForm it adds the frame's own
+// state and procedures under their names: the record Cset, the changed-name
+// flag NameChangedFlg with LastSetName, the scratch name of the load,
+// LoadDefinition (the stored definition of the name in Text1(1), after a
+// question unless the opener asked for none), ClearFields, the confirm and
+// the delete, and the focus rules that load a newly typed name.
+//
+// The boxes' fields (DefinitionForm::field) are the kept copies: 5
+// characters for a name, 10 for a number, taken when a box is left, at the
+// confirm and at a load.
+//
+// Confirm, in this order; the first refusal ends the click:
+//   1. every mandatory box (Mandatory) in index order: empty, or not of its
+//      typed check, gives FieldText(i) with the focus in the box;
+//   2. the fields of the mandatory boxes taken;
+//   3. room for the cross (CheckCrossRoom): CrossLimitMsg, the focus stays;
+//   4. the optional boxes: a filled one must name a cross, else
+//      UndefinedText(i) with the focus in it; its field takes the trimmed name;
+//   5. CheckSameNames: the first equal pair of fields, its message and focus;
+//   6. the record: blank, the name to set, CsetKind, then FillSlots;
+//   7. PUTCSET; any result but 0 is a refusal (PutRefused: the focus in
+//      Text1(1)); 0 closes the dialog and refreshes the plan view (Finish).
+// Delete: an empty name ("ｸﾛｽ名が未入力です。"), a name that is no cross
+// (NotDefinedMsg), the question "\"<name, 5 characters>\"" + DeleteTail()
+// with No the default, DELCSET, then ClearFields and Finish.
+//
+// A kind's dialog fills the hooks (CsetTableForm does it from a table).
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/definition_form.h"
+#include "foundation/definition_records.h"
+
+class QPushButton;
+
+namespace qxgui {
+
+// Two boxes whose fields must differ: the message and the box that gets the
+// focus when they are equal.
+struct NamePair {
+  int a, b;
+  const char16_t* message;
+  int focus;
+};
+
+class CrossLineForm : public DefinitionForm {
+  Q_OBJECT
+
+ public:
+  CrossLineForm(QWidget* owner, const QString& formName, const QString& caption, int32_t csetKind);
+
+  // ---- State of the frame ----
+  const int32_t CsetKind;
+  int16_t NameChangedFlg = 0;
+  QString LastSetName;
+  // The name LoadDefinition reads from Text1(1): 5 characters.
+  QString ScratchName;
+  CsetRecord Cset;
+  // Command2(1) "確定", Command2(2) "取消", Command2(3) "削除".
+  std::array<QPushButton*, 4> Command2{};
+
+  // The stored definition of the name in Text1(1) into the boxes. The
+  // opener's no-ask request ends with it, whatever came of the load.
+  void LoadDefinition();
+  // Every box and field empty.
+  virtual void ClearFields();
+
+ protected:
+  // The three buttons, the cancel button and their focus step.
+  void addCommandButtons();
+  // The dialog laid out: the sketch's frame on top, the boxes 1 .. n under
+  // their labels, then `below` (options and the like), the buttons in a row
+  // at the bottom. The tab order: the boxes, `tabBelow`, the buttons.
+  void LayOut(QWidget* sketchFrame, const std::vector<QString>& labels, QWidget* below = nullptr,
+              const std::vector<QWidget*>& tabBelow = {});
+  // Text1(1) holds more than half-width blanks.
+  bool NameGiven() const;
+  // Text1(1) as a field of 5 characters.
+  QString NameToSet() const;
+
+  // ---- The frame's steps ----
+  void BoxEntered(int index) override;
+  bool BoxLeft(int index) override;
+  // NameChangedFlg and LastSetName after Text1(1) was left with a name.
+  void NoteName();
+  // The focus comes to a button (or an option) that loads a changed name.
+  void LoadChangedName();
+  virtual void Command2_GotFocus(int index);
+  virtual void Command2_Click(int index);
+  virtual void Confirm();
+  virtual void Delete();
+
+  // ---- The kind's hooks ----
+  // Confirm step 1: whether the box must be filled, and the message of an
+  // empty or invalid one (by default by its class: "ｸﾛｽ名の入力に誤りがあります。",
+  // "ﾗｲﾝ名の入力に誤りがあります。", "入力に誤りがあります。").
+  virtual bool Mandatory(int index) const { Q_UNUSED(index); return true; }
+  virtual QString FieldText(int index) const;
+  // Confirm step 4: the message of an optional box naming no cross.
+  virtual QString UndefinedText(int index) const;
+  // Confirm step 5: false after the message of the first equal pair.
+  virtual bool CheckSameNames() { return true; }
+  // The pairs in order, compared on the fields exactly (blanks and case
+  // included): false after the message of the first equal pair.
+  bool CheckPairs(const std::vector<NamePair>& pairs);
+  // Confirm step 6: the kind's slots from the fields; false after a number
+  // that cannot be held (its box has the focus).
+  virtual bool FillSlots() { return true; }
+  // Confirm step 7: PUTCSET refused (the library has shown why).
+  virtual void PutRefused();
+  // LoadDefinition: the boxes and their fields from the record.
+  virtual void FillFromRecord() {}
+  virtual bool LoadUnderBusyCursor() const { return true; }
+  // LoadDefinition: the information that the name is a line's.
+  virtual QString LineNameText() const;
+  // Delete: the text of an empty name and what follows the quoted name.
+  virtual QString DeleteEmptyText() const;
+  virtual QString DeleteTail() const;
+
+  // The number of a field for the record: false after "入力に誤りがあります。"
+  // with the focus in its box, when the number is too large to hold.
+  bool ReadNumber(int index, double& value);
+  // A loaded value as the frame writes it back (.5, -3, 12.5).
+  static QString LoadedNumber(double value);
+  // Writes a loaded text into the box and its field.
+  void ShowLoaded(int index, const QString& text);
+};
+
+}  // namespace qxgui
