@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -262,6 +263,15 @@ void frmNewCross::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
   close();
+}
+
+void frmNewCross::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape: Command1_Click(2); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Command1_Click(1); return;
+    default: QWidget::keyPressEvent(event);
+  }
 }
 
 void frmNewCross::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,8 @@ class frmNewCross : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Enter is "確定", Esc "取消".
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildBridge(BridgeControls& b, const QString& prefix, int top);

@@ -125,8 +125,11 @@ class TestHeightsEditorRules : public QObject {
     clickOn(templ->chkSeparateBridge);
     QVERIFY(!templ->L.CenterSeparate->isChecked() && !templ->L.CenterSeparate->isEnabled());
     QCOMPARE(templ->L.frame->title(), QStringLiteral("左側橋　設定条件"));
-    templ->Unload();
+    // Esc is "取消".
+    QPointer<frmNewCross> gone(templ);
+    QTest::keyClick(templ, Qt::Key_Escape);
     qxtest::DefinitionSession::settle();
+    QVERIFY(!gone);
   }
 
   void thePictureProfileOfATemplate() {
