@@ -4,6 +4,7 @@
 #include "bridgeitems/bridge_item_forms.h"
 #include "bridgelength/frm_block_select.h"
 #include "crosses/cross_forms.h"
+#include "crosses2/cross_forms2.h"
 #include "exchange/frm_roza_zaxml_import.h"
 #include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
@@ -19,6 +20,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterExchangeForms(window);
   RegisterAddLineForms(window);
   RegisterCrossForms(window);
+  RegisterCrossForms2(window);
   RegisterVerticalInputForms(window);
   RegisterViewToolForms(window);
   RegisterBridgeLengthForms(window);

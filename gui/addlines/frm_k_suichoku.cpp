@@ -11,9 +11,9 @@
 
 #include <cmath>
 
+#include "foundation/angle_entry.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/messages.h"
-#include "foundation/runtime.h"
 #include "foundation/utilities.h"
 
 namespace qxgui {
@@ -138,15 +138,7 @@ void frmKSuichoku::Option1_Click(int index) {
 
 bool frmKSuichoku::BoxLeft(int index) {
   if (index <= 3) return AdditionalLineForm::BoxLeft(index);
-  const double value = Val(Text1(index)->text());
-  QString message;
-  if (value < 0) {
-    message = QStringLiteral("±はスイッチで設定してください。");
-  } else if (index == 5 && value >= 60) {
-    message = QStringLiteral("分には６０未満の値を期待しています。");
-  } else if (index == 6 && value >= 60) {
-    message = QStringLiteral("秒には６０未満の値を期待しています。");
-  }
+  const QString message = AngleBoxMessage(Text1(index)->text(), static_cast<AnglePart>(index - 4));
   if (message.isEmpty()) return true;
   Warn(message);
   BringToFront();
@@ -194,14 +186,9 @@ bool frmKSuichoku::CheckSameNames() {
 }
 
 bool frmKSuichoku::CheckAngleParts(const QString& degrees, const QString& minutes, const QString& seconds) {
-  const double d = Val(degrees), m = Val(minutes), s = Val(seconds);
-  if (d < 0 || m < 0 || s < 0) return false;
-  if (m >= 60 || s >= 60) return false;
-  const QString text = RTrim(seconds);
-  const qsizetype point = text.indexOf(QLatin1Char('.'));
-  // The point at the fourth character or later: three digits before it.
-  if (point >= 3) return false;
-  return point >= 0 || text.size() <= 2;
+  int16_t sign = 1;
+  CheckAngleEntry(sign, degrees, minutes, seconds);
+  return sign != 0;
 }
 
 bool frmKSuichoku::FillSlots() {

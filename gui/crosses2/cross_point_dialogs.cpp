@@ -1,0 +1,434 @@
+#include "crosses2/cross_point_dialogs.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "foundation/definition_sketch.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+
+namespace qxgui {
+
+namespace {
+
+using Sketch = DefinitionSketch;
+
+// Without half- and full-width blanks at either end.
+QString TrimBlanks(const QString& text) {
+  qsizetype start = 0, end = text.size();
+  const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
+  while (start < end && blank(text[start])) ++start;
+  while (end > start && blank(text[end - 1])) --end;
+  return text.mid(start, end - start);
+}
+
+QString SlotText(const QByteArray& slot) { return NameField(NameSlot(slot, 1)); }
+
+DefinitionForm::BoxRule Coordinate(int element) { return DefinitionForm::NumberBox(15, {element}); }
+
+}  // namespace
+
+// ---- frm2PointZahyo ----
+
+frm2PointZahyo::frm2PointZahyo(QWidget* owner)
+    : CrossDefinitionForm(owner, QStringLiteral("frm2PointZahyo"), QStringLiteral("２点座標"), 21) {
+  addBox(1, NameBox({1}));
+  addBox(2, LineBox({2}));
+  addBox(3, Coordinate(3));
+  addBox(4, Coordinate(3));
+  addBox(5, Coordinate(4));
+  addBox(6, Coordinate(4));
+  addCommandButtons();
+  QWidget* frame = makeSketch(214, 61);
+  Sketch& s = *sketch();
+  s.addLine(2, 10, 30, 200, 30);
+  s.addLine(1, 100, 12, 100, 50, Sketch::kRed);
+  s.setRestColor(1, Sketch::kBlack);
+  s.addCircle(3, 100, 12, 4);
+  s.addCircle(4, 100, 50, 4);
+  s.addText(86, 22, QStringLiteral("①"));
+  s.addText(190, 14, QStringLiteral("②"));
+  s.addText(108, 2, QStringLiteral("③起点(x,y)"));
+  s.addText(108, 40, QStringLiteral("④終点(x,y)"));
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("①設定クロス名:"), this), 0, 0);
+  grid->addWidget(Text1(1), 0, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel(QStringLiteral("②基準ライン名:"), this), 1, 0);
+  grid->addWidget(Text1(2), 1, 1, Qt::AlignLeft);
+  grid->addWidget(new QLabel(QStringLiteral("Ｘ座標"), this), 2, 1, Qt::AlignHCenter);
+  grid->addWidget(new QLabel(QStringLiteral("Ｙ座標"), this), 2, 2, Qt::AlignHCenter);
+  grid->addWidget(new QLabel(QStringLiteral("③起点："), this), 3, 0);
+  grid->addWidget(Text1(3), 3, 1);
+  grid->addWidget(Text1(4), 3, 2);
+  grid->addWidget(new QLabel(QStringLiteral("④終点："), this), 4, 0);
+  grid->addWidget(Text1(5), 4, 1);
+  grid->addWidget(Text1(6), 4, 2);
+  LayOutCrossDialog(this, frame, grid, Command2);
+  setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Text1(5), Text1(6), Command2[1], Command2[2], Command2[3]});
+  ClearCrossFields();
+}
+
+bool frm2PointZahyo::CheckKind() {
+  if (!CheckPairs({{1, 2, u"設定ｸﾛｽと基準ﾗｲﾝが同名です。", 2}})) return false;
+  // The points as typed: 10 and 10.0 are two texts.
+  if (field(3) == field(5) && field(4) == field(6)) {
+    Warn(QStringLiteral("起点座標と終点座標に同じ値が入力されています。"));
+    MoveFocus(Text1(3));
+    return false;
+  }
+  return true;
+}
+
+bool frm2PointZahyo::FillRecord() {
+  setNameSlot(Cset.L1, 2);
+  for (int i = 0; i < 4; ++i)
+    if (!ReadNumber(3 + i, Cset.V[static_cast<size_t>(i)])) return false;
+  return true;
+}
+
+bool frm2PointZahyo::FillFromRecord() {
+  setBox(2, RTrim(NameSlot(Cset.L1, 1)));
+  for (int i = 0; i < 4; ++i) setBox(3 + i, NumberText(Cset.V[static_cast<size_t>(i)], NumberForm::General));
+  return true;
+}
+
+// ---- frm1Suisen ----
+
+frm1Suisen::frm1Suisen(QWidget* owner)
+    : CrossDefinitionForm(owner, QStringLiteral("frm1Suisen"), QStringLiteral("１点垂線"), 22) {
+  addBox(1, NameBox({1}));
+  // The base line is looked up with this dialog's own wording.
+  BoxRule base = LineBox({2});
+  base.cls = BoxClass::Name;
+  addBox(2, base);
+  addBox(3, Coordinate(3));
+  addBox(4, Coordinate(3));
+  addCommandButtons();
+  QWidget* frame = makeSketch(162, 67);
+  Sketch& s = *sketch();
+  s.addLine(2, 8, 50, 150, 50);
+  s.addLine(1, 70, 14, 70, 50, Sketch::kRed);
+  s.setRestColor(1, Sketch::kBlack);
+  s.addCircle(3, 70, 14, 4);
+  s.addLine(0, 67, 47, 73, 47, Sketch::kRed);
+  s.addLine(0, 67, 53, 73, 53, Sketch::kRed);
+  s.addText(54, 22, QStringLiteral("①"));
+  s.addText(140, 34, QStringLiteral("②"));
+  s.addText(78, 4, QStringLiteral("③"));
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("①設定クロス名："), this), 0, 0, 1, 2);
+  grid->addWidget(Text1(1), 0, 2, Qt::AlignLeft);
+  grid->addWidget(new QLabel(QStringLiteral("②基準ライン名："), this), 1, 0, 1, 2);
+  grid->addWidget(Text1(2), 1, 2, Qt::AlignLeft);
+  grid->addWidget(new QLabel(QStringLiteral("③座標値:"), this), 2, 0);
+  grid->addWidget(new QLabel(QStringLiteral("Ｘ："), this), 2, 1, Qt::AlignRight);
+  grid->addWidget(Text1(3), 2, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Ｙ："), this), 3, 1, Qt::AlignRight);
+  grid->addWidget(Text1(4), 3, 2);
+  LayOutCrossDialog(this, frame, grid, Command2);
+  setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Command2[1], Command2[2], Command2[3]});
+  ClearCrossFields();
+}
+
+bool frm1Suisen::BoxLeft(int index) {
+  if (index == 2 && Lnchk(field(2), 1) != 0) {
+    Warn(QStringLiteral("未設定ﾗｲﾝ名です。"));
+    BringToFront();
+    return false;
+  }
+  return CrossDefinitionForm::BoxLeft(index);
+}
+
+bool frm1Suisen::CheckKind() { return CheckPairs({{1, 2, u"設定ｸﾛｽと基準ﾗｲﾝが同名です。", 2}}); }
+
+bool frm1Suisen::FillRecord() {
+  setNameSlot(Cset.L1, 2);
+  return ReadNumber(3, Cset.V[0]) && ReadNumber(4, Cset.V[1]);
+}
+
+bool frm1Suisen::FillFromRecord() {
+  // The base line as stored, blanks and all, until its box is entered.
+  setBox(2, SlotText(Cset.L1));
+  setBox(3, NumberText(Cset.V[0], NumberForm::Print));
+  setBox(4, NumberText(Cset.V[1], NumberForm::Print));
+  return true;
+}
+
+// ---- frmGencho ----
+
+namespace {
+// The chord and its two arrowheads.
+constexpr int kChord[] = {5, 6, 7, 8, 9};
+}  // namespace
+
+frmGencho::frmGencho(QWidget* owner)
+    : CrossDefinitionForm(owner, QStringLiteral("frmGencho"), QStringLiteral("弦長移動"), 24) {
+  addBox(1, NameBox({1}));
+  addBox(2, LineBox({2}));
+  addBox(3, CrossBox({3}));
+  addBox(4, CrossBox({4}));
+  BoxRule chord = NumberBox(10, std::vector<int>(std::begin(kChord), std::end(kChord)));
+  chord.checkOnLeave = false;
+  addBox(5, chord);
+  BoxRule slope = CrossBox({});
+  slope.checkOnLeave = false;
+  addBox(6, slope);
+  addCommandButtons();
+  QWidget* frame = makeSketch(229, 103);
+  Sketch& s = *sketch();
+  // The moving line, a curve of eight pieces (twips / 15).
+  const double curve[][2] = {{24, 78}, {48, 66}, {66, 60}, {84, 57}, {108, 57}, {132, 60}, {156, 66}, {180, 75}, {207, 87}};
+  for (int i = 0; i < 8; ++i) s.addLine(2, curve[i][0], curve[i][1], curve[i + 1][0], curve[i + 1][1]);
+  s.addLine(3, 45, 39, 54, 96);
+  s.addLine(4, 120, 36, 120, 93);
+  s.addLine(1, 147, 36, 159, 99, Sketch::kRed);
+  s.setRestColor(1, Sketch::kBlack);
+  s.addLine(5, 51, 66, 150, 66, Sketch::kBlue);
+  s.addLine(6, 48, 66, 57, 63, Sketch::kBlue);
+  s.addLine(7, 48, 66, 57, 69, Sketch::kBlue);
+  s.addLine(8, 141, 69, 150, 66, Sketch::kBlue);
+  s.addLine(9, 141, 63, 150, 66, Sketch::kBlue);
+  s.addText(138, 16, QStringLiteral("①"));
+  s.addText(207, 74, QStringLiteral("②"));
+  s.addText(36, 19, QStringLiteral("③"));
+  s.addText(111, 16, QStringLiteral("④"));
+  s.addText(60, 69, QStringLiteral("弦長"));
+  s.addText(93, 69, QStringLiteral("⑤"));
+
+  LayOutCrossDialog(this, frame,
+                    LabelledRows(this, {{QStringLiteral("①設定クロス名:"), Text1(1)},
+                                        {QStringLiteral("②移動ライン名:"), Text1(2)},
+                                        {QStringLiteral("③基準クロス名:"), Text1(3)},
+                                        {QStringLiteral("④方向クロス名:"), Text1(4)},
+                                        {QStringLiteral("⑤弦長:"), Text1(5)},
+                                        {QStringLiteral("⑥傾き指定用クロス名："), Text1(6)}}),
+                    Command2);
+  setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Text1(5), Text1(6), Command2[1], Command2[2], Command2[3]});
+  // Every change of the chord box, typed or set by the dialog.
+  connect(Text1(5), &QLineEdit::textChanged, this, [this] {
+    Guard(QStringLiteral("Text1_Change"), [this] {
+      CheckChordText(1);
+      if (ChordFlag == 0) ChordText = Text1(5)->text();
+    });
+  });
+  ClearCrossFields();
+}
+
+int frmGencho::CheckNumberText(QString& text) {
+  text = TrimBlanks(text);
+  if (text.isEmpty()) return kCheckEmpty;
+  const QString allowed = QStringLiteral("1234567890.+-Ee");
+  int exponents = 0, points = 0, signs = 0;
+  qsizetype exponentAt = -1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!allowed.contains(c)) return kCheckInvalid;
+    if (c == QLatin1Char('E') || c == QLatin1Char('e')) {
+      ++exponents;
+      exponentAt = i;
+    }
+    if (c == QLatin1Char('.')) ++points;
+    if (c == QLatin1Char('+') || c == QLatin1Char('-')) ++signs;
+  }
+  if (exponents > 1 || points > 1 || signs > 2) return kCheckInvalid;
+  const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  const auto sign = [](QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); };
+  if (exponentAt >= 0) {
+    if (!digit(text.back())) return kCheckInvalid;
+    const qsizetype after = text.size() - 1 - exponentAt;
+    const QChar first = text[exponentAt + 1 < text.size() ? exponentAt + 1 : exponentAt];
+    if (after > 3 || (after == 3 && !sign(first)) || (after == 2 && !sign(first) && !digit(first)) ||
+        (after == 1 && !digit(first)))
+      return kCheckInvalid;
+  }
+  if (text.size() == 1 && !digit(text[0])) return kCheckInvalid;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    const QChar c = text[i], next = text[i + 1];
+    bool ok = true;
+    if (c == QLatin1Char('E') || c == QLatin1Char('e')) {
+      ok = digit(next) || sign(next);
+    } else if (c == QLatin1Char('.')) {
+      ok = digit(next) || next == QLatin1Char('E') || next == QLatin1Char('e');
+    } else if (sign(c)) {
+      ok = digit(next) || next == QLatin1Char('.');
+    } else {
+      ok = digit(next) || next == QLatin1Char('.') || next == QLatin1Char('E') || next == QLatin1Char('e');
+    }
+    if (!ok) return kCheckInvalid;
+  }
+  return kCheckValid;
+}
+
+void frmGencho::CheckChordText(int mode) {
+  QLineEdit* box = Text1(5);
+  if (mode == 3) {
+    if (ChordFlag == -1) SelectAndBeep();
+    return;
+  }
+  QString text = box->text();
+  if (CheckNumberText(text) == kCheckInvalid) {
+    ChordFlag = -1;
+    return;
+  }
+  ChordFlag = 0;
+  if (text != box->text()) box->setText(text);
+}
+
+void frmGencho::SelectAndBeep() {
+  // The whole text selected once the focus is back in the box (leaving it
+  // drops the selection, and the focus returns after the refused move).
+  const QPointer<QLineEdit> box = Text1(5);
+  QMetaObject::invokeMethod(
+      this,
+      [this, box] {
+        QMetaObject::invokeMethod(
+            this,
+            [box] {
+              if (box) box->setSelection(0, static_cast<int>(box->text().size()));
+            },
+            Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+  Beep();
+}
+
+void frmGencho::BoxEntered(int index) {
+  if (index == 5) {
+    ChordFlag = 0;
+    CheckChordText(1);
+  }
+  CrossDefinitionForm::BoxEntered(index);
+}
+
+bool frmGencho::BoxLeft(int index) {
+  if (index == 5) {
+    CheckChordText(3);
+    return ChordFlag == 0;
+  }
+  return CrossDefinitionForm::BoxLeft(index);
+}
+
+bool frmGencho::CheckEmptyBoxes() {
+  for (int i = 1; i <= 4; ++i) {
+    if (!TrimBlanks(Text1(i)->text().left(5)).isEmpty()) continue;
+    Warn(QStringLiteral("ﾗｲﾝ名またはｸﾛｽ名が未入力です。"));
+    MoveFocus(Text1(i));
+    return false;
+  }
+  return true;
+}
+
+bool frmGencho::CheckKind() {
+  const QString slope = TrimBlanks(Text1(6)->text().left(5));
+  if (!slope.isEmpty() && Lnchk(slope, 2) < 0) {
+    Warn(QStringLiteral("傾きの指定用ｸﾛｽ名が未定義のｸﾛｽ名です。"));
+    MoveFocus(Text1(6));
+    return false;
+  }
+  setField(6, slope);
+  return CheckPairs({{1, 6, u"設定ｸﾛｽと傾き指定用ｸﾛｽは異なる名称でなければいけません。", 6},
+                     {1, 3, u"設定ｸﾛｽと基準ｸﾛｽは異なる名称でなければいけません。", 3},
+                     {1, 4, u"設定ｸﾛｽと方向ｸﾛｽは異なる名称でなければいけません。", 4},
+                     {2, 1, u"移動ﾗｲﾝと設定ｸﾛｽは異なる名称でなければいけません。", 2},
+                     {2, 3, u"移動ﾗｲﾝと基準ｸﾛｽは異なる名称でなければいけません。", 2},
+                     {2, 4, u"移動ﾗｲﾝと方向ｸﾛｽは異なる名称でなければいけません。", 2},
+                     {3, 4, u"基準ｸﾛｽと方向ｸﾛｽは異なる名称でなければいけません。", 3}},
+                    {6});
+}
+
+bool frmGencho::FillRecord() {
+  setNameSlot(Cset.C1, 3);
+  setNameSlot(Cset.C2, 4);
+  setNameSlot(Cset.C3, 6);
+  setNameSlot(Cset.L1, 2);
+  double chord = 0;
+  if (!BoxNumber(ChordText, chord)) {
+    Warn(QStringLiteral("入力に誤りがあります。"));
+    MoveFocus(Text1(5));
+    return false;
+  }
+  Cset.V[0] = chord;
+  return true;
+}
+
+bool frmGencho::FillFromRecord() {
+  setBox(2, SlotText(Cset.L1));
+  setBox(3, SlotText(Cset.C1));
+  setBox(4, SlotText(Cset.C2));
+  setBox(6, SlotText(Cset.C3));
+  setBox(5, NumberText(Cset.V[0], NumberForm::General));
+  return true;
+}
+
+// ---- frmKCrossHeiko ----
+
+frmKCrossHeiko::frmKCrossHeiko(QWidget* owner)
+    : CrossDefinitionForm(owner, QStringLiteral("frmKCrossHeiko"), QStringLiteral("基準クロスに平行"), 27) {
+  addBox(1, NameBox({1}));
+  addBox(2, LineBox({2}));
+  addBox(3, CrossBox({3}));
+  addBox(4, CrossBox({4}));
+  addCommandButtons();
+  QWidget* frame = makeSketch(233, 85);
+  Sketch& s = *sketch();
+  s.addLine(1, 33, 78, 54, 21, Sketch::kRed);
+  s.setRestColor(1, Sketch::kBlack);
+  s.addLine(2, 15, 63, 192, 63);
+  s.addLine(3, 38, 20, 38, 80);
+  s.addLine(4, 165, 78, 189, 21);
+  s.addCircle(0, 38, 63, 4);
+  s.addLine(0, 15, 36, 216, 36);
+  s.addLine(0, 51, 27, 55, 37);
+  s.addLine(0, 51, 34, 57, 30);
+  s.addLine(0, 186, 27, 190, 37);
+  s.addLine(0, 186, 34, 192, 30);
+  s.addText(51, 4, QStringLiteral("①"));
+  s.addText(192, 52, QStringLiteral("②"));
+  s.addText(30, 3, QStringLiteral("③"));
+  s.addText(186, 4, QStringLiteral("④"));
+
+  LayOutCrossDialog(this, frame,
+                    LabelledRows(this, {{QStringLiteral("①設定クロス名:"), Text1(1)},
+                                        {QStringLiteral("②交点用ライン名:"), Text1(2)},
+                                        {QStringLiteral("③交点用クロス名:"), Text1(3)},
+                                        {QStringLiteral("④平行基準クロス名:"), Text1(4)}}),
+                    Command2);
+  setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Command2[1], Command2[2], Command2[3]});
+  ClearCrossFields();
+}
+
+QString frmKCrossHeiko::EmptyText(int index) const {
+  const char16_t* texts[] = {u"設定ｸﾛｽ名が未入力です。", u"交点用ﾗｲﾝ名が未入力です。", u"交点用ｸﾛｽ名が未入力です。",
+                             u"基準ｸﾛｽ名が未入力です。"};
+  return QString::fromUtf16(texts[index - 1]);
+}
+
+bool frmKCrossHeiko::CheckKind() {
+  return CheckPairs({{1, 4, u"設定ｸﾛｽと基準ｸﾛｽは異なる名称でなければいけません。", 4},
+                     {1, 3, u"設定ｸﾛｽと交点用ｸﾛｽは異なる名称でなければいけません。", 3},
+                     {2, 1, u"交点用ﾗｲﾝと設定ｸﾛｽは異なる名称でなければいけません。", 2},
+                     {2, 3, u"交点用ﾗｲﾝと交点用ｸﾛｽは異なる名称でなければいけません。", 2},
+                     {2, 4, u"交点用ﾗｲﾝと基準ｸﾛｽは異なる名称でなければいけません。", 2},
+                     {3, 4, u"交点用ｸﾛｽと基準ｸﾛｽは異なる名称でなければいけません。", 3}});
+}
+
+bool frmKCrossHeiko::FillRecord() {
+  setNameSlot(Cset.C1, 3);
+  setNameSlot(Cset.C3, 4);
+  setNameSlot(Cset.L1, 2);
+  return true;
+}
+
+bool frmKCrossHeiko::FillFromRecord() {
+  setBox(2, SlotText(Cset.L1));
+  setBox(3, SlotText(Cset.C1));
+  setBox(4, SlotText(Cset.C3));
+  return true;
+}
+
+}  // namespace qxgui

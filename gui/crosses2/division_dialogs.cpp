@@ -1,0 +1,694 @@
+#include "crosses2/division_dialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "foundation/byte_text.h"
+#include "foundation/definition_sketch.h"
+#include "foundation/gui_state.h"
+#include "foundation/message_box.h"
+#include "foundation/messages.h"
+#include "foundation/runtime.h"
+#include "foundation/utilities.h"
+
+namespace qxgui {
+
+enum class DivisionSlot { L1, L2, C1, C2, C3, Distance, Count };
+
+struct DivisionBox {
+  int index;
+  DefinitionForm::BoxClass cls;
+  const char16_t* label;
+  DivisionSlot slot;
+  const char16_t* emptyText;
+};
+
+// A listed name equal to box `box`; or boxes a and b equal.
+struct DivisionPair {
+  int a, b;  // a 0: each listed name against box b
+  const char16_t* message;
+  int focus;
+};
+
+struct DivisionTable {
+  const char* formName;
+  const char16_t* caption;
+  int32_t kind;
+  int lowerBound;
+  int namesOverCount;  // listed names = N + namesOverCount
+  const char16_t* alreadyListed;
+  const char16_t* notListed;
+  const char16_t* noSelection;
+  bool removeByText;
+  std::vector<DivisionBox> boxes;
+  int slopeBox;         // 0: none
+  bool slopeFirst;      // the slope cross checked before the room check
+  std::vector<DivisionPair> pairs;
+  int crossesToSet;     // sketch elements of the crosses to set
+  void (*drawSketch)(DefinitionSketch&);
+};
+
+namespace {
+
+using Cls = DefinitionForm::BoxClass;
+using Sketch = DefinitionSketch;
+constexpr int kToSet = 10;  // sketch ids 11.. are the crosses to set
+
+const char16_t kLineEmpty[] = u"ﾗｲﾝ名の入力に誤りがあります。";
+const char16_t kCrossEmpty[] = u"ｸﾛｽ名の入力に誤りがあります。";
+const char16_t kNumberEmpty[] = u"入力に誤りがあります。";
+
+void DrawOneLine(Sketch& s) {
+  s.addLine(1, 10, 60, 230, 60);
+  s.addLine(2, 40, 15, 40, 95);
+  s.addLine(3, 200, 15, 200, 95);
+  s.addLine(kToSet + 1, 93, 15, 93, 95, Sketch::kRed);
+  s.addLine(kToSet + 2, 146, 15, 146, 95, Sketch::kRed);
+  s.addText(222, 44, QStringLiteral("②"));
+  s.addText(32, 0, QStringLiteral("③"));
+  s.addText(192, 0, QStringLiteral("④"));
+  s.addText(85, 0, QStringLiteral("①"));
+  s.addText(138, 0, QStringLiteral("①"));
+  s.addText(96, 64, QStringLiteral("＠割数"));
+}
+
+void DrawTwoLines(Sketch& s) {
+  s.addLine(1, 10, 35, 230, 35);
+  s.addLine(2, 10, 80, 230, 80);
+  s.addLine(3, 40, 15, 40, 95);
+  s.addLine(4, 200, 15, 200, 95);
+  s.addLine(kToSet + 1, 93, 15, 93, 95, Sketch::kRed);
+  s.addLine(kToSet + 2, 146, 15, 146, 95, Sketch::kRed);
+  s.addText(222, 19, QStringLiteral("②"));
+  s.addText(222, 64, QStringLiteral("③"));
+  s.addText(32, 0, QStringLiteral("④"));
+  s.addText(192, 0, QStringLiteral("⑤"));
+  s.addText(85, 0, QStringLiteral("①"));
+  s.addText(138, 0, QStringLiteral("①"));
+  s.addText(96, 50, QStringLiteral("＠割数"));
+}
+
+void DrawEqualDistances(Sketch& s) {
+  s.addLine(1, 10, 60, 230, 60);
+  s.addLine(2, 25, 15, 25, 95);
+  s.addLine(3, 215, 15, 215, 95);
+  for (int k = 0; k < 4; ++k) {
+    const double x = 60 + 40 * k;
+    s.addLine(kToSet + 1 + k, x, 15, x, 95, Sketch::kRed);
+    s.addLine(0, x - 2, 58, x + 2, 62, Sketch::kRed);
+    s.addText(x - 8, 0, QStringLiteral("①"));
+    if (k < 3) s.addText(x + 12, 40, QStringLiteral("⑤"));
+  }
+  s.addCircle(0, 42, 60, 3);
+  s.addCircle(0, 198, 60, 3);
+  s.addText(222, 44, QStringLiteral("②"));
+  s.addText(17, 0, QStringLiteral("③"));
+  s.addText(207, 0, QStringLiteral("④"));
+  s.addText(100, 66, QStringLiteral("＠割数"));
+}
+
+const DivisionTable k1LineA = {
+    "frm1LineA", u"１ライン上＠割", 7, 2, -1, u"設定済みになっています。", u"ｸﾛｽ名が未入力です。",
+    u"ｸﾛｽ名が未入力です。\n\rｸﾛｽ名を選択してください。", true,
+    {{1, Cls::Line, u"②基準ライン名:", DivisionSlot::L1, kLineEmpty},
+     {2, Cls::Cross, u"③クロス名１:", DivisionSlot::C1, kCrossEmpty},
+     {3, Cls::Cross, u"④クロス名２:", DivisionSlot::C2, kCrossEmpty},
+     {4, Cls::Number, u"＠割数:", DivisionSlot::Count, kNumberEmpty},
+     {5, Cls::Name, u"⑤傾き指定用クロス名：", DivisionSlot::C3, nullptr}},
+    5, true,
+    {{0, 5, u"設定ｸﾛｽと傾き指定ｸﾛｽが同名です。", 5},
+     {0, 1, u"設定ｸﾛｽと基準ﾗｲﾝが同名です。", 1},
+     {0, 2, u"設定ｸﾛｽとｸﾛｽ１が同名です。", 2},
+     {0, 3, u"設定ｸﾛｽとｸﾛｽ２が同名です。", 3},
+     {1, 2, u"基準ﾗｲﾝとｸﾛｽ１が同名です。", 2},
+     {1, 3, u"基準ﾗｲﾝとｸﾛｽ２が同名です。", 2},
+     {2, 3, u"ｸﾛｽ１とｸﾛｽ２が同名です。", 3}},
+    2, DrawOneLine};
+
+const DivisionTable kCrossTouA = {
+    "frmCrossTouA", u"クロス間等距離で＠割", 8, 1, 1, u"設定済みです。", u"未入力です。",
+    u"ｸﾛｽ名が未選択です。\n\rｸﾛｽ名を選択してください。", false,
+    {{1, Cls::Line, u"②基準ライン名:", DivisionSlot::L1, kLineEmpty},
+     {2, Cls::Cross, u"③クロス名１:", DivisionSlot::C1, kCrossEmpty},
+     {3, Cls::Cross, u"④クロス名２:", DivisionSlot::C2, kCrossEmpty},
+     {4, Cls::Number, u"⑤距離:", DivisionSlot::Distance, kNumberEmpty},
+     {5, Cls::Number, u"＠割数:", DivisionSlot::Count, kNumberEmpty},
+     {6, Cls::Name, u"⑥傾き指定用クロス名：", DivisionSlot::C3, nullptr}},
+    6, false,
+    {{0, 6, u"設定ｸﾛｽと傾き指定ｸﾛｽが同名です。", 6},
+     {0, 1, u"設定ｸﾛｽとﾗｲﾝが同名です。", 1},
+     {0, 2, u"設定ｸﾛｽとｸﾛｽ１が同名です。", 2},
+     {0, 3, u"設定ｸﾛｽとｸﾛｽ２が同名です。", 3},
+     {1, 2, u"ﾗｲﾝとｸﾛｽ１が同名です。", 1},
+     {1, 3, u"ﾗｲﾝとｸﾛｽ２が同名です。", 1},
+     {2, 3, u"ｸﾛｽ１とｸﾛｽ２が同名です。", 2}},
+    4, DrawEqualDistances};
+
+const DivisionTable k2LineA = {
+    "frm2LineA", u"２ライン上＠割", 9, 2, -1, u"設定済みです。", u"未入力です。",
+    u"未選択です。\n\r削除するｸﾛｽ名をリストより選択しください。", false,
+    {{1, Cls::Line, u"②ライン名１:", DivisionSlot::L1, kLineEmpty},
+     {2, Cls::Line, u"③ライン名２:", DivisionSlot::L2, kLineEmpty},
+     {3, Cls::Cross, u"④クロス名１:", DivisionSlot::C1, kCrossEmpty},
+     {4, Cls::Cross, u"⑤クロス名２:", DivisionSlot::C2, kCrossEmpty},
+     {5, Cls::Number, u"＠割数:", DivisionSlot::Count, kNumberEmpty}},
+    0, false,
+    {{0, 1, u"設定ｸﾛｽとﾗｲﾝ１が同名です。", 1},
+     {0, 2, u"設定ｸﾛｽとﾗｲﾝ２が同名です。", 2},
+     {0, 3, u"設定ｸﾛｽとｸﾛｽ１が同名です。", 3},
+     {0, 4, u"設定ｸﾛｽとｸﾛｽ２が同名です。", 4},
+     {1, 2, u"ﾗｲﾝ１とﾗｲﾝ２が同名です。", 1},
+     {1, 3, u"ﾗｲﾝ１とｸﾛｽ１が同名です。", 1},
+     {1, 4, u"ﾗｲﾝ１とｸﾛｽ２が同名です。", 1},
+     {2, 3, u"ﾗｲﾝ２とｸﾛｽ１が同名です。", 2},
+     {2, 4, u"ﾗｲﾝ２とｸﾛｽ２が同名です。", 2},
+     {3, 4, u"ｸﾛｽ１とｸﾛｽ２が同名です。", 3}},
+    2, DrawTwoLines};
+
+// Without half- and full-width blanks at either end.
+QString TrimBlanks(const QString& text) {
+  qsizetype start = 0, end = text.size();
+  const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
+  while (start < end && blank(text[start])) ++start;
+  while (end > start && blank(text[end - 1])) --end;
+  return text.mid(start, end - start);
+}
+
+// The first 5 bytes of the text in the library's code page, whole characters only.
+QString FitFiveBytes(QString text) {
+  while (LenAnsi(text) > 5) text.chop(1);
+  return text;
+}
+
+int ListLimit() { return guiState().limits.crossListMax; }
+
+}  // namespace
+
+DivisionForm::DivisionForm(QWidget* owner, const DivisionTable& table)
+    : DefinitionForm(owner, QString::fromLatin1(table.formName), QString::fromUtf16(table.caption)), table_(table) {
+  BuildControls();
+  DivisionNames.assign(static_cast<size_t>(ListLimit()) + 1, NameField(QString()));
+  ClearDivisionFields();
+  Remembered = -1;
+  Command2[1]->setEnabled(false);
+}
+
+void DivisionForm::BuildControls() {
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  Combo1->setMinimumContentsLength(6);
+  connect(Combo1, &QComboBox::editTextChanged, this,
+          [this] { Guard(QStringLiteral("Combo1_Change"), [this] { Combo1_Change(); }); });
+  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0) Remembered = static_cast<int16_t>(index);
+  });
+  onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
+  onLeave(Combo1, QStringLiteral("Combo1_LostFocus"), [this] {
+    ResetDivisionSketch();
+    return true;
+  });
+  const char16_t* listCaptions[] = {u"入力", u"変更", u"削除"};
+  const char16_t* captions[] = {u"確定", u"取消", u"削除"};
+  for (int i = 1; i <= 3; ++i) {
+    Command3[i] = new QPushButton(QString::fromUtf16(listCaptions[i - 1]), this);
+    Command3[i]->setObjectName(QStringLiteral("Command3_%1").arg(i));
+    Command3[i]->setAutoDefault(false);
+    onClick(Command3[i], QStringLiteral("Command3_Click"), [this, i] { Command3_Click(i); });
+    onEnter(Command3[i], QStringLiteral("Command3_GotFocus"), [] { ClearPickedName(); });
+    Command2[i] = new QPushButton(QString::fromUtf16(captions[i - 1]), this);
+    Command2[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
+    Command2[i]->setAutoDefault(false);
+    onEnter(Command2[i], QStringLiteral("Command2_GotFocus"), [this] {
+      ResetDivisionSketch();
+      ClearPickedName();
+    });
+  }
+  onClick(Command2[1], QStringLiteral("Command2_Click"), [this] { Confirm(); });
+  onClick(Command2[2], QStringLiteral("Command2_Click"), [this] { Cancel(); });
+  onClick(Command2[3], QStringLiteral("Command2_Click"), [this] { Delete(); });
+  setCancelButton(Command2[2]);
+
+  for (const DivisionBox& row : table_.boxes) {
+    BoxRule rule;
+    rule.cls = row.cls;
+    rule.width = 5;
+    rule.type = QStringLiteral("A");
+    if (row.cls == Cls::Line || row.cls == Cls::Cross) rule.sketch = {row.index};
+    if (row.slot == DivisionSlot::Count) {
+      rule.width = 3;
+      rule.type = QStringLiteral("I");
+      rule.pick = Pick::Drop;
+    } else if (row.slot == DivisionSlot::Distance) {
+      rule.width = 10;
+      rule.type = QStringLiteral("F");
+      rule.pick = Pick::Drop;
+    }
+    addBox(row.index, rule);
+  }
+  Label2 = new QLabel(this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setMinimumWidth(30);
+  Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  QWidget* frame = makeSketch(240, 100);
+  table_.drawSketch(*sketch());
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(frame, 0, Qt::AlignTop);
+  auto* commands = new QVBoxLayout;
+  for (int i = 1; i <= 3; ++i) commands->addWidget(Command2[i]);
+  commands->addStretch();
+  top->addLayout(commands);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("①設定クロス名:"), this), 0, 0);
+  auto* list = new QHBoxLayout;
+  list->addWidget(Combo1);
+  for (int i = 1; i <= 3; ++i) list->addWidget(Command3[i]);
+  list->addStretch();
+  grid->addLayout(list, 0, 1);
+  int row = 1;
+  for (const DivisionBox& box : table_.boxes) {
+    grid->addWidget(new QLabel(QString::fromUtf16(box.label), this), row, 0);
+    if (box.slot == DivisionSlot::Count) {
+      auto* count = new QHBoxLayout;
+      count->addWidget(Text1(box.index));
+      count->addSpacing(12);
+      count->addWidget(Label2);
+      count->addWidget(new QLabel(QStringLiteral("個設定"), this));
+      count->addStretch();
+      grid->addLayout(count, row, 1);
+    } else {
+      grid->addWidget(Text1(box.index), row, 1, Qt::AlignLeft);
+    }
+    ++row;
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addLayout(top);
+  layout->addLayout(grid);
+
+  std::vector<QWidget*> order = {Combo1, Command3[1], Command3[2], Command3[3]};
+  for (const DivisionBox& box : table_.boxes)
+    if (box.index != table_.slopeBox || table_.slopeBox == 6) order.push_back(Text1(box.index));
+  for (int i = 1; i <= 3; ++i) order.push_back(Command2[i]);
+  if (table_.slopeBox == 5) order.push_back(Text1(5));
+  setTabOrderOf(order);
+}
+
+QString DivisionForm::listName(int index) const { return Combo1->itemText(index); }
+
+int16_t DivisionForm::FindInNameList() const {
+  const QString text = RTrim(Combo1->currentText());
+  for (int i = 0; i < Combo1->count(); ++i)
+    if (RTrim(listName(i)) == text) return static_cast<int16_t>(i + 1);
+  return -1;
+}
+
+void DivisionForm::ResetDivisionSketch() {
+  for (const DivisionBox& box : table_.boxes) restBox(box.index);
+  for (int k = 1; k <= table_.crossesToSet; ++k) sketch()->rest(kToSet + k);
+}
+
+void DivisionForm::ClearDivisionFields() {
+  std::fill(DivisionNames.begin(), DivisionNames.end(), NameField(QString()));
+  ClearBoxes();
+  {
+    const QSignalBlocker blocker(Combo1);
+    Combo1->clear();
+    Combo1->setEditText(QString());
+  }
+  Label2->clear();
+}
+
+void DivisionForm::SelectEntry(int index) {
+  Combo1->setCurrentIndex(index);
+  if (index >= 0) Remembered = static_cast<int16_t>(index);
+}
+
+// ---- Combo1 ----
+
+void DivisionForm::Combo1_Change() {
+  const QString text = Combo1->currentText();
+  if (!cutting_ && LenAnsi(text) > 5) {
+    cutting_ = true;
+    const QString cut = FitFiveBytes(text);
+    Combo1->setEditText(cut);
+    if (Combo1->lineEdit()) Combo1->lineEdit()->setCursorPosition(static_cast<int>(cut.size()));
+    cutting_ = false;
+  }
+  TextChangedFlag = FindInNameList() == -1 ? 1 : 0;
+}
+
+void DivisionForm::Combo1_GotFocus() {
+  ResetDivisionSketch();
+  for (int k = 1; k <= table_.crossesToSet; ++k) sketch()->light(kToSet + k);
+  PickedName& picked = guiState().pickedName;
+  if (picked.pending) {
+    Combo1->setEditText(picked.name);
+    picked.pending = false;
+  }
+  guiState().lastInputControl = Combo1;
+  Combo1->setEditText(RTrim(Combo1->currentText()));
+  if (picked.noAsk) {
+    LoadDivisionDefinition();
+  } else if (Combo1->count() > 0 && Remembered != -1) {
+    SelectEntry(Remembered);
+  }
+}
+
+// ---- The list buttons ----
+
+void DivisionForm::Command3_Click(int index) {
+  ResetDivisionSketch();
+  QString text = Combo1->currentText();
+  if (CheckInputText(text, QStringLiteral("A")) == kCheckEmpty) return;
+  const int16_t pos = FindInNameList();
+  switch (index) {
+    case 1: AddName(pos); break;
+    case 2: ReplaceName(pos); break;
+    default: RemoveName(pos); break;
+  }
+}
+
+void DivisionForm::AddName(int16_t pos) {
+  if (TextChangedFlag == 1 && pos == -1) {
+    LoadDivisionDefinition();
+    if (RefusedFlag == 1) {
+      RefusedFlag = 0;
+      MoveFocus(Combo1);
+      return;
+    }
+    const QString text = Combo1->currentText();
+    Remembered = -1;
+    {
+      const QSignalBlocker blocker(Combo1);
+      Combo1->setCurrentIndex(-1);
+      Combo1->setEditText(text);
+    }
+    if (AskedFlag == 1) {
+      AskedFlag = 0;
+      return;
+    }
+  }
+  if (Combo1->count() >= ListLimit()) {
+    Warn(QStringLiteral("制限値を越えました。"));
+  } else if (pos != -1) {
+    Warn(QString::fromUtf16(table_.alreadyListed));
+    TextChangedFlag = 0;
+    SelectEntry(pos - 1);
+  } else {
+    const QString name = RTrim(Combo1->currentText());
+    Combo1->addItem(name);
+    DivisionNames[static_cast<size_t>(Combo1->count())] = NameField(name);
+    SelectEntry(Combo1->count() - 1);
+    Command2[1]->setEnabled(true);
+  }
+  MoveFocus(Combo1);
+}
+
+void DivisionForm::ReplaceName(int16_t pos) {
+  if (pos != -1) {
+    Warn(QStringLiteral("設定ｸﾛｽ名が重複します。"));
+  } else if (Remembered == -1) {
+    Warn(QStringLiteral("変更前の設定ｸﾛｽ名が選択されていません。\n\r"
+                        "変更するｸﾛｽ名をリストより選択し、変更後のｸﾛｽ名を入力してから変更ボタンをクリックして下さい。"));
+  } else {
+    const QString name = RTrim(Combo1->currentText());
+    Combo1->setItemText(Remembered, name);
+    DivisionNames[static_cast<size_t>(Remembered) + 1] = NameField(name);
+    SelectEntry(Remembered);
+    Combo1->setEditText(name);
+  }
+  MoveFocus(Combo1);
+}
+
+void DivisionForm::RemoveName(int16_t pos) {
+  if (Remembered == -1) {
+    Warn(QString::fromUtf16(table_.noSelection));
+    MoveFocus(Combo1);
+    return;
+  }
+  if (pos == -1) {
+    Warn(QString::fromUtf16(table_.notListed));
+    SelectEntry(Remembered);
+    MoveFocus(Combo1);
+    return;
+  }
+  if (Combo1->count() == 0) return;
+  const int removed = table_.removeByText ? pos - 1 : Remembered;
+  {
+    const QSignalBlocker blocker(Combo1);
+    Combo1->removeItem(removed);
+  }
+  RebuildNames();
+  if (Remembered > 0) --Remembered;
+  if (Combo1->count() == 0) {
+    Command2[1]->setEnabled(false);
+  } else {
+    SelectEntry(Remembered);
+  }
+  Combo1->setEditText(QString());
+  MoveFocus(Combo1);
+}
+
+void DivisionForm::RebuildNames() {
+  std::fill(DivisionNames.begin(), DivisionNames.end(), NameField(QString()));
+  for (int i = 0; i < Combo1->count() && i + 1 < static_cast<int>(DivisionNames.size()); ++i)
+    DivisionNames[static_cast<size_t>(i) + 1] = NameField(listName(i));
+}
+
+// ---- Load ----
+
+void DivisionForm::LoadDivisionDefinition() {
+  LoadGroup();
+  // Whatever came of it: a refused load is reported once.
+  guiState().pickedName.noAsk = false;
+}
+
+void DivisionForm::LoadGroup() {
+  TextChangedFlag = 0;
+  const QString name = RTrim(Combo1->currentText());
+  const auto keepSelected = [this] {
+    const int selected = Combo1->currentIndex();
+    if (selected >= 0) DivisionNames[static_cast<size_t>(selected) + 1] = NameField(listName(selected));
+  };
+  if (Lnchk(name, 1) == 0) {
+    ShowMessage(caption(), QStringLiteral("この名称はﾗｲﾝ名として使用しています。"), MsgIcon::Information);
+    MoveFocus(Combo1);
+    RefusedFlag = 1;
+    return;
+  }
+  if (Lnchk(name, 2) < 0) {
+    keepSelected();
+    return;
+  }
+  Cset.Kind = 0;
+  const int32_t result = Cset.Get(name);
+  if (result < 0 || Cset.Kind != table_.kind) {
+    keepSelected();
+    if (result < 0) return;
+    CrossKindMsg(name, Cset.Kind, this);
+    RefusedFlag = 1;
+    MoveFocus(Combo1);
+    return;
+  }
+  if (!guiState().pickedName.noAsk) {
+    AskedFlag = 1;
+    if (Ask(QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか？"), 2) != MsgAnswer::Yes) {
+      MoveFocus(Combo1);
+      RefusedFlag = 1;
+      return;
+    }
+  }
+  guiState().pickedName.noAsk = false;
+  TextChangedFlag = 0;
+  ClearDivisionFields();
+  for (const DivisionBox& box : table_.boxes) {
+    QString text;
+    switch (box.slot) {
+      case DivisionSlot::L1: text = NameSlot(Cset.L1, 1); break;
+      case DivisionSlot::L2: text = NameSlot(Cset.L2, 1); break;
+      case DivisionSlot::C1: text = NameSlot(Cset.C1, 1); break;
+      case DivisionSlot::C2: text = NameSlot(Cset.C2, 1); break;
+      case DivisionSlot::C3: text = NameSlot(Cset.C3, 1); break;
+      case DivisionSlot::Distance: text = NumberText(Cset.V[0], NumberForm::General); break;
+      case DivisionSlot::Count: text = QString::number(Cset.Count); break;
+    }
+    Text1(box.index)->setText(RTrim(text));
+    setField(box.index, text);
+  }
+  const int names = Cset.Count == 0 ? 0 : Cset.Count + table_.namesOverCount;
+  if (Cset.Count != 0) Label2->setText(QString::number(names));
+  {
+    const QSignalBlocker blocker(Combo1);
+    for (int i = 1; i <= names && i < static_cast<int>(DivisionNames.size()); ++i) {
+      DivisionNames[static_cast<size_t>(i)] = NameField(NameSlot(Cset.NameBuffer, i));
+      Combo1->addItem(RTrim(DivisionNames[static_cast<size_t>(i)]));
+    }
+    Combo1->setCurrentIndex(-1);
+  }
+  Command2[1]->setEnabled(true);
+  MoveFocus(Command2[1]);
+}
+
+// ---- Boxes ----
+
+void DivisionForm::BoxEntered(int index) {
+  ResetDivisionSketch();
+  lightBox(index);
+}
+
+bool DivisionForm::BoxLeft(int index) {
+  for (const DivisionBox& box : table_.boxes) {
+    if (box.index != index || box.slot != DivisionSlot::Count) continue;
+    const double value = Val(Text1(index)->text());
+    const int upper = guiState().limits.maxcr - 1;
+    QString message;
+    if (value < table_.lowerBound) {
+      message = QStringLiteral("＠数≧%1").arg(table_.lowerBound);
+    } else if (value > upper) {
+      message = QStringLiteral("制限値を越えました。(%1)").arg(upper);
+    }
+    if (!message.isEmpty()) {
+      Warn(message);
+      BringToFront();
+      return false;
+    }
+    Label2->setText(QString::number(static_cast<qint64>(value) + table_.namesOverCount));
+  }
+  return true;
+}
+
+// ---- Confirm and delete ----
+
+bool DivisionForm::CheckList() {
+  if (Combo1->count() == 0) {
+    Warn(QStringLiteral("設定ｸﾛｽ名が未入力です。"));
+    MoveFocus(Combo1);
+    return false;
+  }
+  for (int i = 0; i < Combo1->count(); ++i) {
+    QString text = listName(i);
+    if (CheckInputText(text, QStringLiteral("A")) != kCheckEmpty) continue;
+    Warn(QStringLiteral("ｸﾛｽ名の入力に誤りがあります。"));
+    MoveFocus(Combo1);
+    return false;
+  }
+  return true;
+}
+
+bool DivisionForm::CheckSlope() {
+  if (!table_.slopeBox) return true;
+  const QString slope = TrimBlanks(Text1(table_.slopeBox)->text());
+  if (!slope.isEmpty() && Lnchk(slope, 2) < 0) {
+    Warn(QStringLiteral("傾きの指定用ｸﾛｽ名が未定義のｸﾛｽ名です。"));
+    MoveFocus(Text1(table_.slopeBox));
+    return false;
+  }
+  setField(table_.slopeBox, slope);
+  return true;
+}
+
+void DivisionForm::Confirm() {
+  if (!CheckList()) return;
+  for (const DivisionBox& box : table_.boxes) {
+    if (!box.emptyText) continue;
+    QString text = Text1(box.index)->text();
+    if (CheckInputText(text, QStringLiteral("A")) != kCheckEmpty) continue;
+    Warn(QString::fromUtf16(box.emptyText));
+    MoveFocus(Text1(box.index));
+    return;
+  }
+  if (table_.slopeFirst && !CheckSlope()) return;
+  RebuildNames();
+  for (const DivisionBox& box : table_.boxes)
+    if (box.index != table_.slopeBox) setField(box.index, Text1(box.index)->text());
+  const int listed = Combo1->count();
+  for (int i = 1; i <= listed; ++i) {
+    if (CheckCrossRoom(DivisionNames[static_cast<size_t>(i)]) < 0) {
+      CrossLimitMsg();
+      return;
+    }
+  }
+  if (!table_.slopeFirst && !CheckSlope()) return;
+  for (const DivisionPair& pair : table_.pairs) {
+    if (pair.b == table_.slopeBox && RTrim(field(pair.b)).isEmpty()) continue;
+    bool same = false;
+    if (pair.a == 0) {
+      for (int i = 1; i <= listed && !same; ++i) same = DivisionNames[static_cast<size_t>(i)] == field(pair.b);
+    } else {
+      same = field(pair.a) == field(pair.b);
+    }
+    if (!same) continue;
+    Warn(QString::fromUtf16(pair.message));
+    MoveFocus(Text1(pair.focus));
+    return;
+  }
+  int countBox = 0;
+  for (const DivisionBox& box : table_.boxes)
+    if (box.slot == DivisionSlot::Count) countBox = box.index;
+  const double count = Val(field(countBox));
+  if (listed - table_.namesOverCount != count) {
+    Warn(table_.namesOverCount < 0 ? QStringLiteral("設定ｸﾛｽ名は、（＠割数－１）個分だけ入力してください。")
+                                   : QStringLiteral("設定ｸﾛｽ名は、（＠割数＋１）個分だけ入力してください。"));
+    MoveFocus(Combo1);
+    return;
+  }
+  Cset.Blank();
+  for (int i = 1; i <= listed; ++i) SetNameSlot(Cset.NameBuffer, i, RTrim(DivisionNames[static_cast<size_t>(i)]));
+  Cset.Kind = table_.kind;
+  for (const DivisionBox& box : table_.boxes) {
+    const QString name = RTrim(field(box.index));
+    switch (box.slot) {
+      case DivisionSlot::L1: SetNameSlot(Cset.L1, 1, name); break;
+      case DivisionSlot::L2: SetNameSlot(Cset.L2, 1, name); break;
+      case DivisionSlot::C1: SetNameSlot(Cset.C1, 1, name); break;
+      case DivisionSlot::C2: SetNameSlot(Cset.C2, 1, name); break;
+      case DivisionSlot::C3: SetNameSlot(Cset.C3, 1, name); break;
+      case DivisionSlot::Distance:
+        if (!BoxNumber(field(box.index), Cset.V[0])) {
+          Warn(QStringLiteral("入力に誤りがあります。"));
+          MoveFocus(Text1(box.index));
+          return;
+        }
+        break;
+      case DivisionSlot::Count: Cset.Count = static_cast<int32_t>(count); break;
+    }
+  }
+  if (Cset.Put() != 0) {
+    MoveFocus(Text1(1));
+    return;
+  }
+  Finish();
+}
+
+void DivisionForm::Delete() {
+  if (!CheckList()) return;
+  for (int i = 0; i < Combo1->count(); ++i) {
+    if (Lnchk(listName(i), 2) >= 0) continue;
+    NotDefinedMsg(NameField(listName(i)), 2);
+    MoveFocus(Text1(1));
+    return;
+  }
+  const QString first = NameField(DivisionNames[1]);
+  if (Ask(QLatin1Char('"') + first + QStringLiteral("\"他を削除します。"), 2) != MsgAnswer::Yes ||
+      DelCset(first) != 0) {
+    MoveFocus(Text1(1));
+    return;
+  }
+  Finish();
+}
+
+frm1LineA::frm1LineA(QWidget* owner) : DivisionForm(owner, k1LineA) {}
+frmCrossTouA::frmCrossTouA(QWidget* owner) : DivisionForm(owner, kCrossTouA) {}
+frm2LineA::frm2LineA(QWidget* owner) : DivisionForm(owner, k2LineA) {}
+
+}  // namespace qxgui
