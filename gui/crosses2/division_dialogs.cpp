@@ -204,10 +204,15 @@ void DivisionForm::BuildControls() {
   Combo1->setObjectName(QStringLiteral("Combo1"));
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);
+  Combo1->setCompleter(nullptr);
+  // Leaving the box selects nothing: only a choice from the list or the
+  // dialog's own steps change the selection.
+  QObject::disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
   Combo1->setMinimumContentsLength(6);
   connect(Combo1, &QComboBox::editTextChanged, this,
           [this] { Guard(QStringLiteral("Combo1_Change"), [this] { Combo1_Change(); }); });
-  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int index) {
+  // An entry chosen from the list; the dialog's own choices set it in SelectEntry.
+  connect(Combo1, &QComboBox::activated, this, [this](int index) {
     if (index >= 0) Remembered = static_cast<int16_t>(index);
   });
   onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
