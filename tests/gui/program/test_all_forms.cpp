@@ -35,6 +35,12 @@ class TestAllForms : public QObject {
     for (int16_t kind : {5, 6, 7, 8, 9, 10, 11, 12, 14, 34}) QVERIFY(HasDefinitionDialog(kind));
     // So do the crosses moved along lines.
     for (int16_t kind : {16, 17, 18, 19, 20, 21, 25, 35}) QVERIFY(HasDefinitionDialog(kind));
+    // The crosses by points, stations, angles and division.
+    for (const char* item : {"mnu2PointZahyou", "mnu1Suisen", "mnuSokuten", "mnu1LineA", "mnu2LineA", "mnuCrossTouA",
+                             "mnuGencho", "mnuSessen", "mnuKijunLine", "mnuKijunCHeiko"})
+      QVERIFY2(window->menuItem(QLatin1String(item))->isEnabled(), item);
+    for (int16_t kind = 22; kind <= 32; ++kind)
+      if (kind != 25) QVERIFY(HasDefinitionDialog(kind));
     window->close();
   }
 };
