@@ -13,6 +13,7 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
+#include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
@@ -54,6 +55,9 @@ frmSokuten::frmSokuten(QWidget* owner)
   addBox(4, unchecked(NumberBox(10)));
   addBox(5, unchecked(CrossBox({5})));
   addAngleGroup(6, 5, 6);
+  // The sign switch of this dialog types nowhere.
+  for (int i = 1; i <= 2; ++i)
+    onEnter(Option1[i], QStringLiteral("Option1_GotFocus"), [] { guiState().lastInputControl = nullptr; });
   addCommandButtons();
   Check1 = new QCheckBox(QStringLiteral("クロスを法線から角度をつける"), this);
   Check1->setObjectName(QStringLiteral("Check1"));
@@ -312,7 +316,7 @@ AngleCrossForm::AngleCrossForm(QWidget* owner, const AngleCrossTable& table)
   s.addText(172, 2, QStringLiteral("①"));
   s.addText(200, 22, QStringLiteral("②"));
   s.addText(56, 2, QStringLiteral("③"));
-  s.addText(120, 78, QString::fromUtf16(table.angleMark));
+  s.addText(148, 78, QString::fromUtf16(table.angleMark));
   if (table.xAxis) {
     s.addLine(0, 10, 92, 90, 92);
     s.addLine(0, 82, 88, 90, 92);

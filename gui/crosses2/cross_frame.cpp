@@ -287,6 +287,12 @@ void LayOutCrossDialog(QWidget* form, QWidget* sketchFrame, QLayout* rows,
   layout->addLayout(rows);
 }
 
+QString TrimBlanks(const QString& text) {
+  QString trimmed = text;
+  CheckInputText(trimmed, QStringLiteral("A"));
+  return trimmed;
+}
+
 QLayout* LabelledRows(QWidget* form, const std::vector<std::pair<QString, QWidget*>>& rows) {
   auto* grid = new QGridLayout;
   int row = 0;

@@ -132,6 +132,8 @@ namespace qxgui {
 // three buttons in a column at its right, the rows below.
 void LayOutCrossDialog(QWidget* form, QWidget* sketchFrame, QLayout* rows,
                        const std::array<QPushButton*, 4>& buttons);
+// The text without half- and full-width blanks at either end.
+QString TrimBlanks(const QString& text);
 // A column of labelled boxes.
 QLayout* LabelledRows(QWidget* form, const std::vector<std::pair<QString, QWidget*>>& rows);
 

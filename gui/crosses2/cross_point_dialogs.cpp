@@ -16,15 +16,6 @@ namespace {
 
 using Sketch = DefinitionSketch;
 
-// Without half- and full-width blanks at either end.
-QString TrimBlanks(const QString& text) {
-  qsizetype start = 0, end = text.size();
-  const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
-  while (start < end && blank(text[start])) ++start;
-  while (end > start && blank(text[end - 1])) --end;
-  return text.mid(start, end - start);
-}
-
 QString SlotText(const QByteArray& slot) { return NameField(NameSlot(slot, 1)); }
 
 DefinitionForm::BoxRule Coordinate(int element) { return DefinitionForm::NumberBox(15, {element}); }

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "crosses2/cross_frame.h"
 #include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
@@ -170,15 +171,6 @@ const DivisionTable k2LineA = {
      {2, 4, u"ﾗｲﾝ２とｸﾛｽ２が同名です。", 2},
      {3, 4, u"ｸﾛｽ１とｸﾛｽ２が同名です。", 3}},
     2, DrawTwoLines};
-
-// Without half- and full-width blanks at either end.
-QString TrimBlanks(const QString& text) {
-  qsizetype start = 0, end = text.size();
-  const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); };
-  while (start < end && blank(text[start])) ++start;
-  while (end > start && blank(text[end - 1])) --end;
-  return text.mid(start, end - start);
-}
 
 // The first 5 bytes of the text in the library's code page, whole characters only.
 QString FitFiveBytes(QString text) {
