@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "foundation/library_binding.h"
@@ -53,11 +54,14 @@ inline QString WriteDataFile(int lines, double spacing) {
   return path;
 }
 
-// A main window with the data file at path open and drawn, undo recording off.
-inline std::unique_ptr<qxgui::MDIForm1> OpenWindow(const QString& path) {
+// A main window with the data file at path open and drawn, undo recording
+// off; prepare runs before the window loads (what registers with it).
+inline std::unique_ptr<qxgui::MDIForm1> OpenWindow(const QString& path,
+                                                   const std::function<void(qxgui::MDIForm1&)>& prepare = {}) {
   if (path.isEmpty()) return nullptr;
   auto window = std::make_unique<qxgui::MDIForm1>();
   window->resize(1200, 900);
+  if (prepare) prepare(*window);
   if (!window->Load()) return nullptr;
   window->show();
   window->DataFileOpen(path);

@@ -10,6 +10,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
 #include "results/result_requests.h"
+#include "tree/frm_treeview.h"
 #include "verticalinput/vertical_input_forms.h"
 #include "viewtools/view_tools_forms.h"
 
@@ -27,6 +28,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterBridgeItemForms(window);
   RegisterHeightsForms(window);
   RegisterResultForms(window);
+  RegisterTreeForms(window);
 }
 
 }  // namespace qxgui

@@ -148,6 +148,14 @@ class MDIForm1 : public QMainWindow {
   // Check marks of the tree's mode items for mode m (0, 1 or 2), in the
   // submenu "ﾂﾘｰﾋﾞｭｰ..." and in the popup RootItem_Rclick alike.
   void SetTreeModeMarks(int32_t mode);
+  // The heights editor as "高さ..." opens it: refused while "frmJyudan" is
+  // open, on the locked and loaded heights working set; a group position
+  // above 0 then opens that group (OpenOdan). The lock is released again
+  // whenever no "frm_odangroup" ends up open.
+  void OpenHeights(int32_t group = 0);
+  // The heights editor's "open the group at this position for
+  // modification"; empty until the editor registers it.
+  std::function<void(int32_t position)> OpenOdan;
 
   // Steps of other windows that join the data-file commands and the undo
   // snapshots: the plan view's settings stored in the data and read back,
@@ -247,7 +255,6 @@ class MDIForm1 : public QMainWindow {
   bool ItemRegistered(const QString& name) const;
   void UpdateItem(const QString& name);
   void OpenItem(const QString& name);
-  void OpenHeights();
   // The windows created once at the load.
   void CreateLoadedWindows();
   QAction* addItem(QMenu* menu, const QString& name, const QString& caption);

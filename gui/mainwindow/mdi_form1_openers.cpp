@@ -177,7 +177,7 @@ void MDIForm1::OpenItem(const QString& name) {
   }
 }
 
-void MDIForm1::OpenHeights() {
+void MDIForm1::OpenHeights(int32_t group) {
   if (IsFormLoaded(QStringLiteral("frmJyudan"))) {
     ShowMessage(QString(),
                 QStringLiteral("\"高さ\"は\"縦断線形\"，\"横断線形\"と同時には開けません。"
@@ -200,11 +200,12 @@ void MDIForm1::OpenHeights() {
   }
   try {
     opener(this);
+    if (group > 0 && OpenOdan && IsFormLoaded(QStringLiteral("frm_odangroup"))) OpenOdan(group);
   } catch (...) {
-    // No editor holds the lock.
-    qx().UNLOCKVGCG();
     OutOfMemoryMsg(RunTimeError::current());
   }
+  // No editor holds the lock.
+  if (!IsFormLoaded(QStringLiteral("frm_odangroup"))) qx().UNLOCKVGCG();
 }
 
 void MDIForm1::mPatternDlg_ChooseFile(const QString& fileName) {

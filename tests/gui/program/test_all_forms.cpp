@@ -29,7 +29,8 @@ class TestAllForms : public QObject {
     QVERIFY(window->Load());
     // One form of each folder that brings forms.
     for (const char* item : {"mnuControl", "mnuDokuritu", "mnuRozaZaxmlImport", "mnu1CrossIdou", "mnuJudan", "mnuZoom",
-                             "mnuShoban", "mnu_pitch", "mnu1LineIdou"})
+                             "mnuShoban", "mnu_pitch", "mnu1LineIdou",
+                             "mnu_treeview_kind"})
       QVERIFY2(window->menuItem(QLatin1String(item))->isEnabled(), item);
     // The additional lines relative to lines and crosses open from their names too.
     for (int16_t kind : {5, 6, 7, 8, 9, 10, 11, 12, 14, 34}) QVERIFY(HasDefinitionDialog(kind));
