@@ -12,31 +12,13 @@
 
 namespace {
 
-// n lines, then two-point crosses across all of them.
-QString WriteLinesAndCrosses(int lines, int crosses) {
-  QByteArray text = guibench::DataFile(lines, 10.0);
-  char card[96];
-  for (int k = 1; k <= crosses; ++k) {
-    const double x = 1.0 + 40.0 * k / crosses;
-    std::snprintf(card, sizeof card, "CSET K%04d   21               L001\r\n", k);
-    text += card;
-    std::snprintf(card, sizeof card, "CSET1     %15.3f%15.3f%15.3f%15.3f\r\n", x, 0.0, x, 10.0 * lines + 10);
-    text += card;
-  }
-  const QString path = guibench::Folder()->filePath(QStringLiteral("tree%1_%2.QXA").arg(lines).arg(crosses));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(text);
-  return path;
-}
-
 // With room for 3000 crosses and the tree shown by kind.
 std::unique_ptr<qxgui::MDIForm1> OpenTreeWindow(int lines) {
   qxgui::AppSettings settings;
   settings.setText(qxgui::kSectionLimit, QStringLiteral("maxcr"), QStringLiteral("3000"));
   settings.setText(qxgui::kSectionTreeview, QStringLiteral("Switch"), QStringLiteral("1"));
   settings.sync();
-  return guibench::OpenWindow(WriteLinesAndCrosses(lines, 10 * lines), qxgui::RegisterTreeForms);
+  return guibench::OpenWindow(guibench::WriteLinesAndCrosses(lines, 10 * lines), qxgui::RegisterTreeForms);
 }
 
 int LeafCount() {

@@ -16,26 +16,6 @@ namespace {
 
 using guibench::CloseWindow;
 
-// n lines, then two-point crosses across all of them, spread over the
-// first straight (50 m) of the first line, which is their base line.
-QString WriteLinesAndCrosses(int lines, int crosses) {
-  QByteArray text = guibench::DataFile(lines, 10.0);
-  char card[96];
-  for (int k = 1; k <= crosses; ++k) {
-    const double x = 1.0 + 40.0 * k / crosses;
-    std::snprintf(card, sizeof card, "CSET K%04d   21               L001\r\n", k);
-    text += card;
-    std::snprintf(card, sizeof card, "CSET1     %15.3f%15.3f%15.3f%15.3f\r\n", x, 0.0, x, 10.0 * lines + 10);
-    text += card;
-  }
-  const QString path =
-      guibench::Folder()->filePath(QStringLiteral("tools%1_%2.QXA").arg(lines).arg(crosses));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return {};
-  file.write(text);
-  return path;
-}
-
 // With room for 3000 crosses.
 std::unique_ptr<qxgui::MDIForm1> OpenWindow(const QString& path) {
   qxgui::AppSettings settings;
@@ -46,7 +26,7 @@ std::unique_ptr<qxgui::MDIForm1> OpenWindow(const QString& path) {
 
 void BM_AttributeTableLoad(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  auto window = OpenWindow(WriteLinesAndCrosses(lines, 10 * lines));
+  auto window = OpenWindow(guibench::WriteLinesAndCrosses(lines, 10 * lines));
   if (!window) return state.SkipWithError("the data set could not be opened");
   size_t crosses = 0;
   for (auto _ : state) {

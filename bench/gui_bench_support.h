@@ -45,6 +45,26 @@ inline QTemporaryDir* Folder() {
   return &folder;
 }
 
+// The data file of n lines 10 m apart and then two-point crosses across all
+// of them, spread over the first straight (50 m) of the first line, which
+// is their base line; empty when it cannot be written.
+inline QString WriteLinesAndCrosses(int lines, int crosses) {
+  QByteArray text = DataFile(lines, 10.0);
+  char card[96];
+  for (int k = 1; k <= crosses; ++k) {
+    const double x = 1.0 + 40.0 * k / crosses;
+    std::snprintf(card, sizeof card, "CSET K%04d   21               L001\r\n", k);
+    text += card;
+    std::snprintf(card, sizeof card, "CSET1     %15.3f%15.3f%15.3f%15.3f\r\n", x, 0.0, x, 10.0 * lines + 10);
+    text += card;
+  }
+  const QString path = Folder()->filePath(QStringLiteral("crosses%1_%2.QXA").arg(lines).arg(crosses));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(text);
+  return path;
+}
+
 // Writes the data file of n lines into the run's folder; empty when it cannot.
 inline QString WriteDataFile(int lines, double spacing) {
   const QString path = Folder()->filePath(QStringLiteral("bench%1_%2.QXA").arg(lines).arg(spacing));

@@ -208,7 +208,8 @@ frm_Treeview* EnsureWindow() {
   if (!main || !main->mdiArea()) return nullptr;
   auto* form = new frm_Treeview();
   QMdiSubWindow* sub = main->mdiArea()->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                              Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+                                                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                              Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(QStringLiteral("ﾂﾘｰﾋﾞｭｰ"));
   gWindow = form;
@@ -232,6 +233,29 @@ void Prepare(frm_Treeview* form) {
   gCurrent = nullptr;
   form->TreeView1->clear();
   form->TreeView1->setIndentation(19);
+}
+
+// The start of both builds: the tree emptied, the root and "CONT".
+QTreeWidgetItem* StartBuild(frm_Treeview* form) {
+  form->TreeView1->setUpdatesEnabled(false);
+  Prepare(form);
+  QTreeWidgetItem* root = AddNode(nullptr, QStringLiteral("ROOT"), QStringLiteral("QUIMBLEX"), kFolderClosed);
+  AddNode(root, QStringLiteral("CONT"), QStringLiteral("ｺﾝﾄﾛｰﾙ"), kLeaf);
+  return root;
+}
+
+void AddHeightsAndProfiles(QTreeWidgetItem* root) {
+  AddHeightLeaves(AddNode(root, QStringLiteral("CGRD"), QStringLiteral("高さ"), kFolderClosed));
+  AddNode(root, QStringLiteral("VGRD"), QStringLiteral("縦断線形"), kLeaf);
+  AddNode(root, QStringLiteral("VGR2"), QStringLiteral("縦断の修正"), kLeaf);
+}
+
+// The end of both builds: the check boxes of the item leaves, every node expanded.
+void FinishBuild(frm_Treeview* form, const std::vector<QTreeWidgetItem*>& leaves) {
+  const ViewNameIndex index;
+  for (QTreeWidgetItem* leaf : leaves) UpdateCheck(leaf, index);
+  form->TreeView1->expandAll();
+  form->TreeView1->setUpdatesEnabled(true);
 }
 
 void Build(int32_t mode) {
@@ -608,12 +632,8 @@ void BuildTreeByKind() {
   LoadBlocks();
   LoadPatternList();
   const TreeSources& s = treeSources();
-  QTreeWidget* tree = form->TreeView1;
-  tree->setUpdatesEnabled(false);
-  Prepare(form);
-  std::vector<QTreeWidgetItem*> leaves, patterns;
-  QTreeWidgetItem* root = AddNode(nullptr, QStringLiteral("ROOT"), QStringLiteral("QUIMBLEX"), kFolderClosed);
-  AddNode(root, QStringLiteral("CONT"), QStringLiteral("ｺﾝﾄﾛｰﾙ"), kLeaf);
+  std::vector<QTreeWidgetItem*> leaves;
+  QTreeWidgetItem* root = StartBuild(form);
   QTreeWidgetItem* lini = AddNode(root, QStringLiteral("LINI"), QStringLiteral("独立ﾗｲﾝ"), kFolderClosed);
   AddKindLeaves(lini, s.LineEntries, s.LineGroups, 1, &leaves);
   QTreeWidgetItem* lind = AddNode(root, QStringLiteral("LIND"), QStringLiteral("拡幅ﾗｲﾝ"), kFolderClosed);
@@ -622,9 +642,7 @@ void BuildTreeByKind() {
                                    QString::fromUtf8(kLindFolders[n]), kFolderClosed);
     AddKindLeaves(sub, s.LineEntries, s.LineGroups, n + 2, &leaves);
   }
-  AddHeightLeaves(AddNode(root, QStringLiteral("CGRD"), QStringLiteral("高さ"), kFolderClosed));
-  AddNode(root, QStringLiteral("VGRD"), QStringLiteral("縦断線形"), kLeaf);
-  AddNode(root, QStringLiteral("VGR2"), QStringLiteral("縦断の修正"), kLeaf);
+  AddHeightsAndProfiles(root);
   QTreeWidgetItem* gset = AddNode(root, QStringLiteral("GSET"), QStringLiteral("追加ﾗｲﾝ"), kFolderClosed);
   for (int n = 0; n <= 14; ++n) {
     if (n == 14 && s.LineGroups[18].Count <= 0) break;
@@ -640,13 +658,9 @@ void BuildTreeByKind() {
   }
   QTreeWidgetItem* ptrn = AddNode(root, QStringLiteral("PTRN"), QStringLiteral("ﾊﾟﾀｰﾝによる設定"), kFolderClosed);
   for (int32_t p = 1; p <= s.PatternCount; ++p)
-    patterns.push_back(AddNode(ptrn, QStringLiteral("PTRN") + QString::number(p), PatternLeafText(p), kLeaf));
+    leaves.push_back(AddNode(ptrn, QStringLiteral("PTRN") + QString::number(p), PatternLeafText(p), kLeaf));
   AddBlocks(AddNode(root, QStringLiteral("PRNT"), QStringLiteral("出力ﾌﾞﾛｯｸ"), kFolderClosed), true);
-  const ViewNameIndex index;
-  for (QTreeWidgetItem* leaf : leaves) UpdateCheck(leaf, index);
-  for (QTreeWidgetItem* leaf : patterns) UpdateCheck(leaf, index);
-  tree->expandAll();
-  tree->setUpdatesEnabled(true);
+  FinishBuild(form, leaves);
 }
 
 void BuildTreeByName() {
@@ -656,12 +670,8 @@ void BuildTreeByName() {
   LoadHeightGroups();
   LoadBlocks();
   const TreeSources& s = treeSources();
-  QTreeWidget* tree = form->TreeView1;
-  tree->setUpdatesEnabled(false);
-  Prepare(form);
   std::vector<QTreeWidgetItem*> leaves;
-  QTreeWidgetItem* root = AddNode(nullptr, QStringLiteral("ROOT"), QStringLiteral("QUIMBLEX"), kFolderClosed);
-  AddNode(root, QStringLiteral("CONT"), QStringLiteral("ｺﾝﾄﾛｰﾙ"), kLeaf);
+  QTreeWidgetItem* root = StartBuild(form);
   QTreeWidgetItem* line = AddNode(root, QStringLiteral("LINE"), QStringLiteral("ﾗｲﾝ"), kFolderClosed);
   for (int32_t n = 1; n <= s.LineNameCount; ++n)
     leaves.push_back(AddNode(line, QStringLiteral("LINE") + QString::number(n),
@@ -670,14 +680,9 @@ void BuildTreeByName() {
   for (int32_t n = 1; n <= s.CrossNameCount; ++n)
     leaves.push_back(AddNode(cros, QStringLiteral("CROS") + QString::number(n),
                              s.CrossNames[size_t(n)] + s.CrossLabels[size_t(n)], kLeaf));
-  AddHeightLeaves(AddNode(root, QStringLiteral("CGRD"), QStringLiteral("高さ"), kFolderClosed));
-  AddNode(root, QStringLiteral("VGRD"), QStringLiteral("縦断線形"), kLeaf);
-  AddNode(root, QStringLiteral("VGR2"), QStringLiteral("縦断の修正"), kLeaf);
+  AddHeightsAndProfiles(root);
   AddBlocks(AddNode(root, QStringLiteral("PRNT"), QStringLiteral("出力ﾌﾞﾛｯｸ"), kFolderClosed), false);
-  const ViewNameIndex index;
-  for (QTreeWidgetItem* leaf : leaves) UpdateCheck(leaf, index);
-  tree->expandAll();
-  tree->setUpdatesEnabled(true);
+  FinishBuild(form, leaves);
 }
 
 void RefreshTree() {
