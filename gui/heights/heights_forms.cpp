@@ -1,17 +1,30 @@
 #include "heights/heights_forms.h"
 
+#include <QPointer>
+
 #include "heights/frm_odangroup.h"
 #include "mainwindow/mdi_form1.h"
 
 namespace qxgui {
 
+namespace {
+QPointer<frm_odangroup> gEditor;
+}
+
 void OpenHeightsEditor(QWidget* owner) {
   auto* list = new frm_odangroup(owner);
+  gEditor = list;
   list->show();
   list->raise();
   list->activateWindow();
 }
 
-void RegisterHeightsForms(MDIForm1& window) { window.registerDialog(QStringLiteral("mnu_height"), OpenHeightsEditor); }
+void RegisterHeightsForms(MDIForm1& window) {
+  window.registerDialog(QStringLiteral("mnu_height"), OpenHeightsEditor);
+  // The data tree's heights leaf opens the group at its position.
+  window.OpenOdan = [](int32_t position) {
+    if (gEditor) gEditor->OpenOdan(int16_t(position));
+  };
+}
 
 }  // namespace qxgui

@@ -927,6 +927,7 @@ void RenameNodeItem() {
 void RegisterTreeForms(MDIForm1& window) {
   window.BuildTree = Build;
   window.RefreshTree = RefreshTree;
+  window.BuildBlockNodes = BuildBlockNodes;
   TreeLinks& links = viewToolsState().tree;
   links.CurrentLeafText = [] { return gCurrent ? gCurrent->text(0) : QString(); };
   links.RefreshNodeCheck = RefreshNodeCheck;
