@@ -14,6 +14,8 @@
 
 #include "exchange/roza_zaxml_document.h"
 #include "exchange/roza_zaxml_import_steps.h"
+#include "exchange/export_dialogs.h"
+#include "exchange/frm_chan.h"
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
@@ -492,6 +494,8 @@ int16_t frmRozaZaxmlImport::RunImport() {
 void RegisterExchangeForms(MDIForm1& window) {
   window.registerDialog(QStringLiteral("mnuRozaZaxmlImport"),
                         [](QWidget* owner) { frmRozaZaxmlImport::showSingle(owner); });
+  RegisterChan(window);
+  RegisterExportDialogs(window);
 }
 
 }  // namespace qxgui

@@ -87,7 +87,8 @@ class frmRozaZaxmlImport : public QWidget {
   bool unloading_ = false;
 };
 
-// The menu item "読み込み" of "道路中心線形データ交換" opens the form.
+// The menu item "読み込み" of "道路中心線形データ交換" opens the form; the
+// coordinate transformation and the export dialogs join the block dialogs.
 void RegisterExchangeForms(MDIForm1& window);
 
 }  // namespace qxgui

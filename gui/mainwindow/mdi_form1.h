@@ -112,7 +112,8 @@ class MDIForm1 : public QMainWindow {
   // items ("mnuUtidasi" "frmUtidasi", "mnuSkeleton" "frmSkeleton",
   // "mnuOreCross" "frmOreCross", "mnuChan" "frmChan", "mnuShoban" "frmHunc",
   // "mnuHanc2" "frmHan2", "mnu_avrcon" "frmnarasicon", "mnuBRAMOS"
-  // "frmbramos", "mnuKaldor" "frmKaldor", "mnu_secview" "frmSecView") open
+  // "frmbramos", "mnuKaldor" "frmKaldor", "mnu_secview" "frmSecView",
+  // "mnuWriteFileLine" "frmWriteFileLine") open
   // it with their form name; each is enabled once the block selection and
   // its block dialog are registered.
   using BlockSelectOpener = std::function<void(QWidget* owner, const QString& formName)>;

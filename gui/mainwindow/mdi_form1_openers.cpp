@@ -31,7 +31,7 @@ constexpr BlockItem kBlockItems[] = {
     {"mnuUtidasi", "frmUtidasi"}, {"mnuSkeleton", "frmSkeleton"},   {"mnuOreCross", "frmOreCross"},
     {"mnuChan", "frmChan"},       {"mnuShoban", "frmHunc"},         {"mnuHanc2", "frmHan2"},
     {"mnu_avrcon", "frmnarasicon"}, {"mnuBRAMOS", "frmbramos"},     {"mnuKaldor", "frmKaldor"},
-    {"mnu_secview", "frmSecView"},
+    {"mnu_secview", "frmSecView"},   {"mnuWriteFileLine", "frmWriteFileLine"},
 };
 
 // The openers that run without the busy pointer.
