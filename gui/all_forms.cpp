@@ -8,6 +8,7 @@
 #include "exchange/frm_roza_zaxml_import.h"
 #include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
+#include "patterns/frm_pattern.h"
 #include "planinput/plan_input_forms.h"
 #include "results/result_requests.h"
 #include "tree/frm_treeview.h"
@@ -26,6 +27,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterViewToolForms(window);
   RegisterBridgeLengthForms(window);
   RegisterBridgeItemForms(window);
+  RegisterPatternForms(window);
   RegisterHeightsForms(window);
   RegisterResultForms(window);
   RegisterTreeForms(window);
