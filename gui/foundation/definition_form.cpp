@@ -191,7 +191,7 @@ void DefinitionForm::onLeave(QWidget* control, const QString& place, std::functi
 void DefinitionForm::lightBox(int index) {
   const BoxRule* rule = boxRule(index);
   if (rule && sketch_)
-    for (int element : rule->sketch) sketch_->light(element);
+    for (int element : rule->sketch) sketch_->light(element, rule->lightToFront);
 }
 
 void DefinitionForm::restBox(int index) {

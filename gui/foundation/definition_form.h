@@ -84,6 +84,8 @@ class DefinitionForm : public QWidget {
     bool checkOnLeave = true;
     // The 5-byte rule of the name to set, checked when the box is left.
     bool nameLength = false;
+    // The lit elements come to the front (else they keep their place).
+    bool lightToFront = true;
   };
   // The usual boxes: the name to set (5-byte rule), names of lines and
   // crosses (picks, existence), numbers (no pick, typed check F).

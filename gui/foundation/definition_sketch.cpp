@@ -56,9 +56,10 @@ const DefinitionSketch::Element* DefinitionSketch::find(int id) const {
   return const_cast<DefinitionSketch*>(this)->find(id);
 }
 
-void DefinitionSketch::light(int id) {
+void DefinitionSketch::light(int id, bool toFront) {
   if (Element* element = find(id)) {
     element->lit = true;
+    element->front = toFront;
     element->width = kLitWidth;
     element->color = kRed;
     redraw();
@@ -68,9 +69,21 @@ void DefinitionSketch::light(int id) {
 void DefinitionSketch::rest(int id) {
   if (Element* element = find(id)) {
     element->lit = false;
+    element->front = false;
     element->width = kRestWidth;
     element->color = element->restColor;
     redraw();
+  }
+}
+
+void DefinitionSketch::bringToFront(int id) {
+  for (auto it = elements_.begin(); it != elements_.end(); ++it) {
+    if (id <= 0 || it->id != id) continue;
+    const Element element = *it;
+    elements_.erase(it);
+    elements_.push_back(element);
+    redraw();
+    return;
   }
 }
 
@@ -81,6 +94,7 @@ void DefinitionSketch::setRestColor(int id, int32_t bgr) {
 void DefinitionSketch::setPen(int id, double width, int32_t bgr) {
   if (Element* element = find(id)) {
     element->lit = false;
+    element->front = false;
     element->width = width;
     element->color = bgr;
     redraw();
@@ -111,8 +125,8 @@ QPointF DefinitionSketch::probe(int id) const {
 
 void DefinitionSketch::redraw() {
   Clear();
-  // Texts first, so that no caption covers a line; a lit element is drawn
-  // last, over the others (brought to the front).
+  // Texts first, so that no caption covers a line; an element lit to the
+  // front is drawn last, over the others; the rest in their order.
   for (const Element& element : elements_) {
     if (element.shape != Shape::Text) continue;
     setTextColor(element.color);
@@ -120,7 +134,7 @@ void DefinitionSketch::redraw() {
   }
   for (int pass = 0; pass < 2; ++pass) {
     for (const Element& element : elements_) {
-      if (element.shape == Shape::Text || element.lit != (pass == 1)) continue;
+      if (element.shape == Shape::Text || element.front != (pass == 1)) continue;
       setPenColor(element.color);
       setPenWidth(element.width);
       if (element.shape == Shape::Line) {

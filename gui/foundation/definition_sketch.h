@@ -41,8 +41,12 @@ class DefinitionSketch : public DrawingSurface {
   // A text (a circled number, a caption) with its top-left corner at (x, y).
   void addText(double x, double y, const QString& text, int32_t bgr = kBlack);
 
-  void light(int id);
+  // Lit, and brought to the front unless toFront is false (then it keeps
+  // its place among the others).
+  void light(int id, bool toFront = true);
   void rest(int id);
+  // Drawn over every element added before it, from now on.
+  void bringToFront(int id);
   // The colour an element rests in from now on.
   void setRestColor(int id, int32_t bgr);
   void setPen(int id, double width, int32_t bgr);
@@ -65,6 +69,7 @@ class DefinitionSketch : public DrawingSurface {
     int32_t restColor = kBlack;
     double width = kRestWidth;
     bool lit = false;
+    bool front = false;  // lit and drawn over the rest
   };
   Element* find(int id);
   const Element* find(int id) const;
