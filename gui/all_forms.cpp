@@ -1,6 +1,7 @@
 #include "all_forms.h"
 
 #include "addlines/addline_forms.h"
+#include "addlines2/addlines2_forms.h"
 #include "bridgeitems/bridge_item_forms.h"
 #include "bridgelength/frm_block_select.h"
 #include "crosses/cross_forms.h"
@@ -21,6 +22,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterPlanInputForms(window);
   RegisterExchangeForms(window);
   RegisterAddLineForms(window);
+  RegisterAddLines2Forms(window);
   RegisterCrossForms(window);
   RegisterCrossForms2(window);
   RegisterVerticalInputForms(window);

@@ -30,10 +30,10 @@ class TestAllForms : public QObject {
     // One form of each folder that brings forms.
     for (const char* item : {"mnuControl", "mnuDokuritu", "mnuRozaZaxmlImport", "mnu1CrossIdou", "mnuJudan", "mnuZoom",
                              "mnuShoban", "mnu_pitch", "mnu1LineIdou",
-                             "mnu_treeview_kind"})
+                             "mnu_treeview_kind", "mnuTakaku"})
       QVERIFY2(window->menuItem(QLatin1String(item))->isEnabled(), item);
     // The additional lines relative to lines and crosses open from their names too.
-    for (int16_t kind : {5, 6, 7, 8, 9, 10, 11, 12, 14, 34}) QVERIFY(HasDefinitionDialog(kind));
+    for (int16_t kind : {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 34, 37, 38, 39, 41}) QVERIFY(HasDefinitionDialog(kind));
     // So do the crosses moved along lines.
     for (int16_t kind : {16, 17, 18, 19, 20, 21, 25, 35}) QVERIFY(HasDefinitionDialog(kind));
     // The crosses by points, stations, angles and division.
