@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,6 +48,33 @@ void DrawSketch(DefinitionSketch& s) {
   s.addText(271, 68, QStringLiteral("＠割数"));
 }
 
+// While the combo's text is being finished (its box left, Enter pressed),
+// the combo itself picks the item that the text names; that is no choice of
+// the user's: the flag is up until that has been done.
+class EditEndWatch : public QObject {
+ public:
+  // The combo hands its focus and key events to its box directly: both are watched.
+  EditEndWatch(QComboBox* combo, bool* ending) : QObject(combo), ending_(ending) {
+    combo->installEventFilter(this);
+    combo->lineEdit()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (event->type() == QEvent::FocusOut || enter) {
+      *ending_ = true;
+      QTimer::singleShot(0, this, [this] { *ending_ = false; });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool* ending_;
+};
+
 DefinitionForm::BoxRule NameRule(DefinitionForm::BoxRule rule) {
   rule.lightToFront = false;
   return rule;
@@ -81,7 +110,11 @@ void frm2CrossA::BuildControls() {
   Combo1->setMinimumContentsLength(7);
   connect(Combo1, &QComboBox::editTextChanged, this,
           [this] { Guard(QStringLiteral("Combo1_Change"), [&] { Combo1_Change(); }); });
-  connect(Combo1, &QComboBox::activated, this, [this](int index) { SelectedIndex = static_cast<int16_t>(index); });
+  // Combo1_Click: an item chosen by the user.
+  new EditEndWatch(Combo1, &editEnding_);
+  connect(Combo1, &QComboBox::activated, this, [this](int index) {
+    if (!editEnding_) SelectedIndex = static_cast<int16_t>(index);
+  });
   onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
   onLeave(Combo1, QStringLiteral("Combo1_LostFocus"), [this] {
     ResetSketch();

@@ -66,6 +66,8 @@ class frm2CrossA : public LineDefinitionForm {
   QString Listed(int index) const;
   void FocusList();
   bool Refuse(const QString& text, QWidget* focus);
+
+  bool editEnding_ = false;
 };
 
 }  // namespace qxgui

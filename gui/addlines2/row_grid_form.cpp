@@ -327,8 +327,11 @@ void RowGridForm::Command1_Click(int index) {
     vaSpread1->setMaxRows(rows + 1);
     vaSpread1->insertRows(at, 1);
   } else if (caption == QStringLiteral("削除") && rows > 2 && active > 0) {
+    const int col = vaSpread1->activeCol();
     vaSpread1->deleteRows(active, 1);
     vaSpread1->setMaxRows(rows - 1);
+    // The cursor keeps its row: the row below the deleted one comes under it.
+    vaSpread1->setActiveCell(col, std::min(active, rows - 1));
   }
 }
 

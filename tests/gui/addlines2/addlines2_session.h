@@ -45,12 +45,26 @@ inline void clickCell(qxgui::SpreadGrid* grid, int col, int row) {
 }
 
 // Clicked into and typed, Enter taking the text: the first key opens the
-// cell's editor, the others go into it.
+// cell's editor, the others go into it. A click on the cell that is already
+// the active one (the grid makes its first cell active as it gets the
+// focus) opens the editor itself, once the time of a double click is over;
+// the text then replaces what the editor shows.
 inline void typeCell(qxgui::SpreadGrid* grid, int col, int row, const QString& text) {
+  QTableWidget* view = grid->view();
+  const QModelIndex before = view->hasFocus() || view->currentIndex().isValid() ? view->currentIndex()
+                                                                                : view->model()->index(0, 0);
+  const bool selectedClick = before == view->model()->index(row - 1, col - 1);
   clickCell(grid, col, row);
   if (text.isEmpty()) return;
-  QTest::keyClick(grid->view(), text.at(0).toLatin1());
-  for (qsizetype i = 1; i < text.size(); ++i) QTest::keyClick(QApplication::focusWidget(), text.at(i).toLatin1());
+  qsizetype first = 0;
+  if (selectedClick && !grid->isEditing()) {
+    QTest::qWaitFor([grid] { return grid->isEditing(); }, QApplication::doubleClickInterval() + 500);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  } else {
+    QTest::keyClick(view, text.at(0).toLatin1());
+    first = 1;
+  }
+  for (qsizetype i = first; i < text.size(); ++i) QTest::keyClick(QApplication::focusWidget(), text.at(i).toLatin1());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QCoreApplication::processEvents();
 }

@@ -22,9 +22,11 @@ using namespace qxtest;
 
 namespace {
 
-// The boxes as they are pasted (no box left), the rows typed.
+// The boxes as they are pasted (no box left), the rows typed into as many
+// rows as they need ("後挿入").
 void fill(RowGridForm* form, const QStringList& boxes, const std::vector<QStringList>& rows) {
   for (int i = 0; i < boxes.size(); ++i) form->Text1(i + 1)->setText(boxes[i]);
+  while (form->vaSpread1->maxRows() < static_cast<int>(rows.size())) clickOn(form->Command1[1]);
   typeRows(form->vaSpread1, rows);
 }
 
@@ -156,14 +158,10 @@ class TestCrossRows : public QObject {
     for (const auto& c : cases) {
       auto* form = s.open<frmTaCrossHiritsu>("mnuTaCrossHiritsu");
       fill(form, c.boxes, c.rows);
-      if (c.rows.size() > 3) {
-        form->vaSpread1->setActiveCell(1, 3);
-        clickOn(form->Command1[1]);
-        form->vaSpread1->setText(1, 4, QStringLiteral("K150"));
-      }
       s.boxes.clear();
       clickOn(form->Command2[1]);
-      QVERIFY2(s.boxes.texts() == QStringList{QString::fromUtf16(c.message)}, qPrintable(s.boxes.texts().join('|')));
+      QVERIFY2(s.boxes.texts() == QStringList{QString::fromUtf16(c.message)},
+               qPrintable(c.boxes.join(',') + ": " + s.boxes.texts().join('|')));
       if (c.focus) QCOMPARE(QApplication::focusWidget(), form->Text1(c.focus));
       QVERIFY(form->isVisible());
       form->close();
