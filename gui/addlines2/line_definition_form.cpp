@@ -171,7 +171,7 @@ void LineDefinitionForm::LoadSteps() {
 void LineDefinitionForm::Command2_Click(int index) {
   switch (index) {
     case 1: Confirm(); break;
-    case 2: Unload(); break;
+    case 2: Cancel(); break;
     case 3: Delete(); break;
     default: break;
   }

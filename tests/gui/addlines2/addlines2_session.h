@@ -94,13 +94,8 @@ inline bool crossesAt(const QString& line, const QString& cross, double x, doubl
   return true;
 }
 
-// The stored definition of a line, rows included; Kind 0 when there is none.
-inline qxgui::GsetRecord Stored(const QString& name) {
-  qxgui::GsetRecord record;
-  record.Count = qxgui::guiState().limits.maxln;
-  if (record.Get(name) != 0) record.Blank();
-  return record;
-}
+// The stored definition of a line, rows included; Kind -1 when there is none.
+inline qxgui::GsetRecord Stored(const QString& name) { return StoredGset(name, qxgui::guiState().limits.maxln); }
 
 // Slots from..to of a name list, joined as they stand.
 inline QByteArray Slots(const QByteArray& list, int from, int to) {

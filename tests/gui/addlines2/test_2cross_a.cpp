@@ -98,8 +98,6 @@ class Test2CrossA : public QObject {
              QStringLiteral("A    B    K50  K150 "));
     QVERIFY(crossesAt(QStringLiteral("P1"), QStringLiteral("K100"), 100, 5, 60));
     QVERIFY(crossesAt(QStringLiteral("P2"), QStringLiteral("K100"), 100, 10, 60));
-    // The library sets the third line of a division but builds no element of it.
-    QEXPECT_FAIL("", "the library builds only the first two lines of a division", Continue);
     QVERIFY(crossesAt(QStringLiteral("P3"), QStringLiteral("K100"), 100, 15));
 
     // Opened by the dispatch for its second line: the whole definition, no question.
@@ -117,7 +115,7 @@ class Test2CrossA : public QObject {
     clickOn(form->Command2[3]);
     s.settle();
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"P1   \"他を削除します。")});
-    for (const char* name : {"P1", "P2", "P3"}) QCOMPARE(Stored(QString::fromLatin1(name)).Kind, 0);
+    for (const char* name : {"P1", "P2", "P3"}) QCOMPARE(Stored(QString::fromLatin1(name)).Kind, -1);
   }
 
   void theListsButtons() {
@@ -244,7 +242,7 @@ class Test2CrossA : public QObject {
       QVERIFY2(s.boxes.texts() == QStringList{QString::fromUtf16(c.message)}, qPrintable(s.boxes.texts().join('|')));
       QCOMPARE(QApplication::focusWidget(), form->Text1(c.focus));
     }
-    QCOMPARE(Stored(QStringLiteral("P1")).Kind, 0);
+    QCOMPARE(Stored(QStringLiteral("P1")).Kind, -1);
   }
 };
 

@@ -75,7 +75,7 @@ class TestCrossRows : public QObject {
     s.settle();
     QVERIFY(!s.boxes.shown.empty());
     QVERIFY(form->isVisible());
-    QCOMPARE(Stored(QStringLiteral("G16")).Kind, 0);
+    QCOMPARE(Stored(QStringLiteral("G16")).Kind, -1);
   }
 
   void anOutlineStoredAndLoaded() {
@@ -166,7 +166,7 @@ class TestCrossRows : public QObject {
       QVERIFY(form->isVisible());
       form->close();
     }
-    QCOMPARE(Stored(QStringLiteral("G5")).Kind, 0);
+    QCOMPARE(Stored(QStringLiteral("G5")).Kind, -1);
 
     // Letters in an extension are refused as the box is left.
     auto* outline = s.open<frmLineOutline>("mnuOutline");

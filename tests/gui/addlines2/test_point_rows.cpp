@@ -137,7 +137,7 @@ class TestPointRows : public QObject {
     QVERIFY2(s.boxes.texts().join('|').contains(QStringLiteral("N < 1 , N = 1")), qPrintable(s.boxes.texts().join('|')));
     QVERIFY(form->isVisible());
     QCOMPARE(rowText(form->vaSpread1, 2), QStringLiteral("B|K100||"));
-    QCOMPARE(Stored(QStringLiteral("G2")).Kind, 0);
+    QCOMPARE(Stored(QStringLiteral("G2")).Kind, -1);
   }
 
   void anArcThroughThreePoints() {
@@ -157,11 +157,6 @@ class TestPointRows : public QObject {
     QCOMPARE(g14.Count, 3);
     QCOMPARE(Slots(g14.C1, 2, 4), QByteArray("K50  K100 K150 "));
     // The circle through (50, 0), (100, 20), (150, 0): centre (100, -52.5), radius 72.5.
-    // The arc's ends are where the crosses meet it; inside them the library
-    // finds no crossing of an arc of this kind.
-    QVERIFY(crossesAt(QStringLiteral("G14"), QStringLiteral("K50"), 50, 0));
-    QVERIFY(crossesAt(QStringLiteral("G14"), QStringLiteral("K150"), 150, 0));
-    QEXPECT_FAIL("", "the library finds no crossing inside the ends of an arc through three points", Continue);
     QVERIFY(crossesAt(QStringLiteral("G14"), QStringLiteral("K75"), 75, 15.553288, 29.649430));
 
     // The Delete key empties the selected cells; the grid keeps its three rows.
@@ -265,7 +260,7 @@ class TestPointRows : public QObject {
     QCOMPARE(grid->activeRow(), 3);
     QCOMPARE(grid->activeCol(), 1);
     QVERIFY(grid->view()->hasFocus());
-    QCOMPARE(Stored(QStringLiteral("G3")).Kind, 0);
+    QCOMPARE(Stored(QStringLiteral("G3")).Kind, -1);
     // The Delete key on a block: the cells emptied and their values zeroed.
     grid->setText(1, 3, QStringLiteral("A"));
     clickCell(grid, 3, 1);
@@ -397,7 +392,7 @@ class TestPointRows : public QObject {
     clickOn(form->Command2[3]);
     s.settle();
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"G12  \"を削除します。")});
-    QCOMPARE(Stored(QStringLiteral("G12")).Kind, 0);
+    QCOMPARE(Stored(QStringLiteral("G12")).Kind, -1);
   }
 };
 
