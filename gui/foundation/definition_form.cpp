@@ -285,6 +285,28 @@ void DefinitionForm::Cancel() {
   Unload();
 }
 
+bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
+                                   const std::function<bool()>& countOk) {
+  if (Lnchk(name, 2) == 0) {
+    Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
+    return false;
+  }
+  if (Lnchk(name, 1) != 0 || record.Get(name, busy) != 0) return false;
+  if (record.Kind != kind) {
+    LineKindMsg(name, record.Kind, this);
+    return false;
+  }
+  if (!countOk()) return false;
+  if (!guiState().pickedName.noAsk &&
+      Ask(QStringLiteral("ﾗｲﾝ名が既に設定されています。ﾃﾞｰﾀを入力しますか？"), 2) != MsgAnswer::Yes) {
+    BringToFront();
+    MoveFocus(Text1(1));
+    return false;
+  }
+  guiState().pickedName.noAsk = false;
+  return true;
+}
+
 void DefinitionForm::Finish() {
   guiState().lastInputControl = nullptr;
   close();

@@ -65,6 +65,7 @@ class QPushButton;
 namespace qxgui {
 
 class DefinitionSketch;
+struct GsetRecord;
 
 class DefinitionForm : public QWidget {
   Q_OBJECT
@@ -175,6 +176,16 @@ class DefinitionForm : public QWidget {
   // A warning titled with the caption; a question with Yes and No.
   void Warn(const QString& text);
   MsgAnswer Ask(const QString& text, int defaultButton);
+  // The shared steps of showing the stored additional-line definition of
+  // `name` (GETGSET into `record`, its Count set by the caller): a cross's
+  // name is refused ("この名称はｸﾛｽ名として使用しています。"), a new name
+  // passed over, a definition of another kind than `kind` reported, the
+  // caller's count check made; then, unless the opener asked for none, the
+  // question "ﾗｲﾝ名が既に設定されています。ﾃﾞｰﾀを入力しますか？" (No: the
+  // dialog to the front, the focus in Text1(1)). True when the record is to
+  // be shown; the opener's no-ask request is then done with.
+  bool AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
+                     const std::function<bool()>& countOk);
   // After a stored or deleted definition.
   void Finish();
   // Closes the dialog (Form_Unload).

@@ -914,6 +914,19 @@ SpreadGrid::Block SpreadGrid::selectedBlock() const {
   return block;
 }
 
+SpreadGrid::Block SpreadGrid::selectedCells() const {
+  Block block = selectedBlock();
+  if (block.row == kAll) {
+    block.row = 1;
+    block.row2 = maxRows();
+  }
+  if (block.col == kAll) {
+    block.col = 1;
+    block.col2 = maxCols();
+  }
+  return block;
+}
+
 QString SpreadGrid::blockText(int col, int row, int col2, int row2) const {
   const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
   QString text;

@@ -187,6 +187,9 @@ class SpreadGrid : public QWidget {
   void deselect();
   // The user's selected block; the active cell when nothing is selected.
   Block selectedBlock() const;
+  // The selected block with whole rows or columns spelled out as 1 to the
+  // grid's count (0 where no cell is active).
+  Block selectedCells() const;
   // Cells separated by tabs, every row ended by CR LF.
   QString blockText(int col, int row, int col2, int row2) const;
   // The selected block to the clipboard as text.
