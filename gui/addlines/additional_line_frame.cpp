@@ -67,26 +67,8 @@ void AdditionalLineForm::Load_Gset() {
 void AdditionalLineForm::LoadDefinition() {
   Gset.Blank(true);
   NameChanged = 0;
-  const QString name = NameToSet();
-  if (Lnchk(name, 2) >= 0) {
-    Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
-    return;
-  }
-  if (Lnchk(name, 1) < 0) return;
   Gset.Count = LoadCount();
-  if (Gset.Get(name, LoadUnderBusyCursor()) < 0) return;
-  if (Gset.Kind != GsetKind) {
-    LineKindMsg(name, Gset.Kind, this);
-    return;
-  }
-  if (!LoadedCountOk()) return;
-  if (!guiState().pickedName.noAsk &&
-      Ask(QStringLiteral("ﾗｲﾝ名が既に設定されています。ﾃﾞｰﾀを入力しますか？"), 2) != MsgAnswer::Yes) {
-    BringToFront();
-    MoveFocus(Text1(1));
-    return;
-  }
-  guiState().pickedName.noAsk = false;
+  if (!AskToShowGset(Gset, NameToSet(), GsetKind, LoadUnderBusyCursor(), [this] { return LoadedCountOk(); })) return;
   NameChanged = 0;
   FillFromRecord();
   BringToFront();

@@ -219,15 +219,7 @@ void frmLineCombine::CellLeft(int col, int row, int newCol, int newRow, bool* ca
 
 void frmLineCombine::KeyDown(int* keyCode) {
   if (vaSpread1->isEditing() || *keyCode != KeyCode::kDelete) return;
-  SpreadGrid::Block block = vaSpread1->selectedBlock();
-  if (block.row == SpreadGrid::kAll) {
-    block.row = 1;
-    block.row2 = vaSpread1->maxRows();
-  }
-  if (block.col == SpreadGrid::kAll) {
-    block.col = 1;
-    block.col2 = vaSpread1->maxCols();
-  }
+  const SpreadGrid::Block block = vaSpread1->selectedCells();
   if (block.row < 1 || block.col < 1) return;
   vaSpread1->clearInput(block.col, block.row, block.col2, block.row2);
   *keyCode = KeyCode::kNone;

@@ -27,11 +27,7 @@ const RowGridTable kTable{
     nullptr,
     {u"①設定ライン名:", u"②始点延長", u"③終点延長"},
     {{1, 2}, {20}, {30}},
-    {{u"④ﾗｲﾝ名", 5, RowGridColumn::Holds::Line, 0, {kPointLine}},
-     {u"⑤ｸﾛｽ名", 5, RowGridColumn::Holds::Cross, 0, {kPointCross + 1, kPointCross + 2, kPointCross + 3}},
-     {u"⑥ｸﾛｽ上距離", 10, RowGridColumn::Holds::Number, 1, {kAlongCross + 1, kAlongCross + 2, kAlongCross + 3}},
-     {u"⑦ｸﾛｽ直方向距離", 10, RowGridColumn::Holds::Number, 2,
-      {kAcrossCross + 1, kAcrossCross + 2, kAcrossCross + 3}}},
+    PointColumns(),
     0,
     DrawSketch,
 };

@@ -140,26 +140,9 @@ void LineDefinitionForm::LoadDefinition() {
 void LineDefinitionForm::LoadSteps() {
   record.Blank();
   NameChangedFlg = 0;
-  const QString name = NameField(RTrim(Text1(1)->text()));
-  if (Lnchk(name, 2) == 0) {
-    Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
-    return;
-  }
-  if (Lnchk(name, 1) != 0) return;
+  const QString name = NameToSet();
   record.Count = guiState().limits.maxln;
-  if (record.Get(name) != 0) return;
-  if (record.Kind != kind) {
-    LineKindMsg(name, record.Kind, this);
-    return;
-  }
-  if (!LoadedCountOk()) return;
-  if (!guiState().pickedName.noAsk &&
-      Ask(QStringLiteral("ﾗｲﾝ名が既に設定されています。ﾃﾞｰﾀを入力しますか？"), 2) != MsgAnswer::Yes) {
-    BringToFront();
-    MoveFocus(Text1(1));
-    return;
-  }
-  guiState().pickedName.noAsk = false;
+  if (!AskToShowGset(record, name, kind, true, [this] { return LoadedCountOk(); })) return;
   Text1(1)->setText(name);
   FillFields();
   BringToFront();

@@ -56,6 +56,14 @@ void DrawPointsOnCrosses(DefinitionSketch& s, const std::array<QPointF, 3>& poin
   s.addText(points[2].x() - kAcross + 1, points[2].y() - 16, QStringLiteral("⑦"));
 }
 
+std::vector<RowGridColumn> PointColumns() {
+  using Holds = RowGridColumn::Holds;
+  return {{u"④ﾗｲﾝ名", 5, Holds::Line, 0, {kPointLine}},
+          {u"⑤ｸﾛｽ名", 5, Holds::Cross, 0, {kPointCross + 1, kPointCross + 2, kPointCross + 3}},
+          {u"⑥ｸﾛｽ上距離", 10, Holds::Number, 1, {kAlongCross + 1, kAlongCross + 2, kAlongCross + 3}},
+          {u"⑦ｸﾛｽ直方向距離", 10, Holds::Number, 2, {kAcrossCross + 1, kAcrossCross + 2, kAcrossCross + 3}}};
+}
+
 void DrawExtension(DefinitionSketch& s, int id, QPointF from, QPointF to, double length) {
   const QPointF along = to - from;
   const double norm = std::hypot(along.x(), along.y());
@@ -259,15 +267,7 @@ void RowGridForm::CellLeft(int col, int row, int newCol, int newRow, bool* cance
 
 void RowGridForm::KeyDown(int* keyCode) {
   if (vaSpread1->isEditing() || *keyCode != KeyCode::kDelete) return;
-  SpreadGrid::Block block = vaSpread1->selectedBlock();
-  if (block.row == SpreadGrid::kAll) {
-    block.row = 1;
-    block.row2 = vaSpread1->maxRows();
-  }
-  if (block.col == SpreadGrid::kAll) {
-    block.col = 1;
-    block.col2 = vaSpread1->maxCols();
-  }
+  const SpreadGrid::Block block = vaSpread1->selectedCells();
   if (block.row < 1 || block.col < 1) return;
   vaSpread1->clearText(block.col, block.row, block.col2, block.row2);
   *keyCode = KeyCode::kNone;

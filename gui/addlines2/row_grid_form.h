@@ -50,6 +50,9 @@ struct RowGridColumn {
   bool lightInPlace = false;
 };
 
+// The four columns of points on crosses: line, cross and the two distances.
+std::vector<RowGridColumn> PointColumns();
+
 struct RowGridTable {
   const char* formName;
   const char16_t* caption;
