@@ -15,7 +15,6 @@
 
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
-#include "foundation/key_codes.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
 #include "foundation/spread_grid.h"
@@ -266,11 +265,8 @@ void RowGridForm::CellLeft(int col, int row, int newCol, int newRow, bool* cance
 }
 
 void RowGridForm::KeyDown(int* keyCode) {
-  if (vaSpread1->isEditing() || *keyCode != KeyCode::kDelete) return;
-  const SpreadGrid::Block block = vaSpread1->selectedCells();
-  if (block.row < 1 || block.col < 1) return;
-  vaSpread1->clearText(block.col, block.row, block.col2, block.row2);
-  *keyCode = KeyCode::kNone;
+  const SpreadGrid::Block block = vaSpread1->clearOnDeleteKey(keyCode);
+  if (block.row < 1) return;
   for (int r = block.row; r <= block.row2; ++r)
     for (int c = block.col; c <= block.col2; ++c) CellChanged(c, r);
 }

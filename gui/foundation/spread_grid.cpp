@@ -927,6 +927,15 @@ SpreadGrid::Block SpreadGrid::selectedCells() const {
   return block;
 }
 
+SpreadGrid::Block SpreadGrid::clearOnDeleteKey(int* keyCode) {
+  if (isEditing() || *keyCode != KeyCode::kDelete) return {};
+  const Block block = selectedCells();
+  if (block.row < 1 || block.col < 1) return {};
+  clearInput(block.col, block.row, block.col2, block.row2);
+  *keyCode = KeyCode::kNone;
+  return block;
+}
+
 QString SpreadGrid::blockText(int col, int row, int col2, int row2) const {
   const auto [c1, r1, c2, r2] = span(col, row, col2, row2);
   QString text;

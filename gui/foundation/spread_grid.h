@@ -190,6 +190,10 @@ class SpreadGrid : public QWidget {
   // The selected block with whole rows or columns spelled out as 1 to the
   // grid's count (0 where no cell is active).
   Block selectedCells() const;
+  // The Delete key (keyCode kDelete) while no cell is being edited: the
+  // selected cells that take input are emptied, the key is taken (kNone)
+  // and the cells are given back; otherwise a block of zeros.
+  Block clearOnDeleteKey(int* keyCode);
   // Cells separated by tabs, every row ended by CR LF.
   QString blockText(int col, int row, int col2, int row2) const;
   // The selected block to the clipboard as text.
