@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -91,13 +92,13 @@ class TestPointRows : public QObject {
 
   void aPolygonalLineStoredAndLoaded() {
     Addlines2Session s;
-    auto* form = s.open<frmLineMultiPolygonal>("mnuTakaku");
+    QPointer<frmLineMultiPolygonal> form = s.open<frmLineMultiPolygonal>("mnuTakaku");
     typeInto(form->Text1(1), QStringLiteral("G12"));
     typeRows(form->vaSpread1, kRowsABA);
     clickOn(form->Command2[1]);
     s.settle();
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
-    QVERIFY(!form || !form->isVisible());
+    QVERIFY(!form);
     const GsetRecord g12 = Stored(QStringLiteral("G12"));
     QCOMPARE(g12.Kind, 12);
     QCOMPARE(g12.Count, 3);
