@@ -2,6 +2,11 @@
 // together) per call number, its arguments taken from the input. Calls 0 to
 // 56 pass large buffers; from 57 on every buffer has exactly the size the
 // interface gives for it, so that a read or write beyond it is a finding.
+// Whatever takes bytes of the input is read into a local of its own, in the
+// order of the arguments, never as two arguments of one call: the order in
+// which a compiler evaluates the arguments is its own choice (clang's is left
+// to right, GCC's mostly right to left), and an input must make the same
+// calls in the fuzzer and in the regression replay of the test build.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +21,35 @@ namespace qxfuzz {
 namespace {
 
 constexpr int kCallCount = 100;
+
+// The station-break and range tables of PUTSTALALL and PUTFUKUSUSTAL1, taken
+// from the input in the order of the arguments (members are made in the order
+// they are declared).
+struct StationTables {
+  StationTables(Arrays& a, Bytes& in)
+      : breakKinds(a.array<int32_t>(in, 16)),
+        breakStartNumbers(a.array<int32_t>(in, 16)),
+        breakStartRemainders(a.array<double>(in, 32)),
+        breakEndNumbers(a.array<int32_t>(in, 16)),
+        breakEndRemainders(a.array<double>(in, 32)),
+        rangeLeft(a.array<char>(in, 10)),
+        rangeRight(a.array<char>(in, 10)),
+        rangeStartNumbers(a.array<int32_t>(in, 8)),
+        rangeStartRemainders(a.array<double>(in, 16)),
+        rangeEndNumbers(a.array<int32_t>(in, 8)),
+        rangeEndRemainders(a.array<double>(in, 16)) {}
+  int32_t* breakKinds;
+  int32_t* breakStartNumbers;
+  double* breakStartRemainders;
+  int32_t* breakEndNumbers;
+  double* breakEndRemainders;
+  char* rangeLeft;
+  char* rangeRight;
+  int32_t* rangeStartNumbers;
+  double* rangeStartRemainders;
+  int32_t* rangeEndNumbers;
+  double* rangeEndRemainders;
+};
 
 }  // namespace
 
@@ -44,8 +78,9 @@ void oneCall(Bytes& in) {
     }
     case 2: {
       const int32_t n = in.count();
-      PUTLINI(name, a.array<double>(in, 64), a.array<double>(in, 64), a.array<double>(in, 64),
-              a.array<double>(in, 64), a.array<double>(in, 64), a.array<double>(in, 64), &n);
+      double* columns[6];
+      for (double*& c : columns) c = a.array<double>(in, 64);
+      PUTLINI(name, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], &n);
       break;
     }
     case 3: DELLINITP(name); break;
@@ -59,24 +94,27 @@ void oneCall(Bytes& in) {
       int32_t element = in.count(), number = in.value<int32_t>(), interval = in.value<int32_t>();
       double remainder = in.value<double>();
       int32_t display = in.count(), breaks = in.count(), ranges = in.count(), mode = in.byte() % 3;
-      PUTSTALALL(name, &element, &number, &interval, &remainder, &display, a.array<int32_t>(in, 16),
-                 a.array<int32_t>(in, 16), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-                 &breaks, a.array<char>(in, 10), a.array<char>(in, 10), a.array<int32_t>(in, 8),
-                 a.array<double>(in, 16), a.array<int32_t>(in, 8), a.array<double>(in, 16), &ranges, &mode);
+      const StationTables t(a, in);
+      PUTSTALALL(name, &element, &number, &interval, &remainder, &display, t.breakKinds, t.breakStartNumbers,
+                 t.breakStartRemainders, t.breakEndNumbers, t.breakEndRemainders, &breaks, t.rangeLeft, t.rangeRight,
+                 t.rangeStartNumbers, t.rangeStartRemainders, t.rangeEndNumbers, t.rangeEndRemainders, &ranges, &mode);
       break;
     }
     case 6: {
       int32_t display = in.count(), breaks = in.count(), ranges = in.count();
-      PUTFUKUSUSTAL1(name, &display, a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-                     a.array<int32_t>(in, 16), a.array<double>(in, 32), &breaks, a.array<char>(in, 10),
-                     a.array<char>(in, 10), a.array<int32_t>(in, 8), a.array<double>(in, 16),
-                     a.array<int32_t>(in, 8), a.array<double>(in, 16), &ranges);
+      const StationTables t(a, in);
+      PUTFUKUSUSTAL1(name, &display, t.breakKinds, t.breakStartNumbers, t.breakStartRemainders,
+                     t.breakEndNumbers, t.breakEndRemainders, &breaks, t.rangeLeft, t.rangeRight,
+                     t.rangeStartNumbers, t.rangeStartRemainders, t.rangeEndNumbers, t.rangeEndRemainders, &ranges);
       break;
     }
     case 7: DELSTAL(name); break;
     case 8: {
       int32_t system = in.value<int32_t>();
-      PUTCONT(a.array<int32_t>(in, 64), &system, a.array<char>(in, 55), a.array<char>(in, 8));
+      int32_t* options = a.array<int32_t>(in, 64);
+      char* title = a.array<char>(in, 55);
+      char* program = a.array<char>(in, 8);
+      PUTCONT(options, &system, title, program);
       break;
     }
     case 9: {
@@ -87,7 +125,9 @@ void oneCall(Bytes& in) {
     case 10: {
       int32_t kind = in.byte() % 4;
       double number = in.value<double>();
-      PUTGENERALINFORMATION(a.array<char>(in, 5), &kind, &number, a.array<char>(in, 15));
+      char* key = a.array<char>(in, 5);
+      char* text = a.array<char>(in, 15);
+      PUTGENERALINFORMATION(key, &kind, &number, text);
       break;
     }
     case 11: DELGENERALINFORMATION(a.array<char>(in, 5)); break;
@@ -122,54 +162,97 @@ void oneCall(Bytes& in) {
     case 17: {
       const int32_t kind = int32_t(in.byte() % 32) - 16, n = in.count();
       // Every name argument is an array of name slots.
-      PUTGSET(a.names(in), &kind, a.names(in), a.names(in), a.names(in), a.names(in), a.names(in),
-              a.array<double>(in, 64), &n);
+      char* names[6];
+      for (char*& slots : names) slots = a.names(in);
+      PUTGSET(names[0], &kind, names[1], names[2], names[3], names[4], names[5], a.array<double>(in, 64), &n);
       break;
     }
     case 18: {
       const int32_t kind = int32_t(in.byte() % 32) - 4, n = in.count();
-      PUTCSET(a.names(in), &kind, a.names(in), a.names(in), a.names(in), a.names(in), a.names(in),
-              a.array<double>(in, 64), &n);
+      char* names[6];
+      for (char*& slots : names) slots = a.names(in);
+      PUTCSET(names[0], &kind, names[1], names[2], names[3], names[4], names[5], a.array<double>(in, 64), &n);
       break;
     }
     case 19: {
       const int32_t n = in.count();
-      PUTLIND1(name, a.names(in), a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-               a.array<double>(in, 32), a.array<int32_t>(in, 16), &n);
+      char* bases = a.names(in);
+      int32_t* steps = a.array<int32_t>(in, 16);
+      int32_t* elements = a.array<int32_t>(in, 16);
+      double* shifts = a.array<double>(in, 32);
+      double* widenings = a.array<double>(in, 32);
+      int32_t* kinds = a.array<int32_t>(in, 16);
+      PUTLIND1(name, bases, steps, elements, shifts, widenings, kinds, &n);
       break;
     }
     case 20: {
       const int32_t n = in.count();
-      PUTLIIP(name, a.names(in), a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 16),
-              a.array<double>(in, 32), a.array<double>(in, 32), a.array<double>(in, 32), a.array<double>(in, 32), &n);
+      char* ipNames = a.names(in);
+      double* x = a.array<double>(in, 32);
+      double* y = a.array<double>(in, 32);
+      int32_t* codes = a.array<int32_t>(in, 16);
+      double* curve[4];  // radius, the two parameters, angles
+      for (double*& column : curve) column = a.array<double>(in, 32);
+      PUTLIIP(name, ipNames, x, y, codes, curve[0], curve[1], curve[2], curve[3], &n);
       break;
     }
     case 21: DELLIIP(name); break;
     case 22: {
       const int32_t n = in.count();
-      PUTVGRD(name, a.array<double>(in, 8), a.array<double>(in, 8), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-              a.array<double>(in, 32), a.array<double>(in, 32), &n);
+      double* startGrade = a.array<double>(in, 8);
+      double* endGrade = a.array<double>(in, 8);
+      int32_t* stations = a.array<int32_t>(in, 16);
+      double* distances = a.array<double>(in, 32);
+      double* heights = a.array<double>(in, 32);
+      double* curveLengths = a.array<double>(in, 32);
+      PUTVGRD(name, startGrade, endGrade, stations, distances, heights, curveLengths, &n);
       break;
     }
     case 23: {
-      PUTVGRD3(a.array<int32_t>(in, 8), a.names(in), a.names(in), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-               a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 8), a.array<int32_t>(in, 8));
+      int32_t* numbers = a.array<int32_t>(in, 8);
+      char* baseNames = a.names(in);
+      char* dependentNames = a.names(in);
+      int32_t* stations = a.array<int32_t>(in, 16);
+      double* distances = a.array<double>(in, 32);
+      double* slopes = a.array<double>(in, 32);
+      double* curveLengths = a.array<double>(in, 32);
+      int32_t* rowCounts = a.array<int32_t>(in, 8);
+      int32_t* present = a.array<int32_t>(in, 8);
+      PUTVGRD3(numbers, baseNames, dependentNames, stations, distances, slopes, curveLengths, rowCounts, present);
       break;
     }
-    case 24:
-      PUTVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry)), a.array<VgrdTpRecord>(in, sizeof(VgrdTpRecord)));
+    case 24: {
+      auto* key = a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry));
+      PUTVGRDTP(key, a.array<VgrdTpRecord>(in, sizeof(VgrdTpRecord)));
       break;
+    }
     case 25: {
       const int32_t group = in.count(), segments = in.count(), left = in.count(), right = in.count();
-      PUTCGRD(&group, &segments, a.names(in), a.names(in), a.array<int32_t>(in, 8), a.array<int32_t>(in, 8),
-              a.array<int32_t>(in, 16), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-              a.array<double>(in, 32), a.array<double>(in, 32), a.array<int32_t>(in, 16), a.array<int32_t>(in, 8),
-              a.names(in), a.array<double>(in, 32), a.array<double>(in, 32), &left, &right);
+      char* lineNames = a.names(in);
+      char* referenceLine = a.names(in);
+      int32_t* referenceVerticalLine = a.array<int32_t>(in, 8);
+      int32_t* referenceSegment = a.array<int32_t>(in, 8);
+      int32_t* rangeStations = a.array<int32_t>(in, 16);
+      double* rangeDistances = a.array<double>(in, 32);
+      int32_t* stations = a.array<int32_t>(in, 16);
+      double* distances = a.array<double>(in, 32);
+      double* slopes = a.array<double>(in, 32);
+      double* lengths = a.array<double>(in, 32);
+      int32_t* transitions = a.array<int32_t>(in, 16);
+      int32_t* rowCounts = a.array<int32_t>(in, 8);
+      char* curbNames = a.names(in);
+      double* curbRises = a.array<double>(in, 32);
+      double* curbGradients = a.array<double>(in, 32);
+      PUTCGRD(&group, &segments, lineNames, referenceLine, referenceVerticalLine, referenceSegment, rangeStations,
+              rangeDistances, stations, distances, slopes, lengths, transitions, rowCounts, curbNames, curbRises,
+              curbGradients, &left, &right);
       break;
     }
-    case 26:
-      PUTCGRDTP(a.array<CgrdNoTpEntry>(in, sizeof(CgrdNoTpEntry)), a.array<CgrdTpRecord>(in, 512));
+    case 26: {
+      auto* entry = a.array<CgrdNoTpEntry>(in, sizeof(CgrdNoTpEntry));
+      PUTCGRDTP(entry, a.array<CgrdTpRecord>(in, 512));
       break;
+    }
     case 27: {
       const int32_t n = in.count();
       PUTCGRDNOTP(a.array<CgrdNoTpEntry>(in, 4 * sizeof(CgrdNoTpEntry)), &n);
@@ -178,32 +261,41 @@ void oneCall(Bytes& in) {
     case 28: PUTALLVGCG(); break;
     case 29: {
       const int32_t n = in.count();
-      PUTLPRT(a.names(in), a.array<char>(in, 64), a.array<int32_t>(in, 16), &n);
+      char* names = a.names(in);
+      char* titles = a.array<char>(in, 64);
+      PUTLPRT(names, titles, a.array<int32_t>(in, 16), &n);
       break;
     }
     case 30: PUTLPRTW(name); break;
     case 31: {
       const int32_t n = in.count();
-      PUTCPRT(a.names(in), a.array<char>(in, 64), &n);
+      char* names = a.names(in);
+      PUTCPRT(names, a.array<char>(in, 64), &n);
       break;
     }
     case 32: {
       const int32_t n = in.count();
-      PUTXPRT(a.names(in), a.array<char>(in, 64), a.array<int32_t>(in, 16), &n);
+      char* names = a.names(in);
+      char* titles = a.array<char>(in, 64);
+      PUTXPRT(names, titles, a.array<int32_t>(in, 16), &n);
       break;
     }
     case 33: PUTXPRTW(name); break;
     case 34: PUTBRIG(name, a.array<BlockRecord>(in, sizeof(BlockRecord))); break;
     case 35: {
       const int32_t n = in.count();
-      PUTALLBRIG(&n, a.names(in), a.array<BlockRecord>(in, 4 * sizeof(BlockRecord)));
+      char* names = a.names(in);
+      PUTALLBRIG(&n, names, a.array<BlockRecord>(in, 4 * sizeof(BlockRecord)));
       break;
     }
     case 36: DELBRIG(name); break;
     case 37: {
       const int32_t method = in.count();
-      PUTCHAN(a.array<int32_t>(in, 16), &method, a.names(in), a.names(in), a.array<double>(in, 32),
-              a.array<double>(in, 32));
+      int32_t* switches = a.array<int32_t>(in, 16);
+      char* namesA = a.names(in);
+      char* namesB = a.names(in);
+      double* x = a.array<double>(in, 32);
+      PUTCHAN(switches, &method, namesA, namesB, x, a.array<double>(in, 32));
       break;
     }
     case 38: DELCHAN(); break;
@@ -221,15 +313,21 @@ void oneCall(Bytes& in) {
     case 42: DELVGRDTP(a.array<VgrdNoTpEntry>(in, sizeof(VgrdNoTpEntry))); break;
     case 43: {
       const int32_t form = in.count(), kinds = in.count(), count = in.count();
-      PUTPITCH(name, &form, &kinds, a.array<int32_t>(in, 8), a.array<double>(in, 16), a.array<double>(in, 8), &count,
-               a.names(in));
+      int32_t* stations = a.array<int32_t>(in, 8);
+      double* remainders = a.array<double>(in, 16);
+      double* pitch = a.array<double>(in, 8);
+      char* names = a.names(in);
+      PUTPITCH(name, &form, &kinds, stations, remainders, pitch, &count, names);
       int32_t mode = 1 + in.byte() % 2;
       WRITEFILELST2(other, &mode);
       break;
     }
     case 44: {
       const int32_t n = in.count();
-      PUTHANC2(a.names(in), a.names(in), a.array<double>(in, 64), &n, a.array<int32_t>(in, 16));
+      char* lines = a.names(in);
+      char* crosses = a.names(in);
+      double* haunches = a.array<double>(in, 64);
+      PUTHANC2(lines, crosses, haunches, &n, a.array<int32_t>(in, 16));
       break;
     }
     case 45: {
@@ -238,18 +336,27 @@ void oneCall(Bytes& in) {
         case 0: PUTHANC(&slab); break;
         case 1: DELHANC(); break;
         case 2: GETHANC(&slab); break;
-        case 3:
-          PUTHANC1(a.names(in), a.names(in), a.array<double>(in, 16), a.array<double>(in, 16),
-                   a.array<double>(in, 16), a.array<double>(in, 16));
+        case 3: {
+          char* firstLines = a.names(in);
+          char* lastLines = a.names(in);
+          double* columns[4];  // rise, gradient, offset, sidewalk slab
+          for (double*& column : columns) column = a.array<double>(in, 16);
+          PUTHANC1(firstLines, lastLines, columns[0], columns[1], columns[2], columns[3]);
           break;
-        case 4:
-          GETHANC1(a.names(in), a.names(in), a.array<double>(in, 0), a.array<double>(in, 0), a.array<double>(in, 0),
+        }
+        case 4: {
+          char* firstLines = a.names(in);
+          char* lastLines = a.names(in);
+          GETHANC1(firstLines, lastLines, a.array<double>(in, 0), a.array<double>(in, 0), a.array<double>(in, 0),
                    a.array<double>(in, 0));
           break;
+        }
         case 5: DELHANC1(); break;
         case 6: {
           int32_t n = 0;
-          GETHANC2(a.names(in), a.names(in), a.array<double>(in, 0), &n, a.array<int32_t>(in, 0));
+          char* lines = a.names(in);
+          char* crosses = a.names(in);
+          GETHANC2(lines, crosses, a.array<double>(in, 0), &n, a.array<int32_t>(in, 0));
           break;
         }
         default: DELHANC2(); break;
@@ -311,8 +418,12 @@ void oneCall(Bytes& in) {
     }
     case 56: {
       const int32_t n = in.count();
-      PUTLIND(name, other, a.array<int32_t>(in, 16), a.array<int32_t>(in, 16), a.array<double>(in, 32),
-              a.array<double>(in, 32), a.array<int32_t>(in, 16), &n);
+      int32_t* elements = a.array<int32_t>(in, 16);
+      int32_t* directions = a.array<int32_t>(in, 16);
+      double* distances = a.array<double>(in, 32);
+      double* widenings = a.array<double>(in, 32);
+      int32_t* kinds = a.array<int32_t>(in, 16);
+      PUTLIND(name, other, elements, directions, distances, widenings, kinds, &n);
       break;
     }
     // ---- From here on every buffer has the size the interface gives. ----
@@ -436,8 +547,10 @@ void oneCall(Bytes& in) {
     }
     case 70: {
       int32_t count = std::clamp(in.count(), 0, 8);
-      PUTDXFINFO330(&count, a.exactNames(in, std::size_t(count)), a.exact<int32_t>(in, std::size_t(count), 32),
-                    a.exact<int32_t>(in, std::size_t(count), 32));
+      char* names = a.exactNames(in, std::size_t(count));
+      int32_t* tableGroups = a.exact<int32_t>(in, std::size_t(count), 32);
+      int32_t* tableOrders = a.exact<int32_t>(in, std::size_t(count), 32);
+      PUTDXFINFO330(&count, names, tableGroups, tableOrders);
       break;
     }
     case 71: {
@@ -488,7 +601,9 @@ void oneCall(Bytes& in) {
     }
     case 76: {
       const std::string from = in.context().dxfTemplates + "/section_template.dxf";
-      WRITEFILECSVIEWDXF(a.path(in, "section.dxf"), from.c_str(), a.path(in, "section.lip"), nullptr);
+      const char* output = a.path(in, "section.dxf");
+      const char* drawing = a.path(in, "section.lip");
+      WRITEFILECSVIEWDXF(output, from.c_str(), drawing, nullptr);
       break;
     }
     case 77: {
@@ -780,8 +895,9 @@ void oneCall(Bytes& in) {
         char* lines = a.exact<char>(in, 80 * l, 80 * l);
         int32_t* types = a.exact<int32_t>(in, p);
         for (std::size_t k = 0; k < p; ++k) types[k] = int32_t(in.byte() % 5) - 2;
-        PUTPATTERN(&change, "template.qpt\0", &count, types, a.exact<int32_t>(in, p, 4 * p), a.exactNames(in, p),
-                   a.exact<double>(in, p), &lineCount, lines);
+        int32_t* flags = a.exact<int32_t>(in, p, 4 * p);
+        char* names = a.exactNames(in, p);
+        PUTPATTERN(&change, "template.qpt\0", &count, types, flags, names, a.exact<double>(in, p), &lineCount, lines);
       }
       break;
     }
