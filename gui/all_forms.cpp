@@ -12,6 +12,7 @@
 #include "patterns/frm_pattern.h"
 #include "planinput/plan_input_forms.h"
 #include "results/result_requests.h"
+#include "section/section_forms.h"
 #include "tree/frm_treeview.h"
 #include "verticalinput/vertical_input_forms.h"
 #include "viewtools/view_tools_forms.h"
@@ -32,6 +33,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterPatternForms(window);
   RegisterHeightsForms(window);
   RegisterResultForms(window);
+  RegisterSectionForms(window);
   RegisterTreeForms(window);
 }
 

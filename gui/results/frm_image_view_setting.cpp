@@ -114,22 +114,27 @@ void frmImageViewSetting::setVarOption(int16_t option) {
   for (int i = 0; i < kOptions; ++i) options_[static_cast<size_t>(i)]->setChecked((option >> i) & 1);
 }
 
-// Each correction keeps the focus in the box; there is no lower bound.
-bool frmImageViewSetting::LeaveScale() {
-  const QString text = scale_->currentText();
+bool CorrectScaleText(QString& text) {
   if (!IsNumber(text)) {
-    scale_->setEditText(QStringLiteral("200"));
+    text = QStringLiteral("200");
     return false;
   }
   if (text.size() > kScaleCharacters) {
-    scale_->setEditText(text.left(kScaleCharacters));
+    text = text.left(kScaleCharacters);
     return false;
   }
   if (text.trimmed().toDouble() > kMostScale) {
-    scale_->setEditText(QStringLiteral("1000000"));
+    text = QStringLiteral("1000000");
     return false;
   }
   return true;
+}
+
+bool frmImageViewSetting::LeaveScale() {
+  QString text = scale_->currentText();
+  if (CorrectScaleText(text)) return true;
+  scale_->setEditText(text);
+  return false;
 }
 
 void frmImageViewSetting::cmdOK_Click() {

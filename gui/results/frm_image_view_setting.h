@@ -17,6 +17,12 @@ namespace qxgui {
 
 class FieldChecks;
 
+// The check of a scale field as it is left: a text that is no number becomes
+// "200", one of more than 15 characters is cut to 15, a number above 1000000
+// becomes "1000000" (no lower bound). False after a correction, the focus
+// then staying in the field.
+bool CorrectScaleText(QString& text);
+
 class frmImageViewSetting : public QDialog {
   Q_OBJECT
 
