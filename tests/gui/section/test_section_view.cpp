@@ -439,6 +439,84 @@ class TestSectionView : public QObject {
     }
   }
 
+  // The dialog's rules on a block without haunch, leveling-concrete and
+  // local-coordinate data.
+  void settingsDialogRules() {
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    qxtest::LibrarySession library(QStringLiteral("section_road.qxa"));
+    QVERIFY(library.started());
+    frmSectionViewSetting dialog(nullptr);
+    QVERIFY(dialog.chkFigure()->isChecked());
+    QVERIFY(dialog.optScale(0)->isChecked());
+    QCOMPARE(dialog.txtScale()->text(), QStringLiteral("100"));
+    QVERIFY(!dialog.chkTable()->isChecked());
+    QVERIFY(!dialog.Combo1()->isEnabled());
+    QCOMPARE(dialog.Combo1()->currentIndex(), -1);
+    for (int i = 0; i < frmSectionViewSetting::kItems; ++i) QVERIFY(!dialog.chkItem(i)->isEnabled());
+    dialog.chkTable()->click();
+    const auto choose = [&dialog](int entry) {
+      dialog.Combo1()->setCurrentIndex(entry);
+      emit dialog.Combo1()->activated(entry);
+    };
+    // A preset the block lacks: refused, the list back where it was.
+    const struct {
+      int before, entry;
+      const char* message;
+    } refusals[] = {{-1, 3, "ハンチは選択出来ません。"}, {1, 2, "均しコンは選択出来ません。"}};
+    for (const auto& r : refusals) {
+      if (r.before >= 0) choose(r.before);
+      boxes.clear();
+      choose(r.entry);
+      QCOMPARE(boxes.texts(), QStringList{QString::fromUtf8(r.message)});
+      QCOMPARE(dialog.Combo1()->currentIndex(), r.before);
+      for (int i = 0; i < frmSectionViewSetting::kItems; ++i)
+        QVERIFY(!dialog.chkItem(i)->isChecked() && !dialog.chkItem(i)->isEnabled());
+    }
+    // The user's own boxes, less those of data the block lacks.
+    choose(0);
+    for (int i = 0; i < frmSectionViewSetting::kItems; ++i) {
+      const bool unavailable = i == 1 || (i >= 4 && i <= 7);
+      QVERIFY(!dialog.chkItem(i)->isChecked());
+      QVERIFY2(dialog.chkItem(i)->isEnabled() == !unavailable, qPrintable(QString::number(i)));
+    }
+    // The scale field, as it is left.
+    QVERIFY(qxtest::showActive(&dialog));
+    const struct {
+      const char* typed;
+      const char* corrected;
+    } scales[] = {{"abc", "200"}, {"2000000", "1000000"}, {"-5", "-5"}};
+    for (const auto& c : scales) {
+      dialog.optScale(0)->setChecked(true);
+      dialog.txtScale()->setFocus();
+      dialog.txtScale()->clear();
+      QTest::keyClicks(dialog.txtScale(), QString::fromLatin1(c.typed));
+      QVERIFY(dialog.optScale(1)->isChecked());  // typing chooses "指定"
+      dialog.chkTable()->setFocus();
+      QApplication::processEvents();
+      QCOMPARE(dialog.txtScale()->text(), QString::fromLatin1(c.corrected));
+    }
+    // Neither the figure nor the tables: refused, the dialog stays.
+    dialog.chkFigure()->click();
+    dialog.chkTable()->click();
+    boxes.clear();
+    dialog.cmdOK()->click();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("断面図、数表のどちらか一方を選択して下さい。")});
+    QVERIFY(dialog.isVisible());
+    // The tables alone with no box ticked: nothing to draw in the tables either.
+    dialog.chkTable()->click();
+    dialog.cmdOK()->click();
+    QVERIFY(!dialog.isVisible());
+    SectionViewParams stored;
+    QCOMPARE(Call_GETCSVIEWPARAM(stored), 0);
+    QCOMPARE(stored.drawSections, 0);
+    QCOMPARE(stored.givenScale, 0);
+    QCOMPARE(stored.scale, 0.0);
+    QCOMPARE(stored.drawTables, 0);
+    QCOMPARE(stored.itemPreset, 0);
+    QCOMPARE(stored.itemMask, 0);
+  }
+
   // Every section one point: nothing to fit.
   void sectionsOfNoSize() {
     qxtest::ResultSession s;
