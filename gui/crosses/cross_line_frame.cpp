@@ -22,6 +22,31 @@ void CrossLineForm::addCommandButtons() {
   makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, [this](int i) { Command2_GotFocus(i); });
 }
 
+void CrossLineForm::LayOutBeside(QWidget* sketchFrame, QLayout* rows) {
+  auto* top = new QHBoxLayout;
+  top->addWidget(sketchFrame, 0, Qt::AlignTop);
+  auto* column = new QVBoxLayout;
+  for (int i = 1; i <= 3; ++i) column->addWidget(Command2[static_cast<size_t>(i)]);
+  column->addStretch();
+  top->addLayout(column);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addLayout(top);
+  layout->addLayout(rows);
+}
+
+QLayout* CrossLineForm::LabelledRows(const std::vector<std::pair<QString, QWidget*>>& rows) {
+  auto* grid = new QGridLayout;
+  int row = 0;
+  for (const auto& [label, box] : rows) {
+    grid->addWidget(new QLabel(label, this), row, 0);
+    grid->addWidget(box, row, 1, Qt::AlignLeft);
+    ++row;
+  }
+  grid->setColumnStretch(2, 1);
+  return grid;
+}
+
 void CrossLineForm::LayOut(QWidget* sketchFrame, const std::vector<QString>& labels, QWidget* below,
                            const std::vector<QWidget*>& tabBelow) {
   auto* grid = new QGridLayout;
@@ -93,6 +118,7 @@ void CrossLineForm::LoadDefinition() {
   ScratchName = NameField(RTrim(Text1(1)->text()));
   if (Lnchk(ScratchName, 1) == 0) {
     ShowMessage(caption(), LineNameText(), MsgIcon::Information);
+    if (LineNameTakesFocus()) MoveFocus(Text1(1));
     return;
   }
   if (Lnchk(ScratchName, 2) != 0) return;
@@ -108,8 +134,8 @@ void CrossLineForm::LoadDefinition() {
     MoveFocus(Text1(1));
     return;
   }
-  NameChangedFlg = 0;
-  FillFromRecord();
+  guiState().pickedName.noAsk = false;
+  if (!FillFromRecord()) return;
   BringToFront();
   MoveFocus(Command2[1]);
 }
@@ -136,9 +162,25 @@ void CrossLineForm::Command2_Click(int index) {
 
 QString CrossLineForm::FieldText(int index) const {
   const BoxRule* rule = boxRule(index);
+  if (index == 1 || rule->cls == BoxClass::Cross) return QStringLiteral("ｸﾛｽ名の入力に誤りがあります。");
   if (rule->cls == BoxClass::Number) return QStringLiteral("入力に誤りがあります。");
-  if (rule->cls == BoxClass::Line) return QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。");
-  return QStringLiteral("ｸﾛｽ名の入力に誤りがあります。");
+  return QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。");
+}
+
+bool CrossLineForm::OptionalName(int index) const {
+  return !Mandatory(index) && boxRule(index)->cls != BoxClass::Number;
+}
+
+bool CrossLineForm::CheckBoxesFilled() {
+  for (int i = 1; i <= boxCount(); ++i) {
+    if (!Mandatory(i)) continue;
+    QString text = Text1(i)->text();
+    if (CheckInputText(text, boxRule(i)->type) == kCheckValid) continue;
+    Warn(FieldText(i));
+    MoveFocus(Text1(i));
+    return false;
+  }
+  return true;
 }
 
 QString CrossLineForm::UndefinedText(int index) const {
@@ -165,23 +207,18 @@ bool CrossLineForm::ReadNumber(int index, double& value) {
 
 void CrossLineForm::PutRefused() { MoveFocus(Text1(1)); }
 
+void CrossLineForm::setNameSlot(QByteArray& slot, int index) { SetNameSlot(slot, 1, RTrim(field(index))); }
+
 void CrossLineForm::Confirm() {
-  for (int i = 1; i <= boxCount(); ++i) {
-    if (!Mandatory(i)) continue;
-    QString text = Text1(i)->text();
-    if (CheckInputText(text, boxRule(i)->type) == kCheckValid) continue;
-    Warn(FieldText(i));
-    MoveFocus(Text1(i));
-    return;
-  }
+  if (!CheckBoxesFilled()) return;
   for (int i = 1; i <= boxCount(); ++i)
-    if (Mandatory(i)) setField(i, Text1(i)->text());
+    if (!OptionalName(i)) setField(i, Text1(i)->text());
   if (CheckCrossRoom(field(1)) < 0) {
     CrossLimitMsg();
     return;
   }
   for (int i = 1; i <= boxCount(); ++i) {
-    if (Mandatory(i)) continue;
+    if (!OptionalName(i)) continue;
     QString text = Text1(i)->text();
     if (CheckInputText(text, QStringLiteral("a")) != kCheckEmpty && Lnchk(text, 2) != 0) {
       Warn(UndefinedText(i));
@@ -190,7 +227,7 @@ void CrossLineForm::Confirm() {
     }
     setField(i, text);
   }
-  if (!CheckSameNames()) return;
+  if (!CheckKind()) return;
   Cset.Blank();
   Cset.SetName(RTrim(field(1)));
   Cset.Kind = CsetKind;
@@ -211,7 +248,7 @@ void CrossLineForm::Delete() {
   QString check = name;
   if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) {
     Warn(DeleteEmptyText());
-    BringToFront();
+    if (DeleteEmptyToFront()) BringToFront();
     MoveFocus(Text1(1));
     return;
   }
@@ -221,12 +258,22 @@ void CrossLineForm::Delete() {
     return;
   }
   const QString question = QLatin1Char('"') + name + QLatin1Char('"') + DeleteTail();
-  if (Ask(question, 2) != MsgAnswer::Yes || DelCset(name) != 0) {
+  if (Ask(question, 2) != MsgAnswer::Yes) {
     MoveFocus(Text1(1));
+    return;
+  }
+  if (DelCset(name) != 0) {
+    if (!DeleteFailureKeepsFocus()) MoveFocus(Text1(1));
     return;
   }
   ClearFields();
   Finish();
+}
+
+QString TrimBlanks(const QString& text) {
+  QString trimmed = text;
+  CheckInputText(trimmed, QStringLiteral("A"));
+  return trimmed;
 }
 
 }  // namespace qxgui

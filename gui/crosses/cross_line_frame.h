@@ -1,28 +1,32 @@
 #pragma once
-// The frame of the cross-line dialogs moved along lines: each dialog edits
-// the CSET item of one cross. On DefinitionForm it adds the frame's own
-// state and procedures under their names: the record Cset, the changed-name
-// flag NameChangedFlg with LastSetName, the scratch name of the load,
-// LoadDefinition (the stored definition of the name in Text1(1), after a
-// question unless the opener asked for none), ClearFields, the confirm and
-// the delete, and the focus rules that load a newly typed name.
+// The frame of the cross-line dialogs that set one cross (moved along lines,
+// or from points, stations and angles): each dialog edits the CSET item of
+// one cross. On DefinitionForm it adds the frame's own state and procedures
+// under their names: the record Cset, the changed-name flag NameChangedFlg
+// with LastSetName, the scratch name of the load, LoadDefinition (the
+// stored definition of the name in Text1(1), after a question unless the
+// opener asked for none), ClearFields, the confirm and the delete, and the
+// focus rules that load a newly typed name.
 //
 // The boxes' fields (DefinitionForm::field) are the kept copies: 5
-// characters for a name, 10 for a number, taken when a box is left, at the
-// confirm and at a load.
+// characters for a name, the box's width for a number, taken when a box is
+// left, at the confirm and at a load.
 //
 // Confirm, in this order; the first refusal ends the click:
-//   1. every mandatory box (Mandatory) in index order: empty, or not of its
-//      typed check, gives FieldText(i) with the focus in the box;
-//   2. the fields of the mandatory boxes taken;
+//   1. CheckBoxesFilled: every mandatory box (Mandatory) in index order:
+//      empty, or not of its typed check, gives FieldText(i) with the focus
+//      in the box;
+//   2. the fields of every box but the optional names taken;
 //   3. room for the cross (CheckCrossRoom): CrossLimitMsg, the focus stays;
-//   4. the optional boxes: a filled one must name a cross, else
-//      UndefinedText(i) with the focus in it; its field takes the trimmed name;
-//   5. CheckSameNames: the first equal pair of fields, its message and focus;
+//   4. the optional names (not Mandatory, not numbers): a filled one must
+//      name a cross, else UndefinedText(i) with the focus in it; its field
+//      takes the trimmed name;
+//   5. CheckKind: the kind's checks in order (the pairs of names that must
+//      differ and the like), each with its message and focus;
 //   6. the record: blank, the name to set, CsetKind, then FillSlots;
 //   7. PUTCSET; any result but 0 is a refusal (PutRefused: the focus in
 //      Text1(1)); 0 closes the dialog and refreshes the plan view (Finish).
-// Delete: an empty name ("ｸﾛｽ名が未入力です。"), a name that is no cross
+// Delete: an empty name (DeleteEmptyText), a name that is no cross
 // (NotDefinedMsg), the question "\"<name, 5 characters>\"" + DeleteTail()
 // with No the default, DELCSET, then ClearFields and Finish.
 //
@@ -31,11 +35,13 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/definition_form.h"
 #include "foundation/definition_records.h"
 
+class QLayout;
 class QPushButton;
 
 namespace qxgui {
@@ -78,6 +84,11 @@ class CrossLineForm : public DefinitionForm {
   // at the bottom. The tab order: the boxes, `tabBelow`, the buttons.
   void LayOut(QWidget* sketchFrame, const std::vector<QString>& labels, QWidget* below = nullptr,
               const std::vector<QWidget*>& tabBelow = {});
+  // The other arrangement: the sketch at the top left, the three buttons in
+  // a column at its right, `rows` below.
+  void LayOutBeside(QWidget* sketchFrame, QLayout* rows);
+  // A column of labelled boxes.
+  QLayout* LabelledRows(const std::vector<std::pair<QString, QWidget*>>& rows);
   // Text1(1) holds more than half-width blanks.
   bool NameGiven() const;
   // Text1(1) as a field of 5 characters.
@@ -97,14 +108,18 @@ class CrossLineForm : public DefinitionForm {
 
   // ---- The kind's hooks ----
   // Confirm step 1: whether the box must be filled, and the message of an
-  // empty or invalid one (by default by its class: "ｸﾛｽ名の入力に誤りがあります。",
-  // "ﾗｲﾝ名の入力に誤りがあります。", "入力に誤りがあります。").
+  // empty or invalid one (by default: "ｸﾛｽ名の入力に誤りがあります。" for the
+  // name to set and a cross, "入力に誤りがあります。" for a number, else
+  // "ﾗｲﾝ名の入力に誤りがあります。").
   virtual bool Mandatory(int index) const { Q_UNUSED(index); return true; }
   virtual QString FieldText(int index) const;
+  virtual bool CheckBoxesFilled();
+  // An optional name: neither mandatory nor a number.
+  bool OptionalName(int index) const;
   // Confirm step 4: the message of an optional box naming no cross.
   virtual QString UndefinedText(int index) const;
-  // Confirm step 5: false after the message of the first equal pair.
-  virtual bool CheckSameNames() { return true; }
+  // Confirm step 5: false after the message of the first failed check.
+  virtual bool CheckKind() { return true; }
   // The pairs in order, compared on the fields exactly (blanks and case
   // included): false after the message of the first equal pair.
   bool CheckPairs(const std::vector<NamePair>& pairs);
@@ -113,14 +128,21 @@ class CrossLineForm : public DefinitionForm {
   virtual bool FillSlots() { return true; }
   // Confirm step 7: PUTCSET refused (the library has shown why).
   virtual void PutRefused();
-  // LoadDefinition: the boxes and their fields from the record.
-  virtual void FillFromRecord() {}
+  // LoadDefinition: the boxes and their fields from the record; false when
+  // the focus is to stay where the kind put it (else it goes to "確定").
+  virtual bool FillFromRecord() { return true; }
   virtual bool LoadUnderBusyCursor() const { return true; }
-  // LoadDefinition: the information that the name is a line's.
+  // LoadDefinition: the information that the name is a line's, after which
+  // the focus goes into Text1(1) where LineNameTakesFocus.
   virtual QString LineNameText() const;
-  // Delete: the text of an empty name and what follows the quoted name.
+  virtual bool LineNameTakesFocus() const { return false; }
+  // Delete: the text of an empty name (the dialog brought to the front
+  // first where DeleteEmptyToFront), what follows the quoted name, and
+  // whether a failed DELCSET leaves the focus where it is.
   virtual QString DeleteEmptyText() const;
+  virtual bool DeleteEmptyToFront() const { return true; }
   virtual QString DeleteTail() const;
+  virtual bool DeleteFailureKeepsFocus() const { return false; }
 
   // The number of a field for the record: false after "入力に誤りがあります。"
   // with the focus in its box, when the number is too large to hold.
@@ -129,6 +151,11 @@ class CrossLineForm : public DefinitionForm {
   static QString LoadedNumber(double value);
   // Writes a loaded text into the box and its field.
   void ShowLoaded(int index, const QString& text);
+  // The right-trimmed field of box i into the first slot of a record's name.
+  void setNameSlot(QByteArray& slot, int index);
 };
+
+// The text without half- and full-width blanks at either end.
+QString TrimBlanks(const QString& text);
 
 }  // namespace qxgui

@@ -228,7 +228,7 @@ void CsetTableForm::PutRefused() {
   if (!table_.putKeepsFocus) CrossLineForm::PutRefused();
 }
 
-void CsetTableForm::FillFromRecord() {
+bool CsetTableForm::FillFromRecord() {
   for (const CsetBoxRow& box : table_.boxes) {
     QString text;
     if (QByteArray* slot = nameSlot(box.slot)) {
@@ -241,6 +241,7 @@ void CsetTableForm::FillFromRecord() {
     }
     ShowLoaded(box.index, text);
   }
+  return true;
 }
 
 void CsetTableForm::Command2_Click(int index) {

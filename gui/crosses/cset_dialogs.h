@@ -67,10 +67,10 @@ class CsetTableForm : public CrossLineForm {
   bool Mandatory(int index) const override { return !row(index).optional; }
   QString FieldText(int index) const override;
   QString UndefinedText(int index) const override;
-  bool CheckSameNames() override { return CheckPairs(table_.pairs); }
+  bool CheckKind() override { return CheckPairs(table_.pairs); }
   bool FillSlots() override;
   void PutRefused() override;
-  void FillFromRecord() override;
+  bool FillFromRecord() override;
   QString LineNameText() const override { return QString::fromUtf16(table_.lineNameText); }
   QString DeleteEmptyText() const override { return QString::fromUtf16(table_.deleteEmptyText); }
   QString DeleteTail() const override { return QString::fromUtf16(table_.deleteTail); }

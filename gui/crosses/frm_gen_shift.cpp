@@ -128,12 +128,13 @@ void frmGenShift::Confirm() {
   Finish();
 }
 
-void frmGenShift::FillFromRecord() {
+bool frmGenShift::FillFromRecord() {
   ShowLoaded(1, ScratchName);
   const QByteArray* stored[] = {&Cset.L1, &Cset.L2, &Cset.C1, &Cset.C2, &Cset.C3};
   for (int i = 2; i <= 6; ++i) ShowLoaded(i, NameField(NameSlot(*stored[i - 2], 1)));
   if (Cset.V[0] == 1) Option1[1]->setChecked(true);
   if (Cset.V[0] == -1) Option1[2]->setChecked(true);
+  return true;
 }
 
 }  // namespace qxgui

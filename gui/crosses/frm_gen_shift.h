@@ -36,9 +36,12 @@ class frmGenShift : public CrossLineForm {
 
  protected:
   bool BoxLeft(int index) override;
+  // Whatever takes the focus, the plan view and "取消" included: the box's
+  // element rests (a name is picked without it lit).
+  void BoxFocusLost(int index) override { restBox(index); }
   void Command2_GotFocus(int index) override { Q_UNUSED(index); }
   void Confirm() override;
-  void FillFromRecord() override;
+  bool FillFromRecord() override;
   bool LoadUnderBusyCursor() const override { return false; }
 };
 

@@ -1,6 +1,7 @@
 #include "crosses2/cross_angle_dialogs.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 
 #include <cmath>
 
+#include "foundation/angle_entry.h"
 #include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
@@ -38,10 +40,73 @@ bool SectionDistance(const QString& line, int32_t& interval) {
 
 }  // namespace
 
+// ---- The angle group ----
+
+void AngleGroupForm::ClearFields() {
+  CrossLineForm::ClearFields();
+  if (Option1[1]) SetSwitch(1);
+}
+
+void AngleGroupForm::addAngleGroup(int first, int secondsWidth, int mark) {
+  angleFirst_ = first;
+  const int widths[] = {3, 2, secondsWidth};
+  for (int i = 0; i < 3; ++i) {
+    BoxRule rule = NumberBox(widths[i], {mark}, i == 2 ? QStringLiteral("F") : QStringLiteral("I"));
+    rule.pick = Pick::Drop;
+    addBox(first + i, rule);
+  }
+  auto* group = new QButtonGroup(this);
+  for (int i = 1; i <= 2; ++i) {
+    Option1[i] = new QRadioButton(i == 1 ? QStringLiteral("＋") : QStringLiteral("－"), this);
+    Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    group->addButton(Option1[i]);
+    onClick(Option1[i], QStringLiteral("Option1_Click"), [this] { Sign = SwitchSign(); });
+    onEnter(Option1[i], QStringLiteral("Option1_GotFocus"), [this] {
+      LoadChangedName();
+      ClearPickedName();
+    });
+  }
+  SetSwitch(1);
+}
+
+QBoxLayout* AngleGroupForm::angleRow(const QString& caption) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(caption, this));
+  auto* sign = new QVBoxLayout;
+  sign->addWidget(Option1[1]);
+  sign->addWidget(Option1[2]);
+  row->addLayout(sign);
+  row->addWidget(new QLabel(QStringLiteral("("), this));
+  const char16_t* units[] = {u"度", u"分", u"秒"};
+  for (int i = 0; i < 3; ++i) {
+    row->addWidget(Text1(angleFirst_ + i));
+    row->addWidget(new QLabel(QString::fromUtf16(units[i]), this));
+  }
+  row->addWidget(new QLabel(QStringLiteral("）"), this));
+  row->addStretch();
+  return row;
+}
+
+bool AngleGroupForm::BoxLeft(int index) {
+  if (!isAngleBox(index)) return CrossLineForm::BoxLeft(index);
+  const QString message = AngleBoxMessage(Text1(index)->text(), static_cast<AnglePart>(index - angleFirst_));
+  if (message.isEmpty()) return true;
+  Warn(message);
+  BringToFront();
+  return false;
+}
+
+int16_t AngleGroupForm::SwitchSign() const { return Option1[1]->isChecked() ? 1 : -1; }
+
+void AngleGroupForm::SetSwitch(int16_t sign) {
+  Option1[sign >= 0 ? 1 : 2]->setChecked(true);
+  Sign = sign >= 0 ? 1 : -1;
+}
+
 // ---- frmSokuten ----
 
 frmSokuten::frmSokuten(QWidget* owner)
-    : CrossDefinitionForm(owner, QStringLiteral("frmSokuten"), QStringLiteral("測点"), 23) {
+    : AngleGroupForm(owner, QStringLiteral("frmSokuten"), QStringLiteral("測点"), 23) {
   // Every box is checked by CheckEntryBox, in this dialog's own order.
   const auto unchecked = [](BoxRule rule) {
     rule.checkOnLeave = false;
@@ -63,7 +128,7 @@ frmSokuten::frmSokuten(QWidget* owner)
   Check1->setObjectName(QStringLiteral("Check1"));
   onClick(Check1, QStringLiteral("Check1_Click"), [this] { EnableOptions(); });
   onEnter(Check1, QStringLiteral("Check1_GotFocus"), [this] {
-    LoadOnButtonFocus();
+    LoadChangedName();
     ClearPickedName();
   });
   Label2 = new QLabel(this);
@@ -87,7 +152,7 @@ frmSokuten::frmSokuten(QWidget* owner)
   s.addText(120, 72, QStringLiteral("③"));
 
   auto* rows = new QVBoxLayout;
-  rows->addLayout(LabelledRows(this, {{QStringLiteral("①設定クロス名:"), Text1(1)},
+  rows->addLayout(LabelledRows({{QStringLiteral("①設定クロス名:"), Text1(1)},
                                       {QStringLiteral("②測線ライン名:"), Text1(2)}}));
   auto* station = new QGridLayout;
   station->addWidget(new QLabel(QStringLiteral("測点番号"), this), 0, 1, Qt::AlignHCenter);
@@ -114,14 +179,14 @@ frmSokuten::frmSokuten(QWidget* owner)
   slope->addWidget(Text1(5));
   slope->addStretch();
   rows->addWidget(slopeGroup_);
-  LayOutCrossDialog(this, frame, rows, Command2);
+  LayOutBeside(frame, rows);
   setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Check1, Option1[1], Option1[2], Text1(6), Text1(7),
                  Text1(8), Text1(5), Command2[1], Command2[2], Command2[3]});
-  ClearCrossFields();
+  ClearFields();
 }
 
-void frmSokuten::ClearCrossFields() {
-  CrossDefinitionForm::ClearCrossFields();
+void frmSokuten::ClearFields() {
+  AngleGroupForm::ClearFields();
   AngleText.clear();
   Check1->setChecked(false);
   EnableOptions();
@@ -162,15 +227,26 @@ bool frmSokuten::BoxLeft(int index) {
   // Leaving for the check box checks nothing; the confirm does.
   if (QApplication::focusWidget() == Check1) return true;
   if (!CheckEntryBox(index)) return false;
-  if (index == 1) TrackName();
+  if (index == 1) NoteName();
   return true;
+}
+
+// Whatever takes the focus, the plan view included: the highlight goes off
+// (a name is picked into this dialog's boxes without it), and the number
+// boxes drop a pending pick.
+void frmSokuten::BoxFocusLost(int index) {
+  if (index == 3 || index == 4) {
+    ClearPickedName();
+  } else {
+    restBox(index);
+  }
 }
 
 void frmSokuten::Confirm() {
   for (int i = 1; i <= 4; ++i) {
     QString text = Text1(i)->text();
     if (CheckInputText(text, boxRule(i)->type) != kCheckEmpty) continue;
-    Warn(EmptyText(i));
+    Warn(FieldText(i));
     MoveFocus(Text1(i));
     return;
   }
@@ -221,7 +297,7 @@ void frmSokuten::Confirm() {
   Cset.V[1] = single;
   Cset.V[2] = Val(AngleText);
   if (Cset.Put() != 0) {
-    MoveFocus(Text1(1));
+    PutRefused();
     return;
   }
   Finish();
@@ -229,17 +305,17 @@ void frmSokuten::Confirm() {
 
 bool frmSokuten::FillFromRecord() {
   const QString line = RTrim(NameSlot(Cset.L1, 1));
-  setBox(2, line);
+  ShowLoaded(2, line);
   // A whole station number, of any size; halves go to the even neighbour.
-  setBox(3, WholeText(Cset.V[0]));
-  setBox(4, NumberText(Cset.V[1], NumberForm::General));
+  ShowLoaded(3, WholeText(Cset.V[0]));
+  ShowLoaded(4, NumberText(Cset.V[1], NumberForm::General));
   const QString slope = NameSlot(Cset.C3, 1);
-  setBox(5, RTrim(slope));
+  ShowLoaded(5, RTrim(slope));
   AngleText = NumberText(Cset.V[2], NumberForm::General);
   const AngleParts parts = UnpackAngle(Cset.V[2]);
-  setBox(6, QString::number(parts.degrees));
-  setBox(7, QString::number(parts.minutes));
-  setBox(8, NumberText(parts.seconds, NumberForm::General));
+  ShowLoaded(6, QString::number(parts.degrees));
+  ShowLoaded(7, QString::number(parts.minutes));
+  ShowLoaded(8, NumberText(parts.seconds, NumberForm::General));
   SetSwitch(static_cast<int16_t>(parts.sign));
   Check1->setChecked(HasText(slope) == 0);
   EnableOptions();
@@ -299,7 +375,7 @@ const AngleCrossTable kKLineKou = {"frmKLineKou",
 }  // namespace
 
 AngleCrossForm::AngleCrossForm(QWidget* owner, const AngleCrossTable& table)
-    : CrossDefinitionForm(owner, QString::fromLatin1(table.formName), QString::fromUtf16(table.caption), table.kind),
+    : AngleGroupForm(owner, QString::fromLatin1(table.formName), QString::fromUtf16(table.caption), table.kind),
       table_(table) {
   addBox(1, NameBox({1}));
   addBox(2, LineBox({2}));
@@ -324,17 +400,17 @@ AngleCrossForm::AngleCrossForm(QWidget* owner, const AngleCrossTable& table)
     s.addText(10, 76, QStringLiteral("Ｘ軸"));
   }
   auto* rows = new QVBoxLayout;
-  rows->addLayout(LabelledRows(this, {{QStringLiteral("①設定クロス名:"), Text1(1)},
+  rows->addLayout(LabelledRows({{QStringLiteral("①設定クロス名:"), Text1(1)},
                                       {QString::fromUtf16(table.lineLabel), Text1(2)},
                                       {QStringLiteral("③基準クロス名:"), Text1(3)}}));
   rows->addLayout(angleRow(QString::fromUtf16(table.angleLabel)));
-  LayOutCrossDialog(this, frame, rows, Command2);
+  LayOutBeside(frame, rows);
   setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Text1(5), Text1(6), Command2[1], Command2[2], Command2[3],
                  Option1[1], Option1[2]});
-  ClearCrossFields();
+  ClearFields();
 }
 
-QString AngleCrossForm::EmptyText(int index) const {
+QString AngleCrossForm::FieldText(int index) const {
   if (index == 1) return QStringLiteral("設定ｸﾛｽ名が未入力です。");
   if (index == 2) return QString::fromUtf16(table_.lineEmpty);
   return QStringLiteral("基準ｸﾛｽ名が未入力です。");
@@ -351,7 +427,7 @@ bool AngleCrossForm::CheckKind() {
   return Sign != 0;
 }
 
-bool AngleCrossForm::FillRecord() {
+bool AngleCrossForm::FillSlots() {
   setNameSlot(Cset.C1, 3);
   setNameSlot(Cset.L1, 2);
   for (int i = 0; i < 3; ++i) {
@@ -364,9 +440,9 @@ bool AngleCrossForm::FillRecord() {
 }
 
 bool AngleCrossForm::FillFromRecord() {
-  setBox(2, RTrim(NameSlot(Cset.L1, 1)));
-  setBox(3, RTrim(NameSlot(Cset.C1, 1)));
-  for (int i = 0; i < 3; ++i) setBox(4 + i, NumberText(std::fabs(Cset.V[static_cast<size_t>(i)]), NumberForm::General));
+  ShowLoaded(2, RTrim(NameSlot(Cset.L1, 1)));
+  ShowLoaded(3, RTrim(NameSlot(Cset.C1, 1)));
+  for (int i = 0; i < 3; ++i) ShowLoaded(4 + i, NumberText(std::fabs(Cset.V[static_cast<size_t>(i)]), NumberForm::General));
   SetSwitch(Cset.V[0] + Cset.V[1] / 60 + Cset.V[2] / 3600 >= 0 ? 1 : -1);
   return true;
 }

@@ -7,14 +7,54 @@
 // kind 26), one design with a table of their differences.
 #include <QString>
 
-#include "crosses2/cross_frame.h"
+#include <array>
 
+#include "crosses/cross_line_frame.h"
+
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
+class QRadioButton;
 
 namespace qxgui {
 
-class frmSokuten : public CrossDefinitionForm {
+// The cross frame with the angle group of the dialogs that turn a cross by
+// an angle: the sign switch "＋"/"－" with boxes for degrees ("I", 3
+// characters), minutes ("I", 2) and seconds ("F"), each box checked when it
+// is left ("±はスイッチで設定してください。", "分には６０未満の値を期待しています。",
+// "秒には６０未満の値を期待しています。") and left to the kind's checks on
+// confirm.
+class AngleGroupForm : public CrossLineForm {
+  Q_OBJECT
+ public:
+  using CrossLineForm::CrossLineForm;
+
+  // The sign switch: Option1(1) "＋", Option1(2) "－".
+  std::array<QRadioButton*, 3> Option1{};
+  int16_t Sign = 1;
+
+  void ClearFields() override;
+
+ protected:
+  // Boxes first..first+2 lighting the sketch element `mark`, seconds
+  // secondsWidth characters; the switch with "＋" chosen.
+  void addAngleGroup(int first, int secondsWidth, int mark);
+  // The row: its caption, the switch, "(", the boxes with their units, "）".
+  QBoxLayout* angleRow(const QString& caption);
+  int angleFirst() const { return angleFirst_; }
+  bool isAngleBox(int index) const { return angleFirst_ && index >= angleFirst_ && index < angleFirst_ + 3; }
+  // The switch as chosen: 1 "＋", -1 "－".
+  int16_t SwitchSign() const;
+  void SetSwitch(int16_t sign);
+
+  bool Mandatory(int index) const override { return !isAngleBox(index); }
+  bool BoxLeft(int index) override;
+
+ private:
+  int angleFirst_ = 0;
+};
+
+class frmSokuten : public AngleGroupForm {
   Q_OBJECT
  public:
   explicit frmSokuten(QWidget* owner = nullptr);
@@ -25,13 +65,14 @@ class frmSokuten : public CrossDefinitionForm {
   // The angle of the record as the decimal text of its packed form.
   QString AngleText;
 
-  void ClearCrossFields() override;
+  void ClearFields() override;
   // The check of one box, when it is left and again on confirm: false after
   // its message (the focus back in the box).
   bool CheckEntryBox(int index);
 
  protected:
   bool BoxLeft(int index) override;
+  void BoxFocusLost(int index) override;
   void Confirm() override;
   bool FillFromRecord() override;
 
@@ -43,17 +84,17 @@ class frmSokuten : public CrossDefinitionForm {
 
 struct AngleCrossTable;
 
-class AngleCrossForm : public CrossDefinitionForm {
+class AngleCrossForm : public AngleGroupForm {
   Q_OBJECT
  public:
   AngleCrossForm(QWidget* owner, const AngleCrossTable& table);
 
  protected:
-  QString EmptyText(int index) const override;
+  QString FieldText(int index) const override;
   bool CheckKind() override;
-  bool FillRecord() override;
+  bool FillSlots() override;
   bool FillFromRecord() override;
-  bool PutRefusedKeepsFocus() const override { return true; }
+  void PutRefused() override {}
   QString DeleteEmptyText() const override { return QStringLiteral("設定ｸﾛｽ名が未入力です。"); }
   bool DeleteEmptyToFront() const override { return false; }
   bool DeleteFailureKeepsFocus() const override;

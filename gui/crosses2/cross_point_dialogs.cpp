@@ -25,7 +25,7 @@ DefinitionForm::BoxRule Coordinate(int element) { return DefinitionForm::NumberB
 // ---- frm2PointZahyo ----
 
 frm2PointZahyo::frm2PointZahyo(QWidget* owner)
-    : CrossDefinitionForm(owner, QStringLiteral("frm2PointZahyo"), QStringLiteral("２点座標"), 21) {
+    : CrossLineForm(owner, QStringLiteral("frm2PointZahyo"), QStringLiteral("２点座標"), 21) {
   addBox(1, NameBox({1}));
   addBox(2, LineBox({2}));
   addBox(3, Coordinate(3));
@@ -58,9 +58,9 @@ frm2PointZahyo::frm2PointZahyo(QWidget* owner)
   grid->addWidget(new QLabel(QStringLiteral("④終点："), this), 4, 0);
   grid->addWidget(Text1(5), 4, 1);
   grid->addWidget(Text1(6), 4, 2);
-  LayOutCrossDialog(this, frame, grid, Command2);
+  LayOutBeside(frame, grid);
   setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Text1(5), Text1(6), Command2[1], Command2[2], Command2[3]});
-  ClearCrossFields();
+  ClearFields();
 }
 
 bool frm2PointZahyo::CheckKind() {
@@ -74,7 +74,7 @@ bool frm2PointZahyo::CheckKind() {
   return true;
 }
 
-bool frm2PointZahyo::FillRecord() {
+bool frm2PointZahyo::FillSlots() {
   setNameSlot(Cset.L1, 2);
   for (int i = 0; i < 4; ++i)
     if (!ReadNumber(3 + i, Cset.V[static_cast<size_t>(i)])) return false;
@@ -82,15 +82,15 @@ bool frm2PointZahyo::FillRecord() {
 }
 
 bool frm2PointZahyo::FillFromRecord() {
-  setBox(2, RTrim(NameSlot(Cset.L1, 1)));
-  for (int i = 0; i < 4; ++i) setBox(3 + i, NumberText(Cset.V[static_cast<size_t>(i)], NumberForm::General));
+  ShowLoaded(2, RTrim(NameSlot(Cset.L1, 1)));
+  for (int i = 0; i < 4; ++i) ShowLoaded(3 + i, NumberText(Cset.V[static_cast<size_t>(i)], NumberForm::General));
   return true;
 }
 
 // ---- frm1Suisen ----
 
 frm1Suisen::frm1Suisen(QWidget* owner)
-    : CrossDefinitionForm(owner, QStringLiteral("frm1Suisen"), QStringLiteral("１点垂線"), 22) {
+    : CrossLineForm(owner, QStringLiteral("frm1Suisen"), QStringLiteral("１点垂線"), 22) {
   addBox(1, NameBox({1}));
   // The base line is looked up with this dialog's own wording.
   BoxRule base = LineBox({2});
@@ -121,9 +121,9 @@ frm1Suisen::frm1Suisen(QWidget* owner)
   grid->addWidget(Text1(3), 2, 2);
   grid->addWidget(new QLabel(QStringLiteral("Ｙ："), this), 3, 1, Qt::AlignRight);
   grid->addWidget(Text1(4), 3, 2);
-  LayOutCrossDialog(this, frame, grid, Command2);
+  LayOutBeside(frame, grid);
   setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Command2[1], Command2[2], Command2[3]});
-  ClearCrossFields();
+  ClearFields();
 }
 
 bool frm1Suisen::BoxLeft(int index) {
@@ -132,21 +132,21 @@ bool frm1Suisen::BoxLeft(int index) {
     BringToFront();
     return false;
   }
-  return CrossDefinitionForm::BoxLeft(index);
+  return CrossLineForm::BoxLeft(index);
 }
 
 bool frm1Suisen::CheckKind() { return CheckPairs({{1, 2, u"設定ｸﾛｽと基準ﾗｲﾝが同名です。", 2}}); }
 
-bool frm1Suisen::FillRecord() {
+bool frm1Suisen::FillSlots() {
   setNameSlot(Cset.L1, 2);
   return ReadNumber(3, Cset.V[0]) && ReadNumber(4, Cset.V[1]);
 }
 
 bool frm1Suisen::FillFromRecord() {
   // The base line as stored, blanks and all, until its box is entered.
-  setBox(2, SlotText(Cset.L1));
-  setBox(3, NumberText(Cset.V[0], NumberForm::Print));
-  setBox(4, NumberText(Cset.V[1], NumberForm::Print));
+  ShowLoaded(2, SlotText(Cset.L1));
+  ShowLoaded(3, NumberText(Cset.V[0], NumberForm::Print));
+  ShowLoaded(4, NumberText(Cset.V[1], NumberForm::Print));
   return true;
 }
 
@@ -158,7 +158,7 @@ constexpr int kChord[] = {5, 6, 7, 8, 9};
 }  // namespace
 
 frmGencho::frmGencho(QWidget* owner)
-    : CrossDefinitionForm(owner, QStringLiteral("frmGencho"), QStringLiteral("弦長移動"), 24) {
+    : CrossLineForm(owner, QStringLiteral("frmGencho"), QStringLiteral("弦長移動"), 24) {
   addBox(1, NameBox({1}));
   addBox(2, LineBox({2}));
   addBox(3, CrossBox({3}));
@@ -191,14 +191,12 @@ frmGencho::frmGencho(QWidget* owner)
   s.addText(60, 69, QStringLiteral("弦長"));
   s.addText(93, 69, QStringLiteral("⑤"));
 
-  LayOutCrossDialog(this, frame,
-                    LabelledRows(this, {{QStringLiteral("①設定クロス名:"), Text1(1)},
+  LayOutBeside(frame, LabelledRows({{QStringLiteral("①設定クロス名:"), Text1(1)},
                                         {QStringLiteral("②移動ライン名:"), Text1(2)},
                                         {QStringLiteral("③基準クロス名:"), Text1(3)},
                                         {QStringLiteral("④方向クロス名:"), Text1(4)},
                                         {QStringLiteral("⑤弦長:"), Text1(5)},
-                                        {QStringLiteral("⑥傾き指定用クロス名："), Text1(6)}}),
-                    Command2);
+                                        {QStringLiteral("⑥傾き指定用クロス名："), Text1(6)}}));
   setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Text1(5), Text1(6), Command2[1], Command2[2], Command2[3]});
   // Every change of the chord box, typed or set by the dialog.
   connect(Text1(5), &QLineEdit::textChanged, this, [this] {
@@ -207,7 +205,7 @@ frmGencho::frmGencho(QWidget* owner)
       if (ChordFlag == 0) ChordText = Text1(5)->text();
     });
   });
-  ClearCrossFields();
+  ClearFields();
 }
 
 int frmGencho::CheckNumberText(QString& text) {
@@ -293,7 +291,7 @@ void frmGencho::BoxEntered(int index) {
     ChordFlag = 0;
     CheckChordText(1);
   }
-  CrossDefinitionForm::BoxEntered(index);
+  CrossLineForm::BoxEntered(index);
 }
 
 bool frmGencho::BoxLeft(int index) {
@@ -301,10 +299,10 @@ bool frmGencho::BoxLeft(int index) {
     CheckChordText(3);
     return ChordFlag == 0;
   }
-  return CrossDefinitionForm::BoxLeft(index);
+  return CrossLineForm::BoxLeft(index);
 }
 
-bool frmGencho::CheckEmptyBoxes() {
+bool frmGencho::CheckBoxesFilled() {
   for (int i = 1; i <= 4; ++i) {
     if (!TrimBlanks(Text1(i)->text().left(5)).isEmpty()) continue;
     Warn(QStringLiteral("ﾗｲﾝ名またはｸﾛｽ名が未入力です。"));
@@ -328,11 +326,10 @@ bool frmGencho::CheckKind() {
                      {2, 1, u"移動ﾗｲﾝと設定ｸﾛｽは異なる名称でなければいけません。", 2},
                      {2, 3, u"移動ﾗｲﾝと基準ｸﾛｽは異なる名称でなければいけません。", 2},
                      {2, 4, u"移動ﾗｲﾝと方向ｸﾛｽは異なる名称でなければいけません。", 2},
-                     {3, 4, u"基準ｸﾛｽと方向ｸﾛｽは異なる名称でなければいけません。", 3}},
-                    {6});
+                     {3, 4, u"基準ｸﾛｽと方向ｸﾛｽは異なる名称でなければいけません。", 3}});
 }
 
-bool frmGencho::FillRecord() {
+bool frmGencho::FillSlots() {
   setNameSlot(Cset.C1, 3);
   setNameSlot(Cset.C2, 4);
   setNameSlot(Cset.C3, 6);
@@ -348,18 +345,18 @@ bool frmGencho::FillRecord() {
 }
 
 bool frmGencho::FillFromRecord() {
-  setBox(2, SlotText(Cset.L1));
-  setBox(3, SlotText(Cset.C1));
-  setBox(4, SlotText(Cset.C2));
-  setBox(6, SlotText(Cset.C3));
-  setBox(5, NumberText(Cset.V[0], NumberForm::General));
+  ShowLoaded(2, SlotText(Cset.L1));
+  ShowLoaded(3, SlotText(Cset.C1));
+  ShowLoaded(4, SlotText(Cset.C2));
+  ShowLoaded(6, SlotText(Cset.C3));
+  ShowLoaded(5, NumberText(Cset.V[0], NumberForm::General));
   return true;
 }
 
 // ---- frmKCrossHeiko ----
 
 frmKCrossHeiko::frmKCrossHeiko(QWidget* owner)
-    : CrossDefinitionForm(owner, QStringLiteral("frmKCrossHeiko"), QStringLiteral("基準クロスに平行"), 27) {
+    : CrossLineForm(owner, QStringLiteral("frmKCrossHeiko"), QStringLiteral("基準クロスに平行"), 27) {
   addBox(1, NameBox({1}));
   addBox(2, LineBox({2}));
   addBox(3, CrossBox({3}));
@@ -383,17 +380,15 @@ frmKCrossHeiko::frmKCrossHeiko(QWidget* owner)
   s.addText(30, 3, QStringLiteral("③"));
   s.addText(186, 4, QStringLiteral("④"));
 
-  LayOutCrossDialog(this, frame,
-                    LabelledRows(this, {{QStringLiteral("①設定クロス名:"), Text1(1)},
+  LayOutBeside(frame, LabelledRows({{QStringLiteral("①設定クロス名:"), Text1(1)},
                                         {QStringLiteral("②交点用ライン名:"), Text1(2)},
                                         {QStringLiteral("③交点用クロス名:"), Text1(3)},
-                                        {QStringLiteral("④平行基準クロス名:"), Text1(4)}}),
-                    Command2);
+                                        {QStringLiteral("④平行基準クロス名:"), Text1(4)}}));
   setTabOrderOf({Text1(1), Text1(2), Text1(3), Text1(4), Command2[1], Command2[2], Command2[3]});
-  ClearCrossFields();
+  ClearFields();
 }
 
-QString frmKCrossHeiko::EmptyText(int index) const {
+QString frmKCrossHeiko::FieldText(int index) const {
   const char16_t* texts[] = {u"設定ｸﾛｽ名が未入力です。", u"交点用ﾗｲﾝ名が未入力です。", u"交点用ｸﾛｽ名が未入力です。",
                              u"基準ｸﾛｽ名が未入力です。"};
   return QString::fromUtf16(texts[index - 1]);
@@ -408,7 +403,7 @@ bool frmKCrossHeiko::CheckKind() {
                      {3, 4, u"交点用ｸﾛｽと基準ｸﾛｽは異なる名称でなければいけません。", 3}});
 }
 
-bool frmKCrossHeiko::FillRecord() {
+bool frmKCrossHeiko::FillSlots() {
   setNameSlot(Cset.C1, 3);
   setNameSlot(Cset.C3, 4);
   setNameSlot(Cset.L1, 2);
@@ -416,9 +411,9 @@ bool frmKCrossHeiko::FillRecord() {
 }
 
 bool frmKCrossHeiko::FillFromRecord() {
-  setBox(2, SlotText(Cset.L1));
-  setBox(3, SlotText(Cset.C1));
-  setBox(4, SlotText(Cset.C3));
+  ShowLoaded(2, SlotText(Cset.L1));
+  ShowLoaded(3, SlotText(Cset.C1));
+  ShowLoaded(4, SlotText(Cset.C3));
   return true;
 }
 

@@ -7,22 +7,22 @@
 // (frmKCrossHeiko, kind 27).
 #include <QString>
 
-#include "crosses2/cross_frame.h"
+#include "crosses/cross_line_frame.h"
 
 namespace qxgui {
 
-class frm2PointZahyo : public CrossDefinitionForm {
+class frm2PointZahyo : public CrossLineForm {
   Q_OBJECT
  public:
   explicit frm2PointZahyo(QWidget* owner = nullptr);
 
  protected:
   bool CheckKind() override;
-  bool FillRecord() override;
+  bool FillSlots() override;
   bool FillFromRecord() override;
 };
 
-class frm1Suisen : public CrossDefinitionForm {
+class frm1Suisen : public CrossLineForm {
   Q_OBJECT
  public:
   explicit frm1Suisen(QWidget* owner = nullptr);
@@ -30,11 +30,11 @@ class frm1Suisen : public CrossDefinitionForm {
  protected:
   bool BoxLeft(int index) override;
   bool CheckKind() override;
-  bool FillRecord() override;
+  bool FillSlots() override;
   bool FillFromRecord() override;
 };
 
-class frmGencho : public CrossDefinitionForm {
+class frmGencho : public CrossLineForm {
   Q_OBJECT
  public:
   explicit frmGencho(QWidget* owner = nullptr);
@@ -51,11 +51,11 @@ class frmGencho : public CrossDefinitionForm {
  protected:
   void BoxEntered(int index) override;
   bool BoxLeft(int index) override;
-  bool CheckEmptyBoxes() override;
+  bool CheckBoxesFilled() override;
   bool CheckKind() override;
-  bool FillRecord() override;
+  bool FillSlots() override;
   bool FillFromRecord() override;
-  bool PutRefusedKeepsFocus() const override { return true; }
+  void PutRefused() override {}
   bool LoadUnderBusyCursor() const override { return false; }
   bool LineNameTakesFocus() const override { return true; }
 
@@ -65,17 +65,17 @@ class frmGencho : public CrossDefinitionForm {
   void SelectAndBeep();
 };
 
-class frmKCrossHeiko : public CrossDefinitionForm {
+class frmKCrossHeiko : public CrossLineForm {
   Q_OBJECT
  public:
   explicit frmKCrossHeiko(QWidget* owner = nullptr);
 
  protected:
-  QString EmptyText(int index) const override;
+  QString FieldText(int index) const override;
   bool CheckKind() override;
-  bool FillRecord() override;
+  bool FillSlots() override;
   bool FillFromRecord() override;
-  bool PutRefusedKeepsFocus() const override { return true; }
+  void PutRefused() override {}
   bool LoadUnderBusyCursor() const override { return false; }
   bool LineNameTakesFocus() const override { return true; }
   QString DeleteEmptyText() const override { return QStringLiteral("設定ｸﾛｽ名が未入力です。"); }

@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "crosses2/cross_frame.h"
+#include "crosses/cross_line_frame.h"
 #include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
@@ -208,30 +208,27 @@ void DivisionForm::BuildControls() {
     if (index >= 0) Remembered = static_cast<int16_t>(index);
   });
   onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
-  onLeave(Combo1, QStringLiteral("Combo1_LostFocus"), [this] {
-    ResetDivisionSketch();
-    return true;
-  });
+  // Whatever takes the focus, the plan view included.
+  checks().onFocusLost(Combo1, [this] { Guard(QStringLiteral("Combo1_LostFocus"), [this] { ResetDivisionSketch(); }); });
   const char16_t* listCaptions[] = {u"入力", u"変更", u"削除"};
-  const char16_t* captions[] = {u"確定", u"取消", u"削除"};
   for (int i = 1; i <= 3; ++i) {
     Command3[i] = new QPushButton(QString::fromUtf16(listCaptions[i - 1]), this);
     Command3[i]->setObjectName(QStringLiteral("Command3_%1").arg(i));
     Command3[i]->setAutoDefault(false);
     onClick(Command3[i], QStringLiteral("Command3_Click"), [this, i] { Command3_Click(i); });
     onEnter(Command3[i], QStringLiteral("Command3_GotFocus"), [] { ClearPickedName(); });
-    Command2[i] = new QPushButton(QString::fromUtf16(captions[i - 1]), this);
-    Command2[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
-    Command2[i]->setAutoDefault(false);
-    onEnter(Command2[i], QStringLiteral("Command2_GotFocus"), [this] {
-      ResetDivisionSketch();
-      ClearPickedName();
-    });
   }
-  onClick(Command2[1], QStringLiteral("Command2_Click"), [this] { Confirm(); });
-  onClick(Command2[2], QStringLiteral("Command2_Click"), [this] { Cancel(); });
-  onClick(Command2[3], QStringLiteral("Command2_Click"), [this] { Delete(); });
-  setCancelButton(Command2[2]);
+  makeCommandButtons(
+      Command2,
+      [this](int i) {
+        if (i == 1) Confirm();
+        if (i == 2) Cancel();
+        if (i == 3) Delete();
+      },
+      [this](int) {
+        ResetDivisionSketch();
+        ClearPickedName();
+      });
 
   for (const DivisionBox& row : table_.boxes) {
     BoxRule rule;
@@ -542,6 +539,13 @@ void DivisionForm::BoxEntered(int index) {
   ResetDivisionSketch();
   lightBox(index);
 }
+
+void DivisionForm::BoxFocusLost(int index) {
+  Q_UNUSED(index);
+  ResetDivisionSketch();
+}
+
+void DivisionForm::BeforeUnload() { MoveFocus(Command3[1]); }
 
 bool DivisionForm::BoxLeft(int index) {
   for (const DivisionBox& box : table_.boxes) {

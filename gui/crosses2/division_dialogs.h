@@ -55,6 +55,10 @@ class DivisionForm : public DefinitionForm {
  protected:
   void BoxEntered(int index) override;
   bool BoxLeft(int index) override;
+  // Whatever takes the focus, the plan view included: the sketch rests.
+  void BoxFocusLost(int index) override;
+  // The focus goes to "入力" first (a pending pick is dropped); nothing is checked.
+  void BeforeUnload() override;
 
  private:
   void BuildControls();

@@ -77,7 +77,12 @@ DefinitionForm::DefinitionForm(QWidget* owner, const QString& formName, const QS
   });
 }
 
-DefinitionForm::~DefinitionForm() = default;
+DefinitionForm::~DefinitionForm() {
+  // The focus steps end here: the close that QWidget's destructor makes
+  // moves the focus when the form is no longer a DefinitionForm.
+  delete checks_;
+  checks_ = nullptr;
+}
 
 // ---- Building ----
 
@@ -93,6 +98,7 @@ QLineEdit* DefinitionForm::addBox(int index, const BoxRule& rule) {
     Guard(QStringLiteral("Text1_LostFocus"), [&] { left = boxLeft(index); });
     return left;
   });
+  checks_->onFocusLost(edit, [this, index] { Guard(QStringLiteral("Text1_LostFocus"), [&] { BoxFocusLost(index); }); });
   return edit;
 }
 
@@ -219,6 +225,10 @@ void DefinitionForm::boxEntered(int index) {
 
 bool DefinitionForm::boxLeft(int index) {
   Box& box = boxes_.at(index);
+  if (closing_) {
+    restBox(index);
+    return true;
+  }
   if (box.rule.nameLength && !NameLengthOk(box.edit)) return false;
   restBox(index);
   box.field = NameField(box.edit->text(), box.rule.width);
@@ -349,7 +359,10 @@ void DefinitionForm::showEvent(QShowEvent* event) {
 }
 
 void DefinitionForm::closeEvent(QCloseEvent* event) {
-  closing_ = true;
+  if (!closing_) {
+    closing_ = true;
+    BeforeUnload();
+  }
   if (ParentForm) {
     ParentForm->show();
   } else if (QWidget* window = MainWindow()) {

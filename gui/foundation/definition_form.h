@@ -157,6 +157,13 @@ class DefinitionForm : public QWidget {
     Q_UNUSED(index);
     return true;
   }
+  // Runs first whenever box i loses the focus, whatever takes it: the plan
+  // view, the cancel button and another window included (where the frame's
+  // leave step does not run and the lit elements stay for a pick).
+  virtual void BoxFocusLost(int index) { Q_UNUSED(index); }
+  // The first step of the close, before LastInputControl is cleared: a focus
+  // moved now checks no box it leaves (closing asks nothing).
+  virtual void BeforeUnload() {}
 
   // ---- Steps the families use ----
   void setField(int index, const QString& text);

@@ -64,16 +64,21 @@ void FieldChecks::add(QLineEdit* field, const QString& type, const QString& fail
 }
 
 void FieldChecks::onEnter(QWidget* control, std::function<void()> step) {
-  steps_.push_back({control, std::move(step), nullptr});
+  steps_.push_back({control, std::move(step), nullptr, false, nullptr});
 }
 
 void FieldChecks::onLeave(QWidget* control, std::function<bool()> step) {
-  steps_.push_back({control, nullptr, std::move(step)});
+  steps_.push_back({control, nullptr, std::move(step), false, nullptr});
   control->installEventFilter(this);
 }
 
 void FieldChecks::onLeaveEvenToCancel(QWidget* control, std::function<bool()> step) {
-  steps_.push_back({control, nullptr, std::move(step), true});
+  steps_.push_back({control, nullptr, std::move(step), true, nullptr});
+  control->installEventFilter(this);
+}
+
+void FieldChecks::onFocusLost(QWidget* control, std::function<void()> step) {
+  steps_.push_back({control, nullptr, nullptr, false, std::move(step)});
   control->installEventFilter(this);
 }
 
@@ -147,10 +152,15 @@ void FieldChecks::focusChanged(QWidget* old, QWidget* now) {
 // handles its own focus (a grid's form reads the state a step leaves); a
 // popup, a menu or another window taking the focus is no leave.
 void FieldChecks::focusOut(QWidget* control, Qt::FocusReason reason) {
-  if (showing_ || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason ||
-      reason == Qt::MenuBarFocusReason)
-    return;
+  if (showing_ || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) return;
   QWidget* now = QApplication::focusWidget();
+  for (const Step& step : std::vector<Step>(steps_)) {
+    if (!step.lost || step.control != control || Within(control, now)) continue;
+    showing_ = true;
+    step.lost();
+    showing_ = false;
+  }
+  if (reason == Qt::ActiveWindowFocusReason) return;
   if (!now || now->window() != control->window() || FieldChecksSuspended()) return;
   const bool toCancel = cancelButton_ && now == cancelButton_;
   for (const Step& step : std::vector<Step>(steps_)) {

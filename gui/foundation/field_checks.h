@@ -50,6 +50,11 @@ class FieldChecks : public QObject {
   // The same step, run also when the focus goes to the cancel button (a
   // field whose check the cancel button does not spare).
   void onLeaveEvenToCancel(QWidget* control, std::function<bool()> step);
+  // A step run first whenever the control loses the focus, whatever takes
+  // it (another control, the cancel button, the plan view, another window);
+  // not for a popup or menu over it, nor while a step of this object runs.
+  // It refuses nothing and shows nothing.
+  void onFocusLost(QWidget* control, std::function<void()> step);
 
   // The check of one field: its text is trimmed in place; 1, 0 (empty) or
   // -1, after the message and with the focus back in the field.
@@ -75,6 +80,7 @@ class FieldChecks : public QObject {
     std::function<void()> enter;
     std::function<bool()> leave;
     bool evenToCancel = false;
+    std::function<void()> lost;
   };
   void focusChanged(QWidget* old, QWidget* now);
   const Field* find(const QWidget* widget) const;

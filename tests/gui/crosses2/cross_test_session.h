@@ -27,19 +27,6 @@ struct CrossSession : DefinitionSession {
   }
 };
 
-inline bool CrossExists(const QString& name) {
-  qxgui::TextArg field(name, 5);
-  int32_t list = 2;
-  return qxgui::qx().LNCHK(field.data(), &list) == 0;
-}
-
-// The stored cross definition that holds the name; Kind -1 when none.
-inline qxgui::CsetRecord StoredCset(const QString& name) {
-  qxgui::CsetRecord record;
-  if (!CrossExists(name) || record.Get(name) != 0) record.Kind = -1;
-  return record;
-}
-
 inline bool Near(double a, double b) { return std::fabs(a - b) < 1e-5; }
 
 // The crossing of the line with the cross lies at (x, y).

@@ -46,7 +46,7 @@ Form* reload(CrossSession& s, const char* menu, const char* name, const QString&
   return form;
 }
 
-QStringList angleBoxes(CrossDefinitionForm* form, int first) {
+QStringList angleBoxes(CrossLineForm* form, int first) {
   return {form->Text1(first)->text(), form->Text1(first + 1)->text(), form->Text1(first + 2)->text()};
 }
 

@@ -227,7 +227,7 @@ class TestCrossPoints : public QObject {
     CrossSession s;
     for (const auto& c : cases) {
       QWidget* widget = s.openFromMenu(QString::fromLatin1(c.menu), QString::fromLatin1(c.form));
-      auto* form = qobject_cast<CrossDefinitionForm*>(widget);
+      auto* form = qobject_cast<CrossLineForm*>(widget);
       QVERIFY(form);
       setAndConfirm(form, c.boxes);
       QVERIFY2(s.boxes.texts() == QStringList{QString::fromUtf16(c.message)}, qPrintable(s.boxes.texts().join('|')));
