@@ -28,7 +28,7 @@ double DrawingVocabulary::TextWidth(const QString& text) const {
 double DrawingVocabulary::TextHeight(const QString& text) const {
   const QFontMetricsF metrics(canvasFont());
   const qsizetype lines = std::max<qsizetype>(1, text.count(QLatin1Char('\n')) + 1);
-  return canvasToUnitsY(metrics.height() * static_cast<double>(lines));
+  return canvasToUnitsY(metrics.height() * static_cast<double>(lines) * textStretch());
 }
 
 QPen DrawingVocabulary::currentPen() const {
@@ -104,7 +104,7 @@ void DrawingVocabulary::DrawText(double x, double y, const QString& text) {
   painter->setFont(font);
   painter->setPen(bgrColor(textColor_));
   painter->translate(toCanvas(x, y));
-  if (textsFlipped()) painter->scale(1, -1);
+  painter->scale(1, textsFlipped() ? -textStretch() : textStretch());
   if (textAngle_ != 0) painter->rotate(-textAngle_ / 10.0);
   painter->drawText(QPointF(0, metrics.ascent()), text);
   painter->restore();

@@ -85,6 +85,10 @@ class DrawingVocabulary {
   // Texts are recorded upside down, for a window whose y runs up (the
   // surface), so that they read upright when shown.
   virtual bool textsFlipped() const { return false; }
+  // How much taller than wide a text is recorded, in canvas units: 1 unless
+  // the drawing's two axes have different scales and its texts are to read
+  // undistorted (the surface's screen-sized texts).
+  virtual double textStretch() const { return 1; }
 
   QPen currentPen() const;
   QBrush currentBrush() const;

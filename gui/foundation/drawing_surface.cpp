@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include "foundation/draw_style.h"
 #include "foundation/key_codes.h"
+#include "foundation/utilities.h"
 
 namespace qxgui {
 namespace {
@@ -80,6 +83,18 @@ QTransform DrawingSurface::windowTransform() const {
 QPointF DrawingSurface::toPixel(double x, double y) const { return windowTransform().map(QPointF(x, y)); }
 
 QPointF DrawingSurface::toUser(const QPointF& pixel) const { return windowTransform().inverted().map(pixel); }
+
+double DrawingSurface::canvasPerPoint() const {
+  if (!screenSizedTexts_ || width() <= 0) return unitsPerPoint_;
+  // A point on the screen measured in units of the horizontal axis.
+  return 20 * FormPixelsPerTwip(this) * std::fabs(width_) / width();
+}
+
+double DrawingSurface::textStretch() const {
+  if (!screenSizedTexts_ || width() <= 0 || height() <= 0 || width_ == 0) return 1;
+  // Units of the vertical axis per unit of the horizontal one, pixel for pixel.
+  return (std::fabs(height_) / height()) / (std::fabs(width_) / width());
+}
 
 // ---- Picture ----
 

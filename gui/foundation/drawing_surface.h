@@ -68,6 +68,10 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   int drawingCalls() const { return drawingCalls_; }
   // The size of a font point in user units (the plan view: 20 twips).
   void setUnitsPerPoint(double units) { unitsPerPoint_ = units > 0 ? units : unitsPerPoint_; }
+  // Texts drawn from now on take their point size on the screen whatever the
+  // window, also one whose axes have different scales (a sketch of slopes):
+  // TextWidth and TextHeight answer in the window's units of each axis.
+  void setScreenSizedTexts(bool on) { screenSizedTexts_ = on; }
 
   // ---- Labels over the picture ----
   void setLabel(int index, double x, double y, const QString& text, const QColor& color = Qt::black);
@@ -128,11 +132,12 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   QPainter* canvas() override;
   QPointF toCanvas(double x, double y) const override { return {x, y}; }
   double penWidthToCanvas(double width) const override { return width; }
-  double canvasPerPoint() const override { return unitsPerPoint_; }
+  double canvasPerPoint() const override;
   double canvasToUnitsX(double length) const override { return length; }
   double canvasToUnitsY(double length) const override { return length; }
   bool cosmeticPens() const override { return true; }
   bool textsFlipped() const override { return height_ < 0; }
+  double textStretch() const override;
 
  private:
   void closeRecording() const;
@@ -144,6 +149,7 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
 
   double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
   double unitsPerPoint_ = 20;
+  bool screenSizedTexts_ = false;
   // Finished pieces of the picture, and the one being recorded.
   mutable std::vector<std::unique_ptr<QPicture>> pieces_;
   mutable std::unique_ptr<QPicture> recording_;

@@ -2,7 +2,10 @@
 
 #include <QPointer>
 
+#include "heights/frm_fhkijun.h"
+#include "heights/frm_fhkoubai.h"
 #include "heights/frm_odangroup.h"
+#include "heights/frm_section.h"
 #include "mainwindow/mdi_form1.h"
 
 namespace qxgui {
@@ -21,6 +24,14 @@ void OpenHeightsEditor(QWidget* owner) {
 
 void RegisterHeightsForms(MDIForm1& window) {
   window.registerDialog(QStringLiteral("mnu_height"), OpenHeightsEditor);
+  // The section editor's setting dialogs, each owned by the editor.
+  const auto open = [](QWidget* dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+  };
+  frmSection::openReferenceChoice() = [open](frmSection* editor) { open(new FRM_FHKIJUN(editor)); };
+  frmSection::openSlopeChoice() = [open](frmSection* editor) { open(new frm_fhkoubai(editor)); };
   // The data tree's heights leaf opens the group at its position.
   window.OpenOdan = [](int32_t position) {
     if (gEditor) gEditor->OpenOdan(int16_t(position));

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 #include <array>
 #include <cmath>
@@ -27,7 +26,6 @@
 #include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
 #include "heights/height_module.h"
-#include "mainwindow/mdi_form1.h"
 #include "verticalinput/profile_grid.h"
 #include "verticalinput/profile_sketch.h"
 #include "verticalinput/profile_store.h"
@@ -46,22 +44,53 @@ constexpr int kLineNameChars = 5;
 
 // The form's design, in twips.
 using Place = TwipsRect;
-// Wide enough for the buttons at the right with a margin.
-constexpr Place kFormSize{0, 0, 7785, 4875};
-constexpr Place kSketch{0, 0, 6165, 2415};
-constexpr Place kVScroll{6155, 0, 255, 2415};
-constexpr Place kHScroll{0, 2395, 6165, 255};
-constexpr std::array<Place, 4> kCommand2{{{0, 0, 0, 0}, {6480, 120, 1140, 405}, {6480, 600, 1140, 405}, {6480, 1080, 1140, 405}}};
-constexpr std::array<Place, 3> kCmdHyouji{{{6480, 1680, 1140, 405}, {6480, 2160, 585, 405}, {7080, 2160, 585, 405}}};
-constexpr Place kNameHeading{135, 2775, 0, 0};
-constexpr Place kName{1356, 2796, 0, 0};
-constexpr Place kList1Heading{255, 3150, 0, 0};
-constexpr Place kList1{120, 3375, 885, 744};
-constexpr Place kList2Heading{1020, 3150, 0, 0};
-constexpr Place kList2{960, 3375, 885, 744};
-constexpr Place kGrid{1920, 2760, 5565, 1665};
-constexpr std::array<Place, 3> kGradeLabel{{{0, 0, 0, 0}, {735, 4575, 0, 0}, {4080, 4560, 0, 0}}};
-constexpr std::array<Place, 3> kGradeBox{{{0, 0, 0, 0}, {2700, 4515, 1155, 285}, {6060, 4515, 1155, 285}}};
+struct FormDesign {
+  Place formSize, sketch, vScroll, hScroll;
+  std::array<Place, 4> command2;
+  std::array<Place, 3> cmdHyouji;
+  Place nameHeading, name, list1Heading, list1, list2Heading, list2, grid;
+  std::array<Place, 3> gradeLabel, gradeBox;
+  double rowHeaderChars;
+};
+
+// The form on the data set, wide enough for the buttons at the right with a margin.
+constexpr FormDesign kDataSetDesign{
+    {0, 0, 7785, 4875},
+    {0, 0, 6165, 2415},
+    {6155, 0, 255, 2415},
+    {0, 2395, 6165, 255},
+    {{{0, 0, 0, 0}, {6480, 120, 1140, 405}, {6480, 600, 1140, 405}, {6480, 1080, 1140, 405}}},
+    {{{6480, 1680, 1140, 405}, {6480, 2160, 585, 405}, {7080, 2160, 585, 405}}},
+    {135, 2775, 0, 0},
+    {1356, 2796, 0, 0},
+    {255, 3150, 0, 0},
+    {120, 3375, 885, 744},
+    {1020, 3150, 0, 0},
+    {960, 3375, 885, 744},
+    {1920, 2760, 5565, 1665},
+    {{{0, 0, 0, 0}, {735, 4575, 0, 0}, {4080, 4560, 0, 0}}},
+    {{{0, 0, 0, 0}, {2700, 4515, 1155, 285}, {6060, 4515, 1155, 285}}},
+    2.5};
+
+// The form on one handed-over line: no lists; the name at the top, the
+// grid under the grade boxes. "削除" lies below the form.
+constexpr FormDesign kHandedLineDesign{
+    {0, 0, 6780, 4950},
+    {120, 360, 5055, 2175},
+    {5160, 360, 255, 2175},
+    {120, 2520, 5040, 240},
+    {{{0, 0, 0, 0}, {5640, 360, 900, 405}, {5640, 960, 900, 405}, {5400, 4920, 900, 405}}},
+    {{{5640, 1560, 945, 405}, {5520, 2160, 585, 405}, {6120, 2160, 585, 405}}},
+    {120, 80, 0, 0},
+    {1320, 60, 780, 240},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0},
+    {240, 3165, 5580, 1665},
+    {{{0, 0, 0, 0}, {120, 2880, 0, 0}, {3240, 2880, 0, 0}}},
+    {{{0, 0, 0, 0}, {1920, 2825, 1155, 285}, {5040, 2825, 1155, 285}}},
+    2.62};
 
 QString GeneralText(double value) { return QString::number(value, 'g', 15); }
 
@@ -80,7 +109,7 @@ int32_t StationOf(const QString& text) {
   return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
 }
 
-ProfileGridLayout PointGridLayout() {
+ProfileGridLayout PointGridLayout(double rowHeaderChars) {
   const int32_t maxv1 = std::max(guiState().limits.maxv1, 1);
   ProfileGridLayout layout;
   layout.columns = {
@@ -90,12 +119,16 @@ ProfileGridLayout PointGridLayout() {
       {QStringLiteral("高さ"), ProfileColumnKind::Real, 9, 10, {}},
       {QStringLiteral("ＶＣＬ"), ProfileColumnKind::Real, 9, 10, {}},
   };
-  layout.rowHeaderChars = 2.5;
+  layout.rowHeaderChars = rowHeaderChars;
   layout.gridRows = maxv1 + 1;
   layout.pointLimit = maxv1;
   layout.tooManyText = QStringLiteral("VGRD1レコードが多すぎます。");
   layout.noRowsText = QStringLiteral("縦断線形ﾃﾞｰﾀが入力されていません。");
   return layout;
+}
+
+const FormDesign& DesignOf(const ProfileStore& store) {
+  return store.choosesLines() ? kDataSetDesign : kHandedLineDesign;
 }
 
 }  // namespace
@@ -127,6 +160,7 @@ frmJyudan* frmJyudan::showSingle(QWidget* owner) {
 }
 
 void frmJyudan::BuildControls() {
+  const FormDesign& d = DesignOf(*store_);
   const double pixelsPerTwip = FormPixelsPerTwip(this);
   const auto px = [pixelsPerTwip](int twips) { return static_cast<int>(std::lround(twips * pixelsPerTwip)); };
   const auto place = [pixelsPerTwip](QWidget* widget, const Place& at) { PlaceInTwips(widget, pixelsPerTwip, at); };
@@ -144,54 +178,54 @@ void frmJyudan::BuildControls() {
 
   VSDraw1 = new DrawingSurface(this);
   VSDraw1->setObjectName(QStringLiteral("VSDraw1"));
-  place(VSDraw1, kSketch);
+  place(VSDraw1, d.sketch);
   // The sketch's units are twips of the surface as designed.
-  VSDraw1->setWindow(0, 0, kSketch.width, kSketch.height);
+  VSDraw1->setWindow(0, 0, d.sketch.width, d.sketch.height);
   VSDraw1->setFontSize(8);
   VScrollImage = new QScrollBar(Qt::Vertical, this);
   VScrollImage->setObjectName(QStringLiteral("VScrollImage"));
-  place(VScrollImage, kVScroll);
+  place(VScrollImage, d.vScroll);
   HScrollImage = new QScrollBar(Qt::Horizontal, this);
   HScrollImage->setObjectName(QStringLiteral("HScrollImage"));
-  place(HScrollImage, kHScroll);
+  place(HScrollImage, d.hScroll);
   sketch = new ProfileSketch(this, VSDraw1, HScrollImage, VScrollImage);
 
   const char* const commands[] = {"", "確定", "取消", "削除"};
   for (int i = 1; i <= 3; ++i)
-    Command2[i] = button(commands[i], QStringLiteral("Command2_%1").arg(i), kCommand2[i], [this, i] { Command2_Click(i); });
+    Command2[i] = button(commands[i], QStringLiteral("Command2_%1").arg(i), d.command2[i], [this, i] { Command2_Click(i); });
   const char* const views[] = {"図表示", "拡大", "縮小"};
   for (int i = 0; i <= 2; ++i)
-    CmdHyouji[i] = button(views[i], QStringLiteral("CmdHyouji_%1").arg(i), kCmdHyouji[i], [this, i] { CmdHyouji_Click(i); });
+    CmdHyouji[i] = button(views[i], QStringLiteral("CmdHyouji_%1").arg(i), d.cmdHyouji[i], [this, i] { CmdHyouji_Click(i); });
 
   Label4[0] = new QLabel(QStringLiteral("縦断設定ﾗｲﾝ"), this);
-  place(Label4[0], kNameHeading);
+  place(Label4[0], d.nameHeading);
   Label5 = new QLabel(this);
   Label5->setObjectName(QStringLiteral("Label5"));
   Label5->setFont(mappedFont(QStringLiteral("ＭＳ 明朝"), 9));
   Label5->setMinimumWidth(px(600));
-  place(Label5, kName);
+  place(Label5, d.name);
   Label2[1] = new QLabel(QStringLiteral("候補ﾗｲﾝ"), this);
-  place(Label2[1], kList1Heading);
+  place(Label2[1], d.list1Heading);
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
-  place(List1, kList1);
+  place(List1, d.list1);
   Label2[2] = new QLabel(QStringLiteral("縦断ﾗｲﾝ"), this);
-  place(Label2[2], kList2Heading);
+  place(Label2[2], d.list2Heading);
   List2 = new QListWidget(this);
   List2->setObjectName(QStringLiteral("List2"));
-  place(List2, kList2);
+  place(List2, d.list2);
   connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
   connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
 
-  grid = new ProfileGrid(this, PointGridLayout());
-  place(grid->vaSpread1, kGrid);
+  grid = new ProfileGrid(this, PointGridLayout(d.rowHeaderChars));
+  place(grid->vaSpread1, d.grid);
 
   for (int i = 1; i <= 2; ++i) {
     Label4[i] = new QLabel(this);
     Label4[i]->setObjectName(QStringLiteral("Label4_%1").arg(i));
     Text6[i] = new QLineEdit(this);
     Text6[i]->setObjectName(QStringLiteral("Text6_%1").arg(i));
-    place(Text6[i], kGradeBox[i]);
+    place(Text6[i], d.gradeBox[i]);
     connect(Text6[i], &QLineEdit::textChanged, this, [this, i] { GradeChanged(i); });
   }
   // The label's own place once it has its text (ReadGradeUnit).
@@ -201,8 +235,9 @@ void frmJyudan::BuildControls() {
                             static_cast<QWidget*>(List1), static_cast<QWidget*>(List2)})
       widget->hide();
     Command2[3]->setEnabled(false);
+    Command2[3]->hide();
   }
-  setFixedSize(px(kFormSize.width), px(kFormSize.height));
+  setFixedSize(px(d.formSize.width), px(d.formSize.height));
   setTabOrder(Command2[1], Command2[2]);
 }
 
@@ -226,15 +261,35 @@ void frmJyudan::InstallFocusSteps() {
 }
 
 void frmJyudan::Load() {
-  SetBusyCursor(0);
+  const bool choosing = store_->choosesLines();
+  // A handed-over line keeps the opener's busy pointer until it is shown.
+  if (choosing) SetBusyCursor(0);
   ClearGridRequests(GridAxis::Rows, {GridCommand::Copy, GridCommand::Paste, GridCommand::Delete, GridCommand::Insert});
   init_controls();
   clear_grid_data();
   ReadGradeUnit();
   clear_display();
-  if (store_->choosesLines()) fill_line_lists();
+  if (choosing) {
+    fill_line_lists();
+  } else {
+    display_vgrd_tp();
+    SetBusyCursor(0);
+  }
   grid->SetRows(grid->layout().gridRows);
   CenterForm(this);
+}
+
+void frmJyudan::display_vgrd_tp() {
+  clear_display();
+  clear_grid_data();
+  QString name;
+  bool exists = false;
+  store_->handedLine(name, exists);
+  ChooseLine(name);
+  // Without a station setting nothing is shown, not even a stored profile.
+  get_section_distance();
+  if (grid->SectionDistanceText.isEmpty() || !exists) return;
+  if (load_vgrd() == 0) show_vgrd();
 }
 
 void frmJyudan::init_controls() {
@@ -253,7 +308,7 @@ void frmJyudan::ReadGradeUnit() {
   const QString unit = railway ? QStringLiteral("(‰)") : QStringLiteral("(％)");
   Label4[1]->setText(QStringLiteral("起点での縦断勾配") + unit);
   Label4[2]->setText(QStringLiteral("終点での縦断勾配") + unit);
-  for (int i = 1; i <= 2; ++i) PlaceInTwips(Label4[i], FormPixelsPerTwip(this), kGradeLabel[i]);
+  for (int i = 1; i <= 2; ++i) PlaceInTwips(Label4[i], FormPixelsPerTwip(this), DesignOf(*store_).gradeLabel[i]);
 }
 
 // ---- Clearing and the line lists ----
@@ -371,16 +426,7 @@ void frmJyudan::check_box_text(QLineEdit* box, int mode) {
     if (InputErrorFlag < 0) refocus_box(box);
     return;
   }
-  QString text = box->text();
-  if (ProfileGrid::check_input(text, mode == 1 ? QStringLiteral("F") : QStringLiteral("I")) == -1) {
-    InputErrorFlag = -1;
-    return;
-  }
-  InputErrorFlag = 0;
-  if (text != box->text()) {
-    const QSignalBlocker quiet(box);
-    box->setText(text);
-  }
+  InputErrorFlag = ProfileGrid::check_box(box, mode == 1 ? QStringLiteral("F") : QStringLiteral("I"));
 }
 
 void frmJyudan::refocus_box(QLineEdit* box) {
@@ -431,9 +477,13 @@ void frmJyudan::Command2_Click(int index) {
       record.heights[i] = Val(grid->rowText(kHeightColumn, r));
       record.curveLengths[i] = Val(grid->rowText(kVclColumn, r));
     }
-    // A refusal keeps the form open with every input; the store has said why.
+    // The store has said why it refused; the form keeps its input where
+    // the store asks for it, else it closes all the same.
     if (store_->write(LineNameField, record) != 0) {
       SetBusyCursor(0);
+      if (store_->keepsFormOnRefusal()) return;
+      done();
+      close();
       return;
     }
     done();
@@ -478,8 +528,8 @@ void frmJyudan::keyPressEvent(QKeyEvent* event) {
 void frmJyudan::closeEvent(QCloseEvent* event) {
   unloading_ = true;
   guiState().lastInputControl = nullptr;
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
   event->accept();
+  store_->formClosed();
 }
 
 }  // namespace qxgui

@@ -71,6 +71,8 @@ class frmJyudan : public QWidget {
   void get_section_distance();
   int16_t load_vgrd();
   void show_vgrd();
+  // The handed-over line of a form that chooses none, with its stored profile.
+  void display_vgrd_tp();
   void init_controls();
   void check_box_text(QLineEdit* box, int mode);
 

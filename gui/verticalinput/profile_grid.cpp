@@ -1,5 +1,7 @@
 #include "verticalinput/profile_grid.h"
 
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include <cmath>
@@ -92,6 +94,16 @@ int ProfileGrid::check_input(QString& text, const QString& type) {
   const QString kind = type.toUpper();
   if (kind != QStringLiteral("F") && kind != QStringLiteral("I")) return 1;
   return CheckWrittenNumber(text, kind == QStringLiteral("F"), NumberGrammar::ProfileGrid);
+}
+
+int16_t ProfileGrid::check_box(QLineEdit* box, const QString& type) {
+  QString text = box->text();
+  if (check_input(text, type) == -1) return -1;
+  if (text != box->text()) {
+    const QSignalBlocker quiet(box);
+    box->setText(text);
+  }
+  return 0;
 }
 
 void ProfileGrid::check_cell_text(QString& text, int mode) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace qxgui {
@@ -81,6 +82,9 @@ class ProfileGrid : public QObject {
   // signs at the start and after the letter): 1 valid, 0 empty, -1 invalid.
   // The text comes back without its half- and full-width blanks at both ends.
   static int check_input(QString& text, const QString& type);
+  // A text box of the form checked the same way (type "F" or "I"): -1
+  // invalid; else 0, the box showing its trimmed text (no change reported).
+  static int16_t check_box(QLineEdit* box, const QString& type);
   // Mode 1 real, 2 integer, 3 nothing: InputErrorFlag -1 when invalid, else 0.
   void check_cell_text(QString& text, int mode);
   // The check of one cell as the user changed it (also run over moved rows).

@@ -79,6 +79,10 @@ int32_t DataSetProfiles::remove(const QString& name) {
   return qx().DELVGRD(line.data());
 }
 
+void DataSetProfiles::formClosed() {
+  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+}
+
 void DataSetProfiles::committed() {
   MDIForm1* window = MDIForm1::instance();
   if (window && window->UndoRedoFlg == -1) window->Put_UndoRedo();

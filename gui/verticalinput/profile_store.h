@@ -40,6 +40,16 @@ class ProfileStore {
   virtual int32_t remove(const QString& name) = 0;
   // After a write or remove went through.
   virtual void committed() {}
+  // The line a form that chooses none edits: its name and whether the store
+  // holds its profile.
+  virtual void handedLine(QString& name, bool& exists) const {
+    name.clear();
+    exists = false;
+  }
+  // A refused write keeps the form open with its input; else the form closes.
+  virtual bool keepsFormOnRefusal() const { return true; }
+  // The form has gone (however it was closed).
+  virtual void formClosed() {}
 };
 
 // The data set's profiles (GETVGRDNO, GETVGRD, PUTVGRD, DELVGRD); a commit
@@ -54,6 +64,8 @@ class DataSetProfiles : public ProfileStore {
   int32_t write(const QString& name, const ProfileRecord& record) override;
   int32_t remove(const QString& name) override;
   void committed() override;
+  // The main window takes the focus back.
+  void formClosed() override;
 };
 
 }  // namespace qxgui

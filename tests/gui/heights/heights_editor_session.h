@@ -2,6 +2,7 @@
 // The session of the heights editor's tests: the main window with the
 // heights editor and the line dialogs registered, a data file opened as a
 // user opens it, and helpers that read what the library holds.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +15,10 @@
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
 #include "foundation/record_conversion.h"
+#include "heights/frm_new_cross.h"
 #include "heights/frm_odangroup.h"
 #include "heights/frm_section.h"
+#include "heights/heights_state.h"
 #include "heights/heights_forms.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/plan_input_forms.h"
@@ -102,6 +105,28 @@ inline double heightAt(const char* line, const char* across) {
 // A line name typed into box j of the section editor, and the focus moved on.
 inline void typeLine(qxgui::frmSection* editor, int j, const QString& name) {
   typeInto(editor->txtLineName[size_t(j)], name);
+}
+
+// "ｸﾞﾙｰﾌﾟ追加", the template with the left curb ("③歩車道境界縁石" "左あり")
+// beside the two lanes, "確定", and the lines named: the section editor.
+inline qxgui::frmSection* newCurbAndLanesGroup(qxgui::frm_odangroup* list, const QStringList& lines) {
+  clickOn(list->Command2[4]);
+  auto* templ = list->findChild<qxgui::frmNewCross*>();
+  if (!templ) return nullptr;
+  clickOn(templ->L.Curb[1]);
+  clickOn(templ->Command1[1]);
+  qxgui::frmSection* editor = qxgui::frmSection::instance();
+  if (!editor) return nullptr;
+  for (int j = 1; j <= lines.size(); ++j) typeLine(editor, j, lines[j - 1]);
+  return editor;
+}
+
+// The section editor's position j made current by a click on its line
+// name (the second step) or its section (the third).
+inline void pickPosition(qxgui::frmSection* editor, int j) {
+  QLabel* target = editor->WizardStep == 3 ? editor->lblSection[size_t(j)] : editor->lblLineName[size_t(j)];
+  QTest::mouseClick(target, Qt::LeftButton);
+  QCOMPARE(qxgui::heightsEditor().CurrentPos, int16_t(j));
 }
 
 }  // namespace qxtest
