@@ -97,11 +97,15 @@ QPointer<frm_Treeview> gWindow;
 QTreeWidgetItem* gCurrent = nullptr;
 bool gClosingByCommand = false;
 
-QIcon ImageIcon(const QString& image) {
-  QStyle* style = QApplication::style();
-  if (image == kFolderOpen) return style->standardIcon(QStyle::SP_DirOpenIcon);
-  if (image == kFolderClosed) return style->standardIcon(QStyle::SP_DirClosedIcon);
-  return style->standardIcon(QStyle::SP_FileIcon);
+// The style reads its icon files anew at every call: each picture is taken
+// once (and kept to the end of the process) for the thousands of nodes.
+const QIcon& ImageIcon(const QString& image) {
+  static const QIcon* const open = new QIcon(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon));
+  static const QIcon* const closed = new QIcon(QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon));
+  static const QIcon* const leaf = new QIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+  if (image == kFolderOpen) return *open;
+  if (image == kFolderClosed) return *closed;
+  return *leaf;
 }
 
 void SetImage(QTreeWidgetItem* node, const QString& image) {
@@ -109,8 +113,11 @@ void SetImage(QTreeWidgetItem* node, const QString& image) {
   node->setIcon(0, ImageIcon(image));
 }
 
+// A node without a parent is a root made apart from the tree: the builds fill
+// it and hand it to the tree whole, so that the view lays out its thousands of
+// nodes once, not after each of them.
 QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image) {
-  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(gWindow->TreeView1);
+  auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
   node->setText(0, text);
   node->setData(0, kNodeKey, key);
   SetImage(node, image);
@@ -143,10 +150,23 @@ int32_t Mode() {
   return window ? window->TreeViewMode() : 0;
 }
 
-// The check box of a leaf from the display flags of its names.
-void UpdateCheck(QTreeWidgetItem* node, const ViewNameIndex& index) {
-  const QStringList names = LeafNames(node->text(0));
-  if (Mode() != 1 && Mode() != 2) return;
+// The names a leaf's text holds in the tree of the mode.
+QStringList NamesOfLeaf(const QString& text, int32_t mode) {
+  QStringList names;
+  if (mode == 1) {
+    const int32_t count = (LenAnsi(text) + 1) / 6;
+    for (int32_t i = 1; i <= count; ++i) names << MidAnsi(text, (i - 1) * 6 + 1, 5);
+  } else if (mode == 2) {
+    names << LeftAnsi(text, 5);
+  }
+  return names;
+}
+
+// The check box of a leaf from the display flags of its names (the mode is
+// the caller's: finding the main window walks every widget).
+void UpdateCheck(QTreeWidgetItem* node, const ViewNameIndex& index, int32_t mode) {
+  if (mode != 1 && mode != 2) return;
+  const QStringList names = NamesOfLeaf(node->text(0), mode);
   int shown = 0;
   for (const QString& name : names) {
     const int16_t i = index.find(name);
@@ -250,10 +270,13 @@ void AddHeightsAndProfiles(QTreeWidgetItem* root) {
   AddNode(root, QStringLiteral("VGR2"), QStringLiteral("縦断の修正"), kLeaf);
 }
 
-// The end of both builds: the check boxes of the item leaves, every node expanded.
-void FinishBuild(frm_Treeview* form, const std::vector<QTreeWidgetItem*>& leaves) {
+// The end of both builds: the check boxes of the item leaves, the root in
+// the tree, every node expanded.
+void FinishBuild(frm_Treeview* form, QTreeWidgetItem* root, const std::vector<QTreeWidgetItem*>& leaves) {
   const ViewNameIndex index;
-  for (QTreeWidgetItem* leaf : leaves) UpdateCheck(leaf, index);
+  const int32_t mode = Mode();
+  for (QTreeWidgetItem* leaf : leaves) UpdateCheck(leaf, index, mode);
+  form->TreeView1->addTopLevelItem(root);
   form->TreeView1->expandAll();
   form->TreeView1->setUpdatesEnabled(true);
 }
@@ -542,19 +565,9 @@ QTreeWidgetItem* FindNode(const QString& key) {
   return nullptr;
 }
 
-QStringList LeafNames(const QString& text) {
-  QStringList names;
-  const int32_t mode = Mode();
-  if (mode == 1) {
-    const int32_t count = (LenAnsi(text) + 1) / 6;
-    for (int32_t i = 1; i <= count; ++i) names << MidAnsi(text, (i - 1) * 6 + 1, 5);
-  } else if (mode == 2) {
-    names << LeftAnsi(text, 5);
-  }
-  return names;
-}
+QStringList LeafNames(const QString& text) { return NamesOfLeaf(text, Mode()); }
 
-void UpdateNodeCheck(QTreeWidgetItem* node) { UpdateCheck(node, ViewNameIndex()); }
+void UpdateNodeCheck(QTreeWidgetItem* node) { UpdateCheck(node, ViewNameIndex(), Mode()); }
 
 void RefreshNodeCheck(const QString& name) {
   if (!gWindow) return;
@@ -660,7 +673,7 @@ void BuildTreeByKind() {
   for (int32_t p = 1; p <= s.PatternCount; ++p)
     leaves.push_back(AddNode(ptrn, QStringLiteral("PTRN") + QString::number(p), PatternLeafText(p), kLeaf));
   AddBlocks(AddNode(root, QStringLiteral("PRNT"), QStringLiteral("出力ﾌﾞﾛｯｸ"), kFolderClosed), true);
-  FinishBuild(form, leaves);
+  FinishBuild(form, root, leaves);
 }
 
 void BuildTreeByName() {
@@ -682,7 +695,7 @@ void BuildTreeByName() {
                              s.CrossNames[size_t(n)] + s.CrossLabels[size_t(n)], kLeaf));
   AddHeightsAndProfiles(root);
   AddBlocks(AddNode(root, QStringLiteral("PRNT"), QStringLiteral("出力ﾌﾞﾛｯｸ"), kFolderClosed), false);
-  FinishBuild(form, leaves);
+  FinishBuild(form, root, leaves);
 }
 
 void RefreshTree() {
@@ -713,11 +726,11 @@ bool SameGroup(const std::vector<QString>& oldEntries, const std::vector<GroupEn
 }
 
 void RefillFolder(QTreeWidgetItem* folder, const std::vector<QString>& entries, const std::vector<GroupEntry>& groups,
-                  int32_t n, const ViewNameIndex& index) {
+                  int32_t n, const ViewNameIndex& index, int32_t mode) {
   RemoveChildren(folder);
   std::vector<QTreeWidgetItem*> added;
   AddKindLeaves(folder, entries, groups, n, &added);
-  for (QTreeWidgetItem* leaf : added) UpdateCheck(leaf, index);
+  for (QTreeWidgetItem* leaf : added) UpdateCheck(leaf, index, mode);
   if (groups[size_t(n)].Count == 0) CollapseEmpty(folder);
 }
 
@@ -730,6 +743,7 @@ void RefreshTreeByKind() {
   const std::vector<GroupEntry> oldLineGroups = s.LineGroups, oldCrossGroups = s.CrossGroups;
   LoadKindLists();
   const ViewNameIndex index;
+  const int32_t mode = Mode();
   QString prefix, digits;
   for (int32_t n = 1; n <= 18; ++n) {
     if (SameGroup(oldLines, oldLineGroups, s.LineEntries, s.LineGroups, n)) continue;
@@ -745,13 +759,13 @@ void RefreshTreeByKind() {
       delete folder;
       continue;
     }
-    RefillFolder(folder, s.LineEntries, s.LineGroups, n, index);
+    RefillFolder(folder, s.LineEntries, s.LineGroups, n, index, mode);
   }
   for (int32_t n = 1; n <= 18; ++n) {
     if (SameGroup(oldCrosses, oldCrossGroups, s.CrossEntries, s.CrossGroups, n)) continue;
     QTreeWidgetItem* folder = nullptr;
     if (FindFolderNode(2, n, prefix, digits, folder) < 0) continue;
-    RefillFolder(folder, s.CrossEntries, s.CrossGroups, n, index);
+    RefillFolder(folder, s.CrossEntries, s.CrossGroups, n, index, mode);
   }
   const int32_t oldPatterns = s.PatternCount;
   LoadPatternList();
@@ -771,6 +785,7 @@ void RefreshTreeByName() {
   const std::vector<QString> oldCrosses(s.CrossNames.begin(), s.CrossNames.begin() + std::min<size_t>(s.CrossNames.size(), size_t(s.CrossNameCount) + 1));
   LoadNameLists();
   const ViewNameIndex index;
+  const int32_t mode = Mode();
   struct List {
     const std::vector<QString>& old;
     const std::vector<QString>& names;
@@ -792,7 +807,7 @@ void RefreshTreeByName() {
     for (int32_t n = 1; n <= list.count; ++n)
       UpdateCheck(AddNode(folder, QLatin1String(list.prefix) + QString::number(n),
                           list.names[size_t(n)] + list.labels[size_t(n)], kLeaf),
-                  index);
+                  index, mode);
     if (list.count == 0) CollapseEmpty(folder);
   }
 }

@@ -113,12 +113,16 @@ void LoadKindList(int32_t list, int32_t room, int32_t groups, int32_t& nameCount
     }
     previous = fetched.items[size_t(i)];
   }
-  std::vector<int16_t> index(size_t(n) + 1);
-  for (int16_t k = 0; k <= n; ++k) index[size_t(k)] = k;
-  QuickSortIntegers(groupOf, 1, n, index);
+  // The entries by group. Within a group the text sort below alone decides
+  // the order (the entries' texts differ, as their items' names do), so one
+  // pass per group gives what the quicksort by group would: without its cost,
+  // which grows with the square of the entries of one group.
   entries.assign(size_t(nameCount) + 1, QString());
-  std::vector<QString> byGroup(size_t(n) + 1);
-  for (int16_t k = 1; k <= n; ++k) byGroup[size_t(k)] = arising[size_t(index[size_t(k)])];
+  std::vector<QString> byGroup(1);
+  byGroup.reserve(size_t(n) + 1);
+  for (int32_t g = 1; g <= groups; ++g)
+    for (int16_t k = 1; k <= n; ++k)
+      if (groupOf[size_t(k)] == g) byGroup.push_back(arising[size_t(k)]);
   for (int32_t g = 1; g <= groups; ++g) {
     GroupEntry& e = table[size_t(g)];
     e.Last = table[size_t(g - 1)].Last + e.Count;
@@ -152,7 +156,11 @@ void LoadNameList(int32_t list, int32_t room, int32_t& nameCount, std::vector<QS
 }
 
 // The sort of the tree: the pivot at the 16-bit midpoint moved to hi, the
-// two scans from both ends, the pivot put back at i.
+// two scans from both ends, the pivot put back at i. The scans go on from
+// where they stopped: scans started again at lo and hi after each exchange
+// would pass the same keys (those below i are not above the pivot, those
+// from j on not below it) and stop at the same places, at a cost growing
+// with the square of the count.
 template <typename Key>
 void QuickSort(std::vector<Key>& a, int16_t lo, int16_t hi, std::vector<int16_t>& idx) {
   const auto swap = [&](int16_t p, int16_t q) {
@@ -168,13 +176,12 @@ void QuickSort(std::vector<Key>& a, int16_t lo, int16_t hi, std::vector<int16_t>
   const Key v = a[size_t(m)];
   swap(m, hi);
   int16_t i = lo, j = hi;
-  do {
-    i = lo;
+  for (;;) {
     while (i < hi && !(a[size_t(i)] > v)) ++i;
-    j = hi;
     while (j > i && !(a[size_t(j)] < v)) --j;
-    if (i < j) swap(i, j);
-  } while (i < j);
+    if (i >= j) break;
+    swap(i, j);
+  }
   swap(i, hi);
   QuickSort(a, lo, int16_t(i - 1), idx);
   QuickSort(a, int16_t(i + 1), hi, idx);
