@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <cmath>
@@ -390,7 +392,8 @@ class TestDataTree : public QObject {
   }
 
   void settingsOfTheTree() {
-    // None stored: by kind, docked at a fifth of the client width.
+    // None stored: by kind, docked at a fifth of the client width; closed by
+    // its close box: none from now on.
     {
       qxtest::SettingsSandbox sandbox;
       QString failure;
@@ -408,7 +411,27 @@ class TestDataTree : public QObject {
       QCOMPARE(frame->x(), 0);
       QCOMPARE(frame->height(), window->mdiArea()->viewport()->height());
       QVERIFY(window->menuItem(QStringLiteral("mnu_treeview_kind"))->isChecked());
+      // A tool window: a close box and no minimize or maximize button; a click
+      // on the close box means "表示しない" for good.
+      auto* sub = qobject_cast<QMdiSubWindow*>(frame);
+      QVERIFY(sub);
+      QStyleOptionTitleBar bar;
+      bar.initFrom(sub);
+      bar.titleBarFlags = sub->windowFlags();
+      bar.titleBarState = int(sub->windowState());
+      bar.subControls = QStyle::SC_All;
+      bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+      QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+      const QRect close = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+      QVERIFY(close.isValid());
+      QVERIFY(bar.rect.contains(close));
+      QTest::mouseMove(sub, close.center());  // the title bar knows its buttons by the hover
+      QTest::mouseClick(sub, Qt::LeftButton, {}, close.center());
+      QTRY_VERIFY(!frm_Treeview::loaded());
+      QCOMPARE(window->TreeViewMode(), 0);
+      QVERIFY(window->menuItem(QStringLiteral("mnu_treeview_non"))->isChecked());
       window->close();
+      QCOMPARE(AppSettings().text(kSectionTreeview, QStringLiteral("Switch")), QStringLiteral(" 0"));
     }
     // "Switch" 7: no tree, "表示しない", " 0" at the end.
     qxtest::SettingsSandbox sandbox;
@@ -467,6 +490,14 @@ class TestDataTree : public QObject {
     QuickSortTexts(names, 1, 2, index);
     QCOMPARE(names, (std::vector<QString>{"", "A    ", "AB   "}));
     QCOMPARE(index, (std::vector<int16_t>{0, 2, 1}));
+    // Repeated keys through several exchanges and levels: the order in which
+    // the equal keys end, worked through the steps as written (both scans
+    // started again at lo and hi after each exchange).
+    names = {"", "B", "A", "B", "A", "C", "A", "B", "A"};
+    index = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    QuickSortTexts(names, 1, 8, index);
+    QCOMPARE(names, (std::vector<QString>{"", "A", "A", "A", "A", "B", "B", "B", "C"}));
+    QCOMPARE(index, (std::vector<int16_t>{0, 4, 2, 8, 6, 7, 3, 1, 5}));
   }
 };
 
