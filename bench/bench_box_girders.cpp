@@ -15,7 +15,7 @@
 #include "calculation_runs.h"
 #include "qx420.h"
 #include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace {
 

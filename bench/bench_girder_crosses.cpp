@@ -15,7 +15,7 @@
 
 #include "line_data_sets.h"
 #include "qx420.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace {
 

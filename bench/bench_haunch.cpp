@@ -14,7 +14,7 @@
 
 #include "calculation_runs.h"
 #include "qx420.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace {
 

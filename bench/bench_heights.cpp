@@ -16,7 +16,7 @@
 #include "steps/point_projection.h"
 #include "store/data_areas.h"
 #include "store/data_file.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/library_frame.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "qx420.h"
 #include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/heights_items.h"
 
 namespace {

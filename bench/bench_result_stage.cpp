@@ -13,7 +13,7 @@
 #include "calculation_runs.h"
 #include "qx420.h"
 #include "store/data_file.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "calculation_runs.h"
 #include "line_data_sets.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace bench {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "qx420.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/independent_lines.h"
 
 namespace bench {

@@ -16,9 +16,11 @@
 #include "geometry/element_loader.h"
 #include "geometry/station.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/file_save.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/file_save.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -59,30 +61,29 @@ CreatedLines createdLines(const BridgeLengthState& s) {
 }
 
 int32_t lineTotal() {
-  const LibraryAreas& a = areas();
-  const int32_t block = a.engine.blockTable.currentBlock;
-  return std::min(a.kernel.lines.lineCount + a.engine.blockTable.addLineCount(block), a.limits.maxln);
+  const int32_t block = engineTables().blockTable.currentBlock;
+  return std::min(kernelTables().lines.lineCount + engineTables().blockTable.addLineCount(block), sizeLimits().maxln);
 }
 
 int32_t elementCount(int32_t line) {
-  return std::clamp(areas().kernel.lines.elementCount(line), 0, areas().limits.maxen);
+  return std::clamp(kernelTables().lines.elementCount(line), 0, sizeLimits().maxen);
 }
 
 // First and last base element of dependent element (e, l).
 int32_t firstBaseElement(int32_t e, int32_t l) {
-  return areas().kernel.elements.firstBaseElement(e, l, areas().limits.maxen);
+  return kernelTables().elements.firstBaseElement(e, l, sizeLimits().maxen);
 }
 int32_t lastBaseElement(int32_t e, int32_t l) {
-  return areas().kernel.elements.lastBaseElement(e, l, areas().limits.maxen);
+  return kernelTables().elements.lastBaseElement(e, l, sizeLimits().maxen);
 }
 
 int32_t stageOf(int32_t e, int32_t l) {
-  const int32_t kind = areas().kernel.elements.wideningType(e, l);
+  const int32_t kind = kernelTables().elements.wideningType(e, l);
   return kind == 4 || kind == -4 ? kind : 0;
 }
 
 void controlCards(CardFile& out) {
-  const EngineSwitches& w = areas().engine.switches;
+  const EngineSwitches& w = engineTables().switches;
   std::string head(8, ' ');
   std::memcpy(head.data(), w.contHead.data(), 8);
   fixcol::Writer cont("('CONT ',A8,2X,9I5,5X,I5)");
@@ -94,7 +95,7 @@ void controlCards(CardFile& out) {
 }
 
 void independentLine(CardFile& out, int32_t l) {
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   out.put((fixcol::Writer("('LINI ',A5,2F15.6)") << std::string_view(nameOf(l)) << et.startX(1, l) << et.startY(1, l))
               .str());
   for (int32_t e = 1; e <= elementCount(l); ++e) {
@@ -106,7 +107,7 @@ void independentLine(CardFile& out, int32_t l) {
 }
 
 bool plainLine(int32_t l) {
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
   const int32_t base = et.baseLine(1, l);
   for (int32_t e = 2; e <= n; ++e)
@@ -122,7 +123,7 @@ std::string lind2(int32_t base, int32_t baseElement, int32_t point, double lengt
 }
 
 void dependentLine(CardFile& out, int32_t l) {
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
   out.put((fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str());
   if (!plainLine(l)) {
@@ -157,7 +158,7 @@ void dependentLine(CardFile& out, int32_t l) {
 }
 
 void offsetLine(CardFile& out, int32_t l) {
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   const int32_t base = et.baseLine(1, l);
   const int32_t direction = base >= 1 ? et.baseLine(1, base) : 0;
   const double offset = base >= 1 && et.widening1(1, base) > 0.0 ? -et.widening1(1, l) : et.widening1(1, l);
@@ -169,7 +170,7 @@ void offsetLine(CardFile& out, int32_t l) {
 
 // True when a dependent line names a base element the two-digit fields cannot hold.
 bool baseElementsFit(const CreatedLines& c, int32_t& offending) {
-  const LineTable& lines = areas().kernel.lines;
+  const LineTable& lines = kernelTables().lines;
   for (int32_t l = 1; l <= lineTotal(); ++l) {
     if (c.skipped(l) || lines.lineKind(l) != 2) continue;
     for (int32_t e = 1; e <= elementCount(l); ++e)
@@ -182,7 +183,7 @@ bool baseElementsFit(const CreatedLines& c, int32_t& offending) {
 }
 
 void lineCards(CardFile& out, const CreatedLines& c) {
-  const LineTable& lines = areas().kernel.lines;
+  const LineTable& lines = kernelTables().lines;
   AXMIRR();
   for (int32_t l = 1; l <= lineTotal(); ++l)
     if (!c.skipped(l) && elementCount(l) > 0 && lines.lineKind(l) == 1) independentLine(out, l);
@@ -195,7 +196,7 @@ void lineCards(CardFile& out, const CreatedLines& c) {
 }
 
 void stationCard(CardFile& out, const BridgeLengthState& s) {
-  const StationLineTable& st = areas().engine.stationLineTable;
+  const StationLineTable& st = engineTables().stationLineTable;
   const int32_t entry = s.roadStationEntry;
   if (entry < 1 || entry > st.count) return;
   double length = st.realParam(entry, 1), number = 0.0, remainder = 0.0;
@@ -231,7 +232,7 @@ void crossCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c
   if (c.A1 == 0 || c.K1 == 0 || c.K2 == 0 || c.A2 == 0 || s.resultValid == 0) return;
   out.put(cset(c.K1, 6, {c.A1, c.A2}, s.in.seatWidthA1));
   out.put(cset(c.K2, 6, {c.A2, c.A1}, s.in.seatWidthA2));
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   for (int32_t l : {c.PB1, c.F1, c.F2, c.PB2}) {
     if (l == 0) continue;
     out.put(cset(l, 21, {0, 0, 0, c.CL}));

@@ -21,10 +21,10 @@
 #include "geometry/plane.h"
 #include "geometry/station.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -45,13 +45,13 @@ void box(std::string_view text) {
   IW_MSGBOX(bytes, int32_t(bytes.size()));
 }
 
-bool traced() { return areas().engine.switches.debug(kDebugSwitch) != 0; }
+bool traced() { return engineTables().switches.debug(kDebugSwitch) != 0; }
 
 void trace(std::string_view text) {
   if (traced()) listRecord(cp932(text), 0);
 }
 
-double pi() { return areas().engine.constants.pi; }
+double pi() { return engineTables().constants.pi; }
 
 // The reference directions of the road: the normal of the line from the
 // crossing (CL, R1) to the crossing (CL, R2).
@@ -154,7 +154,7 @@ void traceLimits(double L1, double L2) {
   std::string station1, station2;
   STATXT(s.roadStationEntry, L1, station1);
   STATXT(s.roadStationEntry, L2, station2);
-  const auto& label = areas().engine.switches.stationLabel[0];
+  const auto& label = engineTables().switches.stationLabel[0];
   const std::string a1 = steps::lineName(s.in.parapetFrontA1), a2 = steps::lineName(s.in.parapetFrontA2);
   fixcol::Writer line(cp932("(' ',I4,':',A8,2(1X,A4,A1,':',A15),3X,'橋長',F10.6,3X,'桁方向長',F10.6)"));
   line << s.limitCalls << std::string_view(label.data(), label.size()) << std::string_view(a1).substr(0, 4)
@@ -433,7 +433,7 @@ void DRCSTR(double T, double& L1, double& L2, int32_t& status) {
   status = -1;
   double length = L1, number = 0.0, remainder = 0.0;
   if (!LENSTA(s.roadStationEntry, length, number, remainder, kLengthToStation)) return;
-  const double interval = std::fabs(areas().engine.stationLineTable.realParam(s.roadStationEntry, 3));
+  const double interval = std::fabs(engineTables().stationLineTable.realParam(s.roadStationEntry, 3));
   const double station = interval * number + remainder;
   const double q = (station - 1e-6) / unit;
   if (!finite(q)) return;

@@ -10,9 +10,9 @@
 #include "geometry/name_words.h"
 #include "geometry/station.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 // ---- marks ------------------------------------------------------------------
 
 bool appendMark(int d1, int d2, double x, double y, double direction) {
-  BridgeMarkTable& marks = areas().engine.bridgeMarks;
+  BridgeMarkTable& marks = engineTables().bridgeMarks;
   const int32_t room = int32_t(marks.value.size() / 3);
   if (marks.count >= room) return false;
   // ('BLS',2I1.0): a second digit 0 is written as a blank.
@@ -69,12 +69,12 @@ SplitAngle split(double angle) {
 }
 
 std::string trimmedLabel() {
-  const auto& label = areas().engine.switches.stationLabel[0];
+  const auto& label = engineTables().switches.stationLabel[0];
   return std::string(fixcol::trimRight(std::string_view(label.data(), label.size())));
 }
 
 std::string label8() {
-  const auto& label = areas().engine.switches.stationLabel[0];
+  const auto& label = engineTables().switches.stationLabel[0];
   return std::string(label.data(), label.size());
 }
 

@@ -6,7 +6,7 @@
 #include "geometry/angles.h"
 #include "geometry/line_crossing.h"
 #include "geometry/station.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 namespace {
@@ -41,7 +41,7 @@ bool bridgeLengthResult(BridgeLengthResult& r) {
   r.seatWidth[1] = s.in.seatWidthA2;
   r.clearance[0] = -s.margin[kSideA1];
   r.clearance[1] = s.margin[kSideA2];
-  r.stationInterval = areas().engine.stationLineTable.realParam(s.roadStationEntry, 3);
+  r.stationInterval = engineTables().stationLineTable.realParam(s.roadStationEntry, 3);
   for (int side : {kSideA1, kSideA2}) {
     double length = s.detClLength[side == kSideA1 ? kDetA1 : kDetA2], number = 0.0, remainder = 0.0;
     LENSTA(s.roadStationEntry, length, number, remainder, kLengthToStation);

@@ -14,9 +14,9 @@
 #include "geometry/plane.h"
 #include "geometry/station.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -62,7 +62,7 @@ void swapRoadSides(BridgeLengthState& s) {
 }
 
 int32_t firstStationEntry(int32_t line) {
-  const StationLineTable& t = areas().engine.stationLineTable;
+  const StationLineTable& t = engineTables().stationLineTable;
   for (int32_t k = 1; k <= t.count; ++k)
     if (line != 0 && t.line(k) == line) return k;
   return 0;
@@ -73,7 +73,7 @@ bool stationValue(double length, double& value) {
   const BridgeLengthState& s = bridgeState();
   double number = 0.0, remainder = 0.0;
   if (!LENSTA(s.roadStationEntry, length, number, remainder, kLengthToStation)) return false;
-  value = std::fabs(areas().engine.stationLineTable.realParam(s.roadStationEntry, 3)) * number + remainder;
+  value = std::fabs(engineTables().stationLineTable.realParam(s.roadStationEntry, 3)) * number + remainder;
   return true;
 }
 
@@ -122,7 +122,7 @@ void prepareInput(BridgeLengthState& s) {
       (in.bridgeLengthUnit == 0.0 || in.bridgeLengthUnit < in.parapetStationUnit))
     in.bridgeLengthUnit = in.parapetStationUnit;
   if (in.roundMode == 2 && in.girderLengthUnit == 0.0) in.roundMode = 0;
-  const double right = areas().engine.constants.halfPi;
+  const double right = engineTables().constants.halfPi;
   for (double* angle : {&in2.footingLeftAngleA1, &in2.footingRightAngleA1, &in2.footingLeftAngleA2,
                         &in2.footingRightAngleA2})
     if (*angle == 0.0) *angle = right;
@@ -190,7 +190,7 @@ bool endPoints(const CreatedLine& c, double& x1, double& y1, double& x2, double&
 
 // ---- shared routines ------------------------------------------------------
 
-BridgeLengthState& bridgeState() { return areas().engine.bridgeLength; }
+BridgeLengthState& bridgeState() { return engineTables().bridgeLength; }
 int32_t roadLine(int i) { return bridgeState().in.roadLine[i]; }
 int32_t riverLine(int j) { return bridgeState().in.riverLine[j]; }
 double axisSign() { return steps::mathAxes() ? 1.0 : -1.0; }
@@ -209,7 +209,7 @@ BridgeRay LINOFS(const BridgeRay& ray, double d) {
 
 double foldedAngle(double t1, double t2, bool mirrorSurvey) {
   const double a1 = -std::sin(t1), b1 = std::cos(t1), a2 = -std::sin(t2), b2 = std::cos(t2);
-  const double pi = areas().engine.constants.pi;
+  const double pi = engineTables().constants.pi;
   double angle = std::atan2(b1 * a2 - b2 * a1, a1 * a2 + b1 * b2);
   if (angle < 0.0) angle += pi;
   if (mirrorSurvey && !steps::mathAxes()) angle = pi - angle;
@@ -263,7 +263,7 @@ void DRCROS(int32_t& status) {
 
 void DRCGS2(int32_t& status) {
   BridgeLengthState& s = bridgeState();
-  const double pi = areas().engine.constants.pi;
+  const double pi = engineTables().constants.pi;
   status = -1;
   // The corners of the road edges with the parapet fronts.
   for (int r : {kL1, kL2}) {

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "store/area_allocator.h"
-#include "store/farray.h"
-#include "store/fixed_text.h"
+#include "base/area_allocator.h"
+#include "base/farray.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 
@@ -47,5 +47,15 @@ struct BridgeTables {
   // Releases whatever exists; may be called after a partial allocate, and twice.
   void release();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern BridgeTables bridgeArea;
+}  // namespace detail
+
+// The bridge details: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline BridgeTables& bridgeTables() { return detail::bridgeArea; }
 
 }  // namespace qx

@@ -10,7 +10,7 @@
 #include "geometry/leveling_kernels.h"
 #include "geometry/plane.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -30,7 +30,7 @@ constexpr double kSkewDivisorTolerance = 1e-9;
 
 // The fixing point and direction of the cross at a print-cross position.
 bool crossAt(int32_t position, steps::CrossPoint& cross) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   if (position < 1 || position > ps.crossCount) return false;
   const int32_t number = ps.cross(position);
   if (!steps::validCross(number) || number < 1) return false;
@@ -128,7 +128,7 @@ int32_t threePointCurve(PlaneArea& pa, const double x[3], const double y[3]) {
 }  // namespace
 
 int32_t CMBSET() {
-  PlaneArea& pa = areas().engine.planeArea;
+  PlaneArea& pa = engineTables().planeArea;
   const PlaneConditions& c = pa.conditions;
   if (c.camberFormula == kFormulaNone) return 0;
 
@@ -171,7 +171,7 @@ int32_t CMBSET() {
 }
 
 double CMBVAL(double X, double Y, int32_t& flag) {
-  const PlaneArea& pa = areas().engine.planeArea;
+  const PlaneArea& pa = engineTables().planeArea;
   flag = 0;
   const int32_t formula = pa.conditions.camberFormula;
   if (formula == kFormulaNone) return 0.0;

@@ -20,10 +20,11 @@
 #include "output/crossing_pages.h"
 #include "steps/point_projection.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -48,7 +49,7 @@ bool titleLabels(int32_t option) { return option / 10 % 10 != 0; }
 bool sortedAcross(int32_t option) { return option / 10000 % 10 != 0; }
 
 int32_t stationEntryOf(int32_t line) {
-  const StationLineTable& s = areas().engine.stationLineTable;
+  const StationLineTable& s = engineTables().stationLineTable;
   for (int32_t k = 1; k <= s.count; ++k)
     if (line != 0 && s.line(k) == line) return k;
   return 0;
@@ -59,7 +60,7 @@ int32_t stationEntryOf(int32_t line) {
 // Reads a list record into `list` and takes its first entry out as the
 // survey line; `count` becomes the number of listed lines.
 void readLineList(IntArray& list, int32_t& count, int32_t& surveyLine) {
-  const int32_t maxln = areas().limits.maxln;
+  const int32_t maxln = sizeLimits().maxln;
   StreamReader().get(list, 0, std::size_t(maxln));
   int32_t used = 0;
   while (used < maxln && list(used + 1) != 0) ++used;
@@ -111,7 +112,7 @@ void heightsOf(int32_t line, int32_t kind, double x, double y, double direction,
 class ListWriter {
  public:
   ListWriter()
-      : t_(areas().engine),
+      : t_(engineTables()),
         ps_(t_.printSelection),
         nL_(ps_.lineCount),
         nC_(ps_.crossCount),
@@ -274,10 +275,10 @@ Formats formatsOf(bool titles, int32_t mode) {
 class ListPrinter {
  public:
   ListPrinter()
-      : t_(areas().engine),
+      : t_(engineTables()),
         ps_(t_.printSelection),
         option_(t_.switches.contOption(11)),
-        rows_(areas().writers.rowsPerPage),
+        rows_(writerSettings().rowsPerPage),
         formats_(formatsOf(titleLabels(option_), t_.switches.contOption(10))) {}
 
   void run() {
@@ -392,14 +393,13 @@ class ListPrinter {
 }  // namespace
 
 void LLPDST(int32_t& status) {
-  LibraryAreas& a = areas();
-  PrintSelection& ps = a.engine.printSelection;
+  PrintSelection& ps = engineTables().printSelection;
   status = -1;
-  if (a.limits.maxln > a.limits.maxcr) {
+  if (sizeLimits().maxln > sizeLimits().maxcr) {
     box("Program error in LLPDST.");
     return;
   }
-  switch (a.engine.switches.cardCode) {
+  switch (engineTables().switches.cardCode) {
     case kLineListCode:
       readLineList(ps.line, ps.lineCount, ps.lineWidthRef);
       break;

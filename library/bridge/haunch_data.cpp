@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "store/blocks.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/area_allocator.h"
+#include "bridge/bridge_tables.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 #include "store/store_items.h"
 
@@ -32,8 +34,8 @@ constexpr double kHighest = 9.9999499;
 constexpr std::string_view kHaunchRange = "ハンチ高hは -0.9 < h < +9.9 にしてください。";
 constexpr std::string_view kAdjustingRange = "hは -0.9 < h < +9.9 にしてください。";
 
-HaunchData& data() { return areas().bridge.haunchData; }
-HaunchTable& table() { return areas().bridge.haunchTable; }
+HaunchData& data() { return bridgeTables().haunchData; }
+HaunchTable& table() { return bridgeTables().haunchTable; }
 
 struct BlockScope {
   BlockScope() { brigscopeon(); }
@@ -54,7 +56,7 @@ int32_t fail(std::string_view message) {
 // Reads the cards of the item in the window into the record.
 class ItemReader {
  public:
-  ItemReader() : d_(data()), t_(table()), limits_(areas().limits) {}
+  ItemReader() : d_(data()), t_(table()), limits_(sizeLimits()) {}
 
   int32_t read(int32_t first, int32_t end) {
     std::string_view previous;
@@ -215,7 +217,7 @@ bool emptyRecord() {
 // What the item refers to: the heights, the block's output ranges, its box
 // girder lists where it has them, and the block itself.
 std::vector<NamePair> dependencies() {
-  const std::string& block = areas().store.blockName;
+  const std::string& block = storeArea().blockName;
   std::vector<NamePair> pairs = {NamePair{kCategoryHeights, "     "}, NamePair{kCategoryOutputRange, "LPRT "},
                                  NamePair{kCategoryOutputRange, "CPRT "}};
   BlockEntry entry;

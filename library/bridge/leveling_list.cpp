@@ -15,9 +15,10 @@
 #include "geometry/leveling_kernels.h"
 #include "geometry/winding_bands.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -108,7 +109,7 @@ std::vector<UV> avrarvr(const std::vector<UV>& start, const std::vector<UV>& end
 class LevelingList {
  public:
   LevelingList()
-      : t_(areas().engine),
+      : t_(engineTables()),
         pa_(t_.planeArea),
         c_(pa_.conditions),
         ps_(t_.printSelection),
@@ -131,7 +132,7 @@ class LevelingList {
 
     const int32_t columns = nC_ + 1;  // the crosses and the mean column
     const int32_t groups = (nC_ + kColumnsPerGroup) / kColumnsPerGroup;
-    const int32_t pageLength = areas().writers.rowsPerPage;
+    const int32_t pageLength = writerSettings().rowsPerPage;
     int32_t& lineCount = t_.listing.lineCount;
     for (int32_t group = 0; group < groups; ++group) {
       const int32_t from = group * kColumnsPerGroup + 1;

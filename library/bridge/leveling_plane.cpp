@@ -12,9 +12,9 @@
 #include "bridge/leveling_points.h"
 #include "engine/work_stream.h"
 #include "geometry/leveling_kernels.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -80,7 +80,7 @@ int32_t rangeFail(int32_t range, const char* message) {
 
 class PlaneSetting {
  public:
-  PlaneSetting() : pa_(areas().engine.planeArea), c_(pa_.conditions) {}
+  PlaneSetting() : pa_(engineTables().planeArea), c_(pa_.conditions) {}
 
   int32_t run() {
     ResultRecord origin, direction;
@@ -91,7 +91,7 @@ class PlaneSetting {
     pa_.x0 = origin.x;
     pa_.y0 = origin.y;
     pa_.angle = std::atan2(direction.y - origin.y, direction.x - origin.x);
-    pa_.sign = areas().engine.switches.axisFlag == 1 ? 1 : -1;
+    pa_.sign = engineTables().switches.axisFlag == 1 ? 1 : -1;
 
     // Conditions 7, 7, 8: the girder surface runs straight across each
     // section between two lines (RDSURF). The camber is set all the same, so
@@ -256,7 +256,7 @@ class PlaneSetting {
 }  // namespace
 
 void AVRCRD() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   if (t.switches.cardCode != kLevelingCode) return;
   t.planeArea.conditionFlag = 1;
   PlaneConditions conditions;
@@ -266,7 +266,7 @@ void AVRCRD() {
 void PLNSET(int32_t& status) { status = PlaneSetting().run(); }
 
 void planeGradients(double& longitudinal, double& transverse) {
-  const PlaneArea& pa = areas().engine.planeArea;
+  const PlaneArea& pa = engineTables().planeArea;
   const double c = std::cos(pa.angle), s = std::sin(pa.angle);
   longitudinal = -(pa.a * c + pa.b * s) * 100.0;
   transverse = pa.sign * (-pa.a * s + pa.b * c) * 100.0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "output/result_records.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
 
 namespace qx::leveling {
 
@@ -13,7 +13,7 @@ namespace qx::leveling {
 // false (record left as it was) when i or k lies outside the print lists or
 // the record cannot be read.
 inline bool printPoint(int32_t i, int32_t k, ResultRecord& record) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const PrintSelection& ps = t.printSelection;
   if (i < 1 || i > ps.lineCount || k < 1 || k > ps.crossCount) return false;
   const int32_t base = t.blockTable.resultRecordOffset(t.blockTable.currentBlock);

@@ -8,7 +8,7 @@
 #include "geometry/name_words.h"
 #include "steps/point_projection.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 namespace {
@@ -20,7 +20,7 @@ constexpr int32_t kCutLine = -1;
 // road height of line 1 less its thickness to that of line 2 less its own.
 bool sectionSurface(const PlaneArea& pa, double x, double y, double& g) {
   const PlaneConditions& c = pa.conditions;
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   auto lineAt = [&ps](int32_t position) {
     return position >= 1 && position <= ps.lineCount ? ps.line(position) : 0;
   };
@@ -55,7 +55,7 @@ bool sectionSurface(const PlaneArea& pa, double x, double y, double& g) {
 }  // namespace
 
 bool RDSURF(int32_t, double x, double y, double& g) {
-  const PlaneArea& pa = areas().engine.planeArea;
+  const PlaneArea& pa = engineTables().planeArea;
   g = 0.0;
   if (pa.specialMethod == 0) {
     g = -(pa.a * x + pa.b * y + pa.d);
@@ -67,7 +67,7 @@ bool RDSURF(int32_t, double x, double y, double& g) {
 }
 
 int32_t PLNPNT(int32_t i, int32_t k, PlanePointValues& values) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   ResultRecord r;
   if (!leveling::printPoint(i, k, r)) return -1;
   const bool transformed = t.transformation.state == 1;
@@ -99,7 +99,7 @@ int32_t PLNPNT(int32_t i, int32_t k, PlanePointValues& values) {
 }
 
 int32_t PLNQRY(std::string_view line, std::string_view cross, PlanePointValues& values) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   const int32_t i = leveling::printOrdinal(ps.line, ps.lineCount, LINNO(nameWords(line)));
   const int32_t k = leveling::printOrdinal(ps.cross, ps.crossCount, CRSNO(nameWords(cross)));
   if (i == 0 || k == 0) return -1;

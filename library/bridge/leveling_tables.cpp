@@ -8,8 +8,9 @@
 #include "geometry/name_words.h"
 #include "output/listing_control.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "engine/engine_tables.h"
+#include "store/store_area.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -18,9 +19,9 @@ namespace {
 // Number of the current block in the calculation's block list: 0 for the
 // basic block, -1 when it is not in the list.
 int32_t currentBlockNumber() {
-  const std::string name = fixcol::padText(areas().store.blockName, 5);
+  const std::string name = fixcol::padText(storeArea().blockName, 5);
   if (name == kBasicBlock) return 0;
-  const BlockTable& b = areas().engine.blockTable;
+  const BlockTable& b = engineTables().blockTable;
   const NameWords words = nameWords(name);
   for (int32_t k = 1; k <= b.blockCount; ++k)
     if (b.blockName(1, k) == words.first && b.blockName(2, k) == words.second) return k;
@@ -41,7 +42,7 @@ int32_t calcPlane(PlaneTables& tables) {
   if (currentBlockNumber() < 0) return -1;
   const int32_t status = CALCCOORDINATE();
   if (status != 0) return status;
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   const PrintSelection& ps = t.printSelection;
   int32_t result = 0;
   if (t.planeArea.conditionFlag == 0) {

@@ -15,9 +15,9 @@
 #include "geometry/crossing.h"
 #include "geometry/station.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -64,7 +64,7 @@ struct Pier3Record {
   std::array<double, 3> values{};
 };
 
-EngineTables& engine() { return areas().engine; }
+EngineTables& engine() { return engineTables(); }
 int32_t& placedCount() { return engine().pierTable.pierCount; }
 bool traced(int32_t which) { return engine().switches.debug(which) == 1; }
 bool quietZero() { return engine().switches.contOption(7) == 0; }
@@ -84,7 +84,7 @@ void storePier(int32_t k, const PierPoint& at) {
   t.pierTable.pierAngle(k) = at.angle;
   const BlockTable& b = t.blockTable;
   const int32_t block = b.currentBlock;
-  const int32_t tied = std::min({b.pierCount(block), kPierLimit, areas().limits.maxcr});
+  const int32_t tied = std::min({b.pierCount(block), kPierLimit, sizeLimits().maxcr});
   for (int32_t n = 1; n <= tied; ++n) {
     if (b.pierNumber(n, block) != k) continue;
     t.pointTable.x(n) = at.x;

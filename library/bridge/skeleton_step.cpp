@@ -20,11 +20,12 @@
 #include "geometry/crossing.h"
 #include "steps/effective_cross.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 #include "store/library_frame.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -50,11 +51,11 @@ bool isSkeletonCode(int32_t code) {
   return code == kLineCode || code == kCrossCode || code == kNormalLineCode || code == kFoldCrossCode;
 }
 
-bool traced() { return areas().engine.switches.debug(kTraceSwitch) == 1; }
+bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
 
 void trace(bool line, int32_t position, int32_t kind, int32_t start, int32_t end) {
   if (!traced()) return;
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   const std::string name = line ? steps::lineName(ps.line(position)) : steps::crossName(ps.cross(position));
   fixcol::Writer w("(' ','HONE  ',A,A5,3I5)");
   w << std::string_view(line ? "LINE  " : "CROSS ") << std::string_view(name) << kind << start << end;
@@ -71,8 +72,8 @@ void readSkeletonRecord(int32_t code) {
   int32_t record[4] = {};
   if (!StreamReader().get(record, 4).ok()) return;
   const auto [kind, start, end, position] = record;
-  Skeleton& k = areas().engine.skeleton;
-  const LimitCells& limits = areas().limits;
+  Skeleton& k = engineTables().skeleton;
+  const LimitCells& limits = sizeLimits();
   const bool line = code == kLineCode;
   (line ? k.lineCardCount : k.crossCardCount) += 1;
   if (position < 1 || position > (line ? limits.maxln : limits.maxcr)) return;
@@ -88,7 +89,7 @@ void readSkeletonRecord(int32_t code) {
 bool lengthAt(int32_t p, int32_t q, double& length) {
   int32_t cross = 0, piece = 0;
   LPIDX(p, q, cross, piece);
-  const steps::LinePoint at = steps::crossingOf(areas().engine.printSelection.line(p), cross);
+  const steps::LinePoint at = steps::crossingOf(engineTables().printSelection.line(p), cross);
   if (at.found) length = at.length;
   return at.found;
 }
@@ -104,8 +105,8 @@ struct BranchExtent {
 };
 
 void completeLineRanges(BranchExtent& extent) {
-  const EngineTables& t = areas().engine;
-  Skeleton& k = areas().engine.skeleton;
+  const EngineTables& t = engineTables();
+  Skeleton& k = engineTables().skeleton;
   const int32_t nL = t.printSelection.lineCount, nC = t.printSelection.crossCount;
   for (int32_t p = 1; p <= nL; ++p) {
     if (k.lineWork(p) == 0) continue;
@@ -137,8 +138,8 @@ void completeLineRanges(BranchExtent& extent) {
 // print cross q: a branch girder that does not reach it gives way to the
 // next line with a kind; 0 when there is none.
 int32_t rangeLine(const BranchExtent& extent, int32_t q, int32_t from, int32_t step) {
-  const Skeleton& k = areas().engine.skeleton;
-  const int32_t nL = areas().engine.printSelection.lineCount;
+  const Skeleton& k = engineTables().skeleton;
+  const int32_t nL = engineTables().printSelection.lineCount;
   auto nextWithKind = [&](int32_t p) {
     for (; p >= 1 && p <= nL; p += step)
       if (k.lineWork(p) != 0) return p;
@@ -150,8 +151,8 @@ int32_t rangeLine(const BranchExtent& extent, int32_t q, int32_t from, int32_t s
 }
 
 void completeCrossRanges(const BranchExtent& extent) {
-  const EngineTables& t = areas().engine;
-  Skeleton& k = areas().engine.skeleton;
+  const EngineTables& t = engineTables();
+  Skeleton& k = engineTables().skeleton;
   const int32_t nL = t.printSelection.lineCount, nC = t.printSelection.crossCount;
   for (int32_t q = 1; q <= nC; ++q) {
     const int32_t kind = k.crossWork(q);
@@ -171,21 +172,21 @@ void completeCrossRanges(const BranchExtent& extent) {
 // The nearest ordinal in `order` before (step -1) or after (step 1) index i
 // whose line has `kind`; 0 when there is none.
 int32_t nearestWeb(const std::vector<int32_t>& order, std::size_t i, int step, int32_t kind) {
-  const Skeleton& k = areas().engine.skeleton;
+  const Skeleton& k = engineTables().skeleton;
   for (std::ptrdiff_t j = std::ptrdiff_t(i) + step; j >= 0 && j < std::ptrdiff_t(order.size()); j += step)
     if (k.lineWork(order[std::size_t(j)]) == kind) return order[std::size_t(j)];
   return 0;
 }
 
 void setOutline(int32_t entry, int32_t first, int32_t middle, int32_t last) {
-  IntArray& outline = areas().engine.boxGirder.outline;
+  IntArray& outline = engineTables().boxGirder.outline;
   outline(1, entry) = first;
   outline(2, entry) = middle;
   outline(3, entry) = last;
 }
 
 void setCross(int32_t cross, double x, double y, double angle) {
-  PointTable& pt = areas().engine.pointTable;
+  PointTable& pt = engineTables().pointTable;
   pt.x(cross) = x;
   pt.y(cross) = y;
   pt.angle(cross) = angle;
@@ -196,16 +197,16 @@ Transfer reals(std::vector<double>& values) { return Transfer{8, values.data(), 
 }  // namespace
 
 void RDICNT() {
-  BoxGirder& box = areas().engine.boxGirder;
-  const int32_t maxorl = areas().limits.maxorl;
+  BoxGirder& box = engineTables().boxGirder;
+  const int32_t maxorl = sizeLimits().maxorl;
   StreamReader().get(box.normalLineCount).get(box.normalLine, 0, std::size_t(maxorl));
   // The card pass queues an error for more normal lines than the list holds.
   box.normalLineCount = std::clamp(box.normalLineCount, 0, maxorl);
 }
 
 void RDILST() {
-  BoxGirder& box = areas().engine.boxGirder;
-  StreamReader().get(box.foldCross, 0, std::size_t(areas().limits.maxcr));
+  BoxGirder& box = engineTables().boxGirder;
+  StreamReader().get(box.foldCross, 0, std::size_t(sizeLimits().maxcr));
 }
 
 void BOXORD(int32_t lineCount, const std::vector<int32_t>& lines, std::vector<int32_t>& order, double x0,
@@ -223,7 +224,7 @@ void BOXORD(int32_t lineCount, const std::vector<int32_t>& lines, std::vector<in
 }
 
 void BOXREC() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   BoxGirder& box = t.boxGirder;
   const PrintSelection& ps = t.printSelection;
   const Skeleton& k = t.skeleton;
@@ -303,13 +304,12 @@ void BOXREC() {
 }
 
 void BOXNRM() {
-  LibraryAreas& a = areas();
-  EngineTables& t = a.engine;
+  EngineTables& t = engineTables();
   const BoxGirder& box = t.boxGirder;
   const PrintSelection& ps = t.printSelection;
   const int32_t n = box.normalLineCount;
   if (n == 0) return;
-  const int32_t maxorl = a.limits.maxorl;
+  const int32_t maxorl = sizeLimits().maxorl;
   const int32_t pieces = 2 * n - 1;
   const int32_t ownCrosses = t.blockTable.crossCount(t.blockTable.currentBlock);
   const int32_t tableSize = int32_t(t.pointTable.x.size());
@@ -349,7 +349,7 @@ void BOXNRM() {
 }
 
 bool readCrossOutline(int32_t cross, CrossOutline& outline) {
-  const std::size_t points = 2 * std::size_t(areas().limits.maxorl);
+  const std::size_t points = 2 * std::size_t(sizeLimits().maxorl);
   outline.x.assign(points, 0.0);
   outline.y.assign(points, 0.0);
   return IWD_READ(kUnitOutputRanges, cross, {Transfer{4, &outline.count, 1, 1}, reals(outline.x), reals(outline.y)}) ==
@@ -357,7 +357,7 @@ bool readCrossOutline(int32_t cross, CrossOutline& outline) {
 }
 
 void SHONE() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   int32_t& code = t.switches.cardCode;
   while (isSkeletonCode(code)) {
     if (code == kLineCode || code == kCrossCode) {

@@ -8,9 +8,9 @@
 #include "engine/error_queue.h"
 #include "engine/work_stream.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -32,9 +32,9 @@ void clearPrintSelection(PrintSelection& p) {
 }  // namespace
 
 void inp18() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   BlockTable& b = t.blockTable;
-  const int32_t maxbg = areas().limits.maxbg;
+  const int32_t maxbg = sizeLimits().maxbg;
   clearPrintSelection(t.printSelection);
   b.blockCount += 1;
   t.printSelection.outputKind = 0;
@@ -45,7 +45,7 @@ void inp18() {
   b.currentBlock = block;
 
   b.crossCount(block) = b.crossCount(0);
-  const int32_t inherited = std::min(b.crossCount(0), areas().limits.maxcr);
+  const int32_t inherited = std::min(b.crossCount(0), sizeLimits().maxcr);
   for (int32_t j = 1; j <= inherited; ++j) {
     b.crossName(1, j, block) = b.crossName(1, j, 0);
     b.crossName(2, j, block) = b.crossName(2, j, 0);

@@ -14,9 +14,11 @@
 #include "geometry/angles.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -106,7 +108,7 @@ std::string stationText(int32_t number, double remainder) {
 std::string real15(double value) { return fixcol::formatFixed(value, 15, 4); }
 
 std::string stationLabel() {
-  const auto& label = areas().engine.switches.stationLabel[0];
+  const auto& label = engineTables().switches.stationLabel[0];
   return std::string(label.data(), label.size());
 }
 
@@ -115,10 +117,10 @@ std::string stationLabel() {
 class GroupLines {
  public:
   GroupLines()
-      : lines_(areas().kernel.lines),
-        blocks_(areas().engine.blockTable),
+      : lines_(kernelTables().lines),
+        blocks_(engineTables().blockTable),
         block_(blocks_.currentBlock),
-        maxln_(areas().limits.maxln),
+        maxln_(sizeLimits().maxln),
         count_(block_ == 0 ? lines_.lineCount : blocks_.addLineCount(block_)) {}
 
   // The index of a line that the group defines: a name that already names a
@@ -161,7 +163,7 @@ class GroupLines {
 };
 
 bool hasStationDefinition(int32_t line) {
-  const StationLineTable& s = areas().engine.stationLineTable;
+  const StationLineTable& s = engineTables().stationLineTable;
   for (int32_t k = 1; k <= s.count; ++k)
     if (s.line(k) == line) return true;
   return false;
@@ -414,7 +416,7 @@ void readFootingCard(CrosPayload& p, GroupLines& lines, bool endSide) {
 }  // namespace
 
 void inp61() {
-  int32_t& code = areas().engine.passState.codeWord;
+  int32_t& code = engineTables().passState.codeWord;
   CrosPayload payload;  // the group-start values
   GroupLines lines;
   bool first = true;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/bridge_length_records.h"
-#include "store/farray.h"
+#include "base/farray.h"
 
 namespace qx {
 

@@ -8,9 +8,10 @@
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -22,7 +23,7 @@ constexpr int32_t kUnknownLine = 53;
 constexpr int kNamesPerCard = 15;
 
 bool hasStationDefinition(int32_t line) {
-  const StationLineTable& s = areas().engine.stationLineTable;
+  const StationLineTable& s = engineTables().stationLineTable;
   for (int32_t k = 1; k <= s.count; ++k)
     if (line != 0 && s.line(k) == line) return true;
   return false;
@@ -31,9 +32,9 @@ bool hasStationDefinition(int32_t line) {
 }  // namespace
 
 void inp62() {
-  int32_t& code = areas().engine.passState.codeWord;
+  int32_t& code = engineTables().passState.codeWord;
   const int32_t groupCode = code;
-  const int32_t maxln = areas().limits.maxln;
+  const int32_t maxln = sizeLimits().maxln;
   std::vector<int32_t> list(std::size_t(std::max(maxln, 0)), 0);
   int32_t n = 0;
   bool firstCard = true;

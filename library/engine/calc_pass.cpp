@@ -28,9 +28,11 @@
 #include "steps/polygonal_bends.h"
 #include "steps/result_stage.h"
 #include "steps/transformation_step.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "store/store_area.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -57,10 +59,10 @@ struct StepEntry {
 };
 
 // Counts that gate the steps of the height cards.
-int32_t profileCount() { return areas().engine.profileTable.profileCount; }
-int32_t correctionCardCount() { return areas().engine.profileTable.correctionCardCount; }
-int32_t groupCount() { return areas().engine.crossSlopeTable.groupCount; }
-int32_t correctionLineCount() { return areas().engine.correctionLines.count; }
+int32_t profileCount() { return engineTables().profileTable.profileCount; }
+int32_t correctionCardCount() { return engineTables().profileTable.correctionCardCount; }
+int32_t groupCount() { return engineTables().crossSlopeTable.groupCount; }
+int32_t correctionLineCount() { return engineTables().correctionLines.count; }
 
 // The steps by card code. A code whose step is not part of the library is
 // refused; its card handler is not registered either, so the card pass
@@ -162,7 +164,7 @@ bool runBlockRecords(EngineTables& t, int32_t& status) {
 // The block's result stage by its output kind. Returns false when the pass
 // ends with `status`.
 bool runResultStage(EngineTables& t, int block, int32_t& status) {
-  const auto& ls = areas().writers.listSwitches;
+  const auto& ls = writerSettings().listSwitches;
   EngineSwitches& w = t.switches;
   if ((w.contOption(2) & 2) != 0 && block == 0) ELMLST();
   switch (t.printSelection.outputKind) {
@@ -206,13 +208,13 @@ bool runResultStage(EngineTables& t, int block, int32_t& status) {
 }  // namespace
 
 void PROC2(int32_t& status) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   BlockTable& b = t.blockTable;
   status = 0;
   std::array<char, 5> processed = kBasicBlock;
   // The block chosen with USEBRIG, as 5 characters.
   std::array<char, 5> selected;
-  const std::string chosen = fixcol::padText(areas().store.blockName, 5);
+  const std::string chosen = fixcol::padText(storeArea().blockName, 5);
   std::memcpy(selected.data(), chosen.data(), selected.size());
 
   // The steps work on mirrored signed values under survey axes.

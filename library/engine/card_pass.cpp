@@ -28,10 +28,13 @@
 #include "engine/table_cards.h"
 #include "engine/transformation_cards.h"
 #include "engine/work_stream.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/frame_state.h"
+#include "base/text_caches.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -201,7 +204,7 @@ void writeCodeRecord(int32_t code) {
   writeCardWork(record);
 }
 
-int32_t pageLength() { return areas().writers.rowsPerPage; }
+int32_t pageLength() { return writerSettings().rowsPerPage; }
 
 // Page header of the card echo.
 void writeInputHeader() {
@@ -224,8 +227,7 @@ void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
 // First loop: codes, echoes and copies every card of the store to the card
 // work file. Returns the store positions of the cards it did not recognise.
 std::vector<int32_t> codeCards() {
-  LibraryAreas& a = areas();
-  EngineTables& t = a.engine;
+  EngineTables& t = engineTables();
   int32_t& echoSwitch = t.switches.contOption(1);
   std::vector<int32_t> unknownCards;
   int32_t cardNumber = 1;
@@ -248,7 +250,7 @@ std::vector<int32_t> codeCards() {
       echoSwitch = 1;
 
     const bool echo = echoSwitch != 1;
-    const bool listed = a.writers.listSwitches[1] == 0;
+    const bool listed = writerSettings().listSwitches[1] == 0;
     if (echo && t.listing.lineCount >= pageLength()) {
       if (listed) writeInputHeader();
       t.listing.lineCount = 6;
@@ -297,12 +299,12 @@ void KEYCOD(std::string_view tag, int32_t& code) {
     }
   }
   if (code == 0) return;
-  const int32_t mode = areas().frame.programMode;
+  const int32_t mode = frameState().programMode;
   const uint8_t modes = kKeywords[code - 1].modes;
   if ((mode == 1 && !(modes & kMode1)) || (mode == 2 && !(modes & kMode2))) code = 0;
 }
 
-bool echoOn() { return areas().engine.switches.contOption(1) != 1; }
+bool echoOn() { return engineTables().switches.contOption(1) != 1; }
 
 void echoRecord(std::string_view record) {
   PGHEAD();
@@ -311,7 +313,7 @@ void echoRecord(std::string_view record) {
 
 void PGHEAD() {
   if (!echoOn()) return;
-  ResultListing& listing = areas().engine.listing;
+  ResultListing& listing = engineTables().listing;
   if (listing.lineCount <= pageLength() - 3) return;
   const std::string dashes(28, '-');
   listRecord("1" + dashes, 0);
@@ -356,7 +358,7 @@ std::string readCardText() {
 }
 
 void readNextCode() {
-  int32_t& codeWord = areas().engine.passState.codeWord;
+  int32_t& codeWord = engineTables().passState.codeWord;
   const WorkRecord record;
   if (record.failed()) {
     codeWord = kEndCode;
@@ -367,7 +369,7 @@ void readNextCode() {
 
 void inp42() {
   const std::string text = readCardText();
-  if (areas().engine.passState.codeWord != kBlankTagCode) return;
+  if (engineTables().passState.codeWord != kBlankTagCode) return;
   // Columns 6-80 and one blank: 19 words of 4 bytes (18A4,A3).
   StreamWriter record(kBlankTagCode);
   record.put(text.data(), text.size()).put(' ');
@@ -375,7 +377,7 @@ void inp42() {
 }
 
 void PROC1(int32_t& status) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   status = 0;
   IW_REWIND(kCardWorkUnit);
   IW_REWIND(kWorkStreamUnit);
@@ -412,7 +414,7 @@ void PROC1(int32_t& status) {
       return;
     }
     const CardKeyword& k = kKeywords[codeWord - 1];
-    const int64_t unreadableBefore = areas().texts.unreadableNumbers;
+    const int64_t unreadableBefore = textCaches().unreadableNumbers;
     switch (k.after) {
       case After::Next:
         k.handler();
@@ -449,7 +451,7 @@ void PROC1(int32_t& status) {
     }
     // A numeric field that held no number ("*****" of a value too wide for
     // it) is the card's input error, not a 0.
-    if (areas().texts.unreadableNumbers != unreadableBefore) {
+    if (textCaches().unreadableNumbers != unreadableBefore) {
       ERRQUE(kUnreadableNumberError);
       ERRLST();
     }

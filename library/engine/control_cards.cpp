@@ -6,9 +6,10 @@
 
 #include "engine/card_pass.h"
 #include "engine/result_listing.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -87,8 +88,7 @@ void writeLabels(const std::vector<std::string>& labels, std::string_view head) 
 }  // namespace
 
 void inp1() {
-  LibraryAreas& a = areas();
-  EngineTables& t = a.engine;
+  EngineTables& t = engineTables();
   EngineSwitches& w = t.switches;
 
   const std::string text = readCardText();
@@ -119,7 +119,7 @@ void inp1() {
 
   // A list run without card echo lends its switch to option 1 for this run;
   // the run driver gives it back after the card pass.
-  int32_t& echoListSwitch = a.writers.listSwitches[1];
+  int32_t& echoListSwitch = writerSettings().listSwitches[1];
   if (echoListSwitch != 0 && w.contOption(1) == 0) {
     w.contOption(1) = echoListSwitch;
     echoListSwitch = -echoListSwitch;
@@ -131,7 +131,7 @@ void inp1() {
 }
 
 void inp2() {
-  EngineSwitches& w = areas().engine.switches;
+  EngineSwitches& w = engineTables().switches;
   const std::string text = readCardText();
   std::string title;
   fixcol::Reader card(text, "(I5,A55)");

@@ -10,9 +10,11 @@
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -29,9 +31,9 @@ void echo(const std::string& record) {
 }  // namespace
 
 void inp7() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CorrectionLines& c = t.correctionLines;
-  LineTable& lines = areas().kernel.lines;
+  LineTable& lines = kernelTables().lines;
   std::array<std::string, 6> names;  // correction, base and sub line, each as A4 and A1
   std::array<int32_t, 4> numbers{};
   std::array<double, 4> plus{};
@@ -55,7 +57,7 @@ void inp7() {
     int32_t number = LINNO(name);
     if (number == 0) {
       // A new name becomes a line of its own, counted towards the line limit.
-      if (lines.lineCount + 1 > areas().limits.maxln) {
+      if (lines.lineCount + 1 > sizeLimits().maxln) {
         ERRQUE(kTooManyLines);
       } else {
         number = ++lines.lineCount;

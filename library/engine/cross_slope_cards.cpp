@@ -11,9 +11,10 @@
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "steps/height_steps.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -44,8 +45,8 @@ constexpr int32_t kAfterPoints = 2;
 // Echo names of the CGRD1 shapes 0-3 (8 bytes each).
 const char* const kShapeNames[] = {"        ", "放物線 1", "放物線 2", "双曲線  "};
 
-CrossSlopeTable& slopes() { return areas().engine.crossSlopeTable; }
-CardSequence& sequence() { return areas().engine.cardSequence; }
+CrossSlopeTable& slopes() { return engineTables().crossSlopeTable; }
+CardSequence& sequence() { return engineTables().cardSequence; }
 
 void echo(const std::string& record) {
   if (echoOn()) echoRecord(record);
@@ -53,7 +54,7 @@ void echo(const std::string& record) {
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-bool groupInRange(int32_t g) { return g >= 1 && g <= areas().limits.maxgr; }
+bool groupInRange(int32_t g) { return g >= 1 && g <= sizeLimits().maxgr; }
 
 // The member under work: the last CGRD card's group and its member number;
 // false when either is outside the table.
@@ -61,7 +62,7 @@ bool currentMember(int32_t& P, int32_t& g) {
   g = sequence().slopeGroup;
   if (!groupInRange(g)) return false;
   P = slopes().memberCount(g);
-  return P >= 1 && P <= areas().limits.maxcg;
+  return P >= 1 && P <= sizeLimits().maxcg;
 }
 
 struct MemberCard {
@@ -106,11 +107,11 @@ void echoMember(int32_t P, int32_t g, const MemberCard& c) {
 
 // The CGRDL (right = false) and CGRDR cards of one run.
 void curbCards(bool right) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CrossSlopeTable& c = t.crossSlopeTable;
   CardSequence& q = t.cardSequence;
   const int32_t code = right ? kCgrdrCode : kCgrdlCode;
-  const int32_t maxcl = areas().limits.maxcl;
+  const int32_t maxcl = sizeLimits().maxcl;
   const int32_t g = q.slopeGroup;
   std::array<char, 5> fromName = right ? q.memberRightName : q.memberLeftName;
   int32_t k = 0;
@@ -174,10 +175,10 @@ void curbCards(bool right) {
 }  // namespace
 
 void inp12() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CrossSlopeTable& c = t.crossSlopeTable;
   CardSequence& q = t.cardSequence;
-  const LimitCells& limits = areas().limits;
+  const LimitCells& limits = sizeLimits();
   const MemberCard card = readMember();
   const int32_t g = card.group == 0 ? 1 : card.group;
   const bool firstCard = q.slopeGroup == 0;
@@ -239,10 +240,10 @@ void inp12() {
 }
 
 void inp13() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CardSequence& q = t.cardSequence;
   const bool opened = q.openSlopePoints == 0;  // this group follows its CGRD card
-  const int32_t maxc1 = areas().limits.maxc1;
+  const int32_t maxc1 = sizeLimits().maxc1;
   int32_t i = 0;
   do {
     int32_t number = 0, shape = 0;
@@ -269,7 +270,7 @@ void inp51() { curbCards(false); }
 void inp52() { curbCards(true); }
 
 void inp69() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CrossSlopeTable& c = t.crossSlopeTable;
   bool first = true;
   do {

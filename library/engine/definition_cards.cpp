@@ -17,9 +17,11 @@
 #include "geometry/angles.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -192,10 +194,10 @@ void echoGset1(const GsetCard& c, const Gset1WorkRecord& g) {
 class GsetNumbering {
  public:
   GsetNumbering()
-      : lines_(areas().kernel.lines),
-        blocks_(areas().engine.blockTable),
+      : lines_(kernelTables().lines),
+        blocks_(engineTables().blockTable),
         block_(blocks_.currentBlock),
-        maxln_(areas().limits.maxln),
+        maxln_(sizeLimits().maxln),
         running_(block_ == 0 ? lines_.lineCount : blocks_.addLineCount(block_)) {}
 
   // The number of a line named on a card: a known name keeps its number (the
@@ -338,7 +340,7 @@ int64_t stationNumber(double r1) {
 }
 
 void echoCset1(int32_t kind, const CsetWorkRecord& w) {
-  if (areas().engine.switches.contOption(1) != 0) return;
+  if (engineTables().switches.contOption(1) != 0) return;
   PGHEAD();
   if (kind == 21) {
     fixcol::Writer line("(' ',26X,'X1=',F15.6,3X,'Y1=',F15.6,3X,'X2=',F15.6,3X,'Y2=',F15.6)");
@@ -363,9 +365,9 @@ void echoCset1(int32_t kind, const CsetWorkRecord& w) {
 class CsetNumbering {
  public:
   CsetNumbering()
-      : blocks_(areas().engine.blockTable),
+      : blocks_(engineTables().blockTable),
         block_(blocks_.currentBlock),
-        maxcr_(areas().limits.maxcr),
+        maxcr_(sizeLimits().maxcr),
         running_(blocks_.crossCount(block_)) {}
 
   // A known name keeps its number; a new one takes the next number and, up to
@@ -394,8 +396,8 @@ class CsetNumbering {
 };
 
 bool hasStationDefinition(int32_t line) {
-  const StationLineTable& st = areas().engine.stationLineTable;
-  const int32_t count = std::min(st.count, areas().limits.maxst);
+  const StationLineTable& st = engineTables().stationLineTable;
+  const int32_t count = std::min(st.count, sizeLimits().maxst);
   for (int32_t s = 1; s <= count; ++s)
     if (line != 0 && st.line(s) == line) return true;
   return false;
@@ -404,9 +406,9 @@ bool hasStationDefinition(int32_t line) {
 }  // namespace
 
 void inp21() {
-  EngineTables& t = areas().engine;
-  const LineTable& lines = areas().kernel.lines;
-  const int32_t maxen = areas().limits.maxen;
+  EngineTables& t = engineTables();
+  const LineTable& lines = kernelTables().lines;
+  const int32_t maxen = sizeLimits().maxen;
   int32_t& codeWord = t.passState.codeWord;
   GsetNumbering numbering;
   bool headerDone = false;
@@ -487,7 +489,7 @@ void inp21() {
 }
 
 void inp22() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   int32_t& codeWord = t.passState.codeWord;
   CsetNumbering numbering;
   bool headerDone = false;
@@ -558,9 +560,9 @@ void inp22() {
 }
 
 void inp60() {
-  EngineTables& t = areas().engine;
-  LineTable& lines = areas().kernel.lines;
-  const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
+  EngineTables& t = engineTables();
+  LineTable& lines = kernelTables().lines;
+  const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
   const int32_t block = t.blockTable.currentBlock;
   int32_t& codeWord = t.passState.codeWord;
   CmpsWorkRecord record;

@@ -2,14 +2,16 @@
 #include "engine/control_cards.h"
 #include "engine/engine_run.h"
 #include "geometry/name_words.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
 
 namespace qx {
 
 void SETCON() {
   // Stored as the exact doubles, not computed: the line builders and the
   // kernel compare angles and the no-value marker bit for bit.
-  EngineConstants& c = areas().engine.constants;
+  EngineConstants& c = engineTables().constants;
   c.halfPi = 0x1.921fb54442d18p+0;       // 1.5707963267948966
   c.pi = 0x1.921fb54442d18p+1;           // 3.141592653589793
   c.threeHalfPi = 0x1.2d97c7f3321d2p+2;  // 4.71238898038469
@@ -61,11 +63,10 @@ void EngineTables::clearBlockScope() {
 }
 
 void CLRALL() {
-  LibraryAreas& a = areas();
-  EngineTables& t = a.engine;
-  const LimitCells& m = a.limits;
+  EngineTables& t = engineTables();
+  const LimitCells& m = sizeLimits();
 
-  a.kernel.reset();
+  kernelTables().reset();
   // Everything a block of the calculation pass starts without.
   t.clearBlockScope();
   t.haunch.cardThickness = 0.0;

@@ -3,11 +3,11 @@
 // recalculation: SETCON, CLRALL, then the card pass PROC1 and, when it
 // succeeded, the calculation pass PROC2 (or the spare calculation SYOBI).
 //
-// Before each run the store sets, in areas().engine:
+// Before each run the store sets, in engineTables():
 //   inputUnit       the unit of the store generation that the card pass reads
 //   listing.unit    46, or 47 in the fallback run
 // The calculation pass runs the result stage of the block chosen with USEBRIG
-// (areas().store.blockName: "(@Z@)", "(@A@)" or a block name).
+// (storeArea().blockName: "(@Z@)", "(@A@)" or a block name).
 // After PROC1 the run driver reads and writes these engine words:
 //   switches.yobi           non-zero: run SYOBI instead of PROC2
 //   errors.count            input errors queued; non-zero after the pass fails the run

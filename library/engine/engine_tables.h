@@ -9,7 +9,7 @@
 
 #include "engine/bridge_length_state.h"
 #include "engine/plane_conditions.h"
-#include "store/area_allocator.h"
+#include "base/area_allocator.h"
 
 namespace qx {
 
@@ -333,5 +333,15 @@ struct EngineTables {
   // plane and transformation words, the bridge marks).
   void clearBlockScope();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern EngineTables engineArea;
+}  // namespace detail
+
+// The engine tables, constants, switches and work stream: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline EngineTables& engineTables() { return detail::engineArea; }
 
 }  // namespace qx

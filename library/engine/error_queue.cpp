@@ -4,10 +4,11 @@
 #include <array>
 
 #include "engine/result_listing.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -149,7 +150,7 @@ std::string errorMessage(int32_t code, int32_t value) {
   if (!m) return std::string();
   std::string text = cp932(m->text);
   if (m->width > 0) {
-    const int32_t shown = m->limit ? areas().limits.*(m->limit) : m->constant == kQueuedValue ? value : m->constant;
+    const int32_t shown = m->limit ? sizeLimits().*(m->limit) : m->constant == kQueuedValue ? value : m->constant;
     text += fixcol::formatInt(shown, m->width);
   }
   return fixcol::padText(text, kMessageLength);
@@ -158,7 +159,7 @@ std::string errorMessage(int32_t code, int32_t value) {
 void ERRQUE(int32_t code) { ERRQUE(code, 0); }
 
 void ERRQUE(int32_t code, int32_t value) {
-  InputErrorQueue& q = areas().engine.errors;
+  InputErrorQueue& q = engineTables().errors;
   q.count += 1;
   // Codes past the slots are counted (they fail the run) but not listed.
   if (q.count <= kErrorSlots) {
@@ -168,7 +169,7 @@ void ERRQUE(int32_t code, int32_t value) {
 }
 
 void ERRLST() {
-  InputErrorQueue& q = areas().engine.errors;
+  InputErrorQueue& q = engineTables().errors;
   if (q.count == 0) return;
   bool boxShown = false;
   const std::string format = cp932("(' ','*** エラー ***',3X,A85)");
@@ -191,7 +192,7 @@ void ERRLST() {
 }
 
 void QUIETS(int32_t flag) {
-  EngineSwitches& w = areas().engine.switches;
+  EngineSwitches& w = engineTables().switches;
   int32_t& quietLevel = w.contOption(7);
   if (flag != 0) {
     // Quiet stretches do not nest: a second start overwrites the kept level.

@@ -10,9 +10,10 @@
 #include "engine/print_lists.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -36,7 +37,7 @@ constexpr double kGradientLimit = 10.0;
 constexpr int kGroupsPerCard = 4;        // HANC2: groups of adjusting height, cross, thickness
 constexpr int kThicknessesPerCard = 14;  // HANC3
 
-int32_t& codeWord() { return areas().engine.passState.codeWord; }
+int32_t& codeWord() { return engineTables().passState.codeWord; }
 
 bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -128,7 +129,7 @@ int32_t intervalCount(const ChangePoints& c, int32_t maxh2, std::vector<int32_t>
 }  // namespace
 
 void inp30() {
-  Haunch& h = areas().engine.haunch;
+  Haunch& h = engineTables().haunch;
   const std::string text = readCardText();
   double thickness = 0.0;
   fixcol::Reader(text, "(F10.0)") >> thickness;
@@ -143,7 +144,7 @@ void inp30() {
 }
 
 void inp31() {
-  Haunch& h = areas().engine.haunch;
+  Haunch& h = engineTables().haunch;
   const std::string text = readCardText();
   std::string first, second;
   double rise = 0.0, gradient = 0.0, offset = 0.0, thickness = 0.0;
@@ -167,7 +168,7 @@ void inp31() {
 }
 
 void inp32() {
-  const int32_t maxh2 = areas().limits.maxh2;
+  const int32_t maxh2 = sizeLimits().maxh2;
   ChangePoints c(maxh2);
   std::string line;
   {
@@ -216,7 +217,7 @@ void inp32() {
 }
 
 void inp33() {
-  const int32_t maxcr = areas().limits.maxcr;
+  const int32_t maxcr = sizeLimits().maxcr;
   std::vector<double> thickness(std::size_t(maxcr), 0.0);
   std::size_t next = 0;
   // A card's fields are taken up to its first blank field, appended to the

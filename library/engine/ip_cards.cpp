@@ -18,9 +18,9 @@
 #include "geometry/kernel_tables.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -82,15 +82,15 @@ struct Group {
 };
 
 void liip(Group& g) {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   const std::string text = readCardText();
   std::string name;
   fixcol::Reader(text, "(A5)") >> name;
   g.line = ++k.lines.lineCount;
   g.opened = true;
   g.name = nameWords(name);
-  areas().engine.cardSequence.openLineElements = 0;
-  if (g.line <= areas().limits.maxln) {
+  engineTables().cardSequence.openLineElements = 0;
+  if (g.line <= sizeLimits().maxln) {
     k.lines.lineName(1, g.line) = g.name.first;
     k.lines.lineName(2, g.line) = g.name.second;
     k.lines.lineKind(g.line) = -1;
@@ -105,16 +105,16 @@ void liip(Group& g) {
 
 // True when row n of the group's line can be stored.
 bool storable(const Group& g, int32_t n) {
-  return g.opened && g.line <= areas().limits.maxln && n >= 1 && n <= areas().limits.maxen;
+  return g.opened && g.line <= sizeLimits().maxln && n >= 1 && n <= sizeLimits().maxen;
 }
 
 void liip1(Group& g) {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   ElementTable& e = k.elements;
   const std::string text = readCardText();
   std::string ipName, xText, yText, directionText, angleText, lengthText;
   fixcol::Reader(text, "(A5,2A15,3A10)") >> ipName >> xText >> yText >> directionText >> angleText >> lengthText;
-  const int32_t n = ++areas().engine.cardSequence.openLineElements;
+  const int32_t n = ++engineTables().cardSequence.openLineElements;
   g.label = " A";
   if (storable(g, n)) {
     const int32_t L = g.line;
@@ -130,7 +130,7 @@ void liip1(Group& g) {
     double angle = ipValue(angleText);
     if (angle != kIpUnknown) {
       // Survey axes turn the other way round.
-      if (areas().engine.switches.axisFlag == 0) angle = -angle;
+      if (engineTables().switches.axisFlag == 0) angle = -angle;
       angle = DMSRAD(angle);
     }
     e.ipAngle(n, L) = angle;
@@ -150,13 +150,13 @@ void liip1(Group& g) {
 }
 
 void liip2(Group& g) {
-  ElementTable& e = areas().kernel.elements;
+  ElementTable& e = kernelTables().elements;
   const std::string text = readCardText();
   std::string rText, firstText, secondText, kindText;
   fixcol::Reader(text, "(5X,3A15,15X,A5)") >> rText >> firstText >> secondText >> kindText;
   const double R = fixcol::readReal(rText), first = fixcol::readReal(firstText), second = fixcol::readReal(secondText);
   const TransitionKind* kind = findKind(kindText);
-  const int32_t n = areas().engine.cardSequence.openLineElements;
+  const int32_t n = engineTables().cardSequence.openLineElements;
   g.liip2Row = n;
   g.label = kind ? kind->label : " A";
   // A curve needs the IP it belongs to.
@@ -182,13 +182,13 @@ void liip2(Group& g) {
 }
 
 void liip3(Group& g) {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   ElementTable& e = k.elements;
   const std::string text = readCardText();
   std::string rText, aText, angle1Text, angle2Text;
   fixcol::Reader(text, "(5X,2A15,2A10)") >> rText >> aText >> angle1Text >> angle2Text;
   const double R2 = fixcol::readReal(rText), A3 = fixcol::readReal(aText);
-  int32_t& n = areas().engine.cardSequence.openLineElements;
+  int32_t& n = engineTables().cardSequence.openLineElements;
   if (g.previousCode == kLiip1Code) {
     // The IP continues the curve of the IP before it.
     if (storable(g, n)) {
@@ -226,7 +226,7 @@ void liip3(Group& g) {
 // see: a chain of IPs continuing each other, or both forms in one curve.
 // Either way only four rows fit one curve, and the two forms do not mix.
 void checkCompoundGroups(const Group& g, int32_t n) {
-  const ElementTable& e = areas().kernel.elements;
+  const ElementTable& e = kernelTables().elements;
   for (int32_t s = 1; s <= n;) {
     int32_t last = s;
     bool continuing = false, parts = false;
@@ -242,9 +242,9 @@ void checkCompoundGroups(const Group& g, int32_t n) {
 }  // namespace
 
 void inp57() {
-  EngineTables& t = areas().engine;
-  KernelTables& k = areas().kernel;
-  const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
+  EngineTables& t = engineTables();
+  KernelTables& k = kernelTables();
+  const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
   const int32_t errorsBefore = t.errors.count;
   Group g;
   g.line = k.lines.lineCount;

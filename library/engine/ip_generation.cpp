@@ -13,10 +13,10 @@
 #include "geometry/kernel_tables.h"
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -102,9 +102,9 @@ void writeRecords(const ElementTable& e, int32_t line, int32_t s, int32_t m, con
 void IPGEN(int32_t line, int32_t& status) {
   IPPREP(line, status);
   if (status != 0) return;
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   ElementTable& e = k.elements;
-  const int32_t n = k.lines.elementCount(line), maxen = areas().limits.maxen;
+  const int32_t n = k.lines.elementCount(line), maxen = sizeLimits().maxen;
   auto X = [&](int32_t j) { return e.startX(j, line); };
   auto Y = [&](int32_t j) { return e.startY(j, line); };
 

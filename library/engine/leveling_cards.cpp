@@ -10,11 +10,11 @@
 #include "engine/error_queue.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 #include "store/leveling_layout.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -43,10 +43,10 @@ constexpr int32_t kTooManyRanges = 120;
 constexpr std::array<const char*, leveling::kOutputItems> kItemNames = {
     "路面高", "仮調整厚", "仮桁面高", "キャンバ補正量", "調整厚", "桁面高"};
 
-int32_t& codeWord() { return areas().engine.passState.codeWord; }
+int32_t& codeWord() { return engineTables().passState.codeWord; }
 
 // The echo is written only while CONT option 1 is 0.
-bool echoing() { return areas().engine.switches.contOption(1) == 0; }
+bool echoing() { return engineTables().switches.contOption(1) == 0; }
 
 void echo(std::string_view format, std::initializer_list<std::string_view> texts) {
   if (!echoing()) return;
@@ -71,7 +71,7 @@ double realOf(const std::string& text) {
 enum class Name { Line, Cross };
 enum class Unfound { Placed, Skipped };
 int32_t position(Name kind, const std::string& name, bool required, Unfound unfound = Unfound::Placed) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   const int32_t number = kind == Name::Line ? LINNO(nameWords(name)) : CRSNO(nameWords(name));
   if (number == 0) {
     if (required) ERRQUE(kNameMissing);

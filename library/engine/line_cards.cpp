@@ -16,9 +16,11 @@
 #include "geometry/line_builders.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -177,9 +179,9 @@ double tangentLengthOf(int32_t code, double r1, double r2, double L) {
 }  // namespace
 
 void inp3() {
-  EngineTables& t = areas().engine;
-  KernelTables& k = areas().kernel;
-  const int32_t maxln = areas().limits.maxln;
+  EngineTables& t = engineTables();
+  KernelTables& k = kernelTables();
+  const int32_t maxln = sizeLimits().maxln;
   const std::string text = readCardText();
   std::string name, xText, yText;
   double direction = 0.0;
@@ -218,9 +220,9 @@ void inp3() {
 }
 
 void inp4() {
-  EngineTables& t = areas().engine;
-  KernelTables& k = areas().kernel;
-  const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
+  EngineTables& t = engineTables();
+  KernelTables& k = kernelTables();
+  const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
   const int32_t L = k.lines.lineCount;
   int32_t& n = t.cardSequence.openLineElements;
   if (n != 0) ERRQUE(kElementsOutOfOrder);

@@ -17,9 +17,9 @@
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
 #include "geometry/station.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -98,15 +98,15 @@ bool basePose(const PlacementCard& c, int32_t baseLine, int32_t stationLine, Pos
   if (flag != 0) return false;
   // The turn from the base line's tangent counts with the axes.
   const double turn = DMSRAD(c.angle);
-  p.direction += areas().engine.switches.axisFlag == 1 ? turn : -turn;
+  p.direction += engineTables().switches.axisFlag == 1 ? turn : -turn;
   return true;
 }
 
 }  // namespace
 
 void inp70() {
-  EngineTables& t = areas().engine;
-  KernelTables& k = areas().kernel;
+  EngineTables& t = engineTables();
+  KernelTables& k = kernelTables();
   const std::string text = readCardText();
   PlacementCard c;
   fixcol::Reader(text, "(A5,2I5,2F15.0,F10.0,5X,I5,F10.0)") >> c.baseName >> c.method >> c.number >> c.value1 >>
@@ -126,7 +126,7 @@ void inp70() {
     if (stationLine == 0) ERRQUE(kNoStationLine);
   }
   const int32_t L = k.lines.lineCount;
-  if (L < 1 || L > areas().limits.maxln || c.element < 0 || c.element > k.lines.elementCount(L))
+  if (L < 1 || L > sizeLimits().maxln || c.element < 0 || c.element > k.lines.elementCount(L))
     ERRQUE(kNoSuchElement);
 
   if (t.errors.count == 0 && t.errors.flag == 0) {

@@ -7,9 +7,10 @@
 #include "engine/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -27,7 +28,7 @@ constexpr int32_t kNotACross = 55;
 constexpr int32_t kUndefinedName = 29;
 constexpr int32_t kNotSelected = 45;
 
-int32_t& codeWord() { return areas().engine.passState.codeWord; }
+int32_t& codeWord() { return engineTables().passState.codeWord; }
 
 // The echo of a card of a group: the first card with its heading (a blank line
 // before it), further cards indented under it.
@@ -62,15 +63,14 @@ bool blankName(const std::string& name) { return name.find_first_not_of(' ') == 
 }  // namespace
 
 void inp26() {
-  LibraryAreas& a = areas();
-  PrintSelection& ps = a.engine.printSelection;
+  PrintSelection& ps = engineTables().printSelection;
   const int32_t code = codeWord();
   const bool xprt = code == kXprtCode;
   // LPRT fills the line list; XPRT continues the second list, whose entries
   // are lines here.
   IntArray& list = xprt ? ps.cross : ps.line;
   int32_t& count = xprt ? ps.crossCount : ps.lineCount;
-  const int32_t limit = a.limits.maxln;
+  const int32_t limit = sizeLimits().maxln;
   int32_t n = count;
   bool first = true;
   do {
@@ -94,10 +94,9 @@ void inp26() {
 }
 
 void inp27() {
-  LibraryAreas& a = areas();
-  PrintSelection& ps = a.engine.printSelection;
+  PrintSelection& ps = engineTables().printSelection;
   const int32_t code = codeWord();
-  const int32_t limit = a.limits.maxcr;
+  const int32_t limit = sizeLimits().maxcr;
   int32_t n = ps.crossCount;
   bool first = true;
   do {
@@ -121,13 +120,12 @@ void inp27() {
 }
 
 void inp75() {
-  LibraryAreas& a = areas();
-  PrintSelection& ps = a.engine.printSelection;
+  PrintSelection& ps = engineTables().printSelection;
   const int32_t code = codeWord();
   const bool xprt1 = code == 94;
   IntArray& groups = xprt1 ? ps.xprt1Group : ps.lprt1Group;
   int32_t& count = xprt1 ? ps.xprt1Count : ps.lprt1Count;
-  const int32_t limit = a.limits.maxln;
+  const int32_t limit = sizeLimits().maxln;
   int32_t n = count;
   bool first = true;
   do {
@@ -160,7 +158,7 @@ namespace {
 // LPRTN, XPRTN and CPRTN: one record per card with the position of the named
 // item in its list and the label.
 void labelCards(bool crossNames) {
-  PrintSelection& ps = areas().engine.printSelection;
+  PrintSelection& ps = engineTables().printSelection;
   const int32_t code = codeWord();
   const bool lineList = code != kXprtnCode && code != kCprtnCode;
   bool first = true;

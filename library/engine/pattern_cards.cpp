@@ -2,7 +2,6 @@
 
 #include "engine/card_pass.h"
 #include "engine/engine_tables.h"
-#include "store/data_areas.h"
 
 namespace qx {
 namespace {
@@ -12,7 +11,7 @@ constexpr int32_t kPatternEntryCode = 77;  // PATN1
 }  // namespace
 
 void inp76() {
-  const int32_t& codeWord = areas().engine.passState.codeWord;
+  const int32_t& codeWord = engineTables().passState.codeWord;
   // A PATN card opens its own run: only PATN1 cards continue one.
   do {
     readCardText();

@@ -9,9 +9,10 @@
 #include "engine/error_queue.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -33,8 +34,8 @@ constexpr int32_t kPrin2Missing = 81;
 constexpr int32_t kPrin2Code = 20;
 constexpr int kPierSlots = 15;
 
-int32_t& codeWord() { return areas().engine.passState.codeWord; }
-int32_t& pierCount() { return areas().engine.pierTable.definedCount; }
+int32_t& codeWord() { return engineTables().passState.codeWord; }
+int32_t& pierCount() { return engineTables().pierTable.definedCount; }
 
 bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -58,9 +59,8 @@ void lineHeading() {
 }  // namespace
 
 void inp35() {
-  LibraryAreas& a = areas();
   const int32_t code = codeWord();
-  const StationLineTable& stations = a.engine.stationLineTable;
+  const StationLineTable& stations = engineTables().stationLineTable;
   std::string prev = "     ";
   bool firstLine = true;
   int32_t line = 0;
@@ -79,7 +79,7 @@ void inp35() {
       if (echoOn()) {
         if (pierCount() == 0) echoRecord("0" + cp932("ピア..."));
         if (firstLine) {
-          const auto& label = a.engine.switches.stationLabel[1];
+          const auto& label = engineTables().switches.stationLabel[1];
           echoRecord(" " + std::string(10, ' ') + cp932("         測線 ") + name + cp932("  ピア番号") + "   " +
                      std::string(label.data(), label.size()) + "  ");
         } else {
@@ -194,7 +194,7 @@ void inp16() {
 }
 
 void inp17() {
-  PierTable& piers = areas().engine.pierTable;
+  PierTable& piers = engineTables().pierTable;
   const int32_t code = codeWord();
   const std::string text = readCardText();
   int32_t type = 0, pier = 0, basePier = 0;
@@ -239,11 +239,10 @@ void inp17() {
 }
 
 void inp19() {
-  LibraryAreas& a = areas();
-  BlockTable& blocks = a.engine.blockTable;
+  BlockTable& blocks = engineTables().blockTable;
   const int32_t b = blocks.currentBlock;
   // The crosses of the pairs stay within the block's cross list.
-  const int32_t room = std::min(kMaxPiers, a.limits.maxcr);
+  const int32_t room = std::min(kMaxPiers, sizeLimits().maxcr);
   bool firstCard = true;
   do {
     int32_t n = blocks.pierCount(b);

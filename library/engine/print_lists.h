@@ -2,21 +2,21 @@
 // Ordinals of lines and crosses in the current block's print lists.
 #include <cstdint>
 
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 
 // The first position of `index` in the print-line (print-cross) list, 0 when
 // it is not listed.
 inline int32_t printLineOrdinal(int32_t index) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   for (int32_t p = 1; p <= ps.lineCount && p <= int32_t(ps.line.size()); ++p)
     if (ps.line(p) == index) return p;
   return 0;
 }
 
 inline int32_t printCrossOrdinal(int32_t index) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   for (int32_t p = 1; p <= ps.crossCount && p <= int32_t(ps.cross.size()); ++p)
     if (ps.cross(p) == index) return p;
   return 0;

@@ -13,9 +13,10 @@
 #include "geometry/station.h"
 #include "steps/height_steps.h"
 #include "steps/piece_chain.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -43,9 +44,9 @@ constexpr int32_t kCorrectionsApart = 129;
 // VGRD2 cards of one profile: four slots each in the 20 of the profile.
 constexpr int32_t kCorrectionsPerProfile = kCorrectionValues / 4;
 
-ProfileTable& profiles() { return areas().engine.profileTable; }
+ProfileTable& profiles() { return engineTables().profileTable; }
 
-bool permilleGrades() { return areas().engine.switches.contOption(11) / 100 % 10 != 0; }
+bool permilleGrades() { return engineTables().switches.contOption(11) / 100 % 10 != 0; }
 
 void echo(const std::string& record) {
   if (echoOn()) echoRecord(record);
@@ -54,7 +55,7 @@ void echo(const std::string& record) {
 // The StationLineTable entry of a VGRD card's line, 0 when there is none. A
 // name that is no line is taken as the one station line of the data set.
 int32_t stationEntryOf(int32_t line) {
-  if (line == 0) return areas().engine.stationLineTable.count == 1 ? 1 : 0;
+  if (line == 0) return engineTables().stationLineTable.count == 1 ? 1 : 0;
   return stationEntryOfLine(line);
 }
 
@@ -112,7 +113,7 @@ void buildCorrectionPieces(int32_t v, const std::vector<SlopePointCard>& cards) 
 }  // namespace
 
 void inp9() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   ProfileTable& p = t.profileTable;
   std::string first4, fifth;
   double startGrade = 0.0, endGrade = 0.0;
@@ -121,12 +122,12 @@ void inp9() {
   // record between them would stop the run without a word.
   if (p.profileCount >= 1 && t.passState.lastRecordCode != kVgrdCode) ERRQUE(kProfilesApart);
   const int32_t v = ++p.profileCount;
-  if (v > areas().limits.maxvg) ERRQUE(kTooManyProfiles);
+  if (v > sizeLimits().maxvg) ERRQUE(kTooManyProfiles);
 
   const int32_t line = LINNO(nameWords(first4 + fifth));
   const int32_t entry = stationEntryOf(line);
   if (entry == 0) ERRQUE(kNoStationLine);
-  if (v <= areas().limits.maxvg) p.stationLine(v) = entry;
+  if (v <= sizeLimits().maxvg) p.stationLine(v) = entry;
 
   int32_t& open = t.cardSequence.openProfilePoints;
   if (open == 0) ERRQUE(kProfileNotOpen);
@@ -148,11 +149,11 @@ void inp9() {
 }
 
 void inp10() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   ProfileTable& p = t.profileTable;
   int32_t& open = t.cardSequence.openProfilePoints;
   const bool opened = open == 0;  // this group follows its VGRD card
-  const int32_t maxv1 = areas().limits.maxv1;
+  const int32_t maxv1 = sizeLimits().maxv1;
   int32_t i = 0;
   do {
     int32_t number = 0;
@@ -169,7 +170,7 @@ void inp10() {
     readNextCode();
   } while (t.passState.codeWord == kVgrd1Code);
   open = i;
-  if (opened && p.profileCount >= 1 && p.profileCount <= areas().limits.maxvg) p.pieceCount(p.profileCount) = i;
+  if (opened && p.profileCount >= 1 && p.profileCount <= sizeLimits().maxvg) p.pieceCount(p.profileCount) = i;
 }
 
 void inp11() {
@@ -183,7 +184,7 @@ void inp11() {
   card >> v >> dh;
   for (int k = 0; k < 4; ++k) card >> numbers[k] >> pluses[k];
   // So does the correction step its corrections.
-  if (p.correctionCardCount >= 1 && areas().engine.passState.lastRecordCode != kVgrd2Code) ERRQUE(kCorrectionsApart);
+  if (p.correctionCardCount >= 1 && engineTables().passState.lastRecordCode != kVgrd2Code) ERRQUE(kCorrectionsApart);
   if (++p.correctionCardCount == 1) echo(cp932("0        *縦断勾配の修正"));
   v = verticalNumber(v);
 
@@ -194,7 +195,7 @@ void inp11() {
 
   if (v < 1 || v > p.profileCount) {
     ERRQUE(kNoProfileToCorrect);
-  } else if (v <= areas().limits.maxvg && ++p.correctionCount(v) > kCorrectionsPerProfile) {
+  } else if (v <= sizeLimits().maxvg && ++p.correctionCount(v) > kCorrectionsPerProfile) {
     // The profile has slots for five corrections.
     ERRQUE(kTooManyCorrections);
   }
@@ -206,7 +207,7 @@ void inp11() {
 }
 
 void inp48() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   ProfileTable& p = t.profileTable;
   int32_t v = 0;
   std::string base4, base5, dependent4, dependent5;
@@ -219,7 +220,7 @@ void inp48() {
       << std::string_view(dependent5);
   echo(out.str());
 
-  const bool inRange = v >= 1 && v <= p.profileCount && v <= areas().limits.maxvg;
+  const bool inRange = v >= 1 && v <= p.profileCount && v <= sizeLimits().maxvg;
   if (!inRange) ERRQUE(kBadCorrectionProfile);
   const int32_t base = LINNO(nameWords(base4 + base5));
   const int32_t dependent = LINNO(nameWords(dependent4 + dependent5));
@@ -230,7 +231,7 @@ void inp48() {
   if (base == 0 || dependent == 0) ERRQUE(kNoCorrectionLine);
   ERRLST();
 
-  const int32_t maxc1 = areas().limits.maxc1;
+  const int32_t maxc1 = sizeLimits().maxc1;
   std::vector<SlopePointCard> kept;
   int32_t k = 0;
   int32_t& codeWord = t.passState.codeWord;
@@ -256,7 +257,7 @@ void inp49() {
 }
 
 void closeHeightCards() {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   if (t.profileTable.profileCount >= 1 && t.cardSequence.openProfilePoints == 0) ERRQUE(kProfileNotOpen);
 }
 

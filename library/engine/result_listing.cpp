@@ -1,12 +1,12 @@
 #include "engine/result_listing.h"
 
-#include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "engine/engine_tables.h"
+#include "base/unit_files.h"
 
 namespace qx {
 
 void listRecord(std::string_view record, int32_t lines) {
-  ResultListing& listing = areas().engine.listing;
+  ResultListing& listing = engineTables().listing;
   IWF_WRITE(listing.unit, record);
   listing.lineCount += lines;
 }

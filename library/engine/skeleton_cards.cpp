@@ -10,9 +10,10 @@
 #include "engine/error_queue.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -77,7 +78,7 @@ std::string description(const std::array<Kind, N>& kinds, int32_t kind) {
   return fixcol::padText(cp932(kinds[std::size_t(kind - 1)].description), kDescriptionBytes);
 }
 
-int32_t& codeWord() { return areas().engine.passState.codeWord; }
+int32_t& codeWord() { return engineTables().passState.codeWord; }
 
 bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -90,12 +91,12 @@ int32_t positionIn(const IntArray& list, int32_t count, int32_t index) {
 }
 
 int32_t linePosition(int32_t index) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   return positionIn(ps.line, ps.lineCount, index);
 }
 
 int32_t crossPosition(int32_t index) {
-  const PrintSelection& ps = areas().engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   return positionIn(ps.cross, ps.crossCount, index);
 }
 
@@ -136,7 +137,7 @@ SkeletonCard readSkeletonCard() {
 // Counts the card and echoes it, with the heading before the block's first
 // skeleton card.
 void echoSkeletonCard(const SkeletonCard& c, bool lines, const std::string& kindText) {
-  Skeleton& k = areas().engine.skeleton;
+  Skeleton& k = engineTables().skeleton;
   (lines ? k.lineCardCount : k.crossCardCount) += 1;
   if (!echoOn()) return;
   if (k.lineCardCount + k.crossCardCount == 1)
@@ -156,7 +157,7 @@ void writeSkeletonRecord(int32_t code, int32_t kind, int32_t start, int32_t end,
 
 void inp28() {
   const int32_t code = codeWord();
-  const int32_t crossCount = areas().engine.printSelection.crossCount;
+  const int32_t crossCount = engineTables().printSelection.crossCount;
   do {
     const SkeletonCard c = readSkeletonCard();
     const int32_t kind = findKind(kLineKinds, c.kindCode);
@@ -225,7 +226,7 @@ void inp29() {
 
 void inp23() {
   const int32_t code = codeWord();
-  Skeleton& k = areas().engine.skeleton;
+  Skeleton& k = engineTables().skeleton;
   k.bendCardCount = 0;
   do {
     const std::string text = readCardText();
@@ -287,10 +288,9 @@ std::array<std::string, kBoxNames> readBoxCard(const char* heading) {
 }  // namespace
 
 void inp53() {
-  LibraryAreas& a = areas();
-  BoxGirder& box = a.engine.boxGirder;
+  BoxGirder& box = engineTables().boxGirder;
   const int32_t code = codeWord();
-  const int32_t maxorl = a.limits.maxorl;
+  const int32_t maxorl = sizeLimits().maxorl;
   box.normalLineCount = 0;
   box.normalLine.fill(0);
   do {
@@ -311,8 +311,7 @@ void inp53() {
 }
 
 void inp54() {
-  LibraryAreas& a = areas();
-  BoxGirder& box = a.engine.boxGirder;
+  BoxGirder& box = engineTables().boxGirder;
   const int32_t code = codeWord();
   box.foldCross.fill(0);
   // The last cross named on its own; it stays from card to card.
@@ -349,7 +348,7 @@ void inp54() {
     ERRLST();
     readNextCode();
   } while (codeWord() == code);
-  StreamWriter(code).put(box.foldCross, 0, std::size_t(a.limits.maxcr)).write();
+  StreamWriter(code).put(box.foldCross, 0, std::size_t(sizeLimits().maxcr)).write();
 }
 
 }  // namespace qx

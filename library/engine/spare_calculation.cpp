@@ -16,8 +16,8 @@
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
 #include "geometry/plane.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -34,7 +34,7 @@ std::string banner(const char* first, const char* second) {
 }
 
 std::string lineHeading(int32_t line) {
-  const LineTable& lines = areas().kernel.lines;
+  const LineTable& lines = kernelTables().lines;
   return "0 " + nameText({lines.lineName(1, line), lines.lineName(2, line)});
 }
 
@@ -51,7 +51,7 @@ bool buildFirstElement(int32_t line) {
 // The point at length u along the element just loaded (geometric mode), L
 // the element's length.
 void pointOnElement(double u, double L, double& X, double& Y) {
-  const CurrentElement& e = areas().kernel.current;
+  const CurrentElement& e = kernelTables().current;
   double direction = 0.0;
   switch (e.family) {
     case 2: {
@@ -79,7 +79,7 @@ void pointOnElement(double u, double L, double& X, double& Y) {
 }
 
 void pointsAtLengths() {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   list("1");
   list(" ");
   list(banner("  YOBI-KEISAN (YOSO-JYO NI LENGTH O", "ATAETA TEN-ZAHYO)"));
@@ -109,7 +109,7 @@ void pointsAtLengths() {
 }
 
 void lengthsOfPoints() {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   list("1");
   list(" ");
   list(banner("  YOBI-KEISAN (YOSO-JYO NI TEN O ", "ATAETA SHITEN KARA NO LENGTH"));
@@ -136,7 +136,7 @@ void lengthsOfPoints() {
 
 void SYOBI() {
   AXMIRR();
-  const int32_t yobi = areas().engine.switches.yobi;
+  const int32_t yobi = engineTables().switches.yobi;
   if (yobi == kNothing) return;
   if (yobi == kPointsAtLengths) {
     pointsAtLengths();

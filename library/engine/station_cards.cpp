@@ -12,9 +12,11 @@
 #include "geometry/line_lookup.h"
 #include "geometry/table_names.h"
 #include "geometry/station.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -46,7 +48,7 @@ constexpr double kNoThreshold = 1e30;
 // Break kinds and the labels the echo shows for them.
 const char* const kBreakKindLabels[] = {"起点側優先", "終点側優先", "起点側測点で入力", "終点側測点で入力"};
 
-StationLineTable& table() { return areas().engine.stationLineTable; }
+StationLineTable& table() { return engineTables().stationLineTable; }
 
 std::string name5(const std::string& first4, const std::string& fifth) { return first4 + fifth; }
 
@@ -106,7 +108,7 @@ void inp8() {
 
   if (echoOn()) {
     if (s == 1) {
-      const auto& label = areas().engine.switches.stationLabel[0];
+      const auto& label = engineTables().switches.stationLabel[0];
       echo("0" + std::string(fixcol::trimRight(std::string_view(label.data(), label.size()))) + "...");
     }
     fixcol::Writer line("(A,9X,A,A4,A1,3X,A,I3,3X,A,I4,A,F8.4,3X,A,I7)");
@@ -116,7 +118,7 @@ void inp8() {
     echo(line.str());
   }
 
-  if (s > areas().limits.maxst) {
+  if (s > sizeLimits().maxst) {
     ERRQUE(kTooManyStationLines);
     --st.count;
     ERRLST();
@@ -127,11 +129,11 @@ void inp8() {
   double originLength = 0.0;
   if (line == 0) {
     ERRQUE(kStationLineUnknown);
-  } else if (element < 0 || element > areas().kernel.lines.elementCount(line)) {
+  } else if (element < 0 || element > kernelTables().lines.elementCount(line)) {
     ERRQUE(kNoSuchElement);
   } else {
     // The origin is the end of the element named on the card (0: the line's start).
-    for (int32_t e = 1; e <= element; ++e) originLength += areas().kernel.elements.length(e, line);
+    for (int32_t e = 1; e <= element; ++e) originLength += kernelTables().elements.length(e, line);
   }
   if (interval == 0.0) ERRQUE(kNoInterval);
 
@@ -143,14 +145,14 @@ void inp8() {
   st.displayMode(s) = displayMode;
   st.breakCount(s) = 0;
   st.rangeCount(s) = 0;
-  areas().engine.cardSequence.stationRangeSequence = 1;
+  engineTables().cardSequence.stationRangeSequence = 1;
   ERRLST();
 }
 
 void inp74() {
   StationLineTable& st = table();
   const int32_t s = st.count;
-  const int32_t maxst0 = areas().limits.maxst0;
+  const int32_t maxst0 = sizeLimits().maxst0;
   struct Break {
     double start = 0.0, end = 0.0, key = 0.0;
     int32_t kind = 0;
@@ -158,7 +160,7 @@ void inp74() {
   };
   std::vector<Break> breaks;
   bool registering = s >= 1;
-  int32_t& codeWord = areas().engine.passState.codeWord;
+  int32_t& codeWord = engineTables().passState.codeWord;
   int32_t breakNumber = 0;  // every card counts, with or without a station line
 
   do {
@@ -268,8 +270,8 @@ void inp74() {
 void inp41() {
   StationLineTable& st = table();
   const int32_t s = st.count;
-  int32_t& codeWord = areas().engine.passState.codeWord;
-  int32_t& sequence = areas().engine.cardSequence.stationRangeSequence;
+  int32_t& codeWord = engineTables().passState.codeWord;
+  int32_t& sequence = engineTables().cardSequence.stationRangeSequence;
 
   if (sequence != 1 || s < 1) {
     // A range group belongs directly after its STAL card: read past it.
@@ -283,7 +285,7 @@ void inp41() {
   }
 
   const double interval = st.realParam(s, 3);
-  const int32_t maxst1 = areas().limits.maxst1;
+  const int32_t maxst1 = sizeLimits().maxst1;
   bool firstRange = true, previousEndOpen = false;
   int32_t previousEndNumber = 0;
   double previousEndRemainder = 0.0;

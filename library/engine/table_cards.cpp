@@ -7,8 +7,9 @@
 
 #include "engine/card_pass.h"
 #include "engine/work_stream.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -45,15 +46,14 @@ void readSectionView(SectionViewValues& v, std::string_view text) {
 }  // namespace
 
 void inp86() {
-  LibraryAreas& a = areas();
-  int32_t& codeWord = a.engine.passState.codeWord;
+  int32_t& codeWord = engineTables().passState.codeWord;
   const int32_t code = codeWord;
   const bool crossList = code >= kFirstCrossTableCode && code <= kLastCrossTableCode;
-  const std::size_t size = std::size_t(std::max(crossList ? a.limits.maxcr : a.limits.maxln, 0));
+  const std::size_t size = std::size_t(std::max(crossList ? sizeLimits().maxcr : sizeLimits().maxln, 0));
   std::vector<int32_t> values;
   values.reserve(size);
   double layout[2] = {0.0, 0.0};
-  SectionViewValues& view = a.engine.printSelection.sectionView;
+  SectionViewValues& view = engineTables().printSelection.sectionView;
   do {
     const std::string text = readCardText();
     if (code == kLayoutCode) {

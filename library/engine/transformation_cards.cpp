@@ -9,8 +9,8 @@
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {

@@ -14,9 +14,11 @@
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "geometry/widening_lines.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -67,15 +69,15 @@ struct GroupErrors {
 };
 
 double baseElementLength(int32_t line, int32_t element) {
-  const KernelTables& k = areas().kernel;
-  if (line < 1 || element < 1 || element > areas().limits.maxen) return 0.0;
+  const KernelTables& k = kernelTables();
+  if (line < 1 || element < 1 || element > sizeLimits().maxen) return 0.0;
   return k.elements.length(element, line);
 }
 
-int32_t baseElementCount(int32_t line) { return line >= 1 ? areas().kernel.lines.elementCount(line) : 0; }
+int32_t baseElementCount(int32_t line) { return line >= 1 ? kernelTables().lines.elementCount(line) : 0; }
 
 // Kind of the line that a section on `base` gives its dependent line.
-int32_t dependentKind(int32_t base) { return base >= 1 && areas().kernel.lines.lineKind(base) == 1 ? 2 : 3; }
+int32_t dependentKind(int32_t base) { return base >= 1 && kernelTables().lines.lineKind(base) == 1 ? 2 : 3; }
 
 // One stored section of dependent line L.
 struct Section {
@@ -86,21 +88,21 @@ struct Section {
 // Raises the open element count (held at maxen) and stores the section as
 // element slot of L.
 void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
-  KernelTables& k = areas().kernel;
-  const int32_t maxen = areas().limits.maxen;
-  int32_t& n = areas().engine.cardSequence.openLineElements;
+  KernelTables& k = kernelTables();
+  const int32_t maxen = sizeLimits().maxen;
+  int32_t& n = engineTables().cardSequence.openLineElements;
   ++n;
   if (n > maxen) {
     errors.queue(kTooManyElements);
     n = maxen;
   }
-  if (L < 1 || L > areas().limits.maxln) return;  // no line card before the section
+  if (L < 1 || L > sizeLimits().maxln) return;  // no line card before the section
   k.lines.lineKind(L) = dependentKind(s.baseLine);
   ElementTable& et = k.elements;
   // A base clothoid that winds beyond the clothoid series (no road
   // transition does) would be walked by a quadrature at every step of the
   // widened curve, for minutes: the section is refused.
-  if (s.baseLine >= 1 && s.baseLine <= areas().limits.maxln) {
+  if (s.baseLine >= 1 && s.baseLine <= sizeLimits().maxln) {
     const int32_t b = s.baseLine;
     for (int32_t e = std::max(s.first, 1); e <= std::min(s.last, k.lines.elementCount(b)); ++e) {
       const int32_t family = et.code(e, b) / 10;
@@ -124,9 +126,9 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
 // After the group: the line is built from its sections, unless the group
 // queued an error (the run fails then, and the line keeps no element).
 void buildLine(int32_t L, const GroupErrors& errors) {
-  if (L < 1 || L > areas().limits.maxln) return;
+  if (L < 1 || L > sizeLimits().maxln) return;
   if (errors.any) {
-    areas().kernel.lines.elementCount(L) = 0;
+    kernelTables().lines.elementCount(L) = 0;
     return;
   }
   AXMIRR();
@@ -135,7 +137,7 @@ void buildLine(int32_t L, const GroupErrors& errors) {
 }
 
 void openGroup(GroupErrors& errors) {
-  CardSequence& q = areas().engine.cardSequence;
+  CardSequence& q = engineTables().cardSequence;
   q.openDependentElements = 0;
   if (q.openLineElements != 0) errors.queue(kGroupOutOfPlace);
 }
@@ -151,7 +153,7 @@ std::string kindLabel(int32_t kind) {
 
 // One LIND1 card: a section over base elements e1 to e2.
 void readSection(int32_t L, GroupErrors& errors) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   const std::string text = readCardText();
   std::string name;
   int32_t e1 = 0, e2 = 0, kind = 0, stage = 0;
@@ -259,7 +261,7 @@ class ChangePointWalk {
     const bool empty = startElement == p.element &&
                        baseElementLength(base_, p.element) - startDistance - p.remaining <= kNoLength;
     if (!empty) {
-      const bool dependentBase = base_ >= 1 && areas().kernel.lines.lineKind(base_) != 1;
+      const bool dependentBase = base_ >= 1 && kernelTables().lines.lineKind(base_) != 1;
       if (dependentBase && (startDistance != 0.0 || p.remaining != 0.0)) errors_.queue(kDistanceOnDependentBase);
       if (startElement < 1 || startElement > m_) errors_.queue(kBadBaseElement);
       if (p.element < 1 || p.element > m_) errors_.queue(kBadBaseElement);
@@ -298,7 +300,7 @@ class ChangePointWalk {
                               "'拡幅量=',F8.4,3X,'基準要素',A2,'点からの長さ=',F8.4)"));
     const std::string turn = turnLabel(w), kindText = cp932(label),
                       reference = cp932(referenceEnd == 0 ? "始" : "終");
-    line << areas().engine.cardSequence.openDependentElements << name.substr(0, 4) << name.substr(4, 1)
+    line << engineTables().cardSequence.openDependentElements << name.substr(0, 4) << name.substr(4, 1)
          << std::string_view(turn) << std::string_view(kindText) << n << w << std::string_view(reference) << d;
     echo(line.str());
   }
@@ -313,9 +315,9 @@ class ChangePointWalk {
 }  // namespace
 
 void inp5() {
-  EngineTables& t = areas().engine;
-  KernelTables& k = areas().kernel;
-  const int32_t maxln = areas().limits.maxln;
+  EngineTables& t = engineTables();
+  KernelTables& k = kernelTables();
+  const int32_t maxln = sizeLimits().maxln;
   const std::string text = readCardText();
   std::string name;
   fixcol::Reader(text, "(A5)") >> name;
@@ -343,8 +345,8 @@ void inp5() {
 }
 
 void inp6() {
-  EngineTables& t = areas().engine;
-  const int32_t L = areas().kernel.lines.lineCount;
+  EngineTables& t = engineTables();
+  const int32_t L = kernelTables().lines.lineCount;
   GroupErrors errors;
   openGroup(errors);
   do {
@@ -355,11 +357,11 @@ void inp6() {
 }
 
 void inp56() {
-  EngineTables& t = areas().engine;
-  const int32_t L = areas().kernel.lines.lineCount;
+  EngineTables& t = engineTables();
+  const int32_t L = kernelTables().lines.lineCount;
   GroupErrors errors;
   openGroup(errors);
-  if (L > areas().limits.maxln) {
+  if (L > sizeLimits().maxln) {
     do {
       readCardText();
       readNextCode();

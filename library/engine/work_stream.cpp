@@ -1,14 +1,14 @@
 #include "engine/work_stream.h"
 
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/message_hook.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/message_hook.h"
+#include "base/unit_files.h"
 
 namespace qx {
 
 void workFileFailed() {
-  PassState& state = areas().engine.passState;
+  PassState& state = engineTables().passState;
   if (state.workFileFailed == 0)
     showMessage(kLibraryTitle, cp932("作業ファイルの読み書きに失敗しました。"), MessageIcon::Warning);
   state.workFileFailed = 1;
@@ -23,7 +23,7 @@ bool StreamWriter::write() {
     workFileFailed();
     return false;
   }
-  if (code_ != 0) areas().engine.passState.lastRecordCode = code_;
+  if (code_ != 0) engineTables().passState.lastRecordCode = code_;
   return true;
 }
 
@@ -39,7 +39,7 @@ bool StreamReader::readBytes(void* bytes, std::size_t size) {
 bool readStreamCode() {
   int32_t code = 0;
   if (!StreamReader().get(code).ok()) return false;
-  areas().engine.switches.cardCode = code;
+  engineTables().switches.cardCode = code;
   return true;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "store/farray.h"
+#include "base/farray.h"
 
 namespace qx {
 

@@ -7,8 +7,8 @@
 
 #include "exports/export.h"
 #include "store/blocks.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "base/name_argument.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ QX_EXPORT int32_t COPYBRIGDATA(const char* from, const char* to) try {
 QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records) try {
   if (count == nullptr || names == nullptr || records == nullptr || *count < 0) return -1;
   // More than the limit is refused with its message before anything is read.
-  const int32_t slots = std::min(*count, qx::areas().limits.maxbg + 1);
+  const int32_t slots = std::min(*count, qx::sizeLimits().maxbg + 1);
   std::vector<qx::BlockEntry> entries;
   for (int32_t i = 0; i <= slots; ++i) {
     const std::string block = qx::nameArgument(names + 5 * std::size_t(i));

@@ -9,7 +9,7 @@
 #include "exports/real_arguments.h"
 #include "geometry/angles.h"
 #include "store/bridge_length_items.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Number and angle texts as the forms show them.
 #include "exports/export.h"
 #include "geometry/angles.h"
-#include "store/card_numbers.h"
+#include "base/card_numbers.h"
 
 QX_EXPORT int32_t FORM10D(double* value, char* text) try {
   if (value == nullptr || text == nullptr) return 0;

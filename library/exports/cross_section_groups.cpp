@@ -11,8 +11,8 @@
 #include "exports/export.h"
 #include "exports/real_arguments.h"
 #include "store/cross_section_groups.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "base/name_argument.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void copyOut(const std::vector<T>& from, T* to) {
 // Reads the buffers; names and curbs only as far as the counts reach (the
 // caller's name buffers hold segmentCount + 1 and left + right slots).
 void readGroup(const GroupBuffers& b, qx::GroupArrays& a, bool forOutput) {
-  const qx::LimitCells& l = qx::areas().limits;
+  const qx::LimitCells& l = qx::sizeLimits();
   a.size(l.maxcl);
   a.segmentCount = *b.segmentCount;
   a.referenceLine = name5(b.referenceLine);
@@ -78,7 +78,7 @@ void readGroup(const GroupBuffers& b, qx::GroupArrays& a, bool forOutput) {
 
 // The reals of the group's segments (their slope ranges and rows) and curbs.
 bool finiteGroup(const qx::GroupArrays& a) {
-  const qx::LimitCells& l = qx::areas().limits;
+  const qx::LimitCells& l = qx::sizeLimits();
   const std::size_t maxcg = std::size_t(l.maxcg);
   // Segment k (1-based), end or row j (1-based): entry (k - 1) + (j - 1) maxcg.
   const auto at = [maxcg](int32_t k, int32_t j) { return std::size_t(k - 1) + std::size_t(j - 1) * maxcg; };
@@ -196,7 +196,7 @@ QX_EXPORT int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count) try {
 QX_EXPORT int32_t PUTCGRDNOTP(const CgrdNoTpEntry* entries, const int32_t* count) try {
   if (entries == nullptr || count == nullptr) return -1;
   // Entries are read only as far as the list can reach; a longer count is refused with its message.
-  const int32_t n = std::clamp(*count, 0, qx::areas().limits.maxgr);
+  const int32_t n = std::clamp(*count, 0, qx::sizeLimits().maxgr);
   std::vector<qx::GroupListEntry> list(static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     list[std::size_t(i)].number = entries[i].number;

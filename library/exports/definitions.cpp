@@ -8,9 +8,9 @@
 #include "exports/export.h"
 #include "exports/real_arguments.h"
 #include "store/compositions.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 #include "store/girder_cross_lines.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 #include "store/renaming.h"
 
 static_assert(QX_GSET_NAME_SLOTS == qx::kGsetNameSlots && QX_GSET_CROSS_SLOTS == qx::kGsetCrossSlots);
@@ -65,7 +65,7 @@ QX_EXPORT int32_t DELCSET(const char* name) try {
 QX_EXPORT int32_t PUTCMPS(const char* name, const char* names, const int32_t* count) try {
   if (!present(name, names, count)) return -1;
   // The calculation takes at most maxen composing lines.
-  if (*count > qx::areas().limits.maxen) return -1;
+  if (*count > qx::sizeLimits().maxen) return -1;
   std::vector<std::string> lines;
   for (int32_t k = 0; k < *count; ++k) lines.push_back(qx::nameArgument(names + 5 * std::size_t(k)));
   return qx::PUTCMPS(qx::nameArgument(name), lines, *count < 0);

@@ -13,8 +13,8 @@
 #include "output/display_stops.h"
 #include "output/drawing_settings.h"
 #include "store/blocks.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "base/name_argument.h"
 
 namespace {
 
@@ -289,7 +289,7 @@ QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
   layout.angle = *angle;
   layout.paperWidth = *paperWidth;
   layout.paperHeight = *paperHeight;
-  const std::size_t slots = std::size_t(qx::areas().limits.maxbg) + 1;
+  const std::size_t slots = std::size_t(qx::sizeLimits().maxbg) + 1;
   // The table positions of the blocks there are, the basic block first, are stored.
   const std::size_t blocks = std::min(slots, qx::GETALLBRIG().size());
   if (!qxexports::finiteReals(layout.viewCentreX, layout.viewCentreY, layout.modelCentreX, layout.modelCentreY,

@@ -8,7 +8,7 @@
 #include "output/coordinate_tables.h"
 #include "output/plan_dxf.h"
 #include "output/section_dxf.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 
 using qxexports::pathArgument;
 
@@ -29,7 +29,7 @@ QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) 
   if (widths == nullptr || heights == nullptr || angle == nullptr) return -1;
   std::vector<double> w, h;
   const int32_t result = qx::GETDXFGEOINFO(w, h, *angle);
-  const std::size_t room = std::size_t(qx::areas().limits.maxbg) + 1;
+  const std::size_t room = std::size_t(qx::sizeLimits().maxbg) + 1;
   for (std::size_t k = 0; k < w.size() && k < room; ++k) {
     widths[k] = w[k];
     heights[k] = h[k];

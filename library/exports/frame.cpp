@@ -4,10 +4,10 @@
 #include <string>
 
 #include "exports/export.h"
-#include "store/area_allocator.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "base/frame_state.h"
 #include "store/library_frame.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 
 QX_EXPORT int32_t INITDLL250(int32_t* limits) try {
   if (limits == nullptr) return qx::kNoMemory;
@@ -40,5 +40,5 @@ QX_EXPORT int32_t PUTSTATUS(int32_t* value) try {
 } QX_GUARD
 
 QX_EXPORT void QXSETMESSAGEHANDLER(QxMessageHandler* handler) try {
-  qx::areas().frame.messageHandler = handler ? *handler : nullptr;
+  qx::frameState().messageHandler = handler ? *handler : nullptr;
 } QX_GUARD_VOID

@@ -7,8 +7,9 @@
 #include "bridge/haunch_data.h"
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "bridge/bridge_tables.h"
+#include "base/name_argument.h"
 #include "store/record_store.h"
 
 namespace {
@@ -16,9 +17,9 @@ namespace {
 constexpr int kName = 5;
 constexpr std::string_view kSizeMessage = "設定ライン数またはクロス数が多すぎます";
 
-qx::HaunchData& data() { return qx::areas().bridge.haunchData; }
-qx::HaunchTable& table() { return qx::areas().bridge.haunchTable; }
-const qx::LimitCells& limits() { return qx::areas().limits; }
+qx::HaunchData& data() { return qx::bridgeTables().haunchData; }
+qx::HaunchTable& table() { return qx::bridgeTables().haunchTable; }
+const qx::LimitCells& limits() { return qx::sizeLimits(); }
 
 void putName(char* to, const qx::Text5& name) { std::memcpy(to, name.bytes.data(), kName); }
 

@@ -4,7 +4,7 @@
 
 #include "exports/export.h"
 #include "output/haunch_query.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ QX_EXPORT int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, flo
   const int32_t result = qx::CALCHANC(h);
   if (result != 0) return result;
   // The value arrays hold maxln rows per cross column.
-  const std::size_t rows = std::size_t(qx::areas().limits.maxln);
+  const std::size_t rows = std::size_t(qx::sizeLimits().maxln);
   *lineCount = int32_t(h.lines.size());
   *crossCount = int32_t(h.crosses.size());
   for (std::size_t k = 0; k < h.lines.size(); ++k) std::memcpy(lineNames + kName * k, h.lines[k].data(), kName);

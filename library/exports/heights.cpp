@@ -7,9 +7,9 @@
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 #include "store/heights_items.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 #include "store/vertical_lines.h"
 
 namespace {
@@ -69,7 +69,7 @@ QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const doub
   profile.startGrade = *startGrade;
   profile.endGrade = *endGrade;
   // Rows are read up to the limit; a count beyond it is refused with its message.
-  const int32_t rows = std::clamp(*count, 0, qx::areas().limits.maxv1);
+  const int32_t rows = std::clamp(*count, 0, qx::sizeLimits().maxv1);
   if (rows > 0 && (stations == nullptr || distances == nullptr || heights == nullptr || curveLengths == nullptr))
     return -1;
   profile.stations.assign(stations, stations + rows);
@@ -103,7 +103,7 @@ struct CorrectionBuffers {
 };
 
 void readSlots(const CorrectionBuffers& b, qx::CorrectionSlots& s) {
-  const std::size_t maxvg = std::size_t(qx::areas().limits.maxvg);
+  const std::size_t maxvg = std::size_t(qx::sizeLimits().maxvg);
   s.numbers.assign(b.numbers, b.numbers + maxvg);
   s.rowCounts.assign(b.rowCounts, b.rowCounts + maxvg);
   s.present.assign(b.present, b.present + maxvg);
@@ -126,7 +126,7 @@ void readSlots(const CorrectionBuffers& b, qx::CorrectionSlots& s) {
 }
 
 void writeSlots(const qx::CorrectionSlots& s, const CorrectionBuffers& b) {
-  const std::size_t maxvg = std::size_t(qx::areas().limits.maxvg);
+  const std::size_t maxvg = std::size_t(qx::sizeLimits().maxvg);
   std::copy(s.numbers.begin(), s.numbers.end(), b.numbers);
   std::copy(s.rowCounts.begin(), s.rowCounts.end(), b.rowCounts);
   std::copy(s.present.begin(), s.present.end(), b.present);

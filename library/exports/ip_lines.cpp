@@ -6,9 +6,9 @@
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 #include "store/ip_lines.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x
   if (n > 0) {
     if (!(ipNames && x && y && codes && radius && parameter1 && parameter2 && angles)) return -1;
     // Rows beyond the caller's arrays are never read.
-    if (n > qx::areas().limits.maxen || n > qx::kIpNameSlots) return -1;
+    if (n > qx::sizeLimits().maxen || n > qx::kIpNameSlots) return -1;
     rows.resize(std::size_t(n));
     for (int32_t i = 0; i < n; ++i) {
       const std::size_t r = std::size_t(i);

@@ -6,9 +6,9 @@
 #include "bridge/leveling.h"
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 #include "store/leveling_items.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ QX_EXPORT int32_t CALCPLANE(double* gradients, int32_t* lineCount, int32_t* cros
   for (std::size_t i = 0; i < nL; ++i) putName(lineNames, i, result.lines[i]);
   for (std::size_t j = 0; j < nC; ++j) putName(crossNames, j, result.crosses[j]);
   // maxln rows per cross column.
-  const std::size_t rows = std::size_t(qx::areas().limits.maxln);
+  const std::size_t rows = std::size_t(qx::sizeLimits().maxln);
   for (std::size_t n = 0; n < 6; ++n)
     for (std::size_t j = 0; j < nC; ++j)
       for (std::size_t i = 0; i < nL; ++i) tables[n][j * rows + i] = result.values[n][j * nL + i];

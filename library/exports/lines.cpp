@@ -7,9 +7,9 @@
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 #include "store/independent_lines.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, co
     if (x == nullptr || y == nullptr || radiusStart == nullptr || radiusEnd == nullptr || parameter == nullptr ||
         length == nullptr)
       return -1;
-    if (n > qx::areas().limits.maxen + 1 || n > qx::kLiniRows) return -1;
+    if (n > qx::sizeLimits().maxen + 1 || n > qx::kLiniRows) return -1;
     points.x.assign(x, x + n);
     points.y.assign(y, y + n);
     points.radiusStart.assign(radiusStart, radiusStart + n);
@@ -134,7 +134,7 @@ QX_EXPORT int32_t GETRELLINE(const char* name, char* names) try {
   std::vector<std::string> lines;
   const int32_t result = qx::GETRELLINE(qx::nameArgument(name), lines);
   if (result != 0) return result;
-  const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
+  const int32_t slots = qx::sizeLimits().maxln + qx::sizeLimits().maxcr;
   std::memset(names, ' ', std::size_t(slots) * 5);
   for (int32_t k = 0; k < slots && k < int32_t(lines.size()); ++k)
     std::memcpy(names + 5 * k, lines[std::size_t(k)].data(), 5);

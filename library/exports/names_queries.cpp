@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "exports/export.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
 #include "store/line_queries.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 #include "store/name_queries.h"
 #include "store/record_store.h"
 
@@ -70,7 +70,7 @@ QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int
 QX_EXPORT int32_t GETLN(float* x, float* y, char* names) try {
   if (!x || !y || !names) return 0;
   const std::vector<std::string> picked = qx::GETLN(*x, *y);
-  const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
+  const int32_t slots = qx::sizeLimits().maxln + qx::sizeLimits().maxcr;
   std::memset(names, ' ', std::size_t(std::max(slots, 0)) * 5);
   for (std::size_t k = 0; k < picked.size(); ++k) std::memcpy(names + 5 * k, picked[k].data(), 5);
   return int32_t(picked.size());
@@ -79,7 +79,7 @@ QX_EXPORT int32_t GETLN(float* x, float* y, char* names) try {
 QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) try {
   if (!x || !y || !names1 || !names2) return 0;
   const std::vector<qx::CrossingEntry> crossings = qx::GETLN2(*x, *y);
-  const int32_t slots = qx::areas().limits.maxln + qx::areas().limits.maxcr;
+  const int32_t slots = qx::sizeLimits().maxln + qx::sizeLimits().maxcr;
   std::memset(names1, ' ', std::size_t(std::max(slots, 0)) * 5);
   std::memset(names2, ' ', std::size_t(std::max(slots, 0)) * 5);
   for (std::size_t k = 0; k < crossings.size(); ++k) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "exports/export.h"
-#include "store/fixcol.h"
-#include "store/name_argument.h"
+#include "base/fixcol.h"
+#include "base/name_argument.h"
 #include "store/pattern_items.h"
 
 namespace {

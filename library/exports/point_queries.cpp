@@ -7,7 +7,7 @@
 #include "exports/export.h"
 #include "output/drawing_settings.h"
 #include "output/point_queries.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace {
 

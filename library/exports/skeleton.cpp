@@ -6,8 +6,8 @@
 
 #include "exports/count_argument.h"
 #include "exports/export.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "base/name_argument.h"
 #include "store/skeleton_items.h"
 
 namespace {
@@ -55,7 +55,7 @@ int32_t putBox(qx::BoxList which, const char* names, const int32_t* count, int32
   return qx::putBoxNames(which, list);
 }
 
-const qx::LimitCells& limits() { return qx::areas().limits; }
+const qx::LimitCells& limits() { return qx::sizeLimits(); }
 
 }  // namespace
 

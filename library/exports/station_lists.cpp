@@ -6,7 +6,7 @@
 #include "exports/real_arguments.h"
 #include "output/pitch_table.h"
 #include "output/station_lists.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/name_argument.h"
 #include "store/station_queries.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct RangeArrays {
 
 // Blanks the caller's maxst1 ranges, found or not.
 void clearRanges(RangeArrays r) {
-  const int32_t maxst1 = qx::areas().limits.maxst1;
+  const int32_t maxst1 = qx::sizeLimits().maxst1;
   for (int32_t k = 0; k < maxst1; ++k) {
     std::memset(r.left + 5 * k, ' ', 5);
     std::memset(r.right + 5 * k, ' ', 5);
@@ -97,8 +98,8 @@ namespace {
 // arrays (maxst0 breaks, maxst1 ranges).
 bool takeBreaksAndRanges(BreakArrays b, int32_t breakCount, RangeArrays r, int32_t rangeCount,
                          qx::StationDefinition& d) {
-  if (breakCount < 0 || breakCount > qx::areas().limits.maxst0 || rangeCount < 0 ||
-      rangeCount > qx::areas().limits.maxst1)
+  if (breakCount < 0 || breakCount > qx::sizeLimits().maxst0 || rangeCount < 0 ||
+      rangeCount > qx::sizeLimits().maxst1)
     return false;
   d.breaks.clear();
   d.ranges.clear();
@@ -166,7 +167,7 @@ QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, i
   if (read == -1) {
     d = qx::StationDefinition{};
     // A new station line shows station distances when the lists use the railway form.
-    const int32_t option11 = qx::areas().engine.switches.contOption(11);
+    const int32_t option11 = qx::engineTables().switches.contOption(11);
     d.displayMode = (option11 / 100) % 10 != 0 ? 1 : 0;
   }
   d.element = *element;

@@ -4,7 +4,7 @@
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 #include "store/transformation_items.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "exports/export.h"
 #include "exports/path_argument.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/library_frame.h"
-#include "store/message_hook.h"
-#include "store/unit_files.h"
+#include "base/message_hook.h"
+#include "base/unit_files.h"
 
 namespace {
 

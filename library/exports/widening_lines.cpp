@@ -7,8 +7,8 @@
 
 #include "exports/export.h"
 #include "exports/real_arguments.h"
-#include "store/data_areas.h"
-#include "store/name_argument.h"
+#include "base/area_allocator.h"
+#include "base/name_argument.h"
 #include "store/widening_line_items.h"
 
 namespace {
@@ -56,7 +56,7 @@ QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* ele
   points.baseLine = qx::nameArgument(base);
   if (n > 0) {
     if (elements == nullptr || directions == nullptr || distances == nullptr || widenings == nullptr ||
-        kinds == nullptr || n > qx::areas().limits.maxen)
+        kinds == nullptr || n > qx::sizeLimits().maxen)
       return -1;
     const std::size_t rows = std::size_t(n);
     points.elements = copyIn(elements, rows);
@@ -102,7 +102,7 @@ QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* s
   qx::ChangeSections sections;
   if (n > 0) {
     if (bases == nullptr || steps == nullptr || elements == nullptr || shifts == nullptr || widenings == nullptr ||
-        kinds == nullptr || n > 2 * qx::areas().limits.maxen)
+        kinds == nullptr || n > 2 * qx::sizeLimits().maxen)
       return -1;
     const std::size_t rows = std::size_t(n);
     for (std::size_t i = 0; i < rows; ++i) sections.baseLines.push_back(qx::nameArgument(bases + 5 * i));

@@ -13,9 +13,11 @@
 #include "geometry/table_names.h"
 #include "geometry/widened_element.h"
 #include "geometry/line_crossing.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -42,7 +44,7 @@ struct Candidate {
 
 // The cross's name in a message: the one-off cross and unnamed crosses have none.
 std::string crossMessageName(int32_t cross) {
-  if (cross == kCutLineCross || cross < 1 || cross > areas().limits.maxcr) return "*****";
+  if (cross == kCutLineCross || cross < 1 || cross > sizeLimits().maxcr) return "*****";
   return crossNameText(cross, engine_link::currentBlock());
 }
 
@@ -58,15 +60,15 @@ void listMissingCrossing(int32_t line, int32_t cross, std::string_view tail) {
 }  // namespace
 
 CrossLine crossOf(int32_t cross) {
-  const auto& engine = areas().engine;
+  const auto& engine = engineTables();
   if (cross == kCutLineCross) return {engine.cutLine.x, engine.cutLine.y, engine.cutLine.angle};
   return {engine.pointTable.x(cross), engine.pointTable.y(cross), engine.pointTable.angle(cross)};
 }
 
 void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, double& x, double& y,
             double& direction, int32_t& flag) {
-  const auto& et = areas().kernel.elements;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const auto& et = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
   const CrossLine c = crossOf(cross);
   flag = -1;
   element = kNoCrossingElement;

@@ -13,12 +13,12 @@
 #include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
 #include "geometry/widening.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "geometry/element_loader.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -201,9 +201,9 @@ void CLTSLV(int32_t mode, double startRadius, double endRadius, double parameter
 }
 
 void ELMCHN(int32_t line, int32_t& status) {
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   const double noValue = geo::kNoValue;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const int32_t n = kernelTables().lines.elementCount(line);
   status = 0;
 
   std::vector<double> px(n + 1), py(n + 1), pdir(n + 1, 0.0);

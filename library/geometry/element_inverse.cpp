@@ -11,7 +11,7 @@
 #include "geometry/offset_curves.h"
 #include "geometry/plane.h"
 #include "geometry/widened_element.h"
-#include "store/data_areas.h"
+#include "geometry/kernel_tables.h"
 
 namespace qx {
 namespace {
@@ -46,7 +46,7 @@ double steadyDirection(double localAngle) {
 // The loaded element's frame curve walked to frame parameter p: local point,
 // direction and the offset-curve length from parameter 0.
 void walkCurrentElement(double p, double& x, double& y, double& direction, double& walked) {
-  const CurrentElement& ce = areas().kernel.current;
+  const CurrentElement& ce = kernelTables().current;
   OFFWLK(ce.code, p, ce.radius1, ce.radius2, ce.parameter, ce.widening, compositeCount(), ce.parallelOffset, x, y,
          direction, walked);
 }
@@ -64,7 +64,7 @@ void localCross(const CrossLine& c, double& a, double& b, double& d) {
 // base length t at which the widened point lies on the cross.
 void solveWidenedElement(double u1, double u2, const CrossLine& c, double elementLength, double& length, double& x,
                          double& y, double& direction, int32_t& flag) {
-  const CurrentElement& ce = areas().kernel.current;
+  const CurrentElement& ce = kernelTables().current;
   const int32_t tens = ce.family % 10;
   const bool circle = tens == 2, clothoid = tens >= 3 && tens <= 6;
   const double L = ce.widening.length[0];
@@ -143,8 +143,8 @@ void ELMINV(int32_t line, int32_t element, double u1, double u2, int32_t cross, 
   flag = 0;
   const CrossLine c = crossOf(cross);
   ELMGET(line, element);
-  const CurrentElement& ce = areas().kernel.current;
-  const auto& et = areas().kernel.elements;
+  const CurrentElement& ce = kernelTables().current;
+  const auto& et = kernelTables().elements;
   const double elementLength = et.length(element, line);
 
   if (generic(ce.family)) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/engine_link.h"
-#include "store/data_areas.h"
+#include "geometry/kernel_tables.h"
 
 namespace qx {
 namespace {
@@ -49,7 +49,7 @@ void loadComposite(const ElementTable& t, int32_t record, WideningSections& w) {
 }  // namespace
 
 bool ELMGET(int32_t line, int32_t element) {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   const ElementTable& t = k.elements;
   if (!t.code.exists() || line < 1 || line > t.code.upperBound(1) || element < 1 ||
       element > t.code.upperBound(0)) {
@@ -92,7 +92,7 @@ bool ELMGET(int32_t line, int32_t element) {
 }
 
 void mirrorSignedElementValues() {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   ElementTable& t = k.elements;
   if (!t.code.exists()) return;
   const int32_t lineCount = std::min(k.lines.lineCount, t.code.upperBound(1));

@@ -12,9 +12,9 @@
 #include "geometry/frame.h"
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
-#include "store/cp932.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {

@@ -8,9 +8,8 @@
 #include "geometry/angles.h"
 #include "geometry/kernel_tables.h"
 #include "geometry/plane.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -160,7 +159,7 @@ void solveOne(Rows& r, int32_t j, int32_t quantity, bool diagnosis, int32_t& sta
 }
 
 Rows rowsOf(int32_t line) {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   return Rows{k.elements, line, k.lines.elementCount(line)};
 }
 
@@ -237,7 +236,7 @@ void IPSOLV(int32_t row, int32_t line, int32_t quantity, int32_t& status, int32_
 
 void elmt01(int32_t line, int32_t mode, int32_t& status) {
   status = 0;
-  if (areas().kernel.lines.lineKind(line) != -1) {
+  if (kernelTables().lines.lineKind(line) != -1) {
     box("Program ERROR in elmt01 IP線でありません。");
     status = -1;
     return;

@@ -12,9 +12,10 @@
 #include "geometry/offset_curves.h"
 #include "geometry/plane.h"
 #include "geometry/widened_element.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -69,7 +70,7 @@ void recutLinear(ElementTable& et, int32_t j, int32_t l, double oldFrameLength, 
 int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine, int32_t baseElement, double G,
                         double v) {
   ELMGET(baseLine, baseElement);
-  CurrentElement base = areas().kernel.current;
+  CurrentElement base = kernelTables().current;
   const double baseLength = et.length(baseElement, baseLine);
   const int32_t baseTens = base.family % 10;
   if (baseTens == 4 || baseTens == 6) {
@@ -90,7 +91,7 @@ int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine
   et.frameStart(j, l) = pStart;
   et.frameEnd(j, l) = pEnd;
   ELMGET(l, j);
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const int32_t own = c.widening.type[0] > 10000 ? 2 : 0;
   double atStart = 0, atEnd = 0;
   OFFWLK(c.code, pStart, c.radius1, c.radius2, c.parameter, c.widening, own, c.parallelOffset, x, y, dir, atStart);
@@ -112,8 +113,8 @@ void toTransitionForm(ElementTable& et, int32_t j, int32_t l) {
 
 // newStart holds the new start point and its direction, newEnd the new end point.
 int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEnd[2]) {
-  ElementTable& et = areas().kernel.elements;
-  const int32_t maxln = areas().limits.maxln, maxen = areas().limits.maxen;
+  ElementTable& et = kernelTables().elements;
+  const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
   int32_t baseLine = l, baseElement = j;
   if (et.wideningType(j, l) != 0) {
     baseLine = et.baseLine(j, l);
@@ -144,7 +145,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
   }
   const double G = lengths[0], w = lengths[1], v = lengths[2];
   ELMGET(l, j);
-  const CurrentElement c = areas().kernel.current;
+  const CurrentElement c = kernelTables().current;
   const int32_t code = et.code(j, l);
   const int32_t tens = code / 10;
   const int32_t type = et.wideningType(j, l);
@@ -238,7 +239,7 @@ void elmt5w(int32_t element, int32_t line, double startX, double startY, double 
     listRefitFailure(line, element, error);
     return;
   }
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   et.startX(element, line) = startX;
   et.startY(element, line) = startY;
   et.startAngle(element, line) = startDirection;
@@ -248,8 +249,8 @@ void elmt5w(int32_t element, int32_t line, double startX, double startY, double 
 }
 
 void elmjnt(int32_t line) {
-  const ElementTable& et = areas().kernel.elements;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
   if (n < 2) return;
   // Start and end of every element as the repairs leave them.
   std::vector<Joint> starts(n + 1), ends(n + 1);

@@ -12,7 +12,7 @@
 
 #include "geometry/name_words.h"
 #include "geometry/offset_cache.h"
-#include "store/area_allocator.h"
+#include "base/area_allocator.h"
 
 namespace qx {
 
@@ -128,5 +128,15 @@ struct KernelTables {
   // compositeCount are valid).
   void reset();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern KernelTables kernelArea;
+}  // namespace detail
+
+// The kernel's line and element tables: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline KernelTables& kernelTables() { return detail::kernelArea; }
 
 }  // namespace qx

@@ -16,8 +16,8 @@
 #include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -185,8 +185,8 @@ void completeTransition(ElementTable& et, int e, int l, double alpha) {
 }  // namespace
 
 void LINSET(int32_t line) {
-  ElementTable& et = areas().kernel.elements;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  ElementTable& et = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
   const bool trace = engine_link::debugSwitch(1) == 1;
   if (trace) listTraceHeader("CHECK  ELMT1W  (DOKURITSU-LINE WORK DATA)");
   for (int32_t e = 1; e <= n; ++e) {

@@ -9,10 +9,12 @@
 #include "geometry/table_names.h"
 #include "geometry/widened_element.h"
 #include "geometry/point_sequence.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -47,10 +49,10 @@ struct Sequence {
 };
 
 void sequenceOf(int32_t line, const BracketPass& pass, Sequence& s) {
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const int32_t n = kernelTables().lines.elementCount(line);
   std::vector<int32_t> runStarts(std::size_t(n) + 3), runFlags(std::size_t(n) + 3);
   int32_t runs = 0;
-  PNTSEQ(line, areas().limits.maxnp, pass.pitch, pass.options, -pass.extension, pass.extension,
+  PNTSEQ(line, sizeLimits().maxnp, pass.pitch, pass.options, -pass.extension, pass.extension,
          s.buffer.arrays(), s.count, runs, runStarts.data(), runFlags.data());
 }
 
@@ -93,7 +95,7 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
   if (!guessed) {
     gx = 1e30;
     gy = 1e30;
-    const int32_t capacity = areas().limits.maxnp;
+    const int32_t capacity = sizeLimits().maxnp;
     Sequence s1(capacity), s2(capacity);
     for (const BracketPass& pass : kBracketPasses) {
       sequenceOf(line1, pass, s1);
@@ -104,9 +106,9 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
       }
     }
     if (!guessed) {
-      const auto& et = areas().kernel.elements;
-      const int32_t n1 = areas().kernel.lines.elementCount(line1);
-      if (n1 >= 1 && areas().kernel.lines.elementCount(line2) >= 1 &&
+      const auto& et = kernelTables().elements;
+      const int32_t n1 = kernelTables().lines.elementCount(line1);
+      if (n1 >= 1 && kernelTables().lines.elementCount(line2) >= 1 &&
           std::hypot(et.endX(n1, line1) - et.startX(1, line2), et.endY(n1, line1) - et.startY(1, line2)) <
               kJoinedEnds) {
         gx = et.startX(1, line2);
@@ -117,7 +119,7 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
   }
 
   if (guessed) {
-    auto& nearestFoot = areas().engine.switches.nearestFoot;
+    auto& nearestFoot = engineTables().switches.nearestFoot;
     int32_t e1 = 0, e2 = 0, f1 = 0, f2 = 0;
     double l1 = 0.0, l2 = 0.0, x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, t1 = 0.0, t2 = 0.0;
     bool found = false;
@@ -166,11 +168,11 @@ void CONTCT(int32_t line, int32_t /*element*/, double fromLength, double toLengt
   y = 1e30;
   flag = -1;
   const double a = std::min(fromLength, toLength), b = std::max(fromLength, toLength);
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const int32_t n = kernelTables().lines.elementCount(line);
   double total = 0.0;
-  for (int32_t e = 1; e <= n; ++e) total += areas().kernel.elements.length(e, line);
+  for (int32_t e = 1; e <= n; ++e) total += kernelTables().elements.length(e, line);
 
-  const int32_t capacity = areas().limits.maxnp;
+  const int32_t capacity = sizeLimits().maxnp;
   PointBuffer buffer(capacity);
   std::vector<int32_t> runStarts(std::size_t(n) + 3), runFlags(std::size_t(n) + 3);
   int32_t count = 0, runs = 0;

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "geometry/engine_link.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
 
 namespace qx {
 
 int32_t LINNO(NameWords name) {
-  const LibraryAreas& a = areas();
-  const LineTable& lines = a.kernel.lines;
-  const int32_t maxln = a.limits.maxln;
+  const LineTable& lines = kernelTables().lines;
+  const int32_t maxln = sizeLimits().maxln;
   if (lines.lineCount <= 0) return 0;
   const int32_t baseCount = std::min(lines.lineCount, maxln);
   for (int32_t i = 1; i <= baseCount; ++i) {
@@ -27,7 +27,7 @@ int32_t LINNO(NameWords name) {
 
 int32_t CRSNO(NameWords name) {
   const int32_t block = engine_link::currentBlock();
-  const int32_t count = std::min(engine_link::blockCrossCount(block), areas().limits.maxcr);
+  const int32_t count = std::min(engine_link::blockCrossCount(block), sizeLimits().maxcr);
   for (int32_t i = 1; i <= count; ++i) {
     if (engine_link::blockCrossName(i, block) == name) return i;
   }

@@ -10,7 +10,7 @@
 #include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
-#include "store/data_areas.h"
+#include "geometry/kernel_tables.h"
 
 namespace qx {
 
@@ -233,7 +233,7 @@ double offsetWalkReach() { return (kFreshWalkPoints - 1) * kWalkStep; }
 void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& length) {
-  OffsetWalkCache& cache = areas().kernel.offwlkCache;
+  OffsetWalkCache& cache = kernelTables().offwlkCache;
   const bool resume = std::abs(s) > std::abs(s - cache.target) &&
                       sameCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
   WalkPoint previous;
@@ -284,7 +284,7 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
 void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& frameParameter) {
-  OffsetWalkCache& cache = areas().kernel.offinvCache;
+  OffsetWalkCache& cache = kernelTables().offinvCache;
   const double T = target;
   const bool resume = std::abs(T) > std::abs(T - cache.target) &&
                       sameCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);

@@ -11,13 +11,13 @@
 #include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
 #include "geometry/widening.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -56,7 +56,7 @@ double tangential(double x, double y, double cx, double cy, double phi) {
 // walked widened frame curve.
 void projectGeneric(double x, double y, double elementLength, double& length, double& fx, double& fy,
                     double& dir, int32_t& flag) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const double p0 = c.frameStart, p1 = c.frameEnd;
   const double lo = 11.0 * p0 - 10.0 * p1, hi = 11.0 * p1 - 10.0 * p0;
   auto g = [&](double p) {
@@ -85,7 +85,7 @@ void projectGeneric(double x, double y, double elementLength, double& length, do
 }
 
 void projectArc(double x, double y, double& length, double& fx, double& fy, double& dir) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const double pi = geo::kPi;
   const double R = c.radiusAbs;
   const double half = c.widening.length[0] / (2.0 * R);
@@ -102,7 +102,7 @@ void projectArc(double x, double y, double& length, double& fx, double& fy, doub
 }
 
 void projectClothoid(double x, double y, double& length, double& fx, double& fy, double& dir, int32_t& flag) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const double A = c.parameter, A2 = A * A;
   const double s0 = A2 / c.radiusAbs - c.widening.length[0];
   double s = s0 + c.widening.length[0] / 2.0;
@@ -129,7 +129,7 @@ void projectClothoid(double x, double y, double& length, double& fx, double& fy,
 
 // Widened length from the element start to frame length t.
 double widenedLengthTo(double t, double elementLength) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   double len = 0.0;
   OFFLEN(c.widening.type[0], c.code, c.widening.reverse[0], t, c.widening.length[0], c.radiusAbs, c.parameter,
          c.widening.start[0], c.widening.change[0], c.parallelOffset, len);
@@ -144,7 +144,7 @@ double squaredDistance(double x, double y, double t) {
 
 // Foot on a linearly widened arc or clothoid: Newton in the base length.
 double projectLinearWidened(double x, double y, int32_t& flag) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const double L = c.widening.length[0];
   auto g = [&](double t) {
     double px = 0, py = 0, phi = 0;
@@ -169,7 +169,7 @@ double projectLinearWidened(double x, double y, int32_t& flag) {
 // Foot on a quartic-widened arc: the ends of [a, b] close in by a fifth of
 // the interval from the side whose trial point still descends.
 double projectQuarticArc(double x, double y, int32_t& flag) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   double a = 0.0, b = c.widening.length[0];
   double da = squaredDistance(x, y, a), db = squaredDistance(x, y, b);
   flag = 0;
@@ -202,7 +202,7 @@ double projectQuarticArc(double x, double y, int32_t& flag) {
 // Foot on a quartic-widened straight or clothoid: [a, b] narrows by a tenth
 // from the end farther from the point.
 double projectQuarticNarrow(double x, double y) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   double a = 0.0, b = c.widening.length[0];
   double da = squaredDistance(x, y, a), db = squaredDistance(x, y, b);
   for (int i = 0; i < kIntervalSteps; ++i) {
@@ -244,8 +244,8 @@ void listExtension(int32_t line, double x, double y, const Candidate& c, double 
 void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX, double& footY,
             double& direction, int32_t& flag) {
   ELMGET(line, element);
-  const CurrentElement& c = areas().kernel.current;
-  const ElementTable& et = areas().kernel.elements;
+  const CurrentElement& c = kernelTables().current;
+  const ElementTable& et = kernelTables().elements;
   const double elementLength = et.length(element, line);
   flag = 0;
   double lx = 0, ly = 0;
@@ -290,8 +290,8 @@ void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, d
 
 void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, double& footX, double& footY,
             double& direction, int32_t& flag) {
-  const ElementTable& et = areas().kernel.elements;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
   const bool nearest = engine_link::nearestFoot();
   const bool quiet0 = engine_link::quietLevel() == 0;
   Candidate best;

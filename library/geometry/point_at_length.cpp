@@ -11,13 +11,13 @@
 #include "geometry/frame.h"
 #include "geometry/kernel_constants.h"
 #include "geometry/widening.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -57,7 +57,7 @@ void listUnreachable(int32_t line, double length, int32_t element, double inElem
 
 // Widened length of the loaded element from its frame start to frame length t.
 double widenedLength(double t) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   if (c.widening.type[0] == 1 && c.family == 2) {
     const double R = c.radiusAbs, L = c.widening.length[0], w0 = c.widening.start[0], w1 = c.widening.change[0];
     return t * (1.0 - w0 / R - (w1 - w0) * t / (2.0 * L * R));
@@ -70,7 +70,7 @@ double widenedLength(double t) {
 
 // Frame length at which the widened curve of the loaded element has length s.
 double widenedBaseLength(double s) {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const bool closedForm = !engine_link::stepMethod() && c.parallelOffset == 0.0 &&
                           (engine_link::planPlot() || c.widening.change[0] == c.widening.start[0]) &&
                           (c.widening.type[0] != 4 || c.widening.reverse[0] == 0);
@@ -111,8 +111,8 @@ double widenedBaseLength(double s) {
 // length cannot be reached (listed).
 bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, double& X, double& Y, double& dir) {
   ELMGET(line, e);
-  const CurrentElement& c = areas().kernel.current;
-  const ElementTable& et = areas().kernel.elements;
+  const CurrentElement& c = kernelTables().current;
+  const ElementTable& et = kernelTables().elements;
   const int32_t family = c.family;
   if (generic(family)) {
     const double inFrame = runsFromEnd(family) ? et.length(e, line) - s : s;
@@ -168,13 +168,13 @@ bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, doubl
 
 void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y, double& direction,
             int32_t& flag) {
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   flag = 0;
   if (element != 0) {
     if (!evaluateElement(line, element, length, length, x, y, direction)) flag = -1;
     return;
   }
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const int32_t n = kernelTables().lines.elementCount(line);
   // A line without elements has no point and no end to extend.
   if (n < 1) {
     flag = -1;

@@ -11,10 +11,11 @@
 #include "geometry/sorting.h"
 #include "geometry/table_names.h"
 #include "geometry/station.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -115,7 +116,7 @@ void PNTCRS(int32_t line, double lower, double upper, int32_t& count, int32_t ca
 void PNTSTA(int32_t line, double lower, double upper, int32_t& count, int32_t capacity, PointArrays points) {
   const int32_t station = stationLineOf(line);
   if (station == 0) return;
-  const auto& st = areas().engine.stationLineTable;
+  const auto& st = engineTables().stationLineTable;
   const double unit = std::fabs(st.realParam(station, 3));
 
   double numberA = 0.0, numberB = 0.0, remainder = 0.0, at = lower;
@@ -176,8 +177,8 @@ void PNTMRG(int32_t& count, PointArrays p) {
 
 void PNTSEQ(int32_t line, int32_t capacity, double pitch, int32_t options, double startLength, double endExtension,
             PointArrays out, int32_t& pointCount, int32_t& runCount, int32_t* runStarts, int32_t* runFlags) {
-  const auto& et = areas().kernel.elements;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const auto& et = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
   pointCount = 0;
   runCount = 0;
   std::vector<double> A(std::size_t(n) + 2, 0.0), B(std::size_t(n) + 2, 0.0);

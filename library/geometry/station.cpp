@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -20,13 +20,13 @@ constexpr double kSnapSixDecimals = 5.01e-7;
 constexpr double kSnapThreeDecimals = 0.000500001;
 constexpr double kSnapFourDecimals = 5.0001e-5;
 
-auto& stationTable() { return areas().engine.stationLineTable; }
+auto& stationTable() { return engineTables().stationLineTable; }
 
-int32_t displayMode() { return areas().engine.switches.contOption(10); }
+int32_t displayMode() { return engineTables().switches.contOption(10); }
 
 // Digit of CONT option 11 (1 units, 2 tens, 3 hundreds).
 int32_t option11Digit(int place) {
-  int32_t value = std::abs(areas().engine.switches.contOption(11));
+  int32_t value = std::abs(engineTables().switches.contOption(11));
   for (int i = 1; i < place; ++i) value /= 10;
   return value % 10;
 }

@@ -7,7 +7,8 @@
 #include "geometry/kernel_constants.h"
 #include "geometry/line_points.h"
 #include "geometry/station.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 namespace {
@@ -18,8 +19,8 @@ constexpr double kNotNoted = 9999.99;
 }  // namespace
 
 void STAPNT(int32_t line, double x, double y, int32_t& choice) {
-  const StationLineTable& st = areas().engine.stationLineTable;
-  const int32_t maxst = areas().limits.maxst;
+  const StationLineTable& st = engineTables().stationLineTable;
+  const int32_t maxst = sizeLimits().maxst;
   choice = 0;
   if (st.count == 0) return;
   if (st.count == 1) {
@@ -32,7 +33,7 @@ void STAPNT(int32_t line, double x, double y, int32_t& choice) {
   }
 
   // The scratch cross is the engine's cut; the caller's cut is kept.
-  CutLine& cut = areas().engine.cutLine;
+  CutLine& cut = engineTables().cutLine;
   const CutLine saved = cut;
   const double halfPi = geo::kHalfPi;
   bool haveNearest = false;

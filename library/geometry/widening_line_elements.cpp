@@ -19,8 +19,9 @@
 #include "geometry/widened_element.h"
 #include "geometry/widening.h"
 #include "geometry/widening_lines.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -56,7 +57,7 @@ void setFrame(ElementTable& et, int32_t n, int32_t L, Point origin, double direc
 
 // Length of the loaded element's widened curve over its whole frame length.
 double closedFormLength() {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   const WideningSections& w = c.widening;
   double length = 0.0;
   OFFLEN(w.type[0], c.code, w.reverse[0], w.length[0], w.length[0], c.radiusAbs, c.parameter, w.start[0],
@@ -66,7 +67,7 @@ double closedFormLength() {
 
 // Length of the loaded element's widened curve between its frame start and end.
 double walkedLength() {
-  const CurrentElement& c = areas().kernel.current;
+  const CurrentElement& c = kernelTables().current;
   double x = 0, y = 0, d = 0, atStart = 0, atEnd = 0;
   OFFWLK(c.code, c.frameEnd, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, x, y, d, atEnd);
   OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, x, y, d,
@@ -152,7 +153,7 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   }
 
   ELMGET(bl, be);
-  const CurrentElement base = areas().kernel.current;
+  const CurrentElement base = kernelTables().current;
   double x = 0, y = 0, d = 0, p0 = 0, p1 = 0;
   OFFWLK(base.code, base.frameStart, base.radius1, base.radius2, base.parameter, base.widening,
          compositeCount(), base.parallelOffset, x, y, d, p0);
@@ -169,7 +170,7 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   et.frameEnd(n, L) = frameEnd;
 
   ELMGET(L, n);
-  const CurrentElement c = areas().kernel.current;
+  const CurrentElement c = kernelTables().current;
   double wa = 0, wb = 0, slope = 0;
   WIDFN(c.widening, a, 2, wa, slope);
   WIDFN(c.widening, b, 2, wb, slope);
@@ -220,7 +221,7 @@ void buildStraight(ElementTable& et, int32_t n, int32_t L, const CurrentElement&
     setFrame(et, n, L, P0, theta);
     et.code(n, L) = 12;
     ELMGET(L, n);
-    const CurrentElement& c = areas().kernel.current;
+    const CurrentElement& c = kernelTables().current;
     double length = 0.0;
     OFFLEN(4, 10, c.widening.reverse[0], c.widening.length[0], c.widening.length[0], c.radius, c.parameter,
            c.widening.start[0], c.widening.change[0], c.parallelOffset, length);
@@ -316,7 +317,7 @@ void buildClothoid(ElementTable& et, int32_t n, int32_t L, const CurrentElement&
   }
 
   ELMGET(L, n);
-  const CurrentElement c = areas().kernel.current;
+  const CurrentElement c = kernelTables().current;
   const double s0 = A2 / c.radiusAbs - c.widening.length[0], s1 = s0 + c.widening.length[0];
   const auto onCurve = [&](double s, Point& P, double& phi) {
     double x = 0, y = 0;
@@ -352,8 +353,8 @@ void traceLines(bool trace, int32_t L, int32_t n) {
 }  // namespace
 
 void buildWidenedElements(int32_t L) {
-  ElementTable& et = areas().kernel.elements;
-  const int32_t count = areas().kernel.lines.elementCount(L);
+  ElementTable& et = kernelTables().elements;
+  const int32_t count = kernelTables().lines.elementCount(L);
   for (int32_t n = 1; n <= count; ++n) settleSimple(et, n, L);
 
   const bool trace = engine_link::debugSwitch(2) == 1;
@@ -370,7 +371,7 @@ void buildWidenedElements(int32_t L) {
     const double wa = et.widening1(n, L), wb = et.widening2(n, L), u = et.widening3(n, L);
     const double Lp = et.frameLength(n, L);
     ELMGET(et.baseLine(n, L), et.baseRange(n, L));
-    const CurrentElement base = areas().kernel.current;
+    const CurrentElement base = kernelTables().current;
     const int32_t family = et.code(n, L) / 10;
     if ((family >= 11 && family <= 16) || (family >= 23 && family <= 26) || (family >= 33 && family <= 36)) {
       buildNumerical(et, n, L, family);
@@ -387,9 +388,9 @@ void buildWidenedElements(int32_t L) {
 }
 
 void ELMT3(int32_t n, int32_t L) {
-  KernelTables& k = areas().kernel;
+  KernelTables& k = kernelTables();
   ElementTable& et = k.elements;
-  const int32_t maxln = areas().limits.maxln;
+  const int32_t maxln = sizeLimits().maxln;
   const bool trace = engine_link::debugSwitch(3) == 1;
   if (trace) listTraceHeader("CHECK  ELMT3W  (JYUZOKU KARA HEIKOU-LINE WORK DATA)");
 

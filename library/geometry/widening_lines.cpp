@@ -8,9 +8,10 @@
 #include <string>
 
 #include "geometry/widened_element.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -30,7 +31,7 @@ const std::string kMessageHead = " ******* ";
 
 void listMessage(fixcol::Writer& w) { listLine(w.str()); }
 
-double elementLength(int32_t element, int32_t line) { return areas().kernel.elements.length(element, line); }
+double elementLength(int32_t element, int32_t line) { return kernelTables().elements.length(element, line); }
 
 // Length of base line b from its start to the end of element `upTo`.
 double lengthUpTo(int32_t line, int32_t upTo) {
@@ -43,9 +44,9 @@ int32_t stored(const WideningStages& st, int32_t s) { return int32_t(st.pieces[s
 
 // Step 1: the sections of L into the stages.
 void collect(int32_t L, WideningStages& st) {
-  const KernelTables& k = areas().kernel;
+  const KernelTables& k = kernelTables();
   const ElementTable& et = k.elements;
-  const int32_t maxen = areas().limits.maxen;
+  const int32_t maxen = sizeLimits().maxen;
   for (int32_t s = 0; s < 3; ++s) st.truncate(s, 0);
   const int32_t sections = k.lines.elementCount(L);
   for (int32_t n = 1; n <= sections; ++n) {
@@ -71,7 +72,7 @@ void fillGaps(int32_t s, WideningStages& st) {
   const int32_t n = st.count[s];
   if (n <= 0 || stored(st, s) < n) return;
   const WideningPiece last = st.pieces[s][std::size_t(n - 1)];
-  double nextPosition = lengthUpTo(last.baseLine, areas().kernel.lines.elementCount(last.baseLine));
+  double nextPosition = lengthUpTo(last.baseLine, kernelTables().lines.elementCount(last.baseLine));
   double nextWidth = last.w1;
   int32_t nextLine = last.baseLine;
   for (int32_t j = n; j >= 0; --j) {
@@ -128,7 +129,7 @@ void cutAtJoints(WideningStages& st) {
   for (int32_t b : lines) {
     WIDCUT(-1, st, b, 0.0);
     double position = 0.0;
-    const int32_t m = areas().kernel.lines.elementCount(b);
+    const int32_t m = kernelTables().lines.elementCount(b);
     for (int32_t i = 1; i <= m; ++i) {
       position += elementLength(i, b);
       WIDCUT(-1, st, b, position);
@@ -184,7 +185,7 @@ void equalMultiplicity(WideningStages& st) {
 
 // Step 8.
 void limitStages(WideningStages& st) {
-  const int32_t maxen = areas().limits.maxen;
+  const int32_t maxen = sizeLimits().maxen;
   for (int32_t s = 0; s < 3; ++s) {
     if (st.count[s] <= maxen) continue;
     fixcol::Writer w("(A,A,3I5)");
@@ -245,7 +246,7 @@ void checkLayers(WideningStages& st) {
 // Step 12: positions from the base line's start become positions from the
 // start of the base element that holds the piece.
 void intoBaseElements(WideningStages& st) {
-  const LineTable& lt = areas().kernel.lines;
+  const LineTable& lt = kernelTables().lines;
   for (int32_t s = 0; s < 3; ++s) {
     bool lost = false;
     for (int32_t n = 1; n <= stored(st, s); ++n) {
@@ -300,8 +301,8 @@ void writeSingleWidening(ElementTable& et, int32_t n, int32_t L, const WideningP
 
 // Step 14: one element per piece of the reference stage.
 int32_t writeElements(int32_t L, const WideningStages& st) {
-  ElementTable& et = areas().kernel.elements;
-  const int32_t maxen = areas().limits.maxen;
+  ElementTable& et = kernelTables().elements;
+  const int32_t maxen = sizeLimits().maxen;
   const int32_t records = std::min<int32_t>(10 * maxen, int32_t(et.composite.size()));
   int32_t first = 1, last = 2, reference = 1;
   if (st.count[0] > 0) {
@@ -398,7 +399,7 @@ void WIDCUT(int32_t skippedStage, WideningStages& st, int32_t baseLine, double p
 
 void WIDLIN(int32_t L) {
   WideningStages st;
-  st.room = areas().limits.maxen;
+  st.room = sizeLimits().maxen;
   collect(L, st);
   if (st.count[0] > 0 && st.count[1] + st.count[2] > 0) {
     fixcol::Writer w("(A,A,I2,A,I2,A)");
@@ -419,7 +420,7 @@ void WIDLIN(int32_t L) {
   checkLayers(st);
   intoBaseElements(st);
   settleKinds(st);
-  areas().kernel.lines.elementCount(L) = writeElements(L, st);
+  kernelTables().lines.elementCount(L) = writeElements(L, st);
   buildWidenedElements(L);
 }
 

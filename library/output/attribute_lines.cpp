@@ -9,10 +9,10 @@
 #include "output/display_stops.h"
 #include "output/drawing_settings.h"
 #include "output/writer_settings.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/card_numbers.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -92,7 +92,7 @@ void writeRealsAt21(int32_t unit, std::string_view second, std::initializer_list
 }
 
 void writeEntries(int32_t unit) {
-  const DxfInfo& d = areas().writers.dxfInfo;
+  const DxfInfo& d = writerSettings().dxfInfo;
   for (int32_t i = 1; i <= d.count; ++i) {
     fixcol::Writer line(kEntryWrite);
     line << std::string_view("%ATRI") << d.name(i).view() << d.startStop(i).view() << d.endStop(i).view()
@@ -104,7 +104,7 @@ void writeEntries(int32_t unit) {
 }
 
 void writePitchRows(int32_t unit) {
-  const PitchTable& p = areas().writers.pitchTable;
+  const PitchTable& p = writerSettings().pitchTable;
   for (int32_t r = 1; r <= p.rowCount; ++r) {
     fixcol::Writer line(kPitchWrite);
     line << std::string_view("%PIT ") << p.line(r).view() << p.listForm(r) << p.pointKinds(r) << p.startStation(r)
@@ -119,7 +119,7 @@ void writePitchRows(int32_t unit) {
 // ---- reading --------------------------------------------------------------
 
 void readEntry(const std::string& line, bool oldForm) {
-  DxfInfo& d = areas().writers.dxfInfo;
+  DxfInfo& d = writerSettings().dxfInfo;
   if (d.count >= dxfInfoCapacity()) return;
   DrawingEntry e;
   std::string name, startStop, endStop;
@@ -141,7 +141,7 @@ void readEntry(const std::string& line, bool oldForm) {
 
 // Applies one "%ATOT" line; a line with a field that is not a number changes nothing.
 void readOther(const std::string& line) {
-  DrawingSettings& s = areas().writers.drawing;
+  DrawingSettings& s = writerSettings().drawing;
   DxfTableInfo& t = s.table;
   DxfLayout& l = s.layout;
   const std::string second = line.substr(5, 5);
@@ -241,8 +241,8 @@ void readOther(const std::string& line) {
 }
 
 void readPitchRow(const std::string& line) {
-  PitchTable& p = areas().writers.pitchTable;
-  if (p.rowCount >= areas().limits.maxst) return;
+  PitchTable& p = writerSettings().pitchTable;
+  if (p.rowCount >= sizeLimits().maxst) return;
   std::string name, first, second;
   int32_t listForm = 0, pointKinds = 0, startStation = 0, endStation = 0;
   double startRemainder = 0.0, endRemainder = 0.0, pitch = 0.0;
@@ -303,7 +303,7 @@ bool isAttributeEnd(std::string_view line) {
 }
 
 void writeatr(int32_t unit) {
-  const WriterSettings& w = areas().writers;
+  const WriterSettings& w = writerSettings();
   const DrawingSettings& s = w.drawing;
   const DxfTableInfo& t = s.table;
   const DxfLayout& l = s.layout;
@@ -352,7 +352,7 @@ void writeatr(int32_t unit) {
 
 void readatr(int32_t unit) {
   deftblhead();
-  WriterSettings& w = areas().writers;
+  WriterSettings& w = writerSettings();
   w.pitchTable.rowCount = 0;
   w.pitchTable.currentRow = 0;
   int generalInformationLines = 0;

@@ -15,11 +15,11 @@
 #include "output/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/file_save.h"
-#include "store/fixcol.h"
+#include "engine/engine_tables.h"
+#include "base/file_save.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -56,7 +56,7 @@ int32_t WRITEFILEBRAMOSBRIDGE(const std::string& path, int32_t switches) {
   }
   const int32_t calculated = WRITEFILELST(0);
   if (calculated != 0) return calculated;
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const PrintSelection& ps = t.printSelection;
   const bool transformed = (switches & kTransformedBit) != 0;
   const bool optional = (switches & kOptionalBit) != 0;

@@ -11,10 +11,10 @@
 #include "output/listing_control.h"
 #include "output/plan_dxf.h"
 #include "store/blocks.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
-#include "store/file_save.h"
-#include "store/fixcol.h"
+#include "base/card_numbers.h"
+#include "output/writer_settings.h"
+#include "base/file_save.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -54,8 +54,8 @@ double itemValue(const PlanePointValues& values, int32_t item, bool transformed)
 
 // The items a listed line shows: those of its table group.
 std::vector<int32_t> itemsOf(int32_t entry) {
-  const DxfTableInfo& table = areas().writers.drawing.table;
-  const int32_t group = areas().writers.dxfInfo.tableGroup(entry);
+  const DxfTableInfo& table = writerSettings().drawing.table;
+  const int32_t group = writerSettings().dxfInfo.tableGroup(entry);
   std::vector<int32_t> items;
   if (group < 1 || group > kTableGroups) return items;
   const int32_t count = std::clamp(table.itemCount[std::size_t(group - 1)], 0, kTableItems);
@@ -64,13 +64,13 @@ std::vector<int32_t> itemsOf(int32_t entry) {
 }
 
 std::string_view headOf(int32_t item) {
-  const DxfTableInfo& table = areas().writers.drawing.table;
+  const DxfTableInfo& table = writerSettings().drawing.table;
   if (item < 1 || item > kTableItems) return {};
   return fixcol::trimRight(table.heads[std::size_t(item - 1)].view());
 }
 
-std::string_view entryName(int32_t entry) { return fixcol::trimRight(areas().writers.dxfInfo.name(entry).view()); }
-std::string entryName5(int32_t entry) { return areas().writers.dxfInfo.name(entry).str(); }
+std::string_view entryName(int32_t entry) { return fixcol::trimRight(writerSettings().dxfInfo.name(entry).view()); }
+std::string entryName5(int32_t entry) { return writerSettings().dxfInfo.name(entry).str(); }
 
 // A value as the table writes it: fixed point in 15 characters with its
 // leading zero. Only 3 or 4 decimals are offered; anything else takes 4.
@@ -84,7 +84,7 @@ class ValuePen {
  public:
   ValuePen() {
     DXFSWG(saved_, kWholeTextSwitch);
-    const DrawingSettings& s = areas().writers.drawing;
+    const DrawingSettings& s = writerSettings().drawing;
     DXFSWS(s.dxfSwitches.characterPolyline, kWholeTextSwitch);
     DXFSTY("MONOTXT");
     DXFTXP(2, 2, s.table.textSize[3]);
@@ -100,7 +100,7 @@ class ValuePen {
 class TableDrawing {
  public:
   TableDrawing(const TableList& list, double width, double height)
-      : list_(list), s_(areas().writers.drawing), c_(s_.table.cellSize), ts_(s_.table.textSize) {
+      : list_(list), s_(writerSettings().drawing), c_(s_.table.cellSize), ts_(s_.table.textSize) {
     xL_ = s_.layout.tableX - width / 2.0;
     xR_ = xL_ + width;
     yT_ = s_.layout.tableY + height / 2.0;
@@ -229,7 +229,7 @@ class TableDrawing {
 }  // namespace
 
 void TBLLST(TableList& list) {
-  const DxfInfo& d = areas().writers.dxfInfo;
+  const DxfInfo& d = writerSettings().dxfInfo;
   list = TableList{};
   for (const int32_t kind : {1, 2}) {
     std::vector<int32_t> chosen;
@@ -253,7 +253,7 @@ int32_t TBLVAL(std::string_view lineName, std::string_view crossName, int32_t af
 }
 
 TableSize tableSize() {
-  const DxfTableInfo& table = areas().writers.drawing.table;
+  const DxfTableInfo& table = writerSettings().drawing.table;
   TableList list;
   TBLLST(list);
   int32_t m = 0;
@@ -308,7 +308,7 @@ int32_t WRITEFILETABLETXT(std::string_view path, int32_t separatorSwitch) {
   TBLLST(list);
   const std::vector<int32_t> lines(list.entries.begin(), list.entries.begin() + list.lineCount);
   const std::vector<int32_t> crosses(list.entries.begin() + list.lineCount, list.entries.end());
-  const bool transformed = areas().writers.drawing.table.afterTransform != 0;
+  const bool transformed = writerSettings().drawing.table.afterTransform != 0;
   for (std::size_t n = 0; n < lines.size(); ++n) {
     if (n == 0) {
       std::string head(1, separator);

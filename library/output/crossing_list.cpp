@@ -10,10 +10,12 @@
 #include "output/crossing_pages.h"
 #include "output/result_records.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -46,14 +48,14 @@ std::string labelWords(const WordArray& words, int32_t column) {
 
 std::string slopeGroupName(int32_t group) {
   // The group's number indexes its data, whatever its place in the list.
-  if (group < 1 || group > areas().limits.maxgr) return std::string(kLabelLength, ' ');
-  return labelWords(areas().engine.crossSlopeTable.groupName, group);
+  if (group < 1 || group > sizeLimits().maxgr) return std::string(kLabelLength, ' ');
+  return labelWords(engineTables().crossSlopeTable.groupName, group);
 }
 
 namespace {
 
 std::string blockTitle(int32_t block) {
-  const BlockTable& b = areas().engine.blockTable;
+  const BlockTable& b = engineTables().blockTable;
   if (block < 1 || block > int32_t(b.blockTitle.extent(1))) return std::string(kLabelLength, ' ');
   return labelWords(b.blockTitle, block);
 }
@@ -92,11 +94,11 @@ Formats formatsOf(bool names, int32_t mode, int decimals) {
 class CrossingList {
  public:
   CrossingList()
-      : t_(areas().engine),
+      : t_(engineTables()),
         ps_(t_.printSelection),
         option_(t_.switches.contOption(11)),
         mode_(t_.switches.contOption(10)),
-        rows_(areas().writers.rowsPerPage),
+        rows_(writerSettings().rowsPerPage),
         formats_(formatsOf(printNames(option_), mode_, crossingDecimals(mode_))) {}
 
   void run() {
@@ -205,7 +207,7 @@ class CrossingList {
 void CRSLST() { CrossingList().run(); }
 
 void CRSHDR(int32_t pass) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const Transformation& tr = t.transformation;
   const int32_t block = t.blockTable.currentBlock;
   listRecord("1" + std::string(32, '-'), 0);

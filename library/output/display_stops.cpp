@@ -10,8 +10,10 @@
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "base/frame_state.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -24,13 +26,13 @@ constexpr double kFarthestCrossStop = 10000.0;
 // Label coordinates at or beyond this are not placed.
 constexpr double kNotPlaced = 1e30;
 
-DxfInfo& table() { return areas().writers.dxfInfo; }
-double crossHalfLength() { return areas().writers.drawing.crossHalfLength; }
+DxfInfo& table() { return writerSettings().dxfInfo; }
+double crossHalfLength() { return writerSettings().drawing.crossHalfLength; }
 
 // Kernel messages of the stop calculation go to the secondary listing, which
 // the next calculation overwrites.
 void quietListing() {
-  areas().engine.listing.unit = kFallbackListingUnit;
+  engineTables().listing.unit = kFallbackListingUnit;
   IW_REWIND(kFallbackListingUnit);
 }
 
@@ -62,7 +64,7 @@ double crossStop(int32_t cross, const Text5& lineName, double fallback) {
 
 void computeEntry(int32_t i, int32_t kind) {
   DxfInfo& d = table();
-  const LineDrawMode& mode = areas().writers.drawing.lineDrawMode;
+  const LineDrawMode& mode = writerSettings().drawing.lineDrawMode;
   double start = 0.0, end = 0.0, total = 0.0, labelAngle = 0.0;
   if (kind == kLineKind) {
     const int32_t line = LINNO(nameWords(d.name(i).view()));
@@ -160,7 +162,7 @@ int32_t getlcat(const std::string& name, int32_t kind, LineCategory& c) {
   }
   const bool placed = std::fabs(c.labelX) < kNotPlaced && std::fabs(c.labelY) < kNotPlaced;
   if (c.lineStyle == 0 || placed || (line == 0 && cross == 0)) return 0;
-  const DrawingSettings& s = areas().writers.drawing;
+  const DrawingSettings& s = writerSettings().drawing;
   const double offset =
       s.figure.scale == 0.0 ? 0.0 : 2.5 * s.table.textSize[0] * s.table.textSize[1] / (s.figure.scale * 1000.0);
   if (cross != 0) {
@@ -190,13 +192,13 @@ void renameDisplayStops(int32_t kind, const std::string& oldName, const std::str
 
 int32_t PUTLINEDRAWMODE(int32_t lineMode, int32_t crossMode) {
   if (!attributeLineFits(LineDrawMode{lineMode, crossMode})) return -1;
-  areas().writers.drawing.lineDrawMode = LineDrawMode{lineMode, crossMode};
-  areas().frame.statusWord = 1;
+  writerSettings().drawing.lineDrawMode = LineDrawMode{lineMode, crossMode};
+  frameState().statusWord = 1;
   return 0;
 }
 
 int32_t GETLINEDRAWMODE(int32_t& lineMode, int32_t& crossMode) {
-  const LineDrawMode& m = areas().writers.drawing.lineDrawMode;
+  const LineDrawMode& m = writerSettings().drawing.lineDrawMode;
   lineMode = m.lineMode;
   crossMode = m.crossMode;
   return 0;
@@ -204,13 +206,13 @@ int32_t GETLINEDRAWMODE(int32_t& lineMode, int32_t& crossMode) {
 
 int32_t PUTIMAGEVIEWFLAGS(const ImageViewFlags& flags) {
   if (!attributeLineFits(flags)) return -1;
-  areas().writers.drawing.imageView = flags;
-  areas().frame.statusWord = 1;
+  writerSettings().drawing.imageView = flags;
+  frameState().statusWord = 1;
   return 0;
 }
 
 int32_t GETIMAGEVIEWFLAGS(ImageViewFlags& flags) {
-  flags = areas().writers.drawing.imageView;
+  flags = writerSettings().drawing.imageView;
   return 0;
 }
 

@@ -8,9 +8,10 @@
 #include "output/attribute_lines.h"
 #include "output/dxf_writer.h"
 #include "output/writer_settings.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/frame_state.h"
+#include "base/fixcol.h"
 #include "store/output_range_items.h"
 #include "store/blocks.h"
 #include "store/record_store.h"
@@ -24,12 +25,12 @@ constexpr std::array<std::array<int32_t, 5>, 3> kDefaultItems = {{{1, 2, 3, 0, 0
 constexpr std::array<const char*, kTableItems> kDefaultHeads = {"X", "Y", "Z", "HT", "AT", "WT",
                                                                 "WT", "", "HT", "T1", "T2"};
 
-void markChanged() { areas().frame.statusWord = 1; }
+void markChanged() { frameState().statusWord = 1; }
 
 }  // namespace
 
 void deftblhead() {
-  WriterSettings& w = areas().writers;
+  WriterSettings& w = writerSettings();
   DrawingSettings& s = w.drawing;
   w.dxfInfo.count = 0;
   s.crossHalfLength = 10.0;
@@ -59,12 +60,12 @@ void deftblhead() {
   w.keptAttributeLines.clear();
 }
 
-const DrawingSettings& drawingSettings() { return areas().writers.drawing; }
+const DrawingSettings& drawingSettings() { return writerSettings().drawing; }
 
-int32_t dxfInfoCapacity() { return areas().limits.attributeCount; }
+int32_t dxfInfoCapacity() { return sizeLimits().attributeCount; }
 
 DrawingEntry drawingEntry(int32_t i) {
-  const DxfInfo& d = areas().writers.dxfInfo;
+  const DxfInfo& d = writerSettings().dxfInfo;
   DrawingEntry e;
   e.name = d.name(i);
   e.startStop = d.startStop(i);
@@ -81,7 +82,7 @@ DrawingEntry drawingEntry(int32_t i) {
 }
 
 void putDrawingEntry(int32_t i, const DrawingEntry& e) {
-  DxfInfo& d = areas().writers.dxfInfo;
+  DxfInfo& d = writerSettings().dxfInfo;
   d.name(i) = e.name;
   d.startStop(i) = e.startStop;
   d.endStop(i) = e.endStop;
@@ -96,7 +97,7 @@ void putDrawingEntry(int32_t i, const DrawingEntry& e) {
 }
 
 void refreshTableColumns() {
-  WriterSettings& w = areas().writers;
+  WriterSettings& w = writerSettings();
   DxfInfo& d = w.dxfInfo;
   for (int32_t i = 1; i <= d.count; ++i) {
     d.tableGroup(i) = 1;
@@ -140,7 +141,7 @@ void forEachBlock(std::size_t limit, Visit visit) {
 }  // namespace
 
 int32_t PUTDXFLAYOUT(const DxfLayout& given, const std::vector<double>& tableX, const std::vector<double>& tableY) {
-  DxfLayout& layout = areas().writers.drawing.layout;
+  DxfLayout& layout = writerSettings().drawing.layout;
   const double keptX = layout.tableX, keptY = layout.tableY;
   layout = given;
   layout.tableX = keptX;
@@ -160,13 +161,13 @@ int32_t PUTDXFLAYOUT(const DxfLayout& given, const std::vector<double>& tableX, 
 }
 
 DxfLayout GETDXFLAYOUT(std::vector<double>& tableX, std::vector<double>& tableY) {
-  const DxfLayout layout = areas().writers.drawing.layout;
+  const DxfLayout layout = writerSettings().drawing.layout;
   tableX.clear();
   tableY.clear();
-  forEachBlock(std::size_t(areas().limits.maxbg) + 1, [&](std::size_t) {
+  forEachBlock(std::size_t(sizeLimits().maxbg) + 1, [&](std::size_t) {
     refreshTableColumns();
-    tableX.push_back(areas().writers.drawing.layout.tableX);
-    tableY.push_back(areas().writers.drawing.layout.tableY);
+    tableX.push_back(writerSettings().drawing.layout.tableX);
+    tableY.push_back(writerSettings().drawing.layout.tableY);
   });
   return layout;
 }
@@ -194,7 +195,7 @@ int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t
 }
 
 int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
-  DxfInfo& d = areas().writers.dxfInfo;
+  DxfInfo& d = writerSettings().dxfInfo;
   const int32_t n = std::min(int32_t(entries.size()), dxfInfoCapacity());
   if (!std::all_of(entries.begin(), entries.begin() + n, [](const DrawingEntry& e) { return attributeLineFits(e); }))
     return -1;
@@ -228,7 +229,7 @@ int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
 
 std::vector<DrawingEntry> GETDXFINFO250() {
   refreshTableColumns();
-  const DxfInfo& d = areas().writers.dxfInfo;
+  const DxfInfo& d = writerSettings().dxfInfo;
   std::vector<DrawingEntry> entries;
   for (int32_t i = 1; i <= d.count; ++i) entries.push_back(drawingEntry(i));
   return entries;
@@ -236,14 +237,14 @@ std::vector<DrawingEntry> GETDXFINFO250() {
 
 int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure) {
   if (!attributeLineFits(figure)) return -1;
-  areas().writers.drawing.figure = figure;
+  writerSettings().drawing.figure = figure;
   markChanged();
   return 0;
 }
 
 int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
   if (!attributeLineFits(table)) return -1;
-  DxfTableInfo& t = areas().writers.drawing.table;
+  DxfTableInfo& t = writerSettings().drawing.table;
   t = table;
   t.groupCount = std::clamp(t.groupCount, 0, kTableGroups);
   for (int32_t& count : t.itemCount) count = std::clamp(count, 0, kTableItems);
@@ -252,7 +253,7 @@ int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
 }
 
 int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std::array<int32_t, 2>& flags) {
-  DrawingSettings& s = areas().writers.drawing;
+  DrawingSettings& s = writerSettings().drawing;
   std::copy_n(reals.begin(), kTableSizes, s.table.cellSize.begin());
   std::copy_n(reals.begin() + kTableSizes, kTableSizes, s.table.textSize.begin());
   DXFSWS(flags[0] & 1, kPolylineSwitch);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "store/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 

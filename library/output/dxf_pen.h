@@ -5,7 +5,7 @@
 // next writer finds the values the previous one left.
 #include <cstdint>
 
-#include "store/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 

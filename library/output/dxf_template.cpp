@@ -4,12 +4,12 @@
 #include <string>
 
 #include "output/dxf_writer.h"
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -51,7 +51,7 @@ std::string_view dxfLabelText(int32_t label) {
   return label >= 1 && label <= kDxfLabelCount ? kLabels[std::size_t(label - 1)] : std::string_view();
 }
 
-void writeDxfValue(double value) { IWF_WRITE(areas().writers.dxfPen.unit, FORMND(value, 15)); }
+void writeDxfValue(double value) { IWF_WRITE(writerSettings().dxfPen.unit, FORMND(value, 15)); }
 
 int32_t writeFromTemplate(std::string_view outputPath, std::string_view templatePath, const DxfLabelFill& fill,
                           const std::function<bool()>& afterOpen) {

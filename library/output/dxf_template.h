@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/file_save.h"
+#include "base/file_save.h"
 
 namespace qx {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -35,7 +35,7 @@ GroupClass classOf(int32_t code) {
   return GroupClass::Undefined;
 }
 
-DxfPen& pen() { return areas().writers.dxfPen; }
+DxfPen& pen() { return writerSettings().dxfPen; }
 
 // Writes one line to the pen's unit; the unit layer cuts trailing blanks and
 // the record length. A failed write is recorded by the unit (the file writer

@@ -11,9 +11,12 @@
 #include "geometry/angles.h"
 #include "geometry/element_loader.h"
 #include "geometry/table_names.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -38,7 +41,7 @@ struct Element {
   double length() const { return t.length(j, line); }
 };
 
-int32_t& lineCount() { return areas().engine.listing.lineCount; }
+int32_t& lineCount() { return engineTables().listing.lineCount; }
 
 void put(const std::string& record, int32_t lines) {
   listRecord(record, 0);
@@ -158,7 +161,7 @@ void transitionForm(const Element& e, int32_t family) {
 void dependentForm(const Element& e, int32_t family, int32_t shape) {
   const int32_t base = e.t.baseLine(e.j, e.line);
   const std::string baseName = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
-  const int32_t baseElement = e.t.firstBaseElement(e.j, e.line, areas().limits.maxen);
+  const int32_t baseElement = e.t.firstBaseElement(e.j, e.line, sizeLimits().maxen);
   std::string shapeText = cp932("直線          )");
   if (shape == 2) shapeText = cp932("円曲線        )");
   if (shape == 3) shapeText = cp932(familyText(family)) + ")";
@@ -185,8 +188,8 @@ void dependentForm(const Element& e, int32_t family, int32_t shape) {
 }  // namespace
 
 void ELMHDR() {
-  if (lineCount() <= areas().writers.rowsPerPage - kHeaderLines) return;
-  const auto& title = areas().engine.switches.title;
+  if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
+  const auto& title = engineTables().switches.title;
   listRecord("1" + std::string(18, '-'), 0);
   listRecord(std::string(8, ' ') + cp932("要素"), 0);
   listRecord(" " + std::string(18, '-'), 0);
@@ -196,13 +199,12 @@ void ELMHDR() {
 }
 
 void ELMLST() {
-  const LibraryAreas& a = areas();
-  if (a.engine.switches.contOption(2) == 1 || a.writers.listSwitches[2] == 1) return;
+  if (engineTables().switches.contOption(2) == 1 || writerSettings().listSwitches[2] == 1) return;
   lineCount() = kNewPage;
   AXMIRR();
-  const LineTable& lines = a.kernel.lines;
-  const CorrectionLines& corrections = a.engine.correctionLines;
-  for (int32_t i = 1; i <= std::min(lines.lineCount, a.limits.maxln); ++i) {
+  const LineTable& lines = kernelTables().lines;
+  const CorrectionLines& corrections = engineTables().correctionLines;
+  for (int32_t i = 1; i <= std::min(lines.lineCount, sizeLimits().maxln); ++i) {
     const int32_t slot = corrections.slotOfLine(i);
     if (slot >= 1 && corrections.baseLine(slot) != i) continue;
     const int32_t n = lines.elementCount(i);
@@ -216,7 +218,7 @@ void ELMLST() {
     for (int32_t j = 1; j <= n; ++j) {
       ELMHDR();
       if (lineCount() == kHeaderLines) header();
-      const Element e{i, j, a.kernel.elements};
+      const Element e{i, j, kernelTables().elements};
       const int32_t code = e.t.code(j, i);
       const int32_t family = std::max(code / 100, 1);
       const int32_t shape = std::min(code % 100 / 10, 3);

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/card_numbers.h"
+#include "base/frame_state.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -17,7 +18,7 @@ constexpr int kValueLength = 15;
 
 // The first used slot of the key; 0 when there is none.
 int slotOf(std::string_view key) {
-  const WriterSettings& settings = areas().writers;
+  const WriterSettings& settings = writerSettings();
   for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k) {
     const GeneralInformationSlot& slot = settings.generalInformation[std::size_t(k)];
     if (slot.kind != 0 && slot.key == key) return k;
@@ -30,7 +31,7 @@ bool hasLineBreak(std::string_view text) {
 }
 
 int firstFreeSlot() {
-  const WriterSettings& settings = areas().writers;
+  const WriterSettings& settings = writerSettings();
   for (int k = 1; k <= WriterSettings::kGeneralInformationSlots; ++k)
     if (settings.generalInformation[std::size_t(k)].kind == 0) return k;
   return 0;
@@ -39,7 +40,7 @@ int firstFreeSlot() {
 }  // namespace
 
 int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number, std::string_view text) {
-  areas().frame.statusWord = 1;
+  frameState().statusWord = 1;
   if (kind < 0 || kind > 2) return -1;
   // The entry becomes one "%GIF" line: a line end inside would split it.
   if (hasLineBreak(key) || (kind == 2 && hasLineBreak(text))) return -1;
@@ -47,7 +48,7 @@ int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number,
   int index = slotOf(paddedKey);
   if (index == 0) index = firstFreeSlot();
   if (index == 0) return -1;
-  GeneralInformationSlot& slot = areas().writers.generalInformation[std::size_t(index)];
+  GeneralInformationSlot& slot = writerSettings().generalInformation[std::size_t(index)];
   if (kind == 0) {
     slot.key = std::string(kKeyLength, ' ');
     slot.kind = 0;
@@ -62,7 +63,7 @@ int32_t PUTGENERALINFORMATION(std::string_view key, int32_t kind, double number,
 int32_t GETGENERALINFORMATION(std::string_view key, int32_t& kind, double& number, char* text15) {
   const int index = slotOf(fixcol::padText(key, kKeyLength));
   if (index == 0) return -1;
-  const GeneralInformationSlot& slot = areas().writers.generalInformation[std::size_t(index)];
+  const GeneralInformationSlot& slot = writerSettings().generalInformation[std::size_t(index)];
   kind = slot.kind;
   if (slot.kind == 1) {
     number = fixcol::readReal(slot.value);

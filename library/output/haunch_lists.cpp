@@ -9,9 +9,10 @@
 #include "engine/result_listing.h"
 #include "output/result_records.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -30,7 +31,7 @@ struct Haunched {
 };
 
 Haunched haunched() {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   Haunched h;
   for (int32_t i = 1; i <= t.printSelection.lineCount; ++i)
     if (t.haunch.lineFlag(i) != 0) h.lines.push_back(i);
@@ -40,15 +41,15 @@ Haunched haunched() {
 }
 
 ResultRecord readRecord(int32_t i, int32_t k) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const BlockTable& b = t.blockTable;
   ResultRecord r;
   readResultRecord((i - 1) * t.printSelection.crossCount + k + b.resultRecordOffset(b.currentBlock), r);
   return r;
 }
 
-std::string lineName(int32_t i) { return steps::lineName(areas().engine.printSelection.line(i)); }
-std::string crossName(int32_t k) { return steps::crossName(areas().engine.printSelection.cross(k)); }
+std::string lineName(int32_t i) { return steps::lineName(engineTables().printSelection.line(i)); }
+std::string crossName(int32_t k) { return steps::crossName(engineTables().printSelection.cross(k)); }
 
 void put(std::string_view record) { listRecord(record, 0); }
 void putFormat(std::string_view format) { put(fixcol::Writer(cp932(format)).str()); }
@@ -64,7 +65,7 @@ void framedTitle(int32_t dashes, std::string_view titleFormat) {
 // The section of the deck with the pavement-and-slab thickness of the last
 // HANC card, once per run.
 void sectionFigure() {
-  Haunch& h = areas().engine.haunch;
+  Haunch& h = engineTables().haunch;
   if (h.figurePrinted != 0) return;
   h.figurePrinted = 1;
   framedTitle(27, "(8X,'舗装厚+床版厚')");
@@ -93,7 +94,7 @@ void girderTopHeader(const std::vector<int32_t>& group) {
 }
 
 std::string blockTitle() {
-  const BlockTable& b = areas().engine.blockTable;
+  const BlockTable& b = engineTables().blockTable;
   std::string text(kLabelWords * 4, ' ');
   for (int w = 1; w <= kLabelWords; ++w) {
     const int32_t word = b.blockTitle(w, b.currentBlock);
@@ -107,14 +108,14 @@ std::string blockTitle() {
 void GTHLST() {
   const Haunched h = haunched();
   const int32_t nH = int32_t(h.lines.size());
-  ResultListing& listing = areas().engine.listing;
+  ResultListing& listing = engineTables().listing;
   if (nH > kMostLines) {
     fixcol::Writer error(cp932("('1',5X,'*** ライン 認識エラー  ライン数；',I5)"));
     error << nH;
     put(error.str());
     return;
   }
-  const int32_t blocksPerPage = (areas().writers.rowsPerPage - 8) / 3;
+  const int32_t blocksPerPage = (writerSettings().rowsPerPage - 8) / 3;
   for (int32_t first = 0; first == 0 || first < nH - 1; first += first == 0 ? kFirstGroupLines - 1 : kMoreGroupLines) {
     if (nH == 0) break;
     const int32_t size = first == 0 ? kFirstGroupLines : kMoreGroupLines + 1;
@@ -151,7 +152,7 @@ void GTHLST() {
 void HNCLST() {
   const Haunched h = haunched();
   const int32_t nH = int32_t(h.lines.size());
-  const int32_t rows = areas().writers.rowsPerPage;
+  const int32_t rows = writerSettings().rowsPerPage;
   const int32_t blocksPerPage = std::max(1, rows / (3 * nH + 4));
   const int32_t linesPerPage = (rows - 4) / 3;
   int32_t b = 0;
@@ -181,7 +182,7 @@ void HNCLST() {
 }
 
 void HNCPRT(const HaunchPrintItems& items, const int32_t& mode) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   switch (mode) {
     case 1: {
       framedTitle(30, "(7X,'ハンチ厚、桁天端高')");

@@ -5,8 +5,8 @@
 #include "output/listing_control.h"
 #include "output/result_records.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "store/store_area.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -16,9 +16,9 @@ constexpr std::string_view kBasicBlock = "(@Z@)";
 }  // namespace
 
 int32_t currentBlockIndex() {
-  const std::string name = fixcol::padText(areas().store.blockName, 5);
+  const std::string name = fixcol::padText(storeArea().blockName, 5);
   if (name == kBasicBlock) return 0;
-  const BlockTable& b = areas().engine.blockTable;
+  const BlockTable& b = engineTables().blockTable;
   for (int32_t block = 1; block <= b.blockCount; ++block)
     if (nameText({b.blockName(1, block), b.blockName(2, block)}) == name) return block;
   return -1;
@@ -32,7 +32,7 @@ int32_t CALCHANC(HaunchHeights& heights) {
 
   // The pass stopped after the result stage of the block: the selection
   // and the haunch flags are the block's.
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const PrintSelection& s = t.printSelection;
   std::vector<int32_t> lines, crosses;  // selection positions
   for (int32_t i = 1; i <= s.lineCount; ++i)

@@ -25,10 +25,12 @@
 #include "geometry/station.h"
 #include "geometry/table_names.h"
 #include "output/station_list_text.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -73,7 +75,7 @@ std::string f13(double v) { return realText(v, 13, 6); }
 std::string f16(double v) { return realText(v, 16, 6); }
 std::string f17(double v) { return realText(v, 17, 6); }
 
-int32_t& lineCount() { return areas().engine.listing.lineCount; }
+int32_t& lineCount() { return engineTables().listing.lineCount; }
 
 void put(const std::string& record) { listRecord(record, 0); }
 
@@ -131,7 +133,7 @@ void pageTop(const std::string& lineLine) {
 std::string lineLine(int32_t line) { return blanks(6) + cp932("ライン ") + blockLineNameText(line); }
 
 void IPHDR(int32_t line) {
-  if (lineCount() <= areas().writers.rowsPerPage - 5) return;
+  if (lineCount() <= writerSettings().rowsPerPage - 5) return;
   pageTop(lineLine(line));
   put(" " + blanks(5) + cp932(" 点名      Ｘ座標          Ｙ座標           交角") +
       cp932("        種類     パラメータ１      半径    パラメータ２     ") + cp932(" 距離         方向角"));
@@ -171,7 +173,7 @@ struct FittingPage {
   const LabelSet& s;
   bool secondSet = false;
 
-  const ElementTable& t() const { return areas().kernel.elements; }
+  const ElementTable& t() const { return kernelTables().elements; }
 
   void header() const {
     std::string names = blanks(10) + cp932("点名 ");
@@ -205,7 +207,7 @@ struct FittingPage {
     put("0" + blanks(5) + cp932("　　　　") + blanks(6) + stationHeading() + blanks(12) + cp932("Ｘ座標") + blanks(11) +
         cp932("Ｙ座標") + blanks(8) + cp932("方向角") + blanks(4) + cp932("円中心のＸ座標") + blanks(3) +
         cp932("円中心のＹ座標"));
-    const int32_t count = areas().kernel.lines.elementCount(line);
+    const int32_t count = kernelTables().lines.elementCount(line);
     for (int32_t e = std::max(p.firstElement, 1); e <= std::min(p.lastElement, count); ++e) {
       const int32_t g = t().code(e, line) / 10;
       const double start = cumulative[std::size_t(e - 1)], end = cumulative[std::size_t(e)];
@@ -329,14 +331,14 @@ struct FittingPage {
   // The curve length of a composite point: its elements end to end.
   double compositeLength() const {
     double sum = 0.0;
-    const int32_t count = areas().kernel.lines.elementCount(line);
+    const int32_t count = kernelTables().lines.elementCount(line);
     for (int32_t e = std::max(p.firstElement, 1); e <= std::min(p.lastElement, count); ++e) sum += t().length(e, line);
     return sum;
   }
 
   std::vector<double> circleLengths() const {
     std::vector<double> lengths;
-    const int32_t count = areas().kernel.lines.elementCount(line);
+    const int32_t count = kernelTables().lines.elementCount(line);
     for (int32_t e = std::max(p.firstElement, 1); e <= std::min(p.lastElement, count); ++e)
       if (t().code(e, line) == 20) lengths.push_back(t().length(e, line));
     return lengths;
@@ -362,13 +364,13 @@ void IPFIT(int32_t line, const IpPoint& p, const std::vector<double>& cumulative
 // Reads the line's points from the stream and writes the IP table; `listed`
 // tells whether anything was written (the table, or the stream's error line).
 std::vector<IpPoint> outip1(int32_t line, std::vector<double>& cumulative, bool& listed) {
-  const int32_t count = areas().kernel.lines.elementCount(line);
+  const int32_t count = kernelTables().lines.elementCount(line);
   cumulative.assign(std::size_t(std::max(count, 0) + 1), 0.0);
   for (int32_t e = 1; e <= count; ++e)
-    cumulative[std::size_t(e)] = cumulative[std::size_t(e - 1)] + areas().kernel.elements.length(e, line);
+    cumulative[std::size_t(e)] = cumulative[std::size_t(e - 1)] + kernelTables().elements.length(e, line);
 
   std::vector<IpPoint> points;
-  const std::size_t room = std::size_t(std::max(areas().limits.maxen, 0));
+  const std::size_t room = std::size_t(std::max(sizeLimits().maxen, 0));
   IW_REWIND(kIpElementUnit);
   bool stopped = false;
   for (int32_t pairs = 0; pairs < kMostRecordPairs; ++pairs) {

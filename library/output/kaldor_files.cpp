@@ -17,12 +17,12 @@
 #include "output/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/staged_files.h"
-#include "store/unit_files.h"
+#include "base/staged_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -101,8 +101,8 @@ bool mainGirder(int32_t code) { return code >= 1 && code <= 99; }
 // Rise height that cross-section group `group` (its number, which indexes
 // the group's data) gives to `line`.
 double riseOf(int32_t group, int32_t line) {
-  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
-  if (group < 1 || group > areas().limits.maxgr) return 0.0;
+  const CrossSlopeTable& c = engineTables().crossSlopeTable;
+  if (group < 1 || group > sizeLimits().maxgr) return 0.0;
   for (int32_t e = 1; e <= c.curbCount(group); ++e)
     if (c.curbLine(e, group) == line) return c.curbRise(e, group);
   return 0.0;
@@ -111,7 +111,7 @@ double riseOf(int32_t group, int32_t line) {
 class KaldorWriter {
  public:
   KaldorWriter(int32_t block)
-      : t_(areas().engine),
+      : t_(engineTables()),
         ps_(t_.printSelection),
         codes_(codesOf(ps_, t_.skeleton)),
         block_(block),

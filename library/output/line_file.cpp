@@ -15,12 +15,12 @@
 #include "output/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"
-#include "store/append_save.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/append_save.h"
+#include "base/card_numbers.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -61,7 +61,7 @@ std::string crossCode(int32_t kind) {
 class LineFileWriter {
  public:
   LineFileWriter(int32_t block)
-      : t_(areas().engine),
+      : t_(engineTables()),
         ps_(t_.printSelection),
         k_(t_.skeleton),
         base_(t_.blockTable.resultRecordOffset(block)),

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "engine/engine_tables.h"
-#include "store/data_areas.h"
-#include "store/file_save.h"
+#include "output/writer_settings.h"
+#include "store/store_area.h"
+#include "base/file_save.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -25,7 +26,7 @@ constexpr int32_t kListingRecordLength = 144;
 
 int32_t WRITEFILELST(int32_t n) {
   if (n < 0 || n > kLastList) return -1;
-  auto& switches = areas().writers.listSwitches;
+  auto& switches = writerSettings().listSwitches;
   std::array<int32_t, kRunSwitches.size()> kept{};
   for (std::size_t s = 0; s < kRunSwitches.size(); ++s) kept[s] = switches[kRunSwitches[s]];
   if (n == 0) {
@@ -34,7 +35,7 @@ int32_t WRITEFILELST(int32_t n) {
     for (int s : kRunSwitches) switches[s] = 1;
     switches[n] = 0;
   }
-  const int32_t unit = areas().store.currentUnit;
+  const int32_t unit = storeArea().currentUnit;
   int32_t result = 0;
   drecalc(unit, unit, result);
   for (std::size_t s = 0; s < kRunSwitches.size(); ++s) switches[kRunSwitches[s]] = kept[s];
@@ -44,19 +45,19 @@ int32_t WRITEFILELST(int32_t n) {
 int32_t CALCCOORDINATE() { return WRITEFILELST(0); }
 
 int32_t GETWRITEFILELSTROWS(int32_t& rows) {
-  rows = areas().writers.rowsPerPage;
+  rows = writerSettings().rowsPerPage;
   return 0;
 }
 
 int32_t PUTWRITEFILELSTROWS(int32_t rows) {
   if (rows < kFewestRowsPerPage || rows > kMostRowsPerPage) return -1;
-  areas().writers.rowsPerPage = rows;
+  writerSettings().rowsPerPage = rows;
   return 0;
 }
 
 int32_t WRITEFILELIST(std::string_view path, int32_t& rows, int32_t n) {
   if (n < 0 || n > kLastList) return -1;
-  int32_t& rowsPerPage = areas().writers.rowsPerPage;
+  int32_t& rowsPerPage = writerSettings().rowsPerPage;
   const int32_t kept = rowsPerPage;
   if (rows == 0) {
     rows = rowsPerPage;
@@ -69,7 +70,7 @@ int32_t WRITEFILELIST(std::string_view path, int32_t& rows, int32_t n) {
   FileSave copy;
   bool saved = copy.open(kCopyUnit, path, kCopyRecordLength);
   if (saved) {
-    const int32_t listing = areas().engine.listing.unit;
+    const int32_t listing = engineTables().listing.unit;
     IW_REWIND(listing);
     std::string record;
     record.reserve(kListingRecordLength);

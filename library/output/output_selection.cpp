@@ -7,8 +7,10 @@
 #include "engine/work_stream.h"
 #include "geometry/engine_link.h"
 #include "geometry/name_words.h"
-#include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -20,14 +22,13 @@ constexpr int kRecordIntegers = 2;
 // The 5-character name of a line of a block: base lines from the line table,
 // additional lines from the block.
 NameWords lineName(int32_t line, int32_t block) {
-  const LibraryAreas& a = areas();
-  if (line < 1 || line > a.limits.maxln) return NameWords{};
-  if (line <= a.kernel.lines.lineCount) return {a.kernel.lines.lineName(1, line), a.kernel.lines.lineName(2, line)};
+  if (line < 1 || line > sizeLimits().maxln) return NameWords{};
+  if (line <= kernelTables().lines.lineCount) return {kernelTables().lines.lineName(1, line), kernelTables().lines.lineName(2, line)};
   return engine_link::blockAddLineName(line, block);
 }
 
 NameWords crossName(int32_t cross, int32_t block) {
-  if (cross < 1 || cross > areas().limits.maxcr) return NameWords{};
+  if (cross < 1 || cross > sizeLimits().maxcr) return NameWords{};
   return engine_link::blockCrossName(cross, block);
 }
 
@@ -42,7 +43,7 @@ void setDefaultLabel(WordArray& labels, int32_t row, NameWords name) {
 // giving each counted entry its default label.
 void readList(IntArray& list, int32_t size, int32_t& count, WordArray& labels, bool lines) {
   StreamReader().get(list, 0, std::size_t(size));
-  const int32_t block = areas().engine.blockTable.currentBlock;
+  const int32_t block = engineTables().blockTable.currentBlock;
   // Every list record carries the whole list of the block so far, so the
   // count is the number of entries, not added to what an earlier record counted.
   count = 0;
@@ -54,7 +55,7 @@ void readList(IntArray& list, int32_t size, int32_t& count, WordArray& labels, b
 
 // Reserves the block's result records and writes them with zeros.
 void reserveResults() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   BlockTable& b = t.blockTable;
   const int32_t block = b.currentBlock;
   const int32_t base = b.resultRecordOffset(block);
@@ -77,17 +78,16 @@ void readLabel(WordArray& labels) {
 }  // namespace
 
 void SPRSEL() {
-  LibraryAreas& a = areas();
-  PrintSelection& ps = a.engine.printSelection;
-  const int32_t maxln = a.limits.maxln;
-  switch (a.engine.switches.cardCode) {
+  PrintSelection& ps = engineTables().printSelection;
+  const int32_t maxln = sizeLimits().maxln;
+  switch (engineTables().switches.cardCode) {
     case 26:  // LPRT
       readList(ps.line, maxln, ps.lineCount, ps.lineLabel, true);
       reserveResults();
       break;
     case 27:  // CPRT
       ps.outputKind = 0;
-      readList(ps.cross, a.limits.maxcr, ps.crossCount, ps.crossLabel, false);
+      readList(ps.cross, sizeLimits().maxcr, ps.crossCount, ps.crossLabel, false);
       reserveResults();
       break;
     case 93:  // XPRT: lines that serve as crosses
@@ -120,9 +120,9 @@ void SPRSEL() {
 }
 
 void STBSEL() {
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   StreamReader payload;
-  switch (areas().engine.switches.cardCode) {
+  switch (engineTables().switches.cardCode) {
     case 86: {  // @LTB0
       double reals[2];
       payload.get(reals, 2);

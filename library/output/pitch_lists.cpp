@@ -18,10 +18,12 @@
 #include "geometry/table_names.h"
 #include "output/station_list_text.h"
 #include "steps/point_projection.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -43,7 +45,7 @@ constexpr double kNoCrossing = 9999999.999999;
 
 std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
 
-int32_t& lineCount() { return areas().engine.listing.lineCount; }
+int32_t& lineCount() { return engineTables().listing.lineCount; }
 
 void put(const std::string& record, int32_t lines) { listRecord(record, lines); }
 
@@ -51,12 +53,12 @@ void box(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
 
 // Decimals of the list columns by the station display mode.
 int decimals() {
-  const int32_t mode = areas().engine.switches.contOption(10);
+  const int32_t mode = engineTables().switches.contOption(10);
   return mode == 1 || mode == 6 ? 6 : mode == 3 ? 3 : 4;
 }
 
 double stationUnit(int32_t stationLine) {
-  return std::fabs(areas().engine.stationLineTable.realParam(stationLine, 3));
+  return std::fabs(engineTables().stationLineTable.realParam(stationLine, 3));
 }
 
 double lengthOfValue(int32_t stationLine, double value) {
@@ -76,7 +78,7 @@ double valueOfLength(int32_t stationLine, double length) {
 
 double lineLength(int32_t line) {
   double sum = 0.0;
-  for (int32_t e = 1; e <= areas().kernel.lines.elementCount(line); ++e) sum += areas().kernel.elements.length(e, line);
+  for (int32_t e = 1; e <= kernelTables().lines.elementCount(line); ++e) sum += kernelTables().elements.length(e, line);
   return sum;
 }
 
@@ -103,8 +105,8 @@ class PointList {
 };
 
 void elementBoundaries(int32_t line, PointList& list, double low, double high) {
-  const ElementTable& t = areas().kernel.elements;
-  const int32_t n = areas().kernel.lines.elementCount(line);
+  const ElementTable& t = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
   auto strictlyInside = [&](double at) { return at > low - kTolerance && at < high + kTolerance; };
   double start = 0.0;
   bool previousEndListed = false;
@@ -142,7 +144,7 @@ void elementBoundaries(int32_t line, PointList& list, double low, double high) {
 }
 
 void stationBreaks(int32_t stationLine, PointList& list, double low, double high) {
-  const StationLineTable& st = areas().engine.stationLineTable;
+  const StationLineTable& st = engineTables().stationLineTable;
   for (int32_t k = 1; k <= st.breakCount(stationLine); ++k) {
     const double at = st.breakData(stationLine, k, 1);
     if (!(at > low && at < high)) continue;
@@ -168,8 +170,8 @@ void pitchPoints(int32_t stationLine, PointList& list, double startValue, double
 }
 
 void verticalCurves(int32_t stationLine, PointList& list) {
-  const ProfileTable& p = areas().engine.profileTable;
-  for (int32_t v = 1; v <= std::min(p.profileCount, areas().limits.maxvg); ++v) {
+  const ProfileTable& p = engineTables().profileTable;
+  for (int32_t v = 1; v <= std::min(p.profileCount, sizeLimits().maxvg); ++v) {
     if (p.stationLine(v) != stationLine) continue;
     // The even pieces are the vertical curves, from the end of the piece
     // before them to their own end.
@@ -259,7 +261,7 @@ void pageTop(const char* name, int dashes, int32_t line) {
 // The header of the pitch list and of the vertical check: `columns` are the
 // column captions after the station caption.
 void stationListHeader(const char* name, const char* columns, int32_t line) {
-  if (lineCount() <= areas().writers.rowsPerPage - 5) return;
+  if (lineCount() <= writerSettings().rowsPerPage - 5) return;
   pageTop(name, 16, line);
   put("", 0);
   put(" " + blanks(5) + blanks(15) + stationHeading() + cp932("         Ｘ座標           ") + cp932(columns), 0);
@@ -274,7 +276,7 @@ void PITHDR(int32_t line) {
 void VCKHDR(int32_t line) { stationListHeader("縦断チェック", "Ｙ座標           Ｚ座標         接線角      区間長", line); }
 
 void OFSHDR(int32_t line, const std::vector<int32_t>& offsetLines) {
-  if (lineCount() <= areas().writers.rowsPerPage - 5) return;
+  if (lineCount() <= writerSettings().rowsPerPage - 5) return;
   pageTop("離れ計算", 14, 0);
   put("", 0);
   std::string names = " " + blanks(1) + blanks(28) + blockLineNameText(line) + blanks(20);
@@ -326,7 +328,7 @@ void VCKLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& po
 
 void OFSLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& points,
             const std::vector<int32_t>& offsetLines) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   lineCount() = kNewPage;
   const double sign = t.switches.axisFlag == 1 ? 1.0 : -1.0;
   for (const PitchPoint& p : points) {
@@ -440,8 +442,8 @@ void PITRUN(const PitchRow& row, int32_t& status) {
   }
   // The lists set the engine's cut line for their crossings; the state of
   // the calculation stays as it was.
-  const CutLine kept = areas().engine.cutLine;
-  const int32_t keptQuiet = areas().engine.switches.quietSave;
+  const CutLine kept = engineTables().cutLine;
+  const int32_t keptQuiet = engineTables().switches.quietSave;
   QUIETS(1);
   switch (row.listForm) {
     case kPitchList: PITLST(line, stationLine, points); break;
@@ -450,8 +452,8 @@ void PITRUN(const PitchRow& row, int32_t& status) {
     default: break;
   }
   QUIETS(0);
-  areas().engine.switches.quietSave = keptQuiet;
-  areas().engine.cutLine = kept;
+  engineTables().switches.quietSave = keptQuiet;
+  engineTables().cutLine = kept;
   status = 0;
 }
 

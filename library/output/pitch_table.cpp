@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 #include "store/station_queries.h"
 
 namespace qx {
 namespace {
 
-PitchTable& table() { return areas().writers.pitchTable; }
+PitchTable& table() { return writerSettings().pitchTable; }
 
 bool blank(const Text5& name) { return fixcol::trimRight(name.view()).empty(); }
 
@@ -99,7 +100,7 @@ int32_t GETPITCH(Text5& name, PitchRow& row) {
 int32_t PUTPITCH(const PitchRow& row) {
   if (!storable(row)) return -1;
   PitchTable& p = table();
-  const int32_t capacity = areas().limits.maxst;
+  const int32_t capacity = sizeLimits().maxst;
   int32_t r = rowOfLine(row.line);
   if (r == 0) {
     if (p.rowCount < capacity) {

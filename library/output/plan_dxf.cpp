@@ -20,11 +20,14 @@
 #include "output/plan_plot.h"
 #include "steps/point_projection.h"
 #include "store/blocks.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 #include "store/station_queries.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -89,18 +92,17 @@ struct Vertex {
 class PlanDrawing {
  public:
   PlanDrawing(const PlanTransform& p, bool heights, bool measure)
-      : p_(p), heights_(heights), measure_(measure), s_(areas().writers.drawing) {}
+      : p_(p), heights_(heights), measure_(measure), s_(writerSettings().drawing) {}
 
   void run() {
     DXFSTY("STANDARD");
     DXFTXP(1, 2, s_.table.textSize[1]);
-    const LibraryAreas& a = areas();
-    const BlockTable& b = a.engine.blockTable;
-    int32_t lines = a.kernel.lines.lineCount;
+    const BlockTable& b = engineTables().blockTable;
+    int32_t lines = kernelTables().lines.lineCount;
     if (b.currentBlock >= 1) lines += b.addLineCount(b.currentBlock);
-    lines = std::min(lines, a.limits.maxln);
+    lines = std::min(lines, sizeLimits().maxln);
     for (int32_t line = 1; line <= lines; ++line) drawLine(line);
-    const int32_t crosses = std::min(b.crossCount(0), a.limits.maxcr);
+    const int32_t crosses = std::min(b.crossCount(0), sizeLimits().maxcr);
     for (int32_t cross = 1; cross <= crosses; ++cross) drawCross(cross);
   }
   const Extent& extent() const { return extent_; }
@@ -126,8 +128,8 @@ class PlanDrawing {
 
   // The kept vertices of a line and its drawn parts (first vertex of each).
   void collect(int32_t line, double start, double end, std::vector<Vertex>& kept, std::vector<std::size_t>& parts) {
-    const int32_t capacity = std::max(areas().limits.maxnp, 1);
-    const int32_t elements = areas().kernel.lines.elementCount(line);
+    const int32_t capacity = std::max(sizeLimits().maxnp, 1);
+    const int32_t elements = kernelTables().lines.elementCount(line);
     PointBuffer buffer(capacity);
     PointArrays q = buffer.arrays();
     std::vector<int32_t> runStarts(std::size_t(std::max(elements, 0)) + 3, 0), runFlags(runStarts.size(), 0);
@@ -203,7 +205,7 @@ class PlanDrawing {
     }
     if (flag(kDrawIntervalMarks)) drawIntervalMarks(name, kept);
     if (flag(kDrawJointMarks)) {
-      const double r1 = markSize(areas().writers.drawing.imageView.jointMarkSize);
+      const double r1 = markSize(writerSettings().drawing.imageView.jointMarkSize);
       for (const Vertex& v : kept) {
         if ((v.flags & (kElementStart | kElementEnd)) == 0) continue;
         DXFLAY("D-STRC");
@@ -221,7 +223,7 @@ class PlanDrawing {
   }
 
   void drawIntervalMarks(const std::string& name, const std::vector<Vertex>& kept) {
-    const double r2 = markSize(areas().writers.drawing.imageView.intervalMarkSize);
+    const double r2 = markSize(writerSettings().drawing.imageView.intervalMarkSize);
     for (const Vertex& v : kept) {
       if ((v.flags & kStationMark) == 0) continue;
       DXFLAY("D-STRC");
@@ -241,7 +243,7 @@ class PlanDrawing {
   void drawJointLabels(int32_t line, const LineCategory& category) {
     std::vector<LineLabel> labels;
     LINFLG(line, category.start, category.end, labels);
-    const ImageViewFlags& view = areas().writers.drawing.imageView;
+    const ImageViewFlags& view = writerSettings().drawing.imageView;
     const double r3 = view.leaderLength;
     for (const LineLabel& label : labels) {
       const std::size_t n = std::max(fixcol::trimRight(label.first).size(), fixcol::trimRight(label.second).size());
@@ -300,7 +302,7 @@ class PlanDrawing {
 
 // The paper frame in the pen's space.
 void paperFrame() {
-  const DxfLayout& l = areas().writers.drawing.layout;
+  const DxfLayout& l = writerSettings().drawing.layout;
   const double x[] = {0.0, l.paperWidth, l.paperWidth, 0.0, 0.0};
   const double y[] = {0.0, 0.0, l.paperHeight, l.paperHeight, 0.0};
   const double zero[] = {0.0, 0.0, 0.0, 0.0, 0.0};
@@ -309,7 +311,7 @@ void paperFrame() {
   DXFPLN(x, y, zero, zero, zero, 0, 5);
 }
 
-int32_t axisSign() { return areas().engine.switches.axisFlag == 1 ? 1 : -1; }
+int32_t axisSign() { return engineTables().switches.axisFlag == 1 ? 1 : -1; }
 
 // Plan units per drawing unit of the plan in plan coordinates.
 double planTextFactor(double scale) { return scale != 0.0 ? 1.0 / (scale * 1000.0) : 1.0; }
@@ -347,7 +349,7 @@ void DXFPLAN(int32_t s, double x0, double y0, double t, double ox, double oy, do
 }
 
 int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath) {
-  const DrawingSettings& settings = areas().writers.drawing;
+  const DrawingSettings& settings = writerSettings().drawing;
   const DxfLayout& l = settings.layout;
   const DxfFigureInfo& figure = settings.figure;
   const int32_t s = axisSign();
@@ -419,11 +421,10 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
 }
 
 int32_t GETDXFGEOINFO(std::vector<double>& widths, std::vector<double>& heights, double& angle) {
-  LibraryAreas& a = areas();
   // Messages of the name lookups go to the scratch list.
-  a.engine.listing.unit = kFallbackListingUnit;
+  engineTables().listing.unit = kFallbackListingUnit;
   IW_REWIND(kFallbackListingUnit);
-  const DxfFigureInfo& figure = a.writers.drawing.figure;
+  const DxfFigureInfo& figure = writerSettings().drawing.figure;
   double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
   const bool origin = crossingOf(figure.originLine, figure.originCross, x1, y1);
   const bool direction = crossingOf(figure.directionLine, figure.directionCross, x2, y2);
@@ -439,7 +440,7 @@ int32_t GETDXFGEOINFO(std::vector<double>& widths, std::vector<double>& heights,
   const std::vector<BlockEntry> blocks = GETALLBRIG();
   pushbrig();
   brigscopeon();
-  for (std::size_t k = 0; k < blocks.size() && k <= std::size_t(a.limits.maxbg); ++k) {
+  for (std::size_t k = 0; k < blocks.size() && k <= std::size_t(sizeLimits().maxbg); ++k) {
     useBlock(blocks[k].name.c_str());
     GETDXFINFO250();
     CALCLINECATEGORY(kRecomputeAll);

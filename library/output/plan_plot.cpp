@@ -13,9 +13,12 @@
 #include "geometry/table_names.h"
 #include "output/display_stops.h"
 #include "output/listing_control.h"
-#include "store/data_areas.h"
-#include "store/file_save.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
+#include "base/file_save.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 #include "store/transformation_items.h"
 
@@ -123,12 +126,12 @@ void aimFrame(LocalFrame& f, double x1, double y1, double x2, double y2) {
 }
 
 LocalFrame fixFrame(const PlotRequest& request) {
-  const auto& et = areas().kernel.elements;
-  const auto& lines = areas().kernel.lines;
+  const auto& et = kernelTables().elements;
+  const auto& lines = kernelTables().lines;
   const int32_t mode = request.switches & 3;
   if (mode == kFrameGiven) return LocalFrame::of(LipFrame{request.x0, request.y0, request.angle, request.sign});
   LocalFrame f;
-  f.sign = areas().engine.switches.axisFlag == 1 ? 1 : -1;
+  f.sign = engineTables().switches.axisFlag == 1 ? 1 : -1;
   // Mode 2: the current block's transformation gives the origin and a point
   // on the axis; a block without one (or with a point not found) goes on as
   // mode 0.
@@ -184,8 +187,8 @@ void shareJoints(PointArrays p, int32_t& count, int32_t* runStarts, int32_t runs
 // LIPLIN: one line's block of points.
 void LIPLIN(FileSave& file, int32_t kind, int32_t line, double start, double end, double twipLength,
             int32_t switches, PlotExtent& extent, const LocalFrame& f) {
-  const int32_t capacity = std::max(areas().limits.maxnp, 1);
-  const int32_t elements = areas().kernel.lines.elementCount(line);
+  const int32_t capacity = std::max(sizeLimits().maxnp, 1);
+  const int32_t elements = kernelTables().lines.elementCount(line);
   PointBuffer buffer(capacity);
   PointArrays p = buffer.arrays();
   std::vector<int32_t> runStarts(std::size_t(elements) + 3, 0), runFlags(std::size_t(elements) + 3, 0);
@@ -239,7 +242,7 @@ void LIPFLG(FileSave& file, int32_t kind, int32_t line, double start, double end
 // cross has no outline of at least two points.
 bool writeOutline(FileSave& file, int32_t cross, const std::string& name, double direction, const LocalFrame& f) {
   CrossOutline outline;
-  if (areas().engine.pointTable.code(cross) == 0 || !readCrossOutline(cross, outline) || outline.count < 2 ||
+  if (engineTables().pointTable.code(cross) == 0 || !readCrossOutline(cross, outline) || outline.count < 2 ||
       outline.count > int32_t(outline.x.size()))
     return false;
   const std::size_t n = std::size_t(outline.count);
@@ -277,7 +280,7 @@ void writeCross(FileSave& file, int32_t cross, const LocalFrame& f) {
 // The bridge marks of the determination: one point each, with its direction
 // in the part record.
 void writeMarks(FileSave& file, const LocalFrame& f) {
-  const BridgeMarkTable& marks = areas().engine.bridgeMarks;
+  const BridgeMarkTable& marks = engineTables().bridgeMarks;
   for (int32_t k = 1; k <= marks.count; ++k) {
     const std::string name = nameText({marks.text(1, k), marks.text(2, k)});
     const double x = marks.value(1, k), y = marks.value(2, k);
@@ -289,17 +292,16 @@ void writeMarks(FileSave& file, const LocalFrame& f) {
 }
 
 int32_t plotLineCount() {
-  const LibraryAreas& a = areas();
-  const BlockTable& b = a.engine.blockTable;
-  int32_t count = a.kernel.lines.lineCount;
+  const BlockTable& b = engineTables().blockTable;
+  int32_t count = kernelTables().lines.lineCount;
   if (b.currentBlock >= 1) count += b.addLineCount(b.currentBlock);
-  return std::min(count, a.limits.maxln);
+  return std::min(count, sizeLimits().maxln);
 }
 
 // Cleared on every return of the writer.
 struct PlotInProgress {
-  PlotInProgress() { areas().engine.switches.planPlot = 1; }
-  ~PlotInProgress() { areas().engine.switches.planPlot = 0; }
+  PlotInProgress() { engineTables().switches.planPlot = 1; }
+  ~PlotInProgress() { engineTables().switches.planPlot = 0; }
   PlotInProgress(const PlotInProgress&) = delete;
   PlotInProgress& operator=(const PlotInProgress&) = delete;
 };
@@ -338,8 +340,8 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
     LIPLIN(file, kPlotLine, line, start, end, request.twipLength, lineSwitches, found, f);
     LIPFLG(file, kPlotLabels, line, start, end, f);
   }
-  const BlockTable& b = areas().engine.blockTable;
-  const int32_t crosses = std::min(b.crossCount(0), areas().limits.maxcr);
+  const BlockTable& b = engineTables().blockTable;
+  const int32_t crosses = std::min(b.crossCount(0), sizeLimits().maxcr);
   for (int32_t cross = 1; cross <= crosses; ++cross) writeCross(file, cross, f);
   writeMarks(file, f);
   if (!file.commit()) {
@@ -355,7 +357,7 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
   }
   // The frame kept for the point queries has its angle in (-pi, pi], also
   // when mode 1 gave one beyond; the file took the angle as given.
-  areas().writers.lipFrame = LipFrame{f.x0, f.y0, std::atan2(f.sine, f.cosine), f.sign};
+  writerSettings().lipFrame = LipFrame{f.x0, f.y0, std::atan2(f.sine, f.cosine), f.sign};
   return 0;
 }
 
@@ -417,7 +419,7 @@ std::string stationText(int32_t stationLine, double length) {
 
 // "R=300.0000", "A=150.0000" or "L=..." by the kind before any renaming.
 std::string secondText(int32_t kind, int32_t line, int32_t element) {
-  const auto& et = areas().kernel.elements;
+  const auto& et = kernelTables().elements;
   char letter = 0;
   double value = 0.0;
   switch (kind) {
@@ -465,18 +467,17 @@ int mergeOf(int32_t previous, int32_t next) {
 
 void LINFLG(int32_t line, double start, double end, std::vector<LineLabel>& labels) {
   labels.clear();
-  const LibraryAreas& a = areas();
-  const auto& et = a.kernel.elements;
-  const StationLineTable& st = a.engine.stationLineTable;
+  const auto& et = kernelTables().elements;
+  const StationLineTable& st = engineTables().stationLineTable;
   LabelWalk w;
   w.line = line;
   w.stationLine = stationLineOf(line);
   if (w.stationLine < 1 || w.stationLine > st.count) return;
   w.reversed = st.realParam(w.stationLine, 3) < 0.0;
-  const int32_t option11 = a.engine.switches.contOption(11);
+  const int32_t option11 = engineTables().switches.contOption(11);
   w.plainCircularNames = option11 / 100 % 10 == 0 && option11 / 1000 % 10 == 0;
-  const bool mathAxes = a.engine.switches.axisFlag == 1;
-  const int32_t n = a.kernel.lines.elementCount(line);
+  const bool mathAxes = engineTables().switches.axisFlag == 1;
+  const int32_t n = kernelTables().lines.elementCount(line);
 
   AXMIRR();
   double total = 0.0;

@@ -10,7 +10,9 @@
 #include "output/display_stops.h"
 #include "output/plan_plot.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
 
 namespace qx {
 namespace {
@@ -20,7 +22,7 @@ constexpr double kShortestEdge = 0.000001;
 // The label margin is the window's diagonal over this.
 constexpr double kMarginDivisor = 77.0;
 
-LocalFrame frame() { return LocalFrame::of(areas().writers.lipFrame); }
+LocalFrame frame() { return LocalFrame::of(writerSettings().lipFrame); }
 
 void toLocal(const LocalFrame& f, double x, double y, double direction, double length, LocalPoint& p) {
   p.x = f.localX(x, y);
@@ -47,7 +49,7 @@ void lineLeavingWindow(const std::vector<Edge>& edges, double margin, WindowName
     n.status = -1;
     return;
   }
-  if (areas().kernel.lines.elementCount(line) < 1) {
+  if (kernelTables().lines.elementCount(line) < 1) {
     n.status = -2;
     return;
   }
@@ -74,7 +76,7 @@ void lineLeavingWindow(const std::vector<Edge>& edges, double margin, WindowName
 void crossLeavingWindow(const std::vector<Edge>& edges, double margin, WindowName& n, const LocalFrame& f) {
   // Crosses are looked up among those of the basic block; the current
   // block is restored at once, so that later names keep their own lines.
-  int32_t& block = areas().engine.blockTable.currentBlock;
+  int32_t& block = engineTables().blockTable.currentBlock;
   const int32_t kept = block;
   block = 0;
   const int32_t cross = CRSNO(nameWords(n.name));

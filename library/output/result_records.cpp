@@ -4,7 +4,7 @@
 
 #include "engine/engine_tables.h"
 #include "engine/work_stream.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {

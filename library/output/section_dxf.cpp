@@ -6,10 +6,10 @@
 
 #include "output/dxf_template.h"
 #include "output/dxf_writer.h"
-#include "store/cp932.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {

@@ -19,13 +19,15 @@
 #include "output/listing_control.h"
 #include "output/result_records.h"
 #include "steps/point_projection.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/file_save.h"
-#include "store/fixcol.h"
+#include "base/file_save.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -142,7 +144,7 @@ void csview3(const Sink& out, int32_t code, std::string_view name, const std::ve
     parts.back().emplace_back(p.x, p.first);
     if (p.second != p.first) parts.back().emplace_back(p.x, p.second);
   }
-  if (int32_t(parts.size()) > areas().limits.maxcg) {
+  if (int32_t(parts.size()) > sizeLimits().maxcg) {
     warningBox("Program error in csview3");
     return;
   }
@@ -179,15 +181,14 @@ struct Section {
 // CSVPNT: the cross's records of the sequential results (one per selected
 // line) and its section points.
 Section CSVPNT() {
-  const LibraryAreas& areasNow = areas();
-  const PrintSelection& ps = areasNow.engine.printSelection;
+  const PrintSelection& ps = engineTables().printSelection;
   Section s;
   double running = 0.0;
   for (int32_t i = 1; i <= ps.lineCount; ++i) {
     SequentialResults r;
     if (!readSequentialResults(r)) break;
     s.cross = r.crossNumber;
-    if (r.inRange == 0 || int32_t(s.points.size()) >= areasNow.limits.maxln) continue;
+    if (r.inRange == 0 || int32_t(s.points.size()) >= sizeLimits().maxln) continue;
     if (s.points.empty()) LINPTA(r.x, r.y, std::numbers::pi / 2.0 + r.crossDirection, s.a, s.b, s.c);
     SectionPoint p;
     p.line = r.lineNumber;
@@ -246,8 +247,8 @@ class OutlineList {
 // CSVGRP: the outline of group g along the section's cross, slot by slot
 // from the outer left curb line to the outer right one.
 std::vector<PlotPoint> CSVGRP(int32_t g, const Section& s) {
-  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
-  OutlineList list(std::size_t(std::max(areas().limits.maxln, 0)));
+  const CrossSlopeTable& c = engineTables().crossSlopeTable;
+  OutlineList list(std::size_t(std::max(sizeLimits().maxln, 0)));
   for (int32_t slot = 1; slot <= c.memberCount(g); ++slot) {
     if (c.leftCurbFirst(slot, g) != 0) {
       for (int32_t e = c.leftCurbLast(slot, g); e >= c.leftCurbFirst(slot, g); --e) {
@@ -307,7 +308,7 @@ void CSVTBL(const Sink& out, const Section& s, PlotBox& extent) {
 // The groups that govern a point of the section, in ascending number.
 std::vector<int32_t> governingGroups(const Section& s) {
   std::vector<int32_t> groups;
-  const int32_t maxgr = areas().limits.maxgr;
+  const int32_t maxgr = sizeLimits().maxgr;
   for (const SectionPoint& p : s.points)
     if (p.group >= 1 && p.group <= maxgr && std::find(groups.begin(), groups.end(), p.group) == groups.end())
       groups.push_back(p.group);
@@ -354,7 +355,7 @@ int32_t PUTCSVIEWPARAM(const CsViewParam& param) {
   change.routine = "putcsviewparam";
   change.defines = {NamePair{kCategorySectionView, std::string(kCardTag)}};
   // The card follows the control data (in the basic block) or the block's card.
-  const std::string& block = areas().store.blockName;
+  const std::string& block = storeArea().blockName;
   change.references.push_back(block != kBasicBlock ? NamePair{kCategoryBlock, block}
                                                    : NamePair{kCategoryControl, "     "});
   const std::string card = cardOf(param);
@@ -378,8 +379,8 @@ int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t
   const Sink toPlot = [&plot](std::string_view line) { plot.write(fixcol::trimRight(line)); };
   const Sink toScratch = [](std::string_view line) { IWF_WRITE(kScratchUnit, line); };
   IW_REWIND(kSequentialUnit);
-  const PrintSelection& ps = areas().engine.printSelection;
-  const int32_t block = areas().engine.blockTable.currentBlock;
+  const PrintSelection& ps = engineTables().printSelection;
+  const int32_t block = engineTables().blockTable.currentBlock;
   PlotBox overall;
   SectionExtent found;
   // A block whose crosses are lines (output kind 1) writes the bridge-length

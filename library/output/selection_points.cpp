@@ -1,7 +1,8 @@
 #include "output/selection_points.h"
 
 #include "steps/step_support.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
+#include "output/writer_settings.h"
 
 namespace qx {
 
@@ -21,14 +22,14 @@ double selectionDirection(const PrintSelection& ps, int32_t line) {
 constexpr int32_t kSixDecimals = 6;
 
 SixDecimals::SixDecimals()
-    : mode_(areas().engine.switches.contOption(10)), list_(areas().writers.listSwitches[10]) {
-  areas().engine.switches.contOption(10) = kSixDecimals;
-  areas().writers.listSwitches[10] = kSixDecimals;
+    : mode_(engineTables().switches.contOption(10)), list_(writerSettings().listSwitches[10]) {
+  engineTables().switches.contOption(10) = kSixDecimals;
+  writerSettings().listSwitches[10] = kSixDecimals;
 }
 
 SixDecimals::~SixDecimals() {
-  areas().engine.switches.contOption(10) = mode_;
-  areas().writers.listSwitches[10] = list_;
+  engineTables().switches.contOption(10) = mode_;
+  writerSettings().listSwitches[10] = list_;
 }
 
 }  // namespace qx

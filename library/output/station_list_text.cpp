@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geometry/angles.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -14,12 +14,12 @@ std::string dms(int32_t degrees, int32_t minutes, double seconds, int secondsWid
          fixcol::formatFixed(seconds, secondsWidth, decimals);
 }
 
-int32_t& displayModeWord() { return areas().engine.switches.contOption(10); }
+int32_t& displayModeWord() { return engineTables().switches.contOption(10); }
 
 }  // namespace
 
 bool secondLabelSet() {
-  const int32_t v = areas().engine.switches.contOption(11);
+  const int32_t v = engineTables().switches.contOption(11);
   return (v % 1000) / 100 != 0 || (v % 10000) / 1000 != 0;
 }
 
@@ -43,12 +43,12 @@ std::string realText(double value, int width, int decimals) {
 }
 
 std::string stationHeading() {
-  const auto& label = areas().engine.switches.stationLabel[0];
+  const auto& label = engineTables().switches.stationLabel[0];
   return std::string(label.data(), label.size());
 }
 
 std::string listTitle() {
-  const auto& title = areas().engine.switches.title;
+  const auto& title = engineTables().switches.title;
   return std::string(title.data(), title.size());
 }
 

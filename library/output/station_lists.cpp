@@ -5,15 +5,15 @@
 #include "output/ip_fitting_list.h"
 #include "output/pitch_lists.h"
 #include "output/pitch_table.h"
-#include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "geometry/kernel_tables.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
 
 // Every list of this family goes to the main listing unit, from its start.
 void startListing() {
-  areas().engine.listing.unit = kMainListingUnit;
+  engineTables().listing.unit = kMainListingUnit;
   IW_REWIND(kMainListingUnit);
 }
 
@@ -24,8 +24,8 @@ constexpr int32_t kIndependentLine = 1;
 int32_t WRITEFILELST2(const Text5& name, int32_t mode) {
   if (mode == kIpFittingMode) {
     const int32_t line = LINNO(nameWords(name.view()));
-    if (line == 0 || line > areas().kernel.lines.lineCount) return -1;
-    if (areas().kernel.lines.lineKind(line) != kIndependentLine) return -1;
+    if (line == 0 || line > kernelTables().lines.lineCount) return -1;
+    if (kernelTables().lines.lineKind(line) != kIndependentLine) return -1;
     startListing();
     // A line not entered by the IP method has no list: never the previous one.
     return IPLIST(line) ? 0 : -1;

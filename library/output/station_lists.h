@@ -3,7 +3,7 @@
 // the state of the last calculation (no recalculation).
 #include <cstdint>
 
-#include "store/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 

@@ -7,9 +7,9 @@
 
 #include "output/drawing_settings.h"
 #include "output/dxf_pen.h"
-#include "store/area_allocator.h"
-#include "store/farray.h"
-#include "store/fixed_text.h"
+#include "base/area_allocator.h"
+#include "base/farray.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 
@@ -74,5 +74,15 @@ struct WriterSettings {
   // Releases whatever exists; may be called after a partial allocate, and twice.
   void release();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern WriterSettings writerArea;
+}  // namespace detail
+
+// Listing options, drawing and output settings: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline WriterSettings& writerSettings() { return detail::writerArea; }
 
 }  // namespace qx

@@ -13,9 +13,11 @@
 #include "steps/girder_builders.h"
 #include "steps/girder_lines.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace steps {
@@ -32,12 +34,12 @@ struct Ray {
 // The item cannot be built; the reason has been listed where it has one.
 struct Unbuildable {};
 
-int32_t elementCount(int32_t line) { return validLine(line) ? areas().kernel.lines.elementCount(line) : 0; }
+int32_t elementCount(int32_t line) { return validLine(line) ? kernelTables().lines.elementCount(line) : 0; }
 
 // The straight of element e of line l: its start point and the direction to its end.
 Ray elementStraight(int32_t l, int32_t e) {
   if (e < 1 || e > elementCount(l)) throw Unbuildable{};
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   const double x1 = et.startX(e, l), y1 = et.startY(e, l);
   return {x1, y1, AZIMTH(x1, y1, et.endX(e, l), et.endY(e, l))};
 }
@@ -69,9 +71,9 @@ Ray position(int32_t l, int32_t e, int32_t cross) {
 // a single straight element; otherwise the item is refused with its listing line.
 Ray direction(int32_t n, int32_t l, int32_t& e) {
   if (e == 0) {
-    const bool single = elementCount(l) == 1 && areas().kernel.elements.code(1, l) == 10;
+    const bool single = elementCount(l) == 1 && kernelTables().elements.code(1, l) == 10;
     if (!single) {
-      if (areas().engine.switches.contOption(7) < 1) {
+      if (engineTables().switches.contOption(7) < 1) {
         listRecord("0" + std::string(10, '*') + cp932(" 追加ライン データエラー  ") + lineName(n) +
                        cp932(" ライン  ") + cp932("平行設定 エラー"),
                    2);
@@ -85,7 +87,7 @@ Ray direction(int32_t n, int32_t l, int32_t& e) {
 
 // The trace line: the control blank, then " GSET1 " and the values.
 void trace(int32_t n, int32_t k, const Ray& start, const Ray& end, double t) {
-  if (areas().engine.switches.debug(30) == 0) return;
+  if (engineTables().switches.debug(30) == 0) return;
   listRecord((fixcol::Writer("(A,I5,2X,A5,I5,5F15.9)")
               << "  GSET1 " << n << lineName(n) << k << start.x << start.y << end.x << end.y << t)
                  .str(),
@@ -95,11 +97,11 @@ void trace(int32_t n, int32_t k, const Ray& start, const Ray& end, double t) {
 // Element k of line n: the straight at t from `start` to `end`.
 void storeElement(int32_t n, int32_t k, const Ray& start, const Ray& end, double t) {
   ELMSTR(k, n, start.x, start.y, end.x, end.y);
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   et.startAngle(k, n) = t;
   et.endAngle(k, n) = t;
   et.frameAngle(k, n) = t;
-  LineTable& lt = areas().kernel.lines;
+  LineTable& lt = kernelTables().lines;
   lt.lineKind(n) = 1;
   lt.elementCount(n) = std::max(lt.elementCount(n), k);
   trace(n, k, start, end, t);
@@ -194,7 +196,7 @@ void GSET1(const GsetWorkRecord& r) {
   const std::vector<GsetRowRecord> rows = readRows(r);
   const int32_t k = g.element;
   if (!validLine(r.line)) return;
-  if (k < 1 || k > areas().limits.maxen) {
+  if (k < 1 || k > sizeLimits().maxen) {
     girderError(r.line, "要素数オーバーです。要素数：" + fixcol::formatInt(k, 3));
     return;
   }

@@ -11,10 +11,11 @@
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -34,7 +35,7 @@ void fail(int32_t& status, const std::string& message) {
 
 // Element e of line n: a straight starting at (x, y), its end still open.
 void startStraight(int32_t e, int32_t n, double x, double y) {
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   et.code(e, n) = 10;
   et.startX(e, n) = x;
   et.startY(e, n) = y;
@@ -44,7 +45,7 @@ void startStraight(int32_t e, int32_t n, double x, double y) {
 }
 
 void endStraight(int32_t e, int32_t n, double x, double y) {
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   et.endX(e, n) = x;
   et.endY(e, n) = y;
 }
@@ -52,19 +53,19 @@ void endStraight(int32_t e, int32_t n, double x, double y) {
 }  // namespace
 
 void SCMPS(int32_t& status) {
-  const int32_t maxen = areas().limits.maxen;
+  const int32_t maxen = sizeLimits().maxen;
   CmpsWorkRecord r;
   StreamReader in;
   if (!getCmpsWorkRecord(in, r, maxen) || status != 0) return;
   const int32_t n = r.line;
   if (!steps::validLine(n)) return;
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   const int32_t m = std::min(r.count, maxen);
   int32_t e = 0;
   for (int32_t i = 1; i <= m; ++i) {
     const int32_t c = r.components[i - 1];
     const std::string name = steps::lineName(c);
-    if (!steps::validLine(c) || areas().kernel.lines.elementCount(c) != 1) {
+    if (!steps::validLine(c) || kernelTables().lines.elementCount(c) != 1) {
       return fail(status, cp932("ライン:") + name + cp932(" 合成できるのは単要素のラインだけです"));
     }
     if (et.code(1, c) != 10) return fail(status, cp932("ライン:") + name + cp932(" 合成できるのは直線だけです"));
@@ -89,8 +90,8 @@ void SCMPS(int32_t& status) {
     }
     if (i == m) endStraight(e, n, et.endX(1, c), et.endY(1, c));
   }
-  areas().kernel.lines.elementCount(n) = e;
-  areas().kernel.lines.lineKind(n) = 1;
+  kernelTables().lines.elementCount(n) = e;
+  kernelTables().lines.lineKind(n) = 1;
   LINSET(n);
 }
 

@@ -15,8 +15,10 @@
 #include "geometry/line_points.h"
 #include "geometry/station.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -28,8 +30,8 @@ constexpr int32_t kBreakPointMissed = 16;  // a break station's normal misses it
 
 // The trace when the switch is 1; the lines of the break points for any
 // digit but 0.
-bool tracing() { return areas().engine.switches.debug(kTraceSwitch) == 1; }
-bool tracingBreakPoints() { return areas().engine.switches.debug(kTraceSwitch) != 0; }
+bool tracing() { return engineTables().switches.debug(kTraceSwitch) == 1; }
+bool tracingBreakPoints() { return engineTables().switches.debug(kTraceSwitch) != 0; }
 void trace(const std::string& record) { listRecord(record, 1); }
 
 // Fails the run with a queued error.
@@ -42,9 +44,9 @@ void fail(int32_t code, int32_t& status) {
 }  // namespace
 
 void LCORR(int32_t& status) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CorrectionLines& c = t.correctionLines;
-  const int32_t maxst = areas().limits.maxst;
+  const int32_t maxst = sizeLimits().maxst;
   status = 0;
   if (tracing()) trace(" " + std::string(20, '+') + "CHECK  LCORR  (CORRECTION LINE WORK DATA)" + std::string(20, '+'));
   const int32_t slots = std::min(c.count, int32_t(kCorrectionSlots));
@@ -63,7 +65,7 @@ void LCORR(int32_t& status) {
     }
     const int32_t base = c.baseLine(s), sub = c.subLine(s);
     // The station line that serves the start point of the base line.
-    const ElementTable& e = areas().kernel.elements;
+    const ElementTable& e = kernelTables().elements;
     int32_t entry = 0;
     STAPNT(base, e.startX(1, base), e.startY(1, base), entry);
     if (entry > maxst) entry -= maxst;
@@ -104,7 +106,7 @@ void LCORR(int32_t& status) {
 
     if (tracing()) {
       int32_t corrected = 0;
-      for (int32_t l = 1; l <= areas().kernel.lines.lineCount && corrected == 0; ++l)
+      for (int32_t l = 1; l <= kernelTables().lines.lineCount && corrected == 0; ++l)
         if (c.slotOfLine(l) == s) corrected = l;
       const auto name = [](int32_t line) { return line == 0 ? std::string(5, ' ') : steps::lineName(line); };
       fixcol::Writer head("(' ',' NO. ',I3,'SETTEI LINE=',A5,'  SOKUSEN=',A5,'  KIJYUN LINE=',A5,'  FUKU LINE=',A5)");

@@ -13,9 +13,10 @@
 #include "geometry/line_crossing.h"
 #include "geometry/plane.h"
 #include "steps/cross_builders.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace steps {
@@ -262,9 +263,9 @@ void crossError(int32_t cross) {
 }
 
 void trace(int32_t cross) {
-  if (areas().engine.switches.debug(13) != 1) return;
-  const PointTable& pt = areas().engine.pointTable;
-  const bool stored = cross >= 1 && cross <= areas().limits.maxcr;
+  if (engineTables().switches.debug(13) != 1) return;
+  const PointTable& pt = engineTables().pointTable;
+  const bool stored = cross >= 1 && cross <= sizeLimits().maxcr;
   listRecord((fixcol::Writer("(A,A,A,A5,3F15.4)") << " " << std::string(20, 'C') << " YGSET OUTPT" << crossName(cross)
                                                   << (stored ? pt.x(cross) : 0.0) << (stored ? pt.y(cross) : 0.0)
                                                   << (stored ? pt.angle(cross) : 0.0))
@@ -310,8 +311,8 @@ void YGSET() {
     default: ok = alongLine(r, placed[0]); break;
   }
   if (ok) {
-    PointTable& pt = areas().engine.pointTable;
-    const int32_t maxcr = areas().limits.maxcr;
+    PointTable& pt = engineTables().pointTable;
+    const int32_t maxcr = sizeLimits().maxcr;
     for (std::size_t i = 0; i < placed.size() && i < numbers.size(); ++i) {
       const int32_t k = numbers[i];
       if (k < 1 || k > maxcr) continue;

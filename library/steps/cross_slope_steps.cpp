@@ -8,9 +8,10 @@
 #include "geometry/station.h"
 #include "steps/height_steps.h"
 #include "steps/piece_chain.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -21,8 +22,8 @@ constexpr int kSecondTraceSwitch = 8;
 // The station number of an open start or end of a member.
 constexpr int32_t kOpenStation = 999999;
 
-bool tracing(int index) { return areas().engine.switches.debug(index) == 1; }
-bool quiet() { return areas().engine.switches.contOption(7) >= 1; }
+bool tracing(int index) { return engineTables().switches.debug(index) == 1; }
+bool quiet() { return engineTables().switches.contOption(7) >= 1; }
 
 void trace(const std::string& record) { listRecord(record, 1); }
 
@@ -101,7 +102,7 @@ void findReferences(CrossSlopeTable& c, int32_t g, int32_t n) {
 // are measured: its direction line when that is a station line, else the
 // station line of its profile; 0 when it has neither.
 int32_t memberStationEntry(int32_t P, int32_t g) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const CrossSlopeTable& c = t.crossSlopeTable;
   if (c.directionLine(P, g) != 0) {
     if (const int32_t entry = stationEntryOfLine(c.directionLine(P, g)); entry != 0) return entry;
@@ -164,7 +165,7 @@ bool readSlopePoints(CrossSlopeTable& c, int32_t P, int32_t g) {
 }  // namespace
 
 int32_t stationEntryOfLine(int32_t line) {
-  const StationLineTable& st = areas().engine.stationLineTable;
+  const StationLineTable& st = engineTables().stationLineTable;
   if (line == 0) return 0;
   for (int32_t s = 1; s <= st.count; ++s)
     if (st.line(s) == line) return s;
@@ -172,7 +173,7 @@ int32_t stationEntryOfLine(int32_t line) {
 }
 
 int32_t memberProfile(int32_t P, int32_t g) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const CrossSlopeTable& c = t.crossSlopeTable;
   int32_t v = c.refProfile(c.refMember(P, g), g);
   if (v == 0) v = c.leftProfile(P, g);
@@ -180,7 +181,7 @@ int32_t memberProfile(int32_t P, int32_t g) {
 }
 
 void OUDN1(int32_t& status) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CrossSlopeTable& c = t.crossSlopeTable;
   status = 0;
   const bool traced = tracing(kFirstTraceSwitch);
@@ -204,7 +205,7 @@ void OUDN1(int32_t& status) {
         trace(record("(' ',3I5)", c.refProfile(P, g), c.refLine(P, g), c.refMember(P, g)));
       std::string line = " ";
       for (int32_t v = 1; v <= 4; ++v)
-        line += fixcol::formatInt(v <= areas().limits.maxvg ? t.profileTable.stationLine(v) : 0, 5);
+        line += fixcol::formatInt(v <= sizeLimits().maxvg ? t.profileTable.stationLine(v) : 0, 5);
       trace(line);
     }
     for (int32_t P = 1; P <= n; ++P) {
@@ -237,7 +238,7 @@ void OUDN1(int32_t& status) {
 }
 
 void OUDN2() {
-  CrossSlopeTable& c = areas().engine.crossSlopeTable;
+  CrossSlopeTable& c = engineTables().crossSlopeTable;
   const bool traced = tracing(kSecondTraceSwitch);
   for (int32_t gi = 1; gi <= c.groupCount; ++gi) {
     const int32_t g = c.groupNumber(gi);
@@ -272,7 +273,7 @@ void OUDN2() {
 }
 
 void OUDN3() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CrossSlopeTable& c = t.crossSlopeTable;
   for (int32_t gi = 1; gi <= c.groupCount; ++gi) {
     const int32_t g = c.groupNumber(gi);
@@ -304,7 +305,7 @@ void crossSlopeSteps(int32_t& status) {
 
 void SLPAT(int32_t P, int32_t g, double s, double& slope, int32_t& shape, int32_t& shape1, int32_t& shape2,
            double& weight) {
-  const CrossSlopeTable& c = areas().engine.crossSlopeTable;
+  const CrossSlopeTable& c = engineTables().crossSlopeTable;
   const int32_t m = c.pieceCount(P, g);
   slope = 0.0;
   if (m >= 1) {

@@ -5,7 +5,8 @@
 #include "steps/effective_cross.h"
 
 #include "steps/step_support.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 namespace {
@@ -18,10 +19,10 @@ constexpr double kAtPieceEnd = 1e-6;
 }  // namespace
 
 void LPIDX(const int32_t& p, const int32_t& k, int32_t& cross, int32_t& piece) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const PrintSelection& ps = t.printSelection;
   const BoxGirder& box = t.boxGirder;
-  const int32_t maxln = areas().limits.maxln;
+  const int32_t maxln = sizeLimits().maxln;
   cross = ps.cross(k);
   piece = 0;
   // Print line o, or no line for an ordinal outside the list.

@@ -14,9 +14,10 @@
 #include "geometry/kernel_constants.h"
 #include "steps/girder_builders.h"
 #include "steps/step_support.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace steps {
@@ -87,9 +88,9 @@ bool parallelOfLine(const GsetWorkRecord& r) {
   if (!validLine(r.line1)) return false;
   double d = r.value1;
   if (r.line2 != 0) {
-    const ElementTable& et = areas().kernel.elements;
+    const ElementTable& et = kernelTables().elements;
     QUIETS(1);
-    const int32_t n = areas().kernel.lines.elementCount(r.line1);
+    const int32_t n = kernelTables().lines.elementCount(r.line1);
     bool searching = true;
     for (int32_t e = 1; e <= n && searching; ++e) {
       for (int end = 0; end < 2 && searching; ++end) {
@@ -188,7 +189,7 @@ bool equalDivision(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& ro
 // enough to reach across the projections of L1's ends.
 bool normalToCross(const GsetWorkRecord& r) {
   const LinePoint p = crossingOf(r.line1, r.cross1);
-  const int32_t n = validLine(r.line1) ? areas().kernel.lines.elementCount(r.line1) : 0;
+  const int32_t n = validLine(r.line1) ? kernelTables().lines.elementCount(r.line1) : 0;
   if (!p.found || n < 1) return false;
   const double c = crossPoint(r.cross1).angle;
   const double delta = ANGNRM(c - p.direction);
@@ -197,7 +198,7 @@ bool normalToCross(const GsetWorkRecord& r) {
   const double ex = std::cos(t), ey = std::sin(t);
   Point2 a{p.x, p.y}, b{p.x, p.y};
   double lowest = p.x * ex + p.y * ey, highest = lowest;
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   for (const Point2 q : {Point2{et.startX(1, r.line1), et.startY(1, r.line1)},
                          Point2{et.endX(n, r.line1), et.endY(n, r.line1)}}) {
     const double along = (q.x - p.x) * ex + (q.y - p.y) * ey;
@@ -241,7 +242,7 @@ bool widenedDivision(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& 
 }
 
 void trace(int32_t line) {
-  if (areas().engine.switches.debug(12) != 1) return;
+  if (engineTables().switches.debug(12) != 1) return;
   listRecord((fixcol::Writer("(A,A,A,I5,A5)") << " " << std::string(20, 'G') << " SGSET OUTPT" << line
                                               << lineName(line))
                  .str(),

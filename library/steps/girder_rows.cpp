@@ -15,18 +15,18 @@
 #include "steps/girder_builders.h"
 #include "steps/girder_lines.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
 void ELMCPY(int32_t fromLine, int32_t fromElement, int32_t toLine, int32_t toElement) {
-  copyElementSlot(areas().kernel.elements, fromElement, fromLine, toElement, toLine);
+  copyElementSlot(kernelTables().elements, fromElement, fromLine, toElement, toLine);
 }
 
 void ELMSTR(int32_t element, int32_t line, double x1, double y1, double x2, double y2) {
   steps::putStraight(element, line, x1, y1, x2, y2);
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   const double length = steps::distance(x1, y1, x2, y2), t = AZIMTH(x1, y1, x2, y2);
   et.length(element, line) = length;
   et.startAngle(element, line) = t;
@@ -57,8 +57,8 @@ std::string elementCountMessage(int32_t count) {
   return "要素数オーバーです。要素数：" + fixcol::formatInt(count, 3);
 }
 
-const ElementTable& elements() { return areas().kernel.elements; }
-int32_t elementCount(int32_t line) { return validLine(line) ? areas().kernel.lines.elementCount(line) : 0; }
+const ElementTable& elements() { return kernelTables().elements; }
+int32_t elementCount(int32_t line) { return validLine(line) ? kernelTables().lines.elementCount(line) : 0; }
 
 // Where joint k meets line A (the line being continued) and line B.
 struct Joint {
@@ -112,7 +112,7 @@ bool jointPoint(int32_t a, int32_t b, int32_t cross, Joint& j) {
 // joint lies off A's end or before B's start, B from the joint on. Returns
 // the count of elements placed (written only up to maxen).
 int32_t placeJoint(int32_t n, int32_t a, int32_t b, Joint j) {
-  const int32_t maxen = areas().limits.maxen;
+  const int32_t maxen = sizeLimits().maxen;
   const ElementTable& et = elements();
   const int32_t lastA = elementCount(a), lastB = elementCount(b);
   const double endAX = et.endX(lastA, a), endAY = et.endY(lastA, a);
@@ -140,15 +140,15 @@ int32_t placeJoint(int32_t n, int32_t a, int32_t b, Joint j) {
   const int32_t first = count + 1;
   for (int32_t e = j.eB; e <= lastB; ++e) place([&](int32_t at) { ELMCPY(b, e, n, at); });
 
-  ElementTable& out = areas().kernel.elements;
+  ElementTable& out = kernelTables().elements;
   if (zA == 0 && j.eA >= 1 && j.eA <= maxen) {
     elmt5w(j.eA, n, out.startX(j.eA, n), out.startY(j.eA, n), out.startAngle(j.eA, n), j.px, j.py, j.tA);
   }
   if (zB == 0 && first <= maxen && first <= count) {
     elmt5w(first, n, j.qx, j.qy, j.tB, out.endX(first, n), out.endY(first, n), out.endAngle(first, n));
   }
-  areas().kernel.lines.elementCount(n) = std::min(count, maxen);
-  areas().kernel.lines.lineKind(n) = 2;
+  kernelTables().lines.elementCount(n) = std::min(count, maxen);
+  kernelTables().lines.lineKind(n) = 2;
   elmjnt(n);
   return count;
 }
@@ -165,7 +165,7 @@ class Polygon {
     } else if (distance(x_, y_, x, y) < kSamePoint) {
       return true;
     } else {
-      if (++count_ > areas().limits.maxen) return false;
+      if (++count_ > sizeLimits().maxen) return false;
       putStraight(count_, line_, x_, y_, x, y);
     }
     x_ = x;
@@ -236,7 +236,7 @@ NormalForm crossForm(int32_t cross) {
 // touch L1 on the side away from the inner line L2 and cut at the crosses.
 bool outline(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& rows, int32_t& count) {
   const int32_t n = r.line;
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   bool started = false;
   LinePoint previous;
   NormalForm previousCross;
@@ -263,7 +263,7 @@ bool outline(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& rows, in
         SOLV2(chord.a, chord.b, chord.c, thisCross.a, thisCross.b, thisCross.c, ex, ey) != 0) {
       continue;
     }
-    if (++count > areas().limits.maxen) return false;
+    if (++count > sizeLimits().maxen) return false;
     putStraight(count, n, sx, sy, ex, ey);
     if (count >= 2) {
       const int32_t before = count - 1;
@@ -284,7 +284,7 @@ bool outline(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& rows, in
 
 // The first element's start moved back by e1, the last one's end on by e2.
 void extendPolygon(int32_t n, int32_t count, double e1, double e2) {
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   const double t1 = AZIMTH(et.startX(1, n), et.startY(1, n), et.endX(1, n), et.endY(1, n));
   et.startX(1, n) -= e1 * std::cos(t1);
   et.startY(1, n) -= e1 * std::sin(t1);
@@ -295,14 +295,14 @@ void extendPolygon(int32_t n, int32_t count, double e1, double e2) {
 
 void putArc(int32_t e, int32_t n, double x1, double y1, double x2, double y2, double radius) {
   putStraight(e, n, x1, y1, x2, y2);
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   et.code(e, n) = 20;
   et.radiusStart(e, n) = radius;
 }
 
 void finishLine(int32_t n, int32_t count) {
-  areas().kernel.lines.lineKind(n) = 1;
-  areas().kernel.lines.elementCount(n) = count;
+  kernelTables().lines.lineKind(n) = 1;
+  kernelTables().lines.elementCount(n) = count;
   LINSET(n);
 }
 
@@ -310,7 +310,7 @@ void finishLine(int32_t n, int32_t count) {
 
 void buildJoinedLine(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& rows) {
   const int32_t n = r.line;
-  const int32_t maxen = areas().limits.maxen;
+  const int32_t maxen = sizeLimits().maxen;
   int32_t placed = 0;
   for (int32_t k = 1; k <= r.count - 1; ++k) {
     if (placed > maxen) break;
@@ -320,7 +320,7 @@ void buildJoinedLine(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& 
     const int32_t cross = k == 1 ? r.cross1 : row ? row->cross : 0;
     Joint j;
     if (elementCount(a) < 1 || elementCount(b) < 1 || !jointPoint(a, b, cross, j)) {
-      areas().kernel.lines.elementCount(n) = 0;
+      kernelTables().lines.elementCount(n) = 0;
       girderError(n, "結合点が計算できません");
       return;
     }
@@ -343,7 +343,7 @@ void buildRowLine(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& row
   }
   if (r.kind != 13) count = polygon.count();
 
-  if (count > areas().limits.maxen) return girderError(n, elementCountMessage(count));
+  if (count > sizeLimits().maxen) return girderError(n, elementCountMessage(count));
   if (count == 0) return girderError(n, "要素数 0 です。");
   if (!built) return girderError(n, kSettingFailed);
   if (r.kind == 14) {

@@ -15,7 +15,8 @@
 #include "output/result_records.h"
 #include "steps/effective_cross.h"
 #include "steps/point_projection.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 namespace {
@@ -30,7 +31,7 @@ constexpr int32_t kHanc4Code = 55;
 constexpr int32_t kNoSkeletonKind = 0;
 constexpr int32_t kBoxGirderCentre = 2;
 
-int32_t& codeWord() { return areas().engine.switches.cardCode; }
+int32_t& codeWord() { return engineTables().switches.cardCode; }
 
 // Reads the next code; a stream that ends here ends the step with the end code.
 void nextCode() {
@@ -38,12 +39,12 @@ void nextCode() {
 }
 
 int32_t recordBase() {
-  const BlockTable& b = areas().engine.blockTable;
+  const BlockTable& b = engineTables().blockTable;
   return b.resultRecordOffset(b.currentBlock);
 }
 
 // Record counter of print line o: the record number before its first record.
-int32_t lineCounter(int32_t o) { return (o - 1) * areas().engine.printSelection.crossCount + recordBase(); }
+int32_t lineCounter(int32_t o) { return (o - 1) * engineTables().printSelection.crossCount + recordBase(); }
 
 // Writes R6 and R7 of the record of print cross k and marks the cross.
 void writeHaunch(int32_t counter, int32_t k, double haunch, double girderTop) {
@@ -51,7 +52,7 @@ void writeHaunch(int32_t counter, int32_t k, double haunch, double girderTop) {
   record.haunch = haunch;
   record.girderTop = girderTop;
   writeResultRecord(counter + k, record);
-  areas().engine.haunch.crossFlag(k) = 1;
+  engineTables().haunch.crossFlag(k) = 1;
 }
 
 // HNCPNT with the print ordinals of the line and the cross already known
@@ -59,7 +60,7 @@ void writeHaunch(int32_t counter, int32_t k, double haunch, double girderTop) {
 // a haunched line costs no search.
 void listedPoint(int32_t line, int32_t o, int32_t cross, int32_t k, double& length, double& x, double& y,
                  double& road, double& underside) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   int32_t effective = cross;
   if (o != 0 && k != 0) {
     int32_t piece = 0;
@@ -95,7 +96,7 @@ double changePointUnderside(int32_t line, int32_t o, int32_t cross, double* leng
 class ChangePointGirder {
  public:
   explicit ChangePointGirder(int32_t line)
-      : h_(areas().engine.haunch), line_(line), o_(printLineOrdinal(line)), n_(h_.hanc2Intervals) {
+      : h_(engineTables().haunch), line_(line), o_(printLineOrdinal(line)), n_(h_.hanc2Intervals) {
     if (n_ == 0) return;
     const double S1 = changePointUnderside(line_, o_, h_.int1(1), &L1_);
     S2_ = changePointUnderside(line_, o_, h_.int1(2), &L2_);
@@ -163,7 +164,7 @@ void readSidewalk(StreamReader& r, SidewalkSetting& s) {
 // skeleton lines in the block, of a skeleton kind other than 0 and 2.
 bool takesAllLines(int32_t o, const std::vector<char>& done) {
   if (done[std::size_t(o)]) return false;
-  const Skeleton& k = areas().engine.skeleton;
+  const Skeleton& k = engineTables().skeleton;
   if (k.lineCardCount == 0) return true;
   const int32_t kind = k.lineWork(o);
   return kind != kNoSkeletonKind && kind != kBoxGirderCentre;
@@ -171,7 +172,7 @@ bool takesAllLines(int32_t o, const std::vector<char>& done) {
 
 // The haunch thicknesses of one line by print cross (HANC3).
 void rowHaunch(int32_t o) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const int32_t counter = lineCounter(o);
   for (int32_t k = 1; k <= t.printSelection.crossCount; ++k) {
     const double haunch = t.haunch.crossReal(k);
@@ -182,7 +183,7 @@ void rowHaunch(int32_t o) {
 
 class HaunchStep {
  public:
-  HaunchStep() : t_(areas().engine), h_(t_.haunch), ps_(t_.printSelection) {}
+  HaunchStep() : t_(engineTables()), h_(t_.haunch), ps_(t_.printSelection) {}
 
   void run() {
     done_.assign(std::size_t(ps_.lineCount) + 1, 0);
@@ -276,7 +277,7 @@ class HaunchStep {
   }
 
   bool changePoints() {
-    const int32_t maxh2 = areas().limits.maxh2;
+    const int32_t maxh2 = sizeLimits().maxh2;
     StreamReader r;
     r.get(h_.hanc2Line).get(h_.hanc2Intervals);
     r.get(h_.int1, 0, std::size_t(maxh2) + 1).get(h_.real1, 0, std::size_t(maxh2) + 1);
@@ -296,7 +297,7 @@ class HaunchStep {
 
 // Payload bytes of a haunch record by its code.
 std::size_t payloadBytes(int32_t code) {
-  const LimitCells& m = areas().limits;
+  const LimitCells& m = sizeLimits();
   switch (code) {
     case kHanc1Code:
       return 2 * sizeof(int32_t) + 4 * sizeof(double);
@@ -321,7 +322,7 @@ void skipHaunchRecord() {
 }
 
 void HNCLNK() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   CrossSlopeTable& c = t.crossSlopeTable;
   const Haunch& h = t.haunch;
   const int32_t entries = std::min<int32_t>(h.hanc1Count, int32_t(h.sidewalk.size()));
@@ -345,7 +346,7 @@ void HNCPNT(int32_t line, int32_t cross, double& length, double& x, double& y, d
 }
 
 void HNCCHG(int32_t line, int32_t counter) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const PrintSelection& ps = t.printSelection;
   ChangePointGirder girder(line);
   const int32_t o = printLineOrdinal(line);
@@ -364,7 +365,7 @@ void HNCCHG(int32_t line, int32_t counter) {
 }
 
 void HNCREF(int32_t h, int32_t counter, int32_t u, int32_t w, int32_t r, double offset, double gradient) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   const PrintSelection& ps = t.printSelection;
   ChangePointGirder girder(h);
   const int32_t o = printLineOrdinal(h);

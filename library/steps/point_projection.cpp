@@ -15,7 +15,7 @@
 #include "geometry/crossing.h"
 #include "geometry/line_points.h"
 #include "steps/height_steps.h"
-#include "store/data_areas.h"
+#include "engine/engine_tables.h"
 
 namespace qx {
 namespace {
@@ -101,7 +101,7 @@ struct Placement {
 class Projection {
  public:
   Projection(int32_t line, int32_t cut, double x, double y, int32_t kind)
-      : t_(areas().engine),
+      : t_(engineTables()),
         c_(t_.crossSlopeTable),
         line_(line),
         lineNo_(kind == 0 ? line : 0),
@@ -594,7 +594,7 @@ class Projection {
 void LNPROJ(int32_t line, int32_t cut, double x, double y, double, int32_t kind, double& cosine, double& sine,
             double& height, double& underside, double& gradient, double& leftRise, double& rightRise,
             int32_t& stationEntry, int32_t& group) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   const CutLine kept = t.cutLine;
   const Answer a = Projection(line, cut, x, y, kind).run();
   if (cut == -1) t.cutLine = kept;
@@ -610,7 +610,7 @@ void LNPROJ(int32_t line, int32_t cut, double x, double y, double, int32_t kind,
 }
 
 void HNCHGT(int32_t line, double x, double y, double angle, double& height, double& underside) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   height = underside = 0.0;
   if (t.crossSlopeTable.groupCount == 0 || t.profileTable.profileCount == 0) return;
   const CutLine kept = t.cutLine;

@@ -9,9 +9,9 @@
 
 #include "engine/result_listing.h"
 #include "engine/work_stream.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -20,7 +20,7 @@ constexpr int kLineIndexes = 12;
 constexpr int kTraceSwitch = 15;
 constexpr int32_t kBranchGirder = 6;
 
-bool traced() { return areas().engine.switches.debug(kTraceSwitch) == 1; }
+bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
 
 // Lines without a kind and branch girders are never bent.
 bool bendable(int32_t kind) { return kind != 0 && kind != kBranchGirder; }
@@ -32,7 +32,7 @@ void starred(const char* text) { listRecord(" " + std::string(10, '*') + cp932(t
 }  // namespace
 
 void GBSET() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   Skeleton& k = t.skeleton;
   const PrintSelection& ps = t.printSelection;
   double tolerance = 0.0;

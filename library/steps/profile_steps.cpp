@@ -9,9 +9,10 @@
 #include "geometry/station.h"
 #include "steps/height_steps.h"
 #include "steps/piece_chain.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -21,13 +22,13 @@ constexpr int32_t kVgrd2Code = 11;
 constexpr int kProfileTraceSwitch = 5;
 constexpr int kCorrectionTraceSwitch = 6;
 
-bool quiet() { return areas().engine.switches.contOption(7) >= 1; }
-bool tracing(int index) { return areas().engine.switches.debug(index) == 1; }
+bool quiet() { return engineTables().switches.contOption(7) >= 1; }
+bool tracing(int index) { return engineTables().switches.debug(index) == 1; }
 
 // Reads the code of a further record of the step's own cards; false (and the
 // run fails) when the stream holds another record there.
 bool nextOwnRecord(int32_t code, int32_t& status) {
-  if (!readStreamCode() || areas().engine.switches.cardCode != code) {
+  if (!readStreamCode() || engineTables().switches.cardCode != code) {
     status = -1;
     return false;
   }
@@ -45,7 +46,7 @@ double lengthAtStation(int32_t entry, int32_t number, double plus) {
 }
 
 void JYUD1(int32_t& status) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   ProfileTable& p = t.profileTable;
   status = 0;
   std::vector<ChainPoint> points;
@@ -102,7 +103,7 @@ void JYUD1(int32_t& status) {
 }
 
 void JYUD2(int32_t& status) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   ProfileTable& p = t.profileTable;
   status = 0;
   // Every pass rebuilds the corrections from the stream.
@@ -149,10 +150,10 @@ void JYUD2(int32_t& status) {
 }
 
 void PRFHGT(int32_t v, double s, double& height) {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   const ProfileTable& p = t.profileTable;
   height = 0.0;
-  if (v < 1 || v > p.profileCount || v > areas().limits.maxvg) return;
+  if (v < 1 || v > p.profileCount || v > sizeLimits().maxvg) return;
   const int32_t m = p.pieceCount(v);
   if (m < 1) return;
   const int32_t j = pieceAt(m, s, [&](int32_t i) { return p.pieceEnd(v, i); });

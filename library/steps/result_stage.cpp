@@ -23,8 +23,10 @@
 #include "steps/point_projection.h"
 #include "steps/span_chords.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -68,8 +70,8 @@ struct LineLengths {
 steps::LinePoint printPoint(int32_t p, int32_t q) {
   int32_t cross = 0, piece = 0;
   LPIDX(p, q, cross, piece);
-  const int32_t maxln = areas().limits.maxln;
-  return steps::crossingOf(p > maxln ? p - maxln : areas().engine.printSelection.line(p), cross);
+  const int32_t maxln = sizeLimits().maxln;
+  return steps::crossingOf(p > maxln ? p - maxln : engineTables().printSelection.line(p), cross);
 }
 
 // An angle difference folded into [0, pi).
@@ -95,8 +97,7 @@ LineRange displayedRange(int32_t line) {
 class ResultStage {
  public:
   ResultStage()
-      : a_(areas()),
-        t_(a_.engine),
+      : t_(engineTables()),
         ps_(t_.printSelection),
         pi_(t_.constants.pi),
         nL_(ps_.lineCount),
@@ -145,7 +146,7 @@ class ResultStage {
     if (t_.transformation.state == 1 || sk.crossCardCount == 0 || firstEnd_ == kNoFirstEnd ||
         lastEnd_ == kNoLastEnd || st.count == 0)
       return;
-    const int32_t centreLine = a_.limits.maxln + st.line(1);
+    const int32_t centreLine = sizeLimits().maxln + st.line(1);
     const steps::LinePoint origin = printPoint(centreLine, firstEnd_);
     const steps::LinePoint towards = printPoint(centreLine, lastEnd_);
     if (!origin.found || !towards.found) return;
@@ -302,8 +303,8 @@ class ResultStage {
 
       // Directions: two at an element joint (the element's start and the
       // previous element's end), else the tangent.
-      const ElementTable& et = a_.kernel.elements;
-      const int32_t elementCount = a_.kernel.lines.elementCount(line);
+      const ElementTable& et = kernelTables().elements;
+      const int32_t elementCount = kernelTables().lines.elementCount(line);
       double directions[2] = {t, t};
       int32_t directionCount = 1;
       if (element >= 2 && element <= elementCount && onPoint(x, y, et.startX(element, line), et.startY(element, line))) {
@@ -318,7 +319,7 @@ class ResultStage {
 
       // A correction line that meets no piece of the cross keeps an element
       // number in range: its flag says so.
-      bool reached = flag == 0 && element <= a_.limits.maxen;
+      bool reached = flag == 0 && element <= sizeLimits().maxen;
       LineLengths& run = lengths_[std::size_t(i)];
       sr.inRange = reached && ranges_[std::size_t(i)].contains(s) ? -1 : 0;
       const double lineLength = s;
@@ -487,7 +488,7 @@ class ResultStage {
   void station(int32_t k, int32_t line, int32_t cross, int32_t piece, double s, double x, double y, int32_t entry,
                double refCos, double refSin, SequentialResults& sr) {
     const StationLineTable& st = t_.stationLineTable;
-    const int32_t maxst = a_.limits.maxst;
+    const int32_t maxst = sizeLimits().maxst;
     const int32_t widthReference = ps_.lineWidthRef;
     if (entry == 0 || st.rangeFlag != 0) {
       STAPNT(line, x, y, entry);
@@ -505,7 +506,7 @@ class ResultStage {
       PERLIN(st.line(entry), element, x, y, footLength, fx, fy, ft, flag);
       const int32_t centreLine = widthReference != 0 ? widthReference : st.line(entry);
       int32_t centreCross = 0, centrePiece = 0;
-      LPIDX(a_.limits.maxln + centreLine, k, centreCross, centrePiece);
+      LPIDX(sizeLimits().maxln + centreLine, k, centreCross, centrePiece);
       const steps::LinePoint centre = steps::crossingOf(centreLine, centreCross);
       const FoldPoint here{x, y, cross, piece}, middle{centre.x, centre.y, centreCross, centrePiece};
       if (piece == centrePiece) {
@@ -527,7 +528,6 @@ class ResultStage {
     std::memcpy(sr.stationText, fixcol::padText(text, 15).data(), sizeof sr.stationText);
   }
 
-  LibraryAreas& a_;
   EngineTables& t_;
   const PrintSelection& ps_;
   const double pi_;

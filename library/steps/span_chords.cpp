@@ -9,15 +9,15 @@
 #include "geometry/crossing.h"
 #include "steps/effective_cross.h"
 #include "steps/step_support.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
 
 constexpr int kTraceSwitch = 18;
 
-bool traced() { return areas().engine.switches.debug(kTraceSwitch) == 1; }
+bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
 
 // The chord of print line m over the span ending at print cross p and its
 // sagitta; false when the line misses a cross of the span or the square
@@ -29,7 +29,7 @@ struct Span {
 };
 
 bool spanOf(int32_t m, int32_t p, Span& span) {
-  const int32_t line = areas().engine.printSelection.line(m);
+  const int32_t line = engineTables().printSelection.line(m);
   int32_t piece = 0;
   LPIDX(m, p - 1, span.firstCross, piece);
   LPIDX(m, p, span.lastCross, piece);
@@ -38,7 +38,7 @@ bool spanOf(int32_t m, int32_t p, Span& span) {
   if (!a.found || !b.found) return false;
   const double direction = AZIMTH(a.x, a.y, b.x, b.y);
   const double midX = 0.5 * (a.x + b.x), midY = 0.5 * (a.y + b.y);
-  steps::setCut(midX, midY, direction + areas().engine.constants.halfPi);
+  steps::setCut(midX, midY, direction + engineTables().constants.halfPi);
   const steps::LinePoint middle = steps::crossingOf(line, kCutLineCross);
   if (!middle.found) return false;
   span.chord = {true, a.x, a.y, steps::distance(a.x, a.y, b.x, b.y), direction};
@@ -53,7 +53,7 @@ void traceLine(const char* format, int32_t m, double value) {
 }  // namespace
 
 int32_t ECLBD(int32_t p, const std::vector<int32_t>& webNumber, std::vector<SpanChord>& chords) {
-  const EngineTables& t = areas().engine;
+  const EngineTables& t = engineTables();
   const Skeleton& k = t.skeleton;
   const int32_t nL = t.printSelection.lineCount;
   chords.assign(std::size_t(nL) + 1, SpanChord{});

@@ -9,10 +9,12 @@
 #include "geometry/line_points.h"
 #include "geometry/table_names.h"
 #include "geometry/widening_lines.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qx::steps {
 namespace {
@@ -22,11 +24,11 @@ constexpr int kStepMessageLength = 80;
 
 }  // namespace
 
-bool validLine(int32_t line) { return line >= 1 && line <= areas().limits.maxln; }
+bool validLine(int32_t line) { return line >= 1 && line <= sizeLimits().maxln; }
 
 // Crosses index the PointTable, which also holds the pieces of folded crosses.
 bool validCross(int32_t cross) {
-  return cross == kCutLineCross || (cross >= 1 && std::size_t(cross) <= areas().engine.pointTable.x.size());
+  return cross == kCutLineCross || (cross >= 1 && std::size_t(cross) <= engineTables().pointTable.x.size());
 }
 
 LinePoint crossingOf(int32_t line, int32_t cross) {
@@ -43,7 +45,7 @@ LinePoint footOn(int32_t line, double x, double y, bool trial) {
   LinePoint p;
   if (!validLine(line)) return p;
   int32_t flag = -1;
-  int32_t& nearestFoot = areas().engine.switches.nearestFoot;
+  int32_t& nearestFoot = engineTables().switches.nearestFoot;
   if (trial) nearestFoot = 1;
   PERLIN(line, p.element, x, y, p.length, p.x, p.y, p.direction, flag);
   if (trial) nearestFoot = 0;
@@ -67,7 +69,7 @@ CrossPoint crossPoint(int32_t cross) {
   return {c.x, c.y, c.angle};
 }
 
-void setCut(double x, double y, double angle) { areas().engine.cutLine = {x, y, angle}; }
+void setCut(double x, double y, double angle) { engineTables().cutLine = {x, y, angle}; }
 
 double localY(double px, double py, double t, double qx, double qy) {
   double lx = 0.0, ly = 0.0;
@@ -79,18 +81,18 @@ double distance(double x1, double y1, double x2, double y2) { return std::hypot(
 
 double lineLength(int32_t line) {
   if (!validLine(line)) return 0.0;
-  const ElementTable& et = areas().kernel.elements;
+  const ElementTable& et = kernelTables().elements;
   double total = 0.0;
-  for (int32_t e = 1; e <= areas().kernel.lines.elementCount(line); ++e) total += et.length(e, line);
+  for (int32_t e = 1; e <= kernelTables().lines.elementCount(line); ++e) total += et.length(e, line);
   return total;
 }
 
-bool mathAxes() { return areas().engine.switches.axisFlag == 1; }
+bool mathAxes() { return engineTables().switches.axisFlag == 1; }
 
 double turned(double direction, double angle) { return mathAxes() ? direction + angle : direction - angle; }
 
 void putStraight(int32_t e, int32_t l, double x1, double y1, double x2, double y2) {
-  ElementTable& et = areas().kernel.elements;
+  ElementTable& et = kernelTables().elements;
   et.code(e, l) = 10;
   et.startX(e, l) = x1;
   et.startY(e, l) = y1;
@@ -109,7 +111,7 @@ void putStraight(int32_t e, int32_t l, double x1, double y1, double x2, double y
 }
 
 void buildStraightLine(int32_t l, double ax, double ay, double bx, double by) {
-  LineTable& lt = areas().kernel.lines;
+  LineTable& lt = kernelTables().lines;
   lt.lineKind(l) = 1;
   lt.elementCount(l) = 1;
   putStraight(1, l, ax, ay, bx, by);
@@ -117,9 +119,9 @@ void buildStraightLine(int32_t l, double ax, double ay, double bx, double by) {
 }
 
 void buildWidenedLine(int32_t l, int32_t base, double w0, double w1) {
-  LineTable& lt = areas().kernel.lines;
-  ElementTable& et = areas().kernel.elements;
-  const int32_t maxen = areas().limits.maxen;
+  LineTable& lt = kernelTables().lines;
+  ElementTable& et = kernelTables().elements;
+  const int32_t maxen = sizeLimits().maxen;
   lt.lineKind(l) = 2;
   lt.elementCount(l) = 1;
   // One stage-0 section of linear widening over every element of the base line.
@@ -137,14 +139,14 @@ void buildWidenedLine(int32_t l, int32_t base, double w0, double w1) {
 std::string lineName(int32_t line) { return validLine(line) ? blockLineNameText(line) : std::string(5, ' '); }
 
 std::string crossName(int32_t cross) {
-  if (cross < 1 || cross > areas().limits.maxcr) return std::string(5, ' ');
-  return crossNameText(cross, areas().engine.blockTable.currentBlock);
+  if (cross < 1 || cross > sizeLimits().maxcr) return std::string(5, ' ');
+  return crossNameText(cross, engineTables().blockTable.currentBlock);
 }
 
 void stepError(std::string_view head, std::string_view message) {
   const std::string text = fixcol::padText(cp932(message), kStepMessageLength);
   listRecord("0" + std::string(10, '*') + std::string(head) + text, 2);
-  InputErrorQueue& q = areas().engine.errors;
+  InputErrorQueue& q = engineTables().errors;
   q.count += 1;
   if (q.count == 1) IW_MSGBOX(text, kStepMessageLength);
 }

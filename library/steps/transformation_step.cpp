@@ -11,9 +11,10 @@
 #include "geometry/crossing.h"
 #include "geometry/line_crossing.h"
 #include "steps/effective_cross.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {
@@ -27,7 +28,7 @@ struct Point {
   double x = 0.0, y = 0.0;
 };
 
-bool traced() { return areas().engine.switches.debug(kTraceSwitch) == 1; }
+bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
 
 void traceBanner(const char* text) {
   std::string line = " ";
@@ -42,8 +43,8 @@ void traceResult(const Transformation& z) {
 // The print-line designation of a line: its last position in the block's
 // line list, or maxln + the line index when the block does not list it.
 int32_t lineDesignation(int32_t line) {
-  const PrintSelection& p = areas().engine.printSelection;
-  int32_t designation = areas().limits.maxln + line;
+  const PrintSelection& p = engineTables().printSelection;
+  int32_t designation = sizeLimits().maxln + line;
   for (int32_t i = 1; i <= p.lineCount; ++i)
     if (p.line(i) == line) designation = i;
   return designation;
@@ -52,7 +53,7 @@ int32_t lineDesignation(int32_t line) {
 // The cross a line meets at a listed cross: a piece of a folded cross of a
 // box girder, or the cross itself.
 int32_t effectiveCross(int32_t designation, int32_t cross) {
-  const PrintSelection& p = areas().engine.printSelection;
+  const PrintSelection& p = engineTables().printSelection;
   int32_t effective = 0;
   for (int32_t k = 1; k <= p.crossCount; ++k) {
     if (p.cross(k) != cross) continue;
@@ -115,7 +116,7 @@ void ignoreCard(Transformation& z) {
 }  // namespace
 
 void ZCHAN() {
-  EngineTables& t = areas().engine;
+  EngineTables& t = engineTables();
   Transformation& z = t.transformation;
   if (traced()) traceBanner("INPUT");
   StreamReader in;

@@ -5,11 +5,13 @@
 #include <set>
 #include <string_view>
 
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "base/frame_state.h"
+#include "store/store_area.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -22,8 +24,8 @@ constexpr int32_t kCopyUnit = 43;
 constexpr int32_t kCopyLimit = 10000;  // cards of one copied block
 constexpr std::size_t kWordColumn = 70;  // columns 71-75 of the CONT card
 
-StoreArea& store() { return areas().store; }
-int32_t maxbg() { return areas().limits.maxbg; }
+StoreArea& store() { return storeArea(); }
+int32_t maxbg() { return sizeLimits().maxbg; }
 
 std::string_view tagOf(std::string_view card) { return card.substr(0, 5); }
 
@@ -213,7 +215,7 @@ int32_t PUTBRIG(const std::string& name, const BlockEntry& entry) {
       else if (entry.flag & kBlockPointOutput) dwritecard("XPRT");
       // The bridge-length cards exist in the bridge-length program only:
       // the alignment program would refuse its own saved file.
-      else if ((entry.flag & kBlockBridgeLines2) && areas().frame.programMode == 2) dwritecard("$LPR2");
+      else if ((entry.flag & kBlockBridgeLines2) && frameState().programMode == 2) dwritecard("$LPR2");
     }
   }
   if (tooMany) return refuse(kTooManyBlocks);

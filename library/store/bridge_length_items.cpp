@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "geometry/angles.h"
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 #include "store/station_queries.h"
@@ -198,7 +198,7 @@ int32_t putPelux(const PeluxInput& input) {
   if (!change.deletes) {
     for (int slot = kSlotL1; slot <= kSlotR2; ++slot) change.references.push_back({kNameLine, std::string(nameOf(input, slot))});
     for (const std::string& line : stationLines) change.references.push_back({kNameStations, line});
-    const std::string& block = areas().store.blockName;
+    const std::string& block = storeArea().blockName;
     if (block != kBasicBlock) change.references.push_back({kCategoryBlock, block});
     change.writeItem = [&input]() { writeCards(input); };
   }

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "store/kind_messages.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/independent_lines.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 
@@ -41,7 +42,7 @@ int32_t GETCMPS(const std::string& name, std::vector<std::string>& lines) {
     drewind();
     return -1;
   }
-  const std::size_t limit = std::size_t(std::max(areas().limits.maxen, 0));
+  const std::size_t limit = std::size_t(std::max(sizeLimits().maxen, 0));
   for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
     fixcol::Reader card(storeCard(k), "(10X,14A5)");
     for (int f = 0; f < kLinesPerCard; ++f) {

@@ -4,14 +4,14 @@
 #include <cctype>
 #include <string_view>
 
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/cp932.h"
+#include "base/frame_state.h"
 #include "store/data_file.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -103,7 +103,7 @@ void writeControlItem(const ContRecord& record) {
 }  // namespace
 
 int optionWordCount() {
-  const int32_t callerVersion = areas().frame.callerVersion;
+  const int32_t callerVersion = frameState().callerVersion;
   if (callerVersion < 3000000) return 10;
   if (callerVersion <= 4100000) return 11;
   return 13;

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "store/heights_area.h"
 #include "store/heights_items.h"
 
 namespace qx {
 namespace {
 
-VgcgWorkArea& heights() { return areas().heights; }
+VgcgWorkArea& heights() { return heightsArea(); }
 
 constexpr int32_t kSideLeft = 1, kSideRight = 2;
 constexpr std::string_view kBadGroupNumber = "正しい横断グループ番号を指定してください。";
@@ -17,13 +18,13 @@ constexpr std::string_view kNoSuchGroup = "指定の横断グループはあり�
 constexpr std::string_view kPictureTooLarge = "横断グループが大きすぎて編集できません。";
 constexpr std::string_view kBadPicture = "横断グループの構成が正しくありません。";
 
-bool groupNumberOk(int32_t group) { return group >= 1 && group <= areas().limits.maxgr; }
+bool groupNumberOk(int32_t group) { return group >= 1 && group <= sizeLimits().maxgr; }
 
 // Every group number with segments, in ascending order.
 void rebuildGroupList() {
   VgcgWorkArea& h = heights();
   h.groupListCount = 0;
-  for (int32_t g = 1; g <= areas().limits.maxgr; ++g)
+  for (int32_t g = 1; g <= sizeLimits().maxgr; ++g)
     if (h.segmentCount(g) > 0) h.groupList(++h.groupListCount) = g;
 }
 
@@ -35,14 +36,14 @@ Text5 verticalLineNameOf(int32_t number) {
 // --- loose arrays -------------------------------------------------------------
 
 struct ArrayIndex {
-  int32_t maxcg = areas().limits.maxcg;
+  int32_t maxcg = sizeLimits().maxcg;
   std::size_t range(int32_t k, int32_t end) const { return std::size_t((k - 1) + (end - 1) * maxcg); }
   std::size_t row(int32_t k, int32_t j) const { return std::size_t((k - 1) + (j - 1) * maxcg); }
 };
 
 // Checks a PUTCGRD call before anything changes; false after the message.
 bool groupArraysFit(int32_t group, const GroupArrays& a) {
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   const auto refuse = [](std::string_view message) {
     heightsWarning(message);
     return false;
@@ -89,7 +90,7 @@ struct PictureLayout {
 }  // namespace
 
 void GroupArrays::size(int32_t curbRoom) {
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   const std::size_t segments = std::size_t(l.maxcg), rows = std::size_t(l.maxcg) * std::size_t(l.maxc1);
   lineNames.assign(segments + 1, Text5());
   rangeStations.assign(2 * segments, 0);
@@ -109,8 +110,8 @@ int32_t GETCGRDNO(std::vector<int32_t>& numbers, int32_t& highest) {
   return withHeightsLocked([&] {
     const VgcgWorkArea& h = heights();
     highest = 0;
-    numbers.assign(std::size_t(areas().limits.maxgr), 0);
-    for (int32_t g = 1; g <= areas().limits.maxgr; ++g) {
+    numbers.assign(std::size_t(sizeLimits().maxgr), 0);
+    for (int32_t g = 1; g <= sizeLimits().maxgr; ++g) {
       if (h.segmentCount(g) == 0) continue;
       numbers[std::size_t(g - 1)] = highest = g;
     }
@@ -121,7 +122,7 @@ int32_t GETCGRDNO(std::vector<int32_t>& numbers, int32_t& highest) {
 int32_t GETCGRD(int32_t group, GroupArrays& a) {
   return withHeightsLocked([&] {
     const VgcgWorkArea& h = heights();
-    const LimitCells& l = areas().limits;
+    const LimitCells& l = sizeLimits();
     if (!groupNumberOk(group)) {
       heightsWarning(kNoSuchGroup);
       return -1;
@@ -286,7 +287,7 @@ int32_t GETCGRDNOTP(std::vector<GroupListEntry>& entries) {
 int32_t PUTCGRDNOTP(const std::vector<GroupListEntry>& entries, int32_t count) {
   VgcgWorkArea& h = heights();
   h.changeFlag = 1;
-  const int32_t maxgr = areas().limits.maxgr;
+  const int32_t maxgr = sizeLimits().maxgr;
   // The list holds each group number 1..maxgr at most once.
   bool fits = count >= 0 && count <= maxgr && std::size_t(count) <= entries.size();
   std::vector<bool> seen(std::size_t(maxgr) + 1, false);
@@ -432,7 +433,7 @@ int32_t slotVerticalLine(const Text5& name) {
 
 int32_t PUTCGRDTP(int32_t group, const GroupPicture& p) {
   VgcgWorkArea& h = heights();
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   h.changeFlag = 1;
   if (!groupNumberOk(group)) {
     heightsWarning(kNoSuchGroup);

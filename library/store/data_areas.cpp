@@ -32,8 +32,24 @@ constexpr LimitBound kLimitBounds[] = {
 
 }  // namespace
 
+// The instances of every area, in one translation unit so that they are made
+// in this order. Their constructors only make empty tables and no static
+// initialiser of the library or its callers reaches them, so the order of
+// static initialisation across units cannot matter.
 namespace detail {
-LibraryAreas libraryAreas;
+LimitCells limitsArea;
+FrameState frameArea;
+UnitTable unitArea;
+StoreArea storeInstance;
+VgcgWorkArea heightsInstance;
+KernelTables kernelArea;
+EngineTables engineArea;
+StepsArea stepsInstance;
+BridgeTables bridgeArea;
+WriterSettings writerArea;
+TextCaches textArea;
+LibraryAreas libraryAreas{limitsArea, frameArea,     unitArea,   storeInstance, heightsInstance, kernelArea,
+                          engineArea, stepsInstance, bridgeArea, writerArea,    textArea};
 }  // namespace detail
 
 bool limitCells(const LimitRecord& record, LimitCells& cells) {

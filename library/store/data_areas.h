@@ -1,16 +1,18 @@
 #pragma once
-// The library's process-wide state: one struct per subsystem, reached through
-// areas(). Tables whose size depends on the data are FArrays created by
-// areaalloc from the LimitCells and released by areafree; nothing else in the
-// library is a mutable global.
+// The library's process-wide state: one struct per subsystem, declared by its
+// owner with the accessor its code uses (sizeLimits(), kernelTables(), ...).
+// The instances are defined here, at the top of the core, where the library
+// frame creates them from the limits (areaalloc) and releases them
+// (areafree). Tables whose size depends on the data are FArrays; nothing else
+// in the library is a mutable global.
 #include <cstdint>
 
-#include "store/area_allocator.h"
-#include "store/frame_state.h"
+#include "base/area_allocator.h"
+#include "base/frame_state.h"
+#include "base/text_caches.h"
+#include "base/unit_table.h"
 #include "store/heights_area.h"
 #include "store/store_area.h"
-#include "store/text_caches.h"
-#include "store/unit_table.h"
 #include "geometry/kernel_tables.h"
 #include "engine/engine_tables.h"
 #include "steps/steps_area.h"
@@ -19,25 +21,22 @@
 
 namespace qx {
 
+// The whole state at once, as the tests see it.
 struct LibraryAreas {
-  LimitCells limits;
-  FrameState frame;        // start/end, status word, caller kind, program mode, message hook
-  UnitTable units;         // unit-file layer
-  StoreArea store;         // record store, names and definition order
-  VgcgWorkArea heights;    // heights working set
-  KernelTables kernel;     // line and element tables, current element
-  EngineTables engine;     // engine tables, constants, switches, work stream
-  StepsArea steps;         // working state of the calculation steps
-  BridgeTables bridge;     // bridge details
-  WriterSettings writers;  // listing options, drawing and output settings
-  TextCaches texts;        // parsed formats, converted texts, iconv descriptors
+  LimitCells& limits;
+  FrameState& frame;        // start/end, status word, caller kind, program mode, message hook
+  UnitTable& units;         // unit-file layer
+  StoreArea& store;         // record store, names and definition order
+  VgcgWorkArea& heights;    // heights working set
+  KernelTables& kernel;     // line and element tables, current element
+  EngineTables& engine;     // engine tables, constants, switches, work stream
+  StepsArea& steps;         // working state of the calculation steps
+  BridgeTables& bridge;     // bridge details
+  WriterSettings& writers;  // listing options, drawing and output settings
+  TextCaches& texts;        // parsed formats, converted texts, iconv descriptors
 };
 
 namespace detail {
-// The one instance, at namespace scope so that the accessor needs neither a
-// call nor an initialisation guard. Its constructor only makes empty tables
-// and no static initialiser of the library or its callers reaches areas(),
-// so the order of static initialisation cannot matter.
 extern LibraryAreas libraryAreas;
 }  // namespace detail
 

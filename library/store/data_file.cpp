@@ -6,13 +6,15 @@
 
 #include "output/attribute_lines.h"
 #include "output/general_information.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/file_save.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/frame_state.h"
+#include "output/writer_settings.h"
+#include "store/store_area.h"
+#include "base/file_save.h"
+#include "base/fixcol.h"
 #include "store/library_frame.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -59,8 +61,8 @@ void showNewerFormat(int32_t major, int32_t minor) {
 }  // namespace
 
 int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
-  StoreArea& store = areas().store;
-  const int32_t statusBefore = areas().frame.statusWord;
+  StoreArea& store = storeArea();
+  const int32_t statusBefore = frameState().statusWord;
   if (IWF_OPEN(kUserFileUnit, path, kUnitReadOnly, kDataLineLength) != 0) {
     warningBox(kCannotOpen);
     return -1;
@@ -117,10 +119,10 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
     if (result == 0) {
       // The attribute lines are read last: when a read of them fails, the
       // settings and the data set stay as they were.
-      const WriterSettings settingsBefore = areas().writers;
+      const WriterSettings settingsBefore = writerSettings();
       readatr(kScratchUnit);
       if (failedUnitTransfers() != failedBefore) {
-        areas().writers = settingsBefore;
+        writerSettings() = settingsBefore;
         int32_t restored = 0;
         drecalc(store.currentUnit, store.currentUnit, restored);  // the engine tables of the current data set
         result = -1;
@@ -137,13 +139,13 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   }
   dcommit(result);
   drewind();
-  areas().frame.statusWord = keepStatus == 0 ? 0 : statusBefore;
+  frameState().statusWord = keepStatus == 0 ? 0 : statusBefore;
   return 0;
 }
 
 int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
-  StoreArea& store = areas().store;
-  const int32_t statusBefore = areas().frame.statusWord;
+  StoreArea& store = storeArea();
+  const int32_t statusBefore = frameState().statusWord;
   drewind();
   std::string card;
   int32_t cardCount = 0;
@@ -171,10 +173,10 @@ int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
   drewind();
   if (!save.commit()) {
     warningBox("ファイルに書き込めません。");
-    areas().frame.statusWord = statusBefore;
+    frameState().statusWord = statusBefore;
     return -1;
   }
-  areas().frame.statusWord = keepStatus == 0 ? 0 : statusBefore;
+  frameState().statusWord = keepStatus == 0 ? 0 : statusBefore;
   return 0;
 }
 

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "store/store_area.h"
+#include "base/fixcol.h"
 #include "store/name_fields.h"
 #include "store/output_range.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
 
-StoreArea& store() { return areas().store; }
+StoreArea& store() { return storeArea(); }
 
 bool itemDefines(const NamePair& pair) {
   const StoreArea& s = store();
@@ -207,7 +208,7 @@ void dwrite2() {
     return;
   }
   const bool crosses = kind == kCrossSelection;
-  const int32_t room = crosses || kind == kBridgeSecondLines ? areas().limits.maxcr : areas().limits.maxln;
+  const int32_t room = crosses || kind == kBridgeSecondLines ? sizeLimits().maxcr : sizeLimits().maxln;
   OutputSelection selection;
   prtread(kind, selection, room);
   const auto defined = [&s](int32_t nameKind, const std::string& name) {

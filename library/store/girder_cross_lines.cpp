@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "geometry/angles.h"
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "store/kind_messages.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
-#include "store/message_hook.h"
-#include "store/name_argument.h"
+#include "base/fixcol.h"
+#include "base/message_hook.h"
+#include "base/name_argument.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 
@@ -311,7 +312,7 @@ StoreChange definitionChange(std::string_view routine, const std::vector<NamePai
 int32_t PUTGSET(const GsetRecordIn& r) {
   const int32_t kind = *r.kind, count = *r.count;
   const bool several = count != 0 && !(kind >= 11 && kind <= 15);
-  const int32_t nameLimit = std::min(areas().limits.maxln, kGsetNameSlots);
+  const int32_t nameLimit = std::min(sizeLimits().maxln, kGsetNameSlots);
   const std::vector<NamePair> names = definedNames(r.names, kNameLine, several, nameLimit);
   const int32_t rows = kind < 0 ? 0 : gsetRows(kind, count);
   // Rows beyond the record's room cannot have come from the caller.
@@ -337,7 +338,7 @@ int32_t GETGSET(const char* name, const GsetRecordOut& r) {
 }
 
 int32_t DELGSET(const char* name) {
-  const int32_t maxln = std::min(areas().limits.maxln, kGsetNameSlots);
+  const int32_t maxln = std::min(sizeLimits().maxln, kGsetNameSlots);
   std::string names(5 * std::size_t(std::max(maxln, 1)), ' ');
   std::string l1(5, ' '), l2(5 * 4, ' '), l3(5, ' '), c1(5 * 4, ' '), c2(5, ' ');
   double values[8] = {};
@@ -352,7 +353,7 @@ int32_t DELGSET(const char* name) {
 
 int32_t PUTCSET(const CsetRecordIn& r) {
   const int32_t kind = *r.kind, count = *r.count;
-  const int32_t nameLimit = std::min(areas().limits.maxcr, kCsetNameSlots);
+  const int32_t nameLimit = std::min(sizeLimits().maxcr, kCsetNameSlots);
   const std::vector<NamePair> names = definedNames(r.names, kNameCross, count != 0, nameLimit);
   StoreChange change = definitionChange("putcset", names, kind < 0);
   if (!change.deletes) {
@@ -370,7 +371,7 @@ int32_t GETCSET(const char* name, const CsetRecordOut& r) {
 }
 
 int32_t DELCSET(const char* name) {
-  const int32_t maxcr = std::max(std::min(areas().limits.maxcr, kCsetNameSlots), 1);
+  const int32_t maxcr = std::max(std::min(sizeLimits().maxcr, kCsetNameSlots), 1);
   std::string names(5 * std::size_t(maxcr), ' ');
   std::string c1(5, ' '), c2(5, ' '), c3(5, ' '), l1(5, ' '), l2(5, ' ');
   double values[4] = {};

@@ -3,9 +3,9 @@
 // heights item, vertical lines and cross-section groups, sized from the limits.
 #include <cstdint>
 
-#include "store/area_allocator.h"
-#include "store/farray.h"
-#include "store/fixed_text.h"
+#include "base/area_allocator.h"
+#include "base/farray.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 
@@ -63,5 +63,15 @@ struct VgcgWorkArea {
   // Releases whatever exists; may be called after a partial allocate, and twice.
   void release();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern VgcgWorkArea heightsInstance;
+}  // namespace detail
+
+// The heights working set: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline VgcgWorkArea& heightsArea() { return detail::heightsInstance; }
 
 }  // namespace qx

@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "store/heights_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
 
-VgcgWorkArea& heights() { return areas().heights; }
+VgcgWorkArea& heights() { return heightsArea(); }
 
 constexpr std::string_view kVgrd = "VGRD ", kVgrd1 = "VGRD1", kVgrd2 = "VGRD2", kVgrd3 = "VGRD3",
                            kVgrd4 = "VGRD4", kCgrd = "CGRD ", kCgrd1 = "CGRD1", kCgrdL = "CGRDL", kCgrdR = "CGRDR",
@@ -45,7 +46,7 @@ Text5 text5(const std::string& field) { return Text5(field); }
 // Copies every value of vertical line `from` into the slot `to`.
 void moveVerticalLine(int32_t from, int32_t to) {
   VgcgWorkArea& h = heights();
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   h.verticalLineName(to) = h.verticalLineName(from);
   h.correctionBaseLine(to) = h.correctionBaseLine(from);
   h.correctionDependentLine(to) = h.correctionDependentLine(from);
@@ -79,7 +80,7 @@ void moveVerticalLine(int32_t from, int32_t to) {
 template <class Visit>
 void forEachSegmentReference(Visit visit) {
   VgcgWorkArea& h = heights();
-  for (int32_t g = 1; g <= areas().limits.maxgr; ++g)
+  for (int32_t g = 1; g <= sizeLimits().maxgr; ++g)
     for (int32_t k = 1; k <= h.segmentCount(g); ++k)
       for (FArray<int32_t>* numbers : {&h.leftVerticalLine, &h.rightVerticalLine, &h.innerVerticalLine})
         visit((*numbers)(k, g));
@@ -95,13 +96,13 @@ enum LastCard : int32_t {
 
 struct Loader {
   VgcgWorkArea& h = heights();
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   int32_t last = kNone;
   int32_t line = 0;          // current vertical line
   int32_t group = 0;         // current group number
   int32_t previousGroup = 0; // group number of the previous "CGRD " card
   int32_t segment = 0;       // current segment
-  std::vector<bool> namedByCard = std::vector<bool>(std::size_t(areas().limits.maxgr) + 1, false);
+  std::vector<bool> namedByCard = std::vector<bool>(std::size_t(sizeLimits().maxgr) + 1, false);
 
   // Takes one card; false after the message of a card that cannot be taken.
   bool take(std::string_view card) {
@@ -358,7 +359,7 @@ void heightsWarning(std::string_view before, std::string_view name, std::string_
 
 void vgcgclear(int32_t releaseLock) {
   VgcgWorkArea& h = heights();
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   h.verticalLineCount = 0;
   for (FArray<int32_t>* counts : {&h.profileRowCount, &h.gradeCorrectionCardCount, &h.correctionRowCount,
                                   &h.segmentCount, &h.varyingRowCount, &h.curbRowCount})

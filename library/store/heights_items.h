@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "store/fixed_text.h"
+#include "base/fixed_text.h"
 
 namespace qx {
 

@@ -9,15 +9,17 @@
 #include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "store/kind_messages.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
+#include "geometry/kernel_tables.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
-#include "store/message_hook.h"
+#include "base/fixcol.h"
+#include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace qx {
 namespace {
@@ -177,7 +179,7 @@ int32_t GETLINITP(const std::string& name, LiniTpRecord& record) {
 int32_t PUTLINITP(const std::string& name, const LiniTpRecord& record) {
   // The record holds 201 rows and the calculation maxen elements: a longer
   // count would read past the caller's record or store a line no run takes.
-  if (record.count > kLiniRows || record.count > areas().limits.maxen + 1) return -1;
+  if (record.count > kLiniRows || record.count > sizeLimits().maxen + 1) return -1;
   StoreChange change = lineChange(name, "putlinitp", record.count < 0);
   if (change.deletes) return dchange(change);
   change.references = lineReferences(record);
@@ -194,7 +196,7 @@ int32_t DELLINITP(const std::string& name) {
 int32_t GETRESOLVEDIP(const std::string& name, LinePoints& points, int32_t& count) {
   const int32_t line = LINNO(nameWords(name));
   if (line == 0) return -1;
-  const KernelTables& k = areas().kernel;
+  const KernelTables& k = kernelTables();
   if (k.lines.lineKind(line) != 1) {
     showLineMessage(name, "ライン", "は独立線ではありません。");
     return -1;
@@ -236,7 +238,7 @@ int32_t GETLINI(const std::string& name, LinePoints& points, int32_t& count) {
     }
   }
   // The caller's arrays hold maxen + 1 points.
-  if (record.count > areas().limits.maxen + 1) return -1;
+  if (record.count > sizeLimits().maxen + 1) return -1;
   if (record.method != 0) {
     const int32_t resolved = GETRESOLVEDIP(name, points, count);
     showLineMessage(name, "ライン", "の解決したデータを取得しました。");
@@ -258,7 +260,7 @@ int32_t GETLINI(const std::string& name, LinePoints& points, int32_t& count) {
 }
 
 int32_t PUTLINI(const std::string& name, const LinePoints& points, int32_t count) {
-  if (count > areas().limits.maxen + 1 || count > kLiniRows) return -1;
+  if (count > sizeLimits().maxen + 1 || count > kLiniRows) return -1;
   LiniTpRecord record{};
   std::memcpy(record.name, name.data(), 5);
   std::memset(record.baseName, ' ', 5);

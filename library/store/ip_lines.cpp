@@ -7,13 +7,13 @@
 #include "geometry/kernel_tables.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/independent_lines.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 #include "store/store_items.h"
@@ -151,7 +151,7 @@ std::vector<std::string> itemCards(const IpRows& rows, int32_t n) {
 }
 
 // Rows the caller's arrays hold: maxen, and the 200 slots of the name text.
-int32_t rowLimit() { return std::min(areas().limits.maxen, kIpNameSlots); }
+int32_t rowLimit() { return std::min(sizeLimits().maxen, kIpNameSlots); }
 
 }  // namespace
 
@@ -203,7 +203,7 @@ int32_t DELLIIP(const std::string& name) { return PUTLIIP(name, IpRows{}, -1); }
 int32_t GETRESOLVEDLINE1(const std::string& name, std::vector<double>& lengths, int32_t& count) {
   const int32_t line = LINNO(nameWords(name));
   if (line == 0) return -1;
-  const KernelTables& k = areas().kernel;
+  const KernelTables& k = kernelTables();
   count = k.lines.elementCount(line);
   lengths.resize(std::size_t(count));
   for (int32_t j = 1; j <= count; ++j) lengths[std::size_t(j - 1)] = k.elements.length(j, line);

@@ -4,11 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "engine/engine_tables.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/leveling_layout.h"
 #include "store/record_store.h"
 
@@ -193,7 +194,7 @@ LevelingItem::LevelingItem() {
 
 int32_t getLevelingItem(LevelingItem& item, bool& found) {
   found = false;
-  const PlaneConditions& held = areas().engine.planeArea.conditions;
+  const PlaneConditions& held = engineTables().planeArea.conditions;
   std::copy(std::begin(held.outputItem), std::end(held.outputItem), item.outputSwitch.begin());
   BlockScope scope;
   StoreItem stored;
@@ -221,7 +222,7 @@ int32_t putLevelingItem(const LevelingItem& item) {
   if (!deletes) {
     change.references = {NamePair{kCategoryHeights, kBlank5}, NamePair{kCategoryOutputRange, "LPRT "},
                          NamePair{kCategoryOutputRange, "CPRT "}};
-    const std::string& block = areas().store.blockName;
+    const std::string& block = storeArea().blockName;
     if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
     change.writeItem = [&item] { writeCards(item); };
   }

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "output/attribute_lines.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/data_areas.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/heights_items.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -46,14 +46,14 @@ int32_t programModeFromEnvironment() {
 // Store generations and listing have fixed names (and the listing is held)
 // only for a caller other than the interactive program, in a known mode.
 bool fixedWorkNames() {
-  const FrameState& frame = areas().frame;
+  const FrameState& frame = frameState();
   return frame.callerKind != kInteractiveCaller && (frame.programMode == 1 || frame.programMode == 2);
 }
 
 // Opens the work units; false when another running copy holds the listing.
 bool openWorkUnits() {
   if (fixedWorkNames()) {
-    const bool pelux = areas().frame.programMode == 2;
+    const bool pelux = frameState().programMode == 2;
     const std::string prefix = pelux ? "px" : "qx";
     if (IWF_OPEN(kUnitListing, prefix + "prclst.TMP", kFixedListing, kListingColumns) != 0) {
       showMessage(kLibraryTitle,
@@ -73,12 +73,12 @@ bool openWorkUnits() {
   for (int32_t unit : kEngineWorkUnits) IWF_OPEN(unit, "LINER." + std::to_string(unit), kGeneratedText, kListingColumns);
   IWF_OPEN(kUnitResults, "LINER.24", kGeneratedDirect, kResultRecordBytes);
   IWF_OPEN(kUnitOutputRanges, "LINER.25", kGeneratedDirect,
-           kOutputRangeBytesPerLine * areas().limits.maxorl + 4);
+           kOutputRangeBytesPerLine * sizeLimits().maxorl + 4);
   return true;
 }
 
 void writeEmptyDataSet(int32_t unit, int32_t roadOrRail) {
-  if (areas().frame.programMode == 2) {
+  if (frameState().programMode == 2) {
     IWF_WRITE(unit, "CONT PELUX");
   } else {
     fixcol::Writer cont("(A15,50X,I5)");
@@ -88,7 +88,7 @@ void writeEmptyDataSet(int32_t unit, int32_t roadOrRail) {
   fixcol::Writer title("(A5,I5)");
   title << "TITL " << 1;
   IWF_WRITE(unit, title.str());
-  if (areas().frame.programMode != 2) {
+  if (frameState().programMode != 2) {
     IWF_WRITE(unit, "LPRT");
     IWF_WRITE(unit, "CPRT");
   }
@@ -115,12 +115,11 @@ void closeUnit(int32_t unit, bool deleteFile) {
 }  // namespace
 
 int32_t INITDLL250(const LimitRecord& limits) {
-  LibraryAreas& a = areas();
   const int32_t version = limits.field(1);
-  a.frame.callerVersion = version;
-  a.frame.callerKind = version >= kVersionWithCallerKind ? limits.field(16) : 0;
+  frameState().callerVersion = version;
+  frameState().callerKind = version >= kVersionWithCallerKind ? limits.field(16) : 0;
   const int32_t roadOrRail = version >= kVersionWithRoadOrRail ? limits.field(19) : 0;
-  a.frame.programMode = programModeFromEnvironment();
+  frameState().programMode = programModeFromEnvironment();
 
   dsetrewrite(false);
   int32_t status = 0;
@@ -131,9 +130,9 @@ int32_t INITDLL250(const LimitRecord& limits) {
   }
   vgcgclear(1);
 
-  a.writers.listSwitches.fill(0);
-  a.writers.listSwitches[3] = a.writers.listSwitches[6] = a.writers.listSwitches[8] = 1;
-  fixcol::Reader(kLibraryVersion, "(I1,1X,I2)") >> a.store.dataFormatMajor >> a.store.dataFormatMinor;
+  writerSettings().listSwitches.fill(0);
+  writerSettings().listSwitches[3] = writerSettings().listSwitches[6] = writerSettings().listSwitches[8] = 1;
+  fixcol::Reader(kLibraryVersion, "(I1,1X,I2)") >> storeArea().dataFormatMajor >> storeArea().dataFormatMinor;
 
   if (IW_COUNTOPEN() != 0) return kStillStarted;
 
@@ -143,18 +142,18 @@ int32_t INITDLL250(const LimitRecord& limits) {
   brigscopeoff();
 
   if (!openWorkUnits()) return kStartRefused;
-  a.store.currentUnit = kUnitStoreA;
-  a.store.newUnit = kUnitStoreB;
-  a.frame.started = true;
+  storeArea().currentUnit = kUnitStoreA;
+  storeArea().newUnit = kUnitStoreB;
+  frameState().started = true;
 
-  a.store.newGenerationSpoilt = false;
-  writeEmptyDataSet(a.store.newUnit, roadOrRail);
-  IW_REWIND(a.store.newUnit);
+  storeArea().newGenerationSpoilt = false;
+  writeEmptyDataSet(storeArea().newUnit, roadOrRail);
+  IW_REWIND(storeArea().newUnit);
   int32_t result = 0;
-  drecalc(a.store.newUnit, a.store.currentUnit, result);
+  drecalc(storeArea().newUnit, storeArea().currentUnit, result);
   int32_t committed = 0;
   dcommit(committed);
-  a.frame.statusWord = 0;
+  frameState().statusWord = 0;
   drewind();
   if (result != 0) TERMDLL();
   return result;
@@ -181,7 +180,7 @@ void TERMDLL() {
   // make every later start fail with "still started": close it, keeping the file.
   for (int32_t unit = 1; unit <= UnitTable::kUnits; ++unit) closeUnit(unit, false);
   areafree();
-  areas().frame.started = false;
+  frameState().started = false;
 }
 
 std::string GETDLLVERSION() {
@@ -190,10 +189,10 @@ std::string GETDLLVERSION() {
   return text;
 }
 
-int32_t GETSTATUS() { return areas().frame.statusWord; }
+int32_t GETSTATUS() { return frameState().statusWord; }
 
 int32_t PUTSTATUS(int32_t value) {
-  areas().frame.statusWord = value;
+  frameState().statusWord = value;
   return value;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/area_allocator.h"
+#include "base/area_allocator.h"
 
 namespace qx {
 

@@ -16,9 +16,12 @@
 #include "geometry/station.h"
 #include "output/display_stops.h"
 #include "steps/point_projection.h"
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
+#include "geometry/kernel_tables.h"
+#include "output/writer_settings.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -46,7 +49,7 @@ double lineLength(int32_t line, int depth = 0) {
   if (depth <= kCorrectionSlots && engine_link::correctionLine(line, corr) && corr.baseLine != line)
     return lineLength(corr.baseLine, depth + 1) - corr.S4 + corr.T4;
   double total = 0.0;
-  for (int32_t e = 1; e <= areas().kernel.lines.elementCount(line); ++e) total += areas().kernel.elements.length(e, line);
+  for (int32_t e = 1; e <= kernelTables().lines.elementCount(line); ++e) total += kernelTables().elements.length(e, line);
   return total;
 }
 
@@ -60,12 +63,12 @@ Span displayedPart(const PickEntry& item) {
 
 }  // namespace
 
-QueryListing::QueryListing() : saved_(areas().engine.listing) {
-  areas().engine.listing.unit = kFallbackListingUnit;
+QueryListing::QueryListing() : saved_(engineTables().listing) {
+  engineTables().listing.unit = kFallbackListingUnit;
   IW_REWIND(kFallbackListingUnit);
 }
 
-QueryListing::~QueryListing() { areas().engine.listing = saved_; }
+QueryListing::~QueryListing() { engineTables().listing = saved_; }
 
 namespace {
 
@@ -83,7 +86,7 @@ double positionOnCross(int32_t cross, double x, double y) {
 }  // namespace
 
 void lipToPlan(double x, double y, double& planX, double& planY) {
-  const LipFrame& f = areas().writers.lipFrame;
+  const LipFrame& f = writerSettings().lipFrame;
   planX = f.x0 + x * std::cos(f.angle) - f.axisSign * y * std::sin(f.angle);
   planY = f.y0 + x * std::sin(f.angle) + f.axisSign * y * std::cos(f.angle);
 }
@@ -91,9 +94,9 @@ void lipToPlan(double x, double y, double& planX, double& planY) {
 std::vector<PickEntry> pickln(double x, double y) {
   QueryListing listing;
   std::vector<PickEntry> list;
-  const BlockTable& blocks = areas().engine.blockTable;
+  const BlockTable& blocks = engineTables().blockTable;
   const int32_t lines =
-      std::min(areas().kernel.lines.lineCount + blocks.addLineCount(blocks.currentBlock), areas().limits.maxln);
+      std::min(kernelTables().lines.lineCount + blocks.addLineCount(blocks.currentBlock), sizeLimits().maxln);
   for (int32_t i = 1; i <= lines; ++i) {
     int32_t element = 0, flag = 0;
     double length = 0.0, fx = 0.0, fy = 0.0, direction = 0.0;
@@ -103,7 +106,7 @@ std::vector<PickEntry> pickln(double x, double y) {
     if (!displayedPart(entry).holds(length, kStopTolerance)) continue;
     insertByDistance(list, entry);
   }
-  const int32_t crosses = std::min(blocks.crossCount(0), areas().limits.maxcr);
+  const int32_t crosses = std::min(blocks.crossCount(0), sizeLimits().maxcr);
   for (int32_t j = 1; j <= crosses; ++j) {
     const CrossLine c = crossOf(j);
     PickEntry entry{crossNameText(j, 0), 2, j,
@@ -149,7 +152,7 @@ std::vector<CrossingEntry> crossln(double x, double y, const std::vector<PickEnt
         double ca = 0.0, cb = 0.0, cc = 0.0, footX = 0.0, footY = 0.0;
         LINPTA(k.x, k.y, k.angle, ca, cb, cc);
         PERFT(ca, cb, cc, x, y, footX, footY);
-        CutLine& cut = areas().engine.cutLine;
+        CutLine& cut = engineTables().cutLine;
         const CutLine saved = cut;
         cut = {footX, footY, k.angle};
         int32_t element = 0, flag = 0;
@@ -208,7 +211,7 @@ double packedDegrees(double angle) {
 }
 
 void describeItem(const PickEntry& item, double position, double direction, double x, double y, KotenItem& out) {
-  const auto& st = areas().engine.stationLineTable;
+  const auto& st = engineTables().stationLineTable;
   out.values[0] = packedDegrees(ANGNRM(direction));
   out.values[1] = position;
   out.values[2] = kNoValue;
@@ -225,7 +228,7 @@ void describeItem(const PickEntry& item, double position, double direction, doub
       out.values[3] = gradient;
       if (station >= 1 && station <= st.count && st.line(station) >= 1)
         out.text.replace(0, 5, blockLineNameText(st.line(station)));
-      const auto& names = areas().engine.crossSlopeTable.groupName;
+      const auto& names = engineTables().crossSlopeTable.groupName;
       // The group's 32-character name, held in eight 4-byte words.
       for (int w = 0; w < 8; ++w) std::memcpy(out.text.data() + 64 + 4 * w, &names(w + 1, group), 4);
     } else {
@@ -237,7 +240,7 @@ void describeItem(const PickEntry& item, double position, double direction, doub
     int32_t choice = 0;
     STAPNT(item.kind == 1 ? item.index : 0, x, y, choice);
     // maxst + j names station line j carried by the line itself.
-    const int32_t maxst = areas().limits.maxst;
+    const int32_t maxst = sizeLimits().maxst;
     station = choice > 0 ? (choice - 1) % maxst + 1 : 0;
   }
   if (station >= 1 && station <= st.count && st.line(station) >= 1) {

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "store/data_areas.h"
+#include "store/store_area.h"
 #include "store/name_queries.h"
 #include "store/record_store.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace qx {
 namespace {
@@ -35,7 +35,7 @@ bool walkStore(Visit visit) {
 int32_t GETKIND(const std::string& name, NameKindEntry& entry) {
   bool found = false;
   walkStore([&](int32_t position, const StoreItem& item) {
-    const StoreArea& s = areas().store;
+    const StoreArea& s = storeArea();
     for (int32_t want : {1, 2}) {
       for (int32_t k = 1; k <= s.definedCount; ++k) {
         const NamePair& pair = s.definedNames(k);
@@ -55,7 +55,7 @@ int32_t GETALLKIND(int32_t mask, int32_t capacity, std::vector<NameKindEntry>& e
   entries.clear();
   bool overflow = false;
   const bool reachedEnd = walkStore([&](int32_t position, const StoreItem& item) {
-    const StoreArea& s = areas().store;
+    const StoreArea& s = storeArea();
     for (int32_t k = 1; k <= s.definedCount; ++k) {
       const NamePair& pair = s.definedNames(k);
       if ((pair.kind != 1 && pair.kind != 2) || (mask & pair.kind) == 0) continue;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
+#include "base/card_numbers.h"
+#include "engine/engine_tables.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -59,7 +59,7 @@ void writeValues(std::string_view tag, const std::vector<int32_t>& values) {
 // The number of the first cross-section group of the last calculation; a
 // switch of that value is what the lists take anyway.
 int32_t firstCrossSectionGroup() {
-  const CrossSlopeTable& groups = areas().engine.crossSlopeTable;
+  const CrossSlopeTable& groups = engineTables().crossSlopeTable;
   return groups.groupCount > 0 && groups.groupNumber.exists() ? groups.groupNumber(1) : 0;
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "base/frame_state.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 
@@ -56,13 +58,13 @@ bool blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 }  // namespace
 
-int32_t lineSelectionKind() { return areas().frame.programMode == kBridgeLengthMode ? kBridgeFirstLines : kLineSelection; }
+int32_t lineSelectionKind() { return frameState().programMode == kBridgeLengthMode ? kBridgeFirstLines : kLineSelection; }
 int32_t crossSelectionKind() {
-  return areas().frame.programMode == kBridgeLengthMode ? kBridgeSecondLines : kCrossSelection;
+  return frameState().programMode == kBridgeLengthMode ? kBridgeSecondLines : kCrossSelection;
 }
 
 int32_t selectionRoom(int32_t kind) {
-  const LimitCells& l = areas().limits;
+  const LimitCells& l = sizeLimits();
   return kind == kCrossSelection || kind == kBridgeSecondLines ? l.maxcr : l.maxln;
 }
 
@@ -91,7 +93,7 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t) {
     change.references.push_back(NamePair{kNameStations, selection.names.front()});
   if ((kind == kLineSelection || kind == kPointSelection) && !blank(selection.referenceLine))
     change.references.push_back(NamePair{kNameLine, selection.referenceLine});
-  const std::string& block = areas().store.blockName;
+  const std::string& block = storeArea().blockName;
   if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
   change.writeItem = [kind, &selection] { prtwrite(kind, selection); };
   const bool lineSide = k->lineSide;

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "engine/card_pass.h"
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 

@@ -3,9 +3,11 @@
 // so that the engine tables always describe a consistent data set.
 #include "engine/engine_run.h"
 #include "engine/engine_tables.h"
-#include "store/data_areas.h"
+#include "base/frame_state.h"
+#include "output/writer_settings.h"
+#include "store/store_area.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -22,11 +24,11 @@ constexpr int kStationModeOption = 10;
 // One run of the engine over a generation; true when both passes succeeded
 // and no input error was queued.
 bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
-  EngineTables& engine = areas().engine;
+  EngineTables& engine = engineTables();
   // A read that failed would look like the end of a file, a write that failed
   // like a shorter file: either fails the run.
   const int64_t failedBefore = failedUnitTransfers();
-  auto& listSwitches = areas().writers.listSwitches;
+  auto& listSwitches = writerSettings().listSwitches;
   engine.inputUnit = storeUnit;
   engine.listing.unit = listingUnit;
   // The listing holds this run's lines only, also when the run writes none:
@@ -62,7 +64,7 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
 }  // namespace
 
 void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
-  StoreArea& store = areas().store;
+  StoreArea& store = storeArea();
   if (newUnit == store.newUnit && (store.newGenerationSpoilt || unitContentWriteFailed(newUnit))) {
     // A card of the new generation could not be written (a line end or NUL
     // in it, or a failed write), or a read of the current one failed since
@@ -73,8 +75,8 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
     warningBox("データの読み書きに失敗したため、変更を取り消しました。");
     return;
   }
-  if (areas().store.calculationStandIn != nullptr) {
-    result = areas().store.calculationStandIn(newUnit, oldUnit);
+  if (storeArea().calculationStandIn != nullptr) {
+    result = storeArea().calculationStandIn(newUnit, oldUnit);
     return;
   }
   if (calculationRun(newUnit, kMainListingUnit)) {
@@ -83,7 +85,7 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
     flushAllUnits();
     return;
   }
-  auto& listSwitches = areas().writers.listSwitches;
+  auto& listSwitches = writerSettings().listSwitches;
   const int32_t savedSwitch = listSwitches[kFallbackListSwitch];
   listSwitches[kFallbackListSwitch] = 1;
   const bool fallbackSucceeded = calculationRun(oldUnit, kFallbackListingUnit);
@@ -94,8 +96,8 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
 }
 
 void drecover() {
-  if (!areas().frame.started) return;
-  StoreArea& store = areas().store;
+  if (!frameState().started) return;
+  StoreArea& store = storeArea();
   try {
     if (store.blockPushed) popbrig();
     brigscopeoff();  // the scope is only ever on within a call
@@ -107,7 +109,7 @@ void drecover() {
     }
     // As the fallback of a failed change: the listing of the interrupted run
     // stays where it is.
-    auto& listSwitches = areas().writers.listSwitches;
+    auto& listSwitches = writerSettings().listSwitches;
     const int32_t savedSwitch = listSwitches[kFallbackListSwitch];
     listSwitches[kFallbackListSwitch] = 1;
     calculationRun(store.currentUnit, kFallbackListingUnit);

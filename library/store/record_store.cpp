@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "engine/engine_run.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/cp932.h"
+#include "base/frame_state.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/name_fields.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -18,7 +19,7 @@ constexpr std::string_view kBlankTag = "     ";
 constexpr std::string_view kPatternHeader = "PATN ";
 constexpr std::string_view kPatternEntry = "PATN1";
 
-StoreArea& store() { return areas().store; }
+StoreArea& store() { return storeArea(); }
 
 std::string_view tagOf(std::string_view card) { return card.substr(0, 5); }
 
@@ -395,7 +396,7 @@ void dwritecard(std::string_view card) {
 void dcommit(int32_t& result) {
   StoreArea& s = store();
   std::swap(s.currentUnit, s.newUnit);
-  areas().frame.statusWord = 1;
+  frameState().statusWord = 1;
   result = 0;
 }
 

@@ -7,13 +7,13 @@
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "output/display_stops.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/cp932.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -42,8 +42,8 @@ void showNameMessage(const std::string& name, std::string_view after) {
 int32_t stop(int32_t result, std::string_view message) {
   if (!message.empty()) warningBox(message);
   drewind();
-  IW_REWIND(areas().store.newUnit);
-  areas().store.newGenerationSpoilt = false;
+  IW_REWIND(storeArea().newUnit);
+  storeArea().newGenerationSpoilt = false;
   return result;
 }
 
@@ -80,7 +80,7 @@ int32_t RENAMELINECROS(int32_t kind, const std::string& oldName, const std::stri
     return -2;
   }
 
-  StoreArea& s = areas().store;
+  StoreArea& s = storeArea();
   drewind();
   IW_REWIND(s.newUnit);
   StoreItem item;

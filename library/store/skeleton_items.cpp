@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "store/data_areas.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
 
 namespace qx {
@@ -120,7 +120,7 @@ int32_t changeItem(int32_t category, std::string_view tag, int32_t kind, std::st
   change.deletes = !writeCards;
   if (!change.deletes) {
     change.references = std::move(dependencies);
-    const std::string& block = areas().store.blockName;
+    const std::string& block = storeArea().blockName;
     if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
     change.writeItem = std::move(writeCards);
   }

@@ -7,18 +7,19 @@
 #include "geometry/line_lookup.h"
 #include "geometry/table_names.h"
 #include "geometry/station.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/area_allocator.h"
+#include "engine/engine_tables.h"
 #include "store/definition_order.h"
 #include "store/name_fields.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/record_store.h"
-#include "store/name_argument.h"
+#include "base/name_argument.h"
 
 namespace qx {
 
 int32_t GETSTALALL(const std::string& line, StationDefinition& definition) {
-  const int32_t maxst0 = areas().limits.maxst0, maxst1 = areas().limits.maxst1;
+  const int32_t maxst0 = sizeLimits().maxst0, maxst1 = sizeLimits().maxst1;
   definition = StationDefinition{};
   drewind();
   bool found = false;
@@ -100,8 +101,8 @@ void writeStationItem(const std::string& line, const StationDefinition& d) {
 int32_t PUTSTALALL(const std::string& line, const StationDefinition& definition, int32_t mode) {
   // The calculation holds maxst0 breaks and maxst1 ranges a station line: a
   // longer item is refused rather than stored for a run that must fail.
-  if (int32_t(definition.breaks.size()) > areas().limits.maxst0 ||
-      int32_t(definition.ranges.size()) > areas().limits.maxst1)
+  if (int32_t(definition.breaks.size()) > sizeLimits().maxst0 ||
+      int32_t(definition.ranges.size()) > sizeLimits().maxst1)
     return -1;
   StoreChange change;
   change.routine = "putstalall";
@@ -135,7 +136,7 @@ int32_t LENGTH2STATION2(double distance, const std::string& line, double& number
   const int32_t station = stationLineOf(LINNO(nameWords(line)));
   if (station == 0) return -1;
   // Six decimals for the call: the plan view labels the nearest whole station.
-  int32_t& displayMode = areas().engine.switches.contOption(10);
+  int32_t& displayMode = engineTables().switches.contOption(10);
   const int32_t saved = displayMode;
   displayMode = 6;
   double length = distance;

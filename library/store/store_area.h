@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "store/area_allocator.h"
-#include "store/farray.h"
+#include "base/area_allocator.h"
+#include "base/farray.h"
 
 namespace qx {
 
@@ -120,5 +120,15 @@ struct StoreArea {
   // Releases whatever exists; may be called after a partial allocate, and twice.
   void release();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern StoreArea storeInstance;
+}  // namespace detail
+
+// The record store, names and definition order: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline StoreArea& storeArea() { return detail::storeInstance; }
 
 }  // namespace qx

@@ -6,10 +6,10 @@
 #include "geometry/line_crossing.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "store/card_numbers.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "store/store_area.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/line_queries.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
@@ -124,7 +124,7 @@ int32_t PUTCHAN(const TransformationRecord& r) {
       drewind();
       return -1;
   }
-  const std::string& block = areas().store.blockName;
+  const std::string& block = storeArea().blockName;
   // The item follows its block's BRIG card.
   if (!change.deletes && block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
   if (!change.deletes) change.writeItem = [&r] { writeItem(r); };

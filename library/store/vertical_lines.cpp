@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "store/data_areas.h"
+#include "base/area_allocator.h"
+#include "store/heights_area.h"
 #include "store/heights_items.h"
 
 namespace qx {
 namespace {
 
-VgcgWorkArea& heights() { return areas().heights; }
+VgcgWorkArea& heights() { return heightsArea(); }
 
 void showNoProfile(const Text5& name) { heightsWarning("ライン", name.view(), "の縦断データはありません。"); }
 void showNoVerticalLine(const Text5& name) { heightsWarning("縦断ライン", name.view(), "ありません。"); }
@@ -19,7 +20,7 @@ bool rowCountFits(int32_t rowCount, int32_t room) {
     heightsWarning("縦断データの行数が正しくありません。");
     return false;
   }
-  if (rowCount > areas().limits.maxv1 || rowCount > room) {
+  if (rowCount > sizeLimits().maxv1 || rowCount > room) {
     heightsWarning("VGRD1レコードが多すぎます。");
     return false;
   }
@@ -32,7 +33,7 @@ int32_t verticalLineFor(const Text5& name) {
   VgcgWorkArea& h = heights();
   int32_t v = findVerticalLine(name);
   if (v != 0) return v;
-  if (h.verticalLineCount >= areas().limits.maxvg) {
+  if (h.verticalLineCount >= sizeLimits().maxvg) {
     heightsWarning("縦断ラインが多すぎます。");
     return 0;
   }
@@ -141,7 +142,7 @@ int32_t DELVGRD(const Text5& name) {
 int32_t GETVGRD3(CorrectionSlots& slots) {
   return withHeightsLocked([&] {
     const VgcgWorkArea& h = heights();
-    const int32_t maxvg = areas().limits.maxvg;
+    const int32_t maxvg = sizeLimits().maxvg;
     for (int32_t i = 1; i <= maxvg; ++i) {
       const std::size_t s = std::size_t(i - 1);
       slots.numbers[s] = i;
@@ -166,7 +167,7 @@ int32_t GETVGRD3(CorrectionSlots& slots) {
 int32_t PUTVGRD3(const CorrectionSlots& slots) {
   return withHeightsLocked([&] {
     VgcgWorkArea& h = heights();
-    const int32_t maxvg = areas().limits.maxvg;
+    const int32_t maxvg = sizeLimits().maxvg;
     // Every slot is checked before anything is taken, so a refusal changes nothing.
     for (int32_t i = 1; i <= maxvg; ++i) {
       const std::size_t s = std::size_t(i - 1);

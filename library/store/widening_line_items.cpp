@@ -3,13 +3,13 @@
 #include <functional>
 #include <string_view>
 
-#include "store/card_numbers.h"
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/card_numbers.h"
+#include "base/cp932.h"
+#include "base/area_allocator.h"
 #include "store/definition_order.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/independent_lines.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
 
@@ -99,7 +99,7 @@ void ChangeSections::resize(std::size_t n) {
 }
 
 int32_t GETLIND(const std::string& name, ChangePoints& points, int32_t& count) {
-  const int32_t limit = areas().limits.maxen;
+  const int32_t limit = sizeLimits().maxen;
   ChangePoints read;
   read.baseLine = points.baseLine;
   int32_t n = 0;
@@ -119,7 +119,7 @@ int32_t GETLIND(const std::string& name, ChangePoints& points, int32_t& count) {
 }
 
 int32_t GETLIND1(const std::string& name, ChangeSections& sections, int32_t& count) {
-  const int32_t limit = 2 * areas().limits.maxen;
+  const int32_t limit = 2 * sizeLimits().maxen;
   ChangeSections read;
   int32_t n = 0;
   const int32_t result = readItem(
@@ -140,7 +140,7 @@ int32_t GETLIND1(const std::string& name, ChangeSections& sections, int32_t& cou
 
 int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t count) {
   // The calculation takes maxen change points; a GET refuses more.
-  if (count > areas().limits.maxen) return -1;
+  if (count > sizeLimits().maxen) return -1;
   const std::size_t n = count > 0 ? std::size_t(count) : 0;
   if (points.elements.size() < n || points.directions.size() < n || points.distances.size() < n ||
       points.widenings.size() < n || points.kinds.size() < n)
@@ -160,7 +160,7 @@ int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t cou
 
 int32_t PUTLIND1(const std::string& name, const ChangeSections& sections, int32_t count) {
   // The calculation takes 2 x maxen sections; a GET refuses more.
-  if (count > 2 * areas().limits.maxen) return -1;
+  if (count > 2 * sizeLimits().maxen) return -1;
   const std::size_t n = count > 0 ? std::size_t(count) : 0;
   if (sections.baseLines.size() < n || sections.steps.size() < n || sections.elements.size() < 2 * n ||
       sections.shifts.size() < 2 * n || sections.widenings.size() < 2 * n || sections.kinds.size() < n)

@@ -18,7 +18,7 @@
 #include "output/listing_control.h"
 #include "output/result_records.h"
 #include "output/results_fixture.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace {
 

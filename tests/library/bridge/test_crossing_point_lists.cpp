@@ -14,7 +14,7 @@
 
 #include "bridge/crossing_point_lists.h"
 #include "engine/engine_tables.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/store_fixture.h"
 #include "support/cards.h"
 #include "support/listing.h"

@@ -11,10 +11,10 @@
 
 #include "engine/engine_run.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 #include "support/message_recorder.h"
 #include "support/listing.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace qxtest::heights {
 

@@ -1,5 +1,5 @@
 #include "engine_fixture.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace {
 

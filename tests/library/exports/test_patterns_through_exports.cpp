@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "qx420.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/store_fixture.h"
 
 namespace {

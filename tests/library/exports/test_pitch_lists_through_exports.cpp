@@ -14,7 +14,7 @@
 #include "export_records.h"
 #include "output/results_fixture.h"
 #include "qx420.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "support/cards.h"
 #include "support/listing.h"
 

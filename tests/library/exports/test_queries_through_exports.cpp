@@ -14,7 +14,7 @@
 #include "store/line_queries.h"
 #include "store/station_queries.h"
 #include "store/store_fixture.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "support/listing.h"
 

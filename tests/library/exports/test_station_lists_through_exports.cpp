@@ -17,7 +17,7 @@
 #include "output/station_list_text.h"
 #include "engine/engine_tables.h"
 #include "store/data_areas.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "store/store_fixture.h"
 #include "support/cards.h"
 #include "support/listing.h"

@@ -9,10 +9,10 @@
 #include "geometry/kernel_constants.h"
 #include "kernel_fixture.h"
 #include "geometry/name_words.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 #include "support/listing.h"
 
 class LineServicesTest : public testing::Test {

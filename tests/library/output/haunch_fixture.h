@@ -23,7 +23,7 @@
 
 #include "output/listing_control.h"
 #include "output/result_records.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/data_file.h"
 #include "results_fixture.h"
 #include "store/store_fixture.h"

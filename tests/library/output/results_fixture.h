@@ -14,7 +14,7 @@
 #include "output/result_records.h"
 #include "store/data_file.h"
 #include "store/store_fixture.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace qxtest {
 

@@ -12,10 +12,10 @@
 #include "output/drawing_settings.h"
 #include "output/dxf_writer.h"
 #include "output/dxf_support.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "output/results_fixture.h"
 #include "steps/result_stage.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/listing.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "output/dxf_support.h"
 #include "qx420.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/store_fixture.h"
 
 namespace {

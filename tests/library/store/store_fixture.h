@@ -10,7 +10,7 @@
 #include "store/data_areas.h"
 #include "store/library_frame.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/limits.h"
 #include "support/message_recorder.h"
 

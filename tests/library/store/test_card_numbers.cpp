@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "qx420.h"
-#include "store/card_numbers.h"
-#include "store/fixcol.h"
+#include "base/card_numbers.h"
+#include "store/kind_messages.h"
+#include "base/fixcol.h"
 #include "support/message_recorder.h"
 
 namespace {

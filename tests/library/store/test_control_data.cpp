@@ -9,8 +9,8 @@
 
 #include "qx420.h"
 #include "store/control_data.h"
-#include "store/cp932.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/unit_files.h"
 #include "store_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/cp932.h"
+#include "base/cp932.h"
 
 TEST(Cp932, ConvertsFullWidthHalfWidthKanaAndWaveDash) {
   struct Case {

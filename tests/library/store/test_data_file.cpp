@@ -18,7 +18,7 @@
 
 #include "qx420.h"
 #include "store/data_file.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "store_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/definition_order.h"
 #include "store/name_fields.h"
 #include "store_fixture.h"

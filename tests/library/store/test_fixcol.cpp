@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace fx = qx::fixcol;
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "qx420.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/independent_lines.h"
 #include "store_fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "qx420.h"
 #include "store/store_fixture.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/file_bytes.h"
 
 namespace {

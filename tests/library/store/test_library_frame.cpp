@@ -14,7 +14,7 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/library_frame.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/limits.h"
 #include "support/message_recorder.h"
 

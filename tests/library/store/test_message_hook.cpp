@@ -5,7 +5,7 @@
 
 #include "qx420.h"
 #include "store/data_areas.h"
-#include "store/message_hook.h"
+#include "base/message_hook.h"
 
 namespace {
 

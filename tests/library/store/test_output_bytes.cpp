@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/data_file.h"
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 #include "store/independent_lines.h"
 #include "store/station_queries.h"
 #include "store_fixture.h"

@@ -17,7 +17,7 @@
 #include "store/definition_order.h"
 #include "store/library_frame.h"
 #include "store/record_store.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "store_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "qx420.h"
-#include "store/cp932.h"
+#include "base/cp932.h"
 #include "store/store_fixture.h"
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "support/message_recorder.h"
 

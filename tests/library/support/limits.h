@@ -1,6 +1,6 @@
 #pragma once
 // Limit records for starting the library in tests.
-#include "store/area_allocator.h"
+#include "base/area_allocator.h"
 
 namespace qxtest {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "store/cp932.h"
-#include "store/fixcol.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/fixcol.h"
+#include "base/unit_files.h"
 
 namespace qxtest {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "qx420.h"
-#include "store/cp932.h"
-#include "store/message_hook.h"
+#include "base/cp932.h"
+#include "base/message_hook.h"
 
 namespace qxtest {
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <new>
 
-#include "store/farray.h"
+#include "base/farray.h"
 
 namespace qx {
 
@@ -28,6 +28,16 @@ struct LimitCells {
   int32_t compositeWidening = 0;    // 10 x maxen
   int32_t attributeCount = 0;       // maxcr + maxln, the drawing-attribute table
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern LimitCells limitsArea;
+}  // namespace detail
+
+// The size limits: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline LimitCells& sizeLimits() { return detail::limitsArea; }
 
 // Creates the data areas one after another. The first failure (out of memory,
 // or the failure a test asks for) stops every later creation.

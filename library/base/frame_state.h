@@ -20,4 +20,14 @@ struct FrameState {
   int32_t areaFailAfter = -1;
 };
 
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern FrameState frameArea;
+}  // namespace detail
+
+// Start, end and status of the library: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline FrameState& frameState() { return detail::frameArea; }
+
 }  // namespace qx

@@ -52,4 +52,14 @@ struct UnitTable {
   uint64_t lastOpenSerial = 0;
 };
 
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern UnitTable unitArea;
+}  // namespace detail
+
+// The unit-file layer's tables: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline UnitTable& unitTable() { return detail::unitArea; }
+
 }  // namespace qx

@@ -1,4 +1,4 @@
-#include "store/file_save.h"
+#include "base/file_save.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,9 +9,9 @@
 #include <climits>
 #include <cstdio>
 
-#include "store/cp932.h"
-#include "store/message_hook.h"
-#include "store/unit_files.h"
+#include "base/cp932.h"
+#include "base/message_hook.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {

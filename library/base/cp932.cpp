@@ -1,10 +1,10 @@
-#include "store/cp932.h"
+#include "base/cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-#include "store/data_areas.h"
+#include "base/text_caches.h"
 
 namespace qx {
 namespace {
@@ -68,7 +68,7 @@ std::string cp932(std::string_view utf8) {
   if (isAscii(utf8)) return std::string(utf8);
   // The texts converted are the program's own messages and headers, again and
   // again: each is converted once.
-  TextCaches& caches = areas().texts;
+  TextCaches& caches = textCaches();
   std::string uncached;
   return caches.cp932Texts.of(utf8, uncached, [&](std::string_view text) {
     return convert(text, caches.toCp932, kCp932, kUtf8);
@@ -77,7 +77,7 @@ std::string cp932(std::string_view utf8) {
 
 std::string utf8FromCp932(std::string_view bytes) {
   if (isAscii(bytes)) return std::string(bytes);
-  return convert(bytes, areas().texts.toUtf8, kUtf8, kCp932);
+  return convert(bytes, textCaches().toUtf8, kUtf8, kCp932);
 }
 
 void TextCaches::release() {

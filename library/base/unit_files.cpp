@@ -1,4 +1,4 @@
-#include "store/unit_files.h"
+#include "base/unit_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "store/cp932.h"
-#include "store/data_areas.h"
-#include "store/fixcol.h"
-#include "store/message_hook.h"
+#include "base/cp932.h"
+#include "base/unit_table.h"
+#include "base/fixcol.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {
@@ -53,7 +53,7 @@ bool validUnit(int32_t unit) { return unit >= 1 && unit <= UnitTable::kUnits; }
 // The slot of an open unit; nullptr when the unit is out of range or closed.
 UnitSlot* boundSlot(int32_t unit) {
   if (!validUnit(unit)) return nullptr;
-  UnitTable& table = areas().units;
+  UnitTable& table = unitTable();
   const int32_t slot = table.slotOfUnit[std::size_t(unit)];
   return slot == 0 ? nullptr : &table.slots[std::size_t(slot - 1)];
 }
@@ -72,7 +72,7 @@ UnitSlot* openSlot(int32_t unit) {
 bool injectedFailure(int64_t& countdown) { return countdown > 0 && --countdown == 0; }
 
 ssize_t systemWrite(int fd, const void* bytes, std::size_t size, int64_t position) {
-  if (injectedFailure(areas().units.faults.writeCountdown)) {
+  if (injectedFailure(unitTable().faults.writeCountdown)) {
     errno = ENOSPC;
     return -1;
   }
@@ -80,7 +80,7 @@ ssize_t systemWrite(int fd, const void* bytes, std::size_t size, int64_t positio
 }
 
 ssize_t systemRead(int fd, void* bytes, std::size_t size, int64_t position) {
-  if (injectedFailure(areas().units.faults.readCountdown)) {
+  if (injectedFailure(unitTable().faults.readCountdown)) {
     errno = EIO;
     return -1;
   }
@@ -125,7 +125,7 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
       renewContentStamp(slot);  // part of the bytes may have reached the file
       slot.writeFailed = true;
       slot.contentWriteFailed = true;
-      ++areas().units.failedTransfers;
+      ++unitTable().failedTransfers;
       return false;
     }
     bytes += written;
@@ -169,7 +169,7 @@ bool readAt(UnitSlot& slot, void* data, std::size_t size) {
   while (size > 0) {
     const ssize_t got = systemRead(slot.fd, bytes, size, slot.position);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ++areas().units.failedTransfers;
+    if (got < 0) ++unitTable().failedTransfers;
     if (got <= 0) return false;
     bytes += got;
     size -= std::size_t(got);
@@ -189,7 +189,7 @@ std::string_view aheadBytes(UnitSlot& slot) {
       got = systemRead(slot.fd, slot.readAhead.data(), kReadAheadBytes, slot.position);
     } while (got < 0 && errno == EINTR);
     // A failed read ends the text here; the count tells it from the end of the file.
-    if (got < 0) ++areas().units.failedTransfers;
+    if (got < 0) ++unitTable().failedTransfers;
     slot.readAhead.resize(got > 0 ? std::size_t(got) : 0);
     slot.readAheadStart = slot.position;
     return slot.readAhead;
@@ -288,7 +288,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
     if (!silent) unitMessage(message);
     return -1;
   };
-  UnitTable& table = areas().units;
+  UnitTable& table = unitTable();
   if (table.slotOfUnit[std::size_t(unit)] != 0) {
     return fail(fillMessage("ユニット %ld は既に開かれています", {std::to_string(unit)}));
   }
@@ -354,7 +354,7 @@ int32_t IW_CLOSE(int32_t unit, int32_t deleteFile) {
   // The unit is released even when the delete fails: a unit left bound would
   // block every later start of the library in this process.
   *slot = UnitSlot{};
-  areas().units.slotOfUnit[std::size_t(unit)] = 0;
+  unitTable().slotOfUnit[std::size_t(unit)] = 0;
   if (deleteFile != 0 && ::unlink(path.c_str()) != 0) {
     unitMessage(fillMessage("ファイル %s は消去できませんでした", {path}));
     return -1;
@@ -442,7 +442,7 @@ int32_t IW_FLUSH(int32_t unit) {
   return flush(*slot) ? 0 : -1;
 }
 
-int64_t failedUnitTransfers() { return areas().units.failedTransfers; }
+int64_t failedUnitTransfers() { return unitTable().failedTransfers; }
 
 UnitContentState unitContentState(int32_t unit) {
   const UnitSlot* slot = boundSlot(unit);
@@ -458,17 +458,17 @@ bool unitContentWriteFailed(int32_t unit) {
 }
 
 void failUnitTransfers(int64_t nthWrite, int64_t nthRead) {
-  areas().units.faults = UnitFaults{std::max<int64_t>(nthWrite, 0), std::max<int64_t>(nthRead, 0)};
+  unitTable().faults = UnitFaults{std::max<int64_t>(nthWrite, 0), std::max<int64_t>(nthRead, 0)};
 }
 
 bool unitFailurePending() {
-  const UnitFaults& f = areas().units.faults;
+  const UnitFaults& f = unitTable().faults;
   return f.writeCountdown > 0 || f.readCountdown > 0;
 }
 
 bool flushAllUnits() {
   bool flushed = true;
-  for (UnitSlot& slot : areas().units.slots)
+  for (UnitSlot& slot : unitTable().slots)
     if (slot.unit != 0) flushed = flush(slot) && flushed;
   return flushed;
 }
@@ -544,7 +544,7 @@ bool IW_STREQ(std::string_view a, std::string_view b, int32_t count) {
 }
 
 int32_t IW_COUNTOPEN() {
-  const UnitTable& table = areas().units;
+  const UnitTable& table = unitTable();
   return int32_t(std::count_if(table.slotOfUnit.begin() + 1, table.slotOfUnit.end(), [](int32_t s) { return s != 0; }));
 }
 

@@ -1,4 +1,4 @@
-#include "store/staged_files.h"
+#include "base/staged_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace qx {
 namespace {

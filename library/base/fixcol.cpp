@@ -1,4 +1,4 @@
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <limits>
 
-#include "store/cp932.h"
-#include "store/data_areas.h"
+#include "base/cp932.h"
+#include "base/text_caches.h"
 
 namespace qx::fixcol {
 namespace {
@@ -782,7 +782,7 @@ class FormatParser {
 std::vector<Field> parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 
 const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Field>& uncached) {
-  return areas().texts.formats.of(format, uncached, parseFormat);
+  return textCaches().formats.of(format, uncached, parseFormat);
 }
 
 // --- Reader --------------------------------------------------------------------
@@ -798,7 +798,7 @@ void noteUnreadable(std::string_view bytes, bool good) {
   if (good) return;
   const bool stars = bytes.find('*') != std::string_view::npos;
   const bool numberSyntax = bytes.find_first_not_of("0123456789+-.EeDd ") == std::string_view::npos;
-  if (stars || numberSyntax) ++areas().texts.unreadableNumbers;
+  if (stars || numberSyntax) ++textCaches().unreadableNumbers;
 }
 
 }  // namespace
@@ -898,7 +898,7 @@ Reader& Reader::skip(int items) {
 constexpr std::size_t kSpareRecords = 16;
 
 std::string recordBuffer() {
-  std::vector<std::string>& spare = areas().texts.spareRecords;
+  std::vector<std::string>& spare = textCaches().spareRecords;
   std::string buffer;
   if (!spare.empty()) {
     buffer = std::move(spare.back());
@@ -911,7 +911,7 @@ std::string recordBuffer() {
 }
 
 void returnRecordBuffer(std::string&& buffer) {
-  std::vector<std::string>& spare = areas().texts.spareRecords;
+  std::vector<std::string>& spare = textCaches().spareRecords;
   // A buffer moved away or never grown is not worth keeping.
   if (spare.size() < kSpareRecords && buffer.capacity() >= Writer::kRecordRoom) spare.push_back(std::move(buffer));
 }

@@ -1,4 +1,4 @@
-#include "store/append_save.h"
+#include "base/append_save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace qx {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "store/fixcol.h"
+#include "base/fixcol.h"
 
 namespace qx {
 
@@ -82,5 +82,15 @@ struct TextCaches {
   // Closes the descriptors and forgets every memo.
   void release();
 };
+
+namespace detail {
+// The one instance, defined with the other areas where the library frame
+// creates and releases them (store/data_areas.cpp).
+extern TextCaches textArea;
+}  // namespace detail
+
+// The text paths' memos: a reference to the instance, with neither a call nor an
+// initialisation guard.
+inline TextCaches& textCaches() { return detail::textArea; }
 
 }  // namespace qx

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Keeps the library's layers running one way.
+
+Reads every #include "..." under library/ and fails, naming file and line, on
+an include that runs upward or sideways against the order of LAYERS; the GUI
+and the settings editor may include only library/include/qx420.h of the
+library. Usage: layering_check.py <repository root>
+"""
+import os
+import re
+import sys
+
+# Bottom to top: a folder includes only itself and the folders to its left.
+LAYERS = ["base", "geometry", "engine", "steps", "bridge", "output", "store", "exports"]
+# The one public header, included by the exports (and the programs).
+INTERFACE = "include"
+
+# Includes that still run against the order, as "file -> included file". Each
+# is to go; one that no longer exists must leave the list too.
+KNOWN = {
+    "bridge/bridge_length_data_file.cpp -> store/record_store.h",
+    "bridge/camber.cpp -> store/record_store.h",
+    "bridge/crossing_point_lists.cpp -> output/crossing_list.h",
+    "bridge/crossing_point_lists.cpp -> output/crossing_pages.h",
+    "bridge/crossing_point_lists.cpp -> output/writer_settings.h",
+    "bridge/haunch_data.cpp -> store/blocks.h",
+    "bridge/haunch_data.cpp -> store/store_area.h",
+    "bridge/haunch_data.cpp -> store/definition_order.h",
+    "bridge/haunch_data.cpp -> store/record_store.h",
+    "bridge/haunch_data.cpp -> store/store_items.h",
+    "bridge/leveling_list.cpp -> output/writer_settings.h",
+    "bridge/leveling_plane.cpp -> store/record_store.h",
+    "bridge/leveling_points.h -> output/result_records.h",
+    "bridge/leveling_tables.cpp -> output/listing_control.h",
+    "bridge/leveling_tables.cpp -> store/store_area.h",
+    "bridge/leveling_tables.cpp -> store/record_store.h",
+    "bridge/skeleton_step.cpp -> store/library_frame.h",
+    "engine/calc_pass.cpp -> bridge/bridge_length.h",
+    "engine/calc_pass.cpp -> bridge/crossing_point_lists.h",
+    "engine/calc_pass.cpp -> bridge/leveling.h",
+    "engine/calc_pass.cpp -> bridge/pier_steps.h",
+    "engine/calc_pass.cpp -> bridge/skeleton_step.h",
+    "engine/calc_pass.cpp -> output/element_listing.h",
+    "engine/calc_pass.cpp -> output/crossing_list.h",
+    "engine/calc_pass.cpp -> output/haunch_lists.h",
+    "engine/calc_pass.cpp -> output/output_selection.h",
+    "engine/calc_pass.cpp -> steps/composite_line.h",
+    "engine/calc_pass.cpp -> steps/correction_line.h",
+    "engine/calc_pass.cpp -> steps/cross_lines.h",
+    "engine/calc_pass.cpp -> steps/girder_lines.h",
+    "engine/calc_pass.cpp -> steps/haunch_step.h",
+    "engine/calc_pass.cpp -> steps/height_steps.h",
+    "engine/calc_pass.cpp -> steps/polygonal_bends.h",
+    "engine/calc_pass.cpp -> steps/result_stage.h",
+    "engine/calc_pass.cpp -> steps/transformation_step.h",
+    "engine/calc_pass.cpp -> output/writer_settings.h",
+    "engine/calc_pass.cpp -> store/store_area.h",
+    "engine/card_pass.cpp -> output/writer_settings.h",
+    "engine/control_cards.cpp -> output/writer_settings.h",
+    "engine/cross_slope_cards.cpp -> steps/height_steps.h",
+    "engine/leveling_cards.cpp -> bridge/leveling_points.h",
+    "engine/leveling_cards.cpp -> store/leveling_layout.h",
+    "engine/profile_cards.cpp -> steps/height_steps.h",
+    "engine/profile_cards.cpp -> steps/piece_chain.h",
+    "geometry/crossing.cpp -> engine/engine_tables.h",
+    "geometry/engine_link.cpp -> engine/engine_tables.h",
+    "geometry/line_crossing.cpp -> engine/engine_tables.h",
+    "geometry/point_sequence.cpp -> engine/engine_tables.h",
+    "geometry/station.cpp -> engine/engine_tables.h",
+    "geometry/station_point.cpp -> engine/engine_tables.h",
+    "geometry/widened_element.cpp -> engine/result_listing.h",
+    "output/bramos_file.cpp -> store/record_store.h",
+    "output/coordinate_tables.cpp -> store/blocks.h",
+    "output/coordinate_tables.cpp -> store/record_store.h",
+    "output/drawing_settings.cpp -> store/output_range_items.h",
+    "output/drawing_settings.cpp -> store/blocks.h",
+    "output/drawing_settings.cpp -> store/record_store.h",
+    "output/dxf_template.cpp -> store/record_store.h",
+    "output/dxf_writer.cpp -> store/record_store.h",
+    "output/haunch_query.cpp -> store/store_area.h",
+    "output/kaldor_files.cpp -> store/record_store.h",
+    "output/line_file.cpp -> store/record_store.h",
+    "output/listing_control.cpp -> store/store_area.h",
+    "output/listing_control.cpp -> store/record_store.h",
+    "output/pitch_table.cpp -> store/station_queries.h",
+    "output/plan_dxf.cpp -> store/blocks.h",
+    "output/plan_dxf.cpp -> store/record_store.h",
+    "output/plan_dxf.cpp -> store/station_queries.h",
+    "output/plan_plot.cpp -> store/record_store.h",
+    "output/plan_plot.cpp -> store/transformation_items.h",
+    "output/section_dxf.cpp -> store/record_store.h",
+    "output/section_view.cpp -> store/store_area.h",
+    "output/section_view.cpp -> store/definition_order.h",
+    "output/section_view.cpp -> store/record_store.h",
+    "steps/haunch_step.cpp -> output/result_records.h",
+    "steps/result_stage.cpp -> output/display_stops.h",
+    "steps/result_stage.cpp -> output/result_records.h",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
+
+
+def includes(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1)
+
+
+def sources(folder):
+    for directory, subdirectories, files in os.walk(folder):
+        subdirectories.sort()
+        for name in sorted(files):
+            if name.endswith(SOURCES):
+                yield os.path.join(directory, name)
+
+
+def rank(layer):
+    return LAYERS.index("exports") if layer == INTERFACE else LAYERS.index(layer)
+
+
+def check_library(root, errors, known_seen):
+    library = os.path.join(root, "library")
+    for path in sources(library):
+        relative = os.path.relpath(path, library)
+        layer = relative.split(os.sep)[0]
+        if layer not in LAYERS and layer != INTERFACE:
+            errors.append(f"library/{relative}: folder '{layer}' has no place in the order {' <- '.join(LAYERS)}")
+            continue
+        for number, target in includes(path):
+            folder = target.split("/")[0] if "/" in target else None
+            if folder is None:
+                # A bare name: the interface header, or a file beside the includer.
+                if os.path.exists(os.path.join(library, INTERFACE, target)):
+                    folder = INTERFACE
+                else:
+                    continue
+            if folder not in LAYERS and folder != INTERFACE:
+                continue
+            if folder == INTERFACE and layer != "exports" and layer != INTERFACE:
+                errors.append(f"library/{relative}:{number}: includes \"{target}\": only exports/ includes the interface header")
+                continue
+            if rank(folder) <= rank(layer):
+                continue
+            key = f"{relative} -> {target}"
+            if key in KNOWN:
+                known_seen.add(key)
+                continue
+            errors.append(
+                f"library/{relative}:{number}: includes \"{target}\": {layer}/ may not include {folder}/ "
+                f"(order, bottom to top: {' <- '.join(LAYERS)})")
+
+
+def check_program(root, program, errors):
+    """A program sees the library only through library/include/qx420.h."""
+    library = os.path.realpath(os.path.join(root, "library"))
+    interface = os.path.realpath(os.path.join(root, "library", INTERFACE, "qx420.h"))
+    # The folders a program's includes are looked up in: beside the includer,
+    # the program's folders, the repository and the interface folder.
+    bases = [os.path.join(root, "gui"), os.path.join(root, "settings_editor"), root,
+             os.path.join(root, "library", INTERFACE)]
+    for path in sources(os.path.join(root, program)):
+        relative = os.path.relpath(path, root)
+        for number, target in includes(path):
+            candidates = [os.path.join(os.path.dirname(path), target)] + [os.path.join(b, target) for b in bases]
+            found = next((os.path.realpath(c) for c in candidates if os.path.isfile(c)), None)
+            named = target.split("/")[0] in LAYERS or target.startswith("library/")
+            if found is not None and found.startswith(library + os.sep) and found != interface or \
+                    found is None and named:
+                errors.append(f"{relative}:{number}: includes \"{target}\": "
+                              f"{program}/ may include only library/include/qx420.h of the library")
+
+
+def main():
+    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
+    errors = []
+    known_seen = set()
+    check_library(root, errors, known_seen)
+    for program in ("gui", "settings_editor"):
+        if os.path.isdir(os.path.join(root, program)):
+            check_program(root, program, errors)
+    for key in sorted(KNOWN - known_seen):
+        errors.append(f"layering_check.py: \"{key}\" is listed as a known exception but no longer occurs: "
+                      "take it off the list")
+    for error in errors:
+        print(error)
+    if errors:
+        print(f"{len(errors)} include(s) against the layers")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
