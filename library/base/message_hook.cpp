@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/cp932.h"
 #include "base/frame_state.h"
+#include "base/unit_files.h"
 
 namespace qx {
 
@@ -14,6 +16,11 @@ void showMessage(std::string_view title, std::string_view text, MessageIcon icon
     return;
   }
   std::fprintf(stderr, "[%s] %s\n", t.c_str(), m.c_str());
+}
+
+void warningBox(std::string_view text) {
+  const std::string bytes = cp932(text);
+  IW_MSGBOX(bytes, int32_t(bytes.size()));
 }
 
 }  // namespace qx

@@ -16,4 +16,7 @@ inline constexpr std::string_view kUnitFileTitle = "FIO";
 // Shows a box (through the installed handler) and waits for it to close.
 void showMessage(std::string_view title, std::string_view text, MessageIcon icon);
 
+// The library's warning box ("QUIMBLEX") with a text written in UTF-8.
+void warningBox(std::string_view text);
+
 }  // namespace qx

@@ -21,7 +21,7 @@
 #include "geometry/kernel_tables.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {

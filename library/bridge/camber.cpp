@@ -11,7 +11,7 @@
 #include "geometry/plane.h"
 #include "steps/step_support.h"
 #include "engine/engine_tables.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {

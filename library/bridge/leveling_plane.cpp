@@ -15,7 +15,7 @@
 #include "base/cp932.h"
 #include "engine/engine_tables.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "engine/engine_tables.h"
+#include "engine/print_lists.h"  // leveling::printOrdinal
 
 namespace qx::leveling {
 
@@ -18,15 +19,6 @@ inline bool printPoint(int32_t i, int32_t k, ResultRecord& record) {
   if (i < 1 || i > ps.lineCount || k < 1 || k > ps.crossCount) return false;
   const int32_t base = t.blockTable.resultRecordOffset(t.blockTable.currentBlock);
   return readResultRecord((i - 1) * ps.crossCount + k + base, record);
-}
-
-// Ordinal of a line (cross) number in a print list of `count` entries, 0
-// when it is not listed.
-inline int32_t printOrdinal(const IntArray& list, int32_t count, int32_t number) {
-  if (number == 0) return 0;
-  for (int32_t k = 1; k <= count; ++k)
-    if (list(k) == number) return k;
-  return 0;
 }
 
 // (u, v) of a point in the bridge-axis frame: u along the axis, v across it

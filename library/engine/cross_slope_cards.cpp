@@ -10,7 +10,7 @@
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
-#include "steps/height_steps.h"
+#include "engine/station_cards.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"

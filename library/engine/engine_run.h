@@ -1,13 +1,13 @@
 #pragma once
 // Entries of the calculation engine that the record store runs for every
 // recalculation: SETCON, CLRALL, then the card pass PROC1 and, when it
-// succeeded, the calculation pass PROC2 (or the spare calculation SYOBI).
+// succeeded, the calculation pass PROC2 (store/calc_pass.h, which sees the
+// steps, the bridge steps and the writers it dispatches to) or the spare
+// calculation SYOBI.
 //
 // Before each run the store sets, in engineTables():
 //   inputUnit       the unit of the store generation that the card pass reads
 //   listing.unit    46, or 47 in the fallback run
-// The calculation pass runs the result stage of the block chosen with USEBRIG
-// (storeArea().blockName: "(@Z@)", "(@A@)" or a block name).
 // After PROC1 the run driver reads and writes these engine words:
 //   switches.yobi           non-zero: run SYOBI instead of PROC2
 //   errors.count            input errors queued; non-zero after the pass fails the run
@@ -22,7 +22,6 @@ namespace qx {
 void SETCON();
 void CLRALL();
 void PROC1(int32_t& status);
-void PROC2(int32_t& status);
 void SYOBI();
 
 }  // namespace qx

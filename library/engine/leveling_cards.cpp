@@ -5,15 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/leveling_points.h"
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
+#include "engine/print_lists.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"
 #include "base/fixcol.h"
-#include "store/leveling_layout.h"
+#include "engine/leveling_layout.h"
 #include "base/unit_files.h"
 
 namespace qx {

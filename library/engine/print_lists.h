@@ -22,4 +22,17 @@ inline int32_t printCrossOrdinal(int32_t index) {
   return 0;
 }
 
+namespace leveling {
+
+// Ordinal of a line (cross) number in a print list of `count` entries, 0
+// when it is not listed.
+inline int32_t printOrdinal(const IntArray& list, int32_t count, int32_t number) {
+  if (number == 0) return 0;
+  for (int32_t k = 1; k <= count; ++k)
+    if (list(k) == number) return k;
+  return 0;
+}
+
+}  // namespace leveling
+
 }  // namespace qx

@@ -376,4 +376,18 @@ void inp41() {
   sequence = 0;
 }
 
+int32_t stationEntryOfLine(int32_t line) {
+  const StationLineTable& st = engineTables().stationLineTable;
+  if (line == 0) return 0;
+  for (int32_t s = 1; s <= st.count; ++s)
+    if (st.line(s) == line) return s;
+  return 0;
+}
+
+double lengthAtStation(int32_t entry, int32_t number, double plus) {
+  double length = 0.0, n = number, r = plus;
+  LENSTA(entry, length, n, r, kStationToLength);
+  return length;
+}
+
 }  // namespace qx

@@ -12,13 +12,13 @@
 #include "bridge/leveling.h"
 #include "output/haunch_query.h"
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"
 #include "engine/engine_tables.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {

@@ -8,7 +8,7 @@
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
 #include "output/crossing_pages.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "steps/step_support.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"

@@ -8,7 +8,6 @@
 #include "base/cp932.h"
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
 #include "base/unit_files.h"
 
 namespace qx {

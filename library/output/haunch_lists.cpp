@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/result_listing.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "steps/step_support.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"

@@ -3,7 +3,7 @@
 #include "engine/engine_tables.h"
 #include "geometry/name_words.h"
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "steps/step_support.h"
 #include "store/store_area.h"
 #include "base/fixcol.h"

@@ -12,14 +12,14 @@
 #include "geometry/line_points.h"
 #include "output/haunch_query.h"
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"
 #include "base/append_save.h"
 #include "base/card_numbers.h"
 #include "engine/engine_tables.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {

@@ -19,7 +19,7 @@
 #include "output/writer_settings.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 #include "store/transformation_items.h"
 
 namespace qx {

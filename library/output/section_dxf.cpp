@@ -8,7 +8,7 @@
 #include "output/dxf_writer.h"
 #include "base/cp932.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {

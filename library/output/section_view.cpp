@@ -17,7 +17,7 @@
 #include "output/crossing_list.h"
 #include "output/dxf_template.h"
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "steps/point_projection.h"
 #include "base/card_numbers.h"
 #include "base/area_allocator.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/engine_tables.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 
 namespace qx {
 

@@ -7,7 +7,7 @@
 #include "engine/work_stream.h"
 #include "geometry/station.h"
 #include "steps/height_steps.h"
-#include "steps/piece_chain.h"
+#include "engine/piece_chain.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
@@ -163,14 +163,6 @@ bool readSlopePoints(CrossSlopeTable& c, int32_t P, int32_t g) {
 }
 
 }  // namespace
-
-int32_t stationEntryOfLine(int32_t line) {
-  const StationLineTable& st = engineTables().stationLineTable;
-  if (line == 0) return 0;
-  for (int32_t s = 1; s <= st.count; ++s)
-    if (st.line(s) == line) return s;
-  return 0;
-}
 
 int32_t memberProfile(int32_t P, int32_t g) {
   const EngineTables& t = engineTables();

@@ -12,7 +12,7 @@
 #include "engine/work_stream.h"
 #include "geometry/crossing.h"
 #include "geometry/line_points.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "steps/effective_cross.h"
 #include "steps/point_projection.h"
 #include "base/area_allocator.h"

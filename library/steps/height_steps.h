@@ -9,6 +9,8 @@
 // its own must follow fails the run (status -1).
 #include <cstdint>
 
+#include "engine/station_cards.h"  // stationEntryOfLine, lengthAtStation
+
 namespace qx {
 
 void JYUD1(int32_t& status);
@@ -33,10 +35,5 @@ void SLPAT(int32_t P, int32_t g, double s, double& slope, int32_t& shape, int32_
 // member's reference profile, else the member's left profile; 0 when the
 // member has none.
 int32_t memberProfile(int32_t P, int32_t g);
-// The StationLineTable entry whose line is `line`, 0 when none.
-int32_t stationEntryOfLine(int32_t line);
-// Length along the line of station-line entry `entry` of a station number and
-// plus distance (0 for an entry outside the table).
-double lengthAtStation(int32_t entry, int32_t number, double plus);
 
 }  // namespace qx

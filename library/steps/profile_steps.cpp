@@ -8,7 +8,7 @@
 #include "geometry/crossing.h"
 #include "geometry/station.h"
 #include "steps/height_steps.h"
-#include "steps/piece_chain.h"
+#include "engine/piece_chain.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
@@ -38,12 +38,6 @@ bool nextOwnRecord(int32_t code, int32_t& status) {
 void listWarning(const std::string& record) { listRecord(record, 2); }
 
 }  // namespace
-
-double lengthAtStation(int32_t entry, int32_t number, double plus) {
-  double length = 0.0, n = number, r = plus;
-  LENSTA(entry, length, n, r, kStationToLength);
-  return length;
-}
 
 void JYUD1(int32_t& status) {
   EngineTables& t = engineTables();

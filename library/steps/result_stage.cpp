@@ -18,7 +18,7 @@
 #include "geometry/plane.h"
 #include "geometry/station.h"
 #include "output/display_stops.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "steps/effective_cross.h"
 #include "steps/point_projection.h"
 #include "steps/span_chords.h"

@@ -10,7 +10,7 @@
 #include "store/store_area.h"
 #include "store/definition_order.h"
 #include "base/fixcol.h"
-#include "store/leveling_layout.h"
+#include "engine/leveling_layout.h"
 #include "store/record_store.h"
 
 namespace qx {

@@ -3,6 +3,7 @@
 // so that the engine tables always describe a consistent data set.
 #include "engine/engine_run.h"
 #include "engine/engine_tables.h"
+#include "store/calc_pass.h"
 #include "base/frame_state.h"
 #include "output/writer_settings.h"
 #include "store/store_area.h"

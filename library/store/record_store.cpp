@@ -294,11 +294,6 @@ void rewindStore(bool keepOutputRangeRewrite) {
 
 void drewind() { rewindStore(false); }
 
-void warningBox(std::string_view text) {
-  const std::string bytes = cp932(text);
-  IW_MSGBOX(bytes, int32_t(bytes.size()));
-}
-
 void dread(StoreItem& item) {
   StoreArea& s = store();
   GenerationImage& image = walkedImage();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message_hook.h"  // warningBox
 #include "store/store_area.h"
 #include "store/store_items.h"
 
@@ -79,8 +80,6 @@ void pushbrig();
 void popbrig();
 void brigscopeon();
 void brigscopeoff();
-// The library's warning box ("QUIMBLEX") with a text written in UTF-8.
-void warningBox(std::string_view text);
 
 // Selects the current block by its 5-byte name, unchecked.
 void useBlock(const char* name5);

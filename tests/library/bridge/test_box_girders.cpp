@@ -16,7 +16,7 @@
 #include "bridge/skeleton_step.h"
 #include "engine/engine_tables.h"
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "output/results_fixture.h"
 
 namespace {

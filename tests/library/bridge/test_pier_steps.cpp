@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "store/store_fixture.h"
 #include "support/cards.h"
 #include "support/listing.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine_run.h"
+#include "store/calc_pass.h"
 #include "geometry/name_words.h"
 #include "base/cp932.h"
 #include "store/data_areas.h"

@@ -3,6 +3,7 @@
 #include "engine/work_stream.h"
 #include "engine_fixture.h"
 #include "geometry/name_words.h"
+#include "store/calc_pass.h"
 
 namespace {
 

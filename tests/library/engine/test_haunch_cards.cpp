@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "listed_names_fixture.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 
 namespace {
 

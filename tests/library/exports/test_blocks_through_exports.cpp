@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "qx420.h"
 #include "base/unit_files.h"
 #include "base/cp932.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bridge_length_road.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "qx420.h"
 #include "store/store_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "output/haunch_fixture.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "qx420.h"
 #include "store/data_areas.h"
 

@@ -9,7 +9,7 @@
 
 #include "export_records.h"
 #include "qx420.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "store/data_areas.h"
 #include "store/data_file.h"
 #include "store/store_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "qx420.h"
 #include "store/store_fixture.h"
 #include "support/listing.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "base/cp932.h"
 #include "store/data_file.h"
 #include "results_fixture.h"

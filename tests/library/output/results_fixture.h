@@ -11,7 +11,7 @@
 
 #include "engine/engine_tables.h"
 #include "output/listing_control.h"
-#include "output/result_records.h"
+#include "steps/result_records.h"
 #include "store/data_file.h"
 #include "store/store_fixture.h"
 #include "base/unit_files.h"

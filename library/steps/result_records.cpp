@@ -1,4 +1,4 @@
-#include "output/result_records.h"
+#include "steps/result_records.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "steps/piece_chain.h"
+#include "engine/piece_chain.h"
 
 namespace qx {
 namespace {

@@ -1,6 +1,8 @@
 // PROC2: the calculation pass. Replays the work stream block by block, runs
 // the step of every record and, after the last record of a block, the
 // block's result stage.
+#include "store/calc_pass.h"
+
 #include <array>
 #include <cstring>
 
