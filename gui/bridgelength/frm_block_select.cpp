@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "bridgelength/frm_block_name.h"
+#include "bridgelength/frm_kyocho.h"
+#include "bridgelength/frm_pelux.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/field_checks.h"
@@ -472,6 +474,8 @@ void frmBlockSelect::closeEvent(QCloseEvent* event) {
 void RegisterBridgeLengthForms(MDIForm1& window) {
   window.registerBlockSelect(
       [](QWidget* owner, const QString& formName) { frmBlockSelect::ShowFor(owner, formName); });
+  RegisterPelux(window);
+  RegisterKyocho(window);
 }
 
 }  // namespace qxgui
