@@ -597,6 +597,51 @@ class TestBridgeLength : public QObject {
     QVERIFY(onPage(textList(pageTexts(*doc)), QStringLiteral("40.0000")));
   }
 
+  // A stored input shows again; its girder and abutment lines, now lines
+  // of the bridge-length input, pass step 1 again.
+  void storedInputShownAgain() {
+    Session s;
+    QVERIFY(calculate(s));
+    frmpelux* form = s.input();
+    QVERIFY(form);
+    QCOMPARE(form->txtLine[1]->text(), QStringLiteral("CL"));
+    QCOMPARE(form->txtLine[10]->text(), QStringLiteral("A1"));
+    QVERIFY(form->optAbutDirection[5]->isChecked());
+    QCOMPARE(form->txtCondition[12]->text(), QStringLiteral("90"));
+    QCOMPARE(form->txtCondition[14]->text(), QStringLiteral("0.0"));
+    QCOMPARE(form->txtShoe[1]->text(), QStringLiteral("1.5"));
+    QVERIFY(form->optRound[1]->isChecked());
+    QCOMPARE(form->cboCondition[1]->currentText(), QStringLiteral("5.000"));
+    QCOMPARE(form->cboCondition[2]->currentText(), QStringLiteral("10.000"));
+    QVERIFY(form->OptGDirection[2]->isChecked());
+    QCOMPARE(form->data_changed, int16_t{0});
+    s.boxes.clear();
+    qxtest::clickOn(form->command_next);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QCOMPARE(form->wizard_step, 2);
+  }
+
+  // "設定" for a name not yet defined: a side line asks which kind it is,
+  // Cancel leaves all as it was.
+  void lineSettingAsksForANewName() {
+    Session s;
+    frmpelux* form = s.input();
+    QVERIFY(form);
+    form->txtLine[2]->setText(QStringLiteral("LX"));
+    form->data_changed = 0;
+    form->setLine_Index(2);
+    s.boxes.answers.push_back(MsgAnswer::Cancel);
+    qxtest::clickOn(form->cmdLineSetting);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("\"LX\" は独立ラインですか？")});
+    QCOMPARE(s.boxes.shown.front().title, QStringLiteral("道路、河川ライン設定"));
+    QCOMPARE(form->data_changed, int16_t{0});
+    s.boxes.clear();
+    form->txtLine[2]->clear();
+    form->setLine_Index(2);
+    qxtest::clickOn(form->cmdLineSetting);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ライン名を入力して下さい。")});
+  }
+
   void sketchFrameLeavesMissingCornersOut() {
     Session s;
     QVERIFY(calculate(s));
