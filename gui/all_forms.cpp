@@ -8,6 +8,7 @@
 #include "crosses2/cross_forms2.h"
 #include "exchange/frm_roza_zaxml_import.h"
 #include "heights/heights_forms.h"
+#include "leveling/frm_narasicon.h"
 #include "mainwindow/mdi_form1.h"
 #include "patterns/frm_pattern.h"
 #include "planinput/plan_input_forms.h"
@@ -30,6 +31,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterViewToolForms(window);
   RegisterBridgeLengthForms(window);
   RegisterBridgeItemForms(window);
+  RegisterLevelingForms(window);
   RegisterPatternForms(window);
   RegisterHeightsForms(window);
   RegisterResultForms(window);

@@ -98,6 +98,8 @@ struct GuiState {
   QPointer<QWidget> lastInputControl;
   GuiLogState log;
   MessageHandler messageHandler;
+  // Takes the warning sound over when set (headless tests count the beeps).
+  std::function<void()> beepHandler;
   // The bound library (library_binding.h); empty until the start-up binds it.
   std::shared_ptr<LibraryBinding> binding;
   // The plan view's tables follow a renamed line or cross without a redraw:

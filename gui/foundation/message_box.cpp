@@ -102,6 +102,18 @@ MessageHandler SetMessageHandler(MessageHandler handler) {
   return previous;
 }
 
-void Beep() { QApplication::beep(); }
+void Beep() {
+  if (const std::function<void()> handler = guiState().beepHandler) {
+    handler();
+    return;
+  }
+  QApplication::beep();
+}
+
+std::function<void()> SetBeepHandler(std::function<void()> handler) {
+  std::function<void()> previous = std::move(guiState().beepHandler);
+  guiState().beepHandler = std::move(handler);
+  return previous;
+}
 
 }  // namespace qxgui

@@ -34,7 +34,10 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 // The answer of a box that is closed without a choice, and the default of a
 // scripted answer: the default button.
 MsgAnswer DefaultAnswer(MsgButtons buttons, int defaultButton);
-// The system's warning sound.
+// The system's warning sound, or the installed beep handler.
 void Beep();
+// Installs a handler that takes the warning sound over (an empty one gives
+// the sound back); returns the one it replaces.
+std::function<void()> SetBeepHandler(std::function<void()> handler);
 
 }  // namespace qxgui

@@ -23,9 +23,13 @@ MessageRecorder::MessageRecorder() {
     answers.pop_front();
     return answer;
   });
+  previousBeep_ = qxgui::SetBeepHandler([this] { ++beeps; });
 }
 
-MessageRecorder::~MessageRecorder() { qxgui::SetMessageHandler(previous_); }
+MessageRecorder::~MessageRecorder() {
+  qxgui::SetBeepHandler(previousBeep_);
+  qxgui::SetMessageHandler(previous_);
+}
 
 QStringList MessageRecorder::texts() const {
   QStringList list;

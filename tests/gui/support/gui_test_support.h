@@ -30,12 +30,15 @@ class MessageRecorder {
 
   std::vector<qxgui::MessageRequest> shown;
   std::deque<qxgui::MsgAnswer> answers;
+  // Warning sounds (Beep) while it lives.
+  int beeps = 0;
 
   QStringList texts() const;
   void clear() { shown.clear(); }
 
  private:
   qxgui::MessageHandler previous_;
+  std::function<void()> previousBeep_;
 };
 
 // Points the INI settings (user and system scope) at a fresh temporary folder.

@@ -1,0 +1,674 @@
+// The leveling-concrete conditions dialog and its results window against the
+// real library, on the straight road of the leveling tests: lines LL G1 CL
+// G2 RR, crosses P20 P22 P24 P26 P28, heights set, the basic block's output
+// range all of them. The dialog is opened through the block selection and
+// typed into as a person would; the tests read back what the library stored
+// and what the windows show.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "all_forms.h"
+#include "bridgelength/frm_block_select.h"
+#include "definition_session.h"
+#include "foundation/call_layer.h"
+#include "foundation/file_dialog.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/per_block_dialog.h"
+#include "foundation/result_grid.h"
+#include "foundation/runtime.h"
+#include "foundation/spread_grid.h"
+#include "foundation/utilities.h"
+#include "gui_test_support.h"
+#include "leveling/frm_narasicon.h"
+#include "leveling/frm_resolt.h"
+#include "leveling/leveling_conditions.h"
+#include "mainwindow/mdi_form1.h"
+
+using namespace qxgui;
+
+namespace {
+
+const QString kBlock = QStringLiteral("(@Z@)");
+
+// What GETPLANE gives for the basic block, read straight from the library.
+struct Stored {
+  QByteArray axisLines = QByteArray(10, ' '), axisCrosses = QByteArray(10, ' ');
+  int32_t rangeCount = 0;
+  QByteArray rangeLines = QByteArray(50, ' '), rangeCrosses = QByteArray(50, ' ');
+  double pavement[5] = {}, minimum[5] = {};
+  int32_t conditionCount = 0;
+  int32_t kinds[3] = {};
+  QByteArray names[4] = {QByteArray(15, ' '), QByteArray(15, ' '), QByteArray(15, ' '), QByteArray(15, ' ')};
+  double thickness[3] = {}, gradient[3] = {};
+  int32_t items[6] = {};
+  int32_t camberSurface = 0, camberMode = 0, camberCount = 0;
+  QByteArray camberCrosses = QByteArray(15, ' ');
+  double camberValues[3] = {};
+  int32_t result = -1;
+};
+Stored readStored() {
+  Stored s;
+  qx().USEBRIG(TextArg::name(kBlock).data());
+  s.result = qx().GETPLANE(s.axisLines.data(), s.axisCrosses.data(), &s.rangeCount, s.rangeLines.data(),
+                           s.rangeCrosses.data(), s.pavement, s.minimum, &s.conditionCount, s.kinds, s.names[0].data(),
+                           s.names[1].data(), s.names[2].data(), s.names[3].data(), s.thickness, s.gradient, s.items,
+                           &s.camberSurface, &s.camberMode, &s.camberCount, s.camberCrosses.data(), s.camberValues);
+  return s;
+}
+
+// What CALCPLANE gives for the basic block.
+struct Computed {
+  double gradients[2] = {};
+  int32_t lines = 0, crosses = 0, maxln = 0;
+  QByteArray lineNames, crossNames;
+  std::vector<int32_t> tables[6];  // provisional, camber, adjusting, road, provisional surface, surface
+  int32_t at(int table, int line, int cross) const {
+    return tables[table][static_cast<size_t>((cross - 1) * maxln + line - 1)];
+  }
+  QString line(int i) const { return QString::fromLatin1(lineNames.mid(5 * (i - 1), 5)); }
+  QString cross(int j) const { return QString::fromLatin1(crossNames.mid(5 * (j - 1), 5)); }
+};
+Computed compute() {
+  Computed c;
+  c.maxln = guiState().limits.maxln;
+  const int32_t maxcr = guiState().limits.maxcr;
+  c.lineNames = QByteArray(5 * c.maxln + 1, ' ');
+  c.crossNames = QByteArray(5 * maxcr + 1, ' ');
+  for (auto& t : c.tables) t.assign(static_cast<size_t>(c.maxln) * static_cast<size_t>(maxcr), 0);
+  qx().USEBRIG(TextArg::name(kBlock).data());
+  qx().CALCPLANE(c.gradients, &c.lines, &c.crosses, c.lineNames.data(), c.crossNames.data(), c.tables[0].data(),
+                 c.tables[1].data(), c.tables[2].data(), c.tables[3].data(), c.tables[4].data(), c.tables[5].data());
+  return c;
+}
+
+// The data file of the tests without the cards that begin with one of heads.
+QByteArray RoadWithout(const QList<QByteArray>& heads) {
+  QFile file(qxtest::testData(QStringLiteral("leveling_road.qxa")));
+  file.open(QIODevice::ReadOnly);
+  QByteArray kept;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    if (std::any_of(heads.begin(), heads.end(), [&line](const QByteArray& head) { return line.startsWith(head); })) continue;
+    kept += line + '\n';
+  }
+  return kept;
+}
+
+struct Session : qxtest::DefinitionSession {
+  Session() : DefinitionSession(RegisterAllForms, QStringLiteral("leveling_road.qxa")) {}
+  ~Session() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
+    settle();
+  }
+  // Another data file opened through 開く.
+  void openData(const QByteArray& text) {
+    const QString path = temp.path() + QStringLiteral("/variant.qxa");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+    file.close();
+    const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
+      readOnly = false;
+      return path;
+    });
+    window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    SetFileDialogHandler(previous);
+    boxes.clear();
+  }
+  // 均しｺﾝｸﾘｰﾄ厚の計算..., the basic block and ブロック選択: the dialog, or null.
+  frmnarasicon* open() {
+    settle();
+    auto* select = qobject_cast<frmBlockSelect*>(openFromMenu(QStringLiteral("mnu_avrcon"), QStringLiteral("frmBlockSelect")));
+    if (!select) return nullptr;
+    QTableWidget* view = select->vaSpread1->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 2)).center());
+    qxtest::clickOn(select->Command1[1]);
+    auto* form = qobject_cast<frmnarasicon*>(OpenPerBlockDialog(QStringLiteral("frmnarasicon")));
+    if (form) qxtest::showActive(form);
+    return form;
+  }
+};
+
+// Axis (CL, P20) -> (CL, P28); range LL-RR, P20-P28 with its minimum.
+void typeAxisAndRange(frmnarasicon* form, const QString& minimum = QStringLiteral("0.05")) {
+  qxtest::typeInto(form->Text5[1], QStringLiteral("CL"));
+  qxtest::typeInto(form->Text6[1], QStringLiteral("P20"));
+  qxtest::typeInto(form->Text5[2], QStringLiteral("CL"));
+  qxtest::typeInto(form->Text6[2], QStringLiteral("P28"));
+  const char* cells[5] = {"LL", "RR", "P20", "P28", nullptr};
+  for (int c = 1; c <= 4; ++c) form->vaSpread1->pasteText(c, 1, QString::fromLatin1(cells[c - 1]));
+  form->vaSpread1->pasteText(5, 1, minimum);
+}
+
+// Method 3点入力 with the points of the tests.
+void typeThreePoints(frmnarasicon* form) {
+  form->Combo1->setCurrentIndex(4);
+  const char* points[3][3] = {{"G1", "P20", "0.10"}, {"G2", "P20", "0.10"}, {"CL", "P28", "0.12"}};
+  for (int i = 1; i <= 3; ++i) {
+    qxtest::typeInto(form->Text30[i], QString::fromLatin1(points[i - 1][0]));
+    qxtest::typeInto(form->Text31[i], QString::fromLatin1(points[i - 1][1]));
+    qxtest::typeInto(form->Text32[i], QString::fromLatin1(points[i - 1][2]));
+  }
+}
+
+QByteArray nameSlots(std::initializer_list<const char*> names) {
+  QByteArray bytes;
+  for (const char* name : names) bytes += QByteArray(name).leftJustified(5, ' ');
+  return bytes;
+}
+
+bool marked(QLineEdit* box) { return QApplication::focusWidget() == box && box->selectedText() == box->text(); }
+
+}  // namespace
+
+class TestLeveling : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void methodsAreKnownByTheirCodesInAnyOrder() {
+    struct Case {
+      int32_t count;
+      std::array<int32_t, 3> codes;
+      int method;
+    } cases[] = {{2, {5, 6, 0}, 0}, {2, {6, 5, 0}, 0}, {2, {4, 5, 0}, 1}, {2, {3, 6, 0}, 2}, {2, {4, 3, 0}, 3},
+                 {3, {1, 1, 1}, 4}, {3, {3, 1, 1}, 5}, {3, {1, 4, 1}, 6}, {3, {4, 3, 1}, 7}, {3, {2, 1, 3}, 8},
+                 {3, {8, 7, 7}, 9}, {3, {1, 1, 2}, -1}, {1, {5, 0, 0}, -1}, {0, {0, 0, 0}, -1}, {2, {5, 9, 0}, -1}};
+    for (const Case& c : cases) QCOMPARE(FindLevelingMethod(c.count, c.codes.data()), c.method);
+    for (int m = 0; m <= 9; ++m) QCOMPARE(FindLevelingMethod(CodesOfMethod(m).count, CodesOfMethod(m).codes.data()), m);
+    for (int64_t v : {0LL, 1000LL, 1200LL, -5LL, -123456LL, 99999999LL})
+      QCOMPARE(TenThousandthsText(v), Format(v / 10000.0, QStringLiteral("####0.0000")));
+    QCOMPARE(frmresolt::FormatResultValue(10000), QStringLiteral("--"));
+    QCOMPARE(frmresolt::FormatResultValue(-10000), QStringLiteral("-10000.0000"));
+  }
+
+  // No output-range crosses: the dialog does not open. No cross-section
+  // groups: nothing is stored.
+  void refusedWithoutOutputRangeOrHeights() {
+    Session s;
+    s.openData(RoadWithout({"CPRT"}));
+    s.boxes.beeps = 0;
+    QVERIFY(!s.open());
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("「出力範囲選択」ﾃﾞｰﾀが未定義です。")});
+    QCOMPARE(s.boxes.shown.front().title, QStringLiteral("均しｺﾝｸﾘｰﾄ厚の計算"));
+    QCOMPARE(s.boxes.beeps, 1);
+    s.openData(RoadWithout({"CGRD"}));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    qxtest::clickOn(form->Command2[0]);
+    QCOMPARE(s.boxes.texts(),
+             QStringList{QStringLiteral("高さの設定がありません。均しｺﾝ計算前に高さの設定をしてください。")});
+    QVERIFY(form->isVisible());
+    QCOMPARE(readStored().conditionCount, 0);
+  }
+
+  void firstOpeningAndPanels() {
+    Session s;
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("均しｺﾝｸﾘｰﾄ厚の計算"));
+    QCOMPARE(form->Combo1->currentIndex(), 0);
+    QCOMPARE(form->Combo1->count(), 10);
+    QVERIFY(form->Frame1[0]->isVisible());
+    QCOMPARE(form->vaSpread1->maxRows(), 1);
+    QCOMPARE(form->vaSpread1->text(1, 1), QString());
+    QVERIFY(!form->Check1->isChecked());
+    QCOMPARE(form->State().PlaneConditionsValid, int16_t(0));
+    QCOMPARE(form->DialogHeightTwips(), 4485);
+    QCOMPARE(form->DialogWidthTwips(), 7785);
+    // The camber area lies below the dialog's edge until the box is ticked.
+    QVERIFY(form->Combo2->geometry().top() >= form->height());
+    form->Check1->click();
+    QCOMPARE(form->DialogHeightTwips(), 6405);
+    QVERIFY(form->Frame2[1]->isVisible() && form->Frame2[1]->geometry().bottom() < form->height());
+    QCOMPARE(form->State().CamberOn, int16_t(-1));
+    form->Combo1->setCurrentIndex(9);
+    QVERIFY(!form->Check1->isChecked());
+    QVERIFY(!form->Check1->isEnabled());
+    QCOMPARE(form->State().CamberOn, int16_t(0));
+    QCOMPARE(form->DialogHeightTwips(), 4485);
+    form->Combo1->setCurrentIndex(4);
+    QVERIFY(form->Check1->isEnabled() && !form->Check1->isChecked());
+    qxtest::typeInto(form->Text30[1], QStringLiteral("G1"));
+    qxtest::typeInto(form->Text31[2], QStringLiteral("P22"));
+    qxtest::typeInto(form->Text32[3], QStringLiteral("0.3"));
+    form->Combo1->setCurrentIndex(5);
+    QVERIFY(form->Frame1[5]->isVisible() && !form->Frame1[4]->isVisible());
+    form->Combo1->setCurrentIndex(4);
+    QCOMPARE(form->Text30[1]->text(), QStringLiteral("G1"));
+    QCOMPARE(form->Text31[2]->text(), QStringLiteral("P22"));
+    QCOMPARE(form->Text32[3]->text(), QStringLiteral("0.3"));
+    // Blanks around a number go as they are typed.
+    qxtest::typeInto(form->Text32[1], QStringLiteral(" 12 "));
+    QCOMPARE(form->Text32[1]->text(), QStringLiteral("12"));
+  }
+
+  void threePointsStoredAndReopened() {
+    Session s;
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    const int before = s.snapshots();
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    QVERIFY(form->HasUnsavedEdits());
+    qxtest::clickOn(form->Command2[0]);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(!form->isVisible());
+    const Stored st = readStored();
+    QCOMPARE(st.result, 0);
+    QCOMPARE(st.rangeCount, 1);
+    QCOMPARE(st.axisLines, nameSlots({"CL", "CL"}));
+    QCOMPARE(st.axisCrosses, nameSlots({"P20", "P28"}));
+    QCOMPARE(st.rangeLines.left(10), nameSlots({"LL", "RR"}));
+    QCOMPARE(st.rangeCrosses.left(10), nameSlots({"P20", "P28"}));
+    QCOMPARE(st.pavement[0], 0.0);
+    QCOMPARE(st.minimum[0], 0.05);
+    QCOMPARE(st.conditionCount, 3);
+    QCOMPARE(std::vector<int32_t>(st.kinds, st.kinds + 3), (std::vector<int32_t>{1, 1, 1}));
+    QCOMPARE(st.names[0], nameSlots({"G1", "G2", "CL"}));
+    QCOMPARE(st.names[1], nameSlots({"P20", "P20", "P28"}));
+    QCOMPARE(std::vector<double>(st.thickness, st.thickness + 3), (std::vector<double>{0.10, 0.10, 0.12}));
+    QCOMPARE(st.camberMode, 0);
+    QCOMPARE(s.snapshots(), before + 1);
+    form = s.open();
+    QVERIFY(form);
+    QCOMPARE(form->Combo1->currentIndex(), 4);
+    QVERIFY(form->Frame1[4]->isVisible());
+    QCOMPARE(form->State().PlaneConditionsValid, int16_t(-1));
+    QCOMPARE(form->Text5[1]->text(), QStringLiteral("CL"));
+    QCOMPARE(form->Text6[2]->text(), QStringLiteral("P28"));
+    QCOMPARE(form->vaSpread1->text(1, 1), QStringLiteral("LL   "));
+    QCOMPARE(form->vaSpread1->text(4, 1), QStringLiteral("P28  "));
+    QCOMPARE(form->vaSpread1->text(5, 1), QStringLiteral("0.05"));
+    QCOMPARE(form->Text30[3]->text(), QStringLiteral("CL"));
+    QCOMPARE(form->Text31[2]->text(), QStringLiteral("P20"));
+    QCOMPARE(form->Text32[3]->text(), QStringLiteral("0.12"));
+    QVERIFY(!form->Check1->isChecked());
+    QVERIFY(!form->HasUnsavedEdits());
+  }
+
+  // Each method stores its codes and fields and opens on itself again.
+  void roundTrips() {
+    struct Case {
+      const char* name;
+      int method;
+      std::function<void(frmnarasicon*)> fill;
+      std::function<void(const Stored&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"average gradients", 0, [](frmnarasicon*) {},
+         [](const Stored& st) {
+           QCOMPARE(st.conditionCount, 2);
+           QCOMPARE(std::vector<int32_t>(st.kinds, st.kinds + 3), (std::vector<int32_t>{5, 6, 0}));
+           QCOMPARE(st.names[0], QByteArray(15, ' '));
+           QCOMPARE(st.gradient[0], 0.0);
+         }},
+        {"gradient as typed", 2, [](frmnarasicon* f) { qxtest::typeInto(f->Text15, QStringLiteral("2.5")); },
+         [](const Stored& st) {
+           QCOMPARE(std::vector<int32_t>(st.kinds, st.kinds + 2), (std::vector<int32_t>{3, 6}));
+           QCOMPARE(st.gradient[0], 2.5);
+         }},
+        {"arbitrary cross", 8,
+         [](frmnarasicon* f) {
+           qxtest::typeInto(f->Text70, QStringLiteral("G1"));
+           qxtest::typeInto(f->Text71, QStringLiteral("P20"));
+           qxtest::typeInto(f->Text72, QStringLiteral("0.1"));
+           qxtest::typeInto(f->Text74, QStringLiteral("2.5"));
+           qxtest::typeInto(f->Text75[1], QStringLiteral("LL"));
+           qxtest::typeInto(f->Text76[1], QStringLiteral("P22"));
+           qxtest::typeInto(f->Text75[2], QStringLiteral("RR"));
+           qxtest::typeInto(f->Text76[2], QStringLiteral("P26"));
+           qxtest::typeInto(f->Text73, QStringLiteral("-1.5"));
+         },
+         [](const Stored& st) {
+           QCOMPARE(std::vector<int32_t>(st.kinds, st.kinds + 3), (std::vector<int32_t>{1, 2, 3}));
+           QCOMPARE(st.names[0], nameSlots({"G1", "LL", ""}));
+           QCOMPARE(st.names[1], nameSlots({"P20", "P22", ""}));
+           QCOMPARE(st.names[2], nameSlots({"", "RR", ""}));
+           QCOMPARE(st.names[3], nameSlots({"", "P26", ""}));
+           QCOMPARE(st.gradient[1], -1.5);
+           QCOMPARE(st.gradient[2], 2.5);
+           QCOMPARE(st.thickness[0], 0.1);
+         }},
+        {"two lines", 9,
+         [](frmnarasicon* f) {
+           qxtest::typeInto(f->Text8[1], QStringLiteral("G1"));
+           qxtest::typeInto(f->Text9[1], QStringLiteral("0.1"));
+           qxtest::typeInto(f->Text8[2], QStringLiteral("G2"));
+           qxtest::typeInto(f->Text9[2], QStringLiteral("0.15"));
+           qxtest::typeInto(f->Text8[3], QStringLiteral("CL"));
+         },
+         [](const Stored& st) {
+           QCOMPARE(std::vector<int32_t>(st.kinds, st.kinds + 3), (std::vector<int32_t>{7, 7, 8}));
+           QCOMPARE(st.names[0], nameSlots({"G1", "G2", "CL"}));
+           QCOMPARE(st.thickness[1], 0.15);
+         }},
+        {"one camber value", 0,
+         [](frmnarasicon* f) {
+           f->Check1->setChecked(true);
+           qxtest::typeInto(f->Text100, QStringLiteral("0.02"));
+         },
+         [](const Stored& st) {
+           QCOMPARE(st.camberMode, 1);
+           QCOMPARE(st.camberCount, 1);
+           QCOMPARE(st.camberValues[0], 0.02);
+           QCOMPARE(st.camberCrosses, QByteArray(15, ' '));
+         }},
+        {"empty camber value", 0,
+         [](frmnarasicon* f) {
+           f->Check1->setChecked(true);
+           f->Option2[2]->click();
+           qxtest::typeInto(f->Text100, QString());
+         },
+         [](const Stored& st) {
+           QCOMPARE(st.camberMode, 2);
+           QCOMPARE(st.camberValues[0], 0.0);
+         }},
+    };
+    Session s;
+    for (const Case& c : cases) {
+      frmnarasicon* form = s.open();
+      QVERIFY2(form, c.name);
+      typeAxisAndRange(form);
+      form->Combo1->setCurrentIndex(c.method);
+      c.fill(form);
+      qxtest::clickOn(form->Command2[0]);
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(QString::fromUtf8(c.name) + s.boxes.texts().join('|')));
+      c.check(readStored());
+      form = s.open();
+      QCOMPARE(form->Combo1->currentIndex(), c.method);
+      form->close();
+    }
+    // A stored camber of no known formula opens with the camber off.
+    {
+      frmnarasicon* form = s.open();
+      typeAxisAndRange(form);
+      form->Check1->setChecked(true);
+      form->Option2[1]->click();
+      qxtest::clickOn(form->Command2[0]);
+      Stored st = readStored();
+      QCOMPARE(st.camberMode, 1);
+      st.camberMode = 3;
+      qx().USEBRIG(TextArg::name(kBlock).data());
+      QCOMPARE(qx().PUTPLANE(st.axisLines.constData(), st.axisCrosses.constData(), &st.rangeCount,
+                             st.rangeLines.constData(), st.rangeCrosses.constData(), st.pavement, st.minimum,
+                             &st.conditionCount, st.kinds, st.names[0].constData(), st.names[1].constData(),
+                             st.names[2].constData(), st.names[3].constData(), st.thickness, st.gradient, st.items,
+                             &st.camberSurface, &st.camberMode, &st.camberCount, st.camberCrosses.constData(),
+                             st.camberValues),
+               0);
+      form = s.open();
+      QVERIFY(!form->Check1->isChecked());
+      QCOMPARE(form->State().CamberOn, int16_t(0));
+      qxtest::clickOn(form->Command2[0]);
+      QCOMPARE(readStored().camberMode, 0);
+    }
+  }
+
+  void storeChecksAndTheirMessages() {
+    Session s;
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    const auto store = [&s, form] {
+      s.boxes.clear();
+      s.boxes.beeps = 0;
+      qxtest::clickOn(form->Command2[0]);
+    };
+    // 10000 is out of range, 9999.99999 passes, a blank line box is named.
+    qxtest::typeInto(form->Text32[1], QStringLiteral("10000"));
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("有効範囲を越えています。\n\r-9999.99999≦均しｺﾝ厚≦9999.99999")});
+    QVERIFY(marked(form->Text32[1]));
+    qxtest::typeInto(form->Text32[1], QStringLiteral("9999.99999"));
+    qxtest::typeInto(form->Text30[2], QString());
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾗｲﾝ名が入力されていません。")});
+    QVERIFY(QApplication::focusWidget() == form->Text30[2]);
+    qxtest::typeInto(form->Text30[2], QStringLiteral("G2"));
+    qxtest::typeInto(form->Text31[3], QStringLiteral("ZZZ"));
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("未定義のｸﾛｽ名です。")});
+    QVERIFY(marked(form->Text31[3]));
+    for (int i = 1; i <= 3; ++i) {
+      qxtest::typeInto(form->Text30[i], QStringLiteral("G1"));
+      qxtest::typeInto(form->Text31[i], QStringLiteral("P20"));
+    }
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{LevelingMessageText(18)});
+    QVERIFY(LevelingMessageText(18).contains(QStringLiteral("同名です。\n\r条件設定方法")));
+    QVERIFY(marked(form->Text31[3]));
+    // Camber crosses A, B, A.
+    form->Combo1->setCurrentIndex(0);
+    form->Check1->click();
+    form->Combo2->setCurrentIndex(2);
+    const char* crosses[3] = {"P20", "P22", "P20"};
+    for (int i = 1; i <= 3; ++i) {
+      qxtest::typeInto(form->Text120[i], QString::fromLatin1(crosses[i - 1]));
+      qxtest::typeInto(form->Text121[i], QStringLiteral("0.01"));
+    }
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ｸﾛｽ名が同名です。\n\rｷｬﾝﾊﾞ条件入力のｸﾛｽ名ﾁｪｯｸ。")});
+    QVERIFY(marked(form->Text120[3]));
+    // No method selected.
+    form->Check1->click();
+    form->Combo1->setCurrentIndex(-1);
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("原因不明のｴﾗｰが発生しました。")});
+    QCOMPARE(s.boxes.beeps, 5);
+    // Method 9 checks its lines as every other method does.
+    form->Combo1->setCurrentIndex(9);
+    qxtest::typeInto(form->Text8[1], QStringLiteral("G1"));
+    qxtest::typeInto(form->Text8[2], QStringLiteral("XX"));
+    qxtest::typeInto(form->Text8[3], QStringLiteral("CL"));
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("未定義のﾗｲﾝ名です。")});
+    QVERIFY(marked(form->Text8[2]));
+    // A grid cell of an unknown line: the cell's own box, the cell active.
+    form->vaSpread1->pasteText(2, 1, QStringLiteral("QQ"));
+    QCOMPARE(s.boxes.texts().last(), QStringLiteral("未設定のﾗｲﾝ名です。"));
+    qxtest::typeInto(form->Text8[2], QStringLiteral("G2"));
+    store();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("未定義のﾗｲﾝ名です。")});
+    QCOMPARE(form->vaSpread1->activeCol(), 2);
+    QCOMPARE(form->vaSpread1->activeRow(), 1);
+    QCOMPARE(readStored().conditionCount, 0);
+    // A number box left with "1..2": selected, one beep, no box.
+    form->Combo1->setCurrentIndex(4);
+    s.boxes.clear();
+    s.boxes.beeps = 0;
+    qxtest::typeInto(form->Text32[2], QStringLiteral("1..2"));
+    QTest::mouseClick(form->Text30[1], Qt::LeftButton);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QVERIFY(marked(form->Text32[2]));
+    QCOMPARE(form->NumberFieldInvalid(), -1);
+    QCOMPARE(s.boxes.beeps, 1);
+    QVERIFY(s.boxes.texts().isEmpty());
+  }
+
+  void resultsWindow() {
+    Session s;
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    const std::array<int16_t, 7> read = form->State().PlaneItemFlagsSaved;
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    qxtest::clickOn(form->Command2[3]);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(form->isVisible());
+    frmresolt* result = form->ResultWindow();
+    QVERIFY(result && result->isVisible());
+    QCOMPARE(result->windowTitle(), QStringLiteral("均しｺﾝ計算結果表示"));
+    for (int i = 2; i <= 4; ++i) QVERIFY(!result->Check1[static_cast<size_t>(i)]->isEnabled());
+    QCOMPARE(result->Check1[5]->text(), QStringLiteral("調整厚(均しｺﾝｸﾘｰﾄ厚)"));
+    for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
+    result->Command3[3]->click();
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->rows(), 16);
+    QCOMPARE(grid->cols(), 7);
+    QCOMPARE(grid->text(0, 0), QStringLiteral("ﾗｲﾝ＼ｸﾛｽ"));
+    QCOMPARE(grid->text(2, 0), QStringLiteral("P20  "));
+    QCOMPARE(grid->text(0, 4), QStringLiteral("G1   "));
+    QCOMPARE(grid->text(1, 5), QStringLiteral("調整厚"));
+    QCOMPARE(grid->text(2, 5), QStringLiteral("0.1000"));
+    QCOMPARE(grid->text(2, 11), QStringLiteral("0.1000"));
+    QCOMPARE(grid->text(6, 8), QStringLiteral("0.1200"));
+    const Computed c = compute();
+    QCOMPARE(grid->text(3, 1), TenThousandthsText(c.at(3, 1, 2)));  // road height of LL at P22
+    const ResultGrid::Block judged{2, 1, 6, 15};
+    const auto selection = [grid] {
+      const ResultGrid::Block b = grid->selection();
+      return std::array<int, 4>{b.col, b.row, b.col2, b.row2};
+    };
+    QCOMPARE(selection(), (std::array<int, 4>{judged.col, judged.row, judged.col2, judged.row2}));
+    QTableView* view = grid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(3, 3)).center());
+    QCOMPARE(selection(), (std::array<int, 4>{judged.col, judged.row, judged.col2, judged.row2}));
+    // The statistics as a direct computation gives them.
+    int lowest = INT32_MAX, highest = INT32_MIN;
+    for (int j = 1; j <= c.crosses; ++j)
+      for (int i = 1; i <= c.lines; ++i) {
+        lowest = std::min(lowest, c.at(2, i, j));
+        highest = std::max(highest, c.at(2, i, j));
+      }
+    QStringList lowPlaces, highPlaces;
+    for (int j = 1; j <= c.crosses; ++j)
+      for (int i = 1; i <= c.lines; ++i) {
+        if (c.at(2, i, j) == lowest) lowPlaces << c.line(i) + ':' + c.cross(j);
+        if (c.at(2, i, j) == highest) highPlaces << c.line(i) + ':' + c.cross(j);
+      }
+    QCOMPARE(result->Label11[2]->text(), Format(c.gradients[0], QStringLiteral("####0.0000")));
+    QCOMPARE(result->Label12[2]->text(), Format(c.gradients[1], QStringLiteral("####0.0000")));
+    for (int slot : {1, 3}) {
+      QCOMPARE(result->Label8[static_cast<size_t>(slot)]->text(), TenThousandthsText(lowest));
+      QCOMPARE(result->Label8[static_cast<size_t>(slot + 1)]->text(), TenThousandthsText(highest));
+      QCOMPARE(result->Label9[static_cast<size_t>(slot)]->text(), QString::number(lowPlaces.size()));
+      QCOMPARE(result->Label9[static_cast<size_t>(slot + 1)]->text(), QString::number(highPlaces.size()));
+      QStringList listed;
+      for (int k = 0; k < result->Combo2[static_cast<size_t>(slot)]->count(); ++k)
+        listed << result->Combo2[static_cast<size_t>(slot)]->itemText(k);
+      QCOMPARE(listed, lowPlaces);
+    }
+    // The block keeps the print items read at opening.
+    const Stored st = readStored();
+    for (int i = 1; i <= 6; ++i) QCOMPARE(st.items[i - 1], int32_t(read[static_cast<size_t>(i)]));
+    // 項目保存, then the dialog's 取消: the kept choice is the one read.
+    result->Check1[1]->setChecked(false);
+    result->Command3[5]->click();
+    QCOMPARE(form->State().PlaneItemFlags[1], int16_t(0));
+    QCOMPARE(grid->rows(), 11);
+    // 印刷 with no box ticked: six zeros stored, the list of kind 8 asked for.
+    for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(false);
+    s.boxes.clear();
+    result->Command3[2]->click();
+    QCOMPARE(s.boxes.texts(), QStringList());
+    const Stored printed = readStored();
+    QCOMPARE(std::vector<int32_t>(printed.items, printed.items + 6), std::vector<int32_t>(6, 0));
+    QCOMPARE(s.window->VariousList.kind, 8);
+    QCOMPARE(s.window->VariousList.name, kBlock);
+    QPointer<frmresolt> watched = result;
+    qxtest::clickOn(form->Command2[1]);
+    QCOMPARE(form->State().PlaneItemFlags, read);
+    QVERIFY(!watched || !watched->isVisible());
+  }
+
+  void relativeHeightsShowTheStoredBlock() {
+    Session s;
+    frmnarasicon* form = s.open();
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    qxtest::clickOn(form->Command2[0]);
+    form = s.open();
+    const Stored before = readStored();
+    qxtest::typeInto(form->Text32[1], QStringLiteral("0.5"));
+    qxtest::clickOn(form->Command2[4]);
+    frmresolt* result = form->ResultWindow();
+    QVERIFY(result && result->isVisible());
+    QCOMPARE(result->windowTitle(), QStringLiteral("相対路面高表示"));
+    QVERIFY(!result->Frame1->isVisible() && !result->Frame3->isVisible() && !result->Command3[2]->isVisible());
+    QVERIFY(result->Command3[1]->isVisible());
+    QVERIFY(result->Command3[1]->y() < result->height() / 4);
+    QVERIFY(result->Command3[1]->x() >= result->Grid1->geometry().right());
+    const Computed c = compute();
+    int lowest = INT32_MAX;
+    for (int j = 1; j <= c.crosses; ++j)
+      for (int i = 1; i <= c.lines; ++i) lowest = std::min(lowest, c.at(3, i, j));
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->rows(), 6);
+    QCOMPARE(grid->cols(), 6);
+    for (int j = 1; j <= c.crosses; ++j)
+      for (int i = 1; i <= c.lines; ++i) {
+        const int32_t relative = c.at(3, i, j) - lowest;
+        QCOMPARE(grid->text(j, i), relative == 0 ? QStringLiteral("基準点") : TenThousandthsText(relative));
+      }
+    const Stored after = readStored();
+    QCOMPARE(after.thickness[0], before.thickness[0]);
+    QCOMPARE(after.names[0], before.names[0]);
+    // Narrower than the minimum: widened again.
+    result->resize(10, 10);
+    QVERIFY(result->width() > 10 && result->height() > 10);
+  }
+
+  void rowMenuKeepsOneToFiveRanges() {
+    Session s;
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    QTableWidget* view = form->vaSpread1->view();
+    const auto rightClick = [view](int row) {
+      QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(view->model()->index(row - 1, 0)).center());
+      QApplication::processEvents();
+    };
+    const auto item = [&s](const char* name) {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      QApplication::processEvents();
+      s.window->menuItem(QString::fromLatin1(name))->trigger();
+      QApplication::processEvents();
+    };
+    for (int rows = 2; rows <= 5; ++rows) {
+      rightClick(rows - 1);
+      QCOMPARE(form->vaSpread1->operationMode(), SpreadGrid::kModeRow);
+      item("Nmnu_ins");
+      QCOMPARE(form->vaSpread1->maxRows(), rows);
+      QCOMPARE(form->Conditions().rangeCount, rows);
+    }
+    rightClick(5);
+    item("Nmnu_ins");
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("最大組数を越えます。MAX= 5")});
+    QCOMPARE(form->vaSpread1->maxRows(), 5);
+    s.boxes.clear();
+    for (int rows = 4; rows >= 1; --rows) {
+      rightClick(1);
+      item("Nmnu_del");
+      QCOMPARE(form->Conditions().rangeCount, rows);
+    }
+    rightClick(1);
+    item("Nmnu_del");
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("最低でも１組必要です。")});
+    QCOMPARE(form->vaSpread1->maxRows(), 1);
+  }
+};
+
+QX_TEST_MAIN_ON_SCREEN(TestLeveling, 1280, 1024)
+#include "test_leveling.moc"
