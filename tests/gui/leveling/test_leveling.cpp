@@ -171,6 +171,16 @@ void typeThreePoints(frmnarasicon* form) {
   }
 }
 
+// The three points of the tests stored, and the dialog open again on them.
+frmnarasicon* openStored(Session& s) {
+  frmnarasicon* form = s.open();
+  if (!form) return nullptr;
+  typeAxisAndRange(form);
+  typeThreePoints(form);
+  qxtest::clickOn(form->Command2[0]);
+  return s.open();
+}
+
 QByteArray nameSlots(std::initializer_list<const char*> names) {
   QByteArray bytes;
   for (const char* name : names) bytes += QByteArray(name).leftJustified(5, ' ');
@@ -596,11 +606,8 @@ class TestLeveling : public QObject {
 
   void relativeHeightsShowTheStoredBlock() {
     Session s;
-    frmnarasicon* form = s.open();
-    typeAxisAndRange(form);
-    typeThreePoints(form);
-    qxtest::clickOn(form->Command2[0]);
-    form = s.open();
+    frmnarasicon* form = openStored(s);
+    QVERIFY(form);
     const Stored before = readStored();
     qxtest::typeInto(form->Text32[1], QStringLiteral("0.5"));
     qxtest::clickOn(form->Command2[4]);
@@ -629,6 +636,32 @@ class TestLeveling : public QObject {
     // Narrower than the minimum: widened again.
     result->resize(10, 10);
     QVERIFY(result->width() > 10 && result->height() > 10);
+  }
+
+  // 削除 asks first; Yes removes the block's conditions and empties the
+  // dialog, which stays open; only then is a snapshot taken.
+  void deleteAsksThenEmpties() {
+    Session s;
+    frmnarasicon* form = openStored(s);
+    QVERIFY(form);
+    const int before = s.snapshots();
+    s.boxes.answers = {MsgAnswer::No};
+    qxtest::clickOn(form->Command2[2]);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀを削除します。")});
+    QCOMPARE(s.boxes.shown.front().defaultButton, 2);
+    QCOMPARE(readStored().conditionCount, 3);
+    QCOMPARE(s.snapshots(), before);
+    s.boxes.answers = {MsgAnswer::Yes};
+    qxtest::clickOn(form->Command2[2]);
+    QCOMPARE(readStored().conditionCount, 0);
+    QCOMPARE(s.snapshots(), before + 1);
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Combo1->currentIndex(), 0);
+    QVERIFY(form->Frame1[0]->isVisible() && !form->Frame1[4]->isVisible());
+    QCOMPARE(form->Text5[1]->text(), QString());
+    QCOMPARE(form->Text30[1]->text(), QString());
+    QCOMPARE(form->vaSpread1->text(1, 1), QString());
+    QCOMPARE(form->State().PlaneConditionsValid, int16_t(0));
   }
 
   void rowMenuKeepsOneToFiveRanges() {
