@@ -6,6 +6,7 @@
 #include "bridgelength/frm_block_select.h"
 #include "crosses/cross_forms.h"
 #include "crosses2/cross_forms2.h"
+#include "dxfsettings/frm_dxffile.h"
 #include "exchange/frm_roza_zaxml_import.h"
 #include "heights/heights_forms.h"
 #include "leveling/frm_narasicon.h"
@@ -37,6 +38,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterResultForms(window);
   RegisterSectionForms(window);
   RegisterTreeForms(window);
+  RegisterDxfForms(window);
 }
 
 }  // namespace qxgui

@@ -90,6 +90,22 @@ QString ShortestText(float value) {
   return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
+QString DxfRealKey(int i) { return Key(kDxfReals[i].key); }
+QString DxfRealDefault(int i) { return Key(kDxfReals[i].defaultText); }
+
+DxfInitData ReadDxfInitData(const AppSettings& store) {
+  DxfInitData dxf;
+  for (int i = 0; i < 10; ++i)
+    dxf.reals[static_cast<size_t>(i)] = store.number(kSectionDxf, Key(kDxfReals[i].key), Key(kDxfReals[i].defaultText));
+  const QString yes = QStringLiteral("yes");
+  int32_t word = 0;
+  if (store.switchBeginsYes(kSectionDxf, QStringLiteral("Polyline"), yes)) word += 1;
+  if (store.switchBeginsYes(kSectionDxf, QStringLiteral("Polychar"), yes)) word += 2;
+  if (store.switchBeginsYes(kSectionDxf, QStringLiteral("PolylineSwell"), yes)) word += 4;
+  dxf.flags = {word, (word & 2) ? 1 : 0};
+  return dxf;
+}
+
 void SendDxfInitData(const DxfInitData& data) {
   if (!LibraryBound()) return;
   qx().PUTINITDATA(data.reals.data(), data.flags.data());
@@ -98,15 +114,7 @@ void SendDxfInitData(const DxfInitData& data) {
 int32_t get_inifile(MainSettings& settings, const QWidget* form) {
   try {
     AppSettings store;
-    for (int i = 0; i < 10; ++i)
-      settings.dxf.reals[static_cast<size_t>(i)] =
-          store.number(kSectionDxf, Key(kDxfReals[i].key), Key(kDxfReals[i].defaultText));
-    const QString yes = QStringLiteral("yes");
-    int32_t word = 0;
-    if (store.switchBeginsYes(kSectionDxf, QStringLiteral("Polyline"), yes)) word += 1;
-    if (store.switchBeginsYes(kSectionDxf, QStringLiteral("Polychar"), yes)) word += 2;
-    if (store.switchBeginsYes(kSectionDxf, QStringLiteral("PolylineSwell"), yes)) word += 4;
-    settings.dxf.flags = {word, (word & 2) ? 1 : 0};
+    settings.dxf = ReadDxfInitData(store);
     SendDxfInitData(settings.dxf);
 
     ResultWindowSettings& result = settings.result;

@@ -12,6 +12,8 @@ class QWidget;
 
 namespace qxgui {
 
+class AppSettings;
+
 // The DXF values as the library takes them: ten reals and two flag words
 // (word 1: Polyline 1, Polychar 2, PolylineSwell 4; word 2: 1 when Polychar is on).
 struct DxfInitData {
@@ -56,6 +58,14 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form);
 // "MDIForm" and "Treeview" (its numbers with a leading blank unless
 // negative: " 1"); "DXF" is never written. Returns 0.
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
+
+// The DXF values of section "DXF" as the program reads them at start: the
+// leading number of each text (its default when absent), a switch on when
+// its text begins with "yes" in any case.
+DxfInitData ReadDxfInitData(const AppSettings& store);
+// The keys of the ten values ("CellParam1" .. "TextParam5") and their defaults, i 0..9.
+QString DxfRealKey(int i);
+QString DxfRealDefault(int i);
 
 // Hands the DXF values to the library (PUTINITDATA); nothing while no
 // library is bound. A start of the library drops them: the main window hands

@@ -76,7 +76,24 @@ int32_t put_dxfdata() {
   return result < 0 ? -1 : 0;
 }
 
-int32_t get_dxfdata() {
+int32_t put_dxfdata330() {
+  PlotLineTable& t = PlotLines();
+  if (t.LineCount < 0) {
+    ShowMessage(QStringLiteral("put_dxfdata"), QStringLiteral("ﾗｲﾝ･ｸﾛｽが定義されていません。"), MsgIcon::Exclamation);
+    return -1;
+  }
+  const int32_t n = std::min({t.LineCount, kTransferSlots, t.Capacity()});
+  Transfer x;
+  for (int32_t i = 1; i <= n; ++i) {
+    putSlot(x.names, i, t.LineName(i));
+    x.groups[std::size_t(i - 1)] = t.Display(i).TableNumber;
+    x.orders[std::size_t(i - 1)] = t.Display(i).TableOrder;
+  }
+  int32_t count = n;
+  return qx().PUTDXFINFO330(&count, x.names.constData(), x.groups.data(), x.orders.data()) < 0 ? -1 : 0;
+}
+
+int32_t get_dxfdata(int32_t* entries) {
   PlotLineTable& t = PlotLines();
   Transfer x;
   int32_t count = 0;
@@ -87,6 +104,7 @@ int32_t get_dxfdata() {
     ShowMessage(QStringLiteral("GETDXFINFO"), QStringLiteral("ﾗｲﾝ情報取得関数ｴﾗｰ"), MsgIcon::Exclamation);
     result = -1;
   }
+  if (entries) *entries = count;
   if (count < 1) {
     ShowMessage(QStringLiteral("get_dxfdata"), QStringLiteral("作図ﾗｲﾝ情報がありません。"), MsgIcon::Exclamation);
     return -1;

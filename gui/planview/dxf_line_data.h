@@ -13,7 +13,11 @@ int32_t put_dxfdata();
 // Reads it back into the store's display state (GETDXFINFO250): entry i of
 // the library is taken as line i. 0; -1 after "ﾗｲﾝ情報取得関数ｴﾗｰ" when the
 // library fails, or after "作図ﾗｲﾝ情報がありません。" when it holds no entry
-// (the display state is then unchanged).
-int32_t get_dxfdata();
+// (the display state is then unchanged). count, when given, receives the
+// library's entry count.
+int32_t get_dxfdata(int32_t* count = nullptr);
+// Stores the table group and order of every line of the store into the
+// output ranges of the library's current block (PUTDXFINFO330). 0, or -1.
+int32_t put_dxfdata330();
 
 }  // namespace qxgui

@@ -272,7 +272,7 @@ void PlotLineTable::Allocate(const LimitRecord& limits, int32_t defaultLineColor
   FlagBlocks.assign(std::size_t(std::max(limits.maxen, 0)), FlagBlock{});
   display_.assign(std::size_t(capacity_), DisplayState{});
   highlight_.assign(std::size_t(capacity_), 0);
-  PlanBoxPositions.assign(std::size_t(std::max(limits.maxbg, 0)) + 1, {0, 0});
+  TableBoxPositions.assign(std::size_t(std::max(limits.maxbg, 0)) + 1, {0, 0});
   DefaultLineColor = defaultLineColor;
   LineCount = capacity_;
   ResetLineDisplayState();
@@ -285,8 +285,8 @@ std::string PlotLineTable::LineNameTrimmed(int32_t i) const {
 }
 
 void PlotLineTable::ResetLineDisplayState() {
-  std::fill(PlanBoxPositions.begin(), PlanBoxPositions.end(), std::array<double, 2>{0, 0});
-  TableBoxPosition = {0, 0};
+  std::fill(TableBoxPositions.begin(), TableBoxPositions.end(), std::array<double, 2>{0, 0});
+  PlanBoxPosition = {0, 0};
   for (DisplayState& d : display_) {
     d.LineShow = 1;
     d.LineColor = DefaultLineColor;

@@ -98,9 +98,10 @@ class PlotLineTable {
   bool LineHighlight(int32_t i) const { return highlight_[std::size_t(i - 1)] != 0; }
 
   int32_t DefaultLineColor = 0;
-  // Positions of the plan box per DXF drawing block 0..maxbg and of the table box.
-  std::vector<std::array<double, 2>> PlanBoxPositions;
-  std::array<double, 2> TableBoxPosition{0, 0};
+  // The DXF sheet's box centres (sheet mm): the table box of every block
+  // 0..maxbg (in the order the library lists the blocks) and the plan box.
+  std::vector<std::array<double, 2>> TableBoxPositions;
+  std::array<double, 2> PlanBoxPosition{0, 0};
 
   // ResetLineDisplayState: the box positions to 0, every entry shown with
   // line type 0 in the default colour; entries 1..LineCount lose labels,

@@ -1,0 +1,690 @@
+#include "dxfsettings/frm_dxffile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "bridgelength/frm_block_select.h"
+#include "dxfsettings/dxf_layout.h"
+#include "dxfsettings/dxf_settings.h"
+#include "dxfsettings/frm_generaldetail.h"
+#include "dxfsettings/frm_picturedetail.h"
+#include "dxfsettings/frm_tabledetail.h"
+#include "foundation/busy_cursor.h"
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/file_dialog.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
+#include "foundation/section_view_calls.h"
+#include "foundation/utilities.h"
+#include "mainwindow/mdi_form1.h"
+#include "planview/crip.h"
+#include "planview/dxf_line_data.h"
+#include "planview/name_labels.h"
+#include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+#include "planview/view_mouse.h"
+#include "viewtools/view_names.h"
+
+namespace qxgui {
+namespace {
+
+const QString kFormName = QStringLiteral("FRM_DXFFILE");
+const QString kCaption = QStringLiteral("DXFﾌｧｲﾙ作成");
+const QString kNoBlock = QStringLiteral("$#$#$");
+constexpr int kNameBytes = 5;
+constexpr int kBlockTitleBytes = 32;
+// The block record's flag of a block that holds dimension-table data.
+constexpr int32_t kTableData = 0x100;
+// The preview area in pixels; a pixel is 15 twips on the 96-dpi screen.
+constexpr int kPreviewWidthPx = 640, kPreviewHeightPx = 420;
+constexpr double kTwipsPerPixel = 15;
+// The sub-dialogs that go with this dialog.
+const char* const kSubDialogs[] = {"frm_generaldetail", "frm_picturedetail", "frm_tabledetail", "frm_tableitem",
+                                   "frm_changeitem"};
+
+void CloseOpenForm(const QString& name) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == name && widget->isVisible()) widget->close();
+}
+
+}  // namespace
+
+// ---- LayoutBox ----
+
+LayoutBox::LayoutBox(QWidget* parent, const QString& tag) : DrawingSurface(parent), Tag(tag) {
+  setObjectName(tag);
+  hide();
+}
+
+void LayoutBox::Move(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (auto* area = qobject_cast<DrawingSurface*>(parentWidget())) {
+    const QPointF a = area->toPixel(left, top), b = area->toPixel(left + width, top + height);
+    setGeometry(QRectF(a, b).normalized().toAlignedRect());
+  }
+  setWindow(0, 0, width > 0 ? width : 1, height > 0 ? height : 1);
+}
+
+void LayoutBox::setShown(bool on) {
+  shown_ = on;
+  setVisible(on);
+}
+
+// ---- FRM_DXFFILE ----
+
+struct FRM_DXFFILE::SavedViewState {
+  QString lipFilePath;
+  int32_t axisSign = 1;
+  double frameX0 = 0, frameY0 = 0, frameAngle = 0;
+  double lipXMin = 0, lipYMin = 0, lipXMax = 0, lipYMax = 0;
+  double twipLength = 0;
+  int32_t lipFrameMode = 0;
+  float viewScale = 0;
+  double viewRotation = 0;
+};
+
+FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(kFormName);
+  setWindowTitle(kCaption);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* frame1 = new QGroupBox(QStringLiteral("DXFﾌｧｲﾙ出力形式"), this);
+  auto* forms = new QVBoxLayout(frame1);
+  Option1[2] = new QRadioButton(QStringLiteral("AUTOCAD"), frame1);
+  Option1[1] = new QRadioButton(QStringLiteral("その他"), frame1);
+  forms->addWidget(Option1[2]);
+  forms->addWidget(Option1[1]);
+  top->addWidget(frame1);
+  auto* frame0 = new QGroupBox(QStringLiteral("DXFﾌｧｲﾙ出力項目"), this);
+  auto* items = new QVBoxLayout(frame0);
+  Check1[1] = new QCheckBox(QStringLiteral("平面図"), frame0);
+  Check1[2] = new QCheckBox(QStringLiteral("寸度表"), frame0);
+  items->addWidget(Check1[1]);
+  items->addWidget(Check1[2]);
+  top->addWidget(frame0);
+  auto* sheet = new QGridLayout;
+  sheet->addWidget(new QLabel(QStringLiteral("用紙ｻｲｽﾞ"), this), 0, 0);
+  Label7 = new QLabel(this);
+  Label7->setObjectName(QStringLiteral("Label7"));
+  sheet->addWidget(Label7, 0, 1);
+  sheet->addWidget(new QLabel(QStringLiteral("縮尺 1/"), this), 1, 0);
+  Label6 = new QLabel(this);
+  Label6->setObjectName(QStringLiteral("Label6"));
+  Label6->setMinimumWidth(Label6->fontMetrics().horizontalAdvance(QStringLiteral("99999999")));
+  sheet->addWidget(Label6, 1, 1);
+  top->addLayout(sheet);
+  top->addStretch();
+  auto* buttons = new QGridLayout;
+  const char* subCaptions[] = {"用紙ｻｲｽﾞ設定", "平面図詳細設定", "寸度表詳細設定"};
+  for (int i = 0; i < 3; ++i) {
+    Command2[std::size_t(i)] = new QPushButton(QString::fromUtf8(subCaptions[i]), this);
+    buttons->addWidget(Command2[std::size_t(i)], i, 0);
+    connect(Command2[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+  }
+  Command1[1] = new QPushButton(QStringLiteral("確定"), this);
+  Command1[2] = new QPushButton(QStringLiteral("取消"), this);
+  buttons->addWidget(Command1[1], 0, 1);
+  buttons->addWidget(Command1[2], 1, 1);
+  for (int i : {1, 2}) connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+  top->addLayout(buttons);
+  layout->addLayout(top);
+  layout->addWidget(new QLabel(QStringLiteral("レイアウト変更："), this));
+
+  Picture1 = new DrawingSurface(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setFixedSize(kPreviewWidthPx, kPreviewHeightPx);
+  Picture1->setWindow(0, 0, kPreviewWidthPx * kTwipsPerPixel, kPreviewHeightPx * kTwipsPerPixel);
+  Picture1->setBackColor(0xC0C0C0);
+  layout->addWidget(Picture1);
+  Picture5 = new QFrame(Picture1);
+  Picture5->setObjectName(QStringLiteral("Picture5"));
+  Picture5->setFrameShape(QFrame::Box);
+  Picture5->setAutoFillBackground(true);
+  Picture5->setPalette(QPalette(Qt::white));
+  Picture2 = new LayoutBox(Picture1, QStringLiteral("heimenzu"));
+  Picture2->setBackColor(0xFFFFFF);
+  labels_ = std::make_unique<NameLabels>(Picture2);
+  Picture4 = new LayoutBox(Picture1, QStringLiteral("zahyojiku"));
+  Label2 = new LayoutBox(Picture1, QStringLiteral("hyodai"));
+  Label3 = new LayoutBox(Picture1, QStringLiteral("syukusyaku"));
+  for (LayoutBox* box : {Picture2, Picture4, Label2, Label3}) WireBox(box);
+  connect(Check1[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
+  connect(Check1[2], &QCheckBox::clicked, this, [this] { Check1_Click(2); });
+}
+
+FRM_DXFFILE::~FRM_DXFFILE() {
+  if (!unloading_) Drags().DxfLayoutActive = 0;
+}
+
+FRM_DXFFILE* FRM_DXFFILE::instance() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<FRM_DXFFILE*>(widget); form && !form->unloading_) return form;
+  return nullptr;
+}
+
+FRM_DXFFILE* FRM_DXFFILE::Open(QWidget* owner) {
+  if (FRM_DXFFILE* open = instance()) {
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
+  auto* form = new FRM_DXFFILE(owner);
+  if (!form->Form_Load()) {
+    form->unloading_ = true;
+    Drags().DxfLayoutActive = 0;
+    form->deleteLater();
+    return nullptr;
+  }
+  form->show();
+  form->raise();
+  form->activateWindow();
+  return form;
+}
+
+void FRM_DXFFILE::setBrigName(const QString& name) {
+  brigName_ = name.left(kNameBytes).leftJustified(kNameBytes, QLatin1Char(' '));
+}
+
+void FRM_DXFFILE::setInnerFrame(double left, double top, double width, double height) {
+  innerLeft_ = left;
+  innerTop_ = top;
+  innerWidth_ = width;
+  innerHeight_ = height;
+  const QPointF a = Picture1->toPixel(left, top), b = Picture1->toPixel(left + width, top + height);
+  Picture5->setGeometry(QRectF(a, b).normalized().toAlignedRect());
+  Picture5->lower();
+}
+
+DrawingSurface& FRM_DXFFILE::PlotPicture() { return *Picture2; }
+NameLabels& FRM_DXFFILE::PlotLabels() { return *labels_; }
+
+void FRM_DXFFILE::WireBox(LayoutBox* box) {
+  connect(box, &DrawingSurface::mouseDown, this, [this, box](int, int, double x, double y) { BoxMouseDown(box, x, y); });
+  connect(box, &DrawingSurface::mouseMove, this, [this, box](int button, int, double x, double y) {
+    if (!button || dragged_ != box) {
+      if (box->cursor().shape() != Qt::ArrowCursor) box->unsetCursor();
+      return;
+    }
+    // Where the box may not be dropped its pointer says so.
+    const double X = box->Left() + x, Y = box->Top() + y;
+    const bool target = BoxAt(X, Y) || (X >= innerLeft_ && X <= innerLeft_ + innerWidth_ && Y >= innerTop_ &&
+                                        Y <= innerTop_ + innerHeight_);
+    if (target)
+      box->unsetCursor();
+    else
+      box->setCursor(Qt::ForbiddenCursor);
+  });
+  connect(box, &DrawingSurface::mouseUp, this, [this, box](int, int, double x, double y) {
+    box->unsetCursor();
+    if (dragged_ == box) DropAt(box->Left() + x, box->Top() + y);
+  });
+  box->installEventFilter(this);
+}
+
+bool FRM_DXFFILE::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    for (std::size_t i = 0; i < Picture3.size(); ++i)
+      if (watched == Picture3[i]) {
+        dragged_ = nullptr;
+        Picture3_DblClick(int(i));
+        return true;
+      }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---- Opening ----
+
+bool FRM_DXFFILE::Form_Load() {
+  DxfSettingsCopy& c = DxfCopy();
+  brigName_ = kNoBlock;
+  labels_->Load(PlotLines().LineCount);
+  if (PlanView().ViewDrawn == 0) {
+    Beep();
+    ShowMessage(kCaption, QStringLiteral("dxfﾌｧｲﾙを作成するﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
+    return false;
+  }
+  saveViewState();
+  Drags().DxfLayoutActive = -1;
+  dragSwitch_ = -1;
+  c.plan_output = 1;
+  c.table_output = 1;
+  c.auto_place = 0;
+  CenterForm(this);
+  init_blockarrays();
+  loadTableBoxes();
+
+  const int32_t maxbg = BlockLimit();
+  QByteArray names((maxbg + 1) * kNameBytes, ' ');
+  names.append('\0');
+  std::vector<BlockRecord> records(std::size_t(maxbg) + 1, BlockRecord{});
+  int32_t count = 0;
+  if (!LibraryBound() || qx().GETALLBRIG(&count, names.data(), records.data()) != 0) {
+    ShowMessage(kFormName + QStringLiteral(":Frm_DxfFile"), QStringLiteral("ﾌﾞﾛｯｸﾃﾞｰﾀ取得失敗"), MsgIcon::Critical);
+    return true;
+  }
+  c.block_count = std::clamp(count, 0, maxbg);
+  for (int32_t i = 0; i <= maxbg; ++i) {
+    const std::size_t b = std::size_t(i);
+    if (i <= c.block_count) {
+      c.block_no[b] = AnsiToFixed(names.mid(i * kNameBytes, kNameBytes), kNameBytes);
+      c.block_title[b] = fromAnsi(QByteArray(records[b].title, kBlockTitleBytes));
+      Picture3[b]->setToolTip(c.block_title[b].trimmed());
+    } else {
+      c.block_no[b] = QString(kNameBytes, QLatin1Char(' '));
+    }
+    c.table_block_flag[b] = (records[b].flag & kTableData) ? -1 : 0;
+  }
+  if (brigName_ == kNoBlock) {
+    TextArg basic(c.block_no[0], kNameBytes);
+    qx().USEBRIG(basic.data());
+  }
+  const bool loaded = load_dxfsettings() >= 0;
+  c.auto_place = c.auto_scale = loaded ? 0 : -1;
+  if (c.line_count <= 0) {
+    restored_ = true;
+    return false;
+  }
+  if (c.scale_denominator >= kAutomaticScale) c.auto_scale = -1;
+  c.resize_plan_box = -1;
+  c.resize_table_boxes = -1;
+  setDefaultTable();
+  setPaper();
+  get_planextent();
+  make_paper(*this);
+  showOutputItems();
+  make_boxsize(*this);
+  set_boxposition(*this);
+  draw_preview(*this);
+  return true;
+}
+
+void FRM_DXFFILE::saveViewState() {
+  const PlanViewState& s = PlanView();
+  saved_ = std::make_unique<SavedViewState>();
+  SavedViewState& v = *saved_;
+  v.lipFilePath = s.LipFilePath;
+  v.axisSign = s.AxisSign;
+  v.frameX0 = s.FrameX0;
+  v.frameY0 = s.FrameY0;
+  v.frameAngle = s.FrameAngle;
+  v.lipXMin = s.LipXMin;
+  v.lipYMin = s.LipYMin;
+  v.lipXMax = s.LipXMax;
+  v.lipYMax = s.LipYMax;
+  v.twipLength = s.TwipLength;
+  v.lipFrameMode = s.LipFrameMode;
+  v.viewScale = s.ViewScale;
+  v.viewRotation = s.ViewRotation;
+  DxfSettingsCopy& c = DxfCopy();
+  c.saved_view_angle = s.FrameAngle;
+  c.saved_view_x0 = s.FrameX0;
+  c.saved_view_y0 = s.FrameY0;
+  restored_ = false;
+}
+
+void FRM_DXFFILE::restoreViewState() {
+  if (!saved_ || restored_) return;
+  PlanViewState& s = PlanView();
+  const SavedViewState& v = *saved_;
+  s.LipFilePath = v.lipFilePath;
+  s.AxisSign = v.axisSign;
+  s.FrameX0 = v.frameX0;
+  s.FrameY0 = v.frameY0;
+  s.FrameAngle = v.frameAngle;
+  s.LipXMin = v.lipXMin;
+  s.LipYMin = v.lipYMin;
+  s.LipXMax = v.lipXMax;
+  s.LipYMax = v.lipYMax;
+  s.TwipLength = v.twipLength;
+  s.LipFrameMode = v.lipFrameMode;
+  s.ViewScale = v.viewScale;
+  s.ViewRotation = v.viewRotation;
+  {
+    UndoRecordingOff off(MDIForm1::instance());
+    draw_imageview(5, 0);
+  }
+  restored_ = true;
+}
+
+void FRM_DXFFILE::PreviewFrameChanged() { restored_ = false; }
+
+void FRM_DXFFILE::setDefaultTable() {
+  DxfSettingsCopy& c = DxfCopy();
+  PlotLineTable& t = PlotLines();
+  // An entry is in a table when it has a place there: the library gives
+  // every entry group 1, with order 0 until a table holds it.
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const PlotLineTable::DisplayState& d = t.Display(i);
+    if (d.TableNumber >= 1 && d.TableOrder >= 1 && (d.TableKind == 1 || d.TableKind == 2)) return;
+  }
+  const ViewNameIndex index;
+  // The output range's names that are also calculated names of the data
+  // set and stand in the plan view: numbered in range order.
+  const auto number = [&](const TextArg& range, int32_t rangeCount, const QByteArray& all, int32_t allCount) {
+    int32_t counter = 0;
+    for (int32_t k = 1; k <= rangeCount; ++k) {
+      const QString name = range.trimmedSlot((k - 1) * kNameBytes + 1, kNameBytes);
+      if (name.isEmpty()) continue;
+      for (int32_t j = 0; j < allCount; ++j) {
+        if (AnsiToFixed(all.mid(j * kNameBytes, kNameBytes), kNameBytes).trimmed() != name) continue;
+        const int16_t entry = index.find(name);
+        if (entry == -999) continue;
+        t.Display(entry).TableNumber = 1;
+        t.Display(entry).TableOrder = int16_t(++counter);
+        break;
+      }
+    }
+  };
+  const int32_t maxln = std::max(guiState().limits.maxln, 1);
+  TextArg lineNames(kLineNameBufferBytes), titles(10240);
+  std::vector<int32_t> switches(std::size_t(maxln), 0);
+  int32_t lines = 0, allLines = 0;
+  QByteArray all;
+  if (qx().GETLPRT(lineNames.data(), titles.data(), switches.data(), &lines) < 0) return;
+  if (GetAllNames(true, all, allLines) < 0) return;
+  number(lineNames, std::clamp(lines, 0, kMostLines), all, allLines);
+  TextArg crossNames(kCrossNameBufferBytes), crossTitles(96000);
+  int32_t crosses = 0, allCrosses = 0;
+  if (qx().GETCPRT(crossNames.data(), crossTitles.data(), &crosses) < 0) return;
+  if (GetAllNames(false, all, allCrosses) < 0) return;
+  number(crossNames, std::clamp(crosses, 0, kMostCrosses), all, allCrosses);
+  c.table_count = 1;
+  c.table_item_count[0] = 3;
+  c.table_items[0][0] = 1;
+  c.table_items[0][1] = 2;
+  c.table_items[0][2] = 3;
+  put_dxfdata();
+  c.table_output = 1;
+  put_tbldata();
+  get_geodata();
+}
+
+void FRM_DXFFILE::setPaper() {
+  DxfSettingsCopy& c = DxfCopy();
+  c.paper_orientation = c.inner_width < c.inner_height ? 2 : 1;
+  QString& name = paper_name();
+  name = name.trimmed();
+  // A blank or unknown name would leave the paper 0 x 0.
+  if (!IsPaperName(name)) name = QStringLiteral("A1");
+  int16_t height = 0, width = 0;
+  get_papersize(c.paper_orientation, name, height, width);
+  c.paper_height = height;
+  c.paper_width = width;
+  const auto margin = [](double value) { return value < 0 ? 20.0f : float(value); };
+  c.margin_bottom = c.margin_top = margin((c.paper_height - c.inner_height) / 2);
+  c.margin_left = c.margin_right = margin((c.paper_width - c.inner_width) / 2);
+}
+
+void FRM_DXFFILE::showOutputItems() {
+  const DxfSettingsCopy& c = DxfCopy();
+  Check1[1]->setChecked(c.plan_output != 0);
+  Check1_Click(1);
+  Check1[2]->setChecked(c.table_output != 0);
+  Check1_Click(2);
+  if (output_form() != 0)
+    Option1[2]->setChecked(true);
+  else
+    Option1[1]->setChecked(true);
+}
+
+void FRM_DXFFILE::Check1_Click(int index) {
+  DxfSettingsCopy& c = DxfCopy();
+  if (index == 1) {
+    Picture2->setShown(Check1[1]->isChecked());
+    c.plan_output = Check1[1]->isChecked() ? 1 : 0;
+  } else if (index == 2) {
+    c.table_output = Check1[2]->isChecked() ? 1 : 0;
+    showTableLayout();
+  }
+}
+
+void FRM_DXFFILE::loadTableBoxes() {
+  for (LayoutBox* box : Picture3) delete box;
+  Picture3.clear();
+  for (int32_t i = 0; i <= BlockLimit(); ++i) {
+    auto* box = new LayoutBox(Picture1, QStringLiteral("sundohyo%1").arg(i, 2, 10, QLatin1Char('0')));
+    box->setBackColor(0xFFFFC0);
+    box->setShown(false);
+    box->setPersistent(false);
+    WireBox(box);
+    Picture3.push_back(box);
+  }
+}
+
+void FRM_DXFFILE::showTableLayout() {
+  const DxfSettingsCopy& c = DxfCopy();
+  for (std::size_t i = 0; i < Picture3.size(); ++i) {
+    LayoutBox* box = Picture3[i];
+    const bool hasTable = i < c.table_block_flag.size() && c.table_block_flag[i] == -1;
+    const bool sized = i < c.table_box_w.size() && c.table_box_w[i] > 1 && c.table_box_h[i] > 1;
+    const bool shown = c.table_output != 0 && hasTable && sized;
+    box->setShown(shown);
+    box->setPersistent(shown);
+    if (shown) box->raise();
+  }
+}
+
+// ---- Dragging the boxes ----
+
+void FRM_DXFFILE::BoxMouseDown(LayoutBox* box, double x, double y) {
+  grabX_ = x;
+  grabY_ = y;
+  dragged_ = dragSwitch_ ? box : nullptr;
+}
+
+LayoutBox* FRM_DXFFILE::BoxAt(double x, double y) const {
+  const auto inside = [x, y](const LayoutBox* box) {
+    return box->Shown() && x >= box->Left() && x <= box->Left() + box->Width() && y >= box->Top() &&
+           y <= box->Top() + box->Height();
+  };
+  // The table boxes lie over the plan box.
+  for (auto it = Picture3.rbegin(); it != Picture3.rend(); ++it)
+    if (inside(*it)) return *it;
+  if (inside(Picture2)) return Picture2;
+  return nullptr;
+}
+
+void FRM_DXFFILE::DropAt(double x, double y) {
+  LayoutBox* source = dragged_;
+  dragged_ = nullptr;
+  if (!source) return;
+  if (LayoutBox* target = BoxAt(x, y)) {
+    DragDrop(target, source, x - target->Left(), y - target->Top());
+    return;
+  }
+  if (x >= innerLeft_ && x <= innerLeft_ + innerWidth_ && y >= innerTop_ && y <= innerTop_ + innerHeight_)
+    DragDrop(nullptr, source, x, y);
+  // Anywhere else the box may not be dropped.
+}
+
+void FRM_DXFFILE::DragDrop(LayoutBox* target, LayoutBox* source, double x, double y) {
+  const QString tag = source->Tag;
+  const bool tableTag = tag.left(8) == QLatin1String("sundohyo");
+  const bool known = tag == QLatin1String("heimenzu") || tag == QLatin1String("zahyojiku") ||
+                     tag == QLatin1String("hyodai") || tag == QLatin1String("syukusyaku") || tableTag;
+  if (!known) return;
+  // A table box takes, among the table boxes, only itself.
+  if (target && target->Tag.left(8) == QLatin1String("sundohyo") && tableTag && target != source) return;
+  DragMarkers& markers = Drags();
+  if (markers.ViewLabelDragging || markers.TableItemDragging || markers.GroupLabelDragging) {
+    markers.ViewLabelDragging = markers.TableItemDragging = markers.GroupLabelDragging = 0;
+    return;
+  }
+  const double left = (target ? target->Left() + x : x) - grabX_;
+  const double top = (target ? target->Top() + y : y) - grabY_;
+  source->Move(left, top, source->Width(), source->Height());
+  double X, Y;
+  win_to_paper(*this, left + source->Width() / 2, top + source->Height() / 2, X, Y);
+  if (source == Picture2) {
+    plan_box_x() = X;
+    plan_box_y() = Y;
+    return;
+  }
+  if (!tableTag) return;
+  for (int32_t i = 0; i <= BlockLimit(); ++i)
+    if (QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')) == tag.mid(8, 2)) {
+      table_box_x(i) = X;
+      table_box_y(i) = Y;
+      break;
+    }
+}
+
+// ---- Buttons ----
+
+void FRM_DXFFILE::Command1_Click(int index) {
+  restoreViewState();
+  if (index == 1) {
+    if (PlanView().ViewDrawn == -1) {
+      WriteDxf();
+    } else {
+      Beep();
+      ShowMessage(kCaption, QStringLiteral("ﾃﾞｰﾀが存在しません。"), MsgIcon::Exclamation);
+    }
+  } else if (index == 2) {
+    close();
+  }
+}
+
+bool FRM_DXFFILE::WriteDxf() {
+  DxfSettingsCopy& c = DxfCopy();
+  {
+    BusyCursor busy;
+    TextArg basic(c.block_no.empty() ? QString() : c.block_no[0], kNameBytes);
+    qx().USEBRIG(basic.data());
+    output_form() = Option1[2]->isChecked() ? 1 : 0;
+    // A step the library refused ends the road with its export named.
+    const auto refused = [](const char* exportName) {
+      ShowMessage(QString::fromLatin1(exportName), QStringLiteral("関数ｴﾗｰ"), MsgIcon::Exclamation);
+      return false;
+    };
+    if (put_figdata() < 0) return refused("PUTDXFFIGINFO");
+    if (put_tbldata() < 0) return refused("PUTDXFTBLINFO");
+    c.inner_width = double(c.paper_width) - c.margin_left - c.margin_right;
+    c.inner_height = double(c.paper_height) - c.margin_top - c.margin_bottom;
+    const std::size_t n = std::size_t(BlockLimit()) + 1;
+    std::vector<double> tableX(n, 0), tableY(n, 0);
+    for (std::size_t b = 0; b < n; ++b) {
+      tableX[b] = table_box_x(int32_t(b));
+      tableY[b] = table_box_y(int32_t(b));
+    }
+    double viewX = plan_box_x(), viewY = plan_box_y(), angle = c.axis_angle;
+    if (qx().PUTDXFLAYOUT(&viewX, &viewY, &c.plan_center_x, &c.plan_center_y, &angle, tableX.data(), tableY.data(),
+                          &c.inner_width, &c.inner_height) < 0)
+      return refused("PUTDXFLAYOUT");
+    const auto putText = [](const char* key, const QString& value) {
+      TextArg k(QString::fromLatin1(key), 5), v(value, 15);
+      int32_t kind = 2;
+      double number = 0;
+      return qx().PUTGENERALINFORMATION(k.data(), &kind, &number, v.data());
+    };
+    if (putText("15", paper_name()) < 0 || putText("17", QString::number(output_form())) < 0)
+      return refused("PUTGENERALINFORMATION");
+  }
+  int16_t noName = 0;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = kCaption;
+  request.folder = makeDxfFileName(MDIForm1::instance() ? MDIForm1::instance()->DataFileName() : QString(), noName);
+  request.filter = QStringLiteral("DXF (*.dxf)");
+  request.defaultSuffix = QStringLiteral("dxf");
+  bool readOnly = false;
+  const QString path = AskFile(this, request, readOnly);
+  if (path.isEmpty() || !ConfirmOverwrite(kCaption, path)) return false;
+  int32_t result;
+  {
+    BusyCursor busy;
+    result = WritePlanDxf(path, PlanDxfTemplate());
+  }
+  // The library has said why it failed.
+  if (result != 0) return false;
+  ShowMessage(kCaption, QStringLiteral("DXFﾌｧｲﾙを作成しました。"), MsgIcon::Information);
+  return true;
+}
+
+void FRM_DXFFILE::Command2_Click(int index) {
+  if (index == 2) {
+    BusyCursor busy;
+    CloseOpenForm(QStringLiteral("frm_tabledetail"));
+    frmBlockSelect::ShowFor(this, QStringLiteral("frm_tabledetail"));
+    return;
+  }
+  BusyCursor busy;
+  if (index == 0) {
+    CloseOpenForm(QStringLiteral("frm_generaldetail"));
+    auto* form = new frm_generaldetail(this);
+    form->show();
+  } else if (index == 1) {
+    CloseOpenForm(QStringLiteral("frm_picturedetail"));
+    auto* form = new frm_picturedetail(this);
+    form->show();
+  }
+}
+
+void FRM_DXFFILE::Picture3_DblClick(int index) {
+  const DxfSettingsCopy& c = DxfCopy();
+  if (index < 0 || std::size_t(index) >= c.block_no.size()) return;
+  const QString block = c.block_no[std::size_t(index)];
+  setBrigName(block);
+  if (MDIForm1* window = MDIForm1::instance()) window->BrigNumber = int16_t(index);
+  ShowPerBlockDialog(QStringLiteral("frm_tabledetail"), this, block,
+                     [](QWidget* owner, const QString& name) { return new frm_tabledetail(owner, name); });
+}
+
+QString FRM_DXFFILE::makeDxfFileName(const QString& dataFilePath, int16_t& noName) {
+  QString path = dataFilePath;
+  while (path.endsWith(QLatin1Char(' '))) path.chop(1);
+  if (path.isEmpty()) return QString();
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  // Only a "." of the file's own name starts an extension.
+  if (dot <= 0 || dot < path.lastIndexOf(QLatin1Char('/'))) {
+    noName = -1;
+    return QStringLiteral("$$$.dxf");
+  }
+  noName = 0;
+  return path.left(dot) + QStringLiteral(".dxf");
+}
+
+// ---- Closing ----
+
+void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
+  unloading_ = true;
+  for (const char* name : kSubDialogs) CloseOpenForm(QString::fromLatin1(name));
+  restoreViewState();
+  Drags().DxfLayoutActive = 0;
+  SetBusyCursor(0);
+  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  event->accept();
+}
+
+// ---- Registration ----
+
+void RegisterDxfForms(MDIForm1& window) {
+  window.registerDialog(QStringLiteral("mnu_writedxffile"), [](QWidget* owner) { FRM_DXFFILE::Open(owner); });
+  window.registerBlockDialog(QStringLiteral("frm_tabledetail"), [](QWidget* owner, const QString& block) {
+    if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) dialog->setBrigName(block);
+    PerBlockOpener<frm_tabledetail>(QStringLiteral("frm_tabledetail"))(owner, block);
+  });
+}
+
+}  // namespace qxgui

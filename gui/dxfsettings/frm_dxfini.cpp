@@ -1,0 +1,120 @@
+#include "dxfsettings/frm_dxfini.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "foundation/settings.h"
+#include "foundation/utilities.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/mdi_form1.h"
+
+namespace qxgui {
+
+frm_dxfini::frm_dxfini(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("frm_dxfini"));
+  setWindowTitle(QStringLiteral("初期化情報の変更"));
+  auto* layout = new QVBoxLayout(this);
+  auto* values = new QGridLayout;
+  for (int i = 1; i <= 5; ++i) {
+    values->addWidget(new QLabel(QStringLiteral("(CellParam%1)：").arg(i), this), i - 1, 0);
+    Text1[std::size_t(i)] = new QLineEdit(this);
+    FitBoxWidth(Text1[std::size_t(i)], 10);
+    values->addWidget(Text1[std::size_t(i)], i - 1, 1);
+    values->addWidget(new QLabel(QStringLiteral("(TextParam%1)：").arg(i), this), i - 1, 2);
+    Text2[std::size_t(i)] = new QLineEdit(this);
+    FitBoxWidth(Text2[std::size_t(i)], 10);
+    values->addWidget(Text2[std::size_t(i)], i - 1, 3);
+  }
+  layout->addLayout(values);
+  auto* switches = new QHBoxLayout;
+  const auto frame = [this](const QString& caption, std::array<QRadioButton*, 2>& options) {
+    auto* box = new QGroupBox(caption, this);
+    auto* row = new QHBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    options[1] = new QRadioButton(QStringLiteral("Yes"), box);
+    options[0] = new QRadioButton(QStringLiteral("No"), box);
+    for (QRadioButton* option : {options[1], options[0]}) {
+      group->addButton(option);
+      row->addWidget(option);
+    }
+    return box;
+  };
+  switches->addWidget(frame(QStringLiteral("(PolyLine)："), Option1));
+  switches->addWidget(frame(QStringLiteral("(PolyChar)："), Option2));
+  layout->addLayout(switches);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  Command1[1] = new QPushButton(QStringLiteral("O.K."), this);
+  Command1[2] = new QPushButton(QStringLiteral("Cancel"), this);
+  for (int i : {1, 2}) {
+    buttons->addWidget(Command1[std::size_t(i)]);
+    connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+  }
+  layout->addLayout(buttons);
+  CenterInMdi(this);
+  get_reg();
+}
+
+frm_dxfini* frm_dxfini::Open(QWidget* owner) {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* open = qobject_cast<frm_dxfini*>(widget); open && open->isVisible()) open->close();
+  auto* form = new frm_dxfini(owner);
+  form->show();
+  return form;
+}
+
+int32_t frm_dxfini::get_reg() {
+  try {
+    AppSettings store;
+    for (int i = 1; i <= 5; ++i) {
+      Text1[std::size_t(i)]->setText(store.text(kSectionDxf, DxfRealKey(i - 1), DxfRealDefault(i - 1)).trimmed());
+      Text2[std::size_t(i)]->setText(store.text(kSectionDxf, DxfRealKey(i + 4), DxfRealDefault(i + 4)).trimmed());
+    }
+    // The switches read as the program reads them at start.
+    const QString yes = QStringLiteral("Yes");
+    const bool polyline = store.switchBeginsYes(kSectionDxf, QStringLiteral("Polyline"), yes);
+    const bool polychar = store.switchBeginsYes(kSectionDxf, QStringLiteral("Polychar"), yes);
+    Option1[polyline ? 1 : 0]->setChecked(true);
+    Option2[polychar ? 1 : 0]->setChecked(true);
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+int32_t frm_dxfini::save_reg() {
+  try {
+    AppSettings store;
+    for (int i = 1; i <= 5; ++i) store.setText(kSectionDxf, DxfRealKey(i - 1), Text1[std::size_t(i)]->text().trimmed());
+    for (int i = 1; i <= 5; ++i) store.setText(kSectionDxf, DxfRealKey(i + 4), Text2[std::size_t(i)]->text().trimmed());
+    store.setSwitch(kSectionDxf, QStringLiteral("Polyline"), !Option1[0]->isChecked());
+    store.setSwitch(kSectionDxf, QStringLiteral("Polychar"), !Option2[0]->isChecked());
+    store.sync();
+    SendDxfInitData(ReadDxfInitData(store));
+    return 0;
+  } catch (...) {
+    return -1;
+  }
+}
+
+void frm_dxfini::Command1_Click(int index) {
+  if (index == 1) save_reg();
+  close();
+}
+
+void frm_dxfini::closeEvent(QCloseEvent* event) {
+  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  event->accept();
+}
+
+}  // namespace qxgui
