@@ -215,6 +215,15 @@ void set_boxposition(FRM_DXFFILE& form) {
   win_to_paper(form, X, Y, plan_box_x(), plan_box_y());
 }
 
+void LayOutOpenSheet(bool paper, bool plan) {
+  FRM_DXFFILE* dialog = FRM_DXFFILE::instance();
+  if (!dialog) return;
+  if (paper) make_paper(*dialog);
+  make_boxsize(*dialog);
+  set_boxposition(*dialog);
+  if (plan) draw_preview(*dialog);
+}
+
 void draw_preview(FRM_DXFFILE& form) {
   DxfSettingsCopy& c = DxfCopy();
   LayoutBox& box = *form.Picture2;

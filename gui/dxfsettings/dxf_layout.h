@@ -37,5 +37,8 @@ void get_planextent();
 void make_boxsize(FRM_DXFFILE& form);
 void set_boxposition(FRM_DXFFILE& form);
 void draw_preview(FRM_DXFFILE& form);
+// The open output dialog's sheet laid out again by the copy's flags: the
+// paper first (paper), the boxes, then the plan drawn anew (plan).
+void LayOutOpenSheet(bool paper, bool plan);
 
 }  // namespace qxgui

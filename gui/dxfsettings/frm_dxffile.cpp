@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "bridgelength/frm_block_select.h"
+#include "dxfsettings/dialog_parts.h"
 #include "dxfsettings/dxf_layout.h"
 #include "dxfsettings/dxf_settings.h"
 #include "dxfsettings/frm_generaldetail.h"
@@ -57,11 +58,6 @@ constexpr double kTwipsPerPixel = 15;
 const char* const kSubDialogs[] = {"frm_generaldetail", "frm_picturedetail", "frm_tabledetail", "frm_tableitem",
                                    "frm_changeitem"};
 
-void CloseOpenForm(const QString& name) {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->objectName() == name && widget->isVisible()) widget->close();
-}
-
 }  // namespace
 
 // ---- LayoutBox ----
@@ -81,6 +77,12 @@ void LayoutBox::Move(double left, double top, double width, double height) {
     setGeometry(QRectF(a, b).normalized().toAlignedRect());
   }
   setWindow(0, 0, width > 0 ? width : 1, height > 0 ? height : 1);
+}
+
+void LayoutBox::paintUnder(QPainter& painter) {
+  painter.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void LayoutBox::setShown(bool on) {
@@ -673,7 +675,7 @@ void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
   restoreViewState();
   Drags().DxfLayoutActive = 0;
   SetBusyCursor(0);
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  FocusMainWindow();
   event->accept();
 }
 

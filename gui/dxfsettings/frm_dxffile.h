@@ -54,6 +54,10 @@ class LayoutBox : public DrawingSurface {
   void setPersistent(bool on) { persistent_ = on; }
   bool Persistent() const { return persistent_; }
 
+ protected:
+  // The box's outline, so that it shows where it may be grabbed.
+  void paintUnder(QPainter& painter) override;
+
  private:
   double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
   bool shown_ = false;

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dxfsettings/dialog_parts.h"
 #include "foundation/settings.h"
 #include "foundation/utilities.h"
 #include "mainwindow/main_settings.h"
@@ -52,15 +53,8 @@ frm_dxfini::frm_dxfini(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindo
   switches->addWidget(frame(QStringLiteral("(PolyLine)："), Option1));
   switches->addWidget(frame(QStringLiteral("(PolyChar)："), Option2));
   layout->addLayout(switches);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Command1[1] = new QPushButton(QStringLiteral("O.K."), this);
-  Command1[2] = new QPushButton(QStringLiteral("Cancel"), this);
-  for (int i : {1, 2}) {
-    buttons->addWidget(Command1[std::size_t(i)]);
-    connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  }
-  layout->addLayout(buttons);
+  AddCommandRow(this, layout, {QStringLiteral("O.K."), QStringLiteral("Cancel")}, Command1.data(),
+                [this](int i) { Command1_Click(i); });
   CenterInMdi(this);
   get_reg();
 }
@@ -113,7 +107,7 @@ void frm_dxfini::Command1_Click(int index) {
 }
 
 void frm_dxfini::closeEvent(QCloseEvent* event) {
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  FocusMainWindow();
   event->accept();
 }
 

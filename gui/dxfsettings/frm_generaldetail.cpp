@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "dxfsettings/dxf_layout.h"
+#include "dxfsettings/dialog_parts.h"
 #include "dxfsettings/dxf_settings.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "foundation/busy_cursor.h"
@@ -104,15 +105,8 @@ frm_generaldetail::frm_generaldetail(QWidget* owner) : QWidget(owner, Qt::Window
     connect(SpinDown[std::size_t(i)], &QToolButton::clicked, this, [this, i] { SpinButton1_SpinDown(i); });
   }
   layout->addWidget(frame3);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Command1[1] = new QPushButton(QStringLiteral("確定"), this);
-  Command1[2] = new QPushButton(QStringLiteral("取消"), this);
-  for (int i : {1, 2}) {
-    buttons->addWidget(Command1[std::size_t(i)]);
-    connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  }
-  layout->addLayout(buttons);
+  AddCommandRow(this, layout, {QStringLiteral("確定"), QStringLiteral("取消")}, Command1.data(),
+                [this](int i) { Command1_Click(i); });
 
   // Loading.
   const DxfSettingsCopy& c = DxfCopy();
@@ -193,17 +187,12 @@ void frm_generaldetail::Command1_Click(int index) {
   c.auto_scale = 0;
   c.resize_plan_box = -1;
   c.resize_table_boxes = -1;
-  if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) {
-    make_paper(*dialog);
-    make_boxsize(*dialog);
-    set_boxposition(*dialog);
-    draw_preview(*dialog);
-  }
+  LayOutOpenSheet(true, true);
   SetBusyCursor(0);
 }
 
 void frm_generaldetail::closeEvent(QCloseEvent* event) {
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  FocusMainWindow();
   event->accept();
 }
 

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "dxfsettings/dxf_layout.h"
+#include "dxfsettings/dialog_parts.h"
 #include "dxfsettings/dxf_settings.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "foundation/busy_cursor.h"
@@ -90,15 +91,8 @@ frm_picturedetail::frm_picturedetail(QWidget* owner) : QWidget(owner, Qt::Window
   heights->addWidget(obEnableHight);
   heights->addWidget(obDisableHight);
   layout->addWidget(frame1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  Command1[1] = new QPushButton(QStringLiteral("確定"), this);
-  Command1[2] = new QPushButton(QStringLiteral("取消"), this);
-  for (int i : {1, 2}) {
-    buttons->addWidget(Command1[std::size_t(i)]);
-    connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  }
-  layout->addLayout(buttons);
+  AddCommandRow(this, layout, {QStringLiteral("確定"), QStringLiteral("取消")}, Command1.data(),
+                [this](int i) { Command1_Click(i); });
 
   CenterForm(this);
   set_scalelist(0);
@@ -191,16 +185,12 @@ void frm_picturedetail::Command1_Click(int index) {
   get_planextent();
   close();
   guiState().lastInputControl = nullptr;
-  if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) {
-    make_boxsize(*dialog);
-    set_boxposition(*dialog);
-    draw_preview(*dialog);
-  }
+  LayOutOpenSheet(false, true);
   SetBusyCursor(0);
 }
 
 void frm_picturedetail::closeEvent(QCloseEvent* event) {
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  FocusMainWindow();
   event->accept();
 }
 

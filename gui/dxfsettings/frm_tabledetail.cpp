@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dxfsettings/dialog_parts.h"
 #include "dxfsettings/dxf_layout.h"
 #include "dxfsettings/dxf_settings.h"
 #include "dxfsettings/frm_dxffile.h"
@@ -62,11 +63,6 @@ QStringList SlotNames(const TextArg& buffer, int32_t n) {
   const QByteArray bytes = buffer.bytes();
   for (int32_t k = 0; k < n; ++k) names << AnsiToFixed(bytes.mid(k * kNameBytes, kNameBytes), kNameBytes);
   return names;
-}
-
-void CloseOpenForm(const QString& name) {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->objectName() == name && widget->isVisible()) widget->close();
 }
 
 }  // namespace
@@ -376,10 +372,7 @@ void frm_tabledetail::Confirm() {
   c.auto_place = 0;
   c.auto_scale = 0;
   c.resize_table_boxes = -1;
-  if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) {
-    make_boxsize(*dialog);
-    set_boxposition(*dialog);
-  }
+  LayOutOpenSheet(false, false);
   SetBusyCursor(0);
 }
 

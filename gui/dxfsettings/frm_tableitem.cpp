@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "dxfsettings/dialog_parts.h"
 #include "dxfsettings/dxf_settings.h"
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
@@ -122,16 +123,11 @@ frm_tableitem::frm_tableitem(QWidget* owner, const QStringList& tableLines)
     rows->addWidget(Label3[std::size_t(i)], i, 1);
     rows->addWidget(Label6[std::size_t(i)], i, 2);
   }
+  rows->setRowStretch(kItems + 1, 1);
   right->addWidget(frame1);
-  auto* buttons = new QHBoxLayout;
-  const char* captions[] = {"確定", "取消", "表示記号変更"};
-  for (int i = 1; i <= 3; ++i) {
-    Command1[std::size_t(i)] = new QPushButton(QString::fromUtf8(captions[i - 1]), this);
-    buttons->addWidget(Command1[std::size_t(i)]);
-    connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  }
+  AddCommandRow(this, right, {QStringLiteral("確定"), QStringLiteral("取消"), QStringLiteral("表示記号変更")},
+                Command1.data(), [this](int i) { Command1_Click(i); });
   Command1[1]->setDefault(true);
-  right->addLayout(buttons);
   layout->addLayout(right);
 
   // Loading.
@@ -417,7 +413,7 @@ void frm_tableitem::Command1_Click(int index) {
 void frm_tableitem::closeEvent(QCloseEvent* event) {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->objectName() == QLatin1String("frm_changeitem") && widget->parentWidget() == this) widget->close();
-  if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  FocusMainWindow();
   event->accept();
 }
 
@@ -440,14 +436,8 @@ frm_changeitem::frm_changeitem(frm_tableitem* owner)
     rows->addWidget(Text1[std::size_t(i)], i, 1);
   }
   layout->addWidget(frame);
-  auto* buttons = new QHBoxLayout;
-  Command1[1] = new QPushButton(QStringLiteral("確定"), this);
-  Command1[2] = new QPushButton(QStringLiteral("取消"), this);
-  for (int i : {1, 2}) {
-    buttons->addWidget(Command1[std::size_t(i)]);
-    connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-  }
-  layout->addLayout(buttons);
+  AddCommandRow(this, layout, {QStringLiteral("確定"), QStringLiteral("取消")}, Command1.data(),
+                [this](int i) { Command1_Click(i); });
   CenterForm(this);
 }
 

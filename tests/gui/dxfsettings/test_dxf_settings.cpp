@@ -453,6 +453,30 @@ class TestDxfSettings : public QObject {
     QCOMPARE(rows, expected);
     QCOMPARE(checks.join(QString()), QStringLiteral("11000000000"));
     QCOMPARE(items->Label6[2]->text().trimmed(), QStringLiteral("X"));
+    // A caption pressed and released toggles its row; while the DXF dialog's
+    // marker is set the first drop only clears it.
+    const auto pressRelease = [&](int from, int to) {
+      QLabel* source = items->Label3[std::size_t(from)];
+      QLabel* target = items->Label3[std::size_t(to)];
+      const QPoint at = source->mapFromGlobal(target->mapToGlobal(target->rect().center()));
+      QTest::mousePress(source, Qt::LeftButton, {}, source->rect().center());
+      QTest::mouseRelease(source, Qt::LeftButton, {}, at);
+    };
+    QCOMPARE(Drags().DxfLayoutActive, int16_t(-1));
+    pressRelease(3, 3);
+    QVERIFY(!items->Check1[3]->isChecked());
+    QCOMPARE(Drags().DxfLayoutActive, int16_t(0));
+    pressRelease(3, 3);
+    QVERIFY(items->Check1[3]->isChecked());
+    pressRelease(3, 3);
+    QVERIFY(!items->Check1[3]->isChecked());
+    // A caption dropped on another exchanges the two rows.
+    pressRelease(1, 3);
+    QCOMPARE(items->RowCaption(3), QStringLiteral("ﾊﾝﾁ厚"));
+    QCOMPARE(items->RowCaption(1), QStringLiteral("Y座標"));
+    QVERIFY(items->Check1[3]->isChecked() && !items->Check1[1]->isChecked());
+    pressRelease(3, 1);
+    QCOMPARE(items->RowCaption(1), QStringLiteral("ﾊﾝﾁ厚"));
     // A line taken out of the group: "確定" refuses.
     QCOMPARE(items->List1[1]->count(), 3);
     QListWidget* group = items->List1[1];
