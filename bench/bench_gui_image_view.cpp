@@ -5,13 +5,27 @@
 // mode-2 redraw after a pan that stays inside the cached area, which only
 // moves the cache's window and places the names; its counter
 // "share_of_refresh" is its time as a share of a mode-1 refresh.
+//
+// What the user waits for, at 30 and 300 lines, each step ending with the
+// paint of the window: an edit (PUTLINITP, the mode-1 redraw and its undo
+// snapshot), held to 50 ms at 300 lines; a pan and a wheel step inside the
+// cache with the names placed, held to one frame (16 ms) at 300 lines.
 #include "gui_bench_support.h"
+
+#include <QApplication>
 
 #include <chrono>
 #include <cmath>
+#include <vector>
 
+#include "foundation/call_layer.h"
 #include "planview/crip.h"
+#include "planview/display_items.h"
+#include "planview/frm_main_w.h"
+#include "planview/line_plot.h"
 #include "planview/plan_view_state.h"
+#include "planview/view_zoom.h"
+#include "speed_target.h"
 
 namespace {
 
@@ -60,6 +74,90 @@ void BM_PanInsideCache(benchmark::State& state) {
   CloseWindow(std::move(window));
 }
 BENCHMARK(BM_PanInsideCache)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The steps the user waits for: 30 lines beside 300, the target at 300.
+constexpr int kTargetLines = 300;
+
+// The window's paint of what the step changed.
+void Paint() { QApplication::processEvents(); }
+
+// The view at 1130 x 620 with the names of the lines shown.
+std::unique_ptr<qxgui::MDIForm1> OpenNamedView(int lines) {
+  auto window = OpenWindow(lines);
+  if (!window) return nullptr;
+  qxgui::frmMainW* view = qxgui::frmMainW::instance();
+  if (!view) return nullptr;
+  QWidget* frame = view->parentWidget() ? view->parentWidget() : view;
+  frame->resize(frame->size() + QSize(1130, 620) - view->Picture1->size());
+  Paint();
+  qxgui::ViewItems().mLineName = 1;
+  qxgui::draw_imageview(6, 0);
+  Paint();
+  return window;
+}
+
+void BM_EditToScreen(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto window = OpenNamedView(lines);
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  std::vector<char> record(11328, 0);
+  if (qxgui::qx().GETLINITP("L001 ", record.data()) != 0) return state.SkipWithError("no line L001");
+  window->UndoRedoFlg = -1;
+  const bench::SpeedTarget target(50e-3, "ms", 1e3);
+  for (auto _ : state) {
+    if (qxgui::qx().PUTLINITP("L001 ", record.data()) != 0) {
+      state.SkipWithError("the line was not stored");
+      break;
+    }
+    qxgui::draw_imageview(1, 0);
+    Paint();
+  }
+  if (lines == kTargetLines) target.report(state);
+  window->UndoRedoFlg = 0;
+  state.SetComplexityN(lines);
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_EditToScreen)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_PanStepPainted(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto window = OpenNamedView(lines);
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  qxgui::PlanViewState& s = qxgui::PlanView();
+  const double step = 0.125 * (s.OutRight - s.OutLeft) / s.ViewScale;
+  double sign = 1;
+  const auto rebuilds = qxgui::CacheStats().rebuilds;
+  const bench::SpeedTarget target(16e-3, "ms", 1e3);
+  for (auto _ : state) {
+    s.ViewCentreX += sign * step * std::cos(s.FrameAngle);
+    s.ViewCentreY += sign * step * std::sin(s.FrameAngle);
+    sign = -sign;
+    qxgui::draw_imageview(2, 0);
+    Paint();
+  }
+  state.counters["rebuilds"] = double(qxgui::CacheStats().rebuilds - rebuilds);
+  if (lines == kTargetLines) target.report(state);
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_PanStepPainted)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_WheelStepPainted(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto window = OpenNamedView(lines);
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  int delta = 120;
+  const auto rebuilds = qxgui::CacheStats().rebuilds;
+  const bench::SpeedTarget target(16e-3, "ms", 1e3);
+  for (auto _ : state) {
+    qxgui::WheelZoomStep(delta);
+    delta = -delta;
+    Paint();
+  }
+  state.counters["rebuilds"] = double(qxgui::CacheStats().rebuilds - rebuilds);
+  if (lines == kTargetLines) target.report(state);
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_WheelStepPainted)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

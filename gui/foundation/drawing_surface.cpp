@@ -132,6 +132,9 @@ void DrawingSurface::Clear() {
 
 QPicture DrawingSurface::Picture() const {
   closeRecording();
+  // One piece is the whole picture already: it is shared, not played into
+  // a copy (which would cost a replay and a check of every byte).
+  if (pieces_.size() == 1) return *pieces_.front();
   QPicture whole;
   QPainter painter(&whole);
   for (const auto& piece : pieces_) painter.drawPicture(0, 0, *piece);

@@ -78,11 +78,11 @@ void PictureBox::paintUnder(QPainter& painter) {
 
 // ---- the form ----
 
-frmMainW::frmMainW(QWidget* parent) : QWidget(parent), labels_(nullptr) {
+frmMainW::frmMainW(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmMainW"));
   setWindowTitle(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ"));
   Picture1 = new PictureBox(this);
-  labels_ = NameLabels(Picture1);
+  labels_ = std::make_unique<NameLabels>(Picture1);
   VSDraw = new DrawingSurface(this);
   VSDraw->setObjectName(QStringLiteral("VSDraw"));
   VSDraw->hide();
@@ -120,8 +120,8 @@ double frmMainW::TwipsPerPixelY() const { return kTwipsPerInch / logicalDpiY(); 
 
 void frmMainW::Form_Load() {
   PlotLines().DefaultLineColor = bgrNumber(Picture1->palette().color(QPalette::WindowText));
-  LoadNameLabels(labels_);
-  labels_.setFontSize(9);
+  LoadNameLabels(*labels_);
+  labels_->setFontSize(9);
   loaded_ = true;
   InstallViewMouse(*this);
   LayoutImageView(*this);

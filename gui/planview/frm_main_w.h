@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/drawing_surface.h"
 #include "planview/line_plot.h"
@@ -67,11 +68,11 @@ class frmMainW : public QWidget, public PlanPlotForm {
   QScrollBar* HScroll1 = nullptr;
   QScrollBar* VScroll1 = nullptr;
   QTimer* Timer1 = nullptr;
-  NameLabels& Label1() { return labels_; }
+  NameLabels& Label1() { return *labels_; }
 
   // PlanPlotForm
   DrawingSurface& PlotPicture() override { return *Picture1; }
-  NameLabels& PlotLabels() override { return labels_; }
+  NameLabels& PlotLabels() override { return *labels_; }
 
   // The load: the default line colour, the name labels, the layout and the
   // arrangement in the main window.
@@ -87,7 +88,7 @@ class frmMainW : public QWidget, public PlanPlotForm {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  NameLabels labels_;
+  std::unique_ptr<NameLabels> labels_;
   bool loaded_ = false;
 };
 

@@ -1,7 +1,10 @@
 #include "planview/name_labels.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 #include <cmath>
 
@@ -9,55 +12,104 @@
 #include "foundation/drawing_surface.h"
 
 namespace qxgui {
+namespace {
 
-NameLabels::NameLabels(DrawingSurface* picture) : picture_(picture) {}
+// The layer over the picture that paints the shown labels as plain text
+// labels of their size paint their captions: left, centred across,
+// in the label's colour (the picture's text colour until one is set).
+class LabelLayer : public QWidget {
+ public:
+  LabelLayer(DrawingSurface* picture, const NameLabels& labels) : QWidget(picture), labels_(labels) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setGeometry(picture->rect());
+    picture->installEventFilter(this);
+    show();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QStyle* style = QWidget::style();
+    QPalette palette = this->palette();
+    const QColor plain = palette.color(QPalette::WindowText);
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+    for (const NameLabels::Entry& entry : labels_.Entries()) {
+      if (!entry.shown || entry.text.isEmpty()) continue;
+      palette.setColor(QPalette::WindowText, entry.coloured ? bgrColor(entry.bgr) : plain);
+      style->drawItemText(&painter, QRect(entry.pixel, entry.size), kFlags, palette, true, entry.text,
+                          QPalette::WindowText);
+    }
+  }
+
+ private:
+  const NameLabels& labels_;
+};
+
+}  // namespace
+
+NameLabels::NameLabels(DrawingSurface* picture) : picture_(picture), font_(mappedFont(fontName_, fontPoints_)) {}
 
 void NameLabels::Load(int32_t size) {
-  for (int32_t i = Count() + 1; i <= size; ++i) {
-    Entry entry;
-    entry.widget = new QLabel(picture_);
-    entry.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    entry.widget->setAttribute(Qt::WA_TranslucentBackground);
-    entry.widget->setAutoFillBackground(false);
-    entry.widget->setFont(mappedFont(fontName_, fontPoints_));
-    entry.widget->hide();
-    labels_.push_back(entry);
+  if (!layer_ && picture_ && size > Count()) {
+    layer_ = new LabelLayer(picture_, *this);
+    layer_->setFont(font_);
+    measure_ = new QLabel(layer_);
+    measure_->hide();
+    measure_->setFont(font_);
   }
+  if (size > Count()) labels_.resize(std::size_t(size));
 }
 
-QLabel* NameLabels::widget(int32_t i) const {
-  return i >= 1 && i <= Count() ? labels_[std::size_t(i - 1)].widget : nullptr;
+QSize NameLabels::sizeFor(const QString& text) {
+  if (!measure_) return {};
+  const auto known = sizes_.constFind(text);
+  if (known != sizes_.constEnd()) return *known;
+  measure_->setText(text);
+  measure_->adjustSize();
+  return sizes_[text] = measure_->size();
 }
 
-QString NameLabels::Caption(int32_t i) const { return widget(i)->text(); }
+void NameLabels::repaint() const {
+  if (layer_) layer_->update();
+}
 
 void NameLabels::setCaption(int32_t i, const QString& text) {
-  QLabel* label = widget(i);
-  if (label->text() == text) return;
-  label->setText(text);
-  label->adjustSize();
+  Entry& e = entry(i);
+  if (e.text == text) return;
+  e.text = text;
+  e.size = sizeFor(text);
+  if (e.shown) repaint();
 }
 
-bool NameLabels::Visible(int32_t i) const { return !widget(i)->isHidden(); }
-
-void NameLabels::setVisible(int32_t i, bool on) { widget(i)->setVisible(on); }
+void NameLabels::setVisible(int32_t i, bool on) {
+  Entry& e = entry(i);
+  if (e.shown == on) return;
+  e.shown = on;
+  repaint();
+}
 
 void NameLabels::setForeColor(int32_t i, int32_t bgr) {
-  Entry& entry = labels_[std::size_t(i - 1)];
-  if (entry.bgr == bgr) return;
-  entry.bgr = bgr;
-  QPalette palette = entry.widget->palette();
-  palette.setColor(QPalette::WindowText, bgrColor(bgr));
-  entry.widget->setPalette(palette);
+  Entry& e = entry(i);
+  if (e.bgr == bgr) return;
+  e.bgr = bgr;
+  e.coloured = true;
+  if (e.shown) repaint();
 }
 
-int32_t NameLabels::ForeColor(int32_t i) const { return labels_[std::size_t(i - 1)].bgr; }
-
 void NameLabels::Move(int32_t i, double left, double top) {
-  Entry& entry = labels_[std::size_t(i - 1)];
-  entry.left = left;
-  entry.top = top;
-  place(entry);
+  Entry& e = entry(i);
+  e.left = left;
+  e.top = top;
+  const QPoint before = e.pixel;
+  place(e);
+  if (e.shown && e.pixel != before) repaint();
 }
 
 double NameLabels::unitsPerPixelX() const {
@@ -68,32 +120,36 @@ double NameLabels::unitsPerPixelY() const {
   return picture_->height() > 0 ? picture_->ScaleHeight() / picture_->height() : 1;
 }
 
-double NameLabels::Width(int32_t i) const { return widget(i)->width() * std::fabs(unitsPerPixelX()); }
+double NameLabels::Width(int32_t i) const { return entry(i).size.width() * std::fabs(unitsPerPixelX()); }
 
-double NameLabels::Height(int32_t i) const { return widget(i)->height() * std::fabs(unitsPerPixelY()); }
+double NameLabels::Height(int32_t i) const { return entry(i).size.height() * std::fabs(unitsPerPixelY()); }
 
 void NameLabels::setFontSize(double points) {
   fontPoints_ = points;
-  const QFont font = mappedFont(fontName_, points);
-  for (const Entry& entry : labels_) {
-    entry.widget->setFont(font);
-    entry.widget->adjustSize();
+  font_ = mappedFont(fontName_, points);
+  sizes_.clear();
+  if (layer_) {
+    layer_->setFont(font_);
+    measure_->setFont(font_);
   }
+  for (Entry& e : labels_) e.size = sizeFor(e.text);
+  repaint();
 }
 
 double NameLabels::TextWidth(const QString& text) const {
-  return QFontMetricsF(mappedFont(fontName_, fontPoints_)).horizontalAdvance(text) * std::fabs(unitsPerPixelX());
+  return QFontMetricsF(font_).horizontalAdvance(text) * std::fabs(unitsPerPixelX());
 }
 
 double NameLabels::TextHeight(const QString& text) const {
   Q_UNUSED(text);
-  return QFontMetricsF(mappedFont(fontName_, fontPoints_)).height() * std::fabs(unitsPerPixelY());
+  return QFontMetricsF(font_).height() * std::fabs(unitsPerPixelY());
 }
 
-void NameLabels::place(const Entry& entry) const { entry.widget->move(picture_->toPixel(entry.left, entry.top).toPoint()); }
+void NameLabels::place(Entry& e) const { e.pixel = picture_->toPixel(e.left, e.top).toPoint(); }
 
 void NameLabels::Replace() {
-  for (const Entry& entry : labels_) place(entry);
+  for (Entry& e : labels_) place(e);
+  repaint();
 }
 
 void NameLabels::Clear(int32_t n) {
