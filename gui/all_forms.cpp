@@ -18,6 +18,7 @@
 #include "tree/frm_treeview.h"
 #include "verticalinput/vertical_input_forms.h"
 #include "viewtools/view_tools_forms.h"
+#include "wizard/frm_model_wizard.h"
 
 namespace qxgui {
 
@@ -37,6 +38,7 @@ void RegisterAllForms(MDIForm1& window) {
   RegisterHeightsForms(window);
   RegisterResultForms(window);
   RegisterSectionForms(window);
+  RegisterWizardForms(window);
   RegisterTreeForms(window);
   RegisterDxfForms(window);
 }
