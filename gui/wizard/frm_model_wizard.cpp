@@ -27,6 +27,7 @@
 #include "heights/height_module.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
+#include "foundation/clipping.h"
 
 namespace qxgui {
 
@@ -157,7 +158,8 @@ frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t 
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   auto* outer = new QVBoxLayout(this);
-  listPanel_ = new QWidget(this);
+  QWidget* listPanel_ = new QWidget(this);
+  panels_[0] = listPanel_;
   listPanel_->setObjectName(QStringLiteral("Picture1_0"));
   auto* grid = new QGridLayout(listPanel_);
   lblHead = new QLabel(listPanel_);
@@ -218,7 +220,25 @@ frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t 
   options->addWidget(lblOutput);
   options->addWidget(chkOutput);
   grid->addLayout(options, 4, 0, 1, 3);
+  auto* tools = new QHBoxLayout;
+  const char* toolCaptions[5] = {"座標リスト作成", "骨組み確認", "横断グループ割当", "名前の割当", "認識一覧表示"};
+  for (int i = 0; i < 5; ++i) {
+    cmdDrawGrid[i] = new QPushButton(QString::fromUtf8(toolCaptions[i]), listPanel_);
+    connect(cmdDrawGrid[i], &QPushButton::clicked, this, [this, i] { cmdDrawGrid_Click(i); });
+    tools->addWidget(cmdDrawGrid[i]);
+  }
+  cmdSecView = new QPushButton(QStringLiteral("断面表示"), listPanel_);
+  connect(cmdSecView, &QPushButton::clicked, this, [this] { cmdSecView_Click(); });
+  tools->addWidget(cmdSecView);
+  tools->addStretch();
+  grid->addLayout(tools, 5, 0, 1, 3);
   outer->addWidget(listPanel_);
+  BuildCheckView();
+  BuildRecognitionList();
+  for (int i = 1; i <= 2; ++i) {
+    outer->addWidget(panels_[static_cast<size_t>(i)]);
+    panels_[static_cast<size_t>(i)]->hide();
+  }
 
   bar_ = new QWidget(this);
   bar_->setObjectName(QStringLiteral("Picture2"));
@@ -246,6 +266,8 @@ frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t 
   setCurrentPanel(request);
   Form_Load();
 }
+
+frmModelWizard::~frmModelWizard() = default;
 
 void frmModelWizard::setBrigName(const QString& name) {
   brigName_ = Name5(name);
@@ -319,6 +341,13 @@ void frmModelWizard::SwitchPanel(int32_t p) {
   const bool widthBase = t == 1 ? p == 1 : t == 2 ? (p == 1 || p == 10) : false;
   lblWidthBase->setVisible(widthBase);
   cboWidthBase->setVisible(widthBase);
+  // The tool buttons; "認識一覧表示" stands in the place of "横断グループ割当".
+  cmdDrawGrid[1]->setVisible(t == 1);
+  cmdDrawGrid[2]->setVisible(t == 1 ? p <= 2 : t == 2);
+  cmdDrawGrid[2]->setEnabled(t == 1 ? p == 1 : true);
+  cmdDrawGrid[3]->setVisible(t == 1 ? p <= 2 : t == 2);
+  cmdDrawGrid[4]->setVisible(t == 1 && p >= 3);
+  cmdSecView->setVisible(t == 1);
   const bool moves = t == 1 ? (p == 1 || p == 2) : t == 2 ? (p == 1 || p == 10) : (p == 11 || p == 13);
   for (int i = 0; i < 3; ++i) cmdMove[i]->setEnabled(moves);
   cmdMove[3]->setVisible(t == 1);

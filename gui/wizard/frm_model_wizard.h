@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/per_block_dialog.h"
@@ -23,10 +24,14 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollBar;
 
 namespace qxgui {
 
+class DrawingSurface;
 class MDIForm1;
+class SpreadGrid;
+class clsClipping;
 
 // A line or cross of the wizard's lists.
 struct WizardEntry {
@@ -47,6 +52,7 @@ class frmModelWizard : public QWidget, public PerBlockDialog {
   // the block and shows its first panel: CurrentPanel() then reads the
   // panel shown, 0 when the load failed or the panel was refused.
   frmModelWizard(QWidget* owner, const QString& brigName, int32_t request);
+  ~frmModelWizard() override;
 
   QString BrigName() const override { return brigName_; }
   bool HasUnsavedEdits() const override { return true; }
@@ -73,6 +79,39 @@ class frmModelWizard : public QWidget, public PerBlockDialog {
   QPushButton* cmdCancel = nullptr;
   std::array<QPushButton*, 2> cmdPanelChange{};
   QPushButton* cmdFinish = nullptr;
+
+  // The tool buttons: 0 "座標リスト作成", 1 "骨組み確認", 2 "横断グループ割当",
+  // 3 "名前の割当", 4 "認識一覧表示"; and "断面表示".
+  std::array<QPushButton*, 5> cmdDrawGrid{};
+  QPushButton* cmdSecView = nullptr;
+  // The check drawing: 0 "拡大", 1 "縮小", 2 "初期化", 3 "戻る"; the
+  // recognition list: 4 "戻る", 5 "ｷｬﾝｾﾙ".
+  std::array<QPushButton*, 6> cmdDrawControl{};
+  DrawingSurface* picModel = nullptr;
+  QScrollBar *scrHCrossLine = nullptr, *scrVCrossLine = nullptr;
+  // The recognition list: 0 lines, 1 crosses.
+  std::array<SpreadGrid*, 2> vaSpread1{};
+  // The three panels: 0 lists, 1 check drawing, 2 recognition list.
+  QWidget* Picture1(int index) const { return panels_[static_cast<size_t>(index)]; }
+  QWidget* Picture2() const { return bar_; }
+
+  void cmdDrawGrid_Click(int index);
+  void cmdDrawControl_Click(int index);
+  void cmdSecView_Click();
+  // 0 fit the view to the frame and draw, 1 draw with the view as it is.
+  void DrawModel(int16_t mode);
+  const clsClipping& ModelClipping() const { return *clipping_; }
+  void FillRecognitionList();
+  // 0 applied, -1 a row is invalid (nothing changed).
+  int16_t ApplyRecognitionList();
+  // 1 both blank, 0 valid, -1 the same name, -2 (-3) a cross (line) name
+  // that is not exactly one of the other list; the names come back trimmed.
+  int16_t CheckEndNames(int table, QString& startName, QString& endName) const;
+  void ShowEndNameError(int16_t code);
+  static int32_t KindToListIndex(int table, int32_t kind);
+  static int32_t ListIndexToKind(int table, int32_t index);
+  // 0 the list was made and shown, -1 the user stopped.
+  int32_t MakeCoordinateList();
 
   void cmdPanelChange_Click(int index);
   void cmdFinish_Click();
@@ -131,7 +170,14 @@ class frmModelWizard : public QWidget, public PerBlockDialog {
   int16_t blockIndex_ = -1;
   std::vector<GuiBlockRecord> blockRecords_;
   QStringList blockNames_;
-  QWidget* listPanel_ = nullptr;
+  void BuildCheckView();
+  void BuildRecognitionList();
+  void ShowListPanel();
+  void ShowPanel(int index);
+  void RecognitionDeleteKey(SpreadGrid* grid, int* keyCode);
+  std::array<QWidget*, 3> panels_{};
+  std::unique_ptr<clsClipping> clipping_;
+  std::vector<WizardEntry> recognitionLines_, recognitionCrosses_;
   QWidget* bar_ = nullptr;
   bool dragFromLeft_ = false;
   QListWidget* dragSource_ = nullptr;

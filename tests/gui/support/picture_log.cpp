@@ -20,7 +20,11 @@ class LogEngine : public QPaintEngine {
   Type type() const override { return QPaintEngine::User; }
   void updateState(const QPaintEngineState& state) override {
     if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
-    if (state.state() & QPaintEngine::DirtyPen) pen_ = state.pen().color();
+    if (state.state() & QPaintEngine::DirtyPen) {
+      pen_ = state.pen().color();
+      penWidth_ = state.pen().widthF();
+      penStyle_ = state.pen().style();
+    }
   }
   void drawLines(const QLineF* lines, int count) override {
     for (int i = 0; i < count; ++i) line(lines[i].p1(), lines[i].p2());
@@ -62,12 +66,16 @@ class LogEngine : public QPaintEngine {
     item.from = transform_.map(from);
     item.to = transform_.map(to);
     item.pen = pen_;
+    item.penWidth = penWidth_;
+    item.penStyle = penStyle_;
     items_->push_back(item);
   }
 
   std::vector<DrawnItem>* items_;
   QTransform transform_;
   QColor pen_;
+  double penWidth_ = 0;
+  Qt::PenStyle penStyle_ = Qt::SolidLine;
 };
 
 class LogDevice : public QPaintDevice {

@@ -17,6 +17,8 @@ struct DrawnItem {
   double radius = 0;   // a circle
   QString text;        // a text
   QColor pen;
+  double penWidth = 0;              // the pen's width (0 cosmetic)
+  Qt::PenStyle penStyle = Qt::SolidLine;
 };
 
 // The items of the picture in the order drawn.

@@ -21,7 +21,12 @@
 #include "foundation/library_binding.h"
 #include "foundation/record_conversion.h"
 #include "gui_test_support.h"
+#include "foundation/clipping.h"
+#include "foundation/drawing_surface.h"
+#include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
+#include "picture_log.h"
+#include "planinput/frm_control.h"
 #include "wizard/frm_model_wizard.h"
 
 using namespace qxgui;
@@ -29,7 +34,9 @@ using namespace qxgui;
 namespace {
 
 struct Session : qxtest::DefinitionSession {
-  Session() : DefinitionSession(RegisterAllForms, QStringLiteral("wizard_road.qxa")) { boxes.clear(); }
+  explicit Session(const QString& file = QStringLiteral("wizard_road.qxa")) : DefinitionSession(RegisterAllForms, file) {
+    boxes.clear();
+  }
   ~Session() {
     if (frmModelWizard* form = wizard()) form->close();
     settle();
@@ -122,6 +129,31 @@ frmModelWizard* toSkeleton(Session& s, const QStringList& lines, const QStringLi
   s.boxes.answers.push_back(MsgAnswer::Yes);
   form->cmdPanelChange[1]->click();
   return form;
+}
+
+// The skeleton of the example: G1, G2 girders, C1 to C3 cross
+// beams, C1 and C3 supports; the wizard left on panel 8.
+frmModelWizard* exampleSkeleton(Session& s, const QStringList& crosses = {"C1", "C2", "C3"}) {
+  frmModelWizard* form = toSkeleton(s, {"G1", "G2"}, crosses);
+  form->cmdAllView[0]->click();
+  form->cmdAddRemove[0]->click();
+  for (int panel = 4; panel <= 7; ++panel) form->cmdPanelChange[1]->click();
+  add(form, crosses);
+  form->cmdPanelChange[1]->click();
+  add(form, {"C1", "C3"});
+  return form;
+}
+
+std::vector<qxtest::DrawnItem> drawn(const frmModelWizard* form) {
+  return qxtest::PictureItems(form->picModel->Picture());
+}
+
+void setPrintOption(int32_t value) {
+  int32_t options[13] = {}, system = 0;
+  TextArg title(55), program(64);
+  QCOMPARE(qx().GETCONT(options, &system, title.data(), program.data()), 0);
+  options[2] = value;
+  QCOMPARE(qx().PUTCONT(options, &system, title.data(), program.data()), 0);
 }
 
 }  // namespace
@@ -353,6 +385,165 @@ class TestModelWizard : public QObject {
     QCOMPARE(block.crossLines, (QStringList{"X1", "X2"}));
     QCOMPARE(block.lineWidthBase.trimmed(), QStringLiteral("CL"));
     QCOMPARE(block.crossLineWidthBase.trimmed(), QStringLiteral("G1"));
+  }
+
+  void checkDrawing() {
+    Session s;
+    frmModelWizard* form = exampleSkeleton(s);
+    form->cmdDrawGrid[1]->click();
+    QVERIFY(form->Picture1(1)->isVisibleTo(form) && !form->Picture2()->isVisibleTo(form));
+    const clsClipping& clip = form->ModelClipping();
+    const auto first = drawn(form);
+    QCOMPARE(first.size(), size_t{7 + 4 * 3});
+    for (const auto& item : first) {
+      QCOMPARE(item.penWidth, 1.0);
+      QCOMPARE(item.penStyle, Qt::SolidLine);
+    }
+    // Each support an upright triangle 80 twips wide, 69.28 high, below its node.
+    const SkeletonFrame& frame = form->Frame();
+    for (int node : {1, 2, 5, 6}) {
+      float wx = 0, wy = 0;
+      clip.ConvLiptoWin(frame.nodes[static_cast<size_t>(node - 1)].x, frame.nodes[static_cast<size_t>(node - 1)].y, wx, wy);
+      int sides = 0;
+      for (const auto& item : first)
+        if (std::abs(item.from.x() - wx) < 0.01 && std::abs(item.from.y() - wy) < 0.01 &&
+            std::abs(item.to.x() - (wx - 40)) < 0.01 && std::abs(item.to.y() - (wy + 69.28)) < 0.01)
+          ++sides;
+      QCOMPARE(sides, 1);
+    }
+    // The frame fills 0.9 of the width, centred.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    clip.ConvLiptoWin(50, 3, left, top);
+    clip.ConvLiptoWin(150, -3, right, bottom);
+    QVERIFY(std::abs((right - left) - 0.9 * form->picModel->ScaleWidth()) < 1);
+    QVERIFY(std::abs((left + right) / 2 - form->picModel->ScaleWidth() / 2) < 1);
+    float cx = 0, cy = 0;
+    clip.GetPointLipBase(cx, cy);
+    const float scale = clip.ScaleFactor();
+    form->cmdDrawControl[0]->click();
+    QCOMPARE(clip.ScaleFactor(), scale * 2);
+    form->cmdDrawControl[1]->click();
+    QCOMPARE(clip.ScaleFactor(), scale);
+    float cx2 = 0, cy2 = 0;
+    clip.GetPointLipBase(cx2, cy2);
+    QVERIFY(std::abs(cx2 - cx) < 1e-3 && std::abs(cy2 - cy) < 1e-3);
+    form->cmdDrawControl[0]->click();
+    form->scrHCrossLine->setValue(form->scrHCrossLine->value() + 2000);
+    form->cmdDrawControl[2]->click();
+    const auto again = drawn(form);
+    QCOMPARE(again.size(), first.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+      QVERIFY(std::abs(again[i].from.x() - first[i].from.x()) < 0.5);
+      QVERIFY(std::abs(again[i].to.y() - first[i].to.y()) < 0.5);
+    }
+    form->cmdDrawControl[3]->click();
+    QVERIFY(form->Picture1(0)->isVisibleTo(form) && form->Picture2()->isVisibleTo(form));
+  }
+
+  void bentMembersDrawnRed() {
+    Session s;
+    frmModelWizard* form = exampleSkeleton(s, {"C1", "C3", "C2"});
+    form->cmdDrawGrid[1]->click();
+    int red = 0;
+    for (const auto& item : drawn(form)) {
+      if (item.pen == QColor(255, 0, 0)) {
+        ++red;
+        QCOMPARE(item.penWidth, 3.0);
+      } else {
+        QCOMPARE(item.penWidth, 1.0);
+      }
+    }
+    QCOMPARE(red, 4);
+  }
+
+  void recognitionList() {
+    Session s;
+    frmModelWizard* form = exampleSkeleton(s);
+    form->cmdDrawGrid[4]->click();
+    QVERIFY(form->Picture1(2)->isVisibleTo(form) && !form->Picture2()->isVisibleTo(form));
+    SpreadGrid* lines = form->vaSpread1[0];
+    SpreadGrid* crosses = form->vaSpread1[1];
+    QCOMPARE(lines->maxRows(), 2);
+    QCOMPARE(lines->text(1, 1), QStringLiteral("G1"));
+    QCOMPARE(lines->comboIndex(2, 1), 1);
+    QCOMPARE(crosses->comboIndex(2, 1), 3);
+    QCOMPARE(crosses->comboIndex(2, 2), 4);
+    lines->setText(3, 1, QStringLiteral("C1"));
+    form->cmdDrawControl[4]->click();
+    QCOMPARE(s.boxes.texts().last(), QStringLiteral("始クロス名称または終クロス名称が無効です"));
+    QCOMPARE(lines->activeRow(), 1);
+    QCOMPARE(lines->activeCol(), 3);
+    QVERIFY(form->Picture1(2)->isVisibleTo(form));
+    QCOMPARE(form->LineEntries[0].startName.trimmed(), QString());
+    lines->setText(4, 1, QStringLiteral("C3"));
+    crosses->setText(3, 2, QStringLiteral("G1"));
+    crosses->setText(4, 2, QStringLiteral("G1"));
+    form->cmdDrawControl[4]->click();
+    QCOMPARE(s.boxes.texts().last(), QStringLiteral("始点・終点名称が同名です"));
+    QCOMPARE(crosses->activeRow(), 2);
+    // Delete over columns 1 to 4 empties 2 to 4.
+    crosses->selectBlock(1, 2, 4, 2);
+    crosses->pressKey(Qt::Key_Delete);
+    QCOMPARE(crosses->text(1, 2), QStringLiteral("C2"));
+    QVERIFY(crosses->comboIndex(2, 2) <= 0);
+    QCOMPARE(crosses->text(3, 2), QString());
+    // Line kind set to 道路中心 on G2; applied, back on the panel.
+    lines->setComboIndex(2, 2, 5);
+    form->cmdDrawControl[4]->click();
+    QVERIFY(form->Picture1(0)->isVisibleTo(form));
+    QCOMPARE(form->LineEntries[0].startName.trimmed(), QStringLiteral("C1"));
+    QCOMPARE(form->LineEntries[1].kind, 11);
+    QCOMPARE(form->CrossEntries[1].kind, 0);
+    // "ｷｬﾝｾﾙ" drops the edits.
+    form->cmdDrawGrid[4]->click();
+    lines->setComboIndex(2, 1, 0);
+    form->cmdDrawControl[5]->click();
+    QCOMPARE(form->LineEntries[0].kind, 1);
+  }
+
+  void coordinateList() {
+    Session s;
+    setPrintOption(1);
+    frmModelWizard* form = s.open("frmUtidasi", "    1");
+    add(form, {"G1", "G2"});
+    s.boxes.answers.push_back(MsgAnswer::Cancel);
+    form->cmdDrawGrid[0]->click();
+    QCOMPARE(s.boxes.shown.back().title, QStringLiteral("座標ﾘｽﾄ作成"));
+    QCOMPARE(s.boxes.shown.back().text,
+             QStringLiteral("\"計算結果をﾌﾟﾘﾝﾄしない\"設定です。[ﾃﾞｰﾀ(D):ｺﾝﾄﾛｰﾙ...]\r\n処理を続行しますか｡"));
+    QCOMPARE(s.boxes.shown.back().defaultButton, 2);
+    QVERIFY(Session::wizard());
+    QCOMPARE(stored("    1").lines, (QStringList{"G1", "G2"}));
+    s.boxes.answers.push_back(MsgAnswer::No);
+    form->cmdDrawGrid[0]->click();
+    QVERIFY(Session::wizard());
+    bool control = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<frmControl*>(widget) && widget->isVisible()) {
+        control = true;
+        widget->close();
+      }
+    QVERIFY(control);
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    form->cmdDrawGrid[0]->click();
+    Session::settle();
+    QVERIFY(!Session::wizard());
+    QCOMPARE(s.window->VariousList.kind, 2);
+    QCOMPARE(s.window->VariousList.name, QStringLiteral("    1"));
+  }
+
+  void sectionViewRefusesFolds() {
+    Session s(QStringLiteral("box_girder_blocks.qxa"));
+    // The skeleton is refused for box-girder data and the window closes.
+    QVERIFY(!s.open("frmSkeleton", "    1"));
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral(
+                                  "箱桁の認識データが設定されていますので、骨組み認識データの設定はできません。")});
+    frmModelWizard* form = s.open("frmUtidasi", "    1");
+    QVERIFY(form);
+    s.boxes.clear();
+    form->cmdSecView->click();
+    QCOMPARE(s.boxes.texts().last(), QStringLiteral("折れクロスを含む断面は描画出来ません。"));
+    QVERIFY(Session::wizard());
   }
 
   void coordinateListFlag() {
