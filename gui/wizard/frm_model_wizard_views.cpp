@@ -22,6 +22,7 @@
 #include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_control.h"
+#include "wizard/assign_dialogs.h"
 #include "wizard/frm_model_wizard.h"
 
 namespace qxgui {
@@ -221,6 +222,30 @@ void frmModelWizard::cmdDrawGrid_Click(int index) {
       GenerateFrame(false);
       DrawModel(0);
       break;
+    case 2: {
+      TakeBackPanelLists(panelState_);
+      if (panelState_ != 1 && panelState_ != 10) return;
+      std::vector<WizardEntry>& entries = panelState_ == 1 ? LineEntries : CrossLineEntries;
+      std::vector<WizardEntry> AssignLineList = entries;
+      if (qx().GETALLVGCG() != 0) return;
+      frmOudanWariate dialog(this, AssignLineList);
+      dialog.exec();
+      if (dialog.OkState != 0)
+        for (size_t i = 0; i < entries.size() && i < AssignLineList.size(); ++i) entries[i].group = AssignLineList[i].group;
+      break;
+    }
+    case 3: {
+      TakeBackPanelLists(panelState_);
+      if (panelState_ != 1 && panelState_ != 2 && panelState_ != 10) return;
+      std::vector<WizardEntry>& entries =
+          panelState_ == 1 ? LineEntries : panelState_ == 2 ? CrossEntries : CrossLineEntries;
+      std::vector<WizardEntry> assigned = entries;
+      frmNameWariate dialog(this, panelState_ == 2 ? 2 : 1, assigned);
+      dialog.exec();
+      if (dialog.OkState != 0)
+        for (size_t i = 0; i < entries.size() && i < assigned.size(); ++i) entries[i].outputName = assigned[i].outputName;
+      break;
+    }
     case 4:
       TakeBackPanelLists(panelState_);
       ShowPanel(2);

@@ -12,6 +12,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include "all_forms.h"
 #include "definition_session.h"
@@ -27,6 +30,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "picture_log.h"
 #include "planinput/frm_control.h"
+#include "wizard/assign_dialogs.h"
 #include "wizard/frm_model_wizard.h"
 
 using namespace qxgui;
@@ -154,6 +158,33 @@ void setPrintOption(int32_t value) {
   QCOMPARE(qx().GETCONT(options, &system, title.data(), program.data()), 0);
   options[2] = value;
   QCOMPARE(qx().PUTCONT(options, &system, title.data(), program.data()), 0);
+}
+
+// Runs act on the modal dialog of type Dialog once it is shown.
+template <class Dialog>
+void whenShown(const std::function<void(Dialog*)>& act) {
+  QTimer::singleShot(0, [act] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible()) {
+        act(dialog);
+        return;
+      }
+  });
+}
+
+int32_t option11() {
+  int32_t options[13] = {}, system = 0;
+  TextArg title(55), program(64);
+  qx().GETCONT(options, &system, title.data(), program.data());
+  return options[10];
+}
+
+void setOption11(int32_t value) {
+  int32_t options[13] = {}, system = 0;
+  TextArg title(55), program(64);
+  qx().GETCONT(options, &system, title.data(), program.data());
+  options[10] = value;
+  qx().PUTCONT(options, &system, title.data(), program.data());
 }
 
 }  // namespace
@@ -544,6 +575,77 @@ class TestModelWizard : public QObject {
     form->cmdSecView->click();
     QCOMPARE(s.boxes.texts().last(), QStringLiteral("折れクロスを含む断面は描画出来ません。"));
     QVERIFY(Session::wizard());
+  }
+
+  void outputNames() {
+    const QString fitted = frmNameWariate::FitOutputName(QStringLiteral("ABCDEFGHIJKLMNO橋梁"));
+    QCOMPARE(fitted, QStringLiteral("ABCDEFGHIJKLMNO 橋梁").leftJustified(30, QLatin1Char(' ')));
+    QCOMPARE(toAnsi(fitted).size(), 32);
+    // A full-width character that would end at byte 33 is dropped, byte 32 stays blank.
+    QCOMPARE(toAnsi(frmNameWariate::FitOutputName(QString(17, QLatin1Char('A')) + QString(8, QChar(0x6A4B)))).size(), 32);
+    QCOMPARE(frmNameWariate::FitOutputName(QString(17, QLatin1Char('A')) + QString(8, QChar(0x6A4B))).right(1),
+             QStringLiteral(" "));
+
+    // option 11 before, the answer, option 11 after, whether asked
+    const struct {
+      int32_t before;
+      MsgAnswer answer;
+      int32_t after;
+      bool asked;
+    } cases[] = {{0, MsgAnswer::Yes, 10, true}, {0, MsgAnswer::No, 0, true}, {100, MsgAnswer::Yes, 110, true},
+                 {10, MsgAnswer::Yes, 10, false}, {111, MsgAnswer::Yes, 111, false}};
+    for (const auto& c : cases) {
+      Session s;
+      setOption11(c.before);
+      frmModelWizard* form = s.open("frmUtidasi", "    1");
+      add(form, {"G1", "G2"});
+      s.boxes.clear();
+      s.boxes.answers.push_back(c.answer);
+      whenShown<frmNameWariate>([](frmNameWariate* dialog) {
+        QCOMPARE(dialog->vaSpread1->columnHeader(2), QStringLiteral("出力用ﾗｲﾝ名"));
+        QCOMPARE(dialog->vaSpread1->text(2, 2), QStringLiteral("G2"));
+        dialog->vaSpread1->setText(2, 1, QStringLiteral("ABCDEFGHIJKLMNO橋梁"));
+        dialog->cmdOk->click();
+      });
+      form->cmdDrawGrid[3]->click();
+      QCOMPARE(s.boxes.texts(), c.asked ? QStringList{QStringLiteral("計算結果に長い方の名前をプリントしますか？")}
+                                        : QStringList{});
+      QCOMPARE(option11(), c.after);
+      QCOMPARE(form->LineEntries[0].outputName, QStringLiteral("ABCDEFGHIJKLMNO 橋梁").leftJustified(30, QLatin1Char(' ')));
+      QCOMPARE(form->LineEntries[1].outputName.trimmed(), QStringLiteral("G2"));
+      form->cmdFinish->click();
+      QCOMPARE(stored("    1").lineTitles.value(0), QStringLiteral("ABCDEFGHIJKLMNO 橋梁").leftJustified(30, QLatin1Char(' ')));
+    }
+  }
+
+  void groupAssignment() {
+    Session s(QStringLiteral("heights_groups.qxa"));
+    frmModelWizard* form = s.open("frmUtidasi", "(@Z@)");
+    QVERIFY(form);
+    add(form, {"CL", "LL", "G1"});
+    int32_t count = 0;
+    QCOMPARE(qx().GETALLVGCG(), 0);
+    QCOMPARE(RefreshCgrdNoTpList(count), 0);
+    QVERIFY(count >= 2);
+    const int32_t second = guiState().CgrdNoTpList[2].number;
+    // "取消" leaves the numbers.
+    whenShown<frmOudanWariate>([](frmOudanWariate* dialog) { dialog->cmdCancel->click(); });
+    form->cmdDrawGrid[2]->click();
+    for (const auto& entry : form->LineEntries) QCOMPARE(entry.group, 0);
+    QStringList moved;
+    whenShown<frmOudanWariate>([&moved](frmOudanWariate* dialog) {
+      QCOMPARE(items(dialog->lstLine[1]), (QStringList{"CL", "LL", "G1"}));
+      dialog->lstLine[1]->item(0)->setSelected(true);
+      dialog->lstLine[1]->item(2)->setSelected(true);
+      dialog->cmdMove[1]->click();
+      moved = items(dialog->lstLine[2]);
+      dialog->cmdOk->click();
+    });
+    form->cmdDrawGrid[2]->click();
+    QCOMPARE(moved.mid(moved.size() - 2), (QStringList{"G1", "CL"}));
+    QCOMPARE(form->LineEntries[0].group, second);
+    QCOMPARE(form->LineEntries[2].group, second);
+    QVERIFY(form->LineEntries[1].group != second);
   }
 
   void coordinateListFlag() {
