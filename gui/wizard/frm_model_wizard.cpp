@@ -124,6 +124,17 @@ struct RangeList {
   }
 };
 
+// Ascending by key, entries and keys exchanged together; equal keys never
+// exchange directly.
+void ExchangeSort(std::vector<double>& keys, std::vector<WizardEntry>& entries) {
+  for (size_t i = 0; i + 1 < keys.size(); ++i)
+    for (size_t k = i + 1; k < keys.size(); ++k)
+      if (keys[i] > keys[k]) {
+        std::swap(keys[i], keys[k]);
+        std::swap(entries[i], entries[k]);
+      }
+}
+
 RangeList LineList() { return RangeList(kMostLines, kLineNameBufferBytes); }
 RangeList CrossList() { return RangeList(kMostCrosses, kCrossNameBufferBytes); }
 
@@ -706,12 +717,7 @@ void frmModelWizard::SortLine() {
     if (i == 0) theta = angle;
     keys[static_cast<size_t>(i)] = std::sin(theta) * x - std::cos(theta) * y;
   }
-  for (int i = 0; i + 1 < n; ++i)
-    for (int k = i + 1; k < n; ++k)
-      if (keys[static_cast<size_t>(i)] > keys[static_cast<size_t>(k)]) {
-        std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(k)]);
-        std::swap(LineEntries[static_cast<size_t>(i)], LineEntries[static_cast<size_t>(k)]);
-      }
+  ExchangeSort(keys, LineEntries);
 }
 
 void frmModelWizard::SortCros() {
@@ -726,12 +732,7 @@ void frmModelWizard::SortCros() {
     if (qx().POINTLIP(line.data(), cross.data(), &x, &y, &angle, &station) != 0) return;
     keys[static_cast<size_t>(i)] = station;
   }
-  for (int i = 0; i + 1 < n; ++i)
-    for (int k = i + 1; k < n; ++k)
-      if (keys[static_cast<size_t>(i)] > keys[static_cast<size_t>(k)]) {
-        std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(k)]);
-        std::swap(CrossEntries[static_cast<size_t>(i)], CrossEntries[static_cast<size_t>(k)]);
-      }
+  ExchangeSort(keys, CrossEntries);
 }
 
 // ---- Load and store ----
