@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -267,9 +269,18 @@ QPrintPreviewWidget* PageDocument::previewWidget(QWidget* parent) {
         emit shownPageChanged(shown);
       }
     });
+    if (auto* view = previewWidget_->findChild<QGraphicsView*>()) view->installEventFilter(this);
     setZoomMode(zoomMode_);
   }
   return previewWidget_;
+}
+
+// Fitted to the width, the preview scales the page anew whenever its view is
+// resized and keeps the middle in sight; the page is read from its top.
+bool PageDocument::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && zoomMode_ == kZoomPageWidth)
+    QTimer::singleShot(0, this, &PageDocument::showPageTop);
+  return QObject::eventFilter(watched, event);
 }
 
 void PageDocument::refreshPreview() {

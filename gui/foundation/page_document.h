@@ -158,6 +158,7 @@ class PageDocument : public QObject, public DrawingVocabulary {
   double canvasPerPoint() const override { return kTwipsPerPoint; }
   double canvasToUnitsX(double length) const override { return length; }
   double canvasToUnitsY(double length) const override { return length; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void closePainter();

@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsView>
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -283,6 +285,31 @@ class TestPageDocument : public QObject {
     const QImage copied = QApplication::clipboard()->image();
     QVERIFY(!copied.isNull());
     QVERIFY(std::abs(double(copied.height()) / copied.width() - 16838.0 / 11906.0) < 0.01);
+  }
+
+  // Fitted to the width, a page is taller than the view: it is read from its
+  // top, when the mode is chosen and after the window is laid out anew.
+  void pageWidthShowsThePageTop() {
+    PageDocument document;
+    QWidget window;
+    QPrintPreviewWidget* preview = document.previewWidget(&window);
+    window.resize(500, 300);
+    preview->resize(500, 300);
+    QVERIFY(qxtest::showActive(&window));
+    document.StartDoc();
+    document.AppendText(QStringLiteral("1\r\n"));
+    document.EndDoc();
+    auto* view = preview->findChild<QGraphicsView*>();
+    QVERIFY(view);
+    const auto atTop = [&] {
+      QApplication::processEvents();
+      return view->verticalScrollBar()->value() - view->verticalScrollBar()->minimum() <= 20;
+    };
+    document.setZoomMode(PageDocument::kZoomPageWidth);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QVERIFY(atTop());
+    preview->resize(700, 300);
+    QVERIFY(atTop());
   }
 };
 
