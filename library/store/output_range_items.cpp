@@ -111,6 +111,12 @@ int32_t prtmerge(int32_t kind, const OutputSelection& given, int32_t room) {
   merged.layoutWord = stored.layoutWord;
   const std::size_t n = given.names.size();
   merged.tableFirst.assign(n, 1);
+  // The bridge-length program reads no table cards: its two line lists carry
+  // none, or the data set they are written into would no longer calculate.
+  if (kind == kBridgeFirstLines || kind == kBridgeSecondLines) {
+    merged.tableSecond.assign(n, 0);
+    return putprt330(kind, merged, room);
+  }
   merged.tableSecond.assign(n, 1);
   // A new name takes the second table value of the stored name before it.
   int32_t lastStored = 1;

@@ -5,6 +5,8 @@
 // the crosses C1 to C5 normal to CL at x 50, 100, 150, 175, 190; block
 // "    1" without lists, "    2" lines by lines (CL, G1 by X1, X2) and
 // "    3" with five support crosses stored as end, inner, inner, end, inner.
+// The bridge-length block runs in the bridge-length program on a road of
+// its own (bridge_length_wizard.qxa, described where it is made).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 
 #include "all_forms.h"
@@ -185,6 +188,59 @@ void setOption11(int32_t value) {
   qx().GETCONT(options, &system, title.data(), program.data());
   options[10] = value;
   qx().PUTCONT(options, &system, title.data(), program.data());
+}
+
+// The bridge-length program for the life of a session: the library reads
+// the mode when it starts.
+struct BridgeLengthProgram {
+  BridgeLengthProgram() { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); }
+  ~BridgeLengthProgram() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+};
+
+// A list of names as the output-range calls take it.
+bool putNames(bool lines, const QStringList& names) {
+  QByteArray packed, titles(kMostLines * 32, ' ');
+  for (const QString& name : names) packed += name.toLatin1().leftJustified(5, ' ');
+  packed.append(QByteArray(kLineNameBufferBytes - packed.size(), ' '));
+  std::vector<int32_t> groups(kMostLines + 1, 0);
+  int32_t count = static_cast<int32_t>(names.size());
+  return (lines ? qx().PUTLPRT(packed.constData(), titles.constData(), groups.data(), &count)
+                : qx().PUTCPRT(packed.constData(), titles.constData(), &count)) == 0;
+}
+
+// The road of bridge_length_wizard.qxa in the bridge-length program, its
+// block "    1" made a bridge-length block the way the program makes one:
+// the bridge-length input stored through the library (CL square to the
+// river, the created abutment lines named PA1 and PA2), then the through
+// lines A1, A2, A1, A3 and the cross lines X1, X2, X1, X3, each list with
+// its survey line first. A1, A2, X1 and X2 have stations; A3 and X3 none.
+struct BridgeLengthSession {
+  BridgeLengthProgram program;
+  Session session{QStringLiteral("bridge_length_wizard.qxa")};
+  bool made = false;
+  BridgeLengthSession() {
+    TextArg block(QStringLiteral("    1"), 5);
+    ::PeluxRecord record{};
+    qx().CLEARPELUXDATA(&record);
+    const char* const names[23] = {"B1",  "B2",  "PB1", "PA1", "K1", "F1", "F2", "K2", "PA2", "PB2", "F1L", "F1R",
+                                   "F2L", "F2R", "G1",  "G",   "G2", "L1", "CL", "L2", "R1",  "RCL", "R2"};
+    for (int k = 0; k < 23; ++k)
+      std::memcpy(record.lineNames[k], QByteArray(names[k]).leftJustified(5, ' ').constData(), 5);
+    record.abutDirMode = 5;
+    record.seatWidthA1 = record.seatWidthA2 = 1.5;
+    record.girderDirMode = 2;
+    made = qx().USEBRIG(block.data()) == 0 && qx().PUTPELUXTP(&record) == 0 &&
+           putNames(true, {"A1", "A2", "A1", "A3"}) && putNames(false, {"X1", "X2", "X1", "X3"});
+    session.boxes.clear();
+  }
+};
+
+const QString kThroughSurvey = QStringLiteral("スルーラインの測線を１本だけ選択してください。");
+const QString kCrossSurvey = QStringLiteral("クロスラインの測線を１本だけ選択してください。");
+
+// The items of the list of the given names selected, the others not.
+void select(QListWidget* list, const QStringList& names) {
+  for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(names.contains(list->item(i)->text().trimmed()));
 }
 
 }  // namespace
@@ -646,6 +702,128 @@ class TestModelWizard : public QObject {
     QCOMPARE(form->LineEntries[0].group, second);
     QCOMPARE(form->LineEntries[2].group, second);
     QVERIFY(form->LineEntries[1].group != second);
+  }
+
+  // A bridge-length block in the bridge-length program: panels 11 to 14
+  // with the lists the block holds, and the lists stored back unchanged.
+  void bridgeLengthPanels() {
+    BridgeLengthSession b;
+    QVERIFY(b.made);
+    Session& s = b.session;
+    // The skeleton request: a bridge-length block shows panel 11, not the
+    // skeleton's, and the opener closes it again.
+    QVERIFY(!s.open("frmSkeleton", "    1"));
+    frmModelWizard* form = s.open("frmUtidasi", "    1");
+    QVERIFY(form);
+    QCOMPARE(form->BlockType(), int16_t{3});
+    QCOMPARE(form->windowTitle(), QStringLiteral("出力範囲選択　　[BRIDGE LENGTH BLOCK]"));
+    // Left on the range panels: the lines in neither list, in the data set's
+    // order: the road's, then any the bridge-length calculation made.
+    const QStringList others = items(form->lstLine);
+    QCOMPARE(others.mid(0, 6), (QStringList{"CL", "L1", "L2", "R1", "RCL", "R2"}));
+    for (const char* listed : {"A1", "A2", "A3", "X1", "X2", "X3"}) QVERIFY(!others.contains(QLatin1String(listed)));
+    struct PanelCase {
+      const char *head, *left, *right;
+      QStringList leftItems, rightItems;
+      bool back, next, moves;
+      int32_t current;
+    };
+    const PanelCase panels[] = {
+        {"出力スルーライン選択", "設定されたライン", "出力選択ライン", others, {"A2", "A1", "A3"}, false, true, true, 11},
+        {"スルーライン測線選択", "出力選択ライン", "測線", {"A2"}, {"A1"}, true, true, false, 13},
+        {"出力クロスライン選択", "設定されたライン", "出力選択ライン", others, {"X2", "X1", "X3"}, true, true, true, 13},
+        {"クロスライン測線選択", "出力選択ライン", "測線", {"X2"}, {"X1"}, true, false, false, 13},
+    };
+    auto check = [&](const PanelCase& c) {
+      QCOMPARE(form->lblHead->text(), QString::fromUtf8(c.head));
+      QCOMPARE(form->lblLine->text(), QString::fromUtf8(c.left));
+      QCOMPARE(form->lblMaingirder->text(), QString::fromUtf8(c.right));
+      QCOMPARE(items(form->lstLine), c.leftItems);
+      QCOMPARE(items(form->lstMainGirder), c.rightItems);
+      QCOMPARE(form->cmdPanelChange[0]->isEnabled(), c.back);
+      QCOMPARE(form->cmdPanelChange[1]->isEnabled(), c.next);
+      QCOMPARE(form->cmdPanelChange[0]->text(), QStringLiteral("戻る"));
+      QCOMPARE(form->cmdPanelChange[1]->text(), QStringLiteral("次へ"));
+      for (int i = 0; i < 3; ++i) QCOMPARE(form->cmdMove[static_cast<size_t>(i)]->isEnabled(), c.moves);
+      QCOMPARE(form->CurrentPanel(), c.current);
+      // Only "座標リスト作成" of the tools; no width base, no automatic order.
+      QVERIFY(form->cmdDrawGrid[0]->isVisible());
+      for (int i = 1; i < 5; ++i) QVERIFY(!form->cmdDrawGrid[static_cast<size_t>(i)]->isVisible());
+      QVERIFY(!form->cmdSecView->isVisible() && !form->cmdMove[3]->isVisible());
+      QVERIFY(!form->cboWidthBase->isVisible() && !form->chkOutput->isVisible());
+    };
+    for (const PanelCase& c : panels) {
+      check(c);
+      form->cmdPanelChange[1]->click();
+    }
+    QCOMPARE(form->lblHead->text(), QString::fromUtf8(panels[3].head));
+    for (int i = 2; i >= 0; --i) {
+      form->cmdPanelChange[0]->click();
+      check(panels[i]);
+    }
+    const int before = s.snapshots();
+    form->cmdFinish->click();
+    Session::settle();
+    QVERIFY(!Session::wizard());
+    QVERIFY(s.boxes.shown.empty());
+    QCOMPARE(s.snapshots(), before + 1);
+    const Stored block = stored("    1");
+    QCOMPARE(block.lines, (QStringList{"A1", "A2", "A1", "A3"}));
+    QCOMPARE(block.crosses, (QStringList{"X1", "X2", "X1", "X3"}));
+  }
+
+  // The survey lines chosen on panels 12 and 14: one each is stored first
+  // of its list; any other choice is refused with the block unchanged.
+  void bridgeLengthSurveyLines() {
+    struct SurveyCase {
+      const char* what;
+      std::function<void(frmModelWizard*)> choose;
+      QString message;  // empty: stored
+      QStringList lines, crosses;
+    };
+    // On panel 12 (through lines) or 14 (cross lines) the given names
+    // moved into ("追加 >>") or out of ("削除 <<") the survey list.
+    auto onPanel = [](int steps, const QStringList& added, const QStringList& removed) {
+      return [=](frmModelWizard* form) {
+        for (int i = 0; i < steps; ++i) form->cmdPanelChange[1]->click();
+        if (!removed.isEmpty()) {
+          select(form->lstMainGirder, removed);
+          form->cmdAddRemove[2]->click();
+        }
+        if (!added.isEmpty()) {
+          select(form->lstLine, added);
+          form->cmdAddRemove[0]->click();
+        }
+      };
+    };
+    const QStringList lines{"A1", "A2", "A1", "A3"}, crosses{"X1", "X2", "X1", "X3"};
+    const SurveyCase cases[] = {
+        {"another survey line", onPanel(1, {"A2"}, {"A1"}), {}, {"A2", "A2", "A1", "A3"}, crosses},
+        {"another survey cross line", onPanel(3, {"X2"}, {"X1"}), {}, lines, {"X2", "X2", "X1", "X3"}},
+        {"two survey lines", onPanel(1, {"A2"}, {}), kThroughSurvey, lines, crosses},
+        {"no survey line", onPanel(1, {}, {"A1"}), kThroughSurvey, lines, crosses},
+        {"two survey cross lines", onPanel(3, {"X2"}, {}), kCrossSurvey, lines, crosses},
+    };
+    for (const SurveyCase& c : cases) {
+      BridgeLengthSession b;
+      QVERIFY2(b.made, c.what);
+      Session& s = b.session;
+      frmModelWizard* form = s.open("frmUtidasi", "    1");
+      QVERIFY2(form, c.what);
+      c.choose(form);
+      form->cmdFinish->click();
+      Session::settle();
+      // What the user got, named by the case: the box, the wizard still open
+      // (refused) or closed, and the two lists of the block.
+      const Stored block = stored("    1");
+      auto outcome = [&c](const QStringList& boxes, bool open, const QStringList& lineList, const QStringList& crossList) {
+        return QStringList{QString::fromUtf8(c.what), boxes.join(QLatin1Char('|')), open ? QStringLiteral("open") : QString(),
+                           lineList.join(QLatin1Char(',')), crossList.join(QLatin1Char(','))};
+      };
+      const bool refused = !c.message.isEmpty();
+      QCOMPARE(outcome(s.boxes.texts(), Session::wizard() != nullptr, block.lines, block.crosses),
+               outcome(refused ? QStringList{c.message} : QStringList{}, refused, c.lines, c.crosses));
+    }
   }
 
   void coordinateListFlag() {

@@ -182,6 +182,27 @@ TEST_F(OutputRangeExports, BridgeLengthModeUsesItsLineLists) {
   qx::areas().frame.programMode = 1;
 }
 
+// The bridge-length program's card pass takes no table cards: its two line
+// lists are written without them, a repeated name kept.
+TEST_F(OutputRangeExports, BridgeLengthListsCarryNoTables) {
+  load({"STAL L1", "STAL L3"});
+  struct BridgeLengthMode {
+    BridgeLengthMode() { qx::areas().frame.programMode = 2; }
+    ~BridgeLengthMode() { qx::areas().frame.programMode = 1; }
+  } mode;
+  ASSERT_EQ(putLines({"L1", "L2", "L1", "L4"}), 0);
+  const std::string crosses = names({"L3", "L5", "L3"}), titles(3 * 32, ' ');
+  const int32_t three = 3;
+  ASSERT_EQ(PUTCPRT(crosses.data(), titles.data(), &three), 0);
+  EXPECT_EQ(rangeCards(), (std::vector<std::string>{"$LPR1L1   L2   L1   L4", "$LPR2L3   L5   L3"}));
+  // Written again in another order: still no table cards.
+  ASSERT_EQ(putLines({"L1", "L4", "L2"}), 0);
+  EXPECT_EQ(rangeCards(), (std::vector<std::string>{"$LPR1L1   L4   L2", "$LPR2L3   L5   L3"}));
+  const LineSelection got = getLines();
+  EXPECT_EQ(got.count, 3);
+  EXPECT_EQ(got.names.substr(0, 15), "L1   L4   L2   ");
+}
+
 }  // namespace
 
 namespace {
