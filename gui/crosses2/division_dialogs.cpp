@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 #include "crosses/cross_line_frame.h"
 #include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
@@ -65,35 +67,29 @@ const char16_t kLineEmpty[] = u"ﾗｲﾝ名の入力に誤りがあります。
 const char16_t kCrossEmpty[] = u"ｸﾛｽ名の入力に誤りがあります。";
 const char16_t kNumberEmpty[] = u"入力に誤りがあります。";
 
-void DrawOneLine(Sketch& s) {
-  s.addLine(1, 10, 60, 230, 60);
-  s.addLine(2, 40, 15, 40, 95);
-  s.addLine(3, 200, 15, 200, 95);
+// The crosses to set between two end crosses, on one base line or between
+// two: the base lines (ids from 1, numbered ② on) at the given heights, then
+// the end crosses, their numbers following.
+void DrawBetweenEndCrosses(Sketch& s, std::initializer_list<double> lineHeights, double countTop) {
+  const QString numbers[] = {QStringLiteral("②"), QStringLiteral("③"), QStringLiteral("④"), QStringLiteral("⑤")};
+  int id = 1;
+  for (double y : lineHeights) s.addLine(id++, 10, y, 230, y);
+  const int firstCross = id;
+  s.addLine(firstCross, 40, 15, 40, 95);
+  s.addLine(firstCross + 1, 200, 15, 200, 95);
   s.addLine(kToSet + 1, 93, 15, 93, 95, Sketch::kRed);
   s.addLine(kToSet + 2, 146, 15, 146, 95, Sketch::kRed);
-  s.addText(222, 44, QStringLiteral("②"));
-  s.addText(32, 0, QStringLiteral("③"));
-  s.addText(192, 0, QStringLiteral("④"));
+  int number = 0;
+  for (double y : lineHeights) s.addText(222, y - 16, numbers[number++]);
+  s.addText(32, 0, numbers[firstCross - 1]);
+  s.addText(192, 0, numbers[firstCross]);
   s.addText(85, 0, QStringLiteral("①"));
   s.addText(138, 0, QStringLiteral("①"));
-  s.addText(96, 64, QStringLiteral("＠割数"));
+  s.addText(96, countTop, QStringLiteral("＠割数"));
 }
 
-void DrawTwoLines(Sketch& s) {
-  s.addLine(1, 10, 35, 230, 35);
-  s.addLine(2, 10, 80, 230, 80);
-  s.addLine(3, 40, 15, 40, 95);
-  s.addLine(4, 200, 15, 200, 95);
-  s.addLine(kToSet + 1, 93, 15, 93, 95, Sketch::kRed);
-  s.addLine(kToSet + 2, 146, 15, 146, 95, Sketch::kRed);
-  s.addText(222, 19, QStringLiteral("②"));
-  s.addText(222, 64, QStringLiteral("③"));
-  s.addText(32, 0, QStringLiteral("④"));
-  s.addText(192, 0, QStringLiteral("⑤"));
-  s.addText(85, 0, QStringLiteral("①"));
-  s.addText(138, 0, QStringLiteral("①"));
-  s.addText(96, 50, QStringLiteral("＠割数"));
-}
+void DrawOneLine(Sketch& s) { DrawBetweenEndCrosses(s, {60}, 64); }
+void DrawTwoLines(Sketch& s) { DrawBetweenEndCrosses(s, {35, 80}, 50); }
 
 void DrawEqualDistances(Sketch& s) {
   s.addLine(1, 10, 60, 230, 60);
