@@ -212,16 +212,8 @@ class TestCrossAngles : public QObject {
     CrossSession s;
     for (const auto& c : cases) {
       auto* form = s.open<frmKLineKou>("mnuKijunLine", "frmKLineKou");
-      typeInto(form->Text1(c.box), QString::fromLatin1(c.text));
-      QTest::mouseClick(form->Text1(1), Qt::LeftButton);
-      QCoreApplication::processEvents();
-      if (c.message) {
-        QCOMPARE(s.boxes.texts(), QStringList{QString::fromUtf16(c.message)});
-        QCOMPARE(QApplication::focusWidget(), form->Text1(c.box));
-      } else {
-        QVERIFY2(s.boxes.shown.empty(), c.text);
-      }
-      s.boxes.clear();
+      qxtest::checkBoxLeft(s.boxes, form, c.box, QString::fromLatin1(c.text),
+                           c.message ? QString::fromUtf16(c.message) : QString());
       form->close();
       s.settle();
     }

@@ -150,17 +150,8 @@ class TestDivision : public QObject {
       const char* label;
     } counts[] = {{"300", "制限値を越えました。(299)", ""}, {"0", "＠数≧1", ""}, {"299", nullptr, "300"}, {"1", nullptr, "2"}};
     for (const auto& c : counts) {
-      typeInto(form->Text1(5), QString::fromLatin1(c.count));
-      QTest::mouseClick(form->Text1(1), Qt::LeftButton);
-      QCoreApplication::processEvents();
-      if (c.message) {
-        QCOMPARE(s.boxes.texts(), QStringList{QString::fromUtf8(c.message)});
-        QCOMPARE(QApplication::focusWidget(), form->Text1(5));
-      } else {
-        QVERIFY(s.boxes.shown.empty());
-        QCOMPARE(form->Label2->text(), QString::fromLatin1(c.label));
-      }
-      s.boxes.clear();
+      qxtest::checkBoxLeft(s.boxes, form, 5, QString::fromLatin1(c.count), QString::fromUtf8(c.message));
+      if (!c.message) QCOMPARE(form->Label2->text(), QString::fromLatin1(c.label));
     }
     form->close();
   }

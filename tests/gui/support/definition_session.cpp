@@ -7,11 +7,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <array>
 
 #include "foundation/call_layer.h"
+#include "foundation/definition_form.h"
 #include "foundation/library_binding.h"
 #include "foundation/limits.h"
 #include "mainwindow/mdi_form1.h"
@@ -144,6 +146,20 @@ void clickOn(QAbstractButton* button) {
   QTest::mouseClick(button, Qt::LeftButton);
   // A refused leave gives the focus back once the click has ended.
   QCoreApplication::processEvents();
+}
+
+void checkBoxLeft(MessageRecorder& boxes, qxgui::DefinitionForm* form, int box, const QString& text,
+                  const QString& message) {
+  const auto clearAfter = qScopeGuard([&boxes] { boxes.clear(); });
+  typeInto(form->Text1(box), text);
+  QTest::mouseClick(form->Text1(1), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  if (message.isEmpty()) {
+    QVERIFY2(boxes.shown.empty(), qPrintable(text + QStringLiteral(": ") + boxes.texts().join('|')));
+  } else {
+    QCOMPARE(boxes.texts(), QStringList{message});
+    QCOMPARE(QApplication::focusWidget(), form->Text1(box));
+  }
 }
 
 }  // namespace qxtest

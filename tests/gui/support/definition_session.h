@@ -27,6 +27,7 @@ class QLineEdit;
 class QWidget;
 
 namespace qxgui {
+class DefinitionForm;
 class MDIForm1;
 }
 
@@ -86,5 +87,10 @@ std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, do
 void typeInto(QLineEdit* box, const QString& text);
 // Clicked with the mouse: the button takes the focus, then acts.
 void clickOn(QAbstractButton* button);
+// The text typed into box `box` of the form, then a click into its Text1(1):
+// the box left shows the one message and keeps the focus, or with no
+// message shows nothing. The recorded messages are cleared after.
+void checkBoxLeft(MessageRecorder& boxes, qxgui::DefinitionForm* form, int box, const QString& text,
+                  const QString& message);
 
 }  // namespace qxtest
