@@ -17,12 +17,6 @@ void AdditionalLineForm::addCommandButtons() {
   makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, [this](int i) { Command2_GotFocus(i); });
 }
 
-bool AdditionalLineForm::NameGiven() const {
-  return Text1(1) && !RTrim(Text1(1)->text()).isEmpty();
-}
-
-QString AdditionalLineForm::NameToSet() const { return NameField(Text1(1)->text()); }
-
 void AdditionalLineForm::Clear_Input() { ClearBoxes(); }
 
 // ---- Focus ----

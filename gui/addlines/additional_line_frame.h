@@ -43,9 +43,6 @@ class AdditionalLineForm : public DefinitionForm {
  protected:
   // The three buttons, the cancel button and their focus step.
   void addCommandButtons();
-  // Text1(1) holds more than half-width blanks.
-  bool NameGiven() const;
-  QString NameToSet() const;
 
   // ---- The frame's steps, each with the kind's share ----
   void BoxEntered(int index) override;

@@ -186,7 +186,7 @@ void frmGosei::BoxEntered(int index) {
 
 bool frmGosei::BoxLeft(int index) {
   if (index != 1) return true;
-  const QString name = NameField(Text1(1)->text());
+  const QString name = NameToSet();
   QString check = name;
   bool left = true;
   if (CheckInputText(check, QStringLiteral("A")) != kCheckEmpty) {
@@ -287,7 +287,7 @@ void frmGosei::Command1_Click(int index) {
 }
 
 void frmGosei::Confirm() {
-  name_ = NameField(Text1(1)->text());
+  name_ = NameToSet();
   if (CheckLineRoom(name_) < 0) return LineLimitMsg();
   if (RTrim(name_).isEmpty()) return Warn(QStringLiteral("合成ﾗｲﾝ名を入力してください。"));
   if (List1->count() == 0) return Warn(QStringLiteral("構成するﾗｲﾝ名を入力してください。"));
@@ -307,7 +307,7 @@ void frmGosei::Confirm() {
 }
 
 void frmGosei::Delete() {
-  name_ = NameField(Text1(1)->text());
+  name_ = NameToSet();
   if (RTrim(name_).isEmpty()) return Warn(QStringLiteral("合成ﾗｲﾝ名が有りません。"));
   if (List1->count() == 0) return Warn(QStringLiteral("ﾗｲﾝが有りません。"));
   if (Lnchk(name_, 1) < 0) return NotDefinedMsg(name_, 1);

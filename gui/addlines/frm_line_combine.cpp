@@ -92,13 +92,7 @@ void frmLineCombine::BuildControls() {
     return true;
   });
 
-  const char16_t* rowButtons[] = {u"前挿入", u"後挿入", u"削除"};
-  for (int i = 0; i < 3; ++i) {
-    Command1[i] = new QPushButton(QString::fromUtf16(rowButtons[i]), this);
-    Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-    Command1[i]->setAutoDefault(false);
-    onClick(Command1[i], QStringLiteral("Command1_Click"), [this, i] { Command1_Click(i); });
-  }
+  makeRowButtons(Command1, [this](int i) { Command1_Click(i); });
 
   QWidget* frame = makeSketch(300, 140);
   DrawSketch(*sketch());
@@ -260,15 +254,7 @@ void frmLineCombine::Command1_Click(int index) {
       LimitMsg();
       return;
     }
-    const int active = vaSpread1->activeRow();
-    int at = 1;
-    if (caption == QStringLiteral("前挿入")) {
-      at = active > 0 ? active : 1;
-    } else {
-      at = active > 0 ? active + 1 : vaSpread1->dataRowCount() + 1;
-    }
-    vaSpread1->setMaxRows(rows + 1);
-    vaSpread1->insertRows(at, 1);
+    vaSpread1->addRowBesideActive(caption == QStringLiteral("前挿入"));
   } else if (caption == QStringLiteral("削除")) {
     const int active = vaSpread1->activeRow();
     if (rows > 2 && active > 0) {
@@ -297,7 +283,7 @@ void frmLineCombine::Clear_Input() {
 // ---- Confirm ----
 
 void frmLineCombine::Confirm() {
-  QString text = NameField(Text1(1)->text());
+  QString text = NameToSet();
   if (CheckInputText(text, QStringLiteral("A")) == kCheckEmpty) {
     Warn(QStringLiteral("設定ﾗｲﾝ名が未入力です。"));
     MoveFocus(Text1(1));

@@ -284,13 +284,7 @@ GsetTableForm::GsetTableForm(QWidget* owner, const GsetFormTable& table)
 }
 
 void GsetTableForm::BuildControls() {
-  for (const GsetBoxRow& row : table_.boxes) {
-    BoxRule rule = row.cls == C::Name     ? NameBox(row.sketch)
-                   : row.cls == C::Line   ? LineBox(row.sketch)
-                   : row.cls == C::Cross  ? CrossBox(row.sketch)
-                                          : NumberBox(row.width, row.sketch);
-    addBox(row.index, rule);
-  }
+  for (const GsetBoxRow& row : table_.boxes) addBox(row.index, UsualBox(row.cls, row.width, row.sketch));
   addCommandButtons();
 
   QWidget* frame = makeSketch(kSketchWidth, kSketchHeight);

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
 #include "foundation/messages.h"
@@ -25,7 +24,6 @@ namespace {
 // Sketch elements: cross 1 (1), cross 2 (2), line 1 (3), line 2 (4) and the
 // dividing lines to set (5, 6).
 constexpr int kCross1 = 1, kCross2 = 2, kLine1 = 3, kLine2 = 4, kDividing1 = 5, kDividing2 = 6;
-constexpr int kNameBytes = 5;
 // Two-line messages: their texts joined by LF CR.
 const QString kLineBreak = QStringLiteral("\n\r");
 
@@ -235,13 +233,7 @@ void frm2CrossA::ClearFields() {
 // ---- Focus ----
 
 void frm2CrossA::Combo1_Change() {
-  QString text = Combo1->currentText();
-  if (LenAnsi(text) > kNameBytes) {
-    // Cut to 5 bytes, never inside a double-byte character.
-    while (LenAnsi(text) > kNameBytes) text.chop(1);
-    Combo1->setEditText(text);
-    Combo1->lineEdit()->end(false);
-  }
+  FitNameCombo(Combo1);
   NewNameFlag = FindListedName() == -1 ? 1 : 0;
 }
 
@@ -249,14 +241,8 @@ void frm2CrossA::Combo1_GotFocus() {
   ResetSketch();
   sketch()->light(kDividing1, false);
   sketch()->light(kDividing2, false);
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    Combo1->setEditText(picked.name);
-    picked.pending = false;
-  }
-  guiState().lastInputControl = Combo1;
-  Combo1->setEditText(RTrim(Combo1->currentText()));
-  if (picked.noAsk) {
+  EnterNameCombo(Combo1);
+  if (guiState().pickedName.noAsk) {
     LoadDefinition();
   } else if (ListCount() > 0 && SelectedIndex != -1) {
     SelectItem(SelectedIndex);

@@ -77,19 +77,10 @@ LineDefinitionForm::LineDefinitionForm(QWidget* owner, const QString& formName, 
     : DefinitionForm(owner, formName, caption), kind(gsetKind) {}
 
 void LineDefinitionForm::addCommandButtons() {
-  const char16_t* captions[] = {u"確定", u"取消", u"削除"};
-  for (int i = 1; i <= 3; ++i) {
-    Command2[i] = new QPushButton(QString::fromUtf16(captions[i - 1]), this);
-    Command2[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
-    Command2[i]->setAutoDefault(false);
-    onClick(Command2[i], QStringLiteral("Command2_Click"), [this, i] { Command2_Click(i); });
-  }
-  setCancelButton(Command2[2]);
+  makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, nullptr);
 }
 
 void LineDefinitionForm::addNameKeyFilter(QLineEdit* box) { new NameKeyFilter(box); }
-
-QString LineDefinitionForm::NameToSet() const { return NameField(Text1(1)->text()); }
 
 bool LineDefinitionForm::BoxGiven(int index) const {
   QString text = Text1(index) ? Text1(index)->text() : QString();

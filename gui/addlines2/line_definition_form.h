@@ -52,8 +52,6 @@ class LineDefinitionForm : public DefinitionForm {
   void addCommandButtons();
   // The 5-byte key filter of a name box.
   void addNameKeyFilter(QLineEdit* box);
-  // Text1(1) as the 5-character name to set.
-  QString NameToSet() const;
   // A box holds more than blanks.
   bool BoxGiven(int index) const;
   // A warning under the application's title.

@@ -137,15 +137,7 @@ void RowGridForm::BuildControls() {
     });
   });
 
-  if (table_.fixedRows == 0) {
-    const char16_t* captions[] = {u"前挿入", u"後挿入", u"削除"};
-    for (int i = 0; i < 3; ++i) {
-      Command1[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
-      Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
-      Command1[i]->setAutoDefault(false);
-      onClick(Command1[i], QStringLiteral("Command1_Click"), [this, i] { Command1_Click(i); });
-    }
-  }
+  if (table_.fixedRows == 0) makeRowButtons(Command1, [this](int i) { Command1_Click(i); });
 
   QWidget* frame = makeSketch(table_.sketchWidth, table_.sketchHeight);
   table_.drawSketch(*sketch());
@@ -314,14 +306,7 @@ void RowGridForm::Command1_Click(int index) {
       Warn(QStringLiteral("制限値を越えました。"));
       return;
     }
-    int at = 1;
-    if (caption == QStringLiteral("前挿入")) {
-      at = active > 0 ? active : 1;
-    } else {
-      at = (active > 0 ? active : vaSpread1->dataRowCount()) + 1;
-    }
-    vaSpread1->setMaxRows(rows + 1);
-    vaSpread1->insertRows(at, 1);
+    vaSpread1->addRowBesideActive(caption == QStringLiteral("前挿入"));
   } else if (caption == QStringLiteral("削除") && rows > 2 && active > 0) {
     const int col = vaSpread1->activeCol();
     vaSpread1->deleteRows(active, 1);
@@ -347,7 +332,7 @@ void RowGridForm::ClearFields() {
 // ---- Focus of the boxes ----
 
 bool RowGridForm::LoadsOnEntering(int index) const {
-  if (HasLineBoxes()) return !RTrim(Text1(1)->text()).isEmpty();
+  if (HasLineBoxes()) return NameGiven();
   return LineDefinitionForm::LoadsOnEntering(index);
 }
 

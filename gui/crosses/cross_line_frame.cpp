@@ -71,10 +71,6 @@ void CrossLineForm::LayOut(QWidget* sketchFrame, const std::vector<QString>& lab
   setTabOrderOf(order);
 }
 
-bool CrossLineForm::NameGiven() const { return Text1(1) && !RTrim(Text1(1)->text()).isEmpty(); }
-
-QString CrossLineForm::NameToSet() const { return NameField(Text1(1)->text()); }
-
 void CrossLineForm::ClearFields() { ClearBoxes(); }
 
 // ---- Focus ----

@@ -89,10 +89,6 @@ class CrossLineForm : public DefinitionForm {
   void LayOutBeside(QWidget* sketchFrame, QLayout* rows);
   // A column of labelled boxes.
   QLayout* LabelledRows(const std::vector<std::pair<QString, QWidget*>>& rows);
-  // Text1(1) holds more than half-width blanks.
-  bool NameGiven() const;
-  // Text1(1) as a field of 5 characters.
-  QString NameToSet() const;
 
   // ---- The frame's steps ----
   void BoxEntered(int index) override;

@@ -176,12 +176,10 @@ CsetTableForm::CsetTableForm(QWidget* owner, const CsetFormTable& table)
 
 void CsetTableForm::BuildControls() {
   for (const CsetBoxRow& box : table_.boxes) {
-    BoxRule rule = box.index == 1          ? NameBox(box.sketch)
-                   : box.cls == C::Line    ? LineBox(box.sketch)
-                   : box.cls == C::Cross   ? CrossBox(box.sketch)
-                   : box.cls == C::Number  ? NumberBox(box.width, box.sketch)
-                                           : BoxRule{C::Name, box.width, QStringLiteral("A"), box.sketch};
-    addBox(box.index, rule);
+    // A name box after the first is an optional cross: no 5-byte rule.
+    const bool optionalName = box.index != 1 && box.cls == C::Name;
+    addBox(box.index, optionalName ? BoxRule{C::Name, box.width, QStringLiteral("A"), box.sketch}
+                                   : UsualBox(box.cls, box.width, box.sketch));
   }
   addCommandButtons();
   QWidget* frame = makeSketch(kCrossSketchWidth, kCrossSketchHeight);

@@ -12,7 +12,6 @@
 #include <initializer_list>
 
 #include "crosses/cross_line_frame.h"
-#include "foundation/byte_text.h"
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
 #include "foundation/message_box.h"
@@ -168,12 +167,6 @@ const DivisionTable k2LineA = {
      {3, 4, u"ｸﾛｽ１とｸﾛｽ２が同名です。", 3}},
     2, DrawTwoLines};
 
-// The first 5 bytes of the text in the library's code page, whole characters only.
-QString FitFiveBytes(QString text) {
-  while (LenAnsi(text) > 5) text.chop(1);
-  return text;
-}
-
 int ListLimit() { return guiState().limits.crossListMax; }
 
 }  // namespace
@@ -326,28 +319,15 @@ void DivisionForm::SelectEntry(int index) {
 // ---- Combo1 ----
 
 void DivisionForm::Combo1_Change() {
-  const QString text = Combo1->currentText();
-  if (!cutting_ && LenAnsi(text) > 5) {
-    cutting_ = true;
-    const QString cut = FitFiveBytes(text);
-    Combo1->setEditText(cut);
-    if (Combo1->lineEdit()) Combo1->lineEdit()->setCursorPosition(static_cast<int>(cut.size()));
-    cutting_ = false;
-  }
+  FitNameCombo(Combo1);
   TextChangedFlag = FindInNameList() == -1 ? 1 : 0;
 }
 
 void DivisionForm::Combo1_GotFocus() {
   ResetDivisionSketch();
   for (int k = 1; k <= table_.crossesToSet; ++k) sketch()->light(kToSet + k);
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    Combo1->setEditText(picked.name);
-    picked.pending = false;
-  }
-  guiState().lastInputControl = Combo1;
-  Combo1->setEditText(RTrim(Combo1->currentText()));
-  if (picked.noAsk) {
+  EnterNameCombo(Combo1);
+  if (guiState().pickedName.noAsk) {
     LoadDivisionDefinition();
   } else if (Combo1->count() > 0 && Remembered != -1) {
     SelectEntry(Remembered);

@@ -78,7 +78,6 @@ class DivisionForm : public DefinitionForm {
   QString listName(int index) const;
 
   const DivisionTable& table_;
-  bool cutting_ = false;
 };
 
 class frm1LineA : public DivisionForm {

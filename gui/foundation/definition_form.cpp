@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/busy_cursor.h"
+#include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/definition_records.h"
 #include "foundation/definition_sketch.h"
@@ -62,6 +64,16 @@ DefinitionForm::BoxRule DefinitionForm::NumberBox(int width, std::vector<int> sk
   rule.sketch = std::move(sketch);
   rule.pick = Pick::Drop;
   return rule;
+}
+
+DefinitionForm::BoxRule DefinitionForm::UsualBox(BoxClass cls, int width, std::vector<int> sketch) {
+  switch (cls) {
+    case BoxClass::Name: return NameBox(std::move(sketch));
+    case BoxClass::Line: return LineBox(std::move(sketch));
+    case BoxClass::Cross: return CrossBox(std::move(sketch));
+    case BoxClass::Number: break;
+  }
+  return NumberBox(width, std::move(sketch));
 }
 
 DefinitionForm::DefinitionForm(QWidget* owner, const QString& formName, const QString& caption)
@@ -123,6 +135,28 @@ QString DefinitionForm::field(int index) const {
   return found == boxes_.end() ? QString() : found->second.field;
 }
 
+bool DefinitionForm::NameGiven() const { return Text1(1) && !RTrim(Text1(1)->text()).isEmpty(); }
+
+QString DefinitionForm::NameToSet() const { return NameField(Text1(1)->text()); }
+
+void DefinitionForm::FitNameCombo(QComboBox* combo) {
+  QString text = combo->currentText();
+  if (LenAnsi(text) <= 5) return;
+  while (LenAnsi(text) > 5) text.chop(1);
+  combo->setEditText(text);
+  if (combo->lineEdit()) combo->lineEdit()->end(false);
+}
+
+void DefinitionForm::EnterNameCombo(QComboBox* combo) {
+  PickedName& picked = guiState().pickedName;
+  if (picked.pending) {
+    combo->setEditText(picked.name);
+    picked.pending = false;
+  }
+  guiState().lastInputControl = combo;
+  combo->setEditText(RTrim(combo->currentText()));
+}
+
 void DefinitionForm::setField(int index, const QString& text) {
   const auto found = boxes_.find(index);
   if (found != boxes_.end()) found->second.field = NameField(text, found->second.rule.width);
@@ -159,9 +193,19 @@ void DefinitionForm::makeCommandButtons(std::array<QPushButton*, 4>& buttons, co
     buttons[i]->setObjectName(QStringLiteral("Command2_%1").arg(i));
     buttons[i]->setAutoDefault(false);
     onClick(buttons[i], QStringLiteral("Command2_Click"), [click, i] { click(i); });
-    onEnter(buttons[i], QStringLiteral("Command2_GotFocus"), [gotFocus, i] { gotFocus(i); });
+    if (gotFocus) onEnter(buttons[i], QStringLiteral("Command2_GotFocus"), [gotFocus, i] { gotFocus(i); });
   }
   setCancelButton(buttons[2]);
+}
+
+void DefinitionForm::makeRowButtons(std::array<QPushButton*, 3>& buttons, const std::function<void(int)>& click) {
+  const char16_t* captions[] = {u"前挿入", u"後挿入", u"削除"};
+  for (int i = 0; i < 3; ++i) {
+    buttons[i] = new QPushButton(QString::fromUtf16(captions[i]), this);
+    buttons[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
+    buttons[i]->setAutoDefault(false);
+    onClick(buttons[i], QStringLiteral("Command1_Click"), [click, i] { click(i); });
+  }
 }
 
 void DefinitionForm::setTabOrderOf(const std::vector<QWidget*>& order) {

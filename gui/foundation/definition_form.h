@@ -59,6 +59,7 @@
 #include "foundation/message_box.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -94,6 +95,8 @@ class DefinitionForm : public QWidget {
   static BoxRule LineBox(std::vector<int> sketch);
   static BoxRule CrossBox(std::vector<int> sketch);
   static BoxRule NumberBox(int width, std::vector<int> sketch = {}, const QString& type = QStringLiteral("F"));
+  // The usual box of a class (width counts for a number box only).
+  static BoxRule UsualBox(BoxClass cls, int width, std::vector<int> sketch);
 
   DefinitionForm(QWidget* owner, const QString& formName, const QString& caption);
   ~DefinitionForm() override;
@@ -136,9 +139,12 @@ class DefinitionForm : public QWidget {
   void setCancelButton(QAbstractButton* button);
   // The command buttons Command2(1) "確定", Command2(2) "取消" (the cancel
   // button) and Command2(3) "削除" into buttons[1..3]; a click of button i
-  // runs click(i), the focus coming to it gotFocus(i).
+  // runs click(i), the focus coming to it gotFocus(i) (none: no focus step).
   void makeCommandButtons(std::array<QPushButton*, 4>& buttons, const std::function<void(int)>& click,
                           const std::function<void(int)>& gotFocus);
+  // The grid's row buttons Command1(0) "前挿入", Command1(1) "後挿入" and
+  // Command1(2) "削除" into buttons[0..2]; a click of button i runs click(i).
+  void makeRowButtons(std::array<QPushButton*, 3>& buttons, const std::function<void(int)>& click);
   // The tab order, first to last; a control that hands its focus on (a
   // grid to its table) takes its place in the order by the control it hands to.
   void setTabOrderOf(const std::vector<QWidget*>& order);
@@ -166,6 +172,10 @@ class DefinitionForm : public QWidget {
   virtual void BeforeUnload() {}
 
   // ---- Steps the families use ----
+  // Text1(1), the name to set, holds more than half-width blanks.
+  bool NameGiven() const;
+  // Text1(1) as the 5-character name to set.
+  QString NameToSet() const;
   void setField(int index, const QString& text);
   // Every box and field empty.
   void ClearBoxes();
@@ -193,6 +203,13 @@ class DefinitionForm : public QWidget {
   // be shown; the opener's no-ask request is then done with.
   bool AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                      const std::function<bool()>& countOk);
+  // The list of names to set (Combo1 of the forms that set several at once):
+  // its text cut to the name's 5 bytes, never inside a double-byte
+  // character, the cursor at its end.
+  static void FitNameCombo(QComboBox* combo);
+  // Entering it: a pending PickedName taken into its text, the combo the
+  // LastInputControl, its trailing blanks gone.
+  static void EnterNameCombo(QComboBox* combo);
   // After a stored or deleted definition.
   void Finish();
   // Closes the dialog (Form_Unload).

@@ -992,6 +992,13 @@ SpreadGrid::Block SpreadGrid::span(int col, int row, int col2, int row2) const {
 
 void SpreadGrid::deleteRows(int row, int count) { moveLines(true, row, count, false); }
 void SpreadGrid::insertRows(int row, int count) { moveLines(true, row, count, true); }
+
+void SpreadGrid::addRowBesideActive(bool before) {
+  const int active = activeRow();
+  const int at = before ? (active > 0 ? active : 1) : (active > 0 ? active : dataRowCount()) + 1;
+  setMaxRows(maxRows() + 1);
+  insertRows(at, 1);
+}
 void SpreadGrid::deleteCols(int col, int count) { moveLines(false, col, count, false); }
 void SpreadGrid::insertCols(int col, int count) { moveLines(false, col, count, true); }
 

@@ -211,6 +211,9 @@ class SpreadGrid : public QWidget {
   // deleting appends empty rows at the end, inserting drops the last rows.
   void deleteRows(int row, int count);
   void insertRows(int row, int count);
+  // One row more, inserted before the active row (none: before the first)
+  // or after it (none: after the last row holding data).
+  void addRowBesideActive(bool before);
   void deleteCols(int col, int count);
   void insertCols(int col, int count);
   // Rows fromRow .. toRow copied (texts and checks) onto the rows from destRow on.
