@@ -43,28 +43,33 @@ void print_crip_objVS(PageDocument& doc, const QString& title, float scale, int1
   PlanViewState& s = PlanView();
   const bool names = option & kPrintNames, scaleText = option & kPrintScale, titled = option & kPrintTitle,
              axes = option & kPrintAxes, frame = option & kPrintFrame, mono = option & kPrintMono;
-  // Every way out gives the view its scale and the document its font back
-  // and ends the document: the screen never keeps the print scale.
+  // Every way out gives the view its scale and the document its font and
+  // pen back and ends the document: the screen never keeps the print scale,
+  // and a document printed into again does not draw with the doubled pen of
+  // the last time.
   const float savedScale = s.ViewScale;
   const QString savedFont = doc.fontName();
   const double savedSize = doc.fontSize();
+  const double savedPen = doc.penWidth();
   struct Restore {
     PageDocument& doc;
     PlanViewState& s;
     float scale;
     QString font;
     double size;
+    double pen;
     ~Restore() {
       if (doc.isOpen()) doc.EndDoc();
       s.ViewScale = scale;
       doc.setFontName(font);
       doc.setFontSize(size);
+      doc.setPenWidth(pen);
     }
   };
   ResetPrintFailures();
   try {
     doc.StartDoc();
-    Restore restore{doc, s, savedScale, savedFont, savedSize};
+    Restore restore{doc, s, savedScale, savedFont, savedSize, savedPen};
     doc.setNumberedProperty(74, 1);
     doc.setFontName(QStringLiteral("ＭＳ ゴシック"));
     if (s.ViewScale == 0) restore.scale = s.ViewScale = 1;

@@ -590,6 +590,34 @@ class TestViewMouse : public QObject {
     QVERIFY(!darkNear(0, -40));
   }
 
+  // The result window draws the view again into its one document at every
+  // change of its settings: the third page looks as the first, its lines no
+  // thicker.
+  void printedAgainAlike() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    PageDocument doc;
+    doc.setPaperSize(QPageSize::A4);
+    doc.setOrientation(PageDocument::kPortrait);
+    const double mm = 56.7;
+    doc.setMargins(10 * mm, 10 * mm, 10 * mm, 10 * mm);
+    const auto printed = [&doc] {
+      float used = 0;
+      print_crip_objVS(doc, QStringLiteral("TITLE"), 2500, 63, used);
+      QImage image(int(doc.PageWidth() / 15), int(doc.PageHeight() / 15), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      painter.scale(1.0 / 15, 1.0 / 15);
+      painter.drawPicture(0, 0, doc.page(1));
+      return image;
+    };
+    const double pen = doc.penWidth();
+    const QImage first = printed();
+    printed();
+    QVERIFY(printed() == first);
+    QCOMPARE(doc.penWidth(), pen);
+  }
+
   // A page whose printable width leaves no room inside the 1 mm insets:
   // the message, the document ended, the view's scale and the font as they were.
   void zeroScaleRestoresEverything() {
