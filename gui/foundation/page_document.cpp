@@ -343,6 +343,9 @@ void PageDocument::setZoomMode(int mode) {
       previewWidget_->fitToWidth();
       break;
   }
+  // The preview keeps the middle of what it showed; a page that the chosen
+  // mode makes taller than the view is read from its top.
+  if (zoomMode_ == kZoomPercent || zoomMode_ == kZoomPageWidth) showPageTop();
 }
 
 PageDocument* PageDocument::ofPreview(const QWidget* widget) {

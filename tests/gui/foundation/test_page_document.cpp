@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -257,6 +259,37 @@ class TestPageDocument : public QObject {
     QCOMPARE(document.orientation(), PageDocument::kLandscape);
     QCOMPARE(document.PageWidth(), 16838.0);
     PageDocument::setSetupHandler(previous);
+  }
+
+  // A display mode chosen on a later page shows that page from its top, not
+  // from the middle it keeps after the whole page was shown.
+  void chosenModeShowsThePageTop() {
+    for (const int mode : {int(PageDocument::kZoomPercent), int(PageDocument::kZoomPageWidth)}) {
+      PageDocument document;
+      QWidget window;
+      QPrintPreviewWidget* preview = document.previewWidget(&window);
+      window.resize(500, 300);
+      preview->resize(500, 300);
+      QVERIFY(qxtest::showActive(&window));
+      document.StartDoc();
+      document.AppendText(QStringLiteral("1\r\n"));
+      document.NewPage();
+      document.AppendText(QStringLiteral("2\r\n"));
+      document.EndDoc();
+      document.setZoomMode(PageDocument::kZoomWholePage);
+      document.setPreviewPage(2);
+      document.setZoomMode(mode);
+      QApplication::processEvents();
+      auto* view = preview->findChild<QGraphicsView*>();
+      QVERIFY(view && view->scene());
+      QRectF second(0, -1e30, 0, 0);
+      for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem() && item->sceneBoundingRect().top() > second.top()) second = item->sceneBoundingRect();
+      const double secondTop = second.top();
+      const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+      QVERIFY2(shown.height() < second.height(), "the page is taller than the view");
+      QVERIFY2(shown.top() <= secondTop && secondTop < shown.top() + shown.height() / 4, qPrintable(QString::number(mode)));
+    }
   }
 
   void previewShowsThePagesAndCopiesOne() {
