@@ -73,6 +73,21 @@ void buildTwoPageListing(PageDocument& document) {
   document.EndDoc();
 }
 
+// A preview of the given size in a shown window, with the pages "1" and "2";
+// null when the window could not be shown.
+QPrintPreviewWidget* ShowTwoPagePreview(PageDocument& document, QWidget& window, QSize size) {
+  QPrintPreviewWidget* preview = document.previewWidget(&window);
+  window.resize(size);
+  preview->resize(size);
+  if (!qxtest::showActive(&window)) return nullptr;
+  document.StartDoc();
+  document.AppendText(QStringLiteral("1\r\n"));
+  document.NewPage();
+  document.AppendText(QStringLiteral("2\r\n"));
+  document.EndDoc();
+  return preview;
+}
+
 }  // namespace
 
 class TestPageDocument : public QObject {
@@ -267,15 +282,8 @@ class TestPageDocument : public QObject {
     for (const int mode : {int(PageDocument::kZoomPercent), int(PageDocument::kZoomPageWidth)}) {
       PageDocument document;
       QWidget window;
-      QPrintPreviewWidget* preview = document.previewWidget(&window);
-      window.resize(500, 300);
-      preview->resize(500, 300);
-      QVERIFY(qxtest::showActive(&window));
-      document.StartDoc();
-      document.AppendText(QStringLiteral("1\r\n"));
-      document.NewPage();
-      document.AppendText(QStringLiteral("2\r\n"));
-      document.EndDoc();
+      QPrintPreviewWidget* preview = ShowTwoPagePreview(document, window, QSize(500, 300));
+      QVERIFY(preview);
       document.setZoomMode(PageDocument::kZoomWholePage);
       document.setPreviewPage(2);
       document.setZoomMode(mode);
@@ -295,15 +303,8 @@ class TestPageDocument : public QObject {
   void previewShowsThePagesAndCopiesOne() {
     PageDocument document;
     QWidget window;
-    QPrintPreviewWidget* preview = document.previewWidget(&window);
-    window.resize(600, 800);
-    preview->resize(600, 800);
-    QVERIFY(qxtest::showActive(&window));
-    document.StartDoc();
-    document.AppendText(QStringLiteral("1\r\n"));
-    document.NewPage();
-    document.AppendText(QStringLiteral("2\r\n"));
-    document.EndDoc();
+    QPrintPreviewWidget* preview = ShowTwoPagePreview(document, window, QSize(600, 800));
+    QVERIFY(preview);
     QCOMPARE(preview->pageCount(), 2);
     QSignalSpy shown(&document, &PageDocument::shownPageChanged);
     document.setPreviewPage(2);

@@ -76,6 +76,14 @@ void Drag(frmMainW& form, QPointF from, QPointF to, Qt::MouseButton button = Qt:
   Mouse(form.Picture1, QEvent::MouseButtonRelease, button, Qt::NoButton, to);
 }
 
+// An A4 portrait page with margins of 10 mm.
+void PortraitA4(PageDocument& doc) {
+  constexpr double kTwipsPerMm = 56.7;
+  doc.setPaperSize(QPageSize::A4);
+  doc.setOrientation(PageDocument::kPortrait);
+  doc.setMargins(10 * kTwipsPerMm, 10 * kTwipsPerMm, 10 * kTwipsPerMm, 10 * kTwipsPerMm);
+}
+
 // The road's length: that of its last plotted point.
 double RoadLength() { return PlotLines().PointLength(1, PlotLines().LinePointCount(1)); }
 
@@ -546,10 +554,8 @@ class TestViewMouse : public QObject {
     OpenedRoad road;
     QVERIFY(road.form);
     PageDocument doc;
-    doc.setPaperSize(QPageSize::A4);
-    doc.setOrientation(PageDocument::kPortrait);
+    PortraitA4(doc);
     const double mm = 56.7;
-    doc.setMargins(10 * mm, 10 * mm, 10 * mm, 10 * mm);
     float used = 0;
     print_crip_objVS(doc, QStringLiteral("TITLE"), 2500, 63, used);
     QCOMPARE(used, 2500.0f);
@@ -597,10 +603,7 @@ class TestViewMouse : public QObject {
     OpenedRoad road;
     QVERIFY(road.form);
     PageDocument doc;
-    doc.setPaperSize(QPageSize::A4);
-    doc.setOrientation(PageDocument::kPortrait);
-    const double mm = 56.7;
-    doc.setMargins(10 * mm, 10 * mm, 10 * mm, 10 * mm);
+    PortraitA4(doc);
     const auto printed = [&doc] {
       float used = 0;
       print_crip_objVS(doc, QStringLiteral("TITLE"), 2500, 63, used);
