@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "cross_frame_session.h"
 #include "crosses/cross_forms.h"
 #include "crosses/cset_dialogs.h"
 #include "crosses/frm_gen_shift.h"
@@ -27,14 +28,9 @@ using qxtest::typeInto;
 
 namespace {
 
-struct Session : qxtest::DefinitionSession {
-  explicit Session(const std::function<void()>& prepare = {})
-      : DefinitionSession([](MDIForm1& window) { RegisterCrossForms(window); }, QStringLiteral("addlines.qxa"),
-                          prepare) {}
+struct Session : qxtest::CrossFrameSession {
+  using CrossFrameSession::CrossFrameSession;
 
-  CrossLineForm* open(const char* menu, const char* form) {
-    return qobject_cast<CrossLineForm*>(openFromMenu(QString::fromLatin1(menu), QString::fromLatin1(form)));
-  }
   // A cross stored through the dialog of the menu item.
   void store(const char* menu, const char* form, const QStringList& boxes) {
     CrossLineForm* dialog = open(menu, form);

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "cross_frame_session.h"
 #include "crosses/cross_forms.h"
 #include "crosses/cset_dialogs.h"
 #include "crosses/frm_gen_shift.h"
@@ -30,14 +31,9 @@ using qxtest::typeInto;
 
 namespace {
 
-struct Session : qxtest::DefinitionSession {
-  explicit Session(const std::function<void()>& prepare = {})
-      : DefinitionSession([](MDIForm1& window) { RegisterCrossForms(window); }, QStringLiteral("addlines.qxa"),
-                          prepare) {}
+struct Session : qxtest::CrossFrameSession {
+  using CrossFrameSession::CrossFrameSession;
 
-  CrossLineForm* open(const char* menu, const char* form) {
-    return qobject_cast<CrossLineForm*>(openFromMenu(QString::fromLatin1(menu), QString::fromLatin1(form)));
-  }
   // The dialog the dispatch opened for a name.
   template <class Form>
   Form* dispatched(int16_t kind, const QString& name) {
