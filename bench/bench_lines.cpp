@@ -3,7 +3,7 @@
 // elements each, and the reading of such a data file. The recalculation
 // builds every line again, so its cost should grow linearly with the lines.
 // Held to: one change of the 300-line data set, and its reading, within
-// 10 ms each, the change growing no worse than linearly from 30 lines.
+// 5 ms each, growing no worse than linearly from 30 lines.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -32,9 +32,9 @@ std::string writeDataSet(int n) {
 
 bool startLibrary(benchmark::State& state) { return bench::startLibrary(state, 310); }
 
-// The target of the largest data set: 10 ms.
+// The target of the largest data set: 5 ms.
 constexpr int kTargetLines = 300;
-constexpr double kTargetSeconds = 10e-3;
+constexpr double kTargetSeconds = 5e-3;
 
 void PutIndependentLine(benchmark::State& state) {
   const int n = int(state.range(0));

@@ -88,6 +88,10 @@ void TextCaches::release() {
   formats.clear();
   cp932Texts.clear();
   spareRecords.clear();
+  elementRows.clear();
+  elementRows.shrink_to_fit();
+  elementCards.clear();
+  elementCards.shrink_to_fit();
 }
 
 }  // namespace qx

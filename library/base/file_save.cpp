@@ -169,7 +169,7 @@ bool FileSave::commit() {
   if (unitWriteFailed(unit_)) failed_ = true;
   if (IW_CLOSE(unit_, 0) != 0) failed_ = true;
   if (inPlace_) {
-    if (!failed_ && flushToDisk(target_)) {
+    if (!failed_ && (handOver_ || flushToDisk(target_))) {
       inPlace_ = false;
       oldBytes_.clear();
       return true;
@@ -177,7 +177,7 @@ bool FileSave::commit() {
     restoreTarget();
     return false;
   }
-  if (!failed_ && flushToDisk(temporary_) && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+  if (!failed_ && (handOver_ || flushToDisk(temporary_)) && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
     temporary_.clear();
     return true;
   }

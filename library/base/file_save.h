@@ -32,6 +32,10 @@ class FileSave {
   bool commit();
   // Closes the unit and leaves the target as it was before open.
   void abandon();
+  // For a file that its reader takes at once and then removes (a work file
+  // handed to the program): commit puts it in place as before but does not
+  // wait for the disk.
+  void handOver() { handOver_ = true; }
 
  private:
   bool openBeside(int32_t recordLength, int fd, std::string pattern);
@@ -48,6 +52,7 @@ class FileSave {
   std::string oldBytes_;   // in place: the target's bytes before the save
   bool open_ = false;
   bool failed_ = false;
+  bool handOver_ = false;
 };
 
 }  // namespace qx

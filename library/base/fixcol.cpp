@@ -67,18 +67,24 @@ bool isHalfway(double magnitude, int decimals) {
   return std::countr_zero(mantissa) + exponent - 53 + decimals == -1;
 }
 
-// The fields of the listings and cards have at most this many decimals and
-// lie below kFewDecimalsBound; they take the integer path below.
-constexpr int kFewDecimals = 4;
-constexpr double kFewDecimalsBound = 1e14;
+// The fields of the listings, cards and plot files have at most this many
+// decimals (directions take 8) and lie below fewDecimalsBound; they take the
+// integer path below.
+constexpr int kFewDecimals = 9;
+// |value| 10^decimals stays below 10^18 < 2^60 under these bounds.
+constexpr double kFewDecimalsBounds[kFewDecimals + 1] = {1e14, 1e14, 1e14, 1e14, 1e14, 1e13, 1e12, 1e11, 1e10, 1e9};
 
-// |value| times 10^decimals rounded half away from zero, for decimals <=
-// kFewDecimals and |value| < kFewDecimalsBound, in integers: |value| is
-// M 2^k with M below 2^53, so |value| 10^d = (M 5^d) 2^(k+d), where M 5^d
-// is below 2^63 (5^4 = 625 < 2^10) and exact. Shifting it by k + d gives the
-// integer part; the first bit shifted out is the half.
+bool fewDecimals(double magnitude, int decimals) {
+  return decimals <= kFewDecimals && magnitude < kFewDecimalsBounds[decimals];
+}
+
+// |value| times 10^decimals rounded half away from zero, for what
+// fewDecimals accepts, in integers: |value| is M 2^k with M below 2^53, so
+// |value| 10^d = (M 5^d) 2^(k+d), where M 5^d is below 2^75 (5^9 < 2^21)
+// and exact in 128 bits. Shifting it by k + d gives the integer part; the
+// first bit shifted out is the half.
 uint64_t scaledRounded(double magnitude, int decimals) {
-  constexpr uint64_t kFives[kFewDecimals + 1] = {1, 5, 25, 125, 625};
+  constexpr uint64_t kFives[kFewDecimals + 1] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
   constexpr int kFractionBits = 52;
   constexpr int kExponentBias = 1075;  // of the integer mantissa: 1023 + 52
   const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
@@ -89,14 +95,23 @@ uint64_t scaledRounded(double magnitude, int decimals) {
     mantissa |= uint64_t(1) << kFractionBits;
     exponent = biased - kExponentBias;
   }
-  const uint64_t product = mantissa * kFives[decimals];
   const int shift = exponent + decimals;
-  // |value| 10^d < 1e18 < 2^60: a left shift keeps every bit.
-  if (shift >= 0) return product << shift;
-  // Below 2^63, the product times 2^-64 or less is below one half.
-  if (shift < -63) return 0;
+  if (decimals <= 4) {
+    // M 5^d below 2^63: 64 bits are enough.
+    const uint64_t product = mantissa * kFives[decimals];
+    // |value| 10^d < 1e18 < 2^60: a left shift keeps every bit.
+    if (shift >= 0) return product << shift;
+    // Below 2^63, the product times 2^-64 or less is below one half.
+    if (shift < -63) return 0;
+    const int right = -shift;
+    return (product >> right) + ((product >> (right - 1)) & 1);
+  }
+  const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kFives[decimals];
+  if (shift >= 0) return uint64_t(product << shift);
+  // Below 2^75, the product times 2^-76 or less is below one half.
+  if (shift < -75) return 0;
   const int right = -shift;
-  return (product >> right) + ((product >> (right - 1)) & 1);
+  return uint64_t((product >> right) + ((product >> (right - 1)) & 1));
 }
 
 // |value| with `decimals` decimals, rounded half away from zero on its exact
@@ -106,7 +121,7 @@ uint64_t scaledRounded(double magnitude, int decimals) {
 // printed with one more decimal, which is then exact and ends in 5, and that
 // 5 is rounded away from zero by hand.
 std::size_t fixedText(double magnitude, int decimals, char* text, std::size_t room) {
-  if (decimals <= kFewDecimals && magnitude < kFewDecimalsBound) {
+  if (fewDecimals(magnitude, decimals)) {
     const uint64_t whole = scaledRounded(magnitude, decimals);
     char digits[24];
     char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
@@ -478,7 +493,7 @@ std::string formatInt(int64_t value, int width, int minDigits) {
 namespace {
 
 // appendFixed for the fields of the listings and cards: few decimals and
-// |value| below kFewDecimalsBound, rounded exactly as fixedText does.
+// |value| below its bound, rounded exactly as fixedText does.
 void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
   const uint64_t whole = scaledRounded(std::fabs(value), decimals);
   // A sign, 14 integer digits, a point and the decimals always fit.
@@ -486,16 +501,22 @@ void appendFewDecimals(std::string& out, double value, int width, int decimals, 
   char* const end = buffer + kFieldRoom;
   // Divisions by constants: a division by a variable costs more than the
   // rest of the field.
-  static_assert(kFewDecimals == 4, "one case for each count of decimals");
+  static_assert(kFewDecimals == 9, "one case for each count of decimals");
   uint64_t integer = whole;
   switch (decimals) {
     case 1: integer = whole / 10; break;
     case 2: integer = whole / 100; break;
     case 3: integer = whole / 1000; break;
     case 4: integer = whole / 10000; break;
+    case 5: integer = whole / 100000; break;
+    case 6: integer = whole / 1000000; break;
+    case 7: integer = whole / 10000000; break;
+    case 8: integer = whole / 100000000; break;
+    case 9: integer = whole / 1000000000; break;
     default: break;
   }
-  constexpr uint64_t kUnits[kFewDecimals + 1] = {1, 10, 100, 1000, 10000};
+  constexpr uint64_t kUnits[kFewDecimals + 1] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
   char* at = fixedDigits(end, whole - integer * kUnits[decimals], decimals);
   *--at = '.';
   const bool zeroInteger = integer == 0;
@@ -517,7 +538,7 @@ void appendFixed(std::string& out, double value, int width, int decimals, bool l
     out.append(std::size_t(std::max(width, 0)), '*');
     return;
   }
-  if (decimals <= kFewDecimals && std::fabs(value) < kFewDecimalsBound) {
+  if (fewDecimals(std::fabs(value), decimals)) {
     appendFewDecimals(out, value, width, decimals, leadingZero);
     return;
   }

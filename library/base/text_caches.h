@@ -64,6 +64,45 @@ struct TextMemo {
   }
 };
 
+// Listing rows worked out from a key (the bytes of the values they show),
+// kept in a slot of their writer's own: while the key is the same, so are
+// the rows.
+struct KeptRows {
+  std::string key;
+  std::string rows;            // the rows one after the other
+  std::vector<uint32_t> ends;  // where each row ends in `rows`
+  int32_t lines = 0;           // the listing lines the rows count
+  // What the writer worked out with the rows, for its own use.
+  std::array<double, 6> values{};
+  int64_t number = 0;
+
+  void clear() {
+    rows.clear();
+    ends.clear();
+    lines = 0;
+  }
+  void add(std::string_view row, int32_t rowLines) {
+    rows.append(row);
+    ends.push_back(uint32_t(rows.size()));
+    lines += rowLines;
+  }
+  std::string_view firstRow() const {
+    return ends.empty() ? std::string_view() : std::string_view(rows).substr(0, ends.front());
+  }
+  // Bytes of the first row from `at` on written over with `bytes`.
+  void replaceInFirstRow(std::size_t at, std::string_view bytes) {
+    if (!ends.empty() && at + bytes.size() <= ends.front()) rows.replace(at, bytes.size(), bytes);
+  }
+  template <class Visit>
+  void forEachRow(Visit visit) const {
+    uint32_t start = 0;
+    for (const uint32_t end : ends) {
+      visit(std::string_view(rows).substr(start, end - start));
+      start = end;
+    }
+  }
+};
+
 struct TextCaches {
   TextMemo<std::vector<fixcol::Field>> formats;
   TextMemo<std::string> cp932Texts;
@@ -74,6 +113,12 @@ struct TextCaches {
   // Record buffers of finished writers and listing rows, kept for the next
   // ones so that a line of a listing costs no allocation.
   std::vector<std::string> spareRecords;
+
+  // The rows of the element listing by element slot of the line tables: a
+  // recalculation lists the same elements again and again.
+  std::vector<KeptRows> elementRows;
+  // The element cards read by the card pass, with their echo, by the same slots.
+  std::vector<KeptRows> elementCards;
 
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.

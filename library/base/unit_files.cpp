@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +29,8 @@ constexpr int kMaxBoxBytes = 259;
 constexpr std::size_t kReadAheadBytes = 65536;
 // Buffered writes of a unit go to the system once they reach this size.
 constexpr std::size_t kWriteBufferBytes = 65536;
+// Room beyond it for the record that reaches it.
+constexpr std::size_t kWriteBufferSlack = 1024;
 
 // Fills the %ld and %s places of a message (a UTF-8 literal) with the given
 // texts in order and converts it to CP932.
@@ -87,25 +92,34 @@ ssize_t systemRead(int fd, void* bytes, std::size_t size, int64_t position) {
   return ::pread(fd, bytes, size, position);
 }
 
-// True when the record holds a CR, a LF or a NUL. Eight bytes at a time are
-// first tested for any byte below 14 (the classic "has less" word test,
-// exact for a bound up to 128); only such a word is looked at byte by byte.
-// This runs on every record written.
+// True when the record holds a CR, a LF or a NUL. Sixteen (or eight) bytes
+// at a time are first tested for any byte below 14; only such a block is
+// looked at byte by byte. This runs on every record written.
 bool holdsLineBreak(std::string_view record) {
+  const auto breakByte = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
+  const auto breakIn = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k)
+      if (breakByte(record[k])) return true;
+    return false;
+  };
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i bound = _mm_set1_epi8(13);
+  for (; i + 16 <= record.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + i));
+    // A byte at most 13 is its own minimum with 13.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, bound), block)) != 0 && breakIn(i, i + 16)) return true;
+  }
+#endif
+  // The classic "has less" word test, exact for a bound up to 128.
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
   constexpr uint64_t kBound = 14 * kOnes;
-  const auto breakByte = [](char c) { return c == '\r' || c == '\n' || c == '\0'; };
-  std::size_t i = 0;
   for (; i + 8 <= record.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, record.data() + i, 8);
-    if (((word - kBound) & ~word & kHighBits) == 0) continue;
-    for (std::size_t k = i; k < i + 8; ++k)
-      if (breakByte(record[k])) return true;
+    if (((word - kBound) & ~word & kHighBits) != 0 && breakIn(i, i + 8)) return true;
   }
-  for (; i < record.size(); ++i)
-    if (breakByte(record[i])) return true;
-  return false;
+  return breakIn(i, record.size());
 }
 
 // The file's bytes change (or may have changed): a new stamp.
@@ -137,12 +151,12 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
 
 // Writes the buffered bytes; false when the system refused some of them.
 bool flush(UnitSlot& slot) {
-  if (slot.pending.empty()) return true;
+  if (slot.pendingSize == 0) return true;
   const int64_t position = slot.position;
   slot.position = slot.pendingStart;
-  const bool written = writeAt(slot, slot.pending.data(), slot.pending.size());
+  const bool written = writeAt(slot, slot.pending.data(), slot.pendingSize);
   slot.position = position;
-  slot.pending.clear();
+  slot.pendingSize = 0;
   return written;
 }
 
@@ -152,14 +166,22 @@ bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail
   slot.readAhead.clear();
   if (slot.position == 0) slot.contentWriteFailed = false;  // new content begins
   bool written = true;
-  if (!slot.pending.empty() && slot.pendingStart + int64_t(slot.pending.size()) != slot.position)
+  if (slot.pendingSize != 0 && slot.pendingStart + int64_t(slot.pendingSize) != slot.position)
     written = flush(slot);
-  if (slot.pending.empty()) slot.pendingStart = slot.position;
-  slot.pending.append(bytes).append(tail);
+  if (slot.pendingSize == 0) slot.pendingStart = slot.position;
+  // The buffer is sized once and filled by copies: a listing writes a
+  // record for every line.
+  const std::size_t added = bytes.size() + tail.size();
+  if (slot.pending.size() < slot.pendingSize + added)
+    slot.pending.resize(std::max(slot.pendingSize + added, kWriteBufferBytes + kWriteBufferSlack));
+  char* at = slot.pending.data() + slot.pendingSize;
+  if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+  if (!tail.empty()) std::memcpy(at + bytes.size(), tail.data(), tail.size());
+  slot.pendingSize += added;
   slot.position += int64_t(bytes.size() + tail.size());
   slot.contentSize = std::max(slot.contentSize, slot.position);
   renewContentStamp(slot);
-  if (slot.pending.size() >= kWriteBufferBytes) written = flush(slot) && written;
+  if (slot.pendingSize >= kWriteBufferBytes) written = flush(slot) && written;
   return written;
 }
 

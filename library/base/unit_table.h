@@ -21,7 +21,10 @@ struct UnitSlot {
   // Sequential writes not yet handed to the system: bytes of the file from
   // pendingStart on. They are written before any read, positioning, cut or
   // close of the unit, when they grow large, and at the end of a calculation.
+  // The bytes are the first pendingSize of `pending`, whose own size is the
+  // room it has.
   std::string pending;
+  std::size_t pendingSize = 0;
   int64_t pendingStart = 0;
   // What the file holds once the buffered writes are made: its length, and
   // a stamp that every write and every failed system write renews (a cut

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/block_card.h"
@@ -218,10 +219,16 @@ void writeInputHeader() {
   listRecord(" ", 0);
 }
 
+// (' ',13X,A4,2X,A80,I10), put together in place: every card is echoed.
 void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
-  fixcol::Writer line("(' ',13X,A4,2X,A80,I10)");
-  line << std::string_view(unknown ? "ERR." : "    ") << card << cardNumber;
-  listRecord(line.str(), 0);
+  std::string line = fixcol::recordBuffer();
+  line.append(14, ' ');
+  line.append(unknown ? "ERR." : "    ");
+  line.append(2, ' ');
+  fixcol::appendPadded(line, card, kCardLength);
+  fixcol::appendInt(line, cardNumber, 10);
+  listRecord(line, 0);
+  fixcol::returnRecordBuffer(std::move(line));
 }
 
 // First loop: codes, echoes and copies every card of the store to the card

@@ -21,6 +21,7 @@
 #include "engine/engine_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/fixcol.h"
+#include "base/text_caches.h"
 
 namespace qx {
 
@@ -59,7 +60,7 @@ void decodePoint(std::string_view xText, std::string_view yText, double& x, doub
   y = one(yText);
 }
 
-void echo(const std::string& record) {
+void echo(std::string_view record) {
   PGHEAD();
   listRecord(record, !record.empty() && record[0] == '0' ? 2 : 1);
 }
@@ -142,8 +143,8 @@ const ElementEchoTexts& elementEchoTexts() {
   return texts;
 }
 
-void echoElement(int32_t n, const ElementCard& c) {
-  if (!echoOn()) return;
+// The echo lines of element n.
+void echoLines(int32_t n, const ElementCard& c, KeptRows& out) {
   const ElementEchoTexts& texts = elementEchoTexts();
   const bool byLength = c.v4 != 0.0;
   const std::string& turn = c.v1 < 0.0 || c.v2 < 0.0 ? texts.turnRight : texts.turnLeft;
@@ -157,10 +158,65 @@ void echoElement(int32_t n, const ElementCard& c) {
   else line << c.endX << c.endY;
   line << c.v1;
   if (c.code != 10 && c.code != 20) line << c.v2 << c.v3;
-  echo(line.str());
+  out.add(line.str(), 0);
   if (byLength && c.endX != geo::kNoValue) {
-    echo((fixcol::Writer("(' ',10X,26X,'XE=',F15.4,3X,'YE=',F15.4)") << c.endX << c.endY).str());
+    out.add((fixcol::Writer("(' ',10X,26X,'XE=',F15.4,3X,'YE=',F15.4)") << c.endX << c.endY).str(), 0);
   }
+}
+
+// Columns of the element number (I2) in the first echo line.
+constexpr std::size_t kEchoNumberAt = 11, kEchoNumberWidth = 2;
+
+// Reads element card n of line L from its text into c (its code decoded,
+// with the error of a bad kind queued) and echoes it. A card is read and
+// its echo made once for each text in its slot (line and element): a
+// recalculation reads the same cards again and again. The slot keeps the
+// values as the fields give them (endX, endY, v1-v4, before the kind is
+// decoded), the count of fields that held no number, and the echo lines
+// made with the element number of then.
+void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c) {
+  const auto& limits = sizeLimits();
+  std::vector<KeptRows>& kept = textCaches().elementCards;
+  const std::size_t slots = std::size_t(std::max(limits.maxln, 0)) * std::size_t(std::max(limits.maxen, 0));
+  if (kept.size() != slots) kept.assign(slots, KeptRows{});
+  KeptRows spare;
+  KeptRows* slot = &spare;
+  if (L >= 1 && L <= limits.maxln && n >= 1 && n <= limits.maxen)
+    slot = &kept[std::size_t(L - 1) * std::size_t(limits.maxen) + std::size_t(n - 1)];
+  KeptRows& read = *slot;
+  c.kind.assign(text, 0, 5);
+  if (read.key == text && !read.ends.empty()) {
+    c.endX = read.values[0];
+    c.endY = read.values[1];
+    c.v1 = read.values[2];
+    c.v2 = read.values[3];
+    c.v3 = read.values[4];
+    c.v4 = read.values[5];
+    textCaches().unreadableNumbers += read.number;
+    c.code = elementCode(c);
+  } else {
+    const int64_t unreadableBefore = textCaches().unreadableNumbers;
+    std::string xText, yText;
+    fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
+    decodePoint(xText, yText, c.endX, c.endY);
+    read.clear();
+    read.number = textCaches().unreadableNumbers - unreadableBefore;
+    read.values = {c.endX, c.endY, c.v1, c.v2, c.v3, c.v4};
+    c.code = elementCode(c);
+    echoLines(n, c, read);
+    read.key = text;
+    // The number is put in place of the one kept: the lines are kept only
+    // when it stands where that assumes.
+    const std::string_view first = read.firstRow();
+    if (first.size() < kEchoNumberAt + kEchoNumberWidth ||
+        first.substr(kEchoNumberAt, kEchoNumberWidth) != fixcol::formatInt(n, int(kEchoNumberWidth)))
+      read.key.clear();
+  }
+  if (!echoOn()) return;
+  std::string number;
+  fixcol::appendInt(number, n, int(kEchoNumberWidth));
+  read.replaceInFirstRow(kEchoNumberAt, number);
+  read.forEachRow([](std::string_view row) { echo(row); });
 }
 
 // Tangent length X of a cubic or sine transition whose curve length is L.
@@ -230,12 +286,8 @@ void inp4() {
   do {
     const std::string text = readCardText();
     ElementCard c;
-    std::string xText, yText;
-    fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
-    decodePoint(xText, yText, c.endX, c.endY);
     ++n;
-    c.code = elementCode(c);
-    echoElement(n, c);
+    readElementCard(text, L, n, c);
     if (n > maxen) {
       ERRQUE(kTooManyElements);
       n = maxen;

@@ -4,6 +4,9 @@
 // the crossings with the crosses, station marks and station breaks), cut into
 // runs of one element each.
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -36,10 +39,34 @@ struct PointArrays {
   int32_t* flags;
 };
 
-// Owning storage for PointArrays.
+// An allocator whose elements start uninitialised: a point buffer is sized
+// for the most points a line may have and filled from its start, so clearing
+// all of it first would cost more than the points written (the plot of a
+// data set takes two such buffers for every line).
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <class U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+// Owning storage for PointArrays. Only the points a sequence stored are
+// defined: its users read points 0 .. count - 1.
 struct PointBuffer {
-  std::vector<double> length, x, y, direction;
-  std::vector<int32_t> flags;
+  std::vector<double, UninitialisedAllocator<double>> length, x, y, direction;
+  std::vector<int32_t, UninitialisedAllocator<int32_t>> flags;
   explicit PointBuffer(int32_t capacity);
   PointArrays arrays();
 };

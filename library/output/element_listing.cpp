@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/result_listing.h"
@@ -17,6 +19,7 @@
 #include "geometry/kernel_tables.h"
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
+#include "base/text_caches.h"
 
 namespace qx {
 namespace {
@@ -98,7 +101,7 @@ Row heading(int32_t j) {
   return row;
 }
 
-void put(const Row& row, int32_t lines) { put(row.str(), lines); }
+void add(KeptRows& out, const Row& row, int32_t lines) { out.add(row.str(), lines); }
 
 std::string lineHeader(int32_t line) { return "0     " + cp932("ライン ") + blockLineNameText(line); }
 
@@ -122,50 +125,50 @@ bool tangentCrossing(const Element& e, double& x, double& y) {
   return std::isfinite(x) && std::isfinite(y);
 }
 
-void straightForm(const Element& e) {
-  put(heading(e.j).text(cp932("直線")), 1);
-  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     XE :").real(e.xe())
+void straightForm(KeptRows& out, const Element& e) {
+  add(out, heading(e.j).text(cp932("直線")), 1);
+  add(out, Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     XE :").real(e.xe())
           .text("      YE :").real(e.ye()),
       1);
-  put(Row(' ', 12).text("S.L :").real(e.length()).text("    TAU :").angle(e.taub()), 1);
+  add(out, Row(' ', 12).text("S.L :").real(e.length()).text("    TAU :").angle(e.taub()), 1);
 }
 
-void arcForm(const Element& e) {
-  put(heading(e.j).text(cp932(e.rb() >= 0.0 ? "左曲り" : "右曲り")).text(cp932("円曲線")), 1);
-  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub()), 1);
-  put(Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue()), 1);
+void arcForm(KeptRows& out, const Element& e) {
+  add(out, heading(e.j).text(cp932(e.rb() >= 0.0 ? "左曲り" : "右曲り")).text(cp932("円曲線")), 1);
+  add(out, Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub()), 1);
+  add(out, Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue()), 1);
   double xip = kNoValue, yip = kNoValue;
   if (!tangentCrossing(e, xip, yip)) xip = yip = kNoValue;
-  put(Row(' ', 12).text("XIP :").real(xip).text("    YIP :").real(yip).text("    C.L :").real(e.length())
+  add(out, Row(' ', 12).text("XIP :").real(xip).text("    YIP :").real(yip).text("    C.L :").real(e.length())
           .text("       R :").real(e.rb()),
       1);
 }
 
-void transitionForm(const Element& e, int32_t family) {
+void transitionForm(KeptRows& out, const Element& e, int32_t family) {
   const bool right = e.rb() < 0.0 || e.re() < 0.0;
-  put(heading(e.j).text(cp932(right ? "右曲り" : "左曲り")).text(cp932(familyText(family))), 1);
-  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     RB :").real(e.rb())
+  add(out, heading(e.j).text(cp932(right ? "右曲り" : "左曲り")).text(cp932(familyText(family))), 1);
+  add(out, Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     RB :").real(e.rb())
           .text("    TAUB :").angle(e.taub()),
       1);
-  put(Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("     RE :").real(e.re())
+  add(out, Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("     RE :").real(e.re())
           .text("    TAUE :").angle(e.taue()),
       1);
-  put(Row(' ', 12).text("XKA :").real(e.t.frameX(e.j, e.line)).text("    YKA :").real(e.t.frameY(e.j, e.line))
+  add(out, Row(' ', 12).text("XKA :").real(e.t.frameX(e.j, e.line)).text("    YKA :").real(e.t.frameY(e.j, e.line))
           .text("   TAUK :").angle(e.t.frameAngle(e.j, e.line)),
       1);
-  put(Row(' ', 12).text("C.L :").real(e.length()).text(family == 1 ? "      A :" : "     TL :")
+  add(out, Row(' ', 12).text("C.L :").real(e.length()).text(family == 1 ? "      A :" : "     TL :")
           .real(e.t.parameter(e.j, e.line)),
       1);
 }
 
-void dependentForm(const Element& e, int32_t family, int32_t shape) {
+void dependentForm(KeptRows& out, const Element& e, int32_t family, int32_t shape) {
   const int32_t base = e.t.baseLine(e.j, e.line);
   const std::string baseName = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
   const int32_t baseElement = e.t.firstBaseElement(e.j, e.line, sizeLimits().maxen);
   std::string shapeText = cp932("直線          )");
   if (shape == 2) shapeText = cp932("円曲線        )");
   if (shape == 3) shapeText = cp932(familyText(family)) + ")";
-  put(heading(e.j).text(cp932("従属線 ( 基準線 ")).text(baseName).text(cp932("   要素番号 ")).integer(baseElement, 2)
+  add(out, heading(e.j).text(cp932("従属線 ( 基準線 ")).text(baseName).text(cp932("   要素番号 ")).integer(baseElement, 2)
           .text("   ").text(shapeText),
       1);
   const int32_t kind = e.t.wideningType(e.j, e.line);
@@ -175,14 +178,91 @@ void dependentForm(const Element& e, int32_t family, int32_t shape) {
   if (kind == 4) mark = "４次拡幅";
   if (kind == 7) mark = "正弦拡幅";
   if (kind > 10000) mark = "複合拡幅";
-  if (mark != nullptr) put(Row('+', 65).text(cp932(mark)), 0);
-  put(Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub(), 5)
+  if (mark != nullptr) add(out, Row('+', 65).text(cp932(mark)), 0);
+  add(out, Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub(), 5)
           .text("     DB :").real(db),
       1);
-  put(Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue(), 5)
+  add(out, Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue(), 5)
           .text("     DE :").real(de),
       1);
-  put(Row(' ', 12).text("C.L :").real(e.length()), 1);
+  add(out, Row(' ', 12).text("C.L :").real(e.length()), 1);
+}
+
+// What the rows of an element show: while it is the same, so are the rows.
+// Laid out without padding, so that two keys compare as bytes.
+struct ElementKey {
+  int32_t code, j, dependent, baseElement, wideningType;
+  char baseName[12];
+  double values[15];
+};
+static_assert(sizeof(ElementKey) == 5 * 4 + 12 + 15 * 8, "no padding");
+
+ElementKey keyOf(const Element& e, int32_t code, bool dependent) {
+  ElementKey key;
+  std::memset(&key, 0, sizeof key);
+  key.code = code;
+  key.j = e.j;
+  key.dependent = dependent ? 1 : 0;
+  const ElementTable& t = e.t;
+  const double values[] = {e.xb(),
+                           e.yb(),
+                           e.xe(),
+                           e.ye(),
+                           e.rb(),
+                           e.re(),
+                           e.taub(),
+                           e.taue(),
+                           e.length(),
+                           t.frameX(e.j, e.line),
+                           t.frameY(e.j, e.line),
+                           t.frameAngle(e.j, e.line),
+                           t.parameter(e.j, e.line),
+                           dependent ? t.widening1(e.j, e.line) : 0.0,
+                           dependent ? t.widening2(e.j, e.line) : 0.0};
+  static_assert(std::size(values) == std::size(key.values));
+  std::memcpy(key.values, values, sizeof values);
+  if (dependent) {
+    const int32_t base = t.baseLine(e.j, e.line);
+    const std::string name = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
+    std::memcpy(key.baseName, name.data(), std::min(name.size(), sizeof key.baseName));
+    key.baseElement = t.firstBaseElement(e.j, e.line, sizeLimits().maxen);
+    key.wideningType = t.wideningType(e.j, e.line);
+  }
+  return key;
+}
+
+// The rows of one element in the form its line and code ask for.
+void elementRows(KeptRows& out, const Element& e, int32_t code, bool dependent) {
+  const int32_t family = std::max(code / 100, 1);
+  const int32_t shape = std::min(code % 100 / 10, 3);
+  out.clear();
+  if (dependent) {
+    dependentForm(out, e, family, shape);
+  } else if (shape == 2) {
+    arcForm(out, e);
+  } else if (shape == 3) {
+    transitionForm(out, e, family);
+  } else {
+    straightForm(out, e);
+  }
+}
+
+// The kept rows of element j of line i, worked out again when the element
+// changed since they were; a slot beyond the tables' limits takes `spare`.
+const KeptRows& keptElementRows(const Element& e, int32_t code, bool dependent, KeptRows& spare) {
+  const auto& limits = sizeLimits();
+  std::vector<KeptRows>& kept = textCaches().elementRows;
+  const std::size_t slots = std::size_t(std::max(limits.maxln, 0)) * std::size_t(std::max(limits.maxen, 0));
+  if (kept.size() != slots) kept.assign(slots, KeptRows{});
+  const ElementKey key = keyOf(e, code, dependent);
+  const std::string_view keyBytes(reinterpret_cast<const char*>(&key), sizeof key);
+  KeptRows* slot = &spare;
+  if (e.line >= 1 && e.line <= limits.maxln && e.j >= 1 && e.j <= limits.maxen)
+    slot = &kept[std::size_t(e.line - 1) * std::size_t(limits.maxen) + std::size_t(e.j - 1)];
+  if (slot->key == keyBytes && !slot->ends.empty()) return *slot;
+  elementRows(*slot, e, code, dependent);
+  slot->key.assign(keyBytes);
+  return *slot;
 }
 
 }  // namespace
@@ -204,6 +284,7 @@ void ELMLST() {
   AXMIRR();
   const LineTable& lines = kernelTables().lines;
   const CorrectionLines& corrections = engineTables().correctionLines;
+  KeptRows spare;
   for (int32_t i = 1; i <= std::min(lines.lineCount, sizeLimits().maxln); ++i) {
     const int32_t slot = corrections.slotOfLine(i);
     if (slot >= 1 && corrections.baseLine(slot) != i) continue;
@@ -219,18 +300,9 @@ void ELMLST() {
       ELMHDR();
       if (lineCount() == kHeaderLines) header();
       const Element e{i, j, kernelTables().elements};
-      const int32_t code = e.t.code(j, i);
-      const int32_t family = std::max(code / 100, 1);
-      const int32_t shape = std::min(code % 100 / 10, 3);
-      if (lines.lineKind(i) >= 2) {
-        dependentForm(e, family, shape);
-      } else if (shape == 2) {
-        arcForm(e);
-      } else if (shape == 3) {
-        transitionForm(e, family);
-      } else {
-        straightForm(e);
-      }
+      const KeptRows& rows = keptElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, spare);
+      rows.forEachRow([](std::string_view row) { listRecord(row, 0); });
+      lineCount() += rows.lines;
     }
   }
   AXMIRR();

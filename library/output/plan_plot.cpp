@@ -45,60 +45,101 @@ enum LabelKind : int32_t {
 
 // ---- record writing ------------------------------------------------------
 
-void putComma(std::string& record) { record += ','; }
+// The records of the file, each built in one buffer kept for the next and
+// written with its trailing blanks cut: a plot holds a record for every
+// point of every line.
+class PlotRecords {
+ public:
+  explicit PlotRecords(FileSave& file) : file_(file) { record_.reserve(kPlotRecordLength); }
 
-// "    1,"NAME ",    5,    3"
-std::string headerRecord(int32_t kind, std::string_view name, int32_t first, int32_t second) {
-  std::string r = fixcol::formatInt(kind, 5);
-  r += ",\"";
-  fixcol::appendPadded(r, name, 5);
-  r += "\",";
-  r += fixcol::formatInt(first, 5);
-  putComma(r);
-  r += fixcol::formatInt(second, 5);
-  return r;
-}
-
-std::string partRecord(int32_t count, double firstDirection, double lastDirection, int32_t flags) {
-  std::string r = fixcol::formatInt(count, 5);
-  putComma(r);
-  fixcol::appendFixed(r, firstDirection, 15, 8);
-  putComma(r);
-  fixcol::appendFixed(r, lastDirection, 15, 8);
-  putComma(r);
-  r += flags == 0 ? std::string(8, ' ') : fixcol::formatHex(uint32_t(flags), 8);
-  return r;
-}
-
-// E12.5 with its two-digit exponent: a value too small for it (a rounding
-// residue next to a coordinate in the millions) is written as 0.
-std::string exponentField(double value) {
-  return fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, 12, 5);
-}
-
-// x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
-std::string pointRecord(double x, double y, double direction, double length, int32_t code) {
-  std::string r;
-  if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
-    r = exponentField(x) + "," + exponentField(y) + ",";
-    fixcol::appendFixed(r, direction, 15, 8);
-    r += "," + exponentField(length) + ",";
-  } else {
-    fixcol::appendFixed(r, x, 12, 4);
-    putComma(r);
-    fixcol::appendFixed(r, y, 12, 4);
-    putComma(r);
-    fixcol::appendFixed(r, direction, 15, 8);
-    putComma(r);
-    fixcol::appendFixed(r, length, 12, 4);
-    putComma(r);
+  // "    1,"NAME ",    5,    3"
+  void header(int32_t kind, std::string_view name, int32_t first, int32_t second) {
+    record_.clear();
+    fixcol::appendInt(record_, kind, 5);
+    record_ += ",\"";
+    fixcol::appendPadded(record_, name, 5);
+    record_ += "\",";
+    fixcol::appendInt(record_, first, 5);
+    record_ += ',';
+    fixcol::appendInt(record_, second, 5);
+    put();
   }
-  r += fixcol::formatInt(code, 5);
-  return r;
-}
 
-// Writes one record with its trailing blanks cut.
-void put(FileSave& file, const std::string& record) { file.write(fixcol::trimRight(record)); }
+  void part(int32_t count, double firstDirection, double lastDirection, int32_t flags) {
+    record_.clear();
+    fixcol::appendInt(record_, count, 5);
+    record_ += ',';
+    fixcol::appendFixed(record_, firstDirection, 15, 8);
+    record_ += ',';
+    fixcol::appendFixed(record_, lastDirection, 15, 8);
+    record_ += ',';
+    if (flags != 0) appendHex(uint32_t(flags));
+    put();
+  }
+
+  // x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
+  void point(double x, double y, double direction, double length, int32_t code) {
+    record_.clear();
+    if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
+      record_ += exponentField(x);
+      record_ += ',';
+      record_ += exponentField(y);
+      record_ += ',';
+      fixcol::appendFixed(record_, direction, 15, 8);
+      record_ += ',';
+      record_ += exponentField(length);
+      record_ += ',';
+    } else {
+      fixcol::appendFixed(record_, x, 12, 4);
+      record_ += ',';
+      fixcol::appendFixed(record_, y, 12, 4);
+      record_ += ',';
+      fixcol::appendFixed(record_, direction, 15, 8);
+      record_ += ',';
+      fixcol::appendFixed(record_, length, 12, 4);
+      record_ += ',';
+    }
+    fixcol::appendInt(record_, code, 5);
+    put();
+  }
+
+  // A label point: x, y, direction and side.
+  void label(double x, double y, double direction, int32_t side) {
+    record_.clear();
+    fixcol::appendFixed(record_, x, 12, 4);
+    record_ += ',';
+    fixcol::appendFixed(record_, y, 12, 4);
+    record_ += ',';
+    fixcol::appendFixed(record_, direction, 12, 8);
+    record_ += ',';
+    fixcol::appendInt(record_, side, 3);
+    put();
+  }
+
+  void text(std::string_view text) { file_.write(fixcol::trimRight(text)); }
+
+ private:
+  // E12.5 with its two-digit exponent: a value too small for it (a rounding
+  // residue next to a coordinate in the millions) is written as 0.
+  static std::string exponentField(double value) {
+    return fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, 12, 5);
+  }
+  void put() { file_.write(fixcol::trimRight(record_)); }
+  // The flag word as Z8: upper-case digits, right-aligned.
+  void appendHex(uint32_t value) {
+    char digits[8];
+    int count = 0;
+    do {
+      digits[7 - count++] = "0123456789ABCDEF"[value & 15];
+      value >>= 4;
+    } while (value != 0);
+    record_.append(std::size_t(8 - count), ' ');
+    record_.append(digits + 8 - count, std::size_t(count));
+  }
+
+  FileSave& file_;
+  std::string record_;
+};
 
 void widen(PlotExtent& e, double x, double y) {
   e.xmax = std::max(e.xmax, x);
@@ -185,7 +226,7 @@ void shareJoints(PointArrays p, int32_t& count, int32_t* runStarts, int32_t runs
 }
 
 // LIPLIN: one line's block of points.
-void LIPLIN(FileSave& file, int32_t kind, int32_t line, double start, double end, double twipLength,
+void LIPLIN(PlotRecords& out, int32_t kind, int32_t line, double start, double end, double twipLength,
             int32_t switches, PlotExtent& extent, const LocalFrame& f) {
   const int32_t capacity = std::max(sizeLimits().maxnp, 1);
   const int32_t elements = kernelTables().lines.elementCount(line);
@@ -204,33 +245,25 @@ void LIPLIN(FileSave& file, int32_t kind, int32_t line, double start, double end
     p.direction[i] = f.localDirection(p.direction[i]);
     widen(extent, x, y);
   }
-  put(file, headerRecord(kind, blockLineNameText(line), count, runs));
+  out.header(kind, blockLineNameText(line), count, runs);
   for (int32_t k = 0; k < runs; ++k) {
     const int32_t first = runStarts[std::size_t(k)] - 1, last = runStarts[std::size_t(k) + 1] - 2;
-    put(file, partRecord(last - first + 1, p.direction[first], p.direction[last], runFlags[std::size_t(k)]));
-    for (int32_t i = first; i <= last; ++i) put(file, pointRecord(p.x[i], p.y[i], p.direction[i], p.length[i], p.flags[i]));
+    out.part(last - first + 1, p.direction[first], p.direction[last], runFlags[std::size_t(k)]);
+    for (int32_t i = first; i <= last; ++i) out.point(p.x[i], p.y[i], p.direction[i], p.length[i], p.flags[i]);
   }
 }
 
 // LIPFLG: one line's label block.
-void LIPFLG(FileSave& file, int32_t kind, int32_t line, double start, double end, const LocalFrame& f) {
+void LIPFLG(PlotRecords& out, int32_t kind, int32_t line, double start, double end, const LocalFrame& f) {
   std::vector<LineLabel> labels;
   LINFLG(line, start, end, labels);
   if (labels.empty()) return;
   const int32_t count = int32_t(labels.size());
-  put(file, headerRecord(kind, blockLineNameText(line), count, count));
+  out.header(kind, blockLineNameText(line), count, count);
   for (const LineLabel& label : labels) {
-    std::string r;
-    fixcol::appendFixed(r, f.localX(label.x, label.y), 12, 4);
-    putComma(r);
-    fixcol::appendFixed(r, f.localY(label.x, label.y), 12, 4);
-    putComma(r);
-    fixcol::appendFixed(r, f.localDirection(label.direction), 12, 8);
-    putComma(r);
-    r += fixcol::formatInt(label.side, 3);
-    put(file, r);
-    put(file, label.first);
-    put(file, label.second);
+    out.label(f.localX(label.x, label.y), f.localY(label.x, label.y), f.localDirection(label.direction), label.side);
+    out.text(label.first);
+    out.text(label.second);
   }
 }
 
@@ -240,54 +273,54 @@ void LIPFLG(FileSave& file, int32_t kind, int32_t line, double start, double end
 // (its outline record): lengths along the line, each point the direction of
 // the piece before it, the first that of the piece after it. False when the
 // cross has no outline of at least two points.
-bool writeOutline(FileSave& file, int32_t cross, const std::string& name, double direction, const LocalFrame& f) {
+bool writeOutline(PlotRecords& out, int32_t cross, const std::string& name, double direction, const LocalFrame& f) {
   CrossOutline outline;
   if (engineTables().pointTable.code(cross) == 0 || !readCrossOutline(cross, outline) || outline.count < 2 ||
       outline.count > int32_t(outline.x.size()))
     return false;
   const std::size_t n = std::size_t(outline.count);
-  put(file, headerRecord(kPlotCross, name, outline.count, 1));
-  put(file, partRecord(outline.count, direction, direction, 0));
+  out.header(kPlotCross, name, outline.count, 1);
+  out.part(outline.count, direction, direction, 0);
   double length = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t from = i == 0 ? 0 : i - 1;
     const double dx = outline.x[from + 1] - outline.x[from], dy = outline.y[from + 1] - outline.y[from];
     if (i > 0) length += std::hypot(dx, dy);
-    put(file, pointRecord(f.localX(outline.x[i], outline.y[i]), f.localY(outline.x[i], outline.y[i]),
-                          f.localDirection(std::atan2(dy, dx)), length, 0));
+    out.point(f.localX(outline.x[i], outline.y[i]), f.localY(outline.x[i], outline.y[i]),
+              f.localDirection(std::atan2(dy, dx)), length, 0);
   }
   return true;
 }
 
 // A straight cross from s to e along its direction (display stops applied),
 // or the outline of a fold cross.
-void writeCross(FileSave& file, int32_t cross, const LocalFrame& f) {
+void writeCross(PlotRecords& out, int32_t cross, const LocalFrame& f) {
   const std::string name = crossNameText(cross, 0);
   const CrossLine c = crossOf(cross);
   const double direction = f.localDirection(c.angle);
-  if (writeOutline(file, cross, name, direction, f)) return;
+  if (writeOutline(out, cross, name, direction, f)) return;
   double s = 0.0, e = 0.0;
   int32_t calcMode = 0;
   findlcat(name, 2, s, e, calcMode);
-  put(file, headerRecord(kPlotCross, name, 2, 1));
-  put(file, partRecord(2, direction, direction, 0));
+  out.header(kPlotCross, name, 2, 1);
+  out.part(2, direction, direction, 0);
   for (const double along : {s, e}) {
     const double x = c.x + along * std::cos(c.angle), y = c.y + along * std::sin(c.angle);
-    put(file, pointRecord(f.localX(x, y), f.localY(x, y), direction, along, 0));
+    out.point(f.localX(x, y), f.localY(x, y), direction, along, 0);
   }
 }
 
 // The bridge marks of the determination: one point each, with its direction
 // in the part record.
-void writeMarks(FileSave& file, const LocalFrame& f) {
+void writeMarks(PlotRecords& out, const LocalFrame& f) {
   const BridgeMarkTable& marks = engineTables().bridgeMarks;
   for (int32_t k = 1; k <= marks.count; ++k) {
     const std::string name = nameText({marks.text(1, k), marks.text(2, k)});
     const double x = marks.value(1, k), y = marks.value(2, k);
     const double direction = f.localDirection(marks.value(3, k));
-    put(file, headerRecord(kPlotMark, name, 1, 1));
-    put(file, partRecord(1, direction, direction, 0));
-    put(file, pointRecord(f.localX(x, y), f.localY(x, y), 0.0, 0.0, 0));
+    out.header(kPlotMark, name, 1, 1);
+    out.part(1, direction, direction, 0);
+    out.point(f.localX(x, y), f.localY(x, y), 0.0, 0.0, 0);
   }
 }
 
@@ -331,19 +364,22 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
     warningBox("ファイルが開けません。");
     return -1;
   }
+  // The plan view reads the file at once and removes it.
+  file.handOver();
+  PlotRecords out(file);
   PlotExtent found;
   const int32_t lineSwitches = request.switches & ~3;
   for (int32_t line = 1, last = plotLineCount(); line <= last; ++line) {
     double start = 0.0, end = 0.0;
     int32_t calcMode = 0;
     findlcat(blockLineNameText(line), 1, start, end, calcMode);
-    LIPLIN(file, kPlotLine, line, start, end, request.twipLength, lineSwitches, found, f);
-    LIPFLG(file, kPlotLabels, line, start, end, f);
+    LIPLIN(out, kPlotLine, line, start, end, request.twipLength, lineSwitches, found, f);
+    LIPFLG(out, kPlotLabels, line, start, end, f);
   }
   const BlockTable& b = engineTables().blockTable;
   const int32_t crosses = std::min(b.crossCount(0), sizeLimits().maxcr);
-  for (int32_t cross = 1; cross <= crosses; ++cross) writeCross(file, cross, f);
-  writeMarks(file, f);
+  for (int32_t cross = 1; cross <= crosses; ++cross) writeCross(out, cross, f);
+  writeMarks(out, f);
   if (!file.commit()) {
     warningBox("ファイルに書き込めません。");
     return -1;
