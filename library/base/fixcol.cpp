@@ -494,11 +494,11 @@ namespace {
 
 // appendFixed for the fields of the listings and cards: few decimals and
 // |value| below its bound, rounded exactly as fixedText does.
-void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
+// The text of such a field (without its blanks) before `end`, which has
+// kFieldRoom bytes of room before it; returns its first byte.
+char* fewDecimalsText(char* const end, double value, int width, int decimals, bool leadingZero) {
   const uint64_t whole = scaledRounded(std::fabs(value), decimals);
   // A sign, 14 integer digits, a point and the decimals always fit.
-  char buffer[kFieldRoom];
-  char* const end = buffer + kFieldRoom;
   // Divisions by constants: a division by a variable costs more than the
   // rest of the field.
   static_assert(kFewDecimals == 9, "one case for each count of decimals");
@@ -528,10 +528,60 @@ void appendFewDecimals(std::string& out, double value, int width, int decimals, 
   const bool dropZero = zeroInteger && decimals > 0 && (!leadingZero || int(fullLength) > width);
   if (zeroInteger && !dropZero) *--at = '0';
   if (negative) *--at = '-';
+  return at;
+}
+
+void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
+  char buffer[kFieldRoom];
+  char* const end = buffer + kFieldRoom;
+  char* const at = fewDecimalsText(end, value, width, decimals, leadingZero);
   appendField(out, at, end, kFieldRoom, width);
 }
 
+// The text [at, end) right-aligned over the `width` bytes at `out`, or the
+// field full of '*' when it does not fit.
+char* putField(char* out, const char* at, const char* end, int width) {
+  const std::size_t length = std::size_t(end - at);
+  if (int(length) > width) {
+    std::memset(out, '*', std::size_t(width));
+  } else {
+    std::memset(out, ' ', std::size_t(width) - length);
+    std::memcpy(out + (std::size_t(width) - length), at, length);
+  }
+  return out + width;
+}
+
 }  // namespace
+
+char* putFixed(char* out, double value, int width, int decimals) {
+  if (width <= 0) return out;
+  if (std::isfinite(value) && decimals >= 0 && fewDecimals(std::fabs(value), decimals)) {
+    char buffer[kFieldRoom];
+    char* const end = buffer + kFieldRoom;
+    return putField(out, fewDecimalsText(end, value, width, decimals, true), end, width);
+  }
+  std::string field;
+  appendFixed(field, value, width, decimals);
+  std::memcpy(out, field.data(), field.size());
+  return out + field.size();
+}
+
+char* putInt(char* out, int64_t value, int width) {
+  if (width <= 0) return out;
+  if (width > int(kFieldRoom) || value == std::numeric_limits<int64_t>::min()) {
+    std::string field;
+    appendInt(field, value, width);
+    std::memcpy(out, field.data(), field.size());
+    return out + field.size();
+  }
+  const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  char buffer[kFieldRoom];
+  char* const end = buffer + kFieldRoom;
+  char* at = magnitude == 0 ? end - 1 : significantDigits(end, magnitude);
+  if (magnitude == 0) *at = '0';
+  if (value < 0) *--at = '-';
+  return putField(out, at, end, width);
+}
 
 void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero) {
   if (!std::isfinite(value) || decimals < 0) {

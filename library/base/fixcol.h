@@ -35,6 +35,10 @@ void appendInt(std::string& out, int64_t value, int width, int minDigits = 0);
 std::string formatFixed(double value, int width, int decimals, bool leadingZero = true);
 // formatFixed appended to a text.
 void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero = true);
+// The same fields written over the `width` bytes at `out`, for records put
+// together in place; they return out + width.
+char* putFixed(char* out, double value, int width, int decimals);
+char* putInt(char* out, int64_t value, int width);
 std::string formatExp(double value, int width, int decimals, int exponentDigits = 0);
 std::string formatHex(uint32_t value, int width);
 // Text padded with blanks (or cut) to width bytes; a cut never leaves half of

@@ -45,75 +45,69 @@ enum LabelKind : int32_t {
 
 // ---- record writing ------------------------------------------------------
 
-// The records of the file, each built in one buffer kept for the next and
+// The records of the file, each put together in place in one buffer and
 // written with its trailing blanks cut: a plot holds a record for every
 // point of every line.
 class PlotRecords {
  public:
-  explicit PlotRecords(FileSave& file) : file_(file) { record_.reserve(kPlotRecordLength); }
+  explicit PlotRecords(FileSave& file) : file_(file) {}
 
   // "    1,"NAME ",    5,    3"
   void header(int32_t kind, std::string_view name, int32_t first, int32_t second) {
-    record_.clear();
-    fixcol::appendInt(record_, kind, 5);
-    record_ += ",\"";
-    fixcol::appendPadded(record_, name, 5);
-    record_ += "\",";
-    fixcol::appendInt(record_, first, 5);
-    record_ += ',';
-    fixcol::appendInt(record_, second, 5);
-    put();
+    std::string record;
+    fixcol::appendInt(record, kind, 5);
+    record += ",\"";
+    fixcol::appendPadded(record, name, 5);
+    record += "\",";
+    fixcol::appendInt(record, first, 5);
+    record += ',';
+    fixcol::appendInt(record, second, 5);
+    text(record);
   }
 
   void part(int32_t count, double firstDirection, double lastDirection, int32_t flags) {
-    record_.clear();
-    fixcol::appendInt(record_, count, 5);
-    record_ += ',';
-    fixcol::appendFixed(record_, firstDirection, 15, 8);
-    record_ += ',';
-    fixcol::appendFixed(record_, lastDirection, 15, 8);
-    record_ += ',';
-    if (flags != 0) appendHex(uint32_t(flags));
-    put();
+    char* at = fixcol::putInt(record_, count, 5);
+    *at++ = ',';
+    at = fixcol::putFixed(at, firstDirection, 15, 8);
+    *at++ = ',';
+    at = fixcol::putFixed(at, lastDirection, 15, 8);
+    *at++ = ',';
+    if (flags != 0) at = putHex(at, uint32_t(flags));
+    put(at);
   }
 
   // x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
   void point(double x, double y, double direction, double length, int32_t code) {
-    record_.clear();
     if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
-      record_ += exponentField(x);
-      record_ += ',';
-      record_ += exponentField(y);
-      record_ += ',';
-      fixcol::appendFixed(record_, direction, 15, 8);
-      record_ += ',';
-      record_ += exponentField(length);
-      record_ += ',';
-    } else {
-      fixcol::appendFixed(record_, x, 12, 4);
-      record_ += ',';
-      fixcol::appendFixed(record_, y, 12, 4);
-      record_ += ',';
-      fixcol::appendFixed(record_, direction, 15, 8);
-      record_ += ',';
-      fixcol::appendFixed(record_, length, 12, 4);
-      record_ += ',';
+      std::string record = exponentField(x) + "," + exponentField(y) + ",";
+      fixcol::appendFixed(record, direction, 15, 8);
+      record += "," + exponentField(length) + ",";
+      fixcol::appendInt(record, code, 5);
+      text(record);
+      return;
     }
-    fixcol::appendInt(record_, code, 5);
-    put();
+    char* at = fixcol::putFixed(record_, x, 12, 4);
+    *at++ = ',';
+    at = fixcol::putFixed(at, y, 12, 4);
+    *at++ = ',';
+    at = fixcol::putFixed(at, direction, 15, 8);
+    *at++ = ',';
+    at = fixcol::putFixed(at, length, 12, 4);
+    *at++ = ',';
+    at = fixcol::putInt(at, code, 5);
+    put(at);
   }
 
   // A label point: x, y, direction and side.
   void label(double x, double y, double direction, int32_t side) {
-    record_.clear();
-    fixcol::appendFixed(record_, x, 12, 4);
-    record_ += ',';
-    fixcol::appendFixed(record_, y, 12, 4);
-    record_ += ',';
-    fixcol::appendFixed(record_, direction, 12, 8);
-    record_ += ',';
-    fixcol::appendInt(record_, side, 3);
-    put();
+    char* at = fixcol::putFixed(record_, x, 12, 4);
+    *at++ = ',';
+    at = fixcol::putFixed(at, y, 12, 4);
+    *at++ = ',';
+    at = fixcol::putFixed(at, direction, 12, 8);
+    *at++ = ',';
+    at = fixcol::putInt(at, side, 3);
+    put(at);
   }
 
   void text(std::string_view text) { file_.write(fixcol::trimRight(text)); }
@@ -124,21 +118,23 @@ class PlotRecords {
   static std::string exponentField(double value) {
     return fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, 12, 5);
   }
-  void put() { file_.write(fixcol::trimRight(record_)); }
+  // The record in the buffer up to `end`.
+  void put(const char* end) { text(std::string_view(record_, std::size_t(end - record_))); }
   // The flag word as Z8: upper-case digits, right-aligned.
-  void appendHex(uint32_t value) {
-    char digits[8];
-    int count = 0;
+  static char* putHex(char* at, uint32_t value) {
+    char* const end = at + 8;
+    char* digit = end;
     do {
-      digits[7 - count++] = "0123456789ABCDEF"[value & 15];
+      *--digit = "0123456789ABCDEF"[value & 15];
       value >>= 4;
     } while (value != 0);
-    record_.append(std::size_t(8 - count), ' ');
-    record_.append(digits + 8 - count, std::size_t(count));
+    std::fill(at, digit, ' ');
+    return end;
   }
 
   FileSave& file_;
-  std::string record_;
+  // The widest record: a point, 4 fields of at most 15 bytes, a code and commas.
+  char record_[96];
 };
 
 void widen(PlotExtent& e, double x, double y) {
