@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/error_log.h"
@@ -351,14 +352,13 @@ QString PlotLineTable::ReloadPlotFile(const QString& path, PlotLineTable& scratc
   LineCount = oldCount;
   ResetLineDisplayState();
   LineCount = newCount;
+  // Each old line's state goes to the first new line of its name.
+  std::unordered_map<std::string, int32_t> newLineOfName;
+  newLineOfName.reserve(std::size_t(std::max(newCount, 0)));
+  for (int32_t i = 1; i <= newCount; ++i) newLineOfName.emplace(LineNameTrimmed(i), i);
   for (int32_t old = 1; old <= oldCount; ++old) {
-    const std::string name = scratch.LineNameTrimmed(old);
-    for (int32_t i = 1; i <= newCount; ++i) {
-      if (LineNameTrimmed(i) == name) {
-        Display(i) = scratch.display_[std::size_t(old - 1)];
-        break;
-      }
-    }
+    const auto found = newLineOfName.find(scratch.LineNameTrimmed(old));
+    if (found != newLineOfName.end()) Display(found->second) = scratch.display_[std::size_t(old - 1)];
   }
   return {};
 }
