@@ -89,9 +89,7 @@ void TextCaches::release() {
   cp932Texts.clear();
   spareRecords.clear();
   elementRows.clear();
-  elementRows.shrink_to_fit();
   elementCards.clear();
-  elementCards.shrink_to_fit();
 }
 
 }  // namespace qx

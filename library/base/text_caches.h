@@ -72,11 +72,9 @@ struct KeptRows {
   std::string rows;            // the rows one after the other
   std::vector<uint32_t> ends;  // where each row ends in `rows`
   int32_t lines = 0;           // the listing lines the rows count
-  // What the writer worked out with the rows, for its own use.
-  std::array<double, 6> values{};
-  int64_t number = 0;
 
   void clear() {
+    key.clear();
     rows.clear();
     ends.clear();
     lines = 0;
@@ -86,6 +84,13 @@ struct KeptRows {
     ends.push_back(uint32_t(rows.size()));
     lines += rowLines;
   }
+  // The rows are complete: they stand for `keyBytes` from now on.
+  void keep(std::string_view keyBytes) {
+    key.assign(keyBytes);
+    rows.shrink_to_fit();
+    ends.shrink_to_fit();
+  }
+  bool holds(std::string_view keyBytes) const { return !ends.empty() && key == keyBytes; }
   std::string_view firstRow() const {
     return ends.empty() ? std::string_view() : std::string_view(rows).substr(0, ends.front());
   }
@@ -103,6 +108,33 @@ struct KeptRows {
   }
 };
 
+// Rows and the numbers read with them from one text (the key).
+struct KeptReading {
+  KeptRows rows;
+  std::array<double, 6> values{};
+  int64_t number = 0;
+};
+
+// Slots by line and element, 1-based, made as they are first asked for: a
+// data set uses few of the elements its limits allow.
+template <class Slot>
+struct ElementSlots {
+  std::vector<std::vector<Slot>> lines;
+
+  // The slot of element j of line i; nullptr beyond the limits given.
+  Slot* at(int32_t i, int32_t j, int32_t maxln, int32_t maxen) {
+    if (i < 1 || i > maxln || j < 1 || j > maxen) return nullptr;
+    if (lines.size() < std::size_t(maxln)) lines.resize(std::size_t(maxln));
+    std::vector<Slot>& line = lines[std::size_t(i - 1)];
+    if (line.size() < std::size_t(j)) line.resize(std::size_t(j));
+    return &line[std::size_t(j - 1)];
+  }
+  void clear() {
+    lines.clear();
+    lines.shrink_to_fit();
+  }
+};
+
 struct TextCaches {
   TextMemo<std::vector<fixcol::Field>> formats;
   TextMemo<std::string> cp932Texts;
@@ -116,9 +148,10 @@ struct TextCaches {
 
   // The rows of the element listing by element slot of the line tables: a
   // recalculation lists the same elements again and again.
-  std::vector<KeptRows> elementRows;
-  // The element cards read by the card pass, with their echo, by the same slots.
-  std::vector<KeptRows> elementCards;
+  ElementSlots<KeptRows> elementRows;
+  // The element cards read by the card pass, with their echo, by line and
+  // element too.
+  ElementSlots<KeptReading> elementCards;
 
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.

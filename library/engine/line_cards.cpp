@@ -175,17 +175,11 @@ constexpr std::size_t kEchoNumberAt = 11, kEchoNumberWidth = 2;
 // decoded), the count of fields that held no number, and the echo lines
 // made with the element number of then.
 void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c) {
-  const auto& limits = sizeLimits();
-  std::vector<KeptRows>& kept = textCaches().elementCards;
-  const std::size_t slots = std::size_t(std::max(limits.maxln, 0)) * std::size_t(std::max(limits.maxen, 0));
-  if (kept.size() != slots) kept.assign(slots, KeptRows{});
-  KeptRows spare;
-  KeptRows* slot = &spare;
-  if (L >= 1 && L <= limits.maxln && n >= 1 && n <= limits.maxen)
-    slot = &kept[std::size_t(L - 1) * std::size_t(limits.maxen) + std::size_t(n - 1)];
-  KeptRows& read = *slot;
+  KeptReading spare;
+  KeptReading* slot = textCaches().elementCards.at(L, n, sizeLimits().maxln, sizeLimits().maxen);
+  KeptReading& read = slot != nullptr ? *slot : spare;
   c.kind.assign(text, 0, 5);
-  if (read.key == text && !read.ends.empty()) {
+  if (read.rows.holds(text)) {
     c.endX = read.values[0];
     c.endY = read.values[1];
     c.v1 = read.values[2];
@@ -199,24 +193,23 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
     std::string xText, yText;
     fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
     decodePoint(xText, yText, c.endX, c.endY);
-    read.clear();
     read.number = textCaches().unreadableNumbers - unreadableBefore;
     read.values = {c.endX, c.endY, c.v1, c.v2, c.v3, c.v4};
     c.code = elementCode(c);
-    echoLines(n, c, read);
-    read.key = text;
+    read.rows.clear();
+    echoLines(n, c, read.rows);
     // The number is put in place of the one kept: the lines are kept only
     // when it stands where that assumes.
-    const std::string_view first = read.firstRow();
-    if (first.size() < kEchoNumberAt + kEchoNumberWidth ||
-        first.substr(kEchoNumberAt, kEchoNumberWidth) != fixcol::formatInt(n, int(kEchoNumberWidth)))
-      read.key.clear();
+    const std::string_view first = read.rows.firstRow();
+    if (first.size() >= kEchoNumberAt + kEchoNumberWidth &&
+        first.substr(kEchoNumberAt, kEchoNumberWidth) == fixcol::formatInt(n, int(kEchoNumberWidth)))
+      read.rows.keep(text);
   }
   if (!echoOn()) return;
   std::string number;
   fixcol::appendInt(number, n, int(kEchoNumberWidth));
-  read.replaceInFirstRow(kEchoNumberAt, number);
-  read.forEachRow([](std::string_view row) { echo(row); });
+  read.rows.replaceInFirstRow(kEchoNumberAt, number);
+  read.rows.forEachRow([](std::string_view row) { echo(row); });
 }
 
 // Tangent length X of a cubic or sine transition whose curve length is L.

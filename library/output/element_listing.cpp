@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -189,53 +190,47 @@ void dependentForm(KeptRows& out, const Element& e, int32_t family, int32_t shap
 }
 
 // What the rows of an element show: while it is the same, so are the rows.
-// Laid out without padding, so that two keys compare as bytes.
+// Laid out without padding, so that two keys compare as bytes; the part of
+// a dependent element is left out of the key of any other.
 struct ElementKey {
-  int32_t code, j, dependent, baseElement, wideningType;
-  char baseName[12];
-  double values[15];
+  int32_t code, j, dependent, unused;
+  double values[13];
+  // Dependent elements only.
+  char baseName[8];
+  int32_t baseElement, wideningType;
+  double widening1, widening2;
 };
-static_assert(sizeof(ElementKey) == 5 * 4 + 12 + 15 * 8, "no padding");
+static_assert(offsetof(ElementKey, values) == 16 && offsetof(ElementKey, baseName) == 16 + 13 * 8 &&
+                  sizeof(ElementKey) == 16 + 13 * 8 + 8 + 8 + 16,
+              "no padding");
 
-ElementKey keyOf(const Element& e, int32_t code, bool dependent) {
-  ElementKey key;
+// The key of the element and its length in bytes.
+std::size_t keyOf(const Element& e, int32_t code, bool dependent, ElementKey& key) {
   std::memset(&key, 0, sizeof key);
   key.code = code;
   key.j = e.j;
   key.dependent = dependent ? 1 : 0;
   const ElementTable& t = e.t;
-  const double values[] = {e.xb(),
-                           e.yb(),
-                           e.xe(),
-                           e.ye(),
-                           e.rb(),
-                           e.re(),
-                           e.taub(),
-                           e.taue(),
-                           e.length(),
-                           t.frameX(e.j, e.line),
-                           t.frameY(e.j, e.line),
-                           t.frameAngle(e.j, e.line),
-                           t.parameter(e.j, e.line),
-                           dependent ? t.widening1(e.j, e.line) : 0.0,
-                           dependent ? t.widening2(e.j, e.line) : 0.0};
-  static_assert(std::size(values) == std::size(key.values));
+  const double values[] = {e.xb(),  e.yb(),       e.xe(),  e.ye(), e.rb(), e.re(), e.taub(), e.taue(), e.length(),
+                           t.frameX(e.j, e.line), t.frameY(e.j, e.line), t.frameAngle(e.j, e.line),
+                           t.parameter(e.j, e.line)};
+  static_assert(sizeof values == sizeof ElementKey::values);
   std::memcpy(key.values, values, sizeof values);
-  if (dependent) {
-    const int32_t base = t.baseLine(e.j, e.line);
-    const std::string name = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
-    std::memcpy(key.baseName, name.data(), std::min(name.size(), sizeof key.baseName));
-    key.baseElement = t.firstBaseElement(e.j, e.line, sizeLimits().maxen);
-    key.wideningType = t.wideningType(e.j, e.line);
-  }
-  return key;
+  if (!dependent) return offsetof(ElementKey, baseName);
+  const int32_t base = t.baseLine(e.j, e.line);
+  const std::string name = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
+  std::memcpy(key.baseName, name.data(), std::min(name.size(), sizeof key.baseName));
+  key.baseElement = t.firstBaseElement(e.j, e.line, sizeLimits().maxen);
+  key.wideningType = t.wideningType(e.j, e.line);
+  key.widening1 = t.widening1(e.j, e.line);
+  key.widening2 = t.widening2(e.j, e.line);
+  return sizeof key;
 }
 
 // The rows of one element in the form its line and code ask for.
 void elementRows(KeptRows& out, const Element& e, int32_t code, bool dependent) {
   const int32_t family = std::max(code / 100, 1);
   const int32_t shape = std::min(code % 100 / 10, 3);
-  out.clear();
   if (dependent) {
     dependentForm(out, e, family, shape);
   } else if (shape == 2) {
@@ -250,18 +245,14 @@ void elementRows(KeptRows& out, const Element& e, int32_t code, bool dependent) 
 // The kept rows of element j of line i, worked out again when the element
 // changed since they were; a slot beyond the tables' limits takes `spare`.
 const KeptRows& keptElementRows(const Element& e, int32_t code, bool dependent, KeptRows& spare) {
-  const auto& limits = sizeLimits();
-  std::vector<KeptRows>& kept = textCaches().elementRows;
-  const std::size_t slots = std::size_t(std::max(limits.maxln, 0)) * std::size_t(std::max(limits.maxen, 0));
-  if (kept.size() != slots) kept.assign(slots, KeptRows{});
-  const ElementKey key = keyOf(e, code, dependent);
-  const std::string_view keyBytes(reinterpret_cast<const char*>(&key), sizeof key);
-  KeptRows* slot = &spare;
-  if (e.line >= 1 && e.line <= limits.maxln && e.j >= 1 && e.j <= limits.maxen)
-    slot = &kept[std::size_t(e.line - 1) * std::size_t(limits.maxen) + std::size_t(e.j - 1)];
-  if (slot->key == keyBytes && !slot->ends.empty()) return *slot;
+  ElementKey key;
+  const std::string_view keyBytes(reinterpret_cast<const char*>(&key), keyOf(e, code, dependent, key));
+  KeptRows* slot = textCaches().elementRows.at(e.line, e.j, sizeLimits().maxln, sizeLimits().maxen);
+  if (slot == nullptr) slot = &spare;
+  if (slot->holds(keyBytes)) return *slot;
+  slot->clear();
   elementRows(*slot, e, code, dependent);
-  slot->key.assign(keyBytes);
+  slot->keep(keyBytes);
   return *slot;
 }
 
