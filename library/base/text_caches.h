@@ -84,11 +84,13 @@ struct KeptRows {
     ends.push_back(uint32_t(rows.size()));
     lines += rowLines;
   }
-  // The rows are complete: they stand for `keyBytes` from now on.
-  void keep(std::string_view keyBytes) {
+  // The rows made in `made` stand for `keyBytes` from now on (each part
+  // copied at its size: a slot is made once and kept).
+  void keep(std::string_view keyBytes, const KeptRows& made) {
     key.assign(keyBytes);
-    rows.shrink_to_fit();
-    ends.shrink_to_fit();
+    rows.assign(made.rows);
+    ends.assign(made.ends.begin(), made.ends.end());
+    lines = made.lines;
   }
   bool holds(std::string_view keyBytes) const { return !ends.empty() && key == keyBytes; }
   std::string_view firstRow() const {

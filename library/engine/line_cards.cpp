@@ -173,43 +173,47 @@ constexpr std::size_t kEchoNumberAt = 11, kEchoNumberWidth = 2;
 // recalculation reads the same cards again and again. The slot keeps the
 // values as the fields give them (endX, endY, v1-v4, before the kind is
 // decoded), the count of fields that held no number, and the echo lines
-// made with the element number of then.
-void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c) {
-  KeptReading spare;
+// made with the element number of then. A card not kept yet is read and
+// echoed in `made`.
+void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c, KeptReading& made) {
   KeptReading* slot = textCaches().elementCards.at(L, n, sizeLimits().maxln, sizeLimits().maxen);
-  KeptReading& read = slot != nullptr ? *slot : spare;
   c.kind.assign(text, 0, 5);
-  if (read.rows.holds(text)) {
-    c.endX = read.values[0];
-    c.endY = read.values[1];
-    c.v1 = read.values[2];
-    c.v2 = read.values[3];
-    c.v3 = read.values[4];
-    c.v4 = read.values[5];
-    textCaches().unreadableNumbers += read.number;
-    c.code = elementCode(c);
-  } else {
+  if (slot == nullptr || !slot->rows.holds(text)) {
     const int64_t unreadableBefore = textCaches().unreadableNumbers;
     std::string xText, yText;
     fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
     decodePoint(xText, yText, c.endX, c.endY);
-    read.number = textCaches().unreadableNumbers - unreadableBefore;
-    read.values = {c.endX, c.endY, c.v1, c.v2, c.v3, c.v4};
+    made.number = textCaches().unreadableNumbers - unreadableBefore;
+    made.values = {c.endX, c.endY, c.v1, c.v2, c.v3, c.v4};
     c.code = elementCode(c);
-    read.rows.clear();
-    echoLines(n, c, read.rows);
+    made.rows.clear();
+    echoLines(n, c, made.rows);
     // The number is put in place of the one kept: the lines are kept only
     // when it stands where that assumes.
-    const std::string_view first = read.rows.firstRow();
-    if (first.size() >= kEchoNumberAt + kEchoNumberWidth &&
-        first.substr(kEchoNumberAt, kEchoNumberWidth) == fixcol::formatInt(n, int(kEchoNumberWidth)))
-      read.rows.keep(text);
+    const std::string_view first = made.rows.firstRow();
+    if (slot != nullptr && first.size() >= kEchoNumberAt + kEchoNumberWidth &&
+        first.substr(kEchoNumberAt, kEchoNumberWidth) == fixcol::formatInt(n, int(kEchoNumberWidth))) {
+      slot->rows.keep(text, made.rows);
+      slot->values = made.values;
+      slot->number = made.number;
+    }
+    if (echoOn()) made.rows.forEachRow([](std::string_view row) { echo(row); });
+    return;
   }
+  const KeptReading& read = *slot;
+  c.endX = read.values[0];
+  c.endY = read.values[1];
+  c.v1 = read.values[2];
+  c.v2 = read.values[3];
+  c.v3 = read.values[4];
+  c.v4 = read.values[5];
+  textCaches().unreadableNumbers += read.number;
+  c.code = elementCode(c);
   if (!echoOn()) return;
   std::string number;
   fixcol::appendInt(number, n, int(kEchoNumberWidth));
-  read.rows.replaceInFirstRow(kEchoNumberAt, number);
-  read.rows.forEachRow([](std::string_view row) { echo(row); });
+  slot->rows.replaceInFirstRow(kEchoNumberAt, number);
+  slot->rows.forEachRow([](std::string_view row) { echo(row); });
 }
 
 // Tangent length X of a cubic or sine transition whose curve length is L.
@@ -276,11 +280,12 @@ void inp4() {
   int32_t& n = t.cardSequence.openLineElements;
   if (n != 0) ERRQUE(kElementsOutOfOrder);
   bool unwalkable = false;
+  KeptReading made;  // a card not kept yet, read and echoed in one buffer
   do {
     const std::string text = readCardText();
     ElementCard c;
     ++n;
-    readElementCard(text, L, n, c);
+    readElementCard(text, L, n, c, made);
     if (n > maxen) {
       ERRQUE(kTooManyElements);
       n = maxen;

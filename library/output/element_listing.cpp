@@ -242,17 +242,18 @@ void elementRows(KeptRows& out, const Element& e, int32_t code, bool dependent) 
   }
 }
 
-// The kept rows of element j of line i, worked out again when the element
-// changed since they were; a slot beyond the tables' limits takes `spare`.
-const KeptRows& keptElementRows(const Element& e, int32_t code, bool dependent, KeptRows& spare) {
+// The kept rows of element j of line i, worked out again (in `made`) when
+// the element changed since they were; beyond the tables' limits the rows
+// made are not kept.
+const KeptRows& keptElementRows(const Element& e, int32_t code, bool dependent, KeptRows& made) {
   ElementKey key;
   const std::string_view keyBytes(reinterpret_cast<const char*>(&key), keyOf(e, code, dependent, key));
   KeptRows* slot = textCaches().elementRows.at(e.line, e.j, sizeLimits().maxln, sizeLimits().maxen);
-  if (slot == nullptr) slot = &spare;
-  if (slot->holds(keyBytes)) return *slot;
-  slot->clear();
-  elementRows(*slot, e, code, dependent);
-  slot->keep(keyBytes);
+  if (slot != nullptr && slot->holds(keyBytes)) return *slot;
+  made.clear();
+  elementRows(made, e, code, dependent);
+  if (slot == nullptr) return made;
+  slot->keep(keyBytes, made);
   return *slot;
 }
 
@@ -275,7 +276,7 @@ void ELMLST() {
   AXMIRR();
   const LineTable& lines = kernelTables().lines;
   const CorrectionLines& corrections = engineTables().correctionLines;
-  KeptRows spare;
+  KeptRows made;  // the rows of an element not kept yet, made in one buffer
   for (int32_t i = 1; i <= std::min(lines.lineCount, sizeLimits().maxln); ++i) {
     const int32_t slot = corrections.slotOfLine(i);
     if (slot >= 1 && corrections.baseLine(slot) != i) continue;
@@ -291,7 +292,7 @@ void ELMLST() {
       ELMHDR();
       if (lineCount() == kHeaderLines) header();
       const Element e{i, j, kernelTables().elements};
-      const KeptRows& rows = keptElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, spare);
+      const KeptRows& rows = keptElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, made);
       rows.forEachRow([](std::string_view row) { listRecord(row, 0); });
       lineCount() += rows.lines;
     }
