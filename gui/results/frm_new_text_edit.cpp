@@ -206,6 +206,9 @@ void frmNewTextEdit::Load() {
   tempFilesMade_ = false;
   hideOnClose_ = true;
   mode_ = kModePicture;
+  // The window starts in the picture group with its font, as after a list:
+  // a first plan print or section view has the title size of the later ones.
+  UsePictureFont();
   ShowDisplay();
   cmdCustomSetting_->setText(QStringLiteral("拡張設定"));
   InitDefaults();
@@ -261,10 +264,7 @@ void frmNewTextEdit::setMode(int32_t mode) {
     const MarginSet shown = DocumentSet();
     ApplySet(keptSet_);
     keptSet_ = shown;
-    if (!TextGroup(mode)) {
-      document().setFontSize(8);
-      document().setLineSpacing(100);
-    }
+    if (!TextGroup(mode)) UsePictureFont();
   }
   mode_ = mode;
   if (TextGroup(mode)) {
@@ -274,6 +274,11 @@ void frmNewTextEdit::setMode(int32_t mode) {
     previewActive_ = true;
   }
   ShowDisplay();
+}
+
+void frmNewTextEdit::UsePictureFont() {
+  document().setFontSize(8);
+  document().setLineSpacing(100);
 }
 
 void frmNewTextEdit::ShowDisplay() {

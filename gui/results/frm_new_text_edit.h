@@ -229,6 +229,8 @@ class frmNewTextEdit : public PrintPreviewWindow {
   void BuildControls();
   void PlaceOverClientArea();
   void InitDefaults();
+  // The picture group's font: 8 points, lines at 100 %.
+  void UsePictureFont();
   void ShowDisplay();
   MarginSet DocumentSet() const;
   void ApplySet(const MarginSet& set);

@@ -65,6 +65,8 @@ class TestResultWindow : public QObject {
     const PageDocument& doc = *result->PreviewPrinter();
     QCOMPARE(DocumentMargins(doc), (QList<double>{5, 5, 25, 5}));
     QCOMPARE(doc.orientation(), PageDocument::kLandscape);
+    // The picture group's font from the start, as after a list.
+    QCOMPARE(doc.fontSize(), 8.0);
     float t0, b0, l0, r0, t2, b2, l2, r2;
     int32_t o0, o2;
     result->GetMargins(t0, b0, l0, r0, o0, t2, b2, l2, r2, o2);
