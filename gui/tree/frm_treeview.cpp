@@ -232,6 +232,9 @@ frm_Treeview* EnsureWindow() {
                                                               Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(QStringLiteral("ﾂﾘｰﾋﾞｭｰ"));
+  // The title bar's menu button shows the tree's own picture, not the
+  // toolkit's logo that stands in for a window without an icon.
+  sub->setWindowIcon(ImageIcon(kFolderOpen));
   gWindow = form;
   main->mdiArea()->viewport()->installEventFilter(form);
   sub->show();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
@@ -425,6 +426,17 @@ class TestDataTree : public QObject {
       const QRect close = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
       QVERIFY(close.isValid());
       QVERIFY(bar.rect.contains(close));
+      // Its menu button shows the tree's folder, not the toolkit's green logo.
+      const QRect menu = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarSysMenu, sub);
+      QVERIFY(menu.isValid());
+      const QImage button = sub->grab(menu).toImage();
+      int green = 0;
+      for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x) {
+          const QColor c = button.pixelColor(x, y);
+          if (c.green() > 150 && c.red() < 120 && c.blue() < 120) ++green;
+        }
+      QCOMPARE(green, 0);
       QTest::mouseMove(sub, close.center());  // the title bar knows its buttons by the hover
       QTest::mouseClick(sub, Qt::LeftButton, {}, close.center());
       QTRY_VERIFY(!frm_Treeview::loaded());
