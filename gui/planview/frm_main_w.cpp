@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/draw_style.h"
@@ -53,6 +54,7 @@ void PictureBox::setPicture(const QPicture& picture, const QRectF& window) {
   picture_ = picture;
   window_ = window;
   hasPicture_ = true;
+  played_.clear();
   update();
 }
 
@@ -64,16 +66,84 @@ void PictureBox::setPictureWindow(const QRectF& window) {
 void PictureBox::clearPicture() {
   picture_ = QPicture();
   hasPicture_ = false;
+  played_.clear();
   update();
+}
+
+QTransform PictureBox::windowTransform() const {
+  const double sx = width() / window_.width(), sy = height() / window_.height();
+  return QTransform(sx, 0, 0, sy, -window_.left() * sx, -window_.top() * sy);
+}
+
+const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at) {
+  const QRgb back = palette().color(QPalette::Window).rgb();
+  const QSize margin(width() / 4, height() / 4);
+  const QSize size = this->size() + 2 * margin;
+  // The view state is held in floats: a move may change the scale in its
+  // seventh digit, a thousandth of a pixel across the image.
+  const auto sameScale = [&](const Played& p) {
+    return std::fabs(p.sx - exact.m11()) <= 1e-6 * std::fabs(exact.m11()) &&
+           std::fabs(p.sy - exact.m22()) <= 1e-6 * std::fabs(exact.m22());
+  };
+  // A change of the back colour or the box's size plays everything anew.
+  if (!played_.empty() && (played_.front().box != this->size() || played_.front().back != back))
+    played_.clear();
+  double sx = exact.m11(), sy = exact.m22(), dx = exact.dx(), dy = exact.dy();
+  for (auto p = played_.begin(); p != played_.end(); ++p) {
+    if (!sameScale(*p)) continue;
+    at = QPoint(int(std::lround(exact.dx() - p->dx)), int(std::lround(exact.dy() - p->dy)));
+    if (at.x() <= 0 && at.y() <= 0 && at.x() + p->image.width() >= width() && at.y() + p->image.height() >= height()) {
+      std::rotate(played_.begin(), p, p + 1);
+      return played_.front();
+    }
+    // Moved beyond the image: the image played again as it was, a whole
+    // number of pixels moved, so that it shows what the copy would have.
+    sx = p->sx;
+    sy = p->sy;
+    dx = p->dx + at.x();
+    dy = p->dy + at.y();
+    played_.erase(p);
+    break;
+  }
+  Played p;
+  p.image = QImage(size, QImage::Format_RGB32);
+  p.image.fill(back);
+  p.box = this->size();
+  p.back = back;
+  p.sx = sx;
+  p.sy = sy;
+  p.dx = dx + margin.width();
+  p.dy = dy + margin.height();
+  QPainter painter(&p.image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
+  painter.drawPicture(0, 0, picture_);
+  painter.end();
+  constexpr std::size_t kScalesKept = 2;
+  played_.insert(played_.begin(), std::move(p));
+  if (played_.size() > kScalesKept) played_.pop_back();
+  at = QPoint(-margin.width(), -margin.height());
+  return played_.front();
 }
 
 void PictureBox::paintUnder(QPainter& painter) {
   if (!hasPicture_ || window_.width() == 0 || window_.height() == 0) return;
-  const double sx = width() / window_.width(), sy = height() / window_.height();
-  painter.save();
-  painter.setTransform(QTransform(sx, 0, 0, sy, -window_.left() * sx, -window_.top() * sy));
-  painter.drawPicture(0, 0, picture_);
-  painter.restore();
+  const QTransform exact = windowTransform();
+  // The screen's painter: antialiased, at one device pixel a pixel, not scaled.
+  const bool screen = painter.testRenderHint(QPainter::Antialiasing) && painter.device() &&
+                      painter.device()->devicePixelRatio() == 1 && painter.worldTransform().isIdentity() &&
+                      width() > 0 && height() > 0;
+  if (!screen) {
+    painter.save();
+    painter.setTransform(exact);
+    painter.drawPicture(0, 0, picture_);
+    painter.restore();
+    return;
+  }
+  QPoint at;
+  const Played& p = played(exact, at);
+  painter.drawImage(at, p.image);
 }
 
 // ---- the form ----

@@ -9,6 +9,7 @@
 // The mouse, wheel and scroll-bar handling is connected by the view
 // commands: Picture1 reports presses, moves, releases and the wheel in its
 // twips, and the scroll bars' values can be read and set as they stand.
+#include <QImage>
 #include <QPicture>
 #include <QPointer>
 #include <QRectF>
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/drawing_surface.h"
 #include "planview/line_plot.h"
@@ -30,6 +32,16 @@ class MDIForm1;
 
 // Picture1: its own drawing (the axis symbol) over a window of a picture
 // handed to it (the cache's), both in twips.
+//
+// The screen shows the handed picture through pixels of its own: the
+// picture played once, antialiased over the back colour, into an image a
+// quarter of the box larger on every side, at the box's scale. A move of
+// the window at that scale copies the image to the nearest whole pixel (the
+// picture may sit up to half a pixel from the exact place of a replay,
+// which a drag, moving by whole pixels, never shows); the two images of the
+// last two scales are kept, so that a wheel step back copies as well. A new
+// picture, back colour or box size, and a painter that is not the screen's
+// (not antialiased, scaled), play the picture again.
 class PictureBox : public DrawingSurface {
   Q_OBJECT
 
@@ -48,9 +60,24 @@ class PictureBox : public DrawingSurface {
   void paintUnder(QPainter& painter) override;
 
  private:
+  // The picture played into pixels: image pixel = picture point mapped by
+  // (sx, sy) and moved by (dx, dy).
+  struct Played {
+    QImage image;
+    double sx = 0, sy = 0, dx = 0, dy = 0;
+    QSize box;
+    QRgb back = 0;
+  };
+  QTransform windowTransform() const;
+  // The played image that shows the window at the box's scale, played anew
+  // when none does; its place in the box.
+  const Played& played(const QTransform& exact, QPoint& at);
+
   QPicture picture_;
   QRectF window_{0, 0, 1, 1};
   bool hasPicture_ = false;
+  // Newest first; all of the current picture, back colour and box size.
+  std::vector<Played> played_;
 };
 
 class frmMainW : public QWidget, public PlanPlotForm {

@@ -1,0 +1,257 @@
+// The image view's pixels against a plain replay, as the user sees them:
+// the picture box grabbed after a fitted view, a drag by whole pixels, a
+// scroll by a part of a pixel, a wheel step in and out, a change of the
+// drawing and a resize must be, pixel for pixel, the back colour, the
+// cached picture played antialiased through the view's window, the box's
+// own drawing (the axis symbol) and the name labels. A move of the view
+// shows the picture drawn for the view before it moved by whole pixels: it
+// is compared with the replay at that whole-pixel move (for a drag the
+// same, up to the view state's float rounding).
+#include <QFile>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "foundation/call_layer.h"
+#include "gui_test_support.h"
+#include "plan_road_view.h"
+#include "planview/crip.h"
+#include "planview/display_items.h"
+#include "planview/frm_main_w.h"
+#include "planview/plan_view_state.h"
+#include "planview/view_zoom.h"
+
+using namespace qxgui;
+
+namespace {
+
+// A data file of n lines of 20 elements each (straight, transition, arc,
+// transition), 100 m apart: division marks at every element boundary.
+QByteArray LinesFile(int lines) {
+  constexpr double kPattern[4][4] = {{0, 0, 0, 50}, {0, 200, 100, 50}, {200, 0, 0, 30}, {200, 0, 100, 50}};
+  QByteArray text = "CONT QUIMBLEX                                                    10000\r\nTITL     1PIXELS\r\n";
+  char card[96];
+  for (int k = 1; k <= lines; ++k) {
+    std::snprintf(card, sizeof card, "LINI L%03d %15.3f%15.3f\r\n", k, 0.0, 100.0 * k);
+    text += card;
+    for (int e = 0; e < 20; ++e) {
+      const double* v = kPattern[e % 4];
+      std::snprintf(card, sizeof card, "LINI1%35s%10.3f%10.3f%10.3f%10.3f\r\n", "", v[0], v[1], v[2], v[3]);
+      text += card;
+    }
+  }
+  return text;
+}
+
+// The picture's window as a pixel transform of the box.
+QTransform WindowTransform(const QSize& size, const QRectF& window) {
+  const double sx = size.width() / window.width(), sy = size.height() / window.height();
+  return QTransform(sx, 0, 0, sy, -window.left() * sx, -window.top() * sy);
+}
+
+// What the box shows, as the user's screen takes it.
+QImage Screen(PictureBox& box) { return box.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The plain replay of the view: back colour, the cache's picture through
+// the given transform, the box's own drawing and the label layer over it.
+// The picture is played on a canvas larger than the box by margin on every
+// side: Qt's antialiased stroke of a line that is cut at the canvas's edge
+// steps a little differently all along it, so the screen's pixels depend
+// on where the lines are cut. The screen plays the picture into an image a
+// quarter of the box larger on every side (the old paint cut at the box).
+QImage Replay(frmMainW& form, const QTransform& picture, double margin = 0.25) {
+  PictureBox& box = *form.Picture1;
+  const QSize around(int(box.width() * margin), int(box.height() * margin));
+  QImage canvas(box.size() + 2 * around, QImage::Format_RGB32);
+  canvas.fill(box.palette().color(QPalette::Window));
+  {
+    QPainter played(&canvas);
+    played.setRenderHint(QPainter::Antialiasing);
+    played.setRenderHint(QPainter::TextAntialiasing);
+    played.setTransform(picture * QTransform::fromTranslate(around.width(), around.height()));
+    played.drawPicture(0, 0, form.VSDraw->Picture());
+  }
+  QImage image = canvas.copy(QRect(QPoint(around.width(), around.height()), box.size()));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setTransform(WindowTransform(box.size(), QRectF(box.ScaleLeft(), box.ScaleTop(), box.ScaleWidth(),
+                                                         box.ScaleHeight())));
+  painter.drawPicture(0, 0, box.Picture());
+  painter.resetTransform();
+  for (QWidget* layer : box.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (layer->isVisible()) layer->render(&painter, layer->pos(), QRegion(), QWidget::DrawChildren);
+  painter.end();
+  return image;
+}
+
+// The pixels that differ, and where the first one is.
+QString Differences(const QImage& screen, const QImage& replay) {
+  if (screen.size() != replay.size()) return QStringLiteral("sizes differ");
+  int count = 0, most = 0;
+  QPoint first(-1, -1);
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) {
+      const QRgb a = screen.pixel(x, y), b = replay.pixel(x, y);
+      if (a == b) continue;
+      if (count++ == 0) first = QPoint(x, y);
+      most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+  if (count == 0) return {};
+  return QStringLiteral("%1 pixels differ by up to %2 levels, the first at %3, %4")
+      .arg(count)
+      .arg(most)
+      .arg(first.x())
+      .arg(first.y());
+}
+
+// The most two images differ in a colour channel, away from their edges
+// (a line cut at the edge at a slant ends differently over a few pixels).
+int MostApart(const QImage& a, const QImage& b) {
+  constexpr int kEdge = 16;
+  int most = 0;
+  for (int y = kEdge; y < a.height() - kEdge; ++y)
+    for (int x = kEdge; x < a.width() - kEdge; ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    }
+  return most;
+}
+// How far a line cut elsewhere may differ, in levels of a colour channel.
+constexpr int kCutApart = 24;
+
+// The picture drawn for the window before, moved by whole pixels to where
+// the window after puts it.
+QTransform MovedBy(const QSize& size, const QRectF& before, const QRectF& after) {
+  const QTransform a = WindowTransform(size, before), b = WindowTransform(size, after);
+  return a * QTransform::fromTranslate(std::round(b.dx() - a.dx()), std::round(b.dy() - a.dy()));
+}
+
+// How far the picture's pixels lie from where the exact window puts them:
+// the most any pixel of the box is off.
+double Offset(const QSize& size, const QTransform& shown, const QRectF& window) {
+  const QTransform exact = WindowTransform(size, window), back = exact.inverted();
+  double most = 0;
+  for (const QPointF corner : {QPointF(0, 0), QPointF(size.width(), size.height())}) {
+    const QPointF p = shown.map(back.map(corner));
+    most = std::max(most, std::hypot(p.x() - corner.x(), p.y() - corner.y()));
+  }
+  return most;
+}
+
+}  // namespace
+
+class TestViewPixels : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void screenIsThePlainReplay() {
+    qxtest::LoadedWindow session;
+    QVERIFY(session.window);
+    const QString path = session.temp.path() + QStringLiteral("/lines.QXA");
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(LinesFile(12));
+    }
+    QVERIFY(qxtest::showActive(session.window.get()));
+    session.window->DataFileOpen(path);
+    session.window->UndoRedoFlg = 0;
+    frmMainW* form = frmMainW::instance();
+    QVERIFY(form);
+    QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
+    frame->resize(frame->size() + QSize(640, 400) - form->Picture1->size());
+    QCOMPARE(form->Picture1->size(), QSize(640, 400));
+    ViewItems().mLineName = 1;
+    draw_imageview(6, 0);
+    PictureBox& box = *form->Picture1;
+    PlanViewState& s = PlanView();
+
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      // The view moved or zoomed with the same drawing: what an earlier
+      // image at that scale shows may stand in for a new one.
+      bool moved;
+    };
+    const double pixel = form->TwipsPerPixelX();
+    const Step steps[] = {
+        {"fitted view", [] {}, false},
+        {"drag by whole pixels",
+         [&] { PanView(0, 0, float(37 * pixel), float(-21 * pixel)); }, true},
+        {"scroll by a part of a pixel",
+         [&] {
+           const double step = 0.13 * (s.OutRight - s.OutLeft) / s.ViewScale;
+           s.ViewCentreX += step * std::cos(s.FrameAngle);
+           s.ViewCentreY += step * std::sin(s.FrameAngle);
+           draw_imageview(2, 0);
+         },
+         true},
+        {"drag back", [&] { PanView(0, 0, float(-37 * pixel), float(21 * pixel)); }, true},
+        {"wheel in", [] { WheelZoomStep(120); }, true},
+        {"drag after the wheel", [&] { PanView(0, 0, float(-120 * pixel), float(45 * pixel)); }, true},
+        {"wheel out", [] { WheelZoomStep(-120); }, true},
+        {"marks off", [] {
+           ViewItems().mKugiriMark = 0;
+           draw_imageview(6, 0);
+         }, false},
+        {"a line changed", [] {
+           std::vector<char> record(11328, 0);
+           QCOMPARE(qx().GETLINITP("L003 ", record.data()), 0);
+           QCOMPARE(qx().PUTLINITP("L007 ", record.data()), 0);
+           draw_imageview(1, 0);
+         }, false},
+        {"resized", [&] {
+           frame->resize(frame->size() + QSize(-90, 50));
+           QCoreApplication::processEvents();
+         }, false},
+    };
+    // The windows the picture was last drawn for, one a scale.
+    std::vector<QRectF> drawn;
+    const auto sameScale = [&](const QRectF& a, const QRectF& b) {
+      return std::fabs(a.width() / b.width() - 1) < 1e-6 && std::fabs(a.height() / b.height() - 1) < 1e-6;
+    };
+    for (const Step& step : steps) {
+      const QTransform before = WindowTransform(box.size(), box.pictureWindow());
+      step.act();
+      if (QTest::currentTestFailed()) return;
+      const QRectF window = box.pictureWindow();
+      const QTransform after = WindowTransform(box.size(), window);
+      // A drag moves the window by whole pixels (up to the float rounding of the view state).
+      if (QByteArray(step.what).startsWith("drag")) {
+        const double dx = after.dx() - before.dx(), dy = after.dy() - before.dy();
+        QVERIFY2(std::hypot(dx - std::round(dx), dy - std::round(dy)) < 1e-2, step.what);
+      }
+      if (!step.moved) drawn.clear();
+      auto earlier = std::find_if(drawn.begin(), drawn.end(), [&](const QRectF& w) { return sameScale(w, window); });
+      const QImage screen = Screen(box);
+      QString differences = Differences(screen, Replay(*form, after));
+      if (differences.isEmpty()) {
+        // The paint before cut the lines at the box's edge: a few levels apart.
+        const int apart = MostApart(screen, Replay(*form, after, 0));
+        QVERIFY2(apart <= kCutApart, qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": %1 levels").arg(apart)));
+        // Drawn for this window.
+        if (earlier != drawn.end()) drawn.erase(earlier);
+        drawn.insert(drawn.begin(), window);
+        continue;
+      }
+      QVERIFY2(earlier != drawn.end(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
+      // The image drawn earlier at this scale, moved by whole pixels: less
+      // than half a pixel from the exact place.
+      const QTransform shown = MovedBy(box.size(), *earlier, window);
+      QVERIFY2(Offset(box.size(), shown, window) < 0.71, step.what);
+      differences = Differences(screen, Replay(*form, shown));
+      QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
+    }
+  }
+};
+
+QTEST_MAIN(TestViewPixels)
+#include "test_view_pixels.moc"
