@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -148,14 +149,27 @@ void clsUndo::WriteRecord(int32_t record, const unsigned char* bytes) {
   WriteAll(storeFd_, bytes, kUndoRecordLength, static_cast<off_t>(record - 1) * kUndoRecordLength);
 }
 
-void clsUndo::ReadRecord(int32_t record, unsigned char* bytes) const {
-  const off_t offset = static_cast<off_t>(record - 1) * kUndoRecordLength;
+void clsUndo::ReadAt(off_t offset, unsigned char* bytes, size_t length) const {
   size_t done = 0;
-  while (done < static_cast<size_t>(kUndoRecordLength)) {
-    const ssize_t got = ::pread(storeFd_, bytes + done, kUndoRecordLength - done, offset + static_cast<off_t>(done));
+  while (done < length) {
+    const ssize_t got = ::pread(storeFd_, bytes + done, length - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) throw FileError();
     done += static_cast<size_t>(got);
+  }
+}
+
+// The ring's records of counters first .. first + count - 1 lie in runs of
+// consecutive slots, broken where the ring wraps: one transfer a run.
+template <class Transfer>
+void clsUndo::ForEachRun(int32_t first, int32_t count, Transfer transfer) const {
+  int32_t done = 0;
+  while (done < count) {
+    const int32_t slot = RingSlot(first + done);
+    const int32_t run = std::min(count - done, ringSize_ + 2 - slot);
+    transfer(static_cast<off_t>(slot - 1) * kUndoRecordLength, static_cast<size_t>(done) * kUndoRecordLength,
+             static_cast<size_t>(run) * kUndoRecordLength);
+    done += run;
   }
 }
 
@@ -189,13 +203,20 @@ void clsUndo::Save() {
       const int fd = OpenNoFollow(pushFileName_, O_RDONLY);
       if (fd < 0) throw FileError();
       FdCloser closer{fd};
-      UndoRecordBytes block{};
-      for (int64_t remain = len; remain > 0; remain -= kUndoRecordLength) {
-        const size_t want = static_cast<size_t>(std::min<int64_t>(remain, kUndoRecordLength));
-        if (ReadSome(fd, block.data(), want) != want) throw FileError();
-        WriteRecord(RingSlot(nextRecord_), block.data());
-        ++nextRecord_;
-      }
+      // The snapshot read at once and written in whole records, a run of
+      // slots at a time. The last record's rest repeats the record before
+      // it (zeros for a single record), as a record buffer reused would.
+      const auto records = static_cast<int32_t>(dataRecords);
+      std::vector<unsigned char> data(static_cast<size_t>(records) * kUndoRecordLength, 0);
+      if (ReadSome(fd, data.data(), static_cast<size_t>(len)) != static_cast<size_t>(len)) throw FileError();
+      const size_t last = static_cast<size_t>(records - 1) * kUndoRecordLength;
+      if (records > 1)
+        std::copy(data.begin() + static_cast<std::ptrdiff_t>(len) - kUndoRecordLength,
+                  data.begin() + static_cast<std::ptrdiff_t>(last), data.begin() + static_cast<std::ptrdiff_t>(len));
+      ForEachRun(nextRecord_, records, [&](off_t offset, size_t from, size_t count) {
+        WriteAll(storeFd_, data.data() + from, count, offset);
+      });
+      nextRecord_ += records;
     }
     numFile_ = curFileNo_ + 1;
     if (numFile_ > 1000) {
@@ -234,22 +255,17 @@ int16_t clsUndo::Load(int32_t n) {
     const int fd = OpenNoFollow(popFileName_, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) throw FileError();
     FdCloser closer{fd};
-    int64_t remain = snapLength_[static_cast<size_t>(n)];
+    const int64_t length = snapLength_[static_cast<size_t>(n)];
     const int32_t first = snapStart_[static_cast<size_t>(n)] + 1;
-    const int32_t last = snapStart_[static_cast<size_t>(n)] + snapCount_[static_cast<size_t>(n)];
-    UndoRecordBytes block{};
-    off_t offset = 0;
-    for (int32_t i = first; i <= last; ++i) {
-      ReadRecord(RingSlot(i), block.data());
-      if (remain <= 0) {
+    const int32_t count = snapCount_[static_cast<size_t>(n)];
+    // The records read a run of slots at a time, the snapshot written at once.
+    std::vector<unsigned char> data(static_cast<size_t>(std::max(count, 0)) * kUndoRecordLength);
+    ForEachRun(first, count, [&](off_t offset, size_t to, size_t bytes) { ReadAt(offset, data.data() + to, bytes); });
+    WriteAll(fd, data.data(), static_cast<size_t>(std::clamp<int64_t>(length, 0, int64_t(data.size()))), 0);
+    // A record beyond the snapshot's length: the store does not agree with itself.
+    for (int32_t k = 0; k < count; ++k)
+      if (int64_t{k} * kUndoRecordLength >= length)
         ShowMessage(QString(), QStringLiteral("不整合を検出 in clsUndo"), MsgIcon::None);
-      } else {
-        const size_t count = static_cast<size_t>(std::min<int64_t>(remain, kUndoRecordLength));
-        WriteAll(fd, block.data(), count, offset);
-        offset += static_cast<off_t>(count);
-      }
-      remain -= kUndoRecordLength;
-    }
     return 0;
   } catch (...) {
     const RunTimeError error = RunTimeError::current();

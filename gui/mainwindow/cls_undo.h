@@ -13,7 +13,9 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
 #include <vector>
 
 namespace qxgui {
@@ -93,7 +95,11 @@ class clsUndo {
   int32_t RingSlot(int32_t n) const { return ((n - 1) % ringSize_) + 2; }
   bool Whole(int32_t n) const;
   void WriteRecord(int32_t record, const unsigned char* bytes);
-  void ReadRecord(int32_t record, unsigned char* bytes) const;
+  void ReadAt(off_t offset, unsigned char* bytes, size_t length) const;
+  // transfer(file offset, buffer offset, bytes) for each run of consecutive
+  // slots of the records of counters first .. first + count - 1.
+  template <class Transfer>
+  void ForEachRun(int32_t first, int32_t count, Transfer transfer) const;
 
   int32_t fileSize_ = 40;
   QString pushFileName_, popFileName_, storeFileName_;

@@ -479,7 +479,8 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
     cache.xmax = -1e30;
   }
   Q_UNUSED(option1);
-  LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
+  // The clearing pass draws nothing: the drawing pass that follows it places the names.
+  if (pass != 0) LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
 }
 
 PictureCacheStats CacheStats() { return Cache().stats; }
