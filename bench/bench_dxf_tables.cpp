@@ -18,6 +18,7 @@
 #include "output/plan_dxf.h"
 #include "qx420.h"
 #include "store/blocks.h"
+#include "store/drawing_table_items.h"
 #include "store/record_store.h"
 
 namespace {

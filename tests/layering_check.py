@@ -15,49 +15,11 @@ LAYERS = ["base", "geometry", "engine", "steps", "bridge", "output", "store", "e
 # The one public header, included by the exports (and the programs).
 INTERFACE = "include"
 
-# Includes that still run against the order, as "file -> included file". Each
-# is to go; one that no longer exists must leave the list too.
-KNOWN = {
-    "bridge/crossing_point_lists.cpp -> output/crossing_list.h",
-    "bridge/crossing_point_lists.cpp -> output/crossing_pages.h",
-    "bridge/crossing_point_lists.cpp -> output/writer_settings.h",
-    "bridge/haunch_data.cpp -> store/blocks.h",
-    "bridge/haunch_data.cpp -> store/store_area.h",
-    "bridge/haunch_data.cpp -> store/definition_order.h",
-    "bridge/haunch_data.cpp -> store/record_store.h",
-    "bridge/haunch_data.cpp -> store/store_items.h",
-    "bridge/leveling_list.cpp -> output/writer_settings.h",
-    "bridge/leveling_tables.cpp -> output/listing_control.h",
-    "bridge/leveling_tables.cpp -> store/store_area.h",
-    "bridge/leveling_tables.cpp -> store/record_store.h",
-    "bridge/skeleton_step.cpp -> store/library_frame.h",
-    "engine/card_pass.cpp -> output/writer_settings.h",
-    "engine/control_cards.cpp -> output/writer_settings.h",
-    "geometry/crossing.cpp -> engine/engine_tables.h",
-    "geometry/engine_link.cpp -> engine/engine_tables.h",
-    "geometry/line_crossing.cpp -> engine/engine_tables.h",
-    "geometry/point_sequence.cpp -> engine/engine_tables.h",
-    "geometry/station.cpp -> engine/engine_tables.h",
-    "geometry/station_point.cpp -> engine/engine_tables.h",
-    "geometry/widened_element.cpp -> engine/result_listing.h",
-    "output/coordinate_tables.cpp -> store/blocks.h",
-    "output/coordinate_tables.cpp -> store/record_store.h",
-    "output/drawing_settings.cpp -> store/output_range_items.h",
-    "output/drawing_settings.cpp -> store/blocks.h",
-    "output/drawing_settings.cpp -> store/record_store.h",
-    "output/haunch_query.cpp -> store/store_area.h",
-    "output/listing_control.cpp -> store/store_area.h",
-    "output/listing_control.cpp -> store/record_store.h",
-    "output/pitch_table.cpp -> store/station_queries.h",
-    "output/plan_dxf.cpp -> store/blocks.h",
-    "output/plan_dxf.cpp -> store/record_store.h",
-    "output/plan_dxf.cpp -> store/station_queries.h",
-    "output/plan_plot.cpp -> store/transformation_items.h",
-    "output/section_view.cpp -> store/store_area.h",
-    "output/section_view.cpp -> store/definition_order.h",
-    "output/section_view.cpp -> store/record_store.h",
-    "steps/result_stage.cpp -> output/display_stops.h",
-}
+# Includes let run against the order, as "file -> included file", each with
+# its reason in a comment; none today. One that no longer occurs must leave
+# the list. (A lower layer that must reach up does it through the bound calls
+# of engine/upward_calls.h, not through an include.)
+KNOWN = set()
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")

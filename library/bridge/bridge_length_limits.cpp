@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "bridge/bridge_length.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"
 #include "geometry/frame.h"

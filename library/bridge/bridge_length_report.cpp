@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bridge/bridge_length.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/name_words.h"
 #include "geometry/station.h"

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
 #include "geometry/frame.h"
 #include "geometry/line_crossing.h"
 #include "geometry/line_points.h"
 #include "geometry/station.h"
-#include "output/crossing_list.h"
-#include "output/crossing_pages.h"
+#include "steps/crossing_list.h"
+#include "steps/crossing_pages.h"
 #include "steps/point_projection.h"
 #include "steps/step_support.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
-#include "output/writer_settings.h"
+#include "engine/listing_options.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
 
@@ -278,7 +278,7 @@ class ListPrinter {
       : t_(engineTables()),
         ps_(t_.printSelection),
         option_(t_.switches.contOption(11)),
-        rows_(writerSettings().rowsPerPage),
+        rows_(listingOptions().rowsPerPage),
         formats_(formatsOf(titleLabels(option_), t_.switches.contOption(10))) {}
 
   void run() {

@@ -11,13 +11,13 @@
 
 #include "bridge/leveling.h"
 #include "bridge/leveling_points.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/leveling_kernels.h"
 #include "geometry/winding_bands.h"
 #include "steps/step_support.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"
-#include "output/writer_settings.h"
+#include "engine/listing_options.h"
 #include "base/fixcol.h"
 
 namespace qx {
@@ -132,7 +132,7 @@ class LevelingList {
 
     const int32_t columns = nC_ + 1;  // the crosses and the mean column
     const int32_t groups = (nC_ + kColumnsPerGroup) / kColumnsPerGroup;
-    const int32_t pageLength = writerSettings().rowsPerPage;
+    const int32_t pageLength = listingOptions().rowsPerPage;
     int32_t& lineCount = t_.listing.lineCount;
     for (int32_t group = 0; group < groups; ++group) {
       const int32_t from = group * kColumnsPerGroup + 1;

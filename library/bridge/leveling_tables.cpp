@@ -6,12 +6,12 @@
 
 #include "bridge/leveling.h"
 #include "geometry/name_words.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/step_support.h"
 #include "engine/engine_tables.h"
-#include "store/store_area.h"
+#include "engine/upward_calls.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // Number of the current block in the calculation's block list: 0 for the
 // basic block, -1 when it is not in the list.
 int32_t currentBlockNumber() {
-  const std::string name = fixcol::padText(storeArea().blockName, 5);
+  const std::string name = fixcol::padText(upwardCalls().blockName(), 5);
   if (name == kBasicBlock) return 0;
   const BlockTable& b = engineTables().blockTable;
   const NameWords words = nameWords(name);

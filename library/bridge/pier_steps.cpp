@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/engine_tables.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"
@@ -24,7 +24,7 @@
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
 #include "base/fixcol.h"
-#include "store/library_frame.h"
+#include "base/library_units.h"
 #include "base/unit_files.h"
 
 namespace qx {

@@ -24,7 +24,7 @@
 #include "engine/pattern_cards.h"
 #include "engine/pier_cards.h"
 #include "engine/skeleton_cards.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/station_cards.h"
 #include "engine/table_cards.h"
 #include "engine/transformation_cards.h"
@@ -33,7 +33,7 @@
 #include "base/frame_state.h"
 #include "base/text_caches.h"
 #include "engine/engine_tables.h"
-#include "output/writer_settings.h"
+#include "engine/listing_options.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
 
@@ -205,7 +205,7 @@ void writeCodeRecord(int32_t code) {
   writeCardWork(record);
 }
 
-int32_t pageLength() { return writerSettings().rowsPerPage; }
+int32_t pageLength() { return listingOptions().rowsPerPage; }
 
 // Page header of the card echo.
 void writeInputHeader() {
@@ -257,7 +257,7 @@ std::vector<int32_t> codeCards() {
       echoSwitch = 1;
 
     const bool echo = echoSwitch != 1;
-    const bool listed = writerSettings().listSwitches[1] == 0;
+    const bool listed = listingOptions().listSwitches[1] == 0;
     if (echo && t.listing.lineCount >= pageLength()) {
       if (listed) writeInputHeader();
       t.listing.lineCount = 6;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/card_pass.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"
-#include "output/writer_settings.h"
+#include "engine/listing_options.h"
 #include "base/fixcol.h"
 
 namespace qx {
@@ -119,7 +119,7 @@ void inp1() {
 
   // A list run without card echo lends its switch to option 1 for this run;
   // the run driver gives it back after the card pass.
-  int32_t& echoListSwitch = writerSettings().listSwitches[1];
+  int32_t& echoListSwitch = listingOptions().listSwitches[1];
   if (echoListSwitch != 0 && w.contOption(1) == 0) {
     w.contOption(1) = echoListSwitch;
     echoListSwitch = -echoListSwitch;

@@ -12,7 +12,7 @@
 #include "engine/card_pass.h"
 #include "engine/definition_records.h"
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
 #include "geometry/line_lookup.h"

@@ -8,14 +8,11 @@
 #include <cstdint>
 
 #include "engine/bridge_length_state.h"
+#include "geometry/run_tables.h"
 #include "engine/plane_conditions.h"
 #include "base/area_allocator.h"
 
 namespace qx {
-
-using IntArray = FArray<int32_t>;
-using RealArray = FArray<double>;
-using WordArray = FArray<int32_t>;  // texts in 4-byte words (name_words.h)
 
 // Unit numbers of the engine's work files.
 inline constexpr int32_t kCardWorkUnit = 11;     // LINER.11, two text records per card
@@ -23,17 +20,12 @@ inline constexpr int32_t kWorkStreamUnit = 12;   // LINER.12, card codes and pay
 inline constexpr int32_t kIpElementUnit = 13;    // LINER.13
 inline constexpr int32_t kSequentialUnit = 21;   // LINER.21
 inline constexpr int32_t kResultRecordUnit = 24; // LINER.24
-inline constexpr int32_t kMainListingUnit = 46;
-inline constexpr int32_t kFallbackListingUnit = 47;
 
 // Fixed sizes of the catalogue.
 inline constexpr int kPierLimit = 30;          // piers per run, PRIN1 entries per block
 inline constexpr int kCorrectionSlots = 8;     // correction lines
 inline constexpr int kCorrectionValues = 20;   // VGRD2 slots per profile
-inline constexpr int kOptionCount = 11;        // CONT options
-inline constexpr int kDebugSwitches = 50;      // DBG digits
 inline constexpr int kErrorSlots = 49;         // queued codes per listing
-inline constexpr int kTitleLength = 55;
 inline constexpr int kLabelWords = 8;          // 32-character titles and labels
 
 // Six constants stored by SETCON at the start of every run.
@@ -44,28 +36,6 @@ struct EngineConstants {
   double twoPi = 0.0;
   double degree = 0.0;   // radians per degree
   double noValue = 0.0;  // a blank coordinate of a LINI or LINI1 card
-};
-
-// The listing unit of a run with its line counter (the page length is the
-// writers' rowsPerPage).
-struct ResultListing {
-  int32_t unit = kMainListingUnit;  // 46, or 47 in the fallback run
-  int32_t lineCount = 0;            // lines on the current page
-};
-
-struct BlockTable {
-  int32_t blockCount = 0;
-  int32_t currentBlock = 0;
-  WordArray blockName;           // [2, 0..maxbg]
-  WordArray blockTitle;          // [8, maxbg]
-  IntArray blockOption;          // [0..maxbg] bit value 1: no result stage when all blocks run
-  IntArray crossCount;           // [0..maxbg]
-  WordArray crossName;           // [2, maxcr, 0..maxbg]
-  IntArray pierCount;            // [0..maxbg]
-  IntArray pierNumber;           // [30, 0..maxbg]
-  IntArray addLineCount;         // [0..maxbg]
-  WordArray addLineName;         // [2, maxln, 0..maxbg]; slot = line index (above the base lines)
-  IntArray resultRecordOffset;   // [0..maxbg]
 };
 
 // Words that tie a card to the cards that must follow it; the reset values
@@ -83,20 +53,6 @@ struct CardSequence {
   int32_t curbState = 0;
   std::array<char, 5> memberLeftName{};
   std::array<char, 5> memberRightName{};
-};
-
-struct StationLineTable {
-  int32_t count = 0;
-  IntArray line;          // [maxst]
-  IntArray intParam;      // [maxst, 3]
-  RealArray realParam;    // [maxst, 3]
-  IntArray displayMode;   // [maxst]
-  IntArray breakCount;    // [maxst]
-  RealArray breakData;    // [maxst, maxst0, 3]
-  IntArray rangeCount;    // [maxst]
-  IntArray rangeLine;     // [maxst, maxst1, 2]
-  RealArray rangeLength;  // [maxst, maxst1, 2]
-  int32_t rangeFlag = 0;
 };
 
 struct ProfileTable {
@@ -143,15 +99,6 @@ struct CrossSlopeTable {
   WordArray groupName;    // [8, maxgr]
 };
 
-struct CorrectionLines {
-  int32_t count = 0;
-  IntArray slotOfLine;           // [maxln] 0 = ordinary line
-  IntArray baseLine, subLine;    // [8]
-  RealArray RLA1, RLA2, RLB1, RLB2;  // [8]
-  RealArray RLTL;                // [8, 3]
-  RealArray RCOX, RCOY;          // [8, 4]
-};
-
 struct SectionViewValues {
   int32_t value1 = 0;
   int32_t value2 = 0;
@@ -181,21 +128,6 @@ struct PrintSelection {
   int32_t outputKind = 0;     // 0 result stage, 1 bridge-length lists
 };
 
-struct EngineSwitches {
-  std::array<int32_t, 2> contHead{};            // program head of the CONT card
-  IntArray contOption;                         // [11]
-  int32_t contOption9Copy = 0;                 // option 9 as read (step-method switch)
-  int32_t axisFlag = 0;                        // 1 mathematical axes, 0 survey axes
-  std::array<char, kTitleLength> title{};      // TITL title, not reset
-  std::array<std::array<char, 8>, 2> stationLabel{};
-  int32_t yobi = 0;                            // non-zero: spare calculation instead of PROC2
-  IntArray debug;                              // [50] DBG digits
-  int32_t cardCode = 0;                        // code word of the calculation pass
-  int32_t quietSave = 0;                       // quiet level kept by QUIETS and the pass
-  int32_t nearestFoot = 0;                     // 1 around trial perpendicular-foot queries
-  int32_t planPlot = 0;                        // 1 while the plan plot file is written
-};
-
 struct Transformation {
   double originX = 0.0;
   double originY = 0.0;
@@ -211,19 +143,6 @@ struct PierTable {
   IntArray pierId;     // [30]
   IntArray pierValue;  // [30]
   RealArray pierX, pierY, pierAngle;  // [30] the placed piers by number
-};
-
-// Fixing points of the cross lines and of the placed piers.
-struct PointTable {
-  RealArray x, y, angle;  // [2*maxcr*maxorl]
-  IntArray code;          // [2*maxcr*maxorl]
-};
-
-// The engine's current cut: the straight that `point` crosses for cross -1.
-struct CutLine {
-  double x = 0.0;
-  double y = 0.0;
-  double angle = 0.0;
 };
 
 struct BoxGirder {
@@ -299,22 +218,17 @@ struct PassState {
   int32_t lastRecordCode = 0;  // card pass: code of the last record that starts with one in the work stream
 };
 
-struct EngineTables {
+// The run tables that the kernel reads (listing, blockTable, stationLineTable,
+// correctionLines, switches, pointTable, cutLine) first, then the engine's own.
+struct EngineTables : RunTables {
   int32_t inputUnit = 0;  // store generation that the card pass reads in this run
-  ResultListing listing;  // listing unit of this run (46, or 47 in the fallback run)
   EngineConstants constants;
-  BlockTable blockTable;
   CardSequence cardSequence;
-  StationLineTable stationLineTable;
   ProfileTable profileTable;
   CrossSlopeTable crossSlopeTable;
-  CorrectionLines correctionLines;
   PrintSelection printSelection;
-  EngineSwitches switches;
   Transformation transformation;
   PierTable pierTable;
-  PointTable pointTable;
-  CutLine cutLine;
   BoxGirder boxGirder;
   Skeleton skeleton;
   Haunch haunch;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"

@@ -10,7 +10,7 @@
 #include "engine/engine_tables.h"
 #include "engine/error_queue.h"
 #include "engine/ip_generation.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/element_loader.h"
 #include "geometry/ip_bend.h"

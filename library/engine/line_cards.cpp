@@ -8,7 +8,7 @@
 
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/element_eval.h"
 #include "geometry/element_loader.h"

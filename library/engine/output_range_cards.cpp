@@ -4,7 +4,7 @@
 
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "base/cp932.h"

@@ -6,7 +6,7 @@
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
 #include "engine/height_cards.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"

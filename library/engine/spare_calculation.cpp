@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/engine_run.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/clothoid.h"
 #include "geometry/element_loader.h"
 #include "geometry/frame.h"

@@ -8,7 +8,7 @@
 
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/line_lookup.h"
 #include "geometry/table_names.h"
 #include "geometry/station.h"

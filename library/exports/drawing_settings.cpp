@@ -12,6 +12,7 @@
 #include "exports/real_arguments.h"
 #include "output/display_stops.h"
 #include "output/drawing_settings.h"
+#include "store/drawing_table_items.h"
 #include "store/blocks.h"
 #include "base/area_allocator.h"
 #include "base/name_argument.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "bridge/haunch_data.h"
+#include "store/haunch_data.h"
 #include "exports/export.h"
 #include "exports/real_arguments.h"
 #include "base/area_allocator.h"

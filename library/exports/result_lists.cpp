@@ -4,7 +4,7 @@
 
 #include "exports/export.h"
 #include "exports/path_argument.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 
 QX_EXPORT int32_t WRITEFILELST(int32_t* n) try {
   if (n == nullptr) return -1;

@@ -6,6 +6,7 @@
 #include "exports/real_arguments.h"
 #include "exports/path_argument.h"
 #include "output/section_view.h"
+#include "store/section_view_items.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "exports/real_arguments.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
+#include "geometry/station.h"
 #include "base/name_argument.h"
 #include "store/station_queries.h"
 

@@ -15,7 +15,7 @@
 #include "geometry/line_crossing.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
-#include "engine/engine_tables.h"
+#include "geometry/run_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/fixcol.h"
 
@@ -60,9 +60,9 @@ void listMissingCrossing(int32_t line, int32_t cross, std::string_view tail) {
 }  // namespace
 
 CrossLine crossOf(int32_t cross) {
-  const auto& engine = engineTables();
-  if (cross == kCutLineCross) return {engine.cutLine.x, engine.cutLine.y, engine.cutLine.angle};
-  return {engine.pointTable.x(cross), engine.pointTable.y(cross), engine.pointTable.angle(cross)};
+  const auto& run = runTables();
+  if (cross == kCutLineCross) return {run.cutLine.x, run.cutLine.y, run.cutLine.angle};
+  return {run.pointTable.x(cross), run.pointTable.y(cross), run.pointTable.angle(cross)};
 }
 
 void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, double& x, double& y,

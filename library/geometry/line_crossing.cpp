@@ -11,7 +11,7 @@
 #include "geometry/point_sequence.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
-#include "engine/engine_tables.h"
+#include "geometry/run_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
@@ -119,7 +119,7 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
   }
 
   if (guessed) {
-    auto& nearestFoot = engineTables().switches.nearestFoot;
+    auto& nearestFoot = runTables().switches.nearestFoot;
     int32_t e1 = 0, e2 = 0, f1 = 0, f2 = 0;
     double l1 = 0.0, l2 = 0.0, x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, t1 = 0.0, t2 = 0.0;
     bool found = false;

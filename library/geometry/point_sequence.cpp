@@ -12,7 +12,7 @@
 #include "geometry/table_names.h"
 #include "geometry/station.h"
 #include "base/cp932.h"
-#include "engine/engine_tables.h"
+#include "geometry/run_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
@@ -116,7 +116,7 @@ void PNTCRS(int32_t line, double lower, double upper, int32_t& count, int32_t ca
 void PNTSTA(int32_t line, double lower, double upper, int32_t& count, int32_t capacity, PointArrays points) {
   const int32_t station = stationLineOf(line);
   if (station == 0) return;
-  const auto& st = engineTables().stationLineTable;
+  const auto& st = runTables().stationLineTable;
   const double unit = std::fabs(st.realParam(station, 3));
 
   double numberA = 0.0, numberB = 0.0, remainder = 0.0, at = lower;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/engine_tables.h"
+#include "geometry/line_lookup.h"
+#include "geometry/name_words.h"
+#include "geometry/run_tables.h"
 #include "base/fixcol.h"
 
 namespace qx {
@@ -20,13 +22,13 @@ constexpr double kSnapSixDecimals = 5.01e-7;
 constexpr double kSnapThreeDecimals = 0.000500001;
 constexpr double kSnapFourDecimals = 5.0001e-5;
 
-auto& stationTable() { return engineTables().stationLineTable; }
+auto& stationTable() { return runTables().stationLineTable; }
 
-int32_t displayMode() { return engineTables().switches.contOption(10); }
+int32_t displayMode() { return runTables().switches.contOption(10); }
 
 // Digit of CONT option 11 (1 units, 2 tens, 3 hundreds).
 int32_t option11Digit(int place) {
-  int32_t value = std::abs(engineTables().switches.contOption(11));
+  int32_t value = std::abs(runTables().switches.contOption(11));
   for (int i = 1; i < place; ++i) value /= 10;
   return value % 10;
 }
@@ -207,6 +209,19 @@ bool STATXT(int32_t stationLine, double length, std::string& text) {
       text = " **" + text.substr(k + 3) + std::string(k, ' ');
   }
   return fits;
+}
+
+int32_t LENGTH2STATION2(double distance, const std::string& line, double& number, double& remainder) {
+  const int32_t station = stationLineOf(LINNO(nameWords(line)));
+  if (station == 0) return -1;
+  // Six decimals for the call: the plan view labels the nearest whole station.
+  int32_t& displayMode = runTables().switches.contOption(10);
+  const int32_t saved = displayMode;
+  displayMode = 6;
+  double length = distance;
+  LENSTA(station, length, number, remainder, kLengthToStation);
+  displayMode = saved;
+  return 0;
 }
 
 }  // namespace qx

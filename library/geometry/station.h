@@ -31,4 +31,9 @@ void STAPNT(int32_t line, double x, double y, int32_t& choice);
 // First station line carried by the line; 0 when the line has none.
 int32_t stationLineOf(int32_t line);
 
+// The station of a distance along the line (by its 5-byte name) as number
+// and remainder, to six decimals; -1 when the line carries no station line
+// in the last calculation.
+int32_t LENGTH2STATION2(double distance, const std::string& line, double& number, double& remainder);
+
 }  // namespace qx

@@ -8,7 +8,7 @@
 #include "geometry/line_points.h"
 #include "geometry/station.h"
 #include "base/area_allocator.h"
-#include "engine/engine_tables.h"
+#include "geometry/run_tables.h"
 
 namespace qx {
 namespace {
@@ -19,7 +19,7 @@ constexpr double kNotNoted = 9999.99;
 }  // namespace
 
 void STAPNT(int32_t line, double x, double y, int32_t& choice) {
-  const StationLineTable& st = engineTables().stationLineTable;
+  const StationLineTable& st = runTables().stationLineTable;
   const int32_t maxst = sizeLimits().maxst;
   choice = 0;
   if (st.count == 0) return;
@@ -33,7 +33,7 @@ void STAPNT(int32_t line, double x, double y, int32_t& choice) {
   }
 
   // The scratch cross is the engine's cut; the caller's cut is kept.
-  CutLine& cut = engineTables().cutLine;
+  CutLine& cut = runTables().cutLine;
   const CutLine saved = cut;
   const double halfPi = geo::kHalfPi;
   bool haveNearest = false;

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/clothoid.h"
 #include "geometry/frame.h"
 #include "geometry/name_words.h"

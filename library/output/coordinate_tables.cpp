@@ -8,14 +8,14 @@
 
 #include "output/drawing_settings.h"
 #include "output/dxf_writer.h"
-#include "output/listing_control.h"
+#include "engine/upward_calls.h"
+#include "engine/listing_control.h"
 #include "output/plan_dxf.h"
-#include "store/blocks.h"
 #include "base/card_numbers.h"
 #include "output/writer_settings.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {
@@ -281,18 +281,13 @@ void DXFTBL(double width, double height) {
 }
 
 void DXFTBLS() {
-  const std::vector<BlockEntry> blocks = GETALLBRIG();
   std::vector<double> widths, heights;
   double angle = 0.0;
   GETDXFGEOINFO(widths, heights, angle);
-  pushbrig();
-  brigscopeon();
-  for (std::size_t k = 0; k < blocks.size() && k < widths.size(); ++k) {
-    useBlock(blocks[k].name.c_str());
+  upwardCalls().forEachBlock(widths.size(), [&](std::size_t k) {
     GETDXFINFO250();
     DXFTBL(widths[k], heights[k]);
-  }
-  popbrig();
+  });
 }
 
 int32_t WRITEFILETABLETXT(std::string_view path, int32_t separatorSwitch) {

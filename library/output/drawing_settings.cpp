@@ -12,9 +12,7 @@
 #include "base/area_allocator.h"
 #include "base/frame_state.h"
 #include "base/fixcol.h"
-#include "store/output_range_items.h"
-#include "store/blocks.h"
-#include "store/record_store.h"
+#include "engine/upward_calls.h"
 
 namespace qx {
 namespace {
@@ -96,104 +94,6 @@ void putDrawingEntry(int32_t i, const DrawingEntry& e) {
   d.tableOrder(i) = e.tableOrder;
 }
 
-void refreshTableColumns() {
-  WriterSettings& w = writerSettings();
-  DxfInfo& d = w.dxfInfo;
-  for (int32_t i = 1; i <= d.count; ++i) {
-    d.tableGroup(i) = 1;
-    d.tableOrder(i) = 0;
-  }
-  for (const int32_t kind : {lineSelectionKind(), crossSelectionKind()}) {
-    OutputSelection list;
-    const bool listed = getprt330(kind, list, selectionRoom(kind)) == 0;
-    if (kind == lineSelectionKind()) {
-      w.drawing.layout.tableX = listed ? list.layoutFirst : 0.0;
-      w.drawing.layout.tableY = listed ? list.layoutSecond : 0.0;
-    }
-    if (!listed) continue;
-    for (int32_t i = 1; i <= d.count; ++i) {
-      if (d.tableOrder(i) != 0) continue;
-      const auto at = std::find(list.names.begin(), list.names.end(), d.name(i).str());
-      if (at == list.names.end()) continue;
-      const std::size_t k = std::size_t(at - list.names.begin());
-      d.tableGroup(i) = list.tableFirst[k];
-      d.tableOrder(i) = list.tableSecond[k];
-    }
-  }
-}
-
-namespace {
-
-// Runs visit(k) with each listed block k selected, the basic block first; the
-// current block and scope are restored afterwards.
-template <typename Visit>
-void forEachBlock(std::size_t limit, Visit visit) {
-  const std::vector<BlockEntry> blocks = GETALLBRIG();
-  pushbrig();
-  brigscopeon();
-  for (std::size_t k = 0; k < blocks.size() && k < limit; ++k) {
-    useBlock(blocks[k].name.c_str());
-    visit(k);
-  }
-  popbrig();
-}
-
-}  // namespace
-
-int32_t PUTDXFLAYOUT(const DxfLayout& given, const std::vector<double>& tableX, const std::vector<double>& tableY) {
-  DxfLayout& layout = writerSettings().drawing.layout;
-  const double keptX = layout.tableX, keptY = layout.tableY;
-  layout = given;
-  layout.tableX = keptX;
-  layout.tableY = keptY;
-  const int32_t kind = lineSelectionKind();
-  forEachBlock(std::min(tableX.size(), tableY.size()), [&](std::size_t k) {
-    layout.tableX = tableX[k];
-    layout.tableY = tableY[k];
-    OutputSelection list;
-    if (getprt330(kind, list, selectionRoom(kind)) != 0) return;
-    list.layoutFirst = tableX[k];
-    list.layoutSecond = tableY[k];
-    putprt330(kind, list, selectionRoom(kind));
-  });
-  markChanged();
-  return 0;
-}
-
-DxfLayout GETDXFLAYOUT(std::vector<double>& tableX, std::vector<double>& tableY) {
-  const DxfLayout layout = writerSettings().drawing.layout;
-  tableX.clear();
-  tableY.clear();
-  forEachBlock(std::size_t(sizeLimits().maxbg) + 1, [&](std::size_t) {
-    refreshTableColumns();
-    tableX.push_back(writerSettings().drawing.layout.tableX);
-    tableY.push_back(writerSettings().drawing.layout.tableY);
-  });
-  return layout;
-}
-
-int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t>& groups,
-                      const std::vector<int32_t>& orders) {
-  for (const int32_t kind : {lineSelectionKind(), crossSelectionKind()}) {
-    OutputSelection list;
-    const int32_t room = selectionRoom(kind);
-    if (const int32_t read = getprt330(kind, list, room); read != 0) return read;
-    for (std::size_t k = 0; k < list.names.size(); ++k) {
-      list.tableFirst[k] = 1;
-      list.tableSecond[k] = 0;
-      const auto at = std::find(names.begin(), names.end(), Text5(list.names[k]));
-      if (at == names.end()) continue;
-      const std::size_t given = std::size_t(at - names.begin());
-      list.tableFirst[k] = groups[given];
-      list.tableSecond[k] = orders[given];
-    }
-    if (const int32_t written = putprt330(kind, list, room); written != 0) return written;
-  }
-  refreshTableColumns();
-  markChanged();
-  return 0;
-}
-
 int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
   DxfInfo& d = writerSettings().dxfInfo;
   const int32_t n = std::min(int32_t(entries.size()), dxfInfoCapacity());
@@ -228,7 +128,7 @@ int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
 }
 
 std::vector<DrawingEntry> GETDXFINFO250() {
-  refreshTableColumns();
+  upwardCalls().refreshTableColumns();
   const DxfInfo& d = writerSettings().dxfInfo;
   std::vector<DrawingEntry> entries;
   for (int32_t i = 1; i <= d.count; ++i) entries.push_back(drawingEntry(i));

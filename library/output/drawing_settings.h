@@ -89,26 +89,12 @@ int32_t dxfInfoCapacity();
 // Entry i (1-based) of DxfInfo, and storing one (the computed columns untouched).
 DrawingEntry drawingEntry(int32_t i);
 void putDrawingEntry(int32_t i, const DrawingEntry& entry);
-// Table group and order of every entry (and the layout's table pair) from
-// the output-range selections of the current block.
-void refreshTableColumns();
 
 // The routines behind the PUT and GET exports; every PUT marks the data set
 // changed. PUTDXFINFO250 keeps each name's computed range; more entries than
 // the table holds store the first ones and give -1.
 int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries);
 std::vector<DrawingEntry> GETDXFINFO250();
-// Table groups and orders of the current block's output ranges, by name:
-// 0, or the failure of reading or writing a selection.
-int32_t PUTDXFINFO330(const std::vector<Text5>& names, const std::vector<int32_t>& groups,
-                      const std::vector<int32_t>& orders);
-// The layout: the global values of the record (its table pair aside) and one
-// table pair per block in the order GETALLBRIG lists them, stored into each
-// block's line output range; a block without one is passed over.
-int32_t PUTDXFLAYOUT(const DxfLayout& layout, const std::vector<double>& tableX, const std::vector<double>& tableY);
-// The global values, and the table pair of every listed block. The current
-// block stays; the global pair is left at the last block's.
-DxfLayout GETDXFLAYOUT(std::vector<double>& tableX, std::vector<double>& tableY);
 int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure);
 // Set and item counts are cut to 5 and 11.
 int32_t PUTDXFTBLINFO(const DxfTableInfo& table);

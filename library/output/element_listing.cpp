@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/element_loader.h"
 #include "geometry/table_names.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "steps/result_records.h"
 #include "steps/step_support.h"
 #include "base/cp932.h"

@@ -1,22 +1,16 @@
 #include "output/haunch_query.h"
 
 #include "engine/engine_tables.h"
+#include "engine/upward_calls.h"
 #include "geometry/name_words.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "steps/step_support.h"
-#include "store/store_area.h"
 #include "base/fixcol.h"
 
 namespace qx {
-namespace {
-
-constexpr std::string_view kBasicBlock = "(@Z@)";
-
-}  // namespace
-
 int32_t currentBlockIndex() {
-  const std::string name = fixcol::padText(storeArea().blockName, 5);
+  const std::string name = fixcol::padText(upwardCalls().blockName(), 5);
   if (name == kBasicBlock) return 0;
   const BlockTable& b = engineTables().blockTable;
   for (int32_t block = 1; block <= b.blockCount; ++block)

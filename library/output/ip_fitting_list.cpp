@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/clothoid.h"
 #include "geometry/element_eval.h"
 #include "geometry/kernel_constants.h"

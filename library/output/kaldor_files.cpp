@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
-#include "output/crossing_list.h"
+#include "steps/crossing_list.h"
 #include "output/haunch_query.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"

@@ -11,7 +11,7 @@
 #include "geometry/crossing.h"
 #include "geometry/line_points.h"
 #include "output/haunch_query.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "output/selection_points.h"
 #include "steps/step_support.h"

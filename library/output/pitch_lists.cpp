@@ -7,7 +7,7 @@
 
 #include "engine/engine_tables.h"
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"
 #include "geometry/frame.h"

@@ -6,7 +6,7 @@
 #include "base/area_allocator.h"
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
-#include "store/station_queries.h"
+#include "engine/upward_calls.h"
 
 namespace qx {
 namespace {
@@ -45,8 +45,7 @@ int32_t rowOfLine(const Text5& name) {
 }
 
 bool hasStations(const Text5& line) {
-  StationDefinition unused;
-  return GETSTALALL(line.str(), unused) == 0;
+  return upwardCalls().hasStationItem(line.str());
 }
 
 // The row a new line takes in a full table. The rows of lines that lost

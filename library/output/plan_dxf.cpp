@@ -19,14 +19,13 @@
 #include "output/dxf_writer.h"
 #include "output/plan_plot.h"
 #include "steps/point_projection.h"
-#include "store/blocks.h"
 #include "base/area_allocator.h"
+#include "engine/upward_calls.h"
+#include "geometry/station.h"
 #include "engine/engine_tables.h"
 #include "geometry/kernel_tables.h"
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
-#include "store/station_queries.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -437,18 +436,13 @@ int32_t GETDXFGEOINFO(std::vector<double>& widths, std::vector<double>& heights,
   }
   widths.clear();
   heights.clear();
-  const std::vector<BlockEntry> blocks = GETALLBRIG();
-  pushbrig();
-  brigscopeon();
-  for (std::size_t k = 0; k < blocks.size() && k <= std::size_t(sizeLimits().maxbg); ++k) {
-    useBlock(blocks[k].name.c_str());
+  upwardCalls().forEachBlock(std::size_t(sizeLimits().maxbg) + 1, [&](std::size_t) {
     GETDXFINFO250();
     CALCLINECATEGORY(kRecomputeAll);
     const TableSize size = tableSize();
     widths.push_back(size.width);
     heights.push_back(size.height);
-  }
-  popbrig();
+  });
   return result;
 }
 

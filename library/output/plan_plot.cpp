@@ -12,7 +12,7 @@
 #include "geometry/station.h"
 #include "geometry/table_names.h"
 #include "output/display_stops.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
 #include "geometry/kernel_tables.h"
@@ -20,7 +20,7 @@
 #include "base/file_save.h"
 #include "base/fixcol.h"
 #include "base/message_hook.h"
-#include "store/transformation_items.h"
+#include "engine/upward_calls.h"
 
 namespace qx {
 namespace {
@@ -173,9 +173,9 @@ LocalFrame fixFrame(const PlotRequest& request) {
   // on the axis; a block without one (or with a point not found) goes on as
   // mode 0.
   if (mode == kFrameTransformation) {
-    TransformationRecord transformation;
-    if (GETCHAN(transformation) == 0) {
-      aimFrame(f, transformation.x[0], transformation.y[0], transformation.x[1], transformation.y[1]);
+    std::array<double, 2> x{}, y{};
+    if (upwardCalls().transformationPoints(x, y)) {
+      aimFrame(f, x[0], y[0], x[1], y[1]);
       return f;
     }
   }

@@ -14,26 +14,22 @@
 #include "geometry/crossing.h"
 #include "geometry/frame.h"
 #include "geometry/table_names.h"
-#include "output/crossing_list.h"
+#include "steps/crossing_list.h"
 #include "output/dxf_template.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "steps/point_projection.h"
 #include "base/card_numbers.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
-#include "store/store_area.h"
-#include "store/definition_order.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {
 namespace {
 
-constexpr std::string_view kCardTag = "@CSV ";
-constexpr int32_t kSectionViewKind = 91;
 constexpr int32_t kPlotUnit = 32;
 constexpr int32_t kScratchUnit = 44;
 constexpr int32_t kPlotRecordLength = 80;
@@ -46,40 +42,6 @@ constexpr int32_t kSurfaceRecord = 22;
 constexpr int32_t kPointRecord = 31;
 // List entry and point code of a break between two runs of an outline.
 constexpr int32_t kBreak = -1;
-
-struct BlockScope {
-  BlockScope() { brigscopeon(); }
-  ~BlockScope() { brigscopeoff(); }
-  BlockScope(const BlockScope&) = delete;
-  BlockScope& operator=(const BlockScope&) = delete;
-};
-
-// ---- the card -----------------------------------------------------------
-
-// "@CSV " A5,5X,2I5, the real's 10-column card field, 2I5, and the mask as at
-// least 8 upper-case hexadecimal digits right-aligned in 10 columns.
-std::string cardOf(const CsViewParam& p) {
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(p.itemMask));
-  std::string card(kCardTag);
-  card += std::string(5, ' ');
-  card += fixcol::formatInt(p.drawSections, 5) + fixcol::formatInt(p.givenScale, 5);
-  card += FORMND(p.scale, 10);
-  card += fixcol::formatInt(p.drawTables, 5) + fixcol::formatInt(p.itemPreset, 5);
-  // Eight digits for every 32-bit mask: the field is always two blanks and them.
-  card += std::string(10 - std::strlen(hex), ' ') + hex;
-  return card;
-}
-
-CsViewParam paramOf(std::string_view card) {
-  CsViewParam p;
-  std::string scale, mask;
-  fixcol::Reader(card, "(10X,2I5,A10,2I5,A10)") >> p.drawSections >> p.givenScale >> scale >> p.drawTables >>
-      p.itemPreset >> mask;
-  p.scale = fixcol::readReal(scale);
-  fixcol::parseHex(mask, p.itemMask);
-  return p;
-}
 
 // ---- records of the plot file ---------------------------------------------
 
@@ -330,39 +292,6 @@ struct ScratchFile {
 };
 
 }  // namespace
-
-int32_t GETCSVIEWPARAM(CsViewParam& param) {
-  BlockScope scope;
-  param = CsViewParam{};
-  StoreItem item;
-  int32_t result = 0;
-  if (dfind([](const StoreItem& i) { return i.kind == kSectionViewKind; }, item)) {
-    const std::string_view card = storeCard(itemFirstCard());
-    if (card.substr(0, kCardTag.size()) == kCardTag) {
-      param = paramOf(card);
-    } else {
-      warningBox("getcsviewparamでプログラムエラー発生。");
-      result = -1;
-    }
-  }
-  drewind();
-  return result;
-}
-
-int32_t PUTCSVIEWPARAM(const CsViewParam& param) {
-  BlockScope scope;
-  StoreChange change;
-  change.routine = "putcsviewparam";
-  change.defines = {NamePair{kCategorySectionView, std::string(kCardTag)}};
-  // The card follows the control data (in the basic block) or the block's card.
-  const std::string& block = storeArea().blockName;
-  change.references.push_back(block != kBasicBlock ? NamePair{kCategoryBlock, block}
-                                                   : NamePair{kCategoryControl, "     "});
-  const std::string card = cardOf(param);
-  change.writeItem = [&card] { dwritecard(card); };
-  change.replaces = [](const StoreItem& item) { return item.kind == kSectionViewKind; };
-  return dchange(change);
-}
 
 int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t& status) {
   status = CALCCOORDINATE();

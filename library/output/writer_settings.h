@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/listing_options.h"
 #include "output/drawing_settings.h"
 #include "output/dxf_pen.h"
 #include "base/area_allocator.h"
@@ -54,11 +55,8 @@ struct LipFrame {
   int32_t axisSign = 1;       // factor of the local y
 };
 
-struct WriterSettings {
-  // The ten list switches of the result listing, numbered 1 to 10 (index 0 unused).
-  // Switches 1-9: 1 suppresses their list; switch 10: 0 or a station display mode.
-  std::array<int32_t, 11> listSwitches{};
-  int32_t rowsPerPage = 50;  // page length of the result listing, 20 to 1000
+// The listing options (listSwitches, rowsPerPage) first, then the writers' own.
+struct WriterSettings : ListingOptions {
   DxfInfo dxfInfo;
   DrawingSettings drawing;
   PitchTable pitchTable;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/kernel_constants.h"
 #include "geometry/plane.h"

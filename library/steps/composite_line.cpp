@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/definition_records.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
 #include "steps/step_support.h"

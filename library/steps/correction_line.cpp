@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/crossing.h"
 #include "geometry/line_points.h"

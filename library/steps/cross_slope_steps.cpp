@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/station.h"
 #include "steps/height_steps.h"

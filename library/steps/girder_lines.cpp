@@ -9,7 +9,7 @@
 
 #include "engine/definition_records.h"
 #include "engine/error_queue.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/kernel_constants.h"
 #include "steps/girder_builders.h"

@@ -8,7 +8,7 @@
 
 #include "engine/card_pass.h"
 #include "engine/print_lists.h"
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/crossing.h"
 #include "geometry/line_points.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"
 #include "geometry/frame.h"
 #include "geometry/line_points.h"
 #include "geometry/plane.h"
 #include "geometry/station.h"
-#include "output/display_stops.h"
+#include "engine/upward_calls.h"
 #include "steps/result_records.h"
 #include "steps/effective_cross.h"
 #include "steps/point_projection.h"
@@ -86,7 +86,7 @@ bool onPoint(double x, double y, double px, double py) { return std::hypot(x - p
 LineRange displayedRange(int32_t line) {
   LineRange r;
   double start = 0.0, end = 0.0;
-  findlcat(steps::lineName(line), 1, start, end, r.stopFlag);
+  upwardCalls().displayStops(steps::lineName(line), 1, start, end, r.stopFlag);
   if (r.stopFlag == 2) start = end = 0.0;
   end += steps::lineLength(line);
   r.start = start - kRangeMargin;

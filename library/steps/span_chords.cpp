@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"
 #include "steps/effective_cross.h"

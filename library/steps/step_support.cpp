@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "geometry/crossing.h"
 #include "geometry/frame.h"
 #include "geometry/line_builders.h"

@@ -342,4 +342,15 @@ int32_t PUTALLBRIG(const std::vector<BlockEntry>& entries) {
   return commitRewrite();
 }
 
+void forEachBlock(std::size_t limit, const std::function<void(std::size_t)>& visit) {
+  const std::vector<BlockEntry> blocks = GETALLBRIG();
+  pushbrig();
+  brigscopeon();
+  for (std::size_t k = 0; k < blocks.size() && k < limit; ++k) {
+    useBlock(blocks[k].name.c_str());
+    visit(k);
+  }
+  popbrig();
+}
+
 }  // namespace qx

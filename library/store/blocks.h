@@ -3,7 +3,9 @@
 // "BRIG " card, every further block begins at its own "BRIG " card. Listing,
 // reading, creating, retitling, deleting, copying and reordering blocks work
 // on the stored cards alone: none of them recalculates.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,11 @@ struct BlockEntry {
 
 // Entry 0 is the basic block, then at most maxbg blocks in store order.
 std::vector<BlockEntry> GETALLBRIG();
+
+// Runs visit(k) with each listed block k < limit selected, the basic block
+// first, under block scope; the current block and scope are restored
+// afterwards.
+void forEachBlock(std::size_t limit, const std::function<void(std::size_t)>& visit);
 // 0 and the block's entry, or -1 when there is no block of that name.
 int32_t GETBRIG(const std::string& name, BlockEntry& entry);
 int32_t PUTBRIG(const std::string& name, const BlockEntry& entry);

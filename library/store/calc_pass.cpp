@@ -18,7 +18,7 @@
 #include "geometry/element_loader.h"
 #include "geometry/name_words.h"
 #include "output/element_listing.h"
-#include "output/crossing_list.h"
+#include "steps/crossing_list.h"
 #include "output/haunch_lists.h"
 #include "output/output_selection.h"
 #include "steps/composite_line.h"
@@ -41,7 +41,7 @@ namespace {
 
 constexpr int32_t kBlockCode = 18;     // BRIG: ends the block
 constexpr int32_t kRefusedCode = -99;  // status of a record the pass does not take
-constexpr std::array<char, 5> kBasicBlock{'(', '@', 'Z', '@', ')'};
+constexpr std::array<char, 5> kBasicBlockChars{'(', '@', 'Z', '@', ')'};
 constexpr std::array<char, 5> kAllBlocks{'(', '@', 'A', '@', ')'};
 
 enum class StepKind {
@@ -213,7 +213,7 @@ void PROC2(int32_t& status) {
   EngineTables& t = engineTables();
   BlockTable& b = t.blockTable;
   status = 0;
-  std::array<char, 5> processed = kBasicBlock;
+  std::array<char, 5> processed = kBasicBlockChars;
   // The block chosen with USEBRIG, as 5 characters.
   std::array<char, 5> selected;
   const std::string chosen = fixcol::padText(storeArea().blockName, 5);

@@ -48,6 +48,9 @@ StepsArea stepsInstance;
 BridgeTables bridgeArea;
 WriterSettings writerArea;
 TextCaches textArea;
+// The parts of the areas above that a lower layer reads under its own name.
+RunTables& runArea = engineArea;
+ListingOptions& listingOptionsArea = writerArea;
 LibraryAreas libraryAreas{limitsArea, frameArea,     unitArea,   storeInstance, heightsInstance, kernelArea,
                           engineArea, stepsInstance, bridgeArea, writerArea,    textArea};
 }  // namespace detail

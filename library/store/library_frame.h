@@ -8,24 +8,13 @@
 #include <string_view>
 
 #include "base/area_allocator.h"
+#include "base/library_units.h"
 
 namespace qx {
 
 // The library's version text, read as (I1,1X,I2,1X,I4): major 4, minor 20, build 2.
 inline constexpr std::string_view kLibraryVersion = "4.20.0002";
 inline constexpr int kVersionTextBytes = 255;
-
-// Work units of the library.
-inline constexpr int32_t kUnitStoreA = 41;        // store generation A
-inline constexpr int32_t kUnitStoreB = 42;        // store generation B
-inline constexpr int32_t kUnitUserFile = 43;      // data file, export files
-inline constexpr int32_t kUnitUserFile2 = 44;     // attribute scratch file, plot files
-inline constexpr int32_t kUnitListing = 46;       // result listing
-inline constexpr int32_t kUnitFallbackListing = 47;
-inline constexpr int32_t kUnitDxfWork = 48;
-inline constexpr int32_t kUnitLog = 49;           // qxLog.TMP
-inline constexpr int32_t kUnitResults = 24;       // direct-access result records
-inline constexpr int32_t kUnitOutputRanges = 25;  // direct-access output-range records
 
 // The caller kind of the interactive program: unique work-file names, nothing held.
 inline constexpr int32_t kInteractiveCaller = 1;

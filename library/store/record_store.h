@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "base/message_hook.h"  // warningBox
+#include "geometry/run_tables.h"
 #include "store/store_area.h"
 #include "store/store_items.h"
 
 namespace qx {
 
-// The block names with a meaning of their own.
-inline constexpr std::string_view kBasicBlock = "(@Z@)";
+// The block names with a meaning of their own (and kBasicBlock, run_tables.h).
 inline constexpr std::string_view kAllBlocks = "(@A@)";
 inline constexpr std::string_view kEndBlock = "[)*(]";  // the END item's block: matches no block
 

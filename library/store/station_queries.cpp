@@ -132,17 +132,4 @@ int32_t LENGTH2STATION(double distance, const std::string& line, std::string& te
   return fits ? 0 : -1;
 }
 
-int32_t LENGTH2STATION2(double distance, const std::string& line, double& number, double& remainder) {
-  const int32_t station = stationLineOf(LINNO(nameWords(line)));
-  if (station == 0) return -1;
-  // Six decimals for the call: the plan view labels the nearest whole station.
-  int32_t& displayMode = engineTables().switches.contOption(10);
-  const int32_t saved = displayMode;
-  displayMode = 6;
-  double length = distance;
-  LENSTA(station, length, number, remainder, kLengthToStation);
-  displayMode = saved;
-  return 0;
-}
-
 }  // namespace qx

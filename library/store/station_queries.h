@@ -45,7 +45,7 @@ int32_t PUTSTALALL(const std::string& line, const StationDefinition& definition,
 
 // The station text of a distance along the line (16 bytes, blank-filled); -1
 // when the line carries no station line in the last calculation.
+// The same as number and remainder: LENGTH2STATION2 (geometry/station.h).
 int32_t LENGTH2STATION(double distance, const std::string& line, std::string& text);
-int32_t LENGTH2STATION2(double distance, const std::string& line, double& number, double& remainder);
 
 }  // namespace qx

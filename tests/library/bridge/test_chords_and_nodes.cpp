@@ -15,7 +15,7 @@
 
 #include "bridge/skeleton_fixture.h"
 #include "engine/engine_tables.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "output/results_fixture.h"
 #include "base/unit_files.h"

@@ -9,7 +9,7 @@
 
 #include "bridge/skeleton_fixture.h"
 #include "engine/engine_tables.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "base/cp932.h"
 #include "store/data_file.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/engine_tables.h"
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 #include "steps/result_records.h"
 #include "store/data_file.h"
 #include "store/store_fixture.h"

@@ -14,6 +14,7 @@
 #include "output/plan_dxf.h"
 #include "qx420.h"
 #include "store/data_file.h"
+#include "store/drawing_table_items.h"
 #include "store/store_fixture.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/data_file.h"
+#include "store/drawing_table_items.h"
 #include "store/store_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "output/listing_control.h"
+#include "engine/listing_control.h"
 
 #include <array>
 #include <string>
 
 #include "engine/engine_tables.h"
-#include "output/writer_settings.h"
-#include "store/store_area.h"
+#include "engine/listing_options.h"
+#include "engine/upward_calls.h"
 #include "base/file_save.h"
-#include "store/record_store.h"
+#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -26,7 +26,7 @@ constexpr int32_t kListingRecordLength = 144;
 
 int32_t WRITEFILELST(int32_t n) {
   if (n < 0 || n > kLastList) return -1;
-  auto& switches = writerSettings().listSwitches;
+  auto& switches = listingOptions().listSwitches;
   std::array<int32_t, kRunSwitches.size()> kept{};
   for (std::size_t s = 0; s < kRunSwitches.size(); ++s) kept[s] = switches[kRunSwitches[s]];
   if (n == 0) {
@@ -35,9 +35,7 @@ int32_t WRITEFILELST(int32_t n) {
     for (int s : kRunSwitches) switches[s] = 1;
     switches[n] = 0;
   }
-  const int32_t unit = storeArea().currentUnit;
-  int32_t result = 0;
-  drecalc(unit, unit, result);
+  const int32_t result = upwardCalls().recalculate();
   for (std::size_t s = 0; s < kRunSwitches.size(); ++s) switches[kRunSwitches[s]] = kept[s];
   return result == 0 ? 0 : -1;
 }
@@ -45,19 +43,19 @@ int32_t WRITEFILELST(int32_t n) {
 int32_t CALCCOORDINATE() { return WRITEFILELST(0); }
 
 int32_t GETWRITEFILELSTROWS(int32_t& rows) {
-  rows = writerSettings().rowsPerPage;
+  rows = listingOptions().rowsPerPage;
   return 0;
 }
 
 int32_t PUTWRITEFILELSTROWS(int32_t rows) {
   if (rows < kFewestRowsPerPage || rows > kMostRowsPerPage) return -1;
-  writerSettings().rowsPerPage = rows;
+  listingOptions().rowsPerPage = rows;
   return 0;
 }
 
 int32_t WRITEFILELIST(std::string_view path, int32_t& rows, int32_t n) {
   if (n < 0 || n > kLastList) return -1;
-  int32_t& rowsPerPage = writerSettings().rowsPerPage;
+  int32_t& rowsPerPage = listingOptions().rowsPerPage;
   const int32_t kept = rowsPerPage;
   if (rows == 0) {
     rows = rowsPerPage;

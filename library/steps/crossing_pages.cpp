@@ -1,4 +1,4 @@
-#include "output/crossing_pages.h"
+#include "steps/crossing_pages.h"
 
 #include "geometry/sorting.h"
 

@@ -1,19 +1,19 @@
-#include "output/crossing_list.h"
+#include "steps/crossing_list.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/result_listing.h"
+#include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
-#include "output/crossing_pages.h"
+#include "steps/crossing_pages.h"
 #include "steps/result_records.h"
 #include "steps/step_support.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
-#include "output/writer_settings.h"
+#include "engine/listing_options.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
 
@@ -98,7 +98,7 @@ class CrossingList {
         ps_(t_.printSelection),
         option_(t_.switches.contOption(11)),
         mode_(t_.switches.contOption(10)),
-        rows_(writerSettings().rowsPerPage),
+        rows_(listingOptions().rowsPerPage),
         formats_(formatsOf(printNames(option_), mode_, crossingDecimals(mode_))) {}
 
   void run() {

@@ -1,4 +1,4 @@
-#include "bridge/haunch_data.h"
+#include "store/haunch_data.h"
 
 #include <cmath>
 #include <functional>
