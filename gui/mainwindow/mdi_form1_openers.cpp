@@ -32,6 +32,8 @@ constexpr BlockItem kBlockItems[] = {
     {"mnuChan", "frmChan"},       {"mnuShoban", "frmHunc"},         {"mnuHanc2", "frmHan2"},
     {"mnu_avrcon", "frmnarasicon"}, {"mnuBRAMOS", "frmbramos"},     {"mnuKaldor", "frmKaldor"},
     {"mnu_secview", "frmSecView"},   {"mnuWriteFileLine", "frmWriteFileLine"},
+    // The bridge-length menu: its input and its result sheet, per block.
+    {"mnuPELUX_Input", "FRMPELUX"},  {"mnuPelux_Result", "FRMKYOCHO"},
 };
 
 // The openers that run without the busy pointer.

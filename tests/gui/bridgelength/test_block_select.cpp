@@ -156,6 +156,23 @@ class TestBlockSelect : public QObject {
     QCOMPARE(grid->text(2, 1), QString());
   }
 
+  // The bridge-length menu's two items open the block selection for the
+  // bridge-length input and for its result sheet.
+  void bridgeLengthMenu() {
+    const struct {
+      const char* item;
+      const char* header;
+    } cases[] = {{"mnuPELUX_Input", "橋長計算"}, {"mnuPelux_Result", "橋長計算結果"}};
+    for (const auto& c : cases) {
+      Session s;
+      QVERIFY(s.window->menuItem(QString::fromLatin1(c.item))->isEnabled());
+      frmBlockSelect* form = s.open(c.item);
+      QVERIFY2(form, c.item);
+      QCOMPARE(form->vaSpread1->columnHeader(2), QString::fromUtf8(c.header));
+      QCOMPARE(form->vaSpread1->text(3, 1).trimmed(), QStringLiteral("基本ブロック"));
+    }
+  }
+
   // New blocks take the first free number from count + 1 on.
   void newBlocksAreNumbered() {
     Session s;
