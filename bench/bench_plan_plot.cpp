@@ -1,9 +1,13 @@
 // The plan plot file of data sets of 10, 30, 100 and 300 independent lines of
 // 20 elements, the whole plan in frame mode 0 with station marks as the plan
 // view asks for it. Every line is written once, so the cost should grow
-// linearly with the lines. Held to: the plot of 300 lines within 3 ms.
+// linearly with the lines. Held to: the plot of 300 lines within 3 ms, both
+// of the same data again and after one line was changed (as after an edit:
+// PUTLINITP with its recalculation, not timed, before every plot).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +33,9 @@ std::string writeDataSet(int n) {
   return path;
 }
 
-void WritePlanPlot(benchmark::State& state) {
+// Each plot after a change of line `changed` (0: none), alternating between
+// two lengths of its last element.
+void writePlanPlot(benchmark::State& state, int changed) {
   const int n = int(state.range(0));
   if (!bench::startLibrary(state, 310)) return;
   const std::string path = writeDataSet(n);
@@ -39,21 +45,45 @@ void WritePlanPlot(benchmark::State& state) {
     TERMDLL();
     return;
   }
+  const std::string name = lineName(std::max(changed, 1));
+  const auto record = bench::lineRecord(name, std::max(changed, 1));
+  const auto other = bench::lineRecord(name, std::max(changed, 1));
+  other->length[bench::kElements] += 5.0;
   int32_t sign = 0, switches = 0x20;
   double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
   const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
+  double plotSeconds = 0.0;
+  bool odd = false;
   for (auto _ : state) {
+    if (changed > 0) {
+      state.PauseTiming();
+      odd = !odd;
+      const bool put = PUTLINITP(name.c_str(), reinterpret_cast<const char*>((odd ? other : record).get())) == 0;
+      state.ResumeTiming();
+      if (!put) {
+        state.SkipWithError("line not changed");
+        break;
+      }
+    }
+    const auto start = std::chrono::steady_clock::now();
     if (WRITEFILELIP(plot.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0) {
       state.SkipWithError("plot file not written");
       break;
     }
+    plotSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  if (n == kTargetLines) target.report(state);
+  if (n == kTargetLines) target.reportSeconds(state, plotSeconds);
   state.SetComplexityN(n);
   TERMDLL();
   std::filesystem::remove(path);
   std::filesystem::remove(plot);
 }
+
+void WritePlanPlot(benchmark::State& state) { writePlanPlot(state, 0); }
 BENCHMARK(WritePlanPlot)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A line in the middle of the data set changed before every plot.
+void WritePlanPlotAfterChange(benchmark::State& state) { writePlanPlot(state, int(state.range(0) + 1) / 2); }
+BENCHMARK(WritePlanPlotAfterChange)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -21,9 +21,15 @@ class SpeedTarget {
   // Call after the measuring loop.
   void report(benchmark::State& state) const {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
+    reportSeconds(state, elapsed.count());
+  }
+
+  // The same with the seconds the loop spent on the work it measures (a loop
+  // that pauses the timing for a step of no interest).
+  void reportSeconds(benchmark::State& state, double seconds) const {
     const double work = double(state.iterations()) * units_;
     if (work <= 0) return;
-    const double perUnit = elapsed.count() / work;
+    const double perUnit = seconds / work;
     state.counters["target_" + std::string(unitName_)] = target_ * scale_;
     char label[96];
     std::snprintf(label, sizeof label, "%s the %g %s target (%.3g %s)", perUnit <= target_ ? "meets" : "misses",

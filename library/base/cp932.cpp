@@ -90,6 +90,9 @@ void TextCaches::release() {
   spareRecords.clear();
   elementRows.clear();
   elementCards.clear();
+  planPlotKey = {};
+  planPlotPass = 0;
+  std::unordered_map<std::string, KeptBlock>().swap(planPlotLines);
 }
 
 }  // namespace qx

@@ -163,6 +163,10 @@ void FileSave::write(std::string_view record) {
   if (IWF_WRITE(unit_, record) != 0) failed_ = true;
 }
 
+void FileSave::writeLines(std::string_view records) {
+  if (IWF_WRITELINES(unit_, records) != 0) failed_ = true;
+}
+
 bool FileSave::commit() {
   if (!open_) return false;
   open_ = false;

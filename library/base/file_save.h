@@ -26,6 +26,8 @@ class FileSave {
   // Writes one text record; a failed write, this one or any other on the
   // unit, makes commit fail.
   void write(std::string_view record);
+  // Writes records that the caller put together as IWF_WRITELINES takes them.
+  void writeLines(std::string_view records);
   // Closes the unit, flushes the file to disk and, beside the target,
   // renames it over the target; false when any write or step failed (the
   // target then holds its old bytes).

@@ -18,6 +18,9 @@ struct FrameState {
   // Test hook: the (n+1)-th creation of a data area fails as if memory had
   // run out; -1 never. Survives start and end of the library.
   int32_t areaFailAfter = -1;
+  // Boxes shown so far (a writer that keeps its work compares it before and
+  // after: work that showed a box is done again next time, box and all).
+  int64_t messagesShown = 0;
 };
 
 namespace detail {

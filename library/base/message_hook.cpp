@@ -11,6 +11,7 @@ namespace qx {
 
 void showMessage(std::string_view title, std::string_view text, MessageIcon icon) {
   const std::string t(title), m(text);
+  ++frameState().messagesShown;
   if (MessageHandler handler = frameState().messageHandler) {
     handler(t.c_str(), m.c_str(), static_cast<int>(icon));
     return;

@@ -137,6 +137,19 @@ struct ElementSlots {
   }
 };
 
+// A block of records kept in a slot with a key of everything it was made
+// from: while the key is the same, so are the records (the plan plot file's
+// block of each line). The key is a 128-bit digest of those inputs; `extent`
+// is what the writer keeps beside the records; `pass` the writer's pass that
+// used the slot last.
+struct KeptBlock {
+  std::array<uint64_t, 2> key{};
+  std::string records;
+  std::array<double, 4> extent{};
+  bool kept = false;
+  uint64_t pass = 0;
+};
+
 struct TextCaches {
   TextMemo<std::vector<fixcol::Field>> formats;
   TextMemo<std::string> cp932Texts;
@@ -154,6 +167,12 @@ struct TextCaches {
   // The element cards read by the card pass, with their echo, by line and
   // element too.
   ElementSlots<KeptReading> elementCards;
+  // The plan plot file's line blocks by line name (a change of a line puts
+  // it first and moves the others), with the key of what every line shares
+  // (the frame, the pitch, the switches...): another key drops them all.
+  std::array<uint64_t, 2> planPlotKey{};
+  uint64_t planPlotPass = 0;
+  std::unordered_map<std::string, KeptBlock> planPlotLines;
 
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.

@@ -399,6 +399,14 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   return bufferedWrite(*slot, line, "\r\n") ? 0 : -1;
 }
 
+int32_t IWF_WRITELINES(int32_t unit, std::string_view records) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  if (records.empty()) return 0;
+  slot->lastOperation = 1;
+  return bufferedWrite(*slot, records) ? 0 : -1;
+}
+
 int32_t IWF_READ(int32_t unit, char* buffer) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;

@@ -36,6 +36,9 @@ struct Transfer {
 int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t recordLength);
 int32_t IW_CLOSE(int32_t unit, int32_t deleteFile);
 int32_t IWF_WRITE(int32_t unit, std::string_view record);   // record-length columns, trailing blanks cut
+// Records put together by the caller, each already cut to the record length
+// and its trailing blanks, each ended by CR LF, written as they stand.
+int32_t IWF_WRITELINES(int32_t unit, std::string_view records);
 int32_t IWF_READ(int32_t unit, char* buffer);                // buffer of record-length bytes, blank-filled
 int32_t IWF_READ(int32_t unit, std::string& record);         // the same into a string of record length
 int32_t IW_REWIND(int32_t unit);

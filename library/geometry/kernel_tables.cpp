@@ -3,29 +3,6 @@
 #include "geometry/name_words.h"
 
 namespace qx {
-namespace {
-
-// Calls f on every (maxen, maxln) array of the element table: the integer
-// arrays with the value they start a run with, then the real arrays.
-template <class IntF, class RealF>
-void forEachElementArray(ElementTable& t, IntF intArray, RealF realArray) {
-  intArray(t.code, 0);
-  intArray(t.wideningType, 0);
-  intArray(t.baseLine, 0);
-  intArray(t.baseRange, 0);
-  intArray(t.elementFlag, 1);
-  intArray(t.wideningReverse, 0);
-  for (FArray<double>* a :
-       {&t.startX, &t.startY, &t.endX, &t.endY, &t.radiusStart, &t.radiusEnd, &t.parameter, &t.length,
-        &t.startAngle, &t.endAngle, &t.widening1, &t.widening2, &t.widening3, &t.widening4, &t.spare1,
-        &t.spare2, &t.spare3, &t.ipAngle, &t.frameX, &t.frameY, &t.frameAngle, &t.frameLength, &t.frameRadius,
-        &t.parallelOffset, &t.wideningStart, &t.wideningChange, &t.wideningOffset, &t.frameStart,
-        &t.frameEnd}) {
-    realArray(*a);
-  }
-}
-
-}  // namespace
 
 void copyElementSlot(ElementTable& t, int32_t fromElement, int32_t fromLine, int32_t toElement, int32_t toLine) {
   forEachElementArray(

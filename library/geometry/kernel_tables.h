@@ -87,6 +87,26 @@ struct ElementTable {
   }
 };
 
+// Calls f on every (maxen, maxln) array of the element table (const or not):
+// the integer arrays with the value they start a run with, then the real
+// arrays. The IP names and the composite store are apart.
+template <class Table, class IntF, class RealF>
+void forEachElementArray(Table& t, IntF intArray, RealF realArray) {
+  intArray(t.code, 0);
+  intArray(t.wideningType, 0);
+  intArray(t.baseLine, 0);
+  intArray(t.baseRange, 0);
+  intArray(t.elementFlag, 1);
+  intArray(t.wideningReverse, 0);
+  for (auto* a : {&t.startX, &t.startY, &t.endX, &t.endY, &t.radiusStart, &t.radiusEnd, &t.parameter, &t.length,
+                  &t.startAngle, &t.endAngle, &t.widening1, &t.widening2, &t.widening3, &t.widening4, &t.spare1,
+                  &t.spare2, &t.spare3, &t.ipAngle, &t.frameX, &t.frameY, &t.frameAngle, &t.frameLength,
+                  &t.frameRadius, &t.parallelOffset, &t.wideningStart, &t.wideningChange, &t.wideningOffset,
+                  &t.frameStart, &t.frameEnd}) {
+    realArray(*a);
+  }
+}
+
 // Widening components of an element: index 0 is the element's own section,
 // 1 and 2 are components 2 and 3 of a composite widening.
 struct WideningSections {

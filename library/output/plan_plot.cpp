@@ -1,8 +1,11 @@
 #include "output/plan_plot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "bridge/skeleton_step.h"
 #include "geometry/crossing.h"
@@ -18,6 +21,8 @@
 #include "geometry/kernel_tables.h"
 #include "output/writer_settings.h"
 #include "base/file_save.h"
+#include "base/frame_state.h"
+#include "base/text_caches.h"
 #include "base/fixcol.h"
 #include "base/message_hook.h"
 #include "engine/upward_calls.h"
@@ -45,12 +50,13 @@ enum LabelKind : int32_t {
 
 // ---- record writing ------------------------------------------------------
 
-// The records of the file, each put together in place in one buffer and
-// written with its trailing blanks cut: a plot holds a record for every
-// point of every line.
+// The records of the file, each put together in place in one buffer, its
+// trailing blanks cut and appended with its line end to a block of records
+// (a plot holds a record for every point of every line). A record that would
+// hold a line end is refused as the unit refuses it: the save fails.
 class PlotRecords {
  public:
-  explicit PlotRecords(FileSave& file) : file_(file) {}
+  PlotRecords(std::string& block, FileSave& file) : block_(block), file_(file) {}
 
   // "    1,"NAME ",    5,    3"
   void header(int32_t kind, std::string_view name, int32_t first, int32_t second) {
@@ -79,9 +85,14 @@ class PlotRecords {
   // x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
   void point(double x, double y, double direction, double length, int32_t code) {
     if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
-      std::string record = exponentField(x) + "," + exponentField(y) + ",";
+      std::string record = exponentField(x);
+      record += ',';
+      record += exponentField(y);
+      record += ',';
       fixcol::appendFixed(record, direction, 15, 8);
-      record += "," + exponentField(length) + ",";
+      record += ',';
+      record += exponentField(length);
+      record += ',';
       fixcol::appendInt(record, code, 5);
       text(record);
       return;
@@ -110,7 +121,19 @@ class PlotRecords {
     put(at);
   }
 
-  void text(std::string_view text) { file_.write(fixcol::trimRight(text)); }
+  // A record of text (a name or a label's text may hold any byte).
+  void text(std::string_view text) {
+    const std::string_view record = fixcol::trimRight(text.substr(0, std::size_t(kPlotRecordLength)));
+    if (record.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+      file_.write(record);  // refused: the save fails
+      refused_ = true;
+      return;
+    }
+    add(record);
+  }
+
+  // True when a record was refused.
+  bool refused() const { return refused_; }
 
  private:
   // E12.5 with its two-digit exponent: a value too small for it (a rounding
@@ -118,8 +141,12 @@ class PlotRecords {
   static std::string exponentField(double value) {
     return fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, 12, 5);
   }
-  // The record in the buffer up to `end`.
-  void put(const char* end) { text(std::string_view(record_, std::size_t(end - record_))); }
+  // The record in the buffer up to `end` (numbers only, within the record length).
+  void put(const char* end) { add(fixcol::trimRight(std::string_view(record_, std::size_t(end - record_)))); }
+  void add(std::string_view record) {
+    block_.append(record);
+    block_.append("\r\n", 2);
+  }
   // The flag word as Z8: upper-case digits, right-aligned.
   static char* putHex(char* at, uint32_t value) {
     char* const end = at + 8;
@@ -132,7 +159,9 @@ class PlotRecords {
     return end;
   }
 
+  std::string& block_;
   FileSave& file_;
+  bool refused_ = false;
   // The widest record: a point, 4 fields of at most 15 bytes, a code and commas.
   char record_[96];
 };
@@ -320,6 +349,162 @@ void writeMarks(PlotRecords& out, const LocalFrame& f) {
   }
 }
 
+// ---- kept line blocks ----------------------------------------------------
+
+// A 128-bit digest of the bytes given to it. The words go in turn to two
+// pairs of 64-bit lanes, each word into one lane of each pair; every step of
+// a lane is one-to-one in its state, so a word changed alone always changes
+// both halves of the key. Four lanes keep the multiplier busy. Its keys stand
+// for the inputs of a line's blocks, so that an unchanged line is written
+// again as it was.
+class Digest {
+ public:
+  void bytes(const void* data, std::size_t size) {
+    const unsigned char* at = static_cast<const unsigned char*>(data);
+    total_ += size;
+    for (; size >= 16; size -= 16, at += 16) {
+      uint64_t w[2];
+      std::memcpy(w, at, 16);
+      mix(w[0], w[1]);
+    }
+    uint64_t w[2] = {0, 0};
+    std::memcpy(w, at, size);
+    mix(w[0], w[1] ^ (uint64_t(size) << 56));
+  }
+  template <class T>
+  void value(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    bytes(&v, sizeof v);
+  }
+  template <class T>
+  void array(const FArray<T>& a) {
+    bytes(a.data(), a.size() * sizeof(T));
+  }
+  void text(std::string_view t) {
+    value(t.size());
+    bytes(t.data(), t.size());
+  }
+  std::array<uint64_t, 2> key() const {
+    return {finish(a_ + total_) ^ finish(b_ * kOdd3), finish(c_ ^ total_) ^ finish(d_ + kOdd1)};
+  }
+
+ private:
+  static constexpr uint64_t kOdd1 = 0x9E3779B97F4A7C15ull, kOdd2 = 0xC2B2AE3D27D4EB4Full,
+                            kOdd3 = 0x165667B19E3779F9ull, kOdd4 = 0x27D4EB2F165667C5ull;
+  static uint64_t rotate(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+  static uint64_t finish(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+  }
+  void mix(uint64_t even, uint64_t odd) {
+    a_ = rotate((a_ ^ even) * kOdd1, 31);
+    b_ = rotate((b_ ^ odd) * kOdd2, 27);
+    c_ = rotate((c_ + even) * kOdd3, 29);
+    d_ = rotate((d_ + odd) * kOdd4, 33);
+  }
+  uint64_t a_ = 0x243F6A8885A308D3ull, b_ = 0x13198A2E03707344ull, c_ = 0xA4093822299F31D0ull,
+           d_ = 0x082EFA98EC4E6C89ull, total_ = 0;
+};
+
+// What every line's blocks are made from beyond the line itself: the frame,
+// the pitch and switches, the point capacity, the calculation switches, the
+// correction lines, the composite widenings and, with the crossings, the
+// crosses.
+std::array<uint64_t, 2> sharedKey(const LocalFrame& f, double twipLength, int32_t switches) {
+  Digest d;
+  for (const double v : {f.x0, f.y0, f.angle, f.cosine, f.sine, twipLength}) d.value(v);
+  d.value(f.sign);
+  d.value(switches);
+  const LimitCells& limits = sizeLimits();
+  d.value(limits.maxnp);
+  d.value(limits.maxen);
+  d.value(limits.maxln);
+  const EngineTables& run = engineTables();
+  const EngineSwitches& sw = run.switches;
+  d.array(sw.contOption);
+  d.array(sw.debug);
+  d.value(sw.contHead);
+  d.value(sw.axisFlag);
+  d.value(sw.nearestFoot);
+  d.value(sw.stationLabel);
+  d.value(run.constants);
+  d.value(kernelTables().elements.compositeCount);
+  d.array(kernelTables().elements.composite);
+  const BlockTable& b = run.blockTable;
+  d.value(b.currentBlock);
+  d.value(run.stationLineTable.rangeFlag);
+  const CorrectionLines& corr = run.correctionLines;
+  d.value(corr.count);
+  for (const IntArray* a : {&corr.slotOfLine, &corr.baseLine, &corr.subLine}) d.array(*a);
+  for (const RealArray* a : {&corr.RLA1, &corr.RLA2, &corr.RLB1, &corr.RLB2, &corr.RLTL, &corr.RCOX, &corr.RCOY})
+    d.array(*a);
+  if ((switches & kPlotCrossings) != 0) {
+    const int32_t crosses = std::min<int32_t>(b.crossCount(0), int32_t(run.pointTable.x.size()));
+    d.value(crosses);
+    for (int32_t i = 1; i <= crosses; ++i)
+      for (const double v : {run.pointTable.x(i), run.pointTable.y(i), run.pointTable.angle(i)}) d.value(v);
+    for (const double v : {run.cutLine.x, run.cutLine.y, run.cutLine.angle}) d.value(v);
+  }
+  return d.key();
+}
+
+// What one line's blocks are made from beyond the shared part: its name,
+// kind and drawn range, every field of its elements and its station line.
+// Not its place in the tables: a change of a line moves the others.
+std::array<uint64_t, 2> lineKey(int32_t line, std::string_view name, double start, double end, int32_t calcMode) {
+  const KernelTables& k = kernelTables();
+  Digest d;
+  d.text(name);
+  d.value(start);
+  d.value(end);
+  d.value(calcMode);
+  // The lines of the tables are mirrored with the axes, a block's added lines not.
+  d.value(line <= k.lines.lineCount);
+  const bool tabled = line <= int32_t(k.lines.lineKind.size());
+  d.value(tabled ? k.lines.lineKind(line) : 0);
+  const int32_t n = tabled ? std::clamp<int32_t>(k.lines.elementCount(line), 0, sizeLimits().maxen) : 0;
+  d.value(n);
+  if (n > 0) {
+    const ElementTable& et = k.elements;
+    forEachElementArray(
+        et, [&](const FArray<int32_t>& a, int32_t) { d.bytes(&a(1, line), std::size_t(n) * sizeof(int32_t)); },
+        [&](const FArray<double>& a) { d.bytes(&a(1, line), std::size_t(n) * sizeof(double)); });
+    d.bytes(&et.ipName(1, line), std::size_t(n) * sizeof(NameWords));
+  }
+  // Its station line: the row, its breaks and ranges as far as counted.
+  const StationLineTable& st = engineTables().stationLineTable;
+  const int32_t i = stationLineOf(line);
+  d.value(i != 0);
+  if (i != 0) {
+    for (int32_t c = 1; c <= 3; ++c) {
+      d.value(st.intParam(i, c));
+      d.value(st.realParam(i, c));
+    }
+    d.value(st.displayMode(i));
+    const int32_t breaks = std::clamp<int32_t>(st.breakCount(i), 0, int32_t(st.breakData.extent(1)));
+    d.value(breaks);
+    for (int32_t j = 1; j <= breaks; ++j)
+      for (int32_t c = 1; c <= 3; ++c) d.value(st.breakData(i, j, c));
+    const int32_t ranges = std::clamp<int32_t>(st.rangeCount(i), 0, int32_t(st.rangeLine.extent(1)));
+    d.value(ranges);
+    for (int32_t j = 1; j <= ranges; ++j)
+      for (int32_t c = 1; c <= 2; ++c) {
+        d.value(st.rangeLine(i, j, c));
+        d.value(st.rangeLength(i, j, c));
+      }
+  }
+  return d.key();
+}
+
+// A line of a correction line is made from other lines: never kept.
+bool keepable(int32_t line) {
+  const IntArray& slots = engineTables().correctionLines.slotOfLine;
+  return line > int32_t(slots.size()) || slots(line) == 0;
+}
+
 int32_t plotLineCount() {
   const BlockTable& b = engineTables().blockTable;
   int32_t count = kernelTables().lines.lineCount;
@@ -362,20 +547,52 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
   }
   // The plan view reads the file at once and removes it.
   file.handOver();
-  PlotRecords out(file);
   PlotExtent found;
   const int32_t lineSwitches = request.switches & ~3;
+  TextCaches& kept = textCaches();
+  const std::array<uint64_t, 2> shared = sharedKey(f, request.twipLength, lineSwitches);
+  if (shared != kept.planPlotKey) {
+    kept.planPlotLines.clear();
+    kept.planPlotKey = shared;
+  }
+  const uint64_t pass = ++kept.planPlotPass;
   for (int32_t line = 1, last = plotLineCount(); line <= last; ++line) {
     double start = 0.0, end = 0.0;
     int32_t calcMode = 0;
-    findlcat(blockLineNameText(line), 1, start, end, calcMode);
-    LIPLIN(out, kPlotLine, line, start, end, request.twipLength, lineSwitches, found, f);
-    LIPFLG(out, kPlotLabels, line, start, end, f);
+    const std::string name = blockLineNameText(line);
+    findlcat(name, 1, start, end, calcMode);
+    KeptBlock& slot = kept.planPlotLines[name];
+    const std::array<uint64_t, 2> key = lineKey(line, name, start, end, calcMode);
+    if (!slot.kept || slot.key != key || slot.pass == pass) {
+      // Work that listed or showed anything is done again next time.
+      const int32_t listed = runTables().listing.lineCount;
+      const int64_t shown = frameState().messagesShown;
+      slot.records.clear();
+      PlotRecords out(slot.records, file);
+      PlotExtent lineExtent;
+      LIPLIN(out, kPlotLine, line, start, end, request.twipLength, lineSwitches, lineExtent, f);
+      LIPFLG(out, kPlotLabels, line, start, end, f);
+      slot.key = key;
+      slot.extent = {lineExtent.xmin, lineExtent.ymin, lineExtent.xmax, lineExtent.ymax};
+      slot.kept = keepable(line) && !out.refused() && listed == runTables().listing.lineCount &&
+                  shown == frameState().messagesShown;
+    }
+    slot.pass = pass;
+    file.writeLines(slot.records);
+    found.xmin = std::min(found.xmin, slot.extent[0]);
+    found.ymin = std::min(found.ymin, slot.extent[1]);
+    found.xmax = std::max(found.xmax, slot.extent[2]);
+    found.ymax = std::max(found.ymax, slot.extent[3]);
   }
+  // The lines gone or renamed since.
+  std::erase_if(kept.planPlotLines, [&](const auto& entry) { return entry.second.pass != pass; });
+  std::string records;
+  PlotRecords out(records, file);
   const BlockTable& b = engineTables().blockTable;
   const int32_t crosses = std::min(b.crossCount(0), sizeLimits().maxcr);
   for (int32_t cross = 1; cross <= crosses; ++cross) writeCross(out, cross, f);
   writeMarks(out, f);
+  file.writeLines(records);
   if (!file.commit()) {
     warningBox("ファイルに書き込めません。");
     return -1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text_caches.h"
 #include "engine/engine_run.h"
 #include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
@@ -420,6 +421,63 @@ TEST_F(PlanPlot, UnwritableFileFailsAndKeepsTheFrame) {
   ASSERT_FALSE(boxes_.shown().empty());
   EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルが開けません。");
   EXPECT_EQ(qx::areas().engine.switches.planPlot, 0);
+}
+
+// The blocks of the lines are kept from one plot to the next while nothing
+// they are made from changes: after each change the file is the one written
+// with nothing kept, and differs from the one before.
+TEST_F(PlanPlot, AChangeShowsInTheNextPlot) {
+  const std::string side =
+      "LINI SIDE 0.             50.            0.\r\n"
+      "LINI1                                                                  200.\r\n";
+  const std::string cross =
+      "CSET C1      21               MAIN\r\n"
+      "CSET1                100.           -10.           100.            10.\r\n";
+  struct Request {
+    std::string cards;
+    int32_t switches = 1 | 0x20;
+    double twip = 0.17639, x0 = 0.0;
+    bool stopAtCross = false;  // MAIN drawn from C1 on
+  };
+  struct Change {
+    const char* what;
+    Request before, after;
+  };
+  const Change changes[] = {
+      {"an element of a line", {side}, {side + "LINI1                                                                   50.\r\n"}},
+      {"the pitch", {side}, {side, 1 | 0x20, 0.01}},
+      {"the frame", {side}, {side, 1 | 0x20, 0.17639, 10.0}},
+      {"the station marks", {side, 1}, {side}},
+      {"a station line", {side}, {side + "STAL SIDE     0    0       20.  100    0\r\n"}},
+      {"a cross", {side, 1 | 0x30}, {side + cross, 1 | 0x30}},
+      {"the drawn range", {side + cross}, {side + cross, 1 | 0x20, 0.17639, 0.0, true}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    auto write = [&](const Request& r) {
+      loadRoad(r.cards);
+      if (r.stopAtCross) {
+        int32_t count = 1, kind = 0, zero = 0, style = 1, group = 1, lineMode = 1, crossMode = 1, all = 0;
+        double far = 1e30;
+        EXPECT_EQ(PUTDXFINFO250(&count, "MAIN ", &kind, "C1   ", "     ", &zero, &zero, &style, &far, &far, &group,
+                                &zero),
+                  0);
+        EXPECT_EQ(PUTLINEDRAWMODE(&lineMode, &crossMode), 0);
+        EXPECT_EQ(CALCLINECATEGORY(&all), 0);
+      }
+      Frame frame{1, r.x0, 0.0, 0.0};
+      Extent extent;
+      EXPECT_EQ(plot(r.switches, frame, extent, r.twip), 0);
+      return qxtest::fileBytes(path_);
+    };
+    const std::string before = write(change.before);
+    const std::string kept = write(change.after);
+    qx::textCaches().planPlotLines.clear();
+    const std::string fresh = write(change.after);
+    EXPECT_EQ(kept, fresh);
+    EXPECT_NE(kept, before);
+    ASSERT_TRUE(readPlot(path_).wellFormed);
+  }
 }
 
 }  // namespace
