@@ -2,8 +2,11 @@
 // 20 elements, the whole plan in frame mode 0 with station marks as the plan
 // view asks for it. Every line is written once, so the cost should grow
 // linearly with the lines. Held to: the plot of 300 lines within 3 ms, both
-// of the same data again and after one line was changed (as after an edit:
-// PUTLINITP with its recalculation, not timed, before every plot).
+// of the same data again and after one line was changed as the plan view
+// plots after an edit: PUTLINITP with its recalculation (not timed) before
+// every plot, the frame given (mode 1) as the view keeps it after its first
+// plot. (In mode 0 the frame follows the first line, and a changed line comes
+// first: every block is made anew.)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -34,7 +37,8 @@ std::string writeDataSet(int n) {
 }
 
 // Each plot after a change of line `changed` (0: none), alternating between
-// two lengths of its last element.
+// two lengths of its first element (a straight); after a change the frame of
+// the first plot is given.
 void writePlanPlot(benchmark::State& state, int changed) {
   const int n = int(state.range(0));
   if (!bench::startLibrary(state, 310)) return;
@@ -48,9 +52,17 @@ void writePlanPlot(benchmark::State& state, int changed) {
   const std::string name = lineName(std::max(changed, 1));
   const auto record = bench::lineRecord(name, std::max(changed, 1));
   const auto other = bench::lineRecord(name, std::max(changed, 1));
-  other->length[bench::kElements] += 5.0;
+  other->length[1] += 5.0;
   int32_t sign = 0, switches = 0x20;
   double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+  if (changed > 0) {
+    if (WRITEFILELIP(plot.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0) {
+      state.SkipWithError("plot file not written");
+      TERMDLL();
+      return;
+    }
+    switches |= 1;
+  }
   const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
   double plotSeconds = 0.0;
   bool odd = false;

@@ -169,7 +169,7 @@ struct TextCaches {
   ElementSlots<KeptReading> elementCards;
   // The plan plot file's line blocks by line name (a change of a line puts
   // it first and moves the others), with the key of what every line shares
-  // (the frame, the pitch, the switches...): another key drops them all.
+  // (the frame, the pitch, the switches...): another key makes them all anew.
   std::array<uint64_t, 2> planPlotKey{};
   uint64_t planPlotPass = 0;
   std::unordered_map<std::string, KeptBlock> planPlotLines;

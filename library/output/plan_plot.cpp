@@ -552,7 +552,8 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
   TextCaches& kept = textCaches();
   const std::array<uint64_t, 2> shared = sharedKey(f, request.twipLength, lineSwitches);
   if (shared != kept.planPlotKey) {
-    kept.planPlotLines.clear();
+    // Made anew in the slots they had (their buffers kept).
+    for (auto& entry : kept.planPlotLines) entry.second.kept = false;
     kept.planPlotKey = shared;
   }
   const uint64_t pass = ++kept.planPlotPass;
