@@ -557,6 +557,7 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
     kept.planPlotKey = shared;
   }
   const uint64_t pass = ++kept.planPlotPass;
+  std::string made;
   for (int32_t line = 1, last = plotLineCount(); line <= last; ++line) {
     double start = 0.0, end = 0.0;
     int32_t calcMode = 0;
@@ -568,11 +569,13 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
       // Work that listed or showed anything is done again next time.
       const int32_t listed = runTables().listing.lineCount;
       const int64_t shown = frameState().messagesShown;
-      slot.records.clear();
-      PlotRecords out(slot.records, file);
+      made.clear();
+      PlotRecords out(made, file);
       PlotExtent lineExtent;
       LIPLIN(out, kPlotLine, line, start, end, request.twipLength, lineSwitches, lineExtent, f);
       LIPFLG(out, kPlotLabels, line, start, end, f);
+      // Copied at its size: a slot is made once and kept.
+      slot.records.assign(made);
       slot.key = key;
       slot.extent = {lineExtent.xmin, lineExtent.ymin, lineExtent.xmax, lineExtent.ymax};
       slot.kept = keepable(line) && !out.refused() && listed == runTables().listing.lineCount &&
