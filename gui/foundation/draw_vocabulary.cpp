@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "foundation/display_list.h"
 #include "foundation/draw_style.h"
 
 namespace qxgui {
@@ -32,20 +33,35 @@ double DrawingVocabulary::TextHeight(const QString& text) const {
 }
 
 QPen DrawingVocabulary::currentPen() const {
+  const double width = penWidthToCanvas(penWidth_);
+  const bool cosmetic = cosmeticPens();
+  PenMade& made = penMade_;
+  if (made.style == penStyle_ && made.color == penColor_ && made.width == width && made.cosmetic == cosmetic)
+    return made.pen;
   QPen pen(bgrColor(penColor_));
   pen.setStyle(penStyleOf(penStyle_));
-  pen.setWidthF(penWidthToCanvas(penWidth_));
-  pen.setCosmetic(cosmeticPens());
+  pen.setWidthF(width);
+  pen.setCosmetic(cosmetic);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
+  made = {pen, penColor_, penStyle_, width, cosmetic};
   return pen;
 }
 
 QBrush DrawingVocabulary::currentBrush() const {
-  return fillStyle_ == 0 ? QBrush(bgrColor(brushColor_)) : QBrush(Qt::NoBrush);
+  if (fillStyle_ != brushMadeStyle_ || (fillStyle_ == 0 && brushColor_ != brushMadeColor_)) {
+    brushMade_ = fillStyle_ == 0 ? QBrush(bgrColor(brushColor_)) : QBrush(Qt::NoBrush);
+    brushMadeStyle_ = fillStyle_;
+    brushMadeColor_ = brushColor_;
+  }
+  return brushMade_;
 }
 
 void DrawingVocabulary::DrawLine(double x1, double y1, double x2, double y2) {
+  if (DisplayList* list = listCanvas()) {
+    list->line(currentPen(), toCanvas(x1, y1), toCanvas(x2, y2));
+    return;
+  }
   QPainter* painter = canvas();
   if (!painter) return;
   painter->setPen(currentPen());
@@ -53,17 +69,27 @@ void DrawingVocabulary::DrawLine(double x1, double y1, double x2, double y2) {
 }
 
 void DrawingVocabulary::DrawCircle(double x, double y, double radius) {
-  QPainter* painter = canvas();
-  if (!painter) return;
-  painter->setPen(currentPen());
-  painter->setBrush(currentBrush());
+  DisplayList* list = listCanvas();
+  QPainter* painter = list ? nullptr : canvas();
+  if (!list && !painter) return;
   const QPointF centre = toCanvas(x, y);
   const QPointF edge = toCanvas(x + radius, y);
   const double r = std::abs(edge.x() - centre.x());
+  if (list) {
+    // The box QPainter::drawEllipse(centre, r, r) draws.
+    list->ellipse(currentPen(), currentBrush(), QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+    return;
+  }
+  painter->setPen(currentPen());
+  painter->setBrush(currentBrush());
   painter->drawEllipse(centre, r, r);
 }
 
 void DrawingVocabulary::DrawRectangle(double x1, double y1, double x2, double y2) {
+  if (DisplayList* list = listCanvas()) {
+    list->rectangle(currentPen(), currentBrush(), QRectF(toCanvas(x1, y1), toCanvas(x2, y2)).normalized());
+    return;
+  }
   QPainter* painter = canvas();
   if (!painter) return;
   painter->setPen(currentPen());
@@ -72,11 +98,16 @@ void DrawingVocabulary::DrawRectangle(double x1, double y1, double x2, double y2
 }
 
 void DrawingVocabulary::Polyline(const QVector<QPointF>& points) {
-  QPainter* painter = canvas();
-  if (!painter || points.size() < 2) return;
+  DisplayList* list = listCanvas();
+  QPainter* painter = list ? nullptr : canvas();
+  if ((!list && !painter) || points.size() < 2) return;
   QVector<QPointF> mapped;
   mapped.reserve(points.size());
   for (const QPointF& point : points) mapped.push_back(toCanvas(point.x(), point.y()));
+  if (list) {
+    list->polyline(currentPen(), mapped.constData(), static_cast<int>(mapped.size()));
+    return;
+  }
   painter->setPen(currentPen());
   painter->drawPolyline(mapped.constData(), static_cast<int>(mapped.size()));
 }
@@ -96,10 +127,20 @@ void DrawingVocabulary::Polyline(const QString& pairs) {
 }
 
 void DrawingVocabulary::DrawText(double x, double y, const QString& text) {
-  QPainter* painter = canvas();
-  if (!painter || text.isEmpty()) return;
+  DisplayList* list = listCanvas();
+  QPainter* painter = list ? nullptr : canvas();
+  if ((!list && !painter) || text.isEmpty()) return;
   const QFont font = canvasFont();
   const QFontMetricsF metrics(font);
+  if (list) {
+    // The transform the painter's calls below make.
+    QTransform at;
+    at.translate(toCanvas(x, y).x(), toCanvas(x, y).y());
+    at.scale(1, textsFlipped() ? -textStretch() : textStretch());
+    if (textAngle_ != 0) at.rotate(-textAngle_ / 10.0);
+    list->text(at, font, bgrColor(textColor_), QPointF(0, metrics.ascent()), text);
+    return;
+  }
   painter->save();
   painter->setFont(font);
   painter->setPen(bgrColor(textColor_));

@@ -16,6 +16,8 @@
 
 namespace qxgui {
 
+class DisplayList;
+
 class DrawingVocabulary {
  public:
   virtual ~DrawingVocabulary() = default;
@@ -72,6 +74,9 @@ class DrawingVocabulary {
  protected:
   // The painter of the picture being recorded; null when there is none.
   virtual QPainter* canvas() = 0;
+  // The display list the drawing is kept in instead of a picture (the
+  // canvas is then not asked for); null when it records into a picture.
+  virtual DisplayList* listCanvas() { return nullptr; }
   virtual QPointF toCanvas(double x, double y) const = 0;
   // A pen width in canvas units.
   virtual double penWidthToCanvas(double width) const = 0;
@@ -105,6 +110,19 @@ class DrawingVocabulary {
   bool bold_ = false;
   int32_t textColor_ = 0;
   int textAngle_ = 0;
+  // The pen and brush last made, with what they were made of: most calls
+  // draw with the pen of the call before.
+  struct PenMade {
+    QPen pen;
+    int32_t color = 0;
+    int style = -1;
+    double width = -1;
+    bool cosmetic = false;
+  };
+  mutable PenMade penMade_;
+  mutable QBrush brushMade_{Qt::NoBrush};
+  mutable int32_t brushMadeColor_ = -1;
+  mutable int brushMadeStyle_ = -1;
 };
 
 }  // namespace qxgui

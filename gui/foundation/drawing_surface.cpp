@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "foundation/display_list.h"
 #include "foundation/draw_style.h"
 #include "foundation/key_codes.h"
 #include "foundation/utilities.h"
@@ -110,6 +111,25 @@ QPainter* DrawingSurface::canvas() {
   return recorder_.get();
 }
 
+DisplayList* DrawingSurface::listCanvas() {
+  if (!list_) return nullptr;
+  // A list handed out is not drawn on.
+  if (list_.use_count() > 1) list_ = std::make_shared<DisplayList>(*list_);
+  ++drawingCalls_;
+  update();
+  return list_.get();
+}
+
+void DrawingSurface::setKeptAsList(bool on) {
+  if (on == bool(list_)) return;
+  Clear();
+  list_ = on ? std::make_shared<DisplayList>() : nullptr;
+}
+
+std::shared_ptr<const DisplayList> DrawingSurface::PictureList() const {
+  return list_ ? list_ : std::make_shared<const DisplayList>();
+}
+
 // A picture can be played only once its recording has ended: the piece
 // recorded so far is closed and kept; further drawing starts a new piece.
 void DrawingSurface::closeRecording() const {
@@ -124,13 +144,20 @@ void DrawingSurface::Clear() {
   recorder_.reset();
   recording_.reset();
   pieces_.clear();
+  // A list handed out keeps what it holds.
+  if (list_ && list_.use_count() > 1)
+    list_ = std::make_shared<DisplayList>();
+  else if (list_)
+    list_->clear();
   raster_ = QImage();
   rasterPieces_ = 0;
+  rasterOps_ = 0;
   drawingCalls_ = 0;
   update();
 }
 
 QPicture DrawingSurface::Picture() const {
+  if (list_) return list_->picture();
   closeRecording();
   // One piece is the whole picture already: it is shared, not played into
   // a copy (which would cost a replay and a check of every byte).
@@ -152,6 +179,7 @@ void DrawingSurface::paintContent(QPainter& painter, bool antialiased) {
   painter.save();
   painter.setTransform(windowTransform());
   for (size_t k = rasterPieces_; k < pieces_.size(); ++k) painter.drawPicture(0, 0, *pieces_[k]);
+  if (list_) list_->play(painter, rasterOps_);
   painter.restore();
 }
 
@@ -307,6 +335,7 @@ void DrawingSurface::FloodFill(double x, double y, int32_t borderBgr, int32_t fi
   }
   raster_ = std::move(image);
   rasterPieces_ = pieces_.size();
+  rasterOps_ = list_ ? list_->size() : 0;
   update();
 }
 

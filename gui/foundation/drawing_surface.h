@@ -37,6 +37,10 @@
 class QLabel;
 
 namespace qxgui {
+class DisplayList;
+}
+
+namespace qxgui {
 
 class DrawingSurface : public QWidget, public DrawingVocabulary {
   Q_OBJECT
@@ -63,6 +67,14 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   void Clear();
   // Everything drawn, as one picture in user units.
   QPicture Picture() const;
+  // A surface that keeps what is drawn as a display list instead of a
+  // picture (a drawing played many times, whose picture would only be
+  // serialised to be parsed again); set before drawing. Picture() still
+  // answers, recorded from the list.
+  void setKeptAsList(bool on);
+  // Everything drawn, as a display list (empty unless kept as one). The list
+  // handed out stays as it is: drawing on starts a copy.
+  std::shared_ptr<const DisplayList> PictureList() const;
   // Drawing operations recorded since the last Clear (tests: a window
   // change records none).
   int drawingCalls() const { return drawingCalls_; }
@@ -130,6 +142,7 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   virtual void paintUnder(QPainter& painter) { Q_UNUSED(painter); }
 
   QPainter* canvas() override;
+  DisplayList* listCanvas() override;
   QPointF toCanvas(double x, double y) const override { return {x, y}; }
   double penWidthToCanvas(double width) const override { return width; }
   double canvasPerPoint() const override;
@@ -154,6 +167,8 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   mutable std::vector<std::unique_ptr<QPicture>> pieces_;
   mutable std::unique_ptr<QPicture> recording_;
   mutable std::unique_ptr<QPainter> recorder_;
+  // The display list, when the drawing is kept as one.
+  std::shared_ptr<DisplayList> list_;
   int drawingCalls_ = 0;
   struct Label {
     QLabel* widget = nullptr;
@@ -164,9 +179,10 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   bool rubberBandDotted_ = false;
   std::optional<QRectF> zoomBox_;
   PaintHook paintOver_;
-  // The raster layer and the number of pieces it holds.
+  // The raster layer and the number of pieces (or list operations) it holds.
   QImage raster_;
   size_t rasterPieces_ = 0;
+  size_t rasterOps_ = 0;
 };
 
 }  // namespace qxgui

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/draw_style.h"
@@ -50,11 +51,10 @@ PictureBox::PictureBox(QWidget* parent) : DrawingSurface(parent) {
   setFontSize(9);
 }
 
-void PictureBox::setPicture(const QPicture& picture, const QRectF& window) {
-  picture_ = picture;
+void PictureBox::setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window) {
+  picture_ = std::move(picture);
   window_ = window;
   hasPicture_ = true;
-  played_.clear();
   update();
 }
 
@@ -64,9 +64,8 @@ void PictureBox::setPictureWindow(const QRectF& window) {
 }
 
 void PictureBox::clearPicture() {
-  picture_ = QPicture();
+  picture_.reset();
   hasPicture_ = false;
-  played_.clear();
   update();
 }
 
@@ -94,6 +93,7 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
     at = QPoint(int(std::lround(exact.dx() - p->dx)), int(std::lround(exact.dy() - p->dy)));
     if (at.x() <= 0 && at.y() <= 0 && at.x() + p->image.width() >= width() && at.y() + p->image.height() >= height()) {
       std::rotate(played_.begin(), p, p + 1);
+      bringUpToDate(played_.front());
       return played_.front();
     }
     // Moved beyond the image: the image played again as it was, a whole
@@ -110,6 +110,7 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   p.image.fill(back);
   p.box = this->size();
   p.back = back;
+  p.drawn = picture_;
   p.sx = sx;
   p.sy = sy;
   p.dx = dx + margin.width();
@@ -118,7 +119,7 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
-  painter.drawPicture(0, 0, picture_);
+  picture_->play(painter);
   painter.end();
   constexpr std::size_t kScalesKept = 2;
   played_.insert(played_.begin(), std::move(p));
@@ -127,8 +128,44 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   return played_.front();
 }
 
+void PictureBox::bringUpToDate(Played& p) const {
+  if (p.drawn == picture_) return;
+  const QTransform transform(p.sx, 0, 0, p.sy, p.dx, p.dy);
+  const QRect area = p.drawn ? picture_->changedArea(*p.drawn, transform, &p.image) & p.image.rect() : p.image.rect();
+  p.drawn = picture_;
+  if (area.isEmpty()) return;
+  const auto antialiased = [](QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+  };
+  // A change over much of the image: all of it played again.
+  if (qint64(area.width()) * area.height() * 2 > qint64(p.image.width()) * p.image.height()) {
+    p.image.fill(p.back);
+    QPainter painter(&p.image);
+    antialiased(painter);
+    painter.setTransform(transform);
+    picture_->play(painter);
+    return;
+  }
+  // The operations that reach the area played onto a canvas of the image's
+  // size (a line is cut at the canvas's edge, which decides its pixels), over
+  // the back colour within the area; the area copied into the image.
+  QImage canvas(p.image.size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&canvas);
+    painter.fillRect(area, QColor::fromRgb(p.back));
+    antialiased(painter);
+    painter.setTransform(transform);
+    picture_->play(painter, area);
+  }
+  const qsizetype bytes = qsizetype(area.width()) * 4;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    std::memcpy(p.image.scanLine(y) + qsizetype(area.left()) * 4, canvas.constScanLine(y) + qsizetype(area.left()) * 4,
+                size_t(bytes));
+}
+
 void PictureBox::paintUnder(QPainter& painter) {
-  if (!hasPicture_ || window_.width() == 0 || window_.height() == 0) return;
+  if (!hasPicture_ || !picture_ || window_.width() == 0 || window_.height() == 0) return;
   const QTransform exact = windowTransform();
   // The screen's painter: antialiased, at one device pixel a pixel, not scaled.
   const bool screen = painter.testRenderHint(QPainter::Antialiasing) && painter.device() &&
@@ -137,7 +174,7 @@ void PictureBox::paintUnder(QPainter& painter) {
   if (!screen) {
     painter.save();
     painter.setTransform(exact);
-    painter.drawPicture(0, 0, picture_);
+    picture_->play(painter);
     painter.restore();
     return;
   }
@@ -155,6 +192,9 @@ frmMainW::frmMainW(QWidget* parent) : QWidget(parent) {
   labels_ = std::make_unique<NameLabels>(Picture1);
   VSDraw = new DrawingSurface(this);
   VSDraw->setObjectName(QStringLiteral("VSDraw"));
+  // The cache is played into the screen's pixels at every new scale: kept as
+  // a display list, not as a picture to parse each time.
+  VSDraw->setKeptAsList(true);
   VSDraw->hide();
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));

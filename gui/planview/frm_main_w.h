@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/display_list.h"
 #include "foundation/drawing_surface.h"
 #include "planview/line_plot.h"
 #include "planview/name_labels.h"
@@ -31,7 +32,7 @@ namespace qxgui {
 class MDIForm1;
 
 // Picture1: its own drawing (the axis symbol) over a window of a picture
-// handed to it (the cache's), both in twips.
+// handed to it (the cache's display list), both in twips.
 //
 // The screen shows the handed picture through pixels of its own: the
 // picture played once, antialiased over the back colour, into an image a
@@ -40,8 +41,10 @@ class MDIForm1;
 // picture may sit up to half a pixel from the exact place of a replay,
 // which a drag, moving by whole pixels, never shows); the two images of the
 // last two scales are kept, so that a wheel step back copies as well. A new
-// picture, back colour or box size, and a painter that is not the screen's
-// (not antialiased, scaled), play the picture again.
+// picture (an edit) plays again only the pixels where it differs from the
+// one the image shows, from the operations that reach them; a new back
+// colour or box size, and a painter that is not the screen's (not
+// antialiased, scaled), play the whole picture again.
 class PictureBox : public DrawingSurface {
   Q_OBJECT
 
@@ -49,9 +52,10 @@ class PictureBox : public DrawingSurface {
   explicit PictureBox(QWidget* parent = nullptr);
   // Shows the picture's window (left, top, width, height in its units)
   // over the whole box.
-  void setPicture(const QPicture& picture, const QRectF& window);
+  void setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window);
   void setPictureWindow(const QRectF& window);
-  // Drops the picture (its own drawing stays).
+  // Drops the picture (its own drawing stays; the images played of it wait
+  // for the next one, to be brought up to it).
   void clearPicture();
   bool hasPicture() const { return hasPicture_; }
   QRectF pictureWindow() const { return window_; }
@@ -67,13 +71,17 @@ class PictureBox : public DrawingSurface {
     double sx = 0, sy = 0, dx = 0, dy = 0;
     QSize box;
     QRgb back = 0;
+    // The picture the pixels show.
+    std::shared_ptr<const DisplayList> drawn;
   };
   QTransform windowTransform() const;
   // The played image that shows the window at the box's scale, played anew
   // when none does; its place in the box.
   const Played& played(const QTransform& exact, QPoint& at);
+  // The image brought up to the current picture.
+  void bringUpToDate(Played& p) const;
 
-  QPicture picture_;
+  std::shared_ptr<const DisplayList> picture_;
   QRectF window_{0, 0, 1, 1};
   bool hasPicture_ = false;
   // Newest first; all of the current picture, back colour and box size.

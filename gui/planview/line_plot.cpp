@@ -453,7 +453,7 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
       if (form.Picture1->hasPicture())
         form.Picture1->setPictureWindow(QRectF(L, T, W, H));
       else
-        form.Picture1->setPicture(form.VSDraw->Picture(), QRectF(L, T, W, H));
+        form.Picture1->setPicture(form.VSDraw->PictureList(), QRectF(L, T, W, H));
       LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
       s.ViewOnlyRedraw = 0;
       ++cache.stats.reuses;
@@ -535,7 +535,7 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
     surface.setPenStyle(savedStyle);
     surface.setPenColor(savedColour);
     if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
-    form.Picture1->setPicture(surface.Picture(),
+    form.Picture1->setPicture(surface.PictureList(),
                               QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()));
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSd"));

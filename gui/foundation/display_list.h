@@ -1,0 +1,114 @@
+#pragma once
+// A drawing kept in memory as plain data: the lines, polylines, ellipses
+// and rectangles in canvas coordinates, each with the pen and brush it was
+// drawn with, and the texts with their font, colour and place. Played onto
+// a painter it issues the calls that a QPicture recorded from the same
+// drawing would issue when played, in the same order, so that the pixels
+// are those of the picture; it only spares the picture's serialising,
+// checking and parsing of every call.
+//
+// A text is kept as a small picture of its own besides its inputs: the
+// picture's way of placing a text (from its integer ascent, with the font as
+// the picture stores it) is what a picture of the whole drawing shows, and
+// picture() records the text from its inputs as the drawing first did.
+//
+// Two lists of one drawing that changed in a part (a line edited) can say
+// where on the device they differ: the pixels there are played again from
+// the operations that reach them, the rest stays.
+#include <QBrush>
+#include <QFont>
+#include <QPen>
+#include <QPicture>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+
+namespace qxgui {
+
+class DisplayList {
+ public:
+  void clear();
+  bool empty() const { return ops_.empty(); }
+  // Drawing operations kept.
+  std::size_t size() const { return ops_.size(); }
+
+  // The drawing calls, each with the painter state it was made with.
+  void line(const QPen& pen, const QPointF& from, const QPointF& to);
+  void polyline(const QPen& pen, const QPointF* points, int count);
+  void ellipse(const QPen& pen, const QBrush& brush, const QRectF& box);
+  void rectangle(const QPen& pen, const QBrush& brush, const QRectF& box);
+  // A text at its baseline point, under the canvas transform `at`.
+  void text(const QTransform& at, const QFont& font, const QColor& color, const QPointF& baseline,
+            const QString& text);
+
+  // Plays operations from `from` on, as QPainter::drawPicture would play the
+  // picture of them (the painter's state is kept).
+  void play(QPainter& painter, std::size_t from = 0) const;
+  // Plays, in the same way, only the operations whose pixels may reach the
+  // device rectangle `area`: every pixel inside it comes out as in a whole
+  // play onto the same device (pixels outside it may lack operations).
+  void play(QPainter& painter, const QRect& area) const;
+  // The device rectangle, for a painter with the transform `painterTransform`
+  // on `device`, outside which this drawing's pixels are those of `before`
+  // (empty when they draw the same).
+  QRect changedArea(const DisplayList& before, const QTransform& painterTransform, const QPaintDevice* device) const;
+
+  // The picture of the drawing, recorded from the kept calls.
+  QPicture picture() const;
+
+ private:
+  enum class Op : uint8_t { Line, Polyline, Ellipse, Rectangle, Text };
+  // No pen or brush set yet: the painter's own stays.
+  static constexpr uint32_t kUnset = UINT32_MAX;
+  struct Entry {
+    Op op;
+    uint32_t index;  // into points_ or texts_
+    uint32_t count;  // points
+    uint32_t pen;    // into pens_
+    uint32_t brush;  // into brushes_
+  };
+  struct Text {
+    QTransform at;
+    QFont font;
+    QColor color;
+    QPointF baseline;
+    QString text;
+    QPicture played;
+  };
+  void usePen(const QPen& pen);
+  void useBrush(const QBrush& brush);
+  void add(Op op, uint32_t index, uint32_t count);
+  void shape(Op op, const QPen& pen, const QBrush& brush, const QRectF& box);
+  // The transform a play on the painter maps canvas units with.
+  static QTransform playTransform(const QTransform& painterTransform, const QPaintDevice* device);
+  void draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
+            const QTransform& world) const;
+  // A line, polyline, ellipse or rectangle with the painter's pen and brush.
+  void drawShape(QPainter& painter, const Entry& e) const;
+  bool same(const Entry& e, const DisplayList& other, const Entry& o) const;
+  // The device pixels an operation may reach.
+  QRectF reach(const Entry& e, const QTransform& world) const;
+  // Replays the calls onto a recording painter.
+  void record(QPainter& painter) const;
+
+  std::vector<Entry> ops_;
+  // The canvas box of each operation's points (texts: none).
+  std::vector<QRectF> boxes_;
+  std::vector<QPen> pens_;
+  std::vector<QBrush> brushes_;
+  std::vector<QPointF> points_;
+  std::vector<Text> texts_;
+  // The pen and brush of a painter that had the calls made on it: a pen or
+  // brush equal to the one it holds changes nothing.
+  uint32_t pen_ = kUnset, brush_ = kUnset;
+};
+
+}  // namespace qxgui
