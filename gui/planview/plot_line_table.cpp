@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <type_traits>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -75,6 +77,37 @@ void setName(LineNameBytes& name, std::string_view bytes) {
   std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), name.size()), name.begin());
 }
 
+// A plain decimal number (sign, digits, a point, digits) whose digits make
+// an integer of at most 53 bits with at most 22 of them after the point: its
+// value is that integer divided by a power of ten, both exact in a double,
+// so the one division rounds it as a full conversion would. False for
+// anything else (the full conversion decides).
+bool plainDecimal(std::string_view s, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t k = 0;
+  const bool negative = !s.empty() && s.front() == '-';
+  if (negative) ++k;
+  uint64_t digits = 0;
+  int count = 0, after = -1;
+  for (; k < s.size(); ++k) {
+    const char c = s[k];
+    if (c >= '0' && c <= '9') {
+      if (++count > 18) return false;
+      digits = digits * 10 + uint64_t(c - '0');
+      if (after >= 0) ++after;
+    } else if (c == '.' && after < 0) {
+      after = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || digits > (uint64_t(1) << 53) || after > 22) return false;
+  const double magnitude = after > 0 ? double(digits) / kPowers[after] : double(digits);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 // Byte columns of the line header (1-based, inclusive).
 constexpr std::size_t kKindFrom = 1, kKindTo = 5, kNameFrom = 8, kNameTo = 12;
 constexpr std::size_t kCountFrom = 15, kCountTo = 19, kPartsFrom = 21, kPartsTo = 25;
@@ -93,8 +126,12 @@ void PlotFileReader::fail(const QString& why) const {
 std::string_view PlotFileReader::nextRecord() {
   // CR LF, lone CR and lone LF all end a record.
   const std::size_t start = pos_;
-  std::size_t end = start;
-  while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+  const char* from = text_.data() + start;
+  const std::size_t rest = text_.size() - start;
+  const auto* lf = static_cast<const char*>(std::memchr(from, '\n', rest));
+  const std::size_t lineEnd = lf ? std::size_t(lf - from) : rest;
+  const auto* cr = static_cast<const char*>(std::memchr(from, '\r', lineEnd));
+  const std::size_t end = start + (cr ? std::size_t(cr - from) : lineEnd);
   pos_ = end;
   if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
   if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
@@ -120,6 +157,10 @@ template <class Number>
 Number PlotFileReader::toNumber(std::string_view field, const char* what) const {
   std::string_view s = trimmed(field);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if constexpr (std::is_same_v<Number, double>) {
+    double quick = 0;
+    if (plainDecimal(s, quick)) return quick;
+  }
   Number value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size())
