@@ -9,7 +9,8 @@
 // What the user waits for, at 30 and 300 lines, each step ending with the
 // paint of the window: an edit (PUTLINITP, the mode-1 redraw and its undo
 // snapshot), held to 50 ms at 300 lines; a pan and a wheel step inside the
-// cache with the names placed, held to one frame (16 ms) at 300 lines.
+// cache with the names placed, held to one frame (16 ms) at 300 lines. An
+// edit that moves a line shows what an edit that changes the drawing costs.
 #include "gui_bench_support.h"
 
 #include <QApplication>
@@ -118,6 +119,32 @@ void BM_EditToScreen(benchmark::State& state) {
   CloseWindow(std::move(window));
 }
 BENCHMARK(BM_EditToScreen)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// An edit that moves a line on the screen: L001 takes the elements of L002
+// and back again, so that every step draws the line somewhere else.
+void BM_EditMovingLineToScreen(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  auto window = OpenNamedView(lines);
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  std::vector<char> own(11328, 0), other(11328, 0);
+  if (qxgui::qx().GETLINITP("L001 ", own.data()) != 0 || qxgui::qx().GETLINITP("L002 ", other.data()) != 0)
+    return state.SkipWithError("no lines L001 and L002");
+  window->UndoRedoFlg = -1;
+  bool moved = false;
+  for (auto _ : state) {
+    moved = !moved;
+    if (qxgui::qx().PUTLINITP("L001 ", (moved ? other : own).data()) != 0) {
+      state.SkipWithError("the line was not stored");
+      break;
+    }
+    qxgui::draw_imageview(1, 0);
+    Paint();
+  }
+  window->UndoRedoFlg = 0;
+  state.SetComplexityN(lines);
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_EditMovingLineToScreen)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_PanStepPainted(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
