@@ -726,7 +726,15 @@ void fitText(std::string& text, int width) {
 }
 
 std::string_view trimRight(std::string_view text) {
+  // Eight blanks at a time first: a record is often blank-filled far beyond its text.
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t end = text.size();
+  while (end >= 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + end - 8, 8);
+    if (word != kBlanks) break;
+    end -= 8;
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
 }

@@ -110,6 +110,21 @@ struct KeptRows {
   }
 };
 
+// Listing rows kept as a text unit of a record length writes them (each
+// cut to the record length without its trailing blanks, ended by CR LF),
+// for a key: while the key and the record length are the same, so are the
+// bytes written.
+struct KeptLines {
+  std::string key;
+  std::string bytes;
+  int32_t recordLength = -1;
+  int32_t lines = 0;  // the listing lines the rows count
+
+  bool holds(std::string_view keyBytes, int32_t length) const {
+    return recordLength >= 0 && recordLength == length && key == keyBytes;
+  }
+};
+
 // Rows and the numbers read with them from one text (the key).
 struct KeptReading {
   KeptRows rows;
@@ -163,7 +178,7 @@ struct TextCaches {
 
   // The rows of the element listing by element slot of the line tables: a
   // recalculation lists the same elements again and again.
-  ElementSlots<KeptRows> elementRows;
+  ElementSlots<KeptLines> elementRows;
   // The element cards read by the card pass, with their echo, by line and
   // element too.
   ElementSlots<KeptReading> elementCards;

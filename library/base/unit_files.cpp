@@ -110,6 +110,12 @@ bool holdsLineBreak(std::string_view record) {
     // A byte at most 13 is its own minimum with 13.
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, bound), block)) != 0 && breakIn(i, i + 16)) return true;
   }
+  // The rest as the last sixteen bytes, when there are as many.
+  if (i < record.size() && record.size() >= 16) {
+    i = record.size() - 16;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record.data() + i));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, bound), block)) != 0 && breakIn(i, i + 16);
+  }
 #endif
   // The classic "has less" word test, exact for a bound up to 128.
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighBits = 0x8080808080808080ull;
@@ -384,19 +390,67 @@ int32_t IW_CLOSE(int32_t unit, int32_t deleteFile) {
   return flushed ? 0 : -1;
 }
 
-int32_t IWF_WRITE(int32_t unit, std::string_view record) {
-  UnitSlot* slot = openSlot(unit);
-  if (slot == nullptr) return -1;
-  const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(slot->recordLength, 0))));
+namespace {
+
+int32_t writeTextRecord(UnitSlot& slot, std::string_view record) {
+  const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(slot.recordLength, 0))));
   // A line end inside the record would split it into two on reading, and a
   // NUL ends it for a reader of C texts: such a record is refused whole.
   // The record is lost: a save that wrote it fails as after a short write.
   if (holdsLineBreak(line)) {
-    slot->writeFailed = true;
+    slot.writeFailed = true;
     return -1;
   }
-  slot->lastOperation = 1;
-  return bufferedWrite(*slot, line, "\r\n") ? 0 : -1;
+  slot.lastOperation = 1;
+  // A record that continues the buffered ones within the buffer's room is
+  // copied there at once: a listing writes a record for every line.
+  const std::size_t size = line.size() + 2;
+  if (slot.pendingSize != 0 && slot.pendingStart + int64_t(slot.pendingSize) == slot.position &&
+      slot.pendingSize + size <= slot.pending.size() && slot.readAhead.empty()) {
+    char* at = slot.pending.data() + slot.pendingSize;
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    slot.pendingSize += size;
+    slot.position += int64_t(size);
+    slot.contentSize = std::max(slot.contentSize, slot.position);
+    renewContentStamp(slot);
+    return slot.pendingSize < kWriteBufferBytes || flush(slot) ? 0 : -1;
+  }
+  return bufferedWrite(slot, line, "\r\n") ? 0 : -1;
+}
+
+}  // namespace
+
+int32_t IWF_WRITE(int32_t unit, std::string_view record) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  return writeTextRecord(*slot, record);
+}
+
+bool textRecordBytes(int32_t recordLength, std::string_view records, std::span<const uint32_t> ends, std::string& bytes) {
+  bytes.clear();
+  std::size_t start = 0;
+  for (const uint32_t end : ends) {
+    const std::string_view record = records.substr(start, end - start);
+    start = end;
+    const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(recordLength, 0))));
+    if (holdsLineBreak(line)) return false;
+    bytes.append(line).append("\r\n");
+  }
+  return true;
+}
+
+int32_t writeTextRecords(int32_t unit, std::string_view records, std::span<const uint32_t> ends) {
+  UnitSlot* slot = openSlot(unit);
+  if (slot == nullptr) return -1;
+  int32_t result = 0;
+  std::size_t start = 0;
+  for (const uint32_t end : ends) {
+    if (writeTextRecord(*slot, records.substr(start, end - start)) != 0) result = -1;
+    start = end;
+  }
+  return result;
 }
 
 int32_t IWF_WRITELINES(int32_t unit, std::string_view records) {

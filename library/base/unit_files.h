@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,13 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record);   // record-length col
 // Records put together by the caller, each already cut to the record length
 // and its trailing blanks, each ended by CR LF, written as they stand.
 int32_t IWF_WRITELINES(int32_t unit, std::string_view records);
+// IWF_WRITE of each record laid end to end in `records`, record k ending at
+// ends[k]; -1 when one of them failed.
+int32_t writeTextRecords(int32_t unit, std::string_view records, std::span<const uint32_t> ends);
+// The bytes that IWF_WRITE of each record adds to the file of a unit of the
+// record length, put into `bytes` (for IWF_WRITELINES); false when one of
+// the records would be refused.
+bool textRecordBytes(int32_t recordLength, std::string_view records, std::span<const uint32_t> ends, std::string& bytes);
 int32_t IWF_READ(int32_t unit, char* buffer);                // buffer of record-length bytes, blank-filled
 int32_t IWF_READ(int32_t unit, std::string& record);         // the same into a string of record length
 int32_t IW_REWIND(int32_t unit);

@@ -1,7 +1,9 @@
 #include "engine/card_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "engine/station_cards.h"
 #include "engine/table_cards.h"
 #include "engine/transformation_cards.h"
+#include "engine/upward_calls.h"
 #include "engine/work_stream.h"
 #include "base/cp932.h"
 #include "base/frame_state.h"
@@ -194,15 +197,39 @@ bool handlerMissing(int32_t code) {
 // (CMPS, HANC2, HANC3): those cards keep code 43.
 bool keepsBlankTagCards(int32_t code) { return code == 60 || code == 32 || code == 33; }
 
-void writeCardWork(std::string_view record) {
-  if (IWF_WRITE(kCardWorkUnit, record) != 0) workFileFailed();
+// Keeps a record of the card work file as the file will hold it (its
+// record length, trailing blanks cut); `code` is the code of a code record.
+void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNotACode) {
+  CardWorkRecords& work = engineTables().cardWork;
+  work.bytes.append(fixcol::trimRight(record.substr(0, work.recordLength)));
+  work.ends.push_back(uint32_t(work.bytes.size()));
+  work.codes.push_back(code);
 }
 
 // The code as (I5), where a zero code is a blank field; written for every card.
 void writeCodeRecord(int32_t code) {
   std::string record;
   if (code != 0) fixcol::appendInt(record, code, 5);
-  writeCardWork(record);
+  writeCardWork(record, code);
+}
+
+// The echo of the first loop is collected and written a piece at a time:
+// nothing else reaches the listing while the loop runs.
+constexpr std::size_t kEchoPieceBytes = 65536;
+
+void writeEchoPiece() {
+  CardWorkRecords& work = engineTables().cardWork;
+  if (work.echoEnds.empty()) return;
+  writeTextRecords(engineTables().listing.unit, work.echo, work.echoEnds);
+  work.echo.clear();
+  work.echoEnds.clear();
+}
+
+void collectEcho(std::string_view record) {
+  CardWorkRecords& work = engineTables().cardWork;
+  work.echo.append(record);
+  work.echoEnds.push_back(uint32_t(work.echo.size()));
+  if (work.echo.size() >= kEchoPieceBytes) writeEchoPiece();
 }
 
 int32_t pageLength() { return listingOptions().rowsPerPage; }
@@ -210,13 +237,12 @@ int32_t pageLength() { return listingOptions().rowsPerPage; }
 // Page header of the card echo.
 void writeInputHeader() {
   const std::string dashes(30, '-');
-  listRecord("1" + dashes, 0);
-  listRecord(std::string(11, ' ') + cp932("入力データ"), 0);
-  listRecord(" " + dashes, 0);
-  listRecord("0" + std::string(11, ' ') + cp932("フラグ  ") + "....5...10........20........30........40" +
-                 "........50........60........70........80" + cp932("      順番"),
-             0);
-  listRecord(" ", 0);
+  collectEcho("1" + dashes);
+  collectEcho(std::string(11, ' ') + cp932("入力データ"));
+  collectEcho(" " + dashes);
+  collectEcho("0" + std::string(11, ' ') + cp932("フラグ  ") + "....5...10........20........30........40" +
+              "........50........60........70........80" + cp932("      順番"));
+  collectEcho(" ");
 }
 
 // (' ',13X,A4,2X,A80,I10), put together in place: every card is echoed.
@@ -227,7 +253,7 @@ void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
   line.append(2, ' ');
   fixcol::appendPadded(line, card, kCardLength);
   fixcol::appendInt(line, cardNumber, 10);
-  listRecord(line, 0);
+  collectEcho(line);
   fixcol::returnRecordBuffer(std::move(line));
 }
 
@@ -240,8 +266,27 @@ std::vector<int32_t> codeCards() {
   int32_t cardNumber = 1;
   int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
   std::string card;  // one buffer for every card
+  CardWorkRecords& work = t.cardWork;
+  work.bytes.clear();
+  work.ends.clear();
+  work.codes.clear();
+  work.next = 0;
+  work.echo.clear();
+  work.echoEnds.clear();
+  work.recordLength = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
+  // The cards of a generation just written are in memory as the file holds
+  // them: they are taken from there instead of read back.
+  std::string_view written;
+  const bool fromMemory = upwardCalls().writtenCards(t.inputUnit, written);
+  const auto nextCard = [&](int32_t position) {
+    if (!fromMemory) return IWF_READ(t.inputUnit, card) == 0;
+    const std::size_t at = std::size_t(position - 1) * kCardLength;
+    if (at >= written.size()) return false;
+    card.assign(written, at, kCardLength);
+    return true;
+  };
   for (int32_t position = 1;; ++position) {
-    if (IWF_READ(t.inputUnit, card) != 0) {
+    if (!nextCard(position)) {
       // The end of the store: an END card with blank columns 6-80 follows,
       // not echoed.
       t.passState.codeWord = kEndCardCode;
@@ -286,6 +331,8 @@ std::vector<int32_t> codeCards() {
     if (code == 0) unknownCards.push_back(position);
     if (code == kEndCardCode) break;  // cards after END are not read
   }
+  writeEchoPiece();
+  if (writeTextRecords(kCardWorkUnit, work.bytes, work.ends) != 0) workFileFailed();
   return unknownCards;
 }
 
@@ -332,46 +379,90 @@ void PGHEAD() {
 
 namespace {
 
-// One record of the card work file, read into the stack where it fits (two
-// are read for every card); the view is empty when the read failed.
+// A record of the card work file blank-filled to its record length, as a
+// read of the file gives it, in the stack where it fits.
 class WorkRecord {
  public:
-  WorkRecord() {
-    const std::size_t length = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
+  explicit WorkRecord(std::string_view stored) {
+    const std::size_t length = std::max(std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0)), stored.size());
     char* record = local_;
     if (length > sizeof local_) {
       large_.resize(length);
       record = large_.data();
     }
-    if (IWF_READ(kCardWorkUnit, record) == 0) bytes_ = std::string_view(record, length);
-    else failed_ = true;
+    std::memcpy(record, stored.data(), stored.size());
+    std::memset(record + stored.size(), ' ', length - stored.size());
+    bytes_ = std::string_view(record, length);
   }
-  bool failed() const { return failed_; }
   std::string_view bytes() const { return bytes_; }
 
  private:
   char local_[kWorkRecordRoom];
   std::string large_;
   std::string_view bytes_;
-  bool failed_ = false;
 };
+
+// The next record of the card work file as kept (two are read for every
+// card); false when the file holds no more.
+bool nextWorkRecord(std::string_view& stored, int32_t& code) {
+  CardWorkRecords& work = engineTables().cardWork;
+  if (work.next >= work.ends.size()) return false;
+  const std::size_t start = work.next == 0 ? 0 : work.ends[work.next - 1];
+  stored = std::string_view(work.bytes).substr(start, work.ends[work.next] - start);
+  code = work.codes[work.next];
+  ++work.next;
+  return true;
+}
+
+// True when no byte of the text has its high bit set; eight at a time.
+bool singleBytesOnly(std::string_view text) {
+  uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    high |= word;
+  }
+  for (; i < text.size(); ++i) high |= uint8_t(text[i]);
+  return (high & 0x8080808080808080ull) == 0;
+}
 
 }  // namespace
 
 std::string readCardText() {
-  const WorkRecord record;
-  if (record.failed()) workFileFailed();
-  return fixcol::padText(record.bytes(), kCardTextLength);
+  std::string_view stored;
+  int32_t code;
+  if (!nextWorkRecord(stored, code)) {
+    workFileFailed();
+    return std::string(kCardTextLength, ' ');
+  }
+  // A shorter record comes back with blanks (the cut at the text's end can
+  // split no character: a blank stands there), and so does one of single
+  // bytes only; only a record of double-byte characters needs the walk of
+  // the cut.
+  if (stored.size() < std::size_t(kCardTextLength) ||
+      (stored.size() == std::size_t(kCardTextLength) && singleBytesOnly(stored))) {
+    std::string text(stored);
+    text.resize(kCardTextLength, ' ');
+    return text;
+  }
+  return fixcol::padText(WorkRecord(stored).bytes(), kCardTextLength);
 }
 
 void readNextCode() {
   int32_t& codeWord = engineTables().passState.codeWord;
-  const WorkRecord record;
-  if (record.failed()) {
+  std::string_view stored;
+  int32_t code;
+  if (!nextWorkRecord(stored, code)) {
     codeWord = kEndCode;
     return;
   }
-  fixcol::Reader(record.bytes(), "(I5)") >> codeWord;
+  // A code record gives the code it was written for.
+  if (code != CardWorkRecords::kNotACode) {
+    codeWord = code;
+    return;
+  }
+  fixcol::Reader(WorkRecord(stored).bytes(), "(I5)") >> codeWord;
 }
 
 void inp42() {
@@ -403,6 +494,8 @@ void PROC1(int32_t& status) {
     return;
   }
 
+  // The file ends after this run's records; the handlers read the records
+  // kept of them.
   IW_REWIND(kCardWorkUnit);
   t.listing.lineCount = kFirstPageCount;
   t.errors.code.fill(0);

@@ -6,6 +6,8 @@
 // Texts are held in 4-byte words: a name in two, a title or label in eight.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/bridge_length_state.h"
 #include "geometry/run_tables.h"
@@ -212,6 +214,21 @@ struct InputErrorQueue {
 };
 
 // State of the card pass.
+// The records of the card work file (LINER.11) as the file holds them, each
+// without its line end: the card pass writes them in one pass and reads them
+// back from here instead of from the file. Also the card echo of the first
+// loop, written in pieces. Their room is kept from run to run.
+struct CardWorkRecords {
+  std::string bytes;
+  std::vector<uint32_t> ends;   // where each record ends in `bytes`
+  std::vector<int32_t> codes;   // the code a code record was written for; kNotACode for a text
+  std::size_t next = 0;         // the record that the next read takes
+  std::size_t recordLength = 0; // of the card work file
+  std::string echo;             // echo lines not written yet
+  std::vector<uint32_t> echoEnds;
+  static constexpr int32_t kNotACode = -1;
+};
+
 struct PassState {
   int32_t codeWord = 0;        // card pass: code of the card under work; 99 = no card left
   int32_t workFileFailed = 0;  // a transfer of a work file failed in this run
@@ -236,6 +253,7 @@ struct EngineTables : RunTables {
   BridgeMarkTable bridgeMarks;
   InputErrorQueue errors;
   PassState passState;
+  CardWorkRecords cardWork;
   BridgeLengthState bridgeLength;
 
   // Creates this subsystem's data areas; false when a creation failed.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -18,6 +19,9 @@ struct UpwardCalls {
   // Recalculates the store's current generation in place: 0, or the
   // calculation's error.
   int32_t (*recalculate)();
+  // The cards of a generation unit held in memory as written to its file
+  // (card k at (k - 1) * 80): false when the file must be read.
+  bool (*writtenCards)(int32_t unit, std::string_view& cards);
   // Runs visit(k) with each of the store's blocks k < limit selected, the
   // basic block first, under block scope; the current block and the scope
   // are restored afterwards.

@@ -21,6 +21,7 @@
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
 #include "base/text_caches.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -242,19 +243,33 @@ void elementRows(KeptRows& out, const Element& e, int32_t code, bool dependent) 
   }
 }
 
-// The kept rows of element j of line i, worked out again (in `made`) when
-// the element changed since they were; beyond the tables' limits the rows
-// made are not kept.
-const KeptRows& keptElementRows(const Element& e, int32_t code, bool dependent, KeptRows& made) {
+// Lists the rows of element j of line i. They are kept as the listing's
+// file takes them, and worked out again (in `made`) when the element or the
+// listing's record length changed since; beyond the tables' limits, or for
+// rows the file would refuse, the rows made are written one by one.
+void listElementRows(const Element& e, int32_t code, bool dependent, KeptRows& made, std::string& bytes) {
   ElementKey key;
   const std::string_view keyBytes(reinterpret_cast<const char*>(&key), keyOf(e, code, dependent, key));
-  KeptRows* slot = textCaches().elementRows.at(e.line, e.j, sizeLimits().maxln, sizeLimits().maxen);
-  if (slot != nullptr && slot->holds(keyBytes)) return *slot;
-  made.clear();
-  elementRows(made, e, code, dependent);
-  if (slot == nullptr) return made;
-  slot->keep(keyBytes, made);
-  return *slot;
+  const int32_t unit = engineTables().listing.unit;
+  const int32_t recordLength = unitRecordLength(unit);
+  KeptLines* slot = textCaches().elementRows.at(e.line, e.j, sizeLimits().maxln, sizeLimits().maxen);
+  if (slot == nullptr || !slot->holds(keyBytes, recordLength)) {
+    made.clear();
+    elementRows(made, e, code, dependent);
+    if (slot == nullptr || !textRecordBytes(recordLength, made.rows, made.ends, bytes)) {
+      if (slot != nullptr) slot->recordLength = -1;
+      made.forEachRow([](std::string_view row) { listRecord(row, 0); });
+      lineCount() += made.lines;
+      return;
+    }
+    // Copied at its size: a slot is made once and kept.
+    slot->bytes.assign(bytes);
+    slot->key.assign(keyBytes);
+    slot->recordLength = recordLength;
+    slot->lines = made.lines;
+  }
+  IWF_WRITELINES(unit, slot->bytes);
+  lineCount() += slot->lines;
 }
 
 }  // namespace
@@ -276,7 +291,8 @@ void ELMLST() {
   AXMIRR();
   const LineTable& lines = kernelTables().lines;
   const CorrectionLines& corrections = engineTables().correctionLines;
-  KeptRows made;  // the rows of an element not kept yet, made in one buffer
+  KeptRows made;      // the rows of an element not kept yet, made in one buffer
+  std::string bytes;  // and as the listing's file takes them
   for (int32_t i = 1; i <= std::min(lines.lineCount, sizeLimits().maxln); ++i) {
     const int32_t slot = corrections.slotOfLine(i);
     if (slot >= 1 && corrections.baseLine(slot) != i) continue;
@@ -292,9 +308,7 @@ void ELMLST() {
       ELMHDR();
       if (lineCount() == kHeaderLines) header();
       const Element e{i, j, kernelTables().elements};
-      const KeptRows& rows = keptElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, made);
-      rows.forEachRow([](std::string_view row) { listRecord(row, 0); });
-      lineCount() += rows.lines;
+      listElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, made, bytes);
     }
   }
   AXMIRR();

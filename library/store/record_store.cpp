@@ -388,6 +388,15 @@ void dwritecard(std::string_view card) {
   image.size = after.position;
 }
 
+bool writtenGenerationCards(int32_t unit, std::string_view& cards) {
+  for (const GenerationImage& image : store().images) {
+    if (image.unit != unit || !image.writing || !describesFile(image) || unitRecordLength(unit) != kCardColumns) continue;
+    cards = image.cards;
+    return true;
+  }
+  return false;
+}
+
 void dcommit(int32_t& result) {
   StoreArea& s = store();
   std::swap(s.currentUnit, s.newUnit);

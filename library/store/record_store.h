@@ -61,6 +61,10 @@ int32_t itemEndCard();
 bool readGenerationCard(int32_t unit, std::string& card);
 // Writes one card to the new generation.
 void dwritecard(std::string_view card);
+// The cards of a generation unit as dwritecard wrote them from the start of
+// its file, card k at (k - 1) * 80, when the file holds exactly those (and
+// a read gives each back as written); false otherwise.
+bool writtenGenerationCards(int32_t unit, std::string_view& cards);
 
 // Recalculates the new generation; on failure recalculates the old one as a
 // fallback. result 0 or -1.

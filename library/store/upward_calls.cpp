@@ -38,8 +38,9 @@ bool transformationPoints(std::array<double, 2>& x, std::array<double, 2>& y) {
 }  // namespace
 
 namespace detail {
-constinit const UpwardCalls upwardCallsArea{blockName,      recalculate,          forEachBlock,       hasStationItem,
-                                            transformationPoints, refreshTableColumns, findlcat};
+constinit const UpwardCalls upwardCallsArea{blockName,           recalculate,          writtenGenerationCards,
+                                            forEachBlock,        hasStationItem,       transformationPoints,
+                                            refreshTableColumns, findlcat};
 }  // namespace detail
 
 }  // namespace qx
