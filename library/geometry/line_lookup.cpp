@@ -1,6 +1,7 @@
 #include "geometry/line_lookup.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "geometry/engine_link.h"
 #include "base/area_allocator.h"
@@ -13,8 +14,15 @@ int32_t LINNO(NameWords name) {
   const int32_t maxln = sizeLimits().maxln;
   if (lines.lineCount <= 0) return 0;
   const int32_t baseCount = std::min(lines.lineCount, maxln);
-  for (int32_t i = 1; i <= baseCount; ++i) {
-    if (lines.lineName(1, i) == name.first && lines.lineName(2, i) == name.second) return i;
+  // The two words of each name walked in storage order: every line card
+  // looks its name up among the lines before it.
+  if (baseCount >= 1) {
+    const int32_t* first = &lines.lineName(1, 1);
+    const int32_t* second = &lines.lineName(2, 1);
+    const std::ptrdiff_t step = baseCount >= 2 ? &lines.lineName(1, 2) - first : 0;
+    for (int32_t i = 1; i <= baseCount; ++i, first += step, second += step) {
+      if (*first == name.first && *second == name.second) return i;
+    }
   }
   const int32_t block = engine_link::currentBlock();
   if (block <= 0) return 0;

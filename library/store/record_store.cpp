@@ -1,7 +1,9 @@
 #include "store/record_store.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/engine_run.h"
 #include "base/cp932.h"
@@ -325,7 +327,10 @@ void dwrite() {
     dwrite2();
   } else {
     const GenerationImage& image = walkedImage();
-    for (int32_t k = s.item.first; k < s.item.end; ++k) dwritecard(image.card(k));
+    if (s.item.end > s.item.first)
+      dwritecards(std::string_view(image.cards)
+                      .substr(std::size_t(s.item.first - 1) * kCardColumns,
+                              std::size_t(s.item.end - s.item.first) * kCardColumns));
   }
   consumeItem();
 }
@@ -356,8 +361,10 @@ std::string_view storeCard(int32_t number) {
 int32_t itemFirstCard() { return store().item.first; }
 int32_t itemEndCard() { return store().item.end; }
 
-void dwritecard(std::string_view card) {
-  StoreArea& s = store();
+namespace {
+
+// The image of the new generation before a write of its cards.
+GenerationImage& imageBeforeWrite(const StoreArea& s) {
   GenerationImage& image = imageOf(s.newUnit);
   const UnitContentState before = unitContentState(s.newUnit);
   if (before.position == 0) {
@@ -369,23 +376,62 @@ void dwritecard(std::string_view card) {
     // Something else wrote to the unit since: the file is read when needed.
     clearImage(image);
   }
-  // A card the unit refuses (a line end or NUL inside) spoils the generation:
-  // drecalc then refuses it instead of calculating it without that card.
-  if (IWF_WRITE(s.newUnit, card) != 0) {
+  return image;
+}
+
+// After a write of cards (`written` false when the unit refused it): a card
+// the unit refuses (a line end or NUL inside) spoils the generation, and
+// drecalc then refuses it instead of calculating it without that card.
+// True when the image is still taken as the file is written.
+bool imageAfterWrite(StoreArea& s, GenerationImage& image, bool written) {
+  if (!written) {
     s.newGenerationSpoilt = true;
     clearImage(image);
-    return;
+    return false;
   }
-  if (!image.writing) return;
+  return image.writing;
+}
+
+void imageWritten(const StoreArea& s, GenerationImage& image) {
+  const UnitContentState after = unitContentState(s.newUnit);
+  image.stamp = after.stamp;
+  image.size = after.position;
+}
+
+}  // namespace
+
+void dwritecard(std::string_view card) {
+  StoreArea& s = store();
+  GenerationImage& image = imageBeforeWrite(s);
+  if (!imageAfterWrite(s, image, IWF_WRITE(s.newUnit, card) == 0)) return;
   // The card as reading it back gives it: its record, trailing blanks cut,
   // blank-filled to 80 columns.
   const std::string_view record = fixcol::trimRight(card.substr(0, std::size_t(std::max(unitRecordLength(s.newUnit), 0))));
   const std::size_t kept = std::min(record.size(), std::size_t(kCardColumns));
   image.cards.append(record.substr(0, kept));
   image.cards.append(kCardColumns - kept, ' ');
-  const UnitContentState after = unitContentState(s.newUnit);
-  image.stamp = after.stamp;
-  image.size = after.position;
+  imageWritten(s, image);
+}
+
+void dwritecards(std::string_view cards) {
+  StoreArea& s = store();
+  if (cards.empty()) return;
+  const int32_t length = unitRecordLength(s.newUnit);
+  const std::size_t count = (cards.size() + kCardColumns - 1) / kCardColumns;
+  std::vector<uint32_t> ends(count);
+  for (std::size_t k = 0; k < count; ++k) ends[k] = uint32_t(std::min(cards.size(), (k + 1) * kCardColumns));
+  std::string bytes;
+  // Cards of 80 columns only, each kept whole by the unit and none that it
+  // refuses: otherwise card by card.
+  if (length < kCardColumns || cards.size() % kCardColumns != 0 || !textRecordBytes(length, cards, ends, bytes)) {
+    for (std::size_t k = 0; k < count; ++k) dwritecard(cards.substr(k * kCardColumns, kCardColumns));
+    return;
+  }
+  GenerationImage& image = imageBeforeWrite(s);
+  if (!imageAfterWrite(s, image, IWF_WRITELINES(s.newUnit, bytes) == 0)) return;
+  // Reading a whole card back gives the card itself.
+  image.cards.append(cards);
+  imageWritten(s, image);
 }
 
 bool writtenGenerationCards(int32_t unit, std::string_view& cards) {

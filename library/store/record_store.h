@@ -61,6 +61,9 @@ int32_t itemEndCard();
 bool readGenerationCard(int32_t unit, std::string& card);
 // Writes one card to the new generation.
 void dwritecard(std::string_view card);
+// Writes cards of 80 columns laid end to end to the new generation, as
+// dwritecard of each in turn.
+void dwritecards(std::string_view cards);
 // The cards of a generation unit as dwritecard wrote them from the start of
 // its file, card k at (k - 1) * 80, when the file holds exactly those (and
 // a read gives each back as written); false otherwise.
