@@ -11,7 +11,6 @@ namespace qxgui {
 
 void DisplayList::clear() {
   ops_.clear();
-  boxes_.clear();
   pens_.clear();
   brushes_.clear();
   points_.clear();
@@ -19,38 +18,45 @@ void DisplayList::clear() {
   pen_ = brush_ = kUnset;
 }
 
-// A painter ignores a pen or brush equal to the one it holds: so does the list.
+void DisplayList::squeeze() {
+  ops_.shrink_to_fit();
+  pens_.shrink_to_fit();
+  brushes_.shrink_to_fit();
+  points_.shrink_to_fit();
+  texts_.shrink_to_fit();
+}
+
+void DisplayList::reserveLike(const DisplayList& other) {
+  ops_.reserve(other.ops_.size());
+  points_.reserve(other.points_.size());
+}
+
+// A painter ignores a pen or brush equal to the one it holds: so does the
+// list. Pens and brushes are few (a line's colour and type): one already
+// kept is used again.
 void DisplayList::usePen(const QPen& pen) {
   if (pen == (pen_ == kUnset ? QPen() : pens_[pen_])) return;
+  for (std::size_t k = pens_.size(); k-- > 0;)
+    if (pens_[k] == pen) {
+      pen_ = uint32_t(k);
+      return;
+    }
   pen_ = uint32_t(pens_.size());
   pens_.push_back(pen);
 }
 
 void DisplayList::useBrush(const QBrush& brush) {
   if (brush == (brush_ == kUnset ? QBrush() : brushes_[brush_])) return;
+  for (std::size_t k = brushes_.size(); k-- > 0;)
+    if (brushes_[k] == brush) {
+      brush_ = uint32_t(k);
+      return;
+    }
   brush_ = uint32_t(brushes_.size());
   brushes_.push_back(brush);
 }
 
-void DisplayList::add(Op op, uint32_t index, uint32_t count) {
-  ops_.push_back({op, index, count, pen_, brush_});
-  QRectF box;
-  if (op == Op::Ellipse || op == Op::Rectangle) {
-    const QPointF* p = points_.data() + index;
-    box = QRectF(p[0].x(), p[0].y(), p[1].x(), p[1].y()).normalized();
-  } else if (count > 0) {
-    const QPointF* p = points_.data() + index;
-    double x0 = p[0].x(), y0 = p[0].y(), x1 = x0, y1 = y0;
-    for (uint32_t k = 1; k < count; ++k) {
-      x0 = std::min(x0, p[k].x());
-      x1 = std::max(x1, p[k].x());
-      y0 = std::min(y0, p[k].y());
-      y1 = std::max(y1, p[k].y());
-    }
-    box = QRectF(QPointF(x0, y0), QPointF(x1, y1));
-  }
-  boxes_.push_back(box);
-}
+void DisplayList::add(Op op, uint32_t index, uint32_t count) { ops_.push_back({index, count, pen_, brush_, op}); }
 
 void DisplayList::line(const QPen& pen, const QPointF& from, const QPointF& to) {
   usePen(pen);
@@ -208,9 +214,22 @@ QRectF DisplayList::reach(const Entry& e, const QTransform& world) const {
   else
     width *= std::sqrt(std::fabs(world.determinant()));
   const double spread = width / 2 + kSpread;
-  // The box of the points: the ends of a line, the corners of an ellipse's box.
-  const QRectF& box = boxes_[std::size_t(&e - ops_.data())];
-  return world.mapRect(box).adjusted(-spread, -spread, spread, spread);
+  const QPointF* p = points_.data() + e.index;
+  QRectF box;
+  if (e.op == Op::Ellipse || e.op == Op::Rectangle) {
+    box = world.mapRect(QRectF(p[0].x(), p[0].y(), p[1].x(), p[1].y()));
+  } else if (e.count > 0) {
+    // The box of the points mapped: a scale and a move keep it a box.
+    double x0 = p[0].x(), y0 = p[0].y(), x1 = x0, y1 = y0;
+    for (uint32_t k = 1; k < e.count; ++k) {
+      x0 = std::min(x0, p[k].x());
+      x1 = std::max(x1, p[k].x());
+      y0 = std::min(y0, p[k].y());
+      y1 = std::max(y1, p[k].y());
+    }
+    box = world.mapRect(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
+  }
+  return box.adjusted(-spread, -spread, spread, spread);
 }
 
 QRect DisplayList::changedArea(const DisplayList& before, const QTransform& painterTransform,

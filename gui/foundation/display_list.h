@@ -39,6 +39,10 @@ class DisplayList {
   bool empty() const { return ops_.empty(); }
   // Drawing operations kept.
   std::size_t size() const { return ops_.size(); }
+  // Gives back the room kept for more operations (a finished drawing).
+  void squeeze();
+  // Room for as many operations as another list holds (the drawing made anew).
+  void reserveLike(const DisplayList& other);
 
   // The drawing calls, each with the painter state it was made with.
   void line(const QPen& pen, const QPointF& from, const QPointF& to);
@@ -69,11 +73,11 @@ class DisplayList {
   // No pen or brush set yet: the painter's own stays.
   static constexpr uint32_t kUnset = UINT32_MAX;
   struct Entry {
-    Op op;
     uint32_t index;  // into points_ or texts_
     uint32_t count;  // points
     uint32_t pen;    // into pens_
     uint32_t brush;  // into brushes_
+    Op op;
   };
   struct Text {
     QTransform at;
@@ -100,8 +104,6 @@ class DisplayList {
   void record(QPainter& painter) const;
 
   std::vector<Entry> ops_;
-  // The canvas box of each operation's points (texts: none).
-  std::vector<QRectF> boxes_;
   std::vector<QPen> pens_;
   std::vector<QBrush> brushes_;
   std::vector<QPointF> points_;

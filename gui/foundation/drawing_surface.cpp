@@ -127,7 +127,10 @@ void DrawingSurface::setKeptAsList(bool on) {
 }
 
 std::shared_ptr<const DisplayList> DrawingSurface::PictureList() const {
-  return list_ ? list_ : std::make_shared<const DisplayList>();
+  if (!list_) return std::make_shared<const DisplayList>();
+  // Handed out, the list is finished: drawing on starts a copy.
+  list_->squeeze();
+  return list_;
 }
 
 // A picture can be played only once its recording has ended: the piece
@@ -145,10 +148,13 @@ void DrawingSurface::Clear() {
   recording_.reset();
   pieces_.clear();
   // A list handed out keeps what it holds.
-  if (list_ && list_.use_count() > 1)
-    list_ = std::make_shared<DisplayList>();
-  else if (list_)
+  if (list_ && list_.use_count() > 1) {
+    auto fresh = std::make_shared<DisplayList>();
+    fresh->reserveLike(*list_);
+    list_ = std::move(fresh);
+  } else if (list_) {
     list_->clear();
+  }
   raster_ = QImage();
   rasterPieces_ = 0;
   rasterOps_ = 0;

@@ -55,7 +55,14 @@ void PictureBox::setPicture(std::shared_ptr<const DisplayList> picture, const QR
   picture_ = std::move(picture);
   window_ = window;
   hasPicture_ = true;
+  keepShownImage();
   update();
+}
+
+void PictureBox::keepShownImage() {
+  // The image shown is the one a new picture most likely plays at; the
+  // images of other scales go (the memory of a whole image each).
+  if (played_.size() > 1) played_.erase(played_.begin() + 1, played_.end());
 }
 
 void PictureBox::setPictureWindow(const QRectF& window) {
@@ -66,6 +73,7 @@ void PictureBox::setPictureWindow(const QRectF& window) {
 void PictureBox::clearPicture() {
   picture_.reset();
   hasPicture_ = false;
+  keepShownImage();
   update();
 }
 
@@ -105,6 +113,10 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
     played_.erase(p);
     break;
   }
+  // An image of another picture at another scale is of no use any more:
+  // it goes before the new one takes its memory.
+  played_.erase(std::remove_if(played_.begin(), played_.end(), [&](const Played& q) { return q.drawn != picture_; }),
+                played_.end());
   Played p;
   p.image = QImage(size, QImage::Format_RGB32);
   p.image.fill(back);

@@ -42,7 +42,8 @@ class MDIForm1;
 // which a drag, moving by whole pixels, never shows); the two images of the
 // last two scales are kept, so that a wheel step back copies as well. A new
 // picture (an edit) plays again only the pixels where it differs from the
-// one the image shows, from the operations that reach them; a new back
+// one the image shows, from the operations that reach them (the image last
+// shown is kept for that, the other goes); a new back
 // colour or box size, and a painter that is not the screen's (not
 // antialiased, scaled), play the whole picture again.
 class PictureBox : public DrawingSurface {
@@ -78,6 +79,8 @@ class PictureBox : public DrawingSurface {
   // The played image that shows the window at the box's scale, played anew
   // when none does; its place in the box.
   const Played& played(const QTransform& exact, QPoint& at);
+  // Only the image last shown kept (a new picture).
+  void keepShownImage();
   // The image brought up to the current picture.
   void bringUpToDate(Played& p) const;
 
