@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <bit>
+#include <cstdlib>
 #include <memory>
 
 #include "gui_test_support.h"
@@ -123,6 +125,32 @@ class TestPlotLineTable : public QObject {
   }
 
   // A stated point count above the parts' sum would walk into the next line.
+  // Every number of a point record reads as the full conversion reads it,
+  // in the plain decimal form the writer uses and in any other.
+  void numbersReadAsWritten_data() {
+    QTest::addColumn<QByteArray>("field");
+    for (const char* field : {"  -12345.6789", "      0.1000", "+7.25", "-0.0000", ".5", "5.", "0.30000000",
+                              "  123456789.12345678", "1e3", "-2.5E-2", "3.14159265358979323846",
+                              "0.000000000000000000000001", "9007199254740993", "4503599627370497.5"})
+      QTest::newRow(field) << QByteArray(field);
+  }
+  void numbersReadAsWritten() {
+    QFETCH(QByteArray, field);
+    const QByteArray text = "    1,\"L1   \",    1,    1\n    1,     0.0,     0.0,\n" + field + "," + field + "," +
+                            field + "," + field + ",    0\n";
+    QVERIFY(lipread(writeFile(QStringLiteral("numbers.lip"), text)));
+    QByteArray plain = field.trimmed();
+    if (plain.startsWith('+')) plain.remove(0, 1);
+    // Bit for bit (sign of a zero included).
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    const uint32_t expected = bits(float(std::strtod(plain.constData(), nullptr)));
+    const PlotLineTable& t = PlotLines();
+    QCOMPARE(bits(t.PointX(1, 1)), expected);
+    QCOMPARE(bits(t.PointY(1, 1)), expected);
+    QCOMPARE(bits(t.PointDir(1, 1)), expected);
+    QCOMPARE(bits(t.PointLength(1, 1)), expected);
+  }
+
   void statedPointCountCutToParts() {
     const QByteArray text =
         "    1,\"L1   \",   99,    1\n"
