@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,17 +66,14 @@ struct TextMemo {
   }
 };
 
-// Listing rows worked out from a key (the bytes of the values they show),
-// kept in a slot of their writer's own: while the key is the same, so are
-// the rows.
+// Listing rows worked out one after the other, each with the listing lines
+// it counts.
 struct KeptRows {
-  std::string key;
   std::string rows;            // the rows one after the other
   std::vector<uint32_t> ends;  // where each row ends in `rows`
   int32_t lines = 0;           // the listing lines the rows count
 
   void clear() {
-    key.clear();
     rows.clear();
     ends.clear();
     lines = 0;
@@ -83,22 +82,6 @@ struct KeptRows {
     rows.append(row);
     ends.push_back(uint32_t(rows.size()));
     lines += rowLines;
-  }
-  // The rows made in `made` stand for `keyBytes` from now on (each part
-  // copied at its size: a slot is made once and kept).
-  void keep(std::string_view keyBytes, const KeptRows& made) {
-    key.assign(keyBytes);
-    rows.assign(made.rows);
-    ends.assign(made.ends.begin(), made.ends.end());
-    lines = made.lines;
-  }
-  bool holds(std::string_view keyBytes) const { return !ends.empty() && key == keyBytes; }
-  std::string_view firstRow() const {
-    return ends.empty() ? std::string_view() : std::string_view(rows).substr(0, ends.front());
-  }
-  // Bytes of the first row from `at` on written over with `bytes`.
-  void replaceInFirstRow(std::size_t at, std::string_view bytes) {
-    if (!ends.empty() && at + bytes.size() <= ends.front()) rows.replace(at, bytes.size(), bytes);
   }
   template <class Visit>
   void forEachRow(Visit visit) const {
@@ -110,46 +93,64 @@ struct KeptRows {
   }
 };
 
-// Listing rows kept as a text unit of a record length writes them (each
-// cut to the record length without its trailing blanks, ended by CR LF),
-// for a key: while the key and the record length are the same, so are the
-// bytes written.
-struct KeptLines {
-  std::string key;
-  std::string bytes;
-  int32_t recordLength = -1;
-  int32_t lines = 0;  // the listing lines the rows count
+// Gives back the room of a buffer kept from pass to pass beyond a sixteenth
+// of what it holds: called once a pass has filled it.
+template <class Buffer>
+void shrinkToSize(Buffer& buffer) {
+  if (buffer.capacity() - buffer.size() > buffer.size() / 16) buffer.shrink_to_fit();
+}
 
-  bool holds(std::string_view keyBytes, int32_t length) const {
-    return recordLength >= 0 && recordLength == length && key == keyBytes;
+// Records kept by line and element (1-based), those of a line laid end to
+// end in one buffer: a data set of hundreds of lines keeps thousands of
+// small records, and one allocation (and one object) each would cost more
+// than the records themselves. A record stands for a key (the digest of what
+// it was made from); a data set uses few of the elements its limits allow,
+// and a line's buffer is made as its elements are first kept.
+class ElementRecords {
+ public:
+  using Key = std::array<uint64_t, 2>;
+
+  // The record of element j of line i (the bytes kept after its key) when it
+  // was made from `key`; empty when none is.
+  std::span<char> find(int32_t i, int32_t j, const Key& key) {
+    if (i < 1 || std::size_t(i) > lines_.size()) return {};
+    Line& line = lines_[std::size_t(i - 1)];
+    if (j < 1 || std::size_t(j) > line.ends.size()) return {};
+    const uint32_t start = j > 1 ? line.ends[std::size_t(j - 2)] : 0, end = line.ends[std::size_t(j - 1)];
+    if (end - start < sizeof(Key) || std::memcmp(line.bytes.data() + start, key.data(), sizeof(Key)) != 0) return {};
+    return {line.bytes.data() + start + sizeof(Key), end - start - sizeof(Key)};
   }
-};
-
-// Rows and the numbers read with them from one text (the key).
-struct KeptReading {
-  KeptRows rows;
-  std::array<double, 6> values{};
-  int64_t number = 0;
-};
-
-// Slots by line and element, 1-based, made as they are first asked for: a
-// data set uses few of the elements its limits allow.
-template <class Slot>
-struct ElementSlots {
-  std::vector<std::vector<Slot>> lines;
-
-  // The slot of element j of line i; nullptr beyond the limits given.
-  Slot* at(int32_t i, int32_t j, int32_t maxln, int32_t maxen) {
-    if (i < 1 || i > maxln || j < 1 || j > maxen) return nullptr;
-    if (lines.size() < std::size_t(maxln)) lines.resize(std::size_t(maxln));
-    std::vector<Slot>& line = lines[std::size_t(i - 1)];
-    if (line.size() < std::size_t(j)) line.resize(std::size_t(j));
-    return &line[std::size_t(j - 1)];
+  // Keeps `record` for element j of line i, made from `key`, in place of the
+  // one kept before; nothing beyond the limits given.
+  void keep(int32_t i, int32_t j, const Key& key, std::string_view record, int32_t maxln, int32_t maxen) {
+    if (i < 1 || i > maxln || j < 1 || j > maxen) return;
+    if (lines_.size() < std::size_t(i)) lines_.resize(std::size_t(i));
+    Line& line = lines_[std::size_t(i - 1)];
+    if (line.ends.size() < std::size_t(j)) line.ends.resize(std::size_t(j), line.ends.empty() ? 0 : line.ends.back());
+    const uint32_t start = j > 1 ? line.ends[std::size_t(j - 2)] : 0, end = line.ends[std::size_t(j - 1)];
+    const std::size_t size = sizeof(Key) + record.size();
+    line.bytes.replace(start, end - start, size, '\0');
+    std::memcpy(line.bytes.data() + start, key.data(), sizeof(Key));
+    std::memcpy(line.bytes.data() + start + sizeof(Key), record.data(), record.size());
+    const uint32_t grown = uint32_t(size) - (end - start);  // modulo 2^32 when it shrank
+    for (std::size_t k = std::size_t(j - 1); k < line.ends.size(); ++k) line.ends[k] += grown;
   }
-  void clear() {
-    lines.clear();
-    lines.shrink_to_fit();
+  // Gives back the room line i's buffer holds beyond its records: called
+  // once a pass is through with the line.
+  void trim(int32_t i) {
+    if (i < 1 || std::size_t(i) > lines_.size()) return;
+    Line& line = lines_[std::size_t(i - 1)];
+    shrinkToSize(line.bytes);
+    shrinkToSize(line.ends);
   }
+  void clear() { std::vector<Line>().swap(lines_); }
+
+ private:
+  struct Line {
+    std::string bytes;
+    std::vector<uint32_t> ends;  // where the record of element j ends in `bytes`, at j - 1
+  };
+  std::vector<Line> lines_;
 };
 
 // A block of records kept in a slot with a key of everything it was made
@@ -176,12 +177,12 @@ struct TextCaches {
   // ones so that a line of a listing costs no allocation.
   std::vector<std::string> spareRecords;
 
-  // The rows of the element listing by element slot of the line tables: a
+  // The rows of the element listing by element of the line tables: a
   // recalculation lists the same elements again and again.
-  ElementSlots<KeptLines> elementRows;
+  ElementRecords elementRows;
   // The element cards read by the card pass, with their echo, by line and
   // element too.
-  ElementSlots<KeptReading> elementCards;
+  ElementRecords elementCards;
   // The plan plot file's line blocks by line name (a change of a line puts
   // it first and moves the others), with the key of what every line shares
   // (the frame, the pitch, the switches...): another key makes them all anew.

@@ -274,6 +274,9 @@ std::vector<int32_t> codeCards() {
   work.echo.clear();
   work.echoEnds.clear();
   work.recordLength = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
+  work.bytes.reserve(work.lastBytes);
+  work.ends.reserve(work.lastRecords);
+  work.codes.reserve(work.lastRecords);
   // The cards of a generation just written are in memory as the file holds
   // them: they are taken from there instead of read back.
   std::string_view written;
@@ -474,7 +477,9 @@ void inp42() {
   record.write();
 }
 
-void PROC1(int32_t& status) {
+namespace {
+
+void cardPass(int32_t& status) {
   EngineTables& t = engineTables();
   status = 0;
   IW_REWIND(kCardWorkUnit);
@@ -564,6 +569,23 @@ void PROC1(int32_t& status) {
   StreamWriter(kEndCode).write();
   if (IW_REWIND(kWorkStreamUnit) != 0) workFileFailed();
   status = (t.errors.flag != 0 || t.passState.workFileFailed != 0) ? -1 : 0;
+}
+
+}  // namespace
+
+void PROC1(int32_t& status) {
+  cardPass(status);
+  // The records and the echo are needed only while the pass runs: their room
+  // goes back for what follows, and the next pass takes as much at once.
+  CardWorkRecords& work = engineTables().cardWork;
+  work.lastBytes = work.bytes.size();
+  work.lastRecords = work.ends.size();
+  work.bytes = std::string();
+  work.ends = std::vector<uint32_t>();
+  work.codes = std::vector<int32_t>();
+  work.echo = std::string();
+  work.echoEnds = std::vector<uint32_t>();
+  work.next = 0;
 }
 
 }  // namespace qx

@@ -217,7 +217,7 @@ struct InputErrorQueue {
 // The records of the card work file (LINER.11) as the file holds them, each
 // without its line end: the card pass writes them in one pass and reads them
 // back from here instead of from the file. Also the card echo of the first
-// loop, written in pieces. Their room is kept from run to run.
+// loop, written in pieces. They are dropped when the pass ends.
 struct CardWorkRecords {
   std::string bytes;
   std::vector<uint32_t> ends;   // where each record ends in `bytes`
@@ -226,6 +226,7 @@ struct CardWorkRecords {
   std::size_t recordLength = 0; // of the card work file
   std::string echo;             // echo lines not written yet
   std::vector<uint32_t> echoEnds;
+  std::size_t lastBytes = 0, lastRecords = 0;  // what the last pass held, taken at once by the next
   static constexpr int32_t kNotACode = -1;
 };
 

@@ -2,7 +2,9 @@
 #include "engine/line_cards.h"
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,7 @@
 #include "geometry/kernel_tables.h"
 #include "base/fixcol.h"
 #include "base/text_caches.h"
+#include "base/digest.h"
 
 namespace qx {
 
@@ -167,53 +170,70 @@ void echoLines(int32_t n, const ElementCard& c, KeptRows& out) {
 // Columns of the element number (I2) in the first echo line.
 constexpr std::size_t kEchoNumberAt = 11, kEchoNumberWidth = 2;
 
+// What a record of the element cards holds before the echo lines.
+struct KeptCard {
+  double values[6];       // endX, endY, v1-v4 as the fields give them
+  int32_t unreadable;     // the fields that held no number
+  uint32_t firstRowSize;  // of the first echo line; the second (if any) follows it
+};
+
 // Reads element card n of line L from its text into c (its code decoded,
 // with the error of a bad kind queued) and echoes it. A card is read and
-// its echo made once for each text in its slot (line and element): a
-// recalculation reads the same cards again and again. The slot keeps the
+// its echo made once for each text in its record (line and element): a
+// recalculation reads the same cards again and again. The record keeps the
 // values as the fields give them (endX, endY, v1-v4, before the kind is
 // decoded), the count of fields that held no number, and the echo lines
 // made with the element number of then. A card not kept yet is read and
 // echoed in `made`.
-void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c, KeptReading& made) {
-  KeptReading* slot = textCaches().elementCards.at(L, n, sizeLimits().maxln, sizeLimits().maxen);
+void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c, KeptRows& made) {
+  Digest digest;
+  digest.bytes(text.data(), text.size());
+  const ElementRecords::Key key = digest.key();
+  ElementRecords& kept = textCaches().elementCards;
+  const std::span<char> record = kept.find(L, n, key);
   c.kind.assign(text, 0, 5);
-  if (slot == nullptr || !slot->rows.holds(text)) {
+  KeptCard head;
+  if (record.size() < sizeof head) {
     const int64_t unreadableBefore = textCaches().unreadableNumbers;
     std::string xText, yText;
     fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
     decodePoint(xText, yText, c.endX, c.endY);
-    made.number = textCaches().unreadableNumbers - unreadableBefore;
-    made.values = {c.endX, c.endY, c.v1, c.v2, c.v3, c.v4};
+    head = {{c.endX, c.endY, c.v1, c.v2, c.v3, c.v4}, int32_t(textCaches().unreadableNumbers - unreadableBefore), 0};
     c.code = elementCode(c);
-    made.rows.clear();
-    echoLines(n, c, made.rows);
+    made.clear();
+    echoLines(n, c, made);
     // The number is put in place of the one kept: the lines are kept only
     // when it stands where that assumes.
-    const std::string_view first = made.rows.firstRow();
-    if (slot != nullptr && first.size() >= kEchoNumberAt + kEchoNumberWidth &&
+    const std::string_view first =
+        made.ends.empty() ? std::string_view() : std::string_view(made.rows).substr(0, made.ends.front());
+    const bool twoAtMost = made.ends.size() == 1 || (made.ends.size() == 2 && made.ends[1] > made.ends[0]);
+    if (twoAtMost && first.size() >= kEchoNumberAt + kEchoNumberWidth &&
         first.substr(kEchoNumberAt, kEchoNumberWidth) == fixcol::formatInt(n, int(kEchoNumberWidth))) {
-      slot->rows.keep(text, made.rows);
-      slot->values = made.values;
-      slot->number = made.number;
+      head.firstRowSize = uint32_t(first.size());
+      made.rows.insert(0, reinterpret_cast<const char*>(&head), sizeof head);
+      kept.keep(L, n, key, made.rows, sizeLimits().maxln, sizeLimits().maxen);
+      made.rows.erase(0, sizeof head);
     }
-    if (echoOn()) made.rows.forEachRow([](std::string_view row) { echo(row); });
+    if (echoOn()) made.forEachRow([](std::string_view row) { echo(row); });
     return;
   }
-  const KeptReading& read = *slot;
-  c.endX = read.values[0];
-  c.endY = read.values[1];
-  c.v1 = read.values[2];
-  c.v2 = read.values[3];
-  c.v3 = read.values[4];
-  c.v4 = read.values[5];
-  textCaches().unreadableNumbers += read.number;
+  std::memcpy(&head, record.data(), sizeof head);
+  c.endX = head.values[0];
+  c.endY = head.values[1];
+  c.v1 = head.values[2];
+  c.v2 = head.values[3];
+  c.v3 = head.values[4];
+  c.v4 = head.values[5];
+  textCaches().unreadableNumbers += head.unreadable;
   c.code = elementCode(c);
   if (!echoOn()) return;
+  char* rows = record.data() + sizeof head;
+  const std::size_t size = record.size() - sizeof head;
   std::string number;
   fixcol::appendInt(number, n, int(kEchoNumberWidth));
-  slot->rows.replaceInFirstRow(kEchoNumberAt, number);
-  slot->rows.forEachRow([](std::string_view row) { echo(row); });
+  std::memcpy(rows + kEchoNumberAt, number.data(), kEchoNumberWidth);
+  echo(std::string_view(rows, head.firstRowSize));
+  if (size > head.firstRowSize) echo(std::string_view(rows + head.firstRowSize, size - head.firstRowSize));
 }
 
 // Tangent length X of a cubic or sine transition whose curve length is L.
@@ -280,7 +300,7 @@ void inp4() {
   int32_t& n = t.cardSequence.openLineElements;
   if (n != 0) ERRQUE(kElementsOutOfOrder);
   bool unwalkable = false;
-  KeptReading made;  // a card not kept yet, read and echoed in one buffer
+  KeptRows made;  // a card not kept yet, read and echoed in one buffer
   do {
     const std::string text = readCardText();
     ElementCard c;
@@ -323,6 +343,7 @@ void inp4() {
     ERRLST();
     readNextCode();
   } while (t.passState.codeWord == kLiniCode);
+  textCaches().elementCards.trim(L);
 
   if (L > maxln || L < 1) return;
   // In a spare calculation the cards after the first element carry values,

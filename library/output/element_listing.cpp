@@ -21,6 +21,7 @@
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
 #include "base/text_caches.h"
+#include "base/digest.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -243,33 +244,44 @@ void elementRows(KeptRows& out, const Element& e, int32_t code, bool dependent) 
   }
 }
 
+// What a record of the element rows holds before the bytes written.
+struct KeptListing {
+  int32_t recordLength;  // of the listing's file when the rows were made
+  int32_t lines;         // the listing lines the rows count
+};
+
 // Lists the rows of element j of line i. They are kept as the listing's
 // file takes them, and worked out again (in `made`) when the element or the
 // listing's record length changed since; beyond the tables' limits, or for
 // rows the file would refuse, the rows made are written one by one.
 void listElementRows(const Element& e, int32_t code, bool dependent, KeptRows& made, std::string& bytes) {
   ElementKey key;
-  const std::string_view keyBytes(reinterpret_cast<const char*>(&key), keyOf(e, code, dependent, key));
   const int32_t unit = engineTables().listing.unit;
   const int32_t recordLength = unitRecordLength(unit);
-  KeptLines* slot = textCaches().elementRows.at(e.line, e.j, sizeLimits().maxln, sizeLimits().maxen);
-  if (slot == nullptr || !slot->holds(keyBytes, recordLength)) {
+  Digest digest;
+  digest.bytes(&key, keyOf(e, code, dependent, key));
+  digest.value(recordLength);
+  const ElementRecords::Key keyDigest = digest.key();
+  ElementRecords& kept = textCaches().elementRows;
+  std::span<char> record = kept.find(e.line, e.j, keyDigest);
+  KeptListing head;
+  if (record.size() < sizeof head) {
     made.clear();
     elementRows(made, e, code, dependent);
-    if (slot == nullptr || !textRecordBytes(recordLength, made.rows, made.ends, bytes)) {
-      if (slot != nullptr) slot->recordLength = -1;
+    const bool inLimits = e.line <= sizeLimits().maxln && e.j <= sizeLimits().maxen;
+    if (!inLimits || !textRecordBytes(recordLength, made.rows, made.ends, bytes)) {
       made.forEachRow([](std::string_view row) { listRecord(row, 0); });
       lineCount() += made.lines;
       return;
     }
-    // Copied at its size: a slot is made once and kept.
-    slot->bytes.assign(bytes);
-    slot->key.assign(keyBytes);
-    slot->recordLength = recordLength;
-    slot->lines = made.lines;
+    head = {recordLength, made.lines};
+    bytes.insert(0, reinterpret_cast<const char*>(&head), sizeof head);
+    kept.keep(e.line, e.j, keyDigest, bytes, sizeLimits().maxln, sizeLimits().maxen);
+    record = kept.find(e.line, e.j, keyDigest);
   }
-  IWF_WRITELINES(unit, slot->bytes);
-  lineCount() += slot->lines;
+  std::memcpy(&head, record.data(), sizeof head);
+  IWF_WRITELINES(unit, std::string_view(record.data() + sizeof head, record.size() - sizeof head));
+  lineCount() += head.lines;
 }
 
 }  // namespace
@@ -310,6 +322,7 @@ void ELMLST() {
       const Element e{i, j, kernelTables().elements};
       listElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, made, bytes);
     }
+    textCaches().elementRows.trim(i);
   }
   AXMIRR();
 }

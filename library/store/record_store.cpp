@@ -11,6 +11,7 @@
 #include "store/store_area.h"
 #include "store/definition_order.h"
 #include "base/fixcol.h"
+#include "base/text_caches.h"
 #include "store/name_fields.h"
 #include "base/unit_files.h"
 
@@ -67,6 +68,7 @@ void loadImage(GenerationImage& image) {
     if (!read) break;
     image.cards.append(card, 0, kCardColumns);
   }
+  shrinkToSize(image.cards);
   const UnitContentState after = unitContentState(image.unit);
   if (before.position == 0 && failedUnitTransfers() == failedBefore && after.stamp == before.stamp &&
       after.size == before.size) {
@@ -369,9 +371,11 @@ GenerationImage& imageBeforeWrite(const StoreArea& s) {
   const UnitContentState before = unitContentState(s.newUnit);
   if (before.position == 0) {
     // A generation written from the start of its file: its image is taken
-    // as it is written.
+    // as it is written, in room for as many cards as the current one holds.
     clearImage(image);
     image.writing = true;
+    for (const GenerationImage& current : s.images)
+      if (&current != &image && current.unit == s.currentUnit) image.cards.reserve(current.cards.size());
   } else if (!image.writing || before.stamp != image.stamp || before.position != image.size) {
     // Something else wrote to the unit since: the file is read when needed.
     clearImage(image);
@@ -445,6 +449,12 @@ bool writtenGenerationCards(int32_t unit, std::string_view& cards) {
 
 void dcommit(int32_t& result) {
   StoreArea& s = store();
+  // The generation is complete: its image keeps no more room than it takes.
+  for (GenerationImage& image : s.images) {
+    if (image.unit != s.newUnit) continue;
+    shrinkToSize(image.cards);
+    shrinkToSize(image.items);
+  }
   std::swap(s.currentUnit, s.newUnit);
   frameState().statusWord = 1;
   result = 0;
