@@ -13,6 +13,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "foundation/busy_cursor.h"
 #include "foundation/draw_style.h"
 #include "foundation/gui_state.h"
@@ -33,6 +36,42 @@ constexpr double kTwipsPerInch = 1440;
 QPointer<frmMainW>& theImageView() {
   static QPointer<frmMainW> form;
   return form;
+}
+
+}  // namespace
+
+// ---- images in pages of their own ----
+
+// The view's images are mapped straight from the system, not taken from the
+// heap: a page never written takes no memory (a canvas played over a small
+// area), and the pages of an image cut down or dropped go back at once.
+struct ImagePages {
+  void* map = nullptr;
+  std::size_t length = 0;
+  // Off when the pages passed on to an image cut down from this one.
+  bool owned = true;
+};
+
+namespace {
+
+void releaseImagePages(void* info) {
+  auto* pages = static_cast<ImagePages*>(info);
+  if (pages->owned) munmap(pages->map, pages->length);
+  delete pages;
+}
+
+// An RGB32 image of the size on its own pages (*pages: them, or null when
+// the system had none to give and the image is an ordinary one).
+QImage pagedImage(const QSize& size, ImagePages** pages = nullptr) {
+  if (pages) *pages = nullptr;
+  const qsizetype line = qsizetype(std::max(size.width(), 0)) * 4;
+  const std::size_t length = std::size_t(line) * std::size_t(std::max(size.height(), 0));
+  void* map = length ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
+  if (map == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
+  auto* own = new ImagePages{map, length};
+  if (pages) *pages = own;
+  return QImage(static_cast<uchar*>(map), size.width(), size.height(), line, QImage::Format_RGB32, releaseImagePages,
+                own);
 }
 
 }  // namespace
@@ -99,9 +138,14 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   for (auto p = played_.begin(); p != played_.end(); ++p) {
     if (!sameScale(*p)) continue;
     at = QPoint(int(std::lround(exact.dx() - p->dx)), int(std::lround(exact.dy() - p->dy)));
-    if (at.x() <= 0 && at.y() <= 0 && at.x() + p->image.width() >= width() && at.y() + p->image.height() >= height()) {
+    // An image cut down is brought up to a new picture by playing it whole,
+    // on a canvas of the full size: its lines are cut where a new image's are.
+    const bool current = p->drawn == picture_ || p->image.size() == size;
+    if (current && at.x() <= 0 && at.y() <= 0 && at.x() + p->image.width() >= width() &&
+        at.y() + p->image.height() >= height()) {
       std::rotate(played_.begin(), p, p + 1);
       bringUpToDate(played_.front());
+      played_.front().shown = QRect(at, this->size());
       return played_.front();
     }
     // Moved beyond the image: the image played again as it was, a whole
@@ -117,8 +161,13 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   // it goes before the new one takes its memory.
   played_.erase(std::remove_if(played_.begin(), played_.end(), [&](const Played& q) { return q.drawn != picture_; }),
                 played_.end());
+  // The images kept keep only what a wheel step back shows; the oldest goes
+  // before the new one is made, not after.
+  constexpr std::size_t kScalesKept = 2;
+  if (played_.size() >= kScalesKept) played_.erase(played_.begin() + (kScalesKept - 1), played_.end());
+  for (Played& q : played_) cutToShown(q);
   Played p;
-  p.image = QImage(size, QImage::Format_RGB32);
+  p.image = pagedImage(size, &p.pages);
   p.image.fill(back);
   p.box = this->size();
   p.back = back;
@@ -133,11 +182,39 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
   picture_->play(painter);
   painter.end();
-  constexpr std::size_t kScalesKept = 2;
   played_.insert(played_.begin(), std::move(p));
-  if (played_.size() > kScalesKept) played_.pop_back();
   at = QPoint(-margin.width(), -margin.height());
+  played_.front().shown = QRect(at, this->size());
   return played_.front();
+}
+
+void PictureBox::cutToShown(Played& p) const {
+  // A wheel step back may land a pixel or so away from where the view was.
+  constexpr int kSlack = 4;
+  const QRect keep = p.shown.isNull() ? QRect() : QRect(-p.shown.topLeft(), p.shown.size())
+                                                      .adjusted(-kSlack, -kSlack, kSlack, kSlack) &
+                                                  p.image.rect();
+  if (keep.isEmpty() || keep == p.image.rect()) return;
+  if (!p.pages || !p.image.isDetached()) {
+    p.image = p.image.copy(keep);
+    p.pages = nullptr;
+  } else {
+    // The rows kept moved to the front of the pages, the rest given back.
+    uchar* data = p.image.bits();
+    const qsizetype from = p.image.bytesPerLine(), to = qsizetype(keep.width()) * 4;
+    for (int y = 0; y < keep.height(); ++y)
+      std::memmove(data + y * to, data + (y + keep.top()) * from + qsizetype(keep.left()) * 4, std::size_t(to));
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    const std::size_t length = (std::size_t(to) * std::size_t(keep.height()) + page - 1) / page * page;
+    if (length < p.pages->length) munmap(static_cast<uchar*>(p.pages->map) + length, p.pages->length - length);
+    auto* kept = new ImagePages{p.pages->map, std::min(length, p.pages->length)};
+    p.pages->owned = false;
+    p.image = QImage(data, keep.width(), keep.height(), to, QImage::Format_RGB32, releaseImagePages, kept);
+    p.pages = kept;
+  }
+  p.dx -= keep.left();
+  p.dy -= keep.top();
+  p.shown = QRect();
 }
 
 void PictureBox::bringUpToDate(Played& p) const {
@@ -162,7 +239,8 @@ void PictureBox::bringUpToDate(Played& p) const {
   // The operations that reach the area played onto a canvas of the image's
   // size (a line is cut at the canvas's edge, which decides its pixels), over
   // the back colour within the area; the area copied into the image.
-  QImage canvas(p.image.size(), QImage::Format_RGB32);
+  // (Its pages outside the rows played are never written: they take no memory.)
+  QImage canvas = pagedImage(p.image.size());
   {
     QPainter painter(&canvas);
     painter.fillRect(area, QColor::fromRgb(p.back));

@@ -29,6 +29,9 @@ class QTimer;
 
 namespace qxgui {
 
+// An image's pixels in pages of its own (frm_main_w.cpp).
+struct ImagePages;
+
 class MDIForm1;
 
 // Picture1: its own drawing (the axis symbol) over a window of a picture
@@ -74,6 +77,10 @@ class PictureBox : public DrawingSurface {
     QRgb back = 0;
     // The picture the pixels show.
     std::shared_ptr<const DisplayList> drawn;
+    // Where in the box the image was last shown (null: not yet).
+    QRect shown;
+    // The image's own pages, when it has them (see the source).
+    ImagePages* pages = nullptr;
   };
   QTransform windowTransform() const;
   // The played image that shows the window at the box's scale, played anew
@@ -83,6 +90,9 @@ class PictureBox : public DrawingSurface {
   void keepShownImage();
   // The image brought up to the current picture.
   void bringUpToDate(Played& p) const;
+  // The image cut down to the part last shown in the box, a few pixels
+  // around it: what a wheel step back shows.
+  void cutToShown(Played& p) const;
 
   std::shared_ptr<const DisplayList> picture_;
   QRectF window_{0, 0, 1, 1};

@@ -372,9 +372,22 @@ QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch)
     scratch.lines_.assign(std::size_t(capacity_), LineEntry{});
     scratch.FlagBlocks.assign(FlagBlocks.size(), FlagBlock{});
   }
+  // The pools read into are sized like the store's: a plot file changes
+  // little from one drawing to the next.
+  scratch.parts_.reserve(parts_.size());
+  for (auto [to, from] : {std::pair{&scratch.pointX_, &pointX_}, {&scratch.pointY_, &pointY_},
+                          {&scratch.pointDir_, &pointDir_}, {&scratch.pointLength_, &pointLength_}})
+    to->reserve(from->size());
+  scratch.pointCode_.reserve(pointCode_.size());
   const QString why = PlotFileReader(std::string_view(bytes.constData(), std::size_t(bytes.size())), scratch).Read();
   if (!why.isEmpty()) return why;
   SwapGeometry(scratch);
+  // The old geometry's parts and points go at once (the old lines' names stay
+  // for the caller); the scratch takes memory only while a file is read.
+  std::vector<PartEntry>().swap(scratch.parts_);
+  for (std::vector<float>* pool : {&scratch.pointX_, &scratch.pointY_, &scratch.pointDir_, &scratch.pointLength_})
+    std::vector<float>().swap(*pool);
+  std::vector<int16_t>().swap(scratch.pointCode_);
   return {};
 }
 
