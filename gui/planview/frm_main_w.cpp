@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -166,6 +167,10 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   constexpr std::size_t kScalesKept = 2;
   if (played_.size() >= kScalesKept) played_.erase(played_.begin() + (kScalesKept - 1), played_.end());
   for (Played& q : played_) cutToShown(q);
+  // A whole image is played rarely (a new scale, a move beyond the image):
+  // the heap's free pages go back first, so that the image does not come on
+  // top of them.
+  malloc_trim(0);
   Played p;
   p.image = pagedImage(size, &p.pages);
   p.image.fill(back);
@@ -195,21 +200,33 @@ void PictureBox::cutToShown(Played& p) const {
                                                       .adjusted(-kSlack, -kSlack, kSlack, kSlack) &
                                                   p.image.rect();
   if (keep.isEmpty() || keep == p.image.rect()) return;
-  if (!p.pages || !p.image.isDetached()) {
-    p.image = p.image.copy(keep);
+  // Kept only to be shown again as it is, the image keeps three bytes a
+  // pixel: every pixel is opaque, so that it shows the same.
+  if (!p.pages || !p.image.isDetached() || p.image.format() != QImage::Format_RGB32) {
+    p.image = p.image.copy(keep).convertToFormat(QImage::Format_RGB888);
     p.pages = nullptr;
   } else {
-    // The rows kept moved to the front of the pages, the rest given back.
+    // The pixels kept packed to the front of the pages, the rest given back.
+    // Each pixel is written no later in the pages than it was read from.
     uchar* data = p.image.bits();
-    const qsizetype from = p.image.bytesPerLine(), to = qsizetype(keep.width()) * 4;
-    for (int y = 0; y < keep.height(); ++y)
-      std::memmove(data + y * to, data + (y + keep.top()) * from + qsizetype(keep.left()) * 4, std::size_t(to));
+    const qsizetype from = p.image.bytesPerLine(), to = (qsizetype(keep.width()) * 3 + 3) / 4 * 4;
+    for (int y = 0; y < keep.height(); ++y) {
+      const uchar* source = data + (y + keep.top()) * from + qsizetype(keep.left()) * 4;
+      uchar* target = data + y * to;
+      for (int x = 0; x < keep.width(); ++x, source += 4, target += 3) {
+        uint32_t pixel;
+        std::memcpy(&pixel, source, 4);
+        target[0] = uchar(qRed(pixel));
+        target[1] = uchar(qGreen(pixel));
+        target[2] = uchar(qBlue(pixel));
+      }
+    }
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     const std::size_t length = (std::size_t(to) * std::size_t(keep.height()) + page - 1) / page * page;
     if (length < p.pages->length) munmap(static_cast<uchar*>(p.pages->map) + length, p.pages->length - length);
     auto* kept = new ImagePages{p.pages->map, std::min(length, p.pages->length)};
     p.pages->owned = false;
-    p.image = QImage(data, keep.width(), keep.height(), to, QImage::Format_RGB32, releaseImagePages, kept);
+    p.image = QImage(data, keep.width(), keep.height(), to, QImage::Format_RGB888, releaseImagePages, kept);
     p.pages = kept;
   }
   p.dx -= keep.left();
