@@ -31,30 +31,25 @@ void DisplayList::reserveLike(const DisplayList& other) {
   points_.reserve(other.points_.size());
 }
 
+namespace {
+
 // A painter ignores a pen or brush equal to the one it holds: so does the
 // list. Pens and brushes are few (a line's colour and type): one already
-// kept is used again.
-void DisplayList::usePen(const QPen& pen) {
-  if (pen == (pen_ == kUnset ? QPen() : pens_[pen_])) return;
-  for (std::size_t k = pens_.size(); k-- > 0;)
-    if (pens_[k] == pen) {
-      pen_ = uint32_t(k);
-      return;
-    }
-  pen_ = uint32_t(pens_.size());
-  pens_.push_back(pen);
+// kept is used again. Gives the index of the one to use.
+template <typename Tool>
+uint32_t keptTool(std::vector<Tool>& kept, uint32_t current, uint32_t unset, const Tool& tool) {
+  if (tool == (current == unset ? Tool() : kept[current])) return current;
+  for (std::size_t k = kept.size(); k-- > 0;)
+    if (kept[k] == tool) return uint32_t(k);
+  kept.push_back(tool);
+  return uint32_t(kept.size() - 1);
 }
 
-void DisplayList::useBrush(const QBrush& brush) {
-  if (brush == (brush_ == kUnset ? QBrush() : brushes_[brush_])) return;
-  for (std::size_t k = brushes_.size(); k-- > 0;)
-    if (brushes_[k] == brush) {
-      brush_ = uint32_t(k);
-      return;
-    }
-  brush_ = uint32_t(brushes_.size());
-  brushes_.push_back(brush);
-}
+}  // namespace
+
+void DisplayList::usePen(const QPen& pen) { pen_ = keptTool(pens_, pen_, kUnset, pen); }
+
+void DisplayList::useBrush(const QBrush& brush) { brush_ = keptTool(brushes_, brush_, kUnset, brush); }
 
 void DisplayList::add(Op op, uint32_t index, uint32_t count) { ops_.push_back({index, count, pen_, brush_, op}); }
 
