@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/error_log.h"
 #include "foundation/run_time_error.h"
@@ -16,19 +17,26 @@
 namespace qxgui {
 
 // Reads the records of one plot file into a store. Each failure names the
-// record (1-based line of the file) and what was wrong with it.
+// record (1-based line of the file) and what was wrong with it. The file
+// comes in pieces, not whole: a record's text holds only until the next
+// record is taken.
 class PlotFileReader {
  public:
-  PlotFileReader(std::string_view text, PlotLineTable& into) : text_(text), t_(into) {}
+  PlotFileReader(QIODevice& file, PlotLineTable& into) : file_(file), t_(into) {}
 
   QString Read();
+  // The file could not be read to its end.
+  bool ReadFailed() const { return readFailed_; }
 
  private:
   struct Failure {
     QString why;
   };
 
-  bool atEnd() const { return pos_ >= text_.size(); }
+  bool atEnd() { return pos_ >= filled_ && !more(); }
+  // The rest of the buffer moved to its front and the next piece of the file
+  // read after it; false when nothing more came.
+  bool more();
   std::string_view nextRecord();
   std::string_view needRecord(const char* what);
   [[noreturn]] void fail(const QString& why) const;
@@ -46,8 +54,12 @@ class PlotFileReader {
   void readLine(std::string_view header);
   void readFlagBlock(std::string_view header);
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
+  // A piece of the file at a time (a longer record widens the buffer).
+  static constexpr std::size_t kPiece = 64 * 1024;
+  QIODevice& file_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0, filled_ = 0;
+  bool ended_ = false, readFailed_ = false;
   int32_t recordNumber_ = 0;
   PlotLineTable& t_;
   int32_t flagBlocks_ = 0;
@@ -123,20 +135,42 @@ void PlotFileReader::fail(const QString& why) const {
   throw Failure{QStringLiteral("%1 行目: %2").arg(recordNumber_).arg(why)};
 }
 
+bool PlotFileReader::more() {
+  if (ended_) return false;
+  std::copy(buffer_.begin() + std::ptrdiff_t(pos_), buffer_.begin() + std::ptrdiff_t(filled_), buffer_.begin());
+  filled_ -= pos_;
+  pos_ = 0;
+  if (filled_ == buffer_.size()) buffer_.resize(std::max(kPiece, 2 * buffer_.size()));
+  const qint64 got = file_.read(buffer_.data() + filled_, qint64(buffer_.size() - filled_));
+  if (got <= 0) {
+    readFailed_ = got < 0;
+    ended_ = true;
+    return false;
+  }
+  filled_ += std::size_t(got);
+  return true;
+}
+
 std::string_view PlotFileReader::nextRecord() {
-  // CR LF, lone CR and lone LF all end a record.
+  // CR LF, lone CR and lone LF all end a record: a record is taken once its
+  // end and the byte after a CR are in the buffer, or the file has ended.
+  std::size_t end = 0;
+  for (;;) {
+    const char* from = buffer_.data() + pos_;
+    const std::size_t rest = filled_ - pos_;
+    const auto* lf = static_cast<const char*>(std::memchr(from, '\n', rest));
+    const std::size_t lineEnd = lf ? std::size_t(lf - from) : rest;
+    const auto* cr = static_cast<const char*>(std::memchr(from, '\r', lineEnd));
+    end = cr ? std::size_t(cr - from) : lineEnd;
+    if (lf || (cr && end + 1 < rest) || !more()) break;
+  }
   const std::size_t start = pos_;
-  const char* from = text_.data() + start;
-  const std::size_t rest = text_.size() - start;
-  const auto* lf = static_cast<const char*>(std::memchr(from, '\n', rest));
-  const std::size_t lineEnd = lf ? std::size_t(lf - from) : rest;
-  const auto* cr = static_cast<const char*>(std::memchr(from, '\r', lineEnd));
-  const std::size_t end = start + (cr ? std::size_t(cr - from) : lineEnd);
+  end += start;
   pos_ = end;
-  if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
-  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  if (pos_ < filled_ && buffer_[pos_] == '\r') ++pos_;
+  if (pos_ < filled_ && buffer_[pos_] == '\n') ++pos_;
   ++recordNumber_;
-  return text_.substr(start, end - start);
+  return std::string_view(buffer_.data() + start, end - start);
 }
 
 std::string_view PlotFileReader::needRecord(const char* what) {
@@ -284,7 +318,7 @@ QString PlotFileReader::Read() {
   try {
     while (!atEnd()) {
       const std::string_view header = nextRecord();
-      if (atEnd() && header.empty()) break;  // the end of the last record
+      if (header.empty() && atEnd()) break;  // the end of the last record
       const std::size_t comma = header.find(',');
       if (comma == std::string_view::npos) fail(QStringLiteral("ヘッダーにカンマがありません"));
       if (trimmed(header.substr(0, comma)) == "101")
@@ -358,12 +392,9 @@ void PlotLineTable::SwapGeometry(PlotLineTable& other) noexcept {
 
 QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("%1 を開けません: %2").arg(path, file.errorString());
-  const QByteArray bytes = file.readAll();
-  const bool readFailed = file.error() != QFileDevice::NoError;
-  file.close();
-  QFile::remove(path);
-  if (readFailed) return QStringLiteral("%1 を読めません").arg(path);
+  // Read in pieces as it is parsed: the whole file is never in memory.
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    return QStringLiteral("%1 を開けません: %2").arg(path, file.errorString());
   if (scratch.capacity_ != capacity_ || scratch.maxParts_ != maxParts_ || scratch.maxPoints_ != maxPoints_ ||
       scratch.FlagBlocks.size() != FlagBlocks.size()) {
     scratch.capacity_ = capacity_;
@@ -379,7 +410,12 @@ QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch)
                           {&scratch.pointDir_, &pointDir_}, {&scratch.pointLength_, &pointLength_}})
     to->reserve(from->size());
   scratch.pointCode_.reserve(pointCode_.size());
-  const QString why = PlotFileReader(std::string_view(bytes.constData(), std::size_t(bytes.size())), scratch).Read();
+  PlotFileReader reader(file, scratch);
+  const QString why = reader.Read();
+  const bool readFailed = reader.ReadFailed() || file.error() != QFileDevice::NoError;
+  file.close();
+  QFile::remove(path);
+  if (readFailed) return QStringLiteral("%1 を読めません").arg(path);
   if (!why.isEmpty()) return why;
   SwapGeometry(scratch);
   // The old geometry's parts and points go at once (the old lines' names stay

@@ -161,6 +161,44 @@ class TestPlotLineTable : public QObject {
     QCOMPARE(PlotLines().LinePointCount(1), 2);
   }
 
+  // A file longer than the piece it is read in at a time: records cut at the
+  // piece's end, a CR there with its LF in the next piece, a record longer
+  // than a piece, and CR LF, lone LF and lone CR endings all read as whole.
+  void largeFileReadInPieces_data() {
+    QTest::addColumn<int>("crAt");
+    // Where the CR of the first flag text's CR LF falls: the last byte of the
+    // first 64 KiB piece, or one byte either side.
+    for (int at : {65534, 65535, 65536}) QTest::newRow(qPrintable(QString::number(at))) << at;
+  }
+  void largeFileReadInPieces() {
+    QFETCH(int, crAt);
+    LimitRecord limits = smallLimits();
+    limits.maxnp = 3000;
+    PlotLines().Allocate(limits, kDefaultColour);
+    const QByteArray flagHead = "  101,\"L1   \",    2,    1\r\n      1.0000,      2.0000,  0.00000000,  1\r\n\"";
+    QByteArray text = flagHead + QByteArray(crAt - 1 - flagHead.size(), 'A') + "\"\r\nB\r\n";
+    QCOMPARE(text.indexOf('\r', flagHead.size()), crAt);
+    text += "      3.0000,      4.0000,  0.00000000,  2\n\"" + QByteArray(150000, 'C') + "\"\nD\n";
+    constexpr int kPoints = 2500;
+    text += "    1,\"L1   \", 2500,    1\r\n 2500,     0.00000000,     0.00000000,00000000\r\n";
+    const char* const endings[] = {"\r\n", "\n", "\r"};
+    for (int k = 1; k <= kPoints; ++k)
+      text += QByteArray::number(k) + ".0000,      1.0000,     0.00000000,      0.0000,    0" + endings[k % 3];
+    const QString path = writeFile(QStringLiteral("large.lip"), text);
+    qxtest::MessageRecorder boxes;
+    QVERIFY2(lipread(path), qPrintable(boxes.texts().join(u'|')));
+    QVERIFY(!QFile::exists(path));
+    const PlotLineTable& t = PlotLines();
+    QCOMPARE(t.LineCount, 1);
+    QCOMPARE(t.LinePointCount(1), kPoints);
+    for (int k = 1; k <= kPoints; ++k) QCOMPARE(t.PointX(1, k), float(k));
+    QCOMPARE(t.FlagBlocks[0].Count, 2);
+    QCOMPARE(t.FlagBlocks[0].Points[0].Text1, std::string(std::size_t(crAt - 1 - flagHead.size()), 'A'));
+    QCOMPARE(t.FlagBlocks[0].Points[0].Text2, std::string("B"));
+    QCOMPARE(t.FlagBlocks[0].Points[1].Text1, std::string(150000, 'C'));
+    QCOMPARE(t.FlagBlocks[0].Points[1].Text2, std::string("D"));
+  }
+
   // A bad file reports once and keeps the previous store, count and state.
   void failedReadKeepsPreviousStore_data() {
     QTest::addColumn<QByteArray>("text");
