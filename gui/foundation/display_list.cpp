@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qxgui {
 
@@ -18,12 +19,23 @@ void DisplayList::clear() {
   pen_ = brush_ = kUnset;
 }
 
+namespace {
+
+// A vector drawn anew into the room of the last drawing keeps it when the
+// new one is about as large: a copy to fit would hold both for a moment.
+template <typename Kept>
+void squeezeKept(std::vector<Kept>& kept) {
+  if (kept.capacity() - kept.size() > kept.size() / 8) kept.shrink_to_fit();
+}
+
+}  // namespace
+
 void DisplayList::squeeze() {
-  ops_.shrink_to_fit();
-  pens_.shrink_to_fit();
-  brushes_.shrink_to_fit();
-  points_.shrink_to_fit();
-  texts_.shrink_to_fit();
+  squeezeKept(ops_);
+  squeezeKept(pens_);
+  squeezeKept(brushes_);
+  squeezeKept(points_);
+  squeezeKept(texts_);
 }
 
 void DisplayList::reserveLike(const DisplayList& other) {
@@ -202,7 +214,8 @@ QRectF DisplayList::reach(const Entry& e, const QTransform& world) const {
     const QRectF box = metrics.boundingRect(t.text).translated(t.baseline).adjusted(-h, -h, h, h);
     return (t.at * world).mapRect(box).adjusted(-kSpread, -kSpread, kSpread, kSpread);
   }
-  const QPen pen = e.pen == kUnset ? QPen() : pens_[e.pen];
+  static const QPen painterPen;
+  const QPen& pen = e.pen == kUnset ? painterPen : pens_[e.pen];
   double width = pen.style() == Qt::NoPen ? 0 : pen.widthF();
   if (width == 0 || pen.isCosmetic())
     width = std::max(width, 1.0);
@@ -238,6 +251,202 @@ QRect DisplayList::changedArea(const DisplayList& before, const QTransform& pain
   QRectF area;
   for (std::size_t k = head; k < n - tail; ++k) area |= reach(ops_[k], world);
   for (std::size_t k = head; k < m - tail; ++k) area |= before.reach(before.ops_[k], world);
+  return area.toAlignedRect();
+}
+
+// ---- outlines ----
+
+namespace {
+
+constexpr std::size_t kBlock = 16;
+
+// Words mixed into two 64-bit lanes.
+struct Mixer {
+  uint64_t a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+  static uint64_t mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+  }
+  void add(uint64_t w) {
+    a = mix(a ^ w);
+    b = mix(b + w + 0x9E3779B97F4A7C15ull);
+  }
+  void add(double v) {
+    uint64_t w;
+    std::memcpy(&w, &v, sizeof w);
+    add(w);
+  }
+  void add(const QString& text) {
+    add(uint64_t(text.size()));
+    for (QChar c : text) add(uint64_t(c.unicode()));
+  }
+  void add(const QColor& color) { add(uint64_t(quint64(color.rgba64()))); }
+  void add(const QTransform& t) {
+    for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()}) add(v);
+  }
+  void add(const QBrush& brush) {
+    add(uint64_t(brush.style()));
+    add(brush.color());
+    add(brush.transform());
+    // A gradient or a texture is not looked into: such a brush matches none.
+    static uint64_t unique = 0;
+    if (brush.gradient() || brush.style() == Qt::TexturePattern) add(++unique);
+  }
+  void add(const QPen& pen) {
+    add(uint64_t(pen.style()) | uint64_t(pen.capStyle()) << 16 | uint64_t(pen.joinStyle()) << 32 |
+        uint64_t(pen.isCosmetic()) << 48);
+    add(double(pen.widthF()));
+    add(double(pen.miterLimit()));
+    add(double(pen.dashOffset()));
+    if (pen.style() == Qt::CustomDashLine)
+      for (qreal v : pen.dashPattern()) add(double(v));
+    add(pen.brush());
+  }
+};
+
+// Of an outline's block j counted from the start or from the end, over n
+// operations: the operations it holds.
+std::size_t headLength(std::size_t j, std::size_t n) { return std::min(n, (j + 1) * kBlock) - j * kBlock; }
+std::size_t tailLength(std::size_t j, std::size_t n) {
+  return n - j * kBlock - (n >= (j + 1) * kBlock ? n - (j + 1) * kBlock : 0);
+}
+
+}  // namespace
+
+struct DisplayList::Digests {
+  std::vector<std::pair<uint64_t, uint64_t>> pens, brushes;
+};
+
+DisplayList::Digests DisplayList::toolDigests() const {
+  Digests d;
+  for (const QPen& pen : pens_) {
+    Mixer m;
+    m.add(pen);
+    d.pens.emplace_back(m.a, m.b);
+  }
+  for (const QBrush& brush : brushes_) {
+    Mixer m;
+    m.add(brush);
+    d.brushes.emplace_back(m.a, m.b);
+  }
+  return d;
+}
+
+void DisplayList::digest(const Entry& e, const Digests& tools, uint64_t& a, uint64_t& b) const {
+  Mixer m;
+  m.add(uint64_t(e.op) | uint64_t(e.count) << 8);
+  if (e.op == Op::Text) {
+    const Text& t = texts_[e.index];
+    m.add(t.at);
+    m.add(t.baseline.x());
+    m.add(t.baseline.y());
+    m.add(t.text);
+    m.add(t.color);
+    m.add(t.font.toString());
+  } else {
+    for (const auto& [tool, kept] : {std::pair{e.pen, &tools.pens}, {e.brush, &tools.brushes}}) {
+      if (tool == kUnset) {
+        m.add(~uint64_t(0));
+      } else {
+        m.add((*kept)[tool].first);
+        m.add((*kept)[tool].second);
+      }
+    }
+    const QPointF* p = points_.data() + e.index;
+    for (uint32_t k = 0; k < e.count; ++k) {
+      m.add(p[k].x());
+      m.add(p[k].y());
+    }
+  }
+  a = m.a;
+  b = m.b;
+}
+
+void DisplayList::blockDigest(std::size_t from, std::size_t to, const Digests& tools, uint64_t& a,
+                              uint64_t& b) const {
+  Mixer m;
+  m.add(uint64_t(to - from));
+  for (std::size_t k = from; k < to; ++k) {
+    uint64_t x, y;
+    digest(ops_[k], tools, x, y);
+    m.add(x);
+    m.add(y);
+  }
+  a = m.a;
+  b = m.b;
+}
+
+bool DisplayList::Outline::fits(const QTransform& painterTransform, const QPaintDevice* device) const {
+  return made_ && sameTransform(world_, playTransform(painterTransform, device));
+}
+
+DisplayList::Outline DisplayList::outline(const QTransform& painterTransform, const QPaintDevice* device) const {
+  Outline o;
+  o.made_ = true;
+  o.world_ = playTransform(painterTransform, device);
+  const std::size_t n = ops_.size(), blocks = (n + kBlock - 1) / kBlock;
+  o.ops_ = n;
+  o.head_.resize(blocks);
+  o.tail_.resize(blocks);
+  // Each operation's digest goes into its block from the start and its
+  // block from the end; the reach is kept by the blocks from the start.
+  std::vector<Mixer> head(blocks), tail(blocks);
+  for (std::size_t j = 0; j < blocks; ++j) {
+    head[j].add(uint64_t(headLength(j, n)));
+    tail[j].add(uint64_t(tailLength(j, n)));
+  }
+  const Digests tools = toolDigests();
+  for (std::size_t k = 0; k < n; ++k) {
+    uint64_t x, y;
+    digest(ops_[k], tools, x, y);
+    Mixer &h = head[k / kBlock], &t = tail[(n - 1 - k) / kBlock];
+    h.add(x);
+    h.add(y);
+    t.add(x);
+    t.add(y);
+    o.head_[k / kBlock].reach |= reach(ops_[k], o.world_);
+  }
+  for (std::size_t j = 0; j < blocks; ++j) {
+    o.head_[j].a = head[j].a;
+    o.head_[j].b = head[j].b;
+    o.tail_[j].a = tail[j].a;
+    o.tail_[j].b = tail[j].b;
+  }
+  return o;
+}
+
+QRect DisplayList::changedArea(const Outline& before, const QTransform& painterTransform,
+                               const QPaintDevice* device) const {
+  if (!before.fits(painterTransform, device))
+    return device ? QRect(0, 0, device->width(), device->height()) : QRect();
+  const QTransform& world = before.world_;
+  const std::size_t n = ops_.size(), m = before.ops_;
+  const Digests tools = toolDigests();
+  const auto alike = [&](const Outline::Block& block, std::size_t from, std::size_t to) {
+    uint64_t a, b;
+    blockDigest(from, to, tools, a, b);
+    return a == block.a && b == block.b;
+  };
+  // Blocks alike from the start (a block's digest holds its length, so the
+  // last one is alike only where both lists end), then whole blocks alike
+  // from the end, short of those.
+  std::size_t blocks = 0;
+  while (blocks < before.head_.size() && blocks * kBlock < n &&
+         alike(before.head_[blocks], blocks * kBlock, std::min(n, (blocks + 1) * kBlock)))
+    ++blocks;
+  const std::size_t head = std::min({n, m, blocks * kBlock});
+  std::size_t tail = 0;
+  for (std::size_t j = 0; j < before.tail_.size() && tail + kBlock <= std::min(n, m) - head; ++j, tail += kBlock)
+    if (!alike(before.tail_[j], n - (j + 1) * kBlock, n - j * kBlock)) break;
+  QRectF area;
+  for (std::size_t k = head; k < n - tail; ++k) area |= reach(ops_[k], world);
+  // The old operations [head, m - tail), in the blocks from the start.
+  if (head < m - tail)
+    for (std::size_t j = head / kBlock; j < before.head_.size() && j * kBlock < m - tail; ++j)
+      area |= before.head_[j].reach;
   return area.toAlignedRect();
 }
 

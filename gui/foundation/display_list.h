@@ -65,6 +65,35 @@ class DisplayList {
   // (empty when they draw the same).
   QRect changedArea(const DisplayList& before, const QTransform& painterTransform, const QPaintDevice* device) const;
 
+  // What the changed area needs of a list once the list itself is let go,
+  // for one painter transform on one device: digests of its operations and
+  // the device pixels they reach, a block of them at a time, counted from
+  // either end. Far smaller than the list.
+  class Outline {
+   public:
+    bool empty() const { return !made_; }
+    // Made for the transform on the device.
+    bool fits(const QTransform& painterTransform, const QPaintDevice* device) const;
+
+   private:
+    friend class DisplayList;
+    struct Block {
+      uint64_t a = 0, b = 0;
+      QRectF reach;
+    };
+    bool made_ = false;
+    QTransform world_;
+    std::size_t ops_ = 0;
+    // Block j from the start holds operations [j n, (j + 1) n), from the end
+    // [size - (j + 1) n, size - j n), n = kBlock (cut at the list's ends).
+    std::vector<Block> head_, tail_;
+  };
+  Outline outline(const QTransform& painterTransform, const QPaintDevice* device) const;
+  // As changedArea against the list the outline was made of, for the
+  // transform and device it fits; it may take in a few unchanged operations
+  // more (their pixels come out the same when played again).
+  QRect changedArea(const Outline& before, const QTransform& painterTransform, const QPaintDevice* device) const;
+
   // The picture of the drawing, recorded from the kept calls.
   QPicture picture() const;
 
@@ -102,6 +131,12 @@ class DisplayList {
   QRectF reach(const Entry& e, const QTransform& world) const;
   // Replays the calls onto a recording painter.
   void record(QPainter& painter) const;
+  // Digests of what an operation draws (outlines); of pens and brushes by index.
+  struct Digests;
+  Digests toolDigests() const;
+  void digest(const Entry& e, const Digests& tools, uint64_t& a, uint64_t& b) const;
+  // The digest of operations [from, to) as a block of an outline has it.
+  void blockDigest(std::size_t from, std::size_t to, const Digests& tools, uint64_t& a, uint64_t& b) const;
 
   std::vector<Entry> ops_;
   std::vector<QPen> pens_;

@@ -114,6 +114,16 @@ void PictureBox::clearPicture() {
   picture_.reset();
   hasPicture_ = false;
   keepShownImage();
+  // The image shown is brought up to the next picture where the two differ:
+  // an outline of the one it shows tells where, and the picture itself goes
+  // now, before the next one is drawn. (An image cut down is played whole.)
+  if (!played_.empty()) {
+    Played& p = played_.front();
+    if (p.drawn && p.image.size() == imageSize(p.box)) {
+      p.before = p.drawn->outline(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), &p.image);
+      p.drawn.reset();
+    }
+  }
   update();
 }
 
@@ -125,7 +135,7 @@ QTransform PictureBox::windowTransform() const {
 const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at) {
   const QRgb back = palette().color(QPalette::Window).rgb();
   const QSize margin(width() / 4, height() / 4);
-  const QSize size = this->size() + 2 * margin;
+  const QSize size = imageSize(this->size());
   // The view state is held in floats: a move may change the scale in its
   // seventh digit, a thousandth of a pixel across the image.
   const auto sameScale = [&](const Played& p) {
@@ -237,8 +247,13 @@ void PictureBox::cutToShown(Played& p) const {
 void PictureBox::bringUpToDate(Played& p) const {
   if (p.drawn == picture_) return;
   const QTransform transform(p.sx, 0, 0, p.sy, p.dx, p.dy);
-  const QRect area = p.drawn ? picture_->changedArea(*p.drawn, transform, &p.image) & p.image.rect() : p.image.rect();
+  QRect area = p.image.rect();
+  if (p.drawn)
+    area &= picture_->changedArea(*p.drawn, transform, &p.image);
+  else if (p.before.fits(transform, &p.image))
+    area &= picture_->changedArea(p.before, transform, &p.image);
   p.drawn = picture_;
+  p.before = {};
   if (area.isEmpty()) return;
   const auto antialiased = [](QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);

@@ -59,7 +59,9 @@ class PictureBox : public DrawingSurface {
   void setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window);
   void setPictureWindow(const QRectF& window);
   // Drops the picture (its own drawing stays; the images played of it wait
-  // for the next one, to be brought up to it).
+  // for the next one, to be brought up to it: the image shown keeps only the
+  // picture's outline for that, so that the picture's memory is free for the
+  // next one).
   void clearPicture();
   bool hasPicture() const { return hasPicture_; }
   QRectF pictureWindow() const { return window_; }
@@ -75,14 +77,19 @@ class PictureBox : public DrawingSurface {
     double sx = 0, sy = 0, dx = 0, dy = 0;
     QSize box;
     QRgb back = 0;
-    // The picture the pixels show.
+    // The picture the pixels show; once that picture is let go (the view
+    // about to draw a new one), its outline in their stead.
     std::shared_ptr<const DisplayList> drawn;
+    DisplayList::Outline before;
     // Where in the box the image was last shown (null: not yet).
     QRect shown;
     // The image's own pages, when it has them (see the source).
     ImagePages* pages = nullptr;
   };
   QTransform windowTransform() const;
+  // The size of an image played for a box of this size: a quarter of it
+  // more on every side.
+  static QSize imageSize(const QSize& box) { return box + 2 * QSize(box.width() / 4, box.height() / 4); }
   // The played image that shows the window at the box's scale, played anew
   // when none does; its place in the box.
   const Played& played(const QTransform& exact, QPoint& at);

@@ -66,6 +66,23 @@ int DifferingPixels(const QImage& a, const QImage& b) {
   return count;
 }
 
+// The list played again within the area of the image, over the white back,
+// on a canvas of the image's size as the view does.
+void PlayAgainWithin(QImage& image, const QRect& area, const DisplayList& list, const QTransform& at) {
+  QImage canvas(image.size(), QImage::Format_RGB32);
+  {
+    QPainter painter(&canvas);
+    painter.fillRect(area, Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(at);
+    list.play(painter, area);
+  }
+  QPainter painter(&image);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(area.topLeft(), canvas, area);
+}
+
 }  // namespace
 
 class TestDisplayList : public QObject {
@@ -111,26 +128,46 @@ class TestDisplayList : public QObject {
     QVERIFY(!area.isEmpty());
     QVERIFY(area.width() * area.height() < image.width() * image.height() / 2);
     QVERIFY(DifferingPixels(image, whole) > 0);
-    QImage canvas(image.size(), QImage::Format_RGB32);
-    {
-      QPainter painter(&canvas);
-      painter.fillRect(area, Qt::white);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setRenderHint(QPainter::TextAntialiasing);
-      painter.setTransform(at);
-      newList->play(painter, area);
-    }
-    {
-      QPainter painter(&image);
-      painter.setCompositionMode(QPainter::CompositionMode_Source);
-      painter.drawImage(area.topLeft(), canvas, area);
-    }
+    PlayAgainWithin(image, area, *newList, at);
     QCOMPARE(DifferingPixels(image, whole), 0);
     // The same drawing again changes nothing.
     DrawingSurface again;
     again.setKeptAsList(true);
     Drawing(again, 230);
     QVERIFY(again.PictureList()->changedArea(*newList, at, &image).isEmpty());
+  }
+
+  // The outline of a list let go stands for it: the area it gives takes in
+  // the exact one, and played again there the old image becomes the new
+  // one; the same drawing again changes nothing; an outline made for
+  // another transform gives the whole device.
+  void outlineStandsForTheList_data() {
+    QTest::addColumn<double>("shift");
+    QTest::newRow("changed") << 230.0;
+    QTest::newRow("the same") << 0.0;
+  }
+  void outlineStandsForTheList() {
+    QFETCH(double, shift);
+    const QTransform at(0.105, 0, 0, -0.1, 105, 100);
+    DrawingSurface before, after;
+    before.setKeptAsList(true);
+    after.setKeptAsList(true);
+    Drawing(before, 0);
+    Drawing(after, shift);
+    const auto oldList = before.PictureList(), newList = after.PictureList();
+    QImage image = Played([&](QPainter& p) { oldList->play(p); });
+    const QImage whole = Played([&](QPainter& p) { newList->play(p); });
+    const DisplayList::Outline outline = oldList->outline(at, &image);
+    QVERIFY(outline.fits(at, &image));
+    const QRect exact = newList->changedArea(*oldList, at, &image) & image.rect();
+    const QRect area = newList->changedArea(outline, at, &image) & image.rect();
+    QCOMPARE(area.isEmpty(), shift == 0);
+    QVERIFY(area.contains(exact) || exact.isEmpty());
+    if (!area.isEmpty()) PlayAgainWithin(image, area, *newList, at);
+    QCOMPARE(DifferingPixels(image, whole), 0);
+    const QTransform moved = QTransform(at).translate(1, 0);
+    QVERIFY(!outline.fits(moved, &image));
+    QCOMPARE(newList->changedArea(outline, moved, &image), image.rect());
   }
 
   // A list handed out stays as it was when the surface draws on or is cleared.
