@@ -68,10 +68,10 @@ class DisplayList {
   // What the changed area needs of a list once the list itself is let go,
   // for one painter transform on one device: digests of its operations and
   // the device pixels they reach, a block of them at a time, counted from
-  // either end. Far smaller than the list.
+  // either end. Far smaller than the list. Blocks of the same length whose
+  // 128-bit digests agree are taken to draw alike.
   class Outline {
    public:
-    bool empty() const { return !made_; }
     // Made for the transform on the device.
     bool fits(const QTransform& painterTransform, const QPaintDevice* device) const;
 
