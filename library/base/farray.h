@@ -3,15 +3,124 @@
 // lower bound (1 unless a table says 0:maxbg), the first index varying
 // fastest in storage, so that a section written to a work file keeps the
 // order the tables are defined in. Sized once when the library starts.
+//
+// The tables are sized from the limits, far beyond what most data sets use.
+// A large array whose elements start as zero bytes therefore lies on pages of
+// its own, mapped when it is created and given back when it is released: the
+// system backs a page only once it is used, so that the pages of a table no
+// run uses cost no memory.
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace qx {
+
+namespace detail {
+// Zero-filled pages mapped for an array and given back (area_pages.cpp).
+void* mapAreaPages(std::size_t bytes);
+void unmapAreaPages(void* pages, std::size_t bytes);
+inline constexpr std::size_t kAreaPageBytes = 4096;
+// Arrays from this size on get pages of their own.
+inline constexpr std::size_t kOwnPagesFrom = 8 * kAreaPageBytes;
+
+// True when a value-initialised T is all zero bytes.
+template <class T>
+bool zeroStart() {
+  if constexpr (!std::is_trivially_copyable_v<T>) {
+    return false;
+  } else {
+    static const bool zero = [] {
+      const T value{};
+      unsigned char bytes[sizeof(T)];
+      std::memcpy(bytes, &value, sizeof(T));
+      return std::all_of(bytes, bytes + sizeof(T), [](unsigned char b) { return b == 0; });
+    }();
+    return zero;
+  }
+}
+
+// The elements of an array: on pages of its own (see above) or on the heap.
+template <class T>
+class AreaStorage {
+ public:
+  AreaStorage() = default;
+  AreaStorage(const AreaStorage& other) { copyFrom(other); }
+  AreaStorage& operator=(const AreaStorage& other) {
+    if (this != &other) {
+      AreaStorage copy(other);
+      swap(copy);
+    }
+    return *this;
+  }
+  AreaStorage(AreaStorage&& other) noexcept { swap(other); }
+  AreaStorage& operator=(AreaStorage&& other) noexcept {
+    AreaStorage taken(std::move(other));
+    swap(taken);
+    return *this;
+  }
+  ~AreaStorage() { clear(); }
+
+  // count value-initialised elements; throws std::bad_alloc.
+  void create(std::size_t count) {
+    AreaStorage made;
+    made.size_ = count;
+    if (count == 0) {
+      // nothing to hold
+    } else if (zeroStart<T>() && count * sizeof(T) >= kOwnPagesFrom) {
+      made.data_ = static_cast<T*>(mapAreaPages(count * sizeof(T)));
+      made.mapped_ = true;
+    } else {
+      made.data_ = static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t(alignof(T))));
+      std::uninitialized_value_construct_n(made.data_, count);
+    }
+    swap(made);
+  }
+
+  void clear() {
+    if (data_ == nullptr) return;
+    if (mapped_) {
+      unmapAreaPages(data_, size_ * sizeof(T));
+    } else {
+      std::destroy_n(data_, size_);
+      ::operator delete(data_, std::align_val_t(alignof(T)));
+    }
+    data_ = nullptr;
+    size_ = 0;
+    mapped_ = false;
+  }
+
+  std::size_t size() const { return size_; }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+
+  void fill(const T& value) { std::fill(data_, data_ + size_, value); }
+
+ private:
+  void swap(AreaStorage& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
+  }
+  void copyFrom(const AreaStorage& other) {
+    if (other.size_ == 0) return;
+    create(other.size_);
+    std::copy_n(other.data_, other.size_, data_);
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool mapped_ = false;
+};
+}  // namespace detail
 
 struct Extent {
   int lower = 1;
@@ -43,12 +152,12 @@ class FArray {
       lower_[d] = 1;
       extent_[d] = 1;
     }
-    std::vector<T>(total).swap(data_);
+    data_.create(total);
     exists_ = true;
   }
 
   void release() {
-    std::vector<T>().swap(data_);
+    data_.clear();
     exists_ = false;
   }
 
@@ -77,10 +186,10 @@ class FArray {
     return off;
   }
 
-  void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
+  void fill(const T& value) { data_.fill(value); }
 
  private:
-  std::vector<T> data_;
+  detail::AreaStorage<T> data_;
   std::array<int, 4> lower_{1, 1, 1, 1};
   std::array<std::size_t, 4> extent_{0, 0, 0, 0};
   int rank_ = 0;

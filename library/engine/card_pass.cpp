@@ -199,11 +199,29 @@ bool keepsBlankTagCards(int32_t code) { return code == 60 || code == 32 || code 
 
 // Keeps a record of the card work file as the file will hold it (its
 // record length, trailing blanks cut); `code` is the code of a code record.
-void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNotACode) {
+// A text record that the cards in memory hold at `cardAt` is kept as where it lies.
+void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNotACode,
+                   std::size_t cardAt = std::string_view::npos) {
   CardWorkRecords& work = engineTables().cardWork;
-  work.bytes.append(fixcol::trimRight(record.substr(0, work.recordLength)));
-  work.ends.push_back(uint32_t(work.bytes.size()));
+  const std::string_view kept = fixcol::trimRight(record.substr(0, work.recordLength));
+  if (cardAt < std::min<std::size_t>(work.cards.size(), CardWorkRecords::kInCards) &&
+      work.cards.substr(cardAt, kept.size()) == kept) {
+    work.starts.push_back(uint32_t(cardAt) | CardWorkRecords::kInCards);
+  } else {
+    work.starts.push_back(uint32_t(work.bytes.size()));
+    work.bytes.append(kept);
+  }
+  work.lengths.push_back(uint8_t(kept.size()));
   work.codes.push_back(code);
+}
+
+// Writes the records kept to the card work file; -1 when a write failed.
+int32_t writeCardWorkFile() {
+  const CardWorkRecords& work = engineTables().cardWork;
+  int32_t result = 0;
+  for (std::size_t k = 0; k < work.starts.size(); ++k)
+    if (IWF_WRITE(kCardWorkUnit, work.record(k)) != 0) result = -1;
+  return result;
 }
 
 // The code as (I5), where a zero code is a blank field; written for every card.
@@ -268,19 +286,22 @@ std::vector<int32_t> codeCards() {
   std::string card;  // one buffer for every card
   CardWorkRecords& work = t.cardWork;
   work.bytes.clear();
-  work.ends.clear();
+  work.starts.clear();
+  work.lengths.clear();
   work.codes.clear();
   work.next = 0;
   work.echo.clear();
   work.echoEnds.clear();
   work.recordLength = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
-  work.bytes.reserve(work.lastBytes);
-  work.ends.reserve(work.lastRecords);
-  work.codes.reserve(work.lastRecords);
   // The cards of a generation just written are in memory as the file holds
   // them: they are taken from there instead of read back.
   std::string_view written;
   const bool fromMemory = upwardCalls().writtenCards(t.inputUnit, written);
+  work.cards = fromMemory ? written : std::string_view();
+  work.bytes.reserve(work.lastBytes);
+  work.starts.reserve(work.lastRecords);
+  work.lengths.reserve(work.lastRecords);
+  work.codes.reserve(work.lastRecords);
   const auto nextCard = [&](int32_t position) {
     if (!fromMemory) return IWF_READ(t.inputUnit, card) == 0;
     const std::size_t at = std::size_t(position - 1) * kCardLength;
@@ -330,12 +351,13 @@ std::vector<int32_t> codeCards() {
     }
 
     writeCodeRecord(code);
-    writeCardWork(std::string_view(card).substr(5));
+    writeCardWork(std::string_view(card).substr(5), CardWorkRecords::kNotACode,
+                  fromMemory ? std::size_t(position - 1) * kCardLength + 5 : std::string_view::npos);
     if (code == 0) unknownCards.push_back(position);
     if (code == kEndCardCode) break;  // cards after END are not read
   }
   writeEchoPiece();
-  if (writeTextRecords(kCardWorkUnit, work.bytes, work.ends) != 0) workFileFailed();
+  if (writeCardWorkFile() != 0) workFileFailed();
   return unknownCards;
 }
 
@@ -409,9 +431,8 @@ class WorkRecord {
 // card); false when the file holds no more.
 bool nextWorkRecord(std::string_view& stored, int32_t& code) {
   CardWorkRecords& work = engineTables().cardWork;
-  if (work.next >= work.ends.size()) return false;
-  const std::size_t start = work.next == 0 ? 0 : work.ends[work.next - 1];
-  stored = std::string_view(work.bytes).substr(start, work.ends[work.next] - start);
+  if (work.next >= work.starts.size()) return false;
+  stored = work.record(work.next);
   code = work.codes[work.next];
   ++work.next;
   return true;
@@ -579,9 +600,11 @@ void PROC1(int32_t& status) {
   // goes back for what follows, and the next pass takes as much at once.
   CardWorkRecords& work = engineTables().cardWork;
   work.lastBytes = work.bytes.size();
-  work.lastRecords = work.ends.size();
+  work.lastRecords = work.starts.size();
   work.bytes = std::string();
-  work.ends = std::vector<uint32_t>();
+  work.cards = std::string_view();
+  work.starts = std::vector<uint32_t>();
+  work.lengths = std::vector<uint8_t>();
   work.codes = std::vector<int32_t>();
   work.echo = std::string();
   work.echoEnds = std::vector<uint32_t>();

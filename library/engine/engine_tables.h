@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/bridge_length_state.h"
@@ -216,18 +217,30 @@ struct InputErrorQueue {
 // State of the card pass.
 // The records of the card work file (LINER.11) as the file holds them, each
 // without its line end: the card pass writes them in one pass and reads them
-// back from here instead of from the file. Also the card echo of the first
-// loop, written in pieces. They are dropped when the pass ends.
+// back from here instead of from the file. A text record that a card of the
+// generation in memory holds as it stands is not copied: it is read where the
+// card lies (the generation is not written while the pass runs). Also the
+// card echo of the first loop, written in pieces. They are dropped when the
+// pass ends.
 struct CardWorkRecords {
-  std::string bytes;
-  std::vector<uint32_t> ends;   // where each record ends in `bytes`
-  std::vector<int32_t> codes;   // the code a code record was written for; kNotACode for a text
-  std::size_t next = 0;         // the record that the next read takes
-  std::size_t recordLength = 0; // of the card work file
-  std::string echo;             // echo lines not written yet
+  std::string bytes;             // the records that are not read from the cards
+  std::string_view cards;        // the cards of the generation in memory, or empty
+  std::vector<uint32_t> starts;  // where each record starts: in `cards` with kInCards, else in `bytes`
+  std::vector<uint8_t> lengths;  // of each record (a record is at most a card long)
+  std::vector<int32_t> codes;    // the code a code record was written for; kNotACode for a text
+  std::size_t next = 0;          // the record that the next read takes
+  std::size_t recordLength = 0;  // of the card work file
+  std::string echo;              // echo lines not written yet
   std::vector<uint32_t> echoEnds;
   std::size_t lastBytes = 0, lastRecords = 0;  // what the last pass held, taken at once by the next
   static constexpr int32_t kNotACode = -1;
+  static constexpr uint32_t kInCards = 0x80000000u;
+
+  std::string_view record(std::size_t k) const {
+    const uint32_t start = starts[k];
+    if ((start & kInCards) != 0) return cards.substr(start & ~kInCards, lengths[k]);
+    return std::string_view(bytes).substr(start, lengths[k]);
+  }
 };
 
 struct PassState {

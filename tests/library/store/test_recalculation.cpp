@@ -17,6 +17,7 @@
 #include "store/definition_order.h"
 #include "store/library_frame.h"
 #include "store/record_store.h"
+#include "base/cp932.h"
 #include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "store_fixture.h"
@@ -65,6 +66,42 @@ TEST_F(Recalculation, PutcontCommitsAndAFailingChangeKeepsThePreviousGeneration)
   for (const qxtest::ShownBox& box : boxes_.shown()) EXPECT_NE(box.utf8(), "計算中のデータに矛盾があります。");
   std::filesystem::remove(before);
   std::filesystem::remove(after);
+}
+
+// The card work file of a run over a generation just written holds, for each
+// card, a code record and then columns 6-80 of the card as the generation
+// holds them, trailing blanks cut: double-byte text included.
+TEST_F(Recalculation, TheCardWorkFileHoldsTheTextOfEveryCardOfTheGeneration) {
+  int32_t options[13] = {};
+  int32_t coordinateSystem = 1;
+  std::string title = qx::cp932("橋梁 ﾃｽﾄ   データ");
+  title.resize(55, ' ');
+  std::string program = "QUIMBLEX" + std::string(56, ' ');
+  ASSERT_EQ(PUTCONT(options, &coordinateSystem, title.data(), program.data()), 0);
+  ASSERT_EQ(qx::IW_FLUSH(11), 0);
+
+  const auto lines = [](const std::string& path) {
+    std::vector<std::string> out;
+    const std::string bytes = qxtest::fileBytes(path);
+    for (std::size_t at = 0; at < bytes.size();) {
+      const std::size_t end = bytes.find("\r\n", at);
+      out.push_back(bytes.substr(at, end - at));
+      at = end + 2;
+    }
+    return out;
+  };
+  const std::vector<std::string> cards = lines(qx::unitPath(qx::areas().store.currentUnit));
+  const std::vector<std::string> work = lines(qx::unitPath(11));
+  bool sawTitle = false;
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    ASSERT_LT(2 * k + 1, work.size());
+    std::string text = cards[k].substr(std::min<std::size_t>(5, cards[k].size()));
+    text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_EQ(work[2 * k + 1], text) << "card " << k + 1;
+    sawTitle = sawTitle || text.find(qx::cp932("橋梁")) != std::string::npos;
+    if (cards[k].compare(0, 4, "END ") == 0 || cards[k] == "END") break;
+  }
+  EXPECT_TRUE(sawTitle);
 }
 
 TEST_F(Recalculation, BothRunsFailingIsReported) {
