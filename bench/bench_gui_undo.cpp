@@ -1,12 +1,18 @@
 // Undo snapshots of the main window against the real library: a snapshot
-// (Put_UndoRedo) and an undo (Ex_Undo) on data sets of 10, 100 and 300
+// (Put_UndoRedo) and an undo (Ex_Undo) on data sets of 10 to 300
 // independent lines of 20 elements. Both write or read the whole data set,
-// so their time grows with it, and no faster than linearly.
+// so their time grows with it, and no faster than linearly. An undo at 300
+// lines is held to 50 ms.
+#include <chrono>
+
 #include "gui_bench_support.h"
+#include "speed_target.h"
 
 namespace {
 
 using guibench::CloseWindow;
+
+constexpr int kTargetLines = 300;
 
 // A main window with the data set of n lines open.
 std::unique_ptr<qxgui::MDIForm1> OpenWindow(int lines) {
@@ -28,18 +34,24 @@ void BM_PutUndoRedo(benchmark::State& state) {
 BENCHMARK(BM_PutUndoRedo)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_ExUndo(benchmark::State& state) {
-  auto window = OpenWindow(static_cast<int>(state.range(0)));
+  const int lines = static_cast<int>(state.range(0));
+  auto window = OpenWindow(lines);
   if (!window) return state.SkipWithError("the data set could not be opened");
+  const bench::SpeedTarget target(50e-3, "ms", 1e3);
+  std::chrono::duration<double> undoing{0};
   for (auto _ : state) {
     state.PauseTiming();
     window->Put_UndoRedo();  // one snapshot after the one to go back to
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     window->Ex_Undo();
+    undoing += std::chrono::steady_clock::now() - start;
   }
-  state.SetComplexityN(state.range(0));
+  if (lines == kTargetLines) target.reportSeconds(state, undoing.count());
+  state.SetComplexityN(lines);
   CloseWindow(std::move(window));
 }
-BENCHMARK(BM_ExUndo)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExUndo)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace
 
