@@ -15,8 +15,10 @@
 #include <QMimeData>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QStyle>
 #include <QThread>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -47,6 +49,9 @@ namespace {
 
 constexpr int kPathBytes = 255;
 constexpr int kRecentItems = 10;
+// Rounds of closing the owned windows: each round closes those shown now; a
+// form that shows its owner again as it closes needs one more.
+constexpr int kCloseRounds = 4;
 // The window's size at design, in twips: the smallest size of the default placement.
 constexpr double kDesignWidthTwips = 9600;
 constexpr double kDesignHeightTwips = 7200;
@@ -298,8 +303,10 @@ void MDIForm1::ResetViewState() {
 }
 
 int32_t MDIForm1::RestartLibrary() {
+  // A form that refuses to close (its user kept unconfirmed edits) keeps the
+  // data set as it is.
+  if (!CloseChildForms()) return 1;
   EndStopRelease(*this);
-  CloseChildForms();
   if (QAction* item = items_.value(QStringLiteral("mnuredraw"))) item->setEnabled(false);
   if (libraryRunning_) qx().TERMDLL();
   libraryRunning_ = false;
@@ -317,7 +324,7 @@ int32_t MDIForm1::RestartLibrary() {
   return 0;
 }
 
-void MDIForm1::CloseChildForms() {
+bool MDIForm1::CloseChildForms() {
   try {
     // The result window stays loaded, hidden.
     const auto kept = [this](const QWidget* widget) {
@@ -326,17 +333,35 @@ void MDIForm1::CloseChildForms() {
              name == QStringLiteral("frm_Treeview") || widget == resultWindow_;
     };
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
-      if (!(sub->widget() && kept(sub->widget()))) sub->close();
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != this && widget->parentWidget() == this && widget->isWindow() && !qobject_cast<QMenu*>(widget) &&
-          !kept(widget) && widget->isVisible())
-        widget->close();
+      if (!(sub->widget() && kept(sub->widget())) && !sub->close()) return false;
+    // The windows owned by the main window and those owned by them, the
+    // innermost first; a window that the close of another shows again is
+    // closed in the next round.
+    const auto ownerDepth = [this](const QWidget* widget) {
+      int depth = 0;
+      for (const QWidget* owner = widget->parentWidget(); owner; owner = owner->parentWidget(), ++depth)
+        if (owner == this) return depth + 1;
+      return 0;
+    };
+    for (int round = 0; round < kCloseRounds; ++round) {
+      QList<QPair<int, QPointer<QWidget>>> open;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = widget->windowType();
+        if (widget == this || !widget->isVisible() || type == Qt::Popup || type == Qt::ToolTip || kept(widget)) continue;
+        if (const int depth = ownerDepth(widget)) open.append({depth, widget});
+      }
+      if (open.isEmpty()) break;
+      std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      for (const auto& [depth, widget] : std::as_const(open))
+        if (widget && widget->isVisible() && !widget->close()) return false;
+    }
     if (resultWindow_) {
       auto* sub = qobject_cast<QMdiSubWindow*>(resultWindow_->parentWidget());
       (sub ? static_cast<QWidget*>(sub) : resultWindow_.data())->hide();
     }
   } catch (...) {
   }
+  return true;
 }
 
 int16_t MDIForm1::ConfirmDiscard() {
@@ -364,6 +389,12 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  // The forms first: one that refuses to close (its question answered with
+  // キャンセル) keeps the program and its data.
+  if (!CloseChildForms()) {
+    event->ignore();
+    return;
+  }
   // The result window goes for good; one that refuses to close keeps the program.
   if (resultWindow_) {
     if (unloadResultWindow_) {
@@ -388,12 +419,12 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
 
 bool MDIForm1::Unload() {
   try {
+    if (!CloseChildForms()) return false;
     SaveWindowRect();
     for (const QString& path : {undoPushPath_, undoPopPath_})
       if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
     UndoRedoFlg = 0;
     undo_.reset();
-    CloseChildForms();
     if (libraryRunning_) qx().TERMDLL();
     libraryRunning_ = false;
     put_inifile(settings_, treeViewMode_,
@@ -473,7 +504,10 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
     guiState().folders.DataFileFolder = QFileInfo(path).absolutePath();
   }
   SetBusyCursor(11);
-  if (RestartLibrary() == -1) return;
+  if (RestartLibrary() != 0) {
+    SetBusyCursor(0);
+    return;
+  }
   SetBusyCursor(11);
   int32_t keep = 0;
   const QByteArray bytes = QFile::encodeName(path);
@@ -499,7 +533,7 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
 
 void MDIForm1::mnuNewFile_Click() {
   if (ConfirmDiscard() == -1) return;
-  if (RestartLibrary() == -1) return;
+  if (RestartLibrary() != 0) return;
   ClearImageView();
   if (RefreshTree) RefreshTree();
   NewUndoStore(40);
@@ -663,33 +697,54 @@ UndoRecordingOff::~UndoRecordingOff() {
 // ---- Window menu ----
 
 void MDIForm1::Arrange(int mode) {
-  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList();
-  switch (mode) {
-    case 0: mdiArea_->cascadeSubWindows(); break;
-    case 1: {
-      // Stacked at full width, one below the other.
-      QList<QMdiSubWindow*> shown;
-      for (QMdiSubWindow* sub : windows)
-        if (sub->isVisible() && !sub->isMinimized()) shown << sub;
-      if (shown.isEmpty()) break;
-      const QRect area = mdiArea_->viewport()->rect();
-      const int height = area.height() / static_cast<int>(shown.size());
-      for (int i = 0; i < shown.size(); ++i) {
-        shown[i]->showNormal();
-        shown[i]->setGeometry(0, i * height, area.width(), height);
+  const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::StackingOrder);
+  const QRect client = mdiArea_->viewport()->rect();
+  if (mode == 3) {
+    int x = 0;
+    for (QMdiSubWindow* sub : windows)
+      if (sub->isMinimized()) {
+        sub->move(x, client.height() - sub->height());
+        x += sub->width();
       }
-      break;
+    return;
+  }
+  if (mode != 0 && mode != 1) return;
+  // The docked tree keeps its place at the left edge; the other shown
+  // windows share the area beside it.
+  QRect area = client;
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : windows) {
+    if (!sub->isVisible() || sub->isMinimized()) continue;
+    if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frm_Treeview")) {
+      area.setLeft(sub->x() + sub->width());
+      continue;
     }
-    case 3: {
-      int x = 0;
-      for (QMdiSubWindow* sub : windows)
-        if (sub->isMinimized()) {
-          sub->move(x, mdiArea_->viewport()->height() - sub->height());
-          x += sub->width();
-        }
-      break;
+    shown << sub;
+  }
+  if (shown.isEmpty() || area.width() <= 0) return;
+  const int n = static_cast<int>(shown.size());
+  // A window of fixed size (the lists of a click) only moves.
+  const auto place = [](QMdiSubWindow* sub, const QRect& rect) {
+    if (sub->isMaximized()) sub->showNormal();
+    if (sub->minimumSize() == sub->maximumSize())
+      sub->move(rect.topLeft());
+    else
+      sub->setGeometry(rect);
+  };
+  if (mode == 0) {
+    // Cascaded, each one title bar below and right of the one behind it,
+    // all of one size; the window in front stays in front.
+    const int step = std::max(mdiArea_->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shown.front()), 16);
+    const QSize size(std::max(area.width() - (n - 1) * step, area.width() / 2),
+                     std::max(area.height() - (n - 1) * step, area.height() / 2));
+    for (int i = 0; i < n; ++i) {
+      place(shown[i], QRect(area.topLeft() + QPoint(i * step, i * step), size));
+      shown[i]->raise();
     }
-    default: break;
+  } else {
+    // Stacked at the area's width, one below the other.
+    const int height = area.height() / n;
+    for (int i = 0; i < n; ++i) place(shown[i], QRect(area.left(), area.top() + i * height, area.width(), height));
   }
 }
 

@@ -265,8 +265,12 @@ class MDIForm1 : public QMainWindow {
   void SetCaption();
   void ResetViewState();
   bool StartLibrary(LimitRecord& record);
+  // 0 when the library runs again with an empty data set, 1 when a form
+  // refused to close and nothing changed, -1 after the program has ended.
   int32_t RestartLibrary();
-  void CloseChildForms();
+  // Every form but the main window, the plan view and the tree closed, the
+  // result window hidden; false as soon as one refuses to close.
+  bool CloseChildForms();
   int16_t ConfirmDiscard();
   void NewUndoStore(int32_t megabytes);
   void SetUndoItems();

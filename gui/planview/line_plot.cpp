@@ -37,6 +37,9 @@ constexpr double kShelfExtraMm = 4;
 constexpr double kTextGapMm = 0.5;
 // The cache holds the drawing over this many twips around the view's centre.
 constexpr double kCacheReach = 32000;
+// Scales that differ by less than this part are one: the fit of one view
+// size and area gives the same scale but for rounding.
+constexpr double kSameScale = 1e-6;
 // Clipped ends closer than this continue one polyline run.
 constexpr double kRunJoin = 0.001;
 constexpr int32_t kCyan = 16776960;
@@ -409,6 +412,11 @@ void PlotDirect(int16_t draw, PlanPlotForm& form, float left, float bottom, floa
   }
 }
 
+// The cached picture serves a view of its own scale only: shown at another
+// (a window of another shape fits the view's area at another scale), its
+// marks, names and pen widths would grow or shrink with the drawing.
+bool SameScale(double a, double b) { return std::fabs(a - b) <= kSameScale * std::fabs(b); }
+
 }  // namespace
 
 // ---- LINPLOT ----
@@ -437,7 +445,7 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
   if (pass == 0) {
     if (s.ViewOnlyRedraw) return;
   } else if (s.ViewOnlyRedraw && F.planX1 >= cache.xmin && F.planX2 <= cache.xmax && F.planY1 >= cache.ymin &&
-             F.planY2 <= cache.ymax) {
+             F.planY2 <= cache.ymax && SameScale(F.fitScale, cache.fit.fitScale)) {
     const ViewFitRecord& K = cache.fit;
     auto X = [&](double x) { return (x - F.outCentreX) / F.fitScale + F.planCentreX; };
     auto Y = [&](double y) { return F.planCentreY - (y - F.outCentreY) / F.fitScale; };

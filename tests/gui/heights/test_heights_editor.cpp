@@ -137,6 +137,59 @@ class TestHeightsEditor : public QObject {
     QVERIFY(qxtest::lockFree());
   }
 
+  // Heights edited and not yet confirmed in the list: the window's close box
+  // and "新規作成" both ask the list's question; キャンセル keeps the program,
+  // the data set and the list, whose "確定" then stores the edit.
+  void aRefusedCloseOfTheListKeepsTheProgram() {
+    const struct {
+      const char* command;
+    } cases[] = {{"close box"}, {"mnuNewFile"}};
+    const QString question = QStringLiteral(
+        "高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
+        "このまま終了すると今回入力した高さのデータは無効となります。");
+    for (const auto& c : cases) {
+      qxtest::HeightsSession session;
+      frm_odangroup* list = session.openList();
+      QVERIFY(list);
+      frmSection* editor = session.modify(list);
+      QVERIFY(editor);
+      QTest::mouseClick(editor->lblSection[1], Qt::LeftButton);
+      session.boxes.answers = {MsgAnswer::Ok};
+      clickOn(editor->cmdSecDelete);
+      clickOn(editor->cmdNext);
+      clickOn(editor->cmdNext);
+      session.boxes.answers = {MsgAnswer::Ok};
+      clickOn(editor->cmdNext);
+      qxtest::DefinitionSession::settle();
+      QVERIFY(list->isVisible());
+      QCOMPARE(qx().GETVGCGCHANGEFLAG(), 1);
+      const QString dataFile = session.window->DataFileName();
+
+      session.boxes.clear();
+      session.boxes.answers.clear();
+      // The main window's own question about unsaved data, when it asks one: go on.
+      if (qx().GETSTATUS() != 0) session.boxes.answers.push_back(QLatin1String(c.command) == "close box" ? MsgAnswer::Ok
+                                                                                                       : MsgAnswer::Yes);
+      session.boxes.answers.push_back(MsgAnswer::Cancel);
+      if (QLatin1String(c.command) == "close box")
+        QVERIFY2(!session.window->close(), c.command);
+      else
+        session.window->menuItem(QLatin1String(c.command))->trigger();
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(session.boxes.texts().contains(question), c.command);
+      QVERIFY2(!session.window->programEnded(), c.command);
+      QVERIFY2(frm_odangroup::instance() == list && list->isVisible(), c.command);
+      QCOMPARE(session.window->DataFileName(), dataFile);
+
+      clickOn(list->Command1[0]);
+      qxtest::DefinitionSession::settle();
+      QVERIFY(!frm_odangroup::instance());
+      const qxtest::StoredGroup g = qxtest::storedGroup(1);
+      QCOMPARE(g.result, 0);
+      QCOMPARE(g.lines, (QStringList{"LL", "CL", "RR"}));
+    }
+  }
+
   // A lane inserted between LL and CL: its new line lands at its position.
   void anInsertedLaneIsStoredAtItsPosition() {
     qxtest::HeightsSession session;
