@@ -224,10 +224,14 @@ void ViewMouse::PictureMouseUp(int button, double x, double y) {
     return;
   }
   if (button == kRight || PlanView().ViewDrawn == 0) return;
-  if (Drags().ViewLabelDragging) {
+  // Only label drag moves a label: in the other modes a press on a label was
+  // the view's, and so is its release (a hand move, a band or a box that
+  // started on a name ends here).
+  if (Drags().ViewLabelDragging && MouseMode().LabelDragOn) {
     LabelDropped(x, y);
     return;
   }
+  Drags().ViewLabelDragging = 0;
   ViewMouseUp(x, y);
 }
 

@@ -87,6 +87,15 @@ void PortraitA4(PageDocument& doc) {
 // The road's length: that of its last plotted point.
 double RoadLength() { return PlotLines().PointLength(1, PlotLines().LinePointCount(1)); }
 
+// The road's name shown and redrawn: the centre of its label as a pixel.
+QPointF ShownNamePixel(frmMainW& form) {
+  ViewItems().mLineName = 1;
+  draw_imageview(1, 0);
+  const NameLabels& labels = form.Label1();
+  const QPointF centre(labels.Left(1) + labels.Width(1) / 2, labels.Top(1) + labels.Height(1) / 2);
+  return form.Picture1->toPixel(centre.x(), centre.y());
+}
+
 bool Near(QPointF a, QPointF b, double within = 1.5) { return std::hypot(a.x() - b.x(), a.y() - b.y()) <= within; }
 
 QByteArray Describe(QPointF p) { return QByteArray::number(p.x(), 'f', 2) + ", " + QByteArray::number(p.y(), 'f', 2); }
@@ -382,12 +391,8 @@ class TestViewMouse : public QObject {
     OpenedRoad road;
     QVERIFY(road.form);
     frmMainW& form = *road.form;
-    ViewItems().mLineName = 1;
-    draw_imageview(1, 0);
-    NameLabels& labels = form.Label1();
-    QVERIFY(labels.Visible(1));
-    const QPointF centre(labels.Left(1) + labels.Width(1) / 2, labels.Top(1) + labels.Height(1) / 2);
-    const QPointF pixel = form.Picture1->toPixel(centre.x(), centre.y());
+    const QPointF pixel = ShownNamePixel(form);
+    QVERIFY(form.Label1().Visible(1));
     MouseMode().SetOnly(&ImageViewMouseMode::LabelDragOn);
     const int calls = form.VSDraw->drawingCalls();
     Drag(form, pixel, pixel + QPointF(-50, 20));
@@ -402,6 +407,27 @@ class TestViewMouse : public QObject {
              QByteArray::number(d.LabelX) + " " + QByteArray::number(X));
     QCOMPARE(form.VSDraw->drawingCalls(), calls);
     QCOMPARE(Drags().ViewLabelDragging, int16_t(0));
+  }
+
+  // Outside label drag a press on a name is the view's: a hand move that
+  // starts on the road's name moves the drawing, and no line is left over it.
+  void aHandMoveStartedOnANameMovesTheView() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    const QPointF pixel = ShownNamePixel(form);
+    QVERIFY(form.Label1().Visible(1));
+    const QPointF start = RoadPixel(form, 0);
+    MouseMode().SetOnly(&ImageViewMouseMode::HandMoveOn);
+    Drag(form, pixel, pixel + QPointF(-60, 40));
+    QVERIFY2(Near(RoadPixel(form, 0), start + QPointF(-60, 40)), Describe(RoadPixel(form, 0)));
+    QCOMPARE(Drags().ViewLabelDragging, int16_t(0));
+    // What the user sees is the drawing alone.
+    const QImage shown = form.Picture1->grab().toImage();
+    form.Picture1->clearOutlines();
+    QCOMPARE(form.Picture1->grab().toImage(), shown);
+    // The name was not moved by hand: it has no place of its own.
+    QVERIFY(std::fabs(PlotLines().Display(1).LabelX) >= kUnsetCoordinate);
   }
 
   // The modes as the main window's menu, toolbar and flags show them.
