@@ -44,7 +44,7 @@ const QColor kShutBack(220, 220, 220), kShutText(192, 192, 192);
 }  // namespace
 
 frmHan2::frmHan2(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window), brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(QStringLiteral("ハンチ高の計算"));

@@ -35,7 +35,7 @@ QString ValueText(float value) { return Format(static_cast<double>(value), QStri
 }  // namespace
 
 frmHancCalc::frmHancCalc(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);

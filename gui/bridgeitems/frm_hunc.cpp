@@ -75,7 +75,7 @@ QString ShownNumber(double value) { return value == 0 ? QString() : NumberText(v
 }  // namespace
 
 frmHunc::frmHunc(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), brigName_(brigName.leftJustified(5, QLatin1Char(' '), true)) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), brigName_(brigName.leftJustified(5, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(QStringLiteral("床版厚・床版変化"));

@@ -100,7 +100,7 @@ QListWidget* NewList(QWidget* parent) {
 }  // namespace
 
 frmOreCross::frmOreCross(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
@@ -178,7 +178,7 @@ frmOreCross::frmOreCross(QWidget* owner, const QString& brigName)
     connect(list, &QListWidget::itemClicked, this, [this, list] { ClearOtherSelections(list); });
   connect(vsbLine, &QScrollBar::valueChanged, this, [this] { ShowTable(); });
 
-  CenterForm(this);
+  CenterInMdi(this);
   ResetDialog();
   if (!LibraryBound()) {
     cmdOK->setEnabled(false);

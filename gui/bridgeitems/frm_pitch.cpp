@@ -52,7 +52,7 @@ QLineEdit* NewBox(QWidget* parent, int maxLength) {
 
 }  // namespace
 
-frmPitch::frmPitch(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+frmPitch::frmPitch(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(QStringLiteral("ﾋﾟｯﾁ計算"));

@@ -88,7 +88,7 @@ QString Quoted(const QString& title) { return QLatin1Char('"') + title.trimmed()
 }  // namespace
 
 frmBlockSelect::frmBlockSelect(QWidget* owner, const QString& formName)
-    : QWidget(owner, Qt::Window), formname_(formName) {
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), formname_(formName) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(QStringLiteral("ブロック選択"));

@@ -256,7 +256,7 @@ bool PeluxSketch::eventFilter(QObject* watched, QEvent* event) {
 // ---- The form ----
 
 frmpelux::frmpelux(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), brigName_(Name5(brigName)) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), brigName_(Name5(brigName)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(kCaption);

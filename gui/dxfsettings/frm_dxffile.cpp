@@ -103,7 +103,7 @@ struct FRM_DXFFILE::SavedViewState {
   double viewRotation = 0;
 };
 
-FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(kCaption);

@@ -20,7 +20,7 @@
 
 namespace qxgui {
 
-frm_dxfini::frm_dxfini(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+frm_dxfini::frm_dxfini(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_dxfini"));
   setWindowTitle(QStringLiteral("初期化情報の変更"));

@@ -51,7 +51,7 @@ QString BoxText(const QString& text) { return text.left(kMarginChars); }
 
 }  // namespace
 
-frm_generaldetail::frm_generaldetail(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+frm_generaldetail::frm_generaldetail(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_generaldetail"));
   setWindowTitle(QStringLiteral("用紙ｻｲｽﾞ設定"));

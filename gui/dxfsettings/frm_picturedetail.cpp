@@ -53,7 +53,7 @@ bool NameExists(const QString& name, int32_t kind) {
 
 }  // namespace
 
-frm_picturedetail::frm_picturedetail(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+frm_picturedetail::frm_picturedetail(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_picturedetail"));
   setWindowTitle(QStringLiteral("平面図詳細設定"));

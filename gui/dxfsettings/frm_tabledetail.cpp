@@ -68,7 +68,7 @@ QStringList SlotNames(const TextArg& buffer, int32_t n) {
 }  // namespace
 
 frm_tabledetail::frm_tabledetail(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), brigName_(brigName) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), brigName_(brigName) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_tabledetail"));
   setWindowTitle(kCaption);

@@ -85,7 +85,7 @@ int32_t change_sign_long(const QString& symbol) {
 // ---- frm_tableitem ----
 
 frm_tableitem::frm_tableitem(QWidget* owner, const QStringList& tableLines)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_tableitem"));
   setWindowTitle(kCaption);
@@ -420,7 +420,7 @@ void frm_tableitem::closeEvent(QCloseEvent* event) {
 // ---- frm_changeitem ----
 
 frm_changeitem::frm_changeitem(frm_tableitem* owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), items_(owner) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), items_(owner) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_changeitem"));
   setWindowTitle(QStringLiteral("項目詳細設定（表示記号変更）"));

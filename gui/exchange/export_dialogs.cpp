@@ -83,7 +83,7 @@ bool ExportPathBytes(const QString& path, QByteArray& bytes, const QString& titl
 // ---- The common frame ----
 
 ExportDialog::ExportDialog(QWidget* owner, const QString& brigName, const QString& formName, const QString& caption)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       brigName_(brigName.leftJustified(5, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -71,7 +71,7 @@ class WrappedCheckBox : public QCheckBox {
 }  // namespace
 
 frmChan::frmChan(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       brigName_(brigName.leftJustified(kNameChars, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);

@@ -156,7 +156,7 @@ QString ProjectContent(pugi::xml_node roza, const QString& key) {
 
 }  // namespace
 
-frmRozaZaxmlImport::frmRozaZaxmlImport(QWidget* owner) : QWidget(owner, Qt::Window) {
+frmRozaZaxmlImport::frmRozaZaxmlImport(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmRozaZaxmlImport"));
   setWindowTitle(QStringLiteral("道路中心線形データ読み込み"));

@@ -21,7 +21,7 @@ constexpr double kZoomStep = 1.25;
 }  // namespace
 
 PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<PageDocument> document, QWidget* owner, OwnCommands)
-    : QWidget(owner, Qt::Window), document_(std::move(document)) {
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), document_(std::move(document)) {
   buildFrame();
 }
 
@@ -38,7 +38,7 @@ void PrintPreviewWindow::buildFrame() {
 }
 
 PrintPreviewWindow::PrintPreviewWindow(std::shared_ptr<PageDocument> document, QWidget* owner)
-    : QWidget(owner, Qt::Window), document_(std::move(document)) {
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), document_(std::move(document)) {
   setObjectName(QStringLiteral("PrintPreviewWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   buildFrame();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
@@ -99,8 +100,37 @@ void CenterForm(QWidget* form) {
 
 void CenterInMdi(QWidget* form) {
   // An MDI child moves its own subwindow; window() would be the main window.
-  if (form && !centreSubWindow(form)) centreIn(form, clientAreaRect());
+  if (form && !centreSubWindow(form)) {
+    centreIn(form, clientAreaRect());
+    KeepInClientArea(form);
+  }
 }
+
+QMargins WindowFrameMargins(const QWidget* window) {
+  const auto own = [](const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inner = w->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+  };
+  QMargins margins = own(window);
+  if (margins.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint))
+    if (const QWidget* client = guiState().mdiClientArea) margins = own(client->window());
+  return margins;
+}
+
+void KeepInClientArea(QWidget* form) {
+  if (!form || qobject_cast<QMdiSubWindow*>(form->parentWidget())) return;
+  QWidget* window = form->window();
+  if (window == (guiState().mdiClientArea ? guiState().mdiClientArea->window() : nullptr)) return;
+  const QRect area = clientAreaRect();
+  const QRect frame = window->geometry().marginsAdded(WindowFrameMargins(window));
+  const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+  const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+  // A window's position is that of its frame.
+  window->move(x, y);
+}
+
+QRect ClientAreaOnScreen() { return clientAreaRect(); }
 
 double FormPixelsPerTwip(const QWidget* form) {
   constexpr double kTwipsPerInch = 1440.0, kDesignLineTwips = 180.0;

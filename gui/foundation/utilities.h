@@ -10,6 +10,8 @@
 #include <vector>
 
 class QLineEdit;
+class QMargins;
+class QRect;
 class QWidget;
 
 namespace qxgui {
@@ -18,6 +20,17 @@ namespace qxgui {
 void CenterForm(QWidget* form);
 // Centres the form in the main window's client area whatever its kind.
 void CenterInMdi(QWidget* form);
+// The frame the window system puts round a window: its own once it has one,
+// else that of the main window (one window system dresses both), so that a
+// window is placed as it will show before it is shown.
+QMargins WindowFrameMargins(const QWidget* window);
+// The form's window with its frame moved into the main window's client area
+// (below the menu bar and the tool bar) by as little as it takes; one larger
+// than the area keeps its top-left corner in it.
+void KeepInClientArea(QWidget* form);
+// The main window's client area on the screen (the screen's available area
+// without a main window).
+QRect ClientAreaOnScreen();
 // Pixels per twip of a form laid out in twips: a screen twip, or more where
 // the font in use is taller than the line of 180 twips the layout was made
 // for, so that no caption is cut off.

@@ -29,7 +29,7 @@ int16_t Ticked(const QCheckBox* box) { return box->isChecked() ? -1 : 0; }
 }  // namespace
 
 frmNewCross::frmNewCross(QWidget* owner, QWidget* parentForm)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ParentForm(parentForm) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmNewCross"));

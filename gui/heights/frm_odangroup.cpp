@@ -56,7 +56,7 @@ QString Blank32() { return QString(32, QLatin1Char(' ')); }
 frm_odangroup* frm_odangroup::instance() { return gList.data(); }
 
 frm_odangroup::frm_odangroup(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_odangroup"));
   setWindowTitle(QStringLiteral("横断ｸﾞﾙｰﾌﾟ設定"));

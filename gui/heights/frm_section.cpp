@@ -105,7 +105,7 @@ std::function<void(frmSection*)>& frmSection::openSlopeChoice() {
 }
 
 frmSection::frmSection(QWidget* owner, QWidget* parentForm)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ParentForm(parentForm) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmSection"));

@@ -79,7 +79,7 @@ bool Same(const QLineEdit* a, const QLineEdit* b) { return RTrim(a->text()) == R
 }  // namespace
 
 frmnarasicon::frmnarasicon(QWidget* owner, const QString& brigName)
-    : QWidget(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint),
       brigName_(brigName.leftJustified(kNameChars, QLatin1Char(' '), true)),
       state_(std::make_shared<LevelingState>()) {

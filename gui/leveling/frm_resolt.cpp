@@ -53,7 +53,7 @@ void PlaneResults::size(int32_t lines, int32_t crosses) {
 }
 
 frmresolt::frmresolt(QWidget* owner, const QString& brigName, std::shared_ptr<LevelingState> state, bool load)
-    : QWidget(owner, Qt::Window), brigName_(brigName.leftJustified(5, QLatin1Char(' '), true)), state_(std::move(state)) {
+    : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), brigName_(brigName.leftJustified(5, QLatin1Char(' '), true)), state_(std::move(state)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmresolt"));
   setWindowTitle(QStringLiteral("相対路面高表示"));

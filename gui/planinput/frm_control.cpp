@@ -43,7 +43,7 @@ QString FitTitle(const QString& text) {
 
 }  // namespace
 
-frmControl::frmControl(QWidget* owner) : QWidget(owner, Qt::Window) {
+frmControl::frmControl(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmControl"));
   setWindowTitle(QStringLiteral("コントロール"));

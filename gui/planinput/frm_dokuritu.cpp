@@ -88,7 +88,7 @@ bool HasAny(std::initializer_list<const QString*> texts) {
 
 }  // namespace
 
-frmDokuritu::frmDokuritu(QWidget* owner) : QWidget(owner, Qt::Window) {
+frmDokuritu::frmDokuritu(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmDokuritu"));
   maxRows_ = std::max<int32_t>(1, guiState().limits.maxen) + 1;

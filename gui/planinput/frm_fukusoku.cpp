@@ -38,7 +38,7 @@ const QString kNameLengthMsg = QStringLiteral("設定する名称は半角５文
 
 }  // namespace
 
-frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Window), ParentForm(parent) {
+frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint), ParentForm(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmFukusoku"));
   setWindowTitle(kCaption);

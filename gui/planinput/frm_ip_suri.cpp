@@ -107,7 +107,7 @@ QString AngleCell(const QString& packedText) {
 
 }  // namespace
 
-frmIPSuri::frmIPSuri(frmDokuritu* owner) : QWidget(owner, Qt::Window), parent_(owner) {
+frmIPSuri::frmIPSuri(frmDokuritu* owner) : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), parent_(owner) {
   setObjectName(QStringLiteral("frmIPSuri"));
   setWindowTitle(kCaption);
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);

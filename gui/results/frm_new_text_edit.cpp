@@ -31,6 +31,7 @@
 #include "foundation/page_document.h"
 #include "foundation/runtime.h"
 #include "foundation/up_down.h"
+#include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
 #include "results/frm_image_view_setting.h"
 #include "results/frm_print_dlg.h"
@@ -240,8 +241,11 @@ void frmNewTextEdit::PlaceOverClientArea() {
   if (!main) return;
   const QWidget* client = main->mdiArea();
   if (client->width() <= 0 || client->height() <= 0) return;
-  resize(client->size());
-  move(client->mapToGlobal(client->rect().center()) - QPoint(width() / 2, height() / 2));
+  // The frame as well as the window within the area: its title bar never
+  // covers the menu bar or the tool bar.
+  resize(client->size().shrunkBy(WindowFrameMargins(this)).expandedTo(QSize(1, 1)));
+  move(client->mapToGlobal(QPoint(0, 0)));
+  KeepInClientArea(this);
 }
 
 void frmNewTextEdit::showEvent(QShowEvent* event) {

@@ -134,7 +134,7 @@ const FormDesign& DesignOf(const ProfileStore& store) {
 }  // namespace
 
 frmJyudan::frmJyudan(QWidget* owner, std::unique_ptr<ProfileStore> store)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       store_(std::move(store)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(store_->formName());

@@ -113,7 +113,7 @@ int32_t Vgrd3Table::Put(int32_t count) const {
 // ---- The form ----
 
 frmJyudan2::frmJyudan2(QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmJyudan2"));
   setWindowTitle(kCaption);

@@ -11,6 +11,7 @@
 #include "foundation/error_log.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
+#include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/plan_view_state.h"
 #include "viewtools/view_tools_state.h"
@@ -118,10 +119,12 @@ frm_distance* frm_distance::ensure() {
 }
 
 void frm_distance::PlaceAtMainWindow() {
-  const QWidget* main = parentWidget();
-  if (!main) return;
-  const QRect frame = main->frameGeometry();
-  move(frame.left() + frame.width() - frameGeometry().width(), frame.top());
+  if (!parentWidget()) return;
+  // The top right corner of the client area, below the menu bar and the tool
+  // bar, with the frame's right edge on the area's.
+  const QRect area = ClientAreaOnScreen();
+  const QMargins frame = WindowFrameMargins(this);
+  move(area.left() + area.width() - (width() + frame.left() + frame.right()), area.top());
 }
 
 void frm_distance::closeEvent(QCloseEvent* event) {

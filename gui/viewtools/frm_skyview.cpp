@@ -17,6 +17,7 @@
 #include "foundation/message_box.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
+#include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
 #include "planview/plan_view_fit.h"
@@ -413,6 +414,11 @@ void mnu_skyview_Click(MDIForm1& window) {
     BusyCursor busy;
     auto* sky = new frm_skyview(&window);
     viewToolsState().skyView = sky;
+    // The bottom right corner of the client area, over the plan view.
+    const QRect area = ClientAreaOnScreen();
+    const QSize frame = sky->size().grownBy(WindowFrameMargins(sky));
+    sky->move(area.left() + area.width() - frame.width(), area.top() + area.height() - frame.height());
+    KeepInClientArea(sky);
     sky->show();
   } catch (...) {
     ReportError(RunTimeError::current(), &window, QStringLiteral("mnu_skyview_Click"));

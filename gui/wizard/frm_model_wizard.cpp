@@ -165,7 +165,7 @@ void RefuseLongList() {
 }  // namespace
 
 frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t request)
-    : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   auto* outer = new QVBoxLayout(this);
