@@ -4,8 +4,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 
 #include "foundation/message_box.h"
+#include "foundation/settings.h"
 
 namespace qxgui {
 namespace {
@@ -15,12 +19,42 @@ FileDialogHandler& fileDialogHandler() {
   return handler;
 }
 
+// The dialogs open at the size the user last left one at, else at a size
+// that shows a file's name with its size, kind and date.
+const QString kSectionFileDialog = QStringLiteral("FileDialog");
+constexpr QSize kDialogSize(820, 500);
+
+void SizeDialog(QFileDialog& dialog) {
+  const AppSettings settings;
+  const QSize kept(settings.text(kSectionFileDialog, QStringLiteral("Width")).toInt(),
+                   settings.text(kSectionFileDialog, QStringLiteral("Height")).toInt());
+  QSize size = kept.width() >= dialog.minimumSizeHint().width() && kept.height() >= dialog.minimumSizeHint().height()
+                   ? kept
+                   : kDialogSize;
+  if (const QScreen* screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size());
+  dialog.resize(size);
+  // The size, kind and date take the width their texts need; the name takes
+  // what is left, so a narrow dialog cuts a long name, never a date.
+  if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = files->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
+void KeepDialogSize(const QFileDialog& dialog) {
+  AppSettings settings;
+  settings.setText(kSectionFileDialog, QStringLiteral("Width"), QString::number(dialog.width()));
+  settings.setText(kSectionFileDialog, QStringLiteral("Height"), QString::number(dialog.height()));
+  settings.sync();
+}
+
 QString AskDialog(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
   QFileDialog dialog(owner, request.title, request.folder, request.filter);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  // Wide enough for the size, kind and date of a file beside its name.
-  constexpr QSize kDialogSize(820, 500);
-  dialog.resize(kDialogSize);
+  SizeDialog(dialog);
   QCheckBox* readOnlyBox = nullptr;
   if (request.save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -36,7 +70,9 @@ QString AskDialog(QWidget* owner, const FileDialogRequest& request, bool& readOn
       grid->addWidget(readOnlyBox, grid->rowCount(), 0, 1, grid->columnCount());
     }
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const int answer = dialog.exec();
+  KeepDialogSize(dialog);
+  if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   readOnly = readOnlyBox && readOnlyBox->isChecked();
   return dialog.selectedFiles().constFirst();
 }
