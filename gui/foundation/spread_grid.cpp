@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -104,6 +105,18 @@ class GridView : public QTableWidget {
 
   bool editing() const { return state() == QAbstractItemView::EditingState; }
 
+  // One click on a list cell that became (or was) the active cell opens its
+  // list, as the edit box and its drop-down in one; a locked cell, a refused
+  // move and a cell that the click handlers moved away from open nothing.
+  void OpenListOf(const QModelIndex& index) {
+    if (!isCombo(static_cast<CellType>(index.data(kTypeRole).toInt())) || currentIndex() != index ||
+        !(model()->flags(index) & Qt::ItemIsEditable))
+      return;
+    if (state() != EditingState) edit(index, AllEditTriggers, nullptr);
+    if (auto* box = qobject_cast<QComboBox*>(openEditor.data()); box && box->isVisible() && !box->view()->isVisible())
+      box->showPopup();
+  }
+
   // Takes over the text of an open cell editor before the cell is left.
   void commitOpenEditor() {
     if (state() != QAbstractItemView::EditingState || !openEditor) return;
@@ -202,7 +215,10 @@ class GridView : public QTableWidget {
       const bool click = index.isValid() && index == pressed_;
       pressed_ = QModelIndex();
       QTableWidget::mouseReleaseEvent(event);
-      if (click) emit grid_->clicked(index.column() + 1, index.row() + 1);
+      if (click) {
+        emit grid_->clicked(index.column() + 1, index.row() + 1);
+        OpenListOf(index);
+      }
       return;
     }
     if (event->button() == Qt::RightButton) {
@@ -216,6 +232,7 @@ class GridView : public QTableWidget {
   }
 
   void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
+
 
   void keyPressEvent(QKeyEvent* event) override {
     int code = keyCodeOf(event->key());
@@ -1225,6 +1242,7 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
       setActiveCell(index.column() + 1, index.row() + 1);
       // A click on the active cell edits it, as on the other columns.
       if (wasCurrent && (view_->editTriggers() & QAbstractItemView::SelectedClicked)) view_->edit(index);
+      view_->OpenListOf(index);
     }
     return true;
   }

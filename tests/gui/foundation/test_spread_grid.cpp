@@ -635,8 +635,8 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(form.grid->activeRow(), 4);
   }
 
-  // A list cell of a frozen column opens where it shows, over the grid, on
-  // a second click, and takes the item chosen.
+  // A list cell of a frozen column opens its list where it shows, over the
+  // grid, on one click, and takes the item chosen.
   void frozenListCellIsEdited() {
     Form form(30, 6);
     form.grid->setCellType(2, SpreadGrid::kAll, CellType::ComboList);
@@ -650,10 +650,10 @@ class TestSpreadGrid : public QObject {
     auto* frozen = form.grid->view()->findChild<QTableView*>(QStringLiteral("frozenColumns"));
     const QPoint at = frozen->visualRect(frozen->model()->index(2, 1)).center();
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
     auto* box = frozen->viewport()->findChild<QComboBox*>();
     QVERIFY(box);
     QVERIFY(box->isVisible());
+    QVERIFY(box->view()->isVisible());
     box->setCurrentIndex(1);
     emit box->activated(1);
     QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QComboBox>
 #include <QTest>
 
 #include <cmath>
@@ -247,6 +248,26 @@ class TestIpFitting : public QObject {
     QCOMPARE(circleBack.get(QStringLiteral("CIR")), 0);
     QCOMPARE(circleBack.codes[1], 1);
     QCOMPARE(circleBack.radius[1], 300.0);
+  }
+
+  // One click on a list cell of the table opens its list; the item clicked
+  // in the list is the cell's.
+  void oneClickOpensAList() {
+    Session s;
+    frmIPSuri* ip = openIpForm(s, QStringLiteral("ONE"));
+    QTableWidget* view = ip->vaspread1->view();
+    const QPoint at = view->visualRect(view->model()->index(frmIPSuri::kCurve - 1, 2 - 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    auto* box = view->viewport()->findChild<QComboBox*>();
+    QVERIFY(box && box->isVisible());
+    QVERIFY(box->view()->isVisible());
+    const int circle = box->findText(QStringLiteral("円"));
+    QVERIFY(circle >= 0);
+    QAbstractItemView* list = box->view();
+    const QPoint item = list->visualRect(list->model()->index(circle, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    QTRY_COMPARE(ip->vaspread1->text(2, frmIPSuri::kCurve), QStringLiteral("円"));
+    QTRY_VERIFY(!ip->vaspread1->isEditing());
   }
 
   void kindRulesOfTheColumns() {
