@@ -174,6 +174,7 @@ void frmLineCombine::CellChanged(int col, int row) {
     vaSpread1->setActiveCell(col, row);
   }
   if (row == 1 && col == 2) {
+    vaSpread1->clearText(2, 1, 2, 1);
     vaSpread1->setReadOnlyBlock(2, 1, 2, 1);
     Beep();
   }
@@ -236,6 +237,7 @@ void frmLineCombine::GridEntered() {
 
 void frmLineCombine::Lock_FirstCross() {
   const int col = vaSpread1->activeCol(), row = vaSpread1->activeRow();
+  vaSpread1->clearText(2, 1, 2, 1);
   vaSpread1->setReadOnlyBlock(2, 1, 2, 1);
   if (vaSpread1->maxRows() >= 2) {
     vaSpread1->setLocked(2, 2, false);

@@ -151,7 +151,15 @@ frmHunc::frmHunc(QWidget* owner, const QString& brigName)
     SaveActiveControl();
     Text1->setText(RTrim(Text1->text()));
   });
-  steps->onLeave(Text1, [this] { return CheckFieldType(Text1, QStringLiteral("F")) != 1 || CheckSlabThickness(Text1) == 0; });
+  // A box's type check, then its value check when it holds a value: an
+  // invalid text or value keeps the focus in the box.
+  auto typed = [this](QLineEdit* box, auto check) {
+    return [this, box, check] {
+      const int type = CheckFieldType(box, QStringLiteral("F"));
+      return type == -1 ? false : type == 0 || check() == 0;
+    };
+  };
+  steps->onLeave(Text1, typed(Text1, [this] { return CheckSlabThickness(Text1); }));
   for (int r = 1; r <= 2; ++r) {
     for (QLineEdit* box : {Text2[r], Text3[r]}) {
       steps->onEnter(box, [box] {
@@ -168,12 +176,6 @@ frmHunc::frmHunc(QWidget* owner, const QString& brigName)
         box->setText(box->text().trimmed());
       });
     }
-    auto typed = [this](QLineEdit* box, auto check) {
-      return [this, box, check] {
-        const int type = CheckFieldType(box, QStringLiteral("F"));
-        return type == -1 ? false : type == 0 || check() == 0;
-      };
-    };
     steps->onLeaveEvenToCancel(Text4[r], typed(Text4[r], [this, r] { return CheckHeight(r); }));
     steps->onLeave(Text5[r], typed(Text5[r], [this, r] { return CheckCrossSlope(r); }));
     steps->onLeave(Text6[r], typed(Text6[r], [this, r] { return CheckOffset(r); }));

@@ -551,6 +551,9 @@ void frmpelux::BuildConditionPages() {
       box->addItems(values);
       box->setEditText(QStringLiteral("0.010"));
       box->setInsertPolicy(QComboBox::NoInsert);
+      // No completion from the list: the text typed is the value checked and
+      // stored ("0" must not become "0.001").
+      box->setCompleter(nullptr);
       cboCondition[static_cast<size_t>(i)] = box;
       connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] { markChanged(); });
     }

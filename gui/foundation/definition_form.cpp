@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/busy_cursor.h"
@@ -27,6 +29,26 @@
 namespace qxgui {
 
 namespace {
+
+// Notes an Esc that reaches a dropped-down list: the list closes on it, and
+// the window's Esc shortcut, which the same key then starts, must leave the
+// dialog open. The note lasts until the key has been handled.
+class ListEscapeWatch : public QObject {
+ public:
+  ListEscapeWatch(QObject* parent, bool& escaped) : QObject(parent), escaped_(escaped) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && static_cast<QWidget*>(watched)->isVisible()) {
+      escaped_ = true;
+      QTimer::singleShot(0, this, [this] { escaped_ = false; });
+    }
+    return false;
+  }
+
+ private:
+  bool& escaped_;
+};
 
 QWidget* MainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -85,6 +107,16 @@ DefinitionForm::DefinitionForm(QWidget* owner, const QString& formName, const QS
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
+    // Esc on a dropped-down list closes the list only: the list may have
+    // closed on the key already, or still be open.
+    if (listEscaped_) {
+      listEscaped_ = false;
+      return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+      return;
+    }
     if (cancel_ && cancel_->isEnabled()) cancel_->click();
   });
 }
@@ -101,7 +133,7 @@ DefinitionForm::~DefinitionForm() {
 QLineEdit* DefinitionForm::addBox(int index, const BoxRule& rule) {
   auto* edit = new QLineEdit(this);
   edit->setObjectName(QStringLiteral("Text1_%1").arg(index));
-  edit->setMaxLength(rule.width);
+  LimitTyping(edit, rule.width);
   FitBoxWidth(edit, rule.width == 5 ? 7 : rule.width + 1);
   boxes_[index] = Box{edit, rule, QString()};
   checks_->onEnter(edit, [this, index] { Guard(QStringLiteral("Text1_GotFocus"), [&] { boxEntered(index); }); });
@@ -157,14 +189,23 @@ void DefinitionForm::EnterNameCombo(QComboBox* combo) {
   combo->setEditText(RTrim(combo->currentText()));
 }
 
+namespace {
+
+// A box's kept copy: its text filled with blanks to the box's width. A text
+// the dialog loaded may be wider than the box and is kept whole, as the box
+// shows it.
+QString KeptCopy(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' ')); }
+
+}  // namespace
+
 void DefinitionForm::setField(int index, const QString& text) {
   const auto found = boxes_.find(index);
-  if (found != boxes_.end()) found->second.field = NameField(text, found->second.rule.width);
+  if (found != boxes_.end()) found->second.field = KeptCopy(text, found->second.rule.width);
 }
 
 void DefinitionForm::ClearBoxes() {
   for (auto& [index, box] : boxes_) {
-    box.field = NameField(QString(), box.rule.width);
+    box.field = KeptCopy(QString(), box.rule.width);
     box.edit->clear();
   }
 }
@@ -275,7 +316,7 @@ bool DefinitionForm::boxLeft(int index) {
   }
   if (box.rule.nameLength && !NameLengthOk(box.edit)) return false;
   restBox(index);
-  box.field = NameField(box.edit->text(), box.rule.width);
+  box.field = KeptCopy(box.edit->text(), box.rule.width);
   const auto refuse = [&](const QString& text) {
     Warn(text);
     BringToFront();
@@ -394,6 +435,9 @@ void DefinitionForm::keyPressEvent(QKeyEvent* event) {
 void DefinitionForm::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
+    auto* watch = new ListEscapeWatch(this, listEscaped_);
+    for (QComboBox* combo : findChildren<QComboBox*>())
+      if (combo->view()) combo->view()->installEventFilter(watch);
     if (ParentForm && ParentForm != this) ParentForm->hide();
     adjustSize();
     setFixedSize(size());

@@ -240,6 +240,8 @@ class DefinitionForm : public QWidget {
   FieldChecks* checks_ = nullptr;
   QPointer<QAbstractButton> cancel_;
   bool shown_ = false;
+  // An Esc has just closed a dropped-down list of the dialog.
+  bool listEscaped_ = false;
   bool singleInstance_ = false;
   bool closing_ = false;
   // The box whose enter step runs (0 none): a message of the step has taken

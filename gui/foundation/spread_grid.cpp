@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "foundation/key_codes.h"
+#include "foundation/utilities.h"
 
 namespace qxgui {
 namespace {
@@ -324,7 +325,6 @@ class GridDelegate : public QStyledItemDelegate {
     } else if (type == CellType::Text || type == CellType::Integer) {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
-      if (const int maxLength = index.data(kMaxLengthRole).toInt(); maxLength > 0) line->setMaxLength(maxLength);
       if (const QString mask = index.data(kMaskRole).toString(); !mask.isEmpty()) {
         line->setInputMask(qtInputMask(mask));
         line->setProperty(kSignPlaceProperty, mask.startsWith(QLatin1Char('S')));
@@ -336,6 +336,9 @@ class GridDelegate : public QStyledItemDelegate {
         line->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*\\.?[0-9]*")), line));
       }
+      // After the validators, which the limit keeps: a cell's text wider than
+      // its limit comes into the editor whole. A mask sets the length itself.
+      if (line->inputMask().isEmpty()) LimitTyping(line, index.data(kMaxLengthRole).toInt());
       editor = line;
     } else {
       editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -1419,8 +1422,7 @@ QString SpreadGrid::checkCaption(int col, int row) const {
 void SpreadGrid::setReadOnlyBlock(int col, int row, int col2, int row2) {
   const QColor face = buttonFaceColor();
   setBlockLocked(col, row, col2, row2, true);
-  setBlockColors(col, row, col2, row2, QApplication::palette().color(QPalette::ButtonText), face);
-  clearText(col, row, col2, row2);
+  setBlockColors(col, row, col2, row2, face, face);
 }
 
 void SpreadGrid::copyRowRange(int fromRow, int toRow, int destRow) {

@@ -176,7 +176,8 @@ class SpreadGrid : public QWidget {
   QColor backColor(int col, int row) const;
   void setBlockLocked(int col, int row, int col2, int row2, bool locked);
   void setBlockColors(int col, int row, int col2, int row2, const QColor& fore, const QColor& back);
-  // A read-only block: locked, in the button-face colour, its texts emptied.
+  // A read-only block: locked, its text and background in the button-face
+  // colour; the texts stay, unseen, and show again once the block is editable.
   void setReadOnlyBlock(int col, int row, int col2, int row2);
   // The system's button-face colour, in which read-only cells are drawn.
   static QColor buttonFaceColor();

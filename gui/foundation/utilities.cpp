@@ -1,11 +1,14 @@
 #include "foundation/utilities.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMargins>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QValidator>
 #include <QWidget>
 
 #include <algorithm>
@@ -190,6 +193,68 @@ void FitBoxWidth(QLineEdit* box, int chars) {
   // The frame and the text margins of a line edit: a few pixels each side.
   constexpr int kFrameAndMargins = 14;
   box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + kFrameAndMargins);
+}
+
+namespace {
+
+// The events by which a user puts text into a line edit: keys (a paste key
+// included), input methods, a drop, the context menu's paste and the
+// selection pasted by the middle button.
+bool PutsInText(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonRelease: return true;
+    default: return false;
+  }
+}
+
+// The box's validator: while the box handles one of those events, a text
+// longer than the limit and longer than the box held before is refused
+// (QLineEdit then undoes the edit); at any other time, when the program
+// sets the text, nothing is refused for its length.
+class TypingLimit : public QValidator {
+ public:
+  TypingLimit(QLineEdit* box, int chars) : QValidator(box), box_(box), limit_(chars), inner_(box->validator()) {
+    box->setMaxLength(32767);
+    box->setValidator(this);
+    box->installEventFilter(this);
+  }
+
+  State validate(QString& input, int& pos) const override {
+    if (typing_ && input.size() > std::max<qsizetype>(limit_, before_)) return Invalid;
+    return inner_ ? inner_->validate(input, pos) : Acceptable;
+  }
+  void fixup(QString& input) const override {
+    if (inner_) inner_->fixup(input);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || typing_ || !PutsInText(event->type())) return QValidator::eventFilter(watched, event);
+    // The box handles the event here, between the two marks; the event counts
+    // as delivered (a key the box ignores still goes on to its parents).
+    typing_ = true;
+    before_ = box_->text().size();
+    static_cast<QObject*>(box_)->event(event);
+    typing_ = false;
+    return true;
+  }
+
+ private:
+  QLineEdit* box_;
+  qsizetype limit_;
+  QPointer<const QValidator> inner_;
+  bool typing_ = false;
+  qsizetype before_ = 0;
+};
+
+}  // namespace
+
+void LimitTyping(QLineEdit* box, int chars) {
+  if (box && chars > 0) new TypingLimit(box, chars);
 }
 
 void SaveActiveControl() {

@@ -59,6 +59,12 @@ QString MakeTempFileName();
 // A text box as wide as chars half-width characters of its font, with its
 // frame and margins.
 void FitBoxWidth(QLineEdit* box, int chars);
+// The length limit of a box, in characters, for what the user types, pastes
+// or drops into it. A text the program writes (a loaded value) is kept whole
+// however long it is, where QLineEdit's own maximum length would cut it; the
+// user may then shorten or replace such a text but not lengthen it. A
+// validator the box has already is kept and asked as well.
+void LimitTyping(QLineEdit* box, int chars);
 
 // LastInputControl := the focused control of the active form.
 void SaveActiveControl();

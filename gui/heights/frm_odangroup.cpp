@@ -348,6 +348,11 @@ void frm_odangroup::take_group_record() {
 
 void frm_odangroup::ModifyGroup() {
   HeightsEditorState& s = S();
+  // A stored group is opened, whichever way (the button, a double-click, the
+  // data tree): a group added earlier and then finished or withdrawn must
+  // not make this one count as new, else leaving the editor would withdraw
+  // it and the editor would draw it with the template's defaults.
+  s.NewGroupFlag = 0;
   const int16_t slot = SelectedRow >= 1 && SelectedRow < static_cast<int16_t>(s.GroupOrder.size())
                            ? s.GroupOrder[static_cast<size_t>(SelectedRow)]
                            : 0;

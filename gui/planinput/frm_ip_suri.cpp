@@ -292,8 +292,7 @@ void frmIPSuri::SetCellStates(int m, unsigned greyRows, int first, int last) {
   for (int r = first; r <= last; ++r) {
     const bool grey = (greyRows >> r) & 1u;
     if (grey) {
-      if (!vaspread1->locked(m, r) || vaspread1->backColor(m, r) != face || !vaspread1->text(m, r).isEmpty())
-        vaspread1->setReadOnlyBlock(m, r, m, r);
+      if (!vaspread1->locked(m, r) || vaspread1->backColor(m, r) != face) vaspread1->setReadOnlyBlock(m, r, m, r);
     } else if (vaspread1->locked(m, r) || vaspread1->backColor(m, r) == face) {
       vaspread1->setLocked(m, r, false);
       vaspread1->setBlockColors(m, r, m, r, Qt::black, Qt::white);

@@ -103,7 +103,7 @@ void frmKakufuku::Load() {
   ResetNames();
   ClearGridRequests(GridAxis::Rows, {GridCommand::Copy, GridCommand::Paste, GridCommand::Delete});
   vaSpread1->setMaxRows(maxen_);
-  vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+  LockFirstKind();
   StdRowHeight = vaSpread1->rowHeight(1);
   gridForm_->setStandardSize(StdRowHeight);
 }
@@ -119,12 +119,18 @@ void frmKakufuku::ApplyBaseLock(int16_t flag) {
     vaSpread1->setForeColor(c, SpreadGrid::kAll, fore);
     vaSpread1->setBackColor(c, SpreadGrid::kAll, back);
   }
+  LockFirstKind();
+}
+
+// Row 1 has no widening kind: its cell is locked, grey and empty.
+void frmKakufuku::LockFirstKind() {
+  vaSpread1->clearText(kKind, 1, kKind, 1);
   vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
 }
 
 void frmKakufuku::SetKindCellState(int row) {
   if (row == 1) {
-    vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+    LockFirstKind();
   } else if (!baseLocked_ && vaSpread1->locked(kKind, row)) {
     vaSpread1->setLocked(kKind, row, false);
     vaSpread1->setBlockColors(kKind, row, kKind, row, Qt::black, Qt::white);
@@ -150,11 +156,12 @@ bool frmKakufuku::CheckCell(int col, int row) {
     }
     case kDirection:
     case kKind: {
-      // An empty list cell counts as its first item; it stays empty on the screen.
+      // An empty list cell, or one that holds no item of its list, shows and
+      // counts as its first item (row 1's kind cell stays empty).
       int item = vaSpread1->comboIndex(col, row);
       const int items = col == kDirection ? 2 : 4;
       if (item < 0 || item >= items) {
-        if (!text.isEmpty()) vaSpread1->setComboIndex(col, row, 0);
+        if (col == kDirection || row > 1) vaSpread1->setComboIndex(col, row, 0);
         item = 0;
       }
       (col == kDirection ? MoveDirection : WideningKind)[r] =
@@ -304,7 +311,7 @@ void frmKakufuku::LoadDefinition() {
       vaSpread1->setText(kDistance, r, MoveDistance[i]);
     }
     vaSpread1->setText(kWidening, r, WideningAmount[i]);
-    if (r == 1) vaSpread1->setReadOnlyBlock(kKind, 1, kKind, 1);
+    if (r == 1) LockFirstKind();
     else if (!baseLocked_) vaSpread1->setComboIndex(kKind, r, KindItem(RoundedNumber(WideningKind[i])));
   }
 }

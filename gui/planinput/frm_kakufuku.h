@@ -50,6 +50,7 @@ class frmKakufuku : public WideningLineForm {
  private:
   void Load();
   void CheckRows(int first, int last);
+  void LockFirstKind();
   void SetKindCellState(int row);
   void ClearRowArrays(int first);
   void DisableRowItems();

@@ -30,12 +30,19 @@ constexpr int kLocalCoordinatesBox = 1;
 constexpr int kLevelingBoxes[] = {4, 5};
 constexpr int kHaunchBoxes[] = {6, 7};
 
-// Any key typed in the scale box chooses "指定".
+// A character typed in the scale box (a digit, a letter, Backspace, Delete,
+// a Ctrl+letter such as a paste) chooses "指定"; the keys that move the focus
+// or the cursor or press a button (Tab, Shift+Tab, the arrows, Home, End,
+// Enter, Esc) and Shift, Ctrl or Alt alone do not.
 class KeyToGivenScale : public QObject {
  public:
   KeyToGivenScale(QObject* parent, QRadioButton* given) : QObject(parent), given_(given) {}
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) given_->setChecked(true);
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape ||
+                       key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!moves && !key->text().isEmpty()) given_->setChecked(true);
     return false;
   }
 

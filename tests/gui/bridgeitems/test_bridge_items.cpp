@@ -216,6 +216,7 @@ class TestBridgeItems : public QObject {
         {form->Text1, "50", slab},          {form->Text2[2], "ZZ", QStringLiteral("設定済ﾗｲﾝを入力してください。")},
         {form->Text3[2], "ZZ", QStringLiteral("未設定ﾗｲﾝ名です。")}, {form->Text3[2], "CL", {}},
         {form->Text4[2], "1x", QStringLiteral("入力に誤りがあります。")},
+        {form->Text1, "1x", QStringLiteral("入力に誤りがあります。")},
     };
     for (const auto& c : cases) {
       s.boxes.clear();

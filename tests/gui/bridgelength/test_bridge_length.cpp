@@ -388,6 +388,16 @@ class TestBridgeLength : public QObject {
       QVERIFY2(messages == c.expected, qPrintable(QString::fromUtf8(c.what) + QStringLiteral(": ") + messages));
       QCOMPARE(result, int16_t(c.expected.isEmpty() ? 0 : -1));
     }
+    // Typed key by key: no item of the list completes the text.
+    typeConditions(form);
+    QLineEdit* rounding = form->cboCondition[1]->lineEdit();
+    rounding->setFocus();
+    rounding->selectAll();
+    QTest::keyClicks(rounding, QStringLiteral("0"));
+    QCOMPARE(form->cboCondition[1]->currentText(), QStringLiteral("0"));
+    QString typed;
+    QCOMPARE(form->Check_Conditions(typed), int16_t(-1));
+    QCOMPARE(typed, QStringLiteral("橋長丸め値にゼロより大きい値を入力して下さい。"));
     // Through the button: one box, the findings in the order of the tests.
     typeConditions(form);
     set(form->txtShoe[1], "-1");

@@ -2,7 +2,9 @@
 // the real library: opening and closing, the sketch that follows the focus,
 // the focus sequence of the boxes with their checks and picked names, the
 // records the dialogs pass, and the numbers they read and write.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -63,6 +65,18 @@ class SmallDialog : public DefinitionForm {
     left << field(index);
     return true;
   }
+};
+
+// The small dialog with a list to drop down, as the division dialogs have.
+class ListDialog : public SmallDialog {
+ public:
+  explicit ListDialog(QWidget* owner) : SmallDialog(owner) {
+    list = new QComboBox(this);
+    list->setEditable(true);
+    list->addItems({QStringLiteral("P1"), QStringLiteral("P2")});
+    layout()->addWidget(list);
+  }
+  QComboBox* list = nullptr;
 };
 
 bool lit(SmallDialog& dialog, int element) {
@@ -222,6 +236,30 @@ class TestDefinitionForm : public QObject {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!watched);
     QCOMPARE(DefinitionForm::showSingle<SmallDialog>(&owner), single);
+  }
+
+  // Esc while the list is dropped down closes the list only; Esc again
+  // cancels the dialog.
+  void escapeOnAnOpenListClosesTheListOnly() {
+    Fixture f;
+    QWidget owner;
+    QVERIFY(qxtest::showActive(&owner));
+    auto* dialog = new ListDialog(&owner);
+    dialog->show();
+    QVERIFY(qxtest::showActive(dialog));
+    typeInto(dialog->Text1(4), QStringLiteral("12"));
+    QTest::mouseClick(dialog->list->lineEdit(), Qt::LeftButton);
+    dialog->list->showPopup();
+    QTRY_VERIFY(dialog->list->view()->isVisible());
+    QPointer<ListDialog> watched = dialog;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog->list->view()->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(watched && dialog->isVisible());
+    QCOMPARE(dialog->Text1(4)->text(), QStringLiteral("12"));
+    QTest::keyClick(dialog->list, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!watched);
   }
 
   void finishingRefreshesAndAFaultKeepsTheDialog() {

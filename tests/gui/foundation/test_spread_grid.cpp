@@ -551,15 +551,18 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(form.grid->checkCaption(1, 2), QStringLiteral("表示"));
   }
 
-  void readOnlyBlockIsLockedGreyAndEmpty() {
+  // A read-only block keeps its texts unseen (text and background in the
+  // button-face colour) and takes no paste.
+  void readOnlyBlockIsLockedGreyAndHidden() {
     Form form;
     form.grid->setText(2, 2, QStringLiteral("9"));
     form.grid->setReadOnlyBlock(2, 2, 3, 3);
     QVERIFY(form.grid->locked(3, 3));
     QCOMPARE(form.grid->backColor(2, 2), SpreadGrid::buttonFaceColor());
-    QCOMPARE(form.grid->text(2, 2), QString());
+    QCOMPARE(form.grid->foreColor(2, 2), SpreadGrid::buttonFaceColor());
+    QCOMPARE(form.grid->text(2, 2), QStringLiteral("9"));
     form.grid->pasteText(2, 2, QStringLiteral("1"));
-    QCOMPARE(form.grid->text(2, 2), QString());
+    QCOMPARE(form.grid->text(2, 2), QStringLiteral("9"));
   }
 
   void clicksActiveCellAndButtonDown() {

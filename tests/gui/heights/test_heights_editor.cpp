@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "foundation/call_layer.h"
+#include "foundation/drawing_surface.h"
 #include "heights/frm_new_cross.h"
 #include "heights/heights_state.h"
 #include "heights_editor_session.h"
@@ -267,6 +268,55 @@ class TestHeightsEditor : public QObject {
     clickOn(list->Command1[1]);
     qxtest::DefinitionSession::settle();
     QVERIFY(qxtest::lockFree());
+  }
+
+  // A group added and withdrawn at its template, then group 1 opened by a
+  // double-click: the editor draws group 1's own slopes and rises, as
+  // "ｸﾞﾙｰﾌﾟ修正" does, and "ｷｬﾝｾﾙ" keeps its row and its data.
+  void aStoredGroupOpenedAfterAnAddedOneStaysWhole() {
+    qxtest::HeightsSession session;
+    frm_odangroup* list = session.openList();
+    QVERIFY(list);
+    // What the third step shows: the composition picture and the slope arrows.
+    const auto slopeStep = [](frmSection* editor) {
+      clickOn(editor->cmdNext);
+      clickOn(editor->cmdNext);
+      QStringList arrows;
+      for (int j = 1; j <= 3; ++j) arrows << arrowOf(editor->picCant[size_t(j)]);
+      return std::make_pair(editor->PicAll->grab().toImage(), arrows);
+    };
+    frmSection* editor = session.modify(list);
+    QVERIFY(editor);
+    const auto [picture, arrows] = slopeStep(editor);
+    QCOMPARE(arrows, (QStringList{"right", "left", "right"}));
+    clickOn(editor->cmdCancel);
+    qxtest::DefinitionSession::settle();
+
+    clickOn(list->Command2[4]);
+    auto* templ = list->findChild<frmNewCross*>();
+    QVERIFY(templ);
+    clickOn(templ->Command1[2]);
+    qxtest::DefinitionSession::settle();
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->Label1[2]->text(), QString());
+
+    QTest::mouseDClick(list->Label1[1], Qt::LeftButton);
+    editor = frmSection::instance();
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(editor->windowTitle(), QStringLiteral("ライン名入力、区間構成　　[LL ～ RR]"));
+    const auto [again, arrowsAgain] = slopeStep(editor);
+    QCOMPARE(arrowsAgain, arrows);
+    QVERIFY(again == picture);
+    session.boxes.clear();
+    clickOn(editor->cmdCancel);
+    qxtest::DefinitionSession::settle();
+    QVERIFY(session.boxes.shown.empty());
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->Label1[1]->text(), QStringLiteral("LL ～ RR"));
+    clickOn(list->Command1[0]);
+    qxtest::DefinitionSession::settle();
+    QVERIFY(!frm_odangroup::instance());
+    QCOMPARE(qxtest::storedGroup(1).kinds, (QList<int32_t>{1, 3, 3}));
   }
 
   // The library refuses the new group (its vertical line does not exist):

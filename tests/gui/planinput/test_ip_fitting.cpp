@@ -204,6 +204,39 @@ class TestIpFitting : public QObject {
     QCOMPARE(lineForm->windowTitle(), QStringLiteral("ＩＰ摺り付け諸元"));
   }
 
+  // Values in cells that the next kind greys are hidden, not lost: the kind
+  // chosen back shows them again, and they are stored.
+  void greyedValuesComeBackWithTheirKind() {
+    Session s;
+    storeMain(s);
+    frmIPSuri* ip = openIpForm(s, QStringLiteral("IPG"));
+    QVERIFY(ip);
+    typeWorkedExample(ip);
+    const QColor face = SpreadGrid::buttonFaceColor();
+    put(ip, 2, frmIPSuri::kCurve, QStringLiteral("直線"));
+    for (int r : {frmIPSuri::kTransition, frmIPSuri::kParam1, frmIPSuri::kRadius}) {
+      QVERIFY(grey(ip, 2, r));
+      QCOMPARE(ip->vaspread1->foreColor(2, r), face);
+    }
+    put(ip, 2, frmIPSuri::kCurve, QStringLiteral("対称緩和曲線"));
+    const struct {
+      int row;
+      const char* shown;
+    } kept[] = {{frmIPSuri::kTransition, "ｸﾛｿｲﾄﾞ"}, {frmIPSuri::kParam1, "150"}, {frmIPSuri::kRadius, "300"}};
+    for (const auto& k : kept) {
+      QVERIFY(!grey(ip, 2, k.row));
+      QCOMPARE(ip->vaspread1->text(2, k.row), QString::fromUtf8(k.shown));
+      QCOMPARE(ip->vaspread1->foreColor(2, k.row), QColor(Qt::black));
+    }
+    ip->Command1[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    IpTable stored;
+    QCOMPARE(stored.get(QStringLiteral("IPG")), 0);
+    QCOMPARE(stored.codes[1], 2);
+    QCOMPARE(stored.param1[1], 150.0);
+    QCOMPARE(stored.radius[1], 300.0);
+  }
+
   void storedKindsShowAndGoBack() {
     Session s;
     // 203: asymmetric with cubic transitions by their lengths; 102: a
@@ -220,10 +253,11 @@ class TestIpFitting : public QObject {
     QCOMPARE(ip->vaspread1->text(3, frmIPSuri::kCurve), QStringLiteral("対称緩和曲線"));
     QCOMPARE(ip->vaspread1->text(3, frmIPSuri::kTransition), QStringLiteral("ｸﾛｿｲﾄﾞ"));
     QCOMPARE(ip->vaspread1->text(1, frmIPSuri::kCurve), QStringLiteral("直線"));
-    // The start point's read-only cells show nothing of what the library holds there.
+    // The start point's read-only cells show nothing of what the library
+    // holds there: whatever they hold is drawn in their background colour.
     for (int r : {3, 6, 7, 8, 9}) {
       QVERIFY(grey(ip, 1, r));
-      QCOMPARE(ip->vaspread1->text(1, r), QString());
+      QCOMPARE(ip->vaspread1->foreColor(1, r), SpreadGrid::buttonFaceColor());
     }
     // A stored table shows the column items of the Edit menu.
     QVERIFY(s.window->menuItem(QStringLiteral("mnuEditRetCopy"))->isVisible());

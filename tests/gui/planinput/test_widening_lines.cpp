@@ -323,6 +323,41 @@ class TestWideningLines : public QObject {
     QVERIFY(!lineExists(QStringLiteral("W1")));
   }
 
+  // A direction or kind cell emptied by the Delete key shows its first item,
+  // and that item is stored.
+  void anEmptiedListCellShowsItsFirstItem() {
+    Session s;
+    storeMain(s);
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    SpreadGrid* grid = form->vaSpread1;
+    const QStringList rows[] = {{"1", "要素始点から順方向", "0", "0", ""}, {"1", "要素終点から逆方向", "20", "3", "4次"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c)
+        if (!rows[r - 1].at(c - 1).isEmpty()) put(grid, c, r, rows[r - 1].at(c - 1));
+    const struct {
+      int col;
+      QString first;
+    } cases[] = {{2, QStringLiteral("要素始点から順方向")}, {5, QStringLiteral("1次")}};
+    for (const auto& c : cases) {
+      grid->setFocus();
+      grid->setActiveCell(c.col, 2);
+      grid->selectBlock(c.col, 2, c.col, 2);
+      QTest::keyClick(grid->view(), Qt::Key_Delete);
+      QCOMPARE(grid->text(c.col, 2), c.first);
+    }
+    QCOMPARE(grid->text(5, 1), QString());
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    Lind w1;
+    QCOMPARE(w1.get(QStringLiteral("W1")), 0);
+    QCOMPARE(w1.count, 2);
+    QCOMPARE(w1.directions[1], 0);
+    QCOMPARE(w1.kinds[1], 0);
+    QCOMPARE(w1.widenings[1], 3.0);
+  }
+
   void changeSectionsBesideMain() {
     Session s;
     storeMain(s);

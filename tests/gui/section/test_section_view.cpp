@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QKeySequence>
 #include <QTest>
 
 #include <cmath>
@@ -495,6 +496,22 @@ class TestSectionView : public QObject {
       dialog.chkTable()->setFocus();
       QApplication::processEvents();
       QCOMPARE(dialog.txtScale()->text(), QString::fromLatin1(c.corrected));
+    }
+    // Only a character chooses "指定": a key that moves on, or Shift or Ctrl
+    // alone, leaves "自動".
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      bool given;
+    } keys[] = {{Qt::Key_Tab, Qt::NoModifier, false},       {Qt::Key_Backtab, Qt::ShiftModifier, false},
+                {Qt::Key_Left, Qt::NoModifier, false},      {Qt::Key_Down, Qt::NoModifier, false},
+                {Qt::Key_Shift, Qt::ShiftModifier, false},  {Qt::Key_Control, Qt::ControlModifier, false},
+                {Qt::Key_5, Qt::NoModifier, true},          {Qt::Key_Backspace, Qt::NoModifier, true}};
+    for (const auto& k : keys) {
+      dialog.txtScale()->setFocus();
+      dialog.optScale(0)->setChecked(true);
+      QTest::keyClick(dialog.txtScale(), k.key, k.modifiers);
+      QVERIFY2(dialog.optScale(1)->isChecked() == k.given, qPrintable(QKeySequence(k.key).toString()));
     }
     // Neither the figure nor the tables: refused, the dialog stays.
     dialog.chkFigure()->click();
