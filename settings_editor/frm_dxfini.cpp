@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "foundation/message_box.h"
 #include "foundation/settings.h"
 #include "foundation/utilities.h"
 
@@ -144,8 +145,9 @@ void frm_dxfini::remove_screencenter() {
 }
 
 int32_t frm_dxfini::get_reg() {
+  // Each key is read on its own: a malformed line elsewhere in the file
+  // stops nothing, and a key that cannot be read shows its default.
   AppSettings store;
-  if (!store.writtenOk()) return -1;
   for (int i = 1; i <= 10; ++i) {
     const TextSetting& item = kTextSettings[i - 1];
     const QString value =
@@ -157,7 +159,22 @@ int32_t frm_dxfini::get_reg() {
     const bool yes = AppSettings::isYes(store.text(item.section, QLatin1String(item.key), kSwitchDefault));
     (yes ? OptYes : OptNo)[static_cast<size_t>(i)]->setChecked(true);
   }
-  return 0;
+  QStringList unreadable;
+  for (const QString& section : {kSectionDxf, kSectionTxtEditor}) {
+    QStringList keys;
+    for (const TextSetting& item : kTextSettings)
+      if (section == kSectionDxf) keys << QLatin1String(item.key);
+    for (const SwitchSetting& item : kSwitches)
+      if (item.section == section) keys << QLatin1String(item.key);
+    for (const QString& key : store.unreadableKeys(section, keys))
+      unreadable << QLatin1Char('[') + section + QStringLiteral("] ") + key;
+  }
+  if (unreadable.isEmpty()) return 0;
+  qxgui::ShowMessage(windowTitle(),
+                     QStringLiteral("設定ファイルの次の項目を読み取れませんでした。既定値を表示しています。\r\n") +
+                         unreadable.join(QStringLiteral("\r\n")),
+                     qxgui::MsgIcon::Exclamation);
+  return -1;
 }
 
 int32_t frm_dxfini::save_reg() {

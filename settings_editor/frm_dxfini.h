@@ -29,8 +29,9 @@ class frm_dxfini : public QWidget {
   std::array<QRadioButton*, 5> OptNo{};
   std::array<QPushButton*, 3> Command1{};  // 1 "確定", 2 "取消"
 
-  // Fills the controls from the settings: 0, or -1 when the store cannot be
-  // read (the controls keep their initial contents).
+  // Fills the controls from the settings, each key on its own: 0, or -1
+  // after a message naming the keys that could not be read (they show their
+  // defaults).
   int32_t get_reg();
   // Writes the controls' values: 0, or -1 when the store could not be written.
   int32_t save_reg();

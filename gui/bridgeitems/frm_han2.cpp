@@ -40,6 +40,21 @@ constexpr int kWidthTwips = 7500, kHeightTwips = 5000;
 const QColor kHeaderBack(192, 192, 192);
 const QColor kOpenBack(255, 255, 255), kOpenText(0, 0, 0);
 const QColor kShutBack(220, 220, 220), kShutText(192, 192, 192);
+// The caption of the row of a haunch line stored without a line name, which
+// holds for all lines (5 bytes, as a line name).
+const QString kAllLines = QStringLiteral("全ﾗｲﾝ");
+const QString kBlankName(kNameSlotBytes, QLatin1Char(' '));
+
+bool SameSet(const HaunchNames& a, const std::vector<std::vector<double>>& aHeights, const HaunchNames& b,
+             const std::vector<std::vector<double>>& bHeights) {
+  if (a.lineCount != b.lineCount) return false;
+  for (size_t i = 1; i <= static_cast<size_t>(a.lineCount); ++i) {
+    if (a.lineNames[i] != b.lineNames[i] || a.crossCounts[i] != b.crossCounts[i]) return false;
+    for (size_t p = 1; p <= static_cast<size_t>(a.crossCounts[i]); ++p)
+      if (a.crossNames[i][p] != b.crossNames[i][p] || aHeights[i][p] != bHeights[i][p]) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -140,19 +155,7 @@ void frmHan2::Form_Load() {
   };
   header(1, QStringLiteral("ﾗｲﾝ/ｸﾛｽ"));
   header(2, QStringLiteral("タイプ"));
-  for (int i = 1; i <= n; ++i) {
-    const int row = i + 1;
-    vaSpread1->setCellType(1, row, CellType::StaticText);
-    vaSpread1->setMaxLength(1, row, kNameSlotBytes);
-    vaSpread1->setText(1, row, NameSlot(lineNames.bytes(), i));
-    vaSpread1->setAlignment(1, row, Qt::AlignLeft | Qt::AlignVCenter);
-    vaSpread1->setBackColor(1, row, kHeaderBack);
-    vaSpread1->setBorder(1, row, 1, row, kBorderAround);
-    vaSpread1->setCellType(2, row, CellType::ComboList);
-    vaSpread1->setComboItems(2, row, kRowTypes);
-    vaSpread1->setAlignment(2, row, Qt::AlignCenter);
-    vaSpread1->setComboIndex(2, row, kNone);
-  }
+  for (int i = 1; i <= n; ++i) BuildLineRow(i + 1, NameSlot(lineNames.bytes(), i));
   vaSpread1->setFrozenCols(2);
   vaSpread1->setRedraw(true);
 
@@ -185,11 +188,53 @@ void frmHan2::Form_Load() {
     qx().USEBRIG(block.constData());
     if (Call_GETHANC2(names_, heights_) < 0) return;
   }
+  storedNames_ = names_;
+  storedHeights_ = heights_;
+  AddAllLinesRow();
   if (names_.lineCount < 1) {
     for (int row = 2; row <= n + 1; ++row) set_row_state(2, row);
   } else {
     show_data();
   }
+}
+
+void frmHan2::BuildLineRow(int row, const QString& caption) {
+  vaSpread1->setCellType(1, row, CellType::StaticText);
+  vaSpread1->setMaxLength(1, row, kNameSlotBytes);
+  vaSpread1->setText(1, row, caption);
+  vaSpread1->setAlignment(1, row, Qt::AlignLeft | Qt::AlignVCenter);
+  vaSpread1->setBackColor(1, row, kHeaderBack);
+  vaSpread1->setBorder(1, row, 1, row, kBorderAround);
+  vaSpread1->setCellType(2, row, CellType::ComboList);
+  vaSpread1->setComboItems(2, row, kRowTypes);
+  vaSpread1->setAlignment(2, row, Qt::AlignCenter);
+  vaSpread1->setComboIndex(2, row, kNone);
+}
+
+// A haunch line stored with a blank line name holds for every line: it gets
+// a row of its own below the lines, so that it is shown and stored again
+// where it stood among the lines.
+void frmHan2::AddAllLinesRow() {
+  for (int i = 1; i <= names_.lineCount; ++i) {
+    if (!RTrim(names_.lineNames[static_cast<size_t>(i)]).isEmpty()) continue;
+    allLinesRow_ = lineRows_ + 2;
+    allLinesBefore_ = i - 1;
+    break;
+  }
+  if (allLinesRow_ == 0) return;
+  vaSpread1->setRedraw(false);
+  vaSpread1->setMaxRows(allLinesRow_);
+  BuildLineRow(allLinesRow_, kAllLines);
+  for (int col = 3; col <= crossCols_ + 2; ++col) {
+    vaSpread1->setCellType(col, allLinesRow_, CellType::Text);
+    vaSpread1->setMaxLength(col, allLinesRow_, kCellChars);
+    vaSpread1->setAlignment(col, allLinesRow_, Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  vaSpread1->setRedraw(true);
+}
+
+QString frmHan2::RowLineName(int row) const {
+  return row == allLinesRow_ ? QString() : RTrim(vaSpread1->text(1, row));
 }
 
 // ---- The grid and the working set ----
@@ -206,8 +251,8 @@ void frmHan2::show_data() {
   loaded_.clear();
   const int lastCol = crossCols_ + 2;
   vaSpread1->setRedraw(false);
-  for (int row = 2; row <= lineRows_ + 1; ++row) {
-    const QString lineName = RTrim(vaSpread1->text(1, row));
+  for (int row = 2; row <= vaSpread1->maxRows(); ++row) {
+    const QString lineName = RowLineName(row);
     int found = 0;
     for (int i = 1; i <= names_.lineCount && !found; ++i)
       if (RTrim(names_.lineNames[static_cast<size_t>(i)]) == lineName) found = i;
@@ -288,7 +333,7 @@ int frmHan2::get_data() {
       if (p == 0) {
         if (line >= maxln) break;
         ++line;
-        QString name = vaSpread1->text(1, row);
+        QString name = row == allLinesRow_ ? QString() : vaSpread1->text(1, row);
         CheckInputText(name, QStringLiteral("A"));
         names_.lineNames[static_cast<size_t>(line)] = name.leftJustified(kNameSlotBytes, QLatin1Char(' '));
       }
@@ -340,38 +385,58 @@ int frmHan2::get_data() {
   }
   for (int32_t i = kept + 1; i <= line; ++i) names_.crossCounts[static_cast<size_t>(i)] = 0;
   names_.lineCount = kept;
+  // The all-lines entry, read last, goes back to where it stood.
+  if (allLinesRow_ != 0 && kept >= 1 && RTrim(names_.lineNames[static_cast<size_t>(kept)]).isEmpty()) {
+    const size_t to = static_cast<size_t>(std::min(allLinesBefore_, kept - 1)) + 1;
+    const size_t from = static_cast<size_t>(kept);
+    const auto moveUp = [to, from](auto& column) {
+      std::rotate(column.begin() + static_cast<std::ptrdiff_t>(to), column.begin() + static_cast<std::ptrdiff_t>(from),
+                  column.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    };
+    moveUp(names_.lineNames);
+    moveUp(names_.crossNames);
+    moveUp(names_.crossCounts);
+    moveUp(heights_);
+  }
   return 1;
 }
 
 // ---- Commands ----
 
 bool frmHan2::Store() {
+  // The grid as loaded: the stored cards stay as they are written.
+  if (Unchanged()) return true;
   const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
   BusyCursor busy;
   qx().USEBRIG(block.constData());
   return Call_PUTHANC2(names_, heights_) >= 0;
 }
 
-void frmHan2::Finish() {
+bool frmHan2::Unchanged() const { return SameSet(names_, heights_, storedNames_, storedHeights_); }
+
+void frmHan2::Finish(bool stored) {
   guiState().lastInputControl = nullptr;
   unsetCursor();
   close();
+  if (!stored) return;
   if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
 }
 
 void frmHan2::Command1_Click(int index) {
   setCursor(Qt::WaitCursor);
   switch (index) {
-    case 1:
+    case 1: {
       if (get_data() == 0) break;
+      const bool unchanged = Unchanged();
       if (!Store()) {
         vaSpread1->setActiveCell(3, 2);
         vaSpread1->setFocus();
         guiState().lastInputControl = nullptr;
         break;
       }
-      Finish();
+      Finish(!unchanged);
       return;
+    }
     case 2:
       guiState().lastInputControl = nullptr;
       unsetCursor();

@@ -76,7 +76,14 @@ class frmHan2 : public QWidget, public PerBlockDialog {
   void chkCrossHidden_Click();
   void vaSpread1_KeyDown(int* keyCode, int shift);
   QString HeightText(double value) const;
-  void Finish();
+  // Closes; after a store, the undo snapshot.
+  void Finish(bool stored = true);
+  void BuildLineRow(int row, const QString& caption);
+  void AddAllLinesRow();
+  // The row's line name without trailing blanks; empty for the all-lines row.
+  QString RowLineName(int row) const;
+  // The working set equals what was loaded.
+  bool Unchanged() const;
 
   QString brigName_;
   bool closing_ = false;
@@ -85,6 +92,11 @@ class frmHan2 : public QWidget, public PerBlockDialog {
   int crossCols_ = 0;  // m: crosses of the output range
   HaunchNames names_;
   std::vector<std::vector<double>> heights_;
+  // The set as loaded, and the row and place of its all-lines entry (0: none).
+  HaunchNames storedNames_;
+  std::vector<std::vector<double>> storedHeights_;
+  int allLinesRow_ = 0;
+  int allLinesBefore_ = 0;
   // What each value cell showed when loaded, with the height it stands
   // for: an untouched cell writes back the stored height.
   std::map<std::pair<int, int>, std::pair<QString, double>> loaded_;

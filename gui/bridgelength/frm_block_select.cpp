@@ -12,6 +12,7 @@
 #include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_kyocho.h"
 #include "bridgelength/frm_pelux.h"
+#include "bridgelength/write_qxa_file.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/field_checks.h"
@@ -476,6 +477,7 @@ void RegisterBridgeLengthForms(MDIForm1& window) {
       [](QWidget* owner, const QString& formName) { frmBlockSelect::ShowFor(owner, formName); });
   RegisterPelux(window);
   RegisterKyocho(window);
+  RegisterWriteQxaFile(window);
 }
 
 }  // namespace qxgui

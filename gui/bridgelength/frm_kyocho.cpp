@@ -35,6 +35,8 @@ constexpr float kSketchFit = 0.9f;
 // The frame around the printed sketch: 0.9 mm outside its box.
 constexpr double kFrameOutset = 0.9 * 56.7;
 constexpr double kSketchFontSize = 8.001;
+// Between the foot of a text above the rule and the rule, in twips.
+constexpr double kRuleGap = 15;
 // WRITEFILELIP: the frame given, station marks, recalculated first.
 constexpr int32_t kSketchPlotSwitches = 97;
 
@@ -460,7 +462,11 @@ void FRMKYOCHO::print_controls(PageDocument& doc, const frmdum& form) const {
     // An auto-sized label is as wide as its text: it starts at its left edge.
     const double width = label.autoSize ? w : label.width;
     doc.setCurrentX(x0 + label.left + (label.alignment == 1 ? width - w : 0));
-    doc.setCurrentY(y0 + label.top);
+    // A label above the rule stands above it whole, whatever the height of
+    // the font that stands in for the designed one.
+    double top = label.top;
+    if (top < frmdum::kRuleY) top = std::max(0.0, std::min(top, frmdum::kRuleY - kRuleGap - doc.TextHeight(label.caption)));
+    doc.setCurrentY(y0 + top);
     doc.PrintText(label.caption);
   }
 }

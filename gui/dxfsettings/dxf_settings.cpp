@@ -247,7 +247,7 @@ int32_t load_dxfsettings() {
   failed |= get_genedata();
   failed |= put_dxfdata();
   int32_t all = 0;
-  qx().CALCLINECATEGORY(&all);
+  if (qx().CALCLINECATEGORY(&all) != 0) failed = -1;
   failed |= get_dxfdata(&DxfCopy().line_count);
   failed |= get_figdata();
   failed |= get_tbldata();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/byte_text.h"
+#include "foundation/run_time_error.h"
 
 namespace qxgui {
 namespace {
@@ -40,12 +41,26 @@ Encoding EncodingOf(const QByteArray& bytes, QString& declared) {
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
 
+// Elements nested deeper than this below the one whose text is read make
+// the file unreadable; an exchange file's texts hold no elements at all.
+constexpr int kDeepestText = 256;
+
+// The texts below the node in document order, walked without recursion.
 void CollectText(pugi::xml_node node, QByteArray& text) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      text.append(child.value());
-    else if (IsElement(child))
-      CollectText(child, text);
+  pugi::xml_node at = node.first_child();
+  int depth = 1;
+  while (at && depth > 0) {
+    if (at.type() == pugi::node_pcdata || at.type() == pugi::node_cdata) text.append(at.value());
+    if (IsElement(at) && at.first_child()) {
+      if (++depth > kDeepestText) throw RunTimeError::of(RunTimeError::kOutOfStack);
+      at = at.first_child();
+      continue;
+    }
+    while (depth > 0 && !at.next_sibling()) {
+      at = at.parent();
+      --depth;
+    }
+    if (depth > 0) at = at.next_sibling();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/roza_zaxml_import_steps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "exchange/roza_zaxml_document.h"
@@ -50,6 +51,20 @@ bool HasAll(pugi::xml_node element, std::initializer_list<RequiredAttribute> att
 
 // The number at the start of an attribute's text (an empty or non-numeric text gives 0).
 double LeadingNumber(pugi::xml_node element, const char* attribute) { return Val(AttributeOf(element, attribute)); }
+
+// The number at the start of an attribute's text rounded to a whole number;
+// one that a 32-bit number cannot hold shows its message naming the
+// attribute and its element.
+bool WholeNumber(pugi::xml_node element, const char* attribute, int32_t& value) {
+  const double number = RoundHalfEven(LeadingNumber(element, attribute));
+  if (!(number >= INT32_MIN && number <= INT32_MAX)) {
+    Fail(NameOf(element) + QStringLiteral("要素の ") + QString::fromLatin1(attribute) +
+         QStringLiteral(" 属性の値が大きすぎます。値＝'") + AttributeOf(element, attribute) + QLatin1Char('\''));
+    return false;
+  }
+  value = static_cast<int32_t>(number);
+  return true;
+}
 
 QString ElementMessage(int32_t m, const QString& text) { return SignedText(int64_t{m}) + text; }
 
@@ -262,7 +277,7 @@ int16_t ReadStations(pugi::xml_node alignment, const QString& lineName, ZaxmlSta
                            {"StartAddDist", u"開始点追加距離が設定されていません。"},
                            {"CumulativeDist", u"開始点累加距離標が設定されていません。"}}))
     return -1;
-  record.number = CInt(LeadingNumber(horizontal, "StartStationNO"));
+  if (!WholeNumber(horizontal, "StartStationNO", record.number)) return -1;
   record.startDistance = LeadingNumber(horizontal, "StartAddDist");
   if (record.number < 0) record.startDistance = -record.startDistance;
   stations.startCumulativeDist = LeadingNumber(horizontal, "CumulativeDist");
@@ -277,7 +292,7 @@ int16_t ReadStations(pugi::xml_node alignment, const QString& lineName, ZaxmlSta
     return -1;
   }
   if (!HasAll(interval, {{"Main", u"主測点間隔が設定されていません。"}})) return -1;
-  record.interval = CInt(LeadingNumber(interval, "Main"));
+  if (!WholeNumber(interval, "Main", record.interval)) return -1;
 
   const std::vector<pugi::xml_node> brakes = ChildrenAt(equation, "Brake");
   const int32_t maxst0 = guiState().limits.maxst0;
@@ -294,7 +309,7 @@ int16_t ReadStations(pugi::xml_node alignment, const QString& lineName, ZaxmlSta
     ZaxmlBrake item;
     item.cumulativeDist = LeadingNumber(brake, "CumulativeDist");
     const double after = LeadingNumber(brake, "AfterStationNO");
-    item.afterStationNo = CInt(after);
+    if (!WholeNumber(brake, "AfterStationNO", item.afterStationNo)) return -1;
     item.afterAddDist = LeadingNumber(brake, "AfterAddDist");
     if (after < 0) item.afterAddDist = -item.afterAddDist;
     stations.brakes.push_back(item);

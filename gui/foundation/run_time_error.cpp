@@ -10,6 +10,7 @@ RunTimeError RunTimeError::of(int32_t errorNumber) {
     case kOverflow: return {errorNumber, QStringLiteral("オーバーフローしました。")};
     case kOutOfMemory: return {errorNumber, QStringLiteral("メモリが不足しています。")};
     case kSubscript: return {errorNumber, QStringLiteral("インデックスが有効範囲にありません。")};
+    case kOutOfStack: return {errorNumber, QStringLiteral("スタック領域が不足しています。")};
     case kTypeMismatch: return {errorNumber, QStringLiteral("型が一致しません。")};
     case kFileNotFound: return {errorNumber, QStringLiteral("ファイルが見つかりません。")};
     case kPathFileAccess: return {errorNumber, QStringLiteral("パス名/ファイル名が無効です。")};

@@ -23,6 +23,7 @@ struct RunTimeError : std::exception {
   static constexpr int32_t kOverflow = 6;
   static constexpr int32_t kOutOfMemory = 7;
   static constexpr int32_t kSubscript = 9;
+  static constexpr int32_t kOutOfStack = 28;
   static constexpr int32_t kTypeMismatch = 13;
   static constexpr int32_t kFileNotFound = 53;
   static constexpr int32_t kPathFileAccess = 75;

@@ -1,5 +1,7 @@
 #include "foundation/settings.h"
 
+#include <QFile>
+
 #include "foundation/byte_text.h"
 #include "foundation/runtime.h"
 
@@ -71,6 +73,28 @@ bool AppSettings::switchIsYes(const QString& section, const QString& key, const 
 
 void AppSettings::setSwitch(const QString& section, const QString& key, bool on) {
   setText(section, key, on ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+QStringList AppSettings::unreadableKeys(const QString& section, const QStringList& keys) const {
+  QStringList unreadable;
+  QFile file(fileName());
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return unreadable;
+  // The file's lines as sections and keys; the store itself reports only
+  // that some line was malformed, not which.
+  QString current;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      current = line.mid(1).section(QLatin1Char(']'), 0, 0).trimmed();
+      continue;
+    }
+    if (current.compare(section, Qt::CaseInsensitive) != 0) continue;
+    const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+    for (const QString& wanted : keys)
+      if (key.compare(wanted, Qt::CaseInsensitive) == 0 && !contains(section, wanted) && !unreadable.contains(wanted))
+        unreadable << wanted;
+  }
+  return unreadable;
 }
 
 void AppSettings::sync() { settings_->sync(); }

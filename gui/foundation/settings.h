@@ -48,6 +48,11 @@ class AppSettings {
   // Writes a switch as "Yes" or "No".
   void setSwitch(const QString& section, const QString& key, bool on);
 
+  // The keys among those named that a line of the settings file names in the
+  // section but that the store could not read (a line it found malformed):
+  // they read as absent, so their defaults hold.
+  QStringList unreadableKeys(const QString& section, const QStringList& keys) const;
+
   // Writes pending changes to the file.
   void sync();
   // False when the last sync could not write the file.

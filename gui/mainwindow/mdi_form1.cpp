@@ -7,12 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QStyle>
@@ -46,6 +49,29 @@
 namespace qxgui {
 
 namespace {
+
+// The program's own picture for its windows: "QX" in white on a blue
+// rounded square, drawn once.
+QIcon ProgramIcon() {
+  static const QIcon icon = [] {
+    constexpr int kSize = 32;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 70, 150));
+    painter.drawRoundedRect(QRectF(1, 1, kSize - 2, kSize - 2), 6, 6);
+    QFont font(QStringLiteral("Noto Sans"), 12);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, QStringLiteral("QX"));
+    painter.end();
+    return QIcon(pixmap);
+  }();
+  return icon;
+}
 
 constexpr int kPathBytes = 255;
 constexpr int kRecentItems = 10;
@@ -94,6 +120,7 @@ LimitRecord LimitsFromSettings() {
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MDIForm1"));
   setWindowTitle(QStringLiteral("線形計算ﾌﾟﾛｸﾞﾗﾑ"));
+  setWindowIcon(ProgramIcon());
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("MDIClient"));
   setCentralWidget(mdiArea_);

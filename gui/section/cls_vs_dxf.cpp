@@ -78,7 +78,7 @@ QByteArray clsVsDxf::ZoneLine(const std::vector<QByteArray>& fields) {
     if (i > 0) {
       // The next zone whose first column lies beyond the next free column.
       const int nextColumn = static_cast<int>(line.size()) + 1;
-      const int zoneStart = (nextColumn / kZoneWidth + 1) * kZoneWidth + 1;
+      const int zoneStart = ((nextColumn - 1) / kZoneWidth + 1) * kZoneWidth + 1;
       line.append(QByteArray(zoneStart - nextColumn, ' '));
     }
     line.append(fields[i]);

@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QHeaderView>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -353,6 +355,22 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("TreeView1"));
   setHeaderHidden(true);
   setColumnCount(1);
+  // The one column is as wide as its widest caption shown, trailing blanks
+  // of a block title included: a caption wider than the window scrolls
+  // sideways and is never cut short with an ellipsis. The width is taken
+  // once the tree has settled, not while a build adds and opens nodes.
+  header()->setStretchLastSection(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* fit = new QTimer(this);
+  fit->setSingleShot(true);
+  fit->setInterval(0);
+  connect(fit, &QTimer::timeout, this, [this] { resizeColumnToContents(0); });
+  const auto refit = [fit] { fit->start(); };
+  connect(model(), &QAbstractItemModel::rowsInserted, fit, refit);
+  connect(model(), &QAbstractItemModel::rowsRemoved, fit, refit);
+  connect(model(), &QAbstractItemModel::dataChanged, fit, refit);
+  connect(this, &QTreeWidget::itemExpanded, fit, refit);
+  connect(this, &QTreeWidget::itemCollapsed, fit, refit);
   setRootIsDecorated(true);
   setIndentation(19);
   setEditTriggers(NoEditTriggers);

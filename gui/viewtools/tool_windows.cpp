@@ -15,6 +15,9 @@ void ShowInClientArea(QWidget* form) {
         form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                   Qt::MSWindowsFixedSizeDialogHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The program's picture on the title bar, not the toolkit's logo that
+    // stands in for a window without one.
+    sub->setWindowIcon(main->windowIcon());
     sub->adjustSize();
     sub->setFixedSize(sub->size());
     sub->show();

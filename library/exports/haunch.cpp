@@ -1,8 +1,10 @@
 // The haunch item of the current block: the slab thickness, the raised
 // sidewalk parts and the haunch lines by change points. Each PUT and DEL
 // reads the whole item, changes its group and writes the item back.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "store/haunch_data.h"
 #include "exports/export.h"
@@ -29,6 +31,45 @@ std::size_t entry(int32_t j, int32_t i) { return std::size_t(j) * std::size_t(li
 // A sidewalk slot is taken when its first line is not blank.
 bool blankSlot(const char* firstLines, int slot) {
   return qx::nameArgument(firstLines + kName * slot).find_first_not_of(' ') == std::string::npos;
+}
+
+// A haunch line as the item held it before a PUTHANC2: the caller hands
+// over crosses and haunches only, so the adjusting height of an interval
+// that the line still has (the same two crosses one after the other) is
+// taken from here; a new interval gets 0.
+struct StoredLine {
+  qx::Text5 name;
+  std::vector<qx::Text5> crosses;
+  std::vector<double> adjusting;  // of the interval ending at crosses[j]; [0] unused
+  bool taken = false;
+  double adjustingHeight(const qx::Text5& from, const qx::Text5& to) const {
+    for (std::size_t j = 1; j < crosses.size(); ++j)
+      if (crosses[j - 1] == from && crosses[j] == to) return adjusting[j];
+    return 0.0;
+  }
+};
+
+std::vector<StoredLine> storedLines(const qx::HaunchData& d, qx::HaunchTable& t) {
+  std::vector<StoredLine> lines(std::size_t(std::max(d.lineCount, 0)));
+  for (int32_t i = 1; i <= d.lineCount; ++i) {
+    StoredLine& line = lines[std::size_t(i - 1)];
+    line.name = t.line(i);
+    for (int32_t j = 0; j <= t.changePointCount(i); ++j) {
+      line.crosses.push_back(t.cross(j, i));
+      line.adjusting.push_back(j >= 1 ? t.adjustingHeight(j, i) : 0.0);
+    }
+  }
+  return lines;
+}
+
+// The first stored line of the name not yet matched (a name may stand twice).
+const StoredLine* takeStoredLine(std::vector<StoredLine>& stored, const qx::Text5& name) {
+  for (StoredLine& line : stored)
+    if (!line.taken && line.name == name) {
+      line.taken = true;
+      return &line;
+    }
+  return nullptr;
 }
 
 template <class Change>
@@ -135,14 +176,16 @@ QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double*
       if (!qxexports::finiteReals(haunches[entry(j, i)])) return -1;
   return changeItem([&](qx::HaunchData& d) {
     qx::HaunchTable& t = table();
+    std::vector<StoredLine> stored = storedLines(d, t);
     d.lineCount = *n;
     for (int32_t i = 1; i <= *n; ++i) {
       t.line(i).assign(qx::nameArgument(lines + kName * (i - 1)));
       t.changePointCount(i) = counts[i - 1] - 1;
+      const StoredLine* before = takeStoredLine(stored, t.line(i));
       for (int32_t j = 0; j < counts[i - 1]; ++j) {
         t.cross(j, i).assign(qx::nameArgument(crosses + kName * entry(j, i)));
         t.haunch(j, i) = haunches[entry(j, i)];
-        if (j >= 1) t.adjustingHeight(j, i) = 0.0;
+        if (j >= 1) t.adjustingHeight(j, i) = before ? before->adjustingHeight(t.cross(j - 1, i), t.cross(j, i)) : 0.0;
       }
     }
   });

@@ -764,9 +764,11 @@ QX420_API int32_t DELHANC1(void);
 /* Haunch lines: n lines of 5 bytes; counts[i] entries of line i (its start
    cross and its change points); crosses (5 bytes) and haunches are maxln x
    (maxh2 + 1) arrays, column after column: entry j (from 0) of line i (from
-   1) at j x maxln + i - 1. PUTHANC2 stores every change point with adjusting
-   height 0 and refuses n outside 0 to maxln or a count outside 1 to
-   maxh2 + 1; haunches must lie within -0.9999 to 9.9999. */
+   1) at j x maxln + i - 1. PUTHANC2 keeps the adjusting height of every
+   interval that a line of the same name held between the same two crosses
+   and gives a new interval 0; it refuses n outside 0 to maxln or a count
+   outside 1 to maxh2 + 1; haunches must lie within -0.9999 to 9.9999. A
+   blank line name stands for all lines. */
 QX420_API int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t* n, int32_t* counts);
 QX420_API int32_t PUTHANC2(const char* lines, const char* crosses, const double* haunches, const int32_t* n,
                            const int32_t* counts);

@@ -1,7 +1,9 @@
 // The settings editor's window as a user meets it: what it shows for the
 // stored settings, what "確定" leaves where the GUI program reads it, and
 // that "取消", the close box, Enter and Esc write nothing.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,6 +141,49 @@ class TestFrmDxfini : public QObject {
     QCOMPARE(again->Text1[2]->text(), QString());
     QCOMPARE(again->Text2[1]->text(), QStringLiteral("a b c"));
     QVERIFY(again->OptNo[2]->isChecked());
+  }
+
+  // A malformed line stops no other key; a key on a line that cannot be read
+  // shows its default, is named in a box, and "確定" writes values, never
+  // the boxes' placeholders.
+  void malformedLinesLeaveTheOtherKeys_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("unread");
+    const QByteArray keys = "CellParam1=21\nCellParam2=11\nCellParam4=7\nCellParam5=6\nTextParam1=4\n"
+                            "TextParam2=0.8\nTextParam3=4\nTextParam4=0.8\nTextParam5=2\nPolyline=No\n";
+    QTest::newRow("broken section line") << QByteArray("[DXF]\n" + keys + "[DXF\nCellParam3=31\n") << QString();
+    QTest::newRow("key without value") << QByteArray("[DXF]\n" + keys + "CellParam3\n")
+                                       << QStringLiteral("[DXF] CellParam3");
+  }
+  void malformedLinesLeaveTheOtherKeys() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, unread);
+    qxtest::SettingsSandbox sandbox;
+    const QString path = AppSettings().fileName();
+    QFile ini(path);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()) && ini.open(QIODevice::WriteOnly));
+    ini.write(file);
+    ini.close();
+    qxtest::MessageRecorder boxes;
+    auto form = openEditor();
+    const QString third = unread.isEmpty() ? QStringLiteral("31") : QStringLiteral("30");
+    const QStringList shown = {"21", "11", third, "7", "6", "4", "0.8", "4", "0.8", "2"};
+    for (int i = 1; i <= 10; ++i) QCOMPARE(box(*form, i)->text(), shown[i - 1]);
+    QVERIFY(form->OptNo[1]->isChecked());
+    QCOMPARE(form->get_reg(), unread.isEmpty() ? 0 : -1);
+    if (unread.isEmpty()) {
+      QVERIFY(boxes.shown.empty());
+    } else {
+      QCOMPARE(boxes.texts().front(),
+               QStringLiteral("設定ファイルの次の項目を読み取れませんでした。既定値を表示しています。\r\n") + unread);
+      QCOMPARE(boxes.shown.front().title, QStringLiteral("QUIMBLEXの設定変更"));
+    }
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    for (int i = 0; i < 10; ++i) QCOMPARE(stored(qxgui::kSectionDxf, kTextKeys[i]), shown[i]);
+    qxgui::MainSettings settings;
+    qxgui::get_inifile(settings, nullptr);
+    QCOMPARE(settings.dxf.reals[0], 21.0);
+    QCOMPARE(settings.dxf.reals[2], third.toDouble());
   }
 
   void leavingWithoutConfirmingWritesNothing_data() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -102,6 +104,34 @@ Haunches readHaunches(const char* block) {
   qx().USEBRIG(name5(block).constData());
   Call_GETHANC2(h.names, h.heights);
   return h;
+}
+
+// The haunch cards of the data set as the library writes its data file.
+QByteArray storedHaunchCards() {
+  QTemporaryDir folder;
+  const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("saved.qxa")));
+  if (qx().WRITEFILE(path.constData()) != 0) return "<not written>";
+  QFile file(QString::fromLocal8Bit(path));
+  if (!file.open(QIODevice::ReadOnly)) return "<not read>";
+  QByteArray cards;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.startsWith("HANC")) cards += line.trimmed() + '\n';
+  return cards;
+}
+
+// The haunch height of the basic block at a line and cross, as CALCHANC gives it.
+double haunchAt(const char* line, const char* cross) {
+  const int32_t maxln = guiState().limits.maxln, maxcr = guiState().limits.maxcr;
+  QByteArray lineNames(1600, ' '), crossNames(15000, ' ');
+  std::vector<float> haunch(static_cast<size_t>(maxln * maxcr)), top(haunch.size());
+  int32_t lines = 0, crosses = 0;
+  qx().USEBRIG(name5("(@Z@)").constData());
+  if (qx().CALCHANC(lineNames.data(), crossNames.data(), haunch.data(), top.data(), &lines, &crosses) != 0) return -1;
+  for (int32_t i = 1; i <= lines; ++i)
+    for (int32_t j = 1; j <= crosses; ++j)
+      if (lineNames.mid(5 * (i - 1), 5) == line && crossNames.mid(5 * (j - 1), 5) == cross)
+        return haunch[static_cast<size_t>((j - 1) * maxln + i - 1)];
+  return -1;
 }
 
 // Choosing a row type and typing a height, as the grid reports them.
@@ -396,6 +426,41 @@ class TestBridgeItems : public QObject {
     QVERIFY(table->colWidth(2) == table->colWidth(6));
     QVERIFY(results->minimumWidth() > 0 && results->width() >= results->minimumWidth());
     results->close();
+  }
+
+  // The haunch lines of a file with adjusting heights and an all-lines
+  // line: "確定" without an edit leaves the cards as written; an edited line
+  // keeps the adjusting heights of the intervals it still has, and the
+  // all-lines line is shown and kept.
+  void haunchCardsKept() {
+    Session s(QStringLiteral("haunch_road.qxa"));
+    const QByteArray cards = storedHaunchCards();
+    QVERIFY(cards.contains("0.1000.020P24  0.150"));
+    const double G1atP22 = haunchAt("G1   ", "P22  ");
+    QCOMPARE(Format(G1atP22, QStringLiteral("0.0000")), QStringLiteral("0.2450"));
+    auto* form = s.open<frmHan2>("mnuHanc2", "frmHan2", 1);
+    QVERIFY(form);
+    SpreadGrid* grid = form->vaSpread1;
+    const int allLines = grid->maxRows();
+    QCOMPARE(grid->text(1, allLines), QStringLiteral("全ﾗｲﾝ"));
+    QCOMPARE(grid->text(2, allLines), QStringLiteral("一定"));
+    QCOMPARE(grid->text(3, allLines), QStringLiteral("0.0800"));
+    QVERIFY(!grid->rowHidden(allLines));
+    form->Command1[1]->click();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(storedHaunchCards(), cards);
+
+    form = s.open<frmHan2>("mnuHanc2", "frmHan2", 1);
+    typeHeight(form, 7, 3, QStringLiteral("0.12"));  // G1 at P28
+    form->Command1[1]->click();
+    QVERIFY(!form->isVisible());
+    QCOMPARE(haunchAt("G1   ", "P22  "), G1atP22);
+    const Haunches h = readHaunches("(@Z@)");
+    QCOMPARE(h.names.lineCount, 2);
+    QCOMPARE(h.names.lineNames[1], QStringLiteral("G1   "));
+    QCOMPARE(h.heights[1][3], 0.12);
+    QCOMPARE(h.names.lineNames[2], QStringLiteral("     "));
+    QCOMPARE(h.heights[2][1], 0.08);
   }
 
   // More heights on a line than the limit: the message, nothing stored.

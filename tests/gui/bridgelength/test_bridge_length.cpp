@@ -6,7 +6,10 @@
 // side, the river lines R1, RCL and R2 at 60 degrees through (90, 0),
 // (100, 0) and (110, 0), stations on CL and RCL every 100 m;
 // the block "    1".
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include "bridgelength/pelux.h"
 #include "definition_session.h"
 #include "foundation/call_layer.h"
+#include "foundation/file_dialog.h"
 #include "foundation/library_binding.h"
 #include "foundation/page_document.h"
 #include "foundation/per_block_dialog.h"
@@ -327,6 +331,52 @@ class TestBridgeLength : public QObject {
                                    "道路中心線のライン名を入力して下さい。\r\nライン K50 は、クロスとして設定されています。")});
   }
 
+  // "QUIMBLEX用ﾌｧｲﾙ作成": after a calculation, the path asked with <data>.QXA
+  // proposed, the data file of the alignment program written and the box;
+  // the open data file itself is refused. The alignment program offers no
+  // such command.
+  void alignmentFileFromTheResult() {
+    Session s;
+    QAction* item = s.window->menuItem(QStringLiteral("mnu_writeqxafile"));
+    QVERIFY(item && item->isEnabled());
+    QVERIFY(calculate(s));
+    QString proposed, answer;
+    const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      proposed = request.folder;
+      return answer;
+    });
+    const QString dataFile = s.window->DataFileName();
+    QFile data(dataFile);
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QByteArray input = data.readAll();
+    data.close();
+    answer = dataFile;
+    item->trigger();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("開いているデータファイルには書き出せません。\r\n") + dataFile});
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QCOMPARE(data.readAll(), input);
+    data.close();
+    s.boxes.clear();
+    answer = QFileInfo(dataFile).absolutePath() + QStringLiteral("/alignment");
+    item->trigger();
+    SetFileDialogHandler(previous);
+    QCOMPARE(proposed, QFileInfo(dataFile).absolutePath() + QLatin1Char('/') + QFileInfo(dataFile).completeBaseName() +
+                           QStringLiteral(".QXA"));
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ファイルを作成しました。")});
+    QCOMPARE(s.boxes.shown.front().title, QStringLiteral("QUIMBLEX用ﾌｧｲﾙ作成"));
+    QFile written(answer + QStringLiteral(".QXA"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray cards = written.readAll();
+    QVERIFY(cards.startsWith("CONT "));
+    QVERIFY(cards.contains("\nLPRT ") && cards.contains("\nCPRT "));
+  }
+  void noAlignmentFileInTheAlignmentProgram() {
+    qunsetenv("QUIMBLEX_PROGRAM_MODE");
+    Session s(QStringLiteral("crosses2.qxa"));
+    qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+    QVERIFY(!s.window->menuItem(QStringLiteral("mnu_writeqxafile"))->isEnabled());
+  }
+
   void conditionChecks() {
     Session s;
     frmpelux* form = s.input();
@@ -544,6 +594,14 @@ class TestBridgeLength : public QObject {
         frame = true;
     QVERIFY(frame);
     QVERIFY(textItem(texts, QStringLiteral("決定橋長")));
+    // The data title stands above the rule under it, its foot included.
+    const qxtest::DrawnItem* title = nullptr;
+    for (const qxtest::DrawnItem& item : texts)
+      if (item.text.startsWith(QStringLiteral("BRIDGE LENGTH ROAD"))) title = &item;
+    QVERIFY(title);
+    doc->setFontSize(12);
+    QVERIFY(title->from.y() > mt);
+    QVERIFY2(title->from.y() + 0.2 * doc->TextHeight(title->text) <= mt + 360, qPrintable(QString::number(title->from.y() - mt)));
     // The plan view has its own plot back.
     QCOMPARE(view.AxisSign, 1);
     QCOMPARE(view.FrameAngle, 0.0);

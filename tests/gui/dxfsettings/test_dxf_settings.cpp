@@ -201,6 +201,20 @@ class TestDxfSettings : public QObject {
     QCOMPARE(Drags().DxfLayoutActive, int16_t(0));
   }
 
+  // The reload counts a failed recomputation of the line categories: the
+  // one export made to fail, everything else the real library.
+  void reloadCountsTheCategoryRecomputation() {
+    Session s;
+    QVERIFY(s.openDxf());
+    QCOMPARE(load_dxfsettings(), 0);
+    auto& exports = const_cast<LibraryExports&>(qx());
+    const auto real = exports.CALCLINECATEGORY;
+    exports.CALCLINECATEGORY = [](int32_t*) -> int32_t { return -1; };
+    const int32_t failed = load_dxfsettings();
+    exports.CALCLINECATEGORY = real;
+    QCOMPARE(failed, -1);
+  }
+
   void firstOpeningLaysOutTheSheet() {
     Session s;
     FRM_DXFFILE* dxf = s.openDxf();

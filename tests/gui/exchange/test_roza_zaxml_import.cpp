@@ -339,6 +339,13 @@ class TestRozaZaxmlImport : public QObject {
                                       << " 3番目のPVI要素の E 属性の値が数値ではありません。";
     QTest::newRow("no station interval") << changed("<Interval Main=\"100\"/>", "")
                                          << "測点間隔が設定されていません。";
+    QTest::newRow("station beyond 32 bits") << changed("StartStationNO=\"0\"", "StartStationNO=\"3000000000\"")
+                                            << "Horizontal要素の StartStationNO 属性の値が大きすぎます。値＝'3000000000'";
+    QTest::newRow("interval beyond 32 bits") << changed("Main=\"100\"", "Main=\"-1e10\"")
+                                             << "Interval要素の Main 属性の値が大きすぎます。値＝'-1e10'";
+    QTest::newRow("brake station beyond 32 bits")
+        << changed("AfterStationNO=\"2\"", "AfterStationNO=\"2147483648\"")
+        << "Brake要素の AfterStationNO 属性の値が大きすぎます。値＝'2147483648'";
   }
   void refusedAlignmentStoresNothing() {
     QFETCH(QByteArray, file);
@@ -375,6 +382,21 @@ class TestRozaZaxmlImport : public QObject {
     QCOMPARE(session.form->CurrentPanel(), 1);
     QVERIFY2(session.boxes.shown.size() == 1 && session.boxes.texts().constFirst().startsWith(message),
              qPrintable(session.boxes.texts().join(u'|')));
+  }
+
+  // Elements nested far too deep inside a text: the read fails with its
+  // message, and the program goes on.
+  void deeplyNestedTextIsRefused() {
+    Session session;
+    QVERIFY(session.open());
+    const int depth = 60000;
+    const QByteArray nested = QByteArray("<a>").repeated(depth) + "x" + QByteArray("</a>").repeated(depth);
+    QVERIFY(!session.readFile(session.write(QStringLiteral("REPRA_01.XML"),
+                                            changed("試験道路詳細設計業務", nested.constData()))));
+    QCOMPARE(session.form->CurrentPanel(), 1);
+    QCOMPARE(session.boxes.shown.size(), size_t{1});
+    QVERIFY(session.boxes.texts().constFirst().startsWith(QStringLiteral("実行時エラー：28\r\n")));
+    QVERIFY(session.boxes.texts().constFirst().endsWith(QStringLiteral("\r\nXMLデータの読み込みができません。")));
   }
 
   void chosenByPositionNotByName() {

@@ -128,6 +128,17 @@ class TestSectionFiles : public QObject {
     QCOMPARE(clsVsDxf::ZoneLine({clsVsDxf::RealField(297.0036f), clsVsDxf::RealField(210.0086f),
                                  clsVsDxf::IntegerField(2)}),
              QByteArray(" 297.0036      210.0086      2 "));
+    // A value that ends just before a zone: the next starts in that zone.
+    const struct {
+      float first;
+      const char* line;
+    } zones[] = {
+        {12345600.0f, " 1.23456E+07   2 "},                  // ends in column 13: column 15
+        {-1.234567E+07f, "-1.234567E+07                2 "},  // ends in column 14: column 29
+        {1.5f, " 1.5           2 "},
+    };
+    for (const auto& zone : zones)
+      QCOMPARE(clsVsDxf::ZoneLine({clsVsDxf::RealField(zone.first), clsVsDxf::IntegerField(2)}), QByteArray(zone.line));
   }
 
   void drawingFileCommands() {

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -169,6 +170,28 @@ class TestDataTree : public QObject {
     QCOMPARE(Keys().size(), 17);
     QCOMPARE(Keys().mid(0, 8), (QStringList{"ROOT", "CONT", "LINE", "CROS", "CGRD", "VGRD", "VGR2", "PRNT"}));
     QVERIFY(tools.window->menuItem(QStringLiteral("mnu_treeview_name"))->isChecked());
+  }
+
+  // A caption wider than the window: the tree scrolls sideways, and a
+  // block title with trailing blanks is drawn whole, not cut with "…".
+  void wideCaptionsScroll() {
+    ViewToolsWindow tools;
+    QVERIFY(tools.ready());
+    tools.window->mnuNewFile_Click();
+    tools.window->menuItem(QStringLiteral("mnu_treeview_name"))->trigger();
+    TreeView* tree = frm_Treeview::loaded()->TreeView1;
+    QTreeWidgetItem* title = FindNode(QStringLiteral("PRNT0"));
+    QVERIFY(title && title->text(0).endsWith(QLatin1Char(' ')));
+    tree->scrollToItem(title);
+    QApplication::processEvents();
+    const int textWidth = tree->fontMetrics().horizontalAdvance(title->text(0));
+    QVERIFY(tree->columnWidth(0) - tree->visualItemRect(title).left() - tree->horizontalScrollBar()->value() >=
+            textWidth);
+    QWidget* frame = frm_Treeview::loaded()->parentWidget();
+    frame->resize(60, frame->height());
+    QApplication::processEvents();
+    QVERIFY(tree->horizontalScrollBar()->isVisible());
+    QVERIFY(tree->horizontalScrollBar()->maximum() > 0);
   }
 
   void leavesOfTheDataSetWithTheirChecks() {

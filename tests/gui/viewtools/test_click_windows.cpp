@@ -30,6 +30,7 @@
 #include "viewtools/frm_line_information.h"
 #include "viewtools/frm_line_rename.h"
 #include "viewtools/frm_lineoption.h"
+#include "viewtools/tool_windows.h"
 #include "viewtools/view_names.h"
 #include "viewtools/view_tools_state.h"
 
@@ -76,6 +77,12 @@ const PlotLineTable::DisplayState& ItemDisplay(const char* name) {
 }
 
 QByteArray Bytes(const LineNameBytes& name) { return QByteArray(name.data(), int(name.size())); }
+
+// The window's title bar shows the main window's own picture.
+bool ShowsProgramIcon(QWidget* form, const MDIForm1& window) {
+  const QIcon shown = FrameOf(form)->windowIcon();
+  return !window.windowIcon().isNull() && shown.cacheKey() == window.windowIcon().cacheKey();
+}
 
 // The attribute table opened from the menu.
 frmLineInformation* OpenAttributeTable(const ViewToolsWindow& tools) {
@@ -131,6 +138,7 @@ class TestClickWindows : public QObject {
     QVERIFY(list);
     QCOMPARE(Listed(list->List1), (QStringList{"MAIN ", "B    "}));
     QCOMPARE(list->windowTitle(), QStringLiteral("ｸﾘｯｸ選択"));
+    QVERIFY(ShowsProgramIcon(list, *tools.window));
     list->List1->setCurrentRow(0);
     list->List1_DblClick();
     QTRY_COMPARE(dokuritu->txtLineName->text(), QStringLiteral("MAIN"));
@@ -176,6 +184,7 @@ class TestClickWindows : public QObject {
     // two are equally near and their order is a matter of rounding).
     tools.Click(50.6, 0.4);
     frmCrossingPointClick* pick = frmCrossingPointClick::loaded();
+    QVERIFY(pick && ShowsProgramIcon(pick, *tools.window));
     QVERIFY(pick);
     QCOMPARE(pick->vaSpread1->maxRows(), 1);
     QCOMPARE(pick->vaSpread1->text(1, 1), QStringLiteral("MAIN "));

@@ -170,6 +170,25 @@ TEST_F(HaunchThroughExports, SlabAndHaunchLinesAreStoredCalculatedAndReadBack) {
   EXPECT_EQ(qx::areas().engine.haunch.haunchFlag, 1);
 }
 
+// A line stored again keeps the adjusting height of every interval it still
+// has between the same two crosses; a new interval gets 0.
+TEST_F(HaunchThroughExports, StoredLinesKeepTheAdjustingHeightsOfTheirIntervals) {
+  const struct {
+    std::vector<std::pair<const char*, double>> points;
+    const char* card;
+  } cases[] = {
+      {{{"P20", 0.100}, {"P24", 0.150}, {"P28", 0.120}}, "HANC2G1   P20   1000  200P24   1500    0P28   1200"},
+      {{{"P20", 0.100}, {"P22", 0.130}, {"P24", 0.150}}, "HANC2G1   P20   1000    0P22   1300    0P24   1500"},
+  };
+  for (const auto& c : cases) {
+    loadRoad({kHaunchCards[0], kHaunchCards[1]});
+    HaunchLines put;
+    put.set(1, "G1", c.points);
+    ASSERT_EQ(put.put(), 0);
+    EXPECT_EQ(haunchCards()[1], c.card);
+  }
+}
+
 TEST_F(HaunchThroughExports, HaunchesSurviveAnyNumberOfRewrites) {
   loadRoad({"HANC      0.300"});
   HaunchLines put;

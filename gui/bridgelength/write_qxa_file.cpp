@@ -1,0 +1,77 @@
+#include "bridgelength/write_qxa_file.h"
+
+#include <QFileInfo>
+
+#include "exchange/export_dialogs.h"
+#include "foundation/busy_cursor.h"
+#include "foundation/file_dialog.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/message_box.h"
+#include "foundation/product.h"
+#include "mainwindow/mdi_form1.h"
+
+namespace qxgui {
+namespace {
+
+const QString kItem = QStringLiteral("mnu_writeqxafile");
+const QString kCaption = QStringLiteral("QUIMBLEX用ﾌｧｲﾙ作成");
+const QString kFilter = QStringLiteral("QUIMBLEX ﾌｧｲﾙ(*.QXA)");
+
+bool SameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a), second(b);
+  return first.exists() && second.exists() ? first.canonicalFilePath() == second.canonicalFilePath()
+                                           : first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+}  // namespace
+
+QString ProposedQxaFile(const QString& dataFile, const QString& folder) {
+  const QFileInfo data(dataFile);
+  if (!data.isAbsolute()) return folder + QStringLiteral("/QUIMBLEX.QXA");
+  const QString base = data.absolutePath() + QLatin1Char('/') + data.completeBaseName();
+  const QString proposed = base + QStringLiteral(".QXA");
+  return SameFile(proposed, dataFile) ? base + QStringLiteral("_QX.QXA") : proposed;
+}
+
+void WriteQxaFile(MDIForm1& window) {
+  if (!LibraryBound()) return;
+  ::PeluxResult result{};
+  if (qx().GETPELUXRESULT(&result) != 0) {
+    ShowMessage(kCaption,
+                QStringLiteral("橋長決定の結果がありません。\r\n橋長決定の入力画面で[計算開始]ボタンを押して下さい。"),
+                MsgIcon::Exclamation);
+    return;
+  }
+  FileDialogRequest request;
+  request.save = true;
+  request.title = kCaption;
+  request.folder = ProposedQxaFile(window.DataFileName(), guiState().folders.DataFileFolder);
+  request.filter = kFilter;
+  bool readOnly = false;
+  QString path = AskFile(&window, request, readOnly);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".QXA");
+  // The bridge-length input is the data file open: never written over.
+  if (SameFile(path, window.DataFileName())) {
+    ShowMessage(kCaption, QStringLiteral("開いているデータファイルには書き出せません。\r\n") + path, MsgIcon::Exclamation);
+    return;
+  }
+  if (!ConfirmOverwrite(kCaption, path)) return;
+  QByteArray file;
+  if (!ExportPathBytes(path, file, kCaption)) return;
+  int32_t written = -1;
+  {
+    BusyCursor busy;
+    written = qx().WRITEFILEQXA(file.constData());
+  }
+  // A failure has been reported by the library.
+  if (written == 0) ShowMessage(kCaption, QStringLiteral("ファイルを作成しました。"), MsgIcon::Information);
+}
+
+void RegisterWriteQxaFile(MDIForm1& window) {
+  if (ProgramMode() != 2) return;
+  window.registerCommand(kItem, [&window] { WriteQxaFile(window); });
+}
+
+}  // namespace qxgui
