@@ -8,7 +8,8 @@
 // A large array whose elements start as zero bytes therefore lies on pages of
 // its own, mapped when it is created and given back when it is released: the
 // system backs a page only once it is used, so that the pages of a table no
-// run uses cost no memory.
+// run uses cost no memory. Such an array ends at a page that allows no
+// access, so that an index past its end stops the program.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -23,7 +24,8 @@
 namespace qx {
 
 namespace detail {
-// Zero-filled pages mapped for an array and given back (area_pages.cpp).
+// Zero-filled pages mapped for an array of `bytes`, ending at a guard page,
+// and given back (area_pages.cpp).
 void* mapAreaPages(std::size_t bytes);
 void unmapAreaPages(void* pages, std::size_t bytes);
 inline constexpr std::size_t kAreaPageBytes = 4096;

@@ -28,6 +28,9 @@ class FileSave {
   void write(std::string_view record);
   // Writes records that the caller put together as IWF_WRITELINES takes them.
   void writeLines(std::string_view records);
+  // A record that the caller could not put together (a number no field of
+  // it holds): commit fails.
+  void refuse() { failed_ = true; }
   // Closes the unit, flushes the file to disk and, beside the target,
   // renames it over the target; false when any write or step failed (the
   // target then holds its old bytes).

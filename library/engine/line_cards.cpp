@@ -275,6 +275,7 @@ void inp3() {
 
   const NameWords words = nameWords(name);
   if (L > maxln) ERRQUE(kTooManyLines);
+  if (geo::beyondReach(x) || geo::beyondReach(y)) ERRQUE(kBadParameter);
   k.lines.lineCount = L - 1;  // the name is looked up among the lines before this one
   const bool duplicate = LINNO(words) != 0;
   k.lines.lineCount = L;
@@ -318,6 +319,11 @@ void inp4() {
     // refused whether it is given by its curve length or its tangent length.
     const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0;
     if (flat) ERRQUE(kBadParameter);
+    // An end point or a length beyond reach would put the line's points
+    // where no file field holds them (the values of a spare calculation's
+    // cards are no points).
+    if (t.switches.yobi == 0 && (geo::beyondReach(c.endX) || geo::beyondReach(c.endY) || geo::beyondReach(c.v4)))
+      ERRQUE(kBadParameter);
     // An integrated clothoid whose length the walk cannot give is refused
     // here: completing the line would walk it to no result.
     if (c.code == kIntegratedClothoidCode && t.switches.yobi == 0) {

@@ -72,9 +72,9 @@ QX_EXPORT int32_t COPYBRIGDATA(const char* from, const char* to) try {
 QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records) try {
   if (count == nullptr || names == nullptr || records == nullptr || *count < 0) return -1;
   // More than the limit is refused with its message before anything is read.
-  const int32_t slots = std::min(*count, qx::sizeLimits().maxbg + 1);
+  if (!qx::blockListFits(*count)) return -1;
   std::vector<qx::BlockEntry> entries;
-  for (int32_t i = 0; i <= slots; ++i) {
+  for (int32_t i = 0; i <= *count; ++i) {
     const std::string block = qx::nameArgument(names + 5 * std::size_t(i));
     entries.push_back(fromRecord(block, records[i]));
   }

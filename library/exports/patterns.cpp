@@ -11,14 +11,16 @@
 
 namespace {
 
-constexpr std::size_t kFileArgument = 1024;
+constexpr std::size_t kFileArgument = 1024;  // the room GETPATTERN fills
+// What PUTPATTERN reads of its template file: a name of up to 60 bytes and
+// the NUL or blank after it (a longer name is refused by the store).
+constexpr std::size_t kFileArgumentRead = qx::kPatternFileLength + 1;
 constexpr std::size_t kCard = 80;
 
-// The template file argument: up to its first NUL (or 1024 bytes), trailing blanks cut.
+// The template file argument: up to its first NUL (or 61 bytes), trailing blanks cut.
 std::string fileArgument(const char* bytes) {
-  const void* nul = std::memchr(bytes, '\0', kFileArgument);
-  const std::size_t length = nul ? std::size_t(static_cast<const char*>(nul) - bytes) : kFileArgument;
-  return std::string(qx::fixcol::trimRight(std::string_view(bytes, length)));
+  const char* end = std::find(bytes, bytes + kFileArgumentRead, '\0');
+  return std::string(qx::fixcol::trimRight(std::string_view(bytes, std::size_t(end - bytes))));
 }
 
 // A generated card: a NUL ends it, the rest is blank.

@@ -3,6 +3,8 @@
 // marker are the run constants of the calculation engine; they are fixed
 // numbers, stored bit for bit, never computed at run time, so the kernel
 // keeps its own copies of the same doubles.
+#include <cmath>
+
 namespace qx::geo {
 
 inline constexpr double kHalfPi = 1.5707963267948966;       // 0x3FF921FB54442D18
@@ -19,5 +21,13 @@ inline constexpr double kInfiniteRadius = 1e30;
 inline constexpr double kZeroRadius = 1e-30;
 // A length or coordinate that was not found.
 inline constexpr double kNotFound = 1e30;
+
+// Coordinates and lengths of the line cards are refused from this magnitude
+// on: far beyond any survey, and below it every point of a line of the
+// element limit's elements stays within the plot file's exponent fields
+// (which end at 1e100) and the no-value markers above.
+inline constexpr double kFarthestCoordinate = 1e15;
+// True for a given value (not the blank marker) that lies beyond reach, or is none.
+inline bool beyondReach(double value) { return value != kNoValue && !(std::fabs(value) < kFarthestCoordinate); }
 
 }  // namespace qx::geo

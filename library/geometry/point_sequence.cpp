@@ -123,9 +123,22 @@ void PNTSTA(int32_t line, double lower, double upper, int32_t& count, int32_t ca
   LENSTA(station, at, numberA, remainder, kLengthToStation);
   at = upper;
   LENSTA(station, at, numberB, remainder, kLengthToStation);
-  const int64_t first = int64_t(numberA), last = int64_t(numberB) + 1;
+  // Whole stations are counted only as far as a station number is an
+  // integer; a stretch beyond that has no station marks (its breaks do).
+  const bool counted = std::fabs(numberA) < kLargestStationNumber && std::fabs(numberB) < kLargestStationNumber;
+  const int64_t first = counted ? int64_t(numberA) : 0, last = counted ? int64_t(numberB) + 1 : 0;
   const int64_t step = last >= first ? 1 : -1;
-  for (int64_t k = first;; k += step) {
+  // The walk takes no more steps than the stretch holds stations, the
+  // numbers its breaks skip included, and stops at the step bound of the
+  // sequence: a stretch of more stations than that fills the capacity long
+  // before, and far out (a station beyond the double's exact integers) the
+  // whole stations no longer convert back, so the walk would find none.
+  double skipped = 0.0;
+  for (int32_t b = 1; b <= st.breakCount(station); ++b) skipped += std::fabs(st.breakData(station, b, 2));
+  const double held = (upper - lower + skipped) / unit + 2.0;
+  const int64_t steps = held >= 0.0 ? int64_t(std::min(held, double(kMostDivisions + capacity))) : 0;
+  int64_t walked = 0;
+  for (int64_t k = first; counted; k += step) {
     double length = 0.0, number = double(k), rest = 0.0;
     LENSTA(station, length, number, rest, kStationToLength);
     if (length >= lower && length <= upper) {
@@ -142,7 +155,7 @@ void PNTSTA(int32_t line, double lower, double upper, int32_t& count, int32_t ca
         }
       }
     }
-    if (k == last) break;
+    if (k == last || ++walked > steps) break;
   }
 
   for (int32_t b = 1; b <= st.breakCount(station); ++b) {

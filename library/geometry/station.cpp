@@ -150,8 +150,6 @@ std::string kilometreText(double distance, int32_t digits) {
   return text;
 }
 
-constexpr double kLargestStationNumber = 1e15;
-
 // Station number and remainder, the remainder always with its sign.
 std::string numberAndRemainderText(double number, double remainder, int32_t digits) {
   const int numberWidth = sixDecimals(digits) ? 4 : digits == 3 ? 7 : 6;

@@ -15,6 +15,11 @@ inline constexpr int32_t kLengthToStation = 1;
 inline constexpr int32_t kStationToLength = 2;
 inline constexpr int32_t kLengthToStationDistance = 3;
 
+// Station numbers are counted as integers only below this: no station field
+// shows more digits, and far beyond it (past 9.2e18) the conversion to an
+// integer would be undefined.
+inline constexpr double kLargestStationNumber = 1e15;
+
 // False, with every argument unchanged, for an index outside 1 to the
 // station-line count (a line without a station line).
 bool LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode);

@@ -614,11 +614,13 @@ QX420_API int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode);
 QX420_API int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes);
 QX420_API int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes);
 /* The drawing entries: names, start and end stops 5 bytes each, one value per
-   entry in the other arrays. PUT keeps each name's computed range; a count
-   above the capacity (line limit + cross limit) stores the capacity and
-   gives -1. GET refreshes table group and order from the current block's
-   output ranges and needs room for the capacity. The forms without calc
-   modes set them to 0 (PUT) and leave them out (GET). */
+   entry in the other arrays. PUT keeps each name's computed range and
+   takes each entry's kind from the data (1 line, 2 cross, 0 neither), not
+   from the kinds given; a count above the capacity (line limit + cross
+   limit) stores the capacity and gives -1. GET refreshes table group and
+   order from the current block's output ranges and needs room for the
+   capacity. The forms without calc modes set them to 0 (PUT) and leave them
+   out (GET). */
 QX420_API int32_t PUTDXFINFO250(int32_t* count, const char* names, const int32_t* kinds, const char* startStops,
                                 const char* endStops, const int32_t* calcModes, const int32_t* colours,
                                 const int32_t* lineStyles, const double* labelX, const double* labelY,
@@ -858,7 +860,7 @@ QX420_API int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_
                              int32_t* flags, char* names, double* values, int32_t* lineCount, char* lines);
 /* change: 0 store, 1 delete, 2 expand (store the generated cards alone).
    templateFile: a plain file name of 1 to 60 bytes, ending at a NUL or
-   trailing blanks. An integer parameter is truncated toward zero and must
+   trailing blanks; at most 61 bytes are read. An integer parameter is truncated toward zero and must
    lie between -9999 and 99999. A generated card ends at a NUL; it may not
    hold control bytes, start with "%" or carry END, CONT, TITL, BRIG, PATN,
    PATN1, FRMT, YOBI or a tag the program does not take. */

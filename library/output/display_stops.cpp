@@ -36,12 +36,6 @@ void quietListing() {
   IW_REWIND(kFallbackListingUnit);
 }
 
-int32_t kindOf(const Text5& name) {
-  if (LINNO(nameWords(name.view())) != 0) return kLineKind;
-  if (CRSNO(nameWords(name.view())) != 0) return kCrossKind;
-  return 0;
-}
-
 // Length along the line of its crossing with the named cross; `fallback`
 // when the cross is unknown or the crossing is not found.
 double lineStop(int32_t line, const Text5& crossName, double fallback) {
@@ -106,11 +100,17 @@ int32_t entryOf(const std::string& name) {
 
 }  // namespace
 
+int32_t drawingEntryKind(const Text5& name) {
+  if (LINNO(nameWords(name.view())) != 0) return kLineKind;
+  if (CRSNO(nameWords(name.view())) != 0) return kCrossKind;
+  return 0;
+}
+
 int32_t CALCLINECATEGORY(int32_t mode) {
   quietListing();
   DxfInfo& d = table();
   for (int32_t i = 1; i <= d.count; ++i) {
-    const int32_t kind = kindOf(d.name(i));
+    const int32_t kind = drawingEntryKind(d.name(i));
     const bool compute = mode == kRecomputeAll || (mode == kRecomputeChangedKinds && kind != d.kind(i));
     if (compute && kind != 0) computeEntry(i, kind);
     d.kind(i) = kind;

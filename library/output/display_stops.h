@@ -14,6 +14,10 @@ namespace qx {
 inline constexpr int32_t kRecomputeAll = 0;
 inline constexpr int32_t kRecomputeChangedKinds = 1;
 
+// The kind of a drawing entry of this name in the current data: 1 a line,
+// 2 a cross of the current block, 0 neither.
+int32_t drawingEntryKind(const Text5& name);
+
 // Renews the kind of every entry and, by the switch, recomputes the drawn
 // ranges (0 every entry, 1 those whose kind changed, others none). Result 0.
 int32_t CALCLINECATEGORY(int32_t mode);

@@ -95,6 +95,14 @@ class PlotRecords {
       record += exponentField(length);
       record += ',';
       fixcol::appendInt(record, code, 5);
+      // A point beyond the field's two-digit exponent (1e100 and more) would
+      // stand in the file without its "E" or as asterisks, which no reader
+      // takes as a number: the save fails.
+      if (std::count(record.begin(), record.end(), 'E') != 3 || record.find('*') != std::string::npos) {
+        file_.refuse();
+        refused_ = true;
+        return;
+      }
       text(record);
       return;
     }
@@ -220,37 +228,6 @@ LocalFrame fixFrame(const PlotRequest& request) {
 
 // ---- lines ---------------------------------------------------------------
 
-// The point sequence gives a joint twice, as the end of one element and the
-// start of the next; the file holds it once, with both codes, as the first
-// point of the next part. Run starts are 1-based and hold runs + 1 entries.
-void shareJoints(PointArrays p, int32_t& count, int32_t* runStarts, int32_t runs) {
-  int32_t kept = 0;
-  int32_t run = 1;  // next run whose start is still to be placed
-  for (int32_t i = 0; i < count; ++i) {
-    const bool runStart = run < runs && runStarts[run] - 1 == i;
-    const bool joint = kept > 0 && std::hypot(p.x[i] - p.x[kept - 1], p.y[i] - p.y[kept - 1]) < kSamePlotPoint &&
-                       std::fabs(p.length[i] - p.length[kept - 1]) < kSamePlotPoint;
-    int32_t to = kept;
-    if (joint) {
-      to = kept - 1;
-      p.flags[i] |= p.flags[to];
-      if (!runStart) {
-        p.flags[to] = p.flags[i];
-        continue;
-      }
-    }
-    p.length[to] = p.length[i];
-    p.x[to] = p.x[i];
-    p.y[to] = p.y[i];
-    p.direction[to] = p.direction[i];
-    p.flags[to] = p.flags[i];
-    if (runStart) runStarts[run++] = to + 1;
-    kept = to + 1;
-  }
-  count = kept;
-  runStarts[runs] = count + 1;
-}
-
 // LIPLIN: one line's block of points.
 void LIPLIN(PlotRecords& out, int32_t kind, int32_t line, double start, double end, double twipLength,
             int32_t switches, PlotExtent& extent, const LocalFrame& f) {
@@ -263,7 +240,8 @@ void LIPLIN(PlotRecords& out, int32_t kind, int32_t line, double start, double e
   PNTSEQ(line, capacity, twipLength, switches | kDeviationRule | kEveryJoint, start, end, p, count, runs,
          runStarts.data(), runFlags.data());
   if (count <= 0 || runs <= 0) return;
-  shareJoints(p, count, runStarts.data(), runs);
+  shareJoints(p, count, runStarts.data(), runFlags.data(), runs);
+  if (count <= 0 || runs <= 0) return;
   for (int32_t i = 0; i < count; ++i) {
     const double x = f.localX(p.x[i], p.y[i]), y = f.localY(p.x[i], p.y[i]);
     p.x[i] = x;
@@ -464,6 +442,50 @@ struct PlotInProgress {
 };
 
 }  // namespace
+
+// The point sequence gives a joint twice, as the end of one element and the
+// start of the next; the file holds it once, with both codes, as the first
+// point of the next part. A run whose points all fall on the next run's
+// first point (an element shorter than the point tolerance) is left out
+// with its flags, so that every part holds a point.
+void shareJoints(PointArrays p, int32_t& count, int32_t* runStarts, int32_t* runFlags, int32_t& runs) {
+  int32_t kept = 0;
+  int32_t run = 1;  // next run whose start is still to be placed
+  for (int32_t i = 0; i < count; ++i) {
+    const bool runStart = run < runs && runStarts[run] - 1 <= i;
+    const bool joint = kept > 0 && std::hypot(p.x[i] - p.x[kept - 1], p.y[i] - p.y[kept - 1]) < kSamePlotPoint &&
+                       std::fabs(p.length[i] - p.length[kept - 1]) < kSamePlotPoint;
+    int32_t to = kept;
+    if (joint) {
+      to = kept - 1;
+      p.flags[i] |= p.flags[to];
+      if (!runStart) {
+        p.flags[to] = p.flags[i];
+        continue;
+      }
+    }
+    p.length[to] = p.length[i];
+    p.x[to] = p.x[i];
+    p.y[to] = p.y[i];
+    p.direction[to] = p.direction[i];
+    p.flags[to] = p.flags[i];
+    // Every run that starts here (two runs on one point leave the first empty).
+    while (run < runs && runStarts[run] - 1 <= i) runStarts[run++] = to + 1;
+    kept = to + 1;
+  }
+  count = kept;
+  for (; run < runs; ++run) runStarts[run] = count + 1;  // runs beyond the last point: empty
+  runStarts[runs] = count + 1;
+  int32_t parts = 0;
+  for (int32_t k = 0; k < runs; ++k) {
+    if (runStarts[k + 1] <= runStarts[k]) continue;
+    runStarts[parts] = runStarts[k];
+    runFlags[parts] = runFlags[k];
+    ++parts;
+  }
+  runs = parts;
+  runStarts[runs] = count + 1;
+}
 
 LocalFrame LocalFrame::of(const LipFrame& frame) {
   LocalFrame f;

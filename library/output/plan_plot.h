@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/point_sequence.h"
 #include "output/writer_settings.h"
 
 namespace qx {
@@ -50,6 +51,12 @@ struct PlotRequest {
   double twipLength = 0.0;
   int32_t switches = 0;
 };
+
+// The point sequence of a line (count points in runs, as PNTSEQ gives them)
+// with every joint held once, as the first point of the next part; parts
+// left without a point of their own are dropped with their flags, and
+// `runs` becomes the number of parts (run starts 1-based, runs + 1 entries).
+void shareJoints(PointArrays p, int32_t& count, int32_t* runStarts, int32_t* runFlags, int32_t& runs);
 
 // WRITEFILELIP: 0 written (request's frame and extent filled as the export
 // returns them), -1 failed (nothing of them changed, the old file kept).

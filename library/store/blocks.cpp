@@ -292,10 +292,15 @@ int32_t COPYBRIGDATA(const std::string& from, const std::string& to) {
   return commitRewrite();
 }
 
+bool blockListFits(int32_t count) {
+  if (count <= maxbg()) return true;
+  refuse(kTooManyBlocks);
+  return false;
+}
+
 int32_t PUTALLBRIG(const std::vector<BlockEntry>& entries) {
   if (entries.empty()) return -1;
-  const int32_t count = int32_t(entries.size()) - 1;
-  if (count > maxbg()) return refuse(kTooManyBlocks);
+  if (!blockListFits(int32_t(entries.size()) - 1)) return -1;
   // Slot 0 is the basic block; the others name distinct blocks (a name that
   // came twice would copy its block twice).
   std::set<std::string> names;

@@ -56,5 +56,8 @@ int32_t COPYBRIGDATA(const std::string& from, const std::string& to);
 // entries[0] is the basic block; the store keeps the listed blocks in the
 // order of the list and loses the others.
 int32_t PUTALLBRIG(const std::vector<BlockEntry>& entries);
+// True when a list of `count` blocks besides the basic block keeps to the
+// block limit; false after the box that says it does not.
+bool blockListFits(int32_t count);
 
 }  // namespace qx

@@ -208,10 +208,6 @@ void exportCalls(const uint8_t* data, std::size_t size) {
     IW_CLOSE(&unit, &keep);
   }
   openedUnits().clear();
-  // The kinds of the drawing entries are the caller's until the next
-  // CALCLINECATEGORY, which reading a file runs: they are renewed first.
-  int32_t kindsOnly = 2;
-  CALCLINECATEGORY(&kindsOnly);
   checkSaveReadBack();
 }
 

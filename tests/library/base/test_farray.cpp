@@ -1,11 +1,13 @@
 // The arrays of the data areas: whether an array lies on pages of its own
 // (large, starting as zero bytes) or on the heap, it starts with every
 // element value-initialised, a copy is its own, and one created again after
-// it was released starts afresh.
+// it was released starts afresh. A large array ends at a page that allows
+// no access: a write one column past its end stops the program.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "base/farray.h"
@@ -68,6 +70,27 @@ TEST(FArray, EveryArrayStartsValueInitialisedAndStartsAfreshWhenCreatedAgain) {
     expectEvery(counts, 0);
     expectEvery(names, NameWords{});
   }
+}
+
+// The child process of the death test writes one column past the end of a
+// 100 x 100 table (40,000 bytes on pages of their own): the guard page after
+// it stops the write, where the rest of its last page would take it unseen.
+TEST(FArrayDeathTest, AWritePastTheEndOfALargeTableStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        FArray<int32_t> table;
+        table.create({100, 100});
+        volatile int32_t* past = table.data() + table.size();
+        for (int i = 0; i < 100; ++i) past[i] = 1;
+        std::fprintf(stderr, "written past the end\n");
+      },
+      "");
+  // The table itself takes every element up to its end.
+  FArray<int32_t> table;
+  table.create({100, 100});
+  table(100, 100) = 7;
+  EXPECT_EQ(table.data()[table.size() - 1], 7);
 }
 
 }  // namespace

@@ -52,4 +52,33 @@ TEST_F(EngineTest, LineCardErrorsAreQueued) {
   EXPECT_TRUE(found);
 }
 
+// A start point, an end point or a length beyond 1e15 (x = 1e300 would stand
+// in the plot file as asterisks) is refused with the line cards' message.
+TEST_F(EngineTest, CoordinatesAndLengthsBeyondReachAreRefused) {
+  const auto field = [](const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+  const auto start = [&](const std::string& x) { return "LINI A    " + field(x, 15) + field("0.", 15) + "0."; };
+  const auto element = [&](const std::string& x, const std::string& length) {
+    return "LINI1     " + field(x, 15) + field(x.empty() ? "" : "0.", 15) + std::string(30, ' ') + length;
+  };
+  struct Case {
+    const char* what;
+    std::string lini, lini1;
+    bool refused;
+  } cases[] = {
+      {"a start point of 1e300", start("1E300"), element("", "100."), true},
+      {"an end point of -2e20", start("0."), element("-2E20", ""), true},
+      {"a length of 1e16", start("0."), element("", "1E16"), true},
+      {"a start point and a length within reach", start("-9E14"), element("", "9E14"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    useDeck(deckBytes({"CONT QUIMBLEX", "TITL     1T", c.lini, c.lini1, "END"}));
+    const RunResult r = run();
+    EXPECT_EQ(r.proc1 != 0, c.refused);
+    bool found = false;
+    for (const std::string& line : listing()) found = found || line.find("正しいパラメータを入力して下さい。") != std::string::npos;
+    EXPECT_EQ(found, c.refused);
+  }
+}
+
 }  // namespace

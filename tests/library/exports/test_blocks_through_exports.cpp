@@ -15,6 +15,7 @@
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
+#include "support/guarded_bytes.h"
 
 namespace {
 
@@ -326,6 +327,23 @@ TEST_F(BlocksThroughExports, TheListsOfABlockUseItsOwnCrosses) {
 
 TEST_F(BlocksThroughExports, NoMoreBlocksThanTheLimit) {
   const int32_t maxbg = qx::areas().limits.maxbg;
+  // A count beyond the limit with arrays of the limit's room (maxbg + 1
+  // slots, nothing after them) is refused before a slot is read.
+  loadBlocks();
+  const std::vector<std::string> before = storeCards();
+  qxtest::GuardedBytes names(5 * std::size_t(maxbg + 1)), records(sizeof(BlockRecord) * std::size_t(maxbg + 1));
+  std::memset(names.data(), ' ', names.size());
+  std::memcpy(names.data(), "(@Z@)", 5);
+  std::memset(records.data(), 0, records.size());
+  for (const int32_t count : {maxbg + 1, maxbg + 1000}) {
+    SCOPED_TRACE(count);
+    boxes_.clear();
+    EXPECT_EQ(PUTALLBRIG(&count, names.data(), records.as<BlockRecord>()), -1);
+    EXPECT_EQ(messages(boxes_), std::vector<std::string>{"ブロック数が多すぎます"});
+    EXPECT_EQ(storeCards(), before);
+  }
+  boxes_.clear();
+
   std::vector<std::string> cards = {"CONT", "TITL     1"};
   for (int32_t i = 1; i <= maxbg; ++i) cards.push_back(brig("B" + std::to_string(1000 + i), "", ""));
   cards.push_back("END");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "qx420.h"
 #include "base/cp932.h"
 #include "store/store_fixture.h"
+#include "support/guarded_bytes.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ const std::vector<std::string> kBaseCards(kBase.begin(), kBase.end() - 1);
 
 struct Pattern {
   std::string file = "bridge.ptn";
+  std::size_t fileRoom = 1024;  // the template file argument's bytes, the name blank-padded
   std::vector<int32_t> types, flags;
   std::string names;
   std::vector<double> values;
@@ -39,8 +42,10 @@ struct Pattern {
     return *this;
   }
   int32_t put(int32_t change = 0) const {
-    std::string fileBytes(1024, ' ');
-    fileBytes.replace(0, file.size(), file);
+    // Nothing follows the argument's room: a read beyond it stops the test.
+    qxtest::GuardedBytes fileBytes(fileRoom);
+    std::memset(fileBytes.data(), ' ', fileRoom);
+    std::memcpy(fileBytes.data(), file.data(), std::min(file.size(), fileRoom));
     std::string text;
     for (const std::string& l : lines) text += l;
     const int32_t count = int32_t(types.size()), lineCount = int32_t(lines.size());
@@ -224,6 +229,23 @@ TEST_F(PatternsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   cut.lines[1].resize(80, ' ');
   EXPECT_EQ(cut.put(), 0);
   EXPECT_EQ(storeCards(), before);
+}
+
+// The template file name holds up to 60 bytes: an argument of 61 bytes
+// without a NUL is read to its end and no further.
+TEST_F(PatternsThroughExports, TheTemplateFileArgumentIsReadToItsSixtyFirstByteAtMost) {
+  struct Case {
+    std::string file;
+    int32_t result;
+  } cases[] = {{"bridge.ptn", 0}, {std::string(60, 'a'), 0}, {std::string(61, 'b'), -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Pattern p = linePattern();
+    p.file = c.file;
+    p.fileRoom = 61;
+    EXPECT_EQ(p.put(), c.result);
+    if (c.result == 0) EXPECT_EQ(trimmed(get("P1   ").file), c.file);
+  }
 }
 
 TEST_F(PatternsThroughExports, AStoredNameThatIsNotPlainIsNotHandedOut) {

@@ -340,6 +340,61 @@ TEST_F(PlanPlot, FarPointsTakeTheExponentForm) {
   EXPECT_EQ(file.lines.at(2).substr(0, 26), " 0.20000E+07, 0.00000E+00,");
 }
 
+// A line's start and an element of it given by its length, as cards.
+std::string lineCards(const std::string& name, const std::vector<std::string>& lengths) {
+  std::string cards = "LINI " + name + "0.             0.             0.\r\n";
+  for (const std::string& length : lengths) cards += "LINI1" + std::string(65, ' ') + length + "\r\n";
+  return cards;
+}
+
+// Station numbers beyond what an integer counts (a line of 1e14 m in steps of
+// 1e-5 m: number 1e19) have no marks, and the plot returns at once.
+TEST_F(PlanPlot, StationNumbersBeyondCountingHaveNoMarks) {
+  loadRoad(lineCards("LONG ", {"1E14"}) + "STAL LONG     0    00.        1E-05\r\n");
+  Frame frame;
+  Extent extent;
+  ASSERT_EQ(plot(3 | 0x20, frame, extent), 0);
+  const PlotFile file = readPlot(path_);
+  ASSERT_TRUE(file.wellFormed);
+  for (const PlotBlock& b : file.blocks) {
+    if (b.kind != 1 || b.name != "LONG ") continue;
+    for (const PlotPart& part : b.partList)
+      for (const PlotPoint& p : part.points) EXPECT_EQ(p.code & 32, 0) << p.length;
+  }
+}
+
+// An element shorter than the point tolerance (a first straight of 1e-6 m
+// before one of 100 m) gives no part of its own: its start and end and the
+// next element's start are one point, the first of the only part left.
+TEST(PlanPlotJoints, AnElementShorterThanThePointToleranceLeavesNoEmptyPart) {
+  double length[] = {0.0, 1e-6, 1e-6, 50.0, 100.000001};
+  double x[] = {0.0, 1e-6, 1e-6, 50.0, 100.000001};
+  double y[] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  double direction[] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  int32_t flags[] = {4, 8, 4, 0, 8};
+  int32_t count = 5, runs = 2;
+  int32_t runStarts[] = {1, 3, 6}, runFlags[] = {12, 12};
+  qx::shareJoints({length, x, y, direction, flags}, count, runStarts, runFlags, runs);
+  EXPECT_EQ(count, 3);
+  ASSERT_EQ(runs, 1);
+  EXPECT_EQ(runStarts[0], 1);
+  EXPECT_EQ(runStarts[1], 4);
+  EXPECT_EQ(flags[0], 12);  // the joint keeps the codes of both ends
+  EXPECT_EQ(length[2], 100.000001);
+}
+
+// A point that the exponent field cannot hold (a frame given 1e300 away) is
+// not written as asterisks: the plot fails and the old file stays.
+TEST_F(PlanPlot, APointBeyondTheExponentFieldFailsThePlot) {
+  loadRoad();
+  qxtest::writeBytes(path_, "old");
+  Frame frame{1, 1e300, 0.0, 0.0};
+  Extent extent;
+  EXPECT_EQ(plot(1, frame, extent), -1);
+  EXPECT_EQ(qxtest::fileBytes(path_), "old");
+  EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルに書き込めません。");
+}
+
 TEST_F(PlanPlot, CrossesOverTheirHalfLength) {
   const std::string cross =
       "CSET C1      21               MAIN\r\n"
