@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QSaveFile>
 #include <QScreen>
 #include <QWidget>
 
@@ -154,6 +155,16 @@ QString MakeTempFileName() {
   }
   close(fd);
   return QFile::decodeName(pattern);
+}
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 void FitBoxWidth(QLineEdit* box, int chars) {
