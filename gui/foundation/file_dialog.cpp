@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTreeView>
 
@@ -74,7 +75,16 @@ QString AskDialog(QWidget* owner, const FileDialogRequest& request, bool& readOn
   KeepDialogSize(dialog);
   if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   readOnly = readOnlyBox && readOnlyBox->isChecked();
+  request.selectedFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles().constFirst();
+}
+
+// The extension of a type such as "CADファイル (*.dxf)"; empty for a type of
+// any name ("*" or "*.*").
+QString FilterSuffix(const QString& filter) {
+  static const QRegularExpression kPattern(QStringLiteral("\\*\\.([^\\s;)*?]+)"));
+  const QRegularExpressionMatch match = kPattern.match(filter);
+  return match.hasMatch() ? match.captured(1) : QString();
 }
 
 }  // namespace
@@ -87,10 +97,13 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
 
 QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly) {
   readOnly = false;
+  request.selectedFilter = request.filter.section(QStringLiteral(";;"), 0, 0);
   QString path = fileDialogHandler() ? fileDialogHandler()(request, readOnly) : AskDialog(owner, request, readOnly);
-  if (request.save && !path.isEmpty() && !request.defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
-    path += QLatin1Char('.') + request.defaultSuffix;
-  return path;
+  if (!request.save || path.isEmpty() || request.defaultSuffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+    return path;
+  QString suffix = FilterSuffix(request.selectedFilter);
+  if (suffix.isEmpty()) suffix = request.defaultSuffix;
+  return path + QLatin1Char('.') + suffix;
 }
 
 bool ConfirmOverwrite(const QString& title, const QString& path) {

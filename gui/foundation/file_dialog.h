@@ -19,8 +19,13 @@ struct FileDialogRequest {
   QString filter;
   // The open dialog offers the box "読み取り専用で開く".
   bool offerReadOnly = false;
-  // A save dialog gives a chosen name without extension this one ("pdf").
-  QString defaultSuffix;
+  // A save dialog gives a chosen name without extension the extension of the
+  // type chosen ("CADファイル (*.dxf)": "dxf"), or this one ("pdf") when the
+  // type names none.
+  QString defaultSuffix{};
+  // The answer: the type the user chose among the filter's, the first one
+  // until the dialog (or a test's handler, as the user) chooses another.
+  mutable QString selectedFilter{};
 };
 // The chosen path, empty when cancelled. readOnly: the read-only box.
 using FileDialogHandler = std::function<QString(const FileDialogRequest&, bool& readOnly)>;

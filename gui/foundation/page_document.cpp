@@ -1,7 +1,9 @@
 #include "foundation/page_document.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGraphicsItem>
@@ -15,7 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +25,11 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/draw_style.h"
+#include "foundation/file_dialog.h"
+#include "foundation/gui_state.h"
+#include "foundation/message_box.h"
+#include "foundation/utilities.h"
+#include "foundation/pdf_text_layer.h"
 
 namespace qxgui {
 
@@ -41,10 +48,14 @@ PageDocument::SetupHandler& setupHandler() {
   return handler;
 }
 
-// Draws a page recorded in twips onto a device at its own resolution.
-void playPage(QPainter& painter, const QPicture& page, double dotsPerInch) {
+// Draws a page recorded in twips onto any device. A picture replays itself
+// scaled from its own resolution to the device's, so only the step from
+// twips to the picture's dots is ours: whatever the device's resolution (a
+// printer at 96 dpi, the PDF writer at 1200), the page fills its paper.
+void playPage(QPainter& painter, const QPicture& page) {
+  const double dotsPerTwip = page.logicalDpiX() / PageDocument::kTwipsPerInch;
   painter.save();
-  painter.scale(dotsPerInch / PageDocument::kTwipsPerInch, dotsPerInch / PageDocument::kTwipsPerInch);
+  painter.scale(dotsPerTwip, dotsPerTwip);
   painter.drawPicture(0, 0, page);
   painter.restore();
 }
@@ -98,7 +109,13 @@ void PageDocument::applyToPrinter() {
   printer_->setPageOrientation(orientation_ == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+// The dialogs show the document's paper, orientation and margins and give
+// back what the user confirmed; the pages keep their margins themselves, so
+// the printer's own stay those of the whole paper.
 bool PageDocument::PrinterDialog(int kind) {
+  applyToPrinter();
+  printer_->setPageMargins(QMarginsF(marginLeft_, marginTop_, marginRight_, marginBottom_) / kTwipsPerMillimetre,
+                           QPageLayout::Millimeter);
   bool confirmed = false;
   if (const SetupHandler& handler = setupHandler()) {
     confirmed = handler(kind, *printer_);
@@ -114,6 +131,8 @@ bool PageDocument::PrinterDialog(int kind) {
   const QPageLayout layout = printer_->pageLayout();
   paper_ = layout.pageSize().id() == QPageSize::Custom ? paper_ : layout.pageSize().id();
   orientation_ = layout.orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
+  const QMarginsF margins = layout.margins(QPageLayout::Millimeter) * kTwipsPerMillimetre;
+  setMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
   printer_->setFullPage(true);
   return true;
 }
@@ -263,6 +282,7 @@ QPrintPreviewWidget* PageDocument::previewWidget(QWidget* parent) {
     connect(previewWidget_, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { paintPages(printer, 1, PageCount()); });
     connect(previewWidget_, &QPrintPreviewWidget::previewChanged, this, [this] {
+      if (refreshing_) return;
       const int shown = previewWidget_->currentPage();
       if (shown >= 1 && shown != shownPage_) {
         shownPage_ = shown;
@@ -283,11 +303,19 @@ bool PageDocument::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+// A new document is shown from the page it names (its first): while the
+// preview lays the pages out again it still reports the page it showed
+// before, which is not taken.
 void PageDocument::refreshPreview() {
   if (!previewWidget_) return;
+  const int shown = shownPage_;
+  refreshing_ = true;
   previewWidget_->updatePreview();
-  previewWidget_->setCurrentPage(shownPage_);
+  refreshing_ = false;
+  shownPage_ = shown;
+  previewWidget_->setCurrentPage(shown);
   showPageTop();
+  emit shownPageChanged(shown);
 }
 
 // The preview centres the page it goes to; a page taller than the view is
@@ -366,7 +394,7 @@ void PageDocument::CopyPageToClipboard() const {
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  playPage(painter, page(shownPage_), kScreenDpi);
+  playPage(painter, page(shownPage_));
   painter.end();
   QApplication::clipboard()->setImage(image);
 }
@@ -380,8 +408,27 @@ void PageDocument::paintPages(QPrinter* printer, int from, int to) {
   if (open_) to = std::min(to, PageCount() - 1);
   for (int number = from; number <= to; ++number) {
     if (number > from) printer->newPage();
-    playPage(painter, page(number), printer->resolution());
+    playPage(painter, page(number));
   }
+}
+
+// A print into a file (the PDF printer, which stands in when no other
+// printer is installed) writes the file chosen for this print: the one the
+// printer set-up named, once, or else one asked for now. A name is never
+// used for a second print without asking.
+bool PageDocument::ChoosePrintFile() {
+  if (printer_->outputFormat() != QPrinter::PdfFormat || !printer_->outputFileName().isEmpty()) return true;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = QStringLiteral("PDF ファイルに出力");
+  request.folder = guiState().folders.ListFileFolder;
+  request.filter = QStringLiteral("ポータブルドキュメント (*.pdf)");
+  request.defaultSuffix = QStringLiteral("pdf");
+  bool readOnly = false;
+  const QString path = AskFile(QApplication::activeWindow(), request, readOnly);
+  if (path.isEmpty() || !ConfirmOverwrite(request.title, path)) return false;
+  printer_->setOutputFileName(path);
+  return true;
 }
 
 bool PageDocument::PrintPages(int from, int to) {
@@ -391,13 +438,24 @@ bool PageDocument::PrintPages(int from, int to) {
   printCancelled_ = false;
   applyToPrinter();
   printer_->setFullPage(true);
+  if (!ChoosePrintFile()) return false;
+  const QString file = printer_->outputFormat() == QPrinter::PdfFormat ? printer_->outputFileName() : QString();
+  // The file is this print's only.
+  const auto forgetFile = qScopeGuard([this, &file] {
+    if (!file.isEmpty()) printer_->setOutputFileName(QString());
+  });
   QProgressDialog progress(QStringLiteral("印刷中..."), QStringLiteral("ｷｬﾝｾﾙ"), 0, to - from + 1,
                            QApplication::activeWindow());
   progress.setWindowTitle(QStringLiteral("印刷中..."));
   progress.setMinimumDuration(0);
   connect(&progress, &QProgressDialog::canceled, this, [this] { printCancelled_ = true; });
   QPainter painter(printer_.get());
-  if (!painter.isActive()) return false;
+  if (!painter.isActive()) {
+    progress.close();
+    const QString target = file.isEmpty() ? printer_->printerName() : QDir::toNativeSeparators(file);
+    ShowMessage(QString(), QStringLiteral("%1 に印刷できませんでした。").arg(target), MsgIcon::Critical);
+    return false;
+  }
   for (int number = from; number <= to; ++number) {
     progress.setLabelText(QStringLiteral("%1 ﾍﾟｰｼﾞ目を印刷中").arg(number));
     progress.setValue(number - from);
@@ -408,26 +466,34 @@ bool PageDocument::PrintPages(int from, int to) {
       return false;
     }
     if (number > from) printer_->newPage();
-    playPage(painter, page(number), printer_->resolution());
+    playPage(painter, page(number));
   }
   progress.setValue(to - from + 1);
-  return painter.end();
+  if (!painter.end()) return false;
+  return file.isEmpty() || MendPdfTextLayerOfFile(file);
 }
 
 bool PageDocument::WritePdf(const QString& path) const {
   if (PageCount() == 0) return false;
-  QPdfWriter writer(path);
-  writer.setPageSize(QPageSize(paper_));
-  writer.setPageOrientation(orientation_ == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer.setResolution(1200);
-  QPainter painter(&writer);
-  if (!painter.isActive()) return false;
-  for (int number = 1; number <= PageCount(); ++number) {
-    if (number > 1) writer.newPage();
-    playPage(painter, page(number), writer.resolution());
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(paper_));
+    writer.setPageOrientation(orientation_ == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1200);
+    QPainter painter(&writer);
+    if (!painter.isActive()) return false;
+    for (int number = 1; number <= PageCount(); ++number) {
+      if (number > 1) writer.newPage();
+      playPage(painter, page(number));
+    }
+    if (!painter.end()) return false;
   }
-  return painter.end();
+  QByteArray pdf = buffer.data();
+  MendPdfTextLayer(pdf);
+  return SaveWholeFile(path, pdf);
 }
 
 QString PageDocument::ListingHtml() const {
@@ -484,22 +550,8 @@ QByteArray PageDocument::ListingRtf() const {
   return rtf;
 }
 
-namespace {
+bool PageDocument::WriteHtml(const QString& path) const { return SaveWholeFile(path, ListingHtml().toUtf8()); }
 
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
-}  // namespace
-
-bool PageDocument::WriteHtml(const QString& path) const { return writeWhole(path, ListingHtml().toUtf8()); }
-
-bool PageDocument::WriteRtf(const QString& path) const { return writeWhole(path, ListingRtf()); }
+bool PageDocument::WriteRtf(const QString& path) const { return SaveWholeFile(path, ListingRtf()); }
 
 }  // namespace qxgui

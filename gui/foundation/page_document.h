@@ -127,7 +127,9 @@ class PageDocument : public QObject, public DrawingVocabulary {
 
   // ---- Output ----
   // Pages from .. to (from 1) to the printer, with the progress box
-  // "印刷中..." and its "ｷｬﾝｾﾙ"; false when cancelled or failed.
+  // "印刷中..." and its "ｷｬﾝｾﾙ"; false when cancelled or failed. A print
+  // into a PDF file asks for its file unless the printer set-up has just
+  // named one; a printer that cannot be opened is named in a box.
   bool PrintPages(int from, int to);
   bool PrintAll() { return PrintPages(1, PageCount()); }
   // The print dialog over the document's pages (all, the page shown, or a
@@ -162,6 +164,7 @@ class PageDocument : public QObject, public DrawingVocabulary {
 
  private:
   void closePainter();
+  bool ChoosePrintFile();
   void applyToPrinter();
   void paintPages(QPrinter* printer, int from, int to);
   void refreshPreview();
@@ -184,6 +187,7 @@ class PageDocument : public QObject, public DrawingVocabulary {
   int zoom_ = 100;
   int zoomMode_ = kZoomPageWidth;
   bool printCancelled_ = false;
+  bool refreshing_ = false;  // the preview lays out a new document
   std::unique_ptr<QPrinter> printer_;
   QPointer<QPrintPreviewWidget> previewWidget_;
 };

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSaveFile>
 #include <QScreen>
 #include <QValidator>
 #include <QWidget>
@@ -187,6 +188,16 @@ QString MakeTempFileName() {
   }
   close(fd);
   return QFile::decodeName(pattern);
+}
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 void FitBoxWidth(QLineEdit* box, int chars) {

@@ -3,6 +3,7 @@
 // form is open, names in the plan view's table, temporary files, the two
 // hand-over globals, the scale text, the insert position in a station list
 // and fresh names for lines and crosses.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,12 @@ QString GetTempFolder();
 // A new, empty file "qxa<unique>.TMP" in the temporary folder; its path, or
 // the empty text after a box when it cannot be made.
 QString MakeTempFileName();
+
+// A file saved whole: written beside its name, checked and put in its
+// place, so that a failed save leaves the old file as it was. A new file
+// gets the user's usual permissions (the umask), a file replaced keeps its
+// own. False when it cannot be written.
+bool SaveWholeFile(const QString& path, const QByteArray& bytes);
 
 // A text box as wide as chars half-width characters of its font, with its
 // frame and margins.

@@ -384,10 +384,12 @@ void frmNewTextEdit::cmdFileSave_Click() {
 // Writes the content shown as the kind asks; a copy that is missing or a
 // file that cannot be written ends in the error box.
 bool frmNewTextEdit::SaveTo(const QString& path, const QString& kind) {
+  // The copy is the user's file, not a private temporary one: it gets the
+  // user's usual permissions.
   const auto copyOver = [&path](const QString& from) {
-    if (from.isEmpty() || !QFileInfo::exists(from)) throw RunTimeError::of(RunTimeError::kFileNotFound);
-    QFile::remove(path);
-    if (!QFile::copy(from, path)) throw RunTimeError::of(RunTimeError::kPathFileAccess);
+    QFile source(from);
+    if (from.isEmpty() || !source.open(QIODevice::ReadOnly)) throw RunTimeError::of(RunTimeError::kFileNotFound);
+    if (!SaveWholeFile(path, source.readAll())) throw RunTimeError::of(RunTimeError::kPathFileAccess);
   };
   if (kind == QLatin1String(".htm") || kind == QLatin1String(".rtf")) {
     if (TextGroup(mode_)) {

@@ -8,13 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtEndian>
+
+#include <cmath>
+
+#include <sys/stat.h>
 
 #include "foundation/byte_text.h"
 #include "foundation/file_dialog.h"
@@ -325,6 +331,162 @@ class TestResultListing : public QObject {
     result->mPrintDlg_PrintStart(2, 2, 3);
     QCOMPARE(qxtest::pdfPageCount(printed), 2);
     QVERIFY(qxtest::pdfText(printed).contains(QLatin1Char('C')));
+  }
+
+  // The list as PDF, saved and printed into a file: its first line at the
+  // top-left corner within the margins (20 mm from the left and the top)
+  // of an A4 portrait page, and a reader finds its words as written.
+  void listAsPdf() {
+    if (!qxtest::pdfReaderInstalled()) QSKIP("pdftotext (poppler-utils) is not installed");
+    ResultSession s;
+    QVERIFY(s.window);
+    s.openRoad();
+    ResultSession::writeListing({Sjis(QStringLiteral("1入力 方位角 延長 青")), " NEXT LINE"});
+    s.showListing();
+    frmNewTextEdit* result = s.result();
+    const QString saved = s.temp.path() + QStringLiteral("/list.pdf");
+    SaveAs(*result, saved);
+    const QString printed = s.temp.path() + QStringLiteral("/printed.pdf");
+    result->PreviewPrinter()->printer().setOutputFormat(QPrinter::PdfFormat);
+    result->PreviewPrinter()->printer().setOutputFileName(printed);
+    result->mPrintDlg_PrintStart(0, 0, 0);
+    constexpr double kPointsPerMm = 72 / 25.4;
+    for (const QString& pdf : {saved, printed}) {
+      const std::vector<qxtest::PdfWord> words = qxtest::pdfWords(pdf);
+      QVERIFY2(words.size() == 6, qPrintable(qxtest::pdfReadText(pdf)));
+      QCOMPARE(qxtest::pdfReadText(pdf), QStringLiteral("入力 方位角 延長 青 NEXT LINE"));
+      const qxtest::PdfWord& first = words.front();
+      QVERIFY(std::fabs(first.paper.width() - 210 * kPointsPerMm) < 0.5);
+      QVERIFY(std::fabs(first.paper.height() - 297 * kPointsPerMm) < 0.5);
+      QVERIFY2(std::fabs(first.box.left() - 20 * kPointsPerMm) < 1.5, qPrintable(QString::number(first.box.left())));
+      QVERIFY2(first.box.top() >= 20 * kPointsPerMm - 0.5 && first.box.bottom() < 20 * kPointsPerMm + 12,
+               qPrintable(QString::number(first.box.top())));
+      // The next line below it, from the same margin.
+      QVERIFY(std::fabs(words[4].box.left() - first.box.left()) < 1.5);
+      QVERIFY(words[4].box.top() > first.box.bottom() - 1);
+    }
+  }
+
+  // The files saved for the user get the user's usual permissions, not
+  // those of the window's private copies.
+  void savedFilesGetTheUsualPermissions() {
+    ResultSession s;
+    QVERIFY(s.window);
+    s.openRoad();
+    ResultSession::writeListing({"1 A", " B"});
+    s.showListing();
+    const mode_t kept = ::umask(022);
+    for (const char* name : {"list.txt", "list.htm", "list.rtf", "list.pdf"}) {
+      const QString path = s.temp.path() + QLatin1Char('/') + QLatin1String(name);
+      SaveAs(*s.result(), path);
+      QVERIFY2(QFileInfo::exists(path), name);
+      const QFile::Permissions expected =
+          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+      QVERIFY2(QFile::permissions(path) == expected, name);
+    }
+    ::umask(kept);
+  }
+
+  // A list made again, or another one, starts at its first page whatever
+  // page the last one showed.
+  void newListStartsAtPageOne() {
+    ResultSession s;
+    QVERIFY(s.window);
+    s.openRoad();
+    QList<QByteArray> lines;
+    for (int page = 1; page <= 6; ++page) lines << "1PAGE" << " LINE";
+    ResultSession::writeListing(lines);
+    s.showListing();
+    frmNewTextEdit* result = s.result();
+    QVERIFY(QTest::qWaitForWindowExposed(result));
+    result->Text2()->setText(QStringLiteral("5"));
+    result->Command1()->click();
+    QCOMPARE(result->Label2(0)->text(), QStringLiteral("5"));
+    s.showListing();
+    PageDocument& doc = *result->PreviewPrinter();
+    QCOMPARE(doc.PreviewPage(), 1);
+    QCOMPARE(result->Label2(0)->text(), QStringLiteral("1"));
+    QCOMPARE(result->Text2()->text(), QStringLiteral("1"));
+    QCOMPARE(result->findChild<QPrintPreviewWidget*>()->currentPage(), 1);
+    QVERIFY(!result->Command2(1)->isEnabled());
+    QVERIFY(result->Command2(2)->isEnabled());
+  }
+
+  // Printing into a PDF file (the PDF printer, all there is without another
+  // printer): each print asks for its file, one named by the printer set-up
+  // serves the next print only, a cancelled question prints nothing, and a
+  // file that cannot be written is named in a box.
+  void printingIntoAFile() {
+    ResultSession s;
+    QVERIFY(s.window);
+    s.openRoad();
+    ResultSession::writeListing({"1 FIRST LIST"});
+    s.showListing();
+    frmNewTextEdit* result = s.result();
+    QPrinter& printer = result->PreviewPrinter()->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    QStringList answers;
+    int asked = 0;
+    const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      ++asked;
+      [&] {
+        QVERIFY(request.save);
+        QCOMPARE(request.filter, QStringLiteral("ポータブルドキュメント (*.pdf)"));
+      }();
+      return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    // The glyphs a print shows, blanks aside.
+    const auto printed = [](const QString& path) {
+      return qxtest::pdfText(path).remove(QRegularExpression(QStringLiteral("\\s")));
+    };
+    const auto print = [result] {
+      qxtest::WhenShown<frmPrintDlg>([](frmPrintDlg& dialog) { dialog.cmdPrint()->click(); });
+      result->cmdPrint()->click();
+    };
+    const QString first = s.temp.path() + QStringLiteral("/first");
+    answers << first;
+    print();
+    QCOMPARE(asked, 1);
+    QCOMPARE(printed(first + QStringLiteral(".pdf")), QStringLiteral("FIRSTLIST"));
+
+    // Another list printed: asked again, the first file as it was.
+    ResultSession::writeListing({"1 SECOND LIST"});
+    s.showListing();
+    const QString second = s.temp.path() + QStringLiteral("/second.pdf");
+    answers << second;
+    print();
+    QCOMPARE(asked, 2);
+    QCOMPARE(printed(second), QStringLiteral("SECONDLIST"));
+    QCOMPARE(printed(first + QStringLiteral(".pdf")), QStringLiteral("FIRSTLIST"));
+
+    // Named by the printer set-up: that print writes it without asking.
+    const QString named = s.temp.path() + QStringLiteral("/named.pdf");
+    const PageDocument::SetupHandler setup = PageDocument::setSetupHandler([&named](int, QPrinter& p) {
+      p.setOutputFileName(named);
+      return true;
+    });
+    s.boxes.answers = {MsgAnswer::No};  // the preview is not made again
+    result->cmdSetting()->click();
+    PageDocument::setSetupHandler(setup);
+    print();
+    QCOMPARE(asked, 2);
+    QVERIFY(QFileInfo::exists(named));
+
+    // Cancelled: nothing printed, nothing said.
+    s.boxes.clear();
+    print();
+    QCOMPARE(asked, 3);
+    QVERIFY(s.boxes.shown.empty());
+
+    // A folder that is not there: the box says what could not be printed.
+    answers << s.temp.path() + QStringLiteral("/no/such/folder/list.pdf");
+    print();
+    QCOMPARE(asked, 4);
+    QCOMPARE(s.boxes.texts().size(), qsizetype(1));
+    QVERIFY2(s.boxes.texts().front().contains(QStringLiteral("list.pdf に印刷できませんでした。")),
+             qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+    SetFileDialogHandler(previous);
   }
 
   // Closing hides the window and hands the settings over once; the copy goes.

@@ -5,9 +5,11 @@
 // and image-view dialogs, and what stays at the program's end.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -16,6 +18,9 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/definition_dispatch.h"
 #include "foundation/file_dialog.h"
 #include "foundation/page_document.h"
@@ -23,6 +28,7 @@
 #include "foundation/settings.h"
 #include "mainwindow/view_commands.h"
 #include "planinput/frm_dokuritu.h"
+#include "picture_log.h"
 #include "result_session.h"
 #include "results/frm_image_view_setting.h"
 #include "results/frm_new_text_edit_setting2.h"
@@ -266,10 +272,68 @@ class TestResultWindow : public QObject {
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     QVERIFY2(text.contains(QStringLiteral("縮尺:1/2500")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("PLANPLOTOFTHETESTROAD")));
+    // Where the page shows them: A4 landscape within 5, 5, 25, 5 mm, the
+    // scale 1 mm inside the bottom-right corner, the title over the middle.
+    if (qxtest::pdfReaderInstalled()) {
+      const std::vector<qxtest::PdfWord> words = qxtest::pdfWords(pdf);
+      const auto word = [&words](const QString& text) {
+        for (const qxtest::PdfWord& w : words)
+          if (w.text == text) return w;
+        return qxtest::PdfWord{};
+      };
+      constexpr double kPointsPerMm = 72 / 25.4;
+      const qxtest::PdfWord scaleWord = word(QStringLiteral("縮尺:1/2500"));
+      QVERIFY2(scaleWord.page == 1, qPrintable(qxtest::pdfReadText(pdf)));
+      QVERIFY(std::fabs(scaleWord.paper.width() - 297 * kPointsPerMm) < 0.5);
+      QVERIFY(std::fabs(scaleWord.paper.height() - 210 * kPointsPerMm) < 0.5);
+      QVERIFY2(std::fabs(scaleWord.box.right() - 291 * kPointsPerMm) < 2, qPrintable(QString::number(scaleWord.box.right())));
+      QVERIFY2(std::fabs(scaleWord.box.bottom() - 204 * kPointsPerMm) < 2, qPrintable(QString::number(scaleWord.box.bottom())));
+      const double middle = (word(QStringLiteral("PLAN")).box.left() + word(QStringLiteral("ROAD")).box.right()) / 2;
+      QVERIFY2(std::fabs(middle - 148.5 * kPointsPerMm) < 2, qPrintable(QString::number(middle)));
+    }
     // A remake draws the plan again with the settings kept.
     result->RaiseContextRemake(0);
     QCOMPARE(result->ImgViewAutoScale, 2500.0f);
     QCOMPARE(result->PreviewPrinter()->PageCount(), 1);
+  }
+
+  // "ページ設定１": the page set-up shows the list's margins (top 20, bottom
+  // 20, left 20, right 10 mm); the margins confirmed make the list again,
+  // are kept by the main window and serve the next list.
+  void pageSetupMargins() {
+    ResultSession s;
+    QVERIFY(s.window);
+    s.openRoad();
+    ResultSession::writeListing({"1 MARGINS", " B"});
+    s.showListing();
+    frmNewTextEdit* result = s.result();
+    PageDocument& doc = *result->PreviewPrinter();
+    QList<double> shown;
+    qxtest::WhenShown<QPageSetupDialog>([&shown](QPageSetupDialog& dialog) {
+      auto* unit = dialog.findChild<QComboBox*>(QStringLiteral("unitCombo"));
+      if (unit) unit->setCurrentIndex(unit->findData(QVariant::fromValue(QPageLayout::Millimeter)));
+      const auto box = [&dialog](const char* name) { return dialog.findChild<QDoubleSpinBox*>(QLatin1String(name)); };
+      for (const char* name : {"topMargin", "bottomMargin", "leftMargin", "rightMargin"})
+        shown << (box(name) ? box(name)->value() : -1);
+      if (box("leftMargin")) box("leftMargin")->setValue(30);
+      if (box("topMargin")) box("topMargin")->setValue(25);
+      dialog.accept();
+    });
+    s.boxes.answers = {MsgAnswer::Yes};
+    result->cmdPageSetting(0)->click();
+    QCOMPARE(shown, (QList<double>{20, 20, 20, 10}));
+    QCOMPARE(DocumentMargins(doc), (QList<double>{25, 20, 30, 10}));
+    QCOMPARE(s.window->ResultSettings().LeftMargin, 30.0f);
+    QCOMPARE(s.window->ResultSettings().TopMargin, 25.0f);
+    // The list drawn anew from the new corner, and the next list too.
+    for (int build = 0; build < 2; ++build) {
+      const std::vector<qxtest::DrawnItem> items = qxtest::PictureItems(doc.page(1));
+      const auto text = std::find_if(items.begin(), items.end(),
+                                     [](const qxtest::DrawnItem& item) { return item.kind == qxtest::DrawnItem::Text; });
+      QVERIFY(text != items.end());
+      QVERIFY2(std::fabs(text->from.x() - 30 * kTwipsPerMillimetre) < 1, qPrintable(QString::number(text->from.x())));
+      s.showListing();
+    }
   }
 
   // The page range dialog: bounds, the order of the range, the types.

@@ -429,6 +429,50 @@ class TestSectionView : public QObject {
     }
     QCOMPARE(marks.size(), size_t(6));
     for (const DxfPolyline& mark : marks) QCOMPARE(mark.points.size(), size_t(4));
+
+    // A bare name: the type chosen in the dialog gives the extension.
+    for (const QString& type : {QStringLiteral("CADファイル (*.dxf)"), QStringLiteral("ポータブルドキュメント (*.pdf)")}) {
+      const QString bare = s.temp.path() + QStringLiteral("/sec1");
+      const FileDialogHandler kept = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+        request.selectedFilter = type;
+        return bare;
+      });
+      result->cmdFileSave()->click();
+      SetFileDialogHandler(kept);
+    }
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+    QFile bareDxf(s.temp.path() + QStringLiteral("/sec1.dxf"));
+    QVERIFY(bareDxf.open(QIODevice::ReadOnly));
+    QVERIFY(bareDxf.readAll().contains("AC1009"));
+    const QString pdf = s.temp.path() + QStringLiteral("/sec1.pdf");
+    QCOMPARE(qxtest::pdfPageCount(pdf), 2);
+    // The PDF's texts where the page shows them: the title 1 mm inside the
+    // frame's left side, the scale 0.5 mm inside its bottom-right corner.
+    if (qxtest::pdfReaderInstalled()) {
+      double left = 1e9, right = -1e9, bottom = -1e9;
+      const std::vector<DrawnItem> lines = itemsOf(doc, 1, DrawnItem::Line);
+      for (size_t i = 0; i < 4; ++i)
+        for (QPointF p : {lines[i].from, lines[i].to}) {
+          left = std::min(left, p.x());
+          right = std::max(right, p.x());
+          bottom = std::max(bottom, p.y());
+        }
+      constexpr double kPointsPerTwip = 1 / 20.0, kPointsPerMm = 72 / 25.4;
+      qxtest::PdfWord title, scale;
+      for (const qxtest::PdfWord& w : qxtest::pdfWords(pdf)) {
+        if (w.page != 1) continue;
+        if (w.text == QStringLiteral("SECTION")) title = w;
+        if (w.text == QStringLiteral("1/100")) scale = w;
+      }
+      QVERIFY2(title.page == 1 && scale.page == 1, qPrintable(qxtest::pdfReadText(pdf)));
+      QVERIFY(std::fabs(title.paper.width() - 297 * kPointsPerMm) < 0.5);
+      QVERIFY2(std::fabs(title.box.left() - (left * kPointsPerTwip + kPointsPerMm)) < 1.5,
+               qPrintable(QString::number(title.box.left())));
+      QVERIFY2(std::fabs(scale.box.right() - (right * kPointsPerTwip - 0.5 * kPointsPerMm)) < 1.5,
+               qPrintable(QString::number(scale.box.right())));
+      QVERIFY2(std::fabs(scale.box.bottom() - (bottom * kPointsPerTwip - 0.5 * kPointsPerMm)) < 2,
+               qPrintable(QString::number(scale.box.bottom())));
+    }
     // Kept for the independent DXF reader (tests/dxf_check.py) when asked.
     if (const QString keep = qEnvironmentVariable("QX_DXF_CHECK_DIR"); !keep.isEmpty()) {
       QDir().mkpath(keep);

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -107,6 +109,44 @@ int pdfPageCount(const QString& path) {
   const QByteArray bytes = file.readAll();
   static const QRegularExpression kPage(QStringLiteral("/Type\\s*/Page(?!s)"));
   return static_cast<int>(QString::fromLatin1(bytes).count(kPage));
+}
+
+bool pdfReaderInstalled() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+std::vector<PdfWord> pdfWords(const QString& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+  if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+  const QString xhtml = QString::fromUtf8(reader.readAllStandardOutput());
+  static const QRegularExpression kPage(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression kWord(
+      QStringLiteral("<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)</word>"));
+  std::vector<PdfWord> words;
+  int page = 0;
+  QSizeF paper;
+  for (const QString& part : xhtml.split(QStringLiteral("</page>"))) {
+    const QRegularExpressionMatch head = kPage.match(part);
+    if (!head.hasMatch()) continue;
+    ++page;
+    paper = QSizeF(head.captured(1).toDouble(), head.captured(2).toDouble());
+    for (auto it = kWord.globalMatch(part, head.capturedEnd()); it.hasNext();) {
+      const QRegularExpressionMatch w = it.next();
+      QString text = w.captured(5);
+      text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+      text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+      words.push_back({page, text,
+                       QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                              QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
+                       paper});
+    }
+  }
+  return words;
+}
+
+QString pdfReadText(const QString& path) {
+  QStringList texts;
+  for (const PdfWord& word : pdfWords(path)) texts << word.text;
+  return texts.join(QLatin1Char(' '));
 }
 
 // Every stream unpacked (zlib), the hexadecimal glyph strings of the pages

@@ -4,6 +4,8 @@
 // a window shown and made active so that focus moves as a person's would.
 #include <QApplication>
 #include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -92,6 +94,22 @@ int pdfPageCount(const QString& path);
 // order it shows them, through the fonts' maps to Unicode (a blank may come
 // back as another white space).
 QString pdfText(const QString& path);
+
+// A word of a PDF page as a reader finds it (poppler's pdftotext -bbox): its
+// text and box in points from the page's top-left corner, the page's size.
+struct PdfWord {
+  int page = 0;  // from 1
+  QString text;
+  QRectF box;
+  QSizeF paper;
+};
+// Whether the reader is installed (scripts/install-deps.sh installs it);
+// the tests that read PDF pages skip without it.
+bool pdfReaderInstalled();
+// The words of every page in reading order; empty when the file cannot be read.
+std::vector<PdfWord> pdfWords(const QString& path);
+// The words joined with blanks, as a reader's search sees the text.
+QString pdfReadText(const QString& path);
 
 // Before the application is made: on the offscreen platform (the tests'),
 // one screen of width x height pixels at 96 dots per inch.
