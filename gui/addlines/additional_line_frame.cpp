@@ -11,7 +11,9 @@ namespace qxgui {
 
 AdditionalLineForm::AdditionalLineForm(QWidget* owner, const QString& formName, const QString& caption,
                                        int32_t gsetKind)
-    : DefinitionForm(owner, formName, caption), GsetKind(gsetKind) {}
+    : DefinitionForm(owner, formName, caption), GsetKind(gsetKind) {
+  useNameChange(NameChanged, LastName, true);
+}
 
 void AdditionalLineForm::addCommandButtons() {
   makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, [this](int i) { Command2_GotFocus(i); });
@@ -21,33 +23,16 @@ void AdditionalLineForm::Clear_Input() { ClearBoxes(); }
 
 // ---- Focus ----
 
-void AdditionalLineForm::BoxEntered(int index) {
-  if (NameGiven() && NameChanged == 1 && index != 1) Load_Gset();
-  if (guiState().pickedName.noAsk) {
-    LastName = Text1(1)->text();
-    Load_Gset();
-  }
-}
+void AdditionalLineForm::BoxEntered(int index) { LoadOnBoxEntered(index, NameGiven(), Text1(1)->text()); }
 
 bool AdditionalLineForm::BoxLeft(int index) {
-  if (index == 1) {
-    const QString trimmed = RTrim(Text1(1)->text());
-    if (trimmed != RTrim(LastName)) {
-      NameChanged = 1;
-      LastName = trimmed;
-    }
-  }
+  if (index == 1) NoteNameLeft();
   return true;
 }
 
-void AdditionalLineForm::LoadOnButtonFocus() {
-  if (NameGiven() && NameChanged == 1) Load_Gset();
-}
+void AdditionalLineForm::LoadOnButtonFocus() { LoadChangedName(); }
 
-void AdditionalLineForm::Command2_GotFocus(int index) {
-  if (index != 2) LoadOnButtonFocus();
-  ClearPickedName();
-}
+void AdditionalLineForm::Command2_GotFocus(int index) { CommandFocused(index); }
 
 // ---- Load ----
 
@@ -72,12 +57,7 @@ void AdditionalLineForm::LoadDefinition() {
 // ---- Commands ----
 
 void AdditionalLineForm::Command2_Click(int index) {
-  switch (index) {
-    case 1: Confirm(); break;
-    case 2: Cancel(); break;
-    case 3: Delete(); break;
-    default: break;
-  }
+  RunCommand(index, [this] { Confirm(); }, [this] { Delete(); });
 }
 
 QString AdditionalLineForm::EmptyText(int index) const {

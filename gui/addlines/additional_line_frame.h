@@ -54,6 +54,8 @@ class AdditionalLineForm : public DefinitionForm {
   virtual void Confirm();
   virtual void Delete();
 
+  void LoadNamedDefinition() override { Load_Gset(); }
+
   // The kind's hooks.
   // Confirm step 1: false after the message of the first empty box (by
   // default every box in index order, its message by its class, the dialog

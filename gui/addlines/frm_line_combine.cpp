@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,6 +83,16 @@ void frmLineCombine::BuildControls() {
   connect(vaSpread1, &SpreadGrid::keyDown, this,
           [this](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { KeyDown(keyCode); }); });
   onEnter(vaSpread1, QStringLiteral("vaSpread1_GotFocus"), [this] { GridEntered(); });
+  // Whatever takes the focus, the plan view included: the rows' lines and crosses rest.
+  const auto restRows = [this] {
+    Guard(QStringLiteral("vaSpread1_LostFocus"), [this] {
+      for (int row = 1; row <= 3; ++row)
+        for (int col = 1; col <= 2; ++col)
+          if (const int element = sketchOf(col, row)) sketch()->rest(element);
+    });
+  };
+  connect(vaSpread1, &SpreadGrid::lostFocus, this, restRows);
+  checks().onFocusLost(vaSpread1->view(), restRows);
   onLeave(vaSpread1, QStringLiteral("vaSpread1_LostFocus"), [this] {
     for (int r = 1; r <= 3; ++r) {
       sketch()->rest(kRowLine + r);
@@ -141,38 +150,20 @@ int frmLineCombine::sketchOf(int col, int row) const {
 }
 
 int16_t frmLineCombine::Check_Cell(int row, int col) {
-  QString text = NameField(vaSpread1->text(col, row));
   QString* slot = slotOf(row, col);
-  const int result = CheckInputText(text, QStringLiteral("A"));
-  QString message;
-  if (result == kCheckEmpty) {
-    if (slot) slot->clear();
-    return 0;
+  if (col != 1 && col != 2) return 0;
+  QString name;
+  switch (CheckNameCell(vaSpread1, col, row, col, name)) {
+    case CellCheck::Refused: return -1;
+    case CellCheck::Empty:
+    case CellCheck::Accepted: break;
   }
-  if (result == kCheckInvalid) {
-    message = QStringLiteral("入力に誤りがあります。");
-  } else if (col == 1 || col == 2) {
-    if (Lnchk(text, col) == 0) {
-      if (slot) *slot = text;
-      return 0;
-    }
-    message = col == 1 ? QStringLiteral("未設定のﾗｲﾝ名です。") : QStringLiteral("未設定のｸﾛｽ名です。");
-  } else {
-    return 0;
-  }
-  Warn(message);
-  BringToFront();
-  return -1;
+  if (slot) *slot = name;
+  return 0;
 }
 
 void frmLineCombine::CellChanged(int col, int row) {
-  if (Check_Cell(row, col) == -1) {
-    // The cursor goes back into the refused cell, its text still there.
-    refusedCol_ = col;
-    refusedRow_ = row;
-    QTimer::singleShot(0, this, [this] { refusedCol_ = refusedRow_ = 0; });
-    vaSpread1->setActiveCell(col, row);
-  }
+  Check_Cell(row, col);
   if (row == 1 && col == 2) {
     vaSpread1->clearText(2, 1, 2, 1);
     vaSpread1->setReadOnlyBlock(2, 1, 2, 1);
@@ -181,7 +172,7 @@ void frmLineCombine::CellChanged(int col, int row) {
 }
 
 void frmLineCombine::CellLeft(int col, int row, int newCol, int newRow, bool* cancel) {
-  if (col == refusedCol_ && row == refusedRow_) {
+  if (CellRefused(col, row)) {
     *cancel = true;
     return;
   }

@@ -64,8 +64,6 @@ class frmLineCombine : public AdditionalLineForm {
   void FocusCell(int col, int row);
 
   int maxRows_ = 0;
-  // The cell a check has just refused: leaving it is refused once.
-  int refusedCol_ = 0, refusedRow_ = 0;
 };
 
 }  // namespace qxgui

@@ -32,8 +32,8 @@ void DrawSketch(DefinitionSketch& s) {
   s.addLine(kLine2, 20, 30, 300, 30);
   s.addLine(kCross1, 70, 12, 70, 138);
   s.addLine(kCross2, 250, 12, 250, 138);
-  s.addLine(kDividing1, 70, 60, 250, 60, DefinitionSketch::kRed);
-  s.addLine(kDividing2, 70, 90, 250, 90, DefinitionSketch::kRed);
+  s.addLine(kDividing1, 70, 60, 250, 60);
+  s.addLine(kDividing2, 70, 90, 250, 90);
   // The equal parts between line 1 and line 2, measured on cross 2.
   for (double y : {30.0, 60.0, 90.0, 120.0}) s.addLine(0, 256, y, 268, y);
   s.addLine(0, 262, 30, 262, 120);
@@ -114,10 +114,8 @@ void frm2CrossA::BuildControls() {
     if (!editEnding_) SelectedIndex = static_cast<int16_t>(index);
   });
   onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
-  onLeave(Combo1, QStringLiteral("Combo1_LostFocus"), [this] {
-    ResetSketch();
-    return true;
-  });
+  // Whatever takes the focus, the plan view included: the sketch rests.
+  checks().onFocusLost(Combo1, [this] { Guard(QStringLiteral("Combo1_LostFocus"), [this] { ResetSketch(); }); });
 
   const std::pair<int, const char16_t*> listButtons[] = {{1, u"入力"}, {3, u"変更"}, {2, u"削除"}};
   for (const auto& [index, caption] : listButtons) {
@@ -374,6 +372,8 @@ void frm2CrossA::Command3_Click(int index) {
       Command2[1]->setEnabled(true);
       FocusList();
     }
+    // The entry shown is selected whole: the next name typed replaces it.
+    Combo1->lineEdit()->selectAll();
     return;
   }
   // "削除": the selected item, whatever listed name the text holds.

@@ -74,7 +74,9 @@ class NameKeyFilter : public QObject {
 
 LineDefinitionForm::LineDefinitionForm(QWidget* owner, const QString& formName, const QString& caption,
                                        int32_t gsetKind)
-    : DefinitionForm(owner, formName, caption), kind(gsetKind) {}
+    : DefinitionForm(owner, formName, caption), kind(gsetKind) {
+  useNameChange(NameChangedFlg, LastSetName, true);
+}
 
 void LineDefinitionForm::addCommandButtons() {
   makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, nullptr);
@@ -104,22 +106,15 @@ bool LineDefinitionForm::BoxValue(int index, double& value) const {
 bool LineDefinitionForm::LoadsOnEntering(int index) const { return !RTrim(Text1(index)->text()).isEmpty(); }
 
 void LineDefinitionForm::BoxEntered(int index) {
-  if (index != 1 && NameChangedFlg == 1 && LoadsOnEntering(index)) LoadDefinition();
-  if (guiState().pickedName.noAsk) {
-    LastSetName = Text1(index)->text();
-    LoadDefinition();
-  }
+  LoadOnBoxEntered(index, index != 1 && LoadsOnEntering(index), Text1(index)->text());
 }
 
 bool LineDefinitionForm::BoxLeft(int index) {
-  if (index != 1) return true;
-  const QString name = RTrim(Text1(1)->text());
-  if (name != RTrim(LastSetName)) {
-    NameChangedFlg = 1;
-    LastSetName = name;
-  }
+  if (index == 1) NoteNameLeft();
   return true;
 }
+
+void LineDefinitionForm::BoxFocusLost(int index) { restBox(index); }
 
 // ---- Load ----
 
@@ -143,12 +138,7 @@ void LineDefinitionForm::LoadSteps() {
 // ---- Commands ----
 
 void LineDefinitionForm::Command2_Click(int index) {
-  switch (index) {
-    case 1: Confirm(); break;
-    case 2: Cancel(); break;
-    case 3: Delete(); break;
-    default: break;
-  }
+  RunCommand(index, [this] { Confirm(); }, [this] { Delete(); });
 }
 
 bool LineDefinitionForm::EmptyChecks() {

@@ -62,9 +62,12 @@ class LineDefinitionForm : public DefinitionForm {
 
   void BoxEntered(int index) override;
   bool BoxLeft(int index) override;
+  // Whatever takes the focus, the plan view included: the box's elements rest.
+  void BoxFocusLost(int index) override;
   // Whether entering box index (not Text1(1)) loads a changed name: by
   // default when the box entered holds a name.
   virtual bool LoadsOnEntering(int index) const;
+  void LoadNamedDefinition() override { LoadDefinition(); }
 
   // ---- LoadDefinition's steps ----
   // The steps themselves; the division dialog has its own.

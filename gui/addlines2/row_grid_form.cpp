@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,7 +66,7 @@ void DrawExtension(DefinitionSketch& s, int id, QPointF from, QPointF to, double
   const QPointF along = to - from;
   const double norm = std::hypot(along.x(), along.y());
   const QPointF end = to + along * (length / norm);
-  s.addLine(id, to.x(), to.y(), end.x(), end.y(), DefinitionSketch::kRed);
+  s.addLine(id, to.x(), to.y(), end.x(), end.y());
 }
 
 RowGridForm::RowGridForm(QWidget* owner, const RowGridTable& table)
@@ -131,11 +130,14 @@ void RowGridForm::BuildControls() {
   connect(vaSpread1, &SpreadGrid::keyDown, this,
           [this](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { KeyDown(keyCode); }); });
   onEnter(vaSpread1, QStringLiteral("vaSpread1_GotFocus"), [this] { GridEntered(); });
-  connect(vaSpread1, &SpreadGrid::lostFocus, this, [this] {
+  // Whatever takes the focus, the plan view included: the columns' elements rest.
+  const auto restColumns = [this] {
     Guard(QStringLiteral("vaSpread1_LostFocus"), [&] {
       for (int c = 1; c <= vaSpread1->maxCols(); ++c) restColumn(c);
     });
-  });
+  };
+  connect(vaSpread1, &SpreadGrid::lostFocus, this, restColumns);
+  checks().onFocusLost(vaSpread1->view(), restColumns);
 
   if (table_.fixedRows == 0) makeRowButtons(Command1, [this](int i) { Command1_Click(i); });
 
@@ -195,59 +197,31 @@ int16_t RowGridForm::CheckGridCell(int row, int col) {
   const RowGridColumn& column = table_.columns[static_cast<size_t>(col - 1)];
   const auto r = static_cast<size_t>(row);
   const size_t valueAt = 2 * r + static_cast<size_t>(column.valueOffset);
-  QString text = vaSpread1->text(col, row);
-  const bool number = column.holds == RowGridColumn::Holds::Number;
-  if (!number) text = NameField(text);
-  const int result = CheckInputText(text, number ? QStringLiteral("F") : QStringLiteral("A"));
-  if (result == kCheckEmpty) {
-    switch (column.holds) {
-      case RowGridColumn::Holds::Line: RowLines[r].clear(); break;
-      case RowGridColumn::Holds::Cross: RowCrosses[r].clear(); break;
-      case RowGridColumn::Holds::Number: FormValues[valueAt] = 0; break;
-    }
+  if (column.holds != RowGridColumn::Holds::Number) {
+    const bool line = column.holds == RowGridColumn::Holds::Line;
+    QString name;
+    if (CheckNameCell(vaSpread1, col, row, line ? 1 : 2, name) == CellCheck::Refused) return -1;
+    (line ? RowLines : RowCrosses)[r] = name;
     return 0;
   }
-  QString message;
+  QString text = vaSpread1->text(col, row);
   double value = 0;
-  switch (column.holds) {
-    case RowGridColumn::Holds::Line:
-      if (Lnchk(text, 1) == 0) {
-        RowLines[r] = text;
-        return 0;
-      }
-      message = QStringLiteral("未設定のﾗｲﾝ名です。");
-      break;
-    case RowGridColumn::Holds::Cross:
-      if (Lnchk(text, 2) == 0) {
-        RowCrosses[r] = text;
-        return 0;
-      }
-      message = QStringLiteral("未設定のｸﾛｽ名です。");
-      break;
-    case RowGridColumn::Holds::Number:
-      if (result == kCheckValid && BoxNumber(text, value)) {
-        FormValues[valueAt] = value;
-        return 0;
-      }
-      message = QStringLiteral("入力に誤りがあります。");
-      break;
+  switch (CheckInputText(text, QStringLiteral("F"))) {
+    case kCheckEmpty: FormValues[valueAt] = 0; return 0;
+    case kCheckValid:
+      if (!BoxNumber(text, value)) break;
+      FormValues[valueAt] = value;
+      return 0;
+    default: break;
   }
-  Warn(message);
-  BringToFront();
+  RefuseCell(vaSpread1, col, row, QStringLiteral("入力に誤りがあります。"));
   return -1;
 }
 
-void RowGridForm::CellChanged(int col, int row) {
-  if (CheckGridCell(row, col) != -1) return;
-  // The cursor goes back into the refused cell, its text still there.
-  refusedCol_ = col;
-  refusedRow_ = row;
-  QTimer::singleShot(0, this, [this] { refusedCol_ = refusedRow_ = 0; });
-  vaSpread1->setActiveCell(col, row);
-}
+void RowGridForm::CellChanged(int col, int row) { CheckGridCell(row, col); }
 
 void RowGridForm::CellLeft(int col, int row, int newCol, int newRow, bool* cancel) {
-  if (col == refusedCol_ && row == refusedRow_) {
+  if (CellRefused(col, row)) {
     *cancel = true;
     return;
   }

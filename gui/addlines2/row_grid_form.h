@@ -125,8 +125,6 @@ class RowGridForm : public LineDefinitionForm {
 
   const RowGridTable& table_;
   int maxRows_ = 0;
-  // The cell a check has just refused: the cursor does not leave it.
-  int refusedCol_ = 0, refusedRow_ = 0;
 };
 
 }  // namespace qxgui

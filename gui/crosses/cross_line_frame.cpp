@@ -16,7 +16,9 @@
 namespace qxgui {
 
 CrossLineForm::CrossLineForm(QWidget* owner, const QString& formName, const QString& caption, int32_t csetKind)
-    : DefinitionForm(owner, formName, caption), CsetKind(csetKind) {}
+    : DefinitionForm(owner, formName, caption), CsetKind(csetKind) {
+  useNameChange(NameChangedFlg, LastSetName, false);
+}
 
 void CrossLineForm::addCommandButtons() {
   makeCommandButtons(Command2, [this](int i) { Command2_Click(i); }, [this](int i) { Command2_GotFocus(i); });
@@ -75,34 +77,14 @@ void CrossLineForm::ClearFields() { ClearBoxes(); }
 
 // ---- Focus ----
 
-void CrossLineForm::BoxEntered(int index) {
-  if (NameGiven() && NameChangedFlg == 1 && index != 1) LoadDefinition();
-  if (guiState().pickedName.noAsk) {
-    LastSetName = Text1(1)->text();
-    LoadDefinition();
-  }
-}
+void CrossLineForm::BoxEntered(int index) { LoadOnBoxEntered(index, NameGiven(), Text1(1)->text()); }
 
 bool CrossLineForm::BoxLeft(int index) {
-  if (index == 1) NoteName();
+  if (index == 1) NoteNameLeft();
   return true;
 }
 
-void CrossLineForm::NoteName() {
-  const QString trimmed = RTrim(Text1(1)->text());
-  if (trimmed.isEmpty() || trimmed == RTrim(LastSetName)) return;
-  NameChangedFlg = 1;
-  LastSetName = trimmed;
-}
-
-void CrossLineForm::LoadChangedName() {
-  if (NameGiven() && NameChangedFlg == 1) LoadDefinition();
-}
-
-void CrossLineForm::Command2_GotFocus(int index) {
-  if (index != 2) LoadChangedName();
-  ClearPickedName();
-}
+void CrossLineForm::Command2_GotFocus(int index) { CommandFocused(index); }
 
 // ---- Load ----
 
@@ -148,12 +130,7 @@ QString CrossLineForm::LineNameText() const { return QStringLiteral("この名�
 // ---- Commands ----
 
 void CrossLineForm::Command2_Click(int index) {
-  switch (index) {
-    case 1: Confirm(); break;
-    case 2: Cancel(); break;
-    case 3: Delete(); break;
-    default: break;
-  }
+  RunCommand(index, [this] { Confirm(); }, [this] { Delete(); });
 }
 
 QString CrossLineForm::FieldText(int index) const {

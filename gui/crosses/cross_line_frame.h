@@ -93,10 +93,7 @@ class CrossLineForm : public DefinitionForm {
   // ---- The frame's steps ----
   void BoxEntered(int index) override;
   bool BoxLeft(int index) override;
-  // NameChangedFlg and LastSetName after Text1(1) was left with a name.
-  void NoteName();
-  // The focus comes to a button (or an option) that loads a changed name.
-  void LoadChangedName();
+  void LoadNamedDefinition() override { LoadDefinition(); }
   virtual void Command2_GotFocus(int index);
   virtual void Command2_Click(int index);
   virtual void Confirm();

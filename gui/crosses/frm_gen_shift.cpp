@@ -91,7 +91,7 @@ int16_t frmGenShift::CheckNameField(int index) {
 
 bool frmGenShift::BoxLeft(int index) {
   if (CheckNameField(index) != 0) return false;
-  if (index == 1) NoteName();
+  if (index == 1) NoteNameLeft();
   return true;
 }
 

@@ -227,7 +227,7 @@ bool frmSokuten::BoxLeft(int index) {
   // Leaving for the check box checks nothing; the confirm does.
   if (QApplication::focusWidget() == Check1) return true;
   if (!CheckEntryBox(index)) return false;
-  if (index == 1) NoteName();
+  if (index == 1) NoteNameLeft();
   return true;
 }
 

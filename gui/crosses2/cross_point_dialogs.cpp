@@ -211,46 +211,8 @@ frmGencho::frmGencho(QWidget* owner)
 int frmGencho::CheckNumberText(QString& text) {
   text = TrimBlanks(text);
   if (text.isEmpty()) return kCheckEmpty;
-  const QString allowed = QStringLiteral("1234567890.+-Ee");
-  int exponents = 0, points = 0, signs = 0;
-  qsizetype exponentAt = -1;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (!allowed.contains(c)) return kCheckInvalid;
-    if (c == QLatin1Char('E') || c == QLatin1Char('e')) {
-      ++exponents;
-      exponentAt = i;
-    }
-    if (c == QLatin1Char('.')) ++points;
-    if (c == QLatin1Char('+') || c == QLatin1Char('-')) ++signs;
-  }
-  if (exponents > 1 || points > 1 || signs > 2) return kCheckInvalid;
-  const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-  const auto sign = [](QChar c) { return c == QLatin1Char('+') || c == QLatin1Char('-'); };
-  if (exponentAt >= 0) {
-    if (!digit(text.back())) return kCheckInvalid;
-    const qsizetype after = text.size() - 1 - exponentAt;
-    const QChar first = text[exponentAt + 1 < text.size() ? exponentAt + 1 : exponentAt];
-    if (after > 3 || (after == 3 && !sign(first)) || (after == 2 && !sign(first) && !digit(first)) ||
-        (after == 1 && !digit(first)))
-      return kCheckInvalid;
-  }
-  if (text.size() == 1 && !digit(text[0])) return kCheckInvalid;
-  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-    const QChar c = text[i], next = text[i + 1];
-    bool ok = true;
-    if (c == QLatin1Char('E') || c == QLatin1Char('e')) {
-      ok = digit(next) || sign(next);
-    } else if (c == QLatin1Char('.')) {
-      ok = digit(next) || next == QLatin1Char('E') || next == QLatin1Char('e');
-    } else if (sign(c)) {
-      ok = digit(next) || next == QLatin1Char('.');
-    } else {
-      ok = digit(next) || next == QLatin1Char('.') || next == QLatin1Char('E') || next == QLatin1Char('e');
-    }
-    if (!ok) return kCheckInvalid;
-  }
-  return kCheckValid;
+  // The grammar of the grids, which refuses a lone sign or point as well.
+  return CheckWrittenNumber(text, true, NumberGrammar::ProfileGrid);
 }
 
 void frmGencho::CheckChordText(int mode) {

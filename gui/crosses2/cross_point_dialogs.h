@@ -44,8 +44,9 @@ class frmGencho : public CrossLineForm {
   // 0: the chord box holds a valid or an empty text; -1: one that failed.
   int16_t ChordFlag = 0;
 
-  // The dialog's number test of a typed text: 1 valid, 0 empty, -1 invalid;
-  // the text comes back trimmed of half- and full-width blanks.
+  // The number test of a typed chord (the shared grammar of written numbers,
+  // a lone sign or point refused): 1 valid, 0 empty, -1 invalid; the text
+  // comes back trimmed of half- and full-width blanks.
   static int CheckNumberText(QString& text);
 
  protected:

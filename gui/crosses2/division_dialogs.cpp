@@ -352,7 +352,7 @@ void DivisionForm::AddName(int16_t pos) {
   if (TextChangedFlag == 1 && pos == -1) {
     LoadDivisionDefinition();
     if (RefusedFlag == 1) {
-      RefusedFlag = 0;
+      RefusedFlag = AskedFlag = 0;
       MoveFocus(Combo1);
       return;
     }
@@ -382,6 +382,8 @@ void DivisionForm::AddName(int16_t pos) {
     Command2[1]->setEnabled(true);
   }
   MoveFocus(Combo1);
+  // The entry shown is selected whole: the next name typed replaces it.
+  Combo1->lineEdit()->selectAll();
 }
 
 void DivisionForm::ReplaceName(int16_t pos) {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/messages.h"
+#include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
 
 namespace qxgui {
@@ -400,6 +402,71 @@ bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int3
   }
   guiState().pickedName.noAsk = false;
   return true;
+}
+
+void DefinitionForm::useNameChange(int16_t& changed, QString& last, bool emptyCounts) {
+  nameChanged_ = &changed;
+  lastName_ = &last;
+  emptyNameCounts_ = emptyCounts;
+}
+
+void DefinitionForm::NoteNameLeft() {
+  if (!nameChanged_) return;
+  const QString trimmed = RTrim(Text1(1)->text());
+  if ((trimmed.isEmpty() && !emptyNameCounts_) || trimmed == RTrim(*lastName_)) return;
+  *nameChanged_ = 1;
+  *lastName_ = trimmed;
+}
+
+void DefinitionForm::LoadOnBoxEntered(int index, bool changedLoads, const QString& entered) {
+  if (!nameChanged_) return;
+  if (index != 1 && *nameChanged_ == 1 && changedLoads) LoadNamedDefinition();
+  if (guiState().pickedName.noAsk) {
+    *lastName_ = entered;
+    LoadNamedDefinition();
+  }
+}
+
+void DefinitionForm::LoadChangedName() {
+  if (nameChanged_ && NameGiven() && *nameChanged_ == 1) LoadNamedDefinition();
+}
+
+void DefinitionForm::CommandFocused(int index) {
+  if (index != 2) LoadChangedName();
+  ClearPickedName();
+}
+
+void DefinitionForm::RunCommand(int index, const std::function<void()>& confirm, const std::function<void()>& remove) {
+  switch (index) {
+    case 1: confirm(); break;
+    case 2: Cancel(); break;
+    case 3: remove(); break;
+    default: break;
+  }
+}
+
+DefinitionForm::CellCheck DefinitionForm::CheckNameCell(SpreadGrid* grid, int col, int row, int32_t list,
+                                                        QString& name) {
+  name = NameField(grid->text(col, row));
+  if (CheckInputText(name, QStringLiteral("A")) == kCheckEmpty) {
+    name.clear();
+    return CellCheck::Empty;
+  }
+  if (Lnchk(name, list) == 0) return CellCheck::Accepted;
+  RefuseCell(grid, col, row, list == 1 ? QStringLiteral("未設定のﾗｲﾝ名です。") : QStringLiteral("未設定のｸﾛｽ名です。"));
+  return CellCheck::Refused;
+}
+
+void DefinitionForm::RefuseCell(SpreadGrid* grid, int col, int row, const QString& message) {
+  Warn(message);
+  BringToFront();
+  refusedCol_ = col;
+  refusedRow_ = row;
+  QTimer::singleShot(0, this, [this] { refusedCol_ = refusedRow_ = 0; });
+  grid->setActiveCell(col, row);
+  // The box has taken the focus; closed, it would leave it to the first
+  // control of the dialog.
+  MoveFocus(grid->view());
 }
 
 void DefinitionForm::Finish() {

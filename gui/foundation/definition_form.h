@@ -66,6 +66,7 @@ class QPushButton;
 namespace qxgui {
 
 class DefinitionSketch;
+class SpreadGrid;
 struct GsetRecord;
 
 class DefinitionForm : public QWidget {
@@ -210,6 +211,39 @@ class DefinitionForm : public QWidget {
   // Entering it: a pending PickedName taken into its text, the combo the
   // LastInputControl, its trailing blanks gone.
   static void EnterNameCombo(QComboBox* combo);
+  // ---- The name to set of the definition families ----
+  // The family's changed-name flag and last name, under its own names, and
+  // whether an emptied Text1(1) counts as a changed name.
+  void useNameChange(int16_t& changed, QString& last, bool emptyCounts);
+  // The family's loader of the stored definition of the name to set.
+  virtual void LoadNamedDefinition() {}
+  // Text1(1) left: a name other than the last one marks it changed.
+  void NoteNameLeft();
+  // Box `index` entered: a changed name loads when `changedLoads` (never
+  // for Text1(1)), and every entry loads while the opener's no-ask request
+  // is pending, the last name becoming `entered` first.
+  void LoadOnBoxEntered(int index, bool changedLoads, const QString& entered);
+  // A changed name in Text1(1) loads (the focus coming to "確定", "削除" or
+  // an option).
+  void LoadChangedName();
+  // The focus on command button i: "確定" and "削除" load a changed name;
+  // a pending pick is dropped.
+  void CommandFocused(int index);
+  // A click of command button i: 1 confirm, 2 cancel, 3 delete.
+  void RunCommand(int index, const std::function<void()>& confirm, const std::function<void()>& remove);
+
+  // ---- The cells of the grid dialogs ----
+  enum class CellCheck { Empty, Accepted, Refused };
+  // A cell that names a line (list 1) or a cross (list 2): Empty, Accepted
+  // with the name (blanks trimmed) when the last calculation has it, else
+  // "未設定のﾗｲﾝ名です。" / "未設定のｸﾛｽ名です。" through RefuseCell.
+  CellCheck CheckNameCell(SpreadGrid* grid, int col, int row, int32_t list, QString& name);
+  // A refused cell: the message under the caption, the dialog to the front,
+  // then the cursor and the keyboard focus back in the cell, its text kept,
+  // so that the next keys go to it. Until the events of the refusal are
+  // done the grid does not leave the cell (CellRefused).
+  void RefuseCell(SpreadGrid* grid, int col, int row, const QString& message);
+  bool CellRefused(int col, int row) const { return col == refusedCol_ && row == refusedRow_; }
   // After a stored or deleted definition.
   void Finish();
   // Closes the dialog (Form_Unload).
@@ -247,6 +281,11 @@ class DefinitionForm : public QWidget {
   // The box whose enter step runs (0 none): a message of the step has taken
   // the focus from it by the time the step moves the focus on.
   int enteringBox_ = 0;
+  int16_t* nameChanged_ = nullptr;
+  QString* lastName_ = nullptr;
+  bool emptyNameCounts_ = true;
+  // The cell RefuseCell has just refused.
+  int refusedCol_ = 0, refusedRow_ = 0;
 };
 
 }  // namespace qxgui

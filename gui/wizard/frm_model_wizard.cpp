@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
@@ -231,18 +232,29 @@ frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t 
   options->addWidget(lblOutput);
   options->addWidget(chkOutput);
   grid->addLayout(options, 4, 0, 1, 3);
-  auto* tools = new QHBoxLayout;
+  // "認識一覧表示" stands in the cell of "横断グループ割当".
+  auto* tools = new QGridLayout;
   const char* toolCaptions[5] = {"座標リスト作成", "骨組み確認", "横断グループ割当", "名前の割当", "認識一覧表示"};
+  const int toolCells[5] = {0, 1, 2, 3, 2};
   for (int i = 0; i < 5; ++i) {
     cmdDrawGrid[i] = new QPushButton(QString::fromUtf8(toolCaptions[i]), listPanel_);
     connect(cmdDrawGrid[i], &QPushButton::clicked, this, [this, i] { cmdDrawGrid_Click(i); });
-    tools->addWidget(cmdDrawGrid[i]);
+    tools->addWidget(cmdDrawGrid[i], 0, toolCells[i]);
   }
   cmdSecView = new QPushButton(QStringLiteral("断面表示"), listPanel_);
   connect(cmdSecView, &QPushButton::clicked, this, [this] { cmdSecView_Click(); });
-  tools->addWidget(cmdSecView);
-  tools->addStretch();
+  tools->addWidget(cmdSecView, 0, 4);
+  tools->setColumnStretch(5, 1);
   grid->addLayout(tools, 5, 0, 1, 3);
+  // The controls that only some panels show keep their room on the others,
+  // so the list panel has one size on all of them.
+  std::vector<QWidget*> sometimesShown = {lblWidthBase, cboWidthBase, chkOutput, lblOutput, cmdMove[3], cmdSecView};
+  for (int i = 1; i < 5; ++i) sometimesShown.push_back(cmdDrawGrid[i]);
+  for (QWidget* control : sometimesShown) {
+    QSizePolicy policy = control->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control->setSizePolicy(policy);
+  }
   outer->addWidget(listPanel_);
   BuildCheckView();
   BuildRecognitionList();
@@ -268,7 +280,6 @@ frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t 
   bar->addWidget(cmdFinish);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   outer->addWidget(bar_);
-  outer->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(lstLine, &QListWidget::itemDoubleClicked, this, [this] { lstLine_DblClick(); });
   connect(lstMainGirder, &QListWidget::itemDoubleClicked, this, [this] { lstMainGirder_DblClick(); });
@@ -276,6 +287,27 @@ frmModelWizard::frmModelWizard(QWidget* owner, const QString& brigName, int32_t 
   setBrigName(brigName);
   setCurrentPanel(request);
   Form_Load();
+  HoldOneSize();
+}
+
+// One window size for the list panel with its bar and for the two views:
+// the largest that any of them asks for, so that nothing moves as the
+// panels change.
+void frmModelWizard::HoldOneSize() {
+  QLayout* outer = layout();
+  std::array<bool, 3> panelShown{};
+  for (size_t i = 0; i < panels_.size(); ++i) panelShown[i] = !panels_[i]->isHidden();
+  const bool barShown = !bar_->isHidden();
+  QSize largest;
+  for (size_t view = 0; view < panels_.size(); ++view) {
+    for (size_t i = 0; i < panels_.size(); ++i) panels_[i]->setVisible(i == view);
+    bar_->setVisible(view == 0);
+    outer->invalidate();
+    largest = largest.expandedTo(outer->totalSizeHint());
+  }
+  for (size_t i = 0; i < panels_.size(); ++i) panels_[i]->setVisible(panelShown[i]);
+  bar_->setVisible(barShown);
+  setFixedSize(largest);
 }
 
 frmModelWizard::~frmModelWizard() = default;
@@ -587,15 +619,19 @@ void frmModelWizard::SelectWidthBase(const QString& name) {
 
 void frmModelWizard::MoveSelected(QListWidget* from, QListWidget* to) {
   if (from->selectedItems().isEmpty()) return;
-  int current = -1;
+  // Walked from the last: the first met goes to the end and is the current
+  // item; each earlier one goes in before those moved already, so the items
+  // keep their order and the last of them stays current.
+  int current = -1, place = -1;
   for (int i = from->count() - 1; i >= 0; --i) {
     if (!from->item(i)->isSelected()) continue;
     const QString text = from->item(i)->text();
     if (current < 0) {
       to->addItem(text);
-      current = to->count() - 1;
+      current = place = to->count() - 1;
     } else {
-      to->insertItem(current, text);
+      to->insertItem(place, text);
+      ++current;
     }
     to->setCurrentRow(current, QItemSelectionModel::NoUpdate);
     delete from->takeItem(i);

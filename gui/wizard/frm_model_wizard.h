@@ -155,6 +155,7 @@ class frmModelWizard : public QWidget, public PerBlockDialog {
 
  private:
   void Form_Load();
+  void HoldOneSize();
   void SwitchPanel(int32_t panel);
   int16_t MakeEnd();
   // The skeleton generation of the store with its box and questions.

@@ -245,9 +245,8 @@ Formats formatsOf(bool titles, int32_t mode) {
   const int decimals = crossingDecimals(mode);
   Formats f;
   f.row1 = crossingRowFormat(titles, decimals);
+  f.heading = crossingHeadingFormat("縦断ライン", titles, mode);
   if (titles) {
-    f.heading = mode != 6 ? "(' ','縦断ライン',14X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',7X,A8)"
-                          : "('0','縦断ライン',13X,'X',13X,'Y',12X,'Z',8X,'勾配(%) ',2X,'  区間長',3X,'  累加長',1X,'中心距離差',1X,'  中心距離',5X,'交角 ',8X,A8)";
     if (decimals == 3) {
       f.row2 = "(' ',A16,26X,F12.3,F9.3,48X,1X,3X,1X,2X,1X,4X,A15)";
     } else if (decimals == 4) {
@@ -257,8 +256,6 @@ Formats formatsOf(bool titles, int32_t mode) {
     }
     f.groupLine = "(' ',16X,15X,'横断グループ名  ',A32,8X,A32)";
   } else {
-    f.heading = mode != 6 ? "(' ',2X,'縦断ライン',4X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',7X,'交角 ',9X,A8)"
-                          : "(' ',1X,'縦断ライン',4X,'X',14X,'Y',13X,'Z',8X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',9X,A8)";
     if (decimals == 3) {
       f.row2 = "(' ',2X,5X,1X,26X,F12.3,F9.3,48X,3X,3X,1X,2X,1X,4X,A15)";
     } else if (decimals == 4) {
@@ -268,7 +265,7 @@ Formats formatsOf(bool titles, int32_t mode) {
     }
     f.groupLine = "(' ',33X,'横断グループ名  ',A32,8X,A32)";
   }
-  for (std::string* s : {&f.heading, &f.row1, &f.row2, &f.groupLine}) *s = cp932(*s);
+  for (std::string* s : {&f.row1, &f.row2, &f.groupLine}) *s = cp932(*s);
   return f;
 }
 
@@ -340,34 +337,20 @@ class ListPrinter {
 
   void headingBlock(const BridgeListRecord& p) {
     const auto [first, second] = labelHalves(transverseLabel(p));
-    listRecord(" ", 0);
-    listRecord(" ", 0);
     fixcol::Writer title(cp932("(' ',23X,'横断ライン ',I3,2X,A16,2X)"));
     title << p.k << std::string_view(first);
-    listRecord(title.str(), 0);
-    fixcol::Writer rest("(' ',23X,11X,5X,A16)");
-    rest << std::string_view(second);
-    listRecord(rest.str(), 0);
-    fixcol::Writer heading(formats_.heading);
-    const auto& caption = t_.switches.stationLabel[0];
-    heading << std::string_view(caption.data(), caption.size());
-    listRecord(heading.str(), 0);
-    listRecord(" ", 0);
+    listCrossingHeader(title.str(), 23 + 11 + 5, second, formats_.heading);
   }
 
   void pointRows(const BridgeListRecord& p, int32_t which) {
     const bool titles = titleLabels(option_);
     const auto [first, second] = labelHalves(lineLabel(p));
     const bool global = which == kGlobalPass;
-    fixcol::Writer row1(formats_.row1);
-    row1 << std::string_view(first).substr(0, titles ? kHalfLabel : 5);
-    row1 << (global ? double(p.x) : double(p.localX)) << (global ? double(p.y) : double(p.localY)) << p.lineHeights[0] << p.lineHeights[2]
-         << p.lengthStep << p.lengthTotal << p.offsetStep << p.offset;
-    int32_t degrees = 0, minutes = 0;
-    double seconds = 0.0;
-    RADDMS(p.angle, degrees, minutes, seconds);
-    row1 << degrees << minutes << seconds << std::string_view(p.lineStation, sizeof p.lineStation);
-    listRecord(row1.str(), 0);
+    const CrossingRowValues values = {global ? p.x : p.localX, global ? p.y : p.localY, p.lineHeights[0],
+                                      p.lineHeights[2], p.lengthStep, p.lengthTotal, p.offsetStep, p.offset};
+    listRecord(crossingRow(formats_.row1, std::string_view(first).substr(0, titles ? kHalfLabel : 5), values, p.angle,
+                           std::string_view(p.lineStation, sizeof p.lineStation)),
+               0);
 
     fixcol::Writer row2(formats_.row2);
     if (titles) row2 << std::string_view(second);

@@ -74,20 +74,16 @@ struct Formats {
 
 Formats formatsOf(bool names, int32_t mode, int decimals) {
   Formats f;
+  f.heading = crossingHeadingFormat("ライン", names, mode);
+  f.row = crossingRowFormat(names, decimals);
   if (names) {
-    f.heading = mode != 6 ? "(' ','ライン',18X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',7X,A8)"
-                          : "('0','ライン',17X,'X',13X,'Y',12X,'Z',8X,'勾配(%) ',2X,'  区間長',3X,'  累加長',1X,'中心距離差',1X,'  中心距離',5X,'交角 ',8X,A8)";
-    f.row = crossingRowFormat(true, decimals);
     f.group = "(' ',A16,15X,'横断グループ名  ',A32)";
     f.noGroup = "(' ',A16)";
   } else {
-    f.heading = mode != 6 ? "(' ',2X,'ライン',8X,'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',7X,'交角 ',9X,A8)"
-                          : "(' ',1X,'ライン',8X,'X',14X,'Y',13X,'Z',8X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',9X,A8)";
-    f.row = crossingRowFormat(false, decimals);
     f.group = "(' ',33X,'横断グループ名  ',A32)";
     f.noGroup = "(' ')";
   }
-  for (std::string* s : {&f.heading, &f.row, &f.group, &f.noGroup}) *s = cp932(*s);
+  for (std::string* s : {&f.row, &f.group, &f.noGroup}) *s = cp932(*s);
   return f;
 }
 
@@ -160,34 +156,21 @@ class CrossingList {
 
   void crossHeader(int32_t k, const SequentialResults& p, int32_t which) {
     const std::string label = crossLabel(p);
-    listRecord(" ", 0);
-    listRecord(" ", 0);
     fixcol::Writer title(cp932("(' ',19X,'  クロス ',I3,2X,A16,2X,'方位角 = ',I3,'-',I2,'-',F4.1)"));
     title << k << std::string_view(label).substr(0, kHalfLabel);
     putAngle(title, which == kGlobalPass ? p.crossDirection : p.localCrossDirection);
-    listRecord(title.str(), 0);
-    fixcol::Writer rest("(' ',19X,9X,5X,A16)");
-    rest << std::string_view(label).substr(kHalfLabel, kHalfLabel);
-    listRecord(rest.str(), 0);
-    fixcol::Writer heading(formats_.heading);
-    const auto& stationLabel = t_.switches.stationLabel[0];
-    heading << std::string_view(stationLabel.data(), stationLabel.size());
-    listRecord(heading.str(), 0);
-    listRecord(" ", 0);
+    listCrossingHeader(title.str(), 19 + 9 + 5, std::string_view(label).substr(kHalfLabel, kHalfLabel), formats_.heading);
   }
 
   void pointRows(const SequentialResults& p, int32_t which) {
     const bool names = printNames(option_);
     const std::string label = lineLabel(p);
-    fixcol::Writer row(formats_.row);
-    if (names) row << std::string_view(label).substr(0, kHalfLabel);
-    else row << std::string_view(label).substr(0, 5);
     const bool global = which == kGlobalPass;
-    row << (global ? p.x : p.localX) << (global ? p.y : p.localY) << p.height << p.gradient << p.sectionLength
-        << p.cumulativeLength << p.centreDifference << p.centreDistance;
-    putAngle(row, global ? p.angles[0] : p.localAngles[0]);
-    row << std::string_view(p.stationText, sizeof p.stationText);
-    listRecord(row.str(), 0);
+    const CrossingRowValues values = {global ? p.x : p.localX, global ? p.y : p.localY, p.height, p.gradient,
+                                      p.sectionLength, p.cumulativeLength, p.centreDifference, p.centreDistance};
+    listRecord(crossingRow(formats_.row, std::string_view(label).substr(0, names ? kHalfLabel : 5), values,
+                           global ? p.angles[0] : p.localAngles[0], std::string_view(p.stationText, sizeof p.stationText)),
+               0);
 
     const bool withGroup = groupLines(option_) && p.group != 0;
     fixcol::Writer group(withGroup ? formats_.group : formats_.noGroup);
@@ -256,6 +239,48 @@ std::string crossingRowFormat(bool names, int decimals) {
   if (decimals == 6) return "(' ',1X,A5,1X,2F15.6,F12.6,F11.6,4F12.6,1X,I3,'-',I2,'-',F4.1,A15)";
   if (decimals == 3) return "(' ',2X,A5,1X,2F13.3,F12.3,F9.3,4F12.3,3X,I3,'-',I2,'-',F4.1,A15)";
   return "(' ',2X,A5,1X,2F13.4,F12.4,F9.4,4F12.4,3X,I3,'-',I2,'-',F4.1,A15)";
+}
+
+std::string crossingHeadingFormat(std::string_view caption, bool names, int32_t mode) {
+  // The caption and the blanks after it fill the label column, so that X
+  // stands at the same place whatever the caption.
+  const std::string text(caption);
+  const int width = int(cp932(text).size());
+  const auto gap = [width](int columns) { return std::to_string(columns - width) + "X,"; };
+  std::string format;
+  if (names) {
+    format = mode != 6 ? "(' ','" + text + "'," + gap(24) + "'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',7X,A8)"
+                       : "('0','" + text + "'," + gap(23) + "'X',13X,'Y',12X,'Z',8X,'勾配(%) ',2X,'  区間長',3X,'  累加長',1X,'中心距離差',1X,'  中心距離',5X,'交角 ',8X,A8)";
+  } else {
+    format = mode != 6 ? "(' ',2X,'" + text + "'," + gap(14) + "'X',12X,'Y',11X,'Z',6X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',7X,'交角 ',9X,A8)"
+                       : "(' ',1X,'" + text + "'," + gap(14) + "'X',14X,'Y',13X,'Z',8X,'勾配(%) ',3X,'  区間長',4X,'  累加長',2X,'中心距離差',2X,'  中心距離',5X,'交角 ',9X,A8)";
+  }
+  return cp932(format);
+}
+
+std::string crossingRow(const std::string& format, std::string_view label, const CrossingRowValues& values, double angle,
+                        std::string_view station) {
+  fixcol::Writer row(format);
+  row << label << values.x << values.y << values.height << values.gradient << values.lengthStep << values.lengthTotal
+      << values.offsetStep << values.offset;
+  putAngle(row, angle);
+  row << station;
+  return row.str();
+}
+
+void listCrossingHeader(const std::string& title, int labelColumn, std::string_view secondHalf,
+                        const std::string& headingFormat) {
+  listRecord(" ", 0);
+  listRecord(" ", 0);
+  listRecord(title, 0);
+  fixcol::Writer rest("(' '," + std::to_string(labelColumn) + "X,A16)");
+  rest << secondHalf;
+  listRecord(rest.str(), 0);
+  fixcol::Writer heading(headingFormat);
+  const auto& stationLabel = engineTables().switches.stationLabel[0];
+  heading << std::string_view(stationLabel.data(), stationLabel.size());
+  listRecord(heading.str(), 0);
+  listRecord(" ", 0);
 }
 
 }  // namespace qx

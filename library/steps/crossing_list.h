@@ -5,6 +5,7 @@
 // local coordinates.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/engine_tables.h"
 
@@ -26,5 +27,24 @@ int crossingDecimals(int32_t mode);
 // The format of a point's row in the crossing lists: with the 16-character
 // print name or with the 5-character line name, by decimals.
 std::string crossingRowFormat(bool names, int decimals);
+// The format of the column heading of the crossing lists (CP932): the
+// caption of the label column (UTF-8) with the columns X to the angle after
+// it, for 16-character print names or 5-character line names, by the
+// station display mode; the station caption (A8) ends it.
+std::string crossingHeadingFormat(std::string_view caption, bool names, int32_t mode);
+
+// The values of a point's row, in the order of the columns.
+struct CrossingRowValues {
+  double x, y, height, gradient, lengthStep, lengthTotal, offsetStep, offset;
+};
+// A point's row in `format` (crossingRowFormat): the label, the values, the
+// angle as degrees, minutes and seconds and the station text.
+std::string crossingRow(const std::string& format, std::string_view label, const CrossingRowValues& values, double angle,
+                        std::string_view station);
+// The lines above the points of one cross (one transverse line): two blank
+// lines, its title, the second half of its label at column `labelColumn`,
+// the column heading in `headingFormat` with the station caption, a blank line.
+void listCrossingHeader(const std::string& title, int labelColumn, std::string_view secondHalf,
+                        const std::string& headingFormat);
 
 }  // namespace qx

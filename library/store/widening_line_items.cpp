@@ -79,6 +79,18 @@ bool elementsFit(const std::vector<int32_t>& elements, std::size_t n, int32_t lo
 
 std::string real10(double value) { return FORMND(value, 10); }
 
+// A widening line as the base: its elements stand on the joints of its own
+// base line, so the change points carry no element of their own (the grid
+// locks the column and sends 0). The card pass takes element 0 as the base
+// line's first element, and the widening then runs on to the base line's end.
+bool baseIsWideningLine(const std::string& base) {
+  StoreItem item;
+  drewind();
+  const bool widening = findLineItem(base, item) && item.kind == kKindDependentLine;
+  drewind();
+  return widening;
+}
+
 }  // namespace
 
 void ChangePoints::resize(std::size_t n) {
@@ -145,7 +157,8 @@ int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t cou
   if (points.elements.size() < n || points.directions.size() < n || points.distances.size() < n ||
       points.widenings.size() < n || points.kinds.size() < n)
     return -1;
-  if (!elementsFit(points.elements, n, 1)) return -1;
+  // 0 only on a widening base line; an ordinary base line numbers its elements from 1.
+  if (!elementsFit(points.elements, n, baseIsWideningLine(points.baseLine) ? 0 : 1)) return -1;
   const auto write = [&] {
     for (std::size_t i = 0; i < n; ++i) {
       fixcol::Writer card("(A5,A5,I2,3X,I5,2A10,I5.0)");

@@ -22,6 +22,8 @@
 #include "plan_input_fixtures.h"
 #include "planinput/frm_kakufuku.h"
 #include "planinput/frm_kakufuku1.h"
+#include "planview/plot_line_table.h"
+#include "viewtools/view_names.h"
 
 using namespace qxgui;
 using namespace planinputtest;
@@ -356,6 +358,65 @@ class TestWideningLines : public QObject {
     QCOMPARE(w1.directions[1], 0);
     QCOMPARE(w1.kinds[1], 0);
     QCOMPARE(w1.widenings[1], 3.0);
+  }
+
+  // A widening line on a widening line: W1 beside MAIN, W3 two to the left
+  // of W1 with only its amount typed (the other columns locked); stored,
+  // read back, where it crosses MAIN's normals and as the plan view draws it.
+  void changePointsOnAWideningLine() {
+    Session s;
+    storeMain(s);
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    const QString forward = QStringLiteral("要素始点から順方向");
+    const QStringList rows[] = {{"1", forward, "20", "0"}, {"1", forward, "80", "3"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 4; ++c) put(form->vaSpread1, c, r, rows[r - 1].at(c - 1));
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+
+    form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    typeNames(form, form->vaSpread1, QStringLiteral("W3"), QStringLiteral("W1"));
+    QVERIFY(s.boxes.texts().isEmpty());
+    QVERIFY(form->vaSpread1->locked(1, 1) && !form->vaSpread1->locked(4, 1));
+    put(form->vaSpread1, 4, 1, QStringLiteral("2"));
+    QPointer<frmKakufuku> alive(form);
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive.isNull());
+
+    Lind w3;
+    QCOMPARE(w3.get(QStringLiteral("W3")), 0);
+    QCOMPARE(w3.count, 1);
+    QCOMPARE(w3.base.bytes().left(5), QByteArray("W1   "));
+    QCOMPARE(w3.elements[0], 0);
+    QCOMPARE(w3.widenings[0], 2.0);
+
+    // On the straight at 50 W1 rises 3 over 60 m: W3 lies 2 from it along
+    // W1's normal, 2 sqrt(1 + 0.05^2) above it on MAIN's normal. On the arc
+    // at 200 W1 keeps 3, so W3 runs 5 beside MAIN.
+    const Crossing straight = crossing(QStringLiteral("W3"), 50, 1.5 + 2);
+    QCOMPARE(straight.result, 0);
+    QVERIFY2(std::fabs(straight.x - 50) < 1e-6 && std::fabs(straight.y - (1.5 + 2 * std::sqrt(1 + 0.05 * 0.05))) < 1e-6,
+             qPrintable(QStringLiteral("%1 %2").arg(straight.x, 0, 'f', 9).arg(straight.y, 0, 'f', 9)));
+    double x = 0, y = 0;
+    besideMain(200, 5, x, y);
+    const Crossing arc = crossing(QStringLiteral("W3"), 200, 5);
+    QCOMPARE(arc.result, 0);
+    QVERIFY2(std::fabs(arc.x - x) < 1e-6 && std::fabs(arc.y - y) < 1e-6,
+             qPrintable(QStringLiteral("%1 %2").arg(arc.x, 0, 'f', 9).arg(arc.y, 0, 'f', 9)));
+
+    // Drawn: W3 two from W1 at both ends.
+    const int16_t w1 = FindViewItem(QStringLiteral("W1")), drawnW3 = FindViewItem(QStringLiteral("W3"));
+    QVERIFY(w1 > 0 && drawnW3 > 0);
+    const PlotLineTable& plot = PlotLines();
+    QVERIFY(plot.LinePointCount(drawnW3) > 1);
+    for (const bool last : {false, true}) {
+      const int32_t k1 = last ? plot.LinePointCount(w1) : 1, k3 = last ? plot.LinePointCount(drawnW3) : 1;
+      const double gap = std::hypot(plot.PointX(drawnW3, k3) - plot.PointX(w1, k1), plot.PointY(drawnW3, k3) - plot.PointY(w1, k1));
+      QVERIFY2(std::fabs(gap - 2) < 1e-3, qPrintable(QString::number(gap)));
+    }
   }
 
   void changeSectionsBesideMain() {

@@ -59,6 +59,12 @@ struct Session : qxtest::DefinitionSession {
   }
 };
 
+// A click on row `row` of the list, as the user picks an item.
+void clickItem(QListWidget* list, int row) {
+  list->scrollToItem(list->item(row));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+}
+
 QStringList items(const QListWidget* list) {
   QStringList names;
   for (int i = 0; i < list->count(); ++i) names << list->item(i)->text().trimmed();
@@ -312,6 +318,8 @@ class TestModelWizard : public QObject {
     form->cmdAddRemove[0]->click();
     QCOMPARE(items(right), (QStringList{"CL", "G1", "G2", "X1", "X2"}));
     QVERIFY(items(form->lstLine).isEmpty());
+    // The last item moved is the current one.
+    QCOMPARE(right->currentRow(), 4);
     // Up with the first two selected exchanges them; down keeps the last last.
     right->clearSelection();
     right->item(0)->setSelected(true);
@@ -331,9 +339,11 @@ class TestModelWizard : public QObject {
     right->item(2)->setSelected(true);
     form->cmdAddRemove[2]->click();
     QCOMPARE(items(form->lstLine), (QStringList{"X2", "X1"}));
-    right->setCurrentRow(1, QItemSelectionModel::NoUpdate);
-    form->lstLine->clearSelection();
-    form->lstLine->item(1)->setSelected(true);
+    QCOMPARE(form->lstLine->currentRow(), 1);
+    // CL and X1 clicked as the user picks them.
+    clickItem(right, 1);
+    clickItem(form->lstLine, 1);
+    QCOMPARE(right->currentRow(), 1);
     form->cmdAddRemove[1]->click();
     QCOMPARE(items(right), (QStringList{"G2", "X1", "CL", "G1"}));
     QCOMPARE(right->currentRow(), 2);
@@ -350,6 +360,50 @@ class TestModelWizard : public QObject {
     const auto once = form->LineEntries.size();
     form->TakeBackPanelLists(1);
     QCOMPARE(form->LineEntries.size(), once);
+  }
+
+  // The window keeps its size on every panel and in both views, and the
+  // button bar stays where it stood.
+  void oneWindowSizeOnEveryPanel() {
+    Session s;
+    frmModelWizard* form = s.open("frmUtidasi", "    1");
+    QVERIFY(form);
+    const auto settled = [form] {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      return form->size();
+    };
+    const QSize size = settled();
+    const QRect bar = form->Picture2()->geometry();
+    const auto same = [&](const char* where) {
+      QVERIFY2(settled() == size, where);
+      if (form->Picture2()->isVisibleTo(form)) QVERIFY2(form->Picture2()->geometry() == bar, where);
+    };
+    add(form, {"G1", "G2"});
+    form->cmdPanelChange[1]->click();
+    same("panel 2");
+    add(form, {"C1", "C2", "C3"});
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    form->cmdPanelChange[1]->click();
+    same("panel 3");
+    form->cmdAllView[0]->click();
+    form->cmdAddRemove[0]->click();
+    for (int panel = 4; panel <= 9; ++panel) {
+      form->cmdPanelChange[1]->click();
+      same("panels 4 to 9");
+    }
+    form->cmdDrawGrid[4]->click();
+    QVERIFY(form->Picture1(2)->isVisibleTo(form));
+    same("recognition list");
+    form->cmdDrawControl[5]->click();
+    same("back from the recognition list");
+    form->cmdDrawGrid[1]->click();
+    same("check view");
+    form->cmdDrawControl[3]->click();
+    same("back from the check view");
+    for (int panel = 8; panel >= 1; --panel) form->cmdPanelChange[0]->click();
+    QCOMPARE(form->lblHead->text(), QStringLiteral("出力ライン選択"));
+    same("panel 1 again");
   }
 
   void skeletonStoredOnFinish() {

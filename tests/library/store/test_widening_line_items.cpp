@@ -3,6 +3,7 @@
 // the store as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,48 @@ TEST_F(WideningLineItems, RefusalsLeaveTheStoreAsItWas) {
   moreSections.resize(std::size_t(2 * maxen) + 1);
   EXPECT_EQ(qx::PUTLIND1("W    ", moreSections, 2 * maxen + 1), -1);
   EXPECT_EQ(storeCards(), before);
+}
+
+// Element 0 stands for the base line's start, and only a widening base line
+// takes it: its change points carry no element of their own.
+TEST_F(WideningLineItems, ElementZeroIsTakenOnAWideningBaseLineOnly) {
+  ASSERT_EQ(qx::PUTLIND("W1   ", twoPoints(), 2), 0);
+  const struct {
+    const char* base;
+    int32_t element;
+    int32_t result;
+  } cases[] = {{"W1   ", 0, 0}, {"MAIN ", 0, -1}, {"W1   ", -1, -1}, {"W1   ", 100, -1}, {"MAIN ", 1, 0}};
+  for (const auto& c : cases) {
+    boxes_.clear();
+    qx::ChangePoints p;
+    p.baseLine = c.base;
+    p.elements = {c.element};
+    p.directions = {0};
+    p.distances = {0};
+    p.widenings = {2};
+    p.kinds = {0};
+    EXPECT_EQ(qx::PUTLIND("W3   ", p, 1), c.result) << c.base << c.element;
+    EXPECT_EQ(shownTexts().size(), c.result == 0 ? 0u : 1u) << c.base << c.element;
+  }
+  // The last stored (element 1 on MAIN) replaced the first; store element 0 again and read it back.
+  qx::ChangePoints onW1;
+  onW1.baseLine = "W1   ";
+  onW1.elements = {0};
+  onW1.directions = {0};
+  onW1.distances = {0};
+  onW1.widenings = {2};
+  onW1.kinds = {0};
+  ASSERT_EQ(qx::PUTLIND("W3   ", onW1, 1), 0);
+  const std::vector<std::string> cards = storeCards();
+  //                                                    ....5...10...15...20........30
+  EXPECT_NE(std::find(cards.begin(), cards.end(), std::string("LIND2W1    0       00.0       2.0")), cards.end());
+  qx::ChangePoints back;
+  int32_t n = 0;
+  ASSERT_EQ(qx::GETLIND("W3   ", back, n), 0);
+  ASSERT_EQ(n, 1);
+  EXPECT_EQ(back.baseLine, "W1   ");
+  EXPECT_EQ(back.elements, std::vector<int32_t>{0});
+  EXPECT_EQ(back.widenings, std::vector<double>{2});
 }
 
 TEST_F(WideningLineItems, AnItemLongerThanTheCallersArraysIsNotRead) {
