@@ -86,13 +86,6 @@ void AdditionalLineForm::FillName() {
   Gset.Count = 0;
 }
 
-bool AdditionalLineForm::ReadNumber(int index, double& value) {
-  if (BoxNumber(field(index), value)) return true;
-  Warn(QStringLiteral("入力に誤りがあります。"));
-  MoveFocus(Text1(index));
-  return false;
-}
-
 void AdditionalLineForm::PutRefused() { MoveFocus(Text1(1)); }
 
 void AdditionalLineForm::Confirm() {

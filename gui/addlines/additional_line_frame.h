@@ -86,9 +86,6 @@ class AdditionalLineForm : public DefinitionForm {
   virtual int DeleteDefaultButton() const { return 2; }
   virtual bool DeleteKeepsFocus() const { return false; }
 
-  // A number of a field read for the record: false after "入力に誤りがあります。"
-  // with the focus in its box, when the number is too large to hold.
-  bool ReadNumber(int index, double& value);
   // The record's name slot of the line to set from the name field.
   void FillName();
 

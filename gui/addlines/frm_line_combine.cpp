@@ -75,14 +75,10 @@ void frmLineCombine::BuildControls() {
   vaSpread1->setMaxLength(SpreadGrid::kAll, SpreadGrid::kAll, 5);
   vaSpread1->setFixedWidth(vaSpread1->widthForAllColumns());
   vaSpread1->setFixedHeight(vaSpread1->lineHeight() * 9);
-  connect(vaSpread1, &SpreadGrid::changed, this,
-          [this](int col, int row) { Guard(QStringLiteral("vaSpread1_CellChanged"), [&] { CellChanged(col, row); }); });
-  connect(vaSpread1, &SpreadGrid::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool* cancel) {
-    Guard(QStringLiteral("vaSpread1_CellLeft"), [&] { CellLeft(col, row, newCol, newRow, cancel); });
-  });
-  connect(vaSpread1, &SpreadGrid::keyDown, this,
-          [this](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { KeyDown(keyCode); }); });
-  onEnter(vaSpread1, QStringLiteral("vaSpread1_GotFocus"), [this] { GridEntered(); });
+  connectGrid(
+      vaSpread1, [this](int col, int row) { CellChanged(col, row); },
+      [this](int col, int row, int newCol, int newRow, bool* cancel) { CellLeft(col, row, newCol, newRow, cancel); },
+      [this](int* keyCode) { KeyDown(keyCode); }, [this] { GridEntered(); });
   // Whatever takes the focus, the plan view included: the rows' lines and crosses rest.
   const auto restRows = [this] {
     Guard(QStringLiteral("vaSpread1_LostFocus"), [this] {

@@ -122,14 +122,10 @@ void RowGridForm::BuildControls() {
   vaSpread1->view()->horizontalHeader()->setMinimumHeight(vaSpread1->lineHeight() * 2);
   vaSpread1->setFixedWidth(vaSpread1->widthForAllColumns());
   vaSpread1->setFixedHeight(vaSpread1->lineHeight() * 8);
-  connect(vaSpread1, &SpreadGrid::changed, this,
-          [this](int col, int row) { Guard(QStringLiteral("vaSpread1_Change"), [&] { CellChanged(col, row); }); });
-  connect(vaSpread1, &SpreadGrid::leaveCell, this, [this](int col, int row, int newCol, int newRow, bool* cancel) {
-    Guard(QStringLiteral("vaSpread1_LeaveCell"), [&] { CellLeft(col, row, newCol, newRow, cancel); });
-  });
-  connect(vaSpread1, &SpreadGrid::keyDown, this,
-          [this](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { KeyDown(keyCode); }); });
-  onEnter(vaSpread1, QStringLiteral("vaSpread1_GotFocus"), [this] { GridEntered(); });
+  connectGrid(
+      vaSpread1, [this](int col, int row) { CellChanged(col, row); },
+      [this](int col, int row, int newCol, int newRow, bool* cancel) { CellLeft(col, row, newCol, newRow, cancel); },
+      [this](int* keyCode) { KeyDown(keyCode); }, [this] { GridEntered(); });
   // Whatever takes the focus, the plan view included: the columns' elements rest.
   const auto restColumns = [this] {
     Guard(QStringLiteral("vaSpread1_LostFocus"), [&] {

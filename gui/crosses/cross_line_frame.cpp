@@ -171,13 +171,6 @@ bool CrossLineForm::CheckPairs(const std::vector<NamePair>& pairs) {
   return true;
 }
 
-bool CrossLineForm::ReadNumber(int index, double& value) {
-  if (BoxNumber(field(index), value)) return true;
-  Warn(QStringLiteral("入力に誤りがあります。"));
-  MoveFocus(Text1(index));
-  return false;
-}
-
 void CrossLineForm::PutRefused() { MoveFocus(Text1(1)); }
 
 void CrossLineForm::setNameSlot(QByteArray& slot, int index) { SetNameSlot(slot, 1, RTrim(field(index))); }

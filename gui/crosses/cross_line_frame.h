@@ -137,9 +137,6 @@ class CrossLineForm : public DefinitionForm {
   virtual QString DeleteTail() const;
   virtual bool DeleteFailureKeepsFocus() const { return false; }
 
-  // The number of a field for the record: false after "入力に誤りがあります。"
-  // with the focus in its box, when the number is too large to hold.
-  bool ReadNumber(int index, double& value);
   // A loaded value as the frame writes it back (.5, -3, 12.5).
   static QString LoadedNumber(double value);
   // Writes a loaded text into the box and its field.

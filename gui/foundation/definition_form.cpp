@@ -445,6 +445,27 @@ void DefinitionForm::RunCommand(int index, const std::function<void()>& confirm,
   }
 }
 
+bool DefinitionForm::ReadNumber(int index, double& value) {
+  if (BoxNumber(field(index), value)) return true;
+  Warn(QStringLiteral("入力に誤りがあります。"));
+  MoveFocus(Text1(index));
+  return false;
+}
+
+void DefinitionForm::connectGrid(SpreadGrid* grid, std::function<void(int, int)> changed,
+                                 std::function<void(int, int, int, int, bool*)> left, std::function<void(int*)> key,
+                                 std::function<void()> entered) {
+  connect(grid, &SpreadGrid::changed, this, [this, changed](int col, int row) {
+    Guard(QStringLiteral("vaSpread1_Change"), [&] { changed(col, row); });
+  });
+  connect(grid, &SpreadGrid::leaveCell, this, [this, left](int col, int row, int newCol, int newRow, bool* cancel) {
+    Guard(QStringLiteral("vaSpread1_LeaveCell"), [&] { left(col, row, newCol, newRow, cancel); });
+  });
+  connect(grid, &SpreadGrid::keyDown, this,
+          [this, key](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { key(keyCode); }); });
+  onEnter(grid, QStringLiteral("vaSpread1_GotFocus"), std::move(entered));
+}
+
 DefinitionForm::CellCheck DefinitionForm::CheckNameCell(SpreadGrid* grid, int col, int row, int32_t list,
                                                         QString& name) {
   name = NameField(grid->text(col, row));

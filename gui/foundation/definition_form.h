@@ -232,7 +232,16 @@ class DefinitionForm : public QWidget {
   // A click of command button i: 1 confirm, 2 cancel, 3 delete.
   void RunCommand(int index, const std::function<void()>& confirm, const std::function<void()>& remove);
 
+  // The number of a field for the record: false after "入力に誤りがあります。"
+  // with the focus in its box, when the number is too large to hold.
+  bool ReadNumber(int index, double& value);
+
   // ---- The cells of the grid dialogs ----
+  // The grid's notifications to the form's handlers, each under the fault
+  // guard: a changed cell, a leave of a cell, a key, the focus coming in.
+  void connectGrid(SpreadGrid* grid, std::function<void(int, int)> changed,
+                   std::function<void(int, int, int, int, bool*)> left, std::function<void(int*)> key,
+                   std::function<void()> entered);
   enum class CellCheck { Empty, Accepted, Refused };
   // A cell that names a line (list 1) or a cross (list 2): Empty, Accepted
   // with the name (blanks trimmed) when the last calculation has it, else
