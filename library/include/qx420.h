@@ -614,10 +614,10 @@ QX420_API int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode);
 QX420_API int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes);
 QX420_API int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes);
 /* The drawing entries: names, start and end stops 5 bytes each, one value per
-   entry in the other arrays. PUT keeps each name's computed range and
-   takes each entry's kind from the data (1 line, 2 cross, 0 neither), not
-   from the kinds given; a count above the capacity (line limit + cross
-   limit) stores the capacity and gives -1. GET refreshes table group and
+   entry in the other arrays. PUT keeps each name's computed range; a count
+   above the capacity (line limit + cross limit) stores the capacity and
+   gives -1. A saved data file holds each entry's kind as the data gives it
+   (1 line, 2 cross, 0 neither), as reading it renews the kinds. GET refreshes table group and
    order from the current block's output ranges and needs room for the
    capacity. The forms without calc modes set them to 0 (PUT) and leave them
    out (GET). */

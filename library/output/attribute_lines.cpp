@@ -95,8 +95,11 @@ void writeEntries(int32_t unit) {
   const DxfInfo& d = writerSettings().dxfInfo;
   for (int32_t i = 1; i <= d.count; ++i) {
     fixcol::Writer line(kEntryWrite);
+    // The kind as the data gives it, which reading the file renews it to:
+    // the kind a caller put stays in memory for CALCLINECATEGORY alone, and
+    // a saved file saves again byte for byte.
     line << std::string_view("%ATRI") << d.name(i).view() << d.startStop(i).view() << d.endStop(i).view()
-         << d.kind(i) << d.calcMode(i) << std::string_view(fixcol::formatHex(uint32_t(d.colour(i)), 8))
+         << drawingEntryKind(d.name(i)) << d.calcMode(i) << std::string_view(fixcol::formatHex(uint32_t(d.colour(i)), 8))
          << d.lineStyle(i) << std::string_view(real(d.labelX(i), kLongReal))
          << std::string_view(real(d.labelY(i), kLongReal)) << d.tableGroup(i) << d.tableOrder(i);
     IWF_WRITE(unit, line.str());

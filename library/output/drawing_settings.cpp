@@ -6,7 +6,6 @@
 #include <string>
 
 #include "output/attribute_lines.h"
-#include "output/display_stops.h"
 #include "output/dxf_writer.h"
 #include "output/writer_settings.h"
 #include "base/cp932.h"
@@ -111,9 +110,6 @@ int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {
   for (int32_t i = 1; i <= n; ++i) {
     const DrawingEntry& e = entries[std::size_t(i - 1)];
     putDrawingEntry(i, e);
-    // The kind is the data's, never the caller's: a saved entry reads back
-    // as it was saved (reading renews every kind).
-    d.kind(i) = drawingEntryKind(d.name(i));
     d.startLength(i) = 0.0;
     d.endLength(i) = 0.0;
     // The computed range follows its name: search backwards from the old
