@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <cctype>
 #include <vector>
@@ -23,28 +25,49 @@ bool isRadical(char32_t c) { return c >= kFirstRadical && c <= kLastRadical; }
 // Radical to ideograph as the faces of the pages draw them: a radical whose
 // glyph is also an ideograph's, the unified ideographs searched first. The
 // compatibility decomposition serves where no face tells (it covers the
-// Kangxi radicals only).
-QHash<char32_t, char32_t> radicalTable() {
+// Kangxi radicals only). Any other character outside code page 932 that a
+// face draws with the glyph of a code page 932 character ("‧" with that of
+// "・") goes to the lowest such character, as the writer would have named it.
+QHash<char32_t, char32_t> pageCharacterTable() {
   QHash<char32_t, char32_t> table;
   QString radicals;
   for (char32_t c = kFirstRadical; c <= kLastRadical; ++c) radicals += QChar(char16_t(c));
   QString ideographs;
   for (char32_t c = 0x4E00; c <= 0x9FFF; ++c) ideographs += QChar(char16_t(c));
   for (char32_t c = 0x3400; c <= 0x4DBF; ++c) ideographs += QChar(char16_t(c));
+  // The characters of the basic plane, those of code page 932 apart.
+  QString pageCharacters, others;
+  // A character of the code page comes back from its bytes as it went.
+  QStringEncoder toPage("windows-31j", QStringConverter::Flag::Stateless);
+  QStringDecoder fromPage("windows-31j", QStringConverter::Flag::Stateless);
+  for (char32_t c = 0x20; c < 0xFFFE; ++c) {
+    const QChar character{char16_t(c)};
+    if (character.isSurrogate() || isRadical(c)) continue;
+    const QString back = fromPage.decode(toPage.encode(QStringView(&character, 1)));
+    (back == QStringView(&character, 1) ? pageCharacters : others) += character;
+  }
   for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック"}) {
     const QRawFont face = QRawFont::fromFont(QFont(mappedFontFamily(QString::fromUtf8(name))));
     if (!face.isValid()) continue;
-    const QList<quint32> ideographGlyphs = face.glyphIndexesForString(ideographs);
-    QHash<quint32, char32_t> ideographOf;
-    for (qsizetype i = 0; i < ideographGlyphs.size(); ++i)
-      if (ideographGlyphs.at(i) != 0 && !ideographOf.contains(ideographGlyphs.at(i)))
-        ideographOf.insert(ideographGlyphs.at(i), ideographs.at(i).unicode());
-    const QList<quint32> radicalGlyphs = face.glyphIndexesForString(radicals);
-    for (qsizetype i = 0; i < radicalGlyphs.size(); ++i) {
-      const char32_t radical = kFirstRadical + char32_t(i);
-      const auto found = ideographOf.constFind(radicalGlyphs.at(i));
-      if (found != ideographOf.constEnd() && !table.contains(radical)) table.insert(radical, found.value());
-    }
+    // The first character found for each glyph among the candidates.
+    const auto firstOfGlyph = [&face](const QString& candidates) {
+      const QList<quint32> glyphs = face.glyphIndexesForString(candidates);
+      QHash<quint32, char32_t> first;
+      for (qsizetype i = 0; i < glyphs.size() && i < candidates.size(); ++i)
+        if (glyphs.at(i) != 0 && !first.contains(glyphs.at(i))) first.insert(glyphs.at(i), candidates.at(i).unicode());
+      return first;
+    };
+    const auto twin = [&face, &table](const QString& characters, const QHash<quint32, char32_t>& first) {
+      const QList<quint32> glyphs = face.glyphIndexesForString(characters);
+      for (qsizetype i = 0; i < glyphs.size() && i < characters.size(); ++i) {
+        const char32_t character = characters.at(i).unicode();
+        const auto found = first.constFind(glyphs.at(i));
+        if (found != first.constEnd() && found.value() != character && !table.contains(character))
+          table.insert(character, found.value());
+      }
+    };
+    twin(radicals, firstOfGlyph(ideographs));
+    twin(others, firstOfGlyph(pageCharacters));
   }
   for (char32_t c = kFirstRadical; c <= kLastRadical; ++c) {
     if (table.contains(c)) continue;
@@ -57,8 +80,9 @@ QHash<char32_t, char32_t> radicalTable() {
 QByteArray hex4(char32_t c) { return QByteArray::number(uint(c), 16).toUpper().rightJustified(4, '0'); }
 
 // One character map (ToUnicode) mended: in "<first> <last> <code>" and
-// "<first> <last> [<code> ...]" every radical becomes its ideograph; a run
-// of codes counting up that holds a radical is written out code by code.
+// "<first> <last> [<code> ...]" every radical becomes its ideograph, every
+// other stand-in its character; a run of codes counting up that holds one is
+// written out code by code.
 QByteArray mendCharacterMap(const QByteArray& map) {
   static const QRegularExpression kRange(
       QStringLiteral("<([0-9A-Fa-f]{4})> <([0-9A-Fa-f]{4})> (?:<([0-9A-Fa-f]{4})>|\\[([^\\]]*)\\])"));
@@ -78,13 +102,13 @@ QByteArray mendCharacterMap(const QByteArray& map) {
       for (auto items = kCode.globalMatch(range.captured(4)); items.hasNext();)
         codes.push_back(items.next().captured(1).toUInt(nullptr, 16));
     }
-    bool radical = false;
+    bool mended = false;
     for (char32_t& c : codes) {
-      const char32_t ideograph = IdeographOfRadical(c);
-      radical = radical || ideograph != c;
-      c = ideograph;
+      const char32_t drawn = PageCharacterOf(c);
+      mended = mended || drawn != c;
+      c = drawn;
     }
-    if (!radical) continue;
+    if (!mended) continue;
     out += text.mid(copied, range.capturedStart() - copied);
     QString written = QStringLiteral("<%1> <%2> ").arg(range.captured(1), range.captured(2));
     if (codes.size() == 1) {
@@ -110,9 +134,9 @@ struct Edit {
 
 }  // namespace
 
-char32_t IdeographOfRadical(char32_t character) {
-  if (!isRadical(character)) return character;
-  static const QHash<char32_t, char32_t> table = radicalTable();
+char32_t PageCharacterOf(char32_t character) {
+  if (character < 0x80) return character;
+  static const QHash<char32_t, char32_t> table = pageCharacterTable();
   return table.value(character, character);
 }
 

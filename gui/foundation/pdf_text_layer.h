@@ -7,15 +7,18 @@
 // U+2FDF, "⼊", "⻑") with the glyph of its ideograph ("入", "長"), so the layer
 // gave radicals where the page shows ideographs. The page's texts come from
 // code page 932, which has no radical, so every radical in the layer stands
-// for the ideograph of the same glyph.
+// for the ideograph of the same glyph; so does any other character outside
+// code page 932 for the code page 932 character whose glyph it shares ("‧"
+// for "・").
 #include <QByteArray>
 #include <QString>
 
 namespace qxgui {
 
-// The ideograph a radical's glyph draws, in the faces the pages use; any
+// The ideograph a radical's glyph draws, in the faces the pages use, and the
+// code page 932 character of the glyph of another character outside it; any
 // other character as it is.
-char32_t IdeographOfRadical(char32_t character);
+char32_t PageCharacterOf(char32_t character);
 
 // The PDF with every radical of its fonts' character maps (ToUnicode) turned
 // into its ideograph, the stream lengths and the cross-reference offsets

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QValidator>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -122,16 +123,63 @@ QMargins WindowFrameMargins(const QWidget* window) {
   return margins;
 }
 
+namespace {
+
+// True when the window system has not yet put a frame round a shown window:
+// the window manager frames a window only once it maps it, after the show.
+bool frameStillUnknown(const QWidget* window) {
+  return window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() == window->geometry() &&
+         !(window->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// Places a window once more when its frame has become known (at its first
+// exposure or move after that), then goes: until then its frame is the main
+// window's, a guess.
+class PlaceWhenFramed : public QObject {
+ public:
+  explicit PlaceWhenFramed(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QStringLiteral("placeWhenFramed"));
+    window->installEventFilter(this);
+    if (QWindow* handle = window->windowHandle()) handle->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && !frameStillUnknown(window_)) {
+      window_->removeEventFilter(this);
+      if (QWindow* handle = window_->windowHandle()) handle->removeEventFilter(this);
+      deleteLater();
+      KeepInClientArea(window_);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
 void KeepInClientArea(QWidget* form) {
   if (!form || qobject_cast<QMdiSubWindow*>(form->parentWidget())) return;
   QWidget* window = form->window();
   if (window == (guiState().mdiClientArea ? guiState().mdiClientArea->window() : nullptr)) return;
   const QRect area = clientAreaRect();
-  const QRect frame = window->geometry().marginsAdded(WindowFrameMargins(window));
+  const QMargins margins = WindowFrameMargins(window);
+  // A window's position is that of its frame, as move() sets it.
+  const QRect frame(window->pos(), window->size().grownBy(margins));
   const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
   const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-  // A window's position is that of its frame.
-  window->move(x, y);
+  if (!frameStillUnknown(window)) {
+    window->move(x, y);
+    return;
+  }
+  // Shown but not yet framed, move() would put the window itself where its
+  // frame belongs, and the title bar would cover the tool bar: the window
+  // goes inside the guessed frame, and once more where the real frame shows.
+  window->move(x + margins.left(), y + margins.top());
+  if (!window->findChild<PlaceWhenFramed*>(QString(), Qt::FindDirectChildrenOnly)) new PlaceWhenFramed(window);
 }
 
 QRect ClientAreaOnScreen() { return clientAreaRect(); }

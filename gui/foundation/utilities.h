@@ -27,7 +27,9 @@ void CenterInMdi(QWidget* form);
 QMargins WindowFrameMargins(const QWidget* window);
 // The form's window with its frame moved into the main window's client area
 // (below the menu bar and the tool bar) by as little as it takes; one larger
-// than the area keeps its top-left corner in it.
+// than the area keeps its top-left corner in it. A window shown but not yet
+// framed by the window manager is placed with the main window's frame and
+// once more when its own frame is known.
 void KeepInClientArea(QWidget* form);
 // The main window's client area on the screen (the screen's available area
 // without a main window).

@@ -388,6 +388,7 @@ void frm_odangroup::Move(int d) {
   SetRow(row, Label1[static_cast<size_t>(row + d)]->text(), s.GroupOrder[static_cast<size_t>(row + d)]);
   SetRow(row + d, Label2->text(), s.MovedGroupSlot);
   SelectRow(static_cast<int16_t>(row + d));
+  NoteListChanged();
 }
 
 void frm_odangroup::Command2_Click(int index) {
@@ -427,7 +428,10 @@ void frm_odangroup::Command2_Click(int index) {
     case 5: {
       const QString text = QStringLiteral("横断ｸﾞﾙｰﾌﾟ削除実行\r\n") + Label1[static_cast<size_t>(SelectedRow)]->text();
       if (ShowMessage(QStringLiteral("横断ｸﾞﾙｰﾌﾟ削除"), text, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes) break;
-      if (HEIGHT::del_group(SelectedRow) != 0) del_operation();
+      if (HEIGHT::del_group(SelectedRow) != 0) {
+        del_operation();
+        NoteListChanged();
+      }
       break;
     }
     case 6: ModifyGroup(); break;
@@ -439,12 +443,7 @@ void frm_odangroup::Command2_Click(int index) {
 void frm_odangroup::Command1_Click(int index) {
   HeightsEditorState& s = S();
   if (index == 1) {
-    if (LibraryBound() && qx().GETVGCGCHANGEFLAG() == 1 &&
-        ShowMessage(windowTitle(),
-                    QStringLiteral("高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
-                                   "このまま終了すると今回入力した高さのデータは無効となります。"),
-                    MsgIcon::Question, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
-      return;
+    if (!MayLeaveUnconfirmed()) return;
     closingByCode_ = true;
     close();
     return;
@@ -470,12 +469,20 @@ void frm_odangroup::Command1_Click(int index) {
   close();
 }
 
+// Heights input not yet confirmed: what the section editor gave the working
+// set (the library's change flag) and the list's own changes, which reach the
+// library only with "確定".
+bool frm_odangroup::MayLeaveUnconfirmed() {
+  const bool unconfirmed = listChanged_ || (LibraryBound() && qx().GETVGCGCHANGEFLAG() == 1);
+  return !unconfirmed ||
+         ShowMessage(windowTitle(),
+                     QStringLiteral("高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
+                                    "このまま終了すると今回入力した高さのデータは無効となります。"),
+                     MsgIcon::Question, MsgButtons::OkCancel, 2) == MsgAnswer::Ok;
+}
+
 void frm_odangroup::closeEvent(QCloseEvent* event) {
-  if (!closingByCode_ && LibraryBound() && qx().GETVGCGCHANGEFLAG() == 1 &&
-      ShowMessage(windowTitle(),
-                  QStringLiteral("高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
-                                 "このまま終了すると今回入力した高さのデータは無効となります。"),
-                  MsgIcon::Question, MsgButtons::OkCancel, 2) != MsgAnswer::Ok) {
+  if (!closingByCode_ && !MayLeaveUnconfirmed()) {
     event->ignore();
     return;
   }
@@ -524,6 +531,7 @@ void frm_odangroup::Label1_DragDrop(int i) {
     else
       for (int p = from; p >= i + 1; --p) SetRow(p, Label1[static_cast<size_t>(p - 1)]->text(), s.GroupOrder[static_cast<size_t>(p - 1)]);
     SetRow(i, Label2->text(), s.MovedGroupSlot);
+    NoteListChanged();
   }
   SelectRow(static_cast<int16_t>(i));
 }
@@ -635,7 +643,10 @@ void frm_ognameinput::Command1_Click(int index) {
       return;
     }
     if (slot > 0 && text != RTrimmed(s.GroupTable[static_cast<size_t>(slot)].name)) {
-      if (ParentForm) ParentForm->Label1[static_cast<size_t>(position)]->setText(text);
+      if (ParentForm) {
+        ParentForm->Label1[static_cast<size_t>(position)]->setText(text);
+        ParentForm->NoteListChanged();
+      }
       s.GroupTable[static_cast<size_t>(slot)].name = text.leftJustified(32, QLatin1Char(' '));
     }
   }

@@ -68,6 +68,9 @@ class frm_odangroup : public QWidget {
   void Label1_DblClick(int i);
   // Selects a row: highlight moved, SelectedGroupPos stored.
   void SelectRow(int16_t row);
+  // A rename, a deletion or a new order in the list: held here until
+  // "確定" hands the list to the library, and asked about before leaving.
+  void NoteListChanged() { listChanged_ = true; }
   bool isSelectedColour(int i) const;
 
  protected:
@@ -83,7 +86,10 @@ class frm_odangroup : public QWidget {
   void SetRow(int p, const QString& caption, int16_t slot);
   void Paint(int i, bool selected);
   void EndDrag(QPoint globalPos);
+  // True when nothing is left unconfirmed or the user lets it go.
+  bool MayLeaveUnconfirmed();
   bool closingByCode_ = false;
+  bool listChanged_ = false;
   bool dragging_ = false;
   double pixelsPerTwip_ = 1.0 / 15;
 };

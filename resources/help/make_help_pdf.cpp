@@ -2,6 +2,8 @@
 //   make_help_pdf <source.md> <output.pdf>
 // The text is laid out by Qt's own rich-text engine on A4 pages with the
 // Japanese font the program uses, so no document tool is needed beyond Qt.
+// Its text layer is mended as that of every PDF the program writes, so that
+// a reader's search and copy give the ideographs drawn.
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -12,6 +14,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#include "foundation/pdf_text_layer.h"
 
 int main(int argc, char** argv) {
   // No display is needed to lay out text.
@@ -38,11 +42,16 @@ int main(int argc, char** argv) {
   QTextDocument document;
   QFont font(QStringLiteral("Noto Sans CJK JP"));
   font.setPointSizeF(10.5);
+  // Shaped, a digit after a Latin letter ("Ver.4.20") takes a glyph that the
+  // font's character map does not name, and the PDF writer leaves it out of
+  // the text layer; the Japanese and Latin text needs no shaping.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   document.setDefaultFont(font);
   document.setDefaultStyleSheet(QStringLiteral("table { border-collapse: collapse; } th, td { padding: 3px; }"));
   document.setMarkdown(markdown);
   document.print(&pdf);
-  if (!QFile::exists(QString::fromLocal8Bit(argv[2]))) {
+  const QString output = QString::fromLocal8Bit(argv[2]);
+  if (!QFile::exists(output) || !qxgui::MendPdfTextLayerOfFile(output)) {
     std::fprintf(stderr, "make_help_pdf: %s not written\n", argv[2]);
     return 1;
   }

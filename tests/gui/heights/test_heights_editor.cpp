@@ -3,6 +3,7 @@
 // template, storing through the list's "確定" — against the real library
 // and the heights fixture (CL's profile; group 1 "LL ～ RR": SL | LL | CL | RR,
 // a left curb and two lanes).
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -188,6 +189,72 @@ class TestHeightsEditor : public QObject {
       const qxtest::StoredGroup g = qxtest::storedGroup(1);
       QCOMPARE(g.result, 0);
       QCOMPARE(g.lines, (QStringList{"LL", "CL", "RR"}));
+    }
+  }
+
+  // A change of the list alone (a deletion, a new order, a new name) is
+  // unconfirmed input as well: closing the main window asks the list's
+  // question, キャンセル keeps the program and the list, and "確定" then
+  // stores the list as changed. The groups fixture lists "LL ～ RR" and four
+  // groups "G1 ～ G2".
+  void aChangedListIsAskedAboutAtExit() {
+    const struct {
+      const char* change;
+      QStringList expected;  // the five rows after the change, the first one selected
+    } cases[] = {
+        {"ｸﾞﾙｰﾌﾟ削除", {"G1 ～ G2", "G1 ～ G2", "G1 ～ G2", "G1 ～ G2", ""}},
+        {"後へ移動", {"G1 ～ G2", "LL ～ RR", "G1 ～ G2", "G1 ～ G2", "G1 ～ G2"}},
+        {"ｸﾞﾙｰﾌﾟ名変更", {"NEW NAME", "G1 ～ G2", "G1 ～ G2", "G1 ～ G2", "G1 ～ G2"}},
+    };
+    const QString question = QStringLiteral(
+        "高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
+        "このまま終了すると今回入力した高さのデータは無効となります。");
+    const auto rows = [](const frm_odangroup* list) {
+      QStringList texts;
+      for (int i = 1; i <= 5; ++i) texts << list->Label1[size_t(i)]->text();
+      return texts;
+    };
+    for (const auto& c : cases) {
+      qxtest::HeightsSession session(QStringLiteral("heights_groups.qxa"));
+      frm_odangroup* list = session.openList();
+      QVERIFY(list);
+      QCOMPARE(rows(list), (QStringList{"LL ～ RR", "G1 ～ G2", "G1 ～ G2", "G1 ～ G2", "G1 ～ G2"}));
+      const QString change = QString::fromUtf8(c.change);
+      if (change == QStringLiteral("ｸﾞﾙｰﾌﾟ削除")) {
+        session.boxes.answers = {MsgAnswer::Yes};
+        clickOn(list->Command2[5]);
+      } else if (change == QStringLiteral("後へ移動")) {
+        clickOn(list->Command2[3]);
+      } else {
+        clickOn(list->Command2[1]);
+        frm_ognameinput* input = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          if (auto* shown = qobject_cast<frm_ognameinput*>(widget); shown && shown->isVisible()) input = shown;
+        QVERIFY(input);
+        input->Text1->setText(QStringLiteral("NEW NAME"));
+        clickOn(input->Command1[0]);
+      }
+      qxtest::DefinitionSession::settle();
+      QCOMPARE(rows(list), c.expected);
+      QCOMPARE(qx().GETVGCGCHANGEFLAG(), 0);
+
+      session.boxes.clear();
+      if (qx().GETSTATUS() != 0) session.boxes.answers.push_back(MsgAnswer::Ok);
+      session.boxes.answers.push_back(MsgAnswer::Cancel);
+      QVERIFY2(!session.window->close(), c.change);
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(session.boxes.texts().contains(question), c.change);
+      QVERIFY2(!session.window->programEnded(), c.change);
+      QVERIFY2(frm_odangroup::instance() == list && list->isVisible(), c.change);
+
+      clickOn(list->Command1[0]);
+      qxtest::DefinitionSession::settle();
+      QVERIFY(!frm_odangroup::instance());
+      list = session.openList();
+      QVERIFY(list);
+      QCOMPARE(rows(list), c.expected);
+      clickOn(list->Command1[1]);
+      qxtest::DefinitionSession::settle();
     }
   }
 

@@ -335,8 +335,13 @@ class TestHeightsEditorRules : public QObject {
       QVERIFY2(listed(5) == c.order, c.what);
       QVERIFY2(heightsEditor().SelectedGroupPos == c.selected, c.what);
       QVERIFY2(list->isSelectedColour(c.selected), c.what);
+      // Leaving a new order asks first; OK lets it go.
+      session.boxes.clear();
+      session.boxes.answers = {MsgAnswer::Ok};
       clickOn(list->Command1[1]);
       qxtest::DefinitionSession::settle();
+      QVERIFY2(session.boxes.shown.empty() == (c.order == QList<int32_t>{1, 2, 3, 4, 5}), c.what);
+      QVERIFY2(!frm_odangroup::instance(), c.what);
     }
     }
     struct Deletion {
@@ -372,7 +377,9 @@ class TestHeightsEditorRules : public QObject {
     clickOn(list->Command1[1]);
   }
 
-  void closingAsksOnlyAfterAStoredGroup() {
+  // Closing asks after a stored group and after a change of the list (a new
+  // name), and only then.
+  void closingAsksOnlyAfterAnUnconfirmedChange() {
     qxtest::HeightsSession session;
     frm_odangroup* list = session.openList();
     clickOn(list->Command2[1]);
@@ -386,12 +393,20 @@ class TestHeightsEditorRules : public QObject {
     clickOn(input->Command1[0]);
     qxtest::DefinitionSession::settle();
     QCOMPARE(list->Label1[1]->text(), QStringLiteral("NEW"));
+    const QStringList question{QStringLiteral("高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
+                                              "このまま終了すると今回入力した高さのデータは無効となります。")};
+    session.boxes.clear();
+    session.boxes.answers = {MsgAnswer::Ok};
+    clickOn(list->Command1[1]);
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(session.boxes.texts(), question);
+    list = session.openList();
+    QCOMPARE(list->Label1[1]->text(), QStringLiteral("LL ～ RR"));
     session.boxes.clear();
     clickOn(list->Command1[1]);
     qxtest::DefinitionSession::settle();
     QVERIFY(session.boxes.shown.empty());
     list = session.openList();
-    QCOMPARE(list->Label1[1]->text(), QStringLiteral("LL ～ RR"));
 
     frmSection* editor = session.modify(list);
     clickOn(editor->cmdNext);
@@ -402,9 +417,7 @@ class TestHeightsEditorRules : public QObject {
     session.boxes.clear();
     session.boxes.answers = {MsgAnswer::Cancel};
     list->close();
-    QCOMPARE(session.boxes.texts(),
-             QStringList{QStringLiteral("高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
-                                        "このまま終了すると今回入力した高さのデータは無効となります。")});
+    QCOMPARE(session.boxes.texts(), question);
     QVERIFY(list->isVisible());
     QVERIFY(!qxtest::lockFree());
     session.boxes.answers = {MsgAnswer::Ok};

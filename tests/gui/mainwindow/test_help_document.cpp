@@ -2,7 +2,9 @@
 // program: the guide from plan alignment to lists and drawings, in Japanese.
 #include <QAction>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QUrl>
 
@@ -47,16 +49,34 @@ class TestHelpDocument : public QObject {
     QCOMPARE(QFileInfo(path).absoluteFilePath(),
              QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/QX420.pdf")).absoluteFilePath());
     // What the reader sees: the order of work, the windows and what they
-    // store, the data file and the settings, in Japanese. (The words are
-    // read back through the document's own character map, which gives a few
-    // kanji such as 手 and 一 as the radicals of the same shape: the words
-    // here have none of them.)
+    // store, the data file and the settings, in Japanese.
     QVERIFY(qxtest::pdfPageCount(path) >= 2);
     const QString text = qxtest::pdfText(path);
     for (const char* words : {"作業の順序", "縦断線形", "横断グループ", "DXFﾌｧｲﾙ作成", "ウィンドウ", "保存",
                               "データファイル", "設定", "qxregied"})
       QVERIFY2(text.contains(QString::fromUtf8(words)), words);
     window->close();
+  }
+
+  // A reader's search finds every heading of the guide as its text writes
+  // it: the text layer gives the kanji drawn (手, 入, 長, not the radicals of
+  // the same shape), "・" and the digits of "Ver.4.20".
+  void everyHeadingReadsAsWritten() {
+    if (!qxtest::pdfReaderInstalled()) QSKIP("pdftotext is not installed");
+    QFile source(QStringLiteral(QX_TEST_DATA "/../../resources/help/QX420.md"));
+    QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList headings;
+    for (const QString& line : QString::fromUtf8(source.readAll()).split(QLatin1Char('\n')))
+      if (line.startsWith(QLatin1Char('#'))) headings << line.section(QLatin1Char(' '), 1).trimmed();
+    QVERIFY(headings.size() >= 5);
+    QVERIFY(headings.contains(QStringLiteral("QUIMBLEX Ver.4.20 操作の手引き")));
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                               QCoreApplication::applicationDirPath() + QStringLiteral("/QX420.pdf"),
+                                               QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(30000));
+    const QString text = QString::fromUtf8(reader.readAllStandardOutput());
+    for (const QString& heading : headings) QVERIFY2(text.contains(heading), qPrintable(heading));
   }
 };
 

@@ -61,6 +61,12 @@ void CloseOpenForms(MDIForm1& window) {
 // outside the client area; empty when it opens inside.
 QString OutsideClientArea(QWidget* form) {
   if (!form || !form->isVisible()) return QStringLiteral("not shown");
+  // Under a window manager (the run on Xvfb with openbox) the frame is known
+  // only once the window is mapped, and the window may be placed once more.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    QTest::qWaitFor([form] { return form->frameGeometry() != form->geometry(); }, 3000);
+    QTest::qWait(300);
+  }
   const QRect frame = form->geometry().marginsAdded(WindowFrameMargins(form));
   const QRect area = ClientAreaOnScreen();
   if (area.contains(frame)) return {};
