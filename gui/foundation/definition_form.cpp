@@ -173,24 +173,6 @@ bool DefinitionForm::NameGiven() const { return Text1(1) && !RTrim(Text1(1)->tex
 
 QString DefinitionForm::NameToSet() const { return NameField(Text1(1)->text()); }
 
-void DefinitionForm::FitNameCombo(QComboBox* combo) {
-  QString text = combo->currentText();
-  if (LenAnsi(text) <= 5) return;
-  while (LenAnsi(text) > 5) text.chop(1);
-  combo->setEditText(text);
-  if (combo->lineEdit()) combo->lineEdit()->end(false);
-}
-
-void DefinitionForm::EnterNameCombo(QComboBox* combo) {
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    combo->setEditText(picked.name);
-    picked.pending = false;
-  }
-  guiState().lastInputControl = combo;
-  combo->setEditText(RTrim(combo->currentText()));
-}
-
 namespace {
 
 // A box's kept copy: its text filled with blanks to the box's width. A text

@@ -204,13 +204,9 @@ class DefinitionForm : public QWidget {
   // be shown; the opener's no-ask request is then done with.
   bool AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                      const std::function<bool()>& countOk);
-  // The list of names to set (Combo1 of the forms that set several at once):
-  // its text cut to the name's 5 bytes, never inside a double-byte
-  // character, the cursor at its end.
-  static void FitNameCombo(QComboBox* combo);
-  // Entering it: a pending PickedName taken into its text, the combo the
-  // LastInputControl, its trailing blanks gone.
-  static void EnterNameCombo(QComboBox* combo);
+  // The list of names to set of the forms that set several at once
+  // (foundation/name_list.h).
+  class NameList;
   // ---- The name to set of the definition families ----
   // The family's changed-name flag and last name, under its own names, and
   // whether an emptied Text1(1) counts as a changed name.
