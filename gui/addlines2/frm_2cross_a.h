@@ -25,7 +25,7 @@ namespace qxgui {
 class frm2CrossA : public LineDefinitionForm {
   Q_OBJECT
 
-  // Declared first: the flags below name its state.
+  // Declared first: SelectedIndex names its selection.
   NameList names_;
 
  public:
@@ -39,9 +39,6 @@ class frm2CrossA : public LineDefinitionForm {
 
   // The list index the list's buttons work on; -1 none.
   int16_t& SelectedIndex = names_.selected;
-  int16_t& NewNameFlag = names_.changed;
-  int16_t& AskedFlag = names_.asked;
-  int16_t& NotAddedFlag = names_.refused;
 
   // The 1-based place of the combo's text in the list (both right-trimmed,
   // compared exactly), or -1.

@@ -29,9 +29,6 @@ struct DivisionTable;
 class DivisionForm : public DefinitionForm {
   Q_OBJECT
 
-  // Declared first: the flags below name its state.
-  NameList names_;
-
  public:
   DivisionForm(QWidget* owner, const DivisionTable& table);
 
@@ -42,11 +39,6 @@ class DivisionForm : public DefinitionForm {
   std::array<QPushButton*, 4> Command2{};
   // How many crosses the group sets.
   QLabel* Label2 = nullptr;
-  // The list entry selected last; -1 none.
-  int16_t& Remembered = names_.selected;
-  int16_t& TextChangedFlag = names_.changed;
-  int16_t& AskedFlag = names_.asked;
-  int16_t& RefusedFlag = names_.refused;
   CsetRecord Cset;
 
   // The 1-based place of Combo1's text in the list; -1 when not listed.
@@ -71,6 +63,8 @@ class DivisionForm : public DefinitionForm {
   void Confirm();
   void Delete();
 
+  // The list with its selection and flags.
+  NameList names_;
   const DivisionTable& table_;
 };
 
