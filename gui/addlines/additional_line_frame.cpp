@@ -107,18 +107,7 @@ void AdditionalLineForm::Confirm() {
 
 void AdditionalLineForm::Delete() {
   const QString name = NameToSet();
-  QString check = name;
-  if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) {
-    Warn(DeleteEmptyText());
-    if (DeleteEmptyToFront()) BringToFront();
-    MoveFocus(Text1(1));
-    return;
-  }
-  if (Lnchk(name, 1) < 0) {
-    NotDefinedMsg(name, 1);
-    MoveFocus(Text1(1));
-    return;
-  }
+  if (!DeletableName(name, 1, DeleteEmptyText(), DeleteEmptyToFront())) return;
   const QString question = QLatin1Char('"') + name + QStringLiteral("\"を削除します。");
   if (Ask(question, DeleteDefaultButton()) != MsgAnswer::Yes || DelGset(name) != 0) {
     if (!DeleteKeepsFocus()) MoveFocus(Text1(1));

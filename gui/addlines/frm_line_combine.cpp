@@ -78,7 +78,7 @@ void frmLineCombine::BuildControls() {
   connectGrid(
       vaSpread1, [this](int col, int row) { CellChanged(col, row); },
       [this](int col, int row, int newCol, int newRow, bool* cancel) { CellLeft(col, row, newCol, newRow, cancel); },
-      [this](int* keyCode) { KeyDown(keyCode); }, [this] { GridEntered(); });
+      [this] { GridEntered(); });
   // Whatever takes the focus, the plan view included: the rows' lines and crosses rest.
   const auto restRows = [this] {
     Guard(QStringLiteral("vaSpread1_LostFocus"), [this] {
@@ -198,27 +198,12 @@ void frmLineCombine::CellLeft(int col, int row, int newCol, int newRow, bool* ca
   }
 }
 
-void frmLineCombine::KeyDown(int* keyCode) {
-  const SpreadGrid::Block block = vaSpread1->clearOnDeleteKey(keyCode);
-  if (block.row < 1) return;
-  for (int r = block.row; r <= block.row2; ++r)
-    for (int c = block.col; c <= block.col2; ++c) CellChanged(c, r);
-}
-
 void frmLineCombine::GridEntered() {
   // A typed name of a stored chain is loaded when the grid gets the focus.
   LoadOnButtonFocus();
   if (QApplication::focusWidget() && !vaSpread1->isAncestorOf(QApplication::focusWidget())) return;
-  int col = vaSpread1->activeCol(), row = vaSpread1->activeRow();
-  if (col < 1 || row < 1) {
-    col = row = 1;
-    vaSpread1->setActiveCell(col, row);
-  }
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    vaSpread1->setText(col, row, RTrim(picked.name));
-    picked.pending = false;
-  }
+  int col = 0, row = 0;
+  TakePickInGrid(vaSpread1, col, row);
   if (const int element = sketchOf(col, row)) sketch()->light(element);
 }
 

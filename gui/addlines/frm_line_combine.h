@@ -55,7 +55,6 @@ class frmLineCombine : public AdditionalLineForm {
   void BuildControls();
   void CellChanged(int col, int row);
   void CellLeft(int col, int row, int newCol, int newRow, bool* cancel);
-  void KeyDown(int* keyCode);
   void GridEntered();
   QString* slotOf(int row, int col);
   int sketchOf(int col, int row) const;

@@ -3,14 +3,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 #include "foundation/definition_sketch.h"
 #include "foundation/gui_state.h"
@@ -46,33 +43,6 @@ void DrawSketch(DefinitionSketch& s) {
   s.addText(271, 68, QStringLiteral("＠割数"));
 }
 
-// While the combo's text is being finished (its box left, Enter pressed),
-// the combo itself picks the item that the text names; that is no choice of
-// the user's: the flag is up until that has been done.
-class EditEndWatch : public QObject {
- public:
-  // The combo hands its focus and key events to its box directly: both are watched.
-  EditEndWatch(QComboBox* combo, bool* ending) : QObject(combo), ending_(ending) {
-    combo->installEventFilter(this);
-    combo->lineEdit()->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool enter = event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-    if (event->type() == QEvent::FocusOut || enter) {
-      *ending_ = true;
-      QTimer::singleShot(0, this, [this] { *ending_ = false; });
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  bool* ending_;
-};
-
 DefinitionForm::BoxRule NameRule(DefinitionForm::BoxRule rule) {
   rule.lightToFront = false;
   return rule;
@@ -80,9 +50,31 @@ DefinitionForm::BoxRule NameRule(DefinitionForm::BoxRule rule) {
 
 }  // namespace
 
+DefinitionForm::NameList::Rules frm2CrossA::ListRules() {
+  NameList::Rules rules;
+  rules.texts = {QStringLiteral("既に設定ﾗｲﾝになっています。"),
+                 QStringLiteral("設定ﾗｲﾝ名が重複します。"),
+                 QStringLiteral("変更前の設定ﾗｲﾝ名が選択されていません。") + kLineBreak +
+                     QStringLiteral("変更するﾗｲﾝ名をリストより選択し、変更後のﾗｲﾝ名を入力してから変更ボタンをクリックして下さい。"),
+                 QStringLiteral("未入力です。"),
+                 QStringLiteral("ﾗｲﾝ名が未選択です。") + kLineBreak + QStringLiteral("ﾗｲﾝ名を選択してください。"),
+                 QStringLiteral("設定ﾗｲﾝ名が未入力です。"),
+                 QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。")};
+  rules.limit = [] { return guiState().limits.lineListMax; };
+  rules.buttons = {1, 3, 2};
+  rules.width = 7;
+  rules.rest = [this] { ResetSketch(); };
+  rules.lightToSet = [this] {
+    sketch()->light(kDividing1, false);
+    sketch()->light(kDividing2, false);
+  };
+  rules.load = [this] { LoadDefinition(); };
+  return rules;
+}
+
 frm2CrossA::frm2CrossA(QWidget* owner)
-    : LineDefinitionForm(owner, QStringLiteral("frm2CrossA"), QStringLiteral("２クロス上＠割"), 8) {
-  SetNames.assign(static_cast<size_t>(std::max(guiState().limits.lineListMax, 1)) + 1, QString());
+    : LineDefinitionForm(owner, QStringLiteral("frm2CrossA"), QStringLiteral("２クロス上＠割"), 8),
+      names_(*this, ListRules()) {
   BuildControls();
   ClearFields();
   Command2[1]->setEnabled(false);
@@ -101,31 +93,8 @@ void frm2CrossA::BuildControls() {
       ClearPickedName();
     });
 
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setEditable(true);
-  Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->setMinimumContentsLength(7);
-  connect(Combo1, &QComboBox::editTextChanged, this,
-          [this] { Guard(QStringLiteral("Combo1_Change"), [&] { Combo1_Change(); }); });
-  // Combo1_Click: an item chosen by the user.
-  new EditEndWatch(Combo1, &editEnding_);
-  connect(Combo1, &QComboBox::activated, this, [this](int index) {
-    if (!editEnding_) SelectedIndex = static_cast<int16_t>(index);
-  });
-  onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
-  // Whatever takes the focus, the plan view included: the sketch rests.
-  checks().onFocusLost(Combo1, [this] { Guard(QStringLiteral("Combo1_LostFocus"), [this] { ResetSketch(); }); });
-
-  const std::pair<int, const char16_t*> listButtons[] = {{1, u"入力"}, {3, u"変更"}, {2, u"削除"}};
-  for (const auto& [index, caption] : listButtons) {
-    auto* button = new QPushButton(QString::fromUtf16(caption), this);
-    button->setObjectName(QStringLiteral("Command3_%1").arg(index));
-    button->setAutoDefault(false);
-    Command3[static_cast<size_t>(index)] = button;
-    onClick(button, QStringLiteral("Command3_Click"), [this, i = index] { Command3_Click(i); });
-    onEnter(button, QStringLiteral("Command3_GotFocus"), [] { ClearPickedName(); });
-  }
+  Combo1 = names_.make(Command3);
+  names_.setConfirmButton(Command2[1]);
 
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
@@ -172,42 +141,6 @@ void frm2CrossA::BuildControls() {
                  Command2[1], Command2[2], Command2[3]});
 }
 
-// ---- The list ----
-
-int frm2CrossA::ListCount() const { return Combo1->count(); }
-
-QString frm2CrossA::Listed(int index) const { return Combo1->itemText(index); }
-
-int16_t frm2CrossA::FindListedName() const {
-  const QString text = RTrim(Combo1->currentText());
-  for (int i = 0; i < ListCount(); ++i)
-    if (RTrim(Listed(i)) == text) return static_cast<int16_t>(i + 1);
-  return -1;
-}
-
-void frm2CrossA::SelectItem(int index) {
-  if (index >= 0 && index < ListCount()) {
-    Combo1->setCurrentIndex(index);
-    Combo1->setEditText(Listed(index));
-    return;
-  }
-  const QString text = Combo1->currentText();
-  Combo1->setCurrentIndex(-1);
-  Combo1->setEditText(text);
-}
-
-void frm2CrossA::ListToSlots() {
-  for (size_t h = 1; h < SetNames.size(); ++h)
-    SetNames[h] = static_cast<int>(h) <= ListCount() ? Listed(static_cast<int>(h) - 1) : QString();
-}
-
-void frm2CrossA::RestoreSelectedSlot() {
-  if (SelectedIndex >= 0 && SelectedIndex < ListCount() && SelectedIndex + 1 < static_cast<int>(SetNames.size()))
-    SetNames[static_cast<size_t>(SelectedIndex) + 1] = Listed(SelectedIndex);
-}
-
-void frm2CrossA::FocusList() { MoveFocus(Combo1); }
-
 bool frm2CrossA::Refuse(const QString& text, QWidget* focus) {
   Warn(text);
   MoveFocus(focus);
@@ -220,32 +153,11 @@ void frm2CrossA::ResetSketch() {
 
 void frm2CrossA::ClearFields() {
   ClearBoxes();
-  std::fill(SetNames.begin(), SetNames.end(), QString());
-  Combo1->clear();
-  Combo1->setEditText(QString());
-  // The list is gone: no item stays selected.
-  SelectedIndex = -1;
+  names_.clear();
   Label2->clear();
 }
 
 // ---- Focus ----
-
-void frm2CrossA::Combo1_Change() {
-  FitNameCombo(Combo1);
-  NewNameFlag = FindListedName() == -1 ? 1 : 0;
-}
-
-void frm2CrossA::Combo1_GotFocus() {
-  ResetSketch();
-  sketch()->light(kDividing1, false);
-  sketch()->light(kDividing2, false);
-  EnterNameCombo(Combo1);
-  if (guiState().pickedName.noAsk) {
-    LoadDefinition();
-  } else if (ListCount() > 0 && SelectedIndex != -1) {
-    SelectItem(SelectedIndex);
-  }
-}
 
 // The boxes load nothing when entered.
 void frm2CrossA::BoxEntered(int index) { Q_UNUSED(index); }
@@ -271,35 +183,21 @@ bool frm2CrossA::BoxLeft(int index) {
 
 void frm2CrossA::LoadSteps() {
   record.Blank();
-  NewNameFlag = 0;
-  SetNames[1] = RTrim(Combo1->currentText());
-  const QString name = NameField(SetNames[1]);
+  names_.loadStarted();
+  const QString name = NameField(RTrim(Combo1->currentText()));
   if (Lnchk(name, 2) == 0) {
-    Refuse(QStringLiteral("この名称はｸﾛｽ名として使用しています。"), Combo1);
-    NotAddedFlag = 1;
+    Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
+    names_.refuse();
     return;
   }
-  if (Lnchk(name, 1) != 0 || record.Get(name) != 0) {
-    RestoreSelectedSlot();
-    return;
-  }
+  // A new name, or one the library has refused with its own message: nothing to load.
+  if (Lnchk(name, 1) != 0 || record.Get(name) != 0) return;
   if (record.Kind != kind) {
-    RestoreSelectedSlot();
     LineKindMsg(name, record.Kind, this);
-    NotAddedFlag = 1;
-    FocusList();
+    names_.refuse();
     return;
   }
-  if (!guiState().pickedName.noAsk) {
-    AskedFlag = 1;
-    if (Ask(QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか？"), 2) != MsgAnswer::Yes) {
-      FocusList();
-      NotAddedFlag = 1;
-      return;
-    }
-  }
-  guiState().pickedName.noAsk = false;
-  NewNameFlag = 0;
+  if (!names_.askToShow()) return;
   ClearFields();
   const int32_t count = record.Count;
   const QByteArray* named[] = {&record.L1, &record.L2, &record.C1, &record.C2};
@@ -307,109 +205,14 @@ void frm2CrossA::LoadSteps() {
   Text1(5)->setText(QString::number(count));
   for (int i = 1; i <= 5; ++i) setField(i, Text1(i)->text());
   if (count != 0) Label2->setText(QString::number(count - 1));
-  for (int i = 1; i <= count - 1 && i < static_cast<int>(SetNames.size()); ++i) {
-    SetNames[static_cast<size_t>(i)] = NameSlot(record.NameBuffer, i);
-    Combo1->addItem(RTrim(SetNames[static_cast<size_t>(i)]));
-  }
-  // The loaded list has no item selected, its text empty.
-  Combo1->setCurrentIndex(-1);
-  Combo1->setEditText(QString());
-  Command2[1]->setEnabled(true);
+  names_.show(record.NameBuffer, count - 1);
   BringToFront();
   MoveFocus(Command2[1]);
 }
 
-// ---- The list's buttons ----
-
-void frm2CrossA::Command3_Click(int index) {
-  ResetSketch();
-  const QString text = Combo1->currentText();
-  SetNames[1] = NameField(text);
-  QString check = NameField(text);
-  if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) return;
-  const int16_t place = FindListedName();
-  const QString name = RTrim(text);
-  if (index == 3) {  // "変更"
-    if (place != -1) {
-      Refuse(QStringLiteral("設定ﾗｲﾝ名が重複します。"), Combo1);
-    } else if (SelectedIndex == -1) {
-      Refuse(QStringLiteral("変更前の設定ﾗｲﾝ名が選択されていません。") + kLineBreak +
-                 QStringLiteral("変更するﾗｲﾝ名をリストより選択し、変更後のﾗｲﾝ名を入力してから変更ボタンをクリックして下さい。"),
-             Combo1);
-    } else {
-      SetNames[static_cast<size_t>(SelectedIndex) + 1] = name;
-      Combo1->setItemText(SelectedIndex, name);
-      SelectItem(SelectedIndex);
-      FocusList();
-    }
-    return;
-  }
-  if (index == 1) {  // "入力"
-    if (NewNameFlag == 1 && place == -1) LoadDefinition();
-    if (NotAddedFlag == 1) {
-      NotAddedFlag = AskedFlag = 0;
-      return;
-    }
-    SelectedIndex = -1;
-    SelectItem(-1);
-    if (AskedFlag == 1) {
-      AskedFlag = 0;
-      return;
-    }
-    if (ListCount() >= guiState().limits.lineListMax) {
-      Refuse(QStringLiteral("制限値を越えました。"), Combo1);
-    } else if (place != -1) {
-      Refuse(QStringLiteral("既に設定ﾗｲﾝになっています。"), Combo1);
-      NewNameFlag = 0;
-      SelectedIndex = static_cast<int16_t>(place - 1);
-      SelectItem(SelectedIndex);
-    } else {
-      Combo1->addItem(name);
-      const int added = ListCount() - 1;
-      if (added + 1 < static_cast<int>(SetNames.size())) SetNames[static_cast<size_t>(added) + 1] = name;
-      SelectedIndex = static_cast<int16_t>(added);
-      SelectItem(added);
-      Command2[1]->setEnabled(true);
-      FocusList();
-    }
-    // The entry shown is selected whole: the next name typed replaces it.
-    Combo1->lineEdit()->selectAll();
-    return;
-  }
-  // "削除": the selected item, whatever listed name the text holds.
-  if (SelectedIndex == -1) {
-    Refuse(QStringLiteral("ﾗｲﾝ名が未選択です。") + kLineBreak + QStringLiteral("ﾗｲﾝ名を選択してください。"), Combo1);
-    return;
-  }
-  if (place == -1) {
-    Refuse(QStringLiteral("未入力です。"), Combo1);
-    SelectItem(SelectedIndex);
-    return;
-  }
-  Combo1->removeItem(SelectedIndex);
-  ListToSlots();
-  if (SelectedIndex > 0) --SelectedIndex;
-  if (ListCount() > 0) {
-    SelectItem(SelectedIndex);
-  } else {
-    SelectedIndex = -1;
-    Command2[1]->setEnabled(false);
-  }
-  Combo1->setEditText(QString());
-  FocusList();
-}
-
 // ---- Confirm and delete ----
 
-bool frm2CrossA::EmptyChecks() {
-  if (ListCount() == 0) return Refuse(QStringLiteral("設定ﾗｲﾝ名が未入力です。"), Combo1);
-  for (int i = 0; i < ListCount(); ++i) {
-    QString check = NameField(Listed(i));
-    if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty)
-      return Refuse(QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。"), Combo1);
-  }
-  return true;
-}
+bool frm2CrossA::EmptyChecks() { return names_.entriesGiven(); }
 
 void frm2CrossA::Confirm() {
   if (!EmptyChecks()) return;
@@ -422,10 +225,9 @@ void frm2CrossA::Confirm() {
       return;
     }
   for (int i = 1; i <= 5; ++i) setField(i, Text1(i)->text());
-  ListToSlots();
-  const int listed = ListCount();
-  for (int i = 0; i < listed; ++i)
-    if (CheckLineRoom(NameField(Listed(i))) < 0) {
+  const int listed = names_.count();
+  for (int i = 1; i <= listed; ++i)
+    if (CheckLineRoom(names_.name(i)) < 0) {
       LineLimitMsg();
       return;
     }
@@ -440,9 +242,9 @@ void frm2CrossA::Confirm() {
                 {line2, u"設定ﾗｲﾝとﾗｲﾝ２が同名です。", 2},
                 {cross1, u"設定ﾗｲﾝとｸﾛｽ１が同名です。", 3},
                 {cross2, u"設定ﾗｲﾝとｸﾛｽ２が同名です。", 4}};
-  for (int i = 0; i < listed; ++i)
+  for (int i = 1; i <= listed; ++i)
     for (const auto& other : others)
-      if (NameField(Listed(i)) == other.name) {
+      if (names_.name(i) == other.name) {
         Refuse(QString::fromUtf16(other.text), Text1(other.focus));
         return;
       }
@@ -464,7 +266,7 @@ void frm2CrossA::Confirm() {
     return;
   }
   record.Blank();
-  for (int i = 1; i <= listed; ++i) SetNameSlot(record.NameBuffer, i, Listed(i - 1));
+  for (int i = 1; i <= listed; ++i) SetNameSlot(record.NameBuffer, i, RTrim(names_.name(i)));
   record.Kind = kind;
   SetNameSlot(record.L1, 1, line1);
   SetNameSlot(record.L2, 1, line2);
@@ -480,15 +282,15 @@ void frm2CrossA::Confirm() {
 
 void frm2CrossA::Delete() {
   if (!EmptyChecks()) return;
-  for (int i = 0; i < ListCount(); ++i) {
-    const QString name = NameField(Listed(i));
+  for (int i = 1; i <= names_.count(); ++i) {
+    const QString name = names_.name(i);
     if (Lnchk(name, 1) != 0) {
       NotDefinedMsg(name, 1);
       MoveFocus(Text1(1));
       return;
     }
   }
-  const QString first = NameField(Listed(0));
+  const QString first = names_.name(1);
   if (Ask(QLatin1Char('"') + first + QStringLiteral("\"他を削除します。"), 2) != MsgAnswer::Yes || DelGset(first) != 0) {
     MoveFocus(Text1(1));
     return;

@@ -4,8 +4,9 @@
 // N equal parts: one definition sets the N - 1 lines listed in Combo1 at
 // once, in list order. The list is edited with "入力" (add, after loading
 // the definition of a name that already sets lines of this kind), "変更"
-// (rename the selected item) and "削除" (remove it); the lines and crosses
-// are checked when their boxes are left, N between 2 and maxln - 1.
+// (rename the selected item) and "削除" (remove it: foundation/name_list.h);
+// the lines and crosses are checked when their boxes are left, N between 2
+// and maxln - 1.
 //
 // A stored definition is loaded by any of its names, and the delete removes
 // the whole definition of the first listed name.
@@ -13,9 +14,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
-
 #include "addlines2/line_definition_form.h"
+#include "foundation/name_list.h"
 
 class QComboBox;
 class QLabel;
@@ -24,6 +24,9 @@ namespace qxgui {
 
 class frm2CrossA : public LineDefinitionForm {
   Q_OBJECT
+
+  // Declared first: SelectedIndex names its selection.
+  NameList names_;
 
  public:
   explicit frm2CrossA(QWidget* owner = nullptr);
@@ -34,17 +37,14 @@ class frm2CrossA : public LineDefinitionForm {
   // N - 1, beside "個設定".
   QLabel* Label2 = nullptr;
 
-  // Slots 1 .. maxln - 2: the list's names (slot 1 also the name being edited).
-  std::vector<QString> SetNames;
-  int16_t SelectedIndex = -1;
-  int16_t NewNameFlag = 0, AskedFlag = 0, NotAddedFlag = 0;
+  // The list index the list's buttons work on; -1 none.
+  int16_t& SelectedIndex = names_.selected;
 
   // The 1-based place of the combo's text in the list (both right-trimmed,
   // compared exactly), or -1.
-  int16_t FindListedName() const;
+  int16_t FindListedName() const { return names_.find(); }
   void ResetSketch();
   void ClearFields() override;
-  void Command3_Click(int index);
 
  protected:
   void BoxEntered(int index) override;
@@ -55,19 +55,9 @@ class frm2CrossA : public LineDefinitionForm {
   void Delete() override;
 
  private:
+  NameList::Rules ListRules();
   void BuildControls();
-  void Combo1_Change();
-  void Combo1_GotFocus();
-  // Item index shown in the combo (-1: none, the text kept).
-  void SelectItem(int index);
-  void RestoreSelectedSlot();
-  void ListToSlots();
-  int ListCount() const;
-  QString Listed(int index) const;
-  void FocusList();
   bool Refuse(const QString& text, QWidget* focus);
-
-  bool editEnding_ = false;
 };
 
 }  // namespace qxgui

@@ -125,7 +125,7 @@ void RowGridForm::BuildControls() {
   connectGrid(
       vaSpread1, [this](int col, int row) { CellChanged(col, row); },
       [this](int col, int row, int newCol, int newRow, bool* cancel) { CellLeft(col, row, newCol, newRow, cancel); },
-      [this](int* keyCode) { KeyDown(keyCode); }, [this] { GridEntered(); });
+      [this] { GridEntered(); });
   // Whatever takes the focus, the plan view included: the columns' elements rest.
   const auto restColumns = [this] {
     Guard(QStringLiteral("vaSpread1_LostFocus"), [&] {
@@ -226,24 +226,9 @@ void RowGridForm::CellLeft(int col, int row, int newCol, int newRow, bool* cance
   lightColumn(newCol);
 }
 
-void RowGridForm::KeyDown(int* keyCode) {
-  const SpreadGrid::Block block = vaSpread1->clearOnDeleteKey(keyCode);
-  if (block.row < 1) return;
-  for (int r = block.row; r <= block.row2; ++r)
-    for (int c = block.col; c <= block.col2; ++c) CellChanged(c, r);
-}
-
 void RowGridForm::GridEntered() {
-  int col = vaSpread1->activeCol(), row = vaSpread1->activeRow();
-  if (col < 1 || row < 1) {
-    col = row = 1;
-    vaSpread1->setActiveCell(col, row);
-  }
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    vaSpread1->setText(col, row, RTrim(picked.name));
-    picked.pending = false;
-  }
+  int col = 0, row = 0;
+  TakePickInGrid(vaSpread1, col, row);
   lightColumn(col);
 }
 

@@ -116,7 +116,6 @@ class RowGridForm : public LineDefinitionForm {
 
   void CellChanged(int col, int row);
   void CellLeft(int col, int row, int newCol, int newRow, bool* cancel);
-  void KeyDown(int* keyCode);
   void GridEntered();
   void lightColumn(int col);
   void restColumn(int col);

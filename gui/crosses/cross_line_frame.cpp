@@ -211,18 +211,7 @@ QString CrossLineForm::DeleteTail() const { return QStringLiteral("を削除し�
 
 void CrossLineForm::Delete() {
   const QString name = NameToSet();
-  QString check = name;
-  if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) {
-    Warn(DeleteEmptyText());
-    if (DeleteEmptyToFront()) BringToFront();
-    MoveFocus(Text1(1));
-    return;
-  }
-  if (Lnchk(name, 2) != 0) {
-    NotDefinedMsg(name, 2);
-    MoveFocus(Text1(1));
-    return;
-  }
+  if (!DeletableName(name, 2, DeleteEmptyText(), DeleteEmptyToFront())) return;
   const QString question = QLatin1Char('"') + name + QLatin1Char('"') + DeleteTail();
   if (Ask(question, 2) != MsgAnswer::Yes) {
     MoveFocus(Text1(1));

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -167,46 +166,39 @@ const DivisionTable k2LineA = {
      {3, 4, u"ｸﾛｽ１とｸﾛｽ２が同名です。", 3}},
     2, DrawTwoLines};
 
-int ListLimit() { return guiState().limits.crossListMax; }
-
 }  // namespace
 
+DefinitionForm::NameList::Rules DivisionForm::ListRules(const DivisionTable& table) {
+  NameList::Rules rules;
+  rules.texts = {QString::fromUtf16(table.alreadyListed),
+                 QStringLiteral("設定ｸﾛｽ名が重複します。"),
+                 QStringLiteral("変更前の設定ｸﾛｽ名が選択されていません。\n\r"
+                                "変更するｸﾛｽ名をリストより選択し、変更後のｸﾛｽ名を入力してから変更ボタンをクリックして下さい。"),
+                 QString::fromUtf16(table.notListed),
+                 QString::fromUtf16(table.noSelection),
+                 QStringLiteral("設定ｸﾛｽ名が未入力です。"),
+                 QStringLiteral("ｸﾛｽ名の入力に誤りがあります。")};
+  rules.removes = table.removeByText ? NameList::Removes::Named : NameList::Removes::Selected;
+  rules.limit = [] { return guiState().limits.crossListMax; };
+  rules.rest = [this] { ResetDivisionSketch(); };
+  rules.lightToSet = [this] {
+    for (int k = 1; k <= table_.crossesToSet; ++k) sketch()->light(kToSet + k);
+  };
+  rules.load = [this] { LoadDivisionDefinition(); };
+  return rules;
+}
+
 DivisionForm::DivisionForm(QWidget* owner, const DivisionTable& table)
-    : DefinitionForm(owner, QString::fromLatin1(table.formName), QString::fromUtf16(table.caption)), table_(table) {
+    : DefinitionForm(owner, QString::fromLatin1(table.formName), QString::fromUtf16(table.caption)),
+      names_(*this, ListRules(table)),
+      table_(table) {
   BuildControls();
-  DivisionNames.assign(static_cast<size_t>(ListLimit()) + 1, NameField(QString()));
   ClearDivisionFields();
-  Remembered = -1;
   Command2[1]->setEnabled(false);
 }
 
 void DivisionForm::BuildControls() {
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setEditable(true);
-  Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->setCompleter(nullptr);
-  // Leaving the box selects nothing: only a choice from the list or the
-  // dialog's own steps change the selection.
-  QObject::disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
-  Combo1->setMinimumContentsLength(6);
-  connect(Combo1, &QComboBox::editTextChanged, this,
-          [this] { Guard(QStringLiteral("Combo1_Change"), [this] { Combo1_Change(); }); });
-  // An entry chosen from the list; the dialog's own choices set it in SelectEntry.
-  connect(Combo1, &QComboBox::activated, this, [this](int index) {
-    if (index >= 0) Remembered = static_cast<int16_t>(index);
-  });
-  onEnter(Combo1, QStringLiteral("Combo1_GotFocus"), [this] { Combo1_GotFocus(); });
-  // Whatever takes the focus, the plan view included.
-  checks().onFocusLost(Combo1, [this] { Guard(QStringLiteral("Combo1_LostFocus"), [this] { ResetDivisionSketch(); }); });
-  const char16_t* listCaptions[] = {u"入力", u"変更", u"削除"};
-  for (int i = 1; i <= 3; ++i) {
-    Command3[i] = new QPushButton(QString::fromUtf16(listCaptions[i - 1]), this);
-    Command3[i]->setObjectName(QStringLiteral("Command3_%1").arg(i));
-    Command3[i]->setAutoDefault(false);
-    onClick(Command3[i], QStringLiteral("Command3_Click"), [this, i] { Command3_Click(i); });
-    onEnter(Command3[i], QStringLiteral("Command3_GotFocus"), [] { ClearPickedName(); });
-  }
+  Combo1 = names_.make(Command3);
   makeCommandButtons(
       Command2,
       [this](int i) {
@@ -218,6 +210,7 @@ void DivisionForm::BuildControls() {
         ResetDivisionSketch();
         ClearPickedName();
       });
+  names_.setConfirmButton(Command2[1]);
 
   for (const DivisionBox& row : table_.boxes) {
     BoxRule rule;
@@ -286,155 +279,15 @@ void DivisionForm::BuildControls() {
   setTabOrderOf(order);
 }
 
-QString DivisionForm::listName(int index) const { return Combo1->itemText(index); }
-
-int16_t DivisionForm::FindInNameList() const {
-  const QString text = RTrim(Combo1->currentText());
-  for (int i = 0; i < Combo1->count(); ++i)
-    if (RTrim(listName(i)) == text) return static_cast<int16_t>(i + 1);
-  return -1;
-}
-
 void DivisionForm::ResetDivisionSketch() {
   for (const DivisionBox& box : table_.boxes) restBox(box.index);
   for (int k = 1; k <= table_.crossesToSet; ++k) sketch()->rest(kToSet + k);
 }
 
 void DivisionForm::ClearDivisionFields() {
-  std::fill(DivisionNames.begin(), DivisionNames.end(), NameField(QString()));
   ClearBoxes();
-  {
-    const QSignalBlocker blocker(Combo1);
-    Combo1->clear();
-    Combo1->setEditText(QString());
-  }
+  names_.clear();
   Label2->clear();
-}
-
-void DivisionForm::SelectEntry(int index) {
-  Combo1->setCurrentIndex(index);
-  if (index >= 0) Remembered = static_cast<int16_t>(index);
-}
-
-// ---- Combo1 ----
-
-void DivisionForm::Combo1_Change() {
-  FitNameCombo(Combo1);
-  TextChangedFlag = FindInNameList() == -1 ? 1 : 0;
-}
-
-void DivisionForm::Combo1_GotFocus() {
-  ResetDivisionSketch();
-  for (int k = 1; k <= table_.crossesToSet; ++k) sketch()->light(kToSet + k);
-  EnterNameCombo(Combo1);
-  if (guiState().pickedName.noAsk) {
-    LoadDivisionDefinition();
-  } else if (Combo1->count() > 0 && Remembered != -1) {
-    SelectEntry(Remembered);
-  }
-}
-
-// ---- The list buttons ----
-
-void DivisionForm::Command3_Click(int index) {
-  ResetDivisionSketch();
-  QString text = Combo1->currentText();
-  if (CheckInputText(text, QStringLiteral("A")) == kCheckEmpty) return;
-  const int16_t pos = FindInNameList();
-  switch (index) {
-    case 1: AddName(pos); break;
-    case 2: ReplaceName(pos); break;
-    default: RemoveName(pos); break;
-  }
-}
-
-void DivisionForm::AddName(int16_t pos) {
-  if (TextChangedFlag == 1 && pos == -1) {
-    LoadDivisionDefinition();
-    if (RefusedFlag == 1) {
-      RefusedFlag = AskedFlag = 0;
-      MoveFocus(Combo1);
-      return;
-    }
-    const QString text = Combo1->currentText();
-    Remembered = -1;
-    {
-      const QSignalBlocker blocker(Combo1);
-      Combo1->setCurrentIndex(-1);
-      Combo1->setEditText(text);
-    }
-    if (AskedFlag == 1) {
-      AskedFlag = 0;
-      return;
-    }
-  }
-  if (Combo1->count() >= ListLimit()) {
-    Warn(QStringLiteral("制限値を越えました。"));
-  } else if (pos != -1) {
-    Warn(QString::fromUtf16(table_.alreadyListed));
-    TextChangedFlag = 0;
-    SelectEntry(pos - 1);
-  } else {
-    const QString name = RTrim(Combo1->currentText());
-    Combo1->addItem(name);
-    DivisionNames[static_cast<size_t>(Combo1->count())] = NameField(name);
-    SelectEntry(Combo1->count() - 1);
-    Command2[1]->setEnabled(true);
-  }
-  MoveFocus(Combo1);
-  // The entry shown is selected whole: the next name typed replaces it.
-  Combo1->lineEdit()->selectAll();
-}
-
-void DivisionForm::ReplaceName(int16_t pos) {
-  if (pos != -1) {
-    Warn(QStringLiteral("設定ｸﾛｽ名が重複します。"));
-  } else if (Remembered == -1) {
-    Warn(QStringLiteral("変更前の設定ｸﾛｽ名が選択されていません。\n\r"
-                        "変更するｸﾛｽ名をリストより選択し、変更後のｸﾛｽ名を入力してから変更ボタンをクリックして下さい。"));
-  } else {
-    const QString name = RTrim(Combo1->currentText());
-    Combo1->setItemText(Remembered, name);
-    DivisionNames[static_cast<size_t>(Remembered) + 1] = NameField(name);
-    SelectEntry(Remembered);
-    Combo1->setEditText(name);
-  }
-  MoveFocus(Combo1);
-}
-
-void DivisionForm::RemoveName(int16_t pos) {
-  if (Remembered == -1) {
-    Warn(QString::fromUtf16(table_.noSelection));
-    MoveFocus(Combo1);
-    return;
-  }
-  if (pos == -1) {
-    Warn(QString::fromUtf16(table_.notListed));
-    SelectEntry(Remembered);
-    MoveFocus(Combo1);
-    return;
-  }
-  if (Combo1->count() == 0) return;
-  const int removed = table_.removeByText ? pos - 1 : Remembered;
-  {
-    const QSignalBlocker blocker(Combo1);
-    Combo1->removeItem(removed);
-  }
-  RebuildNames();
-  if (Remembered > 0) --Remembered;
-  if (Combo1->count() == 0) {
-    Command2[1]->setEnabled(false);
-  } else {
-    SelectEntry(Remembered);
-  }
-  Combo1->setEditText(QString());
-  MoveFocus(Combo1);
-}
-
-void DivisionForm::RebuildNames() {
-  std::fill(DivisionNames.begin(), DivisionNames.end(), NameField(QString()));
-  for (int i = 0; i < Combo1->count() && i + 1 < static_cast<int>(DivisionNames.size()); ++i)
-    DivisionNames[static_cast<size_t>(i) + 1] = NameField(listName(i));
 }
 
 // ---- Load ----
@@ -446,42 +299,25 @@ void DivisionForm::LoadDivisionDefinition() {
 }
 
 void DivisionForm::LoadGroup() {
-  TextChangedFlag = 0;
+  names_.loadStarted();
   const QString name = RTrim(Combo1->currentText());
-  const auto keepSelected = [this] {
-    const int selected = Combo1->currentIndex();
-    if (selected >= 0) DivisionNames[static_cast<size_t>(selected) + 1] = NameField(listName(selected));
-  };
   if (Lnchk(name, 1) == 0) {
     ShowMessage(caption(), QStringLiteral("この名称はﾗｲﾝ名として使用しています。"), MsgIcon::Information);
-    MoveFocus(Combo1);
-    RefusedFlag = 1;
+    names_.refuse();
     return;
   }
-  if (Lnchk(name, 2) < 0) {
-    keepSelected();
-    return;
-  }
+  // A new name: nothing to load.
+  if (Lnchk(name, 2) < 0) return;
   Cset.Kind = 0;
   const int32_t result = Cset.Get(name);
-  if (result < 0 || Cset.Kind != table_.kind) {
-    keepSelected();
-    if (result < 0) return;
+  // The library has reported a failure itself.
+  if (result < 0) return;
+  if (Cset.Kind != table_.kind) {
     CrossKindMsg(name, Cset.Kind, this);
-    RefusedFlag = 1;
-    MoveFocus(Combo1);
+    names_.refuse();
     return;
   }
-  if (!guiState().pickedName.noAsk) {
-    AskedFlag = 1;
-    if (Ask(QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか？"), 2) != MsgAnswer::Yes) {
-      MoveFocus(Combo1);
-      RefusedFlag = 1;
-      return;
-    }
-  }
-  guiState().pickedName.noAsk = false;
-  TextChangedFlag = 0;
+  if (!names_.askToShow()) return;
   ClearDivisionFields();
   for (const DivisionBox& box : table_.boxes) {
     QString text;
@@ -499,15 +335,7 @@ void DivisionForm::LoadGroup() {
   }
   const int names = Cset.Count == 0 ? 0 : Cset.Count + table_.namesOverCount;
   if (Cset.Count != 0) Label2->setText(QString::number(names));
-  {
-    const QSignalBlocker blocker(Combo1);
-    for (int i = 1; i <= names && i < static_cast<int>(DivisionNames.size()); ++i) {
-      DivisionNames[static_cast<size_t>(i)] = NameField(NameSlot(Cset.NameBuffer, i));
-      Combo1->addItem(RTrim(DivisionNames[static_cast<size_t>(i)]));
-    }
-    Combo1->setCurrentIndex(-1);
-  }
-  Command2[1]->setEnabled(true);
+  names_.show(Cset.NameBuffer, names);
   MoveFocus(Command2[1]);
 }
 
@@ -548,22 +376,6 @@ bool DivisionForm::BoxLeft(int index) {
 
 // ---- Confirm and delete ----
 
-bool DivisionForm::CheckList() {
-  if (Combo1->count() == 0) {
-    Warn(QStringLiteral("設定ｸﾛｽ名が未入力です。"));
-    MoveFocus(Combo1);
-    return false;
-  }
-  for (int i = 0; i < Combo1->count(); ++i) {
-    QString text = listName(i);
-    if (CheckInputText(text, QStringLiteral("A")) != kCheckEmpty) continue;
-    Warn(QStringLiteral("ｸﾛｽ名の入力に誤りがあります。"));
-    MoveFocus(Combo1);
-    return false;
-  }
-  return true;
-}
-
 bool DivisionForm::CheckSlope() {
   if (!table_.slopeBox) return true;
   const QString slope = TrimBlanks(Text1(table_.slopeBox)->text());
@@ -577,7 +389,7 @@ bool DivisionForm::CheckSlope() {
 }
 
 void DivisionForm::Confirm() {
-  if (!CheckList()) return;
+  if (!names_.entriesGiven()) return;
   for (const DivisionBox& box : table_.boxes) {
     if (!box.emptyText) continue;
     QString text = Text1(box.index)->text();
@@ -587,12 +399,11 @@ void DivisionForm::Confirm() {
     return;
   }
   if (table_.slopeFirst && !CheckSlope()) return;
-  RebuildNames();
   for (const DivisionBox& box : table_.boxes)
     if (box.index != table_.slopeBox) setField(box.index, Text1(box.index)->text());
-  const int listed = Combo1->count();
+  const int listed = names_.count();
   for (int i = 1; i <= listed; ++i) {
-    if (CheckCrossRoom(DivisionNames[static_cast<size_t>(i)]) < 0) {
+    if (CheckCrossRoom(names_.name(i)) < 0) {
       CrossLimitMsg();
       return;
     }
@@ -602,7 +413,7 @@ void DivisionForm::Confirm() {
     if (pair.b == table_.slopeBox && RTrim(field(pair.b)).isEmpty()) continue;
     bool same = false;
     if (pair.a == 0) {
-      for (int i = 1; i <= listed && !same; ++i) same = DivisionNames[static_cast<size_t>(i)] == field(pair.b);
+      for (int i = 1; i <= listed && !same; ++i) same = names_.name(i) == field(pair.b);
     } else {
       same = field(pair.a) == field(pair.b);
     }
@@ -622,7 +433,7 @@ void DivisionForm::Confirm() {
     return;
   }
   Cset.Blank();
-  for (int i = 1; i <= listed; ++i) SetNameSlot(Cset.NameBuffer, i, RTrim(DivisionNames[static_cast<size_t>(i)]));
+  for (int i = 1; i <= listed; ++i) SetNameSlot(Cset.NameBuffer, i, RTrim(names_.name(i)));
   Cset.Kind = table_.kind;
   for (const DivisionBox& box : table_.boxes) {
     const QString name = RTrim(field(box.index));
@@ -650,14 +461,14 @@ void DivisionForm::Confirm() {
 }
 
 void DivisionForm::Delete() {
-  if (!CheckList()) return;
-  for (int i = 0; i < Combo1->count(); ++i) {
-    if (Lnchk(listName(i), 2) >= 0) continue;
-    NotDefinedMsg(NameField(listName(i)), 2);
+  if (!names_.entriesGiven()) return;
+  for (int i = 1; i <= names_.count(); ++i) {
+    if (Lnchk(names_.name(i), 2) >= 0) continue;
+    NotDefinedMsg(names_.name(i), 2);
     MoveFocus(Text1(1));
     return;
   }
-  const QString first = NameField(DivisionNames[1]);
+  const QString first = names_.name(1);
   if (Ask(QLatin1Char('"') + first + QStringLiteral("\"他を削除します。"), 2) != MsgAnswer::Yes ||
       DelCset(first) != 0) {
     MoveFocus(Text1(1));

@@ -5,18 +5,18 @@
 // lines and two crosses (frm2LineA, kind 9, N - 1 crosses), and N + 1 crosses
 // a given distance apart centred between two crosses (frmCrossTouA, kind 8).
 //
-// The names to set are a list (Combo1, edited by "入力", "変更", "削除"),
-// mirrored in DivisionNames; any name of a stored group loads the whole
+// The names to set are a list (Combo1, edited by "入力", "変更", "削除":
+// foundation/name_list.h); any name of a stored group loads the whole
 // group; "確定" stores the group, "削除" deletes it. A table gives each
 // kind's boxes, texts and pairs of names that must differ.
 #include <QString>
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "foundation/definition_form.h"
 #include "foundation/definition_records.h"
+#include "foundation/name_list.h"
 
 class QComboBox;
 class QLabel;
@@ -39,15 +39,10 @@ class DivisionForm : public DefinitionForm {
   std::array<QPushButton*, 4> Command2{};
   // How many crosses the group sets.
   QLabel* Label2 = nullptr;
-  // DivisionNames(i), i from 1: list entry i - 1 as a 5-character name.
-  std::vector<QString> DivisionNames;
-  // The list entry selected last; -1 none.
-  int16_t Remembered = -1;
-  int16_t TextChangedFlag = 0, AskedFlag = 0, RefusedFlag = 0;
   CsetRecord Cset;
 
   // The 1-based place of Combo1's text in the list; -1 when not listed.
-  int16_t FindInNameList() const;
+  int16_t FindInNameList() const { return names_.find(); }
   void LoadDivisionDefinition();
   void ClearDivisionFields();
   void ResetDivisionSketch();
@@ -61,22 +56,15 @@ class DivisionForm : public DefinitionForm {
   void BeforeUnload() override;
 
  private:
+  NameList::Rules ListRules(const DivisionTable& table);
   void BuildControls();
-  void Combo1_Change();
-  void Combo1_GotFocus();
-  void Command3_Click(int index);
-  void AddName(int16_t pos);
-  void ReplaceName(int16_t pos);
-  void RemoveName(int16_t pos);
-  void RebuildNames();
-  void SelectEntry(int index);
   void LoadGroup();
-  bool CheckList();
   bool CheckSlope();
   void Confirm();
   void Delete();
-  QString listName(int index) const;
 
+  // The list with its selection and flags.
+  NameList names_;
   const DivisionTable& table_;
 };
 

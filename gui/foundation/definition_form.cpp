@@ -173,24 +173,6 @@ bool DefinitionForm::NameGiven() const { return Text1(1) && !RTrim(Text1(1)->tex
 
 QString DefinitionForm::NameToSet() const { return NameField(Text1(1)->text()); }
 
-void DefinitionForm::FitNameCombo(QComboBox* combo) {
-  QString text = combo->currentText();
-  if (LenAnsi(text) <= 5) return;
-  while (LenAnsi(text) > 5) text.chop(1);
-  combo->setEditText(text);
-  if (combo->lineEdit()) combo->lineEdit()->end(false);
-}
-
-void DefinitionForm::EnterNameCombo(QComboBox* combo) {
-  PickedName& picked = guiState().pickedName;
-  if (picked.pending) {
-    combo->setEditText(picked.name);
-    picked.pending = false;
-  }
-  guiState().lastInputControl = combo;
-  combo->setEditText(RTrim(combo->currentText()));
-}
-
 namespace {
 
 // A box's kept copy: its text filled with blanks to the box's width. A text
@@ -365,6 +347,20 @@ int32_t DefinitionForm::Lnchk(const QString& name, int32_t list) {
   return qx().LNCHK(field.data(), &list);
 }
 
+bool DefinitionForm::DeletableName(const QString& name, int32_t list, const QString& emptyText, bool toFront) {
+  QString check = name;
+  if (CheckInputText(check, QStringLiteral("A")) == kCheckEmpty) {
+    Warn(emptyText);
+    if (toFront) BringToFront();
+  } else if (Lnchk(name, list) != 0) {
+    NotDefinedMsg(name, static_cast<int16_t>(list));
+  } else {
+    return true;
+  }
+  MoveFocus(Text1(1));
+  return false;
+}
+
 void DefinitionForm::Warn(const QString& text) { ShowMessage(caption(), text, MsgIcon::Exclamation); }
 
 MsgAnswer DefinitionForm::Ask(const QString& text, int defaultButton) {
@@ -453,17 +449,36 @@ bool DefinitionForm::ReadNumber(int index, double& value) {
 }
 
 void DefinitionForm::connectGrid(SpreadGrid* grid, std::function<void(int, int)> changed,
-                                 std::function<void(int, int, int, int, bool*)> left, std::function<void(int*)> key,
-                                 std::function<void()> entered) {
+                                 std::function<void(int, int, int, int, bool*)> left, std::function<void()> entered) {
   connect(grid, &SpreadGrid::changed, this, [this, changed](int col, int row) {
     Guard(QStringLiteral("vaSpread1_Change"), [&] { changed(col, row); });
   });
   connect(grid, &SpreadGrid::leaveCell, this, [this, left](int col, int row, int newCol, int newRow, bool* cancel) {
     Guard(QStringLiteral("vaSpread1_LeaveCell"), [&] { left(col, row, newCol, newRow, cancel); });
   });
-  connect(grid, &SpreadGrid::keyDown, this,
-          [this, key](int* keyCode, int) { Guard(QStringLiteral("vaSpread1_KeyDown"), [&] { key(keyCode); }); });
+  connect(grid, &SpreadGrid::keyDown, this, [this, grid, changed](int* keyCode, int) {
+    Guard(QStringLiteral("vaSpread1_KeyDown"), [&] {
+      const SpreadGrid::Block block = grid->clearOnDeleteKey(keyCode);
+      if (block.row < 1) return;
+      for (int r = block.row; r <= block.row2; ++r)
+        for (int c = block.col; c <= block.col2; ++c) changed(c, r);
+    });
+  });
   onEnter(grid, QStringLiteral("vaSpread1_GotFocus"), std::move(entered));
+}
+
+void DefinitionForm::TakePickInGrid(SpreadGrid* grid, int& col, int& row) {
+  col = grid->activeCol();
+  row = grid->activeRow();
+  if (col < 1 || row < 1) {
+    col = row = 1;
+    grid->setActiveCell(col, row);
+  }
+  PickedName& picked = guiState().pickedName;
+  if (picked.pending) {
+    grid->setText(col, row, RTrim(picked.name));
+    picked.pending = false;
+  }
 }
 
 DefinitionForm::CellCheck DefinitionForm::CheckNameCell(SpreadGrid* grid, int col, int row, int32_t list,

@@ -204,13 +204,9 @@ class DefinitionForm : public QWidget {
   // be shown; the opener's no-ask request is then done with.
   bool AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                      const std::function<bool()>& countOk);
-  // The list of names to set (Combo1 of the forms that set several at once):
-  // its text cut to the name's 5 bytes, never inside a double-byte
-  // character, the cursor at its end.
-  static void FitNameCombo(QComboBox* combo);
-  // Entering it: a pending PickedName taken into its text, the combo the
-  // LastInputControl, its trailing blanks gone.
-  static void EnterNameCombo(QComboBox* combo);
+  // The list of names to set of the forms that set several at once
+  // (foundation/name_list.h).
+  class NameList;
   // ---- The name to set of the definition families ----
   // The family's changed-name flag and last name, under its own names, and
   // whether an emptied Text1(1) counts as a changed name.
@@ -232,16 +228,26 @@ class DefinitionForm : public QWidget {
   // A click of command button i: 1 confirm, 2 cancel, 3 delete.
   void RunCommand(int index, const std::function<void()>& confirm, const std::function<void()>& remove);
 
+  // The delete's first steps on the name to set: an empty name gives
+  // emptyText (the dialog first brought to the front where toFront), a name
+  // that the last calculation has as no line (list 1) or cross (list 2)
+  // NotDefinedMsg; the focus then in Text1(1). True when it may go.
+  bool DeletableName(const QString& name, int32_t list, const QString& emptyText, bool toFront);
+
   // The number of a field for the record: false after "入力に誤りがあります。"
   // with the focus in its box, when the number is too large to hold.
   bool ReadNumber(int index, double& value);
 
   // ---- The cells of the grid dialogs ----
   // The grid's notifications to the form's handlers, each under the fault
-  // guard: a changed cell, a leave of a cell, a key, the focus coming in.
+  // guard: a changed cell, a leave of a cell, the focus coming in. The
+  // Delete key empties the selected cells that take input, each of them then
+  // a changed cell.
   void connectGrid(SpreadGrid* grid, std::function<void(int, int)> changed,
-                   std::function<void(int, int, int, int, bool*)> left, std::function<void(int*)> key,
-                   std::function<void()> entered);
+                   std::function<void(int, int, int, int, bool*)> left, std::function<void()> entered);
+  // The grid entered: its active cell, made (1, 1) when there is none,
+  // takes a pending PickedName; col and row name that cell.
+  void TakePickInGrid(SpreadGrid* grid, int& col, int& row);
   enum class CellCheck { Empty, Accepted, Refused };
   // A cell that names a line (list 1) or a cross (list 2): Empty, Accepted
   // with the name (blanks trimmed) when the last calculation has it, else

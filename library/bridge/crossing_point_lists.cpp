@@ -22,7 +22,6 @@
 #include "steps/step_support.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
-#include "engine/listing_options.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
 
@@ -33,8 +32,6 @@ constexpr int32_t kLineListCode = 62;   // $LPR1
 constexpr int32_t kCrossListCode = 63;  // $LPR2
 constexpr double kNoPoint = 1e30;       // X, Y and lengths of a pair that does not cross
 constexpr double kNoHeight = 99999.0;
-constexpr int32_t kGlobalPass = 1;
-constexpr int32_t kLocalPass = 2;
 // Lines of a page header, of a heading block and of a point.
 constexpr int32_t kPointLines = 3;
 // Lines of a page that the points of a transverse line cannot use.
@@ -269,18 +266,12 @@ Formats formatsOf(bool titles, int32_t mode) {
   return f;
 }
 
-class ListPrinter {
+class ListPrinter : CrossingListPasses {
  public:
-  ListPrinter()
-      : t_(engineTables()),
-        ps_(t_.printSelection),
-        option_(t_.switches.contOption(11)),
-        rows_(listingOptions().rowsPerPage),
-        formats_(formatsOf(titleLabels(option_), t_.switches.contOption(10))) {}
+  ListPrinter() : formats_(formatsOf(titleLabels(option_), t_.switches.contOption(10))) {}
 
   void run() {
-    if (t_.switches.contOption(3) != 1) pass(kGlobalPass);
-    if (t_.transformation.state == 1 && t_.switches.contOption(4) != 1) pass(kLocalPass);
+    runPasses([this](int32_t which) { pass(which); });
   }
 
  private:
@@ -367,9 +358,6 @@ class ListPrinter {
     }
   }
 
-  const EngineTables& t_;
-  const PrintSelection& ps_;
-  const int32_t option_, rows_;
   const Formats formats_;
 };
 

@@ -20,8 +20,6 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kGlobalPass = 1;
-constexpr int32_t kLocalPass = 2;
 // Lines of a page header, of a cross header and of a point with its group line.
 constexpr int32_t kPointLines = 2;
 // Lines of a page that the points of a cross cannot use.
@@ -87,19 +85,13 @@ Formats formatsOf(bool names, int32_t mode, int decimals) {
   return f;
 }
 
-class CrossingList {
+class CrossingList : CrossingListPasses {
  public:
   CrossingList()
-      : t_(engineTables()),
-        ps_(t_.printSelection),
-        option_(t_.switches.contOption(11)),
-        mode_(t_.switches.contOption(10)),
-        rows_(listingOptions().rowsPerPage),
-        formats_(formatsOf(printNames(option_), mode_, crossingDecimals(mode_))) {}
+      : mode_(t_.switches.contOption(10)), formats_(formatsOf(printNames(option_), mode_, crossingDecimals(mode_))) {}
 
   void run() {
-    if (t_.switches.contOption(3) != 1) pass(kGlobalPass);
-    if (t_.transformation.state == 1 && t_.switches.contOption(4) != 1) pass(kLocalPass);
+    runPasses([this](int32_t which) { pass(which); });
   }
 
  private:
@@ -179,13 +171,17 @@ class CrossingList {
     listRecord(group.str(), 0);
   }
 
-  const EngineTables& t_;
-  const PrintSelection& ps_;
-  const int32_t option_, mode_, rows_;
+  const int32_t mode_;
   const Formats formats_;
 };
 
 }  // namespace
+
+CrossingListPasses::CrossingListPasses()
+    : t_(engineTables()),
+      ps_(t_.printSelection),
+      option_(t_.switches.contOption(11)),
+      rows_(listingOptions().rowsPerPage) {}
 
 void CRSLST() { CrossingList().run(); }
 

@@ -33,6 +33,30 @@ std::string crossingRowFormat(bool names, int decimals);
 // station display mode; the station caption (A8) ends it.
 std::string crossingHeadingFormat(std::string_view caption, bool names, int32_t mode);
 
+// The passes of a crossing list: global, then local coordinates.
+constexpr int32_t kGlobalPass = 1;
+constexpr int32_t kLocalPass = 2;
+
+// What every crossing list reads as it starts, and its passes: the global
+// coordinates unless switch 3 is 1, the local ones under a coordinate
+// transformation unless switch 4 is 1.
+class CrossingListPasses {
+ protected:
+  CrossingListPasses();
+
+  template <class Pass>
+  void runPasses(Pass pass) const {
+    if (t_.switches.contOption(3) != 1) pass(kGlobalPass);
+    if (t_.transformation.state == 1 && t_.switches.contOption(4) != 1) pass(kLocalPass);
+  }
+
+  const EngineTables& t_;
+  const PrintSelection& ps_;
+  // Switch 11: how the points are labelled.
+  const int32_t option_;
+  const int32_t rows_;
+};
+
 // The values of a point's row, in the order of the columns.
 struct CrossingRowValues {
   double x, y, height, gradient, lengthStep, lengthTotal, offsetStep, offset;
