@@ -20,7 +20,24 @@
 namespace qxfuzz {
 namespace {
 
-constexpr int kCallCount = 100;
+// Bytes 0 to 199 choose calls 0 to 99 (twice over), bytes 200 to 255 the
+// calls from 100 on: the calls added later take bytes that no earlier call
+// needed, so that the regression inputs keep their meaning.
+constexpr int kFirstCallCount = 100;
+constexpr uint8_t kLaterCallsByte = 200;
+int callNumber(uint8_t b) { return b < kLaterCallsByte ? b % kFirstCallCount : kFirstCallCount + (b - kLaterCallsByte); }
+
+// A small change of one of the values a GET returned, before they are put
+// back: a name, a count or a real, chosen by the input.
+void changeName(Bytes& in, char* slots, std::size_t count) {
+  if (count > 0) in.name(slots + 5 * (in.byte() % count));
+}
+void changeCount(Bytes& in, int32_t* values, std::size_t count) {
+  if (count > 0) values[in.byte() % count] = in.count();
+}
+void changeReal(Bytes& in, double* values, std::size_t count) {
+  if (count > 0) values[in.byte() % count] = in.real();
+}
 
 // The station-break and range tables of PUTSTALALL and PUTFUKUSUSTAL1, taken
 // from the input in the order of the arguments (members are made in the order
@@ -63,7 +80,8 @@ void oneCall(Bytes& in) {
   in.name(name);
   in.name(other);
   Arrays a;
-  switch (in.byte() % kCallCount) {
+  const int call = callNumber(in.byte());
+  switch (call) {
     case 0: {
       auto* record = a.array<char>(in, sizeof(LiniTpRecord));
       int32_t n = in.count();
@@ -941,6 +959,316 @@ void oneCall(Bytes& in) {
       char* program = a.exact<char>(in, 64);
       GETCONT(options, &system, title, program);
       PUTCONT(options, &system, title, program);
+      break;
+    }
+    case 100: {
+      // A cross-section group as loose arrays, read and put back changed, or deleted.
+      const int32_t group = in.byte() % 4 == 0 ? in.count() : 1 + in.byte() % kMaxgr;
+      const std::size_t segments = kMaxcg, table = std::size_t(kMaxcg) * kMaxc1;
+      int32_t segmentCount = 0, referenceVerticalLine = 0, referenceSegment = 0, left = 0, right = 0;
+      char* lineNames = a.exactNames(in, segments + 1);
+      char* referenceLine = a.exactNames(in, 1);
+      int32_t* rangeStations = a.exact<int32_t>(in, 2 * segments);
+      double* rangeDistances = a.exact<double>(in, 2 * segments);
+      int32_t* stations = a.exact<int32_t>(in, table);
+      double* distances = a.exact<double>(in, table);
+      double* slopes = a.exact<double>(in, table);
+      double* lengths = a.exact<double>(in, table);
+      int32_t* transitions = a.exact<int32_t>(in, table);
+      int32_t* rowCounts = a.exact<int32_t>(in, segments);
+      char* curbNames = a.exactNames(in, kMaxcl);
+      double* curbRises = a.exact<double>(in, kMaxcl);
+      double* curbGradients = a.exact<double>(in, kMaxcl);
+      GETCGRD(&group, &segmentCount, lineNames, referenceLine, &referenceVerticalLine, &referenceSegment,
+              rangeStations, rangeDistances, stations, distances, slopes, lengths, transitions, rowCounts, curbNames,
+              curbRises, curbGradients, &left, &right);
+      switch (in.byte() % 8) {
+        case 0: segmentCount = in.count(); break;
+        case 1: changeName(in, lineNames, std::size_t(std::clamp(segmentCount + 1, 0, int32_t(kMaxcg) + 1))); break;
+        case 2: changeCount(in, rowCounts, segments); break;
+        case 3: changeReal(in, slopes, table), changeReal(in, distances, table); break;
+        case 4: changeCount(in, stations, table), changeCount(in, transitions, table); break;
+        case 5: left = std::clamp(in.count(), 0, int32_t(kMaxcl)), right = std::clamp(in.count(), 0, int32_t(kMaxcl) - left); break;
+        case 6: in.name(referenceLine), referenceVerticalLine = in.count(), referenceSegment = in.count(); break;
+        default: changeReal(in, rangeDistances, 2 * segments), changeReal(in, curbRises, kMaxcl); break;
+      }
+      if (in.byte() % 4 == 0) DELCGRD(&group);
+      else PUTCGRD(&group, &segmentCount, lineNames, referenceLine, &referenceVerticalLine, &referenceSegment,
+                   rangeStations, rangeDistances, stations, distances, slopes, lengths, transitions, rowCounts,
+                   curbNames, curbRises, curbGradients, &left, &right);
+      break;
+    }
+    case 101: {
+      // The correction data of the vertical lines, read and put back changed, or one slot deleted.
+      const std::size_t slots = kMaxvg, table = std::size_t(kMaxvg) * 10;
+      int32_t* numbers = a.exact<int32_t>(in, slots);
+      char* baseNames = a.exactNames(in, slots);
+      char* dependentNames = a.exactNames(in, slots);
+      int32_t* stations = a.exact<int32_t>(in, table);
+      double* distances = a.exact<double>(in, table);
+      double* slopes = a.exact<double>(in, table);
+      double* curveLengths = a.exact<double>(in, table);
+      int32_t* rowCounts = a.exact<int32_t>(in, slots);
+      int32_t* present = a.exact<int32_t>(in, slots);
+      GETVGRD3(numbers, baseNames, dependentNames, stations, distances, slopes, curveLengths, rowCounts, present);
+      switch (in.byte() % 6) {
+        case 0: changeCount(in, present, slots), changeCount(in, numbers, slots); break;
+        case 1: changeName(in, baseNames, slots), changeName(in, dependentNames, slots); break;
+        case 2: changeCount(in, rowCounts, slots); break;
+        case 3: changeCount(in, stations, table), changeReal(in, distances, table); break;
+        case 4: changeReal(in, slopes, table), changeReal(in, curveLengths, table); break;
+        default: {
+          const int32_t number = in.count();
+          DELVGRD3(&number);
+          return;
+        }
+      }
+      PUTVGRD3(numbers, baseNames, dependentNames, stations, distances, slopes, curveLengths, rowCounts, present);
+      break;
+    }
+    case 102: {
+      // The heights working set's whole records: a vertical line and a group read and put back changed.
+      GETALLVGCG();
+      int32_t count = 0;
+      auto* keys = a.exact<VgrdNoTpEntry>(in, kMaxvg);
+      GETVGRDNOTP(keys, &count);
+      auto* key = a.exact<VgrdNoTpEntry>(in, 1);
+      if (count > 0 && in.byte() % 4 != 0) *key = keys[in.byte() % std::clamp(count, 1, int32_t(kMaxvg))];
+      else in.name(key->line);
+      auto* record = a.exact<VgrdTpRecord>(in, 1);
+      GETVGRDTP(key, record);
+      switch (in.byte() % 5) {
+        case 0: record->rowCount = in.count(); break;
+        case 1: record->gradeStart = in.real(), record->gradeEnd = in.real(); break;
+        case 2: changeCount(in, record->station, QX_VGRD_ROWS), changeReal(in, record->distance, QX_VGRD_ROWS); break;
+        case 3: changeReal(in, record->height, QX_VGRD_ROWS), changeReal(in, record->curveLength, QX_VGRD_ROWS); break;
+        default: in.name(key->line); break;
+      }
+      if (in.byte() % 4 == 0) DELVGRDTP(key);
+      else PUTVGRDTP(key, record);
+      auto* groups = a.exact<CgrdNoTpEntry>(in, kMaxgr);
+      GETCGRDNOTP(groups, &count);
+      if (count > 0) {
+        auto* group = a.exact<CgrdTpRecord>(in, 1);
+        CgrdNoTpEntry* entry = groups + in.byte() % std::clamp(count, 1, int32_t(kMaxgr));
+        GETCGRDTP(entry, group);
+        CgrdSection& section = group->sections[in.byte() % QX_CGRD_SECTIONS];
+        switch (in.byte() % 5) {
+          case 0: group->lineCount = in.count(); break;
+          case 1: section.rowCount = in.count(), section.type = in.count(); break;
+          case 2: changeReal(in, section.slope, QX_CGRD_ROWS), changeReal(in, section.distance, QX_CGRD_ROWS); break;
+          case 3: changeCount(in, group->sectionKind, QX_CGRD_SECTIONS); break;
+          default: in.name(group->lineSlots[in.byte() % QX_CGRD_SLOTS].line); break;
+        }
+        PUTCGRDTP(entry, group);
+      }
+      if (in.byte() % 2 == 0) {
+        count = std::clamp(count + int32_t(in.byte() % 3) - 1, 0, int32_t(kMaxgr));
+        PUTCGRDNOTP(groups, &count);
+      }
+      if (in.byte() % 2 == 0) PUTALLVGCG();
+      break;
+    }
+    case 103:
+    case 104: {
+      // A girder line (GSET) or cross line (CSET) definition, read and put back changed, or deleted.
+      const bool girder = call == 103;
+      int32_t kind = 0, count = in.byte() % 2;
+      if (girder) {
+        char* names = a.exactNames(in, QX_GSET_NAME_SLOTS);
+        char* l1 = a.exactNames(in, 1);
+        char* l2 = a.exactNames(in, QX_GSET_NAME_SLOTS);
+        char* l3 = a.exactNames(in, 1);
+        char* c1 = a.exactNames(in, QX_GSET_CROSS_SLOTS);
+        char* c2 = a.exactNames(in, 1);
+        double* values = a.exact<double>(in, QX_GSET_VALUES);
+        GETGSET(name, names, &kind, l1, l2, l3, c1, c2, values, &count);
+        switch (in.byte() % 6) {
+          case 0: kind = int32_t(in.byte() % 32) - 16; break;
+          case 1: count = in.count(); break;
+          case 2: changeName(in, names, 4), changeName(in, l2, 4); break;
+          case 3: changeName(in, c1, 8), in.name(l1); break;
+          case 4: changeReal(in, values, 8); break;
+          default: DELGSET(name); return;
+        }
+        PUTGSET(names, &kind, l1, l2, l3, c1, c2, values, &count);
+      } else {
+        char* names = a.exactNames(in, QX_CSET_NAME_SLOTS);
+        char* c1 = a.exactNames(in, 1);
+        char* c2 = a.exactNames(in, 1);
+        char* c3 = a.exactNames(in, 1);
+        char* l1 = a.exactNames(in, 1);
+        char* l2 = a.exactNames(in, 1);
+        double* values = a.exact<double>(in, QX_CSET_VALUES);
+        GETCSET(name, names, &kind, c1, c2, c3, l1, l2, values, &count);
+        switch (in.byte() % 6) {
+          case 0: kind = int32_t(in.byte() % 32) - 4; break;
+          case 1: count = in.count(); break;
+          case 2: changeName(in, names, 4); break;
+          case 3: in.name(c1), in.name(l1); break;
+          case 4: changeReal(in, values, QX_CSET_VALUES); break;
+          default: DELCSET(name); return;
+        }
+        PUTCSET(names, &kind, c1, c2, c3, l1, l2, values, &count);
+      }
+      break;
+    }
+    case 105: {
+      // A line of coordinates (LINI), read and put back changed, or deleted.
+      const std::size_t rows = kMaxen + 1;
+      int32_t count = 0;
+      double* columns[6];
+      for (double*& column : columns) column = a.exact<double>(in, rows);
+      GETLINI(name, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], &count);
+      switch (in.byte() % 4) {
+        case 0: count = in.count(); break;
+        case 1: changeReal(in, columns[in.byte() % 6], std::size_t(std::clamp(count, 1, int32_t(rows)))); break;
+        case 2: DELLINI(name); return;
+        default: break;
+      }
+      PUTLINI(other, columns[0], columns[1], columns[2], columns[3], columns[4], columns[5], &count);
+      break;
+    }
+    case 106: {
+      // A line by its IP points, read and put back changed.
+      const std::size_t rows = kMaxen;
+      int32_t count = 0;
+      char* ipNames = a.exactNames(in, rows);
+      double* x = a.exact<double>(in, rows);
+      double* y = a.exact<double>(in, rows);
+      int32_t* codes = a.exact<int32_t>(in, rows);
+      double* curve[4];  // radius, the two parameters, angles
+      for (double*& column : curve) column = a.exact<double>(in, rows);
+      GETLIIP(name, ipNames, x, y, codes, curve[0], curve[1], curve[2], curve[3], &count);
+      const std::size_t used = std::size_t(std::clamp(count, 1, int32_t(rows)));
+      switch (in.byte() % 5) {
+        case 0: count = in.count(); break;
+        case 1: changeReal(in, x, used), changeReal(in, y, used); break;
+        case 2: changeCount(in, codes, used); break;
+        case 3: changeReal(in, curve[in.byte() % 4], used); break;
+        default: changeName(in, ipNames, used); break;
+      }
+      PUTLIIP(in.byte() % 2 == 0 ? name : other, ipNames, x, y, codes, curve[0], curve[1], curve[2], curve[3],
+              &count);
+      break;
+    }
+    case 107: {
+      // A composition, read and put back changed, or deleted.
+      int32_t count = 0;
+      char* names = a.exactNames(in, kMaxen);
+      GETCMPS(name, names, &count);
+      switch (in.byte() % 4) {
+        case 0: count = in.count(); break;
+        case 1: changeName(in, names, std::size_t(std::clamp(count + 1, 1, int32_t(kMaxen)))); break;
+        case 2: DELCMPS(name); return;
+        default: break;
+      }
+      PUTCMPS(other, names, &count);
+      break;
+    }
+    case 108: {
+      // A widening line by change points or change sections, read and put back changed, or deleted.
+      int32_t count = 0;
+      if (in.byte() % 2 == 0) {
+        const std::size_t rows = kMaxen;
+        char* base = a.exactNames(in, 1);
+        int32_t* elements = a.exact<int32_t>(in, rows);
+        int32_t* directions = a.exact<int32_t>(in, rows);
+        double* distances = a.exact<double>(in, rows);
+        double* widenings = a.exact<double>(in, rows);
+        int32_t* kinds = a.exact<int32_t>(in, rows);
+        GETLIND(name, base, elements, directions, distances, widenings, kinds, &count);
+        const std::size_t used = std::size_t(std::clamp(count, 1, int32_t(rows)));
+        switch (in.byte() % 5) {
+          case 0: count = in.count(); break;
+          case 1: changeCount(in, elements, used), changeCount(in, directions, used); break;
+          case 2: changeReal(in, distances, used), changeReal(in, widenings, used); break;
+          case 3: changeCount(in, kinds, used), in.name(base); break;
+          default: DELLIND(name); return;
+        }
+        PUTLIND(name, base, elements, directions, distances, widenings, kinds, &count);
+      } else {
+        const std::size_t rows = 2 * std::size_t(kMaxen);
+        char* bases = a.exactNames(in, rows);
+        int32_t* steps = a.exact<int32_t>(in, rows);
+        int32_t* elements = a.exact<int32_t>(in, rows);
+        double* shifts = a.exact<double>(in, rows);
+        double* widenings = a.exact<double>(in, rows);
+        int32_t* kinds = a.exact<int32_t>(in, rows);
+        GETLIND1(name, bases, steps, elements, shifts, widenings, kinds, &count);
+        const std::size_t used = std::size_t(std::clamp(2 * count, 1, int32_t(rows)));
+        switch (in.byte() % 5) {
+          case 0: count = in.count(); break;
+          case 1: changeCount(in, steps, used), changeCount(in, elements, used); break;
+          case 2: changeReal(in, shifts, used), changeReal(in, widenings, used); break;
+          case 3: changeCount(in, kinds, used), changeName(in, bases, used); break;
+          default: DELLIND1(name); return;
+        }
+        PUTLIND1(name, bases, steps, elements, shifts, widenings, kinds, &count);
+      }
+      break;
+    }
+    case 109: {
+      // A station line's breaks and ranges, read and put back changed, or the ranges deleted.
+      const std::size_t b = kMaxst, r = 4;
+      int32_t display = 0, breaks = 0, ranges = 0;
+      int32_t* breakKinds = a.exact<int32_t>(in, b);
+      int32_t* breakStartNumbers = a.exact<int32_t>(in, b);
+      double* breakStartRemainders = a.exact<double>(in, b);
+      int32_t* breakEndNumbers = a.exact<int32_t>(in, b);
+      double* breakEndRemainders = a.exact<double>(in, b);
+      char* rangeLeft = a.exactNames(in, r);
+      char* rangeRight = a.exactNames(in, r);
+      int32_t* rangeStartNumbers = a.exact<int32_t>(in, r);
+      double* rangeStartRemainders = a.exact<double>(in, r);
+      int32_t* rangeEndNumbers = a.exact<int32_t>(in, r);
+      double* rangeEndRemainders = a.exact<double>(in, r);
+      GETFUKUSUSTAL1(name, &display, breakKinds, breakStartNumbers, breakStartRemainders, breakEndNumbers,
+                     breakEndRemainders, &breaks, rangeLeft, rangeRight, rangeStartNumbers, rangeStartRemainders,
+                     rangeEndNumbers, rangeEndRemainders, &ranges);
+      switch (in.byte() % 6) {
+        case 0: display = in.count(); break;
+        case 1: breaks = std::clamp(breaks + int32_t(in.byte() % 3) - 1, 0, int32_t(b)), changeCount(in, breakKinds, b); break;
+        case 2: changeCount(in, breakStartNumbers, b), changeReal(in, breakEndRemainders, b); break;
+        case 3: ranges = std::clamp(ranges + int32_t(in.byte() % 3) - 1, 0, int32_t(r)), changeName(in, rangeLeft, r); break;
+        case 4: changeCount(in, rangeEndNumbers, r), changeReal(in, rangeStartRemainders, r); break;
+        default: DELFUKUSUSTAL1(name); return;
+      }
+      PUTFUKUSUSTAL1(other, &display, breakKinds, breakStartNumbers, breakStartRemainders, breakEndNumbers,
+                     breakEndRemainders, &breaks, rangeLeft, rangeRight, rangeStartNumbers, rangeStartRemainders,
+                     rangeEndNumbers, rangeEndRemainders, &ranges);
+      break;
+    }
+    case 110: {
+      // What is left: general information read back, the print lines, the status word, the version and
+      // a message of a caller.
+      switch (in.byte() % 5) {
+        case 0: {
+          char* key = a.exact<char>(in, 5, 5);
+          int32_t kind = 0;
+          double number = 0.0;
+          GETGENERALINFORMATION(key, &kind, &number, a.exact<char>(in, 15));
+          break;
+        }
+        case 1: {
+          char* line = a.exact<char>(in, 5);
+          if (in.byte() % 2 == 0) GETLPRTW(line);
+          else GETXPRTW(line);
+          break;
+        }
+        case 2: {
+          int32_t status = in.count();
+          PUTSTATUS(&status);
+          GETSTATUS();
+          break;
+        }
+        case 3: GETDLLVERSION(a.exact<char>(in, 255)); break;
+        default: {
+          int32_t length = std::clamp(in.count(), 0, 40);
+          ERR_MESSAGE(a.exact<char>(in, std::size_t(length), std::size_t(length)), &length);
+          break;
+        }
+      }
       break;
     }
     default: {
