@@ -51,7 +51,10 @@ class TestHelpDocument : public QObject {
     // What the reader sees: the order of work, the windows and what they
     // store, the data file and the settings, in Japanese.
     QVERIFY(qxtest::pdfPageCount(path) >= 2);
-    const QString text = qxtest::pdfText(path);
+    // The guide's headings are set in a second font, whose glyph numbers the
+    // plain text-layer reading would mix up with the body's: the reader's
+    // text where it is installed.
+    const QString text = qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(path) : qxtest::pdfText(path);
     for (const char* words : {"作業の順序", "縦断線形", "横断グループ", "DXFﾌｧｲﾙ作成", "ウィンドウ", "保存",
                               "データファイル", "設定", "qxregied"})
       QVERIFY2(text.contains(QString::fromUtf8(words)), words);
