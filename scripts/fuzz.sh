@@ -111,8 +111,9 @@ llvm-profdata merge -sparse "$coverage"/profiles/*.profraw -o "$coverage/corpora
 # By folder: llvm-cov's columns are file, regions, missed, cover, functions,
 # missed, executed, lines, missed, cover, ...
 # (The fuzz targets' own files stay in the report, so that the names keep
-# their library/ folder.)
-llvm-cov report "$coverage/bin/fuzz_replay" -instr-profile="$coverage/corpora.profdata" -ignore-filename-regex='^/usr/' |
+# their library/ folder. The library's code is in the shared core that the
+# replay links.)
+llvm-cov report "$coverage/bin/fuzz_replay" -object "$coverage/bin/libqx420_core.so" -instr-profile="$coverage/corpora.profdata" -ignore-filename-regex='^/usr/' |
   awk '$1 ~ /(^|\/)library\/[^\/]+\// && $8 ~ /^[0-9]+$/ {
       folder = $1; sub(/^(.*\/)?library\//, "", folder); sub(/\/.*/, "", folder)
       lines[folder] += $8; missed[folder] += $9
