@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-translations-l10n libgl-dev libpugixml-dev fonts-noto-cjk python3-ezdxf
-          poppler-utils)
+          poppler-utils universal-ctags)
 
 missing=()
 for p in "${packages[@]}"; do
