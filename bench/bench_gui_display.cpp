@@ -5,10 +5,11 @@
 // measuring mode, PaintTiming), with the paints it takes.
 //
 //   an edit stored through its form (確定 of 独立ﾗｲﾝ on L001)   ≤ 50 ms
-//   a pan, a drag of the middle button, from its release         ≤ 25 ms
+//   a pan, a drag with the hand tool (手), from its release        ≤ 25 ms
 //   a wheel step                                                 ≤ 25 ms
 //   全図表示 from the toolbar                                     ≤ 50 ms
 // held at 300 lines, run beside 30. Undo recording is on, as for a user.
+// Counters: the paints an action takes and when the first of them ended.
 //
 // Run on a display with a window manager, for instance
 //   xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'openbox & sleep 1; build-bench/bin/bench_gui_display'
@@ -20,10 +21,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 #include "all_forms.h"
 #include "foundation/paint_timing.h"
@@ -49,8 +52,12 @@ qxgui::PaintTiming& Timing() {
 }
 
 void WaitExposed(QWidget* widget) {
-  for (int k = 0; k < 200 && !(widget->windowHandle() && widget->windowHandle()->isExposed()); ++k)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  QElapsedTimer waited;
+  waited.start();
+  while (!(widget->windowHandle() && widget->windowHandle()->isExposed()) && waited.elapsed() < kActionTimeoutMs) {
+    QTimer::singleShot(20, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   // What the showing painted settles before anything is measured.
   qxgui::PaintTiming::Action settled;
   while (Timing().waitForAction(300, settled)) {
@@ -92,130 +99,111 @@ std::unique_ptr<qxgui::MDIForm1> OpenShownWindow(int lines) {
   return window;
 }
 
-// The figures of a run: its actions' times, what the label says of the
-// target at 300 lines, the paints an action took on average and the
-// widgets the last one painted (on the standard error).
-struct Figures {
-  double seconds = 0;
-  double paints = 0;
-  int actions = 0;
-  qxgui::PaintTiming::Action last;
-  void add(benchmark::State& state, const qxgui::PaintTiming::Action& action) {
-    state.SetIterationTime(action.toLastPaintMs / 1e3);
-    seconds += action.toLastPaintMs / 1e3;
-    paints += action.paints;
-    ++actions;
-    last = action;
-  }
-  void report(benchmark::State& state, double target, int lines) const {
-    if (actions == 0) return;
-    state.counters["paints"] = paints / actions;
-    if (lines == kTargetLines) bench::SpeedTarget(target, "ms", 1e3).reportSeconds(state, seconds);
-    std::fprintf(stderr, "  %d lines, last: %s\n", lines, qPrintable(last.text()));
-  }
-};
-
-void BM_DisplayEditThroughForm(benchmark::State& state) {
+// Runs the steps of a benchmark on the window of its lines: each step
+// (with its iteration's number) drives one action and gives it back, false
+// with the reason when it fails. The iteration's time is the action's time
+// to its last paint; the label says what that is against the target at 300
+// lines; the counters give the paints an action took and when the first of
+// them ended; the last action's widgets go to the standard error.
+using Step = std::function<bool(qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action,
+                                const char*& failure)>;
+void Measure(benchmark::State& state, double target, const Step& step) {
   const int lines = int(state.range(0));
   auto window = OpenShownWindow(lines);
   if (!window) return state.SkipWithError("the data set could not be opened");
-  Figures figures;
+  double seconds = 0, firstSeconds = 0, paints = 0;
+  int actions = 0;
+  qxgui::PaintTiming::Action action;
   for (auto _ : state) {
-    window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
-    auto* form = window->findChild<qxgui::frmDokuritu*>();
-    if (!form) {
-      state.SkipWithError("the line form did not open");
+    const char* failure = "";
+    if (!step(*window, actions, action, failure)) {
+      state.SkipWithError(failure);
       break;
     }
+    state.SetIterationTime(action.toLastPaintMs / 1e3);
+    seconds += action.toLastPaintMs / 1e3;
+    firstSeconds += action.toFirstPaintMs / 1e3;
+    paints += action.paints;
+    ++actions;
+  }
+  if (actions > 0) {
+    state.counters["paints"] = paints / actions;
+    state.counters["first_paint_ms"] = firstSeconds / actions * 1e3;
+    if (lines == kTargetLines) bench::SpeedTarget(target, "ms", 1e3).reportSeconds(state, seconds);
+    std::fprintf(stderr, "  %d lines, last: %s\n", lines, qPrintable(action.text()));
+  }
+  guibench::CloseWindow(std::move(window));
+}
+
+// xdotool's commands: a click of the button at the middle of the widget.
+QStringList ClickOn(const QWidget* widget, int button) {
+  return At(widget) + QStringList{QStringLiteral("click"), QString::number(button)};
+}
+
+void BM_DisplayEditThroughForm(benchmark::State& state) {
+  Measure(state, 50e-3, [](qxgui::MDIForm1& window, int, qxgui::PaintTiming::Action& action, const char*& failure) {
+    window.menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+    auto* form = window.findChild<qxgui::frmDokuritu*>();
+    failure = "the line form did not open";
+    if (!form) return false;
     form->txtLineName->setText(QStringLiteral("L001"));
     form->Data_Disp(0);
     form->activateWindow();
     WaitExposed(form);
-    qxgui::PaintTiming::Action action;
-    if (!Act(At(form->Command2[1]) + QStringList{QStringLiteral("click"), QStringLiteral("1")},
-             QStringLiteral("release left"), action)) {
-      state.SkipWithError("the click on 確定 was not seen to paint");
-      break;
-    }
-    figures.add(state, action);
+    failure = "the click on 確定 was not seen to paint";
+    const bool seen = Act(ClickOn(form->Command2[1], 1), QStringLiteral("release left"), action);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  figures.report(state, 50e-3, lines);
-  guibench::CloseWindow(std::move(window));
+    return seen;
+  });
 }
 BENCHMARK(BM_DisplayEditThroughForm)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DisplayPan(benchmark::State& state) {
-  const int lines = int(state.range(0));
-  auto window = OpenShownWindow(lines);
-  if (!window) return state.SkipWithError("the data set could not be opened");
-  QWidget* view = qxgui::frmMainW::instance()->Picture1;
-  Figures figures;
-  int sign = 1;
-  for (auto _ : state) {
-    const QPoint at = view->mapToGlobal(view->rect().center());
-    const QString y = QString::number(at.y());
-    const auto x = [&](int dx) { return QString::number(at.x() + sign * dx); };
-    qxgui::PaintTiming::Action action;
-    if (!Act({"mousemove", x(0), y, "mousedown", "2", "mousemove", x(40), y, "mousemove", x(80), y, "sleep", "0.1",
-              "mouseup", "2"},
-             QStringLiteral("release middle"), action)) {
-      state.SkipWithError("the drag was not seen to paint");
-      break;
-    }
-    figures.add(state, action);
-    sign = -sign;
-  }
-  figures.report(state, 25e-3, lines);
-  guibench::CloseWindow(std::move(window));
+  Measure(state, 25e-3,
+          [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+            QAction* hand = qxgui::ToolbarButton(window, QStringLiteral("handmove"));
+            failure = "no 手 button";
+            if (!hand) return false;
+            if (iteration == 0) {
+              hand->trigger();
+              WaitExposed(&window);
+            }
+            // To and fro by 80 pixels along the middle of the view.
+            const QWidget* view = qxgui::frmMainW::instance()->Picture1;
+            const QPoint at = view->mapToGlobal(view->rect().center());
+            const int sign = iteration % 2 ? -1 : 1;
+            const QString y = QString::number(at.y());
+            const auto x = [&](int dx) { return QString::number(at.x() + sign * dx); };
+            failure = "the drag was not seen to paint";
+            return Act({"mousemove", x(0), y, "mousedown", "1", "mousemove", x(40), y, "mousemove", x(80), y, "sleep",
+                        "0.1", "mouseup", "1"},
+                       QStringLiteral("release left"), action);
+          });
 }
 BENCHMARK(BM_DisplayPan)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DisplayWheelStep(benchmark::State& state) {
-  const int lines = int(state.range(0));
-  auto window = OpenShownWindow(lines);
-  if (!window) return state.SkipWithError("the data set could not be opened");
-  QWidget* view = qxgui::frmMainW::instance()->Picture1;
-  Figures figures;
-  bool in = true;
-  for (auto _ : state) {
-    qxgui::PaintTiming::Action action;
-    if (!Act(At(view) + QStringList{QStringLiteral("click"), in ? QStringLiteral("4") : QStringLiteral("5")},
-             QStringLiteral("wheel"), action)) {
-      state.SkipWithError("the wheel step was not seen to paint");
-      break;
-    }
-    figures.add(state, action);
-    in = !in;
-  }
-  figures.report(state, 25e-3, lines);
-  guibench::CloseWindow(std::move(window));
+  Measure(state, 25e-3, [](qxgui::MDIForm1&, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+    // In and out by turns.
+    failure = "the wheel step was not seen to paint";
+    return Act(ClickOn(qxgui::frmMainW::instance()->Picture1, iteration % 2 ? 5 : 4), QStringLiteral("wheel"),
+               action);
+  });
 }
 BENCHMARK(BM_DisplayWheelStep)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_DisplayWholeView(benchmark::State& state) {
-  const int lines = int(state.range(0));
-  auto window = OpenShownWindow(lines);
-  if (!window) return state.SkipWithError("the data set could not be opened");
-  QWidget* view = qxgui::frmMainW::instance()->Picture1;
-  QToolBar* bar = qxgui::Toolbar1(*window);
-  QAction* whole = qxgui::ToolbarButton(*window, QStringLiteral("imageallview"));
-  QWidget* button = bar && whole ? bar->widgetForAction(whole) : nullptr;
-  if (!button) return state.SkipWithError("no 全図表示 button");
-  Figures figures;
-  for (auto _ : state) {
+  Measure(state, 50e-3, [](qxgui::MDIForm1& window, int, qxgui::PaintTiming::Action& action, const char*& failure) {
+    QToolBar* bar = qxgui::Toolbar1(window);
+    QAction* whole = qxgui::ToolbarButton(window, QStringLiteral("imageallview"));
+    QWidget* button = bar && whole ? bar->widgetForAction(whole) : nullptr;
+    failure = "no 全図表示 button";
+    if (!button) return false;
     // The view zoomed in first, so that the whole view has something to do.
-    qxgui::PaintTiming::Action action;
-    if (!Act(At(view) + QStringList{QStringLiteral("click"), QStringLiteral("4")}, QStringLiteral("wheel"), action) ||
-        !Act(At(button) + QStringList{QStringLiteral("click"), QStringLiteral("1")}, QStringLiteral("release left"),
-             action)) {
-      state.SkipWithError("全図表示 was not seen to paint");
-      break;
-    }
-    figures.add(state, action);
-  }
-  figures.report(state, 50e-3, lines);
-  guibench::CloseWindow(std::move(window));
+    failure = "全図表示 was not seen to paint";
+    return Act(ClickOn(qxgui::frmMainW::instance()->Picture1, 4), QStringLiteral("wheel"), action) &&
+           Act(ClickOn(button, 1), QStringLiteral("release left"), action);
+  });
 }
 BENCHMARK(BM_DisplayWholeView)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

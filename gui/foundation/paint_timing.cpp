@@ -55,11 +55,13 @@ QString widgetName(const QObject* widget) {
 QString PaintTiming::Action::text() const {
   QStringList painted;
   for (auto w = widgets.cbegin(); w != widgets.cend(); ++w) painted << w.key() + QLatin1Char(' ') + QString::number(w.value());
-  return QStringLiteral("%1 %2 ms %3 %4 [%5]")
+  return QStringLiteral("%1 %2 ms %3 %4 (first %5 ms, %6 ms painting) [%7]")
       .arg(input)
       .arg(toLastPaintMs, 0, 'f', 1)
       .arg(paints)
       .arg(paints == 1 ? QStringLiteral("paint") : QStringLiteral("paints"))
+      .arg(toFirstPaintMs, 0, 'f', 1)
+      .arg(paintingMs, 0, 'f', 1)
       .arg(painted.join(QStringLiteral(", ")));
 }
 
@@ -98,10 +100,11 @@ void PaintTiming::inputArrived(const QString& input) {
 
 bool PaintTiming::waitForAction(int timeoutMs, Action& action) {
   ended_ = false;
-  QElapsedTimer waited;
-  waited.start();
-  while (!ended_ && waited.elapsed() < timeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  // Waits for events, woken at the latest by the timeout.
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  timeout.start(timeoutMs);
+  while (!ended_ && timeout.isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   if (!ended_) return false;
   action = endedAction_;
   return true;
@@ -111,12 +114,15 @@ bool PaintTiming::timedPaint(QObject* watched, QEvent* event) {
   // Delivered here, through the application as it would have been, so that
   // its end is seen; it then goes no further.
   const qint64 start = clock_.nsecsElapsed();
+  const int64_t widgetsBefore = widgetPaints_;
   inPaint_ = true;
   QCoreApplication::sendEvent(watched, event);
   inPaint_ = false;
   const qint64 end = clock_.nsecsElapsed();
-  if (open_) {
-    ++current_.paints;
+  // A pass that painted no widget (a window shown again from its backing
+  // store, nothing marked) is no paint of the action's.
+  if (open_ && widgetPaints_ > widgetsBefore) {
+    if (++current_.paints == 1) current_.toFirstPaintMs = double(end - inputAtNs_) / 1e6;
     current_.paintingMs += double(end - start) / 1e6;
     lastPaintEndNs_ = end;
     quiet_.start();
@@ -127,7 +133,10 @@ bool PaintTiming::timedPaint(QObject* watched, QEvent* event) {
 bool PaintTiming::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type == QEvent::Paint) {
-    if (open_ && watched->isWidgetType()) ++current_.widgets[widgetName(watched)];
+    if (open_ && watched->isWidgetType()) {
+      ++current_.widgets[widgetName(watched)];
+      ++widgetPaints_;
+    }
     return false;
   }
   if (type == QEvent::UpdateRequest || type == QEvent::Expose) {
@@ -138,11 +147,16 @@ bool PaintTiming::eventFilter(QObject* watched, QEvent* event) {
   if (!event->spontaneous()) return false;
   const QString input = inputName(event);
   if (input.isEmpty()) return false;
-  // One input reaches its window first, then the widget under it.
+  // One input reaches its window first, then the widget under it and, when
+  // that ignores it, the widgets around: each at once after the other.
+  constexpr qint64 kSameInputNs = 2000000;
   const quint64 stamp = static_cast<const QInputEvent*>(event)->timestamp();
-  if (int(type) == lastType_ && stamp == lastStamp_) return false;
+  const qint64 now = clock_.nsecsElapsed();
+  const bool same = int(type) == lastType_ && stamp == lastStamp_ && now - lastSeenNs_ < kSameInputNs;
   lastType_ = int(type);
   lastStamp_ = stamp;
+  lastSeenNs_ = now;
+  if (same) return false;
   inputArrived(input);
   return false;
 }

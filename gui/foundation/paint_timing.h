@@ -12,15 +12,17 @@
 //
 // The program starts the mode when QX420V_PAINT_TIMES names a file ("-" for
 // the standard error): a line per action,
-//   wheel 23.4 ms 1 paint [frmMainW 1, QScrollBar 2]
+//   wheel 23.4 ms 1 paint (first 23.4 ms, 9.1 ms painting) [frmMainW 1, QScrollBar 2]
 // the input, the time from its arrival to the end of its last paint, the
-// paints, and the widgets painted by their class (or name) and count.
+// paints, the end of the first and the time spent in them, and the widgets painted by their
+// class (and name) and count.
 #include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 namespace qxgui {
@@ -33,7 +35,9 @@ class PaintTiming : public QObject {
     // "press", "release", "double", "wheel", "key", "move" and the button or
     // key ("release left", "key Return").
     QString input;
-    // From the input's arrival to the end of its last paint, milliseconds.
+    // From the input's arrival to the end of its first and of its last
+    // paint, milliseconds.
+    double toFirstPaintMs = 0;
     double toLastPaintMs = 0;
     // The paints (backing-store passes) and the time spent in them.
     int paints = 0;
@@ -73,9 +77,12 @@ class PaintTiming : public QObject {
   std::function<void(const Action&)> report_;
   bool open_ = false;
   bool inPaint_ = false;
+  // Widgets painted so far.
+  int64_t widgetPaints_ = 0;
   // The last input seen (one input reaches its window, then its widget).
   int lastType_ = 0;
   quint64 lastStamp_ = 0;
+  qint64 lastSeenNs_ = 0;
   qint64 inputAtNs_ = 0;
   qint64 lastPaintEndNs_ = 0;
   Action current_;
