@@ -8,9 +8,10 @@
 //
 // What the user waits for, at 30 and 300 lines, each step ending with the
 // paint of the window: an edit (PUTLINITP, the mode-1 redraw and its undo
-// snapshot), held to 50 ms at 300 lines; a pan and a wheel step inside the
-// cache with the names placed, held to one frame (16 ms) at 300 lines. An
-// edit that moves a line shows what an edit that changes the drawing costs.
+// snapshot), held to one frame (16 ms) at 300 lines; a pan inside the cache
+// with the names placed, held to 8 ms, and a wheel step in and back out, to
+// 12 ms at 300 lines. An edit that moves a line shows what an edit that
+// changes the drawing costs.
 #include "gui_bench_support.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ void BM_EditToScreen(benchmark::State& state) {
   std::vector<char> record(11328, 0);
   if (qxgui::qx().GETLINITP("L001 ", record.data()) != 0) return state.SkipWithError("no line L001");
   window->UndoRedoFlg = -1;
-  const bench::SpeedTarget target(50e-3, "ms", 1e3);
+  const bench::SpeedTarget target(16e-3, "ms", 1e3);
   for (auto _ : state) {
     if (qxgui::qx().PUTLINITP("L001 ", record.data()) != 0) {
       state.SkipWithError("the line was not stored");
@@ -154,7 +155,7 @@ void BM_PanStepPainted(benchmark::State& state) {
   const double step = 0.125 * (s.OutRight - s.OutLeft) / s.ViewScale;
   double sign = 1;
   const auto rebuilds = qxgui::CacheStats().rebuilds;
-  const bench::SpeedTarget target(16e-3, "ms", 1e3);
+  const bench::SpeedTarget target(8e-3, "ms", 1e3);
   for (auto _ : state) {
     s.ViewCentreX += sign * step * std::cos(s.FrameAngle);
     s.ViewCentreY += sign * step * std::sin(s.FrameAngle);
@@ -174,7 +175,7 @@ void BM_WheelStepPainted(benchmark::State& state) {
   if (!window) return state.SkipWithError("the data set could not be opened");
   int delta = 120;
   const auto rebuilds = qxgui::CacheStats().rebuilds;
-  const bench::SpeedTarget target(16e-3, "ms", 1e3);
+  const bench::SpeedTarget target(12e-3, "ms", 1e3);
   for (auto _ : state) {
     qxgui::WheelZoomStep(delta);
     delta = -delta;

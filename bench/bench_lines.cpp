@@ -3,12 +3,19 @@
 // elements each, and the reading of such a data file. The recalculation
 // builds every line again, so its cost should grow linearly with the lines.
 // Held to: one change of the 300-line data set, and its reading, within
-// 5 ms each, growing no worse than linearly from 30 lines.
+// 5 ms each, growing no worse than linearly from 30 lines; the opening of a
+// data file (the library started and the file read for the first time)
+// within 4 times the reading of the same file again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "line_data_sets.h"
 #include "speed_target.h"
@@ -80,5 +87,84 @@ void ReadDataSet(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(ReadDataSet)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The resident size of this process in kB (0 where the system does not say).
+long residentKb() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr)
+    if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+  std::fclose(status);
+  return kb;
+}
+
+// The pages this process has had to be given so far.
+long pageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The opening of a data file as the program does it at every open: the
+// library started and the file read for the first time (the time measured),
+// then the same file read twice more, the second of which is the warm
+// reading the opening is held to (4 times it), and the library ended. The
+// resident size is taken while the data set is open.
+constexpr double kOpenTargetRatio = 4.0;
+
+void OpenDataSet(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int n = int(state.range(0));
+  const std::string path = writeDataSet(n);
+  double openSeconds = 0, startSeconds = 0, warmSeconds = 0;
+  long rssKb = 0, openFaults = 0, warmFaults = 0;
+  for (auto _ : state) {
+    const long faultsBefore = pageFaults();
+    const auto start = Clock::now();
+    if (!startLibrary(state)) break;
+    startSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    if (READFILE(path.c_str()) != 0) {
+      state.SkipWithError("data set not read");
+      TERMDLL();
+      break;
+    }
+    const std::chrono::duration<double> open = Clock::now() - start;
+    openFaults += pageFaults() - faultsBefore;
+    double warm = 0;
+    for (int again = 0; again < 2; ++again) {
+      const long faultsBeforeRead = pageFaults();
+      const auto readStart = Clock::now();
+      if (READFILE(path.c_str()) != 0) state.SkipWithError("data set not read again");
+      warm = std::chrono::duration<double>(Clock::now() - readStart).count();
+      if (again == 1) warmFaults += pageFaults() - faultsBeforeRead;
+    }
+    rssKb = std::max(rssKb, residentKb());
+    TERMDLL();
+    state.SetIterationTime(open.count());
+    openSeconds += open.count();
+    warmSeconds += warm;
+  }
+  const double iterations = double(state.iterations());
+  if (iterations > 0 && warmSeconds > 0) {
+    const double ratio = openSeconds / warmSeconds;
+    state.counters["start_ms"] = 1e3 * startSeconds / iterations;
+    state.counters["warm_ms"] = 1e3 * warmSeconds / iterations;
+    state.counters["open_per_warm"] = ratio;
+    state.counters["rss_MB"] = double(rssKb) / 1024.0;
+    state.counters["open_faults"] = double(openFaults) / iterations;
+    state.counters["warm_faults"] = double(warmFaults) / iterations;
+    if (n == kTargetLines) {
+      char label[96];
+      std::snprintf(label, sizeof label, "%s the %gx warm READFILE target (%.3gx)",
+                    ratio <= kOpenTargetRatio ? "meets" : "misses", kOpenTargetRatio, ratio);
+      state.SetLabel(label);
+    }
+  }
+  state.SetComplexityN(n);
+  std::filesystem::remove(path);
+}
+BENCHMARK(OpenDataSet)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

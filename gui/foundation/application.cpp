@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "foundation/paint_timing.h"
 #include "foundation/product.h"
 
 namespace qxgui {
@@ -21,6 +22,7 @@ void InitApplication(QApplication& app) {
     app.setFont(font);
   }
   InstallJapaneseTranslation(app);
+  PaintTiming::StartFromEnvironment();
 }
 
 bool InstallJapaneseTranslation(QApplication& app) {

@@ -143,10 +143,7 @@ void DrawingSurface::closeRecording() const {
 }
 
 void DrawingSurface::Clear() {
-  if (recorder_) recorder_->end();
-  recorder_.reset();
-  recording_.reset();
-  pieces_.clear();
+  forgetDrawing();
   // A list handed out keeps what it holds.
   if (list_ && list_.use_count() > 1) {
     auto fresh = std::make_shared<DisplayList>();
@@ -155,6 +152,20 @@ void DrawingSurface::Clear() {
   } else if (list_) {
     list_->clear();
   }
+}
+
+void DrawingSurface::setPictureList(std::shared_ptr<const DisplayList> list) {
+  if (!list_ || !list) return;
+  forgetDrawing();
+  // Shared, it is drawn on only as a copy (listCanvas).
+  list_ = std::const_pointer_cast<DisplayList>(std::move(list));
+}
+
+void DrawingSurface::forgetDrawing() {
+  if (recorder_) recorder_->end();
+  recorder_.reset();
+  recording_.reset();
+  pieces_.clear();
   raster_ = QImage();
   rasterPieces_ = 0;
   rasterOps_ = 0;

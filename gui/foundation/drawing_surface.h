@@ -75,6 +75,9 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   // Everything drawn, as a display list (empty unless kept as one). The list
   // handed out stays as it is: drawing on starts a copy.
   std::shared_ptr<const DisplayList> PictureList() const;
+  // A list handed out earlier (PictureList) made this surface's drawing
+  // again, as Clear and the drawing of it would (a surface kept as a list).
+  void setPictureList(std::shared_ptr<const DisplayList> list);
   // Drawing operations recorded since the last Clear (tests: a window
   // change records none).
   int drawingCalls() const { return drawingCalls_; }
@@ -154,6 +157,8 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
 
  private:
   void closeRecording() const;
+  // Clear but for the list.
+  void forgetDrawing();
   QTransform windowTransform() const;
   // Back colour, what lies under, the raster layer and the pieces after it.
   void paintContent(QPainter& painter, bool antialiased);

@@ -1,6 +1,8 @@
 #include "planview/crip.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -197,7 +199,13 @@ void draw_imageview(int16_t mode, int32_t action) {
     if (work >= -1 && work <= 9 && work != 5) EnableViewMenus();
     MDIForm1* window = MDIForm1::instance();
     if (In(mode, {-1, 0, 1}) && window && window->RefreshTree) window->RefreshTree();
-    if (window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+    if (window && window->UndoRedoFlg == -1) {
+      // The snapshot is nothing the user sees: what the refresh marked is
+      // painted first, and the snapshot written while the user looks at it.
+      if (frmMainW* form = frmMainW::instance())
+        QCoreApplication::sendPostedEvents(form->window(), QEvent::UpdateRequest);
+      window->Put_UndoRedo();
+    }
     VisibleWindow();
     if (s.SkyViewShown == -1)
       if (const auto& sky = ViewTools().RefreshSkyView) sky();

@@ -91,8 +91,10 @@ PictureBox::PictureBox(QWidget* parent) : DrawingSurface(parent) {
   setFontSize(9);
 }
 
-void PictureBox::setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window) {
+void PictureBox::setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window,
+                            std::shared_ptr<const DisplayList> kept) {
   picture_ = std::move(picture);
+  kept_ = kept == picture_ ? nullptr : std::move(kept);
   window_ = window;
   hasPicture_ = true;
   keepShownImage();
@@ -101,8 +103,11 @@ void PictureBox::setPicture(std::shared_ptr<const DisplayList> picture, const QR
 
 void PictureBox::keepShownImage() {
   // The image shown is the one a new picture most likely plays at; the
-  // images of other scales go (the memory of a whole image each).
-  if (played_.size() > 1) played_.erase(played_.begin() + 1, played_.end());
+  // images of other scales go (the memory of a whole image each), but for
+  // those of the pictures kept.
+  if (played_.size() > 1)
+    played_.erase(std::remove_if(played_.begin() + 1, played_.end(), [&](const Played& q) { return !ofAKeptPicture(q); }),
+                  played_.end());
 }
 
 void PictureBox::setPictureWindow(const QRectF& window) {
@@ -112,6 +117,7 @@ void PictureBox::setPictureWindow(const QRectF& window) {
 
 void PictureBox::clearPicture() {
   picture_.reset();
+  kept_.reset();
   hasPicture_ = false;
   keepShownImage();
   // The image shown is brought up to the next picture where the two differ:
@@ -146,31 +152,39 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   if (!played_.empty() && (played_.front().box != this->size() || played_.front().back != back))
     played_.clear();
   double sx = exact.m11(), sy = exact.m22(), dx = exact.dx(), dy = exact.dy();
-  for (auto p = played_.begin(); p != played_.end(); ++p) {
-    if (!sameScale(*p)) continue;
-    at = QPoint(int(std::lround(exact.dx() - p->dx)), int(std::lround(exact.dy() - p->dy)));
+  // The image of this picture, else one to bring up to it; never that of a
+  // picture kept for a step back (the scale of the drawing is in the
+  // picture, so another zoom plays at the same scale of the box).
+  auto found = std::find_if(played_.begin(), played_.end(),
+                        [&](const Played& q) { return sameScale(q) && q.drawn && q.drawn == picture_; });
+  if (found == played_.end())
+    found = std::find_if(played_.begin(), played_.end(),
+                     [&](const Played& q) { return sameScale(q) && !(kept_ && q.drawn == kept_); });
+  if (found != played_.end()) {
+    at = QPoint(int(std::lround(exact.dx() - found->dx)), int(std::lround(exact.dy() - found->dy)));
     // An image cut down is brought up to a new picture by playing it whole,
     // on a canvas of the full size: its lines are cut where a new image's are.
-    const bool current = p->drawn == picture_ || p->image.size() == size;
-    if (current && at.x() <= 0 && at.y() <= 0 && at.x() + p->image.width() >= width() &&
-        at.y() + p->image.height() >= height()) {
-      std::rotate(played_.begin(), p, p + 1);
+    const bool current = found->drawn == picture_ || found->image.size() == size;
+    if (current && at.x() <= 0 && at.y() <= 0 && at.x() + found->image.width() >= width() &&
+        at.y() + found->image.height() >= height()) {
+      std::rotate(played_.begin(), found, found + 1);
       bringUpToDate(played_.front());
       played_.front().shown = QRect(at, this->size());
+      // Back at a kept picture: the image just left keeps what a step back shows.
+      for (auto q = played_.begin() + 1; q != played_.end(); ++q) cutToShown(*q);
       return played_.front();
     }
     // Moved beyond the image: the image played again as it was, a whole
     // number of pixels moved, so that it shows what the copy would have.
-    sx = p->sx;
-    sy = p->sy;
-    dx = p->dx + at.x();
-    dy = p->dy + at.y();
-    played_.erase(p);
-    break;
+    sx = found->sx;
+    sy = found->sy;
+    dx = found->dx + at.x();
+    dy = found->dy + at.y();
+    played_.erase(found);
   }
   // An image of another picture at another scale is of no use any more:
   // it goes before the new one takes its memory.
-  played_.erase(std::remove_if(played_.begin(), played_.end(), [&](const Played& q) { return q.drawn != picture_; }),
+  played_.erase(std::remove_if(played_.begin(), played_.end(), [&](const Played& q) { return !ofAKeptPicture(q); }),
                 played_.end());
   // The images kept keep only what a wheel step back shows; the oldest goes
   // before the new one is made, not after.

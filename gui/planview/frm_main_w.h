@@ -55,8 +55,10 @@ class PictureBox : public DrawingSurface {
  public:
   explicit PictureBox(QWidget* parent = nullptr);
   // Shows the picture's window (left, top, width, height in its units)
-  // over the whole box.
-  void setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window);
+  // over the whole box. The images played of kept (the picture of another
+  // scale that a wheel step back shows again) stay, cut down.
+  void setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window,
+                  std::shared_ptr<const DisplayList> kept = {});
   void setPictureWindow(const QRectF& window);
   // Drops the picture (its own drawing stays; the images played of it wait
   // for the next one, to be brought up to it: the image shown keeps only the
@@ -101,7 +103,10 @@ class PictureBox : public DrawingSurface {
   // around it: what a wheel step back shows.
   void cutToShown(Played& p) const;
 
-  std::shared_ptr<const DisplayList> picture_;
+  // Whether p's pixels show the picture or the one kept.
+  bool ofAKeptPicture(const Played& p) const { return p.drawn && (p.drawn == picture_ || p.drawn == kept_); }
+
+  std::shared_ptr<const DisplayList> picture_, kept_;
   QRectF window_{0, 0, 1, 1};
   bool hasPicture_ = false;
   // Newest first; all of the current picture, back colour and box size.

@@ -100,11 +100,21 @@ double TextInset(double shelf) { return double(int64_t(RoundHalfEven(shelf)) / 2
 // A coordinate of a polyline run as the surface takes it: whole units.
 double RunCoordinate(double v) { return RoundHalfEven(v + 0.5); }
 
-// The cache: the screen's fit when it was drawn, and the part of the local
-// frame it holds.
-struct PictureCache {
+// One drawing of the cache: the screen's fit when it was drawn, the part of
+// the local frame it holds and its display list.
+struct CachedDrawing {
   ViewFitRecord fit;
   double xmin = 1e30, ymin = 1e30, xmax = -1e30, ymax = -1e30;
+  std::shared_ptr<const DisplayList> list;
+
+  // The window of fit F lies inside the drawing, at its scale.
+  bool holds(const ViewFitRecord& F) const;
+};
+// The cache: the drawing shown, and the one of the scale before the last
+// change of scale while nothing but the view changed since (a wheel step
+// back shows it again instead of drawing anew).
+struct PictureCache {
+  CachedDrawing shown, other;
   PictureCacheStats stats;
 };
 PictureCache& Cache() {
@@ -436,6 +446,11 @@ void LINPLOT(int16_t draw, PlanPlotForm& form, float left, float bottom, float r
 
 // ---- the picture cache ----
 
+bool CachedDrawing::holds(const ViewFitRecord& F) const {
+  return F.planX1 >= xmin && F.planX2 <= xmax && F.planY1 >= ymin && F.planY2 <= ymax &&
+         SameScale(F.fitScale, fit.fitScale);
+}
+
 void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, float y2, int16_t option1,
                 int16_t option2, int32_t option3) {
   PlanViewState& s = PlanView();
@@ -444,9 +459,14 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
   bool rebuild = true;
   if (pass == 0) {
     if (s.ViewOnlyRedraw) return;
-  } else if (s.ViewOnlyRedraw && F.planX1 >= cache.xmin && F.planX2 <= cache.xmax && F.planY1 >= cache.ymin &&
-             F.planY2 <= cache.ymax && SameScale(F.fitScale, cache.fit.fitScale)) {
-    const ViewFitRecord& K = cache.fit;
+  } else if (s.ViewOnlyRedraw && (cache.shown.holds(F) || (cache.other.list && cache.other.holds(F)))) {
+    // Back at the scale before: that drawing is shown again, this one kept.
+    const bool back = !cache.shown.holds(F);
+    if (back) {
+      std::swap(cache.shown, cache.other);
+      form.VSDraw->setPictureList(cache.shown.list);
+    }
+    const ViewFitRecord& K = cache.shown.fit;
     auto X = [&](double x) { return (x - F.outCentreX) / F.fitScale + F.planCentreX; };
     auto Y = [&](double y) { return F.planCentreY - (y - F.outCentreY) / F.fitScale; };
     auto u = [&](double x) { return (x - K.planCentreX) * K.fitScale + K.outCentreX; };
@@ -458,33 +478,46 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
       form.VSDraw->setWindow(L, T, W, H);
       // The picture box shows the cache's picture through the new window; an
       // arrangement since (the whole view) has taken the picture away.
-      if (form.Picture1->hasPicture())
+      if (form.Picture1->hasPicture() && !back)
         form.Picture1->setPictureWindow(QRectF(L, T, W, H));
       else
-        form.Picture1->setPicture(form.VSDraw->PictureList(), QRectF(L, T, W, H));
+        form.Picture1->setPicture(cache.shown.list, QRectF(L, T, W, H), cache.other.list);
       LINPLOTVSNamed(form, x1, y1, x2, y2, option2);
       s.ViewOnlyRedraw = 0;
       ++cache.stats.reuses;
       rebuild = false;
+    } else if (back) {
+      std::swap(cache.shown, cache.other);
+      form.VSDraw->setPictureList(cache.shown.list);
     }
   }
   if (!rebuild) return;
   ++cache.stats.rebuilds;
-  cache.fit = F;
-  const ViewFitRecord& K = cache.fit;
-  cache.xmin = (-kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
-  cache.xmax = (kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
-  cache.ymin = K.planCentreY - (kCacheReach - K.outCentreY) / K.fitScale;
-  cache.ymax = K.planCentreY - (-kCacheReach - K.outCentreY) / K.fitScale;
+  // A new scale of the same drawing keeps the one shown for a step back;
+  // anything else drawn anew leaves nothing to go back to.
+  if (pass == 0 || !s.ViewOnlyRedraw)
+    cache.other = {};
+  else if (cache.shown.list && !SameScale(F.fitScale, cache.shown.fit.fitScale))
+    cache.other = std::move(cache.shown);
+  cache.shown = {};
+  cache.shown.fit = F;
+  CachedDrawing& c = cache.shown;
+  const ViewFitRecord& K = c.fit;
+  c.xmin = (-kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
+  c.xmax = (kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
+  c.ymin = K.planCentreY - (kCacheReach - K.outCentreY) / K.fitScale;
+  c.ymax = K.planCentreY - (-kCacheReach - K.outCentreY) / K.fitScale;
   float scale = 0;
-  FitView(float(cache.xmin), float(cache.ymin), float(cache.xmax), float(cache.ymax), float(-kCacheReach),
-          float(kCacheReach), float(kCacheReach), float(-kCacheReach), K.factor, scale);
+  FitView(float(c.xmin), float(c.ymin), float(c.xmax), float(c.ymax), float(-kCacheReach), float(kCacheReach),
+          float(kCacheReach), float(-kCacheReach), K.factor, scale);
   form.VSDraw->setWindow(K.outX1, K.outY2, double{K.outX2} - K.outX1, double{K.outY1} - K.outY2);
-  LINPLOTVSd(pass == 0 ? 0 : 1, form, option2, option3);
+  LINPLOTVSd(pass == 0 ? 0 : 1, form, option2, option3, cache.other.list);
   FitView(K.planX1, K.planY1, K.planX2, K.planY2, K.outX1, K.outY1, K.outX2, K.outY2, K.factor, scale);
   if (pass == 0) {
-    cache.xmin = 1e30;
-    cache.xmax = -1e30;
+    c.xmin = 1e30;
+    c.xmax = -1e30;
+  } else {
+    c.list = form.VSDraw->PictureList();
   }
   Q_UNUSED(option1);
   // The clearing pass draws nothing: the drawing pass that follows it places the names.
@@ -500,7 +533,8 @@ void ForEachSegment(const PlotLineTable& t, int32_t i,
 
 // ---- the lines into the cache ----
 
-void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
+void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
+                std::shared_ptr<const DisplayList> kept) {
   DrawingSurface& surface = *form.VSDraw;
   try {
     const DisplayItems& d = ViewItems();
@@ -544,7 +578,8 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight) {
     surface.setPenColor(savedColour);
     if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
     form.Picture1->setPicture(surface.PictureList(),
-                              QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()));
+                              QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()),
+                              std::move(kept));
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSd"));
   }

@@ -9,9 +9,11 @@
 // view's transform and its clipping.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace qxgui {
 
+class DisplayList;
 class DrawingSurface;
 class DrawingVocabulary;
 class PageDocument;
@@ -44,8 +46,11 @@ void LINPLOT(int16_t draw, PlanPlotForm& form, float left, float bottom, float r
 void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, float y2, int16_t option1,
                 int16_t option2, int32_t option3);
 // The lines, marks, station numbers and flags into the cache, which then
-// goes to Picture1 (draw 0: Picture1 loses its picture, nothing else).
-void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight);
+// goes to Picture1 (draw 0: Picture1 loses its picture, nothing else);
+// the images Picture1 played of kept, a drawing of another scale that a
+// wheel step back shows again, stay with it.
+void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
+                std::shared_ptr<const DisplayList> kept = {});
 // The name labels of the shown lines and crosses where they cross the
 // border of the visible window (POINT3LIP), or at their dragged positions
 // inside it.

@@ -77,7 +77,10 @@ QSize NameLabels::sizeFor(const QString& text) {
 }
 
 void NameLabels::repaint() const {
-  if (layer_) layer_->update();
+  // Marked through the picture, the layer is painted with the picture under
+  // it in one pass. Marked on its own, a transparent widget over an opaque
+  // one makes the window paint the picture a second time beneath it.
+  if (layer_) picture_->update();
 }
 
 void NameLabels::setCaption(int32_t i, const QString& text) {

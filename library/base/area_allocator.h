@@ -54,15 +54,28 @@ class AreaAllocator {
     return (create(arrays, dims) && ...);
   }
 
+  // Maps a block that arrays created next are placed in (not counted as a
+  // creation).
+  bool mapBlock(detail::AreaBlock& block, std::size_t bytes) {
+    if (failed_) return false;
+    try {
+      block.map(bytes);
+    } catch (const std::bad_alloc&) {
+      block.unmap();
+      failed_ = true;
+    }
+    return !failed_;
+  }
+
   template <class T>
-  bool create(FArray<T>& array, std::initializer_list<Extent> dims) {
+  bool create(FArray<T>& array, std::initializer_list<Extent> dims, detail::AreaBlock* block = nullptr) {
     if (failed_) return false;
     if (failAfter_ >= 0 && created_ >= failAfter_) {
       failed_ = true;
       return false;
     }
     try {
-      array.create(dims);
+      array.create(dims, block);
     } catch (const std::bad_alloc&) {
       array.release();
       failed_ = true;

@@ -32,6 +32,40 @@ inline constexpr std::size_t kAreaPageBytes = 4096;
 // Arrays from this size on get pages of their own.
 inline constexpr std::size_t kOwnPagesFrom = 8 * kAreaPageBytes;
 
+// Zero-filled pages shared by the arrays of one table that are used
+// together, laid out one after another and ending at one guard page
+// (area_pages.cpp). A run writes every page of such a table, so the system
+// may back the block with large pages: one fault then gives a whole stretch
+// of the table rather than one page of it, and the block is given back with
+// one call. An array placed in the block is only forgotten when released;
+// the block goes when the table is released.
+class AreaBlock {
+ public:
+  AreaBlock() = default;
+  AreaBlock(const AreaBlock&) = delete;
+  AreaBlock& operator=(const AreaBlock&) = delete;
+  ~AreaBlock() { unmap(); }
+
+  // Room for `bytes`; throws std::bad_alloc.
+  void map(std::size_t bytes);
+  void unmap();
+  bool mapped() const { return base_ != nullptr; }
+  // The next `bytes` of the block, aligned for any element; nullptr when the
+  // block has no room left.
+  void* take(std::size_t bytes);
+
+  // What an array of `bytes` takes of a block, its alignment included.
+  static constexpr std::size_t room(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+
+ private:
+  static constexpr std::size_t kAlign = 64;
+  char* base_ = nullptr;   // the first byte of the block
+  std::size_t bytes_ = 0;  // the room asked for
+  std::size_t used_ = 0;
+  void* mapping_ = nullptr;
+  std::size_t mappingBytes_ = 0;
+};
+
 // True when a value-initialised T is all zero bytes.
 template <class T>
 bool zeroStart() {
@@ -69,12 +103,19 @@ class AreaStorage {
   }
   ~AreaStorage() { clear(); }
 
-  // count value-initialised elements; throws std::bad_alloc.
-  void create(std::size_t count) {
+  // count value-initialised elements, in `block` where one is given;
+  // throws std::bad_alloc.
+  void create(std::size_t count, AreaBlock* block = nullptr) {
     AreaStorage made;
     made.size_ = count;
     if (count == 0) {
       // nothing to hold
+    } else if (block != nullptr) {
+      void* at = block->take(count * sizeof(T));
+      if (at == nullptr) throw std::bad_alloc();
+      made.data_ = static_cast<T*>(at);
+      made.placed_ = true;
+      if (!zeroStart<T>()) std::uninitialized_value_construct_n(made.data_, count);
     } else if (zeroStart<T>() && count * sizeof(T) >= kOwnPagesFrom) {
       made.data_ = static_cast<T*>(mapAreaPages(count * sizeof(T)));
       made.mapped_ = true;
@@ -87,7 +128,9 @@ class AreaStorage {
 
   void clear() {
     if (data_ == nullptr) return;
-    if (mapped_) {
+    if (placed_) {
+      std::destroy_n(data_, size_);
+    } else if (mapped_) {
       unmapAreaPages(data_, size_ * sizeof(T));
     } else {
       std::destroy_n(data_, size_);
@@ -96,6 +139,7 @@ class AreaStorage {
     data_ = nullptr;
     size_ = 0;
     mapped_ = false;
+    placed_ = false;
   }
 
   std::size_t size() const { return size_; }
@@ -111,6 +155,7 @@ class AreaStorage {
     std::swap(data_, other.data_);
     std::swap(size_, other.size_);
     std::swap(mapped_, other.mapped_);
+    std::swap(placed_, other.placed_);
   }
   void copyFrom(const AreaStorage& other) {
     if (other.size_ == 0) return;
@@ -121,6 +166,7 @@ class AreaStorage {
   T* data_ = nullptr;
   std::size_t size_ = 0;
   bool mapped_ = false;
+  bool placed_ = false;  // in a block that another owns
 };
 }  // namespace detail
 
@@ -137,9 +183,10 @@ class FArray {
  public:
   FArray() = default;
 
-  // Creates the array with the given dimensions, every element value-initialised.
+  // Creates the array with the given dimensions, every element value-initialised,
+  // in `block` where one is given (see AreaBlock).
   // Throws std::bad_alloc when memory runs out (the allocator of the data areas catches it).
-  void create(std::initializer_list<Extent> dims) {
+  void create(std::initializer_list<Extent> dims, detail::AreaBlock* block = nullptr) {
     assert(dims.size() >= 1 && dims.size() <= 4);
     rank_ = int(dims.size());
     std::size_t total = 1;
@@ -154,7 +201,7 @@ class FArray {
       lower_[d] = 1;
       extent_[d] = 1;
     }
-    data_.create(total);
+    data_.create(total, block);
     exists_ = true;
   }
 

@@ -15,13 +15,29 @@ bool KernelTables::allocate(AreaAllocator& alloc) {
   alloc.create(lines.lineName, {2, lim.maxln});
   alloc.create(lines.lineKind, {lim.maxln});
   alloc.create(lines.elementCount, {lim.maxln});
+  // Every run writes every slot of the element arrays (reset), so they share
+  // one block of pages (see AreaBlock).
+  const std::size_t slots = Extent(lim.maxen).size() * Extent(lim.maxln).size();
+  std::size_t blockBytes = detail::AreaBlock::room(slots * sizeof(NameWords));
   forEachElementArray(
-      elements, [&](FArray<int32_t>& a, int32_t) { alloc.create(a, {lim.maxen, lim.maxln}); },
-      [&](FArray<double>& a) { alloc.create(a, {lim.maxen, lim.maxln}); });
-  alloc.create(elements.ipName, {lim.maxen, lim.maxln});
+      elements, [&](FArray<int32_t>&, int32_t) { blockBytes += detail::AreaBlock::room(slots * sizeof(int32_t)); },
+      [&](FArray<double>&) { blockBytes += detail::AreaBlock::room(slots * sizeof(double)); });
+  alloc.mapBlock(elementPages, blockBytes);
+  forEachElementArray(
+      elements, [&](FArray<int32_t>& a, int32_t) { alloc.create(a, {lim.maxen, lim.maxln}, &elementPages); },
+      [&](FArray<double>& a) { alloc.create(a, {lim.maxen, lim.maxln}, &elementPages); });
+  alloc.create(elements.ipName, {lim.maxen, lim.maxln}, &elementPages);
   alloc.create(elements.composite, {lim.compositeWidening});
   if (alloc.failed()) return false;
-  reset();
+  // Every array was made value-initialised: only the fields whose start
+  // value is not that are filled, so that the zero pages of the block are
+  // first written by a run.
+  lines.lineName.fill(kBlankWord);
+  forEachElementArray(
+      elements, [](FArray<int32_t>& a, int32_t start) {
+        if (start != 0) a.fill(start);
+      },
+      [](FArray<double>&) {});
   return true;
 }
 
@@ -33,6 +49,7 @@ void KernelTables::release() {
       elements, [](FArray<int32_t>& a, int32_t) { a.release(); }, [](FArray<double>& a) { a.release(); });
   elements.ipName.release();
   elements.composite.release();
+  elementPages.unmap();
   lines.lineCount = 0;
   elements.compositeCount = 0;
   current = CurrentElement{};

@@ -137,6 +137,8 @@ struct KernelTables {
   CurrentElement current;
   // Walk states of OFFWLK and OFFINV, resumed while a caller's targets grow.
   OffsetWalkCache offwlkCache, offinvCache;
+  // The pages of the element arrays.
+  detail::AreaBlock elementPages;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);

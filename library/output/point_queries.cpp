@@ -1,10 +1,12 @@
 #include "output/point_queries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/error_queue.h"
 #include "geometry/crossing.h"
+#include "geometry/engine_link.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "output/display_stops.h"
@@ -43,6 +45,55 @@ struct QuietQuery {
   QuietQuery& operator=(const QuietQuery&) = delete;
 };
 
+// Where a crossing of a line accepted by lineLeavingWindow can lie: in one of
+// these discs. Each element of a plain line lies inside the disc over its
+// chord whose diameter is the element's length (no point of a curve of length
+// L is farther than L / 2 from its chord's middle along both ends), and each
+// extension that the drawn range takes in lies inside a disc about its line
+// end as large as the extension. Empty when the line is not plain (a
+// correction line, a widened, offset or dependent element, a transition
+// walked generically): its crossings are then always searched.
+struct ReachDisc {
+  double x, y, r;
+};
+std::vector<ReachDisc> reachOf(int32_t line, double start, double end) {
+  std::vector<ReachDisc> discs;
+  engine_link::CorrectionLine correction;
+  if (engine_link::correctionLine(line, correction)) return discs;
+  const ElementTable& et = kernelTables().elements;
+  const int32_t count = kernelTables().lines.elementCount(line);
+  discs.reserve(std::size_t(count) + 2);
+  for (int32_t e = 1; e <= count; ++e) {
+    const int32_t family = et.code(e, line) / 10;
+    if (family < 1 || family > 6 || et.wideningType(e, line) != 0 || et.parallelOffset(e, line) != 0.0 ||
+        et.elementFlag(e, line) != 1 || !(et.length(e, line) >= 0.0)) {
+      discs.clear();
+      return discs;
+    }
+    discs.push_back({(et.startX(e, line) + et.endX(e, line)) / 2, (et.startY(e, line) + et.endY(e, line)) / 2,
+                     et.length(e, line) / 2});
+  }
+  if (count < 1) return discs;
+  if (start < 0.0) discs.push_back({et.startX(1, line), et.startY(1, line), -start});
+  if (end > 0.0) discs.push_back({et.endX(count, line), et.endY(count, line), end});
+  return discs;
+}
+
+// False when no disc comes near the edge: no crossing on it can be taken.
+// The slack covers the rounding of a solved crossing, which lies on the
+// curve and the edge only to the last digits.
+bool mayCrossEdge(const std::vector<ReachDisc>& discs, const Edge& edge) {
+  if (discs.empty()) return true;
+  const double ux = std::cos(edge.direction), uy = std::sin(edge.direction), half = edge.length / 2;
+  for (const ReachDisc& d : discs) {
+    const double slack = 1e-3 + 1e-9 * (std::fabs(d.x) + std::fabs(d.y) + d.r);
+    const double px = d.x - edge.midX, py = d.y - edge.midY;
+    const double along = std::clamp(px * ux + py * uy, -half, half);
+    if (std::hypot(px - along * ux, py - along * uy) <= d.r + slack) return true;
+  }
+  return false;
+}
+
 void lineLeavingWindow(const std::vector<Edge>& edges, double margin, WindowName& n, const LocalFrame& f) {
   const int32_t line = LINNO(nameWords(n.name));
   if (line == 0) {
@@ -59,9 +110,11 @@ void lineLeavingWindow(const std::vector<Edge>& edges, double margin, WindowName
   const double absoluteEnd = e + steps::lineLength(line);
   bool found = false;
   steps::LinePoint best;
+  const std::vector<ReachDisc> reach = reachOf(line, s, e);
   for (const Edge& edge : edges) {
     if (edge.length <= kShortestEdge) continue;
     steps::setCut(edge.midX, edge.midY, edge.direction);
+    if (!mayCrossEdge(reach, edge)) continue;
     const steps::LinePoint p = steps::crossingOf(line, kCutLineCross);
     if (!p.found || p.length < s || p.length > absoluteEnd) continue;
     if (std::hypot(p.x - edge.midX, p.y - edge.midY) > edge.length / 2) continue;

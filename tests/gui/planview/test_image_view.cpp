@@ -34,6 +34,7 @@
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
 #include "planview/view_mouse.h"
+#include "planview/view_zoom.h"
 
 using namespace qxgui;
 using qxtest::OpenedRoad;
@@ -419,6 +420,44 @@ class TestImageView : public QObject {
     QVERIFY(roadInked());
     QVERIFY2(loaded.boxes.shown.empty(), qPrintable(loaded.boxes.texts().join(u'|')));
     window->close();
+  }
+
+  // A wheel step back shows the drawing of the scale before again, without
+  // drawing it anew, with the same pixels; a redraw of another drawing in
+  // between (the marks switched off) leaves nothing to go back to: the step
+  // back draws anew, as a refresh at that scale shows it.
+  void aWheelStepBackShowsTheScaleBefore() {
+    OpenedRoad road;
+    QVERIFY(road.form);
+    frmMainW& form = *road.form;
+    ViewItems().mLineName = 1;
+    draw_imageview(6, 0);
+    const auto screen = [&form] { return form.Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage fitted = screen();
+    const PictureCacheStats start = CacheStats();
+    WheelZoomStep(120);
+    const QImage zoomed = screen();
+    QCOMPARE(CacheStats().rebuilds, start.rebuilds + 1);
+    QVERIFY(zoomed != fitted);
+    WheelZoomStep(-120);
+    QCOMPARE(CacheStats().rebuilds, start.rebuilds + 1);
+    QVERIFY(screen() == fitted);
+    WheelZoomStep(120);
+    QCOMPARE(CacheStats().rebuilds, start.rebuilds + 1);
+    QVERIFY(screen() == zoomed);
+
+    ViewItems().mKugiriMark = 0;
+    draw_imageview(6, 0);
+    const QImage unmarked = screen();
+    QVERIFY(unmarked != zoomed);
+    const int64_t rebuilt = CacheStats().rebuilds;
+    WheelZoomStep(-120);
+    QVERIFY(CacheStats().rebuilds > rebuilt);
+    const QImage back = screen();
+    QVERIFY(back != fitted);
+    draw_imageview(1, 0);
+    QVERIFY(screen() == back);
+    QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
   }
 
   // A line deleted takes its name label with it.

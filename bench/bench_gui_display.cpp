@@ -1,0 +1,223 @@
+// What the user waits for on a real display: the program on the X platform
+// (xcb) under a window manager, driven through the X server by xdotool as a
+// user's mouse would, each figure measured inside the program from the
+// input's arrival to the end of the last paint it causes (the program's
+// measuring mode, PaintTiming), with the paints it takes.
+//
+//   an edit stored through its form (確定 of 独立ﾗｲﾝ on L001)   ≤ 50 ms
+//   a pan, a drag with the hand tool (手), from its release        ≤ 25 ms
+//   a wheel step                                                 ≤ 25 ms
+//   全図表示 from the toolbar                                     ≤ 50 ms
+// held at 300 lines, run beside 30. Undo recording is on, as for a user.
+// Counters: the paints an action takes and when the first of them ended.
+//
+// Run on a display with a window manager, for instance
+//   xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'openbox & sleep 1; build-bench/bin/bench_gui_display'
+// Without a display or xdotool it says so and runs nothing.
+#include "gui_bench_support.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+
+#include "all_forms.h"
+#include "foundation/paint_timing.h"
+#include "mainwindow/view_commands.h"
+#include "planinput/frm_dokuritu.h"
+#include "planview/display_items.h"
+#include "planview/crip.h"
+#include "planview/frm_main_w.h"
+#include "speed_target.h"
+
+namespace {
+
+constexpr int kTargetLines = 300;
+constexpr int kActionTimeoutMs = 5000;
+
+qxgui::PaintTiming& Timing() {
+  static auto* timing = [] {
+    // No blinking text cursor paints in the middle of an action.
+    QApplication::setCursorFlashTime(0);
+    return new qxgui::PaintTiming(250, QCoreApplication::instance());
+  }();
+  return *timing;
+}
+
+void WaitExposed(QWidget* widget) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!(widget->windowHandle() && widget->windowHandle()->isExposed()) && waited.elapsed() < kActionTimeoutMs) {
+    QTimer::singleShot(20, [] {});
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  // What the showing painted settles before anything is measured.
+  qxgui::PaintTiming::Action settled;
+  while (Timing().waitForAction(300, settled)) {
+  }
+}
+
+// Runs xdotool with the commands and waits for the action of the input
+// named (the others it causes on the way, pointer moves, are passed over).
+bool Act(const QStringList& commands, const QString& input, qxgui::PaintTiming::Action& action) {
+  Timing().finish();
+  if (!QProcess::startDetached(QStringLiteral("xdotool"), commands)) return false;
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < kActionTimeoutMs) {
+    if (!Timing().waitForAction(kActionTimeoutMs, action)) return false;
+    if (action.input == input) return true;
+  }
+  return false;
+}
+
+QStringList At(const QWidget* widget) {
+  const QPoint at = widget->mapToGlobal(widget->rect().center());
+  return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
+}
+
+// The main window on the screen with the data set of n lines, the names of
+// the lines shown, undo recording on.
+std::unique_ptr<qxgui::MDIForm1> OpenShownWindow(int lines) {
+  auto window = guibench::OpenWindow(guibench::WriteDataFile(lines, 100.0),
+                                     [](qxgui::MDIForm1& w) { qxgui::RegisterAllForms(w); });
+  if (!window) return nullptr;
+  window->move(0, 0);
+  WaitExposed(window.get());
+  qxgui::ViewItems().mLineName = 1;
+  qxgui::draw_imageview(6, 0);
+  window->UndoRedoFlg = -1;
+  if (qxgui::frmMainW* view = qxgui::frmMainW::instance()) view->Picture1->setFocus();
+  WaitExposed(window.get());
+  return window;
+}
+
+// Runs the steps of a benchmark on the window of its lines: each step
+// (with its iteration's number) drives one action and gives it back, false
+// with the reason when it fails. The iteration's time is the action's time
+// to its last paint; the label says what that is against the target at 300
+// lines; the counters give the paints an action took and when the first of
+// them ended; the last action's widgets go to the standard error.
+using Step = std::function<bool(qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action,
+                                const char*& failure)>;
+void Measure(benchmark::State& state, double target, const Step& step) {
+  const int lines = int(state.range(0));
+  auto window = OpenShownWindow(lines);
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  double seconds = 0, firstSeconds = 0, paints = 0;
+  int actions = 0;
+  qxgui::PaintTiming::Action action;
+  for (auto _ : state) {
+    const char* failure = "";
+    if (!step(*window, actions, action, failure)) {
+      state.SkipWithError(failure);
+      break;
+    }
+    state.SetIterationTime(action.toLastPaintMs / 1e3);
+    seconds += action.toLastPaintMs / 1e3;
+    firstSeconds += action.toFirstPaintMs / 1e3;
+    paints += action.paints;
+    ++actions;
+  }
+  if (actions > 0) {
+    state.counters["paints"] = paints / actions;
+    state.counters["first_paint_ms"] = firstSeconds / actions * 1e3;
+    if (lines == kTargetLines) bench::SpeedTarget(target, "ms", 1e3).reportSeconds(state, seconds);
+    std::fprintf(stderr, "  %d lines, last: %s\n", lines, qPrintable(action.text()));
+  }
+  guibench::CloseWindow(std::move(window));
+}
+
+// xdotool's commands: a click of the button at the middle of the widget.
+QStringList ClickOn(const QWidget* widget, int button) {
+  return At(widget) + QStringList{QStringLiteral("click"), QString::number(button)};
+}
+
+void BM_DisplayEditThroughForm(benchmark::State& state) {
+  Measure(state, 50e-3, [](qxgui::MDIForm1& window, int, qxgui::PaintTiming::Action& action, const char*& failure) {
+    window.menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+    auto* form = window.findChild<qxgui::frmDokuritu*>();
+    failure = "the line form did not open";
+    if (!form) return false;
+    form->txtLineName->setText(QStringLiteral("L001"));
+    form->Data_Disp(0);
+    form->activateWindow();
+    WaitExposed(form);
+    failure = "the click on 確定 was not seen to paint";
+    const bool seen = Act(ClickOn(form->Command2[1], 1), QStringLiteral("release left"), action);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seen;
+  });
+}
+BENCHMARK(BM_DisplayEditThroughForm)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisplayPan(benchmark::State& state) {
+  Measure(state, 25e-3,
+          [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+            QAction* hand = qxgui::ToolbarButton(window, QStringLiteral("handmove"));
+            failure = "no 手 button";
+            if (!hand) return false;
+            if (iteration == 0) {
+              hand->trigger();
+              WaitExposed(&window);
+            }
+            // To and fro by 80 pixels along the middle of the view.
+            const QWidget* view = qxgui::frmMainW::instance()->Picture1;
+            const QPoint at = view->mapToGlobal(view->rect().center());
+            const int sign = iteration % 2 ? -1 : 1;
+            const QString y = QString::number(at.y());
+            const auto x = [&](int dx) { return QString::number(at.x() + sign * dx); };
+            failure = "the drag was not seen to paint";
+            return Act({"mousemove", x(0), y, "mousedown", "1", "mousemove", x(40), y, "mousemove", x(80), y, "sleep",
+                        "0.1", "mouseup", "1"},
+                       QStringLiteral("release left"), action);
+          });
+}
+BENCHMARK(BM_DisplayPan)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisplayWheelStep(benchmark::State& state) {
+  Measure(state, 25e-3, [](qxgui::MDIForm1&, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+    // In and out by turns.
+    failure = "the wheel step was not seen to paint";
+    return Act(ClickOn(qxgui::frmMainW::instance()->Picture1, iteration % 2 ? 5 : 4), QStringLiteral("wheel"),
+               action);
+  });
+}
+BENCHMARK(BM_DisplayWheelStep)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisplayWholeView(benchmark::State& state) {
+  Measure(state, 50e-3, [](qxgui::MDIForm1& window, int, qxgui::PaintTiming::Action& action, const char*& failure) {
+    QToolBar* bar = qxgui::Toolbar1(window);
+    QAction* whole = qxgui::ToolbarButton(window, QStringLiteral("imageallview"));
+    QWidget* button = bar && whole ? bar->widgetForAction(whole) : nullptr;
+    failure = "no 全図表示 button";
+    if (!button) return false;
+    // The view zoomed in first, so that the whole view has something to do.
+    failure = "全図表示 was not seen to paint";
+    return Act(ClickOn(qxgui::frmMainW::instance()->Picture1, 4), QStringLiteral("wheel"), action) &&
+           Act(ClickOn(button, 1), QStringLiteral("release left"), action);
+  });
+}
+BENCHMARK(BM_DisplayWholeView)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    std::fprintf(stderr, "bench_gui_display: no X display, skipped\n");
+    return 0;
+  }
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+    std::fprintf(stderr, "bench_gui_display: xdotool is not installed, skipped\n");
+    return 0;
+  }
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  return guibench::RunBenchmarks(argc, argv);
+}
