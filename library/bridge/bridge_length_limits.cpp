@@ -40,7 +40,7 @@ constexpr double kCandidateTolerance = 1e-6;
 constexpr double kSmallSine = 1e-12;
 constexpr int32_t kDebugSwitch = 41;
 
-void box(std::string_view text) {
+void limitBox(std::string_view text) {
   const std::string bytes = cp932(text);
   IW_MSGBOX(bytes, int32_t(bytes.size()));
 }
@@ -142,7 +142,7 @@ int32_t limitPoint(int side) {
     }
   }
   if (kind < 0) {
-    box("制限ライン決定できない(DRCLIM)");
+    limitBox("制限ライン決定できない(DRCLIM)");
     return -1;
   }
   s.detLine[side == kSideA1 ? kDetB1 : kDetB2] = {s.limitX[side], s.limitY[side], reference.direction};
@@ -178,9 +178,9 @@ void DRCLIM(double L1, double L2, int32_t& status) {
   s.bridgeLength = std::fabs(L2 - L1);
 
   const steps::LinePoint p1 = steps::atLength(roadLine(kCL), L1);
-  if (!p1.found) return box("A1 の仮定位置求められない(DRCLIM)");
+  if (!p1.found) return limitBox("A1 の仮定位置求められない(DRCLIM)");
   const steps::LinePoint p2 = steps::atLength(roadLine(kCL), L2);
-  if (!p2.found) return box("A2 の仮定位置求められない(DRCLIM)");
+  if (!p2.found) return limitBox("A2 の仮定位置求められない(DRCLIM)");
   s.detLine[kDetA1].x = p1.x, s.detLine[kDetA1].y = p1.y;
   s.detLine[kDetA2].x = p2.x, s.detLine[kDetA2].y = p2.y;
   s.clTangentA1 = p1.direction;
@@ -195,7 +195,7 @@ void DRCLIM(double L1, double L2, int32_t& status) {
       break;
     case 2: {
       const int j = in.riverLineSide - 1;
-      if (j < 0 || j > 2) return box("Bad Switch(DRCLIM)");
+      if (j < 0 || j > 2) return limitBox("Bad Switch(DRCLIM)");
       ref1 = ref2 = {s.gridX[kL1][j], s.gridY[kL1][j], AZIMTH(s.gridX[kL1][j], s.gridY[kL1][j], s.gridX[kL2][j], s.gridY[kL2][j])};
       break;
     }
@@ -203,7 +203,7 @@ void DRCLIM(double L1, double L2, int32_t& status) {
       double length = 0.0, number = in.abutStationNo, remainder = in.abutStationRem;
       const bool converted = LENSTA(s.roadStationEntry, length, number, remainder, kStationToLength);
       const steps::LinePoint p = steps::atLength(roadLine(kCL), length);
-      if (!converted || !p.found) return box("測点から方向ライン立てられない(DRCLIM)");
+      if (!converted || !p.found) return limitBox("測点から方向ライン立てられない(DRCLIM)");
       ref1 = ref2 = {p.x, p.y, p.direction + sign * in.abutAngle};
       break;
     }
@@ -227,7 +227,7 @@ void DRCLIM(double L1, double L2, int32_t& status) {
       ref2 = {p2.x, p2.y, s.clTangentA2 + sign * in.abutAngleA2};
       break;
     default:
-      return box("Bad Switch(DRCLIM)");
+      return limitBox("Bad Switch(DRCLIM)");
   }
   if (in.abutDirMode == 4 || in.abutDirMode == 5) {
     if (in.abutAngleA1 == 0.0) ref1.direction = ref2.direction;
@@ -281,7 +281,7 @@ void DRCLIM(double L1, double L2, int32_t& status) {
     int32_t edgeStatus = 0;
     DRCFTG(e.front.x, e.front.y, e.front.direction, roadLine(e.road), e.d1, e.d2, e.mode, e.sideSign, e.angle,
            e.distance, s.footingLine[e.entry], edgeStatus);
-    if (edgeStatus != 0) return box(e.message);
+    if (edgeStatus != 0) return limitBox(e.message);
   }
 
   // Limit points, A1 then A2, and the margins.
@@ -338,7 +338,7 @@ void DRCGS1(int32_t& status) {
       const bool converted = LENSTA(s.riverStationEntry, length, number, remainder, kStationToLength);
       const steps::LinePoint p = steps::atLength(riverLine(kRCL), length);
       if (!converted || !p.found) {
-        box("測点から方向ライン立てられない(DRCLIM)");
+        limitBox("測点から方向ライン立てられない(DRCLIM)");
         return;
       }
       g = {p.x, p.y, p.direction + sign * in.girderAngle};
@@ -353,7 +353,7 @@ void DRCGS1(int32_t& status) {
       g.direction = a2.direction - sign * in.girderAngle;
       break;
     default:
-      box("Bad Switch(DRCGS1)");
+      limitBox("Bad Switch(DRCGS1)");
       return;
   }
   // G parallel to a parapet front has no girder length.
@@ -423,7 +423,7 @@ void DRCMA1(double T, double& L1, double& L2, int32_t& status) {
     L1 = L1 - sigma * sum / (2.0 * sin1);
     L2 = L1 + sigma * T;
   }
-  box("ラウンド橋長計算が収束しません(DRCMA1)");
+  limitBox("ラウンド橋長計算が収束しません(DRCMA1)");
 }
 
 void DRCSTR(double T, double& L1, double& L2, int32_t& status) {
@@ -501,7 +501,7 @@ void DRCMA3(double T, double& L1, double& L2, int32_t& status) {
     L1 = L1 - sigma * (E + m1) / sinTheta1;
     L2 = L2 + sigma * (E - m2) / sinTheta2;
   }
-  box("ラウンド桁長計算が収束しません(DRCMA3)");
+  limitBox("ラウンド桁長計算が収束しません(DRCMA3)");
 }
 
 void DRCPRC(int32_t& status) {
@@ -549,7 +549,7 @@ void DRCPRC(int32_t& status) {
       }
       T += unit;
     }
-    box("ラウンド橋長計算が収束しません(DRCPRC)");
+    limitBox("ラウンド橋長計算が収束しません(DRCPRC)");
     status = -1;
   } else if (in.roundMode == 2) {
     const double unit = in.girderLengthUnit;

@@ -14,7 +14,7 @@ namespace {
 // A corner point that does not exist.
 constexpr double kNoPoint = 1e30;
 
-SplitAngle split(double angle) {
+SplitAngle splitAngle(double angle) {
   SplitAngle a;
   RADDMS(angle, a.degrees, a.minutes, a.seconds);
   return a;
@@ -47,8 +47,8 @@ bool bridgeLengthResult(BridgeLengthResult& r) {
     LENSTA(s.roadStationEntry, length, number, remainder, kLengthToStation);
     r.stationNo[side] = int32_t(std::trunc(number));
     r.stationRem[side] = remainder;
-    r.angleCL[side] = split(s.angleCL[side]);
-    r.angleG[side] = split(s.angleG[side]);
+    r.angleCL[side] = splitAngle(s.angleCL[side]);
+    r.angleG[side] = splitAngle(s.angleG[side]);
   }
 
   // Along each road line from the seat front to the river line, positive when the front stands clear.

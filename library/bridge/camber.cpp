@@ -58,7 +58,7 @@ double skewAngle(const PlaneArea& pa, double crossAngle) {
   return alpha;
 }
 
-int32_t fail(const char* message) {
+int32_t camberFail(const char* message) {
   warningBox(message);
   return -1;
 }
@@ -66,8 +66,8 @@ int32_t fail(const char* message) {
 // Two conditions: the parabola with its vertex value 0, or the circle
 // touching y = 0, through (x1, y1) and (x2, y2).
 int32_t twoPointCurve(PlaneArea& pa, double x1, double y1, double x2, double y2) {
-  if (std::abs(x1 - x2) < kSameTolerance) return fail("キャンバ設定条件X1=X2となってます。");
-  if (y1 * y2 < 0.0) return fail("キャンバ設定条件Y1,Y2の符号が一致しません。");
+  if (std::abs(x1 - x2) < kSameTolerance) return camberFail("キャンバ設定条件X1=X2となってます。");
+  if (y1 * y2 < 0.0) return camberFail("キャンバ設定条件Y1,Y2の符号が一致しません。");
   if (pa.conditions.camberFormula == kFormulaParabola) {
     const double sigma = (y1 < 0.0 || y2 < 0.0) ? -1.0 : 1.0;
     const double q = std::sqrt(4.0 * y1 * y2);
@@ -80,7 +80,7 @@ int32_t twoPointCurve(PlaneArea& pa, double x1, double y1, double x2, double y2)
   double xc = 0.0, R = 0.0;
   if (std::abs(y1 - y2) < kSameTolerance) {
     const double h = (y1 + y2) / 2.0;
-    if (std::abs(h) < kSameTolerance) return fail("キャンバ設定条件Y1=Y2=0となっています。");
+    if (std::abs(h) < kSameTolerance) return camberFail("キャンバ設定条件Y1=Y2=0となっています。");
     const double d = x2 - x1;
     xc = (x1 + x2) / 2.0;
     R = h / 2.0 + d * d / (8.0 * h);
@@ -108,14 +108,14 @@ int32_t threePointCurve(PlaneArea& pa, const double x[3], const double y[3]) {
       m[3 + i] = x[i];
       m[6 + i] = 1.0;
     }
-    if (LSSOLV(m, 3, 3, b, 1, work, permutation) != 0) return fail("３条件を満たす放物線は無いか、複数あります。");
+    if (LSSOLV(m, 3, 3, b, 1, work, permutation) != 0) return camberFail("３条件を満たす放物線は無いか、複数あります。");
     pa.camber(kA2) = b[0];
     pa.camber(kA1) = b[1];
     pa.camber(kA0) = b[2];
     return 0;
   }
   const double twiceArea = x[0] * (y[1] - y[2]) + x[1] * (y[2] - y[0]) + x[2] * (y[0] - y[1]);
-  if (std::abs(twiceArea) <= kSameTolerance) return fail("３条件を満たす円曲線はありません。");
+  if (std::abs(twiceArea) <= kSameTolerance) return camberFail("３条件を満たす円曲線はありません。");
   const double s0 = x[0] * x[0] + y[0] * y[0], s1 = x[1] * x[1] + y[1] * y[1], s2 = x[2] * x[2] + y[2] * y[2];
   const double xc = (s0 * (y[1] - y[2]) + s1 * (y[2] - y[0]) + s2 * (y[0] - y[1])) / (2.0 * twiceArea);
   const double yc = (s0 * (x[2] - x[1]) + s1 * (x[0] - x[2]) + s2 * (x[1] - x[0])) / (2.0 * twiceArea);
@@ -144,7 +144,7 @@ int32_t CMBSET() {
   } else if (c.camberCount == 2 || c.camberCount == 3) {
     used = c.camberCount;
   } else {
-    return fail("キャンバ設定条件数が不正です。");
+    return camberFail("キャンバ設定条件数が不正です。");
   }
 
   // Reference crosses: they fix the skew of the camber coordinate.
@@ -152,13 +152,13 @@ int32_t CMBSET() {
                                 used == 2 ? crosses[1] : c.rangeCross[0][1]};
   double distance[2] = {0.0, 0.0}, angle[2] = {0.0, 0.0};
   for (int n = 0; n < 2; ++n)
-    if (!axisCrossing(pa, reference[n], distance[n], &angle[n])) return fail("キャンバ設定クロスが桁方向と平行です。");
+    if (!axisCrossing(pa, reference[n], distance[n], &angle[n])) return camberFail("キャンバ設定クロスが桁方向と平行です。");
   const double length = distance[1] - distance[0];
-  if (std::abs(length) < kSameTolerance) return fail("キャンバ設定条件クロスが近すぎます。");
+  if (std::abs(length) < kSameTolerance) return camberFail("キャンバ設定条件クロスが近すぎます。");
 
   double x[3] = {0.0, 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < used; ++i) {
-    if (!axisCrossing(pa, crosses[i], x[i])) return fail("キャンバ設定条件クロスが桁方向と平行です。");
+    if (!axisCrossing(pa, crosses[i], x[i])) return camberFail("キャンバ設定条件クロスが桁方向と平行です。");
     y[i] = -values[i];  // a positive correction puts the girder top below the surface
   }
   const int32_t status = used == 2 ? twoPointCurve(pa, x[0], y[0], x[1], y[1]) : threePointCurve(pa, x, y);

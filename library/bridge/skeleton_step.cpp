@@ -51,10 +51,10 @@ bool isSkeletonCode(int32_t code) {
   return code == kLineCode || code == kCrossCode || code == kNormalLineCode || code == kFoldCrossCode;
 }
 
-bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
+bool skeletonTraced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
 
 void trace(bool line, int32_t position, int32_t kind, int32_t start, int32_t end) {
-  if (!traced()) return;
+  if (!skeletonTraced()) return;
   const PrintSelection& ps = engineTables().printSelection;
   const std::string name = line ? steps::lineName(ps.line(position)) : steps::crossName(ps.cross(position));
   fixcol::Writer w("(' ','HONE  ',A,A5,3I5)");

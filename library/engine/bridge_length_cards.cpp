@@ -32,10 +32,10 @@ constexpr int32_t kCro5Code = 79;
 constexpr int32_t kCro6Code = 80;
 
 // Input errors of these cards.
-constexpr int32_t kTooManyLines = 1;
+constexpr int32_t kLengthTooManyLines = 1;
 constexpr int32_t kReferenceLineMissing = 7;
-constexpr int32_t kNoStationLine = 23;
-constexpr int32_t kLineNameTaken = 47;
+constexpr int32_t kLengthNoStationLine = 23;
+constexpr int32_t kLengthLineNameTaken = 47;
 constexpr int32_t kBadSwitch = 98;
 constexpr int32_t kGirderWithAbutmentAngle = 111;
 constexpr int32_t kOffsetNotAllowed = 112;
@@ -49,8 +49,6 @@ bool continuesGroup(int32_t code) {
   return code == kCro1Code || code == kCro2Code || code == kCro3Code || code == kCro4Code || code == kCro5Code ||
          code == kCro6Code;
 }
-
-bool blank(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
 const char* abutmentText(int32_t kind) {
   switch (kind) {
@@ -126,13 +124,13 @@ class GroupLines {
   // The index of a line that the group defines: a name that already names a
   // line is error 47 (and still takes its index); a blank name takes none (0).
   int32_t define(const std::string& name) {
-    if (blank(name)) return 0;
-    if (LINNO(nameWords(name)) != 0) ERRQUE(kLineNameTaken);
+    if (blankText(name)) return 0;
+    if (LINNO(nameWords(name)) != 0) ERRQUE(kLengthLineNameTaken);
     ++count_;
     const int32_t index = block_ == 0 ? count_ : lines_.lineCount + count_;
     lastAboveLimit_ = index > maxln_;
     if (lastAboveLimit_) {
-      ERRQUE(kTooManyLines);
+      ERRQUE(kLengthTooManyLines);
       return 0;
     }
     const NameWords w = nameWords(name);
@@ -162,7 +160,7 @@ class GroupLines {
   bool lastAboveLimit_ = false;
 };
 
-bool hasStationDefinition(int32_t line) {
+bool hasLengthStation(int32_t line) {
   const StationLineTable& s = engineTables().stationLineTable;
   for (int32_t k = 1; k <= s.count; ++k)
     if (s.line(k) == line) return true;
@@ -219,7 +217,7 @@ void readCros(CrosPayload& p, GroupLines& lines) {
     if (k < 3) r.roadLine[k] = line;
     else r.riverLine[k - 3] = line;
   }
-  if (!hasStationDefinition(r.roadLine[kCentreLine])) ERRQUE(kNoStationLine);
+  if (!hasLengthStation(r.roadLine[kCentreLine])) ERRQUE(kLengthNoStationLine);
   r.limitLineA1 = lines.define(limit1);
   r.limitLineA2 = lines.define(limit2);
 }

@@ -17,12 +17,12 @@ namespace qx {
 namespace {
 
 constexpr int32_t kLineListCode = 62;  // $LPR1; $LPR2 is 63
-constexpr int32_t kNoStationLine = 23;
-constexpr int32_t kTooManyLines = 52;
+constexpr int32_t kListNoStationLine = 23;
+constexpr int32_t kListTooManyLines = 52;
 constexpr int32_t kUnknownLine = 53;
 constexpr int kNamesPerCard = 15;
 
-bool hasStationDefinition(int32_t line) {
+bool hasListedStation(int32_t line) {
   const StationLineTable& s = engineTables().stationLineTable;
   for (int32_t k = 1; k <= s.count; ++k)
     if (line != 0 && s.line(k) == line) return true;
@@ -52,8 +52,8 @@ void inp62() {
       if (line == 0) ERRQUE(kUnknownLine);
       ++n;
       // The first line of the group is the survey line of its list.
-      if (n == 1 && !hasStationDefinition(line)) ERRQUE(kNoStationLine);
-      if (n > maxln) ERRQUE(kTooManyLines);
+      if (n == 1 && !hasListedStation(line)) ERRQUE(kListNoStationLine);
+      if (n > maxln) ERRQUE(kListTooManyLines);
       else list[std::size_t(n - 1)] = line;
     }
     if (echoOn()) echoRecord(echo);

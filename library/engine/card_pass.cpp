@@ -367,6 +367,8 @@ void programError() {
 
 }  // namespace
 
+int32_t& cardCodeWord() { return engineTables().passState.codeWord; }
+
 void KEYCOD(std::string_view tag, int32_t& code) {
   code = 0;
   if (tag.size() != 8) return;

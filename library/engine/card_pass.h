@@ -36,6 +36,12 @@ std::string readCardText();
 // the card work file has ended. Used by the handlers that read ahead.
 void readNextCode();
 
+// The card pass's code word: the code of the card under work.
+int32_t& cardCodeWord();
+
+// True when a name or field of a card is all blanks (or empty).
+inline bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
 // END and blank-tagged cards: a blank-tagged card that no handler took is
 // passed to the work stream (the calculation pass refuses it).
 void inp42();

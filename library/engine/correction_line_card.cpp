@@ -21,10 +21,10 @@ namespace {
 
 constexpr int32_t kCorrCode = 7;
 constexpr int32_t kTooManyCorrectionLines = 14;
-constexpr int32_t kTooManyLines = 15;
+constexpr int32_t kCorrectionTooManyLines = 15;
 constexpr int32_t kNoBaseOrSubLine = 16;
 
-void echo(const std::string& record) {
+void echoCorrection(const std::string& record) {
   if (echoOn()) echoRecord(record);
 }
 
@@ -45,12 +45,12 @@ void inp7() {
   const int32_t slot = ++c.count;
   if (slot > kCorrectionSlots) ERRQUE(kTooManyCorrectionLines);
 
-  if (slot == 1) echo(cp932("0修正ライン..."));
+  if (slot == 1) echoCorrection(cp932("0修正ライン..."));
   fixcol::Writer line(cp932("(' ',9X,'ライン ',A4,A1,'  <---  ',A4,A1,' + ',A4,A1,'   測点',' (1) ',I3,' + ',"
                             "F8.4,' (2) ',I3,' + ',F8.4,' (3) ',I3,' + ',F8.4,' (4) ',I3,' + ',F8.4)"));
   for (const std::string& n : names) line << std::string_view(n);
   for (int k = 0; k < 4; ++k) line << numbers[std::size_t(k)] << plus[std::size_t(k)];
-  echo(line.str());
+  echoCorrection(line.str());
 
   if (slot <= kCorrectionSlots) {
     const NameWords name = nameWords(names[0] + names[1]);
@@ -58,7 +58,7 @@ void inp7() {
     if (number == 0) {
       // A new name becomes a line of its own, counted towards the line limit.
       if (lines.lineCount + 1 > sizeLimits().maxln) {
-        ERRQUE(kTooManyLines);
+        ERRQUE(kCorrectionTooManyLines);
       } else {
         number = ++lines.lineCount;
         lines.lineName(1, number) = name.first;

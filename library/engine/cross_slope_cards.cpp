@@ -26,7 +26,7 @@ constexpr int32_t kCgrdrCode = 52;
 constexpr int32_t kCgrdnCode = 69;
 
 // Input errors of the cross-slope cards.
-constexpr int32_t kNoStationLine = 23;
+constexpr int32_t kSlopeNoStationLine = 23;
 constexpr int32_t kTooManyMembers = 27;
 constexpr int32_t kBadVerticalNumber = 28;
 constexpr int32_t kMemberLineUnknown = 29;
@@ -48,11 +48,9 @@ const char* const kShapeNames[] = {"        ", "放物線 1", "放物線 2", "�
 CrossSlopeTable& slopes() { return engineTables().crossSlopeTable; }
 CardSequence& sequence() { return engineTables().cardSequence; }
 
-void echo(const std::string& record) {
+void echoSlope(const std::string& record) {
   if (echoOn()) echoRecord(record);
 }
-
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 bool groupInRange(int32_t g) { return g >= 1 && g <= sizeLimits().maxgr; }
 
@@ -97,11 +95,11 @@ void echoMember(int32_t P, int32_t g, const MemberCard& c) {
        << std::string_view(c.crown) << g;
   if (start) line << c.startNumber << c.startPlus;
   if (end) line << c.endNumber << c.endPlus;
-  echo(line.str());
-  if (!blank(c.direction)) {
+  echoSlope(line.str());
+  if (!blankText(c.direction)) {
     fixcol::Writer second(cp932("(' ',10X,1X,3X,'勾配方向ライン ',A5)"));
     second << std::string_view(c.direction);
-    echo(second.str());
+    echoSlope(second.str());
   }
 }
 
@@ -142,20 +140,20 @@ void curbCards(bool right) {
     const int32_t from = LINNO(nameWords(std::string_view(fromName.data(), fromName.size())));
     const int32_t to = LINNO(nameWords(lineName));
     if (from == 0 || to == 0) ERRQUE(kCurbLineUnknown);
-    const int32_t direction = blank(directionName) ? 0 : LINNO(nameWords(directionName));
-    if (!blank(directionName) && direction == 0) ERRQUE(kCurbLineUnknown);
+    const int32_t direction = blankText(directionName) ? 0 : LINNO(nameWords(directionName));
+    if (!blankText(directionName) && direction == 0) ERRQUE(kCurbLineUnknown);
 
     if (k == 1) {
       if (right) {
-        if (q.curbState == kAfterPoints || e == 1) echo(" ");
-        echo(fixcol::Writer(cp932("(' ',12X,'右側の歩道、地覆、高欄')")).str());
+        if (q.curbState == kAfterPoints || e == 1) echoSlope(" ");
+        echoSlope(fixcol::Writer(cp932("(' ',12X,'右側の歩道、地覆、高欄')")).str());
       } else {
-        echo(fixcol::Writer(cp932("('0',12X,'左側の歩道、地覆、高欄')")).str());
+        echoSlope(fixcol::Writer(cp932("('0',12X,'左側の歩道、地覆、高欄')")).str());
       }
     }
     fixcol::Writer out(cp932("(' ',14X,'ライン ',A5,7X,'立ち上がり高=',F10.4,2X,'勾配=',F11.4,' %',4X,'勾配方向ライン ',A5)"));
     out << std::string_view(lineName) << rise << gradient << std::string_view(directionName);
-    echo(out.str());
+    echoSlope(out.str());
 
     if (e >= 1) {
       c.curbCount(g) = e;
@@ -194,7 +192,7 @@ void inp12() {
     P = ++c.memberCount(g);
   }
 
-  echo(firstCard ? cp932("0横断勾配...") : std::string(" "));
+  echoSlope(firstCard ? cp932("0横断勾配...") : std::string(" "));
   echoMember(P, g, card);
 
   if (P > limits.maxcg) ERRQUE(kTooManyMembers);
@@ -207,13 +205,13 @@ void inp12() {
   const int32_t profileCount = t.profileTable.profileCount;
   for (int32_t v : {card.leftV, card.rightV, card.crownV})
     if (v < 0 || v > profileCount) ERRQUE(kBadVerticalNumber);
-  const int32_t direction = blank(card.direction) ? 0 : LINNO(nameWords(card.direction));
+  const int32_t direction = blankText(card.direction) ? 0 : LINNO(nameWords(card.direction));
 
   if (left == 0 || right == 0) ERRQUE(kMemberLineUnknown);
-  if (!blank(card.crown) && crown == 0) ERRQUE(kMemberLineUnknown);
-  if (!blank(card.direction) && direction == 0) ERRQUE(kMemberLineUnknown);
-  if (direction != 0 && stationEntryOfLine(direction) == 0) ERRQUE(kNoStationLine);
-  if (!blank(card.crown) && card.crownV == 0) ERRQUE(kBadVerticalNumber);
+  if (!blankText(card.crown) && crown == 0) ERRQUE(kMemberLineUnknown);
+  if (!blankText(card.direction) && direction == 0) ERRQUE(kMemberLineUnknown);
+  if (direction != 0 && stationEntryOfLine(direction) == 0) ERRQUE(kSlopeNoStationLine);
+  if (!blankText(card.crown) && card.crownV == 0) ERRQUE(kBadVerticalNumber);
   if (!groupInRange(g)) ERRQUE(kBadGroupNumber);
 
   StreamWriter(kCgrdCode).write();
@@ -253,7 +251,7 @@ void inp13() {
     ++i;
     fixcol::Writer out(cp932("(' ',13X,I2,3X,'測点',I4,' + ',F8.4,3X,'勾配=',F8.4,' %   緩和曲線長=',F9.4,3X,A)"));
     out << i << number << plus << slope << transition << std::string_view(cp932(kShapeNames[shape]));
-    echo(out.str());
+    echoSlope(out.str());
     if (i > maxc1) ERRQUE(kTooManySlopePoints);
     if (!opened) ERRQUE(kMemberNotOpen);
     StreamWriter().put(number).put(plus).put(slope).put(transition).put(shape).write();
@@ -282,11 +280,11 @@ void inp69() {
       for (int w = 0; w < kLabelWords; ++w) std::memcpy(&c.groupName(w + 1, g), name.data() + 4 * w, 4);
       c.boundaryCode(g) = boundary;
     }
-    if (first) echo(fixcol::Writer(cp932("('0',12X,'グループ番号  グループ名',22X,2X,'左境界  右境界')")).str());
+    if (first) echoSlope(fixcol::Writer(cp932("('0',12X,'グループ番号  グループ名',22X,2X,'左境界  右境界')")).str());
     first = false;
     fixcol::Writer out("(' ',12X,I10,4X,A32)");
     out << g << std::string_view(name);
-    echo(out.str());
+    echoSlope(out.str());
     ERRLST();
     readNextCode();
   } while (t.passState.codeWord == kCgrdnCode);

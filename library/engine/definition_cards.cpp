@@ -59,8 +59,6 @@ bool anyOf(int32_t kind, std::initializer_list<int32_t> kinds) {
   return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-bool blank(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
-
 void echo(const std::string& record, int32_t lines) {
   listRecord(record, lines);
 }
@@ -604,7 +602,7 @@ void inp60() {
     }
 
     for (const std::string& f : fields) {
-      if (blank(f)) continue;
+      if (blankText(f)) continue;
       const int32_t n = LINNO(nameWords(f));
       if (n == 0) ERRQUE(kUnknownComponent);
       if (++count > maxen) ERRQUE(kTooManyComponents);

@@ -37,17 +37,13 @@ constexpr double kGradientLimit = 10.0;
 constexpr int kGroupsPerCard = 4;        // HANC2: groups of adjusting height, cross, thickness
 constexpr int kThicknessesPerCard = 14;  // HANC3
 
-int32_t& codeWord() { return engineTables().passState.codeWord; }
-
-bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
-
 int32_t lineIndex(const std::string& name) { return LINNO(nameWords(name)); }
 
 // A haunch line: 0 for a blank name (all lines); a name that is no line
 // queues error 77, one not in the print-line list (only where `listed` asks
 // for it) error 60.
 int32_t haunchLine(const std::string& name, bool listed) {
-  if (blankName(name)) return 0;
+  if (blankText(name)) return 0;
   const int32_t index = lineIndex(name);
   if (index == 0) ERRQUE(kUnknownLine);
   else if (listed && printLineOrdinal(index) == 0) ERRQUE(kLineNotListed);
@@ -95,7 +91,7 @@ void echoGroups(fixcol::Writer& line, const ChangePoints& c, int32_t first) {
 // The interval count n of the card's crosses, with their checks.
 int32_t intervalCount(const ChangePoints& c, int32_t maxh2, std::vector<int32_t>& crossIndex) {
   int32_t named = 0;
-  while (std::size_t(named + 1) < c.cross.size() && !blankName(c.cross[std::size_t(named + 1)])) ++named;
+  while (std::size_t(named + 1) < c.cross.size() && !blankText(c.cross[std::size_t(named + 1)])) ++named;
   int32_t n = named - 1;
   if (n > maxh2) {
     ERRQUE(kTooManyChangePoints);
@@ -158,9 +154,9 @@ void inp31() {
   }
   if (h.hanc1Count > kSidewalkLimit) ERRQUE(kTooManySidewalks);
   const int32_t firstLine = lineIndex(first);
-  const int32_t secondLine = blankName(second) ? 0 : lineIndex(second);
+  const int32_t secondLine = blankText(second) ? 0 : lineIndex(second);
   if (firstLine == 0) ERRQUE(kSidewalkLines);
-  if (!blankName(second) && secondLine == 0) ERRQUE(kSidewalkLines);
+  if (!blankText(second) && secondLine == 0) ERRQUE(kSidewalkLines);
   if (!(rise < kRiseLimit)) ERRQUE(kRiseTooHigh);
   if (gradient > kGradientLimit) ERRQUE(kGradientTooSteep);
   StreamWriter(31).put(firstLine).put(secondLine).put(rise).put(gradient).put(offset).put(thickness).write();
@@ -190,7 +186,7 @@ void inp32() {
   // card's groups are read again into the same place.
   int32_t first = 1;
   readNextCode();
-  while (codeWord() == kBlankTagCode) {
+  while (cardCodeWord() == kBlankTagCode) {
     if (first <= maxh2) first += kGroupsPerCard;
     const std::string text = readCardText();
     fixcol::Reader r(text, "(5X,4(F5.4,A5,F5.4))");
@@ -226,7 +222,7 @@ void inp33() {
   auto take = [&](const std::string& text, std::size_t from, std::array<double, kThicknessesPerCard>& values) {
     for (int f = 0; f < kThicknessesPerCard; ++f) {
       const std::string_view field = std::string_view(text).substr(from + std::size_t(f) * 5, 5);
-      if (blankName(field)) break;
+      if (blankText(field)) break;
       values[std::size_t(f)] = fixcol::readReal(field, 4);
       if (next < thickness.size()) thickness[next] = values[std::size_t(f)];
       ++next;
@@ -247,7 +243,7 @@ void inp33() {
   }
 
   readNextCode();
-  while (codeWord() == kBlankTagCode) {
+  while (cardCodeWord() == kBlankTagCode) {
     const std::string more = readCardText();
     values.fill(0.0);
     take(more, 5, values);
@@ -277,7 +273,7 @@ void inp55() {
   std::array<int32_t, 4> lines{};
   bool missing = false;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    lines[k] = blankName(names[k]) ? 0 : lineIndex(names[k]);
+    lines[k] = blankText(names[k]) ? 0 : lineIndex(names[k]);
     if (lines[k] == 0) missing = true;
   }
   if (missing) ERRQUE(kNamesMissing);

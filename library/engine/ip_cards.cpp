@@ -28,10 +28,10 @@ namespace {
 constexpr int32_t kLiipCode = 57, kLiip1Code = 58, kLiip2Code = 59, kLiip3Code = 84;
 
 // Input errors of the IP-method cards.
-constexpr int32_t kTooManyLines = 1;
+constexpr int32_t kIpTooManyLines = 1;
 constexpr int32_t kRowsOutOfOrder = 2;
-constexpr int32_t kDuplicateName = 6;
-constexpr int32_t kBadKind = 56;
+constexpr int32_t kIpDuplicateName = 6;
+constexpr int32_t kIpBadKind = 56;
 constexpr int32_t kTooManyParts = 119;
 constexpr int32_t kGenerationFailed = -108;  // listed by no line: the reason was shown in a box
 
@@ -60,13 +60,13 @@ const TransitionKind* findKind(std::string_view text) {
   return nullptr;
 }
 
-bool blank(std::string_view text) { return fixcol::trimRight(text).empty(); }
+bool blankField(std::string_view text) { return fixcol::trimRight(text).empty(); }
 
 // A field of the IP method: blank is unknown, anything else is read as it
 // stands (no "0." rule).
-double ipValue(std::string_view text) { return blank(text) ? kIpUnknown : fixcol::readReal(text); }
+double ipValue(std::string_view text) { return blankField(text) ? kIpUnknown : fixcol::readReal(text); }
 
-void echo(const std::string& record) {
+void echoIp(const std::string& record) {
   PGHEAD();
   listRecord(record, !record.empty() && record[0] == '0' ? 2 : 1);
 }
@@ -97,7 +97,7 @@ void liip(Group& g) {
     k.lines.elementCount(g.line) = 0;
   }
   if (echoOn()) {
-    echo((fixcol::Writer(cp932("('0',9X,'ライン ',A4,A1)"))
+    echoIp((fixcol::Writer(cp932("('0',9X,'ライン ',A4,A1)"))
           << std::string_view(name).substr(0, 4) << std::string_view(name).substr(4, 1))
              .str());
   }
@@ -120,13 +120,13 @@ void liip1(Group& g) {
     const int32_t L = g.line;
     k.lines.elementCount(L) = n;
     e.ipName(n, L) = nameWords(ipName);
-    if (blank(xText) && blank(yText)) {
+    if (blankField(xText) && blankField(yText)) {
       e.startX(n, L) = e.startY(n, L) = kIpUnknown;
     } else {
       e.startX(n, L) = fixcol::readReal(xText);
       e.startY(n, L) = fixcol::readReal(yText);
     }
-    e.startAngle(n, L) = blank(directionText) ? kIpUnknown : DMSRAD(fixcol::readReal(directionText));
+    e.startAngle(n, L) = blankField(directionText) ? kIpUnknown : DMSRAD(fixcol::readReal(directionText));
     double angle = ipValue(angleText);
     if (angle != kIpUnknown) {
       // Survey axes turn the other way round.
@@ -145,7 +145,7 @@ void liip1(Group& g) {
         cp932("(' ',9X,I3,1X,A5,3X,' X=',A15,3X,'  Y=',A15,3X,'方向角=',A10,5X,3X,'  交角=',A10,3X,'距離=',A10)"));
     line << n << std::string_view(ipName) << std::string_view(xText) << std::string_view(yText)
          << std::string_view(directionText) << std::string_view(angleText) << std::string_view(lengthText);
-    echo(line.str());
+    echoIp(line.str());
   }
 }
 
@@ -161,7 +161,7 @@ void liip2(Group& g) {
   g.label = kind ? kind->label : " A";
   // A curve needs the IP it belongs to.
   if (n < 1) ERRQUE(kRowsOutOfOrder);
-  if (!kind) ERRQUE(kBadKind);
+  if (!kind) ERRQUE(kIpBadKind);
   if (storable(g, n)) {
     e.parameter(n, g.line) = R;
     e.radiusStart(n, g.line) = first;
@@ -177,7 +177,7 @@ void liip2(Group& g) {
     line << std::string_view(rText) << g.label << std::string_view(firstText) << g.label
          << std::string_view(secondText)
          << std::string_view(fixcol::padText(kind ? cp932(kind->kindLabel) : std::string(), kKindLabelWidth));
-    echo(line.str());
+    echoIp(line.str());
   }
 }
 
@@ -218,7 +218,7 @@ void liip3(Group& g) {
     fixcol::Writer line(cp932("(' ',9X,12X,'R2=',A15,3X,A2,'3=',A15,3X,'交角１=',A10,5X,3X,'交角２=',A10)"));
     line << std::string_view(rText) << g.label << std::string_view(aText) << std::string_view(angle1Text)
          << std::string_view(angle2Text);
-    echo(line.str());
+    echoIp(line.str());
   }
 }
 
@@ -267,9 +267,9 @@ void inp57() {
     ERRQUE(kRowsOutOfOrder);
   } else {
     const int32_t found = LINNO(g.name);
-    if (L <= maxln ? found != L : found != 0) ERRQUE(kDuplicateName);
+    if (L <= maxln ? found != L : found != 0) ERRQUE(kIpDuplicateName);
     if (n > maxen) ERRQUE(kRowsOutOfOrder);
-    if (L > maxln) ERRQUE(kTooManyLines);
+    if (L > maxln) ERRQUE(kIpTooManyLines);
     if (L <= maxln && n <= maxen) checkCompoundGroups(g, n);
   }
   // A group with an input error is not generated: an undecided kind or too

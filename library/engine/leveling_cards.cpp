@@ -35,27 +35,23 @@ constexpr int32_t kTooManyGradients = 104;
 constexpr int32_t kTwoLongitudinal = 105;
 constexpr int32_t kTwoTransverse = 106;
 constexpr int32_t kBadConditionType = 107;
-constexpr int32_t kCrossNotListed = 109;
-constexpr int32_t kLineNotListed = 110;
+constexpr int32_t kLevelingCrossNotListed = 109;
+constexpr int32_t kLevelingLineNotListed = 110;
 constexpr int32_t kTooManyRanges = 120;
 
 // Names of the output items in the echo, 14 bytes each.
 constexpr std::array<const char*, leveling::kOutputItems> kItemNames = {
     "路面高", "仮調整厚", "仮桁面高", "キャンバ補正量", "調整厚", "桁面高"};
 
-int32_t& codeWord() { return engineTables().passState.codeWord; }
-
 // The echo is written only while CONT option 1 is 0.
 bool echoing() { return engineTables().switches.contOption(1) == 0; }
 
-void echo(std::string_view format, std::initializer_list<std::string_view> texts) {
+void echoLeveling(std::string_view format, std::initializer_list<std::string_view> texts) {
   if (!echoing()) return;
   fixcol::Writer line(cp932(format));
   for (std::string_view text : texts) line << text;
   echoRecord(line.str());
 }
-
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 double realOf(const std::string& text) {
   double value = 0.0;
@@ -79,23 +75,23 @@ int32_t position(Name kind, const std::string& name, bool required, Unfound unfo
   }
   const int32_t found = kind == Name::Line ? leveling::printOrdinal(ps.line, ps.lineCount, number)
                                            : leveling::printOrdinal(ps.cross, ps.crossCount, number);
-  if (found == 0) ERRQUE(kind == Name::Line ? kLineNotListed : kCrossNotListed);
+  if (found == 0) ERRQUE(kind == Name::Line ? kLevelingLineNotListed : kLevelingCrossNotListed);
   return found;
 }
 
 void echoRange(const std::string names[4]) {
-  echo("(' ',9X,'判断範囲',3X,'ライン 　左　 ',A5,3X,'　右　 ',A5,3X,'クロス 起点側 ',A5,3X,'終点側 ',A5)",
+  echoLeveling("(' ',9X,'判断範囲',3X,'ライン 　左　 ',A5,3X,'　右　 ',A5,3X,'クロス 起点側 ',A5,3X,'終点側 ',A5)",
        {names[0], names[1], names[2], names[3]});
 }
 
-void echoMinimum(const std::string& text) { echo("(' ',9X,'必要最小厚 ',A)", {text}); }
+void echoMinimum(const std::string& text) { echoLeveling("(' ',9X,'必要最小厚 ',A)", {text}); }
 
 class GroupReader {
  public:
   void run() {
     int32_t previous = 0;
     do {
-      switch (codeWord()) {
+      switch (cardCodeWord()) {
         case kAxisCode: axis(); break;
         case kRangeCode: range(previous); break;
         case kItemsCode: items(previous); break;
@@ -103,9 +99,9 @@ class GroupReader {
         case kCamberCode: camber(previous); break;
         default: IW_MSGBOX("Program ERROR in inp65", 22); break;
       }
-      previous = codeWord();
+      previous = cardCodeWord();
       readNextCode();
-    } while (inGroup(codeWord()));
+    } while (inGroup(cardCodeWord()));
 
     if (c_.conditionCount > leveling::kConditions) ERRQUE(kTooManyConditions);
     if (gradients_ > 2) ERRQUE(kTooManyGradients);
@@ -135,8 +131,8 @@ class GroupReader {
     fixcol::Reader r(text, leveling::textFormat(leveling::kAxisCard));
     for (std::string& name : names) r >> name;
     r >> pavement >> minimum;
-    echo("('0','均しコンクリートデータ...')", {});
-    echo("(' ',9X,'桁方向　',3X,'原点   ライン ',A5,3X,'クロス ',A5,3X,'方向   ライン ',A5,3X,'クロス ',A5)",
+    echoLeveling("('0','均しコンクリートデータ...')", {});
+    echoLeveling("(' ',9X,'桁方向　',3X,'原点   ライン ',A5,3X,'クロス ',A5,3X,'方向   ライン ',A5,3X,'クロス ',A5)",
          {names[0], names[1], names[2], names[3]});
     echoRange(names + 4);
     echoMinimum(minimum);
@@ -147,7 +143,7 @@ class GroupReader {
                            Name::Line, Name::Line,  Name::Cross, Name::Cross};
     int32_t at[8];
     for (int n = 0; n < 8; ++n) at[n] = position(kinds[n], names[n], true);
-    if (blank(pavement)) ERRQUE(kNoPavement);
+    if (blankText(pavement)) ERRQUE(kNoPavement);
     c_.axisLine[0] = at[0];
     c_.axisCross[0] = at[1];
     c_.axisLine[1] = at[2];
@@ -167,7 +163,7 @@ class GroupReader {
     const Name kinds[4] = {Name::Line, Name::Line, Name::Cross, Name::Cross};
     int32_t at[4];
     for (int n = 0; n < 4; ++n) at[n] = position(kinds[n], names[n], true);
-    if (blank(pavement)) ERRQUE(kNoPavement);
+    if (blankText(pavement)) ERRQUE(kNoPavement);
     if (previous != kAxisCode && previous != kRangeCode) ERRQUE(kOutOfOrder);
     // A sixth range is refused and not counted: the count stays within the
     // five ranges the record holds.
@@ -197,7 +193,7 @@ class GroupReader {
       std::string listed;
       for (int n = 0; n < leveling::kOutputItems; ++n)
         if (c_.outputItem[n] != 0) listed += " " + fixcol::padText(cp932(kItemNames[std::size_t(n)]), 14);
-      echo("(' ',9X,'出力項目   ',A)", {listed});
+      echoLeveling("(' ',9X,'出力項目   ',A)", {listed});
     }
     if (previous != kAxisCode && previous != kRangeCode) ERRQUE(kOutOfOrder);
   }
@@ -250,22 +246,22 @@ class GroupReader {
     const std::string no = fixcol::formatInt(number, 2);
     switch (type) {
       case 1:
-        echo("(' ',9X,'条件',A2,3X,'  点  ライン ',A5,3X,'クロス ',A5,3X,'必要厚 ',A10)",
+        echoLeveling("(' ',9X,'条件',A2,3X,'  点  ライン ',A5,3X,'クロス ',A5,3X,'必要厚 ',A10)",
              {no, names[0], names[1], thickness});
         break;
       case 2:
-        echo("(' ',9X,'条件',A2,3X,'起点  ライン ',A5,3X,'クロス ',A5,3X,'方向  ライン ',A5,3X,'クロス ',A5,3X,"
+        echoLeveling("(' ',9X,'条件',A2,3X,'起点  ライン ',A5,3X,'クロス ',A5,3X,'方向  ライン ',A5,3X,'クロス ',A5,3X,"
              "'勾配 ',A10,' %')",
              {no, names[0], names[1], names[2], names[3], gradient});
         break;
-      case 3: echo("(' ',9X,'条件',A2,3X,'桁縦断勾配 ',A10,' %')", {no, gradient}); break;
-      case 4: echo("(' ',9X,'条件',A2,3X,'桁横断勾配 ',A10,' %')", {no, gradient}); break;
-      case 5: echo("(' ',9X,'条件',A2,3X,'平均桁縦断勾配')", {no}); break;
-      case 6: echo("(' ',9X,'条件',A2,3X,'平均桁横断勾配')", {no}); break;
-      case 7: echo("(' ',9X,'条件',A2,3X,'ライン ',A5,3X,'必要厚 ',A10)", {no, names[0], thickness}); break;
-      case 8: echo("(' ',9X,'条件',A2,3X,'断面方向ライン ',A5)", {no, names[0]}); break;
+      case 3: echoLeveling("(' ',9X,'条件',A2,3X,'桁縦断勾配 ',A10,' %')", {no, gradient}); break;
+      case 4: echoLeveling("(' ',9X,'条件',A2,3X,'桁横断勾配 ',A10,' %')", {no, gradient}); break;
+      case 5: echoLeveling("(' ',9X,'条件',A2,3X,'平均桁縦断勾配')", {no}); break;
+      case 6: echoLeveling("(' ',9X,'条件',A2,3X,'平均桁横断勾配')", {no}); break;
+      case 7: echoLeveling("(' ',9X,'条件',A2,3X,'ライン ',A5,3X,'必要厚 ',A10)", {no, names[0], thickness}); break;
+      case 8: echoLeveling("(' ',9X,'条件',A2,3X,'断面方向ライン ',A5)", {no, names[0]}); break;
       default:
-        echo("(' ',9X,'条件',A2,3X,'起点  ライン ',A5,3X,'クロス ',A5,3X,'方向  ライン ',A5,3X,'クロス ',A5,3X,"
+        echoLeveling("(' ',9X,'条件',A2,3X,'起点  ライン ',A5,3X,'クロス ',A5,3X,'方向  ライン ',A5,3X,'クロス ',A5,3X,"
              "'必要厚 ',A10,3X,'勾配 ',A10,' %')",
              {no, names[0], names[1], names[2], names[3], thickness, gradient});
         break;
@@ -289,7 +285,7 @@ class GroupReader {
     if (echoing()) {
       static const char* const kSwitchTexts[2] = {"する", "しない"};
       static const char* const kFormulaTexts[3] = {"無", "２次放物線", "円曲線"};
-      echo("(' ',9X,'仮桁面にキャンバを考慮',A,5X,'キャンバ算定式は',A)",
+      echoLeveling("(' ',9X,'仮桁面にキャンバを考慮',A,5X,'キャンバ算定式は',A)",
            {fixcol::padText(cp932(kSwitchTexts[switchValue]), 6), fixcol::padText(cp932(kFormulaTexts[formula]), 10)});
       if (count == 1) {
         echoRecord((fixcol::Writer(cp932("(' ',9X,'キャンバ補正厚',F10.4)")) << realOf(values[0])).str());

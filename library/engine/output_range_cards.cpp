@@ -22,13 +22,11 @@ constexpr int32_t kCprtnCode = 83;
 
 // Input errors of these cards.
 constexpr int32_t kTooManyLines = 52;
-constexpr int32_t kNotALine = 53;
+constexpr int32_t kRangeNotALine = 53;
 constexpr int32_t kTooManyCrosses = 54;
-constexpr int32_t kNotACross = 55;
+constexpr int32_t kRangeNotACross = 55;
 constexpr int32_t kUndefinedName = 29;
 constexpr int32_t kNotSelected = 45;
-
-int32_t& codeWord() { return engineTables().passState.codeWord; }
 
 // The echo of a card of a group: the first card with its heading (a blank line
 // before it), further cards indented under it.
@@ -58,13 +56,11 @@ void readNames(std::string names[kNamesPerCard], std::string& echoItems) {
   echoItems = items.str();
 }
 
-bool blankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 void inp26() {
   PrintSelection& ps = engineTables().printSelection;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const bool xprt = code == kXprtCode;
   // LPRT fills the line list; XPRT continues the second list, whose entries
   // are lines here.
@@ -78,9 +74,9 @@ void inp26() {
     readNames(names, items);
     echoCard(first, cp932(xprt ? "出力...   クロス -->" : "出力...   ライン -->"), items);
     for (const std::string& name : names) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       int32_t index = LINNO(nameWords(name));
-      if (index == 0) ERRQUE(kNotALine);
+      if (index == 0) ERRQUE(kRangeNotALine);
       n += 1;
       if (n > limit) ERRQUE(kTooManyLines);
       else list(n) = index;
@@ -88,14 +84,14 @@ void inp26() {
     ERRLST();
     readNextCode();
     first = false;
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
   StreamWriter(code).put(list, 0, std::size_t(limit)).write();
   count = n;
 }
 
 void inp27() {
   PrintSelection& ps = engineTables().printSelection;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const int32_t limit = sizeLimits().maxcr;
   int32_t n = ps.crossCount;
   bool first = true;
@@ -104,9 +100,9 @@ void inp27() {
     readNames(names, items);
     echoCard(first, cp932("出力...   クロス -->"), items);
     for (const std::string& name : names) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       const int32_t index = CRSNO(nameWords(name));
-      if (index == 0) ERRQUE(kNotACross);
+      if (index == 0) ERRQUE(kRangeNotACross);
       n += 1;
       if (n > limit) ERRQUE(kTooManyCrosses);
       else ps.cross(n) = index;
@@ -114,14 +110,14 @@ void inp27() {
     ERRLST();
     readNextCode();
     first = false;
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
   StreamWriter(code).put(ps.cross, 0, std::size_t(limit)).write();
   ps.crossCount = n;
 }
 
 void inp75() {
   PrintSelection& ps = engineTables().printSelection;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const bool xprt1 = code == 94;
   IntArray& groups = xprt1 ? ps.xprt1Group : ps.lprt1Group;
   int32_t& count = xprt1 ? ps.xprt1Count : ps.lprt1Count;
@@ -148,7 +144,7 @@ void inp75() {
     ERRLST();
     readNextCode();
     first = false;
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
   StreamWriter(code).put(groups, 0, std::size_t(limit)).write();
   count = n;
 }
@@ -159,7 +155,7 @@ namespace {
 // item in its list and the label.
 void labelCards(bool crossNames) {
   PrintSelection& ps = engineTables().printSelection;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const bool lineList = code != kXprtnCode && code != kCprtnCode;
   bool first = true;
   do {
@@ -192,7 +188,7 @@ void labelCards(bool crossNames) {
     record.put(padded.data(), padded.size()).write();
     readNextCode();
     first = false;
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 }  // namespace
@@ -202,7 +198,7 @@ void inp82() { labelCards(false); }
 void inp83() { labelCards(true); }
 
 void inp85() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const std::string text = readCardText();
   std::string name;
   fixcol::Reader(text, "(A5)") >> name;

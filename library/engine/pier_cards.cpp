@@ -21,12 +21,12 @@ constexpr int32_t kMaxPiers = 30;
 
 // Input errors of these cards.
 constexpr int32_t kTooManyPiers = 33;
-constexpr int32_t kNotALine = 34;
+constexpr int32_t kPierNotALine = 34;
 constexpr int32_t kBadType = 36;
 constexpr int32_t kBadBasePier = 37;
 constexpr int32_t kPier3NotALine = 38;
 constexpr int32_t kNewPierType = 39;
-constexpr int32_t kNoStationLine = 79;
+constexpr int32_t kPierNoStationLine = 79;
 constexpr int32_t kUnpairedSlot = 41;
 constexpr int32_t kPierBeyondDefined = 42;
 constexpr int32_t kPrin2Missing = 81;
@@ -34,10 +34,7 @@ constexpr int32_t kPrin2Missing = 81;
 constexpr int32_t kPrin2Code = 20;
 constexpr int kPierSlots = 15;
 
-int32_t& codeWord() { return engineTables().passState.codeWord; }
 int32_t& pierCount() { return engineTables().pierTable.definedCount; }
-
-bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
 // The pairs taken: up to the first (0, 0.0) pair that ends the card or is
 // followed by another (0, 0.0) pair.
@@ -51,7 +48,7 @@ std::size_t pairsTaken(const std::array<int32_t, N>& counts, const std::array<do
 
 // The heading of a PIER1 or PIER2 line: the block heading before the first
 // pier of the run, else a single blank line.
-void lineHeading() {
+void pierLineHeading() {
   if (pierCount() == 0) echoRecord("0" + cp932("ピア..."));
   else echoRecord(" ");
 }
@@ -59,7 +56,7 @@ void lineHeading() {
 }  // namespace
 
 void inp35() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const StationLineTable& stations = engineTables().stationLineTable;
   std::string prev = "     ";
   bool firstLine = true;
@@ -74,7 +71,7 @@ void inp35() {
     r >> name;
     for (std::size_t k = 0; k < 4; ++k) r >> numbers[k] >> remainders[k];
 
-    if (!blankName(name) && name != prev) {
+    if (!blankText(name) && name != prev) {
       prev = name;
       if (echoOn()) {
         if (pierCount() == 0) echoRecord("0" + cp932("ピア..."));
@@ -99,7 +96,7 @@ void inp35() {
 
     // A blank name keeps the line of the previous card of the group.
     bool noLine = false;
-    if (!blankName(name)) line = LINNO(nameWords(name));
+    if (!blankText(name)) line = LINNO(nameWords(name));
     else if (firstCard) line = 0;
     if (line == 0) noLine = true;
     int32_t position = 0;
@@ -108,7 +105,7 @@ void inp35() {
         position = k;
         break;
       }
-    if (noLine || position == 0) ERRQUE(kNoStationLine);
+    if (noLine || position == 0) ERRQUE(kPierNoStationLine);
 
     StreamWriter(code)
         .put(position)
@@ -119,11 +116,11 @@ void inp35() {
     ERRLST();
     readNextCode();
     firstCard = false;
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 void inp15() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   std::string prev = "*****";
   do {
     const std::string text = readCardText();
@@ -136,7 +133,7 @@ void inp15() {
     if (name != prev) {
       prev = name;
       if (echoOn()) {
-        lineHeading();
+        pierLineHeading();
         echoRecord(" " + std::string(8, ' ') + cp932("ライン ") + name + "   " + cp932("ピア番号") +
                    std::string(5, ' ') + "SPACE");
       }
@@ -155,15 +152,15 @@ void inp15() {
     }
     if (pierCount() > kMaxPiers) ERRQUE(kTooManyPiers);
     const int32_t line = LINNO(nameWords(name));
-    if (line == 0) ERRQUE(kNotALine);
+    if (line == 0) ERRQUE(kPierNotALine);
     StreamWriter(code).put(line).put(counts.data(), counts.size()).put(spans.data(), spans.size()).write();
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 void inp16() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   std::string prev = "*****";
   do {
     const std::string text = readCardText();
@@ -174,7 +171,7 @@ void inp16() {
     if (name != prev) {
       prev = name;
       if (echoOn()) {
-        lineHeading();
+        pierLineHeading();
         echoRecord(" " + std::string(8, ' ') + cp932("ライン ") + name + "   " + cp932("ピア番号") +
                    std::string(12, ' ') + "X1" + std::string(16, ' ') + "Y1" + std::string(16, ' ') + "X2" +
                    std::string(16, ' ') + "Y2");
@@ -186,16 +183,16 @@ void inp16() {
                      .str());
     if (pierCount() > kMaxPiers) ERRQUE(kTooManyPiers);
     const int32_t line = LINNO(nameWords(name));
-    if (line == 0) ERRQUE(kNotALine);
+    if (line == 0) ERRQUE(kPierNotALine);
     StreamWriter(code).put(line).put(xy.data(), xy.size()).write();
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 void inp17() {
   PierTable& piers = engineTables().pierTable;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const std::string text = readCardText();
   int32_t type = 0, pier = 0, basePier = 0;
   std::string name;
@@ -251,7 +248,7 @@ void inp19() {
     fixcol::Reader numberFields(numberText, "(15I5)");
     for (int32_t& number : numbers) numberFields >> number;
     readNextCode();
-    if (codeWord() != kPrin2Code) ERRQUE(kPrin2Missing);
+    if (cardCodeWord() != kPrin2Code) ERRQUE(kPrin2Missing);
     // The card in that place is taken as the PRIN2 card all the same.
     const std::string nameText = readCardText();
     fixcol::Reader names(nameText, "(15A5)");
@@ -261,8 +258,8 @@ void inp19() {
     for (int32_t number : numbers) {
       std::string name;
       names >> name;
-      if (number == 0 && blankName(name)) continue;
-      if (number == 0 || blankName(name)) ERRQUE(kUnpairedSlot);
+      if (number == 0 && blankText(name)) continue;
+      if (number == 0 || blankText(name)) ERRQUE(kUnpairedSlot);
       if (number > pierCount() || number < 0) ERRQUE(kPierBeyondDefined);
       n += 1;
       if (n > room) {
@@ -287,7 +284,7 @@ void inp19() {
     ERRLST();
     readNextCode();
     firstCard = false;
-  } while (codeWord() == kPrin2Code - 1);
+  } while (cardCodeWord() == kPrin2Code - 1);
 }
 
 void inp20() {

@@ -78,10 +78,6 @@ std::string description(const std::array<Kind, N>& kinds, int32_t kind) {
   return fixcol::padText(cp932(kinds[std::size_t(kind - 1)].description), kDescriptionBytes);
 }
 
-int32_t& codeWord() { return engineTables().passState.codeWord; }
-
-bool blankName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
-
 // The first position of `index` in the first `count` entries of a list, 0 when
 // it is not there. A name that is no item (index 0) finds a 0 entry.
 int32_t positionIn(const IntArray& list, int32_t count, int32_t index) {
@@ -114,7 +110,7 @@ int32_t listedPosition(const std::string& name, Item item, int32_t notFound, int
 
 // A range end of an SKLTL or SKLTC card; 0 when blank or not found.
 int32_t rangeEnd(const std::string& name, Item item, int32_t notFound, int32_t notListed) {
-  return blankName(name) ? 0 : listedPosition(name, item, notFound, notListed);
+  return blankText(name) ? 0 : listedPosition(name, item, notFound, notListed);
 }
 
 // ---------------------------------------------------------------------------
@@ -156,7 +152,7 @@ void writeSkeletonRecord(int32_t code, int32_t kind, int32_t start, int32_t end,
 }  // namespace
 
 void inp28() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const int32_t crossCount = engineTables().printSelection.crossCount;
   do {
     const SkeletonCard c = readSkeletonCard();
@@ -168,7 +164,7 @@ void inp28() {
     int32_t s = rangeEnd(c.rangeStart, Item::Cross, kLineRangeCross, kLineRangeNotListed);
     int32_t e = rangeEnd(c.rangeEnd, Item::Cross, kLineRangeCross, kLineRangeNotListed);
     for (const std::string& name : c.names) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       const int32_t p = listedPosition(name, Item::Line, kNotALine, kLineNotListed);
       if (p == 0) continue;
       // A range with one end only stands for the whole cross list.
@@ -181,11 +177,11 @@ void inp28() {
     }
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 void inp29() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   // The last cross named on its own; a range after a marker starts after it.
   std::optional<int32_t> last;
   do {
@@ -202,7 +198,7 @@ void inp29() {
     };
     bool afterMarker = false;
     for (const std::string& name : c.names) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       if (!afterMarker) {
         if (name == kRangeMarker) {
           afterMarker = true;
@@ -221,11 +217,11 @@ void inp29() {
     }
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 void inp23() {
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   Skeleton& k = engineTables().skeleton;
   k.bendCardCount = 0;
   do {
@@ -253,7 +249,7 @@ void inp23() {
     std::array<int32_t, kSkeletonNames> lines{};
     std::size_t n = 0;
     for (const std::string& name : names) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       const int32_t index = LINNO(nameWords(name));
       if (index == 0) ERRQUE(kBendNotALine);
       lines[n++] = index;
@@ -263,7 +259,7 @@ void inp23() {
     StreamWriter(code).put(tolerance).put(endSwitch).put(lines.data(), lines.size()).write();
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
 }
 
 // ---------------------------------------------------------------------------
@@ -289,13 +285,13 @@ std::array<std::string, kBoxNames> readBoxCard(const char* heading) {
 
 void inp53() {
   BoxGirder& box = engineTables().boxGirder;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   const int32_t maxorl = sizeLimits().maxorl;
   box.normalLineCount = 0;
   box.normalLine.fill(0);
   do {
     for (const std::string& name : readBoxCard("法線ライン -->")) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       const int32_t index = LINNO(nameWords(name));
       if (index == 0) ERRQUE(kBoxNotALine);
       box.normalLineCount += 1;
@@ -306,20 +302,20 @@ void inp53() {
     if (box.normalLineCount > maxorl) ERRQUE(kTooManyNormalLines);
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
   StreamWriter(code).put(box.normalLineCount).put(box.normalLine, 0, std::size_t(maxorl)).write();
 }
 
 void inp54() {
   BoxGirder& box = engineTables().boxGirder;
-  const int32_t code = codeWord();
+  const int32_t code = cardCodeWord();
   box.foldCross.fill(0);
   // The last cross named on its own; it stays from card to card.
   int32_t last = 0;
   do {
     enum { Single, AfterCross, AfterMarker } state = Single;
     for (const std::string& name : readBoxCard("折れクロス -->")) {
-      if (blankName(name)) continue;
+      if (blankText(name)) continue;
       const bool marker = name == kRangeMarker;
       if (marker) {
         if (state == AfterCross) {
@@ -347,7 +343,7 @@ void inp54() {
     }
     ERRLST();
     readNextCode();
-  } while (codeWord() == code);
+  } while (cardCodeWord() == code);
   StreamWriter(code).put(box.foldCross, 0, std::size_t(sizeLimits().maxcr)).write();
 }
 

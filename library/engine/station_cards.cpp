@@ -54,7 +54,7 @@ std::string name5(const std::string& first4, const std::string& fifth) { return 
 
 bool blankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
-void echo(const std::string& record) {
+void echoStation(const std::string& record) {
   PGHEAD();
   listRecord(record, record.empty() || record[0] != '0' ? 1 : 2);
 }
@@ -109,13 +109,13 @@ void inp8() {
   if (echoOn()) {
     if (s == 1) {
       const auto& label = engineTables().switches.stationLabel[0];
-      echo("0" + std::string(fixcol::trimRight(std::string_view(label.data(), label.size()))) + "...");
+      echoStation("0" + std::string(fixcol::trimRight(std::string_view(label.data(), label.size()))) + "...");
     }
     fixcol::Writer line("(A,9X,A,A4,A1,3X,A,I3,3X,A,I4,A,F8.4,3X,A,I7)");
     line << std::string_view(" ") << cp932("ライン ") << std::string_view(first4) << std::string_view(fifth)
          << cp932("要素番号") << element << cp932("測点番号") << number << std::string_view(" + ") << remainder
          << cp932("区間距離") << echoedInterval(interval);
-    echo(line.str());
+    echoStation(line.str());
   }
 
   if (s > sizeLimits().maxst) {
@@ -180,7 +180,7 @@ void inp74() {
       line << std::string_view(" ") << cp932("ブレーキ ") << cp932("起点側測点") << startNumber
            << std::string_view(" + ") << startRemainder << cp932("      終点側測点") << endNumber
            << std::string_view(" + ") << endRemainder << std::string_view(label);
-      echo(line.str());
+      echoStation(line.str());
     }
     if (s < 1) ERRQUE(kOutOfSequence);
 
@@ -355,7 +355,7 @@ void inp41() {
         to << cp932("  --  測点") << endNumber << std::string_view(" + ") << endRemainder;
         record += to.str();
       }
-      echo(record);
+      echoStation(record);
     }
 
     if (storable) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-void toRecord(const qx::BlockEntry& entry, BlockRecord& record) {
+void toBlockRecord(const qx::BlockEntry& entry, BlockRecord& record) {
   std::memcpy(record.title, entry.memo.data(), std::min(entry.memo.size(), sizeof record.title));
   if (entry.memo.size() < sizeof record.title)
     std::memset(record.title + entry.memo.size(), ' ', sizeof record.title - entry.memo.size());
@@ -20,7 +20,7 @@ void toRecord(const qx::BlockEntry& entry, BlockRecord& record) {
   record.flag2 = entry.flag2;
 }
 
-qx::BlockEntry fromRecord(const std::string& name, const BlockRecord& record) {
+qx::BlockEntry fromBlockRecord(const std::string& name, const BlockRecord& record) {
   qx::BlockEntry entry;
   entry.name = name;
   entry.memo.assign(record.title, sizeof record.title);
@@ -39,7 +39,7 @@ QX_EXPORT int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records) 
   const std::vector<qx::BlockEntry> entries = qx::GETALLBRIG();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     std::memcpy(names + 5 * i, entries[i].name.data(), 5);
-    toRecord(entries[i], records[i]);
+    toBlockRecord(entries[i], records[i]);
   }
   *count = int32_t(entries.size()) - 1;
   return 0;
@@ -49,14 +49,14 @@ QX_EXPORT int32_t GETBRIG(const char* name, BlockRecord* record) try {
   if (name == nullptr || record == nullptr) return -1;
   qx::BlockEntry entry;
   if (qx::GETBRIG(qx::nameArgument(name), entry) != 0) return -1;
-  toRecord(entry, *record);
+  toBlockRecord(entry, *record);
   return 0;
 } QX_GUARD
 
 QX_EXPORT int32_t PUTBRIG(const char* name, const BlockRecord* record) try {
   if (name == nullptr || record == nullptr) return -1;
   const std::string block = qx::nameArgument(name);
-  return qx::PUTBRIG(block, fromRecord(block, *record));
+  return qx::PUTBRIG(block, fromBlockRecord(block, *record));
 } QX_GUARD
 
 QX_EXPORT int32_t DELBRIG(const char* name) try {
@@ -76,7 +76,7 @@ QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const Bloc
   std::vector<qx::BlockEntry> entries;
   for (int32_t i = 0; i <= *count; ++i) {
     const std::string block = qx::nameArgument(names + 5 * std::size_t(i));
-    entries.push_back(fromRecord(block, records[i]));
+    entries.push_back(fromBlockRecord(block, records[i]));
   }
   return qx::PUTALLBRIG(entries);
 } QX_GUARD

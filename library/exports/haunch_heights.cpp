@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kName = 5;
+constexpr int kNameBytes = 5;
 
 }  // namespace
 
@@ -22,8 +22,8 @@ QX_EXPORT int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, flo
   const std::size_t rows = std::size_t(qx::sizeLimits().maxln);
   *lineCount = int32_t(h.lines.size());
   *crossCount = int32_t(h.crosses.size());
-  for (std::size_t k = 0; k < h.lines.size(); ++k) std::memcpy(lineNames + kName * k, h.lines[k].data(), kName);
-  for (std::size_t m = 0; m < h.crosses.size(); ++m) std::memcpy(crossNames + kName * m, h.crosses[m].data(), kName);
+  for (std::size_t k = 0; k < h.lines.size(); ++k) std::memcpy(lineNames + kNameBytes * k, h.lines[k].data(), kNameBytes);
+  for (std::size_t m = 0; m < h.crosses.size(); ++m) std::memcpy(crossNames + kNameBytes * m, h.crosses[m].data(), kNameBytes);
   for (std::size_t k = 0; k < h.lines.size(); ++k)
     for (std::size_t m = 0; m < h.crosses.size(); ++m) {
       haunch[m * rows + k] = float(h.haunch[k][m]);

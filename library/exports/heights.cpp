@@ -15,7 +15,7 @@
 namespace {
 
 qx::Text5 name5(const char* bytes) { return qx::Text5(qx::nameArgument(bytes)); }
-void putName(const qx::Text5& name, char* to) { std::memcpy(to, name.bytes.data(), 5); }
+void putNameBytes(const qx::Text5& name, char* to) { std::memcpy(to, name.bytes.data(), 5); }
 
 bool finiteProfile(const qx::VerticalProfile& p) {
   return qxexports::finiteReals(p.startGrade, p.endGrade, p.distances, p.heights, p.curveLengths);
@@ -36,7 +36,7 @@ QX_EXPORT int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count) try {
   const int32_t result = qx::GETVGRDNO(list, n);
   if (result != 0) return result;
   for (std::size_t i = 0; i < list.size(); ++i) {
-    putName(list[i], names + 5 * i);
+    putNameBytes(list[i], names + 5 * i);
     numbers[i] = int32_t(i + 1);
   }
   *count = n;
@@ -131,8 +131,8 @@ void writeSlots(const qx::CorrectionSlots& s, const CorrectionBuffers& b) {
   std::copy(s.rowCounts.begin(), s.rowCounts.end(), b.rowCounts);
   std::copy(s.present.begin(), s.present.end(), b.present);
   for (std::size_t i = 0; i < maxvg; ++i) {
-    putName(s.baseLines[i], b.baseNames + 5 * i);
-    putName(s.dependentLines[i], b.dependentNames + 5 * i);
+    putNameBytes(s.baseLines[i], b.baseNames + 5 * i);
+    putNameBytes(s.dependentLines[i], b.dependentNames + 5 * i);
     for (std::size_t k = 0; k < kCorrectionRows; ++k) {
       const std::size_t e = i + k * maxvg;
       b.stations[e] = s.stations[i][k];
@@ -192,7 +192,7 @@ QX_EXPORT int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count) try {
   std::vector<qx::Text5> names;
   qx::GETVGRDNOTP(names);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    putName(names[i], entries[i].line);
+    putNameBytes(names[i], entries[i].line);
     entries[i].number = int32_t(i + 1);
   }
   *count = int32_t(names.size());
@@ -206,7 +206,7 @@ QX_EXPORT int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record) try 
   const qx::Text5 name = name5(key->line);
   const int32_t result = qx::GETVGRDTP(name, profile, number);
   if (result != 0) return result;
-  putName(name, record->key.line);
+  putNameBytes(name, record->key.line);
   record->key.number = number;
   record->rowCount = profile.rowCount();
   record->gradeStart = profile.startGrade;

@@ -14,7 +14,7 @@ namespace {
 // The window is the view's polygon: the plan view gives its four corners.
 constexpr int32_t kMostCorners = 1000;
 
-void give(const qx::LocalPoint& p, double* x, double* y, double* direction) {
+void givePoint(const qx::LocalPoint& p, double* x, double* y, double* direction) {
   *x = p.x;
   *y = p.y;
   *direction = p.direction;
@@ -30,7 +30,7 @@ QX_EXPORT int32_t POINTLIP(const char* line, const char* cross, double* x, doubl
   qx::LocalPoint p;
   const int32_t result = qx::POINTLIP(qx::nameArgument(line), qx::nameArgument(cross), p);
   if (result != 0) return result;
-  give(p, x, y, direction);
+  givePoint(p, x, y, direction);
   *length = p.length;
   return 0;
 } QX_GUARD
@@ -39,7 +39,7 @@ QX_EXPORT int32_t POINTLLIP(const char* line, double* length, double* x, double*
   if (line == nullptr || length == nullptr || x == nullptr || y == nullptr || direction == nullptr) return -1;
   qx::LocalPoint p;
   const int32_t result = qx::POINTLLIP(qx::nameArgument(line), *length, p);
-  if (result == 0) give(p, x, y, direction);
+  if (result == 0) givePoint(p, x, y, direction);
   return result;
 } QX_GUARD
 
@@ -51,7 +51,7 @@ QX_EXPORT int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2
   qx::LocalPoint p;
   const int32_t result = qx::POINT2LIP(qx::nameArgument(line), *x1, *y1, *x2, *y2, p);
   if (result != 0) return result;
-  give(p, x, y, direction);
+  givePoint(p, x, y, direction);
   *length = p.length;
   return 0;
 } QX_GUARD

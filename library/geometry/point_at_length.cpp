@@ -24,14 +24,14 @@ namespace qx {
 namespace {
 
 // A length within this of an element end is that end.
-constexpr double kEndTolerance = 1e-5;
+constexpr double kLengthEndTolerance = 1e-5;
 // Newton steps of the closed-form length search; beyond them the stepwise
 // search takes over.
-constexpr int kNewtonSteps = 100;
+constexpr int kLengthNewtonSteps = 100;
 // Step of the stepwise length search in base length.
 constexpr double kSearchStep = 0.1;
 // Central-difference half step for the derivative of a length law.
-constexpr double kDerivativeStep = 1e-6;
+constexpr double kLengthDerivativeStep = 1e-6;
 
 
 void listExtensionWarning(int32_t line, int32_t element, double length, double x, double y, double direction) {
@@ -76,10 +76,10 @@ double widenedBaseLength(double s) {
                           (c.widening.type[0] != 4 || c.widening.reverse[0] == 0);
   if (closedForm) {
     double t = c.widening.length[0] / 2.0;
-    for (int i = 0; i < kNewtonSteps; ++i) {
+    for (int i = 0; i < kLengthNewtonSteps; ++i) {
       const double f = widenedLength(t) - s;
-      const double df = (widenedLength(t + kDerivativeStep) - widenedLength(t - kDerivativeStep)) /
-                        (2.0 * kDerivativeStep);
+      const double df = (widenedLength(t + kLengthDerivativeStep) - widenedLength(t - kLengthDerivativeStep)) /
+                        (2.0 * kLengthDerivativeStep);
       const int32_t state = NEWTST(t, f, df);
       if (state == 2) return t;
     }
@@ -190,7 +190,7 @@ void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y,
     e = n;
     element = e;
     direction = et.endAngle(e, line);
-    if (rest <= kEndTolerance) {
+    if (rest <= kLengthEndTolerance) {
       x = et.endX(e, line);
       y = et.endY(e, line);
     } else {
@@ -203,7 +203,7 @@ void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y,
   element = e;
   if (rest < 0.0) {
     direction = et.startAngle(e, line);
-    if (std::abs(rest) <= kEndTolerance) {
+    if (std::abs(rest) <= kLengthEndTolerance) {
       x = et.startX(e, line);
       y = et.startY(e, line);
     } else {
@@ -211,11 +211,11 @@ void LENXY2(int32_t line, int32_t& element, double length, double& x, double& y,
       y = et.startY(e, line) + rest * std::sin(direction);
       listExtensionWarning(line, e, length, x, y, direction);
     }
-  } else if (rest <= kEndTolerance) {
+  } else if (rest <= kLengthEndTolerance) {
     x = et.startX(e, line);
     y = et.startY(e, line);
     direction = et.startAngle(e, line);
-  } else if (et.length(e, line) - rest <= kEndTolerance) {
+  } else if (et.length(e, line) - rest <= kLengthEndTolerance) {
     x = et.endX(e, line);
     y = et.endY(e, line);
     direction = et.endAngle(e, line);

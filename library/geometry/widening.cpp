@@ -7,7 +7,7 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kCompositeType = 9999;  // a type above this names a composite record
+constexpr int32_t kCompositeAbove = 9999;  // a type above this names a composite record
 
 // Position in a widening section: u = (x - x0) / L and the factor 1/L of the
 // slopes. A section of length 0 is a step: it has its end value from its
@@ -61,7 +61,7 @@ void component(int32_t type, int32_t reverse, double x, double L, double w0, dou
 }  // namespace
 
 void WIDFN(const WideningSections& s, double x, int32_t count, double& w, double& slope) {
-  if (s.type[0] > kCompositeType) {
+  if (s.type[0] > kCompositeAbove) {
     WIDFNC(s, x, count, w, slope);
     return;
   }

@@ -31,7 +31,7 @@ constexpr int32_t kHeaderLines = 5;
 constexpr int32_t kNewPage = 10000;
 
 // A value for F12.4 that fills the field with asterisks.
-constexpr double kNoValue = 1e30;
+constexpr double kNoListedValue = 1e30;
 
 struct Element {
   int32_t line, j;
@@ -140,8 +140,8 @@ void arcForm(KeptRows& out, const Element& e) {
   add(out, heading(e.j).text(cp932(e.rb() >= 0.0 ? "左曲り" : "右曲り")).text(cp932("円曲線")), 1);
   add(out, Row(' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub()), 1);
   add(out, Row(' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue()), 1);
-  double xip = kNoValue, yip = kNoValue;
-  if (!tangentCrossing(e, xip, yip)) xip = yip = kNoValue;
+  double xip = kNoListedValue, yip = kNoListedValue;
+  if (!tangentCrossing(e, xip, yip)) xip = yip = kNoListedValue;
   add(out, Row(' ', 12).text("XIP :").real(xip).text("    YIP :").real(yip).text("    C.L :").real(e.length())
           .text("       R :").real(e.rb()),
       1);

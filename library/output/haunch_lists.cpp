@@ -51,15 +51,15 @@ ResultRecord readRecord(int32_t i, int32_t k) {
 std::string lineName(int32_t i) { return steps::lineName(engineTables().printSelection.line(i)); }
 std::string crossName(int32_t k) { return steps::crossName(engineTables().printSelection.cross(k)); }
 
-void put(std::string_view record) { listRecord(record, 0); }
-void putFormat(std::string_view format) { put(fixcol::Writer(cp932(format)).str()); }
+void putHaunchLine(std::string_view record) { listRecord(record, 0); }
+void putFormat(std::string_view format) { putHaunchLine(fixcol::Writer(cp932(format)).str()); }
 
 // A framed title: the dashes over and under it.
 void framedTitle(int32_t dashes, std::string_view titleFormat) {
-  put("1");
-  put("+" + std::string(std::size_t(dashes), '-'));
+  putHaunchLine("1");
+  putHaunchLine("+" + std::string(std::size_t(dashes), '-'));
   putFormat(titleFormat);
-  put(" " + std::string(std::size_t(dashes), '-'));
+  putHaunchLine(" " + std::string(std::size_t(dashes), '-'));
 }
 
 // The section of the deck with the pavement-and-slab thickness of the last
@@ -69,27 +69,27 @@ void sectionFigure() {
   if (h.figurePrinted != 0) return;
   h.figurePrinted = 1;
   framedTitle(27, "(8X,'舗装厚+床版厚')");
-  for (int n = 0; n < 3; ++n) put(" ");
-  put(" " + std::string(9, ' ') + std::string(19, '='));
-  put(std::string(10, ' ') + std::string(19, '='));
+  for (int n = 0; n < 3; ++n) putHaunchLine(" ");
+  putHaunchLine(" " + std::string(9, ' ') + std::string(19, '='));
+  putHaunchLine(std::string(10, ' ') + std::string(19, '='));
   fixcol::Writer thickness(cp932("(35X,'舗装厚+床版厚 =',I5,3X,'(mm)')"));
   thickness << int32_t(std::trunc(h.cardThickness * kMillimetres + 0.5));
-  put(thickness.str());
-  put(" ");
-  put(std::string(10, ' ') + std::string(19, '-'));
+  putHaunchLine(thickness.str());
+  putHaunchLine(" ");
+  putHaunchLine(std::string(10, ' ') + std::string(19, '-'));
   putFormat("(14X,'*',9X,'*')");
   putFormat("(15X,'*',7X,'*')");
   putFormat("(16X,'*',5X,'*')");
   putFormat("(17X,'*****')");
   for (int n = 0; n < 3; ++n) putFormat("(19X,'I')");
-  for (int n = 0; n < 2; ++n) put(" ");
+  for (int n = 0; n < 2; ++n) putHaunchLine(" ");
 }
 
 void girderTopHeader(const std::vector<int32_t>& group) {
   framedTitle(28, "(5X,'クロス上での桁天端高')");
   fixcol::Writer names(cp932("('0',2X,5X,'       主桁 --> ',12(A5,3X))"));
   for (int32_t i : group) names << std::string_view(lineName(i));
-  put(names.str());
+  putHaunchLine(names.str());
   putFormat("('0',2X,'クロス')");
 }
 
@@ -112,7 +112,7 @@ void GTHLST() {
   if (nH > kMostLines) {
     fixcol::Writer error(cp932("('1',5X,'*** ライン 認識エラー  ライン数；',I5)"));
     error << nH;
-    put(error.str());
+    putHaunchLine(error.str());
     return;
   }
   const int32_t blocksPerPage = (writerSettings().rowsPerPage - 8) / 3;
@@ -139,10 +139,10 @@ void GTHLST() {
       fixcol::Writer lengths(cp932("('0',2X,A5,' 横断区間長',5X,11(F7.4,1X))"));
       lengths << std::string_view(crossName(k));
       for (double v : segments) lengths << v;
-      put(lengths.str());
+      putHaunchLine(lengths.str());
       fixcol::Writer heights(cp932("(' ',2X,5X,' 横断差    ',5X,11(F7.4,1X))"));
       for (double v : differences) heights << v;
-      put(heights.str());
+      putHaunchLine(heights.str());
       blockCounter = blockCounter == blocksPerPage - 1 ? 1 : blockCounter + 1;
     }
   }
@@ -188,22 +188,22 @@ void HNCPRT(const HaunchPrintItems& items, const int32_t& mode) {
       framedTitle(30, "(7X,'ハンチ厚、桁天端高')");
       fixcol::Writer title("(35X,A55)");
       title << std::string_view(t.switches.title.data(), t.switches.title.size());
-      put(title.str());
+      putHaunchLine(title.str());
       if (t.blockTable.currentBlock == 0) {
-        put("0");
+        putHaunchLine("0");
       } else {
         fixcol::Writer block(cp932("('0',9X,'ブロック',5X,A32)"));
         block << std::string_view(blockTitle());
-        put(block.str());
+        putHaunchLine(block.str());
       }
       break;
     }
     case 2: {
       if (items.crosses.empty()) break;
-      put("0");
+      putHaunchLine("0");
       fixcol::Writer names(cp932("(' ',2X,6X,'     クロス -->',4X,10(A5,5X))"));
       for (const std::string& c : items.crosses) names << std::string_view(c);
-      put(names.str());
+      putHaunchLine(names.str());
       putFormat("(' ',2X,'ライン')");
       break;
     }
@@ -212,11 +212,11 @@ void HNCPRT(const HaunchPrintItems& items, const int32_t& mode) {
       fixcol::Writer haunch(cp932("(' ',2X,A5,4X,'ハンチ厚    ',10(F9.4,1X))"));
       haunch << std::string_view(items.lineName);
       for (double v : items.haunch) haunch << v;
-      put(haunch.str());
+      putHaunchLine(haunch.str());
       fixcol::Writer top(cp932("(' ',11X,'桁天端高    ',10(F9.4,1X))"));
       for (double v : items.girderTop) top << v;
-      put(top.str());
-      put(" ");
+      putHaunchLine(top.str());
+      putHaunchLine(" ");
       break;
     }
     default:

@@ -70,12 +70,9 @@ constexpr LabelSet kFirstLabels{"BC      ", "EC      ", "Lc =", "Nc =", "Tc =", 
 constexpr LabelSet kSecondLabels{"BCC     ", "ECC     ", "CCL=", "SL =", "TL =", "TL1=", "TL2=",
                                  "TL =",     "θ =",      "XA =", "f  =", "CCL"};
 
-std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
 std::string f13(double v) { return realText(v, 13, 6); }
 std::string f16(double v) { return realText(v, 16, 6); }
 std::string f17(double v) { return realText(v, 17, 6); }
-
-int32_t& lineCount() { return engineTables().listing.lineCount; }
 
 void put(const std::string& record) { listRecord(record, 0); }
 
@@ -133,12 +130,12 @@ void pageTop(const std::string& lineLine) {
 std::string lineLine(int32_t line) { return blanks(6) + cp932("ライン ") + blockLineNameText(line); }
 
 void IPHDR(int32_t line) {
-  if (lineCount() <= writerSettings().rowsPerPage - 5) return;
+  if (listLineCount() <= writerSettings().rowsPerPage - 5) return;
   pageTop(lineLine(line));
   put(" " + blanks(5) + cp932(" 点名      Ｘ座標          Ｙ座標           交角") +
       cp932("        種類     パラメータ１      半径    パラメータ２     ") + cp932(" 距離         方向角"));
   put("");
-  lineCount() = kHeaderLines;
+  listLineCount() = kHeaderLines;
 }
 
 void tableRows(const IpPoint& p, bool endPoint, bool last) {
@@ -395,7 +392,7 @@ std::vector<IpPoint> outip1(int32_t line, std::vector<double>& cumulative, bool&
   }
   listed = !points.empty();
 
-  lineCount() = kNewPage;
+  listLineCount() = kNewPage;
   const std::size_t m = points.size();
   for (std::size_t k = 0; k < m; ++k) {
     IPHDR(line);

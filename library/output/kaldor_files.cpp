@@ -27,12 +27,12 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kCurvedPart = 20;
-constexpr double kNoValue = 1e50;
+constexpr int32_t kKaldorCurvedPart = 20;
+constexpr double kNoKaldorValue = 1e50;
 constexpr double kBoundaryTolerance = 1e-6;
 // Half the step along the line over which the curvature is measured.
 constexpr double kHalfStep = 0.0005;
-constexpr double kStraightTurn = 1e-7;
+constexpr double kKaldorStraightTurn = 1e-7;
 constexpr int kTitleBytes = 30;
 
 // Line kinds of the skeleton recognition.
@@ -96,7 +96,7 @@ Codes codesOf(const PrintSelection& ps, const Skeleton& k) {
   return c;
 }
 
-bool mainGirder(int32_t code) { return code >= 1 && code <= 99; }
+bool mainGirderCode(int32_t code) { return code >= 1 && code <= 99; }
 
 // Rise height that cross-section group `group` (its number, which indexes
 // the group's data) gives to `line`.
@@ -196,19 +196,19 @@ class KaldorWriter {
     for (int32_t j = 1; j <= ps_.crossCount; ++j)
       for (int32_t t = 1; t <= ps_.lineCount; ++t) {
         const int32_t code = codes_.line[std::size_t(t)], cross = codes_.cross[std::size_t(j)];
-        if (!mainGirder(code)) continue;
+        if (!mainGirderCode(code)) continue;
         const ResultRecord rr = record(t, j);
         if (rr.node != 1 && cross != 0) {
           fixcol::Writer w("(3(1X,I5),2(1X,E15.7),1(1X,E16.7),1(1X,E15.7),1(1X,E16.7),3(1X,E15.7))");
           w << j << code << cross;
-          for (int n = 0; n < 8; ++n) w << kNoValue;
+          for (int n = 0; n < 8; ++n) w << kNoKaldorValue;
           // Eleven reals as in the record of an existing point: eight times
           // 1e50, 0 and twice 1e50.
-          f.add(w.str() + " " + zeroG15() + (fixcol::Writer("(2(1X,E15.7))") << kNoValue << kNoValue).str());
+          f.add(w.str() + " " + zeroG15() + (fixcol::Writer("(2(1X,E15.7))") << kNoKaldorValue << kNoKaldorValue).str());
         } else {
           fixcol::Writer w("(3(1X,I5),2(1X,F15.7),1(1X,F16.7),1(1X,F15.7),1(1X,F16.7),4(1X,F15.7),1(1X,E15.7),1(1X,F15.7))");
           w << j << code << cross << rr.height << 0.0 << 0.0 << thickness_ << rr.haunch << rr.girderTop << 0.0 << 0.0
-            << 0.0 << kNoValue << 0.0;
+            << 0.0 << kNoKaldorValue << 0.0;
           f.add(w.str());
         }
       }
@@ -245,13 +245,13 @@ class KaldorWriter {
   double directionSign(int32_t line) const { return selectionDirection(ps_, line); }
 
   double radius(int32_t t, const ResultRecord& rr) const {
-    if (rr.divisions != kCurvedPart) return 0.0;
+    if (rr.divisions != kKaldorCurvedPart) return 0.0;
     const int32_t line = ps_.line(t);
     const steps::LinePoint foot = steps::footOn(line, rr.x, rr.y);
     const double a1 = steps::atLength(line, foot.length - kHalfStep).direction;
     const double a2 = steps::atLength(line, foot.length + kHalfStep).direction;
     const double d = std::atan2(std::sin(a2 - a1), std::cos(a2 - a1));
-    if (std::fabs(d) < kStraightTurn) return 0.0;
+    if (std::fabs(d) < kKaldorStraightTurn) return 0.0;
     return 2.0 * kHalfStep / d * a_ * directions_[std::size_t(t - 1)];
   }
 
@@ -268,7 +268,7 @@ class KaldorWriter {
     double bend = radius(t, rr);
     if (transformed) bend = bend / a_ * b_;
     const int32_t code = codes_.line[std::size_t(t)];
-    const int32_t exists = mainGirder(code) && codes_.cross[std::size_t(j)] != 0 && rr.node != 1 ? 0 : 1;
+    const int32_t exists = mainGirderCode(code) && codes_.cross[std::size_t(j)] != 0 && rr.node != 1 ? 0 : 1;
     const double* angles = transformed ? r.localAngles : r.angles;
     const std::string lineName = steps::lineName(line), crossName = steps::crossName(ps_.cross(j));
     fixcol::Writer w(

@@ -21,13 +21,13 @@ constexpr int kRecordIntegers = 2;
 
 // The 5-character name of a line of a block: base lines from the line table,
 // additional lines from the block.
-NameWords lineName(int32_t line, int32_t block) {
+NameWords lineNameWords(int32_t line, int32_t block) {
   if (line < 1 || line > sizeLimits().maxln) return NameWords{};
   if (line <= kernelTables().lines.lineCount) return {kernelTables().lines.lineName(1, line), kernelTables().lines.lineName(2, line)};
   return engine_link::blockAddLineName(line, block);
 }
 
-NameWords crossName(int32_t cross, int32_t block) {
+NameWords crossNameWords(int32_t cross, int32_t block) {
   if (cross < 1 || cross > sizeLimits().maxcr) return NameWords{};
   return engine_link::blockCrossName(cross, block);
 }
@@ -49,7 +49,7 @@ void readList(IntArray& list, int32_t size, int32_t& count, WordArray& labels, b
   count = 0;
   for (int32_t i = 1; i <= size && list(i) != 0; ++i) {
     count = i;
-    if (i <= int32_t(labels.extent(1))) setDefaultLabel(labels, i, lines ? lineName(list(i), block) : crossName(list(i), block));
+    if (i <= int32_t(labels.extent(1))) setDefaultLabel(labels, i, lines ? lineNameWords(list(i), block) : crossNameWords(list(i), block));
   }
 }
 

@@ -38,16 +38,12 @@ constexpr double kBesideBreak = 1e-7;
 constexpr double kSamePoint = 2e-7;
 // A chord shorter than this has the tangent's direction.
 constexpr double kShortChord = 1e-6;
-constexpr int32_t kNewPage = 99999;
-constexpr int32_t kHeaderLines = 7;
+constexpr int32_t kPitchNewPage = 99999;
+constexpr int32_t kPitchHeaderLines = 7;
 // Where a normal misses an offset line.
 constexpr double kNoCrossing = 9999999.999999;
 
-std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
-
-int32_t& lineCount() { return engineTables().listing.lineCount; }
-
-void put(const std::string& record, int32_t lines) { listRecord(record, lines); }
+void putPitchLine(const std::string& record, int32_t lines) { listRecord(record, lines); }
 
 void box(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
 
@@ -250,23 +246,23 @@ ListedPoint listedPoint(int32_t line, int32_t stationLine, const PitchPoint& p) 
 std::string real(double value, int width) { return realText(value, width, decimals()); }
 
 // The first five lines of the three page headers.
-void pageTop(const char* name, int dashes, int32_t line) {
-  put("1" + std::string(std::size_t(dashes), '-'), 0);
-  put(blanks(4) + cp932(name), 0);
-  put(" " + std::string(std::size_t(dashes), '-'), 0);
-  put(blanks(35) + listTitle(), 0);
-  if (line != 0) put(blanks(6) + cp932("ライン ") + blockLineNameText(line), 0);
+void pitchPageTop(const char* name, int dashes, int32_t line) {
+  putPitchLine("1" + std::string(std::size_t(dashes), '-'), 0);
+  putPitchLine(blanks(4) + cp932(name), 0);
+  putPitchLine(" " + std::string(std::size_t(dashes), '-'), 0);
+  putPitchLine(blanks(35) + listTitle(), 0);
+  if (line != 0) putPitchLine(blanks(6) + cp932("ライン ") + blockLineNameText(line), 0);
 }
 
 // The header of the pitch list and of the vertical check: `columns` are the
 // column captions after the station caption.
 void stationListHeader(const char* name, const char* columns, int32_t line) {
-  if (lineCount() <= writerSettings().rowsPerPage - 5) return;
-  pageTop(name, 16, line);
-  put("", 0);
-  put(" " + blanks(5) + blanks(15) + stationHeading() + cp932("         Ｘ座標           ") + cp932(columns), 0);
-  put("", 0);
-  lineCount() = kHeaderLines;
+  if (listLineCount() <= writerSettings().rowsPerPage - 5) return;
+  pitchPageTop(name, 16, line);
+  putPitchLine("", 0);
+  putPitchLine(" " + blanks(5) + blanks(15) + stationHeading() + cp932("         Ｘ座標           ") + cp932(columns), 0);
+  putPitchLine("", 0);
+  listLineCount() = kPitchHeaderLines;
 }
 
 void PITHDR(int32_t line) {
@@ -276,21 +272,21 @@ void PITHDR(int32_t line) {
 void VCKHDR(int32_t line) { stationListHeader("縦断チェック", "Ｙ座標           Ｚ座標         接線角      区間長", line); }
 
 void OFSHDR(int32_t line, const std::vector<int32_t>& offsetLines) {
-  if (lineCount() <= writerSettings().rowsPerPage - 5) return;
-  pageTop("離れ計算", 14, 0);
-  put("", 0);
+  if (listLineCount() <= writerSettings().rowsPerPage - 5) return;
+  pitchPageTop("離れ計算", 14, 0);
+  putPitchLine("", 0);
   std::string names = " " + blanks(1) + blanks(28) + blockLineNameText(line) + blanks(20);
   for (int32_t other : offsetLines) names += blanks(4) + blockLineNameText(other) + blanks(31);
-  put(names, 0);
+  putPitchLine(names, 0);
   std::string heading = " " + blanks(1) + blanks(13) + stationHeading() + blanks(2) + cp932("     Ｘ座標         Ｙ座標    ");
   for (std::size_t k = 0; k < offsetLines.size(); ++k) heading += cp932("    離れ        Ｘ座標         Ｙ座標   ") + " ";
-  put(heading, 0);
-  put("", 0);
-  lineCount() = kHeaderLines;
+  putPitchLine(heading, 0);
+  putPitchLine("", 0);
+  listLineCount() = kPitchHeaderLines;
 }
 
 void PITLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& points) {
-  lineCount() = kNewPage;
+  listLineCount() = kPitchNewPage;
   ListedPoint previous;
   for (std::size_t k = 0; k < points.size(); ++k) {
     PITHDR(line);
@@ -300,15 +296,15 @@ void PITLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& po
       const double chord = std::copysign(std::hypot(q.x - previous.x, q.y - previous.y), interval);
       const double direction =
           std::fabs(chord) <= kShortChord ? q.angle : std::atan2(q.y - previous.y, q.x - previous.x);
-      put(" " + blanks(5 + 8 + 2 + 15 + 34 + 13) + real(interval, 13) + real(chord, 13) + angleText1(direction), 1);
+      putPitchLine(" " + blanks(5 + 8 + 2 + 15 + 34 + 13) + real(interval, 13) + real(chord, 13) + angleText1(direction), 1);
     }
-    put(" " + blanks(5) + q.label + blanks(2) + q.station + real(q.x, 17) + real(q.y, 17) + angleText1(q.angle), 1);
+    putPitchLine(" " + blanks(5) + q.label + blanks(2) + q.station + real(q.x, 17) + real(q.y, 17) + angleText1(q.angle), 1);
     previous = q;
   }
 }
 
 void VCKLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& points) {
-  lineCount() = kNewPage;
+  listLineCount() = kPitchNewPage;
   ListedPoint previous;
   for (std::size_t k = 0; k < points.size(); ++k) {
     VCKHDR(line);
@@ -318,8 +314,8 @@ void VCKLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& po
     LNPROJ(line, 0, q.x, q.y, q.angle, 0, cosine, sine, height, underside, gradient, leftRise, rightRise, station,
            group);
     const double z = group == 0 || height == kNoHeight ? 0.0 : height;
-    if (k > 0) put(" " + blanks(5 + 8 + 2 + 15 + 51 + 13) + real(q.length - previous.length, 13), 1);
-    put(" " + blanks(5) + q.label + blanks(2) + q.station + real(q.x, 17) + real(q.y, 17) + real(z, 17) +
+    if (k > 0) putPitchLine(" " + blanks(5 + 8 + 2 + 15 + 51 + 13) + real(q.length - previous.length, 13), 1);
+    putPitchLine(" " + blanks(5) + q.label + blanks(2) + q.station + real(q.x, 17) + real(q.y, 17) + real(z, 17) +
             angleText1(q.angle),
         1);
     previous = q;
@@ -329,7 +325,7 @@ void VCKLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& po
 void OFSLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& points,
             const std::vector<int32_t>& offsetLines) {
   EngineTables& t = engineTables();
-  lineCount() = kNewPage;
+  listLineCount() = kPitchNewPage;
   const double sign = t.switches.axisFlag == 1 ? 1.0 : -1.0;
   for (const PitchPoint& p : points) {
     OFSHDR(line, offsetLines);
@@ -351,7 +347,7 @@ void OFSLST(int32_t line, int32_t stationLine, const std::vector<PitchPoint>& po
       else
         row += blanks(11) + real(kNoCrossing, 15) + real(kNoCrossing, 15);
     }
-    put(row, 1);
+    putPitchLine(row, 1);
   }
 }
 

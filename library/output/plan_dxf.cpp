@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/crossing.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/frame.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
@@ -44,7 +45,6 @@ constexpr int32_t kSequenceOptions = kDeviationRule | kEveryJoint | kWithCrossin
 constexpr double kSameVertex = 0.0001;
 // Radians to degrees for text angles, with 2 pi as the drawing code has it.
 constexpr double kTextTwoPi = 6.283185308;
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kLabelTextWidth = 80;
 
 // Bits of the ImageViewFlags word that the drawing obeys.
@@ -250,13 +250,13 @@ class PlanDrawing {
       // side (side -1) stand at its far end, those on the right at r3.
       const double L = label.side * (double(n) * s_.table.textSize[0] * s_.table.textSize[1] + r3) * p_.f;
       const double distance = label.side < 1 ? L : label.side * r3 * p_.f;
-      const double e = p_.s * (label.direction + p_.s * kPi / 2.0 - p_.t);
+      const double e = p_.s * (label.direction + p_.s * geo::kPi / 2.0 - p_.t);
       const double Z = p_.k * lineHeight(line, label.x, label.y, label.direction);
       const double X = p_.X(label.x, label.y), Y = p_.Y(label.x, label.y);
       DXFLAY("D-ALGN-HTXT");
       DXFLTP(kLineTypes[0]);
       DXFLIN(X, Y, Z, X + L * std::cos(e), Y + L * std::sin(e), Z);
-      const double tx = X + distance * std::cos(e), ty = Y + distance * std::sin(e), degrees = e * 180.0 / kPi;
+      const double tx = X + distance * std::cos(e), ty = Y + distance * std::sin(e), degrees = e * 180.0 / geo::kPi;
       const double widthFactor = s_.table.textSize[1];
       DXFTXP(0, 1, widthFactor);
       text(tx, ty, Z, "D-ALGN-HTXT", fixcol::padText(label.first, kLabelTextWidth), degrees);

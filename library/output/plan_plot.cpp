@@ -9,6 +9,7 @@
 
 #include "bridge/skeleton_step.h"
 #include "geometry/crossing.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/element_loader.h"
 #include "geometry/line_points.h"
 #include "geometry/point_sequence.h"
@@ -39,7 +40,6 @@ constexpr double kFixedLimit = 999999.0;
 constexpr double kSmallestExponentValue = 1e-99;
 // Lengths closer than this are one point of the label walk.
 constexpr double kSameLength = 0.000001;
-constexpr double kPi = 3.14159265358979323846;
 // Points of a sequence closer than this are one point (as the sequence merges them).
 constexpr double kSamePlotPoint = 1e-5;
 
@@ -800,7 +800,7 @@ void LINFLG(int32_t line, double start, double end, std::vector<LineLabel>& labe
 
   for (LineLabel& label : w.labels) {
     if (w.reversed) {
-      label.direction += kPi;
+      label.direction += geo::kPi;
       label.side = -label.side;
     }
     label.first = withoutBlanks(label.first);

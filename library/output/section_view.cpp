@@ -30,9 +30,9 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kPlotUnit = 32;
+constexpr int32_t kSectionPlotUnit = 32;
 constexpr int32_t kScratchUnit = 44;
-constexpr int32_t kPlotRecordLength = 80;
+constexpr int32_t kSectionPlotRecordLength = 80;
 constexpr std::size_t kTitleLength = 32;
 
 // Record codes of the section plot file.
@@ -282,7 +282,7 @@ std::vector<int32_t> governingGroups(const Section& s) {
 // temporary folder; deleted when the writer ends.
 struct ScratchFile {
   bool open() {
-    opened = IWF_OPEN(kScratchUnit, "", kUnitGeneratedName | kUnitSilent, kPlotRecordLength) == 0;
+    opened = IWF_OPEN(kScratchUnit, "", kUnitGeneratedName | kUnitSilent, kSectionPlotRecordLength) == 0;
     return opened;
   }
   ~ScratchFile() {
@@ -301,7 +301,7 @@ int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t
   }
   FileSave plot;
   ScratchFile scratch;
-  if (!plot.open(kPlotUnit, path, kPlotRecordLength) || !scratch.open()) {
+  if (!plot.open(kSectionPlotUnit, path, kSectionPlotRecordLength) || !scratch.open()) {
     warningBox("ファイルが開けません。");
     return -1;
   }

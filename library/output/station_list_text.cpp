@@ -18,6 +18,8 @@ int32_t& displayModeWord() { return engineTables().switches.contOption(10); }
 
 }  // namespace
 
+int32_t& listLineCount() { return engineTables().listing.lineCount; }
+
 bool secondLabelSet() {
   const int32_t v = engineTables().switches.contOption(11);
   return (v % 1000) / 100 != 0 || (v % 10000) / 1000 != 0;

@@ -24,6 +24,12 @@ std::string stationHeading();
 // The list title of the TITL card, 55 bytes.
 std::string listTitle();
 
+// n blanks, for the gaps between the columns of a list line.
+inline std::string blanks(int n) { return std::string(std::size_t(n), ' '); }
+
+// The listing's line counter of the page under way.
+int32_t& listLineCount();
+
 // Sets the station display mode (CONT option 10) for its lifetime and gives
 // the old mode back on every way out.
 class StationDisplayMode {

@@ -86,7 +86,7 @@ Ray direction(int32_t n, int32_t l, int32_t& e) {
 }
 
 // The trace line: the control blank, then " GSET1 " and the values.
-void trace(int32_t n, int32_t k, const Ray& start, const Ray& end, double t) {
+void traceGset(int32_t n, int32_t k, const Ray& start, const Ray& end, double t) {
   if (engineTables().switches.debug(30) == 0) return;
   listRecord((fixcol::Writer("(A,I5,2X,A5,I5,5F15.9)")
               << "  GSET1 " << n << lineName(n) << k << start.x << start.y << end.x << end.y << t)
@@ -104,7 +104,7 @@ void storeElement(int32_t n, int32_t k, const Ray& start, const Ray& end, double
   LineTable& lt = kernelTables().lines;
   lt.lineKind(n) = 1;
   lt.elementCount(n) = std::max(lt.elementCount(n), k);
-  trace(n, k, start, end, t);
+  traceGset(n, k, start, end, t);
 }
 
 Ray moved(const Ray& p, double d, double t) { return {p.x + d * std::cos(t), p.y + d * std::sin(t), p.t}; }

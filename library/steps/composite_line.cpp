@@ -26,7 +26,7 @@ constexpr int kMessageLength = 64;
 // lie on one straight.
 constexpr double kSameStraight = 1e-10;
 
-void fail(int32_t& status, const std::string& message) {
+void failComposite(int32_t& status, const std::string& message) {
   const std::string text = fixcol::padText(message, kMessageLength);
   IW_MSGBOX(text, kMessageLength);
   listRecord(" ***** " + text + " *****", 1);
@@ -66,9 +66,9 @@ void SCMPS(int32_t& status) {
     const int32_t c = r.components[i - 1];
     const std::string name = steps::lineName(c);
     if (!steps::validLine(c) || kernelTables().lines.elementCount(c) != 1) {
-      return fail(status, cp932("ライン:") + name + cp932(" 合成できるのは単要素のラインだけです"));
+      return failComposite(status, cp932("ライン:") + name + cp932(" 合成できるのは単要素のラインだけです"));
     }
-    if (et.code(1, c) != 10) return fail(status, cp932("ライン:") + name + cp932(" 合成できるのは直線だけです"));
+    if (et.code(1, c) != 10) return failComposite(status, cp932("ライン:") + name + cp932(" 合成できるのは直線だけです"));
     if (i == 1) {
       e = 1;
       startStraight(e, n, et.startX(1, c), et.startY(1, c));
@@ -80,11 +80,11 @@ void SCMPS(int32_t& status) {
       if (SOLV2(a1, b1, c1, a2, b2, c2, x, y) == 0) {
         endStraight(e, n, x, y);
         if (++e > maxen) {
-          return fail(status, cp932("要素数が制限値を越えました 制限値 :") + fixcol::formatInt(maxen, 4));
+          return failComposite(status, cp932("要素数が制限値を越えました 制限値 :") + fixcol::formatInt(maxen, 4));
         }
         startStraight(e, n, x, y);
       } else if (std::abs(c1 - c2) > kSameStraight) {
-        return fail(status, cp932("ライン ") + steps::lineName(p) + cp932("とライン ") + name +
+        return failComposite(status, cp932("ライン ") + steps::lineName(p) + cp932("とライン ") + name +
                                 cp932("には交点がありません"));
       }
     }

@@ -30,9 +30,9 @@ constexpr int32_t kBreakPointMissed = 16;  // a break station's normal misses it
 
 // The trace when the switch is 1; the lines of the break points for any
 // digit but 0.
-bool tracing() { return engineTables().switches.debug(kTraceSwitch) == 1; }
+bool correctionTraced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
 bool tracingBreakPoints() { return engineTables().switches.debug(kTraceSwitch) != 0; }
-void trace(const std::string& record) { listRecord(record, 1); }
+void traceCorrection(const std::string& record) { listRecord(record, 1); }
 
 // Fails the run with a queued error.
 void fail(int32_t code, int32_t& status) {
@@ -48,7 +48,7 @@ void LCORR(int32_t& status) {
   CorrectionLines& c = t.correctionLines;
   const int32_t maxst = sizeLimits().maxst;
   status = 0;
-  if (tracing()) trace(" " + std::string(20, '+') + "CHECK  LCORR  (CORRECTION LINE WORK DATA)" + std::string(20, '+'));
+  if (correctionTraced()) traceCorrection(" " + std::string(20, '+') + "CHECK  LCORR  (CORRECTION LINE WORK DATA)" + std::string(20, '+'));
   const int32_t slots = std::min(c.count, int32_t(kCorrectionSlots));
   for (int32_t s = 1; s <= slots; ++s) {
     if (s > 1 && (!readStreamCode() || t.switches.cardCode != kCorrCode)) {
@@ -79,7 +79,7 @@ void LCORR(int32_t& status) {
       if (tracingBreakPoints()) {
         fixcol::Writer line("(' ',2I5,3F15.7)");
         line << entry << stationLine << double(numbers[std::size_t(k)]) << plus[std::size_t(k)] << stationLength;
-        trace(line.str());
+        traceCorrection(line.str());
       }
       int32_t element = 0, flag = 0;
       double px = 0.0, py = 0.0, tangent = 0.0;
@@ -104,30 +104,30 @@ void LCORR(int32_t& status) {
     c.RLTL(s, 2) = c.RLTL(s, 1) + c.RLB2(s) - c.RLB1(s);
     c.RLTL(s, 3) = c.RLTL(s, 2) + std::hypot(x[3] - x[2], y[3] - y[2]);
 
-    if (tracing()) {
+    if (correctionTraced()) {
       int32_t corrected = 0;
       for (int32_t l = 1; l <= kernelTables().lines.lineCount && corrected == 0; ++l)
         if (c.slotOfLine(l) == s) corrected = l;
       const auto name = [](int32_t line) { return line == 0 ? std::string(5, ' ') : steps::lineName(line); };
       fixcol::Writer head("(' ',' NO. ',I3,'SETTEI LINE=',A5,'  SOKUSEN=',A5,'  KIJYUN LINE=',A5,'  FUKU LINE=',A5)");
       head << s << name(corrected) << name(stationLine) << name(base) << name(sub);
-      trace(head.str());
+      traceCorrection(head.str());
       fixcol::Writer lengthsLine("(' RLA1=',F15.4,'  RLA2=',F15.4,'  RLB1=',F15.4,'  RLB2=',F15.4)");
       lengthsLine << c.RLA1(s) << c.RLA2(s) << c.RLB1(s) << c.RLB2(s);
-      trace(lengthsLine.str());
+      traceCorrection(lengthsLine.str());
       fixcol::Writer totals("(' RLTL=',3F15.4,'  RCOX=',4F15.4)");
       totals << c.RLTL(s, 1) << c.RLTL(s, 2) << c.RLTL(s, 3);
       for (int k = 1; k <= 4; ++k) totals << c.RCOX(s, k);
-      trace(totals.str());
+      traceCorrection(totals.str());
       fixcol::Writer ys("(' RCOY=',4F15.4)");
       for (int k = 1; k <= 4; ++k) ys << c.RCOY(s, k);
-      trace(ys.str());
+      traceCorrection(ys.str());
     }
   }
-  if (tracing()) {
+  if (correctionTraced()) {
     std::string end = " ";
     for (int k = 0; k < 45; ++k) end += "LC";
-    trace(end + "  LCORR SUB OUTPT");
+    traceCorrection(end + "  LCORR SUB OUTPT");
   }
   if (!readStreamCode()) status = -1;
 }

@@ -262,7 +262,7 @@ void crossError(int32_t cross) {
   stepError(cp932("  クロス データエラー  クロス；") + crossName(cross), "クロスを設定できません");
 }
 
-void trace(int32_t cross) {
+void traceCset(int32_t cross) {
   if (engineTables().switches.debug(13) != 1) return;
   const PointTable& pt = engineTables().pointTable;
   const bool stored = cross >= 1 && cross <= sizeLimits().maxcr;
@@ -323,7 +323,7 @@ void YGSET() {
   } else {
     crossError(r.cross);
   }
-  trace(r.cross);
+  traceCset(r.cross);
 }
 
 }  // namespace qx

@@ -16,7 +16,7 @@ using geo::kHalfPi;
 constexpr int kChordRounds = 20;
 constexpr double kChordTolerance = 1e-8;
 
-double directionOr(const CsetWorkRecord& r, double direction) {
+double pointDirectionOr(const CsetWorkRecord& r, double direction) {
   return r.cross3 != 0 ? crossPoint(r.cross3).angle : direction;
 }
 
@@ -26,7 +26,7 @@ bool twoPoints(const CsetWorkRecord& r, PlacedCross& out) {
   setCut(r.r1, r.r2, t);
   const LinePoint p = crossingOf(r.line1, -1);
   if (!found(p, "L1")) return false;
-  out = {p.x, p.y, directionOr(r, t)};
+  out = {p.x, p.y, pointDirectionOr(r, t)};
   return true;
 }
 
@@ -34,7 +34,7 @@ bool twoPoints(const CsetWorkRecord& r, PlacedCross& out) {
 bool perpendicular(const CsetWorkRecord& r, PlacedCross& out) {
   const LinePoint f = footOn(r.line1, r.r1, r.r2);
   if (!found(f, "L1")) return false;
-  out = {f.x, f.y, turned(directionOr(r, f.direction + kHalfPi), DMSRAD(r.r3))};
+  out = {f.x, f.y, turned(pointDirectionOr(r, f.direction + kHalfPi), DMSRAD(r.r3))};
   return true;
 }
 
@@ -46,7 +46,7 @@ bool station(const CsetWorkRecord& r, PlacedCross& out) {
   if (!LENSTA(entry, length, number, remainder, kStationToLength)) return false;
   const LinePoint p = atLength(r.line1, length);
   if (!found(p, "L1")) return false;
-  out = {p.x, p.y, turned(directionOr(r, p.direction + kHalfPi), DMSRAD(r.r3))};
+  out = {p.x, p.y, turned(pointDirectionOr(r, p.direction + kHalfPi), DMSRAD(r.r3))};
   return true;
 }
 
@@ -66,7 +66,7 @@ bool chord(const CsetWorkRecord& r, PlacedCross& out) {
     if (!found(q, "L1")) return false;
     const double k = std::copysign(distance(p.x, p.y, q.x, q.y), delta < 0.0 ? -1.0 : 1.0);
     if (std::abs(c - k) <= kChordTolerance) {
-      out = {q.x, q.y, directionOr(r, crossPoint(r.cross1).angle)};
+      out = {q.x, q.y, pointDirectionOr(r, crossPoint(r.cross1).angle)};
       return true;
     }
     delta += c - k;

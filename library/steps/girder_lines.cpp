@@ -34,16 +34,16 @@ constexpr double kDivisionAllowance = 10.0;
 // An offset of exactly 0 would make the widened line its base line.
 constexpr double kZeroOffset = 1e-10;
 
-struct Point2 {
+struct PlanPoint {
   double x = 0.0, y = 0.0;
 };
 
-Point2 moved(double x, double y, double d, double t) { return {x + d * std::cos(t), y + d * std::sin(t)}; }
+PlanPoint moved(double x, double y, double d, double t) { return {x + d * std::cos(t), y + d * std::sin(t)}; }
 
 // Line l as the straight from A to B, extended by `allowance` at both ends.
-void straightThrough(int32_t l, Point2 a, Point2 b, double allowance) {
+void straightThrough(int32_t l, PlanPoint a, PlanPoint b, double allowance) {
   const double t = AZIMTH(a.x, a.y, b.x, b.y);
-  const Point2 s = moved(a.x, a.y, -allowance, t), e = moved(b.x, b.y, allowance, t);
+  const PlanPoint s = moved(a.x, a.y, -allowance, t), e = moved(b.x, b.y, allowance, t);
   buildStraightLine(l, s.x, s.y, e.x, e.y);
 }
 
@@ -121,7 +121,7 @@ bool parallelThroughCross(const GsetWorkRecord& r) {
     t = AZIMTH(p.x, p.y, q.x, q.y);
     if (r.kind == 5) s = r.value1 * distance(p.x, p.y, q.x, q.y);
   }
-  const Point2 through = moved(p.x, p.y, s, t);
+  const PlanPoint through = moved(p.x, p.y, s, t);
   double d = 0.0;
   if (!signedOffset(r.line3, through.x, through.y, d)) return false;
   offsetLine(r.line, r.line3, d);
@@ -147,10 +147,10 @@ bool parallelThroughCrossing(const GsetWorkRecord& r) {
 
 // The division points of types 8 and 10: on C1 and C2, between L1 and L2.
 struct Division {
-  Point2 p1, p2;
+  PlanPoint p1, p2;
   double s1 = 0.0, s2 = 0.0, t1 = 0.0, t2 = 0.0;
-  Point2 a(int i) const { return moved(p1.x, p1.y, i * s1, t1); }
-  Point2 b(int i) const { return moved(p2.x, p2.y, i * s2, t2); }
+  PlanPoint a(int i) const { return moved(p1.x, p1.y, i * s1, t1); }
+  PlanPoint b(int i) const { return moved(p2.x, p2.y, i * s2, t2); }
 };
 
 bool division(const GsetWorkRecord& r, Division& d) {
@@ -196,13 +196,13 @@ bool normalToCross(const GsetWorkRecord& r) {
   const double sigma = delta <= kPi ? -1.0 : 1.0;
   const double t = turned(c + sigma * kHalfPi, DMSRAD(r.value1));
   const double ex = std::cos(t), ey = std::sin(t);
-  Point2 a{p.x, p.y}, b{p.x, p.y};
+  PlanPoint a{p.x, p.y}, b{p.x, p.y};
   double lowest = p.x * ex + p.y * ey, highest = lowest;
   const ElementTable& et = kernelTables().elements;
-  for (const Point2 q : {Point2{et.startX(1, r.line1), et.startY(1, r.line1)},
-                         Point2{et.endX(n, r.line1), et.endY(n, r.line1)}}) {
+  for (const PlanPoint q : {PlanPoint{et.startX(1, r.line1), et.startY(1, r.line1)},
+                         PlanPoint{et.endX(n, r.line1), et.endY(n, r.line1)}}) {
     const double along = (q.x - p.x) * ex + (q.y - p.y) * ey;
-    const Point2 foot{p.x + along * ex, p.y + along * ey};
+    const PlanPoint foot{p.x + along * ex, p.y + along * ey};
     const double u = foot.x * ex + foot.y * ey;
     if (u < lowest) {
       lowest = u;
@@ -226,7 +226,7 @@ bool widenedDivision(const GsetWorkRecord& r, const std::vector<GsetRowRecord>& 
   for (int i = 1; i <= r.count - 1; ++i) {
     const int32_t l = divisionLine(r, rows, i);
     if (!validLine(l)) continue;
-    const Point2 a = d.a(i), b = d.b(i);
+    const PlanPoint a = d.a(i), b = d.b(i);
     const LinePoint fa = footOn(r.line3, a.x, a.y), fb = footOn(r.line3, b.x, b.y);
     if (!fa.found || !fb.found) return false;
     const double lambdaA = fa.length, lambdaB = fb.length;

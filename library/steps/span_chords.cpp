@@ -15,9 +15,9 @@
 namespace qx {
 namespace {
 
-constexpr int kTraceSwitch = 18;
+constexpr int kChordTraceSwitch = 18;
 
-bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
+bool chordsTraced() { return engineTables().switches.debug(kChordTraceSwitch) == 1; }
 
 // The chord of print line m over the span ending at print cross p and its
 // sagitta; false when the line misses a cross of the span or the square
@@ -47,7 +47,7 @@ bool spanOf(int32_t m, int32_t p, Span& span) {
 }
 
 void traceLine(const char* format, int32_t m, double value) {
-  if (traced()) listRecord((fixcol::Writer(format) << m << value).str(), 1);
+  if (chordsTraced()) listRecord((fixcol::Writer(format) << m << value).str(), 1);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ int32_t ECLBD(int32_t p, const std::vector<int32_t>& webNumber, std::vector<Span
     if (k.BENLS(m) == 0.0 || k.lineWork(m) == 0) continue;
     Span span;
     const bool found = spanOf(m, p, span);
-    if (traced()) {
+    if (chordsTraced()) {
       fixcol::Writer w("(' ','ECLBD IL,IC,IBOC,ISHO,IX1,IC1,IC2 =',7I7)");
       w << m << p << web << int32_t(groupStraight) << count << span.firstCross << span.lastCross;
       listRecord(w.str(), 1);

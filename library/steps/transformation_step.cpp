@@ -19,7 +19,7 @@
 namespace qx {
 namespace {
 
-constexpr int32_t kTraceSwitch = 16;
+constexpr int32_t kTransformationTraceSwitch = 16;
 constexpr int32_t kByCoordinates = 24, kByLinesAndCrosses = 25, kByLinePairs = 73, kCorrection = 81;
 // Base and direction points of a CHANC card closer than this in both axes give no direction.
 constexpr double kSamePoint = 1e-7;
@@ -28,7 +28,7 @@ struct Point {
   double x = 0.0, y = 0.0;
 };
 
-bool traced() { return engineTables().switches.debug(kTraceSwitch) == 1; }
+bool traced() { return engineTables().switches.debug(kTransformationTraceSwitch) == 1; }
 
 void traceBanner(const char* text) {
   std::string line = " ";

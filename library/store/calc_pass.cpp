@@ -42,7 +42,7 @@ namespace {
 constexpr int32_t kBlockCode = 18;     // BRIG: ends the block
 constexpr int32_t kRefusedCode = -99;  // status of a record the pass does not take
 constexpr std::array<char, 5> kBasicBlockChars{'(', '@', 'Z', '@', ')'};
-constexpr std::array<char, 5> kAllBlocks{'(', '@', 'A', '@', ')'};
+constexpr std::array<char, 5> kAllBlocksSelection{'(', '@', 'A', '@', ')'};
 
 enum class StepKind {
   Refused,     // no step takes the code here: the pass fails with -99
@@ -233,7 +233,7 @@ void PROC2(int32_t& status) {
     if (!runBlockRecords(t, status)) return;
     t.switches.cardCode = kEndCode;
     if (block >= 1) processed = blockName(b, block);
-    const bool stage = (selected == kAllBlocks && (b.blockOption(block) & 1) == 0) || selected == processed;
+    const bool stage = (selected == kAllBlocksSelection && (b.blockOption(block) & 1) == 0) || selected == processed;
     if (stage && !runResultStage(t, block, status)) return;
     if (selected == processed) return;  // the blocks after the selected one are not calculated
   }

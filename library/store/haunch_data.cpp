@@ -37,9 +37,9 @@ constexpr std::string_view kAdjustingRange = "hは -0.9 < h < +9.9 にしてく�
 HaunchData& data() { return bridgeTables().haunchData; }
 HaunchTable& table() { return bridgeTables().haunchTable; }
 
-struct BlockScope {
-  BlockScope() { brigscopeon(); }
-  ~BlockScope() { brigscopeoff(); }
+struct HaunchBlockScope {
+  HaunchBlockScope() { brigscopeon(); }
+  ~HaunchBlockScope() { brigscopeoff(); }
 };
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
@@ -54,9 +54,9 @@ int32_t fail(std::string_view message) {
 }
 
 // Reads the cards of the item in the window into the record.
-class ItemReader {
+class HaunchItemReader {
  public:
-  ItemReader() : d_(data()), t_(table()), limits_(sizeLimits()) {}
+  HaunchItemReader() : d_(data()), t_(table()), limits_(sizeLimits()) {}
 
   int32_t read(int32_t first, int32_t end) {
     std::string_view previous;
@@ -150,7 +150,7 @@ class ItemReader {
 
 // --- writing ---------------------------------------------------------------
 
-std::string real10(double value) { return FORMND(value, 10); }
+std::string haunchReal10(double value) { return FORMND(value, 10); }
 
 std::string units(double value) { return fixcol::formatInt(haunchUnits(value), kFieldWidth); }
 
@@ -174,13 +174,13 @@ int32_t checkRanges() {
   return 0;
 }
 
-void writeCards() {
+void writeHaunchCards() {
   const HaunchData& d = data();
   const HaunchTable& t = table();
-  dwritecard("HANC " + real10(d.slab));
+  dwritecard("HANC " + haunchReal10(d.slab));
   for (std::size_t s = 0; s < std::size_t(d.sidewalkCount); ++s)
-    dwritecard("HANC1" + d.firstLine[s].str() + d.lastLine[s].str() + real10(d.rise[s]) + real10(d.gradient[s]) +
-               real10(d.offset[s]) + real10(d.sidewalkSlab[s]));
+    dwritecard("HANC1" + d.firstLine[s].str() + d.lastLine[s].str() + haunchReal10(d.rise[s]) + haunchReal10(d.gradient[s]) +
+               haunchReal10(d.offset[s]) + haunchReal10(d.sidewalkSlab[s]));
   for (int32_t i = 1; i <= d.lineCount; ++i) {
     std::string card = "HANC2" + t.line(i).str() + t.cross(0, i).str() + units(t.haunch(0, i));
     int groups = 0;
@@ -237,12 +237,12 @@ int32_t haunchUnits(double value) { return int32_t(std::lround(value * kUnitsPer
 int32_t getallhanc() {
   HaunchData& d = data();
   d = HaunchData{};
-  BlockScope scope;
+  HaunchBlockScope scope;
   StoreItem item;
   int32_t status = 0;
   if (dfind([](const StoreItem& i) { return i.category == kCategoryHaunch; }, item)) {
     if (item.kind != kKindHaunch) status = fail("getallhancでプログラムエラー発生。");
-    else status = ItemReader().read(itemFirstCard(), itemEndCard());
+    else status = HaunchItemReader().read(itemFirstCard(), itemEndCard());
   }
   drewind();
   return status;
@@ -253,14 +253,14 @@ int32_t putallhanc() {
   if (!deletes && checkRanges() != 0) return -1;
   std::vector<NamePair> references;
   if (!deletes) references = dependencies();
-  BlockScope scope;
+  HaunchBlockScope scope;
   StoreChange change;
   change.routine = "putallhanc";
   change.defines = {NamePair{kCategoryHaunch, "     "}};
   change.deletes = deletes;
   if (!deletes) {
     change.references = std::move(references);
-    change.writeItem = writeCards;
+    change.writeItem = writeHaunchCards;
   }
   change.replaces = [](const StoreItem& item) { return item.category == kCategoryHaunch; };
   return dchange(change);

@@ -11,6 +11,7 @@
 #include "store/heights_items.h"
 #include "base/message_hook.h"
 #include "store/record_store.h"
+#include "store/store_area.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -23,7 +24,6 @@ constexpr int32_t kVersionWithRoadOrRail = 4000000;
 constexpr int32_t kOldCallerVersion = 2500000;
 constexpr int32_t kOldHaunchPoints = 6;
 
-constexpr int32_t kCardColumns = 80;
 constexpr int32_t kListingColumns = 144;
 constexpr int32_t kResultRecordBytes = 88;
 constexpr int32_t kOutputRangeBytesPerLine = 32;

@@ -17,7 +17,7 @@
 namespace qx {
 namespace {
 
-constexpr int kTitleBytes = 32;
+constexpr int kRangeTitleBytes = 32;
 constexpr int32_t kBridgeLengthMode = 2;
 // Table values 2 above this are not renumbered: the PUT is refused.
 constexpr int32_t kHighestTableValue = 100000000;
@@ -152,8 +152,8 @@ int32_t getSelection(int32_t kind, const SelectionBuffers& out, int32_t& count) 
   for (int32_t j = 0; j < count; ++j) {
     std::memcpy(out.names + 5 * j, s.names[std::size_t(j)].data(), 5);
     if (out.titles != nullptr) {
-      const std::string title = j < int32_t(s.titles.size()) ? s.titles[std::size_t(j)] : std::string(kTitleBytes, ' ');
-      std::memcpy(out.titles + kTitleBytes * j, title.data(), kTitleBytes);
+      const std::string title = j < int32_t(s.titles.size()) ? s.titles[std::size_t(j)] : std::string(kRangeTitleBytes, ' ');
+      std::memcpy(out.titles + kRangeTitleBytes * j, title.data(), kRangeTitleBytes);
     }
     if (out.switches != nullptr) out.switches[j] = j < int32_t(s.switches.size()) ? s.switches[std::size_t(j)] : 0;
   }
@@ -166,7 +166,7 @@ int32_t putSelection(int32_t kind, const char* names, const char* titles, const 
   OutputSelection s;
   for (int32_t j = 0; j < count; ++j) {
     s.names.push_back(nameArgument(names + 5 * j));
-    std::string title = titles != nullptr ? std::string(titles + kTitleBytes * j, kTitleBytes) : std::string(kTitleBytes, ' ');
+    std::string title = titles != nullptr ? std::string(titles + kRangeTitleBytes * j, kRangeTitleBytes) : std::string(kRangeTitleBytes, ' ');
     std::replace(title.begin(), title.end(), '\0', ' ');
     s.titles.push_back(title);
     s.switches.push_back(switches != nullptr ? switches[j] : 0);

@@ -18,11 +18,11 @@ namespace {
 constexpr std::string_view kCardTag = "@CSV ";
 constexpr int32_t kSectionViewKind = 91;
 
-struct BlockScope {
-  BlockScope() { brigscopeon(); }
-  ~BlockScope() { brigscopeoff(); }
-  BlockScope(const BlockScope&) = delete;
-  BlockScope& operator=(const BlockScope&) = delete;
+struct SectionBlockScope {
+  SectionBlockScope() { brigscopeon(); }
+  ~SectionBlockScope() { brigscopeoff(); }
+  SectionBlockScope(const SectionBlockScope&) = delete;
+  SectionBlockScope& operator=(const SectionBlockScope&) = delete;
 };
 
 // ---- the card -----------------------------------------------------------
@@ -55,7 +55,7 @@ CsViewParam paramOf(std::string_view card) {
 }  // namespace
 
 int32_t GETCSVIEWPARAM(CsViewParam& param) {
-  BlockScope scope;
+  SectionBlockScope scope;
   param = CsViewParam{};
   StoreItem item;
   int32_t result = 0;
@@ -73,7 +73,7 @@ int32_t GETCSVIEWPARAM(CsViewParam& param) {
 }
 
 int32_t PUTCSVIEWPARAM(const CsViewParam& param) {
-  BlockScope scope;
+  SectionBlockScope scope;
   StoreChange change;
   change.routine = "putcsviewparam";
   change.defines = {NamePair{kCategorySectionView, std::string(kCardTag)}};
