@@ -28,7 +28,7 @@ constexpr int kRowLine = 10, kRowCross = 20;
 // Columns the skip over a locked cell walks before it wraps to the next row.
 constexpr int kSkipColumns = 7;
 
-void DrawSketch(DefinitionSketch& s) {
+void DrawCombineSketch(DefinitionSketch& s) {
   s.addLine(kRowLine + 1, 20, 100, 130, 100);
   s.addLine(kRowLine + 2, 80, 124, 230, 52);
   s.addLine(kRowLine + 3, 170, 46, 280, 46);
@@ -100,7 +100,7 @@ void frmLineCombine::BuildControls() {
   makeRowButtons(Command1, [this](int i) { Command1_Click(i); });
 
   QWidget* frame = makeSketch(300, 140);
-  DrawSketch(*sketch());
+  DrawCombineSketch(*sketch());
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(QStringLiteral("①設定ライン名:"), this));

@@ -267,7 +267,7 @@ const GsetFormTable kParallelThroughPoint = [] {
   return table;
 }();
 
-constexpr int kSketchWidth = 300, kSketchHeight = 140;
+constexpr int kGsetSketchWidth = 300, kGsetSketchHeight = 140;
 
 }  // namespace
 
@@ -287,7 +287,7 @@ void GsetTableForm::BuildControls() {
   for (const GsetBoxRow& row : table_.boxes) addBox(row.index, UsualBox(row.cls, row.width, row.sketch));
   addCommandButtons();
 
-  QWidget* frame = makeSketch(kSketchWidth, kSketchHeight);
+  QWidget* frame = makeSketch(kGsetSketchWidth, kGsetSketchHeight);
   table_.drawSketch(*sketch());
 
   auto* grid = new QGridLayout;

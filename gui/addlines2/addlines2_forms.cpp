@@ -14,7 +14,7 @@ namespace {
 
 // The menu item and the DataKind of a form.
 template <class Form>
-void Register(MDIForm1& window, const char* menuName, int16_t dataKind) {
+void RegisterAddline2(MDIForm1& window, const char* menuName, int16_t dataKind) {
   window.registerDialog(QString::fromLatin1(menuName), [](QWidget* owner) { DefinitionForm::showSingle<Form>(owner); });
   RegisterDefinitionDialog(dataKind, [](QWidget* owner, QWidget* parentForm) -> QWidget* {
     auto* form = new Form(owner);
@@ -26,11 +26,11 @@ void Register(MDIForm1& window, const char* menuName, int16_t dataKind) {
 }  // namespace
 
 void RegisterAddLines2Forms(MDIForm1& window) {
-  Register<frm2CrossA>(window, "mnu2CrossA", 13);
-  Register<frmLineMultiPolygonal>(window, "mnuTakaku", 37);
-  Register<frmThreePointsCircle>(window, "mnu3enk", 38);
-  Register<frmLineOutline>(window, "mnuOutline", 39);
-  Register<frmTaCrossHiritsu>(window, "mnuTaCrossHiritsu", 41);
+  RegisterAddline2<frm2CrossA>(window, "mnu2CrossA", 13);
+  RegisterAddline2<frmLineMultiPolygonal>(window, "mnuTakaku", 37);
+  RegisterAddline2<frmThreePointsCircle>(window, "mnu3enk", 38);
+  RegisterAddline2<frmLineOutline>(window, "mnuOutline", 39);
+  RegisterAddline2<frmTaCrossHiritsu>(window, "mnuTaCrossHiritsu", 41);
 }
 
 }  // namespace qxgui

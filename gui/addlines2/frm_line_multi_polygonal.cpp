@@ -8,7 +8,7 @@ namespace {
 
 // Sketch elements: the line to set (1, 2), its start (20) and end (30)
 // extensions; the points' elements of DrawPointsOnCrosses.
-void DrawSketch(DefinitionSketch& s) {
+void DrawPolygonalSketch(DefinitionSketch& s) {
   const std::array<QPointF, 3> points{QPointF(64, 95), QPointF(164, 45), QPointF(264, 85)};
   DrawPointsOnCrosses(s, points);
   s.addLine(1, points[0].x(), points[0].y(), points[1].x(), points[1].y(), DefinitionSketch::kRed);
@@ -20,7 +20,7 @@ void DrawSketch(DefinitionSketch& s) {
   s.addText(290, 76, QStringLiteral("③"));
 }
 
-const RowGridTable kTable{
+const RowGridTable kPolygonalTable{
     "frmLineMultiPolygonal",
     u"折線",
     12,
@@ -29,11 +29,11 @@ const RowGridTable kTable{
     {{1, 2}, {20}, {30}},
     PointColumns(),
     0,
-    DrawSketch,
+    DrawPolygonalSketch,
 };
 
 }  // namespace
 
-frmLineMultiPolygonal::frmLineMultiPolygonal(QWidget* owner) : RowGridForm(owner, kTable) {}
+frmLineMultiPolygonal::frmLineMultiPolygonal(QWidget* owner) : RowGridForm(owner, kPolygonalTable) {}
 
 }  // namespace qxgui

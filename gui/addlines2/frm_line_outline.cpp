@@ -14,7 +14,7 @@ double ArchY(double x) { return kTop + kBend * (x - kMiddle) * (x - kMiddle); }
 // Sketch elements: the outline to set (1, 2), the base line (21 .. 33), the
 // inner line (35), the start (46) and end (56) extensions, the crosses
 // (61 .. 63).
-void DrawSketch(DefinitionSketch& s) {
+void DrawOutlineSketch(DefinitionSketch& s) {
   const double left = 20, right = 300;
   // The crosses first: the lines lie over them, also while they are lit.
   const double crosses[] = {60, 160, 260};
@@ -45,7 +45,7 @@ std::vector<int> BaseLine() {
   return ids;
 }
 
-const RowGridTable kTable{
+const RowGridTable kOutlineTable{
     "frmLineOutline",
     u"外郭線",
     13,
@@ -54,11 +54,11 @@ const RowGridTable kTable{
     {{1, 2}, BaseLine(), {35}, {46}, {56}},
     {{u"⑥ｸﾛｽ名", 5, RowGridColumn::Holds::Cross, 0, {61, 62, 63}, true}},
     0,
-    DrawSketch,
+    DrawOutlineSketch,
 };
 
 }  // namespace
 
-frmLineOutline::frmLineOutline(QWidget* owner) : RowGridForm(owner, kTable) {}
+frmLineOutline::frmLineOutline(QWidget* owner) : RowGridForm(owner, kOutlineTable) {}
 
 }  // namespace qxgui

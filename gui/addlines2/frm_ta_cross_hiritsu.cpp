@@ -6,7 +6,7 @@ namespace qxgui {
 
 namespace {
 
-constexpr double kBaseY = 125;
+constexpr double kHiritsuBaseY = 125;
 // The direction line falls gently from left to right.
 double DirectionY(double x) { return 30 - (x - 15) / 29; }
 
@@ -14,19 +14,19 @@ double DirectionY(double x) { return 30 - (x - 15) / 29; }
 // direction line (31), the start (40) and end (50) extensions, the crosses
 // (61 .. 63) and the ratios on them (71 .. 73); the whole span of each
 // cross between the two lines ("１：") is fixed drawing.
-void DrawSketch(DefinitionSketch& s) {
-  s.addLine(21, 15, kBaseY, 305, kBaseY);
+void DrawHiritsuSketch(DefinitionSketch& s) {
+  s.addLine(21, 15, kHiritsuBaseY, 305, kHiritsuBaseY);
   s.addLine(31, 15, DirectionY(15), 305, DirectionY(305));
   const double crosses[] = {70, 160, 250}, ratios[] = {0.5, 0.3, 0.6};
   QPointF points[3];
   for (int i = 0; i < 3; ++i) {
     const double x = crosses[i], top = DirectionY(x);
-    points[i] = QPointF(x, kBaseY - ratios[i] * (kBaseY - top));
+    points[i] = QPointF(x, kHiritsuBaseY - ratios[i] * (kHiritsuBaseY - top));
     s.addLine(61 + i, x, 8, x, 142);
-    s.addLine(71 + i, x - 6, kBaseY, x - 6, points[i].y());
-    s.addLine(0, x + 6, kBaseY, x + 6, top);
-    s.addText(x - 22, (kBaseY + points[i].y()) / 2 - 6, QStringLiteral("⑦"));
-    s.addText(x + 8, (kBaseY + top) / 2 - 6, QStringLiteral("１："));
+    s.addLine(71 + i, x - 6, kHiritsuBaseY, x - 6, points[i].y());
+    s.addLine(0, x + 6, kHiritsuBaseY, x + 6, top);
+    s.addText(x - 22, (kHiritsuBaseY + points[i].y()) / 2 - 6, QStringLiteral("⑦"));
+    s.addText(x + 8, (kHiritsuBaseY + top) / 2 - 6, QStringLiteral("１："));
     s.addText(x + 3, 130, QStringLiteral("⑥"));
   }
   s.addLine(1, points[0].x(), points[0].y(), points[1].x(), points[1].y(), DefinitionSketch::kRed);
@@ -40,7 +40,7 @@ void DrawSketch(DefinitionSketch& s) {
   s.addText(288, 62, QStringLiteral("⑤"));
 }
 
-const RowGridTable kTable{
+const RowGridTable kHiritsuTable{
     "frmTaCrossHiritsu",
     u"多クロス上比率移動",
     15,
@@ -50,11 +50,11 @@ const RowGridTable kTable{
     {{u"⑥ｸﾛｽ名", 5, RowGridColumn::Holds::Cross, 0, {61, 62, 63}},
      {u"⑦移動比率", 10, RowGridColumn::Holds::Number, 1, {71, 72, 73}}},
     0,
-    DrawSketch,
+    DrawHiritsuSketch,
 };
 
 }  // namespace
 
-frmTaCrossHiritsu::frmTaCrossHiritsu(QWidget* owner) : RowGridForm(owner, kTable) {}
+frmTaCrossHiritsu::frmTaCrossHiritsu(QWidget* owner) : RowGridForm(owner, kHiritsuTable) {}
 
 }  // namespace qxgui

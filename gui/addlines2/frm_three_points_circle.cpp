@@ -13,7 +13,7 @@ constexpr int kArcSegments = 10;
 // Sketch elements: the arc to set in ten segments (1 .. 10), its start (20)
 // and end (30) extensions along the tangents; the points' elements of
 // DrawPointsOnCrosses.
-void DrawSketch(DefinitionSketch& s) {
+void DrawCircleSketch(DefinitionSketch& s) {
   // Points symmetric about x = 164: the centre lies below the middle one.
   const std::array<QPointF, 3> points{QPointF(64, 95), QPointF(164, 40), QPointF(264, 95)};
   const double centreX = 164, centreY = 158.4, radius = 118.4;
@@ -38,7 +38,7 @@ void DrawSketch(DefinitionSketch& s) {
   s.addText(292, 96, QStringLiteral("③"));
 }
 
-const RowGridTable kTable{
+const RowGridTable kCircleTable{
     "frmThreePointsCircle",
     u"３点指定して円弧",
     14,
@@ -47,11 +47,11 @@ const RowGridTable kTable{
     {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {20}, {30}},
     PointColumns(),
     3,
-    DrawSketch,
+    DrawCircleSketch,
 };
 
 }  // namespace
 
-frmThreePointsCircle::frmThreePointsCircle(QWidget* owner) : RowGridForm(owner, kTable) {}
+frmThreePointsCircle::frmThreePointsCircle(QWidget* owner) : RowGridForm(owner, kCircleTable) {}
 
 }  // namespace qxgui

@@ -15,7 +15,6 @@ namespace qxgui {
 
 namespace {
 
-constexpr int kNameBytes = 5;
 
 // The key filter of a name box: a character that would take the box's text
 // to 5 bytes or more than it may hold is dropped with a beep. Control

@@ -32,7 +32,7 @@ namespace qxgui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmHan2");
+const QString kHan2FormName = QStringLiteral("frmHan2");
 const QStringList kRowTypes = {QStringLiteral("一定"), QStringLiteral("変化"), QStringLiteral("なし")};
 constexpr int kCellChars = 6;
 // The first size of the dialog, in twips.
@@ -61,7 +61,7 @@ bool SameSet(const HaunchNames& a, const std::vector<std::vector<double>>& aHeig
 frmHan2::frmHan2(QWidget* owner, const QString& brigName)
     : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint), brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(kFormName);
+  setObjectName(kHan2FormName);
   setWindowTitle(QStringLiteral("ハンチ高の計算"));
   auto* layout = new QVBoxLayout(this);
   vaSpread1 = new SpreadGrid(this);
@@ -526,7 +526,7 @@ void frmHan2::closeEvent(QCloseEvent* event) {
 }
 
 void RegisterHan2(MDIForm1& window) {
-  window.registerBlockDialog(kFormName, PerBlockOpener<frmHan2>(kFormName));
+  window.registerBlockDialog(kHan2FormName, PerBlockOpener<frmHan2>(kHan2FormName));
 }
 
 }  // namespace qxgui

@@ -23,7 +23,7 @@ namespace qxgui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmHancCalc");
+const QString kHancCalcFormName = QStringLiteral("frmHancCalc");
 // The smallest window, in twips.
 constexpr int kMinWidthTwips = 7000, kMinHeightTwips = 3500;
 const QString kCorner = QStringLiteral("ﾗｲﾝ＼ｸﾛｽ");
@@ -38,7 +38,7 @@ frmHancCalc::frmHancCalc(QWidget* owner, const QString& brigName)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
       brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(kFormName);
+  setObjectName(kHancCalcFormName);
   setWindowTitle(QStringLiteral("ハンチ高計算結果"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -31,10 +31,9 @@ namespace qxgui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmHunc");
+const QString kHuncFormName = QStringLiteral("frmHunc");
 constexpr int kSlabChars = 5;
 constexpr int kValueChars = 10;
-constexpr int kNameBytes = 5;
 
 // The explanatory figure of the slab cross-section with its annotations.
 class SlabFigure : public QWidget {
@@ -77,7 +76,7 @@ QString ShownNumber(double value) { return value == 0 ? QString() : NumberText(v
 frmHunc::frmHunc(QWidget* owner, const QString& brigName)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), brigName_(brigName.leftJustified(5, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(kFormName);
+  setObjectName(kHuncFormName);
   setWindowTitle(QStringLiteral("床版厚・床版変化"));
   auto* layout = new QVBoxLayout(this);
   auto* slabRow = new QHBoxLayout;
@@ -459,7 +458,7 @@ void frmHunc::closeEvent(QCloseEvent* event) {
 }
 
 void RegisterHunc(MDIForm1& window) {
-  window.registerBlockDialog(kFormName, PerBlockOpener<frmHunc>(kFormName));
+  window.registerBlockDialog(kHuncFormName, PerBlockOpener<frmHunc>(kHuncFormName));
 }
 
 }  // namespace qxgui

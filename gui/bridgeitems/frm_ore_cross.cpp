@@ -27,7 +27,7 @@ namespace qxgui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmOreCross");
+const QString kOreCrossFormName = QStringLiteral("frmOreCross");
 
 // A label of the table that reports a click.
 class RowLabel : public QLabel {
@@ -103,7 +103,7 @@ frmOreCross::frmOreCross(QWidget* owner, const QString& brigName)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       brigName_(brigName.leftJustified(kNameSlotBytes, QLatin1Char(' '), true)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(kFormName);
+  setObjectName(kOreCrossFormName);
   setWindowTitle(QStringLiteral("箱桁クロス折れ設定"));
   auto* layout = new QGridLayout(this);
   // Candidate lines, the three column buttons, the table with its scroll
@@ -507,7 +507,7 @@ void frmOreCross::closeEvent(QCloseEvent* event) {
 }
 
 void RegisterOreCross(MDIForm1& window) {
-  window.registerBlockDialog(kFormName, PerBlockOpener<frmOreCross>(kFormName));
+  window.registerBlockDialog(kOreCrossFormName, PerBlockOpener<frmOreCross>(kOreCrossFormName));
 }
 
 }  // namespace qxgui

@@ -37,7 +37,7 @@ namespace qxgui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmPitch");
+const QString kPitchFormName = QStringLiteral("frmPitch");
 constexpr int32_t kLineStart = -9999, kLineEnd = 9999;
 constexpr int32_t kPitchPoints = 4;
 // The list of the pitch, offset and vertical-check rows of all lines.
@@ -54,7 +54,7 @@ QLineEdit* NewBox(QWidget* parent, int maxLength) {
 
 frmPitch::frmPitch(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(kFormName);
+  setObjectName(kPitchFormName);
   setWindowTitle(QStringLiteral("ﾋﾟｯﾁ計算"));
   auto* layout = new QVBoxLayout(this);
   auto* lineRow = new QHBoxLayout;

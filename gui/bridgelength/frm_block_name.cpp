@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kTitleBytes = 32;
 constexpr int32_t kLinesAndCrosses = 1024;
-constexpr int32_t kLinesAndLines = 2048;
+constexpr int32_t kBlockNameLinesAndLines = 2048;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void frmBlockName::Form_Load() {
     txtBlockName->setText(Trim(memo));
     // The options only show the block's kind.
     frameSelectionMethod->setEnabled(false);
-    const bool linesAndLines = (Flag & kLinesAndLines) != 0 && (Flag & kLinesAndCrosses) == 0;
+    const bool linesAndLines = (Flag & kBlockNameLinesAndLines) != 0 && (Flag & kLinesAndCrosses) == 0;
     (linesAndLines ? optLineXros : optLineCros)->setChecked(true);
   }
   CenterForm(this);
@@ -90,7 +90,7 @@ void frmBlockName::cmdOK_Click() {
   }
   memo = Trim(title);
   if (CmdMode == 2) Flag = 0;
-  if (CmdMode == 3) Flag = optLineXros->isChecked() ? kLinesAndLines : kLinesAndCrosses;
+  if (CmdMode == 3) Flag = optLineXros->isChecked() ? kBlockNameLinesAndLines : kLinesAndCrosses;
   RetValue = -1;
   accept();
 }

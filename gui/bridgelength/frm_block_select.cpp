@@ -31,7 +31,6 @@ namespace {
 
 const QString kFormName = QStringLiteral("frmBlockSelect");
 const QString kBasicBlock = QStringLiteral("(@Z@)");
-constexpr int kNameBytes = 5;
 // The name list crosses as one text: 51 slots, the most blocks the original
 // allowed, or more when the limit is higher.
 constexpr int kNameTextBytes = 255;

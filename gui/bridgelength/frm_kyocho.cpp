@@ -29,7 +29,6 @@ namespace qxgui {
 namespace {
 
 const QString kCaption = QStringLiteral("結果一覧表");
-constexpr int kNameBytes = 5;
 constexpr double kUnset = 1e30;
 constexpr float kSketchFit = 0.9f;
 // The frame around the printed sketch: 0.9 mm outside its box.

@@ -37,10 +37,9 @@ namespace qxgui {
 
 namespace {
 
-const QString kFormName = QStringLiteral("frmpelux");
-const QString kCaption = QStringLiteral("橋長決定計算");
+const QString kPeluxFormName = QStringLiteral("frmpelux");
+const QString kPeluxCaption = QStringLiteral("橋長決定計算");
 const QString kRoadRiverPage = QStringLiteral("道路、河川ライン設定");
-constexpr int kNameBytes = 5;
 constexpr int kFieldChars = 10;
 constexpr double kHitReach = 100;  // twips
 constexpr double kNoHit = 1e11;
@@ -258,8 +257,8 @@ bool PeluxSketch::eventFilter(QObject* watched, QEvent* event) {
 frmpelux::frmpelux(QWidget* owner, const QString& brigName)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), brigName_(Name5(brigName)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setObjectName(kFormName);
-  setWindowTitle(kCaption);
+  setObjectName(kPeluxFormName);
+  setWindowTitle(kPeluxCaption);
   auto* layout = new QVBoxLayout(this);
   SSTab_linename = new TabStrip(this);
   SSTab_conditions = new TabStrip(this);
@@ -1368,7 +1367,7 @@ void frmpelux::command_next_Click() {
     }
   }
   SetBusyCursor(0);
-  if (!messages.isEmpty()) ShowMessage(kCaption, messages, MsgIcon::Exclamation);
+  if (!messages.isEmpty()) ShowMessage(kPeluxCaption, messages, MsgIcon::Exclamation);
 }
 
 void frmpelux::command_prev_Click() { change_form_mode(1); }
@@ -1376,7 +1375,7 @@ void frmpelux::command_prev_Click() { change_form_mode(1); }
 void frmpelux::command_close_Click() {
   if (data_changed == 1) {
     const MsgAnswer answer =
-        ShowMessage(kCaption,
+        ShowMessage(kPeluxCaption,
                     QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
                                    "終了する場合、今回入力した橋長決定計算のデータは無効となります。"),
                     MsgIcon::Question, MsgButtons::OkCancel, 2);
@@ -1410,8 +1409,8 @@ void frmpelux::cmdLineSetting_Click() {
       data_changed = 1;
       return;
     }
-    case -1: Warn(kCaption, QStringLiteral("ライン名を入力して下さい。")); return;
-    case -2: Warn(kCaption, QStringLiteral("このラインは扱うことができません。")); return;
+    case -1: Warn(kPeluxCaption, QStringLiteral("ライン名を入力して下さい。")); return;
+    case -2: Warn(kPeluxCaption, QStringLiteral("このラインは扱うことができません。")); return;
     default: return;
   }
 }
@@ -1485,7 +1484,7 @@ void frmpelux::closeEvent(QCloseEvent* event) {
 }
 
 void RegisterPelux(MDIForm1& window) {
-  window.registerBlockDialog(QStringLiteral("FRMPELUX"), PerBlockOpener<frmpelux>(kFormName));
+  window.registerBlockDialog(QStringLiteral("FRMPELUX"), PerBlockOpener<frmpelux>(kPeluxFormName));
 }
 
 }  // namespace qxgui

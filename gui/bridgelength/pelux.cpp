@@ -12,7 +12,6 @@ namespace qxgui {
 namespace {
 
 constexpr int16_t kToLibrary = 2;
-constexpr int kNameBytes = 5;
 constexpr double kHalfPi = 1.570796326794895;
 constexpr double kPi = 3.14159265358979;
 

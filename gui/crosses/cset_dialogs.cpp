@@ -18,7 +18,7 @@ using S = CsetSlot;
 
 // The twins of the move along one line: kind 1 writes "ﾗｲﾝ" half-width, kind
 // 2 full-width, and the twins' texts differ by a blank here and there.
-CsetFormTable OneLine(bool ratio) {
+CsetFormTable OneLineTable(bool ratio) {
   static const std::u16string texts[2][4] = {
       {u"ﾗｲﾝ名の入力に誤りがあります。", u"設定ｸﾛｽと移動用ﾗｲﾝが同名です。", u"移動用ﾗｲﾝと基準ｸﾛｽが同名です。",
        u"移動用ﾗｲﾝと方向ｸﾛｽが同名です。"},
@@ -50,11 +50,11 @@ CsetFormTable OneLine(bool ratio) {
   return table;
 }
 
-const CsetFormTable kOneLineDistance = OneLine(false);
-const CsetFormTable kOneLineRatio = OneLine(true);
+const CsetFormTable kOneLineDistance = OneLineTable(false);
+const CsetFormTable kOneLineRatio = OneLineTable(true);
 
 // The twins of the move along two lines.
-CsetFormTable TwoLines(bool ratio) {
+CsetFormTable TwoLinesTable(bool ratio) {
   static const std::u16string texts[2][9] = {
       {u"ﾗｲﾝ名の入力に誤りがあります。", u"設定ｸﾛｽと移動用ﾗｲﾝ１が同名です。", u"設定ｸﾛｽと移動用ﾗｲﾝ２が同名です。",
        u"移動用ﾗｲﾝ１と移動用ﾗｲﾝ２が同名です。", u"移動用ﾗｲﾝ１と基準ｸﾛｽが同名です。", u"移動用ﾗｲﾝ１と方向ｸﾛｽが同名です。",
@@ -91,8 +91,8 @@ CsetFormTable TwoLines(bool ratio) {
   return table;
 }
 
-const CsetFormTable kTwoLinesDistance = TwoLines(false);
-const CsetFormTable kTwoLinesRatio = TwoLines(true);
+const CsetFormTable kTwoLinesDistance = TwoLinesTable(false);
+const CsetFormTable kTwoLinesRatio = TwoLinesTable(true);
 
 // The intersection cross is the "基準ｸﾛｽ" of the messages.
 const CsetFormTable kPerpendicular = [] {

@@ -14,7 +14,7 @@ namespace qxgui {
 
 namespace {
 
-using Sketch = DefinitionSketch;
+using PointSketch = DefinitionSketch;
 
 QString SlotText(const QByteArray& slot) { return NameField(NameSlot(slot, 1)); }
 
@@ -34,10 +34,10 @@ frm2PointZahyo::frm2PointZahyo(QWidget* owner)
   addBox(6, Coordinate(4));
   addCommandButtons();
   QWidget* frame = makeSketch(214, 61);
-  Sketch& s = *sketch();
+  PointSketch& s = *sketch();
   s.addLine(2, 10, 30, 200, 30);
-  s.addLine(1, 100, 12, 100, 50, Sketch::kRed);
-  s.setRestColor(1, Sketch::kBlack);
+  s.addLine(1, 100, 12, 100, 50, PointSketch::kRed);
+  s.setRestColor(1, PointSketch::kBlack);
   s.addCircle(3, 100, 12, 4);
   s.addCircle(4, 100, 50, 4);
   s.addText(86, 22, QStringLiteral("①"));
@@ -100,13 +100,13 @@ frm1Suisen::frm1Suisen(QWidget* owner)
   addBox(4, Coordinate(3));
   addCommandButtons();
   QWidget* frame = makeSketch(162, 67);
-  Sketch& s = *sketch();
+  PointSketch& s = *sketch();
   s.addLine(2, 8, 50, 150, 50);
-  s.addLine(1, 70, 14, 70, 50, Sketch::kRed);
-  s.setRestColor(1, Sketch::kBlack);
+  s.addLine(1, 70, 14, 70, 50, PointSketch::kRed);
+  s.setRestColor(1, PointSketch::kBlack);
   s.addCircle(3, 70, 14, 4);
-  s.addLine(0, 67, 47, 73, 47, Sketch::kRed);
-  s.addLine(0, 67, 53, 73, 53, Sketch::kRed);
+  s.addLine(0, 67, 47, 73, 47, PointSketch::kRed);
+  s.addLine(0, 67, 53, 73, 53, PointSketch::kRed);
   s.addText(54, 22, QStringLiteral("①"));
   s.addText(140, 34, QStringLiteral("②"));
   s.addText(78, 4, QStringLiteral("③"));
@@ -171,19 +171,19 @@ frmGencho::frmGencho(QWidget* owner)
   addBox(6, slope);
   addCommandButtons();
   QWidget* frame = makeSketch(229, 103);
-  Sketch& s = *sketch();
+  PointSketch& s = *sketch();
   // The moving line, a curve of eight pieces (twips / 15).
   const double curve[][2] = {{24, 78}, {48, 66}, {66, 60}, {84, 57}, {108, 57}, {132, 60}, {156, 66}, {180, 75}, {207, 87}};
   for (int i = 0; i < 8; ++i) s.addLine(2, curve[i][0], curve[i][1], curve[i + 1][0], curve[i + 1][1]);
   s.addLine(3, 45, 39, 54, 96);
   s.addLine(4, 120, 36, 120, 93);
-  s.addLine(1, 147, 36, 159, 99, Sketch::kRed);
-  s.setRestColor(1, Sketch::kBlack);
-  s.addLine(5, 51, 66, 150, 66, Sketch::kBlue);
-  s.addLine(6, 48, 66, 57, 63, Sketch::kBlue);
-  s.addLine(7, 48, 66, 57, 69, Sketch::kBlue);
-  s.addLine(8, 141, 69, 150, 66, Sketch::kBlue);
-  s.addLine(9, 141, 63, 150, 66, Sketch::kBlue);
+  s.addLine(1, 147, 36, 159, 99, PointSketch::kRed);
+  s.setRestColor(1, PointSketch::kBlack);
+  s.addLine(5, 51, 66, 150, 66, PointSketch::kBlue);
+  s.addLine(6, 48, 66, 57, 63, PointSketch::kBlue);
+  s.addLine(7, 48, 66, 57, 69, PointSketch::kBlue);
+  s.addLine(8, 141, 69, 150, 66, PointSketch::kBlue);
+  s.addLine(9, 141, 63, 150, 66, PointSketch::kBlue);
   s.addText(138, 16, QStringLiteral("①"));
   s.addText(207, 74, QStringLiteral("②"));
   s.addText(36, 19, QStringLiteral("③"));
@@ -325,9 +325,9 @@ frmKCrossHeiko::frmKCrossHeiko(QWidget* owner)
   addBox(4, CrossBox({4}));
   addCommandButtons();
   QWidget* frame = makeSketch(233, 85);
-  Sketch& s = *sketch();
-  s.addLine(1, 33, 78, 54, 21, Sketch::kRed);
-  s.setRestColor(1, Sketch::kBlack);
+  PointSketch& s = *sketch();
+  s.addLine(1, 33, 78, 54, 21, PointSketch::kRed);
+  s.setRestColor(1, PointSketch::kBlack);
   s.addLine(2, 15, 63, 192, 63);
   s.addLine(3, 38, 20, 38, 80);
   s.addLine(4, 165, 78, 189, 21);

@@ -58,7 +58,7 @@ struct DivisionTable {
 namespace {
 
 using Cls = DefinitionForm::BoxClass;
-using Sketch = DefinitionSketch;
+using DivisionSketch = DefinitionSketch;
 constexpr int kToSet = 10;  // sketch ids 11.. are the crosses to set
 
 const char16_t kLineEmpty[] = u"ﾗｲﾝ名の入力に誤りがあります。";
@@ -68,15 +68,15 @@ const char16_t kNumberEmpty[] = u"入力に誤りがあります。";
 // The crosses to set between two end crosses, on one base line or between
 // two: the base lines (ids from 1, numbered ② on) at the given heights, then
 // the end crosses, their numbers following.
-void DrawBetweenEndCrosses(Sketch& s, std::initializer_list<double> lineHeights, double countTop) {
+void DrawBetweenEndCrosses(DivisionSketch& s, std::initializer_list<double> lineHeights, double countTop) {
   const QString numbers[] = {QStringLiteral("②"), QStringLiteral("③"), QStringLiteral("④"), QStringLiteral("⑤")};
   int id = 1;
   for (double y : lineHeights) s.addLine(id++, 10, y, 230, y);
   const int firstCross = id;
   s.addLine(firstCross, 40, 15, 40, 95);
   s.addLine(firstCross + 1, 200, 15, 200, 95);
-  s.addLine(kToSet + 1, 93, 15, 93, 95, Sketch::kRed);
-  s.addLine(kToSet + 2, 146, 15, 146, 95, Sketch::kRed);
+  s.addLine(kToSet + 1, 93, 15, 93, 95, DivisionSketch::kRed);
+  s.addLine(kToSet + 2, 146, 15, 146, 95, DivisionSketch::kRed);
   int number = 0;
   for (double y : lineHeights) s.addText(222, y - 16, numbers[number++]);
   s.addText(32, 0, numbers[firstCross - 1]);
@@ -86,17 +86,17 @@ void DrawBetweenEndCrosses(Sketch& s, std::initializer_list<double> lineHeights,
   s.addText(96, countTop, QStringLiteral("＠割数"));
 }
 
-void DrawOneLine(Sketch& s) { DrawBetweenEndCrosses(s, {60}, 64); }
-void DrawTwoLines(Sketch& s) { DrawBetweenEndCrosses(s, {35, 80}, 50); }
+void DrawOneLine(DivisionSketch& s) { DrawBetweenEndCrosses(s, {60}, 64); }
+void DrawTwoLines(DivisionSketch& s) { DrawBetweenEndCrosses(s, {35, 80}, 50); }
 
-void DrawEqualDistances(Sketch& s) {
+void DrawEqualDistances(DivisionSketch& s) {
   s.addLine(1, 10, 60, 230, 60);
   s.addLine(2, 25, 15, 25, 95);
   s.addLine(3, 215, 15, 215, 95);
   for (int k = 0; k < 4; ++k) {
     const double x = 60 + 40 * k;
-    s.addLine(kToSet + 1 + k, x, 15, x, 95, Sketch::kRed);
-    s.addLine(0, x - 2, 58, x + 2, 62, Sketch::kRed);
+    s.addLine(kToSet + 1 + k, x, 15, x, 95, DivisionSketch::kRed);
+    s.addLine(0, x - 2, 58, x + 2, 62, DivisionSketch::kRed);
     s.addText(x - 8, 0, QStringLiteral("①"));
     if (k < 3) s.addText(x + 12, 40, QStringLiteral("⑤"));
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/section_view_calls.h"
 #include "foundation/error_log.h"
@@ -19,7 +20,6 @@
 namespace qxgui {
 namespace {
 
-constexpr int kNameBytes = 5;
 constexpr int kTables = 5;
 constexpr int kItems = 11;
 constexpr int kLeastTableSets = 3;

@@ -47,7 +47,6 @@ namespace {
 const QString kFormName = QStringLiteral("FRM_DXFFILE");
 const QString kCaption = QStringLiteral("DXFﾌｧｲﾙ作成");
 const QString kNoBlock = QStringLiteral("$#$#$");
-constexpr int kNameBytes = 5;
 constexpr int kBlockTitleBytes = 32;
 // The block record's flag of a block that holds dimension-table data.
 constexpr int32_t kTableData = 0x100;

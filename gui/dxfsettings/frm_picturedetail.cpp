@@ -36,7 +36,6 @@ namespace {
 const QString kTitle = QStringLiteral("図の詳細設定");
 const char* const kScales[] = {"自動", "50", "100", "150", "200", "250", "300", "500", "1000", "1500", "2000", "2500",
                                "5000"};
-constexpr int kNameBytes = 5;
 
 // A name as the figure keeps it: its first 5 bytes without trailing blanks
 // and control characters.

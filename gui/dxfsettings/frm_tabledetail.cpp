@@ -42,7 +42,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("寸度表詳細設定");
 const QString kListTitle = QStringLiteral("表の詳細設定");
-constexpr int kNameBytes = 5;
 
 QStringList Names(const QListWidget* list) {
   QStringList names;

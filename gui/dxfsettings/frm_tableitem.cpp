@@ -31,7 +31,7 @@
 namespace qxgui {
 namespace {
 
-const QString kCaption = QStringLiteral("項目詳細設定");
+const QString kTableItemCaption = QStringLiteral("項目詳細設定");
 const QString kDefaultMask = QStringLiteral("11100000000");
 const QString kDefaultOrder = QStringLiteral("12346A9B578");
 constexpr int kItems = 11;
@@ -88,7 +88,7 @@ frm_tableitem::frm_tableitem(QWidget* owner, const QStringList& tableLines)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_tableitem"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kTableItemCaption);
   auto* layout = new QHBoxLayout(this);
   auto* lists = new QVBoxLayout;
   const char* listCaptions[] = {"表出力ラインの一覧", "出力項目のライン"};
@@ -135,7 +135,7 @@ frm_tableitem::frm_tableitem(QWidget* owner, const QStringList& tableLines)
   for (int g = 1; g <= kGroups; ++g) groups[std::size_t(g)] = ItemGroup{};
   if (tableLines.isEmpty()) {
     Beep();
-    ShowMessage(kCaption, QStringLiteral("表出力ﾗｲﾝが選択されていません。"), MsgIcon::Exclamation);
+    ShowMessage(kTableItemCaption, QStringLiteral("表出力ﾗｲﾝが選択されていません。"), MsgIcon::Exclamation);
     m = 0;
     n = 0;
     return;
@@ -163,7 +163,7 @@ void frm_tableitem::get_itemdata() {
   const DxfSettingsCopy& c = DxfCopy();
   const PlotLineTable& t = PlotLines();
   if (t.LineCount <= 0) {
-    ShowMessage(kCaption, QStringLiteral("ライン及びクロスが設定されていません。"), MsgIcon::Exclamation);
+    ShowMessage(kTableItemCaption, QStringLiteral("ライン及びクロスが設定されていません。"), MsgIcon::Exclamation);
     return;
   }
   std::array<QString, 6> masks, orders;
@@ -294,7 +294,7 @@ void frm_tableitem::List1_Click(int index) {
   for (const QString& name : selected)
     if (other->findItems(name, Qt::MatchExactly).isEmpty()) kept << name;
   if (kept.isEmpty())
-    ShowMessage(kCaption, QStringLiteral("追加する項目がありません。"), MsgIcon::Exclamation);
+    ShowMessage(kTableItemCaption, QStringLiteral("追加する項目がありません。"), MsgIcon::Exclamation);
   else
     other->addItems(kept);
   bool removed = false;
@@ -303,7 +303,7 @@ void frm_tableitem::List1_Click(int index) {
       delete list->takeItem(i);
       removed = true;
     }
-  if (!removed) ShowMessage(kCaption, QStringLiteral("削除するﾗｲﾝ名がありません。"), MsgIcon::Exclamation);
+  if (!removed) ShowMessage(kTableItemCaption, QStringLiteral("削除するﾗｲﾝ名がありません。"), MsgIcon::Exclamation);
 }
 
 // ---- The rows' captions: press, drag and drop ----
@@ -377,7 +377,7 @@ void frm_tableitem::Command1_Click(int index) {
   if (index == 1) {
     if (List1[0]->count() > 0) {
       Beep();
-      ShowMessage(kCaption, QStringLiteral("出力項目が設定されていないラインがあります。"), MsgIcon::Exclamation);
+      ShowMessage(kTableItemCaption, QStringLiteral("出力項目が設定されていないラインがあります。"), MsgIcon::Exclamation);
       return;
     }
     BusyCursor busy;

@@ -30,7 +30,6 @@ namespace qxgui {
 namespace {
 
 const QString kFormName = QStringLiteral("frmChan");
-constexpr int kNameChars = 5;
 constexpr int kNumberChars = 15;
 // The frames' place on the right, in twips.
 constexpr int kFrameLeft = 3360, kFrameWidth = 5655;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr const char* kCodePage = "windows-31j";
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // Encodes one code point alone; '?' when it has no form in the code page.
 QByteArray encodeCodePoint(QStringView character) {
   QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);

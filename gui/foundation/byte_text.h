@@ -11,6 +11,14 @@
 
 namespace qxgui {
 
+// Length of a line or cross name field of the library, in bytes (characters
+// where the name is held as a text).
+inline constexpr int kNameBytes = 5;
+inline constexpr int kNameChars = 5;
+
+// Whether b opens a double-byte character of the code page.
+inline bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
 // The code-page form of a text. A character without a CP932 form becomes '?'.
 QByteArray toAnsi(const QString& text);
 // Back from the code page. A lone byte that a cut has left of a double-byte

@@ -16,8 +16,6 @@
 namespace qxgui {
 namespace {
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // The failure box of a Dumy_Module wrapper.
 int32_t callFailed(const char* exportName) {
   ShowMessage(ApplicationTitle(), QString::fromLatin1(exportName) + QStringLiteral("内でDLLの呼び出しに失敗しました"),

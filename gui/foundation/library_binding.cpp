@@ -51,7 +51,7 @@ bool BindLibrary(const QString& folder, QString& failure) {
   LibraryExports exports;
   const char* missing = nullptr;
   QString missingText;
-#define QX_RESOLVE_EXPORT(name)                                                    \
+  #define QX_RESOLVE_EXPORT(name)                                                  \
   if (!missing) {                                                                  \
     dlerror();                                                                     \
     exports.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));      \
@@ -61,7 +61,7 @@ bool BindLibrary(const QString& folder, QString& failure) {
     }                                                                              \
   }
   QX_GUI_EXPORTS(QX_RESOLVE_EXPORT)
-#undef QX_RESOLVE_EXPORT
+  #undef QX_RESOLVE_EXPORT
   if (missing) {
     failure = QStringLiteral("QX420.DLL に %1 がありません。\r\n").arg(QString::fromLatin1(missing)) + path +
               QStringLiteral("\r\n") + missingText;

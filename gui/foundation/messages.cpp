@@ -251,6 +251,11 @@ QString TrimToBytes(const QString& text, int16_t& length, int maxBytes) {
   return kept;
 }
 
+QString TrimmedText(const QString& text) {
+  int16_t length = 0;
+  return TrimToBytes(text, length);
+}
+
 int HasText(const QString& text) {
   for (QChar c : text) {
     if (c != QLatin1Char(' ') && c != kFullWidthBlank && c != QChar(0)) return -1;

@@ -60,6 +60,8 @@ int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar gramma
 // the longest prefix of whole characters of at most maxBytes bytes. length
 // receives the number of characters. Leading blanks stay.
 QString TrimToBytes(const QString& text, int16_t& length, int maxBytes = -1);
+// TrimToBytes without a cut, when the number of characters is not wanted.
+QString TrimmedText(const QString& text);
 // -1 when the text holds a character other than a half-width blank, a
 // full-width blank and NUL; else 0.
 int HasText(const QString& text);

@@ -34,12 +34,7 @@ constexpr TwipsRect kCombo1{1560, 1020, 1080, 315};
 constexpr TwipsRect kCommand2{2760, 1005, 1350, 345};
 constexpr std::array<TwipsRect, 3> kCommand1{{{0, 0, 0, 0}, {1560, 1410, 1080, 345}, {2760, 1410, 1080, 345}}};
 
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
-QString Fit5(const QString& name) { return Trimmed(name).left(5).leftJustified(5, QLatin1Char(' ')); }
+QString Fit5(const QString& name) { return TrimmedText(name).left(5).leftJustified(5, QLatin1Char(' ')); }
 
 // The names of the working set's vertical references, 1 .. count, trimmed.
 QStringList ReferenceNames() {
@@ -47,7 +42,7 @@ QStringList ReferenceNames() {
   int16_t count = 0;
   GetVgrdList(entries, count);
   QStringList names;
-  for (int16_t i = 1; i <= count; ++i) names << Trimmed(entries[static_cast<size_t>(i)].line);
+  for (int16_t i = 1; i <= count; ++i) names << TrimmedText(entries[static_cast<size_t>(i)].line);
   return names;
 }
 
@@ -106,7 +101,7 @@ void FRM_FHKIJUN::Select(int index) {
 }
 
 int16_t FRM_FHKIJUN::check_vgrdline(const QString& name) const {
-  const QString trimmed = Trimmed(name);
+  const QString trimmed = TrimmedText(name);
   if (trimmed.isEmpty()) return 0;
   for (const QString& reference : ReferenceNames())
     if (Same(trimmed, reference)) return 1;
@@ -123,8 +118,8 @@ void FRM_FHKIJUN::Form_Load() {
   s.VgrdRefState = 0;
   CenterForm(this);
   const int16_t slot = LineSlot();
-  fh_line = slot > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(slot)].line) : QString();
-  kijun_line = slot > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(slot)].vertical) : QString();
+  fh_line = slot > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(slot)].line) : QString();
+  kijun_line = slot > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(slot)].vertical) : QString();
   const QString quoted = QStringLiteral("\"") + fh_line + QStringLiteral("\"");
   Option1[1]->setText(quoted + QStringLiteral("は縦断基準ライン"));
   Option1[2]->setText(quoted + QStringLiteral("は他の縦断基準ラインと同じ高さ"));

@@ -33,8 +33,8 @@ constexpr int32_t kLeftSide = 1, kRightSide = 2, kCarriageway = 3;
 constexpr double kMostRise = 1000, kMostGradient = 10000;
 
 // The form's design, in twips.
-constexpr TwipsRect kFormSize{0, 0, 4080, 3780};
-constexpr TwipsRect kFrame1{120, 60, 2700, 2400};
+constexpr TwipsRect kKoubaiFormSize{0, 0, 4080, 3780};
+constexpr TwipsRect kKoubaiFrame1{120, 60, 2700, 2400};
 constexpr std::array<TwipsRect, 3> kOption1{{{0, 0, 0, 0}, {120, 270, 0, 0}, {120, 1440, 0, 0}}};
 constexpr TwipsRect kSignRule{360, 560, 0, 0};
 constexpr TwipsRect kGradientLabel{360, 860, 0, 0};
@@ -47,14 +47,9 @@ constexpr TwipsRect kDirectionFrame{120, 2520, 2700, 1200};
 constexpr std::array<TwipsRect, 3> kDirection{{{0, 0, 0, 0}, {120, 270, 0, 0}, {120, 560, 0, 0}}};
 constexpr TwipsRect kLineNameLabel{360, 880, 0, 0};
 constexpr TwipsRect kLineNameBox{1320, 840, 800, 285};
-constexpr std::array<TwipsRect, 3> kCommand1{{{0, 0, 0, 0}, {2940, 120, 1020, 380}, {2940, 600, 1020, 380}}};
+constexpr std::array<TwipsRect, 3> kKoubaiCommand1{{{0, 0, 0, 0}, {2940, 120, 1020, 380}, {2940, 600, 1020, 380}}};
 
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
-QString NumberText(double value) { return QString::number(value, 'g', 15); }
+QString KoubaiNumberText(double value) { return QString::number(value, 'g', 15); }
 
 }  // namespace
 
@@ -82,7 +77,7 @@ void frm_fhkoubai::BuildControls() {
   };
   Frame1 = new QGroupBox(QStringLiteral("勾配の設定方法"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  place(Frame1, kFrame1);
+  place(Frame1, kKoubaiFrame1);
   const char* const kinds[] = {"", "勾配一定", "勾配変化", "ｲﾍﾞﾝﾄ発生用ﾀﾞﾐｰ"};
   for (int i = 1; i <= 3; ++i) {
     Option1[i] = new QRadioButton(QString::fromUtf8(kinds[i]), Frame1);
@@ -131,15 +126,15 @@ void frm_fhkoubai::BuildControls() {
     Command1[i] = new QPushButton(QString::fromUtf8(captions[i]), this);
     Command1[i]->setObjectName(QStringLiteral("Command1_%1").arg(i));
     Command1[i]->setAutoDefault(false);
-    place(Command1[i], kCommand1[i]);
+    place(Command1[i], kKoubaiCommand1[i]);
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   }
   checks_ = new FieldChecks(this);
   checks_->setCancelButton(Command1[2]);
   // A name picked in the plan view goes into the box.
   checks_->onEnter(txtLineName, [this] { TakePickedName(txtLineName); });
-  setFixedSize(static_cast<int>(std::lround(kFormSize.width * pixelsPerTwip)),
-               static_cast<int>(std::lround(kFormSize.height * pixelsPerTwip)));
+  setFixedSize(static_cast<int>(std::lround(kKoubaiFormSize.width * pixelsPerTwip)),
+               static_cast<int>(std::lround(kKoubaiFormSize.height * pixelsPerTwip)));
 }
 
 GuiCgrdSection& frm_fhkoubai::Section() const { return heightsEditor().FH_DATA[static_cast<size_t>(SectionIndex)]; }
@@ -161,15 +156,15 @@ void frm_fhkoubai::init_form(int32_t index) {
 void frm_fhkoubai::DATA_DISPLAY(int32_t index) {
   const GuiCgrdSection& d = heightsEditor().FH_DATA[static_cast<size_t>(index)];
   if (d.type == kLeftSide || d.type == kRightSide) {
-    Text1[1]->setText(NumberText(SectionHeight(d)));
-    Text1[2]->setText(NumberText(d.slope[0]));
+    Text1[1]->setText(KoubaiNumberText(SectionHeight(d)));
+    Text1[2]->setText(KoubaiNumberText(d.slope[0]));
   } else if (d.type == kCarriageway && d.rowCount <= 1) {
-    Text1[2]->setText(NumberText(d.slope[0]));
+    Text1[2]->setText(KoubaiNumberText(d.slope[0]));
   }
   if (HasText(d.name2)) {
     optDirection[2]->setChecked(true);
     optDirection_Click(2);
-    txtLineName->setText(Trimmed(d.name2));
+    txtLineName->setText(TrimmedText(d.name2));
   }
 }
 
@@ -204,7 +199,7 @@ int16_t frm_fhkoubai::check_koubai_tatiagari() {
 }
 
 int16_t frm_fhkoubai::Check_Cant_Direction() {
-  TextArg name = TextArg::name(Trimmed(txtLineName->text()));
+  TextArg name = TextArg::name(TrimmedText(txtLineName->text()));
   int32_t kind = 1;
   if (qx().LNCHK(name.data(), &kind) == 0) return 0;
   ShowMessage(windowTitle(), QStringLiteral("既に設定されているライン名を正しく入力して下さい。"), MsgIcon::Exclamation);
@@ -219,9 +214,9 @@ int16_t frm_fhkoubai::CheckStationedDirection() {
     ShowMessage(ProgramTitle(), QStringLiteral("測線をチェックできませんでした。"), MsgIcon::Exclamation);
     return -1;
   }
-  const QString name = Trimmed(txtLineName->text());
+  const QString name = TrimmedText(txtLineName->text());
   for (const QString& line : stationed)
-    if (Trimmed(line) == name && !name.isEmpty()) return 0;
+    if (TrimmedText(line) == name && !name.isEmpty()) return 0;
   ShowMessage(ProgramTitle(), QStringLiteral("測線を選択してください。"), MsgIcon::Exclamation);
   return -1;
 }
@@ -275,7 +270,7 @@ void frm_fhkoubai::Command1_Click(int index) {
     SetSectionHeight(d, 0);
   }
   if (named) {
-    d.name2 = Trimmed(txtLineName->text()).left(5).leftJustified(5, QLatin1Char(' '));
+    d.name2 = TrimmedText(txtLineName->text()).left(5).leftJustified(5, QLatin1Char(' '));
     Set_Cant_LineName();
   } else {
     d.name2 = QString(5, QLatin1Char(' '));

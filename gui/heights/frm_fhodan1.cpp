@@ -34,24 +34,19 @@ namespace {
 constexpr int32_t kCorrectionRows = 10;
 
 // The form's design, in twips.
-constexpr TwipsRect kFormSize{0, 0, 9360, 4800};
+constexpr TwipsRect kOdanFormSize{0, 0, 9360, 4800};
 constexpr std::array<TwipsRect, 3> kLineHeading{{{0, 0, 0, 0}, {120, 150, 0, 0}, {2640, 150, 0, 0}}};
 constexpr std::array<TwipsRect, 3> kLineName{{{0, 0, 0, 0}, {1560, 120, 840, 285}, {4080, 120, 840, 285}}};
-constexpr TwipsRect kFrame1{120, 540, 4800, 1200};
+constexpr TwipsRect kOdanFrame1{120, 540, 4800, 1200};
 constexpr std::array<TwipsRect, 3> kRangeHeading{{{840, 270, 0, 0}, {1920, 270, 0, 0}, {3000, 270, 0, 0}}};
 constexpr int kRangeRowTop[3] = {0, 540, 860};
 constexpr TwipsRect kPicture{5040, 120, 2760, 1620};
 constexpr TwipsRect kVScroll2{7800, 120, 255, 1620};
 constexpr TwipsRect kCommand3{8220, 120, 1020, 380};
-constexpr std::array<TwipsRect, 3> kCommand2{{{0, 0, 0, 0}, {8220, 600, 1020, 380}, {8220, 1080, 1020, 380}}};
+constexpr std::array<TwipsRect, 3> kOdanCommand2{{{0, 0, 0, 0}, {8220, 600, 1020, 380}, {8220, 1080, 1020, 380}}};
 constexpr TwipsRect kGrid{120, 1860, 6720, 2820};
 
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
-QString NumberText(double value) { return QString::number(value, 'g', 15); }
+QString OdanNumberText(double value) { return QString::number(value, 'g', 15); }
 
 int32_t WholeOf(const QString& text) {
   const double value = RoundHalfEven(Val(text));
@@ -126,7 +121,7 @@ void frm_fhOdan1::BuildControls() {
 
   Frame1 = new QGroupBox(QStringLiteral("勾配有効範囲"), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
-  place(Frame1, kFrame1);
+  place(Frame1, kOdanFrame1);
   label(Frame1, QStringLiteral("測点番号"), kRangeHeading[0]);
   label(Frame1, QStringLiteral("区間距離"), kRangeHeading[1]);
   label(Frame1, QStringLiteral("単距離"), kRangeHeading[2]);
@@ -167,14 +162,14 @@ void frm_fhOdan1::BuildControls() {
   };
   Command3 = button(QStringLiteral("図表示"), QStringLiteral("Command3"), kCommand3);
   connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-  Command2[1] = button(QStringLiteral("確定"), QStringLiteral("Command2_1"), kCommand2[1]);
-  Command2[2] = button(QStringLiteral("取消"), QStringLiteral("Command2_2"), kCommand2[2]);
+  Command2[1] = button(QStringLiteral("確定"), QStringLiteral("Command2_1"), kOdanCommand2[1]);
+  Command2[2] = button(QStringLiteral("取消"), QStringLiteral("Command2_2"), kOdanCommand2[2]);
   for (int i = 1; i <= 2; ++i) connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
 
   grid = new ProfileGrid(this, SlopeGridLayout());
   place(grid->vaSpread1, kGrid);
-  setFixedSize(static_cast<int>(std::lround(kFormSize.width * pixelsPerTwip)),
-               static_cast<int>(std::lround(kFormSize.height * pixelsPerTwip)));
+  setFixedSize(static_cast<int>(std::lround(kOdanFormSize.width * pixelsPerTwip)),
+               static_cast<int>(std::lround(kOdanFormSize.height * pixelsPerTwip)));
 }
 
 void frm_fhOdan1::InstallFocusSteps() {
@@ -247,22 +242,22 @@ void frm_fhOdan1::get_defineddata() {
   const GuiCgrdSection& d = Section();
   if (d.rowCount < 1) return;
   RangeStationTexts[1] = QString::number(d.startNumber);
-  RangeDistanceTexts[1] = NumberText(d.startDistance);
+  RangeDistanceTexts[1] = OdanNumberText(d.startDistance);
   RangeStationTexts[2] = QString::number(d.endNumber);
-  RangeDistanceTexts[2] = NumberText(d.endDistance);
+  RangeDistanceTexts[2] = OdanNumberText(d.endDistance);
   const int rows = std::min({d.rowCount, grid->layout().gridRows, 60});
   for (int r = 1; r <= rows; ++r) {
     const size_t i = static_cast<size_t>(r - 1);
     grid->rowText(kStationColumn, r) = QString::number(d.station[i]);
-    grid->rowText(kSingleColumn, r) = NumberText(d.distance[i]);
-    grid->rowText(kSlopeColumn, r) = NumberText(d.slope[i]);
+    grid->rowText(kSingleColumn, r) = OdanNumberText(d.distance[i]);
+    grid->rowText(kSlopeColumn, r) = OdanNumberText(d.slope[i]);
     grid->rowText(kVclColumn, r) = QString::number(static_cast<double>(d.value[i]), 'g', 7);
     grid->rowText(kSettingColumn, r) = QString::number(d.code[i]);
   }
 }
 
 int16_t frm_fhOdan1::load_section_distance(QString line) {
-  line = Trimmed(line).left(5).leftJustified(5, QLatin1Char(' '));
+  line = TrimmedText(line).left(5).leftJustified(5, QLatin1Char(' '));
   find_base_line(line);
   TextArg name = TextArg::name(line);
   int32_t element = 0, number = 0, interval = 0;
@@ -279,10 +274,10 @@ void frm_fhOdan1::find_base_line(QString& line) {
   Vgrd3Table table;
   table.Dimension(maxvg, kCorrectionRows);
   if (table.Get(maxvg) < 0) return;
-  const QString wanted = Trimmed(line);
+  const QString wanted = TrimmedText(line);
   for (int32_t slot = 1; slot <= maxvg; ++slot) {
     if (table.flags[static_cast<size_t>(slot - 1)] != 1) continue;
-    if (Trimmed(table.dependentNames[slot - 1]) == wanted) line = table.baseNames[slot - 1];
+    if (TrimmedText(table.dependentNames[slot - 1]) == wanted) line = table.baseNames[slot - 1];
   }
 }
 

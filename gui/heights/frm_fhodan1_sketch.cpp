@@ -26,12 +26,7 @@ constexpr double kHalfWidth = 50;
 constexpr double kDefaultHalfHeight = 50;
 constexpr double kSmallestExtent = 0.00001;
 constexpr double kNameGap = 0.01;      // between a line's end and its name, in text widths
-constexpr int32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
-
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
+constexpr int32_t kSketchBlack = 0x000000, kWhite = 0xFFFFFF;
 
 // A value in single precision; false (after the message) when it does not fit.
 bool Single(double value, float& single) {
@@ -47,8 +42,8 @@ bool Single(double value, float& single) {
 }  // namespace
 
 void frm_fhOdan1::draw_oudanzu(float row, DrawingSurface* picture) {
-  picture->setPenColor(kBlack);
-  picture->setTextColor(kBlack);
+  picture->setPenColor(kSketchBlack);
+  picture->setTextColor(kSketchBlack);
   picture->setBackColor(bgrNumber(SpreadGrid::buttonFaceColor()));
   picture->Clear();
   const int r = static_cast<int>(RoundHalfEven(row));
@@ -87,7 +82,7 @@ void frm_fhOdan1::draw_oudanzu(float row, DrawingSurface* picture) {
     if (Single(Val(RowText(kSlopeColumn, r)), g)) {
       const double left = -kShrink * g, right = kShrink * g;
       const HeightsEditorState& s = heightsEditor();
-      const QString leftName = Trimmed(s.WizLeftLine), rightName = Trimmed(s.WizRightLine);
+      const QString leftName = TrimmedText(s.WizLeftLine), rightName = TrimmedText(s.WizRightLine);
       const double sy = picture->ScaleHeight() < 0 ? -1 : 1;
       picture->DrawText(-x - picture->TextWidth(leftName) * (1 + kNameGap), left - sy * picture->TextHeight(leftName),
                         leftName);
@@ -112,7 +107,7 @@ void frm_fhOdan1::draw_oudanzu(float row, DrawingSurface* picture) {
   picture->DrawText(stationUser.x(), stationUser.y(), stationLabel);
 
   // The area around the drawing turns white; the triangle keeps the button face.
-  picture->FloodFill(picture->ScaleLeft(), picture->ScaleTop(), kBlack, kWhite);
+  picture->FloodFill(picture->ScaleLeft(), picture->ScaleTop(), kSketchBlack, kWhite);
 }
 
 }  // namespace qxgui

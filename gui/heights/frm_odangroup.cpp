@@ -32,8 +32,6 @@ namespace {
 
 QPointer<frm_odangroup> gList;
 
-HeightsEditorState& S() { return heightsEditor(); }
-
 constexpr int kMostRows = 20;
 // The standard group limit, below which the design layout stays.
 constexpr int kStandardGroups = 10;
@@ -133,11 +131,11 @@ void frm_odangroup::SelectRow(int16_t row) {
   if (SelectedRow >= 1 && SelectedRow <= kMostRows) Paint(SelectedRow, false);
   SelectedRow = row;
   if (row >= 1 && row <= kMostRows) Paint(row, true);
-  S().SelectedGroupPos = row;
+  heightsEditor().SelectedGroupPos = row;
 }
 
 void frm_odangroup::Form_Load() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   LabelRows = static_cast<int16_t>(std::clamp(guiState().limits.maxgr, 0, kMostRows));
   init_form();
   CenterForm(this);
@@ -191,7 +189,7 @@ void frm_odangroup::showEvent(QShowEvent* event) {
 }
 
 void frm_odangroup::Form_Activate() {
-  SelectedRow = S().SelectedGroupPos;
+  SelectedRow = heightsEditor().SelectedGroupPos;
   enabled_false(-1);
 }
 
@@ -207,7 +205,7 @@ int16_t frm_odangroup::enabled_false(int16_t on) {
 }
 
 void frm_odangroup::clear_cgrd_variable() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   for (int32_t i = 1; i <= s.MaxFhLine(); ++i) {
     s.FH_LINE[static_cast<size_t>(i)] = BlankLine();
     s.Idx_FH_LINE[static_cast<size_t>(i)] = 0;
@@ -221,7 +219,7 @@ void frm_odangroup::clear_cgrd_variable() {
 }
 
 void frm_odangroup::clear_group_valiable() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   for (size_t i = 1; i < s.GroupTable.size(); ++i) {
     s.GroupOrder[i] = 0;
     s.GroupTable[i] = {0, Blank32()};
@@ -232,7 +230,7 @@ void frm_odangroup::clear_group_valiable() {
 }
 
 void frm_odangroup::clear_vgrd_variable() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   for (size_t i = 1; i < s.VgrdWork.size(); ++i) {
     s.VgrdWork[i] = GuiVgrdTpRecord{};
     s.VgrdWork[i].key.line = QString(5, QLatin1Char(' '));
@@ -247,7 +245,7 @@ void frm_odangroup::clear_variable() {
 
 void frm_odangroup::SetRow(int p, const QString& caption, int16_t slot) {
   Label1[static_cast<size_t>(p)]->setText(caption);
-  S().GroupOrder[static_cast<size_t>(p)] = slot;
+  heightsEditor().GroupOrder[static_cast<size_t>(p)] = slot;
 }
 
 void frm_odangroup::add_operation() {
@@ -255,14 +253,14 @@ void frm_odangroup::add_operation() {
   Paint(SelectedRow, false);
   Label1[static_cast<size_t>(count)]->setEnabled(true);
   SelectedRow = count;
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   Label1[static_cast<size_t>(count)]->setText(
       RTrimmed(s.GroupTable[static_cast<size_t>(s.GroupOrder[static_cast<size_t>(count)])].name));
   Paint(count, true);
 }
 
 void frm_odangroup::arrenge_garray() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int16_t count = HEIGHT::group_count();
   for (int16_t p = 1; p <= count; ++p)
     s.GroupListOut[static_cast<size_t>(p)] = s.GroupTable[static_cast<size_t>(s.GroupOrder[static_cast<size_t>(p)])];
@@ -271,7 +269,7 @@ void frm_odangroup::arrenge_garray() {
 void frm_odangroup::del_operation() { del_operation_at(SelectedRow); }
 
 void frm_odangroup::del_operation_at(int16_t position) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int16_t n = HEIGHT::group_count();
   const int16_t at = position;
   if (at >= 1 && at <= kMostRows) Label1[static_cast<size_t>(at)]->clear();
@@ -293,7 +291,7 @@ QString frm_odangroup::make_new_name(int16_t& same) {
   same = 0;
   const int16_t count = HEIGHT::group_count();
   if (count == 0) return QStringLiteral("group1");
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   for (int k = 2; k <= 100000; ++k) {
     QString candidate = QStringLiteral("group%1").arg(k);
     bool clash = false;
@@ -312,7 +310,7 @@ QString frm_odangroup::make_new_name(int16_t& same) {
 }
 
 int16_t frm_odangroup::get_cgrd_tp(int16_t position) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   s.CurrentGroupHeader = s.GroupTable[static_cast<size_t>(s.GroupOrder[static_cast<size_t>(position)])];
   CgrdNoTpEntry head{};
   auto record = std::make_unique<CgrdTpRecord>();
@@ -328,7 +326,7 @@ int16_t frm_odangroup::get_cgrd_tp(int16_t position) {
 }
 
 void frm_odangroup::take_group_record() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const GuiCgrdTpRecord& work = s.CgrdTpWork;
   for (int32_t i = 1; i <= s.MaxFhLine(); ++i) {
     s.FH_LINE[static_cast<size_t>(i)] = work.lineSlots[static_cast<size_t>(i - 1)];
@@ -347,7 +345,7 @@ void frm_odangroup::take_group_record() {
 }
 
 void frm_odangroup::ModifyGroup() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   // A stored group is opened, whichever way (the button, a double-click, the
   // data tree): a group added earlier and then finished or withdrawn must
   // not make this one count as new, else leaving the editor would withdraw
@@ -379,7 +377,7 @@ void frm_odangroup::OpenOdan(int16_t order) {
 }
 
 void frm_odangroup::Move(int d) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int16_t row = SelectedRow;
   if (d < 0 && row < 2) return;
   if (d > 0 && (row >= HEIGHT::group_count() || row >= LabelRows)) return;
@@ -392,7 +390,7 @@ void frm_odangroup::Move(int d) {
 }
 
 void frm_odangroup::Command2_Click(int index) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   s.NewGroupFlag = 0;
   switch (index) {
     case 1: {
@@ -441,7 +439,7 @@ void frm_odangroup::Command2_Click(int index) {
 }
 
 void frm_odangroup::Command1_Click(int index) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (index == 1) {
     if (!MayLeaveUnconfirmed()) return;
     closingByCode_ = true;
@@ -496,7 +494,7 @@ void frm_odangroup::closeEvent(QCloseEvent* event) {
 // ---- Mouse: selection, double-click and dragging ----
 
 void frm_odangroup::Label1_MouseDown(int i) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (i > HEIGHT::group_count()) {
     DragArmed = false;
     return;
@@ -510,7 +508,7 @@ void frm_odangroup::Label1_MouseDown(int i) {
 }
 
 void frm_odangroup::Label1_DragDrop(int i) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (i > HEIGHT::group_count()) {
     DragArmed = false;
     return;
@@ -631,7 +629,7 @@ bool frm_ognameinput::eventFilter(QObject* watched, QEvent* event) {
 
 void frm_ognameinput::Command1_Click(int index) {
   if (index == 0) {
-    HeightsEditorState& s = S();
+    HeightsEditorState& s = heightsEditor();
     const int16_t position = s.SelectedGroupPos;
     const int16_t slot = position >= 1 && position < static_cast<int16_t>(s.GroupOrder.size())
                              ? s.GroupOrder[static_cast<size_t>(position)]

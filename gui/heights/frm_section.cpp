@@ -37,13 +37,6 @@ namespace {
 
 QPointer<frmSection> gInstance;
 
-HeightsEditorState& S() { return heightsEditor(); }
-
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
 QString NumberText(double value) { return QString::number(value, 'g', 10); }
 
 // The picture's scale: left edge 500, width 10000, height -10000 (y up).
@@ -243,7 +236,7 @@ void frmSection::BuildControls() {
 }
 
 void frmSection::Form_Load() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (ParentForm) ParentForm->hide();
   MaxSecPos = std::max(s.MaxFhLine() - 1, 0);
   const size_t records = static_cast<size_t>(s.MaxFhData()) + 1;
@@ -277,7 +270,7 @@ void frmSection::Form_Load() {
 }
 
 QString frmSection::Caption(const QString& stepText) const {
-  return stepText + QStringLiteral("　　[") + S().CurrentGroupHeader.name.trimmed() + QStringLiteral("]");
+  return stepText + QStringLiteral("　　[") + heightsEditor().CurrentGroupHeader.name.trimmed() + QStringLiteral("]");
 }
 
 // ---- Activation, navigation, unload ----
@@ -288,7 +281,7 @@ void frmSection::showEvent(QShowEvent* event) {
 }
 
 void frmSection::Form_Activate() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (!isVisible() || ReturnFrom < 1 || ReturnFrom > 3) return;
   setEnabled(true);
   Edited = 1;
@@ -315,7 +308,7 @@ void frmSection::Form_Activate() {
 }
 
 void frmSection::cmdNext_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   BackToTemplate = 0;
   Finished = 0;
   if (Data_Next_Check() != 0) return;
@@ -349,7 +342,7 @@ void frmSection::cmdNext_Click() {
 }
 
 void frmSection::cmdReturn_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (WizardStep == 2 || WizardStep == 3) {
     --WizardStep;
     Which_ComButton_Select();
@@ -374,7 +367,7 @@ void frmSection::cmdReturn_Click() {
 }
 
 void frmSection::cmdCancel_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (Edited == 1 &&
       ShowMessage(windowTitle(),
                   QStringLiteral("データが入力されましたが、このまま高さの入力を終了してよろしいですか？\r\n"
@@ -401,7 +394,7 @@ void frmSection::closeEvent(QCloseEvent* event) {
 }
 
 void frmSection::Form_Unload() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (BackToTemplate != 0) {
     if (ParentForm)
       ParentForm->show();
@@ -449,7 +442,7 @@ void frmSection::init_form() {
 }
 
 void frmSection::Display_Image() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const double W = ColumnWidth();
   PicAll->Clear();
   Clear_PicTitle();
@@ -495,7 +488,7 @@ void frmSection::Display_Image() {
       lblTitle_Line->show();
       lblTitle_FH->show();
       const int16_t line = Get_Idx_FH_LINE(p);
-      const QString reference = line > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(line)].vertical) : QString();
+      const QString reference = line > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(line)].vertical) : QString();
       if (!reference.isEmpty()) {
         lblFH[u]->setText(reference);
         centred(lblFH[u], x, kRowTop + 3);
@@ -574,7 +567,7 @@ void frmSection::Display_Image() {
 }
 
 void frmSection::Arrange_CurrentArrow() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const double W = ColumnWidth();
   const int w = imgCurrentSecArrow->width();
   double x = 0;
@@ -612,7 +605,7 @@ void frmSection::HScroll_Control() {
 void frmSection::ClearCopyData() { CopyData = BlankSection(); }
 
 void frmSection::HScrollPic_Change(int value) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   TopPos = static_cast<int16_t>(value);
   Display_Image();
   if (s.CurrentPos < TopPos) {
@@ -633,21 +626,21 @@ void frmSection::VScrollPic_Change(int value) {
 }
 
 void frmSection::PicAll_MouseUp(double x) {
-  S().CurrentPos = Get_CurrentSec(x);
+  heightsEditor().CurrentPos = Get_CurrentSec(x);
   Arrange_CurrentArrow();
   Button_Enable_Control();
   if (WizardStep == 1) ResetFocus_LineName();
 }
 
 void frmSection::SectionControl_Click(int j, bool resetFocus) {
-  S().CurrentPos = static_cast<int16_t>(TopPos + j - 1);
+  heightsEditor().CurrentPos = static_cast<int16_t>(TopPos + j - 1);
   Arrange_CurrentArrow();
   Button_Enable_Control();
   if (resetFocus && WizardStep == 1) ResetFocus_LineName();
 }
 
 void frmSection::SSComLeft_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (s.CurrentPos > TopPos) {
     s.CurrentPos = static_cast<int16_t>(s.CurrentPos - 1);
   } else if (s.CurrentPos < 2) {
@@ -666,7 +659,7 @@ void frmSection::SSComLeft_Click() {
 }
 
 void frmSection::SSComRight_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (SectionCount <= 8) {
     if (s.CurrentPos > LastShownPos) return;
     s.CurrentPos = static_cast<int16_t>(s.CurrentPos + 1);
@@ -722,7 +715,7 @@ bool frmSection::eventFilter(QObject* watched, QEvent* event) {
 
 void frmSection::Button_Enable_Control() {
   if (!FormReady) return;
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int32_t here = KindAt(s.CurrentPos);
   if (WizardStep == 1) {
     const std::pair<QPushButton*, int32_t> inserts[] = {
@@ -771,7 +764,7 @@ void frmSection::Which_ComButton_Select() {
 
 void frmSection::txtLineName_Change(int index) {
   if (!FormReady) return;
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int32_t p = TopPos + index - 1;
   const int16_t r = Get_Idx_FH_LINE(p);
   const QString text = txtLineName[static_cast<size_t>(index)]->text();
@@ -780,7 +773,7 @@ void frmSection::txtLineName_Change(int index) {
 }
 
 void frmSection::txtLineName_GotFocus(int index) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   QLineEdit* box = txtLineName[static_cast<size_t>(index)];
   PickedName& picked = guiState().pickedName;
   if (picked.pending) {
@@ -810,16 +803,16 @@ bool frmSection::txtLineName_Validate(int index) {
 }
 
 void frmSection::ResetFocus_LineName() {
-  const int j = S().CurrentPos - TopPos + 1;
+  const int j = heightsEditor().CurrentPos - TopPos + 1;
   if (j < 1 || j > 10) return;
   QLineEdit* box = txtLineName[static_cast<size_t>(j)];
   if (box->isVisible()) box->setFocus();
 }
 
 void frmSection::cmdLineSetting_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int16_t r = Get_Idx_FH_LINE(s.CurrentPos);
-  const QString name = r > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(r)].line) : QString();
+  const QString name = r > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(r)].line) : QString();
   const auto warn = [this](const QString& text) { ShowMessage(windowTitle(), text, MsgIcon::Exclamation); };
   if (name.isEmpty()) return warn(QStringLiteral("ライン名を入力して下さい。"));
   TextArg field = TextArg::name(name);
@@ -869,7 +862,7 @@ void frmSection::OpenSettingDialog(const std::function<void(frmSection*)>& open,
 }
 
 void frmSection::cmdjyudansettei_Click() {
-  const int16_t at = S().CurrentPos;
+  const int16_t at = heightsEditor().CurrentPos;
   if (KindAt(at - 1) == 3 || KindAt(at) == 3)
     OpenSettingDialog(openReferenceChoice(), 1);
   else
@@ -877,7 +870,7 @@ void frmSection::cmdjyudansettei_Click() {
 }
 
 void frmSection::cmdkoubaisettei_Click() {
-  const int32_t kind = KindAt(S().CurrentPos);
+  const int32_t kind = KindAt(heightsEditor().CurrentPos);
   if (kind >= 1 && kind <= 3)
     OpenSettingDialog(openSlopeChoice(), 2);
   else

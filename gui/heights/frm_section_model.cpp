@@ -24,39 +24,30 @@ namespace {
 
 constexpr int16_t kFreeLine = -999;
 
-double Sign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
-
-QString Trimmed(const QString& text) {
-  int16_t length = 0;
-  return TrimToBytes(text, length);
-}
-
 QString Field5(const QString& text) { return text.left(5).leftJustified(5, QLatin1Char(' ')); }
-
-HeightsEditorState& S() { return heightsEditor(); }
 
 }  // namespace
 
 int32_t frmSection::Get_Idx_FH_DATA(int32_t position) const {
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   if (position < 0 || position > s.MaxFhData()) return 0;
   return s.Idx_FH_DATA[static_cast<size_t>(position)];
 }
 
 int16_t frmSection::Get_Idx_FH_LINE(int32_t position) const {
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   if (position < 1 || position > s.MaxFhLine()) return 0;
   return s.Idx_FH_LINE[static_cast<size_t>(position)];
 }
 
 int32_t frmSection::KindAt(int32_t position) const {
   const int32_t r = Get_Idx_FH_DATA(position);
-  if (r < 0 || r > S().MaxFhData()) return 0;
-  return S().FH_DATA[static_cast<size_t>(r)].type;
+  if (r < 0 || r > heightsEditor().MaxFhData()) return 0;
+  return heightsEditor().FH_DATA[static_cast<size_t>(r)].type;
 }
 
 void frmSection::Set_Struct_NewLMR(int32_t k) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   GuiCgrdSection& d = s.FH_DATA[static_cast<size_t>(k)];
   const int32_t rows = std::clamp(guiState().limits.maxc1, 0, 60);
   for (int32_t r = 0; r < rows; ++r) {
@@ -75,7 +66,7 @@ void frmSection::Set_Struct_NewLMR(int32_t k) {
 }
 
 void frmSection::Set_Struct_NewHeight() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const std::vector<TemplateSection> sections = TemplateSections(s.NewCrossTemplate);
   int32_t k = 0;
   for (const TemplateSection& t : sections) {
@@ -91,7 +82,7 @@ void frmSection::Set_Struct_NewHeight() {
 }
 
 void frmSection::get_data() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   std::fill(LineNameDisp.begin(), LineNameDisp.end(), QString());
   std::fill(CantSign.begin(), CantSign.end(), 0.0);
   std::fill(PicY.begin(), PicY.end(), 0.0);
@@ -150,7 +141,7 @@ void frmSection::get_data() {
     const int32_t kind = KindAt(i);
     if ((i <= SectionCount && kind >= 1 && kind <= 4) || i == SectionCount + 1) {
       const int16_t line = Get_Idx_FH_LINE(i);
-      if (line > 0) LineNameDisp[static_cast<size_t>(i)] = Trimmed(s.FH_LINE[static_cast<size_t>(line)].line);
+      if (line > 0) LineNameDisp[static_cast<size_t>(i)] = TrimmedText(s.FH_LINE[static_cast<size_t>(line)].line);
     }
   }
   PicY_Stored();
@@ -171,7 +162,7 @@ void frmSection::get_data() {
 }
 
 void frmSection::PicY_Stored() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const double h = std::fabs(PicAllHalfHeight());
   const bool adding = s.NewGroupFlag == -1;
   for (int32_t i = 1; i <= SectionCount; ++i) {
@@ -205,11 +196,11 @@ void frmSection::PicY_Stored() {
 }
 
 void frmSection::Search_FH_Kijun() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   for (int j = 1; j <= 10; ++j) {
     // Only a shown label counts: a hidden one may keep an earlier caption.
     if (!lblFH[static_cast<size_t>(j)]->isVisibleTo(this)) continue;
-    if (!Trimmed(lblFH[static_cast<size_t>(j)]->text()).isEmpty()) {
+    if (!TrimmedText(lblFH[static_cast<size_t>(j)]->text()).isEmpty()) {
       s.CurrentPos = static_cast<int16_t>(TopPos + j - 1);
       return;
     }
@@ -217,7 +208,7 @@ void frmSection::Search_FH_Kijun() {
 }
 
 void frmSection::Init_Variables() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   FormReady = 0;
   std::fill(LineNameDisp.begin(), LineNameDisp.end(), QString());
   std::fill(CantSign.begin(), CantSign.end(), 0.0);
@@ -237,7 +228,7 @@ void frmSection::Init_Variables() {
 }
 
 void frmSection::Clear_Struct() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   for (int32_t i = 0; i <= s.MaxFhData(); ++i) {
     s.FH_DATA[static_cast<size_t>(i)] = BlankSection();
     s.Idx_FH_DATA[static_cast<size_t>(i)] = 0;
@@ -252,7 +243,7 @@ void frmSection::Clear_Struct() {
 // ---- Editing commands ----
 
 void frmSection::Insert_Check(int32_t kind, int16_t& refused) const {
-  const int32_t before = KindAt(S().CurrentPos - 1), after = KindAt(S().CurrentPos);
+  const int32_t before = KindAt(heightsEditor().CurrentPos - 1), after = KindAt(heightsEditor().CurrentPos);
   // The kinds allowed between a section of kind before and one of kind after.
   const auto allowed = [](int32_t b, int32_t a) -> std::vector<int32_t> {
     switch (b) {
@@ -277,13 +268,13 @@ void frmSection::Insert_Check(int32_t kind, int16_t& refused) const {
 }
 
 void frmSection::Insert_Section(int32_t kind) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int32_t at = s.CurrentPos;
   QString handedOver;
   if (KindAt(at) != 3 && KindAt(at - 1) == 3) {
     const int16_t line = Get_Idx_FH_LINE(at);
     if (line > 0) {
-      handedOver = Trimmed(s.FH_LINE[static_cast<size_t>(line)].vertical);
+      handedOver = TrimmedText(s.FH_LINE[static_cast<size_t>(line)].vertical);
       s.FH_LINE[static_cast<size_t>(line)].vertical = QString(5, QLatin1Char(' '));
     }
   }
@@ -303,7 +294,7 @@ void frmSection::Insert_Section(int32_t kind) {
 }
 
 void frmSection::InsertCommand(int32_t kind) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   struct Rule {
     std::vector<int32_t> counted;
     int32_t limit;
@@ -346,7 +337,7 @@ void frmSection::InsertCommand(int32_t kind) {
 }
 
 void frmSection::Delete_Check(int16_t& refused, QString& rightName, QString& leftName) const {
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   const int32_t at = s.CurrentPos;
   const int32_t before = KindAt(at - 1), after = KindAt(at + 1);
   refused = 0;
@@ -354,13 +345,13 @@ void frmSection::Delete_Check(int16_t& refused, QString& rightName, QString& lef
   if (after == 2 && (before == 0 || before == 1 || before == 4)) refused = 1;
   if (after == 4 && (before == 1 || before == 4)) refused = 1;
   const int16_t left = Get_Idx_FH_LINE(at);
-  leftName = left > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(left)].line) : QString();
+  leftName = left > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(left)].line) : QString();
   const int16_t right = at + 1 <= SectionCount + 1 ? Get_Idx_FH_LINE(at + 1) : 0;
-  rightName = right > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(right)].line) : QString();
+  rightName = right > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(right)].line) : QString();
 }
 
 void frmSection::Delete_Section() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int32_t at = s.CurrentPos;
   const int32_t r = Get_Idx_FH_DATA(at);
   if (r > 0) {
@@ -383,7 +374,7 @@ void frmSection::Delete_Section() {
 }
 
 void frmSection::cmdSecDelete_Click() {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const auto warn = [this](const char* text) { ShowMessage(windowTitle(), QString::fromUtf8(text), MsgIcon::Exclamation); };
   if (SectionCount == 0) return warn("区間のデータがないため、削除できません。");
   int16_t refused = 0;
@@ -416,7 +407,7 @@ void frmSection::cmdSecDelete_Click() {
 }
 
 void frmSection::cmdEdit_Click(int index) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   const int32_t kind = KindAt(s.CurrentPos);
   if (kind < 1 || kind > 3) {
     Button_Enable_Control();
@@ -437,15 +428,15 @@ void frmSection::cmdEdit_Click(int index) {
 // ---- Checks before the next step ----
 
 int16_t frmSection::Check_FH_LINE_DATA() {
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   QByteArray buffer;
   int32_t count = 0;
   if (GetAllNames(true, buffer, count) != 0 || count < 1) return -1;
   QStringList names;
-  for (int32_t i = 0; i < count; ++i) names << Trimmed(fromAnsi(buffer.mid(i * kNameSlotBytes, kNameSlotBytes)));
+  for (int32_t i = 0; i < count; ++i) names << TrimmedText(fromAnsi(buffer.mid(i * kNameSlotBytes, kNameSlotBytes)));
   for (int32_t p = 1; p <= SectionCount + 1; ++p) {
     const int16_t r = Get_Idx_FH_LINE(p);
-    const QString name = r > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(r)].line) : QString();
+    const QString name = r > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(r)].line) : QString();
     if (name.isEmpty() || !names.contains(name)) return -1;
     TextArg field = TextArg::name(name);
     int32_t list = 1;
@@ -455,12 +446,12 @@ int16_t frmSection::Check_FH_LINE_DATA() {
 }
 
 int16_t frmSection::Check_Line_Duplicate(QString& names, int16_t& count) {
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   names.clear();
   count = 0;
   const auto nameAt = [&](int32_t p) {
     const int16_t r = Get_Idx_FH_LINE(p);
-    return r > 0 ? Trimmed(s.FH_LINE[static_cast<size_t>(r)].line) : QString();
+    return r > 0 ? TrimmedText(s.FH_LINE[static_cast<size_t>(r)].line) : QString();
   };
   for (int32_t p = 1; p <= SectionCount + 1; ++p) {
     const QString name = nameAt(p);
@@ -490,7 +481,7 @@ int16_t frmSection::Check_Property() {
 
 void frmSection::Check_JUDAN_KUMI_SU(int16_t& runLength, int16_t& setCount, int16_t& referenceCount, QString& leftName,
                                      QString& rightName) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   if (runLength == 0) return;
   ++setCount;
   const int32_t maxcg = static_cast<int32_t>(KumiJudan.size()) - 1;
@@ -513,7 +504,7 @@ void frmSection::Check_JUDAN_KUMI_SU(int16_t& runLength, int16_t& setCount, int1
 }
 
 void frmSection::Check_JUDAN_DATA() {
-  const HeightsEditorState& s = S();
+  const HeightsEditorState& s = heightsEditor();
   KumiCount = 0;
   KumiStartPos = 0;
   KumiKijunName.clear();
@@ -527,7 +518,7 @@ void frmSection::Check_JUDAN_DATA() {
   };
   const auto test = [&](int32_t p) {
     const GuiCgrdLineSlot* l = line(p);
-    const QString name = l ? Trimmed(l->vertical) : QString();
+    const QString name = l ? TrimmedText(l->vertical) : QString();
     if (name.isEmpty()) return;
     ++referenceCount;
     KumiKijunName = name;
@@ -536,9 +527,9 @@ void frmSection::Check_JUDAN_DATA() {
     if (KindAt(p) == 3) {
       if (++runLength == 1) {
         KumiStartPos = static_cast<int16_t>(p);
-        leftName = line(p) ? Trimmed(line(p)->line) : QString();
+        leftName = line(p) ? TrimmedText(line(p)->line) : QString();
       }
-      rightName = line(p + 1) ? Trimmed(line(p + 1)->line) : QString();
+      rightName = line(p + 1) ? TrimmedText(line(p + 1)->line) : QString();
       test(p);
       if (p == SectionCount || KindAt(p + 1) != 3) test(p + 1);
     } else {
@@ -558,7 +549,7 @@ int16_t frmSection::Data_Next_Check() {
     int16_t count = 0;
     if (Check_Line_Duplicate(names, count) == -1)
       for (int16_t j = 1; j <= count; ++j)
-        messages << QStringLiteral("ライン名") + quoted(Trimmed(names.mid((j - 1) * 5, 5))) + QStringLiteral("が重複しています。");
+        messages << QStringLiteral("ライン名") + quoted(TrimmedText(names.mid((j - 1) * 5, 5))) + QStringLiteral("が重複しています。");
     if (Check_Property() == -1) messages << QStringLiteral("属性に誤りのある区間があります。");
   } else if (WizardStep == 2) {
     Check_JUDAN_DATA();
@@ -592,7 +583,7 @@ int16_t frmSection::Data_Next_Check() {
 // ---- Storing ----
 
 bool frmSection::put_cgrd_tp(int16_t order) {
-  HeightsEditorState& s = S();
+  HeightsEditorState& s = heightsEditor();
   GuiCgrdTpRecord& work = s.CgrdTpWork;
   // Slot k is the line at position k: the library reads the slots in order.
   const int32_t lines = SectionCount + 1;

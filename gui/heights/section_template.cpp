@@ -3,8 +3,6 @@
 namespace qxgui {
 namespace {
 
-double Sign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
-
 void AddBridge(const BridgeTemplate& b, std::vector<TemplateSection>& out) {
   // A sidewalk's marker: 1 without the curb of its side, else 0 for the
   // normal shape and -1 for the flat one.

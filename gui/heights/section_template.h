@@ -17,6 +17,9 @@ struct TemplateSection {
   double cantSign = 0;    // direction of the default slope
 };
 
+// -1, 0 or 1 by the sign of v.
+inline double Sign(double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; }
+
 std::vector<TemplateSection> TemplateSections(const NewCrossTemplateRecord& t);
 
 // The vertical coordinates of the picture for a template's sections, from

@@ -37,7 +37,6 @@ namespace qxgui {
 namespace {
 
 const QString kFormName = QStringLiteral("frmnarasicon");
-constexpr int kNameChars = 5;
 constexpr int kBoxHeight = 285;
 constexpr double kValueLimit = 9999.99999;
 
@@ -70,7 +69,7 @@ class Arrow : public QWidget {
 // A name as a box shows it: its trailing blanks removed.
 QString Shown(const QString& name) { return RTrim(name); }
 // A number as a method field shows it.
-QString ShownNumber(double value) { return NumberText(value, true); }
+QString NarasiShownNumber(double value) { return NumberText(value, true); }
 // A camber value as its panel writes it: with a sign position.
 QString SignedNumber(double value) { return value < 0 ? NumberText(value, false) : QLatin1Char(' ') + NumberText(value, false); }
 // Two names equal once their trailing blanks are removed.
@@ -506,7 +505,7 @@ void frmnarasicon::ShowMethodPanel(int method, int mode) {
       vaSpread1->setText(2, r, c.rangeLines[i][1]);
       vaSpread1->setText(3, r, c.rangeCrosses[i][0]);
       vaSpread1->setText(4, r, c.rangeCrosses[i][1]);
-      vaSpread1->setText(5, r, ShownNumber(c.rangeMinThickness[i]));
+      vaSpread1->setText(5, r, NarasiShownNumber(c.rangeMinThickness[i]));
     }
     // The k-th condition of each code, in stored order.
     std::array<int, 9> seen{};
@@ -514,7 +513,7 @@ void frmnarasicon::ShowMethodPanel(int method, int mode) {
       const int32_t code = c.conditionTypes[static_cast<size_t>(k)];
       const size_t ks = static_cast<size_t>(k);
       const QString name1 = Shown(c.conditionNames[0][ks]), name2 = Shown(c.conditionNames[1][ks]);
-      const QString thickness = ShownNumber(c.conditionThickness[ks]), gradient = ShownNumber(c.conditionGradient[ks]);
+      const QString thickness = NarasiShownNumber(c.conditionThickness[ks]), gradient = NarasiShownNumber(c.conditionGradient[ks]);
       const int nth = (code >= 1 && code <= 8) ? ++seen[static_cast<size_t>(code)] : 0;
       switch (method) {
         case 1:
@@ -569,7 +568,7 @@ void frmnarasicon::ShowMethodPanel(int method, int mode) {
     }
     if (method == 9) {
       for (int k = 1; k <= 3; ++k) Text8[k]->setText(Shown(c.conditionNames[0][static_cast<size_t>(k - 1)]));
-      for (int k = 1; k <= 2; ++k) Text9[k]->setText(ShownNumber(c.conditionThickness[static_cast<size_t>(k - 1)]));
+      for (int k = 1; k <= 2; ++k) Text9[k]->setText(NarasiShownNumber(c.conditionThickness[static_cast<size_t>(k - 1)]));
     }
   }
   if (method == 9) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
@@ -13,7 +14,6 @@ namespace qxgui {
 
 namespace {
 
-constexpr int kNameBytes = 5;
 const QString kBlankName = QStringLiteral("     ");
 
 // Names packed one after the other into 5-byte slots.

@@ -171,7 +171,7 @@ void SetCheck(const MDIForm1& window, const char* item, bool on) {
 }
 
 // ViewDrawn: the image view shows a drawing of the current data set.
-int16_t HasDrawing() { return PlanView().ViewDrawn; }
+int16_t HasPlanDrawing() { return PlanView().ViewDrawn; }
 
 // The image view's frame in the main window's client area: its top 0 and
 // the inner height; beside the tree window when that is loaded.
@@ -436,7 +436,7 @@ void ShowCursorCoordinates(double lx, double ly) {
 
 void mnu_allimvdisplay_Click(MDIForm1* window) {
   try {
-    if (HasDrawing() == 0) {
+    if (HasPlanDrawing() == 0) {
       Beep();
       ShowMessage(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ全図表示"), QStringLiteral("ﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
       return;
@@ -469,7 +469,7 @@ void mnu_allimvdisplay_Click(MDIForm1* window) {
 
 void mnuimagedraw_Click(MDIForm1& window) {
   Q_UNUSED(window);
-  if (HasDrawing() == 0) return;
+  if (HasPlanDrawing() == 0) return;
   if (ShowMessage(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ初期化"),
                   QStringLiteral("初期化を実行するとﾗｲﾝ情報ﾃﾞｰﾀも初期化されます。\r\n本当によろしいですか。"),
                   MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -481,7 +481,7 @@ void mnuimagedraw_Click(MDIForm1& window) {
 }
 
 void mnuredraw_Click(MDIForm1&) {
-  if (HasDrawing() == 0) return;
+  if (HasPlanDrawing() == 0) return;
   draw_imageview(1, 0);
 }
 
@@ -518,7 +518,7 @@ void mnu_imageviewMax_Click(MDIForm1& window) {
 
 void mnu_cancelcategory_Click(MDIForm1& window) {
   try {
-    if (HasDrawing() == 0) return;
+    if (HasPlanDrawing() == 0) return;
     ViewCommandState& v = ViewCommands();
     ViewCommandState::Saved& saved = v.StopReleaseSave;
     PlotLineTable& t = PlotLines();

@@ -39,7 +39,6 @@ constexpr int32_t kPatternDataKind = 36;
 constexpr int32_t kLargestCount = 1000;
 constexpr int kTemplateFileBytes = 1024;
 constexpr int kCardBytes = 80;
-constexpr int kNameBytes = 5;
 // The library's range of an integer parameter.
 constexpr int kIntLowest = -9999, kIntHighest = 99999;
 enum BlockList { kNoList, kCardList, kDisplayList };

@@ -33,15 +33,15 @@ namespace qxgui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("測点拡張設定");
-const QString kNameLengthMsg = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
+const QString kFukusokuCaption = QStringLiteral("測点拡張設定");
+const QString kFukusokuNameLengthMsg = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
 
 }  // namespace
 
 frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint), ParentForm(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmFukusoku"));
-  setWindowTitle(kCaption);
+  setWindowTitle(kFukusokuCaption);
   auto* layout = new QVBoxLayout(this);
   auto* nameRow = new QHBoxLayout;
   nameRow->addWidget(new QLabel(QStringLiteral("測線名"), this));
@@ -335,7 +335,7 @@ void frmFukusoku::Ok() {
           if (CheckInputText(*side.name, QStringLiteral("A")) == 0)
             return (void)Refuse(side.box, QString::fromUtf8(side.missing));
           // A name holds 5 bytes of the code page: a longer one is refused, never cut.
-          if (LenAnsi(*side.name) > 5) return (void)Refuse(side.box, kNameLengthMsg);
+          if (LenAnsi(*side.name) > 5) return (void)Refuse(side.box, kFukusokuNameLengthMsg);
           TextArg name = TextArg::name(*side.name);
           int32_t kind = 1;
           if (qx().LNCHK(name.data(), &kind) != 0) return (void)Refuse(side.box, QString::fromUtf8(side.unknown));

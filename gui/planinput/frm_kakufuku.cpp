@@ -26,12 +26,12 @@ namespace qxgui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("拡幅ﾗｲﾝ（変化点による設定）");
+const QString kKakufukuCaption = QStringLiteral("拡幅ﾗｲﾝ（変化点による設定）");
 const QStringList kDirectionItems{QStringLiteral("要素始点から順方向"), QStringLiteral("要素終点から逆方向")};
-const QStringList kKindItems{QStringLiteral("1次"), QStringLiteral("4次"), QStringLiteral("逆4次"),
+const QStringList kKakufukuKindItems{QStringLiteral("1次"), QStringLiteral("4次"), QStringLiteral("逆4次"),
                              QStringLiteral("正弦")};
 // The code sent for each kind item: first order goes as 0.
-const char* const kKindCodes[] = {"0", "4", "-4", "7"};
+const char* const kKakufukuKindCodes[] = {"0", "4", "-4", "7"};
 constexpr int kShownRows = 6;
 // Distances and amounts below this count as zero in the trailing rows.
 constexpr double kZeroAmount = 1e-6;
@@ -41,7 +41,7 @@ int KindItem(int32_t code) { return code == 4 ? 1 : code == -4 ? 2 : code == 7 ?
 
 }  // namespace
 
-frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku"), kCaption) {
+frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku"), kKakufukuCaption) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildNameRow());
   auto* body = new QHBoxLayout;
@@ -60,7 +60,7 @@ frmKakufuku::frmKakufuku(QWidget* owner) : WideningLineForm(owner, QStringLitera
   vaSpread1->setCellType(kDirection, SpreadGrid::kAll, CellType::ComboList);
   vaSpread1->setComboItems(kDirection, SpreadGrid::kAll, kDirectionItems);
   vaSpread1->setCellType(kKind, SpreadGrid::kAll, CellType::ComboList);
-  vaSpread1->setComboItems(kKind, SpreadGrid::kAll, kKindItems);
+  vaSpread1->setComboItems(kKind, SpreadGrid::kAll, kKakufukuKindItems);
   for (int c : {kDistance, kWidening}) vaSpread1->setMaxLength(c, SpreadGrid::kAll, 10);
   vaSpread1->setRowHeaderWidthChars(4);
   vaSpread1->setMinimumSize(vaSpread1->widthForAllColumns(),
@@ -165,7 +165,7 @@ bool frmKakufuku::CheckCell(int col, int row) {
         item = 0;
       }
       (col == kDirection ? MoveDirection : WideningKind)[r] =
-          col == kDirection ? QString::number(item) : QString::fromLatin1(kKindCodes[item]);
+          col == kDirection ? QString::number(item) : QString::fromLatin1(kKakufukuKindCodes[item]);
       break;
     }
     case kDistance:

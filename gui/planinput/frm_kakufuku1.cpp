@@ -26,7 +26,7 @@ namespace qxgui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("拡幅ライン（変化区間による設定）");
+const QString kKakufuku1Caption = QStringLiteral("拡幅ライン（変化区間による設定）");
 // Item 0, one full-width blank, is no section.
 const QStringList kKindItems{QStringLiteral("　"), QStringLiteral("１次"), QStringLiteral("４次"),
                              QStringLiteral("逆４次"), QStringLiteral("正弦")};
@@ -55,7 +55,7 @@ int32_t KindOfClass(int32_t elementClass, double startRadius, double endRadius, 
 
 }  // namespace
 
-frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku1"), kCaption) {
+frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, QStringLiteral("frmKakufuku1"), kKakufuku1Caption) {
   maxen_ = std::clamp<int32_t>(guiState().limits.maxen, 1, 200);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(BuildNameRow());

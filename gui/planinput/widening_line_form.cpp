@@ -21,7 +21,6 @@ namespace qxgui {
 
 namespace {
 constexpr int kNameBox = 7, kBaseBox = 1;
-constexpr int kNameChars = 5;
 }  // namespace
 
 WideningLineForm::WideningLineForm(QWidget* owner, const QString& formName, const QString& caption)

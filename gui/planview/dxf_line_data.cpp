@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/byte_text.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "planview/plot_line_table.h"
@@ -16,7 +17,6 @@ namespace {
 // The transfer buffers hold the largest plan: 320 lines, 3000 crosses and
 // the 12 spare entries, 5 bytes a name.
 constexpr int32_t kTransferSlots = 3320;
-constexpr int kNameBytes = 5;
 
 struct Transfer {
   QByteArray names = QByteArray(kTransferSlots * kNameBytes, ' ');

@@ -13,7 +13,7 @@ namespace {
 constexpr double kZeroExtent = 1e-30;
 constexpr double kLargestScale = 1e30;
 // Scales and extents below this count as 0.
-constexpr double kNoValue = 1e-6;
+constexpr double kFitNoValue = 1e-6;
 // Twips per metre: 1440 a inch, 0.0254 m a inch.
 constexpr double kTwipsPerMetre = 56692.913;
 constexpr double kScrollSteps = 65535;
@@ -64,7 +64,7 @@ double scale_perscale(double S, const char* unit) {
     ShowMessage(QString(), QStringLiteral("scale_perscale オプションエラー"), MsgIcon::None);
     return kLargestScale;
   }
-  if (std::fabs(S) < kNoValue) return kLargestScale;
+  if (std::fabs(S) < kFitNoValue) return kLargestScale;
   return (twips ? kTwipsPerMetre : 1000.0) / S;
 }
 
@@ -86,12 +86,12 @@ ScrollSteps SetScrollSteps(const PlanViewState& s) {
   ScreenToLip(s, s.OutRight, s.OutTop, x2, y2);
   ScrollSteps steps;
   double e = s.LipXMax - s.LipXMin, v = x2 - x1;
-  if (std::fabs(e) < kNoValue) e = v = 1;
+  if (std::fabs(e) < kFitNoValue) e = v = 1;
   steps.hLarge = stepOf(std::fabs(v / e) / 2);
   steps.hSmall = stepOf(std::fabs(v / e) / 8);
   e = s.LipYMax - s.LipYMin;
   v = y2 - y1;
-  if (std::fabs(e) < kNoValue) e = v = 1;
+  if (std::fabs(e) < kFitNoValue) e = v = 1;
   steps.vLarge = stepOf(std::fabs(v / e) / 2);
   steps.vSmall = stepOf(std::fabs(v / e) / 8);
   return steps;

@@ -28,8 +28,8 @@ constexpr int kLeft = 1, kRight = 2, kMiddle = 4;
 // One notch of the wheel, in eighths of a degree.
 constexpr int kWheelNotch = 120;
 // The scroll bars count steps of 1/65535 of the drawing's extent.
-constexpr double kScrollSteps = 65535;
-constexpr double kDegenerate = 1e-6;
+constexpr double kMouseScrollSteps = 65535;
+constexpr double kMouseDegenerate = 1e-6;
 
 // The seven mode items of the menu and their flags.
 struct ModeItem {
@@ -314,7 +314,7 @@ void ViewMouse::ScrollChange() {
   BusyCursor busy;
   PlanViewState& s = PlanView();
   const double w = std::fabs(s.LipXMax - s.LipXMin), h = std::fabs(s.LipYMax - s.LipYMin);
-  const double sx = w >= kDegenerate ? w / kScrollSteps : 0, sy = h >= kDegenerate ? h / kScrollSteps : 0;
+  const double sx = w >= kMouseDegenerate ? w / kMouseScrollSteps : 0, sy = h >= kMouseDegenerate ? h / kMouseScrollSteps : 0;
   const double cx = (s.LipXMin + s.LipXMax) / 2 + form_->HScroll1->value() * sx;
   const double cy = (s.LipYMin + s.LipYMax) / 2 + form_->VScroll1->value() * sy;
   LipToPlan(s, cx, cy, s.ViewCentreX, s.ViewCentreY);

@@ -22,7 +22,7 @@ constexpr double kWheelFactor = 1.25;
 // the view scale (twips per metre).
 constexpr double kTwipsPerCentimetre = 567, kCentimetresPerMetre = 100;
 constexpr double kPi = 3.141592654, kTwoPi = 6.283185308;
-constexpr double kDegenerate = 1e-6;
+constexpr double kZoomDegenerate = 1e-6;
 // The smallest band or box side is this share of the picture's width.
 constexpr double kSmallestShare = 100;
 
@@ -112,7 +112,7 @@ bool ZoomAndTurn(float pressX, float pressY, float x, float y, double pictureWid
     s.ViewCentreY = oldCentreY;
     return false;
   }
-  if (std::fabs(double{s.WinXMax} - s.WinXMin) < kDegenerate) {
+  if (std::fabs(double{s.WinXMax} - s.WinXMin) < kZoomDegenerate) {
     QString title = QStringLiteral("frmimgvw");
     ZoomLimitMsg(QStringLiteral("ｺﾞﾑひも操作"), title);
     return false;

@@ -57,7 +57,7 @@ constexpr TableRow kRows[] = {
     {9, u"中心距離"},       {10, u"中心距離差"},   {11, u"横断グループ名"},
 };
 
-float Single(double value) {
+float FiniteSingle(double value) {
   if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
     throw RunTimeError::of(RunTimeError::kOverflow);
   return static_cast<float>(value);
@@ -153,7 +153,7 @@ class Renderer {
     float secMinY = s.BoxMinY;
     Step([&] {
       for (const SecItemRecord& item : s.Items)
-        if (item.HaunchCode == 1) secMinY = std::min(secMinY, Single(item.WebTopHeight - 1));
+        if (item.HaunchCode == 1) secMinY = std::min(secMinY, FiniteSingle(item.WebTopHeight - 1));
       const float saved = clipPage_.PerScale;
       clipPage_.DiagonalLipBase(s.BoxMinX, secMinY, s.BoxMaxX, s.BoxMaxY);
       clipPage_.SetLipArea(s.BoxMinX, s.BoxMaxX, secMinY, s.BoxMaxY);
@@ -288,13 +288,13 @@ class Renderer {
         const size_t count = std::min(part.X.size(), part.Y.size());
         Step([&] {
           for (size_t m = 0; m < count; ++m) {
-            const float v = Single(part.X[m]);
+            const float v = FiniteSingle(part.X[m]);
             polyMinX_ = std::min(polyMinX_, v);
             polyMaxX_ = std::max(polyMaxX_, v);
           }
         });
         for (size_t m = 0; m + 1 < count; ++m)
-          Step([&] { ClipAndDraw(Single(part.X[m]), Single(part.Y[m]), Single(part.X[m + 1]), Single(part.Y[m + 1])); });
+          Step([&] { ClipAndDraw(FiniteSingle(part.X[m]), FiniteSingle(part.Y[m]), FiniteSingle(part.X[m + 1]), FiniteSingle(part.Y[m + 1])); });
       }
     }
   }
@@ -307,7 +307,7 @@ class Renderer {
 
   // The point of section metres on the page; false when outside the figure window.
   bool PagePoint(double x, double y, float& px, float& py) {
-    const float sx = Single(x), sy = Single(y);
+    const float sx = FiniteSingle(x), sy = FiniteSingle(y);
     float px2, py2;
     clipPage_.Clipping(sx, sy, sx, sy, px, py, px2, py2, clipFlag_);
     return clipFlag_ != 0;
@@ -550,9 +550,9 @@ std::vector<SecSegment> GirderLineSegments(const SectionRecord& section, float p
 
 std::array<SecSegment, 3> WebMarkSegments(double markX, double webTopHeight) {
   const double bottom = webTopHeight - kWebLength;
-  return {{{Single(markX - kWebFlangeHalf), Single(webTopHeight), Single(markX + kWebFlangeHalf), Single(webTopHeight)},
-           {Single(markX), Single(webTopHeight), Single(markX), Single(bottom)},
-           {Single(markX - kWebFlangeHalf), Single(bottom), Single(markX + kWebFlangeHalf), Single(bottom)}}};
+  return {{{FiniteSingle(markX - kWebFlangeHalf), FiniteSingle(webTopHeight), FiniteSingle(markX + kWebFlangeHalf), FiniteSingle(webTopHeight)},
+           {FiniteSingle(markX), FiniteSingle(webTopHeight), FiniteSingle(markX), FiniteSingle(bottom)},
+           {FiniteSingle(markX - kWebFlangeHalf), FiniteSingle(bottom), FiniteSingle(markX + kWebFlangeHalf), FiniteSingle(bottom)}}};
 }
 
 int32_t TableRowCount(int32_t itemWord) {

@@ -32,12 +32,11 @@ const QString kNoData = QStringLiteral("ﾃﾞｰﾀが入力されていませ�
 const QString kInputError = QStringLiteral("入力に誤りがあります。");
 // Room for the names of the most vertical lines the limits allow (20).
 constexpr int kNameBufferBytes = 100;
-constexpr int kNameChars = 5;
 constexpr int kRowBoxChars = 10;
 
 // The form's design, in twips.
-using Place = TwipsRect;
-constexpr Place kClient{0, 0, 6150, 4350};
+using Jyudan2Place = TwipsRect;
+constexpr Jyudan2Place kClient{0, 0, 6150, 4350};
 
 QString Name5(const QString& text) { return text.left(kNameChars).leftJustified(kNameChars, QLatin1Char(' ')); }
 
@@ -146,11 +145,11 @@ frmJyudan2* frmJyudan2::showSingle(QWidget* owner) {
 void frmJyudan2::BuildControls() {
   const double pixelsPerTwip = FormPixelsPerTwip(this);
   const auto px = [pixelsPerTwip](int twips) { return static_cast<int>(std::lround(twips * pixelsPerTwip)); };
-  const auto place = [pixelsPerTwip](QWidget* widget, const Place& at) { PlaceInTwips(widget, pixelsPerTwip, at); };
+  const auto place = [pixelsPerTwip](QWidget* widget, const Jyudan2Place& at) { PlaceInTwips(widget, pixelsPerTwip, at); };
   // The list entries are laid out in columns: a fixed-pitch font.
   setFont(mappedFont(QStringLiteral("ＭＳ 明朝"), 9));
   const QFont buttonFont = mappedFont(QStringLiteral("ＭＳ ゴシック"), 9);
-  const auto label = [this, &place](const QString& text, const Place& at) {
+  const auto label = [this, &place](const QString& text, const Jyudan2Place& at) {
     auto* l = new QLabel(text, this);
     place(l, at);
     return l;
@@ -160,7 +159,7 @@ void frmJyudan2::BuildControls() {
   label(QStringLiteral("基本縦断ライン名"), {996, 108, 0, 0});
   label(QStringLiteral("従属縦断ライン名"), {2688, 108, 0, 0});
   // The number box holds whole vertical numbers, two digits.
-  const Place keyBoxes[] = {{0, 0, 0, 0}, {420, 375, 330, 285}, {1350, 375, 675, 285}, {3015, 360, 675, 285}};
+  const Jyudan2Place keyBoxes[] = {{0, 0, 0, 0}, {420, 375, 330, 285}, {1350, 375, 675, 285}, {3015, 360, 675, 285}};
   const int keyChars[] = {0, kNumberChars, kNameChars, kNameChars};
   for (int i = 1; i <= 3; ++i) {
     Text1[i] = new QLineEdit(this);
@@ -194,7 +193,7 @@ void frmJyudan2::BuildControls() {
 
   const char* const headings[] = {"測点番号", "単距離", "横断勾配(%)", "ＶＣＬ"};
   const int headingLeft[] = {360, 1395, 2295, 3690};
-  const Place rowBoxes[] = {{0, 0, 0, 0}, {405, 2655, 645, 285}, {1095, 2655, 1140, 285},
+  const Jyudan2Place rowBoxes[] = {{0, 0, 0, 0}, {405, 2655, 645, 285}, {1095, 2655, 1140, 285},
                             {2265, 2655, 1140, 285}, {3465, 2655, 1140, 285}};
   for (int i = 1; i <= 4; ++i) {
     label(QString::fromUtf8(headings[i - 1]), {headingLeft[i - 1], 2385, 0, 0});
@@ -208,7 +207,7 @@ void frmJyudan2::BuildControls() {
   place(List1, {195, 3015, 4560, 1104});
   connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
 
-  const auto button = [this, &place, &buttonFont](const char* caption, const QString& name, const Place& at) {
+  const auto button = [this, &place, &buttonFont](const char* caption, const QString& name, const Jyudan2Place& at) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(name);
     b->setFont(buttonFont);
@@ -217,13 +216,13 @@ void frmJyudan2::BuildControls() {
     return b;
   };
   const char* const rowCommands[] = {"", "データ追加", "データ削除"};
-  const Place rowCommandPlaces[] = {{0, 0, 0, 0}, {4905, 3015, 1155, 330}, {4905, 3825, 1155, 330}};
+  const Jyudan2Place rowCommandPlaces[] = {{0, 0, 0, 0}, {4905, 3015, 1155, 330}, {4905, 3825, 1155, 330}};
   for (int i = 1; i <= 2; ++i) {
     Command1[i] = button(rowCommands[i], QStringLiteral("Command1_%1").arg(i), rowCommandPlaces[i]);
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   }
   const char* const commands[] = {"", "確定", "取消", "削除"};
-  const Place commandPlaces[] = {{0, 0, 0, 0}, {4848, 96, 1185, 465}, {4848, 684, 1185, 465}, {4848, 1344, 1050, 420}};
+  const Jyudan2Place commandPlaces[] = {{0, 0, 0, 0}, {4848, 96, 1185, 465}, {4848, 684, 1185, 465}, {4848, 1344, 1050, 420}};
   for (int i = 1; i <= 3; ++i) {
     Command2[i] = button(commands[i], QStringLiteral("Command2_%1").arg(i), commandPlaces[i]);
     connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });

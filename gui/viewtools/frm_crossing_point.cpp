@@ -28,10 +28,9 @@
 namespace qxgui {
 namespace {
 
-constexpr int kNameChars = 5;
 constexpr int kStationChars = 16;
 // No height or station measure.
-constexpr double kNone = 1e100;
+constexpr double kNoCrossing = 1e100;
 constexpr int kDesignRows = 4;
 
 QString F(double value) { return Format(value, QStringLiteral("##########0.0000")); }
@@ -196,7 +195,7 @@ bool frmCrossingPointResult::CalcCrossingResult(const QString& name1, const QStr
   // A station: entry 5 along the station line named by the third text.
   const auto station = [](const QString& line, double measure) {
     QString text;
-    if (line.trimmed().isEmpty() || measure >= kNone) return QString(kStationChars, u' ');
+    if (line.trimmed().isEmpty() || measure >= kNoCrossing) return QString(kStationChars, u' ');
     if (Call_LENGTH2STATION(measure, line.trimmed(), text) != 0) return QString(kStationChars, u' ');
     return text.leftJustified(kStationChars, u' ', true);
   };
@@ -248,8 +247,8 @@ QString frmCrossingPointResult::MakeResultText(const CrossingResult& r) {
   text += QStringLiteral(" ") + r.strnm1 + QStringLiteral(" と ") + r.strnm2 + QStringLiteral(" の交点") + crlf;
   text += crlf;
   text += QStringLiteral(" 座標       = ( ") + F(r.x) + QStringLiteral(", ") + F(r.y) + QStringLiteral(" )") + crlf;
-  if (r.Height1 < kNone) text += QStringLiteral(" 高さ ") + r.strnm1 + QStringLiteral(" = ") + F(r.Height1) + crlf;
-  if (r.Height2 < kNone) text += QStringLiteral(" 高さ ") + r.strnm2 + QStringLiteral(" = ") + F(r.Height2) + crlf;
+  if (r.Height1 < kNoCrossing) text += QStringLiteral(" 高さ ") + r.strnm1 + QStringLiteral(" = ") + F(r.Height1) + crlf;
+  if (r.Height2 < kNoCrossing) text += QStringLiteral(" 高さ ") + r.strnm2 + QStringLiteral(" = ") + F(r.Height2) + crlf;
   text += crlf;
   if (!r.StationText1.trimmed().isEmpty())
     text += QStringLiteral(" 測点 ") + r.strnm1 + QStringLiteral(" = ") + r.StationText1 + crlf;

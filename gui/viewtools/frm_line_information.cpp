@@ -30,7 +30,6 @@
 namespace qxgui {
 namespace {
 
-constexpr int kNameBytes = 5;
 constexpr int kCols = 8;
 enum Column { kName = 1, kSwatch, kColour, kStart, kEnd, kShown, kLineType, kCalc };
 // The smallest window: 7800 x 5645 twips.

@@ -30,7 +30,6 @@
 namespace qxgui {
 namespace {
 
-constexpr int kNameChars = 5;
 
 QString As5(const QString& text) { return text.leftJustified(kNameChars, u' ', true); }
 

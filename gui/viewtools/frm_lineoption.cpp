@@ -35,7 +35,6 @@
 namespace qxgui {
 namespace {
 
-constexpr int kNameBytes = 5;
 
 QFrame* Separator(QWidget* parent) {
   auto* line = new QFrame(parent);

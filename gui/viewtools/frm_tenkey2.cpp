@@ -22,7 +22,6 @@ namespace qxgui {
 namespace {
 
 constexpr int kDigitKey = 41;  // pixels: 615 twips
-constexpr int kNameBytes = 5;
 
 QString WithoutTrailingBlanks(const QString& text) {
   qsizetype end = text.size();

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int16_t kNotFound = -999;
 
-constexpr int kNameBytes = 5;
 
 QString NameOf(const PlotLineTable& t, int32_t i) { return NameText(t.LineName(i)); }
 

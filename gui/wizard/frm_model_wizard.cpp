@@ -37,7 +37,7 @@ namespace {
 const QString kFormName = QStringLiteral("frmModelWizard");
 const char* const kLeftTag = "SHUTSUSENTAKULEFT";
 const char* const kRightTag = "SHUTSUSENTAKURIGHT";
-constexpr int kOutputNameBytes = 32;
+constexpr int kWizardOutputNameBytes = 32;
 
 QString Name5(const QString& name) { return name.leftJustified(5, QLatin1Char(' '), true); }
 QString Blank(int n) { return QString(n, QLatin1Char(' ')); }
@@ -103,16 +103,16 @@ struct RangeList {
   QByteArray names, titles;
   std::vector<int32_t> groups;
   int32_t count = 0;
-  RangeList(int32_t most, int32_t nameBytes) : names(nameBytes, ' '), titles(most * kOutputNameBytes, ' '),
+  RangeList(int32_t most, int32_t nameBytes) : names(nameBytes, ' '), titles(most * kWizardOutputNameBytes, ' '),
                                                groups(static_cast<size_t>(most) + 1, 0) {}
   int32_t capacity() const { return static_cast<int32_t>(names.size() / 5); }
   QString name(int32_t i) const { return Name5(fromAnsi(names.mid(i * 5, 5))); }
-  QString title(int32_t i) const { return fromAnsi(titles.mid(i * kOutputNameBytes, kOutputNameBytes)); }
+  QString title(int32_t i) const { return fromAnsi(titles.mid(i * kWizardOutputNameBytes, kWizardOutputNameBytes)); }
   // False when the list is full.
   bool append(const QString& name, const QString& title, int32_t group) {
     if (count >= capacity()) return false;
     names.replace(count * 5, 5, FitAnsi(name, 5));
-    titles.replace(count * kOutputNameBytes, kOutputNameBytes, FitAnsi(title, kOutputNameBytes));
+    titles.replace(count * kWizardOutputNameBytes, kWizardOutputNameBytes, FitAnsi(title, kWizardOutputNameBytes));
     groups[static_cast<size_t>(count)] = group;
     ++count;
     return true;
@@ -144,7 +144,7 @@ WizardEntry NewEntry(const QString& name) {
   entry.name = Name5(name);
   entry.startName = Blank(5);
   entry.endName = Blank(5);
-  entry.outputName = Blank(kOutputNameBytes);
+  entry.outputName = Blank(kWizardOutputNameBytes);
   return entry;
 }
 

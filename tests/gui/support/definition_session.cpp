@@ -19,16 +19,14 @@
 #include "mainwindow/mdi_form1.h"
 #include "planview/frm_main_w.h"
 
-using namespace qxgui;
-
 namespace qxtest {
 
-DefinitionSession::DefinitionSession(const std::function<void(MDIForm1&)>& registerForms, const QString& dataFile,
+DefinitionSession::DefinitionSession(const std::function<void(qxgui::MDIForm1&)>& registerForms, const QString& dataFile,
                                      const std::function<void()>& prepare) {
   if (prepare) prepare();
   QString failure;
-  if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
-  window = std::make_unique<MDIForm1>();
+  if (!qxgui::BindLibrary(QCoreApplication::applicationDirPath(), failure)) qWarning("%s", qPrintable(failure));
+  window = std::make_unique<qxgui::MDIForm1>();
   if (registerForms) registerForms(*window);
   if (!window->Load()) qWarning("main window did not load");
   showActive(window.get());
@@ -36,13 +34,13 @@ DefinitionSession::DefinitionSession(const std::function<void(MDIForm1&)>& regis
   QFile::remove(path);
   QFile::copy(testData(dataFile), path);
   QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  const FileDialogHandler previous =
-      SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
+  const qxgui::FileDialogHandler previous =
+      qxgui::SetFileDialogHandler([path](const qxgui::FileDialogRequest&, bool& readOnly) {
         readOnly = false;
         return path;
       });
   window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
-  SetFileDialogHandler(previous);
+  qxgui::SetFileDialogHandler(previous);
   if (!boxes.shown.empty()) qWarning("opening the data file: %s", qPrintable(boxes.texts().join('|')));
   boxes.clear();
 }
@@ -51,9 +49,9 @@ std::function<void()> DefinitionSession::withLimits(const std::function<void(qxg
   if (!adjust) return {};
   return [adjust] {
     qxgui::LimitRecord limits;
-    SetDefault_Limit(limits);
+    qxgui::SetDefault_Limit(limits);
     adjust(limits);
-    SaveSetting_Limit(limits);
+    qxgui::SaveSetting_Limit(limits);
   };
 }
 
@@ -85,7 +83,7 @@ QWidget* DefinitionSession::openFromMenu(const QString& menuName, const QString&
 }
 
 void DefinitionSession::activatePlanView() {
-  frmMainW* view = frmMainW::instance();
+  qxgui::frmMainW* view = qxgui::frmMainW::instance();
   if (!view) return;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget())) window->mdiArea()->setActiveSubWindow(sub);
   showActive(window.get());
@@ -95,26 +93,26 @@ void DefinitionSession::activatePlanView() {
 int DefinitionSession::snapshots() const { return window->undoStore()->NumFile(); }
 
 bool LineExists(const QString& name) {
-  TextArg field(name, 5);
+  qxgui::TextArg field(name, 5);
   int32_t list = 1;
-  return qx().LNCHK(field.data(), &list) == 0;
+  return qxgui::qx().LNCHK(field.data(), &list) == 0;
 }
 
-GsetRecord StoredGset(const QString& name, int32_t count) {
-  GsetRecord record;
+qxgui::GsetRecord StoredGset(const QString& name, int32_t count) {
+  qxgui::GsetRecord record;
   record.Count = count;
   if (!LineExists(name) || record.Get(name) != 0) record.Kind = -1;
   return record;
 }
 
 bool CrossExists(const QString& name) {
-  TextArg field(name, 5);
+  qxgui::TextArg field(name, 5);
   int32_t list = 2;
-  return qx().LNCHK(field.data(), &list) == 0;
+  return qxgui::qx().LNCHK(field.data(), &list) == 0;
 }
 
-CsetRecord StoredCset(const QString& name) {
-  CsetRecord record;
+qxgui::CsetRecord StoredCset(const QString& name) {
+  qxgui::CsetRecord record;
   if (!CrossExists(name) || record.Get(name) != 0) record.Kind = -1;
   return record;
 }
@@ -123,7 +121,7 @@ std::optional<Crossing> CrossingOf(const QString& line, const QString& cross, do
   std::array<double, 3> result{};
   std::array<double, 5> item1{}, item2{};
   std::array<QString, 3> texts1, texts2;
-  if (Call_CALCKOTEN(x, y, line, cross, result, item1, item2, texts1, texts2) != 0) return std::nullopt;
+  if (qxgui::Call_CALCKOTEN(x, y, line, cross, result, item1, item2, texts1, texts2) != 0) return std::nullopt;
   return Crossing{QPointF(result[0], result[1]), item1[1]};
 }
 
