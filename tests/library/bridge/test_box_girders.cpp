@@ -30,7 +30,7 @@ using qxtest::skeletonEntry;
 constexpr double kPoint = 1e-6;
 constexpr double kBox1X = 52.598076;  // 50 + 4.5 / tan 60
 constexpr double kBox2X = 47.401924;
-const double kLineY[] = {6, 4.5, 3, -3, -4.5, -6};
+const double kBoxLineY[] = {6, 4.5, 3, -3, -4.5, -6};
 
 class BoxGirders : public qxtest::SkeletonRoad {
  protected:
@@ -74,7 +74,7 @@ TEST_F(BoxGirders, TwoBoxesAcrossTheFoldCrossEitherWayRound) {
     for (int32_t i = 1; i <= 6; ++i) {
       const qx::ResultRecord r = record(i, 1);
       EXPECT_NEAR(r.x, i <= 3 ? kBox1X : kBox2X, kPoint) << i;
-      EXPECT_NEAR(r.y, kLineY[i - 1], kPoint) << i;
+      EXPECT_NEAR(r.y, kBoxLineY[i - 1], kPoint) << i;
     }
 
     // Centre distances from MAIN (on the gap piece) along the folded cross:
@@ -129,7 +129,7 @@ TEST_F(BoxGirders, AFailedRecognitionIsListedAndLeavesTheCrossesWhole) {
     EXPECT_EQ(qx::areas().engine.boxGirder.normalLineCount, 0);
     EXPECT_EQ(qx::areas().engine.pointTable.code(f60()), 0);
     // Every line meets F60 itself.
-    for (int32_t i = 1; i <= 6; ++i) EXPECT_NEAR(record(i, 1).x, 50 + kLineY[i - 1] / std::tan(M_PI / 3), kPoint);
+    for (int32_t i = 1; i <= 6; ++i) EXPECT_NEAR(record(i, 1).x, 50 + kBoxLineY[i - 1] / std::tan(M_PI / 3), kPoint);
     const std::vector<std::string> listing = qxtest::listingLines();
     EXPECT_EQ(std::count(listing.begin(), listing.end(), std::string("0***  エラー  ***  ") + c.message), 1);
   }
@@ -145,7 +145,7 @@ TEST_F(BoxGirders, ANormalLineNamedTwiceIsOneBox) {
   EXPECT_EQ(qx::areas().engine.pointTable.code(f60()), -1);
   for (int32_t i = 1; i <= 3; ++i) {
     EXPECT_NEAR(record(i, 1).x, kBox1X, kPoint) << i;
-    EXPECT_NEAR(record(i, 1).y, kLineY[i - 1], kPoint) << i;
+    EXPECT_NEAR(record(i, 1).y, kBoxLineY[i - 1], kPoint) << i;
   }
   for (const std::string& line : qxtest::listingLines()) EXPECT_EQ(line.find("エラー  ***"), std::string::npos) << line;
 }

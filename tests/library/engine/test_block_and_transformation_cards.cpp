@@ -7,28 +7,26 @@
 
 #include "engine_fixture.h"
 #include "geometry/name_words.h"
+#include "support/cards.h"
 
 namespace {
 
 using qxtest::deckBytes;
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using qxtest::trimmedCard;
 
 // A straight line from (x, y) in direction `angle` (dd.mmss) over `length`.
 std::vector<std::string> straight(const std::string& name, const std::string& x, const std::string& y,
                                   const std::string& angle, const std::string& length) {
-  return {card({{1, "LINI "}, {6, name}, {11, x}, {26, y}, {41, angle}}), card({{1, "LINI1"}, {71, length}})};
+  return {trimmedCard({{1, "LINI "}, {6, name}, {11, x}, {26, y}, {41, angle}}),
+          trimmedCard({{1, "LINI1"}, {71, length}})};
 }
 
 // A cross through two points, on line L1.
 std::vector<std::string> cross(const std::string& name, const std::string& x1, const std::string& y1,
                                const std::string& x2, const std::string& y2) {
-  return {card({{1, "CSET "}, {6, name}, {11, "   21"}, {31, "L1"}}),
-          card({{1, "CSET1"}, {11, x1}, {26, y1}, {41, x2}, {56, y2}})};
+  return {trimmedCard({{1, "CSET "}, {6, name}, {11, "   21"}, {31, "L1"}}),
+          trimmedCard({{1, "CSET1"}, {11, x1}, {26, y1}, {41, x2}, {56, y2}})};
 }
 
 // L1 along y = 250, L2 along x = 110, L3 along y = 300; they meet at (110, 250).
@@ -59,11 +57,12 @@ int countOf(const std::vector<std::string>& lines, const std::string& text) {
 class BlockAndTransformationCards : public qxtest::EngineTest {};
 
 TEST_F(BlockAndTransformationCards, EveryBlockStartsWithTheCrossesOfBlockZero) {
-  useDeck(deckBytes(deck(join(cross("C1", "110.", "0.", "110.", "10."), cross("C2", "200.", "0.", "200.", "10."),
-                              cross("C3", "300.", "0.", "300.", "10."),
-                              std::vector<std::string>{card({{1, "BRIG "}, {6, "00001"}, {11, "    1"}, {16, "FIRST"}})},
-                              cross("C4", "50.", "0.", "50.", "10."), cross("C5", "60.", "0.", "60.", "10."),
-                              std::vector<std::string>{card({{1, "BRIG "}, {6, "00002"}, {16, "SECOND"}})}))));
+  useDeck(deckBytes(
+      deck(join(cross("C1", "110.", "0.", "110.", "10."), cross("C2", "200.", "0.", "200.", "10."),
+                cross("C3", "300.", "0.", "300.", "10."),
+                std::vector<std::string>{trimmedCard({{1, "BRIG "}, {6, "00001"}, {11, "    1"}, {16, "FIRST"}})},
+                cross("C4", "50.", "0.", "50.", "10."), cross("C5", "60.", "0.", "60.", "10."),
+                std::vector<std::string>{trimmedCard({{1, "BRIG "}, {6, "00002"}, {16, "SECOND"}})}))));
   const RunResult r = run();
   ASSERT_EQ(r.proc1, 0);
   EXPECT_EQ(r.proc2, 0);
@@ -88,7 +87,7 @@ TEST_F(BlockAndTransformationCards, EveryBlockStartsWithTheCrossesOfBlockZero) {
 TEST_F(BlockAndTransformationCards, OneBlockMoreThanTheLimitFailsTheRun) {
   std::vector<std::string> blocks;
   const int32_t maxbg = qx::areas().limits.maxbg;
-  for (int k = 1; k <= maxbg + 1; ++k) blocks.push_back(card({{1, "BRIG "}, {6, "0000" + std::to_string(k)}}));
+  for (int k = 1; k <= maxbg + 1; ++k) blocks.push_back(trimmedCard({{1, "BRIG "}, {6, "0000" + std::to_string(k)}}));
   useDeck(deckBytes(deck(blocks)));
   const RunResult r = run();
   EXPECT_EQ(r.proc1, -1);
@@ -111,26 +110,30 @@ struct TransformationCase {
 
 TEST_F(BlockAndTransformationCards, ZchanSetsTheTransformationOfTheBlock) {
   const double pi = std::numbers::pi;
-  const std::string chan1 = card({{1, "CHAN1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}});
+  const std::string chan1 = trimmedCard({{1, "CHAN1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}});
   const std::string chan1Mirrored =
-      card({{1, "CHAN1"}, {10, "1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}});
-  const std::string chanc = card({{1, "CHANC"}, {11, "1000."}, {26, "500."}, {41, "1000."}, {56, "600."}});
+      trimmedCard({{1, "CHAN1"}, {10, "1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}});
+  const std::string chanc = trimmedCard({{1, "CHANC"}, {11, "1000."}, {26, "500."}, {41, "1000."}, {56, "600."}});
   const auto crosses = join(cross("C1", "110.", "0.", "110.", "10."), cross("C2", "200.", "0.", "200.", "10."));
   const std::vector<TransformationCase> cases = {
       {"CHAN1 by coordinates", {chan1}, 1, 0, 100, 200, pi / 2},
-      {"CHAN1 switch 2 reads 0", {card({{1, "CHAN1"}, {10, "2"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}})},
+      {"CHAN1 switch 2 reads 0",
+       {trimmedCard({{1, "CHAN1"}, {10, "2"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}})},
        1, 0, 100, 200, pi / 2},
-      {"CHAN1 asking nothing", {card({{1, "CHAN1"}})}, 2, 0, 0, 0, 0},
-      {"CHAN1 switch 1 at zero", {card({{1, "CHAN1"}, {10, "1"}})}, 1, 1, 0, 0, 3 * pi / 2},
+      {"CHAN1 asking nothing", {trimmedCard({{1, "CHAN1"}})}, 2, 0, 0, 0, 0},
+      {"CHAN1 switch 1 at zero", {trimmedCard({{1, "CHAN1"}, {10, "1"}})}, 1, 1, 0, 0, 3 * pi / 2},
       // The base point must read (1000, 500) and the direction point (1000, 600).
       {"CHANC after CHAN1", {chan1, chanc}, 1, 0, -900, -300, 0},
       {"CHANC after a mirrored CHAN1", {chan1Mirrored, chanc}, 1, 1, 1100, -300, pi},
-      {"CHANC without a direction", {chan1, card({{1, "CHANC"}, {11, "5."}, {41, "5."}, {56, "0.00000001"}})},
+      {"CHANC without a direction",
+       {chan1, trimmedCard({{1, "CHANC"}, {11, "5."}, {41, "5."}, {56, "0.00000001"}})},
        1, 0, 100, 200, pi / 2},
-      {"CHAN2 lines meeting crosses", join(crosses, std::vector<std::string>{card(
-                                                        {{1, "CHAN2"}, {6, "L1"}, {11, "C1"}, {16, "L1"}, {21, "C2"}})}),
+      {"CHAN2 lines meeting crosses",
+       join(crosses,
+            std::vector<std::string>{trimmedCard({{1, "CHAN2"}, {6, "L1"}, {11, "C1"}, {16, "L1"}, {21, "C2"}})}),
        1, 0, 110, 250, 0},
-      {"CHAN3 crossing lines", {card({{1, "CHAN3"}, {6, "L2"}, {11, "L1"}, {16, "L3"}, {21, "L2"}, {30, "1"}})},
+      {"CHAN3 crossing lines",
+       {trimmedCard({{1, "CHAN3"}, {6, "L2"}, {11, "L1"}, {16, "L3"}, {21, "L2"}, {30, "1"}})},
        1, 1, 110, 250, pi / 2},
   };
   for (const TransformationCase& c : cases) {
@@ -152,10 +155,11 @@ TEST_F(BlockAndTransformationCards, PointsThatCannotBeFoundSwitchTheTransformati
   const auto crosses = join(cross("C1", "110.", "0.", "110.", "10."), cross("C2", "200.", "0.", "200.", "10."));
   const std::vector<std::vector<std::string>> decks = {
       // L1 and L3 are parallel.
-      {card({{1, "CHAN1"}, {11, "1."}, {41, "2."}}), card({{1, "CHAN3"}, {6, "L1"}, {11, "L3"}, {16, "L1"}, {21, "L2"}})},
+      {trimmedCard({{1, "CHAN1"}, {11, "1."}, {41, "2."}}),
+       trimmedCard({{1, "CHAN3"}, {6, "L1"}, {11, "L3"}, {16, "L1"}, {21, "L2"}})},
       // L3 runs along the cross C3.
       join(crosses, cross("C3", "0.", "100.", "10.", "100."),
-           std::vector<std::string>{card({{1, "CHAN2"}, {6, "L1"}, {11, "C1"}, {16, "L3"}, {21, "C3"}})}),
+           std::vector<std::string>{trimmedCard({{1, "CHAN2"}, {6, "L1"}, {11, "C1"}, {16, "L3"}, {21, "C3"}})}),
   };
   for (const auto& cards : decks) {
     SCOPED_TRACE(cards.back());
@@ -172,9 +176,9 @@ TEST_F(BlockAndTransformationCards, TraceSixteenFramesTheStep) {
   // Trace digits from column 11.
   std::string dbg = "DBG       " + std::string(50, '0');
   dbg[10 + 15] = '1';
-  useDeck(deckBytes(deck({dbg, card({{1, "CHAN1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}}),
-                          card({{1, "CHANC"}, {11, "1."}, {41, "2."}}), card({{1, "CHAN1"}}),
-                          card({{1, "CHAN3"}, {6, "L1"}, {11, "L3"}, {16, "L1"}, {21, "L2"}})})));
+  useDeck(deckBytes(deck({dbg, trimmedCard({{1, "CHAN1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}}),
+                          trimmedCard({{1, "CHANC"}, {11, "1."}, {41, "2."}}), trimmedCard({{1, "CHAN1"}}),
+                          trimmedCard({{1, "CHAN3"}, {6, "L1"}, {11, "L3"}, {16, "L1"}, {21, "L2"}})})));
   const RunResult r = run();
   ASSERT_EQ(r.proc2, 0);
   const auto lines = listing();
@@ -186,14 +190,14 @@ TEST_F(BlockAndTransformationCards, TraceSixteenFramesTheStep) {
 }
 
 TEST_F(BlockAndTransformationCards, TransformationCardsEchoAndCheckTheirNames) {
-  useDeck(deckBytes(deck(join(
-      cross("C1", "110.", "0.", "110.", "10."),
-      std::vector<std::string>{
-          card({{1, "CHAN1"}, {10, "1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}}),
-          card({{1, "CHANC"}, {11, "1."}, {26, "2."}, {41, "3."}, {56, "4."}}),
-          card({{1, "CHAN3"}, {6, "L1"}, {11, "L2"}, {16, "L1"}, {21, "L3"}, {30, "1"}}),
-          // Two unknown names: one error.
-          card({{1, "CHAN2"}, {6, "L1"}, {11, "ZZ"}, {16, "YY"}, {21, "C1"}, {30, "1"}})}))));
+  useDeck(deckBytes(
+      deck(join(cross("C1", "110.", "0.", "110.", "10."),
+                std::vector<std::string>{
+                    trimmedCard({{1, "CHAN1"}, {10, "1"}, {11, "100."}, {26, "200."}, {41, "100."}, {56, "300."}}),
+                    trimmedCard({{1, "CHANC"}, {11, "1."}, {26, "2."}, {41, "3."}, {56, "4."}}),
+                    trimmedCard({{1, "CHAN3"}, {6, "L1"}, {11, "L2"}, {16, "L1"}, {21, "L3"}, {30, "1"}}),
+                    // Two unknown names: one error.
+                    trimmedCard({{1, "CHAN2"}, {6, "L1"}, {11, "ZZ"}, {16, "YY"}, {21, "C1"}, {30, "1"}})}))));
   const RunResult r = run();
   EXPECT_EQ(r.proc1, -1);
   const auto lines = listing();
@@ -209,10 +213,11 @@ TEST_F(BlockAndTransformationCards, TransformationCardsEchoAndCheckTheirNames) {
 }
 
 TEST_F(BlockAndTransformationCards, PatternCardsArePassedOverAndTheirGeneratedCardsRead) {
-  useDeck(deckBytes(deck({card({{1, "PATN "}, {11, "    2"}, {21, "bridge.ptn"}}),
-                          card({{1, "PATN1"}, {11, "LINE"}, {15, "S"}, {16, "L9"}}), card({{1, "PATN1"}}),
-                          card({{1, "LINI "}, {6, "L9"}, {11, "0."}, {26, "0."}, {41, "0."}}),
-                          card({{1, "LINI1"}, {71, "10."}}), card({{1, "PATN "}}), card({{1, "PATN1"}})})));
+  useDeck(deckBytes(
+      deck({trimmedCard({{1, "PATN "}, {11, "    2"}, {21, "bridge.ptn"}}),
+            trimmedCard({{1, "PATN1"}, {11, "LINE"}, {15, "S"}, {16, "L9"}}), trimmedCard({{1, "PATN1"}}),
+            trimmedCard({{1, "LINI "}, {6, "L9"}, {11, "0."}, {26, "0."}, {41, "0."}}),
+            trimmedCard({{1, "LINI1"}, {71, "10."}}), trimmedCard({{1, "PATN "}}), trimmedCard({{1, "PATN1"}})})));
   const RunResult r = run();
   EXPECT_EQ(r.proc1, 0);
   EXPECT_EQ(r.proc2, 0);
@@ -220,15 +225,15 @@ TEST_F(BlockAndTransformationCards, PatternCardsArePassedOverAndTheirGeneratedCa
 }
 
 TEST_F(BlockAndTransformationCards, SpareCalculationListsPointsAtLengths) {
-  useDeck(deckBytes({"CONT", "TITL     1", card({{1, "YOBI "}, {10, "2"}}),
-                     card({{1, "LINI "}, {6, "S1"}, {11, "100."}, {26, "200."}, {41, "0."}}),
-                     card({{1, "LINI1"}, {11, "150."}, {26, "200."}}), card({{1, "LINI1"}, {11, "25."}}),
-                     card({{1, "LINI "}, {6, "K1"}, {11, "0"}, {26, "0"}}),
-                     card({{1, "LINI1"}, {11, "0"}, {26, "0"}, {61, "50."}, {71, "30."}}),
-                     card({{1, "LINI1"}, {11, "10."}}), card({{1, "LINI1"}, {11, "20."}}),
-                     card({{1, "LINI "}, {6, "K0"}, {11, "0"}, {26, "0"}}),
-                     card({{1, "LINI1"}, {11, "0"}, {26, "0"}, {71, "30."}}), card({{1, "LINI1"}, {11, "10."}}),
-                     "END"}));
+  useDeck(deckBytes({"CONT", "TITL     1", trimmedCard({{1, "YOBI "}, {10, "2"}}),
+                     trimmedCard({{1, "LINI "}, {6, "S1"}, {11, "100."}, {26, "200."}, {41, "0."}}),
+                     trimmedCard({{1, "LINI1"}, {11, "150."}, {26, "200."}}), trimmedCard({{1, "LINI1"}, {11, "25."}}),
+                     trimmedCard({{1, "LINI "}, {6, "K1"}, {11, "0"}, {26, "0"}}),
+                     trimmedCard({{1, "LINI1"}, {11, "0"}, {26, "0"}, {61, "50."}, {71, "30."}}),
+                     trimmedCard({{1, "LINI1"}, {11, "10."}}), trimmedCard({{1, "LINI1"}, {11, "20."}}),
+                     trimmedCard({{1, "LINI "}, {6, "K0"}, {11, "0"}, {26, "0"}}),
+                     trimmedCard({{1, "LINI1"}, {11, "0"}, {26, "0"}, {71, "30."}}),
+                     trimmedCard({{1, "LINI1"}, {11, "10."}}), "END"}));
   const RunResult r = run();
   ASSERT_EQ(r.proc1, 0);
   EXPECT_FALSE(r.proc2Ran);
@@ -251,10 +256,10 @@ TEST_F(BlockAndTransformationCards, SpareCalculationListsPointsAtLengths) {
 
 TEST_F(BlockAndTransformationCards, SpareCalculationListsLengthsOfPointsOrNothing) {
   const auto cards = [](const char* yobi) {
-    return deckBytes({"CONT", "TITL     1", card({{1, "YOBI "}, {10, yobi}}),
-                      card({{1, "LINI "}, {6, "S1"}, {11, "100."}, {26, "200."}, {41, "0."}}),
-                      card({{1, "LINI1"}, {11, "150."}, {26, "200."}}), card({{1, "LINI1"}, {11, "130."}, {26, "205."}}),
-                      "END"});
+    return deckBytes({"CONT", "TITL     1", trimmedCard({{1, "YOBI "}, {10, yobi}}),
+                      trimmedCard({{1, "LINI "}, {6, "S1"}, {11, "100."}, {26, "200."}, {41, "0."}}),
+                      trimmedCard({{1, "LINI1"}, {11, "150."}, {26, "200."}}),
+                      trimmedCard({{1, "LINI1"}, {11, "130."}, {26, "205."}}), "END"});
   };
   useDeck(cards("1"));
   ASSERT_EQ(run().proc1, 0);

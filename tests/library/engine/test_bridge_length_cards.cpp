@@ -13,16 +13,13 @@
 #include "engine/work_stream.h"
 #include "engine_fixture.h"
 #include "geometry/name_words.h"
+#include "support/cards.h"
 
 namespace {
 
 using qxtest::deckBytes;
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text;
-}
+using qxtest::card;
 
 // The seven cards of a full group; `prefix` makes the new names distinct.
 std::vector<std::string> fullGroup(const std::string& p = "") {

@@ -8,17 +8,14 @@
 #include "engine/work_stream.h"
 #include "engine_fixture.h"
 #include "geometry/name_words.h"
+#include "support/cards.h"
 
 namespace {
 
 using qxtest::deckBytes;
 
 // A card from fields at their columns (1-based).
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text;
-}
+using qxtest::card;
 
 // GSET card: name, type, line 1-3, cross 1-2, values, N, start and end cross.
 std::string gset(const std::string& name, const std::string& kind, const std::string& l1 = "",

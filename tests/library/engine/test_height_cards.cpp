@@ -9,7 +9,16 @@
 
 namespace {
 
-using namespace qxtest::heights;
+using qxtest::heights::cgrd;
+using qxtest::heights::cgrd1;
+using qxtest::heights::cgrdn;
+using qxtest::heights::curb;
+using qxtest::heights::road;
+using qxtest::heights::vgrd;
+using qxtest::heights::vgrd1;
+using qxtest::heights::vgrd2;
+using qxtest::heights::vgrd3;
+using qxtest::heights::vgrd4;
 
 class HeightCards : public qxtest::EngineTest {
  protected:

@@ -21,7 +21,7 @@ std::string linic(const std::string& base, int method, int number, const std::st
 // MAIN: straight 100, clothoid A 150 into R 300, arc 50, clothoid back,
 // straight 100; its station line with interval 100 from its start; then the
 // straight P from (0, 0) to (100, 0), placed by the card.
-std::vector<std::string> deck(const std::string& placement, const char* option = "") {
+std::vector<std::string> placementDeck(const std::string& placement, const char* option = "") {
   std::vector<std::string> cards = {std::string("CONT QUIMBLEX") + option, "TITL     1T"};
   for (const std::string& card : qxtest::mainLineCards()) cards.push_back(card);
   for (const std::string& card : {std::string("STAL MAIN    0    0        0.  100"),
@@ -52,7 +52,7 @@ class LinePlacement : public EngineTest {
 };
 
 TEST_F(LinePlacement, ByCoordinates) {
-  useDeck(deckBytes(deck(linic("", 1, 0, "1000.", "500.", "45.", 1, "0."))));
+  useDeck(deckBytes(placementDeck(linic("", 1, 0, "1000.", "500.", "45.", 1, "0."))));
   ASSERT_EQ(run().proc1, 0);
   expectStraight(1000.0, 500.0, 1070.710678119, 570.710678119);
   EXPECT_NEAR(qx::areas().kernel.elements.startAngle(1, placed()), M_PI / 4, 1e-12);
@@ -63,16 +63,16 @@ TEST_F(LinePlacement, ByCoordinates) {
 
 TEST_F(LinePlacement, ByAPointOfALineAndByAStation) {
   // Both put the start of P at length 50 on MAIN, turned by 90 degrees.
-  useDeck(deckBytes(deck(linic("MAIN", 2, 1, "50.", "", "90.", 1, "0."))));
+  useDeck(deckBytes(placementDeck(linic("MAIN", 2, 1, "50.", "", "90.", 1, "0."))));
   ASSERT_EQ(run().proc1, 0);
   expectStraight(50.0, 0.0, 50.0, 100.0);
   EXPECT_TRUE(listed("            変換基準点  基準ライン=MAIN    要素番号=  1   距離=        50.0000   角度= 90.000000"));
-  useDeck(deckBytes(deck(linic("MAIN", 3, 0, "50.", "", "90.", 1, "0."))));
+  useDeck(deckBytes(placementDeck(linic("MAIN", 3, 0, "50.", "", "90.", 1, "0."))));
   ASSERT_EQ(run().proc1, 0);
   expectStraight(50.0, 0.0, 50.0, 100.0);
   EXPECT_TRUE(listed("            変換基準点  基準ライン=MAIN    測点番号=    0   単距離=        50.0000   角度= 90.000000"));
   // Element 0 of the placed line is its start as well.
-  useDeck(deckBytes(deck(linic("", 1, 0, "10.", "20.", "0.", 0, "0."))));
+  useDeck(deckBytes(placementDeck(linic("", 1, 0, "10.", "20.", "0.", 0, "0."))));
   ASSERT_EQ(run().proc1, 0);
   expectStraight(10.0, 20.0, 110.0, 20.0);
 }
@@ -94,7 +94,7 @@ TEST_F(LinePlacement, ErrorsLeaveTheLineWhereItWas) {
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
     boxes_.clear();
-    useDeck(deckBytes(deck(c.card)));
+    useDeck(deckBytes(placementDeck(c.card)));
     EXPECT_NE(run().proc1, 0);
     EXPECT_TRUE(listed(c.message));
     expectStraight(0.0, 0.0, 100.0, 0.0);
@@ -102,7 +102,7 @@ TEST_F(LinePlacement, ErrorsLeaveTheLineWhereItWas) {
 }
 
 TEST_F(LinePlacement, SwitchZeroIsEchoedAlsoWithoutEcho) {
-  std::vector<std::string> cards = deck(linic("", 0, 0, "1.", "1.", "0.", 1, "0."), "    1");
+  std::vector<std::string> cards = placementDeck(linic("", 0, 0, "1.", "1.", "0.", 1, "0."), "    1");
   useDeck(deckBytes(cards));
   EXPECT_NE(run().proc1, 0);
   EXPECT_TRUE(listed("            変換基準点  スイッチ=    0   基準ライン=        番号=    0   数値1=         1.0000"));
@@ -110,7 +110,7 @@ TEST_F(LinePlacement, SwitchZeroIsEchoedAlsoWithoutEcho) {
 }
 
 TEST_F(LinePlacement, EarlierInputErrorLeavesTheLineUnmoved) {
-  std::vector<std::string> cards = deck(linic("", 1, 0, "1000.", "500.", "45.", 1, "0."));
+  std::vector<std::string> cards = placementDeck(linic("", 1, 0, "1000.", "500.", "45.", 1, "0."));
   cards[8] = "STAL MAIN    0    0        0.    0";  // interval 0: an input error before the card
   useDeck(deckBytes(cards));
   EXPECT_NE(run().proc1, 0);

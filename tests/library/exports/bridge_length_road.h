@@ -12,14 +12,9 @@
 #include <vector>
 
 #include "qx420.h"
+#include "support/cards.h"
 
 namespace bridgeroad {
-
-inline std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 inline std::string number(double v) {
   char text[32];
@@ -34,8 +29,9 @@ inline std::vector<std::string> straight(const std::string& name, double x, doub
     std::swap(x, y);
     t = M_PI / 2 - t;
   }
-  return {card({{1, "LINI "}, {6, name}, {11, number(x)}, {26, number(y)}, {41, number(t).substr(0, 10)}}),
-          card({{1, "LINI1"}, {71, number(length).substr(0, 10)}})};
+  return {
+      qxtest::trimmedCard({{1, "LINI "}, {6, name}, {11, number(x)}, {26, number(y)}, {41, number(t).substr(0, 10)}}),
+      qxtest::trimmedCard({{1, "LINI1"}, {71, number(length).substr(0, 10)}})};
 }
 
 struct RoadOptions {

@@ -16,17 +16,14 @@
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
 #include "support/guarded_bytes.h"
+#include "support/cards.h"
 
 namespace {
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using qxtest::trimmedCard;
 
 std::string brig(const std::string& name, const std::string& word, const std::string& memo) {
-  return card({{1, "BRIG "}, {6, name}, {11, word}, {16, memo}});
+  return trimmedCard({{1, "BRIG "}, {6, name}, {11, word}, {16, memo}});
 }
 
 BlockRecord record(const std::string& memo, int32_t flag = 0, int32_t flag2 = 0) {
@@ -302,12 +299,13 @@ TEST_F(BlocksThroughExports, TheBasicBlockIsKeptWholeWithOrWithoutItsControlCard
 // 00002 starts again from those of block 0.
 TEST_F(BlocksThroughExports, TheListsOfABlockUseItsOwnCrosses) {
   useEngine();
-  loadStore({"CONT", "TITL     1", card({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
-             card({{1, "LINI1"}, {71, "400."}}), card({{1, "CSET "}, {6, "C1"}, {11, "   21"}, {31, "L1"}}),
-             card({{1, "CSET1"}, {11, "110."}, {26, "0."}, {41, "110."}, {56, "10."}}), brig("00001", "", ""),
-             card({{1, "CSET "}, {6, "C4"}, {11, "   21"}, {31, "L1"}}),
-             card({{1, "CSET1"}, {11, "300."}, {26, "0."}, {41, "300."}, {56, "10."}}), "LPRT L1", "CPRT C1   C4",
-             brig("00002", "", ""), "LPRT L1", "CPRT C1", "END"});
+  loadStore({"CONT", "TITL     1", trimmedCard({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
+             trimmedCard({{1, "LINI1"}, {71, "400."}}),
+             trimmedCard({{1, "CSET "}, {6, "C1"}, {11, "   21"}, {31, "L1"}}),
+             trimmedCard({{1, "CSET1"}, {11, "110."}, {26, "0."}, {41, "110."}, {56, "10."}}), brig("00001", "", ""),
+             trimmedCard({{1, "CSET "}, {6, "C4"}, {11, "   21"}, {31, "L1"}}),
+             trimmedCard({{1, "CSET1"}, {11, "300."}, {26, "0."}, {41, "300."}, {56, "10."}}), "LPRT L1",
+             "CPRT C1   C4", brig("00002", "", ""), "LPRT L1", "CPRT C1", "END"});
   struct Case {
     const char* block;
     std::vector<double> x;

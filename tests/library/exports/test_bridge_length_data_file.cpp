@@ -14,7 +14,9 @@
 
 namespace {
 
-using namespace bridgeroad;
+using bridgeroad::baseRecord;
+using bridgeroad::road;
+using qxtest::trimmedCard;
 
 std::vector<std::string> fileLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +53,7 @@ class BridgeLengthDataFile : public qxtest::StoreTest {
   // worked case (A1 at 80, A2 at 120).
   void determine(bool withResult = true) {
     std::vector<std::string> cards = road();
-    cards[0] = card({{1, "CONT PELUX"}, {66, "   10"}});
+    cards[0] = trimmedCard({{1, "CONT PELUX"}, {66, "   10"}});
     loadStore(cards);
     if (!withResult) {
       ASSERT_EQ(CALCCOORDINATE(), 0);
@@ -144,7 +146,7 @@ TEST_F(BridgeLengthDataFile, AnUnwritableTargetKeepsTheOldFile) {
 
 TEST_F(BridgeLengthDataFile, DependentLines) {
   std::vector<std::string> cards = road();
-  cards.insert(cards.end() - 1, {"LIND W1", card({{1, "LIND2"}, {6, "CL"}, {31, "3."}})});
+  cards.insert(cards.end() - 1, {"LIND W1", trimmedCard({{1, "LIND2"}, {6, "CL"}, {31, "3."}})});
   loadStore(cards);
   ASSERT_EQ(CALCCOORDINATE(), 0);
   ASSERT_EQ(WRITEFILEQXA(path_.c_str()), 0);

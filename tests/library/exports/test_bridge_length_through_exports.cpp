@@ -22,7 +22,13 @@
 
 namespace {
 
-using namespace bridgeroad;
+using bridgeroad::baseRecord;
+using bridgeroad::kSlotNames;
+using bridgeroad::road;
+using bridgeroad::RoadOptions;
+using bridgeroad::setName;
+using bridgeroad::straight;
+using qxtest::trimmedCard;
 
 class BridgeLengthThroughExports : public qxtest::StoreTest {
  protected:
@@ -340,7 +346,7 @@ TEST_F(BridgeLengthThroughExports, RemovingTheInput) {
 
 TEST_F(BridgeLengthThroughExports, ACardOutOfPlace) {
   std::vector<std::string> cards = road();
-  cards.insert(cards.end() - 1, {card({{1, "$CROS"}, {6, "B1"}}), "$CRO3"});
+  cards.insert(cards.end() - 1, {trimmedCard({{1, "$CROS"}, {6, "B1"}}), "$CRO3"});
   loadStore(cards);
   PeluxRecord r;
   std::memset(&r, 0x11, sizeof r);
@@ -412,7 +418,7 @@ TEST_F(BridgeLengthThroughExports, GirderRoundingWithoutAUnitIsNoRounding) {
 // basic block knows nothing of the block's input.
 TEST_F(BridgeLengthThroughExports, AnInputOfABlock) {
   std::vector<std::string> cards = road();
-  cards.insert(cards.end() - 1, card({{1, "BRIG "}, {6, "BLK1"}}));
+  cards.insert(cards.end() - 1, trimmedCard({{1, "BRIG "}, {6, "BLK1"}}));
   loadStore(cards);
   ASSERT_EQ(USEBRIG("BLK1 "), 0);
   PeluxRecord r = stationRounded();

@@ -21,7 +21,7 @@ namespace {
 
 constexpr char kCorrK[] = "CORR K    CL   LL      10        0.   12        0.   20        0.   22        0.";
 
-std::string road(const std::string& correctionCards, bool withStations = true) {
+std::string correctionRoad(const std::string& correctionCards, bool withStations = true) {
   std::ifstream in(std::string(QX_TEST_DATA) + "/heights.qxa", std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(in), {});
   // Straights across at 220 and 320 m.
@@ -58,7 +58,7 @@ class CorrectionLines : public qxtest::StoreTest {
 };
 
 TEST_F(CorrectionLines, FollowsTheBaseLineTheSubLineAndBack) {
-  ASSERT_EQ(read(road(std::string(kCorrK) + "\r\n")), 0) << firstBox();
+  ASSERT_EQ(read(correctionRoad(std::string(kCorrK) + "\r\n")), 0) << firstBox();
   struct Case {
     const char* across;
     double x, y, length;
@@ -91,11 +91,11 @@ TEST_F(CorrectionLines, RefusedCards) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"a ninth CORR card", road(nine), "CORR で設定したラインが宣言値を超えました。制限値:8"},
-      {"a blank sub line", road(blankSub), "基準ラインまた副ライン名を入力して下さい。"},
-      {"a base line without a station line", road(std::string(kCorrK) + "\r\n", false),
+      {"a ninth CORR card", correctionRoad(nine), "CORR で設定したラインが宣言値を超えました。制限値:8"},
+      {"a blank sub line", correctionRoad(blankSub), "基準ラインまた副ライン名を入力して下さい。"},
+      {"a base line without a station line", correctionRoad(std::string(kCorrK) + "\r\n", false),
        "測点を持ったライン名を指定して下さい。"},
-      {"a break station whose normal misses the sub line", road(parallel),
+      {"a break station whose normal misses the sub line", correctionRoad(parallel),
        "基準ラインまた副ライン名を入力して下さい。"},
   };
   for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(CorrectionLines, RefusedCards) {
 // A cross parallel to both lines of K (and beyond its connectors) is not
 // reached: the result stage lists no point, as for any line that misses.
 TEST_F(CorrectionLines, ACrossThatTheCorrectionLineMissesIsNotReached) {
-  std::string text = road(std::string(kCorrK) + "\r\n");
+  std::string text = correctionRoad(std::string(kCorrK) + "\r\n");
   text.insert(text.find("LPRT"),
               "CSET XH      21               S0\r\n"
               "CSET1     0.             10.            100.           10.\r\n"
@@ -137,7 +137,7 @@ TEST_F(CorrectionLines, TheTraceByItsDigit) {
   } cases[] = {{'1', true}, {'2', false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digit);
-    std::string text = road(std::string(kCorrK) + "\r\n");
+    std::string text = correctionRoad(std::string(kCorrK) + "\r\n");
     text.insert(text.find("LINI "), std::string("DBG       000") + c.digit + "\r\n");
     ASSERT_EQ(read(text), 0) << firstBox();
     std::size_t banners = 0, breakPoints = 0, slots = 0;

@@ -19,6 +19,7 @@
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
+#include "support/cards.h"
 
 namespace {
 
@@ -27,13 +28,9 @@ using qxtest::CsetArgs;
 using qxtest::GsetArgs;
 using qxtest::name5;
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using qxtest::trimmedCard;
 
-std::vector<std::string> messages(const qxtest::MessageRecorder& boxes) {
+std::vector<std::string> shownMessages(const qxtest::MessageRecorder& boxes) {
   std::vector<std::string> texts;
   for (const auto& b : boxes.shown()) texts.push_back(b.utf8());
   return texts;
@@ -47,8 +44,8 @@ const std::vector<std::string> kBase = {
     "LINI L2",
     "LINI L3",
     "STAL L1",
-    card({{1, "CSET "}, {6, "C1"}, {15, "1"}, {31, "L1"}}),
-    card({{1, "CSET "}, {6, "C2"}, {15, "1"}, {31, "L1"}, {41, "10."}}),
+    trimmedCard({{1, "CSET "}, {6, "C1"}, {15, "1"}, {31, "L1"}}),
+    trimmedCard({{1, "CSET "}, {6, "C2"}, {15, "1"}, {31, "L1"}, {41, "10."}}),
     "END",
 };
 
@@ -236,30 +233,30 @@ TEST_F(DefinitionsThroughExports, GetsOfNamesThatAreNoDefinitionOfTheirKind) {
   EXPECT_EQ(c.get("L2"), -1);
   EXPECT_TRUE(boxes_.shown().empty());
   EXPECT_EQ(g.get("L1"), -1);  // an independent line
-  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"ラインL1   は独立ラインです。"});
+  EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{"ラインL1   は独立ラインです。"});
 }
 
 TEST_F(DefinitionsThroughExports, AnItemLargerThanTheRecordIsNotRead) {
   // A kind-8 group of 321 lines, one more than the names of the record hold.
   std::vector<std::string> cards = {"CONT", "TITL     1", "LINI L1", "LINI L2", "CSET C1", "CSET C2",
-                                    card({{1, "GSET "}, {6, "G"}, {15, "8"}, {16, "L1"}, {21, "L2"}, {31, "C1"},
-                                          {36, "C2"}, {61, "322"}})};
+                                    trimmedCard({{1, "GSET "}, {6, "G"}, {15, "8"}, {16, "L1"}, {21, "L2"},
+                                                 {31, "C1"}, {36, "C2"}, {61, "322"}})};
   for (int k = 2; k <= QX_GSET_NAME_SLOTS + 1; ++k) cards.push_back("GSET G" + std::to_string(k));
   cards.push_back("END");
   loadStore(cards);
   GsetArgs g;
   EXPECT_EQ(g.get("G"), -1);
-  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"追加ライン取得できません。"});
+  EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{"追加ライン取得できません。"});
   EXPECT_EQ(g.names.size(), std::size_t(5 * QX_GSET_NAME_SLOTS));
   EXPECT_EQ(storeCards(), cards);
 }
 
 TEST_F(DefinitionsThroughExports, CsetGetPassesOverACset1CardItHasNoUseFor) {
-  loadStore({"CONT", "TITL     1", "LINI L1", card({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L1"}}), "CSET1     5.",
-             "END"});
+  loadStore({"CONT", "TITL     1", "LINI L1", trimmedCard({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L1"}}),
+             "CSET1     5.", "END"});
   CsetArgs c;
   ASSERT_EQ(c.get("X"), 0);
-  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"横断ラインX    に不要なデータがありますが無視します。"});
+  EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{"横断ラインX    に不要なデータがありますが無視します。"});
   EXPECT_EQ(c.values[0], 0.0);
 }
 
@@ -277,7 +274,7 @@ TEST_F(DefinitionsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   GsetArgs two = gset("G", 8, 3);
   GsetArgs::slot(two.names, 2, "G2");
   EXPECT_EQ(two.put(), -1);
-  EXPECT_EQ(messages(boxes_), std::vector<std::string>(2, "複数同時設定データの一部を置換しようとしています。"));
+  EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>(2, "複数同時設定データの一部を置換しようとしています。"));
   EXPECT_EQ(storeCards(), stored);
 
   // A count that needs more rows than the record holds.
@@ -326,7 +323,7 @@ TEST_F(DefinitionsThroughExports, OrderMessageBeforeThePartialReplaceMessage) {
     SCOPED_TRACE(c.what);
     boxes_.clear();
     EXPECT_EQ(c.put(), -1);
-    EXPECT_EQ(messages(boxes_), std::vector<std::string>{"定義の順番に矛盾があります。"});
+    EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{"定義の順番に矛盾があります。"});
     EXPECT_EQ(storeCards(), before);
   }
 }
@@ -350,8 +347,8 @@ TEST_F(DefinitionsThroughExports, TheWholeGroupIsReplacedAndDeletedTogether) {
 }
 
 TEST_F(DefinitionsThroughExports, DeletesOfCrossesThatAreReferred) {
-  loadStore({"CONT", "TITL     1", "LINI L1", card({{1, "CSET "}, {6, "C1"}, {15, "1"}, {31, "L1"}}),
-             card({{1, "CSET "}, {6, "C2"}, {15, "6"}, {16, "C1"}, {41, "5."}}), "CPRT C1   C2", "END"});
+  loadStore({"CONT", "TITL     1", "LINI L1", trimmedCard({{1, "CSET "}, {6, "C1"}, {15, "1"}, {31, "L1"}}),
+             trimmedCard({{1, "CSET "}, {6, "C2"}, {15, "6"}, {16, "C1"}, {41, "5."}}), "CPRT C1   C2", "END"});
   // C2 is built on C1.
   EXPECT_EQ(DELCSET("C1   "), -1);
   ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -414,7 +411,7 @@ TEST_F(DefinitionsThroughExports, CompositionRefusals) {
   ASSERT_EQ(group.put(), 0);
   int32_t count = 2;
   EXPECT_EQ(PUTCMPS("G2   ", "L1   L2   ", &count), -1);
-  EXPECT_EQ(messages(boxes_),
+  EXPECT_EQ(shownMessages(boxes_),
             std::vector<std::string>{"ラインG2   は複数のラインを同時設定しているので置き換えできません。"});
   // A line of an independent-line item is replaced.
   ASSERT_EQ(PUTCMPS("L3   ", "L1   L2   ", &count), 0);
@@ -437,7 +434,7 @@ TEST_F(DefinitionsThroughExports, CompositionRefusals) {
   std::string back(5 * 112, ' ');
   int32_t backCount = 0;
   EXPECT_EQ(GETCMPS("K    ", back.data(), &backCount), -1);
-  EXPECT_EQ(messages(boxes_), std::vector<std::string>{"被合成ラインの数が多すぎます。"});
+  EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{"被合成ラインの数が多すぎます。"});
 }
 
 // ---------------------------------------------------------------------------
@@ -473,13 +470,13 @@ const std::vector<std::string> kNamed = {
     "TITL     1",
     "LINI L1",
     "LINI L2",
-    card({{1, "GSET "}, {6, "G"}, {15, "3"}, {16, "L1"}, {41, "2."}}),
-    card({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L1"}}),
-    card({{1, "CSET "}, {6, "L1"}, {15, "1"}, {31, "L2"}}),  // a cross named like the line
+    trimmedCard({{1, "GSET "}, {6, "G"}, {15, "3"}, {16, "L1"}, {41, "2."}}),
+    trimmedCard({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L1"}}),
+    trimmedCard({{1, "CSET "}, {6, "L1"}, {15, "1"}, {31, "L2"}}),  // a cross named like the line
     "CMPS K    L2",
     "          L1",
     "LPRT L1   L2",
-    card({{1, "PATN1"}, {11, "LINE"}, {16, "L1"}, {31, "CROS"}, {36, "L1"}}),
+    trimmedCard({{1, "PATN1"}, {11, "LINE"}, {16, "L1"}, {31, "CROS"}, {36, "L1"}}),
     "HANC",
     "HANC3L1",
     "     L1",  // after HANC3: no names
@@ -497,13 +494,13 @@ TEST_F(Renaming, ALineTakesItsNewNameInEveryLineFieldAndNowhereElse) {
       "TITL     1",
       "LINI L9",
       "LINI L2",
-      card({{1, "GSET "}, {6, "G"}, {15, "3"}, {16, "L9"}, {41, "2."}}),
-      card({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L9"}}),
-      card({{1, "CSET "}, {6, "L1"}, {15, "1"}, {31, "L2"}}),
+      trimmedCard({{1, "GSET "}, {6, "G"}, {15, "3"}, {16, "L9"}, {41, "2."}}),
+      trimmedCard({{1, "CSET "}, {6, "X"}, {15, "1"}, {31, "L9"}}),
+      trimmedCard({{1, "CSET "}, {6, "L1"}, {15, "1"}, {31, "L2"}}),
       "CMPS K    L2",
       "          L9",
       "LPRT L9   L2",
-      card({{1, "PATN1"}, {11, "LINE"}, {16, "L9"}, {31, "CROS"}, {36, "L1"}}),
+      trimmedCard({{1, "PATN1"}, {11, "LINE"}, {16, "L9"}, {31, "CROS"}, {36, "L1"}}),
       "HANC",
       "HANC3L9",
       "     L1",
@@ -517,15 +514,15 @@ TEST_F(Renaming, ACrossTakesItsNewNameInCrossFieldsOnly) {
   knownNames();
   ASSERT_EQ(rename(2, "L1", "Y"), 0);
   const std::vector<std::string> cards = storeCards();
-  EXPECT_EQ(cards[6], card({{1, "CSET "}, {6, "Y"}, {15, "1"}, {31, "L2"}}));
-  EXPECT_EQ(cards[10], card({{1, "PATN1"}, {11, "LINE"}, {16, "L1"}, {31, "CROS"}, {36, "Y"}}));
+  EXPECT_EQ(cards[6], trimmedCard({{1, "CSET "}, {6, "Y"}, {15, "1"}, {31, "L2"}}));
+  EXPECT_EQ(cards[10], trimmedCard({{1, "PATN1"}, {11, "LINE"}, {16, "L1"}, {31, "CROS"}, {36, "Y"}}));
   EXPECT_EQ(cards[2], "LINI L1");
 }
 
 TEST_F(Renaming, Refusals) {
   const std::vector<std::string> unknownAfterLini = {"CONT", "TITL     1", "LINI L1", "     L1", "LINI L2", "END"};
   const std::vector<std::string> otherBlock = {"CONT", "TITL     1", "LINI L1", "LINI L2", "BRIG B1",
-                                               card({{1, "GSET "}, {6, "H"}, {15, "3"}, {16, "L1"}}), "END"};
+                                               trimmedCard({{1, "GSET "}, {6, "H"}, {15, "3"}, {16, "L1"}}), "END"};
   const struct {
     const char* what;
     std::vector<std::string> store;
@@ -546,7 +543,7 @@ TEST_F(Renaming, Refusals) {
     knownNames();
     boxes_.clear();
     EXPECT_EQ(rename(c.kind, c.from, c.to), c.result) << c.what;
-    EXPECT_EQ(messages(boxes_), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{c.message}) << c.what;
     EXPECT_EQ(storeCards(), c.store) << c.what;
   }
 }

@@ -8,14 +8,11 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
+#include "support/cards.h"
 
 namespace {
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using qxtest::trimmedCard;
 
 struct Layout {
   double viewX = 0, viewY = 0, modelX = 0, modelY = 0, angle = 0, paperW = 0, paperH = 0;
@@ -35,8 +32,8 @@ class DxfLayoutThroughExports : public qxtest::StoreTest {};
 TEST_F(DxfLayoutThroughExports, RoundTripPerBlock) {
   useEngine();
   // The basic block and block 00001 have a line output range, 00002 none.
-  loadStore({"CONT", "TITL     1", card({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
-             card({{1, "LINI1"}, {71, "400."}}), "LPRT L1", "BRIG 00001", "LPRT L1", "BRIG 00002", "END"});
+  loadStore({"CONT", "TITL     1", trimmedCard({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
+             trimmedCard({{1, "LINI1"}, {71, "400."}}), "LPRT L1", "BRIG 00001", "LPRT L1", "BRIG 00002", "END"});
 
   Layout defaults(-7);
   ASSERT_EQ(defaults.get(), 0);

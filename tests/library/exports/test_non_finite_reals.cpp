@@ -27,7 +27,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 using qxtest::name5;
 
-std::string slots(std::initializer_list<const char*> names, std::size_t room) {
+std::string paddedNames(std::initializer_list<const char*> names, std::size_t room) {
   std::string bytes(5 * room, ' ');
   std::size_t k = 0;
   for (const char* n : names) bytes.replace(5 * k++, 5, name5(n));
@@ -142,7 +142,7 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
        100.0},
       {"PUTLIIP radius",
        [](double v) {
-         const std::string names = slots({"IP1", "IP2", "IP3"}, 3);
+         const std::string names = paddedNames({"IP1", "IP2", "IP3"}, 3);
          const double x[] = {0, 200, 373.2}, y[] = {0, 0, 100}, radius[] = {0, v, 0}, zero[] = {0, 0, 0};
          const int32_t codes[] = {0, 0, 0}, three = 3;
          return PUTLIIP("IPL  ", names.data(), x, y, codes, radius, zero, zero, zero, &three);
@@ -206,7 +206,7 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
          const std::size_t maxvg = std::size_t(l.maxvg);
          std::vector<int32_t> numbers(maxvg), rowCounts(maxvg), present(maxvg), stations(10 * maxvg);
          std::vector<double> distances(10 * maxvg), slopes(10 * maxvg), curves(10 * maxvg);
-         const std::string bases = slots({"CL"}, maxvg), dependents = slots({"LL"}, maxvg);
+         const std::string bases = paddedNames({"CL"}, maxvg), dependents = paddedNames({"LL"}, maxvg);
          numbers[0] = 1, present[0] = 1, rowCounts[0] = 1, distances[0] = v;
          return PUTVGRD3(numbers.data(), bases.data(), dependents.data(), stations.data(), distances.data(),
                          slopes.data(), curves.data(), rowCounts.data(), present.data());
@@ -250,7 +250,7 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
       {"PUTHANC slab", [](double v) { return PUTHANC(&v); }, 0.25},
       {"PUTHANC1 rise",
        [](double v) {
-         const std::string first = slots({"LL"}, 2), last = slots({"SL"}, 2);
+         const std::string first = paddedNames({"LL"}, 2), last = paddedNames({"SL"}, 2);
          const double rise[] = {v, 0}, gradient[] = {2, 0}, offset[] = {0, 0}, slab[] = {0.2, 0};
          return PUTHANC1(first.data(), last.data(), rise, gradient, offset, slab);
        },
@@ -293,7 +293,7 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
          std::string file(1024, ' ');
          file.replace(0, 10, "bridge.ptn");
          const int32_t change = 0, count = 3, types[] = {1, 1, -1}, flags[] = {1, 0, 0}, lineCount = 1;
-         const std::string names = slots({"P1", "CL", ""}, 3);
+         const std::string names = paddedNames({"P1", "CL", ""}, 3);
          const double values[] = {0, 0, v};
          const std::string lines = (std::string("LINI P1") + std::string(80, ' ')).substr(0, 80);
          return PUTPATTERN(&change, file.data(), &count, types, flags, names.data(), values, &lineCount, lines.data());

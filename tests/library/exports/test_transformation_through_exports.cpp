@@ -12,36 +12,33 @@
 #include "qx420.h"
 #include "store/store_fixture.h"
 #include "support/listing.h"
+#include "support/cards.h"
 
 namespace {
 
-std::string card(std::initializer_list<std::pair<int, std::string>> fields) {
-  std::string text(80, ' ');
-  for (const auto& [column, value] : fields) text.replace(std::size_t(column - 1), value.size(), value);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using qxtest::trimmedCard;
 
 // L1 along y = 250, L2 along x = 110, L3 along y = 300; the print line L1
 // meets the print cross C1 at (110, 250); C2 crosses L1 at (200, 250).
 const std::vector<std::string> kRoad = {
     "CONT",
     "TITL     1",
-    card({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
-    card({{1, "LINI1"}, {71, "400."}}),
-    card({{1, "LINI "}, {6, "L2"}, {11, "110."}, {26, "0."}, {41, "1.570796327"}}),
-    card({{1, "LINI1"}, {71, "400."}}),
-    card({{1, "LINI "}, {6, "L3"}, {11, "0."}, {26, "300."}, {41, "0."}}),
-    card({{1, "LINI1"}, {71, "400."}}),
-    card({{1, "CSET "}, {6, "C1"}, {11, "   21"}, {31, "L1"}}),
-    card({{1, "CSET1"}, {11, "110."}, {26, "0."}, {41, "110."}, {56, "10."}}),
-    card({{1, "CSET "}, {6, "C2"}, {11, "   21"}, {31, "L1"}}),
-    card({{1, "CSET1"}, {11, "200."}, {26, "0."}, {41, "200."}, {56, "10."}}),
+    trimmedCard({{1, "LINI "}, {6, "L1"}, {11, "0."}, {26, "250."}, {41, "0."}}),
+    trimmedCard({{1, "LINI1"}, {71, "400."}}),
+    trimmedCard({{1, "LINI "}, {6, "L2"}, {11, "110."}, {26, "0."}, {41, "1.570796327"}}),
+    trimmedCard({{1, "LINI1"}, {71, "400."}}),
+    trimmedCard({{1, "LINI "}, {6, "L3"}, {11, "0."}, {26, "300."}, {41, "0."}}),
+    trimmedCard({{1, "LINI1"}, {71, "400."}}),
+    trimmedCard({{1, "CSET "}, {6, "C1"}, {11, "   21"}, {31, "L1"}}),
+    trimmedCard({{1, "CSET1"}, {11, "110."}, {26, "0."}, {41, "110."}, {56, "10."}}),
+    trimmedCard({{1, "CSET "}, {6, "C2"}, {11, "   21"}, {31, "L1"}}),
+    trimmedCard({{1, "CSET1"}, {11, "200."}, {26, "0."}, {41, "200."}, {56, "10."}}),
     "LPRT L1",
     "CPRT C1",
     "END",
 };
 
-struct Transformation {
+struct BlockTransformation {
   int32_t switches = 0, method = 1;
   std::string namesA = "          ", namesB = "          ";
   std::array<double, 4> x{}, y{};
@@ -49,16 +46,16 @@ struct Transformation {
   int32_t get() { return GETCHAN(&switches, &method, namesA.data(), namesB.data(), x.data(), y.data()); }
 };
 
-Transformation byCoordinates(int32_t switches) {
-  Transformation t;
+BlockTransformation byCoordinates(int32_t switches) {
+  BlockTransformation t;
   t.switches = switches;
   t.x = {100, 100, 1000, 1000};
   t.y = {200, 300, 500, 600};
   return t;
 }
 
-Transformation byNames(int32_t method, const char* namesA, const char* namesB) {
-  Transformation t;
+BlockTransformation byNames(int32_t method, const char* namesA, const char* namesB) {
+  BlockTransformation t;
   t.method = method;
   t.namesA = namesA;
   t.namesB = namesB;
@@ -106,7 +103,7 @@ TEST_F(TransformationThroughExports, ThePrintPointInLocalCoordinates) {
 }
 
 TEST_F(TransformationThroughExports, TheStoredCardsAndWhatGetchanReads) {
-  Transformation kept;
+  BlockTransformation kept;
   kept.switches = 7;
   kept.x = {1, 2, 3, 4};
   EXPECT_EQ(kept.get(), -1);
@@ -120,7 +117,7 @@ TEST_F(TransformationThroughExports, TheStoredCardsAndWhatGetchanReads) {
   EXPECT_EQ(chan1->substr(0, 10), "CHAN1    1");
   ASSERT_NE(chan1 + 1, cards.end());
   EXPECT_TRUE(chan1[1].starts_with("CHANC     1000."));
-  Transformation read;
+  BlockTransformation read;
   read.namesA = "ABCDEFGHIJ";
   read.namesB = std::string("K\0\0\0\0L\0   ", 10);  // NUL bytes as a C caller may leave them
   ASSERT_EQ(read.get(), 0);
@@ -141,7 +138,7 @@ TEST_F(TransformationThroughExports, TheStoredCardsAndWhatGetchanReads) {
 
   // Each point where a line meets a cross, found in the last calculation.
   ASSERT_EQ(byNames(0, "L1   L1   ", "C1   C2   ").put(), 0);
-  Transformation named;
+  BlockTransformation named;
   ASSERT_EQ(named.get(), 0);
   EXPECT_EQ(named.method, 0);
   EXPECT_EQ(named.namesA, "L1   L1   ");
@@ -156,7 +153,7 @@ TEST_F(TransformationThroughExports, TheStoredCardsAndWhatGetchanReads) {
 TEST_F(TransformationThroughExports, RefusalsAndPointsThatCannotBeFound) {
   ASSERT_EQ(byCoordinates(0).put(), 0);
   const std::vector<std::string> before = storeCards();
-  Transformation wrong = byCoordinates(0);
+  BlockTransformation wrong = byCoordinates(0);
   wrong.method = 5;
   EXPECT_EQ(wrong.put(), -1);
   EXPECT_EQ(messages(), std::vector<std::string>{"座標変換方法スイッチが間違っています。"});
@@ -170,7 +167,7 @@ TEST_F(TransformationThroughExports, RefusalsAndPointsThatCannotBeFound) {
   const std::vector<std::string> lines = qxtest::listingLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), " 原点又は方向が求まらないため座標変換データを無視します。"), 1);
   EXPECT_NEAR(printPoint().localX, 110, 1e-6);
-  Transformation read;
+  BlockTransformation read;
   EXPECT_EQ(read.get(), -1);
   EXPECT_EQ(read.method, 2);
   EXPECT_EQ(read.namesB, "L3   L2   ");
@@ -189,14 +186,14 @@ TEST_F(TransformationThroughExports, EachBlockKeepsItsOwn) {
   EXPECT_TRUE(block[1].starts_with("CHAN1"));
 
   ASSERT_EQ(USEBRIG("(@Z@)"), 0);
-  Transformation none;
+  BlockTransformation none;
   EXPECT_EQ(none.get(), -1);
   ASSERT_EQ(byCoordinates(1).put(), 0);
   ASSERT_EQ(DELCHAN(), 0);
   cards = storeCards();
   EXPECT_EQ(std::count_if(cards.begin(), cards.end(), [](const std::string& c) { return c.starts_with("CHAN1"); }), 1);
   ASSERT_EQ(USEBRIG("00001"), 0);
-  Transformation read;
+  BlockTransformation read;
   EXPECT_EQ(read.get(), 0);
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "export_records.h"
 #include "geometry/crossing.h"
 #include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
@@ -99,7 +100,7 @@ double lengthAlong(const Law& law, double (*curvature)(double), double from, dou
   return sum;
 }
 
-std::string name5(const std::string& name) { return (name + "     ").substr(0, 5); }
+using qxtest::name5;
 
 class WideningLinesThroughExports : public qxtest::StoreTest {
  protected:

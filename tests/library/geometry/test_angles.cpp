@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kPi = qx::geo::kPi, kTwoPi = qx::geo::kTwoPi, kDeg = qx::geo::kDegree;
+using qx::geo::kPi;
+constexpr double kTwoPi = qx::geo::kTwoPi, kDeg = qx::geo::kDegree;
 
 // The normalisation as a loop of whole turns, for angles where it ends.
 double turnByTurn(double a) {

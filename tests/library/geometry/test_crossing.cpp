@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/crossing.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/divisions.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_crossing.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using qx::geo::kPi;
 
 class Crossing : public LineServicesTest {
  protected:

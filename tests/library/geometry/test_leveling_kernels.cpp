@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = qx::geo::kPi;
+using qx::geo::kPi;
 
 struct Point2 {
   double x, y;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/clothoid.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
 #include "fresnel_reference.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using qx::geo::kPi;
 
 // LINSET on single elements given by both end points (worked examples of the
 // element completion): length, code and directions.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = qx::geo::kPi;
+using qx::geo::kPi;
 
 TEST(Plane, LineThroughTwoPointsAndCrossings) {
   double a, b, c;

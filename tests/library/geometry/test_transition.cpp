@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = qx::geo::kPi;
+using qx::geo::kPi;
 
 TEST(ElementCode, FamilyTensAndUnitsFromTheRadii) {
   struct Case {

@@ -87,13 +87,13 @@ struct PlotRecord {
   std::vector<std::vector<std::string>> partLines;  // the point lines of each part
 };
 
-struct PlotFile {
+struct SectionPlot {
   std::vector<std::string> lines;
   std::vector<PlotRecord> records;
 };
 
-PlotFile readPlot(const std::string& path) {
-  PlotFile f;
+SectionPlot readSectionPlot(const std::string& path) {
+  SectionPlot f;
   bool wellFormed = false;
   f.lines = qxtest::crlfLines(qxtest::fileBytes(path), wellFormed);
   EXPECT_TRUE(wellFormed);
@@ -139,7 +139,7 @@ TEST_F(SectionViewPlot, ThreeLinesWithoutHeights) {
   load(std::string(QX_TEST_DATA) + "/section_road.qxa");
   ASSERT_EQ(write(), 0);
   EXPECT_EQ(status_, 0);
-  const PlotFile f = readPlot(path_);
+  const SectionPlot f = readSectionPlot(path_);
   EXPECT_EQ(f.lines.size(), 62u);
   ASSERT_EQ(f.records.size(), 8u);
   const std::vector<int32_t> codes = {20, 31, 31, 31, 20, 31, 31, 31};
@@ -176,7 +176,7 @@ TEST_F(SectionViewPlot, ABlockOfLinesAsCrossesHasNoSection) {
   load(path);
   ASSERT_EQ(write(), 0);
   EXPECT_EQ(status_, 0);
-  EXPECT_TRUE(readPlot(path_).records.empty());
+  EXPECT_TRUE(readSectionPlot(path_).records.empty());
   EXPECT_EQ(widest_, 0.0);
   EXPECT_EQ(tallest_, 0.0);
   EXPECT_TRUE(boxes_.shown().empty());
@@ -197,7 +197,7 @@ TEST_F(SectionViewPlot, CrossSectionGroupsAndCurbs) {
   qxtest::writeBytes(copy, text);
   load(copy);
   ASSERT_EQ(write(), 0);
-  const PlotFile f = readPlot(path_);
+  const SectionPlot f = readSectionPlot(path_);
   std::vector<int32_t> codes;
   for (const PlotRecord& r : f.records) codes.push_back(r.code);
   ASSERT_GE(codes.size(), 4u);
@@ -228,7 +228,7 @@ TEST_F(SectionViewPlot, CrossSectionGroupsAndCurbs) {
 TEST_F(SectionViewPlot, HaunchPairOfAPoint) {
   load(std::string(QX_TEST_DATA) + "/haunch_road.qxa");
   ASSERT_EQ(write(), 0);
-  const PlotFile f = readPlot(path_);
+  const SectionPlot f = readSectionPlot(path_);
   // The first cross P20 (x = 400): G1 has a haunch of 0.100 under the slab
   // of 0.300; no leveling concrete, so no girder-surface record.
   const PlotRecord* g1 = nullptr;

@@ -19,7 +19,7 @@
 
 namespace qxtest {
 
-inline constexpr double kPi = 3.141592653589793;
+using qx::geo::kPi;
 
 class StepsTest : public EngineTest {
  protected:

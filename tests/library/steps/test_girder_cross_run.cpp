@@ -13,6 +13,7 @@
 #include <string>
 
 #include "exports/export_records.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "store/data_file.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using qx::geo::kPi;
 constexpr double kPoint = 1e-6;      // points of the road and its crosses
 constexpr double kOffset = 1e-5;     // points on offsets of the clothoids
 constexpr double kDirection = 1e-6;  // directions, as given to 6 decimals

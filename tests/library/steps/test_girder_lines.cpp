@@ -10,12 +10,12 @@ namespace {
 
 using qxtest::kPi;
 
-constexpr int32_t kNew = 8;  // line number of the item
+constexpr int32_t kItemLine = 8;  // line number of the item
 
-qx::GsetWorkRecord gset(int32_t type, int32_t line1, int32_t line2, int32_t line3, int32_t c1, int32_t c2,
-                        double v1, double v2 = 0.0, int32_t count = 0) {
+qx::GsetWorkRecord lineGset(int32_t type, int32_t line1, int32_t line2, int32_t line3, int32_t c1, int32_t c2,
+                            double v1, double v2 = 0.0, int32_t count = 0) {
   qx::GsetWorkRecord r;
-  r.line = kNew;
+  r.line = kItemLine;
   r.kind = type;
   r.line1 = line1;
   r.line2 = line2;
@@ -28,7 +28,7 @@ qx::GsetWorkRecord gset(int32_t type, int32_t line1, int32_t line2, int32_t line
   return r;
 }
 
-qx::GsetRowRecord row(int32_t line, int32_t member, int32_t cross, double v1 = 0.0, double v2 = 0.0) {
+qx::GsetRowRecord lineRow(int32_t line, int32_t member, int32_t cross, double v1 = 0.0, double v2 = 0.0) {
   qx::GsetRowRecord r;
   r.line = line;
   r.member = member;
@@ -50,8 +50,8 @@ class GirderLines : public qxtest::StepsTest {
     cross(1, "C20", 20, 5, kPi / 2);
     cross(2, "C60", 60, 5, kPi / 2);
     cross(3, "PAR", 0, 5, 0);
-    openLine(kNew, "NEW", 0, 0, 0);
-    lines().elementCount(kNew) = 0;
+    openLine(kItemLine, "NEW", 0, 0, 0);
+    lines().elementCount(kItemLine) = 0;
   }
   // Line l is one straight from (x1, y1) to (x2, y2).
   void expectStraight(int32_t l, double x1, double y1, double x2, double y2) {
@@ -72,37 +72,37 @@ TEST_F(GirderLines, StraightsThroughCrossings) {
     qx::GsetWorkRecord r;
     double x1, y1, x2, y2;  // the two points, before the allowance of 1e-6 at each end
   } cases[] = {
-      {"1 without L2: along the crosses by V1 and V2", gset(1, 1, 0, 0, 1, 2, 2, 3), 20, 2, 60, 3},
-      {"2 with L2, 0.5: through the midpoints", gset(2, 1, 2, 0, 1, 2, 0.5, 0.5), 20, 5, 60, 5},
-      {"type 0 as 2", gset(0, 1, 2, 0, 1, 2, 0.5, 0.5), 20, 5, 60, 5},
-      {"1 with L2: distances towards L2", gset(1, 1, 2, 0, 1, 2, 2, 4), 20, 2, 60, 4},
-      {"6: joining two crossings", gset(6, 1, 5, 0, 1, 2, 0), 20, 0, 60, 16},
-      {"9, V1 0: the normal to C1 over L1's ends", gset(9, 1, 0, 0, 1, 0, 0), 0, 0, 100, 0},
+      {"1 without L2: along the crosses by V1 and V2", lineGset(1, 1, 0, 0, 1, 2, 2, 3), 20, 2, 60, 3},
+      {"2 with L2, 0.5: through the midpoints", lineGset(2, 1, 2, 0, 1, 2, 0.5, 0.5), 20, 5, 60, 5},
+      {"type 0 as 2", lineGset(0, 1, 2, 0, 1, 2, 0.5, 0.5), 20, 5, 60, 5},
+      {"1 with L2: distances towards L2", lineGset(1, 1, 2, 0, 1, 2, 2, 4), 20, 2, 60, 4},
+      {"6: joining two crossings", lineGset(6, 1, 5, 0, 1, 2, 0), 20, 0, 60, 16},
+      {"9, V1 0: the normal to C1 over L1's ends", lineGset(9, 1, 0, 0, 1, 0, 0), 0, 0, 100, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     item(c.r);
     qx::SGSET();
     const double d = std::hypot(c.x2 - c.x1, c.y2 - c.y1), ux = (c.x2 - c.x1) / d * 1e-6, uy = (c.y2 - c.y1) / d * 1e-6;
-    expectStraight(kNew, c.x1 - ux, c.y1 - uy, c.x2 + ux, c.y2 + uy);
+    expectStraight(kItemLine, c.x1 - ux, c.y1 - uy, c.x2 + ux, c.y2 + uy);
   }
   EXPECT_EQ(errorCount(), 0);
 }
 
 TEST_F(GirderLines, NormalTurnedByV1CoversTheProjectionsOfL1) {
-  item(gset(9, 1, 0, 0, 1, 0, 30.0));
+  item(lineGset(9, 1, 0, 0, 1, 0, 30.0));
   qx::SGSET();
   // The normal through (20, 0) at 30 degrees; the projections of (0, 0) and
   // (100, 0) on it lie 20 cos 30 behind and 80 cos 30 ahead of the crossing.
   const double t = qx::DMSRAD(30.0), c = std::cos(t), s = std::sin(t);
   const double back = -20 * c - 1e-6, ahead = 80 * c + 1e-6;
-  expectStraight(kNew, 20 + back * c, back * s, 20 + ahead * c, ahead * s);
+  expectStraight(kItemLine, 20 + back * c, back * s, 20 + ahead * c, ahead * s);
 }
 
 TEST_F(GirderLines, EqualDivisionReadsItsRows) {
-  item(gset(8, 1, 2, 0, 1, 2, 0, 0, 4), row(6, 0, 0), row(7, 0, 0));
+  item(lineGset(8, 1, 2, 0, 1, 2, 0, 0, 4), lineRow(6, 0, 0), lineRow(7, 0, 0));
   qx::SGSET();
-  expectStraight(kNew, 10, 2.5, 70, 2.5);
+  expectStraight(kItemLine, 10, 2.5, 70, 2.5);
   expectStraight(6, 10, 5, 70, 5);
   expectStraight(7, 10, 7.5, 70, 7.5);
 }
@@ -116,23 +116,23 @@ TEST_F(GirderLines, OffsetLinesBySide) {
     int32_t base;
     double w0, w1;
   } cases[] = {
-      {"3 without L2", gset(3, 1, 0, 0, 0, 0, 2), 1, 2, 2},
-      {"3 with L2 on the left", gset(3, 1, 2, 0, 0, 0, 2), 1, 2, 2},
-      {"3 with L2 on the right", gset(3, 1, 3, 0, 0, 0, 2), 1, -2, -2},
-      {"3 with L2 meeting no normal of L1", gset(3, 1, 4, 0, 0, 0, 2), 1, 2, 2},
-      {"3 with offset 0", gset(3, 1, 0, 0, 0, 0, 0), 1, 1e-10, 1e-10},
-      {"4: V1 along C1, parallel to L3", gset(4, 1, 0, 2, 1, 0, 3), 2, -7, -7},
-      {"5: ratio towards L2", gset(5, 1, 2, 1, 1, 0, 0.25), 1, 2.5, 2.5},
-      {"7: through the crossing of L1", gset(7, 2, 1, 0, 1, 0, 0), 1, 10, 10},
-      {"10: widths extrapolated over L3", gset(10, 1, 5, 1, 1, 2, 0, 0, 2), 1, 5, 10},
+      {"3 without L2", lineGset(3, 1, 0, 0, 0, 0, 2), 1, 2, 2},
+      {"3 with L2 on the left", lineGset(3, 1, 2, 0, 0, 0, 2), 1, 2, 2},
+      {"3 with L2 on the right", lineGset(3, 1, 3, 0, 0, 0, 2), 1, -2, -2},
+      {"3 with L2 meeting no normal of L1", lineGset(3, 1, 4, 0, 0, 0, 2), 1, 2, 2},
+      {"3 with offset 0", lineGset(3, 1, 0, 0, 0, 0, 0), 1, 1e-10, 1e-10},
+      {"4: V1 along C1, parallel to L3", lineGset(4, 1, 0, 2, 1, 0, 3), 2, -7, -7},
+      {"5: ratio towards L2", lineGset(5, 1, 2, 1, 1, 0, 0.25), 1, 2.5, 2.5},
+      {"7: through the crossing of L1", lineGset(7, 2, 1, 0, 1, 0, 0), 1, 10, 10},
+      {"10: widths extrapolated over L3", lineGset(10, 1, 5, 1, 1, 2, 0, 0, 2), 1, 5, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     item(c.r);
     qx::SGSET();
-    EXPECT_EQ(lines().lineKind(kNew) != 1, true);
-    EXPECT_EQ(elements().baseLine(1, kNew), c.base);
-    EXPECT_NEAR(elements().widening1(1, kNew), c.w0, 1e-12);
+    EXPECT_EQ(lines().lineKind(kItemLine) != 1, true);
+    EXPECT_EQ(elements().baseLine(1, kItemLine), c.base);
+    EXPECT_NEAR(elements().widening1(1, kItemLine), c.w0, 1e-12);
   }
   EXPECT_EQ(errorCount(), 0);
 }
@@ -142,9 +142,9 @@ TEST_F(GirderLines, MissingCrossingsAndDegenerateWidthsAreStepErrors) {
     const char* what;
     qx::GsetWorkRecord r;
   } cases[] = {
-      {"6 with a cross parallel to L1", gset(6, 1, 2, 0, 3, 2, 0)},
-      {"1 with C2 missing", gset(1, 1, 0, 0, 1, 0, 0)},
-      {"10 with both crosses at one length", gset(10, 1, 5, 1, 1, 1, 0, 0, 2)},
+      {"6 with a cross parallel to L1", lineGset(6, 1, 2, 0, 3, 2, 0)},
+      {"1 with C2 missing", lineGset(1, 1, 0, 0, 1, 0, 0)},
+      {"10 with both crosses at one length", lineGset(10, 1, 5, 1, 1, 1, 0, 0, 2)},
   };
   int32_t errors = 0;
   for (const auto& c : cases) {
@@ -160,7 +160,7 @@ TEST_F(GirderLines, MissingCrossingsAndDegenerateWidthsAreStepErrors) {
 
 TEST_F(GirderLines, TraceLine) {
   qx::areas().engine.switches.debug(12) = 1;
-  item(gset(6, 1, 2, 0, 1, 2, 0));
+  item(lineGset(6, 1, 2, 0, 1, 2, 0));
   qx::SGSET();
   const std::vector<std::string> listed = listing();
   ASSERT_EQ(listed.size(), 1u);

@@ -17,6 +17,7 @@
 #include "base/unit_files.h"
 #include "support/limits.h"
 #include "support/message_recorder.h"
+#include "support/file_bytes.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -25,12 +26,7 @@ namespace {
 
 constexpr const char* kSecondCopyEnv = "QX_TEST_SECOND_COPY";
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using qxtest::fileBytes;
 
 // Every test gets a temporary folder of its own, so that fixed names and
 // generated files of parallel tests never meet.

@@ -13,4 +13,10 @@ inline std::string card(std::initializer_list<std::pair<int, std::string>> field
   return text;
 }
 
+// The same card as a line of a deck, its trailing blanks cut.
+inline std::string trimmedCard(std::initializer_list<std::pair<int, std::string>> fields) {
+  const std::string text = card(fields);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 }  // namespace qxtest
