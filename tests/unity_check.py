@@ -12,8 +12,8 @@ build folder) and fails, naming the batch and the files, where
   defined at namespace scope by another file of the batch;
 - such a name is declared by a header of the project that a neighbour in the
   batch includes and the file itself does not;
-- a file has a using-directive or a #define at file scope, which would reach
-  the files after it.
+- a file has a using-directive at file scope, or a #define it leaves defined,
+  which would reach the files after it.
 
 Such a file goes into cmake/unity_apart.txt and is compiled on its own.
 Reading the sources needs Universal Ctags; without it the check is skipped
@@ -35,7 +35,15 @@ MACROS = {"TEST", "TEST_F", "TEST_P", "TYPED_TEST", "INSTANTIATE_TEST_SUITE_P",
           "QTEST_APPLESS_MAIN"}
 SKIPPED_KINDS = {"local", "parameter", "member", "macro", "namespace", "enumerator"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-FILE_SCOPE_LEAK = re.compile(r"^(using namespace|#\s*define)\b", re.M)
+USING_DIRECTIVE = re.compile(r"^using namespace\b", re.M)
+DEFINE = re.compile(r"^\s*#\s*define\s+(\w+)", re.M)
+
+
+def leaks(text):
+    """A using-directive at file scope, or a macro left defined at the end."""
+    return bool(USING_DIRECTIVE.search(text)) or any(
+        not re.search(r"^\s*#\s*undef\s+" + name + r"\b", text, re.M)
+        for name in DEFINE.findall(text))
 
 
 def names(paths):
@@ -131,9 +139,9 @@ def main():
                                   f"declared by {foreign[0]}, which "
                                   f"{os.path.relpath(mates[0], root)} includes")
             with open(s, encoding="utf-8", errors="replace") as f:
-                if FILE_SCOPE_LEAK.search(f.read()):
+                if leaks(f.read()):
                     faults.append(f"{where}: {os.path.relpath(s, root)} has a using-directive "
-                                  "or #define at file scope")
+                                  "at file scope or a macro it leaves defined")
     for fault in faults:
         print(fault)
     print(f"unity_check: {len(found)} batches, {len(faults)} clashes")
