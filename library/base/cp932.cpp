@@ -93,6 +93,9 @@ void TextCaches::release() {
   planPlotKey = {};
   planPlotPass = 0;
   std::unordered_map<std::string, KeptBlock>().swap(planPlotLines);
+  lineBuildPass = 0;
+  lineCards.clear();
+  std::unordered_map<uint64_t, KeptLineBuild>().swap(lineBuilds);
 }
 
 }  // namespace qx

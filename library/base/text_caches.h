@@ -166,6 +166,33 @@ struct KeptBlock {
   uint64_t pass = 0;
 };
 
+// A line that the card pass built from its element cards, kept under a key
+// of everything the build reads (its cards, its start point and the run's
+// switches): while the key is the same, so is the build. It holds the
+// line's element columns as the build left them and its echo rows as the
+// listing's file takes them. A build that queued an error, listed a message
+// or showed a box is never kept, so that it is done (and shown) again.
+struct KeptLineBuild {
+  std::array<uint64_t, 2> key{};
+  bool kept = false;
+  uint64_t pass = 0;       // the card pass that used the slot last
+  int32_t elementCount = 0;
+  std::string columns;     // the element arrays' slots of the line, array after array,
+  uint64_t changedColumns = 0;  // of those whose slots the build left other than a reset does (bit k: array k)
+  std::string echo;        // the echo rows, each with its line end
+  std::vector<uint32_t> echoEnds;
+  std::vector<uint8_t> echoLines;  // the listing lines each row counts
+};
+
+// What the text of a card gives (a name, up to three values and the count
+// of its fields that held no number) and the echo row made of it.
+struct CardFields {
+  std::string name;
+  std::array<double, 3> values{};
+  int64_t unreadable = 0;
+  std::string echo;
+};
+
 struct TextCaches {
   TextMemo<std::vector<fixcol::Field>> formats;
   TextMemo<std::string> cp932Texts;
@@ -189,6 +216,12 @@ struct TextCaches {
   std::array<uint64_t, 2> planPlotKey{};
   uint64_t planPlotPass = 0;
   std::unordered_map<std::string, KeptBlock> planPlotLines;
+  // The card pass's line builds by line name (its two name words): a change
+  // of a line puts it first and moves the others.
+  uint64_t lineBuildPass = 0;
+  std::unordered_map<uint64_t, KeptLineBuild> lineBuilds;
+  // The line cards by their text.
+  TextMemo<CardFields> lineCards;
 
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.

@@ -428,22 +428,22 @@ int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   return writeTextRecord(*slot, record);
 }
 
+bool appendTextRecordBytes(int32_t recordLength, std::string_view record, std::string& bytes) {
+  const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(recordLength, 0))));
+  if (holdsLineBreak(line)) return false;
+  bytes.append(line);
+  bytes.append("\r\n", 2);
+  return true;
+}
+
 bool textRecordBytes(int32_t recordLength, std::string_view records, std::span<const uint32_t> ends, std::string& bytes) {
-  // Room for every record whole with its line end, cut to its size at the end.
-  bytes.resize(records.size() + 2 * ends.size());
-  char* out = bytes.data();
+  bytes.clear();
+  bytes.reserve(records.size() + 2 * ends.size());
   std::size_t start = 0;
   for (const uint32_t end : ends) {
-    const std::string_view record = records.substr(start, end - start);
+    if (!appendTextRecordBytes(recordLength, records.substr(start, end - start), bytes)) return false;
     start = end;
-    const std::string_view line = fixcol::trimRight(record.substr(0, std::size_t(std::max(recordLength, 0))));
-    if (holdsLineBreak(line)) return false;
-    std::memcpy(out, line.data(), line.size());
-    out += line.size();
-    *out++ = '\r';
-    *out++ = '\n';
   }
-  bytes.resize(std::size_t(out - bytes.data()));
   return true;
 }
 

@@ -47,6 +47,9 @@ int32_t writeTextRecords(int32_t unit, std::string_view records, std::span<const
 // record length, put into `bytes` (for IWF_WRITELINES); false when one of
 // the records would be refused.
 bool textRecordBytes(int32_t recordLength, std::string_view records, std::span<const uint32_t> ends, std::string& bytes);
+// The bytes that IWF_WRITE of the record adds to such a file, appended to
+// `bytes`; false (and nothing appended) when the record would be refused.
+bool appendTextRecordBytes(int32_t recordLength, std::string_view record, std::string& bytes);
 int32_t IWF_READ(int32_t unit, char* buffer);                // buffer of record-length bytes, blank-filled
 int32_t IWF_READ(int32_t unit, std::string& record);         // the same into a string of record length
 int32_t IW_REWIND(int32_t unit);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -216,8 +218,16 @@ void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNot
 }
 
 // Writes the records kept to the card work file; -1 when a write failed.
+// They go in one piece unless the file would refuse one of them.
 int32_t writeCardWorkFile() {
   const CardWorkRecords& work = engineTables().cardWork;
+  const int32_t recordLength = unitRecordLength(kCardWorkUnit);
+  std::string bytes;
+  bytes.reserve(work.bytes.size() + work.starts.size() * (CardWorkRecords::kTextRecordRoom + 2));
+  bool whole = true;
+  for (std::size_t k = 0; k < work.starts.size() && whole; ++k)
+    whole = appendTextRecordBytes(recordLength, work.record(k), bytes);
+  if (whole) return IWF_WRITELINES(kCardWorkUnit, bytes);
   int32_t result = 0;
   for (std::size_t k = 0; k < work.starts.size(); ++k)
     if (IWF_WRITE(kCardWorkUnit, work.record(k)) != 0) result = -1;
@@ -226,6 +236,16 @@ int32_t writeCardWorkFile() {
 
 // The code as (I5), where a zero code is a blank field; written for every card.
 void writeCodeRecord(int32_t code) {
+  // The fields of the codes, made once.
+  static const std::array<std::string, kKeywordCount + 1> kCodeFields = [] {
+    std::array<std::string, kKeywordCount + 1> fields;
+    for (int32_t c = 1; c <= kKeywordCount; ++c) fixcol::appendInt(fields[std::size_t(c)], c, 5);
+    return fields;
+  }();
+  if (code >= 0 && code <= kKeywordCount) {
+    writeCardWork(kCodeFields[std::size_t(code)], code);
+    return;
+  }
   std::string record;
   if (code != 0) fixcol::appendInt(record, code, 5);
   writeCardWork(record, code);
@@ -237,17 +257,27 @@ constexpr std::size_t kEchoPieceBytes = 65536;
 
 void writeEchoPiece() {
   CardWorkRecords& work = engineTables().cardWork;
-  if (work.echoEnds.empty()) return;
-  writeTextRecords(engineTables().listing.unit, work.echo, work.echoEnds);
+  if (work.echoBytes.empty()) return;
+  IWF_WRITELINES(engineTables().listing.unit, work.echoBytes);
+  work.echoBytes.clear();
+}
+
+// The line put together in the echo buffer is complete: it joins the
+// collected lines as the listing's file takes it, or, when the file would
+// refuse it, goes to the file itself after them.
+void echoCollected() {
+  CardWorkRecords& work = engineTables().cardWork;
+  if (!appendTextRecordBytes(work.echoRecordLength, work.echo, work.echoBytes)) {
+    writeEchoPiece();
+    IWF_WRITE(engineTables().listing.unit, work.echo);
+  }
   work.echo.clear();
-  work.echoEnds.clear();
+  if (work.echoBytes.size() >= kEchoPieceBytes) writeEchoPiece();
 }
 
 void collectEcho(std::string_view record) {
-  CardWorkRecords& work = engineTables().cardWork;
-  work.echo.append(record);
-  work.echoEnds.push_back(uint32_t(work.echo.size()));
-  if (work.echo.size() >= kEchoPieceBytes) writeEchoPiece();
+  engineTables().cardWork.echo.assign(record);
+  echoCollected();
 }
 
 int32_t pageLength() { return listingOptions().rowsPerPage; }
@@ -263,16 +293,14 @@ void writeInputHeader() {
   collectEcho(" ");
 }
 
-// (' ',13X,A4,2X,A80,I10), put together in place: every card is echoed.
+// (' ',13X,A4,2X,A80,I10), put together in place at the end of the echo
+// collected: every card is echoed.
 void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
-  std::string line = fixcol::recordBuffer();
-  line.append(14, ' ');
-  line.append(unknown ? "ERR." : "    ");
-  line.append(2, ' ');
+  std::string& line = engineTables().cardWork.echo;
+  line.append(unknown ? "              ERR.  " : "                    ");
   fixcol::appendPadded(line, card, kCardLength);
   fixcol::appendInt(line, cardNumber, 10);
-  collectEcho(line);
-  fixcol::returnRecordBuffer(std::move(line));
+  echoCollected();
 }
 
 // First loop: codes, echoes and copies every card of the store to the card
@@ -291,7 +319,8 @@ std::vector<int32_t> codeCards() {
   work.codes.clear();
   work.next = 0;
   work.echo.clear();
-  work.echoEnds.clear();
+  work.echoBytes.clear();
+  work.echoRecordLength = unitRecordLength(t.listing.unit);
   work.recordLength = std::size_t(std::max(unitRecordLength(kCardWorkUnit), 0));
   // The cards of a generation just written are in memory as the file holds
   // them: they are taken from there instead of read back.
@@ -392,10 +421,29 @@ void echoRecord(std::string_view record) {
   listRecord(record, !record.empty() && record[0] == '0' ? 2 : 1);
 }
 
-void PGHEAD() {
-  if (!echoOn()) return;
+namespace {
+// The page header of the handlers' echo is due before the next row.
+bool pageHeadDue() { return echoOn() && engineTables().listing.lineCount > pageLength() - 3; }
+}  // namespace
+
+void echoRecords(std::string_view bytes, std::span<const uint32_t> ends, std::span<const uint8_t> lines) {
   ResultListing& listing = engineTables().listing;
-  if (listing.lineCount <= pageLength() - 3) return;
+  std::size_t from = 0, to = 0;
+  for (std::size_t k = 0; k < ends.size() && k < lines.size(); ++k) {
+    if (pageHeadDue()) {
+      if (to > from) IWF_WRITELINES(listing.unit, bytes.substr(from, to - from));
+      from = to;
+      PGHEAD();
+    }
+    to = ends[k];
+    listing.lineCount += lines[k];
+  }
+  if (to > from) IWF_WRITELINES(listing.unit, bytes.substr(from, to - from));
+}
+
+void PGHEAD() {
+  if (!pageHeadDue()) return;
+  ResultListing& listing = engineTables().listing;
   const std::string dashes(28, '-');
   listRecord("1" + dashes, 0);
   listRecord(std::string(11, ' ') + cp932("入力条件"), 0);
@@ -474,6 +522,23 @@ std::string readCardText() {
   }
   return fixcol::padText(WorkRecord(stored).bytes(), kCardTextLength);
 }
+
+bool cardTextsAhead(int32_t code, std::vector<std::string_view>& texts, std::size_t& end) {
+  const CardWorkRecords& work = engineTables().cardWork;
+  texts.clear();
+  for (std::size_t k = work.next;;) {
+    if (k >= work.starts.size() || work.codes[k] != CardWorkRecords::kNotACode) return false;
+    texts.push_back(work.record(k));
+    end = ++k;
+    // No record left: the next code read gives the end code.
+    if (k >= work.starts.size()) return true;
+    if (work.codes[k] == CardWorkRecords::kNotACode) return false;
+    if (work.codes[k] != code) return true;
+    ++k;
+  }
+}
+
+void passCardRecords(std::size_t end) { engineTables().cardWork.next = end; }
 
 void readNextCode() {
   int32_t& codeWord = engineTables().passState.codeWord;
@@ -597,7 +662,11 @@ void cardPass(int32_t& status) {
 }  // namespace
 
 void PROC1(int32_t& status) {
+  TextCaches& kept = textCaches();
+  const uint64_t pass = ++kept.lineBuildPass;
   cardPass(status);
+  // The builds of the lines this pass did not meet (gone or renamed) go.
+  std::erase_if(kept.lineBuilds, [pass](const auto& entry) { return entry.second.pass != pass; });
   // The records and the echo are needed only while the pass runs: their room
   // goes back for what follows, and the next pass takes as much at once.
   CardWorkRecords& work = engineTables().cardWork;
@@ -609,7 +678,7 @@ void PROC1(int32_t& status) {
   work.lengths = std::vector<uint8_t>();
   work.codes = std::vector<int32_t>();
   work.echo = std::string();
-  work.echoEnds = std::vector<uint32_t>();
+  work.echoBytes = std::string();
   work.next = 0;
 }
 

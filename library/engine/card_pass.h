@@ -4,8 +4,10 @@
 // record "I5" and a text record of columns 6-80 per card) and then handed to
 // the handler of its code. Helpers here are what the card handlers use.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx {
 
@@ -26,6 +28,21 @@ bool echoOn();
 // One echo line of a handler: the page header when due, then the record
 // (the line counter goes up by 2 for carriage control "0", else by 1).
 void echoRecord(std::string_view record);
+
+// The echo rows kept of a handler, as the listing's file takes them (each
+// with its line end; `ends` where each ends, `lines` the listing lines each
+// counts): written as echoRecord writes them one by one, page headers
+// included, a run of rows between two headers at a time.
+void echoRecords(std::string_view bytes, std::span<const uint32_t> ends, std::span<const uint8_t> lines);
+
+// The text records ahead of the next read that a handler reading its cards
+// of `code` one after the other would read: the text of the card under work
+// and of every card of that code right after it, each as stored (trailing
+// blanks cut). `end` is the record after the last text. False where the
+// work file holds anything else, so that the handler reads it as usual.
+bool cardTextsAhead(int32_t code, std::vector<std::string_view>& texts, std::size_t& end);
+// The records up to `end` (of cardTextsAhead) taken as read.
+void passCardRecords(std::size_t end);
 
 // Reads the text record of the card under work (columns 6-80 of the card,
 // 75 bytes, blank-padded). A read that fails is a damaged work file: it fails

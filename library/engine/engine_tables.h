@@ -230,10 +230,12 @@ struct CardWorkRecords {
   std::vector<int32_t> codes;    // the code a code record was written for; kNotACode for a text
   std::size_t next = 0;          // the record that the next read takes
   std::size_t recordLength = 0;  // of the card work file
-  std::string echo;              // echo lines not written yet
-  std::vector<uint32_t> echoEnds;
+  std::string echo;              // the echo line being put together
+  std::string echoBytes;         // the echo lines not written yet, as the listing's file takes them
+  int32_t echoRecordLength = 0;  // of the listing's file
   std::size_t lastBytes = 0, lastRecords = 0;  // what the last pass held, taken at once by the next
   static constexpr int32_t kNotACode = -1;
+  static constexpr std::size_t kTextRecordRoom = 75;  // columns 6-80 of a card
   static constexpr uint32_t kInCards = 0x80000000u;
 
   std::string_view record(std::size_t k) const {

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <algorithm>
 
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
@@ -25,6 +27,8 @@
 #include "base/fixcol.h"
 #include "base/text_caches.h"
 #include "base/digest.h"
+#include "base/frame_state.h"
+#include "base/unit_files.h"
 
 namespace qx {
 
@@ -185,7 +189,12 @@ struct KeptCard {
 // decoded), the count of fields that held no number, and the echo lines
 // made with the element number of then. A card not kept yet is read and
 // echoed in `made`.
-void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c, KeptRows& made) {
+void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard& c, KeptRows& made,
+                     KeptRows& lineEcho) {
+  const auto shown = [&lineEcho](std::string_view row) {
+    echo(row);
+    lineEcho.add(row, !row.empty() && row[0] == '0' ? 2 : 1);
+  };
   Digest digest;
   digest.bytes(text.data(), text.size());
   const ElementRecords::Key key = digest.key();
@@ -214,7 +223,7 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
       kept.keep(L, n, key, made.rows, sizeLimits().maxln, sizeLimits().maxen);
       made.rows.erase(0, sizeof head);
     }
-    if (echoOn()) made.forEachRow([](std::string_view row) { echo(row); });
+    if (echoOn()) made.forEachRow(shown);
     return;
   }
   std::memcpy(&head, record.data(), sizeof head);
@@ -232,8 +241,8 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
   std::string number;
   fixcol::appendInt(number, n, int(kEchoNumberWidth));
   std::memcpy(rows + kEchoNumberAt, number.data(), kEchoNumberWidth);
-  echo(std::string_view(rows, head.firstRowSize));
-  if (size > head.firstRowSize) echo(std::string_view(rows + head.firstRowSize, size - head.firstRowSize));
+  shown(std::string_view(rows, head.firstRowSize));
+  if (size > head.firstRowSize) shown(std::string_view(rows + head.firstRowSize, size - head.firstRowSize));
 }
 
 // Tangent length X of a cubic or sine transition whose curve length is L.
@@ -249,6 +258,126 @@ double tangentLengthOf(int32_t code, double r1, double r2, double L) {
   return X;
 }
 
+// --- kept line builds -----------------------------------------------------
+
+// The slot of line L's kept build: its two name words as one number.
+uint64_t buildSlotOf(int32_t L) {
+  const LineTable& lines = kernelTables().lines;
+  return uint64_t(uint32_t(lines.lineName(1, L))) << 32 | uint32_t(lines.lineName(2, L));
+}
+
+// The key of the build of line L from its element cards: the cards' texts
+// as stored, the start point and kind its line card gave, the record
+// lengths that the reading and the echo depend on, and the switches and
+// limits that the reading, the chain and the completion read. The other
+// fields of the line's slots are those of a reset table when the build
+// begins.
+ElementRecords::Key buildKey(int32_t L, std::span<const std::string_view> texts) {
+  const EngineTables& t = engineTables();
+  const KernelTables& k = kernelTables();
+  const EngineSwitches& sw = t.switches;
+  Digest d;
+  d.value(texts.size());
+  for (const std::string_view text : texts) d.text(text);
+  d.value(unitRecordLength(kCardWorkUnit));
+  d.value(unitRecordLength(t.listing.unit));
+  d.value(echoOn());
+  d.value(k.lines.lineKind(L));
+  for (const double v : {k.elements.startX(1, L), k.elements.startY(1, L), k.elements.startAngle(1, L)}) d.value(v);
+  d.array(sw.contOption);
+  d.array(sw.debug);
+  for (const int32_t v : {sw.contOption9Copy, sw.axisFlag, sw.yobi, sw.nearestFoot, sw.planPlot}) d.value(v);
+  d.value(sizeLimits().maxln);
+  d.value(sizeLimits().maxen);
+  return d.key();
+}
+
+// Calls f on the slots 1..n of line L of every element array, as bytes,
+// with the value every slot of the array holds after a reset.
+template <class Table, class F>
+void forEachLineColumn(Table& et, int32_t L, int32_t n, F f) {
+  forEachElementArray(
+      et,
+      [&](auto& a, int32_t start) {
+        f(reinterpret_cast<char*>(&a(1, L)), std::size_t(n) * sizeof(int32_t), int64_t(start), sizeof(int32_t));
+      },
+      [&](auto& a) { f(reinterpret_cast<char*>(&a(1, L)), std::size_t(n) * sizeof(double), int64_t(0), sizeof(double)); });
+}
+
+// True when every slot of the column holds the value of a reset (0.0 as +0.0).
+bool resetColumn(const char* column, std::size_t size, int64_t start, std::size_t slotSize) {
+  for (std::size_t at = 0; at < size; at += slotSize) {
+    if (slotSize == sizeof(int32_t)) {
+      int32_t v;
+      std::memcpy(&v, column + at, sizeof v);
+      if (v != start) return false;
+    } else {
+      uint64_t bits;
+      std::memcpy(&bits, column + at, sizeof bits);
+      if (bits != 0) return false;
+    }
+  }
+  return true;
+}
+
+// Line L as the kept build left it, its echo written as then; the records
+// of its cards taken as read.
+void restoreLineBuild(int32_t L, const KeptLineBuild& build, std::size_t end) {
+  KernelTables& k = kernelTables();
+  const int32_t n = build.elementCount;
+  // The line's slots hold the values of a reset: only the columns that the
+  // build changed are written.
+  std::size_t at = 0, column = 0;
+  forEachLineColumn(k.elements, L, n, [&](char* slots, std::size_t size, int64_t, std::size_t) {
+    if ((build.changedColumns >> column++ & 1) == 0) return;
+    std::memcpy(slots, build.columns.data() + at, size);
+    at += size;
+  });
+  k.lines.elementCount(L) = n;
+  engineTables().cardSequence.openLineElements = n;
+  if (echoOn()) echoRecords(build.echo, build.echoEnds, build.echoLines);
+  passCardRecords(end);
+  readNextCode();
+}
+
+// Keeps the build of line L, its echo rows given; false when a row is one
+// the listing's file would not take as it is.
+bool keepLineBuild(int32_t L, KeptLineBuild& build, const KeptRows& lineEcho) {
+  const int32_t n = kernelTables().lines.elementCount(L);
+  const int32_t recordLength = unitRecordLength(engineTables().listing.unit);
+  build.echo.clear();
+  build.echoEnds.clear();
+  build.echoLines.clear();
+  std::string bytes;
+  bool taken = true;
+  lineEcho.forEachRow([&](std::string_view row) {
+    const uint32_t end = uint32_t(row.size());
+    if (!taken || !textRecordBytes(recordLength, row, std::span<const uint32_t>(&end, 1), bytes)) {
+      taken = false;
+      return;
+    }
+    build.echo.append(bytes);
+    build.echoEnds.push_back(uint32_t(build.echo.size()));
+    build.echoLines.push_back(uint8_t(!row.empty() && row[0] == '0' ? 2 : 1));
+  });
+  if (!taken) return false;
+  build.columns.clear();
+  build.changedColumns = 0;
+  std::size_t column = 0;
+  forEachLineColumn(kernelTables().elements, L, n,
+                    [&](const char* slots, std::size_t size, int64_t start, std::size_t slotSize) {
+                      if (column < 64 && !resetColumn(slots, size, start, slotSize)) {
+                        build.changedColumns |= uint64_t(1) << column;
+                        build.columns.append(slots, size);
+                      }
+                      ++column;
+                    });
+  if (column > 64) return false;  // more arrays than the mark holds
+  shrinkToSize(build.columns);
+  build.elementCount = n;
+  return true;
+}
+
 }  // namespace
 
 void inp3() {
@@ -256,21 +385,35 @@ void inp3() {
   KernelTables& k = kernelTables();
   const int32_t maxln = sizeLimits().maxln;
   const std::string text = readCardText();
-  std::string name, xText, yText;
-  double direction = 0.0;
-  fixcol::Reader(text, "(A5,A15,A15,F10.0)") >> name >> xText >> yText >> direction;
-  double x = 0, y = 0;
-  decodePoint(xText, yText, x, y);
+  // Read and echoed once for each text: a recalculation reads the same
+  // cards again and again.
+  CardFields uncached;
+  const CardFields& fields = textCaches().lineCards.of(text, uncached, [](std::string_view cardText) {
+    CardFields f;
+    std::string xText, yText;
+    double direction = 0.0, x = 0, y = 0;
+    const int64_t unreadableBefore = textCaches().unreadableNumbers;
+    fixcol::Reader(cardText, "(A5,A15,A15,F10.0)") >> f.name >> xText >> yText >> direction;
+    decodePoint(xText, yText, x, y);
+    f.unreadable = textCaches().unreadableNumbers - unreadableBefore;
+    textCaches().unreadableNumbers = unreadableBefore;
+    f.values = {x, y, direction};
+    const std::string format = cp932("(' ',9X,'ライン ',A4,A1,:,15X,'XB=',F15.4,3X,'YB=',F15.4,3X,'ST.ANG=',F10.6)");
+    fixcol::Writer line(format);
+    line << std::string_view(f.name).substr(0, 4) << std::string_view(f.name).substr(4, 1);
+    if (x != geo::kNoValue) line << x << y << direction;
+    f.echo = line.str();
+    return f;
+  });
+  textCaches().unreadableNumbers += fields.unreadable;
+  const std::string& name = fields.name;
+  const double x = fields.values[0], y = fields.values[1], direction = fields.values[2];
   const int32_t L = ++k.lines.lineCount;
 
   if (echoOn()) {
     if (L == 1) echo(cp932("0ライン..."));
     else echo(" ");
-    const std::string format = cp932("(' ',9X,'ライン ',A4,A1,:,15X,'XB=',F15.4,3X,'YB=',F15.4,3X,'ST.ANG=',F10.6)");
-    fixcol::Writer line(format);
-    line << std::string_view(name).substr(0, 4) << std::string_view(name).substr(4, 1);
-    if (x != geo::kNoValue) line << x << y << direction;
-    echo(line.str());
+    echo(fields.echo);
   }
 
   const NameWords words = nameWords(name);
@@ -299,14 +442,45 @@ void inp4() {
   const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
   const int32_t L = k.lines.lineCount;
   int32_t& n = t.cardSequence.openLineElements;
+  // A line built before from the same cards in the same run state is taken
+  // as it was built; only a build that queued, listed and showed nothing
+  // but its echo is kept.
+  TextCaches& caches = textCaches();
+  KeptLineBuild* build = nullptr;
+  ElementRecords::Key key{};
+  int32_t cardCount = 0;
+  const InputErrorQueue& errors = t.errors;
+  const int32_t errorFlagBefore = errors.flag, workFailedBefore = t.passState.workFileFailed;
+  const int64_t unreadableBefore = caches.unreadableNumbers, shownBefore = frameState().messagesShown;
+  if (n == 0 && L >= 1 && L <= maxln && t.switches.yobi == 0 && errors.count == 0) {
+    std::vector<std::string_view> texts;
+    texts.reserve(std::size_t(maxen) + 1);
+    std::size_t end = 0;
+    if (cardTextsAhead(kLiniCode, texts, end) && int32_t(texts.size()) <= maxen) {
+      key = buildKey(L, texts);
+      cardCount = int32_t(texts.size());
+      build = &caches.lineBuilds[buildSlotOf(L)];
+      if (build->pass == caches.lineBuildPass) {
+        build = nullptr;  // a second line of the name in this run: kept apart from nothing
+      } else {
+        build->pass = caches.lineBuildPass;
+        if (build->kept && build->key == key) {
+          restoreLineBuild(L, *build, end);
+          return;
+        }
+        build->kept = false;
+      }
+    }
+  }
   if (n != 0) ERRQUE(kElementsOutOfOrder);
   bool unwalkable = false;
-  KeptRows made;  // a card not kept yet, read and echoed in one buffer
+  KeptRows made;      // a card not kept yet, read and echoed in one buffer
+  KeptRows lineEcho;  // the echo rows of the line's cards
   do {
     const std::string text = readCardText();
     ElementCard c;
     ++n;
-    readElementCard(text, L, n, c, made);
+    readElementCard(text, L, n, c, made, lineEcho);
     if (n > maxen) {
       ERRQUE(kTooManyElements);
       n = maxen;
@@ -360,6 +534,7 @@ void inp4() {
     k.lines.elementCount(L) = 0;  // the run fails on the queued error; the line keeps no element
     return;
   }
+  const int32_t listedBeforeBuild = t.listing.lineCount;
   AXMIRR();
   int32_t status = 0;
   ELMCHN(L, status);
@@ -370,6 +545,13 @@ void inp4() {
   }
   LINSET(L);
   AXMIRR();
+  if (build != nullptr && status == 0 && errors.count == 0 && errors.flag == errorFlagBefore &&
+      t.passState.workFileFailed == workFailedBefore && caches.unreadableNumbers == unreadableBefore &&
+      frameState().messagesShown == shownBefore && t.listing.lineCount == listedBeforeBuild &&
+      k.lines.elementCount(L) == n && n == cardCount) {
+    build->key = key;
+    build->kept = keepLineBuild(L, *build, lineEcho);
+  }
 }
 
 }  // namespace qx

@@ -250,18 +250,40 @@ struct KeptListing {
   int32_t lines;         // the listing lines the rows count
 };
 
-// Lists the rows of element j of line i. They are kept as the listing's
-// file takes them, and worked out again (in `made`) when the element or the
-// listing's record length changed since; beyond the tables' limits, or for
-// rows the file would refuse, the rows made are written one by one.
-void listElementRows(const Element& e, int32_t code, bool dependent, KeptRows& made, std::string& bytes) {
+// What the rows of every element of a line of its own elements show, with
+// the listing's record length: while it is the same, so are the rows of each
+// of its elements. The fields are those of ElementKey, each array's slots of
+// the line read in one piece.
+ElementRecords::Key ownLineKey(int32_t line, int32_t n, int32_t recordLength) {
+  const ElementTable& t = kernelTables().elements;
+  Digest d;
+  d.value(n);
+  d.value(recordLength);
+  d.bytes(&t.code(1, line), std::size_t(n) * sizeof(int32_t));
+  for (const FArray<double>* a : {&t.startX, &t.startY, &t.endX, &t.endY, &t.radiusStart, &t.radiusEnd, &t.startAngle,
+                                  &t.endAngle, &t.length, &t.frameX, &t.frameY, &t.frameAngle, &t.parameter})
+    d.bytes(&(*a)(1, line), std::size_t(n) * sizeof(double));
+  return d.key();
+}
+
+// The key of the rows of one element alone.
+ElementRecords::Key elementKey(const Element& e, int32_t code, bool dependent, int32_t recordLength) {
   ElementKey key;
-  const int32_t unit = engineTables().listing.unit;
-  const int32_t recordLength = unitRecordLength(unit);
   Digest digest;
   digest.bytes(&key, keyOf(e, code, dependent, key));
   digest.value(recordLength);
-  const ElementRecords::Key keyDigest = digest.key();
+  return digest.key();
+}
+
+// Lists the rows of element j of line i, made from what `keyDigest` stands
+// for. They are kept as the listing's file takes them, and worked out again
+// (in `made`) when the element or the listing's record length changed since;
+// beyond the tables' limits, or for rows the file would refuse, the rows
+// made are written one by one.
+void listElementRows(const Element& e, int32_t code, bool dependent, const ElementRecords::Key& keyDigest,
+                     KeptRows& made, std::string& bytes) {
+  const int32_t unit = engineTables().listing.unit;
+  const int32_t recordLength = unitRecordLength(unit);
   ElementRecords& kept = textCaches().elementRows;
   std::span<char> record = kept.find(e.line, e.j, keyDigest);
   KeptListing head;
@@ -286,15 +308,33 @@ void listElementRows(const Element& e, int32_t code, bool dependent, KeptRows& m
 
 }  // namespace
 
-void ELMHDR() {
+namespace {
+
+// The records of the page header, put together once for a listing.
+struct PageHeader {
+  std::string rule = "1" + std::string(18, '-');
+  std::string heading = std::string(8, ' ') + cp932("要素");
+  std::string underline = " " + std::string(18, '-');
+  std::string title;
+  PageHeader() {
+    const auto& runTitle = engineTables().switches.title;
+    title = std::string(35, ' ') + std::string(runTitle.data(), runTitle.size());
+  }
+};
+
+void pageHeader(const PageHeader& header) {
   if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
-  const auto& title = engineTables().switches.title;
-  listRecord("1" + std::string(18, '-'), 0);
-  listRecord(std::string(8, ' ') + cp932("要素"), 0);
-  listRecord(" " + std::string(18, '-'), 0);
-  listRecord(std::string(35, ' ') + std::string(title.data(), title.size()), 0);
+  for (const std::string* record : {&header.rule, &header.heading, &header.underline, &header.title})
+    listRecord(*record, 0);
   listRecord("", 0);
   lineCount() = kHeaderLines;
+}
+
+}  // namespace
+
+void ELMHDR() {
+  if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
+  pageHeader(PageHeader());
 }
 
 void ELMLST() {
@@ -305,6 +345,8 @@ void ELMLST() {
   const CorrectionLines& corrections = engineTables().correctionLines;
   KeptRows made;      // the rows of an element not kept yet, made in one buffer
   std::string bytes;  // and as the listing's file takes them
+  const PageHeader page;
+  const int32_t recordLength = unitRecordLength(engineTables().listing.unit);
   for (int32_t i = 1; i <= std::min(lines.lineCount, sizeLimits().maxln); ++i) {
     const int32_t slot = corrections.slotOfLine(i);
     if (slot >= 1 && corrections.baseLine(slot) != i) continue;
@@ -314,13 +356,18 @@ void ELMLST() {
       put(lineHeader(i), 2);
       put("", 1);
     };
-    ELMHDR();
+    pageHeader(page);
     header();
+    // A dependent element's rows also show its base line: keyed one by one.
+    const bool dependent = lines.lineKind(i) >= 2;
+    const ElementRecords::Key lineKey = dependent ? ElementRecords::Key{} : ownLineKey(i, n, recordLength);
     for (int32_t j = 1; j <= n; ++j) {
-      ELMHDR();
+      pageHeader(page);
       if (lineCount() == kHeaderLines) header();
       const Element e{i, j, kernelTables().elements};
-      listElementRows(e, e.t.code(j, i), lines.lineKind(i) >= 2, made, bytes);
+      const int32_t code = e.t.code(j, i);
+      listElementRows(e, code, dependent, dependent ? elementKey(e, code, dependent, recordLength) : lineKey, made,
+                      bytes);
     }
     textCaches().elementRows.trim(i);
   }

@@ -12,6 +12,7 @@
 #include "store/definition_order.h"
 #include "base/fixcol.h"
 #include "base/text_caches.h"
+#include "base/digest.h"
 #include "store/name_fields.h"
 #include "base/unit_files.h"
 
@@ -223,6 +224,22 @@ IndexedItem ItemFinder::find(int32_t first) {
   item.end = itemEnd(rule, first);
   item.kind = rule.kind;
   item.category = rule.category;
+  item.readUpTo = readUpTo_;
+  // The rest is made of the item's cards alone (its rule is that of its
+  // first card's tag).
+  Digest digest;
+  digest.bytes(image_.cards.data() + std::size_t(first - 1) * kCardColumns,
+               std::size_t(item.end - first) * kCardColumns);
+  const std::array<uint64_t, 2> key = digest.key();
+  auto& meanings = store().itemMeanings;
+  if (const auto known = meanings.find(key[0]); known != meanings.end() && known->second.key == key) {
+    const StoreArea::ItemMeaning& meaning = known->second;
+    item.constructionKind = meaning.constructionKind;
+    item.name = meaning.name;
+    item.references = meaning.references;
+    item.definitions = meaning.definitions;
+    return item;
+  }
   item.constructionKind = constructionKindOf(rule, first, item.end);
   item.name = itemNameOf(rule, header);
   appendKindReferences(rule.kind, item.references);
@@ -230,7 +247,8 @@ IndexedItem ItemFinder::find(int32_t first) {
     appendCardReferences(card, lastTag, item.references);
   });
   item.definitions = definitionsOf(*this, rule, item.name, first, item.end);
-  item.readUpTo = readUpTo_;
+  if (meanings.size() >= StoreArea::kItemMeaningsKept) meanings.clear();
+  meanings[key[0]] = {key, item.constructionKind, item.name, item.references, item.definitions};
   return item;
 }
 

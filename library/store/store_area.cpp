@@ -27,6 +27,7 @@ void StoreArea::release() {
   window = CardWindow{};
   for (GenerationImage& image : images) image = GenerationImage{};
   outputRangeRewrite = false;
+  std::unordered_map<uint64_t, ItemMeaning>().swap(itemMeanings);
 }
 
 }  // namespace qx

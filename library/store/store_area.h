@@ -1,7 +1,9 @@
 #pragma once
 // State of the record store: generations, item window, names and definition order.
 #include <cstdint>
+#include <array>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +112,19 @@ struct StoreArea {
   // takes its result from it instead of running the engine. Survives start
   // and end of the library.
   int32_t (*calculationStandIn)(int32_t newUnit, int32_t oldUnit) = nullptr;
+
+  // What finding an item makes of its cards, all but its place: kept by a
+  // 128-bit digest of the cards (a change writes most items again as they
+  // were, and the next walk finds them in the new generation). Dropped whole
+  // when it grows past kItemMeaningsKept.
+  struct ItemMeaning {
+    std::array<uint64_t, 2> key{};
+    int32_t constructionKind = 0;
+    std::string name;
+    std::vector<NamePair> references, definitions;
+  };
+  static constexpr std::size_t kItemMeaningsKept = 16384;
+  std::unordered_map<uint64_t, ItemMeaning> itemMeanings;
 
   // Major and minor number of the data file format last read.
   int32_t dataFormatMajor = 4;

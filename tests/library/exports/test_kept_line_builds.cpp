@@ -1,0 +1,293 @@
+// What a recalculation keeps from the one before (the lines built by the card
+// pass, the element listing, the plan plot file's line blocks) against a
+// fresh process: one input is changed at a time (each field of an
+// independent line's record, a line a dependent line stands on, a cross, the
+// control data, a trace switch), and after each change the result listing
+// and the plan plot file equal, byte for byte, those of another copy of this
+// program that starts the library and reads the data file saved then.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "qx420.h"
+#include "support/file_bytes.h"
+#include "support/limits.h"
+#include "support/message_recorder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The fresh copy reads the data file this names and writes its outputs
+// beside it.
+constexpr const char* kFreshCopyEnv = "QX_KEPT_BUILDS_FRESH_DATA";
+
+// Three independent lines (one with a cubic transition), a widening line on
+// MAIN, a station line and a cross.
+//                             1         2         3         4         5         6         7         8
+//                    12345678901234567890123456789012345678901234567890123456789012345678901234567890
+const char* const kKeptBuildsData =
+    "CONT QUIMBLEX\r\n"
+    "TITL     1KEPT LINE BUILDS\r\n"
+    "LINI MAIN 0.             0.             0.\r\n"
+    "LINI1                                                                  100.\r\n"
+    "LINI1                                                   300.      150.      75.\r\n"
+    "LINI1                                        300.                          50.\r\n"
+    "LINI1                                        300.                150.      75.\r\n"
+    "LINI1                                                                  100.\r\n"
+    "LINI SIDE 0.             50.            0.\r\n"
+    "LINI1                                                                  200.\r\n"
+    "LINI EDGE 0.             -60.           0.\r\n"
+    "LINI1                                                                   80.\r\n"
+    "LINI1CUB                                            400.       60.       60.\r\n"
+    "LINI1                                       400.                           40.\r\n"
+    "LIND W    \r\n"
+    "LIND1MAIN  1  5    5.0000    5.0000    0.0000    0.0000    1    0\r\n"
+    "STAL MAIN     0    0        0.  100    0\r\n"
+    "CSET C50     21               MAIN\r\n"
+    "CSET1                 50.           -10.            50.            10.\r\n"
+    "END\r\n"
+    "FRMT          4   20\r\n"
+    "%END\r\n";
+
+const char* const kSideCards =
+    "LINI SIDE 0.             50.            0.\r\n"
+    "LINI1                                                                  200.\r\n";
+
+struct KeptBuildsOutputs {
+  int32_t listed = 0, plotted = 0;
+  std::string listing, plot;
+};
+
+// The result listing (every list) and the plan plot file (lines, labels and
+// crosses) of the data set in the library, written beside `stem`.
+KeptBuildsOutputs writeKeptBuildsOutputs(const std::string& stem) {
+  KeptBuildsOutputs out;
+  const std::string listPath = stem + ".lst", plotPath = stem + ".lip";
+  int32_t rows = 0, every = 0;
+  out.listed = WRITEFILELIST(listPath.c_str(), &rows, &every);
+  int32_t sign = 1, switches = 1 | 0x30;
+  double x0 = 0.0, y0 = 0.0, angle = 0.0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+  out.plotted = WRITEFILELIP(plotPath.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches);
+  out.listing = qxtest::fileBytes(listPath);
+  out.plot = qxtest::fileBytes(plotPath);
+  return out;
+}
+
+class KeptLineBuilds : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv(kFreshCopyEnv) != nullptr) return;
+    dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / "kept_line_builds";
+    fs::create_directories(dir_);
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  }
+  void TearDown() override {
+    TERMDLL();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Saves the data set and checks the outputs of this process against those
+  // of a fresh one that reads the saved file.
+  void expectAsFresh(const std::string& step) {
+    SCOPED_TRACE(step);
+    const std::string stem = (dir_ / ("step" + std::to_string(++steps_))).string();
+    ASSERT_EQ(WRITEFILE((stem + ".qxa").c_str()), 0);
+    const KeptBuildsOutputs kept = writeKeptBuildsOutputs(stem + "_kept");
+    ASSERT_FALSE(kept.listing.empty());
+
+    // The copy works in a folder of its own: one library to a folder.
+    const fs::path freshFolder = dir_ / ("fresh" + std::to_string(steps_));
+    fs::create_directories(freshFolder);
+    const std::string data = stem + ".qxa", folder = freshFolder.string();
+    ::setenv(kFreshCopyEnv, data.c_str(), 1);
+    const std::string tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    char exe[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=KeptLineBuilds.FreshCopyWritesItsOutputs";
+    char* argv[] = {exe, filter, nullptr};
+    // The copy's own report is of no interest here: its outputs are.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, "/proc/self/exe", &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    ::unsetenv(kFreshCopyEnv);
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    KeptBuildsOutputs fresh;
+    fresh.listing = qxtest::fileBytes(stem + "_fresh.lst");
+    fresh.plot = qxtest::fileBytes(stem + "_fresh.lip");
+    fresh.listed = std::stoi(qxtest::fileBytes(stem + "_fresh.codes").substr(0, 4));
+    fresh.plotted = std::stoi(qxtest::fileBytes(stem + "_fresh.codes").substr(4));
+    EXPECT_EQ(kept.listed, fresh.listed);
+    EXPECT_EQ(kept.plotted, fresh.plotted);
+    EXPECT_EQ(kept.listing, fresh.listing);
+    EXPECT_EQ(kept.plot, fresh.plot);
+  }
+
+  // Reads the data set given as text.
+  void read(const std::string& text) {
+    const std::string path = (dir_ / "data.qxa").string();
+    qxtest::writeBytes(path, text);
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+  }
+
+  // MAIN's record changed by `change`, put back: 0 or -1 as PUTLINITP returns.
+  static int32_t changeMain(const std::function<void(LiniTpRecord&)>& change) {
+    auto record = std::make_unique<LiniTpRecord>();
+    if (GETLINITP("MAIN ", reinterpret_cast<char*>(record.get())) != 0) return -2;
+    change(*record);
+    return PUTLINITP("MAIN ", reinterpret_cast<const char*>(record.get()));
+  }
+
+  fs::path dir_;
+  int steps_ = 0;
+  qxtest::MessageRecorder boxes_;
+};
+
+// Started by expectAsFresh only: the data file read in a new process.
+TEST_F(KeptLineBuilds, FreshCopyWritesItsOutputs) {
+  const char* data = std::getenv(kFreshCopyEnv);
+  if (data == nullptr) GTEST_SKIP() << "started by the tests of kept line builds only";
+  ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  const std::string path(data);
+  const std::string stem = path.substr(0, path.size() - 4);
+  READFILE(path.c_str());
+  const KeptBuildsOutputs out = writeKeptBuildsOutputs(stem + "_fresh");
+  char codes[16];
+  std::snprintf(codes, sizeof codes, "%4d%d", int(out.listed), int(out.plotted));
+  qxtest::writeBytes(stem + "_fresh.codes", codes);
+}
+
+TEST_F(KeptLineBuilds, EachFieldOfALineRecordChangedAlone) {
+  read(kKeptBuildsData);
+  expectAsFresh("read");
+  // Row 0 is the start point, row k the end of element k.
+  struct FieldChange {
+    const char* what;
+    std::function<void(LiniTpRecord&)> change;
+  };
+  const FieldChange changes[] = {
+      {"the start's x", [](LiniTpRecord& r) { r.x[0] = 5.0; }},
+      {"the start's y", [](LiniTpRecord& r) { r.y[0] = -3.0; }},
+      {"the start direction", [](LiniTpRecord& r) { r.degrees = 10; }},
+      {"a length", [](LiniTpRecord& r) { r.length[1] = 120.0; }},
+      {"a start radius", [](LiniTpRecord& r) { r.radiusStart[3] = 280.0; }},
+      {"an end radius", [](LiniTpRecord& r) { r.radiusEnd[2] = 280.0; }},
+      {"a parameter", [](LiniTpRecord& r) { r.parameter[2] = 160.0; }},
+      {"the transition kind", [](LiniTpRecord& r) { r.transition[4] = 1; }},
+      {"an end point given",
+       [](LiniTpRecord& r) {
+         r.given[1] = 1;
+         r.x[1] = 120.0;
+         r.y[1] = 0.0;
+         r.length[1] = 0.0;
+       }},
+      {"an element fewer", [](LiniTpRecord& r) { r.count -= 1; }},
+      {"an element more",
+       [](LiniTpRecord& r) {
+         r.length[r.count] = 30.0;
+         r.count += 1;
+       }},
+      {"the base-point method", [](LiniTpRecord& r) { r.method = 1; }},
+  };
+  for (const FieldChange& c : changes) {
+    const int32_t result = changeMain(c.change);
+    EXPECT_TRUE(result == 0 || result == -1) << c.what;
+    expectAsFresh(c.what);
+    // Back as it was: every kept build of the first reading is met again.
+    read(kKeptBuildsData);
+    expectAsFresh(std::string(c.what) + ", then the data set read again");
+  }
+}
+
+TEST_F(KeptLineBuilds, EachSharedInputChangedAlone) {
+  const std::string base = kKeptBuildsData;
+  auto replaced = [&base](const std::string& from, const std::string& to) {
+    std::string text = base;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct SharedChange {
+    const char* what;
+    std::string text;
+  };
+  const SharedChange changes[] = {
+      {"the line a widening line stands on",
+       replaced("LINI1                                                                  100.\r\nLINI1    ",
+                "LINI1                                                                  110.\r\nLINI1    ")},
+      {"the widening line", replaced("    5.0000    5.0000", "    6.0000    5.0000")},
+      {"a cross", replaced("CSET1                 50.", "CSET1                 60.")},
+      {"the axes", replaced("TITL     1", "TITL     0")},
+      // CONT: options 1 and 2 end in columns 20 and 25.
+      {"the echo switch", replaced("CONT QUIMBLEX\r\n", "CONT QUIMBLEX      1\r\n")},
+      {"the element listing switch", replaced("CONT QUIMBLEX\r\n", "CONT QUIMBLEX           2\r\n")},
+      {"no element listing", replaced("CONT QUIMBLEX\r\n", "CONT QUIMBLEX           1\r\n")},
+      {"the trace switch", replaced("CSET C50", "DBG  1\r\nCSET C50")},
+      {"a line renamed", replaced("LINI SIDE", "LINI SID2")},
+      {"the lines in another order", replaced("LIND W", std::string(kSideCards) + "LIND W").replace(
+                                          base.find(kSideCards), std::string(kSideCards).size(), "")},
+  };
+  read(base);
+  expectAsFresh("read");
+  for (const SharedChange& c : changes) {
+    read(c.text);
+    expectAsFresh(c.what);
+    read(base);
+    expectAsFresh(std::string(c.what) + ", then the data set read again");
+  }
+}
+
+// Through the change path: the control data put, and a line changed twice
+// to the same cards.
+TEST_F(KeptLineBuilds, ChangesThroughTheStore) {
+  read(kKeptBuildsData);
+  int32_t options[13] = {0}, axes = 1;
+  char title[56], program[64];
+  ASSERT_EQ(GETCONT(options, &axes, title, program), 0);
+  options[0] = 1;  // no echo
+  ASSERT_EQ(PUTCONT(options, &axes, title, "QUIMBLEX"), 0);
+  expectAsFresh("echo off");
+  options[0] = 0;
+  axes = 0;
+  ASSERT_EQ(PUTCONT(options, &axes, title, "QUIMBLEX"), 0);
+  expectAsFresh("survey axes");
+  ASSERT_EQ(changeMain([](LiniTpRecord& r) { r.length[5] = 90.0; }), 0);
+  expectAsFresh("MAIN shortened");
+  ASSERT_EQ(changeMain([](LiniTpRecord&) {}), 0);
+  expectAsFresh("MAIN put again unchanged");
+}
+
+// A line whose build fails is built (and its message shown) again at every
+// run: a failed build is never kept.
+TEST_F(KeptLineBuilds, AFailedBuildShowsItsMessageEveryTime) {
+  read(kKeptBuildsData);
+  auto bad = [](LiniTpRecord& r) { r.parameter[2] = -100.0; };
+  boxes_.clear();
+  EXPECT_EQ(changeMain(bad), -1);
+  const std::size_t shownOnce = boxes_.shown().size();
+  EXPECT_GE(shownOnce, 1u);
+  EXPECT_EQ(changeMain(bad), -1);
+  EXPECT_EQ(boxes_.shown().size(), 2 * shownOnce);
+  expectAsFresh("after two failed changes");
+}
+
+}  // namespace
