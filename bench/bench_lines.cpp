@@ -2,8 +2,8 @@
 // follows it, on data sets of 10, 30, 100 and 300 independent lines of 20
 // elements each, and the reading of such a data file. The recalculation
 // builds every line again, so its cost should grow linearly with the lines.
-// Held to: one change of the 300-line data set, and its reading, within
-// 5 ms each, growing no worse than linearly from 30 lines; the opening of a
+// Held to: one change of the 300-line data set within 2 ms and its reading
+// within 5 ms, growing no worse than linearly from 30 lines; the opening of a
 // data file (the library started and the file read for the first time)
 // within 4 times the reading of the same file again.
 #include <benchmark/benchmark.h>
@@ -39,8 +39,9 @@ std::string writeDataSet(int n) {
 
 bool startLibrary(benchmark::State& state) { return bench::startLibrary(state, 310); }
 
-// The target of the largest data set: 5 ms.
+// The targets of the largest data set: 2 ms a change, 5 ms a reading.
 constexpr int kTargetLines = 300;
+constexpr double kChangeTargetSeconds = 2e-3;
 constexpr double kTargetSeconds = 5e-3;
 
 void PutIndependentLine(benchmark::State& state) {
@@ -54,7 +55,7 @@ void PutIndependentLine(benchmark::State& state) {
   }
   const auto record = bench::lineRecord(lineName(1), 1);
   const std::string name = lineName(1);
-  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
+  const bench::SpeedTarget target(kChangeTargetSeconds, "ms", 1e3);
   for (auto _ : state) {
     if (PUTLINITP(name.c_str(), reinterpret_cast<const char*>(record.get())) != 0) {
       state.SkipWithError("recalculation failed");
