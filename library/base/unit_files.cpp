@@ -174,6 +174,15 @@ bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail
   bool written = true;
   if (slot.pendingSize != 0 && slot.pendingStart + int64_t(slot.pendingSize) != slot.position)
     written = flush(slot);
+  if (tail.empty() && bytes.size() >= kWriteBufferBytes) {
+    // As many bytes as the buffer holds go to the file as they are, after
+    // the bytes buffered before them.
+    written = flush(slot) && written;
+    written = writeAt(slot, bytes.data(), bytes.size()) && written;
+    slot.contentSize = std::max(slot.contentSize, slot.position);
+    renewContentStamp(slot);
+    return written;
+  }
   if (slot.pendingSize == 0) slot.pendingStart = slot.position;
   // The buffer is sized once and filled by copies: a listing writes a
   // record for every line.
