@@ -50,6 +50,7 @@ void KernelTables::release() {
   elements.ipName.release();
   elements.composite.release();
   elementPages.unmap();
+  asAllocated = false;
   lines.lineCount = 0;
   elements.compositeCount = 0;
   current = CurrentElement{};
@@ -58,6 +59,13 @@ void KernelTables::release() {
 
 void KernelTables::reset() {
   lines.lineCount = 0;
+  elements.compositeCount = 0;
+  current = CurrentElement{};
+  offwlkCache = offinvCache = OffsetWalkCache{};
+  if (asAllocated) {
+    asAllocated = false;
+    return;
+  }
   lines.lineName.fill(kBlankWord);
   lines.lineKind.fill(0);
   lines.elementCount.fill(0);
@@ -65,9 +73,6 @@ void KernelTables::reset() {
       elements, [](FArray<int32_t>& a, int32_t start) { a.fill(start); },
       [](FArray<double>& a) { a.fill(0.0); });
   elements.ipName.fill(NameWords{});
-  elements.compositeCount = 0;
-  current = CurrentElement{};
-  offwlkCache = offinvCache = OffsetWalkCache{};
 }
 
 }  // namespace qx

@@ -139,6 +139,10 @@ struct KernelTables {
   OffsetWalkCache offwlkCache, offinvCache;
   // The pages of the element arrays.
   detail::AreaBlock elementPages;
+  // Set by the library start for the run it makes right after allocate,
+  // taken by that run's reset: the tables hold the start values allocate
+  // gave them and nothing has written them since.
+  bool asAllocated = false;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);
@@ -147,7 +151,9 @@ struct KernelTables {
   // Start values of a calculation run: no lines, every element field 0, the
   // element kind of every slot 1, names blank, no composite records. The
   // composite records themselves are left as they are (only the first
-  // compositeCount are valid).
+  // compositeCount are valid). With asAllocated, the arrays are left as
+  // allocate made them: their zero pages are first written by the run that
+  // needs them.
   void reset();
 };
 

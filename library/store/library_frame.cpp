@@ -149,6 +149,9 @@ int32_t INITDLL250(const LimitRecord& limits) {
   storeArea().newGenerationSpoilt = false;
   writeEmptyDataSet(storeArea().newUnit, roadOrRail);
   IW_REWIND(storeArea().newUnit);
+  // Nothing has written the kernel's tables since they were made: the run
+  // of the empty data set need not fill them with their start values again.
+  kernelTables().asAllocated = true;
   int32_t result = 0;
   drecalc(storeArea().newUnit, storeArea().currentUnit, result);
   int32_t committed = 0;

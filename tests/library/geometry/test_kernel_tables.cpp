@@ -43,6 +43,42 @@ TEST_F(KernelTablesTest, ResetClearsARunButKeepsTheCompositeRecords) {
   EXPECT_EQ(elements().composite(1).length2, 12.5);
 }
 
+// The start's run takes the tables as allocate made them; every later reset
+// fills them again, whatever the run before wrote.
+TEST(KernelTablesAllocation, OnlyTheResetRightAfterTheStartLeavesTheArraysAsMade) {
+  qx::LimitCells limits;
+  limits.maxln = 4;
+  limits.maxen = 3;
+  limits.compositeWidening = 30;
+  qx::KernelTables tables;
+  qx::AreaAllocator alloc(limits);
+  ASSERT_TRUE(tables.allocate(alloc));
+  EXPECT_FALSE(tables.asAllocated);  // only the start says so
+  tables.asAllocated = true;
+  tables.lines.lineCount = 2;
+  tables.elements.compositeCount = 1;
+  tables.reset();
+  EXPECT_FALSE(tables.asAllocated);
+  EXPECT_EQ(tables.lines.lineCount, 0);
+  EXPECT_EQ(tables.elements.compositeCount, 0);
+  EXPECT_EQ(tables.lines.lineName(1, 4), qx::kBlankWord);
+  EXPECT_EQ(tables.elements.elementFlag(3, 4), 1);
+  EXPECT_EQ(tables.elements.frameRadius(3, 4), 0.0);
+  tables.lines.lineName(1, 4) = 7;
+  tables.lines.elementCount(4) = 3;
+  tables.elements.elementFlag(3, 4) = 1003;
+  tables.elements.frameRadius(3, 4) = 250.0;
+  tables.elements.ipName(2, 4) = qx::nameWords("IP1");
+  tables.reset();
+  EXPECT_EQ(tables.lines.lineName(1, 4), qx::kBlankWord);
+  EXPECT_EQ(tables.lines.elementCount(4), 0);
+  EXPECT_EQ(tables.elements.elementFlag(3, 4), 1);
+  EXPECT_EQ(tables.elements.frameRadius(3, 4), 0.0);
+  EXPECT_EQ(tables.elements.ipName(2, 4), qx::NameWords{});
+  tables.release();
+  EXPECT_FALSE(tables.asAllocated);
+}
+
 TEST(KernelTablesAllocation, AFailedCreationLeavesNothingHalfUsable) {
   qx::LimitCells limits;
   limits.maxln = 3;
