@@ -348,31 +348,42 @@ bool keepLineBuild(int32_t L, KeptLineBuild& build, const KeptRows& lineEcho) {
   build.echo.clear();
   build.echoEnds.clear();
   build.echoLines.clear();
-  std::string bytes;
+  // Made once for each line of a first reading: the room is taken at once,
+  // not grown row by row.
+  build.echo.reserve(lineEcho.rows.size() + 2 * lineEcho.ends.size());
+  build.echoEnds.reserve(lineEcho.ends.size());
+  build.echoLines.reserve(lineEcho.ends.size());
   bool taken = true;
   lineEcho.forEachRow([&](std::string_view row) {
-    const uint32_t end = uint32_t(row.size());
-    if (!taken || !textRecordBytes(recordLength, row, std::span<const uint32_t>(&end, 1), bytes)) {
+    const std::size_t before = build.echo.size();
+    if (!taken || !appendTextRecordBytes(recordLength, row, build.echo)) {
+      build.echo.resize(before);
       taken = false;
       return;
     }
-    build.echo.append(bytes);
     build.echoEnds.push_back(uint32_t(build.echo.size()));
     build.echoLines.push_back(uint8_t(!row.empty() && row[0] == '0' ? 2 : 1));
   });
   if (!taken) return false;
   build.columns.clear();
   build.changedColumns = 0;
-  std::size_t column = 0;
+  std::size_t column = 0, columnBytes = 0;
   forEachLineColumn(kernelTables().elements, L, n,
                     [&](const char* slots, std::size_t size, int64_t start, std::size_t slotSize) {
                       if (column < 64 && !resetColumn(slots, size, start, slotSize)) {
                         build.changedColumns |= uint64_t(1) << column;
-                        build.columns.append(slots, size);
+                        columnBytes += size;
                       }
                       ++column;
                     });
   if (column > 64) return false;  // more arrays than the mark holds
+  build.columns.reserve(columnBytes);
+  column = 0;
+  forEachLineColumn(kernelTables().elements, L, n,
+                    [&](const char* slots, std::size_t size, int64_t, std::size_t) {
+                      if (build.changedColumns >> column & 1) build.columns.append(slots, size);
+                      ++column;
+                    });
   shrinkToSize(build.columns);
   build.elementCount = n;
   return true;
