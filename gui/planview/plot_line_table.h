@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,10 +34,20 @@ struct FlagPoint {
   std::string Text2;  // lower text
 };
 
+// Where a block's records stand, as they were read, in the store's copy of
+// the file's bytes: the next file read takes a block whose bytes are the
+// same from the store instead of reading its numbers again.
+struct PlotRecordSpan {
+  std::size_t first = 0;
+  std::size_t bytes = 0;  // 0: not kept
+  int32_t records = 0;
+};
+
 struct FlagBlock {
   LineNameBytes Name{' ', ' ', ' ', ' ', ' '};
   int32_t Count = 0;  // 0: block not in use
   std::vector<FlagPoint> Points;  // 0-based: Points[0] is flag point 1
+  PlotRecordSpan Read;
 };
 
 // Line kinds of the plot file header.
@@ -112,7 +123,9 @@ class PlotLineTable {
   // (which must be allocated for the same limits) and exchanged with the
   // store only when the whole file was good, so a failed read keeps the
   // previous store, count and display state. The file is deleted either way.
-  // Returns an empty text on success, else the reason.
+  // A block (a line, a flag block) whose records are byte for byte those of
+  // a block of the same name in the store is copied from the store, not
+  // read again. Returns an empty text on success, else the reason.
   QString ReadPlotFile(const QString& path, PlotLineTable& scratch);
 
   // As ReadPlotFile, and on success each line takes the display state that
@@ -132,6 +145,7 @@ class PlotLineTable {
     int32_t partCount = 0;
     int32_t firstPart = 0;   // pool index of part 1
     int32_t firstPoint = 0;  // pool index of point 1
+    PlotRecordSpan read;
   };
   struct PartEntry {
     int32_t pointCount = 0;
@@ -149,6 +163,8 @@ class PlotLineTable {
   std::vector<PartEntry> parts_;  // pool; size is the number in use
   std::vector<float> pointX_, pointY_, pointDir_, pointLength_;
   std::vector<int16_t> pointCode_;
+  // The bytes of the file the geometry was read from (the blocks' spans).
+  std::vector<char> fileBytes_;
   std::vector<DisplayState> display_;
   std::vector<char> highlight_;
 };
