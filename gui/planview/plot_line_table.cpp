@@ -454,6 +454,7 @@ void PlotLineTable::Allocate(const LimitRecord& limits, int32_t defaultLineColor
   DefaultLineColor = defaultLineColor;
   LineCount = capacity_;
   ResetLineDisplayState();
+  geometryChanged();
 }
 
 std::string PlotLineTable::LineNameTrimmed(int32_t i) const {
@@ -491,6 +492,8 @@ void PlotLineTable::SwapGeometry(PlotLineTable& other) noexcept {
   pointCode_.swap(other.pointCode_);
   fileBytes_.swap(other.fileBytes_);
   FlagBlocks.swap(other.FlagBlocks);
+  geometryChanged();
+  other.geometryChanged();
 }
 
 QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch) {
@@ -524,7 +527,11 @@ QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch)
   // The old geometry stays in the scratch (the old lines' names for the
   // caller), its pools' pages for the next file: a page new to the process
   // costs more than reading a line of the file.
+  const bool sameFile = readFromFile_ && scratch.fileBytes_ == fileBytes_;
+  const uint64_t version = geometryVersion_;
   SwapGeometry(scratch);
+  if (sameFile) geometryVersion_ = version;
+  readFromFile_ = true;
   return {};
 }
 

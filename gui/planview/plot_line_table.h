@@ -74,7 +74,10 @@ class PlotLineTable {
   int32_t LineCount = 0;
   int32_t LineKind(int32_t i) const { return line(i).kind; }
   const LineNameBytes& LineName(int32_t i) const { return line(i).name; }
-  void SetLineName(int32_t i, const LineNameBytes& name) { lines_[std::size_t(i - 1)].name = name; }
+  void SetLineName(int32_t i, const LineNameBytes& name) {
+    lines_[std::size_t(i - 1)].name = name;
+    geometryChanged();
+  }
   // The name with its trailing blanks cut.
   std::string LineNameTrimmed(int32_t i) const;
   int32_t LinePointCount(int32_t i) const { return line(i).pointCount; }
@@ -102,6 +105,7 @@ class PlotLineTable {
     int16_t TableOrder = 0;
     int32_t TableKind = 0;
     int32_t TableNumber = 0;
+    bool operator==(const DisplayState&) const = default;
   };
   DisplayState& Display(int32_t i) { return display_[std::size_t(i - 1)]; }
   const DisplayState& Display(int32_t i) const { return display_[std::size_t(i - 1)]; }
@@ -137,6 +141,11 @@ class PlotLineTable {
   // Exchanges the geometry (not the display state) with another store.
   void SwapGeometry(PlotLineTable& other) noexcept;
 
+  // Counts the changes of the geometry (lines, parts, points, flag blocks):
+  // a file read that is byte for byte the file the geometry was read from
+  // changes nothing. (LineCount, a field anyone may set, is not counted.)
+  uint64_t GeometryVersion() const { return geometryVersion_; }
+
  private:
   struct LineEntry {
     int32_t kind = 0;
@@ -157,6 +166,10 @@ class PlotLineTable {
   std::size_t pointIndex(int32_t i, int32_t k) const { return std::size_t(line(i).firstPoint + k - 1); }
 
   friend class PlotFileReader;
+  void geometryChanged() {
+    ++geometryVersion_;
+    readFromFile_ = false;
+  }
 
   int32_t capacity_ = 0, maxParts_ = 0, maxPoints_ = 0;
   std::vector<LineEntry> lines_;
@@ -165,6 +178,9 @@ class PlotLineTable {
   std::vector<int16_t> pointCode_;
   // The bytes of the file the geometry was read from (the blocks' spans).
   std::vector<char> fileBytes_;
+  uint64_t geometryVersion_ = 0;
+  // The geometry is what fileBytes_ reads as.
+  bool readFromFile_ = false;
   std::vector<DisplayState> display_;
   std::vector<char> highlight_;
 };
