@@ -627,7 +627,12 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
     const PlotLineTable& t = PlotLines();
     const Sizes z = SizesFor(d, PlanView().PlotSizeFactor);
     if (draw == 0) {
-      form.Picture1->clearPicture();
+      // The image keeps the drawing it shows while the cache does: the next
+      // one may be that one.
+      if (Cache().drawn)
+        form.Picture1->clearPictureKeepingShown();
+      else
+        form.Picture1->clearPicture();
       return;
     }
     surface.setFontSize(form.Label1().FontSize());
@@ -646,6 +651,7 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
       return;
     }
     // The last drawing goes before the new one is made in its room.
+    form.Picture1->letGoOfShownPicture();
     cache.drawnFrom.reset();
     cache.drawn.reset();
     surface.Clear();
