@@ -141,9 +141,11 @@ class PlotLineTable {
   // Exchanges the geometry (not the display state) with another store.
   void SwapGeometry(PlotLineTable& other) noexcept;
 
-  // Counts the changes of the geometry (lines, parts, points, flag blocks):
-  // a file read that is byte for byte the file the geometry was read from
-  // changes nothing. (LineCount, a field anyone may set, is not counted.)
+  // Counts the changes of the geometry (lines, parts, points, flag blocks)
+  // made by the store's own functions: a file read that is byte for byte the
+  // file the geometry was read from changes nothing. The public fields
+  // (LineCount, FlagBlocks) are the reader's to write; a write of them from
+  // outside is not counted.
   uint64_t GeometryVersion() const { return geometryVersion_; }
 
  private:
