@@ -212,6 +212,7 @@ struct ViewFlagItems {
   int16_t mPfLine_Visible = 0, mPfCros_Visible = 0;
   float mKugiriRadius = 0, mDistanceRadius = 0, mHikidasiLeng = 0;
   QString mPrefix_Line, mPrefix_Cros;
+  bool operator==(const ViewFlagItems&) const = default;
 };
 struct PackedViewFlags {
   int32_t flags = 0;

@@ -16,6 +16,7 @@ void DisplayList::clear() {
   brushes_.clear();
   points_.clear();
   texts_.clear();
+  opDigests_.clear();
   pen_ = brush_ = kUnset;
 }
 
@@ -63,7 +64,10 @@ void DisplayList::usePen(const QPen& pen) { pen_ = keptTool(pens_, pen_, kUnset,
 
 void DisplayList::useBrush(const QBrush& brush) { brush_ = keptTool(brushes_, brush_, kUnset, brush); }
 
-void DisplayList::add(Op op, uint32_t index, uint32_t count) { ops_.push_back({index, count, pen_, brush_, op}); }
+void DisplayList::add(Op op, uint32_t index, uint32_t count) {
+  ops_.push_back({index, count, pen_, brush_, op});
+  opDigests_.clear();
+}
 
 void DisplayList::line(const QPen& pen, const QPointF& from, const QPointF& to) {
   usePen(pen);
@@ -365,15 +369,21 @@ void DisplayList::digest(const Entry& e, const Digests& tools, uint64_t& a, uint
   b = m.b;
 }
 
-void DisplayList::blockDigest(std::size_t from, std::size_t to, const Digests& tools, uint64_t& a,
-                              uint64_t& b) const {
+const std::vector<DisplayList::OpDigest>& DisplayList::opDigests() const {
+  if (opDigests_.size() == ops_.size()) return opDigests_;
+  const Digests tools = toolDigests();
+  opDigests_.resize(ops_.size());
+  for (std::size_t k = 0; k < ops_.size(); ++k) digest(ops_[k], tools, opDigests_[k].first, opDigests_[k].second);
+  return opDigests_;
+}
+
+void DisplayList::blockDigest(std::size_t from, std::size_t to, uint64_t& a, uint64_t& b) const {
+  const std::vector<OpDigest>& digests = opDigests();
   Mixer m;
   m.add(uint64_t(to - from));
   for (std::size_t k = from; k < to; ++k) {
-    uint64_t x, y;
-    digest(ops_[k], tools, x, y);
-    m.add(x);
-    m.add(y);
+    m.add(digests[k].first);
+    m.add(digests[k].second);
   }
   a = m.a;
   b = m.b;
@@ -398,10 +408,9 @@ DisplayList::Outline DisplayList::outline(const QTransform& painterTransform, co
     head[j].add(uint64_t(headLength(j, n)));
     tail[j].add(uint64_t(tailLength(j, n)));
   }
-  const Digests tools = toolDigests();
+  const std::vector<OpDigest>& digests = opDigests();
   for (std::size_t k = 0; k < n; ++k) {
-    uint64_t x, y;
-    digest(ops_[k], tools, x, y);
+    const auto [x, y] = digests[k];
     Mixer &h = head[k / kBlock], &t = tail[(n - 1 - k) / kBlock];
     h.add(x);
     h.add(y);
@@ -424,10 +433,9 @@ QRect DisplayList::changedArea(const Outline& before, const QTransform& painterT
     return device ? QRect(0, 0, device->width(), device->height()) : QRect();
   const QTransform& world = before.world_;
   const std::size_t n = ops_.size(), m = before.ops_;
-  const Digests tools = toolDigests();
   const auto alike = [&](const Outline::Block& block, std::size_t from, std::size_t to) {
     uint64_t a, b;
-    blockDigest(from, to, tools, a, b);
+    blockDigest(from, to, a, b);
     return a == block.a && b == block.b;
   };
   // Blocks alike from the start (a block's digest holds its length, so the

@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -135,14 +136,20 @@ class DisplayList {
   struct Digests;
   Digests toolDigests() const;
   void digest(const Entry& e, const Digests& tools, uint64_t& a, uint64_t& b) const;
+  // The digest of every operation, made once for the list as it stands (the
+  // changed area of a new list, then its outline when it is let go).
+  using OpDigest = std::pair<uint64_t, uint64_t>;
+  const std::vector<OpDigest>& opDigests() const;
   // The digest of operations [from, to) as a block of an outline has it.
-  void blockDigest(std::size_t from, std::size_t to, const Digests& tools, uint64_t& a, uint64_t& b) const;
+  void blockDigest(std::size_t from, std::size_t to, uint64_t& a, uint64_t& b) const;
 
   std::vector<Entry> ops_;
   std::vector<QPen> pens_;
   std::vector<QBrush> brushes_;
   std::vector<QPointF> points_;
   std::vector<Text> texts_;
+  // opDigests() once made; emptied by every operation added.
+  mutable std::vector<OpDigest> opDigests_;
   // The pen and brush of a painter that had the calls made on it: a pen or
   // brush equal to the one it holds changes nothing.
   uint32_t pen_ = kUnset, brush_ = kUnset;

@@ -116,21 +116,28 @@ void PictureBox::setPictureWindow(const QRectF& window) {
 }
 
 void PictureBox::clearPicture() {
+  clearPictureKeepingShown();
+  letGoOfShownPicture();
+}
+
+void PictureBox::clearPictureKeepingShown() {
   picture_.reset();
   kept_.reset();
   hasPicture_ = false;
   keepShownImage();
+  update();
+}
+
+void PictureBox::letGoOfShownPicture() {
   // The image shown is brought up to the next picture where the two differ:
   // an outline of the one it shows tells where, and the picture itself goes
   // now, before the next one is drawn. (An image cut down is played whole.)
-  if (!played_.empty()) {
-    Played& p = played_.front();
-    if (p.drawn && p.image.size() == imageSize(p.box)) {
-      p.before = p.drawn->outline(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), &p.image);
-      p.drawn.reset();
-    }
+  if (played_.empty()) return;
+  Played& p = played_.front();
+  if (p.drawn && p.drawn != picture_ && p.image.size() == imageSize(p.box)) {
+    p.before = p.drawn->outline(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), &p.image);
+    p.drawn.reset();
   }
-  update();
 }
 
 QTransform PictureBox::windowTransform() const {

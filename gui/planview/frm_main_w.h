@@ -65,6 +65,13 @@ class PictureBox : public DrawingSurface {
   // picture's outline for that, so that the picture's memory is free for the
   // next one).
   void clearPicture();
+  // As clearPicture, but the image shown keeps the picture it shows until
+  // letGoOfShownPicture (or the next picture): a drawing that turns out the
+  // same as the one shown needs nothing played nor compared.
+  void clearPictureKeepingShown();
+  // The image shown lets go of its picture, keeping its outline (the memory
+  // of the picture free before the next one is drawn).
+  void letGoOfShownPicture();
   bool hasPicture() const { return hasPicture_; }
   QRectF pictureWindow() const { return window_; }
 

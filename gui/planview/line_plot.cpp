@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/byte_text.h"
@@ -110,12 +112,47 @@ struct CachedDrawing {
   // The window of fit F lies inside the drawing, at its scale.
   bool holds(const ViewFitRecord& F) const;
 };
+// Everything the drawing of the lines into the cache is made of (LINPLOTVSd):
+// the same makes the same display list. The geometry by the store's count
+// of its changes; the surface's state as the drawing starts.
+struct DrawingInputs {
+  uint64_t geometry = 0;
+  int32_t lines = 0;
+  std::vector<PlotLineTable::DisplayState> display;
+  DisplayItems items;
+  PlanViewTransform transform;
+  float viewScale = 0, sizeFactor = 0;
+  int16_t mono = 0;
+  int32_t highlight = 0;
+  double highlightWidth = 0;
+  double window[4] = {};
+  int32_t penColor = 0, brushColor = 0, textColor = 0;
+  int penStyle = 0, fillStyle = 0, textAngle = 0;
+  double penWidth = 0, fontSize = 0;
+  bool underline = false, bold = false;
+  QString fontName, flagFontName;
+
+  bool operator==(const DrawingInputs& o) const {
+    // The transform and the window compared bit for bit: plain doubles.
+    return geometry == o.geometry && lines == o.lines && display == o.display && items == o.items &&
+           std::memcmp(&transform, &o.transform, sizeof transform) == 0 && viewScale == o.viewScale &&
+           sizeFactor == o.sizeFactor && mono == o.mono && highlight == o.highlight &&
+           highlightWidth == o.highlightWidth && std::memcmp(window, o.window, sizeof window) == 0 &&
+           penColor == o.penColor && brushColor == o.brushColor && textColor == o.textColor &&
+           penStyle == o.penStyle && fillStyle == o.fillStyle && textAngle == o.textAngle &&
+           penWidth == o.penWidth && fontSize == o.fontSize && underline == o.underline && bold == o.bold &&
+           fontName == o.fontName && flagFontName == o.flagFontName;
+  }
+};
 // The cache: the drawing shown, and the one of the scale before the last
 // change of scale while nothing but the view changed since (a wheel step
-// back shows it again instead of drawing anew).
+// back shows it again instead of drawing anew); the lines' last drawing with
+// what it was made of.
 struct PictureCache {
   CachedDrawing shown, other;
   PictureCacheStats stats;
+  std::optional<DrawingInputs> drawnFrom;
+  std::shared_ptr<const DisplayList> drawn;
 };
 PictureCache& Cache() {
   static PictureCache cache;
@@ -526,12 +563,61 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
 
 PictureCacheStats CacheStats() { return Cache().stats; }
 
+void ForgetLastLineDrawing() {
+  Cache().drawnFrom.reset();
+  Cache().drawn.reset();
+}
+
 void ForEachSegment(const PlotLineTable& t, int32_t i,
                     const std::function<void(int32_t k, int32_t startPart, int32_t endPart)>& visit) {
   WalkSegments(t, i, visit);
 }
 
 // ---- the lines into the cache ----
+
+namespace {
+
+// What LINPLOTVSd draws from now; none when its drawing may differ with the
+// same inputs (station numbers come from the library) or starts a timer (a
+// highlighted line).
+std::optional<DrawingInputs> DrawingInputsNow(const DrawingSurface& surface, const frmMainW& form,
+                                              const PlotLineTable& t, const DisplayItems& d, int16_t mono,
+                                              int32_t highlight, double highlightWidth) {
+  if (d.mDistanceMark == 1 && d.mStationNumber == 1) return std::nullopt;
+  if (highlight == 1)
+    for (int32_t i = 1; i <= t.LineCount; ++i)
+      if (t.LineHighlight(i)) return std::nullopt;
+  const PlanViewState& s = PlanView();
+  DrawingInputs in;
+  in.geometry = t.GeometryVersion();
+  in.lines = t.LineCount;
+  in.display.reserve(std::size_t(std::max(t.LineCount, 0)));
+  for (int32_t i = 1; i <= t.LineCount; ++i) in.display.push_back(t.Display(i));
+  in.items = d;
+  in.transform = ViewTransform();
+  in.viewScale = s.ViewScale;
+  in.sizeFactor = s.PlotSizeFactor;
+  in.mono = mono;
+  in.highlight = highlight;
+  in.highlightWidth = highlightWidth;
+  const double window[4] = {surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()};
+  std::copy(std::begin(window), std::end(window), in.window);
+  in.penColor = surface.penColor();
+  in.brushColor = surface.brushColor();
+  in.textColor = surface.textColor();
+  in.penStyle = surface.penStyle();
+  in.fillStyle = surface.fillStyle();
+  in.textAngle = surface.textAngle();
+  in.penWidth = surface.penWidth();
+  in.fontSize = surface.fontSize();
+  in.underline = surface.fontUnderline();
+  in.bold = surface.fontBold();
+  in.fontName = surface.fontName();
+  in.flagFontName = form.Picture1->fontName();
+  return in;
+}
+
+}  // namespace
 
 void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
                 std::shared_ptr<const DisplayList> kept) {
@@ -541,14 +627,36 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
     const PlotLineTable& t = PlotLines();
     const Sizes z = SizesFor(d, PlanView().PlotSizeFactor);
     if (draw == 0) {
-      form.Picture1->clearPicture();
+      // The image keeps the drawing it shows while the cache does: the next
+      // one may be that one.
+      if (Cache().drawn)
+        form.Picture1->clearPictureKeepingShown();
+      else
+        form.Picture1->clearPicture();
       return;
     }
+    surface.setFontSize(form.Label1().FontSize());
+    const double highlightWidth = kHighlightWidthTwips / form.TwipsPerPixelX();
+    // A drawing made of the same as the last one is that one, while the
+    // surface still holds it: but for one that asks the library for station
+    // numbers or starts the highlight's timer.
+    PictureCache& cache = Cache();
+    std::optional<DrawingInputs> inputs = DrawingInputsNow(surface, form, t, d, mono, highlight, highlightWidth);
+    if (inputs && cache.drawnFrom && *inputs == *cache.drawnFrom && cache.drawn &&
+        cache.drawn == surface.PictureList()) {
+      form.Picture1->setPicture(cache.drawn,
+                                QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(),
+                                       surface.ScaleHeight()),
+                                std::move(kept));
+      return;
+    }
+    // The last drawing goes before the new one is made in its room.
+    form.Picture1->letGoOfShownPicture();
+    cache.drawnFrom.reset();
+    cache.drawn.reset();
     surface.Clear();
     const int32_t savedColour = surface.penColor();
     const int savedStyle = surface.penStyle();
-    surface.setFontSize(form.Label1().FontSize());
-    const double highlightWidth = kHighlightWidthTwips / form.TwipsPerPixelX();
     StationLabeller stations;
     for (int32_t i = 1; i <= t.LineCount; ++i) {
       const PlotLineTable::DisplayState& ds = t.Display(i);
@@ -577,6 +685,10 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
     surface.setPenStyle(savedStyle);
     surface.setPenColor(savedColour);
     if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
+    if (inputs) {
+      cache.drawnFrom = std::move(inputs);
+      cache.drawn = surface.PictureList();
+    }
     form.Picture1->setPicture(surface.PictureList(),
                               QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()),
                               std::move(kept));

@@ -85,6 +85,10 @@ void TurnSymbolPoint(double x, double y, double x0, double y0, double angle, int
 void ForEachSegment(const PlotLineTable& t, int32_t i,
                     const std::function<void(int32_t k, int32_t startPart, int32_t endPart)>& visit);
 
+// The next drawing of the lines into the cache is made anew, whatever it is
+// made of (tests: the drawing shown again against one made anew).
+void ForgetLastLineDrawing();
+
 // Counts of the cache for tests and benchmarks: rebuilds and reuses so far.
 struct PictureCacheStats {
   int64_t rebuilds = 0;

@@ -22,7 +22,10 @@ namespace qxgui {
 // record is taken.
 class PlotFileReader {
  public:
-  PlotFileReader(QIODevice& file, PlotLineTable& into) : file_(file), t_(into) {}
+  // `before` is the store as the last file left it: its blocks stand in for
+  // blocks of the same bytes.
+  PlotFileReader(QIODevice& file, PlotLineTable& into, const PlotLineTable& before)
+      : file_(file), t_(into), before_(before) {}
 
   QString Read();
   // The file could not be read to its end.
@@ -53,15 +56,29 @@ class PlotFileReader {
 
   void readLine(std::string_view header);
   void readFlagBlock(std::string_view header);
+  // The block whose header was the record last taken: when its bytes are
+  // those of `kept` in the store before, the rest of them taken (the block is
+  // then the store's) and true; else nothing taken.
+  bool sameAsBefore(const PlotRecordSpan& kept);
+  // The span of the block whose header the store's copy holds from `first` on.
+  PlotRecordSpan spanFrom(std::size_t first, int32_t headerRecord) const;
+  // The line of the store before that bears the name (the same place first).
+  const PlotLineTable::LineEntry* lineBefore(const LineNameBytes& name);
 
   // A piece of the file at a time (a longer record widens the buffer).
   static constexpr std::size_t kPiece = 64 * 1024;
   QIODevice& file_;
   std::vector<char> buffer_;
-  std::size_t pos_ = 0, filled_ = 0;
+  // The record last taken starts at recordStart_; the next at pos_.
+  std::size_t recordStart_ = 0, pos_ = 0, filled_ = 0;
   bool ended_ = false, readFailed_ = false;
   int32_t recordNumber_ = 0;
   PlotLineTable& t_;
+  const PlotLineTable& before_;
+  // The lines of the store before by name, made at the first line found
+  // elsewhere than at its place.
+  std::unordered_map<std::string_view, int32_t> linesBefore_;
+  bool linesBeforeMade_ = false;
   int32_t flagBlocks_ = 0;
 };
 
@@ -137,9 +154,12 @@ void PlotFileReader::fail(const QString& why) const {
 
 bool PlotFileReader::more() {
   if (ended_) return false;
-  std::copy(buffer_.begin() + std::ptrdiff_t(pos_), buffer_.begin() + std::ptrdiff_t(filled_), buffer_.begin());
-  filled_ -= pos_;
-  pos_ = 0;
+  // The record last taken stays in the buffer (its block may be compared).
+  const std::size_t keep = std::min(recordStart_, pos_);
+  std::copy(buffer_.begin() + std::ptrdiff_t(keep), buffer_.begin() + std::ptrdiff_t(filled_), buffer_.begin());
+  filled_ -= keep;
+  pos_ -= keep;
+  recordStart_ -= keep;
   if (filled_ == buffer_.size()) buffer_.resize(std::max(kPiece, 2 * buffer_.size()));
   const qint64 got = file_.read(buffer_.data() + filled_, qint64(buffer_.size() - filled_));
   if (got <= 0) {
@@ -154,6 +174,7 @@ bool PlotFileReader::more() {
 std::string_view PlotFileReader::nextRecord() {
   // CR LF, lone CR and lone LF all end a record: a record is taken once its
   // end and the byte after a CR are in the buffer, or the file has ended.
+  recordStart_ = pos_;
   std::size_t end = 0;
   for (;;) {
     const char* from = buffer_.data() + pos_;
@@ -170,7 +191,48 @@ std::string_view PlotFileReader::nextRecord() {
   if (pos_ < filled_ && buffer_[pos_] == '\r') ++pos_;
   if (pos_ < filled_ && buffer_[pos_] == '\n') ++pos_;
   ++recordNumber_;
+  // Every record with its end goes into the store's copy of the file.
+  t_.fileBytes_.insert(t_.fileBytes_.end(), buffer_.data() + start, buffer_.data() + pos_);
   return std::string_view(buffer_.data() + start, end - start);
+}
+
+PlotRecordSpan PlotFileReader::spanFrom(std::size_t first, int32_t headerRecord) const {
+  PlotRecordSpan span;
+  span.first = first;
+  span.records = recordNumber_ - headerRecord + 1;
+  // A block is kept only when its last record ends in a LF: one that ends
+  // in a CR alone could be followed by a LF in the next file, which its
+  // bytes would not show.
+  const std::size_t end = t_.fileBytes_.size();
+  if (end > first && t_.fileBytes_[end - 1] == '\n') span.bytes = end - first;
+  return span;
+}
+
+bool PlotFileReader::sameAsBefore(const PlotRecordSpan& kept) {
+  if (kept.bytes == 0 || kept.first + kept.bytes > before_.fileBytes_.size()) return false;
+  while (filled_ - recordStart_ < kept.bytes && more()) {
+  }
+  if (filled_ - recordStart_ < kept.bytes) return false;
+  const char* at = buffer_.data() + recordStart_;
+  if (std::memcmp(at, before_.fileBytes_.data() + kept.first, kept.bytes) != 0) return false;
+  // The header is in the copy already; the rest of the block follows it.
+  t_.fileBytes_.insert(t_.fileBytes_.end(), at + (pos_ - recordStart_), at + kept.bytes);
+  pos_ = recordStart_ + kept.bytes;
+  recordNumber_ += kept.records - 1;
+  return true;
+}
+
+const PlotLineTable::LineEntry* PlotFileReader::lineBefore(const LineNameBytes& name) {
+  const int32_t place = t_.LineCount + 1;
+  if (place <= before_.LineCount && before_.LineName(place) == name) return &before_.line(place);
+  if (!linesBeforeMade_) {
+    linesBeforeMade_ = true;
+    linesBefore_.reserve(std::size_t(std::max(before_.LineCount, 0)));
+    for (int32_t i = before_.LineCount; i >= 1; --i)
+      linesBefore_[std::string_view(before_.LineName(i).data(), name.size())] = i;
+  }
+  const auto found = linesBefore_.find(std::string_view(name.data(), name.size()));
+  return found == linesBefore_.end() ? nullptr : &before_.line(found->second);
 }
 
 std::string_view PlotFileReader::needRecord(const char* what) {
@@ -236,6 +298,28 @@ void PlotFileReader::readLine(std::string_view header) {
     fail(QStringLiteral("部分数 %1 が範囲外です（最大 %2）").arg(entry.partCount).arg(t.maxParts_));
   entry.firstPart = int32_t(t.parts_.size());
   entry.firstPoint = int32_t(t.pointX_.size());
+  const std::size_t first = t.fileBytes_.size() - (pos_ - recordStart_);
+  const int32_t headerRecord = recordNumber_;
+  if (const PlotLineTable::LineEntry* old = lineBefore(entry.name); old && sameAsBefore(old->read)) {
+    // The same records as before: the line as it was read then (it passed
+    // the same checks against the same limits).
+    const auto parts = before_.parts_.begin() + old->firstPart;
+    t.parts_.insert(t.parts_.end(), parts, parts + old->partCount);
+    int32_t points = 0;
+    for (int32_t p = 0; p < old->partCount; ++p) points += parts[p].pointCount;
+    const auto copy = [&](auto& to, const auto& from) {
+      to.insert(to.end(), from.begin() + old->firstPoint, from.begin() + old->firstPoint + points);
+    };
+    copy(t.pointX_, before_.pointX_);
+    copy(t.pointY_, before_.pointY_);
+    copy(t.pointDir_, before_.pointDir_);
+    copy(t.pointLength_, before_.pointLength_);
+    copy(t.pointCode_, before_.pointCode_);
+    entry.pointCount = old->pointCount;
+    entry.read = spanFrom(first, headerRecord);
+    ++t.LineCount;
+    return;
+  }
   int32_t sum = 0;
   for (int32_t p = 1; p <= entry.partCount; ++p) {
     std::string_view f[4];
@@ -262,6 +346,7 @@ void PlotFileReader::readLine(std::string_view header) {
   // A stated count above the points present would walk into the next line's
   // points (or past the pool): it is cut to the parts' sum.
   entry.pointCount = std::min(statedPoints, sum);
+  entry.read = spanFrom(first, headerRecord);
   ++t.LineCount;
 }
 
@@ -286,6 +371,20 @@ void PlotFileReader::readFlagBlock(std::string_view header) {
   const int32_t count = toInt(tail, "フラグ数");
   if (count < 0) fail(QStringLiteral("フラグ数が負です"));
   if (block.Points.size() < std::size_t(count)) block.Points.resize(std::size_t(count));
+  const std::size_t first = t.fileBytes_.size() - (pos_ - recordStart_);
+  const int32_t headerRecord = recordNumber_;
+  // The flag blocks come in the order of their lines: the block at the same
+  // place before, when its records are these.
+  if (std::size_t(flagBlocks_) < before_.FlagBlocks.size()) {
+    const FlagBlock& old = before_.FlagBlocks[std::size_t(flagBlocks_)];
+    if (old.Count == count && old.Name == block.Name && sameAsBefore(old.Read)) {
+      std::copy_n(old.Points.begin(), count, block.Points.begin());
+      block.Count = count;
+      block.Read = spanFrom(first, headerRecord);
+      ++flagBlocks_;
+      return;
+    }
+  }
   for (int32_t k = 0; k < count; ++k) {
     FlagPoint& point = block.Points[std::size_t(k)];
     std::string_view f[4];
@@ -298,6 +397,7 @@ void PlotFileReader::readFlagBlock(std::string_view header) {
     flagText(needRecord("flag text"), point.Text2);
   }
   block.Count = count;
+  block.Read = spanFrom(first, headerRecord);
   ++flagBlocks_;
 }
 
@@ -307,8 +407,10 @@ QString PlotFileReader::Read() {
     for (int32_t k = 0; k < block.Count; ++k) block.Points[std::size_t(k)] = FlagPoint{};
     block.Count = 0;
     block.Name.fill(' ');
+    block.Read = {};
   }
   t.LineCount = 0;
+  t.fileBytes_.clear();
   t.parts_.clear();
   t.pointX_.clear();
   t.pointY_.clear();
@@ -352,6 +454,7 @@ void PlotLineTable::Allocate(const LimitRecord& limits, int32_t defaultLineColor
   DefaultLineColor = defaultLineColor;
   LineCount = capacity_;
   ResetLineDisplayState();
+  geometryChanged();
 }
 
 std::string PlotLineTable::LineNameTrimmed(int32_t i) const {
@@ -387,7 +490,10 @@ void PlotLineTable::SwapGeometry(PlotLineTable& other) noexcept {
   pointDir_.swap(other.pointDir_);
   pointLength_.swap(other.pointLength_);
   pointCode_.swap(other.pointCode_);
+  fileBytes_.swap(other.fileBytes_);
   FlagBlocks.swap(other.FlagBlocks);
+  geometryChanged();
+  other.geometryChanged();
 }
 
 QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch) {
@@ -410,20 +516,22 @@ QString PlotLineTable::ReadPlotFile(const QString& path, PlotLineTable& scratch)
                           {&scratch.pointDir_, &pointDir_}, {&scratch.pointLength_, &pointLength_}})
     to->reserve(from->size());
   scratch.pointCode_.reserve(pointCode_.size());
-  PlotFileReader reader(file, scratch);
+  scratch.fileBytes_.reserve(fileBytes_.size());
+  PlotFileReader reader(file, scratch, *this);
   const QString why = reader.Read();
   const bool readFailed = reader.ReadFailed() || file.error() != QFileDevice::NoError;
   file.close();
   QFile::remove(path);
   if (readFailed) return QStringLiteral("%1 を読めません").arg(path);
   if (!why.isEmpty()) return why;
+  // The old geometry stays in the scratch (the old lines' names for the
+  // caller), its pools' pages for the next file: a page new to the process
+  // costs more than reading a line of the file.
+  const bool sameFile = readFromFile_ && scratch.fileBytes_ == fileBytes_;
+  const uint64_t version = geometryVersion_;
   SwapGeometry(scratch);
-  // The old geometry's parts and points go at once (the old lines' names stay
-  // for the caller); the scratch takes memory only while a file is read.
-  std::vector<PartEntry>().swap(scratch.parts_);
-  for (std::vector<float>* pool : {&scratch.pointX_, &scratch.pointY_, &scratch.pointDir_, &scratch.pointLength_})
-    std::vector<float>().swap(*pool);
-  std::vector<int16_t>().swap(scratch.pointCode_);
+  if (sameFile) geometryVersion_ = version;
+  readFromFile_ = true;
   return {};
 }
 

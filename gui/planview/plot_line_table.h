@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,10 +34,20 @@ struct FlagPoint {
   std::string Text2;  // lower text
 };
 
+// Where a block's records stand, as they were read, in the store's copy of
+// the file's bytes: the next file read takes a block whose bytes are the
+// same from the store instead of reading its numbers again.
+struct PlotRecordSpan {
+  std::size_t first = 0;
+  std::size_t bytes = 0;  // 0: not kept
+  int32_t records = 0;
+};
+
 struct FlagBlock {
   LineNameBytes Name{' ', ' ', ' ', ' ', ' '};
   int32_t Count = 0;  // 0: block not in use
   std::vector<FlagPoint> Points;  // 0-based: Points[0] is flag point 1
+  PlotRecordSpan Read;
 };
 
 // Line kinds of the plot file header.
@@ -63,7 +74,10 @@ class PlotLineTable {
   int32_t LineCount = 0;
   int32_t LineKind(int32_t i) const { return line(i).kind; }
   const LineNameBytes& LineName(int32_t i) const { return line(i).name; }
-  void SetLineName(int32_t i, const LineNameBytes& name) { lines_[std::size_t(i - 1)].name = name; }
+  void SetLineName(int32_t i, const LineNameBytes& name) {
+    lines_[std::size_t(i - 1)].name = name;
+    geometryChanged();
+  }
   // The name with its trailing blanks cut.
   std::string LineNameTrimmed(int32_t i) const;
   int32_t LinePointCount(int32_t i) const { return line(i).pointCount; }
@@ -91,6 +105,7 @@ class PlotLineTable {
     int16_t TableOrder = 0;
     int32_t TableKind = 0;
     int32_t TableNumber = 0;
+    bool operator==(const DisplayState&) const = default;
   };
   DisplayState& Display(int32_t i) { return display_[std::size_t(i - 1)]; }
   const DisplayState& Display(int32_t i) const { return display_[std::size_t(i - 1)]; }
@@ -112,7 +127,9 @@ class PlotLineTable {
   // (which must be allocated for the same limits) and exchanged with the
   // store only when the whole file was good, so a failed read keeps the
   // previous store, count and display state. The file is deleted either way.
-  // Returns an empty text on success, else the reason.
+  // A block (a line, a flag block) whose records are byte for byte those of
+  // a block of the same name in the store is copied from the store, not
+  // read again. Returns an empty text on success, else the reason.
   QString ReadPlotFile(const QString& path, PlotLineTable& scratch);
 
   // As ReadPlotFile, and on success each line takes the display state that
@@ -124,6 +141,13 @@ class PlotLineTable {
   // Exchanges the geometry (not the display state) with another store.
   void SwapGeometry(PlotLineTable& other) noexcept;
 
+  // Counts the changes of the geometry (lines, parts, points, flag blocks)
+  // made by the store's own functions: a file read that is byte for byte the
+  // file the geometry was read from changes nothing. The public fields
+  // (LineCount, FlagBlocks) are the reader's to write; a write of them from
+  // outside is not counted.
+  uint64_t GeometryVersion() const { return geometryVersion_; }
+
  private:
   struct LineEntry {
     int32_t kind = 0;
@@ -132,6 +156,7 @@ class PlotLineTable {
     int32_t partCount = 0;
     int32_t firstPart = 0;   // pool index of part 1
     int32_t firstPoint = 0;  // pool index of point 1
+    PlotRecordSpan read;
   };
   struct PartEntry {
     int32_t pointCount = 0;
@@ -143,12 +168,21 @@ class PlotLineTable {
   std::size_t pointIndex(int32_t i, int32_t k) const { return std::size_t(line(i).firstPoint + k - 1); }
 
   friend class PlotFileReader;
+  void geometryChanged() {
+    ++geometryVersion_;
+    readFromFile_ = false;
+  }
 
   int32_t capacity_ = 0, maxParts_ = 0, maxPoints_ = 0;
   std::vector<LineEntry> lines_;
   std::vector<PartEntry> parts_;  // pool; size is the number in use
   std::vector<float> pointX_, pointY_, pointDir_, pointLength_;
   std::vector<int16_t> pointCode_;
+  // The bytes of the file the geometry was read from (the blocks' spans).
+  std::vector<char> fileBytes_;
+  uint64_t geometryVersion_ = 0;
+  // The geometry is what fileBytes_ reads as.
+  bool readFromFile_ = false;
   std::vector<DisplayState> display_;
   std::vector<char> highlight_;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "bridge/skeleton_step.h"
 #include "geometry/crossing.h"
@@ -372,10 +373,46 @@ std::array<uint64_t, 2> sharedKey(const LocalFrame& f, double twipLength, int32_
   return d.key();
 }
 
+// The elements a line of the plot has in the tables (none for a block's
+// added line beyond them).
+int32_t tabledElements(int32_t line) {
+  const KernelTables& k = kernelTables();
+  const bool tabled = line <= int32_t(k.lines.lineKind.size());
+  return tabled ? std::clamp<int32_t>(k.lines.elementCount(line), 0, sizeLimits().maxen) : 0;
+}
+
+// Every field of the elements of lines 1..last, a digest a line. Read array
+// by array: the lines of one array lie close together in memory, the arrays
+// of one line far apart (a line at a time misses the cache at every array).
+std::vector<std::array<uint64_t, 2>> elementKeys(int32_t last) {
+  const ElementTable& et = kernelTables().elements;
+  std::vector<int32_t> counts(std::size_t(std::max(last, 0)));
+  for (int32_t line = 1; line <= last; ++line) counts[std::size_t(line - 1)] = tabledElements(line);
+  std::vector<Digest> digests(counts.size());
+  const auto each = [&](auto&& add) {
+    for (int32_t line = 1; line <= last; ++line)
+      if (const int32_t n = counts[std::size_t(line - 1)]; n > 0) add(digests[std::size_t(line - 1)], line, n);
+  };
+  forEachElementArray(
+      et,
+      [&](const FArray<int32_t>& a, int32_t) {
+        each([&](Digest& d, int32_t line, int32_t n) { d.bytes(&a(1, line), std::size_t(n) * sizeof(int32_t)); });
+      },
+      [&](const FArray<double>& a) {
+        each([&](Digest& d, int32_t line, int32_t n) { d.bytes(&a(1, line), std::size_t(n) * sizeof(double)); });
+      });
+  each([&](Digest& d, int32_t line, int32_t n) { d.bytes(&et.ipName(1, line), std::size_t(n) * sizeof(NameWords)); });
+  std::vector<std::array<uint64_t, 2>> keys(digests.size());
+  for (std::size_t i = 0; i < digests.size(); ++i) keys[i] = digests[i].key();
+  return keys;
+}
+
 // What one line's blocks are made from beyond the shared part: its name,
-// kind and drawn range, every field of its elements and its station line.
-// Not its place in the tables: a change of a line moves the others.
-std::array<uint64_t, 2> lineKey(int32_t line, std::string_view name, double start, double end, int32_t calcMode) {
+// kind and drawn range, every field of its elements (elements: their
+// digest) and its station line. Not its place in the tables: a change of a
+// line moves the others.
+std::array<uint64_t, 2> lineKey(int32_t line, std::string_view name, double start, double end, int32_t calcMode,
+                                const std::array<uint64_t, 2>& elements) {
   const KernelTables& k = kernelTables();
   Digest d;
   d.text(name);
@@ -386,15 +423,9 @@ std::array<uint64_t, 2> lineKey(int32_t line, std::string_view name, double star
   d.value(line <= k.lines.lineCount);
   const bool tabled = line <= int32_t(k.lines.lineKind.size());
   d.value(tabled ? k.lines.lineKind(line) : 0);
-  const int32_t n = tabled ? std::clamp<int32_t>(k.lines.elementCount(line), 0, sizeLimits().maxen) : 0;
+  const int32_t n = tabledElements(line);
   d.value(n);
-  if (n > 0) {
-    const ElementTable& et = k.elements;
-    forEachElementArray(
-        et, [&](const FArray<int32_t>& a, int32_t) { d.bytes(&a(1, line), std::size_t(n) * sizeof(int32_t)); },
-        [&](const FArray<double>& a) { d.bytes(&a(1, line), std::size_t(n) * sizeof(double)); });
-    d.bytes(&et.ipName(1, line), std::size_t(n) * sizeof(NameWords));
-  }
+  if (n > 0) d.value(elements);
   // Its station line: the row, its breaks and ranges as far as counted.
   const StationLineTable& st = engineTables().stationLineTable;
   const int32_t i = stationLineOf(line);
@@ -523,13 +554,15 @@ int32_t WRITEFILELIP(std::string_view path, PlotRequest& request, PlotExtent& ex
   }
   const uint64_t pass = ++kept.planPlotPass;
   std::string made;
-  for (int32_t line = 1, last = plotLineCount(); line <= last; ++line) {
+  const int32_t last = plotLineCount();
+  const std::vector<std::array<uint64_t, 2>> elements = elementKeys(last);
+  for (int32_t line = 1; line <= last; ++line) {
     double start = 0.0, end = 0.0;
     int32_t calcMode = 0;
     const std::string name = blockLineNameText(line);
     findlcat(name, 1, start, end, calcMode);
     KeptBlock& slot = kept.planPlotLines[name];
-    const std::array<uint64_t, 2> key = lineKey(line, name, start, end, calcMode);
+    const std::array<uint64_t, 2> key = lineKey(line, name, start, end, calcMode, elements[std::size_t(line - 1)]);
     if (!slot.kept || slot.key != key || slot.pass == pass) {
       // Work that listed or showed anything is done again next time.
       const int32_t listed = runTables().listing.lineCount;

@@ -1,11 +1,14 @@
 // The plan view's line store: reading the plan plot file as the library
-// writes it, the mended header and failure cases, and the display state
-// carried over by line name on a reload.
+// writes it, the mended header and failure cases, the display state
+// carried over by line name on a reload, and the blocks taken over from the
+// file read before, against a fresh program reading the same file.
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "gui_test_support.h"
@@ -47,6 +50,59 @@ const char* const kTwoParts =
     "    2,     1.57079633,     1.57079633,\r\n"
     "      5.0000,     -5.0000,     1.57079633,     -5.0000,    0\r\n"
     "      5.0000,      5.0000,     1.57079633,      5.0000,    0\r\n";
+
+// A third line, with a flag block of the cross C1 before it.
+const char* const kThirdLine =
+    "  101,\"C1   \",    1,    1\r\n"
+    "      5.0000,      0.0000,  1.57079633,  2\r\n"
+    "\"SP=No.1\"\r\n"
+    "\"SP=No.2\"\r\n"
+    "    1,\"L3   \",    2,    1\r\n"
+    "    2,     0.00000000,     0.00000000,0000000C\r\n"
+    "      0.0000,     20.0000,     0.00000000,      0.0000,    0\r\n"
+    "     70.0000,     20.0000,     0.00000000,     70.0000,   32\r\n";
+
+// Everything the store holds of a file, as bytes: two stores that read
+// alike give the same bytes.
+QByteArray storeBytes(const PlotLineTable& t) {
+  QByteArray out;
+  const auto put = [&](const auto& value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(t.LineCount);
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    put(t.LineKind(i));
+    put(t.LineName(i));
+    put(t.LinePointCount(i));
+    put(t.LinePartCount(i));
+    int32_t points = 0;
+    for (int32_t p = 1; p <= t.LinePartCount(i); ++p) {
+      put(t.PartPointCount(p, i));
+      put(t.PartStartDir(p, i));
+      put(t.PartEndDir(p, i));
+      put(t.PartFlags(p, i));
+      points += t.PartPointCount(p, i);
+    }
+    for (int32_t k = 1; k <= points; ++k) {
+      put(t.PointX(i, k));
+      put(t.PointY(i, k));
+      put(t.PointDir(i, k));
+      put(t.PointLength(i, k));
+      put(t.PointCode(i, k));
+    }
+  }
+  for (const FlagBlock& block : t.FlagBlocks) {
+    put(block.Name);
+    put(block.Count);
+    for (int32_t k = 0; k < block.Count; ++k) {
+      const FlagPoint& f = block.Points[std::size_t(k)];
+      put(f.X);
+      put(f.Y);
+      put(f.Dir);
+      put(f.Code);
+      out += QByteArray::fromStdString(f.Text1) + '\0' + QByteArray::fromStdString(f.Text2) + '\0';
+    }
+  }
+  return out;
+}
 
 QString writeFile(const QString& name, const QByteArray& text) {
   const QString path = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")) + QLatin1Char('/') + name;
@@ -230,6 +286,89 @@ class TestPlotLineTable : public QObject {
     QCOMPARE(t.PointX(1, 7), 60.0f);
     QCOMPARE(t.FlagBlocks[0].Count, 1);
     QCOMPARE(t.Display(1).LineColor, 255);
+  }
+
+  // A file read after another takes the blocks whose records are the same
+  // from the store: it reads as a program that reads only it. Each case
+  // changes one thing of the file before.
+  void blocksOfTheFileBeforeReadAsAFreshProgramReadsThem_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray base = QByteArray(kTwoParts) + kThirdLine;
+    const auto changed = [&](const char* from, const char* to) {
+      QByteArray text = base;
+      const qsizetype at = text.indexOf(from);
+      if (at < 0) qFatal("no %s in the file", from);
+      return text.replace(at, qsizetype(std::strlen(from)), to);
+    };
+    QTest::newRow("the same file") << base << base;
+    QTest::newRow("a point's x") << base << changed("     20.0000,      2.0000", "     20.0001,      2.0000");
+    QTest::newRow("a point's code") << base << changed("     40.2000,   32", "     40.2000,    0");
+    QTest::newRow("a part's flag word") << base << changed("0.10000000,00000004", "0.10000000,00000008");
+    QTest::newRow("a part's direction") << base << changed("    4,     0.10000000", "    4,     0.10000001");
+    QTest::newRow("the line's kind") << base << changed("    1,\"L3   \"", "    2,\"L3   \"");
+    QTest::newRow("the stated point count") << base << changed("\"MAIN \",    7", "\"MAIN \",    6");
+    QTest::newRow("a line's name") << base << changed("\"L3   \"", "\"L4   \"");
+    QTest::newRow("a line left out") << base << QByteArray(kThirdLine);
+    QTest::newRow("the lines in another order") << base << QByteArray(kThirdLine) + kTwoParts;
+    QTest::newRow("a flag's text") << base << changed("\"SP=No.2\"", "\"SP=No.3\"");
+    QTest::newRow("a flag's code") << base << changed("1.57079633,  2", "1.57079633,  3");
+    QTest::newRow("a flag block's name") << base << changed("  101,\"C1   \"", "  101,\"C2   \"");
+    // A block kept with a lone CR at its end is not taken: the next file may
+    // have a LF after it.
+    QTest::newRow("a lone CR at a block's end, then CR LF")
+        << changed("B\r\n    2,\"C1", "B\r    2,\"C1") << base;
+    QTest::newRow("the file cut in a block") << base << base.left(base.size() - 40);
+  }
+  void blocksOfTheFileBeforeReadAsAFreshProgramReadsThem() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    PlotLines().Allocate(smallLimits(), kDefaultColour);
+    qxtest::MessageRecorder boxes;
+    QVERIFY(lipread(writeFile(QStringLiteral("before.lip"), before)));
+    const bool read = lipread(writeFile(QStringLiteral("after.lip"), after));
+    // A program that reads only the file after.
+    const QString dump = qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")) + QStringLiteral("/fresh.bytes");
+    QFile::remove(dump);
+    QProcess fresh;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QX_FRESH_PLOT_FILE"), writeFile(QStringLiteral("fresh.lip"), after));
+    environment.insert(QStringLiteral("QX_FRESH_STORE_BYTES"), dump);
+    fresh.setProcessEnvironment(environment);
+    fresh.start(QCoreApplication::applicationFilePath(), {QStringLiteral("storeOfAFreshRead")});
+    QVERIFY(fresh.waitForFinished(60000));
+    QCOMPARE(fresh.exitCode(), 0);
+    QFile bytes(dump);
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    const QByteArray freshStore = bytes.readAll();
+    QCOMPARE(freshStore.left(1), QByteArray(read ? "1" : "0"));
+    QVERIFY(storeBytes(PlotLines()) == freshStore.mid(1) || !read);
+    if (!read) {
+      // A failed read keeps the file before, as a fresh program's read of it.
+      PlotLineTable fresh;
+      fresh.Allocate(smallLimits(), kDefaultColour);
+      PlotLineTable scratch;
+      QCOMPARE(fresh.ReadPlotFile(writeFile(QStringLiteral("again.lip"), before), scratch), QString());
+      QVERIFY(storeBytes(PlotLines()) == storeBytes(fresh));
+    }
+    // And back: the file before reads as it did.
+    QVERIFY(lipread(writeFile(QStringLiteral("back.lip"), before)));
+    PlotLineTable first;
+    first.Allocate(smallLimits(), kDefaultColour);
+    PlotLineTable scratch;
+    QCOMPARE(first.ReadPlotFile(writeFile(QStringLiteral("first.lip"), before), scratch), QString());
+    QVERIFY(storeBytes(PlotLines()) == storeBytes(first));
+  }
+  // The fresh program of the case above: the store of the one file it reads
+  // (skipped when run without it).
+  void storeOfAFreshRead() {
+    const QString path = qEnvironmentVariable("QX_FRESH_PLOT_FILE");
+    if (path.isEmpty()) QSKIP("the fresh program of another case");
+    PlotLines().Allocate(smallLimits(), kDefaultColour);
+    const bool read = lipread(path);
+    QFile out(qEnvironmentVariable("QX_FRESH_STORE_BYTES"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(read ? "1" : "0") + storeBytes(PlotLines()));
   }
 
   void missingFileReported() {

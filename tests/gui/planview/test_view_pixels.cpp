@@ -26,6 +26,8 @@
 #include "planview/display_items.h"
 #include "planview/frm_main_w.h"
 #include "planview/plan_view_state.h"
+#include "planview/plot_line_table.h"
+#include "planview/view_mouse.h"
 #include "planview/view_zoom.h"
 
 using namespace qxgui;
@@ -146,6 +148,18 @@ double Offset(const QSize& size, const QTransform& shown, const QRectF& window) 
   return most;
 }
 
+// The cache's drawing through the box's window, without the names over it.
+QImage Drawing(frmMainW& form) {
+  PictureBox& box = *form.Picture1;
+  QImage image(box.size(), QImage::Format_RGB32);
+  image.fill(box.palette().color(QPalette::Window));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setTransform(WindowTransform(box.size(), box.pictureWindow()));
+  painter.drawPicture(0, 0, form.VSDraw->Picture());
+  return image;
+}
+
 }  // namespace
 
 class TestViewPixels : public QObject {
@@ -248,6 +262,81 @@ class TestViewPixels : public QObject {
       const QTransform shown = MovedBy(box.size(), *earlier, window);
       QVERIFY2(Offset(box.size(), shown, window) < 0.71, step.what);
       differences = Differences(screen, Replay(*form, shown));
+      QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
+    }
+  }
+
+  // A redraw whose drawing is made of what the last one was made of shows
+  // that one again; each step changes one thing it is made of, and the
+  // picture and the screen are those of the drawing made anew.
+  void aRedrawOfTheSameShowsTheDrawingMadeAnew() {
+    qxtest::LoadedWindow session;
+    QVERIFY(session.window);
+    const QString path = session.temp.path() + QStringLiteral("/lines.QXA");
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(LinesFile(6));
+    }
+    QVERIFY(qxtest::showActive(session.window.get()));
+    session.window->DataFileOpen(path);
+    session.window->UndoRedoFlg = 0;
+    frmMainW* form = frmMainW::instance();
+    QVERIFY(form);
+    QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
+    frame->resize(frame->size() + QSize(640, 400) - form->Picture1->size());
+    ViewItems().mLineName = 1;
+    draw_imageview(6, 0);
+    // The redraws of an edit, from the second on at the pitch of the view's
+    // scale as the first found it.
+    draw_imageview(1, 0);
+    draw_imageview(1, 0);
+    const auto put = [](const char* line, const char* from) {
+      std::vector<char> record(11328, 0);
+      QCOMPARE(qx().GETLINITP(from, record.data()), 0);
+      QCOMPARE(qx().PUTLINITP(line, record.data()), 0);
+    };
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      int sameDrawing;  // 1 the drawing before shown again, 0 a new one, -1 either
+    } steps[] = {
+        // A line stored goes to the end of the lines: the file's order changes.
+        {"a line stored as it is", [&] { put("L003 ", "L003 "); }, -1},
+        {"the same line stored again", [&] { put("L003 ", "L003 "); }, 1},
+        {"a line's elements", [&] { put("L003 ", "L002 "); }, 0},
+        {"a line's colour", [] { PlotLines().Display(2).LineColor = 255; }, 0},
+        {"a line's type", [] { PlotLines().Display(3).LineShow = 3; }, 0},
+        {"a line hidden", [] { PlotLines().Display(4).LineShow = -1; }, 0},
+        {"division marks off", [] { ViewItems().mKugiriMark = 0; }, 0},
+        {"division marks on, larger", [] {
+           ViewItems().mKugiriMark = 1;
+           ViewItems().mKugiriRadius *= 2;
+         }, 0},
+        {"flags on", [] { ViewItems().mFlag = 1; }, 0},
+        {"the names' font size", [&] { form->Label1().setFontSize(12); }, 0},
+        {"the view moved", [&] { PanView(0, 0, float(37 * form->TwipsPerPixelX()), 0); }, 0},
+        {"the view turned", [] { PlanView().FrameAngle += 0.1; }, 0},
+        {"nothing", [] {}, 1},
+    };
+    for (const auto& step : steps) {
+      const std::shared_ptr<const DisplayList> before = form->VSDraw->PictureList();
+      step.act();
+      if (QTest::currentTestFailed()) return;
+      draw_imageview(1, 0);
+      QCoreApplication::processEvents();
+      if (step.sameDrawing >= 0)
+        QVERIFY2((form->VSDraw->PictureList() == before) == (step.sameDrawing == 1), step.what);
+      const QByteArray picture(form->VSDraw->Picture().data(), int(form->VSDraw->Picture().size()));
+      const QImage screen = Screen(*form->Picture1);
+      // The same redraw with the drawing made anew.
+      ForgetLastLineDrawing();
+      draw_imageview(1, 0);
+      QCoreApplication::processEvents();
+      QVERIFY2(form->VSDraw->PictureList() != before || step.sameDrawing == 0, step.what);
+      const QByteArray anew(form->VSDraw->Picture().data(), int(form->VSDraw->Picture().size()));
+      QVERIFY2(picture == anew, step.what);
+      const QString differences = Differences(screen, Screen(*form->Picture1));
       QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
     }
   }
