@@ -733,6 +733,10 @@ void RefreshTree() {
     gWindow->TreeView1->setCurrentItem(root);
     root->setExpanded(true);
   }
+  // Laid out now rather than at the tree's next turn of the event loop: the
+  // refreshed tree is painted in the pass that shows the changed view, not
+  // in one of its own after the undo snapshot.
+  gWindow->TreeView1->doItemsLayout();
 }
 
 namespace {
