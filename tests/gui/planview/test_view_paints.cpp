@@ -163,6 +163,9 @@ class TestViewPaints : public QObject {
     QVERIFY(frm_Treeview::loaded());
     MDIForm1& window = *road.loaded.window;
     window.UndoRedoFlg = -1;
+    // The line opened from the tree, which keeps the main window's focus.
+    frm_Treeview::loaded()->TreeView1->setFocus();
+    QApplication::processEvents();
     frmDokuritu* form = frmDokuritu::showSingle(&window);
     QVERIFY(form);
     form->txtLineName->setText(QStringLiteral("MAIN"));
