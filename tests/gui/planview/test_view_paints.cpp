@@ -174,6 +174,7 @@ class TestViewPaints : public QObject {
     QApplication::processEvents();
     PaintCounter picture(road.form->Picture1);
     PaintCounter items(frm_Treeview::loaded()->TreeView1->viewport());
+    PaintCounter tree(frm_Treeview::loaded()->TreeView1);
     const int snapshots = window.undoStore()->NumFile();
     QWidget* activeAtPaint = nullptr;
     int itemsBeforeSnapshot = 0;
@@ -182,6 +183,11 @@ class TestViewPaints : public QObject {
     };
     items.atPaint = [&] {
       if (window.undoStore()->NumFile() == snapshots) ++itemsBeforeSnapshot;
+    };
+    // The tree's frame and scroll bars.
+    int treeAfterSnapshot = 0;
+    tree.atPaint = [&] {
+      if (window.undoStore()->NumFile() != snapshots) ++treeAfterSnapshot;
     };
     PaintTiming timing(250);
     const QPointer<frmDokuritu> alive(form);
@@ -204,6 +210,7 @@ class TestViewPaints : public QObject {
     QCOMPARE(window.undoStore()->NumFile(), snapshots + 1);
     QCOMPARE(itemsBeforeSnapshot, 1);
     QCOMPARE(items.own, 1);
+    QCOMPARE(treeAfterSnapshot, 0);
     window.close();
   }
 
