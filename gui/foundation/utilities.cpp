@@ -161,6 +161,15 @@ class PlaceWhenFramed : public QObject {
 
 }  // namespace
 
+void HandFocusBack(QWidget* window, const QWidget* closing) {
+  if (!window) return;
+  window->activateWindow();
+  if (!window->isVisible() || window->isMinimized() || QApplication::activeWindow() == window) return;
+  if (QApplication::activePopupWidget()) return;
+  if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != closing && modal != window) return;
+  QApplication::setActiveWindow(window);
+}
+
 void KeepInClientArea(QWidget* form) {
   if (!form || qobject_cast<QMdiSubWindow*>(form->parentWidget())) return;
   QWidget* window = form->window();

@@ -31,6 +31,14 @@ QMargins WindowFrameMargins(const QWidget* window);
 // framed by the window manager is placed with the main window's frame and
 // once more when its own frame is known.
 void KeepInClientArea(QWidget* form);
+// A closing form hands the focus back to the window (the main window): the
+// window system is asked to activate it, and the program takes it as the
+// active window at once, so that its active look is painted in the same pass
+// as whatever the closing step changes in it (the view after a stored edit),
+// not in a pass of its own once the window system answers. Not while a
+// popup or another modal window than the closing form is open: that keeps
+// the focus.
+void HandFocusBack(QWidget* window, const QWidget* closing);
 // The main window's client area on the screen (the screen's available area
 // without a main window).
 QRect ClientAreaOnScreen();

@@ -1515,7 +1515,7 @@ void frmDokuritu::Unload() {
 void frmDokuritu::closeEvent(QCloseEvent* event) {
   unloading_ = true;
   if (ParentForm) ParentForm->show();
-  else if (MDIForm1* window = MDIForm1::instance()) window->activateWindow();
+  else if (MDIForm1* window = MDIForm1::instance()) HandFocusBack(window, this);
   SetGridItemEnabled(GridAxis::Rows, GridCommand::Paste, false);
   guiState().lastInputControl = nullptr;
   IP_Disp = 0;

@@ -61,21 +61,23 @@ void releaseImagePages(void* info) {
   delete pages;
 }
 
-// An RGB32 image of the size on its own pages (*pages: them, or null when
-// the system had none to give and the image is an ordinary one).
-QImage pagedImage(const QSize& size, ImagePages** pages = nullptr) {
+}  // namespace
+
+// The pages of an image written whole are taken in the mapping call: one
+// fault at a time as each is first written, they cost more than the writing
+// itself (each fault enters and leaves the kernel).
+QImage PagedImage(const QSize& size, bool writtenWhole, ImagePages** pages) {
   if (pages) *pages = nullptr;
   const qsizetype line = qsizetype(std::max(size.width(), 0)) * 4;
   const std::size_t length = std::size_t(line) * std::size_t(std::max(size.height(), 0));
-  void* map = length ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) : MAP_FAILED;
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (writtenWhole ? MAP_POPULATE : 0);
+  void* map = length ? mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0) : MAP_FAILED;
   if (map == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
   auto* own = new ImagePages{map, length};
   if (pages) *pages = own;
   return QImage(static_cast<uchar*>(map), size.width(), size.height(), line, QImage::Format_RGB32, releaseImagePages,
                 own);
 }
-
-}  // namespace
 
 // ---- Picture1 ----
 
@@ -203,7 +205,7 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   // top of them.
   malloc_trim(0);
   Played p;
-  p.image = pagedImage(size, &p.pages);
+  p.image = PagedImage(size, true, &p.pages);
   p.image.fill(back);
   p.box = this->size();
   p.back = back;
@@ -293,7 +295,7 @@ void PictureBox::bringUpToDate(Played& p) const {
   // size (a line is cut at the canvas's edge, which decides its pixels), over
   // the back colour within the area; the area copied into the image.
   // (Its pages outside the rows played are never written: they take no memory.)
-  QImage canvas = pagedImage(p.image.size());
+  QImage canvas = PagedImage(p.image.size(), false);
   {
     QPainter painter(&canvas);
     painter.fillRect(area, QColor::fromRgb(p.back));

@@ -31,6 +31,12 @@ namespace qxgui {
 
 // An image's pixels in pages of its own (frm_main_w.cpp).
 struct ImagePages;
+// An RGB32 image of the size on pages mapped for it alone, given back to the
+// system when the image goes; a page never written takes no memory, unless
+// the image is to be written whole at once (its pages are then all taken in
+// one go). *pages (when asked): them, or null when the system had none to
+// give and the image is an ordinary one.
+QImage PagedImage(const QSize& size, bool writtenWhole, ImagePages** pages = nullptr);
 
 class MDIForm1;
 

@@ -362,6 +362,7 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(false);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   auto* fit = new QTimer(this);
+  fit_ = fit;
   fit->setSingleShot(true);
   fit->setInterval(0);
   connect(fit, &QTimer::timeout, this, [this] { resizeColumnToContents(0); });
@@ -443,6 +444,25 @@ void TreeView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // ---- frm_Treeview ----
+
+void TreeView::SettleNow() {
+  doItemsLayout();
+  if (fit_->isActive()) {
+    fit_->stop();
+    // The view's own answer to a resized column waits for its next turn:
+    // the column is fitted without it, and the scroll bars and items follow
+    // here.
+    {
+      const QSignalBlocker quiet(header());
+      resizeColumnToContents(0);
+    }
+    updateGeometries();
+    viewport()->update();
+  }
+  // What the refill left queued for the view, its frame and scroll bars.
+  QCoreApplication::sendPostedEvents(this, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
 
 frm_Treeview::frm_Treeview(QWidget* parent) : QWidget(parent) {
   setObjectName(kFormName);
@@ -733,6 +753,9 @@ void RefreshTree() {
     gWindow->TreeView1->setCurrentItem(root);
     root->setExpanded(true);
   }
+  // The refreshed tree is painted in the pass that shows the changed view,
+  // not in one of its own after the undo snapshot.
+  gWindow->TreeView1->SettleNow();
 }
 
 namespace {

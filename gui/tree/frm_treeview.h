@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class QMenu;
+class QTimer;
 
 namespace qxgui {
 
@@ -34,6 +35,10 @@ class TreeView : public QTreeWidget {
   explicit TreeView(QWidget* parent);
   // Whether a point of the viewport lies on the check box of its item.
   bool OnCheckBox(QTreeWidgetItem* item, QPoint at) const;
+  // The tree laid out, its column fitted and its frame set now, not at its
+  // next turns of the event loop: a refresh that goes with a changed view is
+  // painted with it, in one pass.
+  void SettleNow();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -41,6 +46,10 @@ class TreeView : public QTreeWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  // Fits the column once the tree has settled.
+  QTimer* fit_ = nullptr;
 };
 
 class frm_Treeview : public QWidget {

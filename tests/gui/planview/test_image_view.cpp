@@ -18,6 +18,9 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "foundation/call_layer.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -121,6 +124,34 @@ class TestImageView : public QObject {
   Q_OBJECT
 
  private slots:
+  // The view's images on pages of their own: one written whole (a new scale
+  // played) has every page from the start, so that writing it takes no fault
+  // a page; a canvas written over a small area has none until written, and
+  // takes memory only where it is.
+  void anImageWrittenWholeHasItsPagesFromTheStart() {
+    const long page = sysconf(_SC_PAGESIZE);
+    const auto residentShare = [page](const QImage& image) {
+      const auto start = reinterpret_cast<uintptr_t>(image.constBits()) / uintptr_t(page) * uintptr_t(page);
+      const auto end = reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes());
+      std::vector<unsigned char> resident((end - start + uintptr_t(page) - 1) / uintptr_t(page));
+      if (mincore(reinterpret_cast<void*>(start), end - start, resident.data()) != 0) return -1.0;
+      int count = 0;
+      for (unsigned char r : resident) count += r & 1;
+      return double(count) / double(resident.size());
+    };
+    const QSize size(1350, 924);
+    ImagePages* pages = nullptr;
+    const QImage whole = PagedImage(size, true, &pages);
+    QVERIFY(pages);
+    QCOMPARE(whole.size(), size);
+    QCOMPARE(residentShare(whole), 1.0);
+    QImage canvas = PagedImage(size, false, &pages);
+    QVERIFY(pages);
+    QCOMPARE(residentShare(canvas), 0.0);
+    std::memset(canvas.scanLine(400), 0xff, size_t(canvas.bytesPerLine()) * 10);
+    QVERIFY(residentShare(canvas) > 0 && residentShare(canvas) < 0.05);
+  }
+
   // The image view lives in the main window's client area: arranged empty at
   // the load, drawn when a data file is opened, its settings in the snapshot.
   void drawnInTheMainWindow() {

@@ -2,8 +2,12 @@
 // library and the road of plan_road.qxa shown with its name: a wheel step,
 // a pan and 全図表示 paint the picture once, the name labels with it; and the
 // changed view is on the screen before the undo snapshot of the step is
-// written.
+// written; after an edit stored through its form the view, the tree's items
+// and the window's active look come before the snapshot.
 #include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 
@@ -19,6 +23,8 @@
 #include "planview/frm_main_w.h"
 #include "planview/plan_view_state.h"
 #include "planview/view_zoom.h"
+#include "planinput/frm_dokuritu.h"
+#include "tree/frm_treeview.h"
 
 using namespace qxgui;
 using qxtest::LoadedWindow;
@@ -55,6 +61,7 @@ class PaintCounter : public QObject {
 // The road opened in a shown main window, its name shown, nothing waiting
 // to be painted.
 struct ShownRoad {
+  explicit ShownRoad(void (*registerForms)(MDIForm1&) = nullptr) : loaded(registerForms) {}
   LoadedWindow loaded;
   frmMainW* form = nullptr;
   bool open() {
@@ -143,6 +150,68 @@ class TestViewPaints : public QObject {
       QCOMPARE(counter.own, 1);
       window.close();
     }
+  }
+
+  // An edit stored through its form, clicked as a user clicks: the form
+  // closes and hands the focus back, and the main window shows the changed
+  // view with its active look, and the refreshed tree's items, before the
+  // undo snapshot, not in a later pass of their own once the window system
+  // answers.
+  void anEditShowsTheViewInTheActiveWindowBeforeTheSnapshot() {
+    ShownRoad road(RegisterTreeForms);
+    QVERIFY(road.open());
+    QVERIFY(frm_Treeview::loaded());
+    MDIForm1& window = *road.loaded.window;
+    window.UndoRedoFlg = -1;
+    // The line opened from the tree, which keeps the main window's focus.
+    frm_Treeview::loaded()->TreeView1->setFocus();
+    QApplication::processEvents();
+    frmDokuritu* form = frmDokuritu::showSingle(&window);
+    QVERIFY(form);
+    form->txtLineName->setText(QStringLiteral("MAIN"));
+    form->Data_Disp(0);
+    QVERIFY(qxtest::showActive(form));
+    QApplication::processEvents();
+    PaintCounter picture(road.form->Picture1);
+    PaintCounter items(frm_Treeview::loaded()->TreeView1->viewport());
+    PaintCounter tree(frm_Treeview::loaded()->TreeView1);
+    const int snapshots = window.undoStore()->NumFile();
+    QWidget* activeAtPaint = nullptr;
+    int itemsBeforeSnapshot = 0;
+    picture.atPaint = [&] {
+      if (picture.own == 1) activeAtPaint = QApplication::activeWindow();
+    };
+    items.atPaint = [&] {
+      if (window.undoStore()->NumFile() == snapshots) ++itemsBeforeSnapshot;
+    };
+    // The tree's frame and scroll bars.
+    int treeAfterSnapshot = 0;
+    tree.atPaint = [&] {
+      if (window.undoStore()->NumFile() != snapshots) ++treeAfterSnapshot;
+    };
+    PaintTiming timing(250);
+    const QPointer<frmDokuritu> alive(form);
+    QPushButton* ok = form->Command2[1];
+    const QPointF at(ok->width() / 2.0, ok->height() / 2.0);
+    PaintTiming::Action action;
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent click(type, at, ok->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      // Spontaneous, as the platform delivers it.
+      QSpontaneKeyEvent::setSpontaneous(&click);
+      qApp->notify(ok, &click);
+      QVERIFY(timing.waitForAction(3000, action));
+    }
+    QCOMPARE(action.input, QStringLiteral("release left"));
+    QVERIFY(alive.isNull() || !alive->isVisible());
+    QCOMPARE(picture.own, 1);
+    QCOMPARE(activeAtPaint, static_cast<QWidget*>(&window));
+    // The tree's items: painted once, with the view before the snapshot.
+    QCOMPARE(window.undoStore()->NumFile(), snapshots + 1);
+    QCOMPARE(itemsBeforeSnapshot, 1);
+    QCOMPARE(items.own, 1);
+    QCOMPARE(treeAfterSnapshot, 0);
+    window.close();
   }
 
   // The measuring mode sees a wheel turned on the picture as one action of
