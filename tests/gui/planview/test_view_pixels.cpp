@@ -160,6 +160,26 @@ QImage Drawing(frmMainW& form) {
   return image;
 }
 
+// The view of a data set of n lines, opened in the session's window and
+// sized to 640 x 400; null where it could not be opened.
+frmMainW* OpenLinesView(qxtest::LoadedWindow& session, int lines) {
+  if (!session.window) return nullptr;
+  const QString path = session.temp.path() + QStringLiteral("/lines.QXA");
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return nullptr;
+    file.write(LinesFile(lines));
+  }
+  if (!qxtest::showActive(session.window.get())) return nullptr;
+  session.window->DataFileOpen(path);
+  session.window->UndoRedoFlg = 0;
+  frmMainW* form = frmMainW::instance();
+  if (!form) return nullptr;
+  QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
+  frame->resize(frame->size() + QSize(640, 400) - form->Picture1->size());
+  return form;
+}
+
 }  // namespace
 
 class TestViewPixels : public QObject {
@@ -168,20 +188,9 @@ class TestViewPixels : public QObject {
  private slots:
   void screenIsThePlainReplay() {
     qxtest::LoadedWindow session;
-    QVERIFY(session.window);
-    const QString path = session.temp.path() + QStringLiteral("/lines.QXA");
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(LinesFile(12));
-    }
-    QVERIFY(qxtest::showActive(session.window.get()));
-    session.window->DataFileOpen(path);
-    session.window->UndoRedoFlg = 0;
-    frmMainW* form = frmMainW::instance();
+    frmMainW* form = OpenLinesView(session, 12);
     QVERIFY(form);
     QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
-    frame->resize(frame->size() + QSize(640, 400) - form->Picture1->size());
     QCOMPARE(form->Picture1->size(), QSize(640, 400));
     ViewItems().mLineName = 1;
     draw_imageview(6, 0);
@@ -271,20 +280,8 @@ class TestViewPixels : public QObject {
   // picture and the screen are those of the drawing made anew.
   void aRedrawOfTheSameShowsTheDrawingMadeAnew() {
     qxtest::LoadedWindow session;
-    QVERIFY(session.window);
-    const QString path = session.temp.path() + QStringLiteral("/lines.QXA");
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(LinesFile(6));
-    }
-    QVERIFY(qxtest::showActive(session.window.get()));
-    session.window->DataFileOpen(path);
-    session.window->UndoRedoFlg = 0;
-    frmMainW* form = frmMainW::instance();
+    frmMainW* form = OpenLinesView(session, 6);
     QVERIFY(form);
-    QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
-    frame->resize(frame->size() + QSize(640, 400) - form->Picture1->size());
     ViewItems().mLineName = 1;
     draw_imageview(6, 0);
     // The redraws of an edit, from the second on at the pitch of the view's
