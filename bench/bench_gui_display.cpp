@@ -9,6 +9,8 @@
 //   a wheel step                                                 ≤ 25 ms
 //   全図表示 from the toolbar                                     ≤ 50 ms
 // held at 300 lines, run beside 30. Undo recording is on, as for a user.
+// The tool is spawned beside the program, not forked from it, so that the
+// program pays nothing for the tool after the input arrives.
 // Counters: the paints an action takes and when the first of them ended.
 //
 // Run on a display with a window manager, for instance
@@ -18,7 +20,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -27,6 +28,11 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "all_forms.h"
 #include "foundation/paint_timing.h"
@@ -64,18 +70,37 @@ void WaitExposed(QWidget* widget) {
   }
 }
 
+// Starts xdotool with the commands; its process id, or -1. The tool is
+// spawned, not forked: a fork marks every page of this process to be copied
+// on its next write, and the program would pay a fault at the first write of
+// each page after the input, which no user's program, never forked by its
+// mouse, pays.
+pid_t StartTool(const QStringList& commands) {
+  std::vector<QByteArray> words{QByteArrayLiteral("xdotool")};
+  for (const QString& c : commands) words.push_back(c.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  return posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
 // Runs xdotool with the commands and waits for the action of the input
 // named (the others it causes on the way, pointer moves, are passed over).
 bool Act(const QStringList& commands, const QString& input, qxgui::PaintTiming::Action& action) {
   Timing().finish();
-  if (!QProcess::startDetached(QStringLiteral("xdotool"), commands)) return false;
+  const pid_t tool = StartTool(commands);
+  if (tool < 0) return false;
+  bool seen = false;
   QElapsedTimer waited;
   waited.start();
-  while (waited.elapsed() < kActionTimeoutMs) {
-    if (!Timing().waitForAction(kActionTimeoutMs, action)) return false;
-    if (action.input == input) return true;
+  while (!seen && waited.elapsed() < kActionTimeoutMs) {
+    if (!Timing().waitForAction(kActionTimeoutMs, action)) break;
+    seen = action.input == input;
   }
-  return false;
+  // The tool has sent its input by now and ends.
+  waitpid(tool, nullptr, 0);
+  return seen;
 }
 
 QStringList At(const QWidget* widget) {
