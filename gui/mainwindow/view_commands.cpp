@@ -459,7 +459,8 @@ void mnu_allimvdisplay_Click(MDIForm1* window) {
       s.ViewHeight = saved[3];
       return;
     }
-    if (frmMainW* form = frmMainW::instance()) ArrangeImageView(*form);
+    // The whole view is mostly one shown before: its image, kept, shows it again.
+    if (frmMainW* form = frmMainW::instance()) ArrangeImageView(*form, ImagesKept::Yes);
     draw_imageview(7, 0);
     s.SkyViewStale = -1;
   } catch (...) {

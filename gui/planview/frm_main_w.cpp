@@ -130,6 +130,13 @@ void PictureBox::clearPictureKeepingShown() {
   update();
 }
 
+void PictureBox::clearPictureKeepingImages() {
+  picture_.reset();
+  kept_.reset();
+  hasPicture_ = false;
+  update();
+}
+
 void PictureBox::letGoOfShownPicture() {
   // The image shown is brought up to the next picture where the two differ:
   // an outline of the one it shows tells where, and the picture itself goes
@@ -220,6 +227,7 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
   picture_->play(painter);
   painter.end();
+  pixelsPlayed_ += qint64(size.width()) * size.height();
   played_.insert(played_.begin(), std::move(p));
   at = QPoint(-margin.width(), -margin.height());
   played_.front().shown = QRect(at, this->size());
@@ -267,7 +275,7 @@ void PictureBox::cutToShown(Played& p) const {
   p.shown = QRect();
 }
 
-void PictureBox::bringUpToDate(Played& p) const {
+void PictureBox::bringUpToDate(Played& p) {
   if (p.drawn == picture_) return;
   const QTransform transform(p.sx, 0, 0, p.sy, p.dx, p.dy);
   QRect area = p.image.rect();
@@ -284,6 +292,7 @@ void PictureBox::bringUpToDate(Played& p) const {
   };
   // A change over much of the image: all of it played again.
   if (qint64(area.width()) * area.height() * 2 > qint64(p.image.width()) * p.image.height()) {
+    pixelsPlayed_ += qint64(p.image.width()) * p.image.height();
     p.image.fill(p.back);
     QPainter painter(&p.image);
     antialiased(painter);
@@ -295,6 +304,7 @@ void PictureBox::bringUpToDate(Played& p) const {
   // size (a line is cut at the canvas's edge, which decides its pixels), over
   // the back colour within the area; the area copied into the image.
   // (Its pages outside the rows played are never written: they take no memory.)
+  pixelsPlayed_ += qint64(area.width()) * area.height();
   QImage canvas = PagedImage(p.image.size(), false);
   {
     QPainter painter(&canvas);
@@ -422,7 +432,7 @@ void LayoutImageView(frmMainW& form) {
   form.Label1().Replace();
 }
 
-void ArrangeImageView(frmMainW& form) {
+void ArrangeImageView(frmMainW& form, ImagesKept imagesKept) {
   PlanViewState& s = PlanView();
   if (MDIForm1* window = MDIForm1::instance(); window && window->mdiArea()) {
     QMdiArea* area = window->mdiArea();
@@ -447,7 +457,8 @@ void ArrangeImageView(frmMainW& form) {
     form.VScroll1->setValue(0);
   }
   form.Picture1->Clear();
-  form.Picture1->clearPicture();
+  if (imagesKept == ImagesKept::Yes) form.Picture1->clearPictureKeepingImages();
+  else form.Picture1->clearPicture();
   form.setWindowTitle(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
   LayoutImageView(form);
 }

@@ -78,6 +78,14 @@ class PictureBox : public DrawingSurface {
   // The image shown lets go of its picture, keeping its outline (the memory
   // of the picture free before the next one is drawn).
   void letGoOfShownPicture();
+  // As clearPicture, but every image played stays as it is, with the
+  // picture it shows, until the next picture comes: a view shown again in a
+  // window of an image kept (the whole view after a wheel step in) copies
+  // that image instead of playing its picture again.
+  void clearPictureKeepingImages();
+  // The pixels played from pictures into images so far (whole images and
+  // the parts brought up to a new picture).
+  qint64 pixelsPlayed() const { return pixelsPlayed_; }
   bool hasPicture() const { return hasPicture_; }
   QRectF pictureWindow() const { return window_; }
 
@@ -111,7 +119,7 @@ class PictureBox : public DrawingSurface {
   // Only the image last shown kept (a new picture).
   void keepShownImage();
   // The image brought up to the current picture.
-  void bringUpToDate(Played& p) const;
+  void bringUpToDate(Played& p);
   // The image cut down to the part last shown in the box, a few pixels
   // around it: what a wheel step back shows.
   void cutToShown(Played& p) const;
@@ -124,6 +132,7 @@ class PictureBox : public DrawingSurface {
   bool hasPicture_ = false;
   // Newest first; all of the current picture, back colour and box size.
   std::vector<Played> played_;
+  qint64 pixelsPlayed_ = 0;
 };
 
 class frmMainW : public QWidget, public PlanPlotForm {
@@ -173,8 +182,11 @@ void LoadNameLabels(NameLabels& labels);
 void LayoutImageView(frmMainW& form);
 // CRIP.ArrangeImageView: the form placed in the main window's client area
 // (beside the data tree when it is shown), the scroll bars reset without a
-// redraw, the picture cleared, the caption "ｲﾒｰｼﾞﾋﾞｭｰ S=1:1".
-void ArrangeImageView(frmMainW& form);
+// redraw, the picture cleared, the caption "ｲﾒｰｼﾞﾋﾞｭｰ S=1:1". With
+// imagesKept the images played stay for the drawing that follows (see
+// PictureBox::clearPictureKeepingImages).
+enum class ImagesKept { No, Yes };
+void ArrangeImageView(frmMainW& form, ImagesKept imagesKept = ImagesKept::No);
 
 // Creates the image view in the main window's client area and loads it.
 frmMainW& LoadImageView(MDIForm1* window);

@@ -21,6 +21,7 @@
 
 #include "foundation/call_layer.h"
 #include "gui_test_support.h"
+#include "mainwindow/view_commands.h"
 #include "plan_road_view.h"
 #include "planview/crip.h"
 #include "planview/display_items.h"
@@ -271,6 +272,62 @@ class TestViewPixels : public QObject {
       const QTransform shown = MovedBy(box.size(), *earlier, window);
       QVERIFY2(Offset(box.size(), shown, window) < 0.71, step.what);
       differences = Differences(screen, Replay(*form, shown));
+      QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
+    }
+  }
+
+  // 全図表示 after another step shows the whole view as it is played anew,
+  // pixel for pixel; back from a wheel step in, it shows the image it
+  // showed before the step, playing nothing.
+  void theWholeViewIsTheWholeViewPlayedAnew() {
+    qxtest::LoadedWindow session;
+    frmMainW* form = OpenLinesView(session, 12);
+    QVERIFY(form);
+    ViewItems().mLineName = 1;
+    draw_imageview(6, 0);
+    PictureBox& box = *form->Picture1;
+    const double pixel = form->TwipsPerPixelX();
+    const auto wholeView = [&] { mnu_allimvdisplay_Click(session.window.get()); };
+    const struct {
+      const char* what;
+      std::function<void()> before;
+      bool playsNothing;
+    } steps[] = {
+        {"the whole view again", [] {}, true},
+        {"a wheel step in", [] { WheelZoomStep(120); }, true},
+        {"a wheel step out", [] { WheelZoomStep(-120); }, true},
+        {"two wheel steps in", [] {
+           WheelZoomStep(120);
+           WheelZoomStep(120);
+         }, false},
+        {"a wheel step in and a drag", [&] {
+           WheelZoomStep(120);
+           PanView(0, 0, float(-120 * pixel), float(45 * pixel));
+         }, true},
+        {"a drag", [&] { PanView(0, 0, float(37 * pixel), float(-21 * pixel)); }, true},
+        {"a line changed at a wheel step in", [] {
+           WheelZoomStep(120);
+           std::vector<char> record(11328, 0);
+           QCOMPARE(qx().GETLINITP("L003 ", record.data()), 0);
+           QCOMPARE(qx().PUTLINITP("L007 ", record.data()), 0);
+           draw_imageview(1, 0);
+         }, false},
+        {"names hidden", [] {
+           ViewItems().mLineName = 0;
+           draw_imageview(6, 0);
+         }, false},
+    };
+    wholeView();
+    QCoreApplication::processEvents();
+    for (const auto& step : steps) {
+      step.before();
+      if (QTest::currentTestFailed()) return;
+      QCoreApplication::processEvents();
+      const qint64 played = box.pixelsPlayed();
+      wholeView();
+      const QImage screen = Screen(box);
+      if (step.playsNothing) QVERIFY2(box.pixelsPlayed() == played, step.what);
+      const QString differences = Differences(screen, Replay(*form, WindowTransform(box.size(), box.pictureWindow())));
       QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
     }
   }
