@@ -181,6 +181,16 @@ frmMainW* OpenLinesView(qxtest::LoadedWindow& session, int lines) {
   return form;
 }
 
+// The view of n lines opened as OpenLinesView opens it, drawn anew with the
+// names of the lines shown.
+frmMainW* OpenNamedLinesView(qxtest::LoadedWindow& session, int lines) {
+  frmMainW* form = OpenLinesView(session, lines);
+  if (!form) return nullptr;
+  ViewItems().mLineName = 1;
+  draw_imageview(6, 0);
+  return form;
+}
+
 }  // namespace
 
 class TestViewPixels : public QObject {
@@ -281,10 +291,8 @@ class TestViewPixels : public QObject {
   // showed before the step, playing nothing.
   void theWholeViewIsTheWholeViewPlayedAnew() {
     qxtest::LoadedWindow session;
-    frmMainW* form = OpenLinesView(session, 12);
+    frmMainW* form = OpenNamedLinesView(session, 12);
     QVERIFY(form);
-    ViewItems().mLineName = 1;
-    draw_imageview(6, 0);
     PictureBox& box = *form->Picture1;
     const double pixel = form->TwipsPerPixelX();
     const auto wholeView = [&] { mnu_allimvdisplay_Click(session.window.get()); };
@@ -337,10 +345,8 @@ class TestViewPixels : public QObject {
   // picture and the screen are those of the drawing made anew.
   void aRedrawOfTheSameShowsTheDrawingMadeAnew() {
     qxtest::LoadedWindow session;
-    frmMainW* form = OpenLinesView(session, 6);
+    frmMainW* form = OpenNamedLinesView(session, 6);
     QVERIFY(form);
-    ViewItems().mLineName = 1;
-    draw_imageview(6, 0);
     // The redraws of an edit, from the second on at the pitch of the view's
     // scale as the first found it.
     draw_imageview(1, 0);
