@@ -4,6 +4,8 @@
 // changed view is on the screen before the undo snapshot of the step is
 // written; after an edit stored through its form the view, the tree's items
 // and the window's active look come before the snapshot.
+// Undo and redo after 全図表示 followed at once by another step restore
+// each view in turn.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -11,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "foundation/paint_timing.h"
@@ -211,6 +215,46 @@ class TestViewPaints : public QObject {
     QCOMPARE(itemsBeforeSnapshot, 1);
     QCOMPARE(items.own, 1);
     QCOMPARE(treeAfterSnapshot, 0);
+    window.close();
+  }
+
+  // 全図表示 followed at once by a wheel step, both recorded: undo and redo
+  // step through the views the steps left, the whole view's among them.
+  void undoAndRedoAfterTheWholeViewRestoreEachView() {
+    ShownRoad road;
+    QVERIFY(road.open());
+    MDIForm1& window = *road.loaded.window;
+    window.UndoRedoFlg = -1;
+    struct View {
+      QString caption;
+      double centreX, centreY, width, height;
+    };
+    const auto now = [&] {
+      const PlanViewState& s = PlanView();
+      return View{road.form->windowTitle(), s.ViewCentreX, s.ViewCentreY, s.ViewWidth, s.ViewHeight};
+    };
+    // The snapshot keeps the view's size in single precision: to a part in 1e6.
+    const auto same = [](const View& a, const View& b) {
+      const auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * std::max(std::fabs(x), 1.0); };
+      return a.caption == b.caption && near(a.centreX, b.centreX) && near(a.centreY, b.centreY) &&
+             near(a.width, b.width) && near(a.height, b.height);
+    };
+    WheelZoomStep(120);
+    const View zoomed = now();
+    mnu_allimvdisplay_Click(&window);
+    const View whole = now();
+    WheelZoomStep(120);
+    const View zoomedAgain = now();
+    QVERIFY(!same(zoomed, whole));
+    const struct {
+      bool redo;
+      const View& view;
+    } steps[] = {{false, whole}, {false, zoomed}, {true, whole}, {true, zoomedAgain}};
+    for (const auto& step : steps) {
+      if (step.redo) window.Ex_Redo();
+      else window.Ex_Undo();
+      QVERIFY2(same(now(), step.view), qPrintable(now().caption + QStringLiteral(" against ") + step.view.caption));
+    }
     window.close();
   }
 
