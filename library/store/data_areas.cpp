@@ -48,6 +48,7 @@ StepsArea stepsInstance;
 BridgeTables bridgeArea;
 WriterSettings writerArea;
 TextCaches textArea;
+KeptAreaPages keptPagesArea;
 // The parts of the areas above that a lower layer reads under its own name.
 RunTables& runArea = engineArea;
 ListingOptions& listingOptionsArea = writerArea;
@@ -95,10 +96,13 @@ void areaalloc(const LimitRecord& record, int32_t& status) {
                        a.engine.allocate(alloc) && a.steps.allocate(alloc) && a.bridge.allocate(alloc) &&
                        a.writers.allocate(alloc);
   status = created && !alloc.failed() ? 0 : 1;
+  // Kept mappings of other sizes: limits other than those of the last start.
+  detail::dropKeptAreaPages();
 }
 
-void areafree() {
+void areafree(bool keepPages) {
   LibraryAreas& a = areas();
+  detail::keptAreaPages().keeping = keepPages;
   a.store.release();
   a.heights.release();
   a.kernel.release();
@@ -107,6 +111,7 @@ void areafree() {
   a.bridge.release();
   a.writers.release();
   a.texts.release();
+  detail::keptAreaPages().keeping = false;
 }
 
 }  // namespace qx
