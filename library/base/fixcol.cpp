@@ -1,6 +1,7 @@
 #include "base/fixcol.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cassert>
@@ -83,7 +84,7 @@ bool fewDecimals(double magnitude, int decimals) {
 // |value| 10^d = (M 5^d) 2^(k+d), where M 5^d is below 2^75 (5^9 < 2^21)
 // and exact in 128 bits. Shifting it by k + d gives the integer part; the
 // first bit shifted out is the half.
-uint64_t scaledRounded(double magnitude, int decimals) {
+[[gnu::always_inline]] inline uint64_t scaledRounded(double magnitude, int decimals) {
   static constexpr uint64_t kFives[kFewDecimals + 1] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
   constexpr int kFractionBits = 52;
   constexpr int kExponentBias = 1075;  // of the integer mantissa: 1023 + 52
@@ -508,7 +509,7 @@ constexpr uint64_t kDecimalUnits[kFewDecimals + 1] = {1,      10,      100,     
 // The integer part of a value scaled by 10^decimals: whole / 10^decimals,
 // a division by a constant in each case (a division by a variable costs
 // more than the rest of the field).
-uint64_t integerPart(uint64_t whole, int decimals) {
+[[gnu::always_inline]] inline uint64_t integerPart(uint64_t whole, int decimals) {
   static_assert(kFewDecimals == 9, "one case for each count of decimals");
   switch (decimals) {
     case 1: return whole / 10;
@@ -558,7 +559,7 @@ constexpr uint64_t kNarrowBound = 100000000;  // 10^kNarrowDigits
 // four digits, then their pairs, then the digits are split in parallel, each
 // in its own lane of the word: 10486 / 2^20 is 1/100 closely enough for
 // every number below 10^4, and 103 / 2^10 is 1/10 for every one below 100.
-uint64_t eightDigits(uint64_t value) {
+[[gnu::always_inline]] inline uint64_t eightDigits(uint64_t value) {
   const uint64_t high = value / 10000, low = value - high * 10000;
   uint64_t lanes = high | low << 32;
   const uint64_t hundreds = (lanes * 10486) >> 20 & 0x0000007F0000007Full;
@@ -569,7 +570,7 @@ uint64_t eightDigits(uint64_t value) {
 }
 
 // The count of decimal digits of value (1 for 0).
-int decimalDigits(uint64_t value) {
+[[gnu::always_inline]] inline int decimalDigits(uint64_t value) {
   static constexpr uint64_t kPowers[20] = {1ull,
                                            10ull,
                                            100ull,
@@ -614,35 +615,73 @@ FieldWord alignedField(FieldWord word, int length, int width) {
 
 }  // namespace
 
-bool narrowFixedField(double value, int width, int decimals, bool leadingZero, FieldWord& field) {
+namespace {
+
+// narrowFixedField for one count of decimals: the fraction's digits and the
+// point take their places by constant shifts.
+// The mask of the last `count` bytes of a word, for each count.
+constexpr std::array<FieldWord, kNarrowWidth + 1> kLastBytes = [] {
+  std::array<FieldWord, kNarrowWidth + 1> masks{};
+  for (int count = 1; count <= kNarrowWidth; ++count) masks[std::size_t(count)] = ~FieldWord(0) << (8 * (kNarrowWidth - count));
+  return masks;
+}();
+
+// narrowFixedField for one count of decimals. The sixteen digits of the
+// scaled value are split in one word, the fraction's last; the integer
+// digits move one byte down for the point (shifts and masks that the count
+// of decimals fixes), and the bytes before the text are made blanks by a
+// mask of the text's length.
+template <int kDecimals>
+bool narrowFixed(double value, int width, bool leadingZero, FieldWord& field) {
+  static_assert(kDecimals >= 0 && kDecimals <= kNarrowDigits);
   const double magnitude = std::fabs(value);
   // Also false for NaN.
-  if (!(magnitude < double(kNarrowBound)) || width < 1 || width > kNarrowWidth || decimals < 0 ||
-      decimals > kNarrowDigits)
-    return false;
-  const uint64_t whole = scaledRounded(magnitude, decimals);
-  const uint64_t integer = integerPart(whole, decimals);
+  if (!(magnitude < double(kNarrowBound)) || width < 1 || width > kNarrowWidth) return false;
+  const uint64_t whole = scaledRounded(magnitude, kDecimals);
+  const uint64_t integer = integerPart(whole, kDecimals);
   if (integer >= kNarrowBound) return false;  // rounded up to a ninth digit
-  const uint64_t fraction = whole - integer * kDecimalUnits[decimals];
   const bool negative = value < 0.0;
   int integerDigits = decimalDigits(integer);
-  int length = integerDigits + 1 + decimals + (negative ? 1 : 0);
+  int length = integerDigits + 1 + kDecimals + (negative ? 1 : 0);
   // The leading zero of |v| < 1 is optional: it is the first thing given up
   // when the field is full.
-  if (integer == 0 && decimals > 0 && (!leadingZero || length > width)) {
+  if (integer == 0 && kDecimals > 0 && (!leadingZero || length > width)) {
     integerDigits = 0;
     --length;
   }
-  // The text from the word's last byte down: the decimals, the point, the
-  // integer digits and the sign.
-  int at = kNarrowWidth - decimals;
-  FieldWord word = decimals > 0 ? FieldWord(lastDigits(eightDigits(fraction), decimals)) << (8 * at) : 0;
-  word |= FieldWord('.') << (8 * --at);
-  at -= integerDigits;
-  word |= FieldWord(lastDigits(eightDigits(integer), integerDigits)) << (8 * at);
-  if (negative) word |= FieldWord('-') << (8 * --at);
-  field = alignedField(word, length, width);
+  if (length > width) {
+    field = ~FieldWord(0) / 255 * '*';
+    return true;
+  }
+  // whole < 10^16: its sixteen digits, the last in the word's last byte.
+  const uint64_t high = whole / kNarrowBound, low = whole - high * kNarrowBound;
+  const FieldWord digits = FieldWord(eightDigits(high)) | FieldWord(eightDigits(low)) << 64;
+  constexpr FieldWord kFraction = kLastBytes[kDecimals];
+  FieldWord word = (digits & kFraction) | (digits & ~kFraction) >> 8 | FieldWord('.') << (8 * (kNarrowWidth - 1 - kDecimals));
+  const int textBytes = integerDigits + 1 + kDecimals;  // without the sign
+  constexpr FieldWord kBlanks = ~FieldWord(0) / 255 * ' ';
+  word = (word & kLastBytes[std::size_t(textBytes)]) | (kBlanks & ~kLastBytes[std::size_t(textBytes)]);
+  if (negative) word = (word & ~(FieldWord(0xFF) << (8 * (kNarrowWidth - 1 - textBytes)))) | FieldWord('-') << (8 * (kNarrowWidth - 1 - textBytes));
+  field = word >> (8 * (kNarrowWidth - width));
   return true;
+}
+
+}  // namespace
+
+bool narrowFixedField(double value, int width, int decimals, bool leadingZero, FieldWord& field) {
+  static_assert(kNarrowDigits == 8, "one case for each count of decimals");
+  switch (decimals) {
+    case 0: return narrowFixed<0>(value, width, leadingZero, field);
+    case 1: return narrowFixed<1>(value, width, leadingZero, field);
+    case 2: return narrowFixed<2>(value, width, leadingZero, field);
+    case 3: return narrowFixed<3>(value, width, leadingZero, field);
+    case 4: return narrowFixed<4>(value, width, leadingZero, field);
+    case 5: return narrowFixed<5>(value, width, leadingZero, field);
+    case 6: return narrowFixed<6>(value, width, leadingZero, field);
+    case 7: return narrowFixed<7>(value, width, leadingZero, field);
+    case 8: return narrowFixed<8>(value, width, leadingZero, field);
+    default: return false;
+  }
 }
 
 bool narrowIntField(int64_t value, int width, FieldWord& field) {
@@ -1137,28 +1176,31 @@ void returnRecordBuffer(std::string&& buffer) {
   if (spare.size() < kSpareRecords && buffer.capacity() >= Writer::kRecordRoom) spare.push_back(std::move(buffer));
 }
 
-// Room for a listing line, so that the record grows without moving.
-Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)), out_(recordBuffer()) {}
+// The text of str() has room for a listing line, so that it takes the
+// record without growing.
+Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)), text_(recordBuffer()) {}
 
-Writer::~Writer() { returnRecordBuffer(std::move(out_)); }
+Writer::~Writer() { returnRecordBuffer(std::move(text_)); }
 
 Writer::Writer(const Writer& other)
     : uncached_(other.uncached_),
       fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
       next_(other.next_),
-      out_(other.out_) {}
+      out_(other.out_),
+      text_(other.text_) {}
 
 Writer::Writer(Writer&& other) noexcept
     : uncached_(std::move(other.uncached_)),
       fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
       next_(other.next_),
-      out_(std::move(other.out_)) {}
+      out_(other.out_),
+      text_(std::move(other.text_)) {}
 
 void Writer::flushPositional() {
   while (next_ < fields_->size() && ((*fields_)[next_].kind == 'X' || (*fields_)[next_].kind == '\'')) {
     const Field& field = (*fields_)[next_++];
-    if (field.kind == 'X') out_.append(std::size_t(field.width), ' ');
-    else out_ += field.literal;
+    if (field.kind == 'X') out_.blanks(field.width);
+    else out_.text(field.literal);
   }
 }
 
@@ -1176,21 +1218,21 @@ Writer& Writer::operator<<(int32_t value) {
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'I':
-      if (field->decimals == 0 && value == 0) out_.append(std::size_t(field->width), ' ');
-      else appendInt(out_, value, field->width, std::max(field->decimals, 0));
+      if (field->decimals == 0 && value == 0) out_.blanks(field->width);
+      else out_.integer(value, field->width, std::max(field->decimals, 0));
       break;
     case 'Z':
-      out_ += formatHex(uint32_t(value), field->width);
+      out_.text(formatHex(uint32_t(value), field->width));
       break;
     case 'F':
-      out_ += formatFixed(value, field->width, field->decimals);
+      out_.fixed(value, field->width, field->decimals);
       break;
     case 'E':
-      out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
+      out_.text(formatExp(value, field->width, field->decimals, field->exponentDigits));
       break;
     default:
       assert(false && "integer item for a text field");
-      out_ += std::string(std::size_t(field->width), '*');
+      out_.text(std::string(std::size_t(std::max(field->width, 0)), '*'));
   }
   return *this;
 }
@@ -1200,17 +1242,17 @@ Writer& Writer::operator<<(double value) {
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'F':
-      appendFixed(out_, value, field->width, field->decimals);
+      out_.fixed(value, field->width, field->decimals);
       break;
     case 'E':
-      out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
+      out_.text(formatExp(value, field->width, field->decimals, field->exponentDigits));
       break;
     case 'I':
-      appendInt(out_, std::llround(value), field->width, std::max(field->decimals, 0));
+      out_.integer(std::llround(value), field->width, std::max(field->decimals, 0));
       break;
     default:
       assert(false && "real item for a text field");
-      out_ += std::string(std::size_t(field->width), '*');
+      out_.text(std::string(std::size_t(std::max(field->width, 0)), '*'));
   }
   return *this;
 }
@@ -1219,14 +1261,15 @@ Writer& Writer::operator<<(std::string_view text) {
   const Field* field = nextField();
   if (field == nullptr) return *this;
   assert(field->kind == 'A' && "text item for a numeric field");
-  if (field->width == 0) out_.append(text);
-  else appendPadded(out_, text, field->width);
+  if (field->width == 0) out_.text(text);
+  else out_.padded(text, field->width);
   return *this;
 }
 
 const std::string& Writer::str() {
   flushPositional();
-  return out_;
+  text_.assign(out_.view());
+  return text_;
 }
 
 }  // namespace qx::fixcol

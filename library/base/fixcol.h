@@ -101,9 +101,10 @@ class RecordBuilder {
     size_ += std::size_t(width);
     return *this;
   }
-  // Iw
-  RecordBuilder& integer(int64_t value, int width) {
+  // Iw (Iw.m with minDigits m)
+  RecordBuilder& integer(int64_t value, int width, int minDigits = 0) {
     if (width <= 0) return *this;
+    if (minDigits > 1) return text(formatInt(value, width, minDigits));
     unsigned __int128 field;
     char* at = room(std::size_t(width));
     if (narrowIntField(value, width, field)) std::memcpy(at, &field, sizeof field);
@@ -111,7 +112,14 @@ class RecordBuilder {
     size_ += std::size_t(width);
     return *this;
   }
+  // Aw: the text padded with blanks or cut to `width` bytes (see padText).
+  RecordBuilder& padded(std::string_view text, int width) {
+    if (width <= 0) return *this;
+    if (text.size() <= std::size_t(width)) return this->text(text).blanks(width - int(text.size()));
+    return this->text(padText(text, width));
+  }
   std::string_view view() const { return {data_, size_}; }
+  std::size_t size() const { return size_; }
 
  private:
   // A narrow field is stored as a whole word: this much room beyond the end.
@@ -204,7 +212,8 @@ class Writer {
   std::vector<Field> uncached_;
   const std::vector<Field>* fields_;
   std::size_t next_ = 0;
-  std::string out_;
+  RecordBuilder out_;  // the record, put together in place
+  std::string text_;   // the record as str() gives it
 };
 
 }  // namespace qx::fixcol
