@@ -201,29 +201,35 @@ TEST_F(FixedRounding, IntegerFieldsWrittenEveryWay) {
   }
 }
 
-// A record put together in place is the Writer's record of the same
-// fields, also where it outgrows the room it starts with and where a field
-// is not narrow (wide, large, not a number).
-TEST(RecordBuilder, WritesWhatTheWriterWrites) {
+// A record put together in place, and the Writer's record of the same
+// fields, are the texts and the reference's fields one after the other, also
+// where the record outgrows the room it starts with and where a field is not
+// narrow (wide, large, not a number).
+TEST(RecordBuilder, WritesWhatTheReferenceWritesAsTheWriterDoes) {
   qx::fixcol::RecordBuilder built;
-  std::string format = "(";
+  std::string format = "(", expected;
   std::vector<double> reals;
   for (int k = 0; k < 40; ++k) {
     const double v = (k % 2 ? -1.0 : 1.0) * std::pow(7.3, k % 13) / 3.0;
     const int width = k % 3 == 0 ? 20 : 12;
     built.text(" V=").fixed(v, width, 4).integer(k - 20, 3).blanks(k % 4);
     format += "' V=',F" + std::to_string(width) + ".4,I3," + (k % 4 ? std::to_string(k % 4) + "X," : "");
+    char integer[8];
+    std::snprintf(integer, sizeof integer, "%3d", k - 20);
+    expected += " V=" + referenceFixed(v, width, 4, true) + integer + std::string(std::size_t(k % 4), ' ');
     reals.push_back(v);
   }
   built.fixed(std::nan(""), 6, 2).fixed(1e300, 8, 1).integer(0, 0).fixed(1.5, 0, 1).character('.');
   format += "F6.2,F8.1,'.')";
+  expected += std::string(6 + 8, '*') + ".";  // not a number; beyond F8.1
   qx::fixcol::Writer writer(format);
   for (int k = 0; k < 40; ++k) writer << reals[std::size_t(k)] << int32_t(k - 20);
   writer << std::nan("") << 1e300;
   ASSERT_GT(built.view().size(), 256u);
-  EXPECT_EQ(built.view(), writer.str());
+  EXPECT_EQ(built.view(), expected);
+  EXPECT_EQ(writer.str(), expected);
   const qx::fixcol::RecordBuilder copy(built);
-  EXPECT_EQ(copy.view(), writer.str());
+  EXPECT_EQ(copy.view(), expected);
 }
 
 // Reading a real field gives the double that strtod gives for the same
