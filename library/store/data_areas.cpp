@@ -89,6 +89,7 @@ void areaalloc(const LimitRecord& record, int32_t& status) {
   LibraryAreas& a = areas();
   if (!limitCells(record, a.limits)) {
     status = kLimitsRefused;
+    detail::dropKeptAreaPages();
     return;
   }
   AreaAllocator alloc(a.limits, a.frame.areaFailAfter);

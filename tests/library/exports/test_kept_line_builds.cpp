@@ -339,6 +339,17 @@ TEST_F(KeptLineBuilds, AStartAfterAnEndTakesTheAreasAsNew) {
   ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
   read(base);
   expectAsFresh("after a start with other limits");
+
+  // A start that refuses its limits keeps nothing either.
+  TERMDLL();
+  EXPECT_GT(qx::detail::keptAreaPages().count, 0u);
+  qx::LimitRecord refused = qxtest::standardLimits(1);
+  refused.field(3) = 2000000000;  // maxen
+  EXPECT_NE(INITDLL250(refused.fields.data()), 0);
+  EXPECT_EQ(qx::detail::keptAreaPages().count, 0u);
+  ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  read(base);
+  expectAsFresh("after a refused start");
 }
 
 }  // namespace
