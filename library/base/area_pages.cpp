@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "base/farray.h"
@@ -22,7 +23,80 @@ std::size_t wholePages(std::size_t bytes) { return (bytes + pageBytes() - 1) / p
 // at such a boundary, so that every whole stretch within it can be one.
 constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 
+// Makes every byte of the `bytes` at `start` zero again, as in a new
+// mapping: the pages the system backs now are cleared in place, the others
+// are dropped so that they come back as zero pages when next touched (one
+// written out to swap among them too). A mapping taken again from a
+// library's end holds mostly pages that the next run writes again.
+void clearPages(char* start, std::size_t bytes) {
+  constexpr std::size_t kPagesAtOnce = 1024;
+  unsigned char resident[kPagesAtOnce];
+  const std::size_t page = pageBytes();
+  for (std::size_t done = 0; done < bytes;) {
+    const std::size_t length = std::min(bytes - done, kPagesAtOnce * page);
+    char* const part = start + done;
+    const std::size_t pages = length / page;
+    if (mincore(part, length, resident) != 0) {
+      std::memset(part, 0, length);
+    } else {
+      for (std::size_t first = 0; first < pages;) {
+        const bool backed = (resident[first] & 1) != 0;
+        std::size_t end = first + 1;
+        while (end < pages && ((resident[end] & 1) != 0) == backed) ++end;
+        char* const run = part + first * page;
+        const std::size_t runBytes = (end - first) * page;
+        if (backed || madvise(run, runBytes, MADV_DONTNEED) != 0) std::memset(run, 0, runBytes);
+        first = end;
+      }
+    }
+    done += length;
+  }
+}
+
+// A kept mapping of `bytes` (a block's or not), its pages cleared; nullptr
+// when none is kept.
+char* takeKeptMapping(std::size_t bytes, bool block) {
+  KeptAreaPages& kept = keptAreaPages();
+  for (std::size_t k = 0; k < kept.count; ++k) {
+    if (kept.mappings[k].bytes != bytes || kept.mappings[k].block != block) continue;
+    char* const start = kept.mappings[k].start;
+    kept.mappings[k] = kept.mappings[--kept.count];
+    clearPages(start, bytes - pageBytes());
+    return start;
+  }
+  return nullptr;
+}
+
+// Gives a mapping back: kept while the areas are released at the library's
+// end (and there is room to note it), unmapped otherwise.
+void giveBack(char* start, std::size_t bytes, bool block) {
+  KeptAreaPages& kept = keptAreaPages();
+  if (kept.keeping && kept.count < kept.mappings.size()) {
+    kept.mappings[kept.count++] = {start, bytes, block};
+    return;
+  }
+  munmap(start, bytes);
+}
+
+// A new anonymous mapping of `bytes`; where the system has no room for it,
+// the kept mappings are given back first and it is asked for again.
+void* newMapping(std::size_t bytes) {
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED && keptAreaPages().count > 0) {
+    dropKeptAreaPages();
+    pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  }
+  if (pages == MAP_FAILED) throw std::bad_alloc();
+  return pages;
+}
+
 }  // namespace
+
+void dropKeptAreaPages() {
+  KeptAreaPages& kept = keptAreaPages();
+  for (std::size_t k = 0; k < kept.count; ++k) munmap(kept.mappings[k].start, kept.mappings[k].bytes);
+  kept.count = 0;
+}
 
 // The array ends where a page that allows no access begins: a write or read
 // past its end faults at once, in every build (the sanitizer does not watch
@@ -30,8 +104,8 @@ constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 // elements are, since the size is a whole number of elements.
 void* mapAreaPages(std::size_t bytes) {
   const std::size_t body = wholePages(bytes);
-  void* pages = mmap(nullptr, body + pageBytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) throw std::bad_alloc();
+  if (char* const again = takeKeptMapping(body + pageBytes(), false)) return again + body - bytes;
+  void* pages = newMapping(body + pageBytes());
   char* guard = static_cast<char*>(pages) + body;
   if (mprotect(guard, pageBytes(), PROT_NONE) != 0) {
     munmap(pages, body + pageBytes());
@@ -43,7 +117,7 @@ void* mapAreaPages(std::size_t bytes) {
 void unmapAreaPages(void* pages, std::size_t bytes) {
   const std::size_t body = wholePages(bytes);
   char* guard = static_cast<char*>(pages) + bytes;
-  munmap(guard - body, body + pageBytes());
+  giveBack(guard - body, body + pageBytes(), false);
 }
 
 // The block starts at a large-page boundary and ends at a page that allows
@@ -54,9 +128,13 @@ void unmapAreaPages(void* pages, std::size_t bytes) {
 void AreaBlock::map(std::size_t bytes) {
   unmap();
   const std::size_t body = wholePages(std::max<std::size_t>(bytes, 1));
+  if (char* const again = takeKeptMapping(body + pageBytes(), true)) {
+    // Mapped, aligned, guarded and advised as below when it was first made.
+    placeBlock(again, body, bytes);
+    return;
+  }
   const std::size_t spare = kLargePageBytes;
-  void* pages = mmap(nullptr, body + pageBytes() + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages == MAP_FAILED) throw std::bad_alloc();
+  void* pages = newMapping(body + pageBytes() + spare);
   char* const first = static_cast<char*>(pages);
   char* const start =
       reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(first) + spare - 1) / spare * spare);
@@ -71,17 +149,21 @@ void AreaBlock::map(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
   if (body >= kLargePageBytes) madvise(start, body, MADV_HUGEPAGE);
 #endif
+  placeBlock(start, body, bytes);
+}
+
+void AreaBlock::placeBlock(char* start, std::size_t body, std::size_t bytes) {
   mapping_ = start;
   mappingBytes_ = body + pageBytes();
   // The arrays are laid out so that the last one ends where the guard page
   // begins: an index past the end of the block stops the program.
-  base_ = guard - room(bytes);
+  base_ = start + body - room(bytes);
   bytes_ = room(bytes);
   used_ = 0;
 }
 
 void AreaBlock::unmap() {
-  if (mapping_ != nullptr) munmap(mapping_, mappingBytes_);
+  if (mapping_ != nullptr) giveBack(static_cast<char*>(mapping_), mappingBytes_, true);
   mapping_ = nullptr;
   mappingBytes_ = 0;
   base_ = nullptr;

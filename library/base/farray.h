@@ -32,6 +32,30 @@ inline constexpr std::size_t kAreaPageBytes = 4096;
 // Arrays from this size on get pages of their own.
 inline constexpr std::size_t kOwnPagesFrom = 8 * kAreaPageBytes;
 
+// The mappings that the data areas give back when the library ends, kept
+// for its next start: the program ends the library and starts it again with
+// the same limits at every open of a data file. A mapping taken again has
+// its pages cleared in place, where a new one is given each page by a fault
+// when a run first writes it, and its end is no unmapping. A start takes
+// the kept mappings of the sizes it asks for and gives back the others, so
+// that at most the areas of one start are kept.
+struct KeptMapping {
+  char* start = nullptr;  // the mapping's first byte
+  std::size_t bytes = 0;  // the whole mapping, its guard page included
+  bool block = false;     // mapped for an AreaBlock
+};
+struct KeptAreaPages {
+  static constexpr std::size_t kMost = 32;
+  std::array<KeptMapping, kMost> mappings{};
+  std::size_t count = 0;
+  bool keeping = false;  // while true, a mapping given back is kept
+};
+// The one instance, defined with the other areas (store/data_areas.cpp).
+extern KeptAreaPages keptPagesArea;
+inline KeptAreaPages& keptAreaPages() { return keptPagesArea; }
+// Gives back every kept mapping (area_pages.cpp).
+void dropKeptAreaPages();
+
 // Zero-filled pages shared by the arrays of one table that are used
 // together, laid out one after another and ending at one guard page
 // (area_pages.cpp). A run writes every page of such a table, so the system
@@ -58,6 +82,8 @@ class AreaBlock {
   static constexpr std::size_t room(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
 
  private:
+  // The block of `bytes` at the end of the `body` bytes at `start`.
+  void placeBlock(char* start, std::size_t body, std::size_t bytes);
   static constexpr std::size_t kAlign = 64;
   char* base_ = nullptr;   // the first byte of the block
   std::size_t bytes_ = 0;  // the room asked for

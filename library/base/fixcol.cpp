@@ -1,6 +1,7 @@
 #include "base/fixcol.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cassert>
@@ -83,8 +84,8 @@ bool fewDecimals(double magnitude, int decimals) {
 // |value| 10^d = (M 5^d) 2^(k+d), where M 5^d is below 2^75 (5^9 < 2^21)
 // and exact in 128 bits. Shifting it by k + d gives the integer part; the
 // first bit shifted out is the half.
-uint64_t scaledRounded(double magnitude, int decimals) {
-  constexpr uint64_t kFives[kFewDecimals + 1] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
+[[gnu::always_inline]] inline uint64_t scaledRounded(double magnitude, int decimals) {
+  static constexpr uint64_t kFives[kFewDecimals + 1] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
   constexpr int kFractionBits = 52;
   constexpr int kExponentBias = 1075;  // of the integer mantissa: 1023 + 52
   const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
@@ -403,6 +404,10 @@ double readReal(std::string_view field, int impliedDecimals) {
 
 namespace {
 
+// A narrow field in the bytes of a word (see narrowFixedField).
+using FieldWord = unsigned __int128;
+static_assert(std::endian::native == std::endian::little, "a word's lowest byte is the first of a field");
+
 // The fields are assembled from their right end in a buffer of this many
 // bytes, blanks included, and appended at once; a wider field is appended in parts.
 constexpr std::size_t kFieldRoom = 64;
@@ -458,6 +463,11 @@ inline void appendField(std::string& out, char* at, char* end, std::size_t room,
 }  // namespace
 
 void appendInt(std::string& out, int64_t value, int width, int minDigits) {
+  FieldWord field;
+  if (minDigits <= 1 && narrowIntField(value, width, field)) {
+    out.append(reinterpret_cast<const char*>(&field), std::size_t(width));
+    return;
+  }
   const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
   char buffer[kFieldRoom];
   char* const end = buffer + kFieldRoom;
@@ -492,6 +502,29 @@ std::string formatInt(int64_t value, int width, int minDigits) {
 
 namespace {
 
+// 10^d for each count of decimals that fewDecimals accepts.
+constexpr uint64_t kDecimalUnits[kFewDecimals + 1] = {1,      10,      100,      1000,      10000,
+                                                      100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The integer part of a value scaled by 10^decimals: whole / 10^decimals,
+// a division by a constant in each case (a division by a variable costs
+// more than the rest of the field).
+[[gnu::always_inline]] inline uint64_t integerPart(uint64_t whole, int decimals) {
+  static_assert(kFewDecimals == 9, "one case for each count of decimals");
+  switch (decimals) {
+    case 1: return whole / 10;
+    case 2: return whole / 100;
+    case 3: return whole / 1000;
+    case 4: return whole / 10000;
+    case 5: return whole / 100000;
+    case 6: return whole / 1000000;
+    case 7: return whole / 10000000;
+    case 8: return whole / 100000000;
+    case 9: return whole / 1000000000;
+    default: return whole;
+  }
+}
+
 // appendFixed for the fields of the listings and cards: few decimals and
 // |value| below its bound, rounded exactly as fixedText does.
 // The text of such a field (without its blanks) before `end`, which has
@@ -499,25 +532,8 @@ namespace {
 char* fewDecimalsText(char* const end, double value, int width, int decimals, bool leadingZero) {
   const uint64_t whole = scaledRounded(std::fabs(value), decimals);
   // A sign, 14 integer digits, a point and the decimals always fit.
-  // Divisions by constants: a division by a variable costs more than the
-  // rest of the field.
-  static_assert(kFewDecimals == 9, "one case for each count of decimals");
-  uint64_t integer = whole;
-  switch (decimals) {
-    case 1: integer = whole / 10; break;
-    case 2: integer = whole / 100; break;
-    case 3: integer = whole / 1000; break;
-    case 4: integer = whole / 10000; break;
-    case 5: integer = whole / 100000; break;
-    case 6: integer = whole / 1000000; break;
-    case 7: integer = whole / 10000000; break;
-    case 8: integer = whole / 100000000; break;
-    case 9: integer = whole / 1000000000; break;
-    default: break;
-  }
-  constexpr uint64_t kUnits[kFewDecimals + 1] = {1,      10,      100,      1000,      10000,
-                                                 100000, 1000000, 10000000, 100000000, 1000000000};
-  char* at = fixedDigits(end, whole - integer * kUnits[decimals], decimals);
+  const uint64_t integer = integerPart(whole, decimals);
+  char* at = fixedDigits(end, whole - integer * kDecimalUnits[decimals], decimals);
   *--at = '.';
   const bool zeroInteger = integer == 0;
   at = significantDigits(at, integer);
@@ -530,6 +546,156 @@ char* fewDecimalsText(char* const end, double value, int width, int decimals, bo
   if (negative) *--at = '-';
   return at;
 }
+
+// The narrow fields, which nearly every listing column and card field is:
+// at most 16 bytes wide, at most 8 digits on either side of the point. Each
+// is put together in the bytes of one 16-byte word, its first byte lowest,
+// without a digit going through memory: the field is stored once, whole.
+constexpr int kNarrowWidth = 16;
+constexpr int kNarrowDigits = 8;
+constexpr uint64_t kNarrowBound = 100000000;  // 10^kNarrowDigits
+// The eight decimal digits of value (below 10^8, leading zeros included) in
+// the bytes of a word, the first digit in the lowest byte. Both halves of
+// four digits, then their pairs, then the digits are split in parallel, each
+// in its own lane of the word: 10486 / 2^20 is 1/100 closely enough for
+// every number below 10^4, and 103 / 2^10 is 1/10 for every one below 100.
+[[gnu::always_inline]] inline uint64_t eightDigits(uint64_t value) {
+  const uint64_t high = value / 10000, low = value - high * 10000;
+  uint64_t lanes = high | low << 32;
+  const uint64_t hundreds = (lanes * 10486) >> 20 & 0x0000007F0000007Full;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  const uint64_t tens = (lanes * 103) >> 10 & 0x000F000F000F000Full;
+  lanes = tens | (lanes - tens * 10) << 8;
+  return lanes | 0x3030303030303030ull;
+}
+
+// The count of decimal digits of value (1 for 0).
+[[gnu::always_inline]] inline int decimalDigits(uint64_t value) {
+  static constexpr uint64_t kPowers[20] = {1ull,
+                                           10ull,
+                                           100ull,
+                                           1000ull,
+                                           10000ull,
+                                           100000ull,
+                                           1000000ull,
+                                           10000000ull,
+                                           100000000ull,
+                                           1000000000ull,
+                                           10000000000ull,
+                                           100000000000ull,
+                                           1000000000000ull,
+                                           10000000000000ull,
+                                           100000000000000ull,
+                                           1000000000000000ull,
+                                           10000000000000000ull,
+                                           100000000000000000ull,
+                                           1000000000000000000ull,
+                                           10000000000000000000ull};
+  // log10(2) is about 1233 / 4096: the guess is the count or one less.
+  const int guess = (int(std::bit_width(value)) * 1233) >> 12;
+  return std::max(guess + (value >= kPowers[guess] ? 1 : 0), 1);
+}
+
+// The last `count` digits of an eightDigits word, moved to its low bytes.
+uint64_t lastDigits(uint64_t digits, int count) { return count == 0 ? 0 : digits >> (8 * (kNarrowDigits - count)); }
+
+// `count` blanks in the low bytes of a word.
+FieldWord blankBytes(int count) {
+  constexpr FieldWord kBlanks = ~FieldWord(0) / 255 * ' ';
+  return count <= 0 ? 0 : kBlanks >> (8 * (kNarrowWidth - count));
+}
+
+// The field of `width` bytes whose text (of `length` bytes, right-aligned)
+// has been put together in the high bytes of word: blanks before it, or the
+// field full of '*' when it does not fit.
+FieldWord alignedField(FieldWord word, int length, int width) {
+  if (length > width) return ~FieldWord(0) / 255 * '*';
+  return (word | blankBytes(kNarrowWidth - length)) >> (8 * (kNarrowWidth - width));
+}
+
+}  // namespace
+
+namespace {
+
+// narrowFixedField for one count of decimals: the fraction's digits and the
+// point take their places by constant shifts.
+// The mask of the last `count` bytes of a word, for each count.
+constexpr std::array<FieldWord, kNarrowWidth + 1> kLastBytes = [] {
+  std::array<FieldWord, kNarrowWidth + 1> masks{};
+  for (int count = 1; count <= kNarrowWidth; ++count) masks[std::size_t(count)] = ~FieldWord(0) << (8 * (kNarrowWidth - count));
+  return masks;
+}();
+
+// narrowFixedField for one count of decimals. The sixteen digits of the
+// scaled value are split in one word, the fraction's last; the integer
+// digits move one byte down for the point (shifts and masks that the count
+// of decimals fixes), and the bytes before the text are made blanks by a
+// mask of the text's length.
+template <int kDecimals>
+bool narrowFixed(double value, int width, bool leadingZero, FieldWord& field) {
+  static_assert(kDecimals >= 0 && kDecimals <= kNarrowDigits);
+  const double magnitude = std::fabs(value);
+  // Also false for NaN.
+  if (!(magnitude < double(kNarrowBound)) || width < 1 || width > kNarrowWidth) return false;
+  const uint64_t whole = scaledRounded(magnitude, kDecimals);
+  const uint64_t integer = integerPart(whole, kDecimals);
+  if (integer >= kNarrowBound) return false;  // rounded up to a ninth digit
+  const bool negative = value < 0.0;
+  int integerDigits = decimalDigits(integer);
+  int length = integerDigits + 1 + kDecimals + (negative ? 1 : 0);
+  // The leading zero of |v| < 1 is optional: it is the first thing given up
+  // when the field is full.
+  if (integer == 0 && kDecimals > 0 && (!leadingZero || length > width)) {
+    integerDigits = 0;
+    --length;
+  }
+  if (length > width) {
+    field = ~FieldWord(0) / 255 * '*';
+    return true;
+  }
+  // whole < 10^16: its sixteen digits, the last in the word's last byte.
+  const uint64_t high = whole / kNarrowBound, low = whole - high * kNarrowBound;
+  const FieldWord digits = FieldWord(eightDigits(high)) | FieldWord(eightDigits(low)) << 64;
+  constexpr FieldWord kFraction = kLastBytes[kDecimals];
+  FieldWord word = (digits & kFraction) | (digits & ~kFraction) >> 8 | FieldWord('.') << (8 * (kNarrowWidth - 1 - kDecimals));
+  const int textBytes = integerDigits + 1 + kDecimals;  // without the sign
+  constexpr FieldWord kBlanks = ~FieldWord(0) / 255 * ' ';
+  word = (word & kLastBytes[std::size_t(textBytes)]) | (kBlanks & ~kLastBytes[std::size_t(textBytes)]);
+  if (negative) word = (word & ~(FieldWord(0xFF) << (8 * (kNarrowWidth - 1 - textBytes)))) | FieldWord('-') << (8 * (kNarrowWidth - 1 - textBytes));
+  field = word >> (8 * (kNarrowWidth - width));
+  return true;
+}
+
+}  // namespace
+
+bool narrowFixedField(double value, int width, int decimals, bool leadingZero, FieldWord& field) {
+  static_assert(kNarrowDigits == 8, "one case for each count of decimals");
+  switch (decimals) {
+    case 0: return narrowFixed<0>(value, width, leadingZero, field);
+    case 1: return narrowFixed<1>(value, width, leadingZero, field);
+    case 2: return narrowFixed<2>(value, width, leadingZero, field);
+    case 3: return narrowFixed<3>(value, width, leadingZero, field);
+    case 4: return narrowFixed<4>(value, width, leadingZero, field);
+    case 5: return narrowFixed<5>(value, width, leadingZero, field);
+    case 6: return narrowFixed<6>(value, width, leadingZero, field);
+    case 7: return narrowFixed<7>(value, width, leadingZero, field);
+    case 8: return narrowFixed<8>(value, width, leadingZero, field);
+    default: return false;
+  }
+}
+
+bool narrowIntField(int64_t value, int width, FieldWord& field) {
+  const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  if (magnitude >= kNarrowBound || width < 1 || width > kNarrowWidth) return false;
+  const int digits = decimalDigits(magnitude);
+  const int at = kNarrowWidth - digits;
+  FieldWord word = FieldWord(lastDigits(eightDigits(magnitude), digits)) << (8 * at);
+  if (value < 0) word |= FieldWord('-') << (8 * (at - 1));
+  field = alignedField(word, digits + (value < 0 ? 1 : 0), width);
+  return true;
+}
+
+namespace {
 
 void appendFewDecimals(std::string& out, double value, int width, int decimals, bool leadingZero) {
   char buffer[kFieldRoom];
@@ -555,6 +721,11 @@ char* putField(char* out, const char* at, const char* end, int width) {
 
 char* putFixed(char* out, double value, int width, int decimals) {
   if (width <= 0) return out;
+  FieldWord narrow;
+  if (narrowFixedField(value, width, decimals, true, narrow)) {
+    std::memcpy(out, &narrow, std::size_t(width));
+    return out + width;
+  }
   if (std::isfinite(value) && decimals >= 0 && fewDecimals(std::fabs(value), decimals)) {
     char buffer[kFieldRoom];
     char* const end = buffer + kFieldRoom;
@@ -568,6 +739,11 @@ char* putFixed(char* out, double value, int width, int decimals) {
 
 char* putInt(char* out, int64_t value, int width) {
   if (width <= 0) return out;
+  FieldWord narrow;
+  if (narrowIntField(value, width, narrow)) {
+    std::memcpy(out, &narrow, std::size_t(width));
+    return out + width;
+  }
   if (width > int(kFieldRoom) || value == std::numeric_limits<int64_t>::min()) {
     std::string field;
     appendInt(field, value, width);
@@ -584,6 +760,11 @@ char* putInt(char* out, int64_t value, int width) {
 }
 
 void appendFixed(std::string& out, double value, int width, int decimals, bool leadingZero) {
+  FieldWord field;
+  if (narrowFixedField(value, width, decimals, leadingZero, field)) {
+    out.append(reinterpret_cast<const char*>(&field), std::size_t(width));
+    return;
+  }
   if (!std::isfinite(value) || decimals < 0) {
     out.append(std::size_t(std::max(width, 0)), '*');
     return;
@@ -995,28 +1176,31 @@ void returnRecordBuffer(std::string&& buffer) {
   if (spare.size() < kSpareRecords && buffer.capacity() >= Writer::kRecordRoom) spare.push_back(std::move(buffer));
 }
 
-// Room for a listing line, so that the record grows without moving.
-Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)), out_(recordBuffer()) {}
+// The text of str() has room for a listing line, so that it takes the
+// record without growing.
+Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)), text_(recordBuffer()) {}
 
-Writer::~Writer() { returnRecordBuffer(std::move(out_)); }
+Writer::~Writer() { returnRecordBuffer(std::move(text_)); }
 
 Writer::Writer(const Writer& other)
     : uncached_(other.uncached_),
       fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
       next_(other.next_),
-      out_(other.out_) {}
+      out_(other.out_),
+      text_(other.text_) {}
 
 Writer::Writer(Writer&& other) noexcept
     : uncached_(std::move(other.uncached_)),
       fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
       next_(other.next_),
-      out_(std::move(other.out_)) {}
+      out_(other.out_),
+      text_(std::move(other.text_)) {}
 
 void Writer::flushPositional() {
   while (next_ < fields_->size() && ((*fields_)[next_].kind == 'X' || (*fields_)[next_].kind == '\'')) {
     const Field& field = (*fields_)[next_++];
-    if (field.kind == 'X') out_.append(std::size_t(field.width), ' ');
-    else out_ += field.literal;
+    if (field.kind == 'X') out_.blanks(field.width);
+    else out_.text(field.literal);
   }
 }
 
@@ -1034,21 +1218,21 @@ Writer& Writer::operator<<(int32_t value) {
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'I':
-      if (field->decimals == 0 && value == 0) out_.append(std::size_t(field->width), ' ');
-      else appendInt(out_, value, field->width, std::max(field->decimals, 0));
+      if (field->decimals == 0 && value == 0) out_.blanks(field->width);
+      else out_.integer(value, field->width, std::max(field->decimals, 0));
       break;
     case 'Z':
-      out_ += formatHex(uint32_t(value), field->width);
+      out_.text(formatHex(uint32_t(value), field->width));
       break;
     case 'F':
-      out_ += formatFixed(value, field->width, field->decimals);
+      out_.fixed(value, field->width, field->decimals);
       break;
     case 'E':
-      out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
+      out_.text(formatExp(value, field->width, field->decimals, field->exponentDigits));
       break;
     default:
       assert(false && "integer item for a text field");
-      out_ += std::string(std::size_t(field->width), '*');
+      out_.text(std::string(std::size_t(std::max(field->width, 0)), '*'));
   }
   return *this;
 }
@@ -1058,17 +1242,17 @@ Writer& Writer::operator<<(double value) {
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'F':
-      appendFixed(out_, value, field->width, field->decimals);
+      out_.fixed(value, field->width, field->decimals);
       break;
     case 'E':
-      out_ += formatExp(value, field->width, field->decimals, field->exponentDigits);
+      out_.text(formatExp(value, field->width, field->decimals, field->exponentDigits));
       break;
     case 'I':
-      appendInt(out_, std::llround(value), field->width, std::max(field->decimals, 0));
+      out_.integer(std::llround(value), field->width, std::max(field->decimals, 0));
       break;
     default:
       assert(false && "real item for a text field");
-      out_ += std::string(std::size_t(field->width), '*');
+      out_.text(std::string(std::size_t(std::max(field->width, 0)), '*'));
   }
   return *this;
 }
@@ -1077,14 +1261,15 @@ Writer& Writer::operator<<(std::string_view text) {
   const Field* field = nextField();
   if (field == nullptr) return *this;
   assert(field->kind == 'A' && "text item for a numeric field");
-  if (field->width == 0) out_.append(text);
-  else appendPadded(out_, text, field->width);
+  if (field->width == 0) out_.text(text);
+  else out_.padded(text, field->width);
   return *this;
 }
 
 const std::string& Writer::str() {
   flushPositional();
-  return out_;
+  text_.assign(out_.view());
+  return text_;
 }
 
 }  // namespace qx::fixcol

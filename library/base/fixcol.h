@@ -12,7 +12,10 @@
 // when the field has no room for it; texts are blank-padded CP932 bytes; Iw.0
 // leaves the field blank for 0. Rounding is half away from zero on the exact
 // value of the double, as the Fortran run-time libraries do it.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,12 @@ void appendFixed(std::string& out, double value, int width, int decimals, bool l
 // together in place; they return out + width.
 char* putFixed(char* out, double value, int width, int decimals);
 char* putInt(char* out, int64_t value, int width);
+// The narrow fields, Fw.d and Iw of at most 16 bytes with at most 8 digits
+// on either side of the point, as the `width` bytes at the low end of a
+// 16-byte word, its lowest byte first: the bytes that appendFixed and
+// appendInt write for them. False for a field that is not narrow.
+bool narrowFixedField(double value, int width, int decimals, bool leadingZero, unsigned __int128& field);
+bool narrowIntField(int64_t value, int width, unsigned __int128& field);
 std::string formatExp(double value, int width, int decimals, int exponentDigits = 0);
 std::string formatHex(uint32_t value, int width);
 // Text padded with blanks (or cut) to width bytes; a cut never leaves half of
@@ -55,6 +64,91 @@ std::string_view trimRight(std::string_view text);
 // when there is one), and its return for reuse when its user is done.
 std::string recordBuffer();
 void returnRecordBuffer(std::string&& buffer);
+
+// A record put together in place, field after field, with the bytes that
+// appendFixed, appendInt and a text append would give: a listing of
+// thousands of lines made without a format to walk or a text to grow. A
+// narrow field is stored whole, as one word, into the room kept beyond the
+// record's end.
+class RecordBuilder {
+ public:
+  RecordBuilder() = default;
+  RecordBuilder(const RecordBuilder& other) { append(other.view()); }
+  RecordBuilder& operator=(const RecordBuilder&) = delete;
+
+  RecordBuilder& text(std::string_view text) {
+    append(text);
+    return *this;
+  }
+  RecordBuilder& character(char c) {
+    *room(1) = c;
+    ++size_;
+    return *this;
+  }
+  RecordBuilder& blanks(int count) {
+    if (count <= 0) return *this;
+    std::memset(room(std::size_t(count)), ' ', std::size_t(count));
+    size_ += std::size_t(count);
+    return *this;
+  }
+  // Fw.d
+  RecordBuilder& fixed(double value, int width, int decimals) {
+    if (width <= 0) return *this;
+    unsigned __int128 field;
+    char* at = room(std::size_t(width));
+    if (narrowFixedField(value, width, decimals, true, field)) std::memcpy(at, &field, sizeof field);
+    else putFixed(at, value, width, decimals);
+    size_ += std::size_t(width);
+    return *this;
+  }
+  // Iw (Iw.m with minDigits m)
+  RecordBuilder& integer(int64_t value, int width, int minDigits = 0) {
+    if (width <= 0) return *this;
+    if (minDigits > 1) return text(formatInt(value, width, minDigits));
+    unsigned __int128 field;
+    char* at = room(std::size_t(width));
+    if (narrowIntField(value, width, field)) std::memcpy(at, &field, sizeof field);
+    else putInt(at, value, width);
+    size_ += std::size_t(width);
+    return *this;
+  }
+  // Aw: the text padded with blanks or cut to `width` bytes (see padText).
+  RecordBuilder& padded(std::string_view text, int width) {
+    if (width <= 0) return *this;
+    if (text.size() <= std::size_t(width)) return this->text(text).blanks(width - int(text.size()));
+    return this->text(padText(text, width));
+  }
+  std::string_view view() const { return {data_, size_}; }
+  std::size_t size() const { return size_; }
+
+ private:
+  // A narrow field is stored as a whole word: this much room beyond the end.
+  static constexpr std::size_t kSpare = sizeof(unsigned __int128);
+  static constexpr std::size_t kLocalRoom = 256;
+
+  void append(std::string_view text) {
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
+  // Where `bytes` more bytes go, with the spare room beyond them.
+  char* room(std::size_t bytes) {
+    if (size_ + bytes + kSpare > capacity_) grow(size_ + bytes + kSpare);
+    return data_ + size_;
+  }
+  void grow(std::size_t needed) {
+    std::string larger(std::max(needed, 2 * capacity_), ' ');
+    std::memcpy(larger.data(), data_, size_);
+    heap_.swap(larger);
+    data_ = heap_.data();
+    capacity_ = heap_.size();
+  }
+
+  char local_[kLocalRoom];
+  std::string heap_;  // the bytes once they outgrow local_
+  char* data_ = local_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = kLocalRoom;
+};
 
 // --- whole records by a format ---------------------------------------------
 // One edit descriptor of a parsed format, repeats and groups expanded.
@@ -118,7 +212,8 @@ class Writer {
   std::vector<Field> uncached_;
   const std::vector<Field>* fields_;
   std::size_t next_ = 0;
-  std::string out_;
+  RecordBuilder out_;  // the record, put together in place
+  std::string text_;   // the record as str() gives it
 };
 
 }  // namespace qx::fixcol

@@ -216,8 +216,10 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
     const std::string_view first =
         made.ends.empty() ? std::string_view() : std::string_view(made.rows).substr(0, made.ends.front());
     const bool twoAtMost = made.ends.size() == 1 || (made.ends.size() == 2 && made.ends[1] > made.ends[0]);
+    char number[kEchoNumberWidth];
+    fixcol::putInt(number, n, int(kEchoNumberWidth));
     if (twoAtMost && first.size() >= kEchoNumberAt + kEchoNumberWidth &&
-        first.substr(kEchoNumberAt, kEchoNumberWidth) == fixcol::formatInt(n, int(kEchoNumberWidth))) {
+        first.substr(kEchoNumberAt, kEchoNumberWidth) == std::string_view(number, kEchoNumberWidth)) {
       head.firstRowSize = uint32_t(first.size());
       made.rows.insert(0, reinterpret_cast<const char*>(&head), sizeof head);
       kept.keep(L, n, key, made.rows, sizeLimits().maxln, sizeLimits().maxen);
@@ -238,9 +240,7 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
   if (!echoOn()) return;
   char* rows = record.data() + sizeof head;
   const std::size_t size = record.size() - sizeof head;
-  std::string number;
-  fixcol::appendInt(number, n, int(kEchoNumberWidth));
-  std::memcpy(rows + kEchoNumberAt, number.data(), kEchoNumberWidth);
+  fixcol::putInt(rows + kEchoNumberAt, n, int(kEchoNumberWidth));
   shown(std::string_view(rows, head.firstRowSize));
   if (size > head.firstRowSize) shown(std::string_view(rows + head.firstRowSize, size - head.firstRowSize));
 }

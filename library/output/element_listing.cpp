@@ -54,29 +54,23 @@ void put(const std::string& record, int32_t lines) {
   lineCount() += lines;
 }
 
-// One line of the listing built in place: every text and field is appended
-// to the line itself (an element listing has thousands of lines).
+// One line of the listing built in place: every text and field is written
+// into the line itself (an element listing has thousands of lines).
 class Row {
  public:
-  Row() : line_(fixcol::recordBuffer()) {}
-  Row(Row&&) = default;
-  ~Row() { fixcol::returnRecordBuffer(std::move(line_)); }
   // The first column and `count` blanks after it.
-  Row(char control, int count) : Row() {
-    line_.push_back(control);
-    line_.append(std::size_t(count), ' ');
-  }
+  Row(char control, int count) { line_.character(control).blanks(count); }
   Row& text(std::string_view text) {
-    line_.append(text);
+    line_.text(text);
     return *this;
   }
   // F12.4
   Row& real(double value) {
-    fixcol::appendFixed(line_, value, 12, 4);
+    line_.fixed(value, 12, 4);
     return *this;
   }
   Row& integer(int64_t value, int width) {
-    fixcol::appendInt(line_, value, width);
+    line_.integer(value, width);
     return *this;
   }
   // Degrees, minutes and seconds as I4 (or I5) "-" I2 "-" F4.1.
@@ -84,17 +78,13 @@ class Row {
     int32_t degrees = 0, minutes = 0;
     double seconds = 0.0;
     RADDMS(angle, degrees, minutes, seconds);
-    fixcol::appendInt(line_, degrees, degreeWidth);
-    line_.push_back('-');
-    fixcol::appendInt(line_, minutes, 2);
-    line_.push_back('-');
-    fixcol::appendFixed(line_, seconds, 4, 1);
+    line_.integer(degrees, degreeWidth).character('-').integer(minutes, 2).character('-').fixed(seconds, 4, 1);
     return *this;
   }
-  const std::string& str() const { return line_; }
+  std::string_view str() const { return line_.view(); }
 
  private:
-  std::string line_;
+  fixcol::RecordBuilder line_;
 };
 
 // The first line of an element: its number in columns 9-10.

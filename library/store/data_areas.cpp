@@ -48,6 +48,7 @@ StepsArea stepsInstance;
 BridgeTables bridgeArea;
 WriterSettings writerArea;
 TextCaches textArea;
+KeptAreaPages keptPagesArea;
 // The parts of the areas above that a lower layer reads under its own name.
 RunTables& runArea = engineArea;
 ListingOptions& listingOptionsArea = writerArea;
@@ -88,6 +89,7 @@ void areaalloc(const LimitRecord& record, int32_t& status) {
   LibraryAreas& a = areas();
   if (!limitCells(record, a.limits)) {
     status = kLimitsRefused;
+    detail::dropKeptAreaPages();
     return;
   }
   AreaAllocator alloc(a.limits, a.frame.areaFailAfter);
@@ -95,10 +97,13 @@ void areaalloc(const LimitRecord& record, int32_t& status) {
                        a.engine.allocate(alloc) && a.steps.allocate(alloc) && a.bridge.allocate(alloc) &&
                        a.writers.allocate(alloc);
   status = created && !alloc.failed() ? 0 : 1;
+  // Kept mappings of other sizes: limits other than those of the last start.
+  detail::dropKeptAreaPages();
 }
 
-void areafree() {
+void areafree(bool keepPages) {
   LibraryAreas& a = areas();
+  detail::keptAreaPages().keeping = keepPages;
   a.store.release();
   a.heights.release();
   a.kernel.release();
@@ -107,6 +112,7 @@ void areafree() {
   a.bridge.release();
   a.writers.release();
   a.texts.release();
+  detail::keptAreaPages().keeping = false;
 }
 
 }  // namespace qx

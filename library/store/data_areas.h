@@ -52,8 +52,10 @@ inline constexpr int32_t kLimitsRefused = -1;
 // that FrameState::areaFailAfter asks for). The areas made before a failure
 // stay until areafree.
 void areaalloc(const LimitRecord& limits, int32_t& status);
-// Releases whatever areas exist; may be called after a partial areaalloc and twice.
-void areafree();
+// Releases whatever areas exist; may be called after a partial areaalloc and
+// twice. With keepPages, the mappings of the areas are kept for the next
+// areaalloc (see detail::KeptAreaPages).
+void areafree(bool keepPages = false);
 // The LimitCells of a record; false when a limit is refused.
 bool limitCells(const LimitRecord& limits, LimitCells& cells);
 

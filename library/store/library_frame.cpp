@@ -182,7 +182,9 @@ void TERMDLL() {
   // A unit that an interrupted operation left open would hold its file and
   // make every later start fail with "still started": close it, keeping the file.
   for (int32_t unit = 1; unit <= UnitTable::kUnits; ++unit) closeUnit(unit, false);
-  areafree();
+  // The program starts the library again at once (at every open of a data
+  // file): the next start takes the areas' pages as they are.
+  areafree(true);
   frameState().started = false;
 }
 

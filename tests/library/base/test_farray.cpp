@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <utility>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "base/area_allocator.h"
 #include "base/farray.h"
@@ -166,6 +170,106 @@ TEST(AreaBlockDeathTest, AWritePastTheEndOfABlockStopsTheProgram) {
         FArray<int32_t> first;
         FArray<int32_t> last;
         first.create({100, 100}, &block);
+        last.create({100, 100}, &block);
+        volatile int32_t* past = last.data() + last.size();
+        for (int i = 0; i < 100; ++i) past[i] = 1;
+        std::fprintf(stderr, "written past the end\n");
+      },
+      "");
+}
+
+// Pages backed by the system now, of the `bytes` at `start` (whole pages).
+std::size_t backedPages(const void* start, std::size_t bytes) {
+  const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+  auto* first = reinterpret_cast<unsigned char*>(reinterpret_cast<std::uintptr_t>(start) / page * page);
+  const std::size_t length = (static_cast<const unsigned char*>(start) + bytes - first + page - 1) / page * page;
+  std::vector<unsigned char> resident(length / page);
+  if (mincore(first, length, resident.data()) != 0) return ~std::size_t(0);
+  std::size_t backed = 0;
+  for (const unsigned char r : resident) backed += r & 1;
+  return backed;
+}
+
+// While the areas are released at the library's end, the mappings of the
+// large arrays and of the blocks are kept; the next creation of the same
+// size takes one again with every byte zero, whether its pages were written
+// (cleared in place) or never touched (left unbacked, not faulted in by the
+// clearing). A mapping of another size is not taken, and a start gives the
+// kept mappings it did not take back.
+TEST(KeptAreaPages, AMappingTakenAgainStartsAsANewOne) {
+  detail::KeptAreaPages& kept = detail::keptAreaPages();
+  detail::dropKeptAreaPages();
+  constexpr int kRows = 600;  // a block of some large pages' worth and a table of its own
+  const std::size_t slots = std::size_t(kRows) * 400;
+  detail::AreaBlock block;
+  const std::size_t blockBytes = 2 * detail::AreaBlock::room(slots * sizeof(double));
+  block.map(blockBytes);
+  FArray<double> first, second, own, untouched;
+  first.create({400, kRows}, &block);
+  second.create({400, kRows}, &block);
+  own.create({400, kRows});
+  untouched.create({400, kRows / 2});
+  const double* firstAt = first.data();
+  const double* ownAt = own.data();
+  const double* untouchedAt = untouched.data();
+  first.fill(-1.0);
+  second(400, kRows) = 3.0;
+  own.fill(2.5);
+  ASSERT_EQ(backedPages(untouched.data(), untouched.size() * sizeof(double)), 0u);
+
+  kept.keeping = true;
+  first.release();
+  second.release();
+  own.release();
+  untouched.release();
+  block.unmap();
+  kept.keeping = false;
+  ASSERT_EQ(kept.count, 3u);  // the block, the table and the table never touched
+
+  FArray<int32_t> otherSize;
+  otherSize.create({400, kRows / 3});  // no kept mapping of its size
+  EXPECT_EQ(kept.count, 3u);
+  block.map(blockBytes);
+  first.create({400, kRows}, &block);
+  second.create({400, kRows}, &block);
+  own.create({400, kRows});
+  untouched.create({400, kRows / 2});
+  EXPECT_EQ(kept.count, 0u);
+  EXPECT_EQ(first.data(), firstAt);
+  EXPECT_EQ(own.data(), ownAt);
+  EXPECT_EQ(untouched.data(), untouchedAt);
+  EXPECT_EQ(backedPages(untouched.data(), untouched.size() * sizeof(double)), 0u);
+  expectEvery(first, 0.0);
+  expectEvery(second, 0.0);
+  expectEvery(own, 0.0);
+  expectEvery(untouched, 0.0);
+  expectEvery(otherSize, 0);
+
+  // Released without keeping, and kept then dropped: given back either way.
+  own.release();
+  kept.keeping = true;
+  untouched.release();
+  kept.keeping = false;
+  EXPECT_EQ(kept.count, 1u);
+  detail::dropKeptAreaPages();
+  EXPECT_EQ(kept.count, 0u);
+  untouched.create({400, kRows / 2});
+  expectEvery(untouched, 0.0);
+}
+
+// A block taken again ends at its guard page as before.
+TEST(KeptAreaPagesDeathTest, AWritePastTheEndOfABlockTakenAgainStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        detail::AreaBlock block;
+        const std::size_t bytes = detail::AreaBlock::room(100 * 100 * sizeof(int32_t));
+        block.map(bytes);
+        detail::keptAreaPages().keeping = true;
+        block.unmap();
+        detail::keptAreaPages().keeping = false;
+        block.map(bytes);
+        FArray<int32_t> last;
         last.create({100, 100}, &block);
         volatile int32_t* past = last.data() + last.size();
         for (int i = 0; i < 100; ++i) past[i] = 1;

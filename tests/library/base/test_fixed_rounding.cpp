@@ -10,7 +10,9 @@
 // runs as many as asked.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +117,119 @@ TEST_F(FixedRounding, TiesOfTheCardFieldForms) {
     }
   }
   EXPECT_EQ(failures_, 0) << "of " << checked_;
+}
+
+// The narrow fields (at most 16 bytes, at most 8 digits either side of the
+// point) are put together in a word and stored whole; every way of writing
+// them gives the reference's bytes, and putFixed touches no byte beyond its
+// field. Values of every digit count, the ties of each decimal count with
+// their neighbours, the values that round up into one more digit (9.99995,
+// 99999999.99995, the ninth integer digit that leaves the narrow form) and
+// zeros of both signs.
+TEST_F(FixedRounding, NarrowFieldsWrittenEveryWay) {
+  std::vector<double> values = {0.0, -0.0, 1e-12, -1e-12, 99999999.99995, 99999999.99994, 99999999.5,
+                                99999999.4, 1e8, -1e8, 0.5, -0.5, 0.05, 9.5, 0.95};
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-10, 8);
+  for (long k = 0; k < checkCount(100000) / 100; ++k) values.push_back(mantissa(random_) * std::pow(10.0, exponent(random_)));
+  for (int d = 0; d <= 8; ++d) {
+    // The ties at d decimals and the values just below a carry into one more digit.
+    std::uniform_int_distribution<uint64_t> odd(0, (uint64_t(1) << 26) - 1);
+    for (int k = 0; k < 40; ++k) values.push_back(std::ldexp(double(2 * odd(random_) + 1), -(d + 1)));
+    for (int digits = 1; digits <= 8; ++digits)
+      values.push_back(std::pow(10.0, digits) - 0.5 * std::pow(10.0, -d));
+  }
+  long checked = 0;
+  for (const double magnitude : values) {
+    for (const double v : {magnitude, -magnitude, std::nextafter(magnitude, 0.0), std::nextafter(magnitude, 1e9)}) {
+      for (int d = 0; d <= 8; ++d) {
+        for (int w = 1; w <= 17; ++w) {
+          const std::string want = referenceFixed(v, w, d, true);
+          if (qx::fixcol::formatFixed(v, w, d) != want && ++failures_ <= 20)
+            ADD_FAILURE() << std::hexfloat << v << " F" << w << "." << d << " appended: \""
+                          << qx::fixcol::formatFixed(v, w, d) << "\" != \"" << want << '"';
+          const std::string wantNoZero = referenceFixed(v, w, d, false);
+          if (qx::fixcol::formatFixed(v, w, d, false) != wantNoZero && ++failures_ <= 20)
+            ADD_FAILURE() << std::hexfloat << v << " F" << w << "." << d << " without the zero: \""
+                          << qx::fixcol::formatFixed(v, w, d, false) << "\" != \"" << wantNoZero << '"';
+          char put[40];
+          std::memset(put, '#', sizeof put);
+          char* end = qx::fixcol::putFixed(put + 8, v, w, d);
+          if ((end != put + 8 + w || std::string(put + 8, std::size_t(w)) != want ||
+               std::string(put, 8) != "########" || put[8 + w] != '#') &&
+              ++failures_ <= 20)
+            ADD_FAILURE() << std::hexfloat << v << " F" << w << "." << d << " put: \"" << std::string(put, sizeof put)
+                          << "\" for \"" << want << '"';
+          qx::fixcol::RecordBuilder record;
+          record.text("<").fixed(v, w, d).text(">");
+          if (record.view() != "<" + want + ">" && ++failures_ <= 20)
+            ADD_FAILURE() << std::hexfloat << v << " F" << w << "." << d << " built: \"" << record.view()
+                          << "\" != \"<" << want << ">\"";
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures_, 0) << "of " << checked;
+}
+
+// Integer fields of every width, written every way, against the C library.
+TEST_F(FixedRounding, IntegerFieldsWrittenEveryWay) {
+  std::vector<int64_t> values = {0, 1, -1, 9, 10, 99999999, 100000000, -99999999, -100000000, INT64_MAX, INT64_MIN};
+  std::uniform_int_distribution<int> digits(1, 18);
+  for (int k = 0; k < 5000; ++k) {
+    const int count = digits(random_);
+    std::uniform_int_distribution<int64_t> value(0, int64_t(std::pow(10.0, count)) - 1);
+    values.push_back(k % 2 ? value(random_) : -value(random_));
+  }
+  for (const int64_t v : values) {
+    for (int w = 1; w <= 20; ++w) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+      const std::string digitsText(text);
+      const std::string want = int(digitsText.size()) > w ? std::string(std::size_t(w), '*')
+                                                          : std::string(std::size_t(w) - digitsText.size(), ' ') + digitsText;
+      EXPECT_EQ(qx::fixcol::formatInt(v, w), want) << v << " I" << w;
+      char put[40];
+      std::memset(put, '#', sizeof put);
+      EXPECT_EQ(qx::fixcol::putInt(put + 8, v, w), put + 8 + w);
+      EXPECT_EQ(std::string(put, sizeof put), "########" + want + std::string(32 - std::size_t(w), '#')) << v << " I" << w;
+      qx::fixcol::RecordBuilder record;
+      record.integer(v, w).character('|');
+      EXPECT_EQ(record.view(), want + "|") << v << " I" << w;
+    }
+  }
+}
+
+// A record put together in place, and the Writer's record of the same
+// fields, are the texts and the reference's fields one after the other, also
+// where the record outgrows the room it starts with and where a field is not
+// narrow (wide, large, not a number).
+TEST(RecordBuilder, WritesWhatTheReferenceWritesAsTheWriterDoes) {
+  qx::fixcol::RecordBuilder built;
+  std::string format = "(", expected;
+  std::vector<double> reals;
+  for (int k = 0; k < 40; ++k) {
+    const double v = (k % 2 ? -1.0 : 1.0) * std::pow(7.3, k % 13) / 3.0;
+    const int width = k % 3 == 0 ? 20 : 12;
+    built.text(" V=").fixed(v, width, 4).integer(k - 20, 3).blanks(k % 4);
+    format += "' V=',F" + std::to_string(width) + ".4,I3," + (k % 4 ? std::to_string(k % 4) + "X," : "");
+    char integer[8];
+    std::snprintf(integer, sizeof integer, "%3d", k - 20);
+    expected += " V=" + referenceFixed(v, width, 4, true) + integer + std::string(std::size_t(k % 4), ' ');
+    reals.push_back(v);
+  }
+  built.fixed(std::nan(""), 6, 2).fixed(1e300, 8, 1).integer(0, 0).fixed(1.5, 0, 1).character('.');
+  format += "F6.2,F8.1,'.')";
+  expected += std::string(6 + 8, '*') + ".";  // not a number; beyond F8.1
+  qx::fixcol::Writer writer(format);
+  for (int k = 0; k < 40; ++k) writer << reals[std::size_t(k)] << int32_t(k - 20);
+  writer << std::nan("") << 1e300;
+  ASSERT_GT(built.view().size(), 256u);
+  EXPECT_EQ(built.view(), expected);
+  EXPECT_EQ(writer.str(), expected);
+  const qx::fixcol::RecordBuilder copy(built);
+  EXPECT_EQ(copy.view(), expected);
 }
 
 // Reading a real field gives the double that strtod gives for the same

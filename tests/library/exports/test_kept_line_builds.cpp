@@ -11,6 +11,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,8 @@
 #include <string>
 
 #include "qx420.h"
+#include "base/farray.h"
+#include "geometry/kernel_tables.h"
 #include "support/file_bytes.h"
 #include "support/limits.h"
 #include "support/message_recorder.h"
@@ -288,6 +292,64 @@ TEST_F(KeptLineBuilds, AFailedBuildShowsItsMessageEveryTime) {
   EXPECT_EQ(changeMain(bad), -1);
   EXPECT_EQ(boxes_.shown().size(), 2 * shownOnce);
   expectAsFresh("after two failed changes");
+}
+
+// The library ended and started again (as the program does at every open
+// of a data file) takes the pages of the areas it had: a data set read then
+// gives what a fresh process gives, both one that reaches fewer of the
+// tables than the run before the end and, read next, one that reaches more.
+// A start with other limits takes none of them.
+TEST_F(KeptLineBuilds, AStartAfterAnEndTakesTheAreasAsNew) {
+  const std::string base = kKeptBuildsData;
+  std::string fewer = base;
+  fewer.erase(fewer.find("LINI SIDE"), fewer.find("LINI EDGE") - fewer.find("LINI SIDE"));
+  read(base);
+  TERMDLL();
+  EXPECT_GT(qx::detail::keptAreaPages().count, 0u);
+  ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  EXPECT_EQ(qx::detail::keptAreaPages().count, 0u);
+  // The start's run takes the element tables as made: every slot holds the
+  // value a run starts with, none what the data set before the end left.
+  std::size_t otherSlots = 0;
+  qx::forEachElementArray(
+      qx::kernelTables().elements,
+      [&](const qx::FArray<int32_t>& a, int32_t start) {
+        otherSlots += std::size_t(std::count_if(a.data(), a.data() + a.size(), [&](int32_t v) { return v != start; }));
+      },
+      [&](const qx::FArray<double>& a) {
+        otherSlots += std::size_t(std::count_if(a.data(), a.data() + a.size(),
+                                                [](double v) { return v != 0.0 || std::signbit(v); }));
+      });
+  const auto& ipNames = qx::kernelTables().elements.ipName;
+  otherSlots += std::size_t(std::count_if(ipNames.data(), ipNames.data() + ipNames.size(),
+                                          [](const qx::NameWords& w) { return !(w == qx::NameWords{}); }));
+  EXPECT_EQ(otherSlots, 0u);
+  read(fewer);
+  expectAsFresh("fewer lines after a restart");
+  read(base);
+  expectAsFresh("every line again");
+
+  TERMDLL();
+  qx::LimitRecord other = qxtest::standardLimits(1);
+  other.field(2) = 120;  // maxln: other sizes of the line tables
+  ASSERT_EQ(INITDLL250(other.fields.data()), 0);
+  EXPECT_EQ(qx::detail::keptAreaPages().count, 0u);
+  read(base);
+  TERMDLL();
+  ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  read(base);
+  expectAsFresh("after a start with other limits");
+
+  // A start that refuses its limits keeps nothing either.
+  TERMDLL();
+  EXPECT_GT(qx::detail::keptAreaPages().count, 0u);
+  qx::LimitRecord refused = qxtest::standardLimits(1);
+  refused.field(3) = 2000000000;  // maxen
+  EXPECT_NE(INITDLL250(refused.fields.data()), 0);
+  EXPECT_EQ(qx::detail::keptAreaPages().count, 0u);
+  ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  read(base);
+  expectAsFresh("after a refused start");
 }
 
 }  // namespace
