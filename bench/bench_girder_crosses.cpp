@@ -29,9 +29,8 @@ std::string crossName(int k) {
 }
 
 std::string writeDataSet(int crosses, int girders) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("bench_girder_crosses_" + std::to_string(crosses) + "_" + std::to_string(girders) + ".qxa"))
-                               .string();
+  const std::string path =
+      bench::dataSetPath("bench_girder_crosses_" + std::to_string(crosses) + "_" + std::to_string(girders));
   std::ofstream out(path, std::ios::binary);
   out << "CONT QUIMBLEX\r\nTITL     1BENCH\r\n";
   const std::string road = bench::numberedName('L', 1);

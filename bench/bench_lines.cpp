@@ -29,7 +29,7 @@ std::string lineName(int k) { return bench::numberedName('L', k); }
 
 // A data file of n independent lines.
 std::string writeDataSet(int n) {
-  const std::string path = (std::filesystem::temp_directory_path() / ("bench_lines_" + std::to_string(n) + ".qxa")).string();
+  const std::string path = bench::dataSetPath("bench_lines_" + std::to_string(n));
   std::ofstream out(path, std::ios::binary);
   out << "CONT QUIMBLEX\r\nTITL     1BENCH\r\n";
   for (int k = 1; k <= n; ++k) bench::writeLineCards(out, lineName(k), k);

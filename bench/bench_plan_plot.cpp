@@ -27,8 +27,7 @@ constexpr int kTargetLines = 300;
 constexpr double kTargetSeconds = 3e-3;
 
 std::string writeDataSet(int n) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("bench_plan_plot_" + std::to_string(n) + ".qxa")).string();
+  const std::string path = bench::dataSetPath("bench_plan_plot_" + std::to_string(n));
   std::ofstream out(path, std::ios::binary);
   out << "CONT QUIMBLEX\r\nTITL     1BENCH\r\n";
   for (int k = 1; k <= n; ++k) bench::writeLineCards(out, lineName(k), k);
@@ -43,7 +42,7 @@ void writePlanPlot(benchmark::State& state, int changed) {
   const int n = int(state.range(0));
   if (!bench::startLibrary(state, 310)) return;
   const std::string path = writeDataSet(n);
-  const std::string plot = (std::filesystem::temp_directory_path() / "bench_plan_plot.lip").string();
+  const std::string plot = bench::dataSetPath("bench_plan_plot", ".lip");
   if (READFILE(path.c_str()) != 0) {
     state.SkipWithError("data set not read");
     TERMDLL();

@@ -29,8 +29,7 @@ struct Section {
 constexpr Section kSections[2] = {{1, 10, 1.0, 3.0, 0.0, 0.0, 1}, {11, 20, 3.0, 6.0, 5.0, 5.0, 4}};
 
 std::string writeDataSet(int n) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("bench_widening_lines_" + std::to_string(n) + ".qxa")).string();
+  const std::string path = bench::dataSetPath("bench_widening_lines_" + std::to_string(n));
   std::ofstream out(path, std::ios::binary);
   out << "CONT QUIMBLEX\r\nTITL     1BENCH\r\n";
   for (int k = 1; k <= n; ++k) {

@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+
+#include <unistd.h>
 
 #include "qx420.h"
 #include "base/fixcol.h"
@@ -24,6 +27,12 @@ struct ElementValues {
 };
 // straight 50, clothoid A 100 into R 200 (length 50), arc R 200 over 30, clothoid back to a straight.
 constexpr ElementValues kPattern[4] = {{0, 0, 0, 50}, {0, 200, 100, 50}, {200, 0, 0, 30}, {200, 0, 100, 50}};
+
+// A file of the temp folder named after stem and this process, so that
+// copies of a benchmark run side by side do not write each other's files.
+inline std::string dataSetPath(const std::string& stem, const char* extension = ".qxa") {
+  return (std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(::getpid()) + extension)).string();
+}
 
 // "<letter>nnn " for k = 1, 2, ...
 inline std::string numberedName(char letter, int k) {
