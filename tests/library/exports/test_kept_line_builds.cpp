@@ -11,15 +11,19 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "qx420.h"
+#include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "support/limits.h"
 #include "support/message_recorder.h"
@@ -65,6 +69,24 @@ const char* const kKeptBuildsData =
 const char* const kSideCards =
     "LINI SIDE 0.             50.            0.\r\n"
     "LINI1                                                                  200.\r\n";
+
+// Forty independent lines L01 ... L40 of MAIN's five elements, 10 apart: a
+// listing of many pages, so that a change of one line leaves most of the
+// listing's and the work files' blocks as they were.
+std::string manyLinesData() {
+  std::string text = "CONT QUIMBLEX\r\nTITL     1MANY LINES\r\n";
+  const std::string mainElements = [] {
+    const std::string data = kKeptBuildsData;
+    const std::size_t from = data.find("LINI1"), to = data.find("LINI SIDE");
+    return data.substr(from, to - from);
+  }();
+  for (int k = 1; k <= 40; ++k) {
+    char card[64];
+    std::snprintf(card, sizeof card, "LINI L%02d  0.             %-15s0.\r\n", k, (std::to_string(10 * k) + ".").c_str());
+    text += card + mainElements;
+  }
+  return text + "END\r\n";
+}
 
 struct KeptBuildsOutputs {
   int32_t listed = 0, plotted = 0;
@@ -150,13 +172,15 @@ class KeptLineBuilds : public testing::Test {
     ASSERT_EQ(READFILE(path.c_str()), 0);
   }
 
-  // MAIN's record changed by `change`, put back: 0 or -1 as PUTLINITP returns.
-  static int32_t changeMain(const std::function<void(LiniTpRecord&)>& change) {
+  // The record of the line `name` (5 bytes) changed by `change`, put back: 0
+  // or -1 as PUTLINITP returns.
+  static int32_t changeLine(const char* name, const std::function<void(LiniTpRecord&)>& change) {
     auto record = std::make_unique<LiniTpRecord>();
-    if (GETLINITP("MAIN ", reinterpret_cast<char*>(record.get())) != 0) return -2;
+    if (GETLINITP(name, reinterpret_cast<char*>(record.get())) != 0) return -2;
     change(*record);
-    return PUTLINITP("MAIN ", reinterpret_cast<const char*>(record.get()));
+    return PUTLINITP(name, reinterpret_cast<const char*>(record.get()));
   }
+  static int32_t changeMain(const std::function<void(LiniTpRecord&)>& change) { return changeLine("MAIN ", change); }
 
   fs::path dir_;
   int steps_ = 0;
@@ -253,6 +277,76 @@ TEST_F(KeptLineBuilds, EachSharedInputChangedAlone) {
     expectAsFresh(c.what);
     read(base);
     expectAsFresh(std::string(c.what) + ", then the data set read again");
+  }
+}
+
+// A line near the start, in the middle and at the end of a long data set,
+// each field change alone: the listing and the work files are written over
+// where they differ only, and end where the new outputs end (an element fewer
+// makes them shorter, one more longer).
+TEST_F(KeptLineBuilds, OneLineOfManyChangedAtATime) {
+  read(manyLinesData());
+  expectAsFresh("read");
+  struct LineChange {
+    const char* line;
+    const char* what;
+    std::function<void(LiniTpRecord&)> change;
+  };
+  const LineChange changes[] = {
+      {"L01  ", "a length of the first line", [](LiniTpRecord& r) { r.length[1] = 120.0; }},
+      {"L20  ", "a radius of a middle line", [](LiniTpRecord& r) { r.radiusStart[3] = 280.0; }},
+      {"L40  ", "the start of the last line", [](LiniTpRecord& r) { r.x[0] = 5.0; }},
+      {"L20  ", "an element fewer in a middle line", [](LiniTpRecord& r) { r.count -= 1; }},
+      {"L20  ", "an element more in a middle line",
+       [](LiniTpRecord& r) {
+         r.length[r.count] = 30.0;
+         r.count += 1;
+       }},
+      {"L20  ", "a middle line put again unchanged", [](LiniTpRecord&) {}},
+  };
+  for (const LineChange& c : changes) {
+    ASSERT_EQ(changeLine(c.line, c.change), 0) << c.what;
+    expectAsFresh(c.what);
+  }
+  read(manyLinesData());
+  expectAsFresh("the data set read again");
+}
+
+// The library's work files (the listing, both store generations, the card
+// work file) overwritten in place, cut short or removed by another hand
+// between two changes: the next change writes each of them whole again, so
+// that its outputs are those of a fresh process, also when the change
+// writes the very bytes the files held.
+TEST_F(KeptLineBuilds, WorkFilesChangedBehindTheLibrarysBack) {
+  read(manyLinesData());
+  expectAsFresh("read");
+  constexpr int32_t kListing = 46, kStoreA = 41, kStoreB = 42, kCardWork = 11;
+  struct Tampering {
+    const char* what;
+    std::function<void(const std::string&)> apply;
+  };
+  const Tampering tamperings[] = {
+      {"overwritten in place",
+       [](const std::string& file) {
+         const auto size = fs::file_size(file);
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(std::streamoff(size / 2));
+         f << std::string(std::min<std::uintmax_t>(size / 2, 64), '#');
+       }},
+      {"cut short", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 3); }},
+      {"removed", [](const std::string& file) { fs::remove(file); }},
+  };
+  for (const Tampering& t : tamperings) {
+    for (const int32_t unit : {kListing, kStoreA, kStoreB, kCardWork}) {
+      const std::string file = qx::unitPath(unit);
+      ASSERT_FALSE(file.empty()) << unit;
+      if (!fs::exists(file)) continue;
+      t.apply(file);
+    }
+    ASSERT_EQ(changeLine("L20  ", [](LiniTpRecord&) {}), 0) << t.what;
+    expectAsFresh(std::string(t.what) + ", then a line put again unchanged");
+    ASSERT_EQ(changeLine("L20  ", [](LiniTpRecord& r) { r.length[1] += 1.0; }), 0) << t.what;
+    expectAsFresh(std::string(t.what) + ", then a line changed");
   }
 }
 
