@@ -206,8 +206,13 @@ void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNot
                    std::size_t cardAt = std::string_view::npos) {
   CardWorkRecords& work = engineTables().cardWork;
   const std::string_view kept = fixcol::trimRight(record.substr(0, work.recordLength));
+  if (work.plainCards) {
+    work.fileBytes.append(kept);
+    work.fileBytes.append("\r\n", 2);
+  }
+  // A record taken from the cards where they lie is found there at once.
   if (cardAt < std::min<std::size_t>(work.cards.size(), CardWorkRecords::kInCards) &&
-      work.cards.substr(cardAt, kept.size()) == kept) {
+      (kept.data() == work.cards.data() + cardAt || work.cards.substr(cardAt, kept.size()) == kept)) {
     work.starts.push_back(uint32_t(cardAt) | CardWorkRecords::kInCards);
   } else {
     work.starts.push_back(uint32_t(work.bytes.size()));
@@ -221,6 +226,7 @@ void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNot
 // They go in one piece unless the file would refuse one of them.
 int32_t writeCardWorkFile() {
   const CardWorkRecords& work = engineTables().cardWork;
+  if (work.plainCards) return IWF_WRITELINES(kCardWorkUnit, work.fileBytes);
   const int32_t recordLength = unitRecordLength(kCardWorkUnit);
   std::string bytes;
   bytes.reserve(work.bytes.size() + work.starts.size() * (CardWorkRecords::kTextRecordRoom + 2));
@@ -293,14 +299,25 @@ void writeInputHeader() {
   collectEcho(" ");
 }
 
+// The echo line of a card: its mark, the card and its number.
+constexpr std::size_t kEchoLineLength = 20 + kCardLength + 10;
+
 // (' ',13X,A4,2X,A80,I10), put together in place at the end of the echo
-// collected: every card is echoed.
+// collected: every card is echoed. A plain card's line ends in its number
+// and fits the listing's record: it goes to the collected lines as it is.
 void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
-  std::string& line = engineTables().cardWork.echo;
+  CardWorkRecords& work = engineTables().cardWork;
+  const bool asItIs = work.plainCards && work.echoRecordLength >= int32_t(kEchoLineLength);
+  std::string& line = asItIs ? work.echoBytes : work.echo;
   line.append(unknown ? "              ERR.  " : "                    ");
   fixcol::appendPadded(line, card, kCardLength);
   fixcol::appendInt(line, cardNumber, 10);
-  echoCollected();
+  if (!asItIs) {
+    echoCollected();
+    return;
+  }
+  line.append("\r\n", 2);
+  if (work.echoBytes.size() >= kEchoPieceBytes) writeEchoPiece();
 }
 
 // First loop: codes, echoes and copies every card of the store to the card
@@ -311,7 +328,7 @@ std::vector<int32_t> codeCards() {
   std::vector<int32_t> unknownCards;
   int32_t cardNumber = 1;
   int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
-  std::string card;  // one buffer for every card
+  std::string cardBuffer;  // a card read from the file or cut short in memory
   CardWorkRecords& work = t.cardWork;
   work.bytes.clear();
   work.starts.clear();
@@ -327,15 +344,31 @@ std::vector<int32_t> codeCards() {
   std::string_view written;
   const bool fromMemory = upwardCalls().writtenCards(t.inputUnit, written);
   work.cards = fromMemory ? written : std::string_view();
+  // One look at all the cards instead of one at every line and record made of them.
+  work.plainCards = fromMemory && !holdsRecordBreak(written);
+  work.fileBytes.clear();
+  if (work.plainCards) work.fileBytes.reserve(work.lastFileBytes);
   work.bytes.reserve(work.lastBytes);
   work.starts.reserve(work.lastRecords);
   work.lengths.reserve(work.lastRecords);
   work.codes.reserve(work.lastRecords);
+  // The card at the position, of kCardLength bytes: a whole card in memory
+  // is taken where it lies.
+  std::string_view cardView;
   const auto nextCard = [&](int32_t position) {
-    if (!fromMemory) return IWF_READ(t.inputUnit, card) == 0;
     const std::size_t at = std::size_t(position - 1) * kCardLength;
-    if (at >= written.size()) return false;
-    card.assign(written, at, kCardLength);
+    if (fromMemory && at + kCardLength <= written.size()) {
+      cardView = written.substr(at, kCardLength);
+      return true;
+    }
+    if (!fromMemory) {
+      if (IWF_READ(t.inputUnit, cardBuffer) != 0) return false;
+    } else {
+      if (at >= written.size()) return false;
+      cardBuffer.assign(written, at, kCardLength);
+    }
+    fixcol::fitText(cardBuffer, kCardLength);
+    cardView = cardBuffer;
     return true;
   };
   for (int32_t position = 1;; ++position) {
@@ -347,7 +380,7 @@ std::vector<int32_t> codeCards() {
       writeCardWork("");
       break;
     }
-    fixcol::fitText(card, kCardLength);
+    const std::string_view card = cardView;
 
     // The first CONT card may ask for no echo at all: its first option field
     // ends in column 20.
@@ -380,7 +413,7 @@ std::vector<int32_t> codeCards() {
     }
 
     writeCodeRecord(code);
-    writeCardWork(std::string_view(card).substr(5), CardWorkRecords::kNotACode,
+    writeCardWork(card.substr(5), CardWorkRecords::kNotACode,
                   fromMemory ? std::size_t(position - 1) * kCardLength + 5 : std::string_view::npos);
     if (code == 0) unknownCards.push_back(position);
     if (code == kEndCardCode) break;  // cards after END are not read
@@ -672,6 +705,9 @@ void PROC1(int32_t& status) {
   CardWorkRecords& work = engineTables().cardWork;
   work.lastBytes = work.bytes.size();
   work.lastRecords = work.starts.size();
+  work.lastFileBytes = work.fileBytes.size();
+  work.fileBytes = std::string();
+  work.plainCards = false;
   work.bytes = std::string();
   work.cards = std::string_view();
   work.starts = std::vector<uint32_t>();
