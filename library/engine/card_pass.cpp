@@ -206,10 +206,6 @@ void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNot
                    std::size_t cardAt = std::string_view::npos) {
   CardWorkRecords& work = engineTables().cardWork;
   const std::string_view kept = fixcol::trimRight(record.substr(0, work.recordLength));
-  if (work.plainCards) {
-    work.fileBytes.append(kept);
-    work.fileBytes.append("\r\n", 2);
-  }
   // A record taken from the cards where they lie is found there at once.
   if (cardAt < std::min<std::size_t>(work.cards.size(), CardWorkRecords::kInCards) &&
       (kept.data() == work.cards.data() + cardAt || work.cards.substr(cardAt, kept.size()) == kept)) {
@@ -226,13 +222,19 @@ void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNot
 // They go in one piece unless the file would refuse one of them.
 int32_t writeCardWorkFile() {
   const CardWorkRecords& work = engineTables().cardWork;
-  if (work.plainCards) return IWF_WRITELINES(kCardWorkUnit, work.fileBytes);
   const int32_t recordLength = unitRecordLength(kCardWorkUnit);
   std::string bytes;
   bytes.reserve(work.bytes.size() + work.starts.size() * (CardWorkRecords::kTextRecordRoom + 2));
   bool whole = true;
-  for (std::size_t k = 0; k < work.starts.size() && whole; ++k)
-    whole = appendTextRecordBytes(recordLength, work.record(k), bytes);
+  // The records of plain cards are cut and free of line ends already.
+  for (std::size_t k = 0; k < work.starts.size() && whole; ++k) {
+    if (work.plainCards) {
+      bytes.append(work.record(k));
+      bytes.append("\r\n", 2);
+    } else {
+      whole = appendTextRecordBytes(recordLength, work.record(k), bytes);
+    }
+  }
   if (whole) return IWF_WRITELINES(kCardWorkUnit, bytes);
   int32_t result = 0;
   for (std::size_t k = 0; k < work.starts.size(); ++k)
@@ -346,8 +348,6 @@ std::vector<int32_t> codeCards() {
   work.cards = fromMemory ? written : std::string_view();
   // One look at all the cards instead of one at every line and record made of them.
   work.plainCards = fromMemory && !holdsRecordBreak(written);
-  work.fileBytes.clear();
-  if (work.plainCards) work.fileBytes.reserve(work.lastFileBytes);
   work.bytes.reserve(work.lastBytes);
   work.starts.reserve(work.lastRecords);
   work.lengths.reserve(work.lastRecords);
@@ -705,8 +705,6 @@ void PROC1(int32_t& status) {
   CardWorkRecords& work = engineTables().cardWork;
   work.lastBytes = work.bytes.size();
   work.lastRecords = work.starts.size();
-  work.lastFileBytes = work.fileBytes.size();
-  work.fileBytes = std::string();
   work.plainCards = false;
   work.bytes = std::string();
   work.cards = std::string_view();

@@ -235,10 +235,9 @@ struct CardWorkRecords {
   int32_t echoRecordLength = 0;  // of the listing's file
   // Set while every card in memory is free of line ends and NULs: the echo
   // lines and the records are then put together as their files take them,
-  // the records in `fileBytes`, without a check of each.
+  // without a check of each.
   bool plainCards = false;
-  std::string fileBytes;
-  std::size_t lastBytes = 0, lastRecords = 0, lastFileBytes = 0;  // what the last pass held, taken at once by the next
+  std::size_t lastBytes = 0, lastRecords = 0;  // what the last pass held, taken at once by the next
   static constexpr int32_t kNotACode = -1;
   static constexpr std::size_t kTextRecordRoom = 75;  // columns 6-80 of a card
   static constexpr uint32_t kInCards = 0x80000000u;
