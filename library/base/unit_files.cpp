@@ -155,131 +155,15 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   return true;
 }
 
-// Rewrites of a unit are compared with the bytes its file holds a block of a
-// page at a time: a listing written again differs from the last one in a few
-// places, and only those blocks go to the system.
-constexpr std::size_t kCompareBlockBytes = 4096;
-// At most this many bytes from the start of a file are kept; the rest of a
-// larger file is written as it comes.
-constexpr std::size_t kMostKnownBytes = std::size_t(8) << 20;
-
-UnitSlot::Identity fileIdentity(int fd) {
-  struct stat info {};
-  UnitSlot::Identity identity;
-  if (::fstat(fd, &info) != 0) return identity;
-  identity.valid = true;
-  identity.device = uint64_t(info.st_dev);
-  identity.inode = uint64_t(info.st_ino);
-  identity.size = int64_t(info.st_size);
-  identity.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
-  identity.modifiedNanoseconds = int64_t(info.st_mtim.tv_nsec);
-  identity.changedSeconds = int64_t(info.st_ctim.tv_sec);
-  identity.changedNanoseconds = int64_t(info.st_ctim.tv_nsec);
-  return identity;
-}
-
-// The unit has changed its file: what the file now looks like. The system
-// gives the change after a look at the file a time of its own, so a later
-// change by another hand shows as another time.
-void noteOwnChange(UnitSlot& slot) {
-  slot.identity = fileIdentity(slot.fd);
-  if (!slot.identity.valid) slot.known.clear();
-}
-
-// The file's bytes are no longer known (a write failed part way).
-void forgetKnown(UnitSlot& slot) {
-  slot.known.clear();
-  slot.identity.valid = false;
-}
-
-// A rewrite from the start begins: the bytes kept are trusted only when the
-// file is still as this unit left it; a file changed, cut or replaced behind
-// the unit's back is written whole.
-void beginRewrite(UnitSlot& slot) {
-  const UnitSlot::Identity now = fileIdentity(slot.fd);
-  if (!slot.keepsKnown || !now.valid || !(now == slot.identity)) slot.known.clear();
-  slot.keepsKnown = true;
-  slot.identity = now;
-}
-
-// Writes the bytes at the unit's position. Where the unit keeps its file's
-// bytes, the blocks that hold the same bytes already are left as they are;
-// bytes beyond the known ones are written and become known when they
-// continue them.
-bool writeChanged(UnitSlot& slot, const char* bytes, std::size_t size) {
-  if (!slot.keepsKnown) return writeAt(slot, bytes, size);
-  slot.readAhead.clear();
-  std::string& known = slot.known;
-  const int64_t start = slot.position;
-  bool changed = false;
-  const auto put = [&](std::size_t from, std::size_t to) {
-    slot.position = start + int64_t(from);
-    changed = true;
-    if (writeAt(slot, bytes + from, to - from)) return true;
-    forgetKnown(slot);
-    return false;
-  };
-  std::size_t done = 0;
-  if (start < int64_t(known.size())) {
-    const std::size_t covered = std::min(size, known.size() - std::size_t(start));
-    char* held = known.data() + start;
-    constexpr std::size_t kNoRun = std::size_t(-1);
-    std::size_t run = kNoRun;  // the first of the differing blocks in a row
-    const auto putRun = [&](std::size_t to) {
-      if (!put(run, to)) return false;
-      std::memcpy(held + run, bytes + run, to - run);
-      run = kNoRun;
-      return true;
-    };
-    for (std::size_t at = 0; at < covered;) {
-      // Blocks lie at the file's page boundaries.
-      const std::size_t end =
-          std::min(covered, (std::size_t(start) + at) / kCompareBlockBytes * kCompareBlockBytes + kCompareBlockBytes -
-                                std::size_t(start));
-      const bool same = std::memcmp(bytes + at, held + at, end - at) == 0;
-      if (!same && run == kNoRun) run = at;
-      if (same && run != kNoRun && !putRun(at)) return false;
-      at = end;
-    }
-    if (run != kNoRun && !putRun(covered)) return false;
-    done = covered;
-  }
-  if (done < size) {
-    if (!put(done, size)) return false;
-    if (start + int64_t(done) == int64_t(known.size()) && known.size() + (size - done) <= kMostKnownBytes)
-      known.append(bytes + done, size - done);
-  }
-  slot.position = start + int64_t(size);
-  if (changed) noteOwnChange(slot);
-  return true;
-}
-
 // Writes the buffered bytes; false when the system refused some of them.
 bool flush(UnitSlot& slot) {
   if (slot.pendingSize == 0) return true;
   const int64_t position = slot.position;
   slot.position = slot.pendingStart;
-  const bool written = writeChanged(slot, slot.pending.data(), slot.pendingSize);
+  const bool written = writeAt(slot, slot.pending.data(), slot.pendingSize);
   slot.position = position;
   slot.pendingSize = 0;
   return written;
-}
-
-// True when the file already holds the bytes and their tail at the unit's
-// position: a rewrite that repeats them need neither buffer nor write them.
-// The buffered bytes all lie before the position.
-bool heldAtPosition(const UnitSlot& slot, std::string_view bytes, std::string_view tail) {
-  if (!slot.keepsKnown || slot.position + int64_t(bytes.size() + tail.size()) > int64_t(slot.known.size())) return false;
-  const char* held = slot.known.data() + slot.position;
-  return std::memcmp(held, bytes.data(), bytes.size()) == 0 &&
-         std::memcmp(held + bytes.size(), tail.data(), tail.size()) == 0;
-}
-
-// The unit's position moves over bytes its file holds already.
-void passHeldBytes(UnitSlot& slot, std::size_t size) {
-  slot.position += int64_t(size);
-  slot.contentSize = std::max(slot.contentSize, slot.position);
-  renewContentStamp(slot);
 }
 
 // A sequential write of the bytes and their tail: they join the unit's
@@ -287,10 +171,6 @@ void passHeldBytes(UnitSlot& slot, std::size_t size) {
 bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail = {}) {
   slot.readAhead.clear();
   if (slot.position == 0) slot.contentWriteFailed = false;  // new content begins
-  if (heldAtPosition(slot, bytes, tail)) {
-    passHeldBytes(slot, bytes.size() + tail.size());
-    return true;
-  }
   bool written = true;
   if (slot.pendingSize != 0 && slot.pendingStart + int64_t(slot.pendingSize) != slot.position)
     written = flush(slot);
@@ -298,7 +178,7 @@ bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail
     // As many bytes as the buffer holds go to the file as they are, after
     // the bytes buffered before them.
     written = flush(slot) && written;
-    written = writeChanged(slot, bytes.data(), bytes.size()) && written;
+    written = writeAt(slot, bytes.data(), bytes.size()) && written;
     slot.contentSize = std::max(slot.contentSize, slot.position);
     renewContentStamp(slot);
     return written;
@@ -358,16 +238,9 @@ std::string_view aheadBytes(UnitSlot& slot) {
 // Returns false when the buffered writes before the cut failed.
 bool cutAfterWrite(UnitSlot& slot) {
   const bool flushed = flush(slot);
-  if (slot.lastOperation != 1) return flushed;
-  // A file known to end here already is left as it is.
-  const bool endsHere = slot.keepsKnown && slot.identity.valid && slot.identity.size == slot.position;
-  if (endsHere || ::ftruncate(slot.fd, slot.position) == 0) {
+  if (slot.lastOperation == 1 && ::ftruncate(slot.fd, slot.position) == 0) {
     slot.readAhead.clear();
     slot.contentSize = slot.position;
-    if (!endsHere && slot.keepsKnown) {
-      if (int64_t(slot.known.size()) > slot.position) slot.known.resize(std::size_t(slot.position));
-      noteOwnChange(slot);
-    }
   }
   return flushed;
 }
@@ -391,7 +264,7 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
     if (direction == Direction::Read) {
       done = readAt(*slot, start, size);
     } else if (direction == Direction::DirectWrite) {
-      done = writeChanged(*slot, start, size);
+      done = writeAt(*slot, start, size);
       slot->contentSize = std::max(slot->contentSize, slot->position);
       renewContentStamp(*slot);
     } else {
@@ -541,10 +414,6 @@ int32_t writeTextRecord(UnitSlot& slot, std::string_view record) {
   // A record that continues the buffered ones within the buffer's room is
   // copied there at once: a listing writes a record for every line.
   const std::size_t size = line.size() + 2;
-  if (slot.readAhead.empty() && slot.position != 0 && heldAtPosition(slot, line, "\r\n")) {
-    passHeldBytes(slot, size);
-    return 0;
-  }
   if (slot.pendingSize != 0 && slot.pendingStart + int64_t(slot.pendingSize) == slot.position &&
       slot.pendingSize + size <= slot.pending.size() && slot.readAhead.empty()) {
     char* at = slot.pending.data() + slot.pendingSize;
@@ -722,7 +591,6 @@ int32_t IW_REWIND(int32_t unit) {
   slot->position = 0;
   slot->lastOperation = 0;
   slot->readAhead.clear();
-  beginRewrite(*slot);
   return flushed ? 0 : -1;
 }
 

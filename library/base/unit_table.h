@@ -31,23 +31,6 @@ struct UnitSlot {
   // changes the length only). Equal stamp and length mean unchanged bytes.
   int64_t contentSize = 0;
   uint64_t contentStamp = 0;
-  // A unit written over from its start again and again (rewound) keeps the
-  // bytes its file holds from the start, as far as they are known, so that
-  // a rewrite hands the system only the blocks that differ. `known` is
-  // always a prefix of the file: cleared when a write fails or the file is
-  // found changed by another hand, cut with the file.
-  bool keepsKnown = false;
-  std::string known;
-  // The file as it stood after this unit's last change of it (fstat):
-  // another change of it shows in the size or the times.
-  struct Identity {
-    bool valid = false;
-    uint64_t device = 0, inode = 0;
-    int64_t size = 0;
-    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-    int64_t changedSeconds = 0, changedNanoseconds = 0;
-    bool operator==(const Identity&) const = default;
-  } identity;
 };
 
 // Test hook: counts down the system writes and reads of every unit; the one
