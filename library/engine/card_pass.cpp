@@ -242,16 +242,27 @@ int32_t writeCardWorkFile() {
   return result;
 }
 
+// The fields (I5) of the codes 1 to kKeywordCount one after the other, made
+// once: the records' bytes of a pass start with them, and every code record
+// of a keyword is the field where it lies there.
+constexpr uint32_t kCodeFieldLength = 5;
+const std::string& codeFields() {
+  static const std::string fields = [] {
+    std::string text;
+    for (int32_t c = 1; c <= kKeywordCount; ++c) fixcol::appendInt(text, c, int(kCodeFieldLength));
+    return text;
+  }();
+  return fields;
+}
+
 // The code as (I5), where a zero code is a blank field; written for every card.
 void writeCodeRecord(int32_t code) {
-  // The fields of the codes, made once.
-  static const std::array<std::string, kKeywordCount + 1> kCodeFields = [] {
-    std::array<std::string, kKeywordCount + 1> fields;
-    for (int32_t c = 1; c <= kKeywordCount; ++c) fixcol::appendInt(fields[std::size_t(c)], c, 5);
-    return fields;
-  }();
-  if (code >= 0 && code <= kKeywordCount) {
-    writeCardWork(kCodeFields[std::size_t(code)], code);
+  CardWorkRecords& work = engineTables().cardWork;
+  if (code >= 0 && code <= kKeywordCount && work.recordLength >= kCodeFieldLength) {
+    // A field of digits has no blank to cut at its end; a zero code has no field.
+    work.starts.push_back(code == 0 ? 0 : uint32_t(code - 1) * kCodeFieldLength);
+    work.lengths.push_back(uint8_t(code == 0 ? 0 : kCodeFieldLength));
+    work.codes.push_back(code);
     return;
   }
   std::string record;
@@ -332,7 +343,7 @@ std::vector<int32_t> codeCards() {
   int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
   std::string cardBuffer;  // a card read from the file or cut short in memory
   CardWorkRecords& work = t.cardWork;
-  work.bytes.clear();
+  work.bytes.assign(codeFields());
   work.starts.clear();
   work.lengths.clear();
   work.codes.clear();
