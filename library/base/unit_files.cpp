@@ -431,6 +431,8 @@ int32_t writeTextRecord(UnitSlot& slot, std::string_view record) {
 
 }  // namespace
 
+bool holdsRecordBreak(std::string_view text) { return holdsLineBreak(text); }
+
 int32_t IWF_WRITE(int32_t unit, std::string_view record) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
@@ -448,9 +450,19 @@ bool appendTextRecordBytes(int32_t recordLength, std::string_view record, std::s
 bool textRecordBytes(int32_t recordLength, std::string_view records, std::span<const uint32_t> ends, std::string& bytes) {
   bytes.clear();
   bytes.reserve(records.size() + 2 * ends.size());
+  // Records that hold no line end or NUL at all (the usual case, seen in one
+  // look at all of them) are cut and ended without a look at each.
+  const bool plain = !holdsLineBreak(records);
+  const std::size_t length = std::size_t(std::max(recordLength, 0));
   std::size_t start = 0;
   for (const uint32_t end : ends) {
-    if (!appendTextRecordBytes(recordLength, records.substr(start, end - start), bytes)) return false;
+    const std::string_view record = records.substr(start, end - start);
+    if (plain) {
+      bytes.append(fixcol::trimRight(record.substr(0, length)));
+      bytes.append("\r\n", 2);
+    } else if (!appendTextRecordBytes(recordLength, record, bytes)) {
+      return false;
+    }
     start = end;
   }
   return true;

@@ -50,6 +50,9 @@ bool textRecordBytes(int32_t recordLength, std::string_view records, std::span<c
 // The bytes that IWF_WRITE of the record adds to such a file, appended to
 // `bytes`; false (and nothing appended) when the record would be refused.
 bool appendTextRecordBytes(int32_t recordLength, std::string_view record, std::string& bytes);
+// True when the text holds a CR, a LF or a NUL: a record holding one is
+// refused by IWF_WRITE and the others.
+bool holdsRecordBreak(std::string_view text);
 int32_t IWF_READ(int32_t unit, char* buffer);                // buffer of record-length bytes, blank-filled
 int32_t IWF_READ(int32_t unit, std::string& record);         // the same into a string of record length
 int32_t IW_REWIND(int32_t unit);

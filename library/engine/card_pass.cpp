@@ -206,8 +206,9 @@ void writeCardWork(std::string_view record, int32_t code = CardWorkRecords::kNot
                    std::size_t cardAt = std::string_view::npos) {
   CardWorkRecords& work = engineTables().cardWork;
   const std::string_view kept = fixcol::trimRight(record.substr(0, work.recordLength));
+  // A record taken from the cards where they lie is found there at once.
   if (cardAt < std::min<std::size_t>(work.cards.size(), CardWorkRecords::kInCards) &&
-      work.cards.substr(cardAt, kept.size()) == kept) {
+      (kept.data() == work.cards.data() + cardAt || work.cards.substr(cardAt, kept.size()) == kept)) {
     work.starts.push_back(uint32_t(cardAt) | CardWorkRecords::kInCards);
   } else {
     work.starts.push_back(uint32_t(work.bytes.size()));
@@ -225,8 +226,15 @@ int32_t writeCardWorkFile() {
   std::string bytes;
   bytes.reserve(work.bytes.size() + work.starts.size() * (CardWorkRecords::kTextRecordRoom + 2));
   bool whole = true;
-  for (std::size_t k = 0; k < work.starts.size() && whole; ++k)
-    whole = appendTextRecordBytes(recordLength, work.record(k), bytes);
+  // The records of plain cards are cut and free of line ends already.
+  for (std::size_t k = 0; k < work.starts.size() && whole; ++k) {
+    if (work.plainCards) {
+      bytes.append(work.record(k));
+      bytes.append("\r\n", 2);
+    } else {
+      whole = appendTextRecordBytes(recordLength, work.record(k), bytes);
+    }
+  }
   if (whole) return IWF_WRITELINES(kCardWorkUnit, bytes);
   int32_t result = 0;
   for (std::size_t k = 0; k < work.starts.size(); ++k)
@@ -234,16 +242,27 @@ int32_t writeCardWorkFile() {
   return result;
 }
 
+// The fields (I5) of the codes 1 to kKeywordCount one after the other, made
+// once: the records' bytes of a pass start with them, and every code record
+// of a keyword is the field where it lies there.
+constexpr uint32_t kCodeFieldLength = 5;
+const std::string& codeFields() {
+  static const std::string fields = [] {
+    std::string text;
+    for (int32_t c = 1; c <= kKeywordCount; ++c) fixcol::appendInt(text, c, int(kCodeFieldLength));
+    return text;
+  }();
+  return fields;
+}
+
 // The code as (I5), where a zero code is a blank field; written for every card.
 void writeCodeRecord(int32_t code) {
-  // The fields of the codes, made once.
-  static const std::array<std::string, kKeywordCount + 1> kCodeFields = [] {
-    std::array<std::string, kKeywordCount + 1> fields;
-    for (int32_t c = 1; c <= kKeywordCount; ++c) fixcol::appendInt(fields[std::size_t(c)], c, 5);
-    return fields;
-  }();
-  if (code >= 0 && code <= kKeywordCount) {
-    writeCardWork(kCodeFields[std::size_t(code)], code);
+  CardWorkRecords& work = engineTables().cardWork;
+  if (code >= 0 && code <= kKeywordCount && work.recordLength >= kCodeFieldLength) {
+    // A field of digits has no blank to cut at its end; a zero code has no field.
+    work.starts.push_back(code == 0 ? 0 : uint32_t(code - 1) * kCodeFieldLength);
+    work.lengths.push_back(uint8_t(code == 0 ? 0 : kCodeFieldLength));
+    work.codes.push_back(code);
     return;
   }
   std::string record;
@@ -293,14 +312,25 @@ void writeInputHeader() {
   collectEcho(" ");
 }
 
+// The echo line of a card: its mark, the card and its number.
+constexpr std::size_t kEchoLineLength = 20 + kCardLength + 10;
+
 // (' ',13X,A4,2X,A80,I10), put together in place at the end of the echo
-// collected: every card is echoed.
+// collected: every card is echoed. A plain card's line ends in its number
+// and fits the listing's record: it goes to the collected lines as it is.
 void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
-  std::string& line = engineTables().cardWork.echo;
+  CardWorkRecords& work = engineTables().cardWork;
+  const bool asItIs = work.plainCards && work.echoRecordLength >= int32_t(kEchoLineLength);
+  std::string& line = asItIs ? work.echoBytes : work.echo;
   line.append(unknown ? "              ERR.  " : "                    ");
   fixcol::appendPadded(line, card, kCardLength);
   fixcol::appendInt(line, cardNumber, 10);
-  echoCollected();
+  if (!asItIs) {
+    echoCollected();
+    return;
+  }
+  line.append("\r\n", 2);
+  if (work.echoBytes.size() >= kEchoPieceBytes) writeEchoPiece();
 }
 
 // First loop: codes, echoes and copies every card of the store to the card
@@ -311,9 +341,9 @@ std::vector<int32_t> codeCards() {
   std::vector<int32_t> unknownCards;
   int32_t cardNumber = 1;
   int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
-  std::string card;  // one buffer for every card
+  std::string cardBuffer;  // a card read from the file or cut short in memory
   CardWorkRecords& work = t.cardWork;
-  work.bytes.clear();
+  work.bytes.assign(codeFields());
   work.starts.clear();
   work.lengths.clear();
   work.codes.clear();
@@ -327,15 +357,29 @@ std::vector<int32_t> codeCards() {
   std::string_view written;
   const bool fromMemory = upwardCalls().writtenCards(t.inputUnit, written);
   work.cards = fromMemory ? written : std::string_view();
+  // One look at all the cards instead of one at every line and record made of them.
+  work.plainCards = fromMemory && !holdsRecordBreak(written);
   work.bytes.reserve(work.lastBytes);
   work.starts.reserve(work.lastRecords);
   work.lengths.reserve(work.lastRecords);
   work.codes.reserve(work.lastRecords);
+  // The card at the position, of kCardLength bytes: a whole card in memory
+  // is taken where it lies.
+  std::string_view cardView;
   const auto nextCard = [&](int32_t position) {
-    if (!fromMemory) return IWF_READ(t.inputUnit, card) == 0;
     const std::size_t at = std::size_t(position - 1) * kCardLength;
-    if (at >= written.size()) return false;
-    card.assign(written, at, kCardLength);
+    if (fromMemory && at + kCardLength <= written.size()) {
+      cardView = written.substr(at, kCardLength);
+      return true;
+    }
+    if (!fromMemory) {
+      if (IWF_READ(t.inputUnit, cardBuffer) != 0) return false;
+    } else {
+      if (at >= written.size()) return false;
+      cardBuffer.assign(written, at, kCardLength);
+    }
+    fixcol::fitText(cardBuffer, kCardLength);
+    cardView = cardBuffer;
     return true;
   };
   for (int32_t position = 1;; ++position) {
@@ -347,7 +391,7 @@ std::vector<int32_t> codeCards() {
       writeCardWork("");
       break;
     }
-    fixcol::fitText(card, kCardLength);
+    const std::string_view card = cardView;
 
     // The first CONT card may ask for no echo at all: its first option field
     // ends in column 20.
@@ -380,7 +424,7 @@ std::vector<int32_t> codeCards() {
     }
 
     writeCodeRecord(code);
-    writeCardWork(std::string_view(card).substr(5), CardWorkRecords::kNotACode,
+    writeCardWork(card.substr(5), CardWorkRecords::kNotACode,
                   fromMemory ? std::size_t(position - 1) * kCardLength + 5 : std::string_view::npos);
     if (code == 0) unknownCards.push_back(position);
     if (code == kEndCardCode) break;  // cards after END are not read
@@ -672,6 +716,7 @@ void PROC1(int32_t& status) {
   CardWorkRecords& work = engineTables().cardWork;
   work.lastBytes = work.bytes.size();
   work.lastRecords = work.starts.size();
+  work.plainCards = false;
   work.bytes = std::string();
   work.cards = std::string_view();
   work.starts = std::vector<uint32_t>();

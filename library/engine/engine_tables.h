@@ -233,6 +233,10 @@ struct CardWorkRecords {
   std::string echo;              // the echo line being put together
   std::string echoBytes;         // the echo lines not written yet, as the listing's file takes them
   int32_t echoRecordLength = 0;  // of the listing's file
+  // Set while every card in memory is free of line ends and NULs: the echo
+  // lines and the records are then put together as their files take them,
+  // without a check of each.
+  bool plainCards = false;
   std::size_t lastBytes = 0, lastRecords = 0;  // what the last pass held, taken at once by the next
   static constexpr int32_t kNotACode = -1;
   static constexpr std::size_t kTextRecordRoom = 75;  // columns 6-80 of a card

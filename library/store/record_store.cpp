@@ -49,6 +49,7 @@ bool describesFile(const GenerationImage& image) {
 void clearImage(GenerationImage& image) {
   image.cards.clear();
   image.items.clear();
+  image.carried.clear();
   image.stamp = 0;
   image.size = 0;
   image.writing = false;
@@ -252,13 +253,41 @@ IndexedItem ItemFinder::find(int32_t first) {
   return item;
 }
 
+// The carried item that starts at card `first`, when what follows it in the
+// image looks as it did where it was found: moved out of the carried items
+// into `item`. False otherwise (`item` untouched).
+bool takeCarried(GenerationImage& image, int32_t first, IndexedItem& item) {
+  std::vector<CarriedItem>& carried = image.carried;
+  const auto at = std::lower_bound(carried.begin(), carried.end(), first,
+                                   [](const CarriedItem& c, int32_t number) { return c.item.first < number; });
+  if (at == carried.end() || at->item.first != first) return false;
+  const IndexedItem& found = at->item;
+  if (found.end > image.count() + 1 || found.readUpTo >= image.failedCard) return false;
+  switch (at->after) {
+    case CarriedItem::After::Nothing:
+      break;
+    case CarriedItem::After::Card:
+      if (found.end > image.count() || image.card(found.end) != std::string_view(at->next.data(), at->next.size()))
+        return false;
+      break;
+    case CarriedItem::After::EndOfFile:
+      if (found.end != image.count() + 1) return false;
+      break;
+  }
+  item = std::move(at->item);
+  return true;
+}
+
 // The indexed item that starts at the window's first unconsumed card. The
 // END item of the generation's end is not kept.
 const IndexedItem& windowItem(GenerationImage& image, IndexedItem& endItem) {
   CardWindow& window = store().window;
   if (window.itemNumber < image.items.size()) return image.items[window.itemNumber];
   ItemFinder finder(image);
-  IndexedItem found = finder.find(window.firstUnconsumed);
+  const bool next = window.itemNumber == image.items.size() &&
+                    window.firstUnconsumed == (image.items.empty() ? 1 : image.items.back().end);
+  IndexedItem found;
+  if (!next || !takeCarried(image, window.firstUnconsumed, found)) found = finder.find(window.firstUnconsumed);
   // A read of the file that failed before this card ends the generation
   // early: a new generation copied from it would lose the rest.
   if (finder.failedReadReached()) store().newGenerationSpoilt = true;
@@ -266,7 +295,7 @@ const IndexedItem& windowItem(GenerationImage& image, IndexedItem& endItem) {
     endItem = std::move(found);
     return endItem;
   }
-  if (window.itemNumber == image.items.size() && found.first == (image.items.empty() ? 1 : image.items.back().end)) {
+  if (next) {
     image.items.push_back(std::move(found));
     return image.items.back();
   }
@@ -284,6 +313,37 @@ void setDefinedNames(const std::vector<NamePair>& definitions) {
   }
   for (std::size_t k = 0; k < count; ++k) s.definedNames(int(k) + 1) = definitions[k];
   s.definedCount = int32_t(count);
+}
+
+// After dwrite copied the cards of the item just read: the item as found in
+// the current generation goes with them, when the new generation's image
+// took them unchanged.
+void carryItem(const GenerationImage& image, std::string_view cards) {
+  StoreArea& s = store();
+  const std::size_t number = s.window.itemNumber;
+  if (number >= image.items.size() || image.items[number].first != s.item.first) return;
+  GenerationImage* copy = nullptr;
+  for (GenerationImage& candidate : s.images)
+    if (candidate.unit == s.newUnit && &candidate != &image) copy = &candidate;
+  if (copy == nullptr || !copy->writing || copy->cards.size() < cards.size() ||
+      std::string_view(copy->cards).substr(copy->cards.size() - cards.size()) != cards)
+    return;
+  const IndexedItem& found = image.items[number];
+  const int32_t shift = copy->count() - (found.end - found.first) + 1 - found.first;
+  if (!copy->carried.empty() && copy->carried.back().item.end > found.first + shift) return;
+  CarriedItem carried;
+  if (found.end == image.count() + 1) {
+    carried.after = CarriedItem::After::EndOfFile;
+  } else if (found.readUpTo > found.end) {
+    carried.after = CarriedItem::After::Card;
+    const std::string_view next = image.card(found.end);
+    std::copy(next.begin(), next.end(), carried.next.begin());
+  }
+  carried.item = found;
+  carried.item.first += shift;
+  carried.item.end += shift;
+  carried.item.readUpTo += shift;
+  copy->carried.push_back(std::move(carried));
 }
 
 void consumeItem() {
@@ -347,10 +407,13 @@ void dwrite() {
     dwrite2();
   } else {
     const GenerationImage& image = walkedImage();
-    if (s.item.end > s.item.first)
-      dwritecards(std::string_view(image.cards)
-                      .substr(std::size_t(s.item.first - 1) * kCardColumns,
-                              std::size_t(s.item.end - s.item.first) * kCardColumns));
+    if (s.item.end > s.item.first) {
+      const std::string_view cards = std::string_view(image.cards)
+                                         .substr(std::size_t(s.item.first - 1) * kCardColumns,
+                                                 std::size_t(s.item.end - s.item.first) * kCardColumns);
+      dwritecards(cards);
+      carryItem(image, cards);
+    }
   }
   consumeItem();
 }

@@ -39,6 +39,18 @@ struct IndexedItem {
   std::vector<NamePair> definitions;  // what dread_name gets, before its room is applied
 };
 
+// An item of the current generation that a change copied, cards unchanged,
+// into the new one, at its place there. Finding an item looks at its own
+// cards and at most at the one card after them (or the end of the file), so
+// a walk of the new generation takes it as it is while what follows it
+// there looks the same.
+struct CarriedItem {
+  enum class After { Nothing, Card, EndOfFile };
+  IndexedItem item;
+  After after = After::Nothing;
+  std::array<char, kCardColumns> next{};  // After::Card: the card after it, as it was
+};
+
 // The cards of one generation file in memory, with the index of its items
 // as far as walks have found them. The image stands for the file while the
 // unit reports the content stamp and size it was taken at; a stamp of 0
@@ -48,6 +60,7 @@ struct GenerationImage {
   int32_t unit = 0;
   std::string cards;               // card k at (k - 1) * kCardColumns, blank-filled
   std::vector<IndexedItem> items;  // items[0] starts at card 1, each one where the one before ends
+  std::vector<CarriedItem> carried;  // ascending by place
   uint64_t stamp = 0;
   int64_t size = 0;
   bool writing = false;            // the cards are those dwritecard wrote since the start of the file

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
+#include <vector>
 
 #include "qx420.h"
 #include "base/cp932.h"
 #include "store/store_fixture.h"
+#include "base/fixcol.h"
 #include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "support/message_recorder.h"
@@ -137,6 +140,121 @@ TEST_F(UnitFiles, ContentStateTellsWritesAndCutsApart) {
   const qx::UnitContentState reopened = qx::unitContentState(4);
   EXPECT_GT(reopened.stamp, cut.stamp);
   EXPECT_EQ(reopened.size, 5);
+}
+
+// Records of a file of several pages for the rewrites below: record k is
+// "RECORD k" and a filler, so that a file of them crosses many page and
+// buffer boundaries.
+std::vector<std::string> pagesOfRecords(int count) {
+  std::vector<std::string> records;
+  for (int k = 0; k < count; ++k) records.push_back("RECORD " + std::to_string(k) + std::string(40 + k % 17, '.'));
+  return records;
+}
+
+// What a text unit of record length 144 makes of the records.
+std::string fileOf(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& r : records) bytes += r + "\r\n";
+  return bytes;
+}
+
+// Writes the records over the unit's file from its start and ends the file there.
+int32_t rewriteRecords(int32_t unit, const std::vector<std::string>& records) {
+  int32_t result = qx::IW_REWIND(unit);
+  for (const std::string& r : records)
+    if (qx::IWF_WRITE(unit, r) != 0) result = -1;
+  if (qx::IW_ENDFILE(unit) != 0) result = -1;
+  return qx::IW_REWIND(unit) == 0 ? result : -1;
+}
+
+// A rewrite from the start leaves the file with the new records only,
+// whatever it held: the same bytes, a record changed in the first or last
+// page or in the middle, a longer record that moves the rest, fewer records
+// (the file is cut), more records, none. Each is written after the base
+// file and the base file after it again.
+TEST_F(UnitFiles, ARewriteLeavesExactlyTheNewRecords) {
+  const std::vector<std::string> base = pagesOfRecords(2500);  // about 130 KB
+  auto changed = [&](std::initializer_list<std::pair<int, std::string>> edits) {
+    std::vector<std::string> records = base;
+    for (const auto& [at, text] : edits) records[std::size_t(at)] = text;
+    return records;
+  };
+  struct Rewrite {
+    const char* what;
+    std::vector<std::string> records;
+  };
+  const Rewrite rewrites[] = {
+      {"the same records", base},
+      {"one record in the middle", changed({{1250, "RECORD 1250 CHANGED" + std::string(27, '.')}})},
+      {"one byte inside a record", changed({{1250, std::string(base[1250]).replace(30, 1, "X")}})},
+      {"the first and the last record", changed({{0, "FIRST"}, {2499, "LAST"}})},
+      {"a longer record moving the rest", changed({{700, base[700] + "MORE"}})},
+      {"fewer records", std::vector<std::string>(base.begin(), base.begin() + 1800)},
+      {"a record less at the end", std::vector<std::string>(base.begin(), base.end() - 1)},
+      {"more records", pagesOfRecords(3000)},
+      {"no record", {}},
+  };
+  const std::string file = path("rewrite.txt");
+  ASSERT_EQ(qx::IWF_OPEN(4, file, kPlain, 144), 0);
+  ASSERT_EQ(rewriteRecords(4, base), 0);
+  for (const Rewrite& r : rewrites) {
+    SCOPED_TRACE(r.what);
+    ASSERT_EQ(rewriteRecords(4, r.records), 0);
+    EXPECT_EQ(fileBytes(file), fileOf(r.records));
+    // Read back through the unit as well.
+    std::string record;
+    int count = 0;
+    while (qx::IWF_READ(4, record) == 0) ++count;
+    EXPECT_EQ(count, int(r.records.size()));
+    ASSERT_EQ(rewriteRecords(4, base), 0);
+    EXPECT_EQ(fileBytes(file), fileOf(base));
+  }
+  EXPECT_EQ(qx::IW_CLOSE(4, 0), 0);
+  EXPECT_EQ(fileBytes(file), fileOf(base));
+}
+
+// A file that another hand changed, cut, lengthened, wrote anew or removed
+// since the unit last wrote it holds exactly what the next rewrite writes,
+// also when the unit writes the very bytes it wrote before.
+TEST_F(UnitFiles, AFileChangedBehindTheUnitsBackIsWrittenWhole) {
+  const std::vector<std::string> base = pagesOfRecords(2500);
+  const std::string bytes = fileOf(base);
+  struct Tampering {
+    const char* what;
+    std::function<void(const std::string&)> apply;
+  };
+  const Tampering tamperings[] = {
+      {"bytes overwritten in place",
+       [&](const std::string& file) {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(std::streamoff(bytes.size() / 2));
+         f << "XXXXXXXX";
+       }},
+      {"cut short", [&](const std::string& file) { fs::resize_file(file, bytes.size() / 3); }},
+      {"lengthened", [&](const std::string& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "TAIL\r\n"; }},
+      {"written anew", [&](const std::string& file) { writeBytes(file, std::string(bytes.size(), 'Z')); }},
+      {"emptied", [&](const std::string& file) { writeBytes(file, ""); }},
+      {"removed", [&](const std::string& file) { fs::remove(file); }},
+  };
+  for (const Tampering& t : tamperings) {
+    SCOPED_TRACE(t.what);
+    const std::string file = path("tampered.txt");
+    ASSERT_EQ(qx::IWF_OPEN(4, file, kPlain, 144), 0);
+    ASSERT_EQ(rewriteRecords(4, base), 0);
+    ASSERT_EQ(rewriteRecords(4, base), 0);  // the bytes are known now
+    t.apply(file);
+    ASSERT_EQ(rewriteRecords(4, base), 0);
+    // What the unit reads back is what it wrote.
+    std::string read;
+    std::string record;
+    while (qx::IWF_READ(4, record) == 0) read += std::string(qx::fixcol::trimRight(record)) + "\r\n";
+    EXPECT_EQ(read, bytes);
+    if (fs::exists(file)) {
+      EXPECT_EQ(fileBytes(file), bytes);
+    }
+    EXPECT_EQ(qx::IW_CLOSE(4, 0), 0);
+    fs::remove(file);
+  }
 }
 
 TEST_F(UnitFiles, AppendOpensAtTheEnd) {

@@ -4,7 +4,10 @@
 // independent line's record, a line a dependent line stands on, a cross, the
 // control data, a trace switch), and after each change the result listing
 // and the plan plot file equal, byte for byte, those of another copy of this
-// program that starts the library and reads the data file saved then.
+// program that starts the library and reads the data file saved then. The
+// changes of the store (puts, replaces, deletes, renames, refusals) are each
+// made here and, in the fresh copy, on the data file saved before it: the
+// data files saved after it equal too.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,15 +17,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "qx420.h"
 #include "base/farray.h"
+#include "base/unit_files.h"
 #include "geometry/kernel_tables.h"
 #include "support/file_bytes.h"
 #include "support/limits.h"
@@ -37,6 +43,8 @@ namespace fs = std::filesystem;
 // The fresh copy reads the data file this names and writes its outputs
 // beside it.
 constexpr const char* kFreshCopyEnv = "QX_KEPT_BUILDS_FRESH_DATA";
+// The number of the store change that the fresh copy makes after reading.
+constexpr const char* kFreshStepEnv = "QX_KEPT_BUILDS_FRESH_STEP";
 
 // Three independent lines (one with a cubic transition), a widening line on
 // MAIN, a station line and a cross.
@@ -70,6 +78,24 @@ const char* const kSideCards =
     "LINI SIDE 0.             50.            0.\r\n"
     "LINI1                                                                  200.\r\n";
 
+// Forty independent lines L01 ... L40 of MAIN's five elements, 10 apart: a
+// listing of many pages, so that a change of one line leaves most of the
+// listing's and the work files' blocks as they were.
+std::string manyLinesData() {
+  std::string text = "CONT QUIMBLEX\r\nTITL     1MANY LINES\r\n";
+  const std::string mainElements = [] {
+    const std::string data = kKeptBuildsData;
+    const std::size_t from = data.find("LINI1"), to = data.find("LINI SIDE");
+    return data.substr(from, to - from);
+  }();
+  for (int k = 1; k <= 40; ++k) {
+    char card[64];
+    std::snprintf(card, sizeof card, "LINI L%02d  0.             %-15s0.\r\n", k, (std::to_string(10 * k) + ".").c_str());
+    text += card + mainElements;
+  }
+  return text + "END\r\n";
+}
+
 struct KeptBuildsOutputs {
   int32_t listed = 0, plotted = 0;
   std::string listing, plot;
@@ -88,6 +114,77 @@ KeptBuildsOutputs writeKeptBuildsOutputs(const std::string& stem) {
   out.listing = qxtest::fileBytes(listPath);
   out.plot = qxtest::fileBytes(plotPath);
   return out;
+}
+
+// The texts of the boxes shown, one to a line.
+std::string shownTexts(const qxtest::MessageRecorder& boxes) {
+  std::string texts;
+  for (const qxtest::ShownBox& box : boxes.shown()) texts += box.utf8() + "\n";
+  return texts;
+}
+
+// A change of the store through the exports: 0, or what refused it.
+struct StoreChangeStep {
+  const char* what;
+  std::function<int32_t()> apply;
+};
+
+// The record of line `name` changed by `change` and put as line `newName`.
+int32_t putLineFrom(const char* name, const char* newName, const std::function<void(LiniTpRecord&)>& change) {
+  auto record = std::make_unique<LiniTpRecord>();
+  if (GETLINITP(name, reinterpret_cast<char*>(record.get())) != 0) return -2;
+  change(*record);
+  return PUTLINITP(newName, reinterpret_cast<const char*>(record.get()));
+}
+
+// The change sections of widening line W with `change` made to them, put back.
+int32_t changeWidening(const std::function<void(std::string& bases, std::vector<double>& widenings)>& change) {
+  constexpr std::size_t kRoom = 4096;
+  std::string bases(5 * kRoom, ' ');
+  std::vector<int32_t> steps(kRoom), elements(2 * kRoom), kinds(kRoom);
+  std::vector<double> shifts(2 * kRoom), widenings(2 * kRoom);
+  int32_t count = 0;
+  if (GETLIND1("W    ", bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(),
+               &count) != 0)
+    return -2;
+  change(bases, widenings);
+  return PUTLIND1("W    ", bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(),
+                  &count);
+}
+
+int32_t rename(int32_t kind, const char* from, const char* to) { return RENAMELINECROS(&kind, from, to); }
+
+int32_t putEcho(int32_t off) {
+  int32_t options[13] = {0}, axes = 1;
+  char title[56], program[64];
+  if (GETCONT(options, &axes, title, program) != 0) return -2;
+  options[0] = off;
+  return PUTCONT(options, &axes, title, "QUIMBLEX");
+}
+
+// Made one after another on kKeptBuildsData.
+const std::vector<StoreChangeStep>& storeChanges() {
+  static const std::vector<StoreChangeStep> changes = {
+      {"MAIN changed", [] { return putLineFrom("MAIN ", "MAIN ", [](LiniTpRecord& r) { r.length[1] = 120.0; }); }},
+      {"a new line", [] { return putLineFrom("SIDE ", "NEW  ", [](LiniTpRecord& r) { r.y[0] = 20.0; }); }},
+      {"SIDE renamed", [] { return rename(1, "SIDE ", "SID2 "); }},
+      {"the widening line changed", [] { return changeWidening([](std::string&, std::vector<double>& w) { w[0] += 1.0; }); }},
+      {"the widening line on a line that nothing defines",
+       [] { return changeWidening([](std::string& bases, std::vector<double>&) { bases.replace(0, 5, "NONE "); }); }},
+      {"a change whose recalculation fails",
+       [] { return putLineFrom("MAIN ", "MAIN ", [](LiniTpRecord& r) { r.parameter[2] = -100.0; }); }},
+      {"the new line put again unchanged", [] { return putLineFrom("NEW  ", "NEW  ", [](LiniTpRecord&) {}); }},
+      {"the cross renamed", [] { return rename(2, "C50  ", "C55  "); }},
+      {"EDGE deleted", [] { return DELLINITP("EDGE "); }},
+      {"MAIN deleted while others stand on it", [] { return DELLINITP("MAIN "); }},
+      {"the echo switched off", [] { return putEcho(1); }},
+      {"the cross deleted", [] { return DELCSET("C55  "); }},
+      {"a line put behind all others",
+       [] { return putLineFrom("SID2 ", "LAST ", [](LiniTpRecord& r) { r.x[0] = 7.0; }); }},
+      {"SID2 changed", [] { return putLineFrom("SID2 ", "SID2 ", [](LiniTpRecord& r) { r.length[1] = 150.0; }); }},
+      {"the echo switched on", [] { return putEcho(0); }},
+  };
+  return changes;
 }
 
 class KeptLineBuilds : public testing::Test {
@@ -111,12 +208,25 @@ class KeptLineBuilds : public testing::Test {
     ASSERT_EQ(WRITEFILE((stem + ".qxa").c_str()), 0);
     const KeptBuildsOutputs kept = writeKeptBuildsOutputs(stem + "_kept");
     ASSERT_FALSE(kept.listing.empty());
+    KeptBuildsOutputs fresh;
+    ASSERT_NO_FATAL_FAILURE(runFreshCopy(stem, -1, fresh));
+    EXPECT_EQ(kept.listed, fresh.listed);
+    EXPECT_EQ(kept.plotted, fresh.plotted);
+    EXPECT_EQ(kept.listing, fresh.listing);
+    EXPECT_EQ(kept.plot, fresh.plot);
+  }
 
+  // Starts a copy of this program that reads `stem`.qxa, makes store change
+  // `change` of storeChanges() when it is one, and writes its outputs and
+  // the data file to `stem`_fresh.*; `fresh` takes what it wrote (the
+  // change's result as `listed` when a change was made).
+  void runFreshCopy(const std::string& stem, int change, KeptBuildsOutputs& fresh, std::string* saved = nullptr) {
     // The copy works in a folder of its own: one library to a folder.
     const fs::path freshFolder = dir_ / ("fresh" + std::to_string(steps_));
     fs::create_directories(freshFolder);
     const std::string data = stem + ".qxa", folder = freshFolder.string();
     ::setenv(kFreshCopyEnv, data.c_str(), 1);
+    ::setenv(kFreshStepEnv, std::to_string(change).c_str(), 1);
     const std::string tmpdir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
     ::setenv("TMPDIR", folder.c_str(), 1);
     char exe[] = "/proc/self/exe";
@@ -130,21 +240,20 @@ class KeptLineBuilds : public testing::Test {
     const int spawned = ::posix_spawn(&child, "/proc/self/exe", &quiet, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&quiet);
     ::unsetenv(kFreshCopyEnv);
+    ::unsetenv(kFreshStepEnv);
     ::setenv("TMPDIR", tmpdir.c_str(), 1);
     ASSERT_EQ(spawned, 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    KeptBuildsOutputs fresh;
     fresh.listing = qxtest::fileBytes(stem + "_fresh.lst");
     fresh.plot = qxtest::fileBytes(stem + "_fresh.lip");
-    fresh.listed = std::stoi(qxtest::fileBytes(stem + "_fresh.codes").substr(0, 4));
-    fresh.plotted = std::stoi(qxtest::fileBytes(stem + "_fresh.codes").substr(4));
-    EXPECT_EQ(kept.listed, fresh.listed);
-    EXPECT_EQ(kept.plotted, fresh.plotted);
-    EXPECT_EQ(kept.listing, fresh.listing);
-    EXPECT_EQ(kept.plot, fresh.plot);
+    const std::string codes = qxtest::fileBytes(stem + "_fresh.codes");
+    ASSERT_GE(codes.size(), 5u);
+    fresh.listed = std::stoi(codes.substr(0, 4));
+    fresh.plotted = std::stoi(codes.substr(4));
+    if (saved != nullptr) *saved = qxtest::fileBytes(stem + "_fresh.qxa");
   }
 
   // Reads the data set given as text.
@@ -154,13 +263,15 @@ class KeptLineBuilds : public testing::Test {
     ASSERT_EQ(READFILE(path.c_str()), 0);
   }
 
-  // MAIN's record changed by `change`, put back: 0 or -1 as PUTLINITP returns.
-  static int32_t changeMain(const std::function<void(LiniTpRecord&)>& change) {
+  // The record of the line `name` (5 bytes) changed by `change`, put back: 0
+  // or -1 as PUTLINITP returns.
+  static int32_t changeLine(const char* name, const std::function<void(LiniTpRecord&)>& change) {
     auto record = std::make_unique<LiniTpRecord>();
-    if (GETLINITP("MAIN ", reinterpret_cast<char*>(record.get())) != 0) return -2;
+    if (GETLINITP(name, reinterpret_cast<char*>(record.get())) != 0) return -2;
     change(*record);
-    return PUTLINITP("MAIN ", reinterpret_cast<const char*>(record.get()));
+    return PUTLINITP(name, reinterpret_cast<const char*>(record.get()));
   }
+  static int32_t changeMain(const std::function<void(LiniTpRecord&)>& change) { return changeLine("MAIN ", change); }
 
   fs::path dir_;
   int steps_ = 0;
@@ -175,8 +286,18 @@ TEST_F(KeptLineBuilds, FreshCopyWritesItsOutputs) {
   const std::string path(data);
   const std::string stem = path.substr(0, path.size() - 4);
   READFILE(path.c_str());
-  const KeptBuildsOutputs out = writeKeptBuildsOutputs(stem + "_fresh");
-  char codes[16];
+  const char* change = std::getenv(kFreshStepEnv);
+  const int number = change != nullptr ? std::atoi(change) : -1;
+  int32_t changed = 0;
+  if (number >= 0 && std::size_t(number) < storeChanges().size()) {
+    boxes_.clear();
+    changed = storeChanges()[std::size_t(number)].apply();
+    qxtest::writeBytes(stem + "_fresh.msgs", shownTexts(boxes_));
+    ASSERT_EQ(WRITEFILE((stem + "_fresh.qxa").c_str()), 0);
+  }
+  KeptBuildsOutputs out = writeKeptBuildsOutputs(stem + "_fresh");
+  if (number >= 0) out.listed = changed;
+  char codes[32];
   std::snprintf(codes, sizeof codes, "%4d%d", int(out.listed), int(out.plotted));
   qxtest::writeBytes(stem + "_fresh.codes", codes);
 }
@@ -257,6 +378,76 @@ TEST_F(KeptLineBuilds, EachSharedInputChangedAlone) {
     expectAsFresh(c.what);
     read(base);
     expectAsFresh(std::string(c.what) + ", then the data set read again");
+  }
+}
+
+// A line near the start, in the middle and at the end of a long data set,
+// each field change alone: the listing and the work files are written over
+// where they differ only, and end where the new outputs end (an element fewer
+// makes them shorter, one more longer).
+TEST_F(KeptLineBuilds, OneLineOfManyChangedAtATime) {
+  read(manyLinesData());
+  expectAsFresh("read");
+  struct LineChange {
+    const char* line;
+    const char* what;
+    std::function<void(LiniTpRecord&)> change;
+  };
+  const LineChange changes[] = {
+      {"L01  ", "a length of the first line", [](LiniTpRecord& r) { r.length[1] = 120.0; }},
+      {"L20  ", "a radius of a middle line", [](LiniTpRecord& r) { r.radiusStart[3] = 280.0; }},
+      {"L40  ", "the start of the last line", [](LiniTpRecord& r) { r.x[0] = 5.0; }},
+      {"L20  ", "an element fewer in a middle line", [](LiniTpRecord& r) { r.count -= 1; }},
+      {"L20  ", "an element more in a middle line",
+       [](LiniTpRecord& r) {
+         r.length[r.count] = 30.0;
+         r.count += 1;
+       }},
+      {"L20  ", "a middle line put again unchanged", [](LiniTpRecord&) {}},
+  };
+  for (const LineChange& c : changes) {
+    ASSERT_EQ(changeLine(c.line, c.change), 0) << c.what;
+    expectAsFresh(c.what);
+  }
+  read(manyLinesData());
+  expectAsFresh("the data set read again");
+}
+
+// The library's work files (the listing, both store generations, the card
+// work file) overwritten in place, cut short or removed by another hand
+// between two changes: the next change writes each of them whole again, so
+// that its outputs are those of a fresh process, also when the change
+// writes the very bytes the files held.
+TEST_F(KeptLineBuilds, WorkFilesChangedBehindTheLibrarysBack) {
+  read(manyLinesData());
+  expectAsFresh("read");
+  constexpr int32_t kListing = 46, kStoreA = 41, kStoreB = 42, kCardWork = 11;
+  struct Tampering {
+    const char* what;
+    std::function<void(const std::string&)> apply;
+  };
+  const Tampering tamperings[] = {
+      {"overwritten in place",
+       [](const std::string& file) {
+         const auto size = fs::file_size(file);
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(std::streamoff(size / 2));
+         f << std::string(std::min<std::uintmax_t>(size / 2, 64), '#');
+       }},
+      {"cut short", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 3); }},
+      {"removed", [](const std::string& file) { fs::remove(file); }},
+  };
+  for (const Tampering& t : tamperings) {
+    for (const int32_t unit : {kListing, kStoreA, kStoreB, kCardWork}) {
+      const std::string file = qx::unitPath(unit);
+      ASSERT_FALSE(file.empty()) << unit;
+      if (!fs::exists(file)) continue;
+      t.apply(file);
+    }
+    ASSERT_EQ(changeLine("L20  ", [](LiniTpRecord&) {}), 0) << t.what;
+    expectAsFresh(std::string(t.what) + ", then a line put again unchanged");
+    ASSERT_EQ(changeLine("L20  ", [](LiniTpRecord& r) { r.length[1] += 1.0; }), 0) << t.what;
+    expectAsFresh(std::string(t.what) + ", then a line changed");
   }
 }
 
@@ -350,6 +541,40 @@ TEST_F(KeptLineBuilds, AStartAfterAnEndTakesTheAreasAsNew) {
   ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
   read(base);
   expectAsFresh("after a refused start");
+}
+
+// Each change of the store against the same change made by a fresh process
+// on the data file saved before it: its result, the data file saved after
+// it, the messages it showed, the listing and the plot file equal. A refused
+// change leaves the store as it was, so that the next change equals the
+// fresh one too.
+TEST_F(KeptLineBuilds, EachStoreChangeAsAFreshProcessMakesIt) {
+  read(kKeptBuildsData);
+  const std::vector<StoreChangeStep>& changes = storeChanges();
+  int refused = 0;
+  for (std::size_t k = 0; k < changes.size(); ++k) {
+    SCOPED_TRACE(changes[k].what);
+    const std::string stem = (dir_ / ("change" + std::to_string(++steps_))).string();
+    ASSERT_EQ(WRITEFILE((stem + ".qxa").c_str()), 0);
+    boxes_.clear();
+    const int32_t result = changes[k].apply();
+    const std::string shown = shownTexts(boxes_);
+    refused += result != 0 ? 1 : 0;
+    ASSERT_EQ(WRITEFILE((stem + "_kept.qxa").c_str()), 0);
+    const KeptBuildsOutputs kept = writeKeptBuildsOutputs(stem + "_kept");
+    KeptBuildsOutputs fresh;
+    std::string saved;
+    ASSERT_NO_FATAL_FAILURE(runFreshCopy(stem, int(k), fresh, &saved));
+    EXPECT_EQ(result, fresh.listed);
+    EXPECT_EQ(shown, qxtest::fileBytes(stem + "_fresh.msgs"));
+    EXPECT_EQ(qxtest::fileBytes(stem + "_kept.qxa"), saved);
+    EXPECT_EQ(kept.plotted, fresh.plotted);
+    EXPECT_EQ(kept.listing, fresh.listing);
+    EXPECT_EQ(kept.plot, fresh.plot);
+  }
+  // The refusals: the base nothing defines, the failed recalculation, the
+  // delete of MAIN.
+  EXPECT_EQ(refused, 3);
 }
 
 }  // namespace

@@ -277,4 +277,102 @@ TEST_F(StoreTest, OutputRangeWriterKeepsOnlyWhatDiffersFromTheDefaults) {
   EXPECT_EQ(storeCards(), (std::vector<std::string>{names16.substr(0, 78), "LPRT L16", "LPRTNL02  SECOND", "CPRT"}));
 }
 
+// What a walk hands out for each item, and how far the window shows cards.
+struct WalkedItem {
+  int32_t category, kind, constructionKind;
+  std::string name;
+  int32_t first, end, readUpTo;
+  std::vector<NamePair> references, definitions;
+  bool operator==(const WalkedItem&) const = default;
+};
+
+std::vector<WalkedItem> walkAll() {
+  std::vector<WalkedItem> items;
+  qx::StoreItem item;
+  for (int n = 0; n < 100; ++n) {
+    qx::dread(item);
+    items.push_back({item.category, item.kind, item.constructionKind, item.name, qx::itemFirstCard(),
+                     qx::itemEndCard(), qx::areas().store.window.nextToRead, item.references, definedNames()});
+    if (item.kind == qx::kKindEnd) break;
+    qx::dskip();
+  }
+  qx::drewind();
+  return items;
+}
+
+// A change that writes one card referring to line A and to the control data.
+qx::StoreChange oneCardOnA(std::string name, std::string text) {
+  qx::StoreChange change;
+  change.routine = "putgset";
+  change.defines = {pair(1, name)};
+  change.references = {pair(3, ""), pair(1, "A")};
+  change.writeItem = [text] { qx::dwritecard(text); };
+  return change;
+}
+
+struct WalkStep {
+  const char* what;
+  qx::StoreChange change;
+  int32_t result;
+};
+
+// The items a walk finds in a generation that a change wrote, most of them
+// copied from the generation before, are those a walk of the same cards
+// read afresh from the file finds: each change of the sequence is made
+// once on the generations as they come and once with the generation read
+// afresh before it, and after each the walks and cards are compared. The
+// sequence puts, replaces (and so moves) and deletes items, is refused
+// once, and brings an item up against cards that continue it where it
+// stood before the end of the file or before an item that goes.
+TEST_F(StoreTest, AChangedGenerationWalksAsTheSameCardsReadAfresh) {
+  const std::string several = card({{1, "GSET "}, {6, "S1"}, {15, "0"}, {16, "A"}});
+  const std::vector<std::string> start = {"CONT", "TITL     1", "LINI A", "LINI1", "LINI B",
+                                          card({{1, "GSET "}, {6, "G1"}, {15, "3"}, {16, "A"}}),
+                                          "LINI C", several, "BOXL G1", "END"};
+  struct Sequence {
+    std::vector<std::string> cards;
+    std::vector<WalkStep> steps;
+  };
+  const std::vector<Sequence> sequences = {
+      {start,
+       {
+           {"a new item after B", girderLineOnB("H", "B"), 0},
+           {"G1 moved behind B", girderLineOnB("G1", "B"), 0},
+           {"a reference nothing defines", girderLineOnB("K", "NOPE"), -1},
+           {"C deleted: G1 now stands before a card that continues it", lineDelete("C", false), 0},
+           {"a new item on A", girderLineOnB("K", "A"), 0},
+           {"H deleted", lineDelete("H", false), 0},
+           {"B deleted while G1 refers to it", lineDelete("B", false), -1},
+           {"S2 set with the lines set at once", oneCardOnA("S2", "GSET S2       0A"), 0},
+       }},
+      // The last item stands at the end of the file (no END card): a card
+      // written behind it continues it.
+      {{"CONT", "LINI A", several},
+       {
+           {"S2 set with the lines set at once", oneCardOnA("S2", "GSET S2       0A"), 0},
+           {"a new item on A", girderLineOnB("K", "A"), 0},
+       }},
+  };
+  for (const Sequence& sequence : sequences) {
+    const std::vector<WalkStep>& steps = sequence.steps;
+    std::vector<std::vector<WalkedItem>> walks[2];
+    std::vector<std::vector<std::string>> written[2];
+    for (int afresh = 0; afresh < 2; ++afresh) {
+      loadStore(sequence.cards);
+      walkAll();
+      for (const WalkStep& step : steps) {
+        if (afresh == 1) loadStore(storeCards());
+        EXPECT_EQ(qx::dchange(step.change), step.result) << step.what;
+        walks[afresh].push_back(walkAll());
+        written[afresh].push_back(storeCards());
+      }
+    }
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      SCOPED_TRACE(steps[k].what);
+      EXPECT_EQ(written[0][k], written[1][k]);
+      EXPECT_TRUE(walks[0][k] == walks[1][k]);
+    }
+  }
+}
+
 }  // namespace
