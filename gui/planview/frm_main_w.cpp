@@ -123,11 +123,8 @@ void PictureBox::clearPicture() {
 }
 
 void PictureBox::clearPictureKeepingShown() {
-  picture_.reset();
-  kept_.reset();
-  hasPicture_ = false;
+  clearPictureKeepingImages();
   keepShownImage();
-  update();
 }
 
 void PictureBox::clearPictureKeepingImages() {
