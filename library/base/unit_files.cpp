@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "base/cp932.h"
+#include "base/digest.h"
 #include "base/unit_table.h"
 #include "base/fixcol.h"
 #include "base/message_hook.h"
@@ -155,15 +156,166 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   return true;
 }
 
+// Rewrites of a unit are compared with what its file holds a block of a
+// page at a time, by a key of each block: a listing written again differs
+// from the last one in a few places, and only those blocks go to the system.
+constexpr int64_t kKeyBlockBytes = 4096;
+
+// The key of a block's bytes. Sixteen-byte words go to four lanes of two
+// 64-bit sums, each word mixed with a constant of its own place (so that
+// words that trade places change the key) and multiplied by itself in
+// halves; the sums and the bytes after the last whole 64 then go through a
+// Digest. This is several times faster than a Digest of the whole block,
+// and faster than the system takes the block.
+std::array<uint64_t, 2> blockKey(const char* bytes, std::size_t size) {
+  Digest digest;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const auto step = [](__m128i sum, __m128i word, __m128i place) {
+    const __m128i mixed = _mm_xor_si128(word, place);
+    const __m128i product = _mm_mul_epu32(mixed, _mm_srli_epi64(mixed, 32));
+    return _mm_add_epi64(_mm_add_epi64(sum, product), _mm_shuffle_epi32(word, _MM_SHUFFLE(1, 0, 3, 2)));
+  };
+  __m128i sum0 = _mm_setzero_si128(), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+  __m128i place0 = _mm_set_epi64x(int64_t(0x9E3779B97F4A7C15ull), int64_t(0xC2B2AE3D27D4EB4Full));
+  __m128i place1 = _mm_set_epi64x(int64_t(0x165667B19E3779F9ull), int64_t(0x27D4EB2F165667C5ull));
+  __m128i place2 = _mm_set_epi64x(int64_t(0x85EBCA77C2B2AE63ull), int64_t(0x94D049BB133111EBull));
+  __m128i place3 = _mm_set_epi64x(int64_t(0xBF58476D1CE4E5B9ull), int64_t(0xFF51AFD7ED558CCDull));
+  const __m128i advance = _mm_set_epi64x(int64_t(0x9FB21C651E98DF25ull), int64_t(0xD6E8FEB86659FD93ull));
+  for (; i + 64 <= size; i += 64) {
+    const char* at = bytes + i;
+    sum0 = step(sum0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), place0);
+    sum1 = step(sum1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16)), place1);
+    sum2 = step(sum2, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32)), place2);
+    sum3 = step(sum3, _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48)), place3);
+    place0 = _mm_add_epi64(place0, advance);
+    place1 = _mm_add_epi64(place1, advance);
+    place2 = _mm_add_epi64(place2, advance);
+    place3 = _mm_add_epi64(place3, advance);
+  }
+  uint64_t sums[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), sum0);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 2), sum1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4), sum2);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 6), sum3);
+  digest.bytes(sums, sizeof sums);
+#endif
+  digest.value(size);
+  digest.bytes(bytes + i, size - i);
+  return digest.key();
+}
+
+UnitSlot::Identity fileIdentity(int fd) {
+  struct stat info {};
+  UnitSlot::Identity identity;
+  if (::fstat(fd, &info) != 0) return identity;
+  identity.valid = true;
+  identity.device = uint64_t(info.st_dev);
+  identity.inode = uint64_t(info.st_ino);
+  identity.size = int64_t(info.st_size);
+  identity.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
+  identity.modifiedNanoseconds = int64_t(info.st_mtim.tv_nsec);
+  identity.changedSeconds = int64_t(info.st_ctim.tv_sec);
+  identity.changedNanoseconds = int64_t(info.st_ctim.tv_nsec);
+  return identity;
+}
+
+// The unit has changed its file: what the file now looks like. The system
+// gives the change after a look at the file a time of its own, so a later
+// change by another hand shows as another time.
+void noteOwnChange(UnitSlot& slot) {
+  slot.identity = fileIdentity(slot.fd);
+  if (!slot.identity.valid) slot.blockKeys.clear();
+}
+
+// The file's bytes are no longer known (a write failed part way, or went
+// past the keys).
+void forgetBlockKeys(UnitSlot& slot) {
+  slot.blockKeys.clear();
+  slot.identity.valid = false;
+}
+
+// A rewrite from the start begins: the keys are trusted only when the file
+// is still as this unit left it; a file changed, cut or replaced behind the
+// unit's back is written whole.
+void beginRewrite(UnitSlot& slot) {
+  const UnitSlot::Identity now = fileIdentity(slot.fd);
+  if (!slot.keepsBlockKeys || !now.valid || !(now == slot.identity) || slot.blockKeys.empty()) {
+    slot.blockKeys.clear();
+    slot.keyedBytes = now.valid ? now.size : 0;
+  }
+  slot.keepsBlockKeys = true;
+  slot.identity = now;
+}
+
+// Writes the bytes at the unit's position. Where the unit keeps block keys,
+// the blocks whose key is the same already are left as they are.
+bool writeChanged(UnitSlot& slot, const char* bytes, std::size_t size) {
+  if (!slot.keepsBlockKeys || size == 0) return writeAt(slot, bytes, size);
+  slot.readAhead.clear();
+  const int64_t start = slot.position, end = start + int64_t(size);
+  std::vector<UnitSlot::BlockKey>& keys = slot.blockKeys;
+  const std::size_t lastBlock = std::size_t((end - 1) / kKeyBlockBytes);
+  if (keys.size() <= lastBlock) keys.resize(lastBlock + 1);
+  bool changed = false;
+  int64_t run = -1;  // the start of the differing bytes in a row
+  const auto putRun = [&](int64_t to) {
+    slot.position = run;
+    changed = true;
+    run = -1;
+    if (writeAt(slot, bytes + (slot.position - start), std::size_t(to - slot.position))) return true;
+    forgetBlockKeys(slot);
+    return false;
+  };
+  for (int64_t at = start; at < end;) {
+    const std::size_t block = std::size_t(at / kKeyBlockBytes);
+    const int64_t blockStart = int64_t(block) * kKeyBlockBytes;
+    const int64_t chunkEnd = std::min(blockStart + kKeyBlockBytes, end);
+    // The block's bytes are known after the write when it starts at the
+    // block and reaches the block's end or the file's.
+    UnitSlot::BlockKey now;
+    if (at == blockStart && chunkEnd >= std::min(blockStart + kKeyBlockBytes, slot.keyedBytes))
+      now = UnitSlot::BlockKey{blockKey(bytes + (at - start), std::size_t(chunkEnd - at)), chunkEnd - at};
+    const bool same = now.length != 0 && keys[block] == now;
+    keys[block] = now;
+    if (!same && run < 0) run = at;
+    if (same && run >= 0 && !putRun(at)) return false;
+    at = chunkEnd;
+  }
+  if (run >= 0 && !putRun(end)) return false;
+  slot.position = end;
+  slot.keyedBytes = std::max(slot.keyedBytes, end);
+  if (changed) noteOwnChange(slot);
+  return true;
+}
+
 // Writes the buffered bytes; false when the system refused some of them.
 bool flush(UnitSlot& slot) {
   if (slot.pendingSize == 0) return true;
   const int64_t position = slot.position;
   slot.position = slot.pendingStart;
-  const bool written = writeAt(slot, slot.pending.data(), slot.pendingSize);
+  const bool written = writeChanged(slot, slot.pending.data(), slot.pendingSize);
   slot.position = position;
   slot.pendingSize = 0;
   return written;
+}
+
+// Writes a buffer grown large. A unit that keeps block keys writes it up to
+// the last block boundary and keeps the rest buffered, so that its writes
+// start at blocks.
+bool flushGrown(UnitSlot& slot) {
+  const int64_t end = slot.pendingStart + int64_t(slot.pendingSize);
+  const int64_t boundary = end / kKeyBlockBytes * kKeyBlockBytes;
+  if (!slot.keepsBlockKeys || boundary <= slot.pendingStart) return flush(slot);
+  const int64_t position = slot.position;
+  slot.position = slot.pendingStart;
+  const std::size_t written = std::size_t(boundary - slot.pendingStart);
+  const bool done = writeChanged(slot, slot.pending.data(), written);
+  slot.position = position;
+  std::memmove(slot.pending.data(), slot.pending.data() + written, slot.pendingSize - written);
+  slot.pendingSize -= written;
+  slot.pendingStart = boundary;
+  return done;
 }
 
 // A sequential write of the bytes and their tail: they join the unit's
@@ -178,7 +330,7 @@ bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail
     // As many bytes as the buffer holds go to the file as they are, after
     // the bytes buffered before them.
     written = flush(slot) && written;
-    written = writeAt(slot, bytes.data(), bytes.size()) && written;
+    written = writeChanged(slot, bytes.data(), bytes.size()) && written;
     slot.contentSize = std::max(slot.contentSize, slot.position);
     renewContentStamp(slot);
     return written;
@@ -196,7 +348,7 @@ bool bufferedWrite(UnitSlot& slot, std::string_view bytes, std::string_view tail
   slot.position += int64_t(bytes.size() + tail.size());
   slot.contentSize = std::max(slot.contentSize, slot.position);
   renewContentStamp(slot);
-  if (slot.pendingSize >= kWriteBufferBytes) written = flush(slot) && written;
+  if (slot.pendingSize >= kWriteBufferBytes) written = flushGrown(slot) && written;
   return written;
 }
 
@@ -238,9 +390,22 @@ std::string_view aheadBytes(UnitSlot& slot) {
 // Returns false when the buffered writes before the cut failed.
 bool cutAfterWrite(UnitSlot& slot) {
   const bool flushed = flush(slot);
-  if (slot.lastOperation == 1 && ::ftruncate(slot.fd, slot.position) == 0) {
+  if (slot.lastOperation != 1) return flushed;
+  // A file known to end here already is left as it is.
+  const bool endsHere = slot.keepsBlockKeys && slot.identity.valid && slot.identity.size == slot.position;
+  if (endsHere || ::ftruncate(slot.fd, slot.position) == 0) {
     slot.readAhead.clear();
     slot.contentSize = slot.position;
+    if (!endsHere && slot.keepsBlockKeys) {
+      // The block the cut falls in ends with the cut now.
+      const std::size_t blocks = std::size_t((slot.position + kKeyBlockBytes - 1) / kKeyBlockBytes);
+      if (slot.blockKeys.size() > blocks) slot.blockKeys.resize(blocks);
+      if (slot.blockKeys.size() == blocks && blocks > 0 &&
+          slot.blockKeys[blocks - 1].length != slot.position - int64_t(blocks - 1) * kKeyBlockBytes)
+        slot.blockKeys[blocks - 1] = UnitSlot::BlockKey{};
+      slot.keyedBytes = slot.position;
+      noteOwnChange(slot);
+    }
   }
   return flushed;
 }
@@ -265,6 +430,8 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
       done = readAt(*slot, start, size);
     } else if (direction == Direction::DirectWrite) {
       done = writeAt(*slot, start, size);
+      // Bytes written in place leave the block keys behind.
+      if (slot->keepsBlockKeys) forgetBlockKeys(*slot);
       slot->contentSize = std::max(slot->contentSize, slot->position);
       renewContentStamp(*slot);
     } else {
@@ -424,7 +591,7 @@ int32_t writeTextRecord(UnitSlot& slot, std::string_view record) {
     slot.position += int64_t(size);
     slot.contentSize = std::max(slot.contentSize, slot.position);
     renewContentStamp(slot);
-    return slot.pendingSize < kWriteBufferBytes || flush(slot) ? 0 : -1;
+    return slot.pendingSize < kWriteBufferBytes || flushGrown(slot) ? 0 : -1;
   }
   return bufferedWrite(slot, line, "\r\n") ? 0 : -1;
 }
@@ -591,6 +758,7 @@ int32_t IW_REWIND(int32_t unit) {
   slot->position = 0;
   slot->lastOperation = 0;
   slot->readAhead.clear();
+  beginRewrite(*slot);
   return flushed ? 0 : -1;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qx {
 
@@ -31,6 +32,30 @@ struct UnitSlot {
   // changes the length only). Equal stamp and length mean unchanged bytes.
   int64_t contentSize = 0;
   uint64_t contentStamp = 0;
+  // A unit written over from its start again and again (rewound) keeps a
+  // key of each block of its file as it last wrote it, so that a rewrite
+  // hands the system only the blocks whose key changes. The keys cover the
+  // file's first keyedBytes (the last block may be short); they are dropped
+  // when a write fails or the file is found changed by another hand.
+  // A key of no length is not known.
+  struct BlockKey {
+    std::array<uint64_t, 2> key{};
+    int64_t length = 0;
+    bool operator==(const BlockKey&) const = default;
+  };
+  bool keepsBlockKeys = false;
+  std::vector<BlockKey> blockKeys;
+  int64_t keyedBytes = 0;
+  // The file as it stood after this unit's last change of it (fstat):
+  // another change of it shows in the size or the times.
+  struct Identity {
+    bool valid = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    int64_t changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const Identity&) const = default;
+  } identity;
 };
 
 // Test hook: counts down the system writes and reads of every unit; the one

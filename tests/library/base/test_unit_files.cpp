@@ -213,6 +213,37 @@ TEST_F(UnitFiles, ARewriteLeavesExactlyTheNewRecords) {
   EXPECT_EQ(fileBytes(file), fileOf(base));
 }
 
+// A rewrite of the bytes the file holds makes no system write, one record
+// changed in place makes one; a write that fails is reported, and the next
+// rewrite writes the file whole again.
+TEST_F(UnitFiles, ARewriteWritesOnlyWhatDiffersAndReportsAFailedWrite) {
+  const std::vector<std::string> base = pagesOfRecords(2500);
+  std::vector<std::string> edited = base;
+  edited[1250].replace(0, 6, "CHANGE");  // the length as before: the records after it stay where they are
+  const std::string file = path("writes.txt");
+  ASSERT_EQ(qx::IWF_OPEN(4, file, kPlain, 144), 0);
+  ASSERT_EQ(rewriteRecords(4, base), 0);
+
+  qx::failUnitTransfers(1, 0);
+  EXPECT_EQ(rewriteRecords(4, base), 0);
+  EXPECT_TRUE(qx::unitFailurePending());  // no write was made
+  qx::failUnitTransfers(2, 0);
+  EXPECT_EQ(rewriteRecords(4, edited), 0);
+  EXPECT_TRUE(qx::unitFailurePending());  // one write
+  qx::failUnitTransfers(0, 0);
+  EXPECT_EQ(fileBytes(file), fileOf(edited));
+
+  qx::failUnitTransfers(1, 0);
+  EXPECT_EQ(rewriteRecords(4, base), -1);
+  EXPECT_FALSE(qx::unitFailurePending());
+  EXPECT_TRUE(qx::unitWriteFailed(4));
+  EXPECT_NE(fileBytes(file), fileOf(base));
+  EXPECT_EQ(rewriteRecords(4, base), 0);
+  EXPECT_EQ(fileBytes(file), fileOf(base));
+  EXPECT_EQ(qx::IW_CLOSE(4, 0), 0);
+  EXPECT_EQ(fileBytes(file), fileOf(base));
+}
+
 // A file that another hand changed, cut, lengthened, wrote anew or removed
 // since the unit last wrote it holds exactly what the next rewrite writes,
 // also when the unit writes the very bytes it wrote before.
