@@ -298,6 +298,17 @@ Quick quickReal(std::string_view field, int impliedDecimals, double& value) {
 bool plainReal(std::string_view field, int impliedDecimals, double& value) {
   const char* at = field.data();
   const char* const end = at + field.size();
+  // The leading blanks eight at a time: the first byte that is no blank is
+  // the lowest that differs from one.
+  for (; end - at >= 8; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    const uint64_t other = word ^ 0x2020202020202020ull;
+    if (other != 0) {
+      at += std::countr_zero(other) / 8;
+      break;
+    }
+  }
   while (at != end && *at == ' ') ++at;
   if (at == end) {
     value = 0.0;
@@ -322,10 +333,9 @@ bool plainReal(std::string_view field, int impliedDecimals, double& value) {
   return true;
 }
 
-}  // namespace
-
-bool parseReal(std::string_view field, int impliedDecimals, double& value) {
-  if (plainReal(field, impliedDecimals, value)) return true;
+// parseReal for a field that is not plain, apart so that the plain one
+// takes no room on the stack.
+[[gnu::noinline]] bool readRealInFull(std::string_view field, int impliedDecimals, double& value) {
   switch (quickReal(field, impliedDecimals, value)) {
     case Quick::Read:
       return true;
@@ -405,6 +415,12 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value) {
   if (!std::isfinite(read)) return false;
   value = read;
   return true;
+}
+
+}  // namespace
+
+bool parseReal(std::string_view field, int impliedDecimals, double& value) {
+  return plainReal(field, impliedDecimals, value) || readRealInFull(field, impliedDecimals, value);
 }
 
 bool parseHex(std::string_view field, int32_t& value) {
@@ -954,18 +970,24 @@ std::string_view trimRight(std::string_view text) {
   // Eight bytes at a time: a record is often blank-filled far beyond its
   // text. In the first word that is not all blanks the last other byte is
   // the highest byte that differs from a blank (the first byte is the
-  // lowest).
+  // lowest). The last part of fewer than eight bytes is the text's first
+  // word with the bytes beyond it taken as blanks.
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t end = text.size();
-  while (end >= 8) {
+  if (end < 8) {
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return text.substr(0, end);
+  }
+  for (;;) {
     uint64_t word;
-    std::memcpy(&word, text.data() + end - 8, 8);
-    const uint64_t other = word ^ kBlanks;
-    if (other != 0) return text.substr(0, end - 8 + std::size_t(63 - std::countl_zero(other)) / 8 + 1);
+    const std::size_t from = end >= 8 ? end - 8 : 0;
+    std::memcpy(&word, text.data() + from, 8);
+    uint64_t other = word ^ kBlanks;
+    if (end < 8) other &= ~uint64_t(0) >> (8 * (8 - end));  // end is 1 to 7 here
+    if (other != 0) return text.substr(0, from + std::size_t(63 - std::countl_zero(other)) / 8 + 1);
+    if (end <= 8) return text.substr(0, 0);
     end -= 8;
   }
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
 }
 
 // --- formats -----------------------------------------------------------------
