@@ -741,8 +741,16 @@ bool narrowIntField(int64_t value, int width, FieldWord& field) {
   const int length = digits + (value < 0 ? 1 : 0);
   if (width <= 8 && length <= width) {
     // The field fits in the low word: the text in its first `length` bytes
-    // (the first character lowest), moved up behind the blanks.
-    uint64_t text = lastDigits(eightDigits(magnitude), digits);
+    // (the first character lowest), moved up behind the blanks. One or two
+    // digits (counts, minutes, seconds) are taken from the table of pairs.
+    uint64_t text;
+    if (magnitude < 100) {
+      const std::size_t pair = std::size_t(magnitude) * 2;
+      text = magnitude < 10 ? uint64_t('0' + magnitude)
+                            : uint64_t(uint8_t(kDigitPairs[pair])) | uint64_t(uint8_t(kDigitPairs[pair + 1])) << 8;
+    } else {
+      text = lastDigits(eightDigits(magnitude), digits);
+    }
     if (value < 0) text = text << 8 | uint64_t('-');
     const int blanks = width - length;
     field = blanks == 0 ? text : text << (8 * blanks) | 0x2020202020202020ull >> (8 * (8 - blanks));
@@ -970,8 +978,8 @@ std::string_view trimRight(std::string_view text) {
   // Eight bytes at a time: a record is often blank-filled far beyond its
   // text. In the first word that is not all blanks the last other byte is
   // the highest byte that differs from a blank (the first byte is the
-  // lowest). The last part of fewer than eight bytes is the text's first
-  // word with the bytes beyond it taken as blanks.
+  // lowest). Fewer than eight bytes left are read as the text's first word,
+  // whose bytes beyond them are blanks already seen.
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t end = text.size();
   if (end < 8) {
@@ -979,14 +987,13 @@ std::string_view trimRight(std::string_view text) {
     return text.substr(0, end);
   }
   for (;;) {
-    uint64_t word;
     const std::size_t from = end >= 8 ? end - 8 : 0;
+    uint64_t word;
     std::memcpy(&word, text.data() + from, 8);
-    uint64_t other = word ^ kBlanks;
-    if (end < 8) other &= ~uint64_t(0) >> (8 * (8 - end));  // end is 1 to 7 here
+    const uint64_t other = word ^ kBlanks;
     if (other != 0) return text.substr(0, from + std::size_t(63 - std::countl_zero(other)) / 8 + 1);
-    if (end <= 8) return text.substr(0, 0);
-    end -= 8;
+    if (from == 0) return text.substr(0, 0);
+    end = from;
   }
 }
 
