@@ -975,26 +975,28 @@ void fitText(std::string& text, int width) {
 }
 
 std::string_view trimRight(std::string_view text) {
-  // Eight bytes at a time: a record is often blank-filled far beyond its
-  // text. In the first word that is not all blanks the last other byte is
-  // the highest byte that differs from a blank (the first byte is the
-  // lowest). Fewer than eight bytes left are read as the text's first word,
-  // whose bytes beyond them are blanks already seen.
+  // Eight blanks at a time first: a record is often blank-filled far beyond
+  // its text. Where that leaves fewer than eight bytes of a longer text,
+  // they are the text's first word, whose bytes beyond them are blanks
+  // already seen: its last other byte is the highest byte that differs from
+  // a blank (the first byte is the lowest).
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t end = text.size();
-  if (end < 8) {
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return text.substr(0, end);
+  if (end >= 8) {
+    for (;;) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + end - 8, 8);
+      if (word != kBlanks) break;
+      end -= 8;
+      if (end < 8) {
+        std::memcpy(&word, text.data(), 8);
+        if (word == kBlanks) return text.substr(0, 0);
+        return text.substr(0, std::size_t(63 - std::countl_zero(word ^ kBlanks)) / 8 + 1);
+      }
+    }
   }
-  for (;;) {
-    const std::size_t from = end >= 8 ? end - 8 : 0;
-    uint64_t word;
-    std::memcpy(&word, text.data() + from, 8);
-    const uint64_t other = word ^ kBlanks;
-    if (other != 0) return text.substr(0, from + std::size_t(63 - std::countl_zero(other)) / 8 + 1);
-    if (from == 0) return text.substr(0, 0);
-    end = from;
-  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 // --- formats -----------------------------------------------------------------

@@ -113,8 +113,10 @@ TEST(FixcolFormats, TrimRightCutsTheTrailingBlanksOnly) {
     for (std::size_t last = 0; last <= length; ++last) {  // last == length: blanks only
       for (const char other : {'A', '\t', '\x82', '\0', '.'}) {
         std::string text(length, ' ');
-        for (std::size_t k = 0; k < last; k += 3) text[k] = 'x';
-        if (last < length) text[last] = other;
+        if (last < length) {
+          for (std::size_t k = 0; k < last; k += 3) text[k] = 'x';
+          text[last] = other;
+        }
         std::size_t end = text.size();
         while (end > 0 && text[end - 1] == ' ') --end;
         if (fx::trimRight(text) != std::string_view(text).substr(0, end) && ++failures <= 20)
