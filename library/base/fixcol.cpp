@@ -1136,6 +1136,7 @@ Format::Format(std::string_view text) {
     pending.width = field.width;
     pending.decimals = field.decimals;
     pending.exponentDigits = field.exponentDigits;
+    pending.implied = (field.kind == 'F' || field.kind == 'E') ? std::max(field.decimals, 0) : 0;
     items_.push_back(pending);
     pending = Item{};
     pending.leadBegin = pending.leadEnd = lead_.size();
@@ -1156,8 +1157,7 @@ namespace {
 // count into an input error of the card instead of reading 0.
 // Other texts (a card read in place of the one expected) stay the reader's
 // own concern.
-void noteUnreadable(std::string_view bytes, bool good) {
-  if (good) return;
+void noteUnreadable(std::string_view bytes) {
   const bool stars = bytes.find('*') != std::string_view::npos;
   const bool numberSyntax = bytes.find_first_not_of("0123456789+-.EeDd ") == std::string_view::npos;
   if (stars || numberSyntax) ++textCaches().unreadableNumbers;
@@ -1208,7 +1208,7 @@ Reader& Reader::operator>>(int32_t& value) {
   } else {
     good = parseInt(bytes, value);
   }
-  noteUnreadable(bytes, good);
+  if (!good) noteUnreadable(bytes);
   ok_ = ok_ && good;
   return *this;
 }
@@ -1220,10 +1220,9 @@ Reader& Reader::operator>>(double& value) {
   if (field == nullptr) {
     value = 0.0;
   } else {
-    const int implied = (field->kind == 'F' || field->kind == 'E') ? std::max(field->decimals, 0) : 0;
-    good = parseReal(bytes, implied, value);
+    good = parseReal(bytes, field->implied, value);
   }
-  noteUnreadable(bytes, good);
+  if (!good) noteUnreadable(bytes);
   ok_ = ok_ && good;
   return *this;
 }
@@ -1314,7 +1313,7 @@ void Writer::flushPositional() {
   leadWritten_ = true;
   const Format::Item& coming = format_->at(next_);
   if (coming.leadEnd > coming.leadBegin)
-    out_.text(std::string_view(format_->lead_).substr(coming.leadBegin, coming.leadEnd - coming.leadBegin));
+    out_.text(std::string_view(format_->lead_.data() + coming.leadBegin, coming.leadEnd - coming.leadBegin));
 }
 
 const Format::Item* Writer::nextField() {

@@ -183,6 +183,7 @@ class Format {
     int width = 0;           // 0 for A alone
     int decimals = -1;       // d of F and E, m of I; -1 when not given
     int exponentDigits = 0;  // e of Ew.dEe, 0 when not given
+    int implied = 0;         // the decimals a number read without a point takes: d of F and E
     bool afterPositional = false;  // positional fields stand right before it
     std::size_t skip = 0;          // their columns
     std::size_t leadBegin = 0, leadEnd = 0;  // their bytes in lead_
