@@ -58,9 +58,25 @@ void put(const std::string& record, int32_t lines) {
   lineCount() += lines;
 }
 
-// The kinds of field kept in a FieldMemo: a real (F12.4), an angle by its
-// degree width.
-constexpr int32_t kRealField = 1, kAngleField = 100;
+// The element records bound for the listing's file, written in one piece
+// before any record that is written on its own and at the end of the
+// listing (a listing has thousands of them).
+class PendingRecords {
+ public:
+  void add(std::string_view bytes) { bytes_.append(bytes); }
+  void write() {
+    if (bytes_.empty()) return;
+    IWF_WRITELINES(engineTables().listing.unit, bytes_);
+    bytes_.clear();
+  }
+
+ private:
+  std::string bytes_;
+};
+
+// The kinds of field kept in a FieldMemo: a real (F12.4), an integer by its
+// width, an angle by its degree width.
+constexpr int32_t kRealField = 1, kIntegerField = 1000, kAngleField = 100;
 
 // Room for an angle field of any degree width listedAngleField takes.
 constexpr int kMaxDegreeWidth = 8;
@@ -102,13 +118,25 @@ class Row {
   // F12.4
   Row& real(double value) {
     constexpr int kWidth = 12;
-    if (const std::string_view kept = fields_.find(value, kRealField); !kept.empty()) return text(kept);
+    // Every field kept of the kind has the width (a copy of a known length).
+    if (const std::string_view kept = fields_.find(value, kRealField); !kept.empty())
+      return text(std::string_view(kept.data(), kWidth));
     line_.fixed(value, kWidth, 4);
     fields_.keep(value, kRealField, line_.view().substr(line_.size() - kWidth));
     return *this;
   }
+  // Iw; kept by the value as a double, which holds every integer below 2^53.
   Row& integer(int64_t value, int width) {
+    constexpr int64_t kExact = int64_t(1) << 53;
+    if (value <= -kExact || value >= kExact) {
+      line_.integer(value, width);
+      return *this;
+    }
+    const int32_t kind = kIntegerField + width;
+    if (const std::string_view kept = fields_.find(double(value), kind); !kept.empty()) return text(kept);
+    const std::size_t start = line_.size();
     line_.integer(value, width);
+    fields_.keep(double(value), kind, line_.view().substr(start));
     return *this;
   }
   // Degrees, minutes and seconds as I4 (or I5) "-" I2 "-" F4.1.
@@ -338,9 +366,8 @@ ElementRecords::Key elementKey(const Element& e, int32_t code, bool dependent, i
 // the file refuses. Beyond the tables' limits, or for rows the file would
 // refuse, the rows made are written one by one.
 void listElementRows(const Element& e, int32_t code, bool dependent, const ElementRecords::Key& keyDigest,
-                     std::optional<Forms>& forms, KeptRows& made, std::string& bytes) {
-  const int32_t unit = engineTables().listing.unit;
-  const int32_t recordLength = unitRecordLength(unit);
+                     int32_t recordLength, std::optional<Forms>& forms, KeptRows& made, std::string& bytes,
+                     PendingRecords& pending) {
   ElementRecords& kept = textCaches().elementRows;
   std::span<char> record = kept.find(e.line, e.j, keyDigest);
   KeptListing head;
@@ -356,6 +383,7 @@ void listElementRows(const Element& e, int32_t code, bool dependent, const Eleme
       made.clear();
       elementRows(made, *forms, e, code, dependent);
       if (!inLimits || !textRecordBytes(recordLength, made.rows, made.ends, bytes)) {
+        pending.write();
         made.forEachRow([](std::string_view row) { listRecord(row, 0); });
         lineCount() += made.lines;
         return;
@@ -368,7 +396,7 @@ void listElementRows(const Element& e, int32_t code, bool dependent, const Eleme
     record = kept.find(e.line, e.j, keyDigest);
   }
   std::memcpy(&head, record.data(), sizeof head);
-  IWF_WRITELINES(unit, std::string_view(record.data() + sizeof head, record.size() - sizeof head));
+  pending.add(std::string_view(record.data() + sizeof head, record.size() - sizeof head));
   lineCount() += head.lines;
 }
 
@@ -388,8 +416,9 @@ struct PageHeader {
   }
 };
 
-void pageHeader(const PageHeader& header) {
+void pageHeader(const PageHeader& header, PendingRecords& pending) {
   if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
+  pending.write();
   for (const std::string* record : {&header.rule, &header.heading, &header.underline, &header.title})
     listRecord(*record, 0);
   listRecord("", 0);
@@ -441,7 +470,8 @@ std::size_t listedAngleField(double angle, int degreeWidth, char* field) {
 
 void ELMHDR() {
   if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
-  pageHeader(PageHeader());
+  PendingRecords none;
+  pageHeader(PageHeader(), none);
 }
 
 void ELMLST() {
@@ -453,6 +483,7 @@ void ELMLST() {
   std::optional<Forms> forms;  // made as the first rows not kept are
   KeptRows made;               // the rows of a dependent element not kept yet, made in one buffer
   std::string bytes;           // the rows of an element as the listing's file takes them
+  PendingRecords pending;
   const std::string headerStart = lineHeaderStart();
   std::string headerText;
   const PageHeader page;
@@ -463,25 +494,27 @@ void ELMLST() {
     const int32_t n = lines.elementCount(i);
     if (n < 1) continue;
     auto header = [&] {
+      pending.write();
       headerText.assign(headerStart).append(blockLineNameText(i));
       put(headerText, 2);
       put("", 1);
     };
-    pageHeader(page);
+    pageHeader(page, pending);
     header();
     // A dependent element's rows also show its base line: keyed one by one.
     const bool dependent = lines.lineKind(i) >= 2;
     const ElementRecords::Key lineKey = dependent ? ElementRecords::Key{} : ownLineKey(i, n, recordLength);
     for (int32_t j = 1; j <= n; ++j) {
-      pageHeader(page);
+      pageHeader(page, pending);
       if (lineCount() == kHeaderLines) header();
       const Element e{i, j, kernelTables().elements};
       const int32_t code = e.t.code(j, i);
       listElementRows(e, code, dependent, dependent ? elementKey(e, code, dependent, recordLength) : lineKey,
-                      forms, made, bytes);
+                      recordLength, forms, made, bytes, pending);
     }
     textCaches().elementRows.trim(i);
   }
+  pending.write();
   AXMIRR();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,9 +18,6 @@
 #include "output/field_memo.h"
 
 namespace {
-namespace listing_fields {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The angle field written by the toolkit: I4 (or Iw) "-" I2 "-" F4.1 of the
 // split RADDMS gives.
@@ -38,7 +36,7 @@ std::string listedAngle(double angle, int degreeWidth) {
 }
 
 double fromDms(double degrees, double minutes, double seconds) {
-  return (degrees + minutes / 60.0 + seconds / 3600.0) * kPi / 180.0;
+  return (degrees + minutes / 60.0 + seconds / 3600.0) * std::numbers::pi / 180.0;
 }
 
 // Angles over every place a digit or a blank changes: every tenth of a
@@ -56,8 +54,8 @@ std::vector<double> anglesToList() {
     for (int minutes = 0; minutes < 60; ++minutes) angles.push_back(fromDms(degrees, minutes, 9.9));
   for (int degrees = 0; degrees < 360; ++degrees) angles.push_back(fromDms(degrees, 10, 10.0));
   const double tiny = std::numeric_limits<double>::denorm_min();
-  for (const double angle : {0.0, -0.0, tiny, -tiny, -1e-12, 2 * kPi, 2 * kPi - 1e-12, std::nextafter(2 * kPi, 0.0),
-                             -2 * kPi, 7 * kPi, -7 * kPi, 1e17, -1e17, std::numeric_limits<double>::max(),
+  for (const double angle : {0.0, -0.0, tiny, -tiny, -1e-12, 2 * std::numbers::pi, 2 * std::numbers::pi - 1e-12, std::nextafter(2 * std::numbers::pi, 0.0),
+                             -2 * std::numbers::pi, 7 * std::numbers::pi, -7 * std::numbers::pi, 1e17, -1e17, std::numeric_limits<double>::max(),
                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::quiet_NaN()})
     angles.push_back(angle);
@@ -128,5 +126,4 @@ TEST(ListingFields, MemoGivesOnlyTheFieldOfTheSameValueAndKind) {
   EXPECT_TRUE(qx::FieldMemo().find(0.0, 1).empty());
 }
 
-}  // namespace listing_fields
 }  // namespace
