@@ -37,33 +37,62 @@ constexpr int32_t kNewPage = 10000;
 // A value for F12.4 that fills the field with asterisks.
 constexpr double kNoListedValue = 1e30;
 
+// The columns of the element table that the rows of a line's elements
+// show, each from the line's first element on (element j at j - 1): the
+// columns all have the table's shape, a line's slots one after the other.
+struct LineColumns {
+  LineColumns(const ElementTable& t, int32_t line)
+      : code(&t.code(1, line)),
+        reals{&t.startX(1, line),     &t.startY(1, line),   &t.endX(1, line),     &t.endY(1, line),
+              &t.radiusStart(1, line), &t.radiusEnd(1, line), &t.startAngle(1, line), &t.endAngle(1, line),
+              &t.length(1, line),     &t.frameX(1, line),   &t.frameY(1, line),   &t.frameAngle(1, line),
+              &t.parameter(1, line)} {}
+  enum Real { kStartX, kStartY, kEndX, kEndY, kRadiusStart, kRadiusEnd, kStartAngle, kEndAngle, kLength, kFrameX,
+              kFrameY, kFrameAngle, kParameter, kReals };
+  const int32_t* code;
+  const double* reals[kReals];
+};
+
 struct Element {
   int32_t line, j;
   const ElementTable& t;
-  double xb() const { return t.startX(j, line); }
-  double yb() const { return t.startY(j, line); }
-  double xe() const { return t.endX(j, line); }
-  double ye() const { return t.endY(j, line); }
-  double rb() const { return t.radiusStart(j, line); }
-  double re() const { return t.radiusEnd(j, line); }
-  double taub() const { return t.startAngle(j, line); }
-  double taue() const { return t.endAngle(j, line); }
-  double length() const { return t.length(j, line); }
+  const LineColumns& c;
+  double xb() const { return real(LineColumns::kStartX); }
+  double yb() const { return real(LineColumns::kStartY); }
+  double xe() const { return real(LineColumns::kEndX); }
+  double ye() const { return real(LineColumns::kEndY); }
+  double rb() const { return real(LineColumns::kRadiusStart); }
+  double re() const { return real(LineColumns::kRadiusEnd); }
+  double taub() const { return real(LineColumns::kStartAngle); }
+  double taue() const { return real(LineColumns::kEndAngle); }
+  double length() const { return real(LineColumns::kLength); }
+  double frameX() const { return real(LineColumns::kFrameX); }
+  double frameY() const { return real(LineColumns::kFrameY); }
+  double frameAngle() const { return real(LineColumns::kFrameAngle); }
+  double parameter() const { return real(LineColumns::kParameter); }
+  double real(LineColumns::Real column) const { return c.reals[column][j - 1]; }
 };
 
 int32_t& lineCount() { return engineTables().listing.lineCount; }
 
-void put(const std::string& record, int32_t lines) {
-  listRecord(record, 0);
-  lineCount() += lines;
-}
-
-// The element records bound for the listing's file, written in one piece
-// before any record that is written on its own and at the end of the
-// listing (a listing has thousands of them).
+// The records of the listing bound for its file, as the file takes them,
+// written in pieces of some size (a listing has thousands of records) and
+// at the end.
 class PendingRecords {
  public:
-  void add(std::string_view bytes) { bytes_.append(bytes); }
+  explicit PendingRecords(int32_t recordLength) : recordLength_(recordLength) {}
+  // Records already as the file takes them.
+  void add(std::string_view bytes) {
+    bytes_.append(bytes);
+    if (bytes_.size() >= kPieceBytes) write();
+  }
+  // One record, or, when the file would refuse it, what was added before
+  // and then the record on its own (refused as it is).
+  void record(std::string_view text) {
+    if (appendTextRecordBytes(recordLength_, text, bytes_)) return;
+    write();
+    listRecord(text, 0);
+  }
   void write() {
     if (bytes_.empty()) return;
     IWF_WRITELINES(engineTables().listing.unit, bytes_);
@@ -71,8 +100,15 @@ class PendingRecords {
   }
 
  private:
+  static constexpr std::size_t kPieceBytes = 64 * 1024;
+  int32_t recordLength_;
   std::string bytes_;
 };
+
+void put(PendingRecords& records, std::string_view record, int32_t lines) {
+  records.record(record);
+  lineCount() += lines;
+}
 
 // The kinds of field kept in a FieldMemo: a real (F12.4), an integer by its
 // width, an angle by its degree width.
@@ -236,11 +272,11 @@ void transitionForm(Rows& out, Forms& forms, const Element& e, int32_t family) {
   add(out, Row(f, ' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("     RE :").real(e.re())
           .text("    TAUE :").angle(e.taue()),
       1);
-  add(out, Row(f, ' ', 12).text("XKA :").real(e.t.frameX(e.j, e.line)).text("    YKA :").real(e.t.frameY(e.j, e.line))
-          .text("   TAUK :").angle(e.t.frameAngle(e.j, e.line)),
+  add(out, Row(f, ' ', 12).text("XKA :").real(e.frameX()).text("    YKA :").real(e.frameY())
+          .text("   TAUK :").angle(e.frameAngle()),
       1);
   add(out, Row(f, ' ', 12).text("C.L :").real(e.length()).text(family == 1 ? "      A :" : "     TL :")
-          .real(e.t.parameter(e.j, e.line)),
+          .real(e.parameter()),
       1);
 }
 
@@ -295,11 +331,8 @@ std::size_t keyOf(const Element& e, int32_t code, bool dependent, ElementKey& ke
   key.j = e.j;
   key.dependent = dependent ? 1 : 0;
   const ElementTable& t = e.t;
-  const double values[] = {e.xb(),  e.yb(),       e.xe(),  e.ye(), e.rb(), e.re(), e.taub(), e.taue(), e.length(),
-                           t.frameX(e.j, e.line), t.frameY(e.j, e.line), t.frameAngle(e.j, e.line),
-                           t.parameter(e.j, e.line)};
-  static_assert(sizeof values == sizeof ElementKey::values);
-  std::memcpy(key.values, values, sizeof values);
+  static_assert(sizeof ElementKey::values == LineColumns::kReals * sizeof(double));
+  for (int k = 0; k < LineColumns::kReals; ++k) std::memcpy(&key.values[k], &e.c.reals[k][e.j - 1], sizeof(double));
   if (!dependent) return offsetof(ElementKey, baseName);
   const int32_t base = t.baseLine(e.j, e.line);
   const std::string name = base >= 1 ? blockLineNameText(base) : std::string(5, ' ');
@@ -337,15 +370,12 @@ struct KeptListing {
 // the listing's record length: while it is the same, so are the rows of each
 // of its elements. The fields are those of ElementKey, each array's slots of
 // the line read in one piece.
-ElementRecords::Key ownLineKey(int32_t line, int32_t n, int32_t recordLength) {
-  const ElementTable& t = kernelTables().elements;
+ElementRecords::Key ownLineKey(const LineColumns& c, int32_t n, int32_t recordLength) {
   Digest d;
   d.value(n);
   d.value(recordLength);
-  d.bytes(&t.code(1, line), std::size_t(n) * sizeof(int32_t));
-  for (const FArray<double>* a : {&t.startX, &t.startY, &t.endX, &t.endY, &t.radiusStart, &t.radiusEnd, &t.startAngle,
-                                  &t.endAngle, &t.length, &t.frameX, &t.frameY, &t.frameAngle, &t.parameter})
-    d.bytes(&(*a)(1, line), std::size_t(n) * sizeof(double));
+  d.bytes(c.code, std::size_t(n) * sizeof(int32_t));
+  for (const double* column : c.reals) d.bytes(column, std::size_t(n) * sizeof(double));
   return d.key();
 }
 
@@ -405,23 +435,30 @@ void listElementRows(const Element& e, int32_t code, bool dependent, const Eleme
 namespace {
 
 // The records of the page header, put together once for a listing.
+// Also as the listing's file takes them, unless the file would refuse one
+// (the run's title is the user's text).
 struct PageHeader {
   std::string rule = "1" + std::string(18, '-');
   std::string heading = std::string(8, ' ') + cp932("要素");
   std::string underline = " " + std::string(18, '-');
   std::string title;
-  PageHeader() {
+  std::string fileBytes;
+  bool taken = true;
+  explicit PageHeader(int32_t recordLength) {
     const auto& runTitle = engineTables().switches.title;
     title = std::string(35, ' ') + std::string(runTitle.data(), runTitle.size());
+    for (const std::string_view record : records()) taken = taken && appendTextRecordBytes(recordLength, record, fileBytes);
   }
+  std::array<std::string_view, 5> records() const { return {rule, heading, underline, title, ""}; }
 };
 
 void pageHeader(const PageHeader& header, PendingRecords& pending) {
   if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
-  pending.write();
-  for (const std::string* record : {&header.rule, &header.heading, &header.underline, &header.title})
-    listRecord(*record, 0);
-  listRecord("", 0);
+  if (header.taken) {
+    pending.add(header.fileBytes);
+  } else {
+    for (const std::string_view record : header.records()) pending.record(record);
+  }
   lineCount() = kHeaderLines;
 }
 
@@ -470,8 +507,10 @@ std::size_t listedAngleField(double angle, int degreeWidth, char* field) {
 
 void ELMHDR() {
   if (lineCount() <= writerSettings().rowsPerPage - kHeaderLines) return;
-  PendingRecords none;
-  pageHeader(PageHeader(), none);
+  const int32_t recordLength = unitRecordLength(engineTables().listing.unit);
+  PendingRecords records(recordLength);
+  pageHeader(PageHeader(recordLength), records);
+  records.write();
 }
 
 void ELMLST() {
@@ -483,32 +522,32 @@ void ELMLST() {
   std::optional<Forms> forms;  // made as the first rows not kept are
   KeptRows made;               // the rows of a dependent element not kept yet, made in one buffer
   std::string bytes;           // the rows of an element as the listing's file takes them
-  PendingRecords pending;
   const std::string headerStart = lineHeaderStart();
   std::string headerText;
-  const PageHeader page;
   const int32_t recordLength = unitRecordLength(engineTables().listing.unit);
+  const PageHeader page(recordLength);
+  PendingRecords pending(recordLength);
   for (int32_t i = 1; i <= std::min(lines.lineCount, sizeLimits().maxln); ++i) {
     const int32_t slot = corrections.slotOfLine(i);
     if (slot >= 1 && corrections.baseLine(slot) != i) continue;
     const int32_t n = lines.elementCount(i);
     if (n < 1) continue;
     auto header = [&] {
-      pending.write();
       headerText.assign(headerStart).append(blockLineNameText(i));
-      put(headerText, 2);
-      put("", 1);
+      put(pending, headerText, 2);
+      put(pending, "", 1);
     };
     pageHeader(page, pending);
     header();
     // A dependent element's rows also show its base line: keyed one by one.
     const bool dependent = lines.lineKind(i) >= 2;
-    const ElementRecords::Key lineKey = dependent ? ElementRecords::Key{} : ownLineKey(i, n, recordLength);
+    const LineColumns columns(kernelTables().elements, i);
+    const ElementRecords::Key lineKey = dependent ? ElementRecords::Key{} : ownLineKey(columns, n, recordLength);
     for (int32_t j = 1; j <= n; ++j) {
       pageHeader(page, pending);
       if (lineCount() == kHeaderLines) header();
-      const Element e{i, j, kernelTables().elements};
-      const int32_t code = e.t.code(j, i);
+      const Element e{i, j, kernelTables().elements, columns};
+      const int32_t code = columns.code[j - 1];
       listElementRows(e, code, dependent, dependent ? elementKey(e, code, dependent, recordLength) : lineKey,
                       recordLength, forms, made, bytes, pending);
     }
