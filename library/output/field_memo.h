@@ -39,7 +39,7 @@ class FieldMemo {
   }
 
  private:
-  static constexpr int kSlotBits = 8;
+  static constexpr int kSlotBits = 10;
   struct Slot {
     uint64_t bits = 0;
     int32_t kind = 0;  // 0: empty
