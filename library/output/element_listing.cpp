@@ -213,7 +213,9 @@ class FileRows {
   FileRows(std::string& bytes, int32_t recordLength)
       : bytes_(bytes), length_(std::size_t(std::max(recordLength, 0))) {}
   void add(std::string_view row, int32_t rowLines) {
-    bytes_.append(fixcol::trimRight(row.substr(0, length_)));
+    // A row ends in a field or a text, seldom in a blank.
+    if (row.size() > length_ || (!row.empty() && row.back() == ' ')) row = fixcol::trimRight(row.substr(0, length_));
+    bytes_.append(row);
     bytes_.append("\r\n", 2);
     lines += rowLines;
   }
