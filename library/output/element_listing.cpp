@@ -253,9 +253,12 @@ void straightForm(Rows& out, Forms& forms, const Element& e) {
 template <class Rows>
 void arcForm(Rows& out, Forms& forms, const Element& e) {
   FieldMemo& f = forms.fields;
-  add(out, heading(forms, e.j).text(e.rb() >= 0.0 ? forms.texts.leftTurn : forms.texts.rightTurn).text(forms.texts.arc), 1);
-  add(out, Row(f, ' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub()), 1);
-  add(out, Row(f, ' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue()), 1);
+  const FormTexts& texts = forms.texts;
+  add(out, heading(forms, e.j).text(e.rb() >= 0.0 ? texts.leftTurn : texts.rightTurn).text(texts.arc), 1);
+  add(out, Row(f, ' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("   TAUB :").angle(e.taub()),
+      1);
+  add(out, Row(f, ' ', 13).text("XE :").real(e.xe()).text("     YE :").real(e.ye()).text("   TAUE :").angle(e.taue()),
+      1);
   double xip = kNoListedValue, yip = kNoListedValue;
   if (!tangentCrossing(e, xip, yip)) xip = yip = kNoListedValue;
   add(out, Row(f, ' ', 12).text("XIP :").real(xip).text("    YIP :").real(yip).text("    C.L :").real(e.length())
@@ -267,7 +270,8 @@ template <class Rows>
 void transitionForm(Rows& out, Forms& forms, const Element& e, int32_t family) {
   FieldMemo& f = forms.fields;
   const bool right = e.rb() < 0.0 || e.re() < 0.0;
-  add(out, heading(forms, e.j).text(right ? forms.texts.rightTurn : forms.texts.leftTurn).text(forms.texts.family(family)), 1);
+  const FormTexts& texts = forms.texts;
+  add(out, heading(forms, e.j).text(right ? texts.rightTurn : texts.leftTurn).text(texts.family(family)), 1);
   add(out, Row(f, ' ', 13).text("XB :").real(e.xb()).text("     YB :").real(e.yb()).text("     RB :").real(e.rb())
           .text("    TAUB :").angle(e.taub()),
       1);
@@ -449,7 +453,8 @@ struct PageHeader {
   explicit PageHeader(int32_t recordLength) {
     const auto& runTitle = engineTables().switches.title;
     title = std::string(35, ' ') + std::string(runTitle.data(), runTitle.size());
-    for (const std::string_view record : records()) taken = taken && appendTextRecordBytes(recordLength, record, fileBytes);
+    for (const std::string_view record : records())
+      taken = taken && appendTextRecordBytes(recordLength, record, fileBytes);
   }
   std::array<std::string_view, 5> records() const { return {rule, heading, underline, title, ""}; }
 };

@@ -54,9 +54,10 @@ std::vector<double> anglesToList() {
     for (int minutes = 0; minutes < 60; ++minutes) angles.push_back(fromDms(degrees, minutes, 9.9));
   for (int degrees = 0; degrees < 360; ++degrees) angles.push_back(fromDms(degrees, 10, 10.0));
   const double tiny = std::numeric_limits<double>::denorm_min();
-  for (const double angle : {0.0, -0.0, tiny, -tiny, -1e-12, 2 * std::numbers::pi, 2 * std::numbers::pi - 1e-12, std::nextafter(2 * std::numbers::pi, 0.0),
-                             -2 * std::numbers::pi, 7 * std::numbers::pi, -7 * std::numbers::pi, 1e17, -1e17, std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+  const double pi = std::numbers::pi, huge = std::numeric_limits<double>::max();
+  const double infinity = std::numeric_limits<double>::infinity();
+  for (const double angle : {0.0, -0.0, tiny, -tiny, -1e-12, 2 * pi, 2 * pi - 1e-12, std::nextafter(2 * pi, 0.0),
+                             -2 * pi, 7 * pi, -7 * pi, 1e17, -1e17, huge, infinity, -infinity,
                              std::numeric_limits<double>::quiet_NaN()})
     angles.push_back(angle);
   std::mt19937_64 random(77);
