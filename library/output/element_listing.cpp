@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "geometry/result_listing.h"
@@ -402,13 +402,13 @@ ElementRecords::Key elementKey(const Element& e, int32_t code, bool dependent, i
 // the file refuses. Beyond the tables' limits, or for rows the file would
 // refuse, the rows made are written one by one.
 void listElementRows(const Element& e, int32_t code, bool dependent, const ElementRecords::Key& keyDigest,
-                     int32_t recordLength, std::optional<Forms>& forms, KeptRows& made, std::string& bytes,
+                     int32_t recordLength, std::unique_ptr<Forms>& forms, KeptRows& made, std::string& bytes,
                      PendingRecords& pending) {
   ElementRecords& kept = textCaches().elementRows;
   std::span<char> record = kept.find(e.line, e.j, keyDigest);
   KeptListing head;
   if (record.size() < sizeof head) {
-    if (!forms) forms.emplace();
+    if (!forms) forms = std::make_unique<Forms>();
     const bool inLimits = e.line <= sizeLimits().maxln && e.j <= sizeLimits().maxen;
     if (inLimits && !dependent) {
       bytes.assign(sizeof head, '\0');
@@ -526,7 +526,7 @@ void ELMLST() {
   AXMIRR();
   const LineTable& lines = kernelTables().lines;
   const CorrectionLines& corrections = engineTables().correctionLines;
-  std::optional<Forms> forms;  // made as the first rows not kept are
+  std::unique_ptr<Forms> forms;  // made as the first rows not kept are; its kept fields take tens of kB
   KeptRows made;               // the rows of a dependent element not kept yet, made in one buffer
   std::string bytes;           // the rows of an element as the listing's file takes them
   const std::string headerStart = lineHeaderStart();
