@@ -289,9 +289,53 @@ Quick quickReal(std::string_view field, int impliedDecimals, double& value) {
   return Quick::Read;
 }
 
-}  // namespace
+// The field as the card files nearly always hold it, read without a test
+// that such a field never needs: blanks, an optional sign, digits with at
+// most one point among or after them, blanks, and at most 15 digits and
+// 22 decimals in all; or blanks alone (0). False for any other field, which
+// quickReal reads; for these the value is the one quickReal gives (the same
+// digits, exponent and exactReal).
+bool plainReal(std::string_view field, int impliedDecimals, double& value) {
+  const char* at = field.data();
+  const char* const end = at + field.size();
+  // The leading blanks eight at a time: the first byte that is no blank is
+  // the lowest that differs from one.
+  for (; end - at >= 8; at += 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    const uint64_t other = word ^ 0x2020202020202020ull;
+    if (other != 0) {
+      at += std::countr_zero(other) / 8;
+      break;
+    }
+  }
+  while (at != end && *at == ' ') ++at;
+  if (at == end) {
+    value = 0.0;
+    return true;
+  }
+  const bool negative = *at == '-';
+  if (*at == '-' || *at == '+') ++at;
+  const char* const first = at;
+  uint64_t digits = 0;
+  while (at != end && unsigned(*at - '0') < 10) digits = digits * 10 + unsigned(*at++ - '0');
+  long exponent = -long(impliedDecimals);
+  const char* const point = at;
+  if (at != end && *at == '.') {
+    ++at;
+    while (at != end && unsigned(*at - '0') < 10) digits = digits * 10 + unsigned(*at++ - '0');
+    exponent = -long(at - point - 1);
+  }
+  const std::size_t count = std::size_t(at - first) - (point != at ? 1 : 0);
+  while (at != end && *at == ' ') ++at;
+  if (at != end || count == 0 || count > kExactDigits || exponent < -kExactPower || exponent > 0) return false;
+  value = exactReal(int64_t(digits), negative, exponent);
+  return true;
+}
 
-bool parseReal(std::string_view field, int impliedDecimals, double& value) {
+// parseReal for a field that is not plain, apart so that the plain one
+// takes no room on the stack.
+[[gnu::noinline]] bool readRealInFull(std::string_view field, int impliedDecimals, double& value) {
   switch (quickReal(field, impliedDecimals, value)) {
     case Quick::Read:
       return true;
@@ -371,6 +415,12 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value) {
   if (!std::isfinite(read)) return false;
   value = read;
   return true;
+}
+
+}  // namespace
+
+bool parseReal(std::string_view field, int impliedDecimals, double& value) {
+  return plainReal(field, impliedDecimals, value) || readRealInFull(field, impliedDecimals, value);
 }
 
 bool parseHex(std::string_view field, int32_t& value) {
@@ -688,6 +738,24 @@ bool narrowIntField(int64_t value, int width, FieldWord& field) {
   const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
   if (magnitude >= kNarrowBound || width < 1 || width > kNarrowWidth) return false;
   const int digits = decimalDigits(magnitude);
+  const int length = digits + (value < 0 ? 1 : 0);
+  if (width <= 8 && length <= width) {
+    // The field fits in the low word: the text in its first `length` bytes
+    // (the first character lowest), moved up behind the blanks. One or two
+    // digits (counts, minutes, seconds) are taken from the table of pairs.
+    uint64_t text;
+    if (magnitude < 100) {
+      const std::size_t pair = std::size_t(magnitude) * 2;
+      text = magnitude < 10 ? uint64_t('0' + magnitude)
+                            : uint64_t(uint8_t(kDigitPairs[pair])) | uint64_t(uint8_t(kDigitPairs[pair + 1])) << 8;
+    } else {
+      text = lastDigits(eightDigits(magnitude), digits);
+    }
+    if (value < 0) text = text << 8 | uint64_t('-');
+    const int blanks = width - length;
+    field = blanks == 0 ? text : text << (8 * blanks) | 0x2020202020202020ull >> (8 * (8 - blanks));
+    return true;
+  }
   const int at = kNarrowWidth - digits;
   FieldWord word = FieldWord(lastDigits(eightDigits(magnitude), digits)) << (8 * at);
   if (value < 0) word |= FieldWord('-') << (8 * (at - 1));
@@ -907,14 +975,25 @@ void fitText(std::string& text, int width) {
 }
 
 std::string_view trimRight(std::string_view text) {
-  // Eight blanks at a time first: a record is often blank-filled far beyond its text.
+  // Eight blanks at a time first: a record is often blank-filled far beyond
+  // its text. Where that leaves fewer than eight bytes of a longer text,
+  // they are the text's first word, whose bytes beyond them are blanks
+  // already seen: its last other byte is the highest byte that differs from
+  // a blank (the first byte is the lowest).
   constexpr uint64_t kBlanks = 0x2020202020202020ull;
   std::size_t end = text.size();
-  while (end >= 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + end - 8, 8);
-    if (word != kBlanks) break;
-    end -= 8;
+  if (end >= 8) {
+    for (;;) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + end - 8, 8);
+      if (word != kBlanks) break;
+      end -= 8;
+      if (end < 8) {
+        std::memcpy(&word, text.data(), 8);
+        if (word == kBlanks) return text.substr(0, 0);
+        return text.substr(0, std::size_t(63 - std::countl_zero(word ^ kBlanks)) / 8 + 1);
+      }
+    }
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
@@ -1041,8 +1120,32 @@ class FormatParser {
 
 std::vector<Field> parseFormat(std::string_view format) { return FormatParser(format).parse(); }
 
-const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Field>& uncached) {
-  return textCaches().formats.of(format, uncached, parseFormat);
+Format::Format(std::string_view text) {
+  // The positional fields met since the last item, gathered for the next one.
+  Item pending;
+  for (const Field& field : parseFormat(text)) {
+    if (field.kind == 'X' || field.kind == '\'') {
+      pending.afterPositional = true;
+      pending.skip += std::size_t(field.width);
+      if (field.kind == 'X') lead_.append(std::size_t(std::max(field.width, 0)), ' ');
+      else lead_.append(field.literal);
+      pending.leadEnd = lead_.size();
+      continue;
+    }
+    pending.kind = field.kind;
+    pending.width = field.width;
+    pending.decimals = field.decimals;
+    pending.exponentDigits = field.exponentDigits;
+    pending.implied = (field.kind == 'F' || field.kind == 'E') ? std::max(field.decimals, 0) : 0;
+    items_.push_back(pending);
+    pending = Item{};
+    pending.leadBegin = pending.leadEnd = lead_.size();
+  }
+  end_ = pending;
+}
+
+const Format& parsedFormat(std::string_view format, Format& uncached) {
+  return textCaches().formats.of(format, uncached, [](std::string_view text) { return Format(text); });
 }
 
 // --- Reader --------------------------------------------------------------------
@@ -1054,8 +1157,7 @@ namespace {
 // count into an input error of the card instead of reading 0.
 // Other texts (a card read in place of the one expected) stay the reader's
 // own concern.
-void noteUnreadable(std::string_view bytes, bool good) {
-  if (good) return;
+void noteUnreadable(std::string_view bytes) {
   const bool stars = bytes.find('*') != std::string_view::npos;
   const bool numberSyntax = bytes.find_first_not_of("0123456789+-.EeDd ") == std::string_view::npos;
   if (stars || numberSyntax) ++textCaches().unreadableNumbers;
@@ -1064,35 +1166,34 @@ void noteUnreadable(std::string_view bytes, bool good) {
 }  // namespace
 
 Reader::Reader(std::string_view record, std::string_view format)
-    : record_(record), fields_(&parsedFormat(format, uncached_)) {}
+    : record_(record), format_(&parsedFormat(format, uncached_)) {}
+
+Reader::Reader(std::string_view record, const Format& format) : record_(record), format_(&format) {}
 
 Reader::Reader(const Reader& other)
     : record_(other.record_),
       uncached_(other.uncached_),
-      fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
+      format_(other.format_ == &other.uncached_ ? &uncached_ : other.format_),
       next_(other.next_),
       column_(other.column_),
       ok_(other.ok_) {}
 
-const Field* Reader::nextField(std::string_view& bytes) {
-  while (next_ < fields_->size()) {
-    const Field& field = (*fields_)[next_++];
-    if (field.kind == 'X' || field.kind == '\'') {
-      column_ += std::size_t(field.width);
-      continue;
-    }
-    const std::size_t begin = std::min(column_, record_.size());
-    bytes = record_.substr(begin, std::min(std::size_t(field.width), record_.size() - begin));
-    column_ += std::size_t(field.width);
-    return &field;
+const Format::Item* Reader::nextField(std::string_view& bytes) {
+  if (next_ >= format_->items_.size()) {
+    bytes = {};
+    return nullptr;
   }
-  bytes = {};
-  return nullptr;
+  const Format::Item& field = format_->items_[next_++];
+  column_ += field.skip;
+  const std::size_t begin = std::min(column_, record_.size());
+  bytes = record_.substr(begin, std::min(std::size_t(field.width), record_.size() - begin));
+  column_ += std::size_t(field.width);
+  return &field;
 }
 
 Reader& Reader::operator>>(int32_t& value) {
   std::string_view bytes;
-  const Field* field = nextField(bytes);
+  const Format::Item* field = nextField(bytes);
   bool good = true;
   if (field == nullptr) {
     value = 0;
@@ -1107,29 +1208,29 @@ Reader& Reader::operator>>(int32_t& value) {
   } else {
     good = parseInt(bytes, value);
   }
-  noteUnreadable(bytes, good);
+  if (!good) noteUnreadable(bytes);
   ok_ = ok_ && good;
   return *this;
 }
 
 Reader& Reader::operator>>(double& value) {
   std::string_view bytes;
-  const Field* field = nextField(bytes);
+  const Format::Item* field = nextField(bytes);
   bool good = true;
   if (field == nullptr) {
     value = 0.0;
   } else {
-    const int implied = (field->kind == 'F' || field->kind == 'E') ? std::max(field->decimals, 0) : 0;
-    good = parseReal(bytes, implied, value);
+    good = parseReal(bytes, field->implied, value);
   }
-  noteUnreadable(bytes, good);
+  if (!good) noteUnreadable(bytes);
   ok_ = ok_ && good;
   return *this;
 }
 
 Reader& Reader::operator>>(std::string& text) {
   // A alone reads as many bytes as the item already holds, or the rest of the record.
-  if (next_ < fields_->size() && (*fields_)[next_].kind == 'A' && (*fields_)[next_].width == 0) {
+  const Format::Item& coming = format_->at(next_);
+  if (coming.kind == 'A' && coming.width == 0 && !coming.afterPositional) {
     const std::size_t begin = std::min(column_, record_.size());
     const std::size_t length = text.empty() ? record_.size() - begin : text.size();
     const std::string_view bytes = record_.substr(begin, std::min(length, record_.size() - begin));
@@ -1140,9 +1241,15 @@ Reader& Reader::operator>>(std::string& text) {
     return *this;
   }
   std::string_view bytes;
-  const Field* field = nextField(bytes);
+  const Format::Item* field = nextField(bytes);
   text.assign(bytes);
   if (field != nullptr) text.resize(std::size_t(field->width), ' ');
+  return *this;
+}
+
+Reader& Reader::operator>>(std::string_view& bytes) {
+  assert((format_->at(next_).kind != 'A' || format_->at(next_).width != 0) && "A alone takes its length from a text");
+  nextField(bytes);
   return *this;
 }
 
@@ -1176,45 +1283,51 @@ void returnRecordBuffer(std::string&& buffer) {
   if (spare.size() < kSpareRecords && buffer.capacity() >= Writer::kRecordRoom) spare.push_back(std::move(buffer));
 }
 
-// The text of str() has room for a listing line, so that it takes the
-// record without growing.
-Writer::Writer(std::string_view format) : fields_(&parsedFormat(format, uncached_)), text_(recordBuffer()) {}
+Writer::Writer(std::string_view format) : format_(&parsedFormat(format, uncached_)) {}
 
-Writer::~Writer() { returnRecordBuffer(std::move(text_)); }
+Writer::Writer(const Format& format) : format_(&format) {}
+
+Writer::~Writer() {
+  if (text_.capacity() >= kRecordRoom) returnRecordBuffer(std::move(text_));
+}
 
 Writer::Writer(const Writer& other)
     : uncached_(other.uncached_),
-      fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
+      format_(other.format_ == &other.uncached_ ? &uncached_ : other.format_),
       next_(other.next_),
+      leadWritten_(other.leadWritten_),
       out_(other.out_),
       text_(other.text_) {}
 
 Writer::Writer(Writer&& other) noexcept
     : uncached_(std::move(other.uncached_)),
-      fields_(other.fields_ == &other.uncached_ ? &uncached_ : other.fields_),
+      format_(other.format_ == &other.uncached_ ? &uncached_ : other.format_),
       next_(other.next_),
+      leadWritten_(other.leadWritten_),
       out_(other.out_),
       text_(std::move(other.text_)) {}
 
+// The positional fields before the next item (or after the last), once.
 void Writer::flushPositional() {
-  while (next_ < fields_->size() && ((*fields_)[next_].kind == 'X' || (*fields_)[next_].kind == '\'')) {
-    const Field& field = (*fields_)[next_++];
-    if (field.kind == 'X') out_.blanks(field.width);
-    else out_.text(field.literal);
-  }
+  if (leadWritten_) return;
+  leadWritten_ = true;
+  const Format::Item& coming = format_->at(next_);
+  if (coming.leadEnd > coming.leadBegin)
+    out_.text(std::string_view(format_->lead_.data() + coming.leadBegin, coming.leadEnd - coming.leadBegin));
 }
 
-const Field* Writer::nextField() {
+const Format::Item* Writer::nextField() {
   flushPositional();
-  if (next_ >= fields_->size()) {
+  if (next_ >= format_->items_.size()) {
     assert(false && "more items than the format holds");
     return nullptr;
   }
-  return &(*fields_)[next_++];
+  leadWritten_ = false;
+  return &format_->items_[next_++];
 }
 
 Writer& Writer::operator<<(int32_t value) {
-  const Field* field = nextField();
+  const Format::Item* field = nextField();
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'I':
@@ -1238,7 +1351,7 @@ Writer& Writer::operator<<(int32_t value) {
 }
 
 Writer& Writer::operator<<(double value) {
-  const Field* field = nextField();
+  const Format::Item* field = nextField();
   if (field == nullptr) return *this;
   switch (field->kind) {
     case 'F':
@@ -1258,7 +1371,7 @@ Writer& Writer::operator<<(double value) {
 }
 
 Writer& Writer::operator<<(std::string_view text) {
-  const Field* field = nextField();
+  const Format::Item* field = nextField();
   if (field == nullptr) return *this;
   assert(field->kind == 'A' && "text item for a numeric field");
   if (field->width == 0) out_.text(text);
@@ -1266,10 +1379,18 @@ Writer& Writer::operator<<(std::string_view text) {
   return *this;
 }
 
+// The text of str() has room for a listing line, so that it takes the
+// record without growing.
 const std::string& Writer::str() {
   flushPositional();
+  if (text_.capacity() < kRecordRoom) text_ = recordBuffer();
   text_.assign(out_.view());
   return text_;
+}
+
+std::string_view Writer::view() {
+  flushPositional();
+  return out_.view();
 }
 
 }  // namespace qx::fixcol

@@ -163,30 +163,68 @@ struct Field {
 // Parses a format such as "(A4,A1,5X,2F15.0,I5)"; the outer parentheses are
 // optional. A malformed format is a programming error (asserted).
 std::vector<Field> parseFormat(std::string_view format);
-// The parsed fields of a format, each format text parsed once per process
-// (the memo lives in the library's text caches). The reference stays valid
+
+// A format made ready for the Reader and the Writer: its items (the fields
+// that take a value), each with the positional fields (nX, literals) that
+// stand before it folded into one step, the columns that a Reader passes
+// over and the bytes that a Writer puts. A call site that writes or reads
+// many records by one format keeps it (a static const) and skips the
+// look-up of the format's text as well.
+class Format {
+ public:
+  Format() = default;  // the empty format
+  explicit Format(std::string_view text);
+
+ private:
+  friend class Reader;
+  friend class Writer;
+  struct Item {
+    char kind = '\0';        // 'I', 'F', 'E', 'A' or 'Z'; '\0' for the end of the format
+    int width = 0;           // 0 for A alone
+    int decimals = -1;       // d of F and E, m of I; -1 when not given
+    int exponentDigits = 0;  // e of Ew.dEe, 0 when not given
+    int implied = 0;         // the decimals a number read without a point takes: d of F and E
+    bool afterPositional = false;  // positional fields stand right before it
+    std::size_t skip = 0;          // their columns
+    std::size_t leadBegin = 0, leadEnd = 0;  // their bytes in lead_
+  };
+  // Item k, or for k past the last item the end with the positional fields after it.
+  const Item& at(std::size_t k) const { return k < items_.size() ? items_[k] : end_; }
+
+  std::vector<Item> items_;
+  Item end_;
+  std::string lead_;  // the bytes of the positional fields, item after item
+};
+
+// The format of a text, each format text made ready once per process (the
+// memo lives in the library's text caches). The reference stays valid
 // until the library's areas are released.
-const std::vector<Field>& parsedFormat(std::string_view format, std::vector<Field>& uncached);
+const Format& parsedFormat(std::string_view format, Format& uncached);
 
 // Reads items from a record in the order of a format: "(A4,A1,5X,2F15.0,I5)".
 // A record shorter than the format reads as if padded with blanks.
 class Reader {
  public:
   Reader(std::string_view record, std::string_view format);
+  Reader(std::string_view record, const Format& format);
   Reader(const Reader& other);
   Reader& operator=(const Reader&) = delete;
   Reader& operator>>(int32_t& value);
   Reader& operator>>(double& value);
   Reader& operator>>(std::string& text);  // A field: the raw bytes of the field
+  // An Aw field's bytes as the record holds them: fewer than w (none) where
+  // the record ends within (before) the field, where the text form gives
+  // blanks. Valid as long as the record is.
+  Reader& operator>>(std::string_view& bytes);
   Reader& skip(int items = 1);
   // False once a numeric field held something that is not a number.
   bool ok() const { return ok_; }
 
  private:
-  const Field* nextField(std::string_view& bytes);
+  const Format::Item* nextField(std::string_view& bytes);
   std::string_view record_;
-  std::vector<Field> uncached_;  // the fields of a format the memo has no room for
-  const std::vector<Field>* fields_;  // the memo's, or uncached_
+  Format uncached_;  // a format the memo has no room for
+  const Format* format_;  // the memo's, the caller's or uncached_
   std::size_t next_ = 0;
   std::size_t column_ = 0;
   bool ok_ = true;
@@ -197,6 +235,7 @@ class Writer {
  public:
   static constexpr std::size_t kRecordRoom = 160;
   explicit Writer(std::string_view format);
+  explicit Writer(const Format& format);
   Writer(const Writer& other);
   Writer(Writer&& other) noexcept;
   ~Writer();
@@ -205,15 +244,18 @@ class Writer {
   Writer& operator<<(double value);
   Writer& operator<<(std::string_view text);
   const std::string& str();  // the record so far (positional X fields applied)
+  // The bytes of str() without making the text: valid until the next item.
+  std::string_view view();
 
  private:
-  const Field* nextField();
+  const Format::Item* nextField();
   void flushPositional();
-  std::vector<Field> uncached_;
-  const std::vector<Field>* fields_;
+  Format uncached_;
+  const Format* format_;
   std::size_t next_ = 0;
+  bool leadWritten_ = false;  // the positional fields before item next_ are in the record
   RecordBuilder out_;  // the record, put together in place
-  std::string text_;   // the record as str() gives it
+  std::string text_;   // the record as str() gives it, in a record buffer once str() is called
 };
 
 }  // namespace qx::fixcol

@@ -194,7 +194,7 @@ struct CardFields {
 };
 
 struct TextCaches {
-  TextMemo<std::vector<fixcol::Field>> formats;
+  TextMemo<fixcol::Format> formats;
   TextMemo<std::string> cp932Texts;
   // iconv descriptors (iconv_t), opened on first use; nullptr while closed.
   void* toCp932 = nullptr;

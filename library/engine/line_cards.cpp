@@ -53,18 +53,21 @@ constexpr double kExplicitZero = 1e-300;
 constexpr double kCurveLengthTolerance = 1e-6;
 constexpr int kCurveLengthRounds = 50;
 
-// A coordinate pair of 15-column texts: both blank is "not given".
+// A coordinate pair of 15-column texts (or the bytes a short card holds of
+// them): both blank is "not given".
 void decodePoint(std::string_view xText, std::string_view yText, double& x, double& y) {
-  if (fixcol::trimRight(xText).empty() && fixcol::trimRight(yText).empty()) {
+  const std::string_view xShown = fixcol::trimRight(xText), yShown = fixcol::trimRight(yText);
+  if (xShown.empty() && yShown.empty()) {
     x = y = geo::kNoValue;
     return;
   }
-  auto one = [](std::string_view text) {
-    if (text == std::string_view("0.             ")) return kExplicitZero;
+  // The field padded to its 15 columns is "0." and blanks.
+  auto one = [](std::string_view text, std::string_view shown) {
+    if (shown == std::string_view("0.")) return kExplicitZero;
     return fixcol::readReal(text);
   };
-  x = one(xText);
-  y = one(yText);
+  x = one(xText, xShown);
+  y = one(yText, yShown);
 }
 
 void echo(std::string_view record) {
@@ -123,22 +126,24 @@ std::string elementEchoFormat(int32_t code, bool byLength) {
 // runs for every element card of every recalculation. They are constants of
 // the program, the same in every start of the library.
 struct ElementEchoTexts {
-  std::string formats[std::size(kEchoCodes)][2];  // by code, then by length (1) or end point (0)
+  fixcol::Format formats[std::size(kEchoCodes)][2];  // by code, then by length (1) or end point (0)
+  fixcol::Format endPoint;                           // the second line of an element given by its length
   std::string turnRight, turnLeft;
   std::string cubic, sine;  // the transition names, padded to their field
 
   ElementEchoTexts()
-      : turnRight(cp932("右曲り")),
+      : endPoint("(' ',10X,26X,'XE=',F15.4,3X,'YE=',F15.4)"),
+        turnRight(cp932("右曲り")),
         turnLeft(cp932("左曲り")),
         cubic(fixcol::padText(cp932("３次曲線　　"), 12)),
         sine(fixcol::padText(cp932("正弦逓減曲線"), 12)) {
     for (std::size_t k = 0; k < std::size(kEchoCodes); ++k) {
-      formats[k][0] = elementEchoFormat(kEchoCodes[k], false);
-      formats[k][1] = elementEchoFormat(kEchoCodes[k], true);
+      formats[k][0] = fixcol::Format(elementEchoFormat(kEchoCodes[k], false));
+      formats[k][1] = fixcol::Format(elementEchoFormat(kEchoCodes[k], true));
     }
   }
 
-  const std::string& format(int32_t code, bool byLength) const {
+  const fixcol::Format& format(int32_t code, bool byLength) const {
     std::size_t k = 0;
     while (k + 1 < std::size(kEchoCodes) && kEchoCodes[k] != code) ++k;
     return formats[k][byLength ? 1 : 0];
@@ -156,8 +161,7 @@ void echoLines(int32_t n, const ElementCard& c, KeptRows& out) {
   const bool byLength = c.v4 != 0.0;
   const std::string& turn = c.v1 < 0.0 || c.v2 < 0.0 ? texts.turnRight : texts.turnLeft;
   const std::string& transition = c.code == 230 || c.code == 280 ? texts.cubic : texts.sine;
-  const std::string& format = texts.format(c.code, byLength);
-  fixcol::Writer line(format);
+  fixcol::Writer line(texts.format(c.code, byLength));
   line << n;
   if (c.code != 10) line << std::string_view(turn);
   if (c.code >= 230) line << std::string_view(transition);
@@ -165,10 +169,8 @@ void echoLines(int32_t n, const ElementCard& c, KeptRows& out) {
   else line << c.endX << c.endY;
   line << c.v1;
   if (c.code != 10 && c.code != 20) line << c.v2 << c.v3;
-  out.add(line.str(), 0);
-  if (byLength && c.endX != geo::kNoValue) {
-    out.add((fixcol::Writer("(' ',10X,26X,'XE=',F15.4,3X,'YE=',F15.4)") << c.endX << c.endY).str(), 0);
-  }
+  out.add(line.view(), 0);
+  if (byLength && c.endX != geo::kNoValue) out.add((fixcol::Writer(texts.endPoint) << c.endX << c.endY).view(), 0);
 }
 
 // Columns of the element number (I2) in the first echo line.
@@ -180,6 +182,22 @@ struct KeptCard {
   int32_t unreadable;     // the fields that held no number
   uint32_t firstRowSize;  // of the first echo line; the second (if any) follows it
 };
+
+// Keeps the record of element card n of line L: its head, then its echo rows.
+void keepCard(int32_t L, int32_t n, const ElementRecords::Key& key, const KeptCard& head, std::string_view rows) {
+  ElementRecords& kept = textCaches().elementCards;
+  // The record is put together on the stack: two echo lines are far shorter.
+  char local[512];
+  std::string large;
+  char* record = local;
+  if (sizeof head + rows.size() > sizeof local) {
+    large.resize(sizeof head + rows.size());
+    record = large.data();
+  }
+  std::memcpy(record, &head, sizeof head);
+  if (!rows.empty()) std::memcpy(record + sizeof head, rows.data(), rows.size());
+  kept.keep(L, n, key, std::string_view(record, sizeof head + rows.size()), sizeLimits().maxln, sizeLimits().maxen);
+}
 
 // Reads element card n of line L from its text into c (its code decoded,
 // with the error of a bad kind queued) and echoes it. A card is read and
@@ -200,12 +218,14 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
   const ElementRecords::Key key = digest.key();
   ElementRecords& kept = textCaches().elementCards;
   const std::span<char> record = kept.find(L, n, key);
-  c.kind.assign(text, 0, 5);
   KeptCard head;
   if (record.size() < sizeof head) {
     const int64_t unreadableBefore = textCaches().unreadableNumbers;
-    std::string xText, yText;
-    fixcol::Reader(text, "(A5,A15,A15,4F10.0)") >> c.kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
+    static const fixcol::Format kElementCardFormat("(A5,A15,A15,4F10.0)");
+    std::string_view kind, xText, yText;
+    fixcol::Reader(text, kElementCardFormat) >> kind >> xText >> yText >> c.v1 >> c.v2 >> c.v3 >> c.v4;
+    c.kind.assign(kind);
+    c.kind.resize(5, ' ');  // the text of the A5 field
     decodePoint(xText, yText, c.endX, c.endY);
     head = {{c.endX, c.endY, c.v1, c.v2, c.v3, c.v4}, int32_t(textCaches().unreadableNumbers - unreadableBefore), 0};
     c.code = elementCode(c);
@@ -221,13 +241,12 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
     if (twoAtMost && first.size() >= kEchoNumberAt + kEchoNumberWidth &&
         first.substr(kEchoNumberAt, kEchoNumberWidth) == std::string_view(number, kEchoNumberWidth)) {
       head.firstRowSize = uint32_t(first.size());
-      made.rows.insert(0, reinterpret_cast<const char*>(&head), sizeof head);
-      kept.keep(L, n, key, made.rows, sizeLimits().maxln, sizeLimits().maxen);
-      made.rows.erase(0, sizeof head);
+      keepCard(L, n, key, head, made.rows);
     }
     if (echoOn()) made.forEachRow(shown);
     return;
   }
+  c.kind.assign(text, 0, 5);
   std::memcpy(&head, record.data(), sizeof head);
   c.endX = head.values[0];
   c.endY = head.values[1];

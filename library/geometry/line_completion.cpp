@@ -23,6 +23,17 @@ namespace qx {
 
 namespace {
 
+// Where one element lies in every column of the element table (the columns
+// all have the table's shape): found once for the dozens of reads and
+// writes that complete the element.
+struct Slot {
+  std::size_t at;
+  template <class T>
+  T& operator()(FArray<T>& column) const {
+    return column.data()[at];
+  }
+};
+
 // A radius of 0 stands for a straight; where the radius must be a number it
 // is taken as 1e30, so that 1/R is 0 to every digit that matters.
 double sharpRadius(double r) { return r == 0.0 ? geo::kInfiniteRadius : r; }
@@ -30,40 +41,40 @@ double sharpRadius(double r) { return r == 0.0 ? geo::kInfiniteRadius : r; }
 // Angle of the chord (dx, dy) within a local frame; a zero chord lies along it.
 double chordAngle(double dx, double dy) { return dx == 0.0 && dy == 0.0 ? 0.0 : std::atan(dy / dx); }
 
-void completeStraight(ElementTable& et, int e, int l, double d, double alpha) {
-  et.length(e, l) = d;
-  et.startAngle(e, l) = alpha;
-  et.endAngle(e, l) = alpha;
-  et.frameX(e, l) = et.startX(e, l);
-  et.frameY(e, l) = et.startY(e, l);
-  et.frameAngle(e, l) = alpha;
-  et.frameLength(e, l) = d;
-  et.frameStart(e, l) = 0.0;
-  et.frameEnd(e, l) = d;
+void completeStraight(ElementTable& et, Slot s, double d, double alpha) {
+  s(et.length) = d;
+  s(et.startAngle) = alpha;
+  s(et.endAngle) = alpha;
+  s(et.frameX) = s(et.startX);
+  s(et.frameY) = s(et.startY);
+  s(et.frameAngle) = alpha;
+  s(et.frameLength) = d;
+  s(et.frameStart) = 0.0;
+  s(et.frameEnd) = d;
 }
 
-void completeArc(ElementTable& et, int e, int l, double d, double alpha) {
-  const double R = et.radiusStart(e, l);
+void completeArc(ElementTable& et, Slot s, double d, double alpha) {
+  const double R = s(et.radiusStart);
   const double disc = 4.0 * R * R - d * d;
   // A chord longer than the diameter gives a half angle of 0: a degenerate
   // arc of length 0 along its chord.
   double beta = disc < 0.0 ? 0.0 : std::atan2(d, std::sqrt(disc));
   const double len = 2.0 * std::abs(R) * beta;
   if (R < 0.0) beta = -beta;
-  et.length(e, l) = len;
-  et.startAngle(e, l) = alpha - beta;
-  et.endAngle(e, l) = alpha + beta;
-  et.frameX(e, l) = et.startX(e, l);
-  et.frameY(e, l) = et.startY(e, l);
-  et.frameAngle(e, l) = alpha - beta;
-  et.frameRadius(e, l) = R;
-  et.frameLength(e, l) = len;
-  et.frameStart(e, l) = 0.0;
-  et.frameEnd(e, l) = len;
+  s(et.length) = len;
+  s(et.startAngle) = alpha - beta;
+  s(et.endAngle) = alpha + beta;
+  s(et.frameX) = s(et.startX);
+  s(et.frameY) = s(et.startY);
+  s(et.frameAngle) = alpha - beta;
+  s(et.frameRadius) = R;
+  s(et.frameLength) = len;
+  s(et.frameStart) = 0.0;
+  s(et.frameEnd) = len;
 }
 
-void completeSeriesClothoid(ElementTable& et, int e, int l, double alpha) {
-  const double RB = et.radiusStart(e, l), RE = et.radiusEnd(e, l), A = et.parameter(e, l);
+void completeSeriesClothoid(ElementTable& et, Slot s, double alpha) {
+  const double RB = s(et.radiusStart), RE = s(et.radiusEnd), A = s(et.parameter);
   int32_t tens = 0;
   if (RB == 0.0) tens = 3;
   else if (RE == 0.0) tens = 4;
@@ -71,7 +82,7 @@ void completeSeriesClothoid(ElementTable& et, int e, int l, double alpha) {
   else tens = 6;
   const int32_t units = (RB < 0.0 || RE < 0.0) ? 2 : 1;
   const int32_t code = tens * 10 + units;
-  et.code(e, l) = code;
+  s(et.code) = code;
 
   const bool sharpAtEnd = tens == 3 || tens == 5;
   const double Rb = sharpRadius(sharpAtEnd ? RE : RB);
@@ -84,13 +95,13 @@ void completeSeriesClothoid(ElementTable& et, int e, int l, double alpha) {
     len = Lb;
     phi = alpha - chordAngle(xb, yb);
     if (tens == 3) {
-      ox = et.startX(e, l);
-      oy = et.startY(e, l);
+      ox = s(et.startX);
+      oy = s(et.startY);
       startDir = phi;
       endDir = phi + taub;
     } else {
-      ox = et.endX(e, l);
-      oy = et.endY(e, l);
+      ox = s(et.endX);
+      oy = s(et.endY);
       startDir = phi + taub;
       endDir = phi;
     }
@@ -101,8 +112,8 @@ void completeSeriesClothoid(ElementTable& et, int e, int l, double alpha) {
     CLTTAU(code, A, Ls, xs, ys, taus);
     len = std::abs(Lb - Ls);
     phi = alpha - chordAngle(xb - xs, yb - ys);
-    const double px = tens == 5 ? et.startX(e, l) : et.endX(e, l);
-    const double py = tens == 5 ? et.startY(e, l) : et.endY(e, l);
+    const double px = tens == 5 ? s(et.startX) : s(et.endX);
+    const double py = tens == 5 ? s(et.startY) : s(et.endY);
     ROTTRN(px, py, phi, -xs, -ys, ox, oy, 2);
     if (tens == 5) {
       startDir = phi + taus;
@@ -112,22 +123,22 @@ void completeSeriesClothoid(ElementTable& et, int e, int l, double alpha) {
       endDir = phi + taus;
     }
   }
-  et.length(e, l) = len;
-  et.startAngle(e, l) = startDir;
-  et.endAngle(e, l) = endDir;
-  et.frameX(e, l) = ox;
-  et.frameY(e, l) = oy;
-  et.frameAngle(e, l) = phi;
-  et.frameLength(e, l) = len;
-  et.frameRadius(e, l) = sharpAtEnd ? RE : RB;
-  et.frameStart(e, l) = 0.0;
-  et.frameEnd(e, l) = len;
+  s(et.length) = len;
+  s(et.startAngle) = startDir;
+  s(et.endAngle) = endDir;
+  s(et.frameX) = ox;
+  s(et.frameY) = oy;
+  s(et.frameAngle) = phi;
+  s(et.frameLength) = len;
+  s(et.frameRadius) = sharpAtEnd ? RE : RB;
+  s(et.frameStart) = 0.0;
+  s(et.frameEnd) = len;
 }
 
-void completeTransition(ElementTable& et, int e, int l, double alpha) {
-  const double RB = et.radiusStart(e, l), RE = et.radiusEnd(e, l), P = et.parameter(e, l);
-  const int32_t code = ELMCOD(et.code(e, l), RB, RE);
-  et.code(e, l) = code;
+void completeTransition(ElementTable& et, Slot s, double alpha) {
+  const double RB = s(et.radiusStart), RE = s(et.radiusEnd), P = s(et.parameter);
+  const int32_t code = ELMCOD(s(et.code), RB, RE);
+  s(et.code) = code;
   double r1 = RB, r2 = RE;
   switch (code % 100) {
     case 52: r1 = -RB; r2 = -RE; break;
@@ -139,8 +150,8 @@ void completeTransition(ElementTable& et, int e, int l, double alpha) {
 
   const double p0 = 0.0;
   const double p1 = code < 201 ? P * P * std::abs(INVRAD(RE) - INVRAD(RB)) : P;
-  et.frameStart(e, l) = p0;
-  et.frameEnd(e, l) = p1;
+  s(et.frameStart) = p0;
+  s(et.frameEnd) = p1;
 
   // The curve length is the length of the curve itself: the offset curve
   // with no widening and no parallel offset.
@@ -162,24 +173,24 @@ void completeTransition(ElementTable& et, int e, int l, double alpha) {
   const double phi = alpha - gamma;
   double ox = 0, oy = 0;
   if (tens5) {
-    ROTTRN(et.startX(e, l), et.startY(e, l), phi, -x0, -y0, ox, oy, 2);
-    et.startAngle(e, l) = phi + t0;
-    et.endAngle(e, l) = phi + t1;
+    ROTTRN(s(et.startX), s(et.startY), phi, -x0, -y0, ox, oy, 2);
+    s(et.startAngle) = phi + t0;
+    s(et.endAngle) = phi + t1;
   } else {
-    ROTTRN(et.endX(e, l), et.endY(e, l), phi, -x0, -y0, ox, oy, 2);
-    et.startAngle(e, l) = phi + t1;
-    et.endAngle(e, l) = phi + t0;
+    ROTTRN(s(et.endX), s(et.endY), phi, -x0, -y0, ox, oy, 2);
+    s(et.startAngle) = phi + t1;
+    s(et.endAngle) = phi + t0;
   }
-  et.length(e, l) = len;
-  et.frameX(e, l) = ox;
-  et.frameY(e, l) = oy;
-  et.frameAngle(e, l) = phi;
-  et.frameLength(e, l) = len;
-  et.frameRadius(e, l) = tens5 ? RE : RB;
-  et.parallelOffset(e, l) = 0.0;
-  et.wideningStart(e, l) = 0.0;
-  et.wideningChange(e, l) = 0.0;
-  et.wideningOffset(e, l) = 0.0;
+  s(et.length) = len;
+  s(et.frameX) = ox;
+  s(et.frameY) = oy;
+  s(et.frameAngle) = phi;
+  s(et.frameLength) = len;
+  s(et.frameRadius) = tens5 ? RE : RB;
+  s(et.parallelOffset) = 0.0;
+  s(et.wideningStart) = 0.0;
+  s(et.wideningChange) = 0.0;
+  s(et.wideningOffset) = 0.0;
 }
 
 }  // namespace
@@ -190,19 +201,20 @@ void LINSET(int32_t line) {
   const bool trace = engine_link::debugSwitch(1) == 1;
   if (trace) listTraceHeader("CHECK  ELMT1W  (DOKURITSU-LINE WORK DATA)");
   for (int32_t e = 1; e <= n; ++e) {
-    const double dx = et.endX(e, line) - et.startX(e, line);
-    const double dy = et.endY(e, line) - et.startY(e, line);
+    const Slot s{et.code.offset(e, line)};
+    const double dx = s(et.endX) - s(et.startX);
+    const double dy = s(et.endY) - s(et.startY);
     const double d = std::sqrt(dx * dx + dy * dy);
     double alpha = 0.0;
-    alpha = AZIMTH(et.startX(e, line), et.startY(e, line), et.endX(e, line), et.endY(e, line));
-    const int32_t code = et.code(e, line);
+    alpha = AZIMTH(s(et.startX), s(et.startY), s(et.endX), s(et.endY));
+    const int32_t code = s(et.code);
     if (code <= 100) {
       const int32_t tens = code / 10;
-      if (tens == 2) completeArc(et, e, line, d, alpha);
-      else if (tens >= 3 && tens <= 6) completeSeriesClothoid(et, e, line, alpha);
-      else completeStraight(et, e, line, d, alpha);
+      if (tens == 2) completeArc(et, s, d, alpha);
+      else if (tens >= 3 && tens <= 6) completeSeriesClothoid(et, s, alpha);
+      else completeStraight(et, s, d, alpha);
     } else {
-      completeTransition(et, e, line, alpha);
+      completeTransition(et, s, alpha);
     }
     if (trace) listElementTrace(line, e);
   }

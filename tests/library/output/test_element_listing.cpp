@@ -2,6 +2,8 @@
 // back as UTF-8).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,47 @@ TEST_F(ResultsRoad, TransitionAndDependentElements) {
       "              XE :    174.5089     YE :      6.0981   TAUE :    7- 9-43.1     DE :      3.0000",
       "             C.L :     74.6250"};
   EXPECT_EQ(linesFrom(all, inner, 5), offset);
+}
+
+}  // namespace
+
+namespace {
+
+// The records of the listing of the test road written to a listing file of
+// `recordLength` bytes a record, as the file holds them.
+std::vector<std::string> listingRecords(int32_t recordLength) {
+  qx::IW_CLOSE(46, 1);
+  EXPECT_EQ(qx::IWF_OPEN(46, "", qx::kUnitGeneratedName, recordLength), 0);
+  EXPECT_EQ(qx::CALCCOORDINATE(), 0);
+  EXPECT_EQ(qx::IW_FLUSH(46), 0);
+  std::ifstream file(qx::unitPath(46), std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(file), {});
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+      records.push_back(bytes.substr(at) + "<no line end>");
+      break;
+    }
+    records.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  return records;
+}
+
+// A listing file of short records takes every record of the listing cut to
+// its length, the element rows and their page and line headers as well;
+// the rows kept from the longer records are not reused for the shorter.
+TEST_F(ResultsRoad, ElementRowsCutToAShortListingRecord) {
+  const std::vector<std::string> full = listingRecords(144);
+  for (const int32_t length : {60, 30, 5}) {
+    const std::vector<std::string> cut = listingRecords(length);
+    ASSERT_EQ(cut.size(), full.size()) << length;
+    for (std::size_t k = 0; k < full.size(); ++k)
+      EXPECT_EQ(cut[k], qx::fixcol::trimRight(std::string_view(full[k]).substr(0, std::size_t(length))))
+          << "record " << k << " at " << length;
+  }
+  EXPECT_EQ(listingRecords(144), full);
 }
 
 }  // namespace
