@@ -73,6 +73,17 @@ void completeArc(ElementTable& et, Slot s, double d, double alpha) {
   s(et.frameEnd) = len;
 }
 
+// The element's curve length and the local frame of a transition: its
+// origin, its direction and the radius it is measured from.
+void placeFrame(ElementTable& et, Slot s, double length, double x, double y, double angle, double radius) {
+  s(et.length) = length;
+  s(et.frameX) = x;
+  s(et.frameY) = y;
+  s(et.frameAngle) = angle;
+  s(et.frameLength) = length;
+  s(et.frameRadius) = radius;
+}
+
 void completeSeriesClothoid(ElementTable& et, Slot s, double alpha) {
   const double RB = s(et.radiusStart), RE = s(et.radiusEnd), A = s(et.parameter);
   int32_t tens = 0;
@@ -123,14 +134,9 @@ void completeSeriesClothoid(ElementTable& et, Slot s, double alpha) {
       endDir = phi + taus;
     }
   }
-  s(et.length) = len;
   s(et.startAngle) = startDir;
   s(et.endAngle) = endDir;
-  s(et.frameX) = ox;
-  s(et.frameY) = oy;
-  s(et.frameAngle) = phi;
-  s(et.frameLength) = len;
-  s(et.frameRadius) = sharpAtEnd ? RE : RB;
+  placeFrame(et, s, len, ox, oy, phi, sharpAtEnd ? RE : RB);
   s(et.frameStart) = 0.0;
   s(et.frameEnd) = len;
 }
@@ -181,12 +187,7 @@ void completeTransition(ElementTable& et, Slot s, double alpha) {
     s(et.startAngle) = phi + t1;
     s(et.endAngle) = phi + t0;
   }
-  s(et.length) = len;
-  s(et.frameX) = ox;
-  s(et.frameY) = oy;
-  s(et.frameAngle) = phi;
-  s(et.frameLength) = len;
-  s(et.frameRadius) = tens5 ? RE : RB;
+  placeFrame(et, s, len, ox, oy, phi, tens5 ? RE : RB);
   s(et.parallelOffset) = 0.0;
   s(et.wideningStart) = 0.0;
   s(et.wideningChange) = 0.0;
