@@ -26,6 +26,8 @@ constexpr int32_t kDataLineLength = 128;
 constexpr int32_t kLogLineLength = 1024;
 constexpr std::string_view kLogFileName = "qxLog.TMP";
 constexpr std::string_view kFormatTag = "FRMT ";
+// The card that ends a data set; the store reads the end of its file as it.
+constexpr std::string_view kEndCard = "END";
 // Files written before the format card existed.
 constexpr int32_t kOldestFormatMajor = 3;
 constexpr int32_t kOldestFormatMinor = 40;
@@ -166,6 +168,10 @@ int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
   if (PUTGENERALINFORMATION("DLLVR", 2, 0.0, fixcol::padText(kLibraryVersion, 15)) != 0)
     warningBox("一般情報の表がいっぱいのため、ライブラリのバージョンを保存できません。");
   while (readGenerationCard(store.currentUnit, card)) save.write(card);
+  // A file of one card is refused by the reader. A data set of its control
+  // card alone (its last line deleted) is saved with the END card that the
+  // store reads after it anyway, so that it opens again as it was.
+  if (cardCount == 1) save.write(kEndCard);
   fixcol::Writer format("(A5,5X,2I5)");
   format << kFormatTag << libraryFormat().major << libraryFormat().minor;
   save.write(format.str());

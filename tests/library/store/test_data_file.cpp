@@ -200,6 +200,23 @@ TEST_F(DataFile, RefusedFileLeavesTheDataSetAndItsStatus) {
   EXPECT_EQ(GETSTATUS(), 0);
 }
 
+// A hand-written file of a blank control card and one IP line, without the
+// title, output-range and END cards: once its line is deleted, the data set
+// is the control card alone, and what is saved of it opens again.
+TEST_F(DataFile, ControlCardAloneIsSavedSoThatItOpensAgain) {
+  ASSERT_EQ(READFILE(testData("bare_control_ip_line.qxa").c_str()), 0);
+  ASSERT_EQ(DELLINITP("CMP  "), 0);
+  EXPECT_EQ(storeCards(), std::vector<std::string>{"CONT"});
+  const std::string first = path("first.qxa"), second = path("second.qxa");
+  ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+  EXPECT_EQ(fileBytes(first).substr(0, 33), "CONT\r\nEND\r\nFRMT          4   20\r\n");
+  ASSERT_EQ(READFILE(first.c_str()), 0);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "END"}));
+  ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+  EXPECT_EQ(fileBytes(second), fileBytes(first));
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(DataFile, LongCardLinesAreCutToEightyColumns) {
   const std::string file = path("long.dat");
   const std::string title = "TITL     1" + std::string(60, 'T') + std::string(30, 'X');
