@@ -34,15 +34,17 @@ constexpr std::size_t kWriteBufferBytes = 65536;
 constexpr std::size_t kWriteBufferSlack = 1024;
 
 // Fills the %ld and %s places of a message (a UTF-8 literal) with the given
-// texts in order and converts it to CP932.
+// texts in order and converts it to CP932. A %s place takes a file name,
+// shown as messagePath shows it.
 std::string fillMessage(std::string_view utf8Format, std::initializer_list<std::string> values) {
   std::string format = cp932(utf8Format), out;
   auto value = values.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && value != values.end()) {
-      const std::size_t length = format.compare(i, 3, "%ld") == 0 ? 3 : format.compare(i, 2, "%s") == 0 ? 2 : 0;
+      const bool path = format.compare(i, 2, "%s") == 0;
+      const std::size_t length = format.compare(i, 3, "%ld") == 0 ? 3 : path ? 2 : 0;
       if (length > 0) {
-        out += *value++;
+        out += path ? messagePath(*value++) : *value++;
         i += length - 1;
         continue;
       }
@@ -53,6 +55,10 @@ std::string fillMessage(std::string_view utf8Format, std::initializer_list<std::
 }
 
 void unitMessage(const std::string& text) { showMessage(kUnitFileTitle, text, MessageIcon::Exclamation); }
+
+std::string cannotOpenText(std::string_view path, int error) {
+  return fillMessage("ファイル %s が開けません。ErrorCode: %ld", {std::string(path), std::to_string(error)});
+}
 
 bool validUnit(int32_t unit) { return unit >= 1 && unit <= UnitTable::kUnits; }
 
@@ -444,6 +450,8 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
 
 }  // namespace
 
+void cannotOpenMessage(std::string_view path, int error) { unitMessage(cannotOpenText(path, error)); }
+
 bool privateTemporaryFolder(std::string& folder, int& error) {
   const char* tmpdir = std::getenv("TMPDIR");
   std::string base = (tmpdir != nullptr && *tmpdir != '\0') ? tmpdir : "/tmp";
@@ -522,7 +530,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
     if ((flags & kUnitInTempFolder) != 0) openFlags |= O_NOFOLLOW;
     fd = ::open(path.c_str(), openFlags, (flags & kUnitInTempFolder) != 0 ? 0600 : 0666);
     if (fd < 0) {
-      return fail(fillMessage("ファイル %s が開けません。ErrorCode: %ld", {path, std::to_string(errno)}));
+      return fail(cannotOpenText(path, errno));
     }
   }
   // Exclusive opens hold the file against every other open; the others share
@@ -530,7 +538,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
   if (::flock(fd, ((flags & kUnitExclusive) != 0 ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     const int error = errno;
     ::close(fd);
-    return fail(fillMessage("ファイル %s が開けません。ErrorCode: %ld", {path, std::to_string(error)}));
+    return fail(cannotOpenText(path, error));
   }
   if ((flags & kUnitRandomAccess) != 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   else if ((flags & kUnitSequential) != 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -78,6 +78,9 @@ int32_t IW_COUNTOPEN();
 std::string temporaryFolder();
 // The same, reporting why it could not be made (an errno value).
 bool privateTemporaryFolder(std::string& folder, int& error);
+// The unit-file box "ファイル <path> が開けません。ErrorCode: <error>", the
+// path shown as messagePath (cp932.h) shows it.
+void cannotOpenMessage(std::string_view path, int error);
 // Path of the file bound to a unit ("" when closed).
 std::string unitPath(int32_t unit);
 // Record length of an open unit (0 when closed).
