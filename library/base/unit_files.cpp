@@ -141,15 +141,32 @@ bool holdsLineBreak(std::string_view record) {
 constexpr int kStampChangeBits = 40;
 void renewContentStamp(UnitSlot& slot) { ++slot.contentStamp; }
 
+UnitSlot::Identity fileIdentity(int fd) {
+  struct stat info {};
+  UnitSlot::Identity identity;
+  if (::fstat(fd, &info) != 0) return identity;
+  identity.valid = true;
+  identity.device = uint64_t(info.st_dev);
+  identity.inode = uint64_t(info.st_ino);
+  identity.size = int64_t(info.st_size);
+  identity.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
+  identity.modifiedNanoseconds = int64_t(info.st_mtim.tv_nsec);
+  identity.changedSeconds = int64_t(info.st_ctim.tv_sec);
+  identity.changedNanoseconds = int64_t(info.st_ctim.tv_nsec);
+  return identity;
+}
+
 // Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   slot.readAhead.clear();
   const char* bytes = static_cast<const char*>(data);
+  const bool writes = size > 0;
   while (size > 0) {
     const ssize_t written = systemWrite(slot.fd, bytes, size, slot.position);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       renewContentStamp(slot);  // part of the bytes may have reached the file
+      slot.leftAs = fileIdentity(slot.fd);
       slot.writeFailed = true;
       slot.contentWriteFailed = true;
       ++unitTable().failedTransfers;
@@ -159,6 +176,7 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
     size -= std::size_t(written);
     slot.position += written;
   }
+  if (writes) slot.leftAs = fileIdentity(slot.fd);
   return true;
 }
 
@@ -211,26 +229,11 @@ std::array<uint64_t, 2> blockKey(const char* bytes, std::size_t size) {
   return digest.key();
 }
 
-UnitSlot::Identity fileIdentity(int fd) {
-  struct stat info {};
-  UnitSlot::Identity identity;
-  if (::fstat(fd, &info) != 0) return identity;
-  identity.valid = true;
-  identity.device = uint64_t(info.st_dev);
-  identity.inode = uint64_t(info.st_ino);
-  identity.size = int64_t(info.st_size);
-  identity.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
-  identity.modifiedNanoseconds = int64_t(info.st_mtim.tv_nsec);
-  identity.changedSeconds = int64_t(info.st_ctim.tv_sec);
-  identity.changedNanoseconds = int64_t(info.st_ctim.tv_nsec);
-  return identity;
-}
-
 // The unit has changed its file: what the file now looks like. The system
 // gives the change after a look at the file a time of its own, so a later
 // change by another hand shows as another time.
 void noteOwnChange(UnitSlot& slot) {
-  slot.identity = fileIdentity(slot.fd);
+  slot.identity = slot.leftAs;
   if (!slot.identity.valid) slot.blockKeys.clear();
 }
 
@@ -400,6 +403,7 @@ bool cutAfterWrite(UnitSlot& slot) {
   // A file known to end here already is left as it is.
   const bool endsHere = slot.keepsBlockKeys && slot.identity.valid && slot.identity.size == slot.position;
   if (endsHere || ::ftruncate(slot.fd, slot.position) == 0) {
+    if (!endsHere) slot.leftAs = fileIdentity(slot.fd);
     slot.readAhead.clear();
     slot.contentSize = slot.position;
     if (!endsHere && slot.keepsBlockKeys) {
@@ -436,6 +440,7 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
       done = readAt(*slot, start, size);
     } else if (direction == Direction::DirectWrite) {
       done = writeAt(*slot, start, size);
+      slot->leftAs.valid = false;
       // Bytes written in place leave the block keys behind.
       if (slot->keepsBlockKeys) forgetBlockKeys(*slot);
       slot->contentSize = std::max(slot->contentSize, slot->position);
@@ -549,6 +554,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
   slot.fd = fd;
   slot.recordLength = recordLength;
   slot.path = path;
+  slot.leftAs = fileIdentity(fd);
   const off_t end = ::lseek(fd, 0, SEEK_END);
   slot.contentSize = end > 0 ? end : 0;
   slot.contentStamp = ++table.lastOpenSerial << kStampChangeBits;
@@ -726,6 +732,14 @@ int32_t IW_FLUSH(int32_t unit) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   return flush(*slot) ? 0 : -1;
+}
+
+bool unitFileChangedElsewhere(int32_t unit) {
+  UnitSlot* slot = boundSlot(unit);
+  if (slot == nullptr) return false;
+  flush(*slot);
+  const UnitSlot::Identity now = fileIdentity(slot->fd);
+  return slot->leftAs.valid && now.valid && !(now == slot->leftAs);
 }
 
 int64_t failedUnitTransfers() { return unitTable().failedTransfers; }

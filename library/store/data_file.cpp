@@ -34,6 +34,7 @@ constexpr int32_t kOldestFormatMinor = 40;
 // A store is counted to at most this many cards before it is saved.
 constexpr int32_t kSaveCardLimit = 1000000;
 constexpr std::string_view kCannotOpen = "ファイルが開けません。";
+constexpr std::string_view kWorkFileChanged = "作業ファイルが外部で変更されたため、データを保存できません。";
 
 struct FormatVersion {
   int32_t major = 0;
@@ -148,6 +149,12 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
 int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
   StoreArea& store = storeArea();
   const int32_t statusBefore = frameState().statusWord;
+  // The data set is saved as the store holds it, not as another hand may
+  // have changed its work file since.
+  if (!currentGenerationAsWritten()) {
+    warningBox(kWorkFileChanged);
+    return -1;
+  }
   drewind();
   std::string card;
   int32_t cardCount = 0;
