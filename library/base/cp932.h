@@ -8,6 +8,11 @@ namespace qx {
 
 // UTF-8 to CP932. Characters without a CP932 form become '?'.
 std::string cp932(std::string_view utf8);
+// A file name as a message shows it. Names come from the file system in
+// UTF-8; each character with a CP932 form is shown in it. A byte that starts
+// no UTF-8 character, and a control character, is shown as \xNN; a character
+// without a CP932 form as \uXXXX (\UXXXXXXXX beyond the first plane).
+std::string messagePath(std::string_view path);
 // CP932 to UTF-8 (for diagnostics and tests).
 std::string utf8FromCp932(std::string_view bytes);
 // True when byte b starts a CP932 double-byte character.

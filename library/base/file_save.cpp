@@ -9,8 +9,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "base/cp932.h"
-#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -78,11 +76,7 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-void FileSave::cannotOpen(int error) const {
-  showMessage(kUnitFileTitle,
-              cp932("ファイル ") + given_ + cp932(" が開けません。ErrorCode: ") + std::to_string(error),
-              MessageIcon::Exclamation);
-}
+void FileSave::cannotOpen(int error) const { cannotOpenMessage(given_, error); }
 
 bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength) {
   abandon();

@@ -34,15 +34,17 @@ constexpr std::size_t kWriteBufferBytes = 65536;
 constexpr std::size_t kWriteBufferSlack = 1024;
 
 // Fills the %ld and %s places of a message (a UTF-8 literal) with the given
-// texts in order and converts it to CP932.
+// texts in order and converts it to CP932. A %s place takes a file name,
+// shown as messagePath shows it.
 std::string fillMessage(std::string_view utf8Format, std::initializer_list<std::string> values) {
   std::string format = cp932(utf8Format), out;
   auto value = values.begin();
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && value != values.end()) {
-      const std::size_t length = format.compare(i, 3, "%ld") == 0 ? 3 : format.compare(i, 2, "%s") == 0 ? 2 : 0;
+      const bool path = format.compare(i, 2, "%s") == 0;
+      const std::size_t length = format.compare(i, 3, "%ld") == 0 ? 3 : path ? 2 : 0;
       if (length > 0) {
-        out += *value++;
+        out += path ? messagePath(*value++) : *value++;
         i += length - 1;
         continue;
       }
@@ -53,6 +55,10 @@ std::string fillMessage(std::string_view utf8Format, std::initializer_list<std::
 }
 
 void unitMessage(const std::string& text) { showMessage(kUnitFileTitle, text, MessageIcon::Exclamation); }
+
+std::string cannotOpenText(std::string_view path, int error) {
+  return fillMessage("ファイル %s が開けません。ErrorCode: %ld", {std::string(path), std::to_string(error)});
+}
 
 bool validUnit(int32_t unit) { return unit >= 1 && unit <= UnitTable::kUnits; }
 
@@ -135,15 +141,32 @@ bool holdsLineBreak(std::string_view record) {
 constexpr int kStampChangeBits = 40;
 void renewContentStamp(UnitSlot& slot) { ++slot.contentStamp; }
 
+UnitSlot::Identity fileIdentity(int fd) {
+  struct stat info {};
+  UnitSlot::Identity identity;
+  if (::fstat(fd, &info) != 0) return identity;
+  identity.valid = true;
+  identity.device = uint64_t(info.st_dev);
+  identity.inode = uint64_t(info.st_ino);
+  identity.size = int64_t(info.st_size);
+  identity.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
+  identity.modifiedNanoseconds = int64_t(info.st_mtim.tv_nsec);
+  identity.changedSeconds = int64_t(info.st_ctim.tv_sec);
+  identity.changedNanoseconds = int64_t(info.st_ctim.tv_nsec);
+  return identity;
+}
+
 // Writes the bytes at the unit's position with the system, unbuffered.
 bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
   slot.readAhead.clear();
   const char* bytes = static_cast<const char*>(data);
+  const bool writes = size > 0;
   while (size > 0) {
     const ssize_t written = systemWrite(slot.fd, bytes, size, slot.position);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       renewContentStamp(slot);  // part of the bytes may have reached the file
+      slot.leftAs = fileIdentity(slot.fd);
       slot.writeFailed = true;
       slot.contentWriteFailed = true;
       ++unitTable().failedTransfers;
@@ -153,6 +176,7 @@ bool writeAt(UnitSlot& slot, const void* data, std::size_t size) {
     size -= std::size_t(written);
     slot.position += written;
   }
+  if (writes) slot.leftAs = fileIdentity(slot.fd);
   return true;
 }
 
@@ -205,26 +229,11 @@ std::array<uint64_t, 2> blockKey(const char* bytes, std::size_t size) {
   return digest.key();
 }
 
-UnitSlot::Identity fileIdentity(int fd) {
-  struct stat info {};
-  UnitSlot::Identity identity;
-  if (::fstat(fd, &info) != 0) return identity;
-  identity.valid = true;
-  identity.device = uint64_t(info.st_dev);
-  identity.inode = uint64_t(info.st_ino);
-  identity.size = int64_t(info.st_size);
-  identity.modifiedSeconds = int64_t(info.st_mtim.tv_sec);
-  identity.modifiedNanoseconds = int64_t(info.st_mtim.tv_nsec);
-  identity.changedSeconds = int64_t(info.st_ctim.tv_sec);
-  identity.changedNanoseconds = int64_t(info.st_ctim.tv_nsec);
-  return identity;
-}
-
 // The unit has changed its file: what the file now looks like. The system
 // gives the change after a look at the file a time of its own, so a later
 // change by another hand shows as another time.
 void noteOwnChange(UnitSlot& slot) {
-  slot.identity = fileIdentity(slot.fd);
+  slot.identity = slot.leftAs;
   if (!slot.identity.valid) slot.blockKeys.clear();
 }
 
@@ -394,6 +403,7 @@ bool cutAfterWrite(UnitSlot& slot) {
   // A file known to end here already is left as it is.
   const bool endsHere = slot.keepsBlockKeys && slot.identity.valid && slot.identity.size == slot.position;
   if (endsHere || ::ftruncate(slot.fd, slot.position) == 0) {
+    if (!endsHere) slot.leftAs = fileIdentity(slot.fd);
     slot.readAhead.clear();
     slot.contentSize = slot.position;
     if (!endsHere && slot.keepsBlockKeys) {
@@ -430,6 +440,7 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
       done = readAt(*slot, start, size);
     } else if (direction == Direction::DirectWrite) {
       done = writeAt(*slot, start, size);
+      slot->leftAs.valid = false;
       // Bytes written in place leave the block keys behind.
       if (slot->keepsBlockKeys) forgetBlockKeys(*slot);
       slot->contentSize = std::max(slot->contentSize, slot->position);
@@ -443,6 +454,8 @@ int32_t transfer(UnitSlot* slot, std::initializer_list<Transfer> groups, Directi
 }
 
 }  // namespace
+
+void cannotOpenMessage(std::string_view path, int error) { unitMessage(cannotOpenText(path, error)); }
 
 bool privateTemporaryFolder(std::string& folder, int& error) {
   const char* tmpdir = std::getenv("TMPDIR");
@@ -522,7 +535,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
     if ((flags & kUnitInTempFolder) != 0) openFlags |= O_NOFOLLOW;
     fd = ::open(path.c_str(), openFlags, (flags & kUnitInTempFolder) != 0 ? 0600 : 0666);
     if (fd < 0) {
-      return fail(fillMessage("ファイル %s が開けません。ErrorCode: %ld", {path, std::to_string(errno)}));
+      return fail(cannotOpenText(path, errno));
     }
   }
   // Exclusive opens hold the file against every other open; the others share
@@ -530,7 +543,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
   if (::flock(fd, ((flags & kUnitExclusive) != 0 ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     const int error = errno;
     ::close(fd);
-    return fail(fillMessage("ファイル %s が開けません。ErrorCode: %ld", {path, std::to_string(error)}));
+    return fail(cannotOpenText(path, error));
   }
   if ((flags & kUnitRandomAccess) != 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   else if ((flags & kUnitSequential) != 0) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -541,6 +554,7 @@ int32_t IWF_OPEN(int32_t unit, std::string_view name, int32_t flags, int32_t rec
   slot.fd = fd;
   slot.recordLength = recordLength;
   slot.path = path;
+  slot.leftAs = fileIdentity(fd);
   const off_t end = ::lseek(fd, 0, SEEK_END);
   slot.contentSize = end > 0 ? end : 0;
   slot.contentStamp = ++table.lastOpenSerial << kStampChangeBits;
@@ -718,6 +732,14 @@ int32_t IW_FLUSH(int32_t unit) {
   UnitSlot* slot = openSlot(unit);
   if (slot == nullptr) return -1;
   return flush(*slot) ? 0 : -1;
+}
+
+bool unitFileChangedElsewhere(int32_t unit) {
+  UnitSlot* slot = boundSlot(unit);
+  if (slot == nullptr) return false;
+  flush(*slot);
+  const UnitSlot::Identity now = fileIdentity(slot->fd);
+  return slot->leftAs.valid && now.valid && !(now == slot->leftAs);
 }
 
 int64_t failedUnitTransfers() { return unitTable().failedTransfers; }

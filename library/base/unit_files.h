@@ -78,6 +78,9 @@ int32_t IW_COUNTOPEN();
 std::string temporaryFolder();
 // The same, reporting why it could not be made (an errno value).
 bool privateTemporaryFolder(std::string& folder, int& error);
+// The unit-file box "ファイル <path> が開けません。ErrorCode: <error>", the
+// path shown as messagePath (cp932.h) shows it.
+void cannotOpenMessage(std::string_view path, int error);
 // Path of the file bound to a unit ("" when closed).
 std::string unitPath(int32_t unit);
 // Record length of an open unit (0 when closed).
@@ -99,6 +102,10 @@ struct UnitContentState {
   int64_t position = 0;  // of the next transfer
 };
 UnitContentState unitContentState(int32_t unit);
+// True when the file of the open unit is no longer as the unit's own last
+// write or cut left it (inode, size, times): another hand changed it since.
+// A work file so changed is not copied into an output as it stands.
+bool unitFileChangedElsewhere(int32_t unit);
 // System reads and writes of all units that failed since the library started.
 int64_t failedUnitTransfers();
 // Test hook: the n-th system write and the m-th system read from now on

@@ -56,6 +56,11 @@ struct UnitSlot {
     int64_t changedSeconds = 0, changedNanoseconds = 0;
     bool operator==(const Identity&) const = default;
   } identity;
+  // The file as this unit's own last write or cut left it (as found at the
+  // open before the first): a file that differs from it was changed by
+  // another hand since. Not known (invalid) after a direct-access write,
+  // which is not looked at.
+  Identity leftAs;
 };
 
 // Test hook: counts down the system writes and reads of every unit; the one

@@ -63,7 +63,14 @@ int32_t WRITEFILELIST(std::string_view path, int32_t& rows, int32_t n) {
     rowsPerPage = rows;
   }
   WRITEFILELST(n);
+  // A listing that another hand changed since the run wrote it is made
+  // again; it is never copied as it stands.
+  if (unitFileChangedElsewhere(engineTables().listing.unit)) WRITEFILELST(n);
   rowsPerPage = kept;
+  if (unitFileChangedElsewhere(engineTables().listing.unit)) {
+    warningBox("作業ファイルが外部で変更されたため、リストを出力できません。");
+    return -1;
+  }
 
   FileSave copy;
   bool saved = copy.open(kCopyUnit, path, kCopyRecordLength);

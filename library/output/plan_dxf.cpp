@@ -356,6 +356,14 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
   auto measure = [&] {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     DXFPLAN(s, 0.0, 0.0, l.angle, 0.0, 0.0, 1.0, planTextFactor(figure.scale), 0, xmin, ymin, xmax, ymax, 1);
+    if (xmin > xmax || ymin > ymax) {
+      // Nothing is drawn (no data, or no line or cross shown): the extent
+      // is still the empty one of +-1e30, and the view would be as wide.
+      // The view is then the sheet itself at the drawing's scale.
+      W = l.paperWidth * planTextFactor(figure.scale);
+      H = l.paperHeight * planTextFactor(figure.scale);
+      return true;
+    }
     // The model centre in the frame of the measured extent (mirrored like
     // it in survey axes).
     double cx = 0.0, cy = 0.0;

@@ -26,12 +26,15 @@ constexpr int32_t kDataLineLength = 128;
 constexpr int32_t kLogLineLength = 1024;
 constexpr std::string_view kLogFileName = "qxLog.TMP";
 constexpr std::string_view kFormatTag = "FRMT ";
+// The card that ends a data set; the store reads the end of its file as it.
+constexpr std::string_view kEndCard = "END";
 // Files written before the format card existed.
 constexpr int32_t kOldestFormatMajor = 3;
 constexpr int32_t kOldestFormatMinor = 40;
 // A store is counted to at most this many cards before it is saved.
 constexpr int32_t kSaveCardLimit = 1000000;
 constexpr std::string_view kCannotOpen = "ファイルが開けません。";
+constexpr std::string_view kWorkFileChanged = "作業ファイルが外部で変更されたため、データを保存できません。";
 
 struct FormatVersion {
   int32_t major = 0;
@@ -146,6 +149,12 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
 int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
   StoreArea& store = storeArea();
   const int32_t statusBefore = frameState().statusWord;
+  // The data set is saved as the store holds it, not as another hand may
+  // have changed its work file since.
+  if (!currentGenerationAsWritten()) {
+    warningBox(kWorkFileChanged);
+    return -1;
+  }
   drewind();
   std::string card;
   int32_t cardCount = 0;
@@ -166,6 +175,10 @@ int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
   if (PUTGENERALINFORMATION("DLLVR", 2, 0.0, fixcol::padText(kLibraryVersion, 15)) != 0)
     warningBox("一般情報の表がいっぱいのため、ライブラリのバージョンを保存できません。");
   while (readGenerationCard(store.currentUnit, card)) save.write(card);
+  // A file of one card is refused by the reader. A data set of its control
+  // card alone (its last line deleted) is saved with the END card that the
+  // store reads after it anyway, so that it opens again as it was.
+  if (cardCount == 1) save.write(kEndCard);
   fixcol::Writer format("(A5,5X,2I5)");
   format << kFormatTag << libraryFormat().major << libraryFormat().minor;
   save.write(format.str());

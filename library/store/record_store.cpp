@@ -519,6 +519,29 @@ void dwritecards(std::string_view cards) {
   imageWritten(s, image);
 }
 
+bool currentGenerationAsWritten() {
+  StoreArea& s = store();
+  const int32_t unit = s.currentUnit;
+  if (!unitFileChangedElsewhere(unit)) return true;
+  // The cards in memory stand for the file as the store last wrote or read
+  // it; the file is written again from them.
+  for (GenerationImage& image : s.images) {
+    if (image.unit != unit || !describesFile(image)) continue;
+    std::vector<uint32_t> ends(std::size_t(image.count()));
+    for (std::size_t k = 0; k < ends.size(); ++k) ends[k] = uint32_t((k + 1) * kCardColumns);
+    std::string bytes;
+    if (!textRecordBytes(unitRecordLength(unit), image.cards, ends, bytes)) return false;
+    drewind();
+    const bool written = IWF_WRITELINES(unit, bytes) == 0 && IW_ENDFILE(unit) == 0 && IW_REWIND(unit) == 0 &&
+                         !unitContentWriteFailed(unit);
+    const UnitContentState state = unitContentState(unit);
+    image.stamp = state.stamp;
+    image.size = state.size;
+    return written && !unitFileChangedElsewhere(unit);
+  }
+  return false;
+}
+
 bool writtenGenerationCards(int32_t unit, std::string_view& cards) {
   for (const GenerationImage& image : store().images) {
     if (image.unit != unit || !image.writing || !describesFile(image) || unitRecordLength(unit) != kCardColumns) continue;

@@ -59,6 +59,10 @@ int32_t itemEndCard();
 // Reads the next card of a generation file, blank-filled to 80 columns;
 // false at the end of the file.
 bool readGenerationCard(int32_t unit, std::string& card);
+// The file of the current generation as the store left it: a file that
+// another hand changed since is written again from the cards in memory.
+// False when it was changed and could not be so written again.
+bool currentGenerationAsWritten();
 // Writes one card to the new generation.
 void dwritecard(std::string_view card);
 // Writes cards of 80 columns laid end to end to the new generation, as

@@ -11,6 +11,7 @@
 
 #include "qx420.h"
 #include "base/cp932.h"
+#include "base/file_save.h"
 #include "store/store_fixture.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
@@ -285,6 +286,56 @@ TEST_F(UnitFiles, AFileChangedBehindTheUnitsBackIsWrittenWhole) {
     }
     EXPECT_EQ(qx::IW_CLOSE(4, 0), 0);
     fs::remove(file);
+  }
+}
+
+// Every box that names a file shows the name as the user typed it: in CP932
+// where it has a CP932 form, else escaped, never as bytes of UTF-8.
+TEST_F(UnitFiles, BoxesShowAFileNameInCp932OrEscaped) {
+  struct Name {
+    const char* what;
+    std::string name;   // as the file system holds it
+    std::string shown;  // CP932 bytes
+  } names[] = {
+      {"Japanese", "日本語フォルダ・データ.qxa", qx::cp932("日本語フォルダ・データ.qxa")},
+      {"without a CP932 form or not UTF-8", "caf\xC3\xA9\xFF\xF0\x9F\x98\x80\x01.qxa",
+       "caf\\u00E9\\xFF\\U0001F600\\x01.qxa"},
+  };
+  struct Site {
+    const char* what;
+    const char* message;  // the box's text around the name
+    std::function<void(const std::string&)> fail;
+  } sites[] = {
+      {"a unit's open", "ファイル %s が開けません。ErrorCode: 2",
+       [](const std::string& missing) { EXPECT_EQ(qx::IWF_OPEN(7, missing, kPlain, 80), -1); }},
+      {"a save's open", "ファイル %s が開けません。ErrorCode: 2",
+       [](const std::string& missing) {
+         qx::FileSave save;
+         EXPECT_FALSE(save.open(7, missing, 80));
+       }},
+      {"a unit's delete", "ファイル %s は消去できませんでした",
+       [](const std::string& missing) {
+         ASSERT_EQ(qx::IWF_OPEN(7, missing, kPlain, 80), 0);
+         fs::remove(missing);
+         EXPECT_EQ(qx::IW_CLOSE(7, 1), -1);
+       }},
+  };
+  for (const Site& site : sites) {
+    for (const Name& n : names) {
+      SCOPED_TRACE(std::string(site.what) + ", " + n.what);
+      boxes_.clear();
+      // The delete fails for a file removed after the open; the opens for a
+      // file in a folder that does not exist.
+      const bool opened = std::string(site.what) == "a unit's delete";
+      const std::string folder = opened ? dir_.string() + "/" : dir_.string() + "/none/";
+      site.fail(folder + n.name);
+      const std::string message = site.message;
+      const std::size_t place = message.find("%s");
+      ASSERT_EQ(boxes_.shown().size(), 1u);
+      EXPECT_EQ(boxes_.shown()[0].title, "FIO");
+      EXPECT_EQ(boxes_.shown()[0].text,
+                qx::cp932(message.substr(0, place)) + folder + n.shown + qx::cp932(message.substr(place + 2)));
+    }
   }
 }
 

@@ -295,6 +295,48 @@ TEST_F(PlanDxf, NamesMarksAndJointLabels) {
                           {"count CIRCLE D-STRC 0 12", "count POLYLINE D-STRC 0 2", "count LINE D-STRC 0 8"});
 }
 
+// With nothing to draw the measured extent is empty: the view is the sheet
+// (840 x 594) at the drawing's scale, about the model centre. Without a scale
+// the plan is drawn at 1/1000 and the viewport has no size, as with data.
+TEST_F(PlanDxf, NothingDrawnGivesTheSheetAsTheView) {
+  struct Case {
+    const char* what;
+    const char* refusedFile;  // read (and refused) before the drawing, or nullptr
+    double scale;             // 0: keep the default 1e-6
+    double mscale, vwidth, vheight;
+  } cases[] = {
+      {"nothing read", nullptr, 0.0, 594000.0, 840.0, 594.0},
+      {"a file refused", "newer.qxa", 0.0, 594000.0, 840.0, 594.0},
+      {"scale 1/500", nullptr, 0.002, 297.0, 840.0, 594.0},
+      {"no scale", nullptr, -1.0, 594.0, 0.0, 0.0},
+  };
+  const std::string shipped = std::string(QX_DXF_TEMPLATES) + "/plan_template.dxf";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TERMDLL();
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    if (c.refusedFile != nullptr) EXPECT_EQ(READFILE((std::string(QX_TEST_DATA) + "/" + c.refusedFile).c_str()), -1);
+    if (c.scale != 0.0) {
+      qx::DxfFigureInfo figure = qx::drawingSettings().figure;
+      figure.scale = c.scale < 0.0 ? 0.0 : c.scale;
+      ASSERT_EQ(qx::PUTDXFFIGINFO(figure), 0);
+    }
+    boxes_.clear();
+    ASSERT_EQ(write(valueTemplate({"MODELDA0", "MODELDA1", "FRAMEDA0"})), 0);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_NEAR(value("MSCALE"), c.mscale, 1e-6);
+    EXPECT_NEAR(value("VWIDTH"), c.vwidth, 1e-9);
+    EXPECT_NEAR(value("VHEIGHT"), c.vheight, 1e-9);
+    EXPECT_DOUBLE_EQ(value("MCENTERX"), 420.0);
+    // Only the sheet's frame is drawn.
+    const std::vector<DxfEntity> e = entities();
+    EXPECT_FALSE(e.empty());
+    for (const DxfEntity& entity : e) EXPECT_EQ(entity.layer(), "D-OTHR-FRAM") << entity.type;
+  }
+  ASSERT_EQ(WRITEFILEDXF(output_.c_str(), shipped.c_str(), nullptr), 0);
+  qxtest::keepForDxfCheck(output_, "plan_nothing_drawn", {"count VIEWPORT 0 1 2", "count LINE D-STRC 0 0"});
+}
+
 TEST_F(PlanDxf, AxisNotFound) {
   load("dxf_road.qxa");
   std::vector<double> widths, heights;

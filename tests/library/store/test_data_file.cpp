@@ -200,6 +200,91 @@ TEST_F(DataFile, RefusedFileLeavesTheDataSetAndItsStatus) {
   EXPECT_EQ(GETSTATUS(), 0);
 }
 
+// A hand-written file of a blank control card and one IP line, without the
+// title, output-range and END cards: once its line is deleted, the data set
+// is the control card alone, and what is saved of it opens again.
+TEST_F(DataFile, ControlCardAloneIsSavedSoThatItOpensAgain) {
+  ASSERT_EQ(READFILE(testData("bare_control_ip_line.qxa").c_str()), 0);
+  ASSERT_EQ(DELLINITP("CMP  "), 0);
+  EXPECT_EQ(storeCards(), std::vector<std::string>{"CONT"});
+  const std::string first = path("first.qxa"), second = path("second.qxa");
+  ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+  EXPECT_EQ(fileBytes(first).substr(0, 33), "CONT\r\nEND\r\nFRMT          4   20\r\n");
+  ASSERT_EQ(READFILE(first.c_str()), 0);
+  EXPECT_EQ(storeCards(), (std::vector<std::string>{"CONT", "END"}));
+  ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+  EXPECT_EQ(fileBytes(second), fileBytes(first));
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// Another hand's change of the listing as the list run that wrote it ends,
+// before the listing is copied (a box of the run may be open then): the
+// stand-in runs the calculation once and applies the change after it.
+void (*listingChangeAfterRun)(const std::string& file) = nullptr;
+int32_t runThenChangeListing(int32_t newUnit, int32_t oldUnit) {
+  qx::areas().store.calculationStandIn = nullptr;
+  int32_t result = 0;
+  qx::drecalc(newUnit, oldUnit, result);
+  listingChangeAfterRun(qx::unitPath(46));
+  return result;
+}
+
+// The outputs that copy a work file of the library (the save copies the store
+// generation in use, the listing copy the listing of its run) copy what the
+// library wrote there, never what another hand has made of the file since:
+// with no change between two outputs, both are the same bytes.
+TEST_F(DataFile, OutputsNeverCopyAWorkFileChangedByAnotherHand) {
+  struct Output {
+    const char* what;
+    int32_t (*workUnit)();
+    int32_t (*write)(const char* path);
+    bool changedAfterRun;  // the listing changed as its run ends, not before the output
+  } outputs[] = {
+      {"data file", [] { return qx::areas().store.currentUnit; }, [](const char* file) { return WRITEFILE(file); },
+       false},
+      {"listing copy", [] { return int32_t(46); }, [](const char* file) {
+         int32_t rows = 0, n = 0;
+         return WRITEFILELIST(file, &rows, &n);
+       }, false},
+      {"listing copy, listing changed after its run", [] { return int32_t(46); }, [](const char* file) {
+         int32_t rows = 0, n = 0;
+         return WRITEFILELIST(file, &rows, &n);
+       }, true},
+  };
+  struct Tampering {
+    const char* what;
+    void (*apply)(const std::string& file);
+  } tamperings[] = {
+      {"grown", [](const std::string& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "LINI X\r\n"; }},
+      {"overwritten",
+       [](const std::string& file) {
+         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+         f << "CPRT\r\n";
+       }},
+      {"cut short", [](const std::string& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+  };
+  for (const Output& output : outputs) {
+    for (const Tampering& tampering : tamperings) {
+      SCOPED_TRACE(std::string(output.what) + ", work file " + tampering.what);
+      ASSERT_EQ(READFILE(testData("ip_fitting_road.qxa").c_str()), 0);
+      const std::string first = path("first.out"), second = path("second.out");
+      ASSERT_EQ(output.write(first.c_str()), 0);
+      if (output.changedAfterRun) {
+        listingChangeAfterRun = tampering.apply;
+        qx::areas().store.calculationStandIn = &runThenChangeListing;
+      } else {
+        tampering.apply(qx::unitPath(output.workUnit()));
+      }
+      ASSERT_EQ(output.write(second.c_str()), 0);
+      EXPECT_EQ(fileBytes(second), fileBytes(first));
+      // The data set itself is as it was.
+      ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+      ASSERT_EQ(READFILE(second.c_str()), 0);
+    }
+  }
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(DataFile, LongCardLinesAreCutToEightyColumns) {
   const std::string file = path("long.dat");
   const std::string title = "TITL     1" + std::string(60, 'T') + std::string(30, 'X');
@@ -315,7 +400,11 @@ TEST_F(DataFile, ReadOnlyFileIsNotSavedAndTheBoxNamesIt) {
 }
 
 TEST_F(DataFile, EmptyStoreIsNotSaved) {
-  ASSERT_EQ(truncate(qx::unitPath(qx::areas().store.currentUnit).c_str(), 0), 0);
+  // The generation emptied by the library's own unit (a file emptied by
+  // another hand is written again from the cards in memory).
+  const int32_t current = qx::areas().store.currentUnit;
+  ASSERT_EQ(qx::IW_REWIND(current), 0);
+  ASSERT_EQ(qx::IW_ENDFILE(current), 0);
   EXPECT_EQ(WRITEFILE(path("empty.qxa").c_str()), -1);
   EXPECT_FALSE(fs::exists(path("empty.qxa")));
   ASSERT_EQ(boxes_.shown().size(), 1u);
