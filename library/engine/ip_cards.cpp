@@ -274,6 +274,12 @@ void inp57() {
   }
   // A group with an input error is not generated: an undecided kind or too
   // many parts would give a curve the data does not describe.
+  // An integrated clothoid that the walk cannot give is the input error of
+  // its element card, before the line is solved and walked.
+  if (g.opened && L <= maxln && n <= maxen && t.errors.count == errorsBefore) {
+    const int32_t curveError = ipCurveInputError(L);
+    if (curveError != 0) ERRQUE(curveError);
+  }
   if (g.opened && L <= maxln && n <= maxen && t.errors.count == errorsBefore) {
     AXMIRR();
     int32_t status = 0;

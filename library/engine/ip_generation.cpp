@@ -7,6 +7,7 @@
 
 #include "engine/engine_tables.h"
 #include "engine/work_stream.h"
+#include "geometry/element_eval.h"
 #include "geometry/frame.h"
 #include "geometry/ip_bend.h"
 #include "geometry/ip_solver.h"
@@ -22,6 +23,9 @@ namespace qx {
 namespace {
 
 void box(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
+
+// The transition code of "CLT": the clothoid by integration.
+constexpr int32_t kIntegratedClothoid = 130;
 
 struct Element {
   double startX = 0, startY = 0, endX = 0, endY = 0, radiusStart = 0, radiusEnd = 0, parameter = 0;
@@ -98,6 +102,30 @@ void writeRecords(const ElementTable& e, int32_t line, int32_t s, int32_t m, con
 }
 
 }  // namespace
+
+int32_t ipCurveInputError(int32_t line) {
+  const ElementTable& e = kernelTables().elements;
+  const int32_t n = kernelTables().lines.elementCount(line);
+  // The groups in the order the generation fits them.
+  for (int32_t s = 1; s <= n;) {
+    const int32_t last = groupEnd(e, line, n, s);
+    const int32_t m = last - s + 1;
+    // From a group that the generation refuses by its shape on, nothing is walked.
+    if (m > kIpMaxParts || (last == n && m > 1)) return 0;
+    if (s != 1 && s != n) {
+      const IpCurve curve = curveOf(e, line, s, last);
+      for (int32_t t = 0; t <= m; ++t) {
+        const std::size_t i = std::size_t(t);
+        // A transition without a parameter is none: the generation passes it over.
+        if (curve.code[i] != kIntegratedClothoid || curve.A[i] == 0.0) continue;
+        const int32_t error = integratedTransitionInputError(curve.radiusBefore(t), curve.radiusAfter(t), curve.A[i]);
+        if (error != 0) return error;
+      }
+    }
+    s = last + 1;
+  }
+  return 0;
+}
 
 void IPGEN(int32_t line, int32_t& status) {
   IPPREP(line, status);

@@ -12,4 +12,12 @@ namespace qx {
 // solver left them).
 void IPGEN(int32_t line, int32_t& status);
 
+// The input error of the first integrated clothoid ("CLT") among the curves
+// of the line's IP rows whose length the walk along it cannot give, by the
+// rule of the element card for the same clothoid (80 beyond the clothoid
+// series, 89 beyond the walk's reach); 0 when there is none. It reads only
+// the radii and parameters of the rows, so it answers before the line is
+// solved and before anything is walked.
+int32_t ipCurveInputError(int32_t line);
+
 }  // namespace qx

@@ -264,17 +264,18 @@ void readElementCard(const std::string& text, int32_t L, int32_t n, ElementCard&
   if (size > head.firstRowSize) shown(std::string_view(rows + head.firstRowSize, size - head.firstRowSize));
 }
 
-// Tangent length X of a cubic or sine transition whose curve length is L.
-double tangentLengthOf(int32_t code, double r1, double r2, double L) {
-  double X = L;
+// Tangent length X of a cubic or sine transition whose curve length is L;
+// false, with X as the last rescaling left it, when the rescalings do not
+// meet L (no curve of this kind has the given length).
+bool tangentLengthOf(int32_t code, double r1, double r2, double L, double& X) {
+  X = L;
   for (int i = 0; i < kCurveLengthRounds; ++i) {
     const double len = ELMLEN(code, r1, r2, X);
-    if (std::abs(len - L) <= kCurveLengthTolerance) return X;
+    if (std::abs(len - L) <= kCurveLengthTolerance) return true;
     if (len == 0.0) break;
     X = L * X / len;
   }
-  ERRQUE(kBadParameter);  // no curve of this kind has the given length
-  return X;
+  return false;
 }
 
 // --- kept line builds -----------------------------------------------------
@@ -503,7 +504,9 @@ void inp4() {
     }
   }
   if (n != 0) ERRQUE(kElementsOutOfOrder);
-  bool unwalkable = false;
+  // An element that the line cannot be built with: the line keeps no
+  // element, so that nothing built on it (widening lines) walks it.
+  bool unbuildable = false;
   KeptRows made;      // a card not kept yet, read and echoed in one buffer
   KeptRows lineEcho;  // the echo rows of the line's cards
   do {
@@ -529,12 +532,13 @@ void inp4() {
     if (t.switches.yobi == 0 && (geo::beyondReach(c.endX) || geo::beyondReach(c.endY) || geo::beyondReach(c.v4)))
       ERRQUE(kBadParameter);
     // An integrated clothoid whose length the walk cannot give is refused
-    // here: completing the line would walk it to no result.
-    if (c.code == kIntegratedClothoidCode && t.switches.yobi == 0) {
+    // here: completing the line would walk it to no result. In a spare
+    // calculation the first element card is the element it completes.
+    if (c.code == kIntegratedClothoidCode && (t.switches.yobi == 0 || n == 1)) {
       const int32_t walkError = integratedTransitionInputError(c.v1, c.v2, c.v3);
       if (walkError != 0) {
         ERRQUE(walkError);
-        unwalkable = true;
+        unbuildable = true;
       }
     }
     // Element cards before any line card have no line to go to.
@@ -548,7 +552,10 @@ void inp4() {
       et.radiusEnd(n, L) = c.v2;
       et.parameter(n, L) = c.v3;
       et.length(n, L) = c.v4;
-      if ((c.code == 230 || c.code == 330) && !flat) et.parameter(n, L) = tangentLengthOf(c.code, c.v1, c.v2, c.v3);
+      if ((c.code == 230 || c.code == 330) && !flat && !tangentLengthOf(c.code, c.v1, c.v2, c.v3, et.parameter(n, L))) {
+        ERRQUE(kBadParameter);
+        unbuildable = true;
+      }
     }
     ERRLST();
     readNextCode();
@@ -560,7 +567,7 @@ void inp4() {
   // not elements: the spare calculation builds each line from its first
   // element itself.
   if (t.switches.yobi != 0) return;
-  if (unwalkable) {
+  if (unbuildable) {
     k.lines.elementCount(L) = 0;  // the run fails on the queued error; the line keeps no element
     return;
   }

@@ -28,10 +28,6 @@ bool isTransition(int32_t code) {
   return code == 30 || code == 130 || code == 230 || code == 280 || code == 330 || code == 380;
 }
 
-// Radius before and after transition t (0 at the legs).
-double radiusBefore(const IpCurve& c, int32_t t) { return t == 0 ? 0.0 : c.R[t - 1]; }
-double radiusAfter(const IpCurve& c, int32_t t) { return t == c.m ? 0.0 : c.R[t]; }
-
 // A transition rises when the curvature after it is not below the one before.
 bool rises(double before, double after) { return std::abs(INVRAD(after)) >= std::abs(INVRAD(before)); }
 
@@ -53,7 +49,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
   // 1. The turn of every transition, charged to the part on its sharper side.
   for (int32_t t = 0; t <= m; ++t) {
     if (!isTransition(curve.code[t])) continue;
-    const double before = radiusBefore(curve, t), after = radiusAfter(curve, t);
+    const double before = curve.radiusBefore(t), after = curve.radiusAfter(t);
     const bool rising = rises(before, after);
     const double R1 = rising ? before : after, R2 = rising ? after : before;
     if ((curve.code[t] == 280 || curve.code[t] == 380) && curve.A[t] != 0.0) {
@@ -121,7 +117,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
       }
     }
     if (turnIn[k] != 0.0 || turnOut[k] != 0.0) {
-      const double before = radiusBefore(curve, k), after = radiusAfter(curve, k);
+      const double before = curve.radiusBefore(k), after = curve.radiusAfter(k);
       if (place(before, after, curve.A[k], 0.0, curve.code[k]) && !rises(before, after) && !takeCandidate()) {
         status = 1;
         return;

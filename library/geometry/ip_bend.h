@@ -20,6 +20,10 @@ struct IpCurve {
   std::array<double, kIpMaxParts> I{}, R{};
   std::array<int32_t, kIpMaxParts + 1> code{};
   std::array<double, kIpMaxParts + 1> A{};
+
+  // Radius before and after transition t (0 at the legs).
+  double radiusBefore(int32_t t) const { return t == 0 ? 0.0 : R[std::size_t(t - 1)]; }
+  double radiusAfter(int32_t t) const { return t == m ? 0.0 : R[std::size_t(t)]; }
 };
 
 // The elements of a curve and its part vertices.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/engine_fixture.h"
 #include "geometry/element_eval.h"
@@ -41,6 +42,55 @@ TEST_F(EngineTest, AnIntegratedClothoidBeyondTheWalkIsRefusedWithoutWalkingIt) {
   for (const std::string& line : listing()) found = found || line.find("正しいパラメータを入力して下さい。") != std::string::npos;
   EXPECT_TRUE(found);
   EXPECT_EQ(qx::areas().kernel.lines.elementCount(1), 0);
+}
+
+// One integrated clothoid from a straight into radius R, of parameter A: as
+// the element card of a line, as the element that a spare calculation
+// completes, and at the middle IP of a line by its IPs ((0, 0), (1000, 0),
+// (1000, 1000), the clothoid on either side of the arc). Every form is
+// refused by the same rule, before anything is walked.
+TEST_F(EngineTest, TheSameIntegratedClothoidInEveryFormOfALine) {
+  struct Case {
+    const char* radius;
+    const char* parameter;
+    const char* message;  // nullptr: the line is built
+  } cases[] = {
+      {"300.", "150.", nullptr},
+      // A / R = 10: turning 50 rad (12 s at the IP, A 10 000 never ended).
+      {"100.", "1000.", "正しいパラメータを入力して下さい。"},
+      // A / R = 2, within the series, but a frame of 20 000 m.
+      {"5000.", "10000.", "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。"},
+  };
+  auto field = [](const char* text, std::size_t width) { return qxtest::field(text, width); };
+  for (const Case& c : cases) {
+    const std::string element =
+        "LINI1CLT  " + std::string(40, ' ') + field(c.radius, 10) + field(c.parameter, 10) + field("1.", 10);
+    const std::vector<std::string> forms[] = {
+        {"LINI A    0.             0.             0.", element},
+        {"YOBI     1", "LINI A    0.             0.             0.", element, "LINI1     50.            50."},
+        {"LIIP IPL", "LIIP1IP1  " + field("0.", 15) + field("0.", 15), "LIIP1IP2  " + field("1000.", 15) + field("0.", 15),
+         "LIIP2     " + field(c.radius, 15) + field(c.parameter, 15) + field(c.parameter, 15) + std::string(15, ' ') +
+             "CLT",
+         "LIIP1IP3  " + field("1000.", 15) + field("1000.", 15)},
+    };
+    for (const std::vector<std::string>& form : forms) {
+      SCOPED_TRACE(form[0] + " R " + c.radius + " A " + c.parameter);
+      std::vector<std::string> deck = {"CONT QUIMBLEX", "TITL     1T"};
+      deck.insert(deck.end(), form.begin(), form.end());
+      deck.push_back("END");
+      useDeck(qxtest::deckBytes(deck));
+      const RunResult r = run();
+      bool found = false;
+      for (const std::string& line : listing()) found = found || (c.message && line.find(c.message) != std::string::npos);
+      if (c.message == nullptr) {
+        EXPECT_EQ(r.proc1, 0);
+        EXPECT_GT(qx::areas().kernel.lines.elementCount(1), 0);
+      } else {
+        EXPECT_NE(r.proc1, 0);
+        EXPECT_TRUE(found);
+      }
+    }
+  }
 }
 
 }  // namespace

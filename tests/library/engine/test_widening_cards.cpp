@@ -284,6 +284,11 @@ TEST_F(WideningCards, Limits) {
 const char* const kWound[] = {"LINI K    0.             0.             0.",
                               "LINI1                                   5.0       300.      150.      75."};
 
+// A line Q whose sine transition into R 300 is given a curve length that no
+// tangent length meets (the rescalings of the tangent length swing about it).
+const char* const kNoSuchLength[] = {"LINI Q    0.             0.             0.",
+                                     "LINI1SIN                                          300.      7505.     1."};
+
 TEST_F(WideningCards, AWoundClothoidAloneIsALine) { EXPECT_EQ(runWith({kWound[0], kWound[1]}).proc1, 0); }
 
 TEST_F(WideningCards, CardErrors) {
@@ -309,6 +314,10 @@ TEST_F(WideningCards, CardErrors) {
       // A 150 from R 300 into R 5: 4 425 m turning 450 rad, every step of the
       // widened curve a quadrature (minutes before the section was refused).
       {{kWound[0], kWound[1], "LIND W    ", lind1("K    ", 1, 1, 2, 3, 0, 0, 1, 0)}, "正しいパラメータを入力して下さい。"},
+      // The line card refuses the transition; the section over it was built
+      // all the same, by walks along it (seconds for a few dozen sections).
+      {{kNoSuchLength[0], kNoSuchLength[1], "LIND W    ", lind1("Q    ", 1, 1, 2, 3, 0, 0, 1, 0)},
+       "正しいパラメータを入力して下さい。"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> cards = straightLine("S    ", 50);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,48 @@ TEST_F(IpLinesThroughExports, CircleThatDoesNotFitIsRefused) {
   IpArgs back;
   ASSERT_EQ(back.get("IPL"), 0);
   EXPECT_NEAR(back.y[2], 100.0, 1e-9);
+}
+
+// Curves that no walk along them gives, met in a data file or put by the IP
+// form: refused with the parameter error of their card before anything is
+// walked, the data set left as it was.
+TEST_F(IpLinesThroughExports, CurvesThatTheWalkCannotGiveAreRefusedWithTheirCardsError) {
+  ASSERT_EQ(example().put("IPL"), 0);
+  struct Case {
+    const char* what;
+    std::function<int32_t()> change;
+  } cases[] = {
+      // Integrated clothoids ("CLT", code 102 with symmetric parameters) A
+      // 1000 into R 100 turn 50 rad: the walk integrated the clothoid at
+      // every one of its 100 000 steps (seconds; A 10 000 never ended).
+      {"a data file with that curve at an IP",
+       [] { return READFILE(QX_TEST_DATA "/ip_integrated_clothoid_beyond_the_series.qxa"); }},
+      {"the IP form putting that curve",
+       [] {
+         IpArgs ip = example();
+         ip.row(2, "IP2", 200, 0, 102, 100, 1000, 1000);
+         return ip.put("IPL");
+       }},
+      // Sine transitions of a curve length that no tangent length meets: the
+      // widening lines over them were built, by seconds of walks, before
+      // the file was refused.
+      {"a data file with widening lines over a sine transition of no such length",
+       [] { return READFILE(QX_TEST_DATA "/widening_over_a_sine_of_no_such_length.qxa"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = storeCards();
+    boxes_.clear();
+    EXPECT_EQ(c.change(), -1);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown()[0].utf8(), "正しいパラメータを入力して下さい。");
+    EXPECT_EQ(storeCards(), before);
+    IpArgs back;
+    ASSERT_EQ(back.get("IPL"), 0);
+    EXPECT_EQ(back.codes[1], 2);
+    EXPECT_EQ(back.radius[1], 300.0);
+    EXPECT_EQ(back.parameter1[1], 150.0);
+  }
 }
 
 TEST_F(IpLinesThroughExports, MoreRowsThanTheArraysHoldAreRefused) {
