@@ -282,25 +282,43 @@ QPrintPreviewWidget* PageDocument::previewWidget(QWidget* parent) {
     connect(previewWidget_, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { paintPages(printer, 1, PageCount()); });
     connect(previewWidget_, &QPrintPreviewWidget::previewChanged, this, [this] {
-      if (refreshing_) return;
+      if (refreshing_ || keepingPage_) return;
       const int shown = previewWidget_->currentPage();
       if (shown >= 1 && shown != shownPage_) {
         shownPage_ = shown;
         emit shownPageChanged(shown);
       }
     });
-    if (auto* view = previewWidget_->findChild<QGraphicsView*>()) view->installEventFilter(this);
+    if (auto* view = previewWidget_->findChild<QGraphicsView*>()) {
+      view->installEventFilter(this);
+      view->viewport()->installEventFilter(this);
+    }
     setZoomMode(zoomMode_);
   }
   return previewWidget_;
 }
 
-// Fitted to the width, the preview scales the page anew whenever its view is
-// resized and keeps the middle in sight; the page is read from its top.
+// Shown or resized, the preview lays its pages out again and takes for the
+// page shown the one that fills most of its view, the middle page of a
+// document first shown in a view not yet of its size. The page shown stays
+// the document's: once the view has its size, the preview goes back to it
+// (read from its top when fitted to the width).
 bool PageDocument::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && zoomMode_ == kZoomPageWidth)
-    QTimer::singleShot(0, this, &PageDocument::showPageTop);
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show) keepShownPage();
   return QObject::eventFilter(watched, event);
+}
+
+void PageDocument::keepShownPage() {
+  if (keepingPage_) return;
+  keepingPage_ = true;
+  QTimer::singleShot(0, this, [this] {
+    keepingPage_ = false;
+    if (!previewWidget_) return;
+    refreshing_ = true;
+    if (previewWidget_->currentPage() != shownPage_) previewWidget_->setCurrentPage(shownPage_);
+    if (zoomMode_ == kZoomPercent || zoomMode_ == kZoomPageWidth) showPageTop();
+    refreshing_ = false;
+  });
 }
 
 // A new document is shown from the page it names (its first): while the

@@ -169,6 +169,7 @@ class PageDocument : public QObject, public DrawingVocabulary {
   void paintPages(QPrinter* printer, int from, int to);
   void refreshPreview();
   void showPageTop();
+  void keepShownPage();
   double lineHeight() const;
 
   QPageSize::PageSizeId paper_ = QPageSize::A4;
@@ -188,6 +189,7 @@ class PageDocument : public QObject, public DrawingVocabulary {
   int zoomMode_ = kZoomPageWidth;
   bool printCancelled_ = false;
   bool refreshing_ = false;  // the preview lays out a new document
+  bool keepingPage_ = false;  // the view was shown or resized: its page is put back
   std::unique_ptr<QPrinter> printer_;
   QPointer<QPrintPreviewWidget> previewWidget_;
 };

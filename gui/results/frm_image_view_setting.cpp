@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "foundation/field_checks.h"
 #include "foundation/runtime.h"
 #include "foundation/utilities.h"
@@ -28,6 +30,8 @@ bool IsNumber(const QString& text) {
   text.trimmed().toDouble(&ok);
   return ok;
 }
+
+bool InScaleRange(double scale) { return std::isfinite(scale) && scale > 0 && scale <= kMostScale; }
 
 }  // namespace
 
@@ -128,6 +132,16 @@ bool CorrectScaleText(QString& text) {
     return false;
   }
   return true;
+}
+
+QString ScaleBoxText(float scale) { return InScaleRange(scale) ? ShortestText(scale) : QString(); }
+
+QString ScaleRefusal(const QString& text) {
+  bool number = false;
+  const double scale = text.trimmed().toDouble(&number);
+  if (!number || !std::isfinite(scale)) return QStringLiteral("縮尺に正しい数字を入力して下さい。");
+  if (!InScaleRange(scale)) return QStringLiteral("縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。");
+  return {};
 }
 
 bool frmImageViewSetting::LeaveScale() {

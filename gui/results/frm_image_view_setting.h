@@ -22,6 +22,14 @@ class FieldChecks;
 // becomes "1000000" (no lower bound). False after a correction, the focus
 // then staying in the field.
 bool CorrectScaleText(QString& text);
+// The text a scale box shows for the denominator N of a drawing's scale
+// 1:N: its shortest decimal text, or nothing when N is no scale a box takes
+// (not a finite number, 0 or less, above 1000000), as a drawing of nothing
+// reports.
+QString ScaleBoxText(float scale);
+// Why a given scale's text cannot be stored: empty when it is a number N
+// with 0 < N <= 1000000, else the message that says what to enter.
+QString ScaleRefusal(const QString& text);
 
 class frmImageViewSetting : public QDialog {
   Q_OBJECT

@@ -26,6 +26,8 @@ constexpr double kMillimetresPerTwip = 25.4 / 1440.0;
 constexpr float kNoScale = 1.0e30f;
 // A given scale this close to the fitted one draws at the fitted one.
 constexpr double kSameScale = 0.000001;
+// The plan view's refresh after a change of its window's size.
+constexpr int16_t kWindowRedraw = 2;
 
 }  // namespace
 
@@ -73,9 +75,12 @@ void clsCsViewManager::print_crip_objVS_SEC(PageDocument& DrawCtl, float varScal
     if (fontSaved) DrawCtl.setFontName(savedFont);
     ShowMessage(QStringLiteral("断面ﾋﾞｭｰ"), QStringLiteral("断面ビューが描画出来ません。"), MsgIcon::Exclamation);
     if (DrawCtl.isOpen()) DrawCtl.EndDoc();
-    // The plan view refreshed without an undo snapshot; the recording as it was.
+    // The plan view redrawn for the layout the request gave its window,
+    // without an undo snapshot, the recording as it was. Only the window:
+    // the drawing keeps its frame, turn, centre and scale (a refresh of the
+    // first drawing would take the frame over anew and turn a turned view).
     UndoRecordingOff off(window);
-    draw_imageview(0, 0);
+    draw_imageview(kWindowRedraw, 0);
   };
   try {
     // Every drawing starts from an empty document.

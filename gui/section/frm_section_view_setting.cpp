@@ -30,23 +30,30 @@ constexpr int kLocalCoordinatesBox = 1;
 constexpr int kLevelingBoxes[] = {4, 5};
 constexpr int kHaunchBoxes[] = {6, 7};
 
-// A character typed in the scale box (a digit, a letter, Backspace, Delete,
-// a Ctrl+letter such as a paste) chooses "指定"; the keys that move the focus
-// or the cursor or press a button (Tab, Shift+Tab, the arrows, Home, End,
-// Enter, Esc) and Shift, Ctrl or Alt alone do not.
+// Only a key that types a printable character in the scale box (a digit, a
+// letter, a sign, a point, a blank) chooses "指定". Keys that move the focus
+// or the cursor, select, copy or delete (Tab, the arrows, Home, End, Ctrl+A,
+// Ctrl+C, Backspace, Delete), Enter, Esc and Shift, Ctrl or Alt alone do not.
 class KeyToGivenScale : public QObject {
  public:
   KeyToGivenScale(QObject* parent, QRadioButton* given) : QObject(parent), given_(given) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape ||
-                       key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (!moves && !key->text().isEmpty()) given_->setChecked(true);
+    if (TypesCharacter(*key)) given_->setChecked(true);
     return false;
   }
 
  private:
+  static bool TypesCharacter(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key.text();
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+      if (!c.isPrint()) return false;
+    return true;
+  }
+
   QRadioButton* given_;
 };
 
@@ -137,7 +144,7 @@ frmSectionViewSetting::frmSectionViewSetting(QWidget* owner)
 
 float frmSectionViewSetting::varScale() const { return static_cast<float>(Val(scale_->text())); }
 
-void frmSectionViewSetting::setVarScale(float scale) { scale_->setText(ShortestText(scale)); }
+void frmSectionViewSetting::setVarScale(float scale) { scale_->setText(ScaleBoxText(scale)); }
 
 void frmSectionViewSetting::Load() {
   SetBoxes(false, false);
@@ -277,6 +284,15 @@ void frmSectionViewSetting::cmdOK_Click() {
   if (!figure_->isChecked() && !table_->isChecked()) {
     ShowMessage(QString(), QStringLiteral("断面図、数表のどちらか一方を選択して下さい。"), MsgIcon::Exclamation);
     return;
+  }
+  // A given scale is stored only as a number the box takes.
+  if (figure_->isChecked() && scaleOptions_[1]->isChecked()) {
+    if (const QString refusal = ScaleRefusal(scale_->text()); !refusal.isEmpty()) {
+      ShowMessage(QString(), refusal, MsgIcon::Exclamation);
+      scale_->setFocus();
+      scale_->selectAll();
+      return;
+    }
   }
   const SectionViewParams p = CollectSettings();
   if (Call_PUTCSVIEWPARAM(p) != 0) {

@@ -2,20 +2,98 @@
 //   make_help_pdf <source.md> <output.pdf>
 // The text is laid out by Qt's own rich-text engine on A4 pages with the
 // Japanese font the program uses, so no document tool is needed beyond Qt.
-// Its text layer is mended as that of every PDF the program writes, so that
+// The pages are made as Qt prints a document (2 cm inside the printable
+// area, the page number at the bottom right), except that a table row never
+// runs over a page break: a row that would is moved to the next page whole.
+// The text layer is mended as that of every PDF the program writes, so that
 // a reader's search and copy give the ideographs drawn.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextStream>
+#include <QTextFrame>
+#include <QTextTable>
 
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/pdf_text_layer.h"
+
+namespace {
+
+// The extent of a table row on the laid-out document: from the top of its
+// highest cell text to the bottom of its lowest.
+struct RowExtent {
+  qreal top = 1e300;
+  qreal bottom = -1e300;
+};
+
+RowExtent ExtentOfRow(const QTextTable& table, int row, const QAbstractTextDocumentLayout& layout) {
+  RowExtent extent;
+  for (int column = 0; column < table.columns(); ++column) {
+    const QTextTableCell cell = table.cellAt(row, column);
+    if (!cell.isValid() || cell.row() != row || cell.column() != column) continue;
+    const QTextBlock last = cell.lastCursorPosition().block();
+    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
+      const QRectF box = layout.blockBoundingRect(block);
+      extent.top = std::min(extent.top, box.top());
+      extent.bottom = std::max(extent.bottom, box.bottom());
+      if (block == last) break;
+    }
+  }
+  return extent;
+}
+
+// Every table of the frame and of the frames inside it.
+void CollectTables(QTextFrame* frame, QList<QTextTable*>& tables) {
+  for (QTextFrame* child : frame->childFrames()) {
+    if (auto* table = qobject_cast<QTextTable*>(child)) tables << table;
+    CollectTables(child, tables);
+  }
+}
+
+// Moves the first table row that runs over a page break to the next page:
+// each of its cells starts with a page break, so the row begins on the next
+// page with all its cells. False when no row runs over a break. A row
+// taller than a page cannot be kept whole and is left as it is.
+bool MoveOneSplitRow(QTextDocument& document) {
+  const qreal pageHeight = document.pageSize().height();
+  QList<QTextTable*> tables;
+  CollectTables(document.rootFrame(), tables);
+  const QAbstractTextDocumentLayout& layout = *document.documentLayout();
+  for (QTextTable* table : tables) {
+    for (int row = 0; row < table->rows(); ++row) {
+      const RowExtent extent = ExtentOfRow(*table, row, layout);
+      if (extent.bottom <= extent.top || extent.bottom - extent.top >= pageHeight) continue;
+      if (std::floor(extent.top / pageHeight) == std::floor((extent.bottom - 1) / pageHeight)) continue;
+      // A row already moved is where the layout can put it.
+      if (table->cellAt(row, 0).firstCursorPosition().blockFormat().pageBreakPolicy() &
+          QTextFormat::PageBreak_AlwaysBefore)
+        continue;
+      for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (!cell.isValid() || cell.row() != row || cell.column() != column) continue;
+        QTextCursor start = cell.firstCursorPosition();
+        QTextBlockFormat format = start.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        start.setBlockFormat(format);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // No display is needed to lay out text.
@@ -49,7 +127,52 @@ int main(int argc, char** argv) {
   document.setDefaultFont(font);
   document.setDefaultStyleSheet(QStringLiteral("table { border-collapse: collapse; } th, td { padding: 3px; }"));
   document.setMarkdown(markdown);
-  document.print(&pdf);
+
+  QPainter painter(&pdf);
+  if (!painter.isActive()) {
+    std::fprintf(stderr, "make_help_pdf: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  // Laid out in the PDF's own units, one page the printable area, with the
+  // margins that Qt's printing of a document gives (2 cm, in the units of
+  // the screen's resolution, which the layout scales to the PDF's).
+  document.documentLayout()->setPaintDevice(&pdf);
+  const qreal screenDpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96;
+  const int margin = int(2 / 2.54 * std::round(screenDpi));
+  QTextFrameFormat body = document.rootFrame()->frameFormat();
+  body.setMargin(margin);
+  document.rootFrame()->setFrameFormat(body);
+  const QSizeF page(pdf.width(), pdf.height());
+  document.setPageSize(page);
+  // Each move can only push later rows down: at most one move per row.
+  for (int moves = 0; moves < 10000 && MoveOneSplitRow(document); ++moves) {
+  }
+
+  // The page number at the bottom right, in the bottom margin.
+  const qreal pdfMargin = margin * pdf.resolution() / std::round(screenDpi);
+  const QFont numberFont = document.defaultFont();
+  const qreal numberBaseline = page.height() - pdfMargin + QFontMetricsF(numberFont, &pdf).ascent() +
+                               5.0 * pdf.resolution() / 72.0;
+  const int pages = document.pageCount();
+  for (int index = 0; index < pages; ++index) {
+    if (index > 0) pdf.newPage();
+    painter.save();
+    painter.translate(0, -index * page.height());
+    const QRectF view(0, index * page.height(), page.width(), page.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    painter.setClipRect(view);
+    document.documentLayout()->draw(&painter, context);
+    painter.setClipping(false);
+    painter.setFont(numberFont);
+    const QString number = QString::number(index + 1);
+    painter.drawText(QPointF(page.width() - pdfMargin - painter.fontMetrics().horizontalAdvance(number),
+                             view.top() + numberBaseline),
+                     number);
+    painter.restore();
+  }
+  painter.end();
   const QString output = QString::fromLocal8Bit(argv[2]);
   if (!QFile::exists(output) || !qxgui::MendPdfTextLayerOfFile(output)) {
     std::fprintf(stderr, "make_help_pdf: %s not written\n", argv[2]);

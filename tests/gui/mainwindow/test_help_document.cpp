@@ -4,17 +4,77 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
 #include <memory>
 
+#include "foundation/frm_data_size.h"
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 
 using namespace qxgui;
+
+namespace {
+
+QString GuidePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/QX420.pdf"); }
+
+QString WithoutBlanks(QString text) {
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+// The text of each page of a PDF as the reader gives it, in the order the
+// page draws it (so that the lines of a table cell come one after the other).
+QStringList PageTexts(const QString& pdf) {
+  QStringList pages;
+  for (int page = 1; page <= qxtest::pdfPageCount(pdf); ++page) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                               QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                               QString::number(page), pdf, QStringLiteral("-")});
+    reader.waitForFinished(30000);
+    pages << QString::fromUtf8(reader.readAllStandardOutput());
+  }
+  return pages;
+}
+
+// The rows of the Markdown tables of a text, each as its cells' texts.
+QList<QStringList> TableRows(const QString& markdown) {
+  QList<QStringList> rows;
+  for (const QString& line : markdown.split(QLatin1Char('\n'))) {
+    const QString row = line.trimmed();
+    if (!row.startsWith(QLatin1Char('|')) || row.startsWith(QStringLiteral("|---"))) continue;
+    QStringList cells = row.mid(1, row.size() - 2).split(QLatin1Char('|'));
+    for (QString& cell : cells) cell = cell.trimmed();
+    rows << cells;
+  }
+  return rows;
+}
+
+// The table rows not printed whole on one page: each a row's first cell.
+QStringList RowsNotOnOnePage(const QList<QStringList>& rows, const QStringList& pages) {
+  QStringList split;
+  for (const QStringList& row : rows) {
+    bool whole = false;
+    for (const QString& page : pages) {
+      const QString text = WithoutBlanks(page);
+      whole = std::all_of(row.begin(), row.end(),
+                          [&text](const QString& cell) { return text.contains(WithoutBlanks(cell)); });
+      if (whole) break;
+    }
+    if (!whole) split << row.front();
+  }
+  return split;
+}
+
+}  // namespace
 
 // Takes the documents the program asks the desktop to open.
 class OpenedDocuments : public QObject {
@@ -80,6 +140,56 @@ class TestHelpDocument : public QObject {
     QVERIFY(reader.waitForFinished(30000));
     const QString text = QString::fromUtf8(reader.readAllStandardOutput());
     for (const QString& heading : headings) QVERIFY2(text.contains(heading), qPrintable(heading));
+  }
+
+  // No table row runs over a page break: every row is printed whole on one
+  // page, in the guide and in a table long enough to meet many page breaks
+  // with rows of two and three lines.
+  void tableRowsStayWhole() {
+    if (!qxtest::pdfReaderInstalled()) QSKIP("pdftotext is not installed");
+    QFile source(QStringLiteral(QX_TEST_DATA "/../../resources/help/QX420.md"));
+    QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<QStringList> guideRows = TableRows(QString::fromUtf8(source.readAll()));
+    QVERIFY(guideRows.size() >= 10);
+    QCOMPARE(RowsNotOnOnePage(guideRows, PageTexts(GuidePath())), QStringList());
+
+    QTemporaryDir folder;
+    QString markdown = QStringLiteral("# 長い表\n\n| 項目 | 説明 |\n|---|---|\n");
+    for (int row = 1; row <= 80; ++row)
+      markdown += QStringLiteral("| 第%1行の項目、折り返して二行になる長さの名前 | 第%1行の説明、欄の幅より長いので三行に折り返される説明の文、最後の行 |\n")
+                      .arg(row, 2, 10, QLatin1Char('0'));
+    const QString md = folder.filePath(QStringLiteral("long.md"));
+    const QString pdf = folder.filePath(QStringLiteral("long.pdf"));
+    QFile file(md);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(markdown.toUtf8());
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral(QX_HELP_TOOL), {md, pdf});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QStringList pages = PageTexts(pdf);
+    QVERIFY(pages.size() >= 3);
+    QCOMPARE(RowsNotOnOnePage(TableRows(markdown), pages), QStringList());
+  }
+
+  // Where the data-size dialog says when its changes take effect, the guide
+  // says it in the same words.
+  void theGuideSaysWhatTheDataSizeDialogSays() {
+    qxtest::SettingsSandbox settings;
+    qxtest::MessageRecorder boxes;
+    frmDataSize dialog;
+    QLineEdit* lines = dialog.txtDataSize(1);
+    lines->setFocus(Qt::MouseFocusReason);
+    lines->selectAll();
+    QTest::keyClicks(lines, QStringLiteral("120"));
+    QTest::keyClick(lines, Qt::Key_Tab);
+    QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    const QString said = boxes.texts().front();
+    QVERIFY(said.contains(QStringLiteral("次回の Quimblex の実行から有効")));
+    const QString guide = qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath()) : qxtest::pdfText(GuidePath());
+    QVERIFY2(WithoutBlanks(guide).contains(WithoutBlanks(said)), qPrintable(said));
   }
 };
 

@@ -5,6 +5,8 @@
 // modal dialogs answered as a person would.
 #include <QApplication>
 #include <QFile>
+#include <QList>
+#include <QPair>
 #include <QTimer>
 
 #include <functional>
@@ -47,6 +49,21 @@ struct ResultSession {
     const QString path = temp.path() + QStringLiteral("/road.QXA");
     QFile::copy(testData(file), path);
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    window->DataFileOpen(path);
+  }
+
+  // A copy of a test data file with each text replaced by its own, opened
+  // as a user opens it.
+  void openEdited(const QString& file, const QList<QPair<QByteArray, QByteArray>>& edits) {
+    QFile source(testData(file));
+    if (!source.open(QIODevice::ReadOnly)) return;
+    QByteArray data = source.readAll();
+    for (const auto& [from, to] : edits) data.replace(from, to);
+    const QString path = temp.path() + QStringLiteral("/edited.QXA");
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly)) return;
+    target.write(data);
+    target.close();
     window->DataFileOpen(path);
   }
 

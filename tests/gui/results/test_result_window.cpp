@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSetupDialog>
@@ -17,9 +19,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "foundation/definition_dispatch.h"
 #include "foundation/file_dialog.h"
@@ -223,6 +228,91 @@ class TestResultWindow : public QObject {
     QCOMPARE(drawn, 2);
     QCOMPARE(result->PreviewPrinter()->pageLines().at(0).at(0), QStringLiteral("BRIDGE LENGTH 2"));
     ResultHooks().ShowBridgeLengthSheet = nullptr;
+  }
+
+  // Every preview opens on its first page, the first one after the start
+  // too: the result window's section view and list, and a preview window of
+  // its own, each of five pages. The page number shown, the page the
+  // preview shows and its top in sight agree.
+  void everyPreviewOpensOnPageOne() {
+    // Five crosses, one page each.
+    const auto fiveSections = [](ResultSession& s) {
+      QByteArray crosses;
+      for (int k = 3; k <= 5; ++k)
+        crosses += QStringLiteral("CSET C%1      21               CL\r\n"
+                                  "CSET1                %2.           -10.           %2.            10.\r\n")
+                       .arg(k)
+                       .arg(100 + 20 * (k - 2))
+                       .toLatin1();
+      s.openEdited(QStringLiteral("section_road.qxa"),
+                   {{"LPRT L1", crosses + "LPRT L1"}, {"CPRT C1   C2", "CPRT C1   C2   C3   C4   C5"}});
+      s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+    };
+    const auto fivePageList = [](ResultSession& s) {
+      s.openRoad();
+      s.result()->AtOnceDisplay = true;
+      QList<QByteArray> lines{"1LIST OF FIVE PAGES"};
+      for (int line = 1; line < 5 * 66; ++line) lines << " LINE " + QByteArray::number(line);
+      ResultSession::writeListing(lines);
+      s.showListing();
+    };
+    const struct {
+      const char* preview;
+      std::function<void(ResultSession&)> show;
+    } previews[] = {{"section view", fiveSections}, {"list", fivePageList}};
+    // The page of the preview whose top the view shows, from 1; 0 for none.
+    const auto pageInSight = [](QPrintPreviewWidget* preview) {
+      auto* view = preview->findChild<QGraphicsView*>();
+      if (!view || !view->scene()) return 0;
+      QList<QGraphicsItem*> pages;
+      for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem()) pages << item;
+      std::sort(pages.begin(), pages.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) { return a->y() < b->y(); });
+      const QRectF seen = view->mapToScene(view->viewport()->rect()).boundingRect();
+      for (qsizetype i = 0; i < pages.size(); ++i)
+        if (seen.contains(QPointF(pages[i]->sceneBoundingRect().center().x(), pages[i]->sceneBoundingRect().top() + 1)))
+          return int(i + 1);
+      return 0;
+    };
+    for (const auto& p : previews) {
+      ResultSession s;
+      QVERIFY(s.window);
+      QVERIFY(qxtest::showActive(s.window.get()));
+      frmNewTextEdit* result = s.result();
+      // The first showing after the start, then again after closing.
+      for (int showing = 1; showing <= 2; ++showing) {
+        if (showing == 2) result->close();
+        p.show(s);
+        QVERIFY2(result->isVisible(), p.preview);
+        QTest::qWait(50);
+        PageDocument& doc = *result->PreviewPrinter();
+        const QString which = QStringLiteral("%1, showing %2").arg(QLatin1String(p.preview)).arg(showing);
+        QVERIFY2(doc.PageCount() >= 5, qPrintable(which));
+        QVERIFY2(doc.PreviewPage() == 1, qPrintable(which));
+        QVERIFY2(result->Label2(0)->text().trimmed() == QStringLiteral("1"), qPrintable(which));
+        QVERIFY2(result->Label2(1)->text().trimmed() == QString::number(doc.PageCount()), qPrintable(which));
+        QVERIFY2(doc.previewWidget()->currentPage() == 1, qPrintable(which));
+        QVERIFY2(pageInSight(doc.previewWidget()) == 1, qPrintable(which + QStringLiteral(" in sight %1").arg(pageInSight(doc.previewWidget()))));
+      }
+    }
+    // A preview window of its own, fitted to the width as the result window is.
+    auto document = std::make_shared<PageDocument>();
+    document->StartDoc();
+    for (int page = 1; page <= 5; ++page) {
+      if (page > 1) document->NewPage();
+      document->setCurrentX(1440);
+      document->setCurrentY(1440);
+      document->PrintText(QStringLiteral("ページ%1").arg(page));
+    }
+    document->EndDoc();
+    auto* window = new PrintPreviewWindow(document, nullptr);
+    document->setZoomMode(PageDocument::kZoomPageWidth);
+    QVERIFY(qxtest::showActive(window));
+    QTest::qWait(50);
+    QCOMPARE(document->PreviewPage(), 1);
+    QCOMPARE(document->previewWidget()->currentPage(), 1);
+    QCOMPARE(pageInSight(document->previewWidget()), 1);
+    window->close();
   }
 
   // The plan print shows in the result window, one page titled with the

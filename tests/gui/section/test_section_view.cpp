@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,8 @@
 #include "foundation/run_time_error.h"
 #include "foundation/utilities.h"
 #include "picture_log.h"
+#include "planview/frm_main_w.h"
+#include "planview/plan_view_state.h"
 #include "section/cls_cs_view_manager.h"
 #include "section/cls_vs_dxf.h"
 #include "section/frm_section_view_setting.h"
@@ -541,21 +544,57 @@ class TestSectionView : public QObject {
       QApplication::processEvents();
       QCOMPARE(dialog.txtScale()->text(), QString::fromLatin1(c.corrected));
     }
-    // Only a character chooses "指定": a key that moves on, or Shift or Ctrl
-    // alone, leaves "自動".
+    // Only a key that types a printable character chooses "指定": a key that
+    // moves on, selects, copies or deletes, or Shift or Ctrl alone, leaves "自動".
     const struct {
       Qt::Key key;
       Qt::KeyboardModifiers modifiers;
       bool given;
     } keys[] = {{Qt::Key_Tab, Qt::NoModifier, false},       {Qt::Key_Backtab, Qt::ShiftModifier, false},
-                {Qt::Key_Left, Qt::NoModifier, false},      {Qt::Key_Down, Qt::NoModifier, false},
+                {Qt::Key_Left, Qt::NoModifier, false},      {Qt::Key_Right, Qt::NoModifier, false},
+                {Qt::Key_Up, Qt::NoModifier, false},        {Qt::Key_Down, Qt::NoModifier, false},
+                {Qt::Key_Home, Qt::NoModifier, false},      {Qt::Key_End, Qt::ShiftModifier, false},
                 {Qt::Key_Shift, Qt::ShiftModifier, false},  {Qt::Key_Control, Qt::ControlModifier, false},
-                {Qt::Key_5, Qt::NoModifier, true},          {Qt::Key_Backspace, Qt::NoModifier, true}};
+                {Qt::Key_C, Qt::ControlModifier, false},    {Qt::Key_A, Qt::ControlModifier, false},
+                {Qt::Key_Backspace, Qt::NoModifier, false}, {Qt::Key_Delete, Qt::NoModifier, false},
+                {Qt::Key_5, Qt::NoModifier, true},          {Qt::Key_Period, Qt::NoModifier, true},
+                {Qt::Key_Minus, Qt::NoModifier, true},      {Qt::Key_E, Qt::NoModifier, true}};
     for (const auto& k : keys) {
       dialog.txtScale()->setFocus();
       dialog.optScale(0)->setChecked(true);
       QTest::keyClick(dialog.txtScale(), k.key, k.modifiers);
-      QVERIFY2(dialog.optScale(1)->isChecked() == k.given, qPrintable(QKeySequence(k.key).toString()));
+      QVERIFY2(dialog.optScale(1)->isChecked() == k.given,
+               qPrintable(QKeySequence(int(k.modifiers) | k.key).toString()));
+    }
+    // "確定" with a given scale that is no scale of the box (0 < N <= 1000000),
+    // the box left before (or never entered): refused with the message, the
+    // dialog stays and the stored parameters are those of before.
+    SectionViewParams before;
+    QCOMPARE(Call_GETCSVIEWPARAM(before), 0);
+    const struct {
+      const char* text;
+      const char* message;
+    } givenScales[] = {{"1e30", "縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。"},
+                       {"0", "縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。"},
+                       {"-5", "縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。"},
+                       {"1000000.5", "縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。"},
+                       {"inf", "縮尺に正しい数字を入力して下さい。"},
+                       {"nan", "縮尺に正しい数字を入力して下さい。"},
+                       {"abc", "縮尺に正しい数字を入力して下さい。"},
+                       {"", "縮尺に正しい数字を入力して下さい。"}};
+    for (const auto& g : givenScales) {
+      dialog.chkTable()->setFocus();
+      dialog.txtScale()->setText(QString::fromLatin1(g.text));
+      dialog.optScale(1)->click();
+      boxes.clear();
+      dialog.cmdOK()->click();
+      QCOMPARE(boxes.texts(), QStringList{QString::fromUtf8(g.message)});
+      QVERIFY(dialog.isVisible());
+      SectionViewParams stored;
+      QCOMPARE(Call_GETCSVIEWPARAM(stored), 0);
+      QCOMPARE(stored.givenScale, before.givenScale);
+      QCOMPARE(stored.scale, before.scale);
+      QCOMPARE(stored.drawTables, before.drawTables);
     }
     // Neither the figure nor the tables: refused, the dialog stays.
     dialog.chkFigure()->click();
@@ -578,32 +617,90 @@ class TestSectionView : public QObject {
     QCOMPARE(stored.itemMask, 0);
   }
 
-  // Every section one point: nothing to fit.
+  // Every section one point: nothing to fit. The plan view, turned or not,
+  // shows what it showed before: the same frame, window and scale, the
+  // same picture.
   void sectionsOfNoSize() {
+    const struct {
+      const char* file;
+      const char* from;
+      const char* to;
+      double frameAngle;  // of the plan view as drawn
+    } roads[] = {
+        // The line CL along the X axis: the frame is not turned.
+        {"section_road.qxa", "LPRT L1   CL   L2", "LPRT CL", 0},
+        // The road MAIN, mathematical axes, its frame turned to its chord.
+        {"plan_road.qxa", "END",
+         "CSET C1      21               MAIN\r\n"
+         "CSET1                 50.           -10.            50.            10.\r\n"
+         "LPRT MAIN\r\nCPRT C1\r\nEND",
+         5.0 / 24},
+    };
+    for (const auto& road : roads) {
+      qxtest::ResultSession s;
+      QVERIFY(s.window);
+      QVERIFY(qxtest::showActive(s.window.get()));
+      s.openEdited(QString::fromLatin1(road.file), {{road.from, road.to}});
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+      frmNewTextEdit* result = s.result();
+      frmMainW* plan = frmMainW::instance();
+      QVERIFY(plan);
+      const PlanViewState drawn = PlanView();
+      QVERIFY2(std::fabs(drawn.FrameAngle - road.frameAngle) < 1e-9, road.file);
+      const QImage picture = plan->Picture1->grab().toImage();
+      for (const int16_t recording : {int16_t(-1), int16_t(0)}) {
+        s.boxes.clear();
+        s.window->UndoRedoFlg = recording;
+        result->SecViewAutoScale = 7;
+        s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+        QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("断面ビューが描画出来ません。")});
+        QCOMPARE(s.boxes.shown[0].title, QStringLiteral("断面ﾋﾞｭｰ"));
+        QCOMPARE(s.window->UndoRedoFlg, recording);
+        QCOMPARE(result->SecViewAutoScale, 7.0f);  // no scale reported
+        QVERIFY(!result->PreviewPrinter()->isOpen());
+        const PlanViewState& now = PlanView();
+        QVERIFY2(std::fabs(now.FrameAngle - drawn.FrameAngle) < 1e-9, road.file);
+        QCOMPARE(now.AxisSign, drawn.AxisSign);
+        QCOMPARE(now.ViewScale, drawn.ViewScale);
+        QCOMPARE(now.WinXMin, drawn.WinXMin);
+        QCOMPARE(now.WinYMin, drawn.WinYMin);
+        QCOMPARE(now.WinXMax, drawn.WinXMax);
+        QCOMPARE(now.WinYMax, drawn.WinYMax);
+        QVERIFY2(plan->Picture1->grab().toImage() == picture, road.file);
+      }
+    }
+  }
+
+  // Sections of a block without crosses: nothing drawn and no scale. The
+  // settings show no scale, and "指定" with no number stores nothing.
+  void nothingDrawnGivesNoScale() {
     qxtest::ResultSession s;
     QVERIFY(s.window);
-    QFile source(qxtest::testData(QStringLiteral("section_road.qxa")));
-    QVERIFY(source.open(QIODevice::ReadOnly));
-    QByteArray data = source.readAll();
-    data.replace("LPRT L1   CL   L2", "LPRT CL");
-    const QString path = s.temp.path() + QStringLiteral("/one.QXA");
-    QFile target(path);
-    QVERIFY(target.open(QIODevice::WriteOnly));
-    target.write(data);
-    target.close();
-    s.window->DataFileOpen(path);
+    s.openEdited(QStringLiteral("section_road.qxa"), {{"CPRT C1   C2", "CPRT"}});
     frmNewTextEdit* result = s.result();
-    for (const int16_t recording : {int16_t(-1), int16_t(0)}) {
+    s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+    SectionViewParams before;
+    QCOMPARE(Call_GETCSVIEWPARAM(before), 0);
+    bool opened = false;
+    QString shown;
+    QStringList refusal;
+    qxtest::WhenShown<frmSectionViewSetting>([&](frmSectionViewSetting& dialog) {
+      opened = true;
+      shown = dialog.txtScale()->text();
+      dialog.optScale(1)->click();
       s.boxes.clear();
-      s.window->UndoRedoFlg = recording;
-      result->SecViewAutoScale = 7;
-      s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
-      QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("断面ビューが描画出来ません。")});
-      QCOMPARE(s.boxes.shown[0].title, QStringLiteral("断面ﾋﾞｭｰ"));
-      QCOMPARE(s.window->UndoRedoFlg, recording);
-      QCOMPARE(result->SecViewAutoScale, 7.0f);  // no scale reported
-      QVERIFY(!result->PreviewPrinter()->isOpen());
-    }
+      dialog.cmdOK()->click();
+      refusal = s.boxes.texts();
+      dialog.cmdCancel()->click();
+    });
+    result->cmdCustomSetting()->click();
+    QVERIFY(opened);
+    QCOMPARE(shown, QString());
+    QCOMPARE(refusal, QStringList{QStringLiteral("縮尺に正しい数字を入力して下さい。")});
+    SectionViewParams stored;
+    QCOMPARE(Call_GETCSVIEWPARAM(stored), 0);
+    QCOMPARE(stored.givenScale, before.givenScale);
+    QCOMPARE(stored.scale, before.scale);
   }
 };
 
