@@ -1165,6 +1165,13 @@ void noteUnreadable(std::string_view bytes) {
 
 }  // namespace
 
+double readRealField(std::string_view field) {
+  double value = 0.0;
+  if (parseReal(field, 0, value)) return value;
+  noteUnreadable(field);
+  return 0.0;
+}
+
 Reader::Reader(std::string_view record, std::string_view format)
     : record_(record), format_(&parsedFormat(format, uncached_)) {}
 

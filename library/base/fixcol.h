@@ -30,6 +30,11 @@ bool parseReal(std::string_view field, int impliedDecimals, double& value);
 bool parseHex(std::string_view field, int32_t& value);
 int32_t readInt(std::string_view field);
 double readReal(std::string_view field, int impliedDecimals = 0);
+// A numeric field that a card handler took as text (for its echo), read as
+// the Reader reads an F field: a field that is no number ("*****", a number
+// beyond any double) is counted as the Reader counts it, so that the card
+// pass makes it the card's input error, and reads 0.
+double readRealField(std::string_view field);
 
 // Writing.
 std::string formatInt(int64_t value, int width, int minDigits = 0);

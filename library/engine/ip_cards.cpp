@@ -15,12 +15,14 @@
 #include "geometry/element_loader.h"
 #include "geometry/ip_bend.h"
 #include "geometry/ip_solver.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/kernel_tables.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "base/fixcol.h"
+#include "base/text_caches.h"
 
 namespace qx {
 namespace {
@@ -32,6 +34,7 @@ constexpr int32_t kIpTooManyLines = 1;
 constexpr int32_t kRowsOutOfOrder = 2;
 constexpr int32_t kIpDuplicateName = 6;
 constexpr int32_t kIpBadKind = 56;
+constexpr int32_t kIpBeyondReach = 80;  // the message of a line card's point beyond reach
 constexpr int32_t kTooManyParts = 119;
 constexpr int32_t kGenerationFailed = -108;  // listed by no line: the reason was shown in a box
 
@@ -63,8 +66,9 @@ const TransitionKind* findKind(std::string_view text) {
 bool blankField(std::string_view text) { return fixcol::trimRight(text).empty(); }
 
 // A field of the IP method: blank is unknown, anything else is read as it
-// stands (no "0." rule).
-double ipValue(std::string_view text) { return blankField(text) ? kIpUnknown : fixcol::readReal(text); }
+// stands (no "0." rule). Fields are read as F fields are: one that holds no
+// number is the card's input error, not a 0.
+double ipValue(std::string_view text) { return blankField(text) ? kIpUnknown : fixcol::readRealField(text); }
 
 void echoIp(const std::string& record) {
   PGHEAD();
@@ -116,17 +120,22 @@ void liip1(Group& g) {
   fixcol::Reader(text, "(A5,2A15,3A10)") >> ipName >> xText >> yText >> directionText >> angleText >> lengthText;
   const int32_t n = ++engineTables().cardSequence.openLineElements;
   g.label = " A";
+  const bool pointGiven = !(blankField(xText) && blankField(yText));
+  const double x = pointGiven ? fixcol::readRealField(xText) : kIpUnknown;
+  const double y = pointGiven ? fixcol::readRealField(yText) : kIpUnknown;
+  const double length = ipValue(lengthText);
+  // An IP, or the leg that leads to it, beyond reach is refused as a line
+  // card's point is: the line fitted through it would have points that no
+  // field of the plot file holds.
+  if ((pointGiven && (geo::outOfReach(x) || geo::outOfReach(y))) || (length != kIpUnknown && geo::outOfReach(length)))
+    ERRQUE(kIpBeyondReach);
   if (storable(g, n)) {
     const int32_t L = g.line;
     k.lines.elementCount(L) = n;
     e.ipName(n, L) = nameWords(ipName);
-    if (blankField(xText) && blankField(yText)) {
-      e.startX(n, L) = e.startY(n, L) = kIpUnknown;
-    } else {
-      e.startX(n, L) = fixcol::readReal(xText);
-      e.startY(n, L) = fixcol::readReal(yText);
-    }
-    e.startAngle(n, L) = blankField(directionText) ? kIpUnknown : DMSRAD(fixcol::readReal(directionText));
+    e.startX(n, L) = x;
+    e.startY(n, L) = y;
+    e.startAngle(n, L) = blankField(directionText) ? kIpUnknown : DMSRAD(fixcol::readRealField(directionText));
     double angle = ipValue(angleText);
     if (angle != kIpUnknown) {
       // Survey axes turn the other way round.
@@ -134,7 +143,7 @@ void liip1(Group& g) {
       angle = DMSRAD(angle);
     }
     e.ipAngle(n, L) = angle;
-    e.length(n, L) = ipValue(lengthText);
+    e.length(n, L) = length;
     e.radiusStart(n, L) = e.radiusEnd(n, L) = e.parameter(n, L) = 0.0;
     e.widening1(n, L) = 0.0;
     e.wideningType(n, L) = kIpRow;
@@ -154,7 +163,8 @@ void liip2(Group& g) {
   const std::string text = readCardText();
   std::string rText, firstText, secondText, kindText;
   fixcol::Reader(text, "(5X,3A15,15X,A5)") >> rText >> firstText >> secondText >> kindText;
-  const double R = fixcol::readReal(rText), first = fixcol::readReal(firstText), second = fixcol::readReal(secondText);
+  const double R = fixcol::readRealField(rText), first = fixcol::readRealField(firstText),
+               second = fixcol::readRealField(secondText);
   const TransitionKind* kind = findKind(kindText);
   const int32_t n = engineTables().cardSequence.openLineElements;
   g.liip2Row = n;
@@ -187,7 +197,7 @@ void liip3(Group& g) {
   const std::string text = readCardText();
   std::string rText, aText, angle1Text, angle2Text;
   fixcol::Reader(text, "(5X,2A15,2A10)") >> rText >> aText >> angle1Text >> angle2Text;
-  const double R2 = fixcol::readReal(rText), A3 = fixcol::readReal(aText);
+  const double R2 = fixcol::readRealField(rText), A3 = fixcol::readRealField(aText);
   int32_t& n = engineTables().cardSequence.openLineElements;
   if (g.previousCode == kLiip1Code) {
     // The IP continues the curve of the IP before it.
@@ -207,10 +217,10 @@ void liip3(Group& g) {
       e.parameter(n, L) = R2;
       e.radiusStart(n, L) = A3;
       if (g.previousCode == kLiip2Code) {
-        if (n >= 2) e.widening1(n - 1, L) = DMSRAD(fixcol::readReal(angle1Text));
-        e.widening1(n, L) = DMSRAD(fixcol::readReal(angle2Text));
+        if (n >= 2) e.widening1(n - 1, L) = DMSRAD(fixcol::readRealField(angle1Text));
+        e.widening1(n, L) = DMSRAD(fixcol::readRealField(angle2Text));
       } else {
-        e.widening1(n, L) = DMSRAD(fixcol::readReal(angle1Text));
+        e.widening1(n, L) = DMSRAD(fixcol::readRealField(angle1Text));
       }
     }
   }
@@ -246,6 +256,7 @@ void inp57() {
   KernelTables& k = kernelTables();
   const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
   const int32_t errorsBefore = t.errors.count;
+  const int64_t unreadableBefore = textCaches().unreadableNumbers;
   Group g;
   g.line = k.lines.lineCount;
   int32_t& code = t.passState.codeWord;
@@ -272,15 +283,20 @@ void inp57() {
     if (L > maxln) ERRQUE(kIpTooManyLines);
     if (L <= maxln && n <= maxen) checkCompoundGroups(g, n);
   }
-  // A group with an input error is not generated: an undecided kind or too
-  // many parts would give a curve the data does not describe.
+  // A group with an input error is not generated: an undecided kind, too
+  // many parts or a field that held no number would give a curve the data
+  // does not describe.
+  auto generable = [&] {
+    return g.opened && L <= maxln && n <= maxen && t.errors.count == errorsBefore &&
+           textCaches().unreadableNumbers == unreadableBefore;
+  };
   // An integrated clothoid that the walk cannot give is the input error of
   // its element card, before the line is solved and walked.
-  if (g.opened && L <= maxln && n <= maxen && t.errors.count == errorsBefore) {
+  if (generable()) {
     const int32_t curveError = ipCurveInputError(L);
     if (curveError != 0) ERRQUE(curveError);
   }
-  if (g.opened && L <= maxln && n <= maxen && t.errors.count == errorsBefore) {
+  if (generable()) {
     AXMIRR();
     int32_t status = 0;
     IPGEN(L, status);

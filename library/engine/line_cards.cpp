@@ -64,7 +64,7 @@ void decodePoint(std::string_view xText, std::string_view yText, double& x, doub
   // The field padded to its 15 columns is "0." and blanks.
   auto one = [](std::string_view text, std::string_view shown) {
     if (shown == std::string_view("0.")) return kExplicitZero;
-    return fixcol::readReal(text);
+    return fixcol::readRealField(text);
   };
   x = one(xText, xShown);
   y = one(yText, yShown);

@@ -27,7 +27,9 @@ inline constexpr double kNotFound = 1e30;
 // element limit's elements stays within the plot file's exponent fields
 // (which end at 1e100) and the no-value markers above.
 inline constexpr double kFarthestCoordinate = 1e15;
+// True for a value that lies beyond reach, or is none.
+inline bool outOfReach(double value) { return !(std::fabs(value) < kFarthestCoordinate); }
 // True for a given value (not the blank marker) that lies beyond reach, or is none.
-inline bool beyondReach(double value) { return value != kNoValue && !(std::fabs(value) < kFarthestCoordinate); }
+inline bool beyondReach(double value) { return value != kNoValue && outOfReach(value); }
 
 }  // namespace qx::geo

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -74,6 +75,7 @@ class PlotRecords {
   }
 
   void part(int32_t count, double firstDirection, double lastDirection, int32_t flags) {
+    if (unwritable({firstDirection, lastDirection})) return;
     char* at = fixcol::putInt(record_, count, 5);
     *at++ = ',';
     at = fixcol::putFixed(at, firstDirection, 15, 8);
@@ -86,6 +88,7 @@ class PlotRecords {
 
   // x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
   void point(double x, double y, double direction, double length, int32_t code) {
+    if (unwritable({x, y, direction, length})) return;
     if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
       std::string record = exponentField(x);
       record += ',';
@@ -100,8 +103,7 @@ class PlotRecords {
       // stand in the file without its "E" or as asterisks, which no reader
       // takes as a number: the save fails.
       if (std::count(record.begin(), record.end(), 'E') != 3 || record.find('*') != std::string::npos) {
-        file_.refuse();
-        refused_ = true;
+        refuse();
         return;
       }
       text(record);
@@ -121,6 +123,7 @@ class PlotRecords {
 
   // A label point: x, y, direction and side.
   void label(double x, double y, double direction, int32_t side) {
+    if (unwritable({x, y, direction})) return;
     char* at = fixcol::putFixed(record_, x, 12, 4);
     *at++ = ',';
     at = fixcol::putFixed(at, y, 12, 4);
@@ -146,6 +149,21 @@ class PlotRecords {
   bool refused() const { return refused_; }
 
  private:
+  // A record that no reader could take: the save fails.
+  void refuse() {
+    file_.refuse();
+    refused_ = true;
+  }
+  // A value that is no number (infinite or NaN) has no field: written, it
+  // would stand as asterisks, or, where a reader takes it as blank, as 0.
+  bool unwritable(std::initializer_list<double> values) {
+    for (const double value : values) {
+      if (std::isfinite(value)) continue;
+      refuse();
+      return true;
+    }
+    return false;
+  }
   // E12.5 with its two-digit exponent: a value too small for it (a rounding
   // residue next to a coordinate in the millions) is written as 0.
   static std::string exponentField(double value) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/leveling.h"
@@ -44,8 +45,6 @@ constexpr int32_t kPointRecord = 31;
 constexpr int32_t kBreak = -1;
 
 // ---- records of the plot file ---------------------------------------------
-
-using Sink = std::function<void(std::string_view)>;
 
 struct PlotBox {
   double xmin = 1e30, ymin = 1e30, xmax = -1e30, ymax = -1e30;
@@ -90,6 +89,24 @@ std::string pointLine(double x, double y, int32_t code) {
   return FORMND(x, 15) + "," + FORMND(y, 15) + "," + fixcol::formatInt(code, 5);
 }
 
+// Where the records of the plot go. A point value that is no number
+// (infinite or NaN) has no field: FORMND leaves it blank, which the view
+// reads as 0, so the plot fails instead.
+class Sink {
+ public:
+  Sink(std::function<void(std::string_view)> write, bool& unwritable)
+      : write_(std::move(write)), unwritable_(unwritable) {}
+  void operator()(std::string_view line) const { write_(line); }
+  void point(double x, double y, int32_t code) const {
+    if (std::isfinite(x) && std::isfinite(y)) write_(pointLine(x, y, code));
+    else unwritable_ = true;
+  }
+
+ private:
+  std::function<void(std::string_view)> write_;
+  bool& unwritable_;
+};
+
 // csview3: one record, its parts the runs of points with a code above 0.
 void csview3(const Sink& out, int32_t code, std::string_view name, const std::vector<PlotPoint>& points,
              const std::string* title, PlotBox& extent) {
@@ -116,7 +133,7 @@ void csview3(const Sink& out, int32_t code, std::string_view name, const std::ve
   for (const auto& part : parts) {
     out(partLine(int32_t(part.size())));
     for (const auto& [x, y] : part) {
-      out(pointLine(x, y, 0));
+      out.point(x, y, 0);
       extent.widen(x, y);
     }
   }
@@ -263,7 +280,7 @@ void CSVTBL(const Sink& out, const Section& s, PlotBox& extent) {
     out(headerLine(kPointRecord, blockLineNameText(p.line), kPairs, 1, p.group != 0 ? &title : nullptr));
     out(partLine(kPairs));
     for (std::size_t k = 0; k < std::size_t(kPairs); ++k)
-      out(pointLine(p.pairs[k].first, p.pairs[k].second, p.valid[k] ? 1 : 0));
+      out.point(p.pairs[k].first, p.pairs[k].second, p.valid[k] ? 1 : 0);
   }
 }
 
@@ -305,8 +322,9 @@ int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t
     warningBox("ファイルが開けません。");
     return -1;
   }
-  const Sink toPlot = [&plot](std::string_view line) { plot.write(fixcol::trimRight(line)); };
-  const Sink toScratch = [](std::string_view line) { IWF_WRITE(kScratchUnit, line); };
+  bool unwritable = false;
+  const Sink toPlot([&plot](std::string_view line) { plot.write(fixcol::trimRight(line)); }, unwritable);
+  const Sink toScratch([](std::string_view line) { IWF_WRITE(kScratchUnit, line); }, unwritable);
   IW_REWIND(kSequentialUnit);
   const PrintSelection& ps = engineTables().printSelection;
   const int32_t block = engineTables().blockTable.currentBlock;
@@ -338,6 +356,7 @@ int32_t WRITEFILECSVIEWLIP(std::string_view path, SectionExtent& result, int32_t
     while (readUnitLine(kScratchUnit, line)) toPlot(line);
     IW_REWIND(kScratchUnit);
   }
+  if (unwritable) plot.refuse();
   if (!plot.commit()) {
     warningBox("ファイルが開けません。");
     return -1;

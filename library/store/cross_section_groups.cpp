@@ -455,6 +455,9 @@ int32_t PUTCGRDTP(int32_t group, const GroupPicture& p) {
   int32_t previousType = kNoSection;
   for (int32_t k = 1; k <= count; ++k) {
     const PictureSection& s = p.sections[std::size_t(p.order[std::size_t(k)])];
+    // A type the editor does not know is no section of any segment: after a
+    // left curb it would leave that curb's segment without a carriageway.
+    if (s.type < kNoSection || s.type > kSeparator) return refuse(kBadPicture);
     // A section's right slot (k + 1) must exist for carriageways and right curbs.
     const bool needsRightSlot = s.type == kCarriageway || s.type == kRightCurb;
     if (needsRightSlot && k + 1 > kPictureSlots) return refuse(kBadPicture);

@@ -297,6 +297,28 @@ const CardCase kCardCases[] = {
      {liip1("A", "0.", "0."), liip1("B", "200.", "0."), liip2("300.", "150.", "150.", "CLOTH"),
       liip1("C", "373.205080757", "100.")},
      false, {"正しい認識符号を入力して下さい。"}, "正しい認識符号を入力して下さい。"},
+    // IPs and legs are held to the reach of a line card's points (1e15): an
+    // IP at 1e200 gave a line the plot wrote as asterisks, one at 1e99 failed
+    // the plot, and a number beyond any double was read as 0.
+    {"IpBeyondReach",
+     {liip1("A", "0.", "0."), liip1("B", "1E200", "0."), liip1("C", "100.", "100.")},
+     false, {"正しいパラメータを入力して下さい。"}, "正しいパラメータを入力して下さい。"},
+    {"IpFarBelow",
+     {liip1("A", "0.", "0."), liip1("B", "100.", "-1E99"), liip1("C", "100.", "100.")},
+     false, {"正しいパラメータを入力して下さい。"}, "正しいパラメータを入力して下さい。"},
+    {"IpBeyondAnyDouble",
+     {liip1("A", "0.", "0."), liip1("B", "1.E+3000", "0."), liip1("C", "100.", "100.")},
+     false, {"正しいパラメータを入力して下さい。"}, "正しいパラメータを入力して下さい。"},
+    {"LegBeyondReach",
+     {liip1("A", "0.", "0.", "0.", "", "1E16"), liip1("B", "", "", "90."), liip1("C", "0.", "100.")},
+     false, {"正しいパラメータを入力して下さい。"}, "正しいパラメータを入力して下さい。"},
+    {"RadiusBeyondAnyDouble",
+     {liip1("A", "0.", "0."), liip1("B", "200.", "0."), liip2("1.E+3000", "150.", "150."),
+      liip1("C", "373.205080757", "100.")},
+     false, {"正しいパラメータを入力して下さい。"}, "正しいパラメータを入力して下さい。"},
+    {"IpsWithinReach",
+     {liip1("A", "0.", "0."), liip1("B", "9E14", "0."), liip1("C", "9E14", "-9E14")},
+     true, {}, nullptr},
 };
 
 TEST_F(IpCards, SolverAndGenerationOutcomes) {

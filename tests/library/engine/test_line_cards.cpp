@@ -68,6 +68,8 @@ TEST_F(EngineTest, CoordinatesAndLengthsBeyondReachAreRefused) {
       {"a start point of 1e300", start("1E300"), element("", "100."), true},
       {"an end point of -2e20", start("0."), element("-2E20", ""), true},
       {"a length of 1e16", start("0."), element("", "1E16"), true},
+      {"a start point beyond any double (read as 0 before)", start("1.E+3000"), element("", "100."), true},
+      {"an end point beyond any double", start("0."), element("-1.E+999", ""), true},
       {"a start point and a length within reach", start("-9E14"), element("", "9E14"), false},
   };
   for (const Case& c : cases) {

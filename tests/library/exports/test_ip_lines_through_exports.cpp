@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -219,6 +221,56 @@ TEST_F(IpLinesThroughExports, MoreRowsThanTheArraysHoldAreRefused) {
   IpArgs back;
   EXPECT_EQ(back.get("IPL"), -1);
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"要素が多すぎます。"});
+}
+
+// An IP beyond the reach of a line card's points (1e15) is refused where it
+// enters, by PUTLIIP and by the data file's cards, with the line cards'
+// message, and never reaches the plan plot (before, an IP at 1e200 plotted
+// as asterisks, one at 1e99 failed the plot and one beyond any double was
+// read as 0 and drawn at the origin).
+TEST_F(IpLinesThroughExports, IpsBeyondReachAreRefusedWhereTheyEnter) {
+  const struct {
+    const char* what;
+    double x, y;      // PUTLIIP's second row, when fileX is empty
+    const char* fileX;  // else the X field of the data file's second LIIP1 card
+  } cases[] = {
+      {"PUTLIIP at 1e200", 1e200, 0.0, ""},
+      {"PUTLIIP at -1e99", 200.0, -1e99, ""},
+      {"PUTLIIP at 1e15", 1e15, 0.0, ""},
+      {"a data file at 1E200", 0.0, 0.0, "1E200"},
+      {"a data file beyond any double", 0.0, 0.0, "1.E+3000"},
+  };
+  const std::string folder = std::getenv("TMPDIR");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadStore({"CONT", "TITL     1", "END"});
+    ASSERT_EQ(example().put("IPL"), 0);
+    const std::vector<std::string> before = storeCards();
+    boxes_.clear();
+    if (*c.fileX == '\0') {
+      IpArgs far = example();
+      far.row(2, "IP2", c.x, c.y, 2, 300, 150, 150);
+      EXPECT_EQ(far.put("IPL"), -1);
+      EXPECT_EQ(storeCards(), before);
+    } else {
+      const std::string file = folder + "/far_ip.qxa";
+      qxtest::writeBytes(file, "CONT\r\nTITL     1\r\nLIIP FAR\r\nLIIP1IP1  0.             0.\r\n"
+                               "LIIP1IP2  " + std::string(c.fileX) + std::string(15 - std::strlen(c.fileX), ' ') +
+                               "0.\r\nLIIP1IP3  100.           100.\r\nEND\r\n");
+      EXPECT_EQ(READFILE(file.c_str()), -1);
+    }
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().front().utf8(), "正しいパラメータを入力して下さい。");
+    // The plan plot draws no line of the IPs refused.
+    const std::string plotFile = folder + "/far_ip.lip";
+    int32_t sign = 0, switches = 3 | 0x20;
+    double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+    ASSERT_EQ(WRITEFILELIP(plotFile.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches), 0);
+    const std::string plot = qxtest::fileBytes(plotFile);
+    EXPECT_EQ(plot.find('*'), std::string::npos);
+    EXPECT_EQ(plot.find("\"FAR  \""), std::string::npos);
+    EXPECT_LE(xmax, 373.3);
+  }
 }
 
 TEST_F(IpLinesThroughExports, DeleteRemovesTheLine) {

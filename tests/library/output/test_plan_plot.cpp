@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -383,16 +384,33 @@ TEST(PlanPlotJoints, AnElementShorterThanThePointToleranceLeavesNoEmptyPart) {
   EXPECT_EQ(length[2], 100.000001);
 }
 
-// A point that the exponent field cannot hold (a frame given 1e300 away) is
-// not written as asterisks: the plot fails and the old file stays.
+// A point that the exponent field cannot hold (a frame given 1e300 away),
+// or a number that is none (a frame given as NaN or infinity: the points,
+// directions and labels of a line that is no number), is not written as
+// asterisks: the plot fails and the old file stays.
 TEST_F(PlanPlot, APointBeyondTheExponentFieldFailsThePlot) {
   loadRoad();
-  qxtest::writeBytes(path_, "old");
-  Frame frame{1, 1e300, 0.0, 0.0};
-  Extent extent;
-  EXPECT_EQ(plot(1, frame, extent), -1);
-  EXPECT_EQ(qxtest::fileBytes(path_), "old");
-  EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルに書き込めません。");
+  const double none = std::numeric_limits<double>::quiet_NaN(), infinite = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    Frame frame;
+  } cases[] = {
+      {"a frame 1e300 away", {1, 1e300, 0.0, 0.0}},
+      {"an origin that is no number", {1, none, 0.0, 0.0}},
+      {"an infinite origin", {1, 0.0, -infinite, 0.0}},
+      {"an angle that is no number", {1, 0.0, 0.0, none}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    qxtest::writeBytes(path_, "old");
+    Frame frame = c.frame;
+    Extent extent;
+    EXPECT_EQ(plot(1, frame, extent), -1);
+    EXPECT_EQ(qxtest::fileBytes(path_), "old");
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルに書き込めません。");
+  }
 }
 
 TEST_F(PlanPlot, CrossesOverTheirHalfLength) {

@@ -491,6 +491,15 @@ TEST_F(GroupPictures, PutRefusesRecordsItCannotTake) {
       {"an order element 0", [](qx::GroupPicture& p) { p.order[3] = 0; }, "横断グループの構成が正しくありません。"},
       {"a right curb first", [](qx::GroupPicture& p) { std::swap(p.order[1], p.order[3]); },
        "横断グループの構成が正しくありません。"},
+      // Types 1 to 4 only (a left curb before a type of none crashed the put).
+      {"a left curb and a type 5", [](qx::GroupPicture& p) { p.sections[2].type = 5, p.sectionCount = 2; },
+       "横断グループの構成が正しくありません。"},
+      {"a left curb and a type 7", [](qx::GroupPicture& p) { p.sections[2].type = 7, p.sectionCount = 2; },
+       "横断グループの構成が正しくありません。"},
+      {"a left curb before a type -1", [](qx::GroupPicture& p) { p.sections[2].type = -1; },
+       "横断グループの構成が正しくありません。"},
+      {"a type 9 after the carriageway", [](qx::GroupPicture& p) { p.sections[3].type = 9; },
+       "横断グループの構成が正しくありません。"},
       {"rows beyond maxc1", [](qx::GroupPicture& p) { p.sections[2].rowCount = 11; }, "CGRD1レコードが多すぎます。"},
       {"16 curbs", [](qx::GroupPicture& p) {
          p.sectionCount = 17;
@@ -506,6 +515,11 @@ TEST_F(GroupPictures, PutRefusesRecordsItCannotTake) {
     c.change(p);
     EXPECT_EQ(qx::PUTCGRDTP(1, p), -1) << c.what;
     EXPECT_EQ(texts(), std::vector<std::string>{c.message}) << c.what;
+    // The group stays as it was.
+    qx::GroupPicture after;
+    ASSERT_EQ(qx::GETCGRDTP(1, after), 0);
+    EXPECT_EQ(slots(after), slots(good)) << c.what;
+    EXPECT_EQ(types(after), types(good)) << c.what;
   }
 }
 
