@@ -115,8 +115,12 @@ frmPitch::frmPitch(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFi
     grid->addWidget(Text2[static_cast<size_t>(distance)], 3, 4);
     return frame;
   };
-  layout->addWidget(rangeFrame(QStringLiteral("出力範囲開始位置"), QStringLiteral("ﾗｲﾝ起点"), Option2, Label3, 0, 2, 0));
-  layout->addWidget(rangeFrame(QStringLiteral("出力範囲終了位置"), QStringLiteral("ﾗｲﾝ終点"), Option3, Label4, 1, 3, 1));
+  // The start and the end side by side: the window stays low enough for a
+  // small main window.
+  auto* rangeRow = new QHBoxLayout;
+  rangeRow->addWidget(rangeFrame(QStringLiteral("出力範囲開始位置"), QStringLiteral("ﾗｲﾝ起点"), Option2, Label3, 0, 2, 0));
+  rangeRow->addWidget(rangeFrame(QStringLiteral("出力範囲終了位置"), QStringLiteral("ﾗｲﾝ終点"), Option3, Label4, 1, 3, 1));
+  layout->addLayout(rangeRow);
 
   auto* frame5 = new QGroupBox(QStringLiteral("出力する点の選択"), this);
   auto* points = new QGridLayout(frame5);
@@ -181,6 +185,9 @@ frmPitch* frmPitch::showSingle(QWidget* owner) {
 // ---- Loading and showing a row ----
 
 void frmPitch::Form_Load() {
+  // Centred at the size its layout gives it, not at the size of a window
+  // that has not been laid out yet.
+  adjustSize();
   CenterInMdi(this);
   FillLineCombo();
   // Nothing shown yet: the rules leave the parts of an unchosen kind off.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -11,6 +13,27 @@
 #include "foundation/product.h"
 
 namespace qxgui {
+
+namespace {
+
+constexpr char kListEscapeName[] = "qxListEscape";
+
+class ListEscapeFilter : public QObject {
+ public:
+  explicit ListEscapeFilter(QObject* parent) : QObject(parent) { setObjectName(QLatin1String(kListEscapeName)); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Answered, the check starts no shortcut; the popup's own handling of
+    // the check and of the key still runs.
+    if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget() &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+      event->accept();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
 
 void InitApplication(QApplication& app) {
   QApplication::setOrganizationName(QStringLiteral("QUIMBLEX"));
@@ -22,6 +45,7 @@ void InitApplication(QApplication& app) {
     app.setFont(font);
   }
   InstallJapaneseTranslation(app);
+  WatchListEscape();
   PaintTiming::StartFromEnvironment();
 }
 
@@ -37,6 +61,12 @@ bool InstallJapaneseTranslation(QApplication& app) {
   translator->setObjectName(name);
   QApplication::installTranslator(translator);
   return true;
+}
+
+void WatchListEscape() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || app->findChild<QObject*>(QLatin1String(kListEscapeName), Qt::FindDirectChildrenOnly)) return;
+  app->installEventFilter(new ListEscapeFilter(app));
 }
 
 }  // namespace qxgui

@@ -1,8 +1,9 @@
 #pragma once
 // What every run of the GUI sets up before its first window: the names under
-// which the settings are kept, the Japanese font of the windows and Qt's own
+// which the settings are kept, the Japanese font of the windows, Qt's own
 // Japanese texts, so that the file, print and page dialogs and the standard
-// buttons speak Japanese.
+// buttons speak Japanese, and Esc on a dropped-down list closing the list
+// only, in every window.
 class QApplication;
 
 namespace qxgui {
@@ -16,5 +17,18 @@ void InitApplication(QApplication& app);
 // folder, Debian's qt6-translations-l10n) once per process; false when it
 // is not installed, and the dialogs then keep Qt's English texts.
 bool InstallJapaneseTranslation(QApplication& app);
+
+// Esc on a dropped-down list closes that list only. The list of a combo box
+// hides itself while the key's shortcut check runs but leaves the check
+// unanswered: the window under the list, active again, would then take the
+// same key as its own Esc (its cancel button, its shortcut) and a dialog
+// would close with everything typed into it. One filter on the application
+// answers that check for whatever popup is open when the key comes, so that
+// it covers every list, the ones a grid makes for a cell only when the cell
+// is edited included; the key itself then goes to the list, which closes on
+// it. Installed once per application; later calls do nothing. The frames of
+// the dialogs and the grids call it too, for a window made without the
+// program's start (a test's).
+void WatchListEscape();
 
 }  // namespace qxgui

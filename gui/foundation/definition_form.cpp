@@ -3,8 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -16,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "foundation/application.h"
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
@@ -31,26 +30,6 @@
 namespace qxgui {
 
 namespace {
-
-// Notes an Esc that reaches a dropped-down list: the list closes on it, and
-// the window's Esc shortcut, which the same key then starts, must leave the
-// dialog open. The note lasts until the key has been handled.
-class ListEscapeWatch : public QObject {
- public:
-  ListEscapeWatch(QObject* parent, bool& escaped) : QObject(parent), escaped_(escaped) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && static_cast<QWidget*>(watched)->isVisible()) {
-      escaped_ = true;
-      QTimer::singleShot(0, this, [this] { escaped_ = false; });
-    }
-    return false;
-  }
-
- private:
-  bool& escaped_;
-};
 
 QWidget* MainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -106,15 +85,11 @@ DefinitionForm::DefinitionForm(QWidget* owner, const QString& formName, const QS
   setObjectName(formName);
   setWindowTitle(caption);
   checks_ = new FieldChecks(this);
+  // Esc on a dropped-down list closes the list only (application.h).
+  WatchListEscape();
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
-    // Esc on a dropped-down list closes the list only: the list may have
-    // closed on the key already, or still be open.
-    if (listEscaped_) {
-      listEscaped_ = false;
-      return;
-    }
     if (QWidget* popup = QApplication::activePopupWidget()) {
       popup->close();
       return;
@@ -538,9 +513,6 @@ void DefinitionForm::keyPressEvent(QKeyEvent* event) {
 void DefinitionForm::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
-    auto* watch = new ListEscapeWatch(this, listEscaped_);
-    for (QComboBox* combo : findChildren<QComboBox*>())
-      if (combo->view()) combo->view()->installEventFilter(watch);
     if (ParentForm && ParentForm != this) ParentForm->hide();
     adjustSize();
     setFixedSize(size());

@@ -14,7 +14,8 @@
 //  - The first show hides ParentForm and centres the dialog in the main
 //    window's client area, once its layout has its size; the dialog's size
 //    is then fixed. Its activation ends the opener's busy cursor. Esc clicks
-//    the cancel button; Enter presses the focused button. A close shows
+//    the cancel button (on a dropped-down list, a grid cell's too, it
+//    closes the list only); Enter presses the focused button. A close shows
 //    ParentForm again (else the main window gets the focus), clears
 //    LastInputControl and destroys the instance.
 //
@@ -289,8 +290,6 @@ class DefinitionForm : public QWidget {
   FieldChecks* checks_ = nullptr;
   QPointer<QAbstractButton> cancel_;
   bool shown_ = false;
-  // An Esc has just closed a dropped-down list of the dialog.
-  bool listEscaped_ = false;
   bool singleInstance_ = false;
   bool closing_ = false;
   // The box whose enter step runs (0 none): a message of the step has taken

@@ -192,9 +192,11 @@ void DefinitionForm::NameList::add(int16_t place) {
     if (confirm_) confirm_->setEnabled(true);
     focusList();
   }
-  // The entry shown is selected whole: the next name typed replaces it.
-  combo_->lineEdit()->selectAll();
+  selectShownEntry();
 }
+
+// The entry shown is selected whole: the next name typed replaces it.
+void DefinitionForm::NameList::selectShownEntry() { combo_->lineEdit()->selectAll(); }
 
 void DefinitionForm::NameList::rename(int16_t place) {
   if (place != -1) {
@@ -205,6 +207,7 @@ void DefinitionForm::NameList::rename(int16_t place) {
     combo_->setItemText(selected, RTrim(combo_->currentText()));
     select(selected);
     focusList();
+    selectShownEntry();
   }
 }
 

@@ -21,7 +21,9 @@
 //    refuses, a listed name is selected with its message, a new name is
 //    appended and selected, and "確定" comes on.
 //  - "変更": the selected entry takes the text, unless the text is listed
-//    or nothing is selected. The new name is not looked up.
+//    or nothing is selected. The new name is not looked up. As after "入力"
+//    the entry shown is selected whole, so that the next name typed
+//    replaces it.
 //  - "削除": with an entry selected and the text listed, the entry that the
 //    text names or the one selected goes, as the dialog says; the entry
 //    before the selected one is selected (the first stays first). Once the
@@ -121,6 +123,7 @@ class DefinitionForm::NameList {
   // Entry `index` selected, its name in the text; -1: none, the text kept.
   void select(int index);
   void focusList();
+  void selectShownEntry();
   void refuseEdit(const QString& text);
 
   DefinitionForm& form_;

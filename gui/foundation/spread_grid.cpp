@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "foundation/application.h"
 #include "foundation/key_codes.h"
 #include "foundation/utilities.h"
 
@@ -505,6 +506,9 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent), view_(new GridView(th
             }
           });
   connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::focusChanged);
+  // A list cell's editor is made only when the cell is edited: Esc on its
+  // dropped-down list closes the list only (application.h).
+  WatchListEscape();
 }
 
 SpreadGrid::~SpreadGrid() = default;

@@ -112,14 +112,25 @@ void frmKakufuku::Load() {
 
 void frmKakufuku::ApplyBaseLock(int16_t flag) {
   baseLocked_ = flag == 1;
-  const QColor fore = baseLocked_ ? QPalette().color(QPalette::ButtonText) : QColor(Qt::black);
-  const QColor back = baseLocked_ ? SpreadGrid::buttonFaceColor() : QColor(Qt::white);
-  for (int c : {kElement, kDirection, kDistance, kKind}) {
-    vaSpread1->setLocked(c, SpreadGrid::kAll, baseLocked_);
-    vaSpread1->setForeColor(c, SpreadGrid::kAll, fore);
-    vaSpread1->setBackColor(c, SpreadGrid::kAll, back);
-  }
+  for (int c : {kElement, kDirection, kDistance, kKind}) LockCells(c, SpreadGrid::kAll, baseLocked_);
   LockFirstKind();
+  LockLaterAmounts();
+}
+
+// Locked cells are grey with their texts kept and shown.
+void frmKakufuku::LockCells(int col, int row, bool locked) {
+  vaSpread1->setLocked(col, row, locked);
+  vaSpread1->setForeColor(col, row, locked ? QPalette().color(QPalette::ButtonText) : QColor(Qt::black));
+  vaSpread1->setBackColor(col, row, locked ? SpreadGrid::buttonFaceColor() : QColor(Qt::white));
+}
+
+// With the element, direction and distance locked every change point lies
+// on element 0, which the calculation takes only for the first one (at the
+// base line's start): on such a base the line has one change point, and
+// only row 1's amount is open. The amounts of later rows are kept, grey.
+void frmKakufuku::LockLaterAmounts() {
+  LockCells(kWidening, SpreadGrid::kAll, baseLocked_);
+  if (baseLocked_) LockCells(kWidening, 1, false);
 }
 
 // Row 1 has no widening kind: its cell is locked, grey and empty.
@@ -191,6 +202,8 @@ bool frmKakufuku::CheckCell(int col, int row) {
 void frmKakufuku::CheckRows(int first, int last) {
   for (int r = std::max(1, first); r <= std::min(last, maxen_); ++r)
     for (int c = 1; c <= kColumns; ++c) CheckCell(c, r);
+  // Rows inserted or moved up to row 1 take the amount lock of their place.
+  LockLaterAmounts();
 }
 
 int frmKakufuku::LastUsedRow() {
@@ -330,7 +343,16 @@ void frmKakufuku::Ok() {
     LineLimitMsg();
     return;
   }
-  const int n = LastUsedRow();
+  int n = LastUsedRow();
+  if (n > 1 && baseLocked_) {
+    // Amounts typed in later rows before the base line was chosen.
+    if (Ask(QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、変化点は1点しか設定できません。"
+                           "\r\n2行目以降に入力されている拡幅量を削除してよろしいですか？"), 2) != MsgAnswer::Yes)
+      return;
+    vaSpread1->clearText(kWidening, 2, kWidening, maxen_);
+    for (int r = 2; r <= maxen_; ++r) WideningAmount[static_cast<size_t>(r)].clear();
+    n = LastUsedRow();
+  }
   if (n == 0) {
     Warn(QStringLiteral("ﾃﾞｰﾀが入力されていません。\r\n移動距離および拡幅量<|1E-6|は、0と解釈します。"));
     return;

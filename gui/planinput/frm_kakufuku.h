@@ -6,7 +6,8 @@
 // from the point before. The grid is only the view: every checked cell goes
 // into the row arrays, which OK checks and stores with PUTLIND. The base line
 // is an independent line or another widening line by change points; on the
-// latter only the widening amounts are given.
+// latter the line has one change point, of which only the widening amount
+// is given.
 #include <QString>
 
 #include <vector>
@@ -51,6 +52,8 @@ class frmKakufuku : public WideningLineForm {
   void Load();
   void CheckRows(int first, int last);
   void LockFirstKind();
+  void LockCells(int col, int row, bool locked);
+  void LockLaterAmounts();
   void SetKindCellState(int row);
   void ClearRowArrays(int first);
   void DisableRowItems();

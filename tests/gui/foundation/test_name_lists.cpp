@@ -1,7 +1,7 @@
 // The lists of names to set of the division dialogs, crosses (frm1LineA,
 // frmCrossTouA, frm2LineA) and additional lines (frm2CrossA), through one
 // table against the real library, typed as a user types: names typed one
-// after the other each replace the entry shown after "入力", and after No
+// after the other each replace the entry shown after "入力" or "変更", and after No
 // to the question of a stored group the next new name is listed at the
 // first "入力". The list's buttons give each dialog's own texts; "削除"
 // takes the entry named in the box (frm1LineA) or the one selected (the
@@ -123,12 +123,16 @@ class TestNameLists : public QObject {
       Session s;
       DefinitionForm* form = open(s, d);
       QVERIFY2(form, d.form);
-      for (const char* name : {"P1", "P2", "P3"}) {
-        typeAndAdd(form, QString::fromLatin1(name));
+      // The entry shown last, P3, renamed N9 in between.
+      const std::pair<const char*, const char16_t*> steps[] = {
+          {"P1", u"入力"}, {"P2", u"入力"}, {"P3", u"入力"}, {"N9", u"変更"}, {"Q", u"入力"}};
+      for (const auto& [name, caption] : steps) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(name));
+        clickOn(listButton(form, caption));
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus == listOf(form) || listOf(form)->isAncestorOf(focus));
       }
-      QVERIFY2(entries(form) == (QStringList{"P1", "P2", "P3"}), qPrintable(QString::fromLatin1(d.form) + ": " + entries(form).join(',')));
+      QVERIFY2(entries(form) == (QStringList{"P1", "P2", "N9", "Q"}), qPrintable(QString::fromLatin1(d.form) + ": " + entries(form).join(',')));
       QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
     }
   }

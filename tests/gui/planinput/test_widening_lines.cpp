@@ -149,6 +149,11 @@ struct Lind {
     return qx().GETLIND(line.data(), base.data(), elements.data(), directions.data(), distances.data(),
                         widenings.data(), kinds.data(), &count);
   }
+  int32_t put(const QString& name, const QString& baseName) {
+    TextArg line = TextArg::name(name), on = TextArg::name(baseName);
+    return qx().PUTLIND(line.data(), on.data(), elements.data(), directions.data(), distances.data(),
+                        widenings.data(), kinds.data(), &count);
+  }
 };
 
 // The sections of a widening line (Lind1Table).
@@ -299,8 +304,15 @@ class TestWideningLines : public QObject {
       QVERIFY(form->vaSpread1->locked(c, 2));
       QCOMPARE(form->vaSpread1->text(c, 1), QString());
     }
-    QVERIFY(!form->vaSpread1->locked(4, 2));
+    // Only row 1's amount is open on such a base; row 3's is kept, grey.
+    QVERIFY(!form->vaSpread1->locked(4, 1) && form->vaSpread1->locked(4, 2) && form->vaSpread1->locked(4, 3));
     QCOMPARE(form->vaSpread1->text(4, 1), QStringLiteral("2"));
+    QCOMPARE(form->vaSpread1->text(4, 3), QStringLiteral("4"));
+    // Back on MAIN the amounts are open again, and the empty row 2 refused.
+    form->Text1->setFocus();
+    form->Text1->setText(QStringLiteral("MAIN"));
+    form->vaSpread1->view()->setFocus();
+    QVERIFY(!form->vaSpread1->locked(4, 3));
     s.boxes.clear();
     form->Command2[0]->click();
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("空白行があります。NO.2")});
@@ -416,6 +428,64 @@ class TestWideningLines : public QObject {
       const int32_t k1 = last ? plot.LinePointCount(w1) : 1, k3 = last ? plot.LinePointCount(drawnW3) : 1;
       const double gap = std::hypot(plot.PointX(drawnW3, k3) - plot.PointX(w1, k1), plot.PointY(drawnW3, k3) - plot.PointY(w1, k1));
       QVERIFY2(std::fabs(gap - 2) < 1e-3, qPrintable(QString::number(gap)));
+    }
+  }
+
+  // On a widening line as the base the line has one change point: the
+  // dialog opens only row 1's amount, and amounts typed into later rows
+  // before the base was named are kept until OK, which asks before it drops
+  // them. What is stored is the one change point, with no message of the
+  // library about the element numbers the dialog has locked.
+  void oneChangePointOnAWideningLine() {
+    const QString baseQuestion =
+        QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、拡幅量以外の項目を入力することはできません。"
+                       "\r\n現在入力されている要素番号、移動方向、移動距離、拡幅種類を削除してよろしいですか？");
+    const QString oneRow =
+        QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、変化点は1点しか設定できません。"
+                       "\r\n2行目以降に入力されている拡幅量を削除してよろしいですか？");
+    const struct {
+      const char* what;
+      QStringList typedFirst;  // amounts of rows 1.. typed before the base is named
+      QStringList typedAfter;  // amounts of rows 1.. typed on the base
+      std::vector<MsgAnswer> answers;
+      QStringList messages;
+      double stored;  // the amount stored; 0: nothing stored
+    } cases[] = {
+        {"typed on the base", {}, {"2", "5"}, {}, {}, 2},
+        {"typed before, kept", {"2", "3", "4"}, {}, {MsgAnswer::Yes, MsgAnswer::No}, {baseQuestion, oneRow}, 0},
+        {"typed before, dropped", {"2", "3", "4"}, {}, {MsgAnswer::Yes, MsgAnswer::Yes}, {baseQuestion, oneRow}, 2},
+    };
+    for (const auto& c : cases) {
+      Session s;
+      storeMain(s);
+      Lind w1;
+      w1.elements[0] = 1, w1.distances[0] = 50, w1.widenings[0] = 3, w1.count = 1;
+      QCOMPARE(w1.put(QStringLiteral("W1"), QStringLiteral("MAIN")), 0);
+      auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+      QVERIFY(form);
+      SpreadGrid* grid = form->vaSpread1;
+      for (int r = 1; r <= c.typedFirst.size(); ++r) put(grid, 4, r, c.typedFirst.at(r - 1));
+      s.boxes.answers.assign(c.answers.begin(), c.answers.end());
+      typeNames(form, grid, QStringLiteral("W3"), QStringLiteral("W1"));
+      for (int r = 1; r <= c.typedAfter.size(); ++r) put(grid, 4, r, c.typedAfter.at(r - 1));
+      QVERIFY2(!grid->locked(4, 1) && grid->locked(4, 2), c.what);
+      QPointer<frmKakufuku> alive(form);
+      form->Command2[0]->click();
+      QVERIFY2(s.boxes.texts() == c.messages, qPrintable(QLatin1String(c.what) + ": " + s.boxes.texts().join('|')));
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      Lind w3;
+      if (c.stored == 0) {
+        QVERIFY2(alive && !lineExists(QStringLiteral("W3")), c.what);
+        for (int r = 1; r <= c.typedFirst.size(); ++r) QCOMPARE(grid->text(4, r), c.typedFirst.at(r - 1));
+        continue;
+      }
+      QVERIFY2(alive.isNull(), c.what);
+      QCOMPARE(w3.get(QStringLiteral("W3")), 0);
+      QCOMPARE(w3.count, 1);
+      QCOMPARE(w3.base.bytes().left(5), QByteArray("W1   "));
+      QCOMPARE(w3.elements[0], 0);
+      QCOMPARE(w3.widenings[0], c.stored);
+      QVERIFY2(lineExists(QStringLiteral("W3")), c.what);
     }
   }
 

@@ -121,30 +121,39 @@ class TestFormOwners : public QObject {
   }
 
 
-  // The floating windows of the plan view, the result window and the
-  // box-girder folds open inside the client area, below the menu bar and
-  // the tool bar.
+  // The floating windows of the plan view, the result window, the
+  // box-girder folds and ﾋﾟｯﾁ計算 (on a small main window) open inside the
+  // client area, below the menu bar and the tool bar, with every button
+  // shown.
   void windowsOpenInsideTheClientArea() {
     const struct {
       const char* dataFile;
       const char* item;
       const char* form;
       const char* blockForm;
+      QSize mainWindow;  // empty: the size it opens with
     } cases[] = {
-        {"bridge_blocks.qxa", "mnu_skyview", "frm_skyview", nullptr},
-        {"bridge_blocks.qxa", "mnu_rular", "frm_distance", nullptr},
-        {"bridge_blocks.qxa", "mnuEditorOpen", "frmNewTextEdit", nullptr},
-        {"box_girder_blocks.qxa", "mnuOreCross", "frmBlockSelect", "frmOreCross"},
+        {"bridge_blocks.qxa", "mnu_skyview", "frm_skyview", nullptr, {}},
+        {"bridge_blocks.qxa", "mnu_rular", "frm_distance", nullptr, {}},
+        {"bridge_blocks.qxa", "mnuEditorOpen", "frmNewTextEdit", nullptr, {}},
+        {"box_girder_blocks.qxa", "mnuOreCross", "frmBlockSelect", "frmOreCross", {}},
+        {"bridge_blocks.qxa", "mnu_pitch", "frmPitch", nullptr, {1024, 700}},
     };
     for (const auto& c : cases) {
       qxtest::DefinitionSession session(RegisterAllForms, QLatin1String(c.dataFile));
-      session.window->setGeometry(QRect(QPoint(40, 30), session.window->size()));
+      session.window->setGeometry(
+          QRect(QPoint(40, 30), c.mainWindow.isEmpty() ? session.window->size() : c.mainWindow));
       QWidget* form = session.openFromMenu(QLatin1String(c.item), QLatin1String(c.form));
       if (c.blockForm) {
         form = ChooseFirstBlock(form, QLatin1String(c.blockForm));
       }
       const QString where = OutsideClientArea(form);
       QVERIFY2(where.isEmpty(), qPrintable(QLatin1String(c.form) + QStringLiteral(": ") + where));
+      for (QPushButton* button : form->findChildren<QPushButton*>())
+        if (button->isVisible())
+          QVERIFY2(ClientAreaOnScreen().contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())) &&
+                       form->rect().contains(QRect(button->mapTo(form, QPoint(0, 0)), button->size())),
+                   qPrintable(QLatin1String(c.form) + QStringLiteral(": ") + button->text() + QStringLiteral(" out of reach")));
       CloseOpenForms(*session.window);
     }
   }
