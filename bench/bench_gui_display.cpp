@@ -6,8 +6,11 @@
 //
 //   an edit stored through its form (確定 of 独立ﾗｲﾝ on L001)   ≤ 50 ms
 //   a pan, a drag with the hand tool (手), from its release        ≤ 25 ms
-//   a wheel step                                                 ≤ 25 ms
+//   a wheel step (in and out by turns)                           ≤ 25 ms
 //   全図表示 from the toolbar                                     ≤ 50 ms
+//   wheel steps to new scales in a row (five in, five out)       ≤ 25 ms
+//   the first pan and the first wheel step after an edit         ≤ 25 ms
+//   a pan by three fifths of the view, into a part not drawn     ≤ 25 ms
 // held at 300 lines, run beside 30. Undo recording is on, as for a user.
 // The tool is spawned beside the program, not forked from it, so that the
 // program pays nothing for the tool after the input arrives.
@@ -41,6 +44,7 @@
 #include "planview/display_items.h"
 #include "planview/crip.h"
 #include "planview/frm_main_w.h"
+#include "planview/view_mouse.h"
 #include "speed_target.h"
 
 namespace {
@@ -165,44 +169,62 @@ QStringList ClickOn(const QWidget* widget, int button) {
   return At(widget) + QStringList{QStringLiteral("click"), QString::number(button)};
 }
 
+// L001 stored through its form: 独立ﾗｲﾝ opened from the menu, 確定 clicked.
+bool EditThroughForm(qxgui::MDIForm1& window, qxgui::PaintTiming::Action& action, const char*& failure) {
+  window.menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+  auto* form = window.findChild<qxgui::frmDokuritu*>();
+  failure = "the line form did not open";
+  if (!form) return false;
+  form->txtLineName->setText(QStringLiteral("L001"));
+  form->Data_Disp(0);
+  form->activateWindow();
+  WaitExposed(form);
+  failure = "the click on 確定 was not seen to paint";
+  const bool seen = Act(ClickOn(form->Command2[1], 1), QStringLiteral("release left"), action);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return seen;
+}
+
 void BM_DisplayEditThroughForm(benchmark::State& state) {
   Measure(state, 50e-3, [](qxgui::MDIForm1& window, int, qxgui::PaintTiming::Action& action, const char*& failure) {
-    window.menuItem(QStringLiteral("mnuDokuritu"))->trigger();
-    auto* form = window.findChild<qxgui::frmDokuritu*>();
-    failure = "the line form did not open";
-    if (!form) return false;
-    form->txtLineName->setText(QStringLiteral("L001"));
-    form->Data_Disp(0);
-    form->activateWindow();
-    WaitExposed(form);
-    failure = "the click on 確定 was not seen to paint";
-    const bool seen = Act(ClickOn(form->Command2[1], 1), QStringLiteral("release left"), action);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return seen;
+    return EditThroughForm(window, action, failure);
   });
 }
 BENCHMARK(BM_DisplayEditThroughForm)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A drag with the hand tool (on from the first iteration) along the middle
+// of the view by the pixels given, to and fro by turns.
+bool HandDrag(qxgui::MDIForm1& window, int iteration, int pixels, qxgui::PaintTiming::Action& action,
+              const char*& failure) {
+  QAction* hand = qxgui::ToolbarButton(window, QStringLiteral("handmove"));
+  failure = "no 手 button";
+  if (!hand) return false;
+  if (!qxgui::MouseMode().HandMoveOn) {
+    hand->trigger();
+    WaitExposed(&window);
+  }
+  const QWidget* view = qxgui::frmMainW::instance()->Picture1;
+  const QPoint at = view->mapToGlobal(view->rect().center());
+  const int sign = iteration % 2 ? -1 : 1;
+  const QString y = QString::number(at.y());
+  const auto x = [&](int dx) { return QString::number(at.x() + sign * (dx - pixels / 2)); };
+  failure = "the drag was not seen to paint";
+  return Act({"mousemove", x(0), y, "mousedown", "1", "mousemove", x(pixels / 2), y, "mousemove", x(pixels), y,
+              "sleep", "0.1", "mouseup", "1"},
+             QStringLiteral("release left"), action);
+}
+
+// A wheel step on the middle of the view, in or out.
+bool WheelStep(bool in, qxgui::PaintTiming::Action& action, const char*& failure) {
+  failure = "the wheel step was not seen to paint";
+  return Act(ClickOn(qxgui::frmMainW::instance()->Picture1, in ? 4 : 5), QStringLiteral("wheel"), action);
+}
+
 void BM_DisplayPan(benchmark::State& state) {
   Measure(state, 25e-3,
           [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
-            QAction* hand = qxgui::ToolbarButton(window, QStringLiteral("handmove"));
-            failure = "no 手 button";
-            if (!hand) return false;
-            if (iteration == 0) {
-              hand->trigger();
-              WaitExposed(&window);
-            }
             // To and fro by 80 pixels along the middle of the view.
-            const QWidget* view = qxgui::frmMainW::instance()->Picture1;
-            const QPoint at = view->mapToGlobal(view->rect().center());
-            const int sign = iteration % 2 ? -1 : 1;
-            const QString y = QString::number(at.y());
-            const auto x = [&](int dx) { return QString::number(at.x() + sign * dx); };
-            failure = "the drag was not seen to paint";
-            return Act({"mousemove", x(0), y, "mousedown", "1", "mousemove", x(40), y, "mousemove", x(80), y, "sleep",
-                        "0.1", "mouseup", "1"},
-                       QStringLiteral("release left"), action);
+            return HandDrag(window, iteration, 80, action, failure);
           });
 }
 BENCHMARK(BM_DisplayPan)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -210,9 +232,7 @@ BENCHMARK(BM_DisplayPan)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Un
 void BM_DisplayWheelStep(benchmark::State& state) {
   Measure(state, 25e-3, [](qxgui::MDIForm1&, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
     // In and out by turns.
-    failure = "the wheel step was not seen to paint";
-    return Act(ClickOn(qxgui::frmMainW::instance()->Picture1, iteration % 2 ? 5 : 4), QStringLiteral("wheel"),
-               action);
+    return WheelStep(iteration % 2 == 0, action, failure);
   });
 }
 BENCHMARK(BM_DisplayWheelStep)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -231,6 +251,45 @@ void BM_DisplayWholeView(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DisplayWholeView)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Five steps in, five out; the step that turns back shows the scale just
+// left again and is not counted.
+void BM_DisplayWheelStepsInARow(benchmark::State& state) {
+  Measure(state, 25e-3, [](qxgui::MDIForm1&, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+    constexpr int kRun = 5;
+    const bool in = (iteration / kRun) % 2 == 0;
+    if (iteration > 0 && iteration % kRun == 0 && !WheelStep(in, action, failure)) return false;
+    return WheelStep(in, action, failure);
+  });
+}
+BENCHMARK(BM_DisplayWheelStepsInARow)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisplayPanAfterEdit(benchmark::State& state) {
+  Measure(state, 25e-3,
+          [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+            return EditThroughForm(window, action, failure) && HandDrag(window, iteration, 80, action, failure);
+          });
+}
+BENCHMARK(BM_DisplayPanAfterEdit)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisplayWheelStepAfterEdit(benchmark::State& state) {
+  Measure(state, 25e-3,
+          [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+            return EditThroughForm(window, action, failure) && WheelStep(iteration % 2 == 0, action, failure);
+          });
+}
+BENCHMARK(BM_DisplayWheelStepAfterEdit)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DisplayPanIntoUndrawnPart(benchmark::State& state) {
+  Measure(state, 25e-3,
+          [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+            // Zoomed in first, so that the moves show other lines.
+            if (iteration == 0 && !(WheelStep(true, action, failure) && WheelStep(true, action, failure))) return false;
+            const int width = qxgui::frmMainW::instance()->Picture1->width();
+            return HandDrag(window, iteration, width * 3 / 5, action, failure);
+          });
+}
+BENCHMARK(BM_DisplayPanIntoUndrawnPart)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

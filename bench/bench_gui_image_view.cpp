@@ -12,12 +12,19 @@
 // with the names placed, held to 8 ms, and a wheel step in and back out, to
 // 12 ms at 300 lines. An edit that moves a line shows what an edit that
 // changes the drawing costs.
+//
+// The steps that draw anew, each timed alone: wheel steps to new scales in
+// a row, as a user zooms notch after notch (five in, five out, the step back
+// to the scale just left not counted), the first pan and the first wheel
+// step after an edit that moves a line, and a pan by three fifths of the
+// view, beyond what was drawn around it; each held to 20 ms at 300 lines.
 #include "gui_bench_support.h"
 
 #include <QApplication>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "foundation/call_layer.h"
@@ -186,6 +193,118 @@ void BM_WheelStepPainted(benchmark::State& state) {
   CloseWindow(std::move(window));
 }
 BENCHMARK(BM_WheelStepPainted)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The steps below are timed one by one (manual time), what readies each
+// untimed: each up to the end of its paint, as the program's measuring mode
+// times it (what the view does once the paint is over, untimed).
+double Timed(const std::function<void()>& step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  if (qxgui::frmMainW* view = qxgui::frmMainW::instance())
+    QCoreApplication::sendPostedEvents(view->window(), QEvent::UpdateRequest);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Paint();
+  return seconds;
+}
+
+// Ends a benchmark of timed steps: the target at 300 lines, the cache's rebuilds.
+void ReportSteps(benchmark::State& state, double seconds, int64_t rebuildsBefore, double target) {
+  state.counters["rebuilds"] = double(qxgui::CacheStats().rebuilds - rebuildsBefore);
+  if (state.range(0) == kTargetLines) bench::SpeedTarget(target, "ms", 1e3).reportSeconds(state, seconds);
+}
+
+constexpr double kNewDrawingTarget = 20e-3;
+
+void BM_WheelStepsToNewScales(benchmark::State& state) {
+  auto window = OpenNamedView(static_cast<int>(state.range(0)));
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  constexpr int kRun = 5;
+  int delta = 120, inRun = 0;
+  double seconds = 0;
+  const auto rebuilds = qxgui::CacheStats().rebuilds;
+  for (auto _ : state) {
+    if (inRun == kRun) {
+      // Turned back: the first step shows the scale just left again.
+      delta = -delta;
+      qxgui::WheelZoomStep(delta);
+      Paint();
+      inRun = 1;
+    }
+    const double step = Timed([&] { qxgui::WheelZoomStep(delta); });
+    ++inRun;
+    state.SetIterationTime(step);
+    seconds += step;
+  }
+  ReportSteps(state, seconds, rebuilds, kNewDrawingTarget);
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_WheelStepsToNewScales)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first step after an edit that moves a line (L001 takes the elements
+// of L002 and back again), the edit and its paint untimed.
+void FirstStepAfterEdit(benchmark::State& state, const std::function<void(int iteration)>& step) {
+  auto window = OpenNamedView(static_cast<int>(state.range(0)));
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  std::vector<char> own(11328, 0), other(11328, 0);
+  if (qxgui::qx().GETLINITP("L001 ", own.data()) != 0 || qxgui::qx().GETLINITP("L002 ", other.data()) != 0)
+    return state.SkipWithError("no lines L001 and L002");
+  int iteration = 0;
+  double seconds = 0;
+  const auto rebuilds = qxgui::CacheStats().rebuilds;
+  for (auto _ : state) {
+    if (qxgui::qx().PUTLINITP("L001 ", (iteration % 2 ? own : other).data()) != 0) {
+      state.SkipWithError("the line was not stored");
+      break;
+    }
+    qxgui::draw_imageview(1, 0);
+    Paint();
+    const double time = Timed([&] { step(iteration); });
+    ++iteration;
+    state.SetIterationTime(time);
+    seconds += time;
+  }
+  ReportSteps(state, seconds, rebuilds, kNewDrawingTarget);
+  CloseWindow(std::move(window));
+}
+
+// Moves the view by a share of the picture's width along the frame's x axis.
+void PanBy(double share) {
+  qxgui::PlanViewState& s = qxgui::PlanView();
+  const double step = share * (s.OutRight - s.OutLeft) / s.ViewScale;
+  s.ViewCentreX += step * std::cos(s.FrameAngle);
+  s.ViewCentreY += step * std::sin(s.FrameAngle);
+  qxgui::draw_imageview(4, 0);
+}
+
+void BM_FirstPanAfterEdit(benchmark::State& state) {
+  FirstStepAfterEdit(state, [](int iteration) { PanBy(iteration % 2 ? -0.125 : 0.125); });
+}
+BENCHMARK(BM_FirstPanAfterEdit)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstWheelStepAfterEdit(benchmark::State& state) {
+  FirstStepAfterEdit(state, [](int iteration) { qxgui::WheelZoomStep(iteration % 2 ? -120 : 120); });
+}
+BENCHMARK(BM_FirstWheelStepAfterEdit)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PanIntoUndrawnPart(benchmark::State& state) {
+  auto window = OpenNamedView(static_cast<int>(state.range(0)));
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  // Zoomed in, so that the view's moves show other lines.
+  qxgui::WheelZoomStep(120);
+  qxgui::WheelZoomStep(120);
+  Paint();
+  double sign = 1, seconds = 0;
+  const auto rebuilds = qxgui::CacheStats().rebuilds;
+  for (auto _ : state) {
+    const double time = Timed([&] { PanBy(sign * 0.6); });
+    sign = -sign;
+    state.SetIterationTime(time);
+    seconds += time;
+  }
+  ReportSteps(state, seconds, rebuilds, kNewDrawingTarget);
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_PanIntoUndrawnPart)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -167,15 +167,19 @@ void DisplayList::play(QPainter& painter, std::size_t from) const {
   painter.restore();
 }
 
-void DisplayList::play(QPainter& painter, const QRect& area) const {
+void DisplayList::play(QPainter& painter, const QRect& area) const { play(painter, area, QRect()); }
+
+void DisplayList::play(QPainter& painter, const QRect& area, const QRect& done) const {
   if (ops_.empty() || area.isEmpty()) return;
   painter.save();
   const QTransform outer = painter.transform(), world = playTransform(outer, painter.device());
   painter.setTransform(world);
-  const QRectF within(area);
+  const QRectF within(area), already(done);
   uint32_t pen = kUnset, brush = kUnset;
-  for (const Entry& e : ops_)
-    if (reach(e, world).intersects(within)) draw(painter, e, pen, brush, outer, world);
+  for (const Entry& e : ops_) {
+    const QRectF reached = reach(e, world) & within;
+    if (!reached.isEmpty() && !already.contains(reached)) draw(painter, e, pen, brush, outer, world);
+  }
   painter.restore();
 }
 

@@ -61,6 +61,9 @@ class DisplayList {
   // device rectangle `area`: every pixel inside it comes out as in a whole
   // play onto the same device (pixels outside it may lack operations).
   void play(QPainter& painter, const QRect& area) const;
+  // As play(painter, area), for the part of area outside `done`: only the
+  // operations whose pixels may reach it.
+  void play(QPainter& painter, const QRect& area, const QRect& done) const;
   // The device rectangle, for a painter with the transform `painterTransform`
   // on `device`, outside which this drawing's pixels are those of `before`
   // (empty when they draw the same).

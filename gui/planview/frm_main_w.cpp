@@ -13,9 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <malloc.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/draw_style.h"
@@ -33,6 +31,9 @@ namespace {
 constexpr double kLeastHeight = 840, kLeastWidth = 1755, kLargestSize = 32767;
 constexpr int kScrollEnd = 32767;
 constexpr double kTwipsPerInch = 1440;
+// An image kept for a wheel step back keeps this many pixels around the
+// part last shown: the step back may land a pixel or so away from it.
+constexpr int kShownSlack = 4;
 
 QPointer<frmMainW>& theImageView() {
   static QPointer<frmMainW> form;
@@ -45,19 +46,17 @@ QPointer<frmMainW>& theImageView() {
 
 // The view's images are mapped straight from the system, not taken from the
 // heap: a page never written takes no memory (a canvas played over a small
-// area), and the pages of an image cut down or dropped go back at once.
+// area), and the pages of an image dropped go back with it.
 struct ImagePages {
   void* map = nullptr;
   std::size_t length = 0;
-  // Off when the pages passed on to an image cut down from this one.
-  bool owned = true;
 };
 
 namespace {
 
 void releaseImagePages(void* info) {
   auto* pages = static_cast<ImagePages*>(info);
-  if (pages->owned) munmap(pages->map, pages->length);
+  munmap(pages->map, pages->length);
   delete pages;
 }
 
@@ -107,9 +106,44 @@ void PictureBox::keepShownImage() {
   // The image shown is the one a new picture most likely plays at; the
   // images of other scales go (the memory of a whole image each), but for
   // those of the pictures kept.
-  if (played_.size() > 1)
-    played_.erase(std::remove_if(played_.begin() + 1, played_.end(), [&](const Played& q) { return !ofAKeptPicture(q); }),
-                  played_.end());
+  dropPlayed([&](const Played& q, std::size_t k) { return k == 0 || ofAKeptPicture(q); });
+}
+
+// Pages new to the program cost a fault each when first written, and on a
+// virtual machine that shadows the program's page tables far more than the
+// writing (a whole image of a large box: tens of milliseconds). The images
+// dropped keep their pages for the next image of their size and format,
+// which then only writes them again.
+template <typename Test>
+void PictureBox::dropPlayed(Test keep) {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < played_.size(); ++k) {
+    if (!keep(played_[k], k))
+      giveBack(std::move(played_[k].image));
+    else if (kept++ != k)
+      played_[kept - 1] = std::move(played_[k]);
+  }
+  played_.resize(kept);
+}
+
+QImage PictureBox::takeImage(const QSize& size, QImage::Format format, bool writtenWhole) {
+  for (auto q = spare_.begin(); q != spare_.end(); ++q)
+    if (q->size() == size && q->format() == format) {
+      QImage image = std::move(*q);
+      spare_.erase(q);
+      return image;
+    }
+  if (format == QImage::Format_RGB32) return PagedImage(size, writtenWhole);
+  QImage image(size, format);
+  return image;
+}
+
+void PictureBox::giveBack(QImage&& image) {
+  // Only an image no one else holds, one of each size and format.
+  if (image.isNull() || !image.isDetached()) return;
+  for (QImage& q : spare_)
+    if (q.size() == image.size() && q.format() == image.format()) return;
+  spare_.push_back(std::move(image));
 }
 
 void PictureBox::setPictureWindow(const QRectF& window) {
@@ -141,6 +175,7 @@ void PictureBox::letGoOfShownPicture() {
   if (played_.empty()) return;
   Played& p = played_.front();
   if (p.drawn && p.drawn != picture_ && p.image.size() == imageSize(p.box)) {
+    playRest(p);
     p.before = p.drawn->outline(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), &p.image);
     p.drawn.reset();
   }
@@ -162,8 +197,10 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
            std::fabs(p.sy - exact.m22()) <= 1e-6 * std::fabs(exact.m22());
   };
   // A change of the back colour or the box's size plays everything anew.
-  if (!played_.empty() && (played_.front().box != this->size() || played_.front().back != back))
+  if (!played_.empty() && (played_.front().box != this->size() || played_.front().back != back)) {
     played_.clear();
+    spare_.clear();
+  }
   double sx = exact.m11(), sy = exact.m22(), dx = exact.dx(), dy = exact.dy();
   // The image of this picture, else one to bring up to it; never that of a
   // picture kept for a step back (the scale of the drawing is in the
@@ -180,6 +217,8 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
     const bool current = found->drawn == picture_ || found->image.size() == size;
     if (current && at.x() <= 0 && at.y() <= 0 && at.x() + found->image.width() >= width() &&
         at.y() + found->image.height() >= height()) {
+      // Moved out of the part played so far: the rest first.
+      if (!found->done.contains(QRect(-at, this->size()))) playRest(*found);
       std::rotate(played_.begin(), found, found + 1);
       bringUpToDate(played_.front());
       played_.front().shown = QRect(at, this->size());
@@ -193,23 +232,19 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
     sy = found->sy;
     dx = found->dx + at.x();
     dy = found->dy + at.y();
-    played_.erase(found);
+    const auto moved = std::size_t(found - played_.begin());
+    dropPlayed([&](const Played&, std::size_t k) { return k != moved; });
   }
   // An image of another picture at another scale is of no use any more:
-  // it goes before the new one takes its memory.
-  played_.erase(std::remove_if(played_.begin(), played_.end(), [&](const Played& q) { return !ofAKeptPicture(q); }),
-                played_.end());
+  // it goes before the new one is made, its memory the new one's.
+  dropPlayed([&](const Played& q, std::size_t) { return ofAKeptPicture(q); });
   // The images kept keep only what a wheel step back shows; the oldest goes
   // before the new one is made, not after.
   constexpr std::size_t kScalesKept = 2;
-  if (played_.size() >= kScalesKept) played_.erase(played_.begin() + (kScalesKept - 1), played_.end());
+  if (played_.size() >= kScalesKept) dropPlayed([](const Played&, std::size_t k) { return k + 1 < kScalesKept; });
   for (Played& q : played_) cutToShown(q);
-  // A whole image is played rarely (a new scale, a move beyond the image):
-  // the heap's free pages go back first, so that the image does not come on
-  // top of them.
-  malloc_trim(0);
   Played p;
-  p.image = PagedImage(size, true, &p.pages);
+  p.image = takeImage(size, QImage::Format_RGB32);
   p.image.fill(back);
   p.box = this->size();
   p.back = back;
@@ -222,51 +257,89 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
-  picture_->play(painter);
-  painter.end();
-  pixelsPlayed_ += qint64(size.width()) * size.height();
-  played_.insert(played_.begin(), std::move(p));
+  // First only what reaches the part the box shows (and what a wheel step
+  // back would show of it); the rest follows (playRest). The rest of the
+  // cache's drawing, most of it zoomed in, draws no pixel of the image.
   at = QPoint(-margin.width(), -margin.height());
+  p.done = QRect(-at, this->size()).adjusted(-kShownSlack, -kShownSlack, kShownSlack, kShownSlack) & p.image.rect();
+  picture_->play(painter, p.done);
+  painter.end();
+  pixelsPlayed_ += qint64(p.done.width()) * p.done.height();
+  played_.insert(played_.begin(), std::move(p));
   played_.front().shown = QRect(at, this->size());
+  // Right after the paint, before the next input is taken.
+  if (!restPosted_) {
+    restPosted_ = true;
+    QMetaObject::invokeMethod(this, &PictureBox::playRests, Qt::QueuedConnection);
+  }
   return played_.front();
 }
 
-void PictureBox::cutToShown(Played& p) const {
-  // A wheel step back may land a pixel or so away from where the view was.
-  constexpr int kSlack = 4;
+void PictureBox::playRest(Played& p) {
+  const QRect whole = p.image.rect();
+  if (p.done == whole || !p.drawn) return;
+  // The operations that reach the rest played onto a canvas of the image's
+  // size over the back colour (a line is cut at the canvas's edge, which
+  // decides its pixels), the rest copied from it. Pixels the first play
+  // drew outside its part may lack operations: they are taken from the canvas.
+  QImage canvas = takeImage(p.image.size(), QImage::Format_RGB32);
+  canvas.fill(p.back);
+  {
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
+    p.drawn->play(painter, whole, p.done);
+  }
+  const int left = p.done.left(), right = p.done.right() + 1;
+  const qsizetype pixel = 4;
+  for (int y = 0; y < p.image.height(); ++y) {
+    uchar* target = p.image.scanLine(y);
+    const uchar* source = canvas.constScanLine(y);
+    if (y < p.done.top() || y > p.done.bottom()) {
+      std::memcpy(target, source, size_t(p.image.bytesPerLine()));
+      continue;
+    }
+    std::memcpy(target, source, size_t(left * pixel));
+    std::memcpy(target + right * pixel, source + right * pixel, size_t((p.image.width() - right) * pixel));
+  }
+  pixelsPlayed_ += qint64(whole.width()) * whole.height() - qint64(p.done.width()) * p.done.height();
+  p.done = whole;
+  giveBack(std::move(canvas));
+}
+
+void PictureBox::playRests() {
+  restPosted_ = false;
+  for (Played& p : played_) playRest(p);
+}
+
+void PictureBox::cutToShown(Played& p) {
   const QRect keep = p.shown.isNull() ? QRect() : QRect(-p.shown.topLeft(), p.shown.size())
-                                                      .adjusted(-kSlack, -kSlack, kSlack, kSlack) &
+                                                      .adjusted(-kShownSlack, -kShownSlack, kShownSlack, kShownSlack) &
                                                   p.image.rect();
   if (keep.isEmpty() || keep == p.image.rect()) return;
+  if (!p.done.contains(keep)) playRest(p);
   // Kept only to be shown again as it is, the image keeps three bytes a
-  // pixel: every pixel is opaque, so that it shows the same.
-  if (!p.pages || !p.image.isDetached() || p.image.format() != QImage::Format_RGB32) {
-    p.image = p.image.copy(keep).convertToFormat(QImage::Format_RGB888);
-    p.pages = nullptr;
+  // pixel: every pixel is opaque, so that it shows the same. Its whole
+  // image is the next one's.
+  QImage cut;
+  if (p.image.format() != QImage::Format_RGB32) {
+    cut = p.image.copy(keep).convertToFormat(QImage::Format_RGB888);
   } else {
-    // The pixels kept packed to the front of the pages, the rest given back.
-    // Each pixel is written no later in the pages than it was read from.
-    uchar* data = p.image.bits();
-    const qsizetype from = p.image.bytesPerLine(), to = (qsizetype(keep.width()) * 3 + 3) / 4 * 4;
+    cut = takeImage(keep.size(), QImage::Format_RGB888);
     for (int y = 0; y < keep.height(); ++y) {
-      const uchar* source = data + (y + keep.top()) * from + qsizetype(keep.left()) * 4;
-      uchar* target = data + y * to;
-      for (int x = 0; x < keep.width(); ++x, source += 4, target += 3) {
-        uint32_t pixel;
-        std::memcpy(&pixel, source, 4);
-        target[0] = uchar(qRed(pixel));
-        target[1] = uchar(qGreen(pixel));
-        target[2] = uchar(qBlue(pixel));
+      const auto* source = reinterpret_cast<const QRgb*>(p.image.constScanLine(y + keep.top())) + keep.left();
+      uchar* target = cut.scanLine(y);
+      for (int x = 0; x < keep.width(); ++x, ++source, target += 3) {
+        target[0] = uchar(qRed(*source));
+        target[1] = uchar(qGreen(*source));
+        target[2] = uchar(qBlue(*source));
       }
     }
-    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    const std::size_t length = (std::size_t(to) * std::size_t(keep.height()) + page - 1) / page * page;
-    if (length < p.pages->length) munmap(static_cast<uchar*>(p.pages->map) + length, p.pages->length - length);
-    auto* kept = new ImagePages{p.pages->map, std::min(length, p.pages->length)};
-    p.pages->owned = false;
-    p.image = QImage(data, keep.width(), keep.height(), to, QImage::Format_RGB888, releaseImagePages, kept);
-    p.pages = kept;
   }
+  giveBack(std::move(p.image));
+  p.image = std::move(cut);
+  p.done = p.image.rect();
   p.dx -= keep.left();
   p.dy -= keep.top();
   p.shown = QRect();
@@ -274,6 +347,7 @@ void PictureBox::cutToShown(Played& p) const {
 
 void PictureBox::bringUpToDate(Played& p) {
   if (p.drawn == picture_) return;
+  playRest(p);
   const QTransform transform(p.sx, 0, 0, p.sy, p.dx, p.dy);
   QRect area = p.image.rect();
   if (p.drawn)
@@ -294,15 +368,16 @@ void PictureBox::bringUpToDate(Played& p) {
     QPainter painter(&p.image);
     antialiased(painter);
     painter.setTransform(transform);
-    picture_->play(painter);
+    picture_->play(painter, p.image.rect());
     return;
   }
   // The operations that reach the area played onto a canvas of the image's
   // size (a line is cut at the canvas's edge, which decides its pixels), over
   // the back colour within the area; the area copied into the image.
-  // (Its pages outside the rows played are never written: they take no memory.)
+  // (A new canvas's pages outside the rows played are never written: they
+  // take no memory.)
   pixelsPlayed_ += qint64(area.width()) * area.height();
-  QImage canvas = PagedImage(p.image.size(), false);
+  QImage canvas = takeImage(p.image.size(), QImage::Format_RGB32, false);
   {
     QPainter painter(&canvas);
     painter.fillRect(area, QColor::fromRgb(p.back));
@@ -314,6 +389,7 @@ void PictureBox::bringUpToDate(Played& p) {
   for (int y = area.top(); y <= area.bottom(); ++y)
     std::memcpy(p.image.scanLine(y) + qsizetype(area.left()) * 4, canvas.constScanLine(y) + qsizetype(area.left()) * 4,
                 size_t(bytes));
+  giveBack(std::move(canvas));
 }
 
 void PictureBox::paintUnder(QPainter& painter) {

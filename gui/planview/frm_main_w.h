@@ -54,7 +54,9 @@ class MDIForm1;
 // one the image shows, from the operations that reach them (the image last
 // shown is kept for that, the other goes); a new back
 // colour or box size, and a painter that is not the screen's (not
-// antialiased, scaled), play the whole picture again.
+// antialiased, scaled), play the whole picture again. A new image is played
+// first where the box shows it; the rest of it follows once the paint is
+// over, or at once when a move shows it first.
 class PictureBox : public DrawingSurface {
   Q_OBJECT
 
@@ -106,8 +108,9 @@ class PictureBox : public DrawingSurface {
     DisplayList::Outline before;
     // Where in the box the image was last shown (null: not yet).
     QRect shown;
-    // The image's own pages, when it has them (see the source).
-    ImagePages* pages = nullptr;
+    // The part of the image played so far (all of it, but for a new image
+    // until the rest follows).
+    QRect done;
   };
   QTransform windowTransform() const;
   // The size of an image played for a box of this size: a quarter of it
@@ -122,17 +125,36 @@ class PictureBox : public DrawingSurface {
   void bringUpToDate(Played& p);
   // The image cut down to the part last shown in the box, a few pixels
   // around it: what a wheel step back shows.
-  void cutToShown(Played& p) const;
+  void cutToShown(Played& p);
+  // The image played where it is not yet, as a whole play of its picture
+  // would have played it.
+  void playRest(Played& p);
+  // The rest of every new image played.
+  void playRests();
 
   // Whether p's pixels show the picture or the one kept.
   bool ofAKeptPicture(const Played& p) const { return p.drawn && (p.drawn == picture_ || p.drawn == kept_); }
+  // The played images that fail keep(image, index) go, their memory kept
+  // for the next.
+  template <typename Test>
+  void dropPlayed(Test test);
+  // An image of the size and format: one dropped before, else a new one
+  // (see the source), with its pages from the start when it is to be
+  // written whole.
+  QImage takeImage(const QSize& size, QImage::Format format, bool writtenWhole = true);
+  void giveBack(QImage&& image);
 
   std::shared_ptr<const DisplayList> picture_, kept_;
   QRectF window_{0, 0, 1, 1};
   bool hasPicture_ = false;
   // Newest first; all of the current picture, back colour and box size.
   std::vector<Played> played_;
+  // Images dropped, their pages written, for the next image of their size
+  // and format: at most one of each.
+  std::vector<QImage> spare_;
   qint64 pixelsPlayed_ = 0;
+  // The rests are to be played once the paint is over.
+  bool restPosted_ = false;
 };
 
 class frmMainW : public QWidget, public PlanPlotForm {

@@ -1,7 +1,8 @@
 // The image view's pixels against a plain replay, as the user sees them:
 // the picture box grabbed after a fitted view, a drag by whole pixels, a
-// scroll by a part of a pixel, a wheel step in and out, a change of the
-// drawing and a resize must be, pixel for pixel, the back colour, the
+// scroll by a part of a pixel, a wheel step in and out, wheel steps to new
+// scales in a row, a drag beyond the image played around the view, a change
+// of the drawing and a resize must be, pixel for pixel, the back colour, the
 // cached picture played antialiased through the view's window, the box's
 // own drawing (the axis symbol) and the name labels. A move of the view
 // shows the picture drawn for the view before it moved by whole pixels: it
@@ -232,6 +233,16 @@ class TestViewPixels : public QObject {
         {"wheel in", [] { WheelZoomStep(120); }, true},
         {"drag after the wheel", [&] { PanView(0, 0, float(-120 * pixel), float(45 * pixel)); }, true},
         {"wheel out", [] { WheelZoomStep(-120); }, true},
+        {"wheel in to new scales in a row", [] {
+           WheelZoomStep(120);
+           WheelZoomStep(120);
+           WheelZoomStep(120);
+         }, true},
+        {"drag beyond the image", [&] { PanView(0, 0, float(-390 * pixel), float(-130 * pixel)); }, true},
+        {"wheel out to a new scale", [] {
+           WheelZoomStep(-120);
+           WheelZoomStep(-120);
+         }, true},
         {"marks off", [] {
            ViewItems().mKugiriMark = 0;
            draw_imageview(6, 0);
@@ -330,6 +341,9 @@ class TestViewPixels : public QObject {
     for (const auto& step : steps) {
       step.before();
       if (QTest::currentTestFailed()) return;
+      // The step's paint, then what the view does once it is over (the
+      // rest of an image played anew).
+      QCoreApplication::processEvents();
       QCoreApplication::processEvents();
       const qint64 played = box.pixelsPlayed();
       wholeView();
