@@ -121,5 +121,6 @@ llvm-cov report "$coverage/bin/fuzz_replay" -object "$coverage/bin/libqx420_core
     END { for (f in lines) print f, lines[f], missed[f] }' |
   sort | awk '
     BEGIN { printf "%-12s %8s %8s %7s\n", "library/", "lines", "missed", "cover" }
+    $2 == 0 { next }  # a folder of declarations alone (include/) has no lines to cover
     { printf "%-12s %8d %8d %6.1f%%\n", $1 "/", $2, $3, 100 * ($2 - $3) / $2; total += $2; missed += $3 }
     END { printf "%-12s %8d %8d %6.1f%%\n", "all", total, missed, 100 * (total - missed) / total }'

@@ -8,8 +8,25 @@
 
 #include "base/farray.h"
 
+#if QX_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace qx::detail {
 namespace {
+
+// Tells the sanitizer that no one may touch the `bytes` at `start`, or that
+// they may be touched again; nothing in other builds.
+void poison([[maybe_unused]] const void* start, [[maybe_unused]] std::size_t bytes) {
+#if QX_ASAN
+  ASAN_POISON_MEMORY_REGION(start, bytes);
+#endif
+}
+void unpoison([[maybe_unused]] const void* start, [[maybe_unused]] std::size_t bytes) {
+#if QX_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#endif
+}
 
 std::size_t pageBytes() {
   static const std::size_t bytes = std::size_t(sysconf(_SC_PAGESIZE));
@@ -157,13 +174,19 @@ void AreaBlock::placeBlock(char* start, std::size_t body, std::size_t bytes) {
   mappingBytes_ = body + pageBytes();
   // The arrays are laid out so that the last one ends where the guard page
   // begins: an index past the end of the block stops the program.
-  base_ = start + body - room(bytes);
-  bytes_ = room(bytes);
+  base_ = start + body - aligned(bytes);
+  bytes_ = aligned(bytes);
   used_ = 0;
+  unpoison(start, body);
+  poison(start, std::size_t(base_ - start));
 }
 
 void AreaBlock::unmap() {
-  if (mapping_ != nullptr) giveBack(static_cast<char*>(mapping_), mappingBytes_, true);
+  if (mapping_ != nullptr) {
+    // A kept mapping is cleared, a new one may lie here: neither is poisoned.
+    unpoison(mapping_, mappingBytes_ - pageBytes());
+    giveBack(static_cast<char*>(mapping_), mappingBytes_, true);
+  }
   mapping_ = nullptr;
   mappingBytes_ = 0;
   base_ = nullptr;
@@ -175,6 +198,8 @@ void* AreaBlock::take(std::size_t bytes) {
   if (base_ == nullptr || size > bytes_ - used_) return nullptr;
   void* at = base_ + used_;
   used_ += size;
+  // The alignment's room and the gap up to the next array.
+  poison(static_cast<char*>(at) + bytes, size - bytes);
   return at;
 }
 

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/sanitizer.h"
+
 namespace qx {
 
 namespace detail {
@@ -63,6 +65,13 @@ void dropKeptAreaPages();
 // of the table rather than one page of it, and the block is given back with
 // one call. An array placed in the block is only forgotten when released;
 // the block goes when the table is released.
+//
+// A write past one array of the block would land in the next one unseen:
+// the sanitizer does not watch these pages. In a build with AddressSanitizer
+// each array is therefore followed by a gap of a page that the sanitizer is
+// told no one may touch (poisoned), and so is the room before the first, so
+// that such a write stops the program with the sanitizer's report. Other
+// builds lay the arrays out without gaps.
 class AreaBlock {
  public:
   AreaBlock() = default;
@@ -78,13 +87,16 @@ class AreaBlock {
   // block has no room left.
   void* take(std::size_t bytes);
 
-  // What an array of `bytes` takes of a block, its alignment included.
-  static constexpr std::size_t room(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+  // What an array of `bytes` takes of a block, its alignment and the gap
+  // after it included.
+  static constexpr std::size_t room(std::size_t bytes) { return aligned(bytes) + kGap; }
 
  private:
   // The block of `bytes` at the end of the `body` bytes at `start`.
   void placeBlock(char* start, std::size_t body, std::size_t bytes);
   static constexpr std::size_t kAlign = 64;
+  static constexpr std::size_t kGap = QX_ASAN ? kAreaPageBytes : 0;
+  static constexpr std::size_t aligned(std::size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
   char* base_ = nullptr;   // the first byte of the block
   std::size_t bytes_ = 0;  // the room asked for
   std::size_t used_ = 0;

@@ -35,6 +35,7 @@ qx::BlockEntry fromBlockRecord(const std::string& name, const BlockRecord& recor
 }  // namespace
 
 QX_EXPORT int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records) try {
+  QX_NEEDS_START(-1);
   if (count == nullptr || names == nullptr || records == nullptr) return -1;
   const std::vector<qx::BlockEntry> entries = qx::GETALLBRIG();
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -46,6 +47,7 @@ QX_EXPORT int32_t GETALLBRIG(int32_t* count, char* names, BlockRecord* records) 
 } QX_GUARD
 
 QX_EXPORT int32_t GETBRIG(const char* name, BlockRecord* record) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || record == nullptr) return -1;
   qx::BlockEntry entry;
   if (qx::GETBRIG(qx::nameArgument(name), entry) != 0) return -1;
@@ -54,22 +56,26 @@ QX_EXPORT int32_t GETBRIG(const char* name, BlockRecord* record) try {
 } QX_GUARD
 
 QX_EXPORT int32_t PUTBRIG(const char* name, const BlockRecord* record) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || record == nullptr) return -1;
   const std::string block = qx::nameArgument(name);
   return qx::PUTBRIG(block, fromBlockRecord(block, *record));
 } QX_GUARD
 
 QX_EXPORT int32_t DELBRIG(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELBRIG(qx::nameArgument(name));
 } QX_GUARD
 
 QX_EXPORT int32_t COPYBRIGDATA(const char* from, const char* to) try {
+  QX_NEEDS_START(-1);
   if (from == nullptr || to == nullptr) return -1;
   return qx::COPYBRIGDATA(qx::nameArgument(from), qx::nameArgument(to));
 } QX_GUARD
 
 QX_EXPORT int32_t PUTALLBRIG(const int32_t* count, const char* names, const BlockRecord* records) try {
+  QX_NEEDS_START(-1);
   if (count == nullptr || names == nullptr || records == nullptr || *count < 0) return -1;
   // More than the limit is refused with its message before anything is read.
   if (!qx::blockListFits(*count)) return -1;

@@ -118,6 +118,7 @@ QX_EXPORT void CLEARPELUXDATA(PeluxRecord* record) try {
 } QX_GUARD_VOID
 
 QX_EXPORT int32_t GETPELUXTP(PeluxRecord* record) try {
+  QX_NEEDS_START(-1);
   if (record == nullptr) return -1;
   qx::PeluxInput in;
   if (qx::getPelux(in) != 0) return -1;
@@ -126,15 +127,20 @@ QX_EXPORT int32_t GETPELUXTP(PeluxRecord* record) try {
 } QX_GUARD
 
 QX_EXPORT int32_t PUTPELUXTP(const PeluxRecord* record) try {
+  QX_NEEDS_START(-1);
   if (record == nullptr) return -1;
   const qx::PeluxInput in = fromRecord(*record);
   if (!finiteInput(in)) return -1;
   return qx::putPelux(in);
 } QX_GUARD
 
-QX_EXPORT int32_t DELPELUXTP(void) try { return qx::delPelux(); } QX_GUARD
+QX_EXPORT int32_t DELPELUXTP(void) try {
+  QX_NEEDS_START(-1);
+  return qx::delPelux();
+} QX_GUARD
 
 QX_EXPORT int32_t GETPELUXRESULT(PeluxResult* result) try {
+  QX_NEEDS_START(-1);
   if (result == nullptr) return -1;
   qx::BridgeLengthResult r;
   if (!qx::bridgeLengthResult(r)) return -1;
@@ -172,6 +178,7 @@ QX_EXPORT double dmspack(double* degrees, double* minutes, double* seconds) try 
 } QX_GUARD
 
 QX_EXPORT int32_t WRITEFILEQXA(const char* path) try {
+  QX_NEEDS_START(-1);
   std::string file;
   if (!qxexports::pathArgument(path, file) || file.empty()) return -1;
   return qx::WRITEFILEQXA(file);

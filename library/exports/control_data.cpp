@@ -5,6 +5,7 @@
 #include "store/control_data.h"
 
 QX_EXPORT int32_t GETCONT(int32_t* options, int32_t* coordinateSystem, char* title, char* program) try {
+  QX_NEEDS_START(-1);
   if (options == nullptr || coordinateSystem == nullptr || title == nullptr || program == nullptr) return -1;
   // Only what the cards give is written back; the rest stays as the caller set it.
   // An older caller's option array holds only its own number of words.
@@ -24,6 +25,7 @@ QX_EXPORT int32_t GETCONT(int32_t* options, int32_t* coordinateSystem, char* tit
 
 QX_EXPORT int32_t PUTCONT(const int32_t* options, const int32_t* coordinateSystem, const char* title,
                           const char* program) try {
+  QX_NEEDS_START(-1);
   if (options == nullptr || coordinateSystem == nullptr || title == nullptr || program == nullptr) return -1;
   qx::ContRecord record;
   std::copy_n(options, qx::optionWordCount(), record.options.begin());

@@ -118,6 +118,7 @@ void writeGroup(const qx::GroupArrays& a, const GroupBuffers& b) {
 }  // namespace
 
 QX_EXPORT int32_t GETCGRDNO(int32_t* numbers, int32_t* highest) try {
+  QX_NEEDS_START(-1);
   if (numbers == nullptr || highest == nullptr) return -1;
   std::vector<int32_t> list;
   int32_t top = 0;
@@ -134,6 +135,7 @@ QX_EXPORT int32_t GETCGRD(const int32_t* group, int32_t* segmentCount, char* lin
                           double* lengths, int32_t* transitions, int32_t* rowCounts, char* curbNames,
                           double* curbRises, double* curbGradients, int32_t* leftCurbCount,
                           int32_t* rightCurbCount) try {
+  QX_NEEDS_START(-1);
   const GroupBuffers b{segmentCount, lineNames,  referenceLine, referenceVerticalLine, referenceSegment,
                        rangeStations, rangeDistances, stations, distances, slopes, lengths, transitions, rowCounts,
                        curbNames, curbRises, curbGradients, leftCurbCount, rightCurbCount};
@@ -159,6 +161,7 @@ QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, con
                           const double* lengths, const int32_t* transitions, const int32_t* rowCounts,
                           const char* curbNames, const double* curbRises, const double* curbGradients,
                           const int32_t* leftCurbCount, const int32_t* rightCurbCount) try {
+  QX_NEEDS_START(-1);
   // The buffers are only read.
   const GroupBuffers b{const_cast<int32_t*>(segmentCount),   const_cast<char*>(lineNames),
                        const_cast<char*>(referenceLine),     const_cast<int32_t*>(referenceVerticalLine),
@@ -177,11 +180,13 @@ QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, con
 } QX_GUARD
 
 QX_EXPORT int32_t DELCGRD(const int32_t* group) try {
+  QX_NEEDS_START(-1);
   if (group == nullptr) return -1;
   return qx::DELCGRD(*group);
 } QX_GUARD
 
 QX_EXPORT int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (entries == nullptr || count == nullptr) return -1;
   std::vector<qx::GroupListEntry> list;
   qx::GETCGRDNOTP(list);
@@ -194,6 +199,7 @@ QX_EXPORT int32_t GETCGRDNOTP(CgrdNoTpEntry* entries, int32_t* count) try {
 } QX_GUARD
 
 QX_EXPORT int32_t PUTCGRDNOTP(const CgrdNoTpEntry* entries, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (entries == nullptr || count == nullptr) return -1;
   // Entries are read only as far as the list can reach; a longer count is refused with its message.
   const int32_t n = std::clamp(*count, 0, qx::sizeLimits().maxgr);
@@ -296,6 +302,7 @@ bool finitePicture(const qx::GroupPicture& p) {
 }  // namespace
 
 QX_EXPORT int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record) try {
+  QX_NEEDS_START(-1);
   if (entry == nullptr || record == nullptr) return -1;
   qx::GroupPicture p;
   const int32_t result = qx::GETCGRDTP(entry->number, p);
@@ -309,6 +316,7 @@ QX_EXPORT int32_t GETCGRDTP(const CgrdNoTpEntry* entry, CgrdTpRecord* record) tr
 } QX_GUARD
 
 QX_EXPORT int32_t PUTCGRDTP(const CgrdNoTpEntry* entry, const CgrdTpRecord* record) try {
+  QX_NEEDS_START(-1);
   if (entry == nullptr || record == nullptr) return -1;
   qx::GroupPicture p;
   // The record is only read.

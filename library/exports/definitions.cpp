@@ -28,6 +28,7 @@ bool present(const Pointers*... pointers) {
 
 QX_EXPORT int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1, const char* l2, const char* l3,
                           const char* c1, const char* c2, const double* values, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (!present(names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
   if (!qxexports::finiteReals(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
   return qx::PUTGSET(qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
@@ -35,17 +36,20 @@ QX_EXPORT int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1
 
 QX_EXPORT int32_t GETGSET(const char* name, char* names, int32_t* kind, char* l1, char* l2, char* l3, char* c1,
                           char* c2, double* values, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (!present(name, names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
   return qx::GETGSET(name, qx::GsetRecordOut{names, kind, l1, l2, l3, c1, c2, values, count});
 } QX_GUARD
 
 QX_EXPORT int32_t DELGSET(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELGSET(name);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1, const char* c2, const char* c3,
                           const char* l1, const char* l2, const double* values, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (!present(names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
   if (!qxexports::finiteReals(std::span(values, std::size_t(qx::csetStoredValues(*kind))))) return -1;
   return qx::PUTCSET(qx::CsetRecordIn{names, kind, c1, c2, c3, l1, l2, values, count});
@@ -53,16 +57,19 @@ QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1
 
 QX_EXPORT int32_t GETCSET(const char* name, char* names, int32_t* kind, char* c1, char* c2, char* c3, char* l1,
                           char* l2, double* values, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (!present(name, names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
   return qx::GETCSET(name, qx::CsetRecordOut{names, kind, c1, c2, c3, l1, l2, values, count});
 } QX_GUARD
 
 QX_EXPORT int32_t DELCSET(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELCSET(name);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTCMPS(const char* name, const char* names, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (!present(name, names, count)) return -1;
   // The calculation takes at most maxen composing lines.
   if (*count > qx::sizeLimits().maxen) return -1;
@@ -72,6 +79,7 @@ QX_EXPORT int32_t PUTCMPS(const char* name, const char* names, const int32_t* co
 } QX_GUARD
 
 QX_EXPORT int32_t GETCMPS(const char* name, char* names, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (!present(name, names, count)) return -1;
   *count = 0;
   std::vector<std::string> lines;
@@ -83,11 +91,13 @@ QX_EXPORT int32_t GETCMPS(const char* name, char* names, int32_t* count) try {
 } QX_GUARD
 
 QX_EXPORT int32_t DELCMPS(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELCMPS(qx::nameArgument(name));
 } QX_GUARD
 
 QX_EXPORT int32_t RENAMELINECROS(const int32_t* kind, const char* oldName, const char* newName) try {
+  QX_NEEDS_START(-1);
   if (!present(kind, oldName, newName)) return -1;
   return qx::RENAMELINECROS(*kind, qx::nameArgument(oldName), qx::nameArgument(newName));
 } QX_GUARD

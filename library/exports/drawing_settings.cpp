@@ -91,20 +91,24 @@ void copyName(char* to, const qx::Text5& name) { std::memcpy(to, name.bytes.data
 }  // namespace
 
 QX_EXPORT int32_t CALCLINECATEGORY(int32_t* mode) try {
+  QX_NEEDS_START(-1);
   return mode == nullptr ? -1 : qx::CALCLINECATEGORY(*mode);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) try {
+  QX_NEEDS_START(-1);
   if (lineMode == nullptr || crossMode == nullptr) return -1;
   return qx::PUTLINEDRAWMODE(*lineMode, *crossMode);
 } QX_GUARD
 
 QX_EXPORT int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) try {
+  QX_NEEDS_START(-1);
   if (lineMode == nullptr || crossMode == nullptr) return -1;
   return qx::GETLINEDRAWMODE(*lineMode, *crossMode);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes) try {
+  QX_NEEDS_START(-1);
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
   if (!qxexports::finiteReals(std::span(sizes, 3))) return -1;
   qx::ImageViewFlags f;
@@ -118,6 +122,7 @@ QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double
 } QX_GUARD
 
 QX_EXPORT int32_t GETIMAGEVIEWFLAGS(int32_t* flags, char* prefixes, double* sizes) try {
+  QX_NEEDS_START(-1);
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
   qx::ImageViewFlags f;
   qx::GETIMAGEVIEWFLAGS(f);
@@ -134,6 +139,7 @@ QX_EXPORT int32_t PUTDXFINFO250(int32_t* count, const char* names, const int32_t
                                 const char* endStops, const int32_t* calcModes, const int32_t* colours,
                                 const int32_t* lineStyles, const double* labelX, const double* labelY,
                                 const int32_t* tableGroups, const int32_t* tableOrders) try {
+  QX_NEEDS_START(-1);
   if (calcModes == nullptr) return -1;
   return putEntries(count, {const_cast<char*>(names), const_cast<int32_t*>(kinds), const_cast<char*>(startStops),
                             const_cast<char*>(endStops), const_cast<int32_t*>(calcModes),
@@ -145,6 +151,7 @@ QX_EXPORT int32_t PUTDXFINFO250(int32_t* count, const char* names, const int32_t
 QX_EXPORT int32_t GETDXFINFO250(int32_t* count, char* names, int32_t* kinds, char* startStops, char* endStops,
                                 int32_t* calcModes, int32_t* colours, int32_t* lineStyles, double* labelX,
                                 double* labelY, int32_t* tableGroups, int32_t* tableOrders) try {
+  QX_NEEDS_START(-1);
   if (calcModes == nullptr) return -1;
   return getEntries(count, {names, kinds, startStops, endStops, calcModes, colours, lineStyles, labelX, labelY,
                             tableGroups, tableOrders});
@@ -154,6 +161,7 @@ QX_EXPORT int32_t PUTDXFINFO(int32_t* count, const char* names, const int32_t* k
                              const char* endStops, const int32_t* colours, const int32_t* lineStyles,
                              const double* labelX, const double* labelY, const int32_t* tableGroups,
                              const int32_t* tableOrders) try {
+  QX_NEEDS_START(-1);
   return putEntries(count, {const_cast<char*>(names), const_cast<int32_t*>(kinds), const_cast<char*>(startStops),
                             const_cast<char*>(endStops), nullptr, const_cast<int32_t*>(colours),
                             const_cast<int32_t*>(lineStyles), const_cast<double*>(labelX),
@@ -164,12 +172,14 @@ QX_EXPORT int32_t PUTDXFINFO(int32_t* count, const char* names, const int32_t* k
 QX_EXPORT int32_t GETDXFINFO(int32_t* count, char* names, int32_t* kinds, char* startStops, char* endStops,
                              int32_t* colours, int32_t* lineStyles, double* labelX, double* labelY,
                              int32_t* tableGroups, int32_t* tableOrders) try {
+  QX_NEEDS_START(-1);
   return getEntries(count, {names, kinds, startStops, endStops, nullptr, colours, lineStyles, labelX, labelY,
                             tableGroups, tableOrders});
 } QX_GUARD
 
 QX_EXPORT int32_t PUTDXFINFO330(int32_t* count, const char* names, const int32_t* tableGroups,
                                 const int32_t* tableOrders) try {
+  QX_NEEDS_START(-1);
   if (count == nullptr || names == nullptr || tableGroups == nullptr || tableOrders == nullptr) return -1;
   if (!qxexports::countArgument(*count, qx::dxfInfoCapacity())) return -1;
   std::vector<qx::Text5> given;
@@ -185,6 +195,7 @@ QX_EXPORT int32_t PUTDXFINFO330(int32_t* count, const char* names, const int32_t
 QX_EXPORT int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross, const char* directionLine,
                                 const char* directionCross, double* scale, int32_t* heightSwitch,
                                 int32_t* planSwitch) try {
+  QX_NEEDS_START(-1);
   if (originLine == nullptr || originCross == nullptr || directionLine == nullptr || directionCross == nullptr ||
       scale == nullptr || heightSwitch == nullptr || planSwitch == nullptr)
     return -1;
@@ -202,6 +213,7 @@ QX_EXPORT int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross,
 
 QX_EXPORT int32_t GETDXFFIGINFO(char* originLine, char* originCross, char* directionLine, char* directionCross,
                                 double* scale, int32_t* heightSwitch, int32_t* planSwitch) try {
+  QX_NEEDS_START(-1);
   if (originLine == nullptr || originCross == nullptr || directionLine == nullptr || directionCross == nullptr ||
       scale == nullptr || heightSwitch == nullptr || planSwitch == nullptr)
     return -1;
@@ -220,6 +232,7 @@ QX_EXPORT int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, 
                                 const char* heads, const double* cellSizes, const double* textSizes,
                                 int32_t* tableForm, int32_t* afterTransform, int32_t* decimals,
                                 int32_t* tableSwitch) try {
+  QX_NEEDS_START(-1);
   if (groupCount == nullptr || itemCounts == nullptr || items == nullptr || heads == nullptr ||
       cellSizes == nullptr || textSizes == nullptr || tableForm == nullptr || afterTransform == nullptr ||
       decimals == nullptr || tableSwitch == nullptr)
@@ -246,6 +259,7 @@ QX_EXPORT int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, 
 QX_EXPORT int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_t* items, char* heads,
                                 double* cellSizes, double* textSizes, int32_t* tableForm, int32_t* afterTransform,
                                 int32_t* decimals, int32_t* tableSwitch) try {
+  QX_NEEDS_START(-1);
   if (groupCount == nullptr || itemCounts == nullptr || items == nullptr || heads == nullptr ||
       cellSizes == nullptr || textSizes == nullptr || tableForm == nullptr || afterTransform == nullptr ||
       decimals == nullptr || tableSwitch == nullptr)
@@ -269,6 +283,7 @@ QX_EXPORT int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_
 } QX_GUARD
 
 QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) try {
+  QX_NEEDS_START(-1);
   if (reals == nullptr || flags == nullptr) return -1;
   if (!qxexports::finiteReals(std::span(reals, 2 * qx::kTableSizes))) return -1;
   std::array<double, 2 * qx::kTableSizes> r{};
@@ -279,6 +294,7 @@ QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) try {
 QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
                                double* angle, const double* tableX, const double* tableY, double* paperWidth,
                                double* paperHeight) try {
+  QX_NEEDS_START(-1);
   if (viewCentreX == nullptr || viewCentreY == nullptr || modelCentreX == nullptr || modelCentreY == nullptr ||
       angle == nullptr || tableX == nullptr || tableY == nullptr || paperWidth == nullptr || paperHeight == nullptr)
     return -1;
@@ -304,6 +320,7 @@ QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
 QX_EXPORT int32_t GETDXFLAYOUT(double* viewCentreX, double* viewCentreY, double* modelCentreX, double* modelCentreY,
                                double* angle, double* tableX, double* tableY, double* paperWidth,
                                double* paperHeight) try {
+  QX_NEEDS_START(-1);
   if (viewCentreX == nullptr || viewCentreY == nullptr || modelCentreX == nullptr || modelCentreY == nullptr ||
       angle == nullptr || tableX == nullptr || tableY == nullptr || paperWidth == nullptr || paperHeight == nullptr)
     return -1;

@@ -14,18 +14,21 @@ using qxexports::pathArgument;
 
 QX_EXPORT int32_t WRITEFILECSVIEWDXF(const char* output, const char* templateFile, const char* drawingFile,
                                      const char* /*spare*/) try {
+  QX_NEEDS_START(-1);
   std::string out, from, drawing;
   if (!pathArgument(output, out) || !pathArgument(templateFile, from) || !pathArgument(drawingFile, drawing)) return -1;
   return qx::WRITEFILECSVIEWDXF(out, from, drawing);
 } QX_GUARD
 
 QX_EXPORT int32_t WRITEFILEDXF(const char* output, const char* templateFile, const char* /*spare*/) try {
+  QX_NEEDS_START(-1);
   std::string out, from;
   if (!pathArgument(output, out) || !pathArgument(templateFile, from)) return -1;
   return qx::WRITEFILEDXF(out, from);
 } QX_GUARD
 
 QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) try {
+  QX_NEEDS_START(-1);
   if (widths == nullptr || heights == nullptr || angle == nullptr) return -1;
   std::vector<double> w, h;
   const int32_t result = qx::GETDXFGEOINFO(w, h, *angle);
@@ -38,6 +41,7 @@ QX_EXPORT int32_t GETDXFGEOINFO(double* widths, double* heights, double* angle) 
 } QX_GUARD
 
 QX_EXPORT int32_t WRITEFILETABLETXT(const char* path, int32_t* separatorSwitch) try {
+  QX_NEEDS_START(-1);
   std::string file;
   if (separatorSwitch == nullptr || !pathArgument(path, file)) return -1;
   return qx::WRITEFILETABLETXT(file, *separatorSwitch);

@@ -17,12 +17,14 @@ bool exportPath(const char* given, std::string& path) { return qxexports::pathAr
 }  // namespace
 
 QX_EXPORT int32_t WRITEFILELINE(const char* path) try {
+  QX_NEEDS_START(-1);
   std::string file;
   if (!exportPath(path, file)) return -1;
   return qx::WRITEFILELINE(file);
 } QX_GUARD
 
 QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) try {
+  QX_NEEDS_START(-1);
   if (paths == nullptr) return -1;
   // Six fields of 255 bytes, each ended by NUL or padded with blanks.
   std::array<std::string, 6> files;
@@ -35,6 +37,7 @@ QX_EXPORT int32_t WRITEFILEKALDOR(const char* paths, const char* /*spare*/) try 
 } QX_GUARD
 
 QX_EXPORT int32_t WRITEFILEBRAMOSBRIDGE(const char* path, int32_t* switches) try {
+  QX_NEEDS_START(-1);
   std::string file;
   if (switches == nullptr || !exportPath(path, file)) return -1;
   return qx::WRITEFILEBRAMOSBRIDGE(file, *switches);

@@ -82,6 +82,7 @@ int32_t changeItem(Change change) {
 }  // namespace
 
 QX_EXPORT int32_t GETHANC(double* slab) try {
+  QX_NEEDS_START(-1);
   if (slab == nullptr) return -1;
   if (qx::getallhanc() != 0) return -1;
   *slab = data().slab;
@@ -89,17 +90,20 @@ QX_EXPORT int32_t GETHANC(double* slab) try {
 } QX_GUARD
 
 QX_EXPORT int32_t PUTHANC(double* slab) try {
+  QX_NEEDS_START(-1);
   if (slab == nullptr || !qxexports::finiteReals(*slab)) return -1;
   const double value = *slab;
   return changeItem([value](qx::HaunchData& d) { d.slab = value; });
 } QX_GUARD
 
 QX_EXPORT int32_t DELHANC(void) try {
+  QX_NEEDS_START(-1);
   return changeItem([](qx::HaunchData& d) { d.slab = 0.0; });
 } QX_GUARD
 
 QX_EXPORT int32_t GETHANC1(char* firstLines, char* lastLines, double* rise, double* gradient, double* offset,
                            double* sidewalkSlab) try {
+  QX_NEEDS_START(-1);
   if (!firstLines || !lastLines || !rise || !gradient || !offset || !sidewalkSlab) return -1;
   if (qx::getallhanc() != 0) return -1;
   const qx::HaunchData& d = data();
@@ -118,6 +122,7 @@ QX_EXPORT int32_t GETHANC1(char* firstLines, char* lastLines, double* rise, doub
 
 QX_EXPORT int32_t PUTHANC1(const char* firstLines, const char* lastLines, const double* rise, const double* gradient,
                            const double* offset, const double* sidewalkSlab) try {
+  QX_NEEDS_START(-1);
   if (!firstLines || !lastLines || !rise || !gradient || !offset || !sidewalkSlab) return -1;
   for (int s = 0; s < qx::HaunchData::kSidewalkParts; ++s)
     if (!blankSlot(firstLines, s) && !qxexports::finiteReals(rise[s], gradient[s], offset[s], sidewalkSlab[s]))
@@ -139,10 +144,12 @@ QX_EXPORT int32_t PUTHANC1(const char* firstLines, const char* lastLines, const 
 } QX_GUARD
 
 QX_EXPORT int32_t DELHANC1(void) try {
+  QX_NEEDS_START(-1);
   return changeItem([](qx::HaunchData& d) { d.sidewalkCount = 0; });
 } QX_GUARD
 
 QX_EXPORT int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t* n, int32_t* counts) try {
+  QX_NEEDS_START(-1);
   if (!lines || !crosses || !haunches || !n || !counts) return -1;
   if (qx::getallhanc() != 0) return -1;
   const qx::HaunchTable& t = table();
@@ -160,6 +167,7 @@ QX_EXPORT int32_t GETHANC2(char* lines, char* crosses, double* haunches, int32_t
 
 QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double* haunches, const int32_t* n,
                            const int32_t* counts) try {
+  QX_NEEDS_START(-1);
   if (n == nullptr) return -1;
   const qx::LimitCells& m = limits();
   bool fits = *n >= 0 && *n <= m.maxln;
@@ -192,5 +200,6 @@ QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double*
 } QX_GUARD
 
 QX_EXPORT int32_t DELHANC2(void) try {
+  QX_NEEDS_START(-1);
   return changeItem([](qx::HaunchData& d) { d.lineCount = 0; });
 } QX_GUARD

@@ -14,6 +14,7 @@ constexpr int kNameBytes = 5;
 
 QX_EXPORT int32_t CALCHANC(char* lineNames, char* crossNames, float* haunch, float* top, int32_t* lineCount,
                            int32_t* crossCount) try {
+  QX_NEEDS_START(-1);
   if (!lineNames || !crossNames || !haunch || !top || !lineCount || !crossCount) return -1;
   qx::HaunchHeights h;
   const int32_t result = qx::CALCHANC(h);

@@ -23,13 +23,29 @@ bool finiteProfile(const qx::VerticalProfile& p) {
 
 }  // namespace
 
-QX_EXPORT int32_t LOCKVGCG(void) try { return qx::LOCKVGCG(); } QX_GUARD
-QX_EXPORT int32_t UNLOCKVGCG(void) try { return qx::UNLOCKVGCG(); } QX_GUARD
-QX_EXPORT int32_t GETALLVGCG(void) try { return qx::GETALLVGCG(); } QX_GUARD
-QX_EXPORT int32_t PUTALLVGCG(void) try { return qx::PUTALLVGCG(); } QX_GUARD
-QX_EXPORT int32_t GETVGCGCHANGEFLAG(void) try { return qx::GETVGCGCHANGEFLAG(); } QX_GUARD
+QX_EXPORT int32_t LOCKVGCG(void) try {
+  QX_NEEDS_START(-1);
+  return qx::LOCKVGCG();
+} QX_GUARD
+QX_EXPORT int32_t UNLOCKVGCG(void) try {
+  QX_NEEDS_START(-1);
+  return qx::UNLOCKVGCG();
+} QX_GUARD
+QX_EXPORT int32_t GETALLVGCG(void) try {
+  QX_NEEDS_START(-1);
+  return qx::GETALLVGCG();
+} QX_GUARD
+QX_EXPORT int32_t PUTALLVGCG(void) try {
+  QX_NEEDS_START(-1);
+  return qx::PUTALLVGCG();
+} QX_GUARD
+QX_EXPORT int32_t GETVGCGCHANGEFLAG(void) try {
+  QX_NEEDS_START(0);
+  return qx::GETVGCGCHANGEFLAG();
+} QX_GUARD
 
 QX_EXPORT int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (names == nullptr || numbers == nullptr || count == nullptr) return -1;
   std::vector<qx::Text5> list;
   int32_t n = 0;
@@ -45,6 +61,7 @@ QX_EXPORT int32_t GETVGRDNO(char* names, int32_t* numbers, int32_t* count) try {
 
 QX_EXPORT int32_t GETVGRD(const char* name, double* startGrade, double* endGrade, int32_t* stations,
                           double* distances, double* heights, double* curveLengths, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || startGrade == nullptr || endGrade == nullptr || stations == nullptr ||
       distances == nullptr || heights == nullptr || curveLengths == nullptr || count == nullptr)
     return -1;
@@ -64,6 +81,7 @@ QX_EXPORT int32_t GETVGRD(const char* name, double* startGrade, double* endGrade
 QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const double* endGrade,
                           const int32_t* stations, const double* distances, const double* heights,
                           const double* curveLengths, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || startGrade == nullptr || endGrade == nullptr || count == nullptr) return -1;
   qx::VerticalProfile profile;
   profile.startGrade = *startGrade;
@@ -81,6 +99,7 @@ QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const doub
 } QX_GUARD
 
 QX_EXPORT int32_t DELVGRD(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELVGRD(name5(name));
 } QX_GUARD
@@ -148,6 +167,7 @@ void writeSlots(const qx::CorrectionSlots& s, const CorrectionBuffers& b) {
 QX_EXPORT int32_t GETVGRD3(int32_t* numbers, char* baseNames, char* dependentNames, int32_t* stations,
                            double* distances, double* slopes, double* curveLengths, int32_t* rowCounts,
                            int32_t* present) try {
+  QX_NEEDS_START(-1);
   const CorrectionBuffers b{numbers, baseNames, dependentNames, stations, distances,
                             slopes,  curveLengths, rowCounts,   present};
   if (!b.complete()) return -1;
@@ -162,6 +182,7 @@ QX_EXPORT int32_t GETVGRD3(int32_t* numbers, char* baseNames, char* dependentNam
 QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const char* dependentNames,
                            const int32_t* stations, const double* distances, const double* slopes,
                            const double* curveLengths, const int32_t* rowCounts, const int32_t* present) try {
+  QX_NEEDS_START(-1);
   // The buffers are only read.
   const CorrectionBuffers b{const_cast<int32_t*>(numbers),  const_cast<char*>(baseNames),
                             const_cast<char*>(dependentNames), const_cast<int32_t*>(stations),
@@ -183,11 +204,13 @@ QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const 
 } QX_GUARD
 
 QX_EXPORT int32_t DELVGRD3(const int32_t* number) try {
+  QX_NEEDS_START(-1);
   if (number == nullptr) return -1;
   return qx::DELVGRD3(*number);
 } QX_GUARD
 
 QX_EXPORT int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (entries == nullptr || count == nullptr) return -1;
   std::vector<qx::Text5> names;
   qx::GETVGRDNOTP(names);
@@ -200,6 +223,7 @@ QX_EXPORT int32_t GETVGRDNOTP(VgrdNoTpEntry* entries, int32_t* count) try {
 } QX_GUARD
 
 QX_EXPORT int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record) try {
+  QX_NEEDS_START(-1);
   if (key == nullptr || record == nullptr) return -1;
   qx::VerticalProfile profile;
   int32_t number = 0;
@@ -219,6 +243,7 @@ QX_EXPORT int32_t GETVGRDTP(const VgrdNoTpEntry* key, VgrdTpRecord* record) try 
 } QX_GUARD
 
 QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record) try {
+  QX_NEEDS_START(-1);
   if (key == nullptr || record == nullptr) return -1;
   qx::VerticalProfile profile;
   profile.startGrade = record->gradeStart;
@@ -233,6 +258,7 @@ QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record
 } QX_GUARD
 
 QX_EXPORT int32_t DELVGRDTP(const VgrdNoTpEntry* key) try {
+  QX_NEEDS_START(-1);
   if (key == nullptr) return -1;
   return qx::DELVGRDTP(name5(key->line));
 } QX_GUARD

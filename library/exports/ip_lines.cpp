@@ -28,6 +28,7 @@ struct IpColumns {
 
 QX_EXPORT int32_t GETLIIP(const char* name, char* ipNames, double* x, double* y, int32_t* codes, double* radius,
                           double* parameter1, double* parameter2, double* angles, int32_t* count) try {
+  QX_NEEDS_START(-1);
   const IpColumns columns{x, y, codes, radius, parameter1, parameter2, angles};
   if (name == nullptr || ipNames == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::IpRows rows;
@@ -47,6 +48,7 @@ QX_EXPORT int32_t GETLIIP(const char* name, char* ipNames, double* x, double* y,
 QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x, const double* y,
                           const int32_t* codes, const double* radius, const double* parameter1,
                           const double* parameter2, const double* angles, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::IpRows rows;
@@ -68,11 +70,13 @@ QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x
 } QX_GUARD
 
 QX_EXPORT int32_t DELLIIP(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELLIIP(qx::nameArgument(name));
 } QX_GUARD
 
 QX_EXPORT int32_t GETRESOLVEDLINE1(const char* name, double* lengths, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || lengths == nullptr || count == nullptr) return -1;
   std::vector<double> values;
   int32_t n = 0;

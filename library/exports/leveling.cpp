@@ -119,6 +119,7 @@ QX_EXPORT int32_t GETPLANE(char* axisLines, char* axisCrosses, int32_t* rangeCou
                            int32_t* kinds, char* names1, char* names2, char* names3, char* names4, double* values1,
                            double* values2, int32_t* switches, int32_t* camberSwitch, int32_t* camberFormula,
                            int32_t* camberCount, char* camberCrosses, double* camberValues) try {
+  QX_NEEDS_START(-1);
   const PlaneArguments<char, int32_t, double> a{axisLines,     axisCrosses,  rangeCount,   rangeLines,
                                                 rangeCrosses,  pavement,     minimum,      conditionCount,
                                                 kinds,         {names1, names2, names3, names4},
@@ -140,6 +141,7 @@ QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const
                            const double* values1, const double* values2, const int32_t* switches,
                            const int32_t* camberSwitch, const int32_t* camberFormula, const int32_t* camberCount,
                            const char* camberCrosses, const double* camberValues) try {
+  QX_NEEDS_START(-1);
   const PlaneArguments<const char, const int32_t, const double> a{
       axisLines, axisCrosses, rangeCount,   rangeLines,    rangeCrosses, pavement,      minimum,
       conditionCount, kinds,  {names1, names2, names3, names4},          values1,       values2,
@@ -163,12 +165,14 @@ QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const
 } QX_GUARD
 
 QX_EXPORT int32_t DELPLANE(void) try {
+  QX_NEEDS_START(-1);
   qx::LevelingItem item;
   item.conditionCount = -1;
   return qx::putLevelingItem(item);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTPLANEPRINTCON(const int32_t* switches) try {
+  QX_NEEDS_START(-1);
   if (switches == nullptr) return -1;
   qx::LevelingItem item;
   bool found = false;
@@ -183,6 +187,7 @@ QX_EXPORT int32_t CALCPLANE(double* gradients, int32_t* lineCount, int32_t* cros
                             char* crossNames, int32_t* provisionalThickness, int32_t* camberCorrection,
                             int32_t* thickness, int32_t* roadHeight, int32_t* provisionalSurface,
                             int32_t* girderSurface) try {
+  QX_NEEDS_START(-1);
   int32_t* tables[6] = {provisionalThickness, camberCorrection, thickness, roadHeight, provisionalSurface,
                         girderSurface};
   if (gradients == nullptr || lineCount == nullptr || crossCount == nullptr || lineNames == nullptr ||

@@ -48,6 +48,7 @@ bool finiteRecord(const qx::LiniTpRecord& r) {
 }  // namespace
 
 QX_EXPORT int32_t GETLINITP(const char* name, char* record) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || record == nullptr) return -1;
   // Fields the item does not supply keep the caller's bytes.
   qx::LiniTpRecord typed;
@@ -58,6 +59,7 @@ QX_EXPORT int32_t GETLINITP(const char* name, char* record) try {
 } QX_GUARD
 
 QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || record == nullptr) return -1;
   qx::LiniTpRecord typed;
   std::memcpy(&typed, record, sizeof typed);
@@ -68,12 +70,14 @@ QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) try {
 } QX_GUARD
 
 QX_EXPORT int32_t DELLINITP(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELLINITP(qx::nameArgument(name));
 } QX_GUARD
 
 QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
                           double* parameter, double* length, int32_t* count) try {
+  QX_NEEDS_START(-1);
   const LooseColumns columns{x, y, radiusStart, radiusEnd, parameter, length};
   if (name == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::LinePoints points;
@@ -88,6 +92,7 @@ QX_EXPORT int32_t GETLINI(const char* name, double* x, double* y, double* radius
 QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, const double* radiusStart,
                           const double* radiusEnd, const double* parameter, const double* length,
                           const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::LinePoints points;
@@ -110,12 +115,14 @@ QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, co
 } QX_GUARD
 
 QX_EXPORT int32_t DELLINI(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::PUTLINI(qx::nameArgument(name), qx::LinePoints{}, -1);
 } QX_GUARD
 
 QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* radiusStart, double* radiusEnd,
                                 double* parameter, double* length, int32_t* codes, int32_t* count) try {
+  QX_NEEDS_START(-1);
   const LooseColumns columns{x, y, radiusStart, radiusEnd, parameter, length};
   if (name == nullptr || codes == nullptr || count == nullptr || !columns.valid()) return -1;
   qx::LinePoints points;
@@ -130,6 +137,7 @@ QX_EXPORT int32_t GETRESOLVEDIP(const char* name, double* x, double* y, double* 
 } QX_GUARD
 
 QX_EXPORT int32_t GETRELLINE(const char* name, char* names) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || names == nullptr) return -1;
   std::vector<std::string> lines;
   const int32_t result = qx::GETRELLINE(qx::nameArgument(name), lines);

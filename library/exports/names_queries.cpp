@@ -20,11 +20,13 @@ void putNames(char* out, const std::vector<std::string>& names) {
 }  // namespace
 
 QX_EXPORT int32_t LNCHK(const char* name, int32_t* kind) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || kind == nullptr) return -1;
   return qx::LNCHK(qx::nameArgument(name), *kind);
 } QX_GUARD
 
 QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) try {
+  QX_NEEDS_START(0);
   if (names == nullptr || count == nullptr) return 0;
   const std::vector<std::string> list = qx::GETALLLINE();
   putNames(names, list);
@@ -33,6 +35,7 @@ QX_EXPORT int32_t GETALLLINE(char* names, int32_t* count) try {
 } QX_GUARD
 
 QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count) try {
+  QX_NEEDS_START(0);
   if (names == nullptr || count == nullptr) return 0;
   const std::vector<std::string> list = qx::GETALLCROSS();
   putNames(names, list);
@@ -41,6 +44,7 @@ QX_EXPORT int32_t GETALLCROSS(char* names, int32_t* count) try {
 } QX_GUARD
 
 QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemKind, int32_t* subKind) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || lineOrCross == nullptr || itemKind == nullptr || subKind == nullptr) return -1;
   qx::NameKindEntry entry;
   if (qx::GETKIND(qx::nameArgument(name), entry) != 0) return -1;
@@ -52,6 +56,7 @@ QX_EXPORT int32_t GETKIND(const char* name, int32_t* lineOrCross, int32_t* itemK
 
 QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int32_t* nameKinds, int32_t* itemKinds,
                              int32_t* subKinds, int32_t* capacity, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (mask == nullptr || names == nullptr || positions == nullptr || nameKinds == nullptr || itemKinds == nullptr ||
       subKinds == nullptr || capacity == nullptr || count == nullptr)
     return -1;
@@ -68,6 +73,7 @@ QX_EXPORT int32_t GETALLKIND(int32_t* mask, char* names, int32_t* positions, int
 } QX_GUARD
 
 QX_EXPORT int32_t GETLN(float* x, float* y, char* names) try {
+  QX_NEEDS_START(0);
   if (!x || !y || !names) return 0;
   const std::vector<std::string> picked = qx::GETLN(*x, *y);
   const int32_t slots = qx::sizeLimits().maxln + qx::sizeLimits().maxcr;
@@ -77,6 +83,7 @@ QX_EXPORT int32_t GETLN(float* x, float* y, char* names) try {
 } QX_GUARD
 
 QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) try {
+  QX_NEEDS_START(0);
   if (!x || !y || !names1 || !names2) return 0;
   const std::vector<qx::CrossingEntry> crossings = qx::GETLN2(*x, *y);
   const int32_t slots = qx::sizeLimits().maxln + qx::sizeLimits().maxcr;
@@ -91,6 +98,7 @@ QX_EXPORT int32_t GETLN2(float* x, float* y, char* names1, char* names2) try {
 
 QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char* name2, double* result,
                             double* item1, double* item2, char* text1, char* text2) try {
+  QX_NEEDS_START(-1);
   if (!x || !y || !name1 || !name2 || !result || !item1 || !item2 || !text1 || !text2) return -1;
   double r[3] = {0, 0, 0};
   qx::KotenItem a, b;
@@ -104,6 +112,7 @@ QX_EXPORT int32_t CALCKOTEN(double* x, double* y, const char* name1, const char*
 } QX_GUARD
 
 QX_EXPORT int32_t USEBRIG(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   qx::useBlock(name);
   return 0;

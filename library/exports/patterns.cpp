@@ -37,6 +37,7 @@ std::string cardArgument(const char* bytes) {
 QX_EXPORT int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_t* maxParameters,
                              const int32_t* maxLines, char* templateFile, int32_t* count, int32_t* types,
                              int32_t* flags, char* names, double* values, int32_t* lineCount, char* lines) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || kind == nullptr || maxParameters == nullptr || maxLines == nullptr ||
       templateFile == nullptr || count == nullptr || types == nullptr || flags == nullptr || names == nullptr ||
       values == nullptr || lineCount == nullptr || lines == nullptr)
@@ -62,6 +63,7 @@ QX_EXPORT int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_
 QX_EXPORT int32_t PUTPATTERN(const int32_t* change, const char* templateFile, const int32_t* count,
                              const int32_t* types, const int32_t* flags, const char* names, const double* values,
                              const int32_t* lineCount, const char* lines) try {
+  QX_NEEDS_START(-1);
   if (change == nullptr || templateFile == nullptr || count == nullptr || types == nullptr || flags == nullptr ||
       names == nullptr || values == nullptr || lineCount == nullptr || lines == nullptr)
     return -1;

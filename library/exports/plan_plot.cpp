@@ -8,6 +8,7 @@
 QX_EXPORT int32_t WRITEFILELIP(const char* path, int32_t* sign, double* x0, double* y0, double* angle,
                                double* xmin, double* ymin, double* xmax, double* ymax, double* twipLength,
                                int32_t* switches) try {
+  QX_NEEDS_START(-1);
   std::string file;
   if (!qxexports::pathArgument(path, file) || sign == nullptr || x0 == nullptr || y0 == nullptr || angle == nullptr ||
       xmin == nullptr || ymin == nullptr || xmax == nullptr || ymax == nullptr || twipLength == nullptr ||

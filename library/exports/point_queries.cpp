@@ -24,6 +24,7 @@ void givePoint(const qx::LocalPoint& p, double* x, double* y, double* direction)
 
 QX_EXPORT int32_t POINTLIP(const char* line, const char* cross, double* x, double* y, double* direction,
                            double* length) try {
+  QX_NEEDS_START(-1);
   if (line == nullptr || cross == nullptr || x == nullptr || y == nullptr || direction == nullptr ||
       length == nullptr)
     return -1;
@@ -36,6 +37,7 @@ QX_EXPORT int32_t POINTLIP(const char* line, const char* cross, double* x, doubl
 } QX_GUARD
 
 QX_EXPORT int32_t POINTLLIP(const char* line, double* length, double* x, double* y, double* direction) try {
+  QX_NEEDS_START(-1);
   if (line == nullptr || length == nullptr || x == nullptr || y == nullptr || direction == nullptr) return -1;
   qx::LocalPoint p;
   const int32_t result = qx::POINTLLIP(qx::nameArgument(line), *length, p);
@@ -45,6 +47,7 @@ QX_EXPORT int32_t POINTLLIP(const char* line, double* length, double* x, double*
 
 QX_EXPORT int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2, double* y2, double* x, double* y,
                             double* direction, double* length) try {
+  QX_NEEDS_START(-1);
   if (line == nullptr || x1 == nullptr || y1 == nullptr || x2 == nullptr || y2 == nullptr || x == nullptr ||
       y == nullptr || direction == nullptr || length == nullptr)
     return -1;
@@ -59,6 +62,7 @@ QX_EXPORT int32_t POINT2LIP(const char* line, double* x1, double* y1, double* x2
 QX_EXPORT int32_t POINT3LIP(int32_t* count, const char* names, const int32_t* kinds, int32_t* n, const double* xs,
                             const double* ys, int32_t* selector, double* outX, double* outY, double* outDirections,
                             double* outLengths, int32_t* statuses) try {
+  QX_NEEDS_START(-1);
   if (count == nullptr || names == nullptr || kinds == nullptr || n == nullptr || xs == nullptr || ys == nullptr ||
       selector == nullptr || outX == nullptr || outY == nullptr || outDirections == nullptr ||
       outLengths == nullptr || statuses == nullptr)

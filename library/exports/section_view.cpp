@@ -19,6 +19,7 @@ bool complete(const int32_t* a, const int32_t* b, const double* c, const int32_t
 
 QX_EXPORT int32_t GETCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
                                  int32_t* itemPreset, int32_t* itemMask) try {
+  QX_NEEDS_START(-1);
   if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask)) return -1;
   qx::CsViewParam p;
   const int32_t result = qx::GETCSVIEWPARAM(p);
@@ -33,6 +34,7 @@ QX_EXPORT int32_t GETCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, dou
 
 QX_EXPORT int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, double* scale, int32_t* drawTables,
                                  int32_t* itemPreset, int32_t* itemMask) try {
+  QX_NEEDS_START(-1);
   if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask) ||
       !qxexports::finiteReals(*scale))
     return -1;
@@ -41,6 +43,7 @@ QX_EXPORT int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, dou
 
 QX_EXPORT int32_t WRITEFILECSVIEWLIP(const char* path, double* xmin, double* ymin, double* xmax, double* ymax,
                                      double* widest, double* tallest, int32_t* status) try {
+  QX_NEEDS_START(-1);
   std::string file;
   if (xmin == nullptr || ymin == nullptr || xmax == nullptr || ymax == nullptr || widest == nullptr ||
       tallest == nullptr || status == nullptr || !qxexports::pathArgument(path, file))

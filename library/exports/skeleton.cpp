@@ -60,33 +60,41 @@ const qx::LimitCells& limits() { return qx::sizeLimits(); }
 }  // namespace
 
 QX_EXPORT int32_t GETSKLTLTP(SkeletonEntry* entries, int32_t* count) try {
+  QX_NEEDS_START(-1);
   return getSkeleton(qx::SkeletonSide::Lines, entries, count, limits().maxln);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTSKLTLTP(const SkeletonEntry* entries, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   return putSkeleton(qx::SkeletonSide::Lines, entries, count, limits().maxln);
 } QX_GUARD
 
 QX_EXPORT int32_t GETSKLTCTP(SkeletonEntry* entries, int32_t* count) try {
+  QX_NEEDS_START(-1);
   return getSkeleton(qx::SkeletonSide::Crosses, entries, count, limits().maxcr);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTSKLTCTP(const SkeletonEntry* entries, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   return putSkeleton(qx::SkeletonSide::Crosses, entries, count, limits().maxcr);
 } QX_GUARD
 
 QX_EXPORT int32_t GETBOXL(char* names, int32_t* count) try {
+  QX_NEEDS_START(-1);
   return getBox(qx::BoxList::NormalLines, names, count, limits().maxorl);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTBOXL(const char* names, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   return putBox(qx::BoxList::NormalLines, names, count, limits().maxln);
 } QX_GUARD
 
 QX_EXPORT int32_t GETBOXC(char* names, int32_t* count) try {
+  QX_NEEDS_START(-1);
   return getBox(qx::BoxList::FoldCrosses, names, count, limits().maxcr);
 } QX_GUARD
 
 QX_EXPORT int32_t PUTBOXC(const char* names, const int32_t* count) try {
+  QX_NEEDS_START(-1);
   return putBox(qx::BoxList::FoldCrosses, names, count, limits().maxcr);
 } QX_GUARD

@@ -16,6 +16,7 @@ constexpr int kName = 5;
 
 QX_EXPORT int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* stations, double* remainders,
                            double* pitch, int32_t* count, char* names) try {
+  QX_NEEDS_START(-1);
   if (!name || !form || !kinds || !stations || !remainders || !pitch || !count || !names) return -1;
   qx::Text5 line(qx::nameArgument(name));
   qx::PitchRow row;
@@ -35,6 +36,7 @@ QX_EXPORT int32_t GETPITCH(char* name, int32_t* form, int32_t* kinds, int32_t* s
 
 QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t* kinds, const int32_t* stations,
                            const double* remainders, const double* pitch, const int32_t* count, const char* names) try {
+  QX_NEEDS_START(-1);
   if (!name || !form || !kinds || !stations || !remainders || !pitch || !count || !names) return -1;
   qx::PitchRow row;
   row.line = qx::Text5(qx::nameArgument(name));
@@ -53,6 +55,7 @@ QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t*
 } QX_GUARD
 
 QX_EXPORT int32_t WRITEFILELST2(const char* name, int32_t* mode) try {
+  QX_NEEDS_START(-1);
   if (!name || !mode) return -1;
   return qx::WRITEFILELST2(qx::Text5(qx::nameArgument(name)), *mode);
 } QX_GUARD

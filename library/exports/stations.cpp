@@ -73,6 +73,7 @@ QX_EXPORT int32_t GETSTALALL(const char* line, int32_t* element, int32_t* number
                              int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
                              double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
                              int32_t* rangeCount) try {
+  QX_NEEDS_START(-1);
   if (!line || !element || !number || !interval || !remainder || !displayMode || !breakKinds || !breakStartNumbers ||
       !breakStartRemainders || !breakEndNumbers || !breakEndRemainders || !breakCount || !rangeLeft || !rangeRight ||
       !rangeStartNumbers || !rangeStartRemainders || !rangeEndNumbers || !rangeEndRemainders || !rangeCount)
@@ -137,6 +138,7 @@ QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number
                              int32_t* breakCount, char* rangeLeft, char* rangeRight, int32_t* rangeStartNumbers,
                              double* rangeStartRemainders, int32_t* rangeEndNumbers, double* rangeEndRemainders,
                              int32_t* rangeCount, int32_t* mode) try {
+  QX_NEEDS_START(-1);
   if (!line || !element || !number || !interval || !remainder || !displayMode || !breakKinds || !breakStartNumbers ||
       !breakStartRemainders || !breakEndNumbers || !breakEndRemainders || !breakCount || !rangeLeft || !rangeRight ||
       !rangeStartNumbers || !rangeStartRemainders || !rangeEndNumbers || !rangeEndRemainders || !rangeCount || !mode)
@@ -159,6 +161,7 @@ QX_EXPORT int32_t PUTSTALALL(const char* line, int32_t* element, int32_t* number
 
 QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
                           double* remainder) try {
+  QX_NEEDS_START(-1);
   if (!line || !element || !number || !interval || !remainder) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -179,6 +182,7 @@ QX_EXPORT int32_t PUTSTAL(const char* line, int32_t* element, int32_t* number, i
 } QX_GUARD
 
 QX_EXPORT int32_t DELSTAL(const char* line) try {
+  QX_NEEDS_START(-1);
   if (!line) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -191,6 +195,7 @@ QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
                                  double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
                                  int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
                                  double* rangeEndRemainders, int32_t* rangeCount) try {
+  QX_NEEDS_START(-1);
   if (!line) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -203,6 +208,7 @@ QX_EXPORT int32_t PUTFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
 } QX_GUARD
 
 QX_EXPORT int32_t DELFUKUSUSTAL1(const char* line) try {
+  QX_NEEDS_START(-1);
   if (!line) return -1;
   qx::StationDefinition d;
   const int32_t read = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -213,6 +219,7 @@ QX_EXPORT int32_t DELFUKUSUSTAL1(const char* line) try {
 
 QX_EXPORT int32_t GETSTAL(const char* line, int32_t* element, int32_t* number, int32_t* interval,
                           double* remainder) try {
+  QX_NEEDS_START(-1);
   if (!line || !element || !number || !interval || !remainder) return -1;
   qx::StationDefinition d;
   const int32_t result = qx::GETSTALALL(qx::nameArgument(line), d);
@@ -229,6 +236,7 @@ QX_EXPORT int32_t GETFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
                                  double* breakEndRemainders, int32_t* breakCount, char* rangeLeft, char* rangeRight,
                                  int32_t* rangeStartNumbers, double* rangeStartRemainders, int32_t* rangeEndNumbers,
                                  double* rangeEndRemainders, int32_t* rangeCount) try {
+  QX_NEEDS_START(-1);
   int32_t element = 0, number = 0, interval = 0;
   double remainder = 0.0;
   return GETSTALALL(line, &element, &number, &interval, &remainder, displayMode, breakKinds, breakStartNumbers,
@@ -237,12 +245,14 @@ QX_EXPORT int32_t GETFUKUSUSTAL1(const char* line, int32_t* displayMode, int32_t
 } QX_GUARD
 
 QX_EXPORT int32_t ISSTAL(const char* line) try {
+  QX_NEEDS_START(0);
   if (!line) return 0;
   qx::StationDefinition d;
   return qx::GETSTALALL(qx::nameArgument(line), d) == 0 ? -1 : 0;
 } QX_GUARD
 
 QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text) try {
+  QX_NEEDS_START(-1);
   if (!distance || !line || !text) return -1;
   std::string station;
   const int32_t result = qx::LENGTH2STATION(*distance, qx::nameArgument(line), station);
@@ -252,6 +262,7 @@ QX_EXPORT int32_t LENGTH2STATION(double* distance, const char* line, char* text)
 } QX_GUARD
 
 QX_EXPORT int32_t LENGTH2STATION2(double* distance, const char* line, double* number, double* remainder) try {
+  QX_NEEDS_START(-1);
   if (!distance || !line || !number || !remainder) return -1;
   return qx::LENGTH2STATION2(*distance, qx::nameArgument(line), *number, *remainder);
 } QX_GUARD

@@ -36,6 +36,7 @@ qx::TransformationRecord fromArguments(const int32_t* switches, const int32_t* m
 }  // namespace
 
 QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char* namesB, double* x, double* y) try {
+  QX_NEEDS_START(-1);
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
@@ -56,6 +57,7 @@ QX_EXPORT int32_t GETCHAN(int32_t* switches, int32_t* method, char* namesA, char
 
 QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const char* namesA, const char* namesB,
                           const double* x, const double* y) try {
+  QX_NEEDS_START(-1);
   if (switches == nullptr || method == nullptr || namesA == nullptr || namesB == nullptr || x == nullptr ||
       y == nullptr)
     return -1;
@@ -70,6 +72,7 @@ QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
 } QX_GUARD
 
 QX_EXPORT int32_t DELCHAN(void) try {
+  QX_NEEDS_START(-1);
   qx::TransformationRecord r;
   r.method = qx::kTransformDelete;
   return qx::PUTCHAN(r);

@@ -27,6 +27,7 @@ std::vector<T> copyIn(const T* from, std::size_t n) {
 
 QX_EXPORT int32_t GETLIND(const char* name, char* base, int32_t* elements, int32_t* directions, double* distances,
                           double* widenings, int32_t* kinds, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || base == nullptr || elements == nullptr || directions == nullptr || distances == nullptr ||
       widenings == nullptr || kinds == nullptr || count == nullptr)
     return -1;
@@ -50,6 +51,7 @@ QX_EXPORT int32_t GETLIND(const char* name, char* base, int32_t* elements, int32
 QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* elements, const int32_t* directions,
                           const double* distances, const double* widenings, const int32_t* kinds,
                           const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || base == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::ChangePoints points;
@@ -70,12 +72,14 @@ QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* ele
 } QX_GUARD
 
 QX_EXPORT int32_t DELLIND(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELLIND(qx::nameArgument(name));
 } QX_GUARD
 
 QX_EXPORT int32_t GETLIND1(const char* name, char* bases, int32_t* steps, int32_t* elements, double* shifts,
                            double* widenings, int32_t* kinds, int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || bases == nullptr || steps == nullptr || elements == nullptr || shifts == nullptr ||
       widenings == nullptr || kinds == nullptr || count == nullptr)
     return -1;
@@ -97,6 +101,7 @@ QX_EXPORT int32_t GETLIND1(const char* name, char* bases, int32_t* steps, int32_
 QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* steps, const int32_t* elements,
                            const double* shifts, const double* widenings, const int32_t* kinds,
                            const int32_t* count) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr || count == nullptr) return -1;
   const int32_t n = *count;
   qx::ChangeSections sections;
@@ -117,6 +122,7 @@ QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* s
 } QX_GUARD
 
 QX_EXPORT int32_t DELLIND1(const char* name) try {
+  QX_NEEDS_START(-1);
   if (name == nullptr) return -1;
   return qx::DELLIND1(qx::nameArgument(name));
 } QX_GUARD

@@ -15,6 +15,12 @@
  *   fields at fixed offsets, checked at compile time.
  * - Return codes: 0 success, -1 failure or refusal; other values are given
  *   with the family that uses them.
+ * - While the library is not started (before INITDLL250 has returned 0,
+ *   after TERMDLL, after a start that was refused) an export on the data set
+ *   returns its failure value, the one it returns for a null pointer,
+ *   without touching anything. The start and end, version, status word,
+ *   message handler, unit files, number and angle conversions and
+ *   CLEARPELUXDATA need no start.
  *
  * Adding a family of exports: write its functions in a new file
  * library/exports/<family>.cpp (thin: check and convert the arguments, call

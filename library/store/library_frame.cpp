@@ -125,7 +125,11 @@ int32_t INITDLL250(const LimitRecord& limits) {
   int32_t status = 0;
   areaalloc(limits, status);
   if (status != 0) {
+    // Without its areas the library is not started, even where it was
+    // before this call: every export that needs them refuses until the
+    // next start.
     areafree();
+    frameState().started = false;
     return kNoMemory;
   }
   vgcgclear(1);

@@ -464,7 +464,7 @@ void oneCall(Bytes& in) {
       break;
     }
     case 61: {
-      int32_t rows = in.count() * 20, n = in.count();
+      int32_t rows = in.count(20, 0), n = in.count();
       WRITEFILELIST(a.path(in, "list.txt"), &rows, &n);
       break;
     }
@@ -585,7 +585,7 @@ void oneCall(Bytes& in) {
       int32_t* counts = a.exact<int32_t>(in, 5);
       int32_t* items = a.exact<int32_t>(in, 55);
       for (int k = 0; k < 5; ++k) counts[k] = in.count();
-      for (int k = 0; k < 55; ++k) items[k] = in.count() + 1;
+      for (int k = 0; k < 55; ++k) items[k] = in.count(1, 1);
       char* heads = a.exactNames(in, 11);
       double* cells = a.exact<double>(in, 5);
       double* texts = a.exact<double>(in, 5);
@@ -669,7 +669,7 @@ void oneCall(Bytes& in) {
         count = std::clamp(count, 0, room);
         for (int32_t k = 0; k < std::min(count, 2); ++k) {
           in.name(entries[k].name);
-          entries[k].kind = in.count() + 1;
+          entries[k].kind = in.count(1, 1);
         }
         if (in.byte() % 4 == 0) count = in.count();
         if (which == 0) PUTSKLTLTP(entries, &count);
@@ -755,7 +755,7 @@ void oneCall(Bytes& in) {
         case 1: GETALLCROSS(a.exact<char>(in, 5 * kMaxcr), &count); break;
         case 2: LNCHK(name, &kind); GETKIND(name, &kind, &item, &sub); break;
         case 3: {
-          int32_t mask = in.value<int32_t>(), capacity = std::clamp(in.count() * 8, 0, 80);
+          int32_t mask = in.value<int32_t>(), capacity = std::clamp(in.count(8, 0), 0, 80);
           const std::size_t n = std::size_t(capacity);
           GETALLKIND(&mask, a.exact<char>(in, 5 * n), a.exact<int32_t>(in, n), a.exact<int32_t>(in, n),
                      a.exact<int32_t>(in, n), a.exact<int32_t>(in, n), &capacity, &count);
@@ -1284,7 +1284,7 @@ void oneCall(Bytes& in) {
       else GETXPRT(names, titles, switches, &count);
       count = std::clamp(count, 0, int32_t(room));
       if (count > 0) in.name(names + 5 * (in.byte() % count));
-      if (in.byte() % 4 == 0) count = std::clamp(count + in.count(), 0, int32_t(room));
+      if (in.byte() % 4 == 0) count = std::clamp(in.count(1, count), 0, int32_t(room));
       if (which == 0) PUTLPRT(names, titles, switches, &count);
       else if (which == 1) PUTCPRT(names, titles, &count);
       else PUTXPRT(names, titles, switches, &count);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ class Bytes {
   int32_t count() {
     const uint8_t b = byte();
     return b < 250 ? int32_t(b % 12) - 1 : value<int32_t>();
+  }
+  // A count made into what a call takes (rows of 20, slots of 8, kinds from
+  // 1, one more than a count read back): count() x times + plus, kept within
+  // 32 bits, so that a large count of the input stays large instead of
+  // overflowing in this program.
+  int32_t count(int64_t times, int64_t plus) {
+    const int64_t made = int64_t(count()) * times + plus;
+    return int32_t(std::clamp<int64_t>(made, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   }
   // A real: mostly a plain number of a road's size, else any bit pattern.
   double real() {

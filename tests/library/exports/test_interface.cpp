@@ -8,29 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/declared_exports.h"
 #include "support/file_bytes.h"
 
 namespace {
-
-// The names of the functions the header declares.
-std::set<std::string> declaredNames() {
-  std::ifstream header(QX_INTERFACE_HEADER);
-  const std::regex declaration(R"(^\s*QX420_API\s+[^(]*?\b([A-Za-z_]\w*)\s*\()");
-  std::set<std::string> names;
-  std::string line;
-  std::smatch match;
-  while (std::getline(header, line)) {
-    if (std::regex_search(line, match, declaration)) names.insert(match[1]);
-  }
-  return names;
-}
 
 // The names of the symbols a 64-bit ELF shared object defines and exports:
 // defined entries of its dynamic symbol table with global, weak or unique
@@ -67,7 +53,7 @@ std::vector<std::string> exportedSymbols(const std::string& path) {
 }
 
 TEST(Interface, EveryDeclaredFunctionResolvesInTheLibrary) {
-  const std::set<std::string> declared = declaredNames();
+  const std::set<std::string> declared = qxtest::declaredExportNames();
   // The header is read at all: the start and the end of the library are in it.
   ASSERT_TRUE(declared.count("INITDLL250") && declared.count("TERMDLL")) << QX_INTERFACE_HEADER;
   void* library = dlopen(QX_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -77,7 +63,7 @@ TEST(Interface, EveryDeclaredFunctionResolvesInTheLibrary) {
 }
 
 TEST(Interface, EveryExportedSymbolIsDeclared) {
-  const std::set<std::string> declared = declaredNames();
+  const std::set<std::string> declared = qxtest::declaredExportNames();
   const std::vector<std::string> exported = exportedSymbols(QX_LIBRARY_PATH);
   ASSERT_FALSE(exported.empty());
   for (const std::string& name : exported)

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 
 #include "geometry/element_loader.h"
 #include "geometry/kernel_constants.h"
@@ -315,6 +316,45 @@ TEST_F(KernelTablesTest, CrossesAreFoundInTheCurrentBlockOnly) {
   // A count beyond maxcr looks at the maxcr names only.
   blocks().crossCount(1) = kCrosses + 5;
   EXPECT_EQ(qx::CRSNO(nameWords("P1")), 3);
+}
+
+// The element arrays share one block of pages, one after another: a write
+// one column past the end of one of them (element 1 of line maxln + 1) would
+// land in the next array unseen. With AddressSanitizer the block keeps a
+// gap the sanitizer watches after each array, so that the write stops the
+// program with its report; the first array, arrays in the middle and the
+// last but one are tried. Other builds lay the arrays out without gaps, for
+// speed, and skip the test.
+TEST(KernelTablesDeathTest, AWritePastAnElementArrayStopsTheProgramUnderTheSanitizer) {
+  if (!QX_ASAN) GTEST_SKIP() << "a build without AddressSanitizer";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  qx::LimitCells limits;
+  limits.maxln = 100;
+  limits.maxen = 100;
+  limits.compositeWidening = 1000;
+  qx::KernelTables tables;
+  qx::AreaAllocator alloc(limits);
+  ASSERT_TRUE(tables.allocate(alloc));
+  qx::ElementTable& t = tables.elements;
+  struct Case {
+    const char* array;
+    std::function<void()> writePast;  // element 1 of line maxln + 1
+  } cases[] = {
+      {"code", [&] { static_cast<volatile int32_t*>(t.code.data())[t.code.size()] = 42; }},
+      {"wideningType", [&] { static_cast<volatile int32_t*>(t.wideningType.data())[t.wideningType.size()] = 42; }},
+      {"wideningReverse",
+       [&] { static_cast<volatile int32_t*>(t.wideningReverse.data())[t.wideningReverse.size()] = 42; }},
+      {"startX", [&] { static_cast<volatile double*>(t.startX.data())[t.startX.size()] = 42.0; }},
+      {"frameEnd", [&] { static_cast<volatile double*>(t.frameEnd.data())[t.frameEnd.size()] = 42.0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.array);
+    EXPECT_DEATH(c.writePast(), "AddressSanitizer");
+  }
+  // Within its bounds every array takes its last element.
+  t.code(limits.maxen, limits.maxln) = 42;
+  EXPECT_EQ(t.wideningType(1, 1), 0);
+  tables.release();
 }
 
 }  // namespace

@@ -16,7 +16,14 @@ int32_t put(const char* key, int32_t kind, double number, const std::string& tex
   return PUTGENERALINFORMATION(key, &kind, &number, padded.c_str());
 }
 
-TEST(GeneralInformation, NumberAndTextComeBackAsStored) {
+// The writers' table alone stands in for a start: the exports refuse without one.
+class GeneralInformation : public testing::Test {
+ protected:
+  void SetUp() override { qx::areas().frame.started = true; }
+  void TearDown() override { qx::areas().frame.started = false; }
+};
+
+TEST_F(GeneralInformation, NumberAndTextComeBackAsStored) {
   qx::deftblhead();
   ASSERT_EQ(put("SCALE", 1, 12.5, ""), 0);
   ASSERT_EQ(put("AUTH ", 2, 0.0, "SOMEONE"), 0);
@@ -34,7 +41,7 @@ TEST(GeneralInformation, NumberAndTextComeBackAsStored) {
   EXPECT_EQ(GETGENERALINFORMATION("SCALE", &kind, &number, text), -1);
 }
 
-TEST(GeneralInformation, UnknownKindAndFullTableAreRefusedButMarkTheDataChanged) {
+TEST_F(GeneralInformation, UnknownKindAndFullTableAreRefusedButMarkTheDataChanged) {
   qx::deftblhead();
   qx::areas().frame.statusWord = 0;
   EXPECT_EQ(put("KEY01", 3, 0.0, "X"), -1);

@@ -22,8 +22,11 @@ class LineQueries : public LineServicesTest {
     qx::areas().limits.maxnp = 2000;
     qx::areas().writers.lipFrame = {};
     ASSERT_EQ(qx::IWF_OPEN(47, "", qx::kUnitGeneratedName, 144), 0);
+    // The tables made here stand in for a start: the exports refuse without one.
+    qx::areas().frame.started = true;
   }
   void TearDown() override {
+    qx::areas().frame.started = false;
     qx::IW_CLOSE(47, 1);
     LineServicesTest::TearDown();
   }

@@ -13,6 +13,8 @@ class NameQueries : public qxtest::EngineTest {
   void SetUp() override {
     qxtest::EngineTest::SetUp();
     resetEngine();
+    // The tables made here stand in for a start: the exports refuse without one.
+    qx::areas().frame.started = true;
     // Base lines A1, A2; block 1 adds B1; block 0 has cross C0, block 2 cross C2.
     qx::LineTable& lines = qx::areas().kernel.lines;
     lines.lineCount = 2;
@@ -26,6 +28,10 @@ class NameQueries : public qxtest::EngineTest {
     b.crossCount(2) = 2;
     setWords(b.crossName, 1, 2, "C0");
     setWords(b.crossName, 2, 2, "C2");
+  }
+  void TearDown() override {
+    qx::areas().frame.started = false;
+    qxtest::EngineTest::TearDown();
   }
   static void setLineName(int32_t line, const char* name) {
     const qx::NameWords w = qx::nameWords(name);
