@@ -187,7 +187,7 @@ class TestFrmDxfini : public QObject {
     QTest::addColumn<int>("setting");          // 0..13: its key's control (-1: none of ours)
     QTest::addColumn<QString>("shown");        // what that control shows
     QTest::addColumn<QString>("typed");        // typed into that box before "確定" (empty: nothing)
-    QTest::addColumn<QString>("stored");       // the key's value after "確定"
+    QTest::addColumn<QString>("after");        // the key's value after "確定"
     QTest::addColumn<QByteArray>("kept");      // the line in [DXF] after "確定" (empty: gone)
     QTest::newRow("no =") << QByteArray("CellParam3 40") << false << "4行目 [DXF] CellParam3 40" << 2 << "30"
                           << "" << "<none>" << QByteArray("CellParam3 40");
@@ -218,7 +218,7 @@ class TestFrmDxfini : public QObject {
     QFETCH(int, setting);
     QFETCH(QString, shown);
     QFETCH(QString, typed);
-    QFETCH(QString, stored);
+    QFETCH(QString, after);
     QFETCH(QByteArray, kept);
     qxtest::SettingsSandbox sandbox;
     QByteArray file = "[DXF]\nCellParam1=21\nCellParam2=11\n" + line +
@@ -246,7 +246,7 @@ class TestFrmDxfini : public QObject {
 
     if (setting >= 0) {
       const char* key = setting < 10 ? kTextKeys[setting] : kSwitchKeys[setting - 10].key;
-      QCOMPARE(stored(qxgui::kSectionDxf, key), stored);
+      QCOMPARE(stored(qxgui::kSectionDxf, key), after);
     }
     QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1"), QStringLiteral("21"));
     QCOMPARE(stored(qxgui::kSectionDxf, "CellParam5"), QStringLiteral("6"));
@@ -254,10 +254,10 @@ class TestFrmDxfini : public QObject {
     QCOMPARE(stored(qxgui::kSectionDxf, "Polychar"), QStringLiteral("No"));
     QCOMPARE(stored(qxgui::kSectionTxtEditor, "AtOnceDisplay"), QStringLiteral("No"));
     // No value is made of other lines.
-    AppSettings after;
+    AppSettings written;
     for (const QString& section : {qxgui::kSectionDxf, qxgui::kSectionTxtEditor})
-      for (const QString& key : after.keys(section))
-        QVERIFY2(!after.text(section, key).contains(QLatin1Char('\n')) && !after.text(section, key).contains(QLatin1Char('\r')),
+      for (const QString& key : written.keys(section))
+        QVERIFY2(!written.text(section, key).contains(QLatin1Char('\n')) && !written.text(section, key).contains(QLatin1Char('\r')),
                  qPrintable(section + QLatin1Char('/') + key));
     // The line where it was: in its section, or gone.
     const QList<QByteArray> lines = fileBytes(path).split('\n');
