@@ -6,9 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "foundation/message_box.h"
 #include "foundation/settings.h"
@@ -17,6 +21,10 @@
 namespace qxregied {
 
 using qxgui::AppSettings;
+using qxgui::UnreadableSettingsLine;
+using qxgui::UnreadableSettingsLines;
+using qxgui::WithLinesPutBack;
+using qxgui::WithoutUnreadableLines;
 using qxgui::kSectionDxf;
 using qxgui::kSectionTxtEditor;
 
@@ -57,6 +65,44 @@ const SwitchSetting kSwitches[4] = {
     {kSectionTxtEditor, "AtOnceDisplay", "結果の一括表示", "する", "しない", 240},
 };
 const QString kSwitchDefault = QStringLiteral("yes");
+
+// The section and key of setting n, 0 to 13, in the order of the controls.
+struct SettingKey {
+  const QString& section;
+  QString key;
+};
+SettingKey SettingAt(int n) {
+  if (n < 10) return {kSectionDxf, QLatin1String(kTextSettings[n].key)};
+  return {kSwitches[n - 10].section, QLatin1String(kSwitches[n - 10].key)};
+}
+constexpr int kSettingCount = 14;
+
+QByteArray SettingsFileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A store over a private copy of the settings file's bytes.
+class StoreCopy {
+ public:
+  explicit StoreCopy(const QByteArray& bytes) {
+    if (file_.open()) {
+      file_.write(bytes);
+      file_.close();
+    }
+    store_ = std::make_unique<AppSettings>(file_.fileName());
+  }
+  AppSettings& store() { return *store_; }
+  QByteArray written() const { return SettingsFileBytes(file_.fileName()); }
+
+ private:
+  QTemporaryFile file_;
+  std::unique_ptr<AppSettings> store_;
+};
+
+const QString kUnreadableLines = QStringLiteral(
+    "設定ファイルの次の行を読み取れませんでした。その項目には既定値を表示しています。"
+    "値を変えない項目の行は、確定しても書き換えません。\r\n");
 
 // Leading and trailing ordinary blanks removed; other blanks stay.
 QString TrimBlanks(const QString& text) {
@@ -145,9 +191,15 @@ void frm_dxfini::remove_screencenter() {
 }
 
 int32_t frm_dxfini::get_reg() {
-  // Each key is read on its own: a malformed line elsewhere in the file
-  // stops nothing, and a key that cannot be read shows its default.
-  AppSettings store;
+  AppSettings user;
+  const QByteArray bytes = SettingsFileBytes(user.fileName());
+  const QList<UnreadableSettingsLine> unreadable = UnreadableSettingsLines(bytes);
+  // With lines it cannot read, the values come from a copy without them, so
+  // that no value takes in the lines below its own and every key on a line
+  // of its own is read.
+  std::unique_ptr<StoreCopy> copy;
+  if (!unreadable.isEmpty()) copy = std::make_unique<StoreCopy>(WithoutUnreadableLines(bytes));
+  const AppSettings& store = copy ? copy->store() : user;
   for (int i = 1; i <= 10; ++i) {
     const TextSetting& item = kTextSettings[i - 1];
     const QString value =
@@ -159,36 +211,57 @@ int32_t frm_dxfini::get_reg() {
     const bool yes = AppSettings::isYes(store.text(item.section, QLatin1String(item.key), kSwitchDefault));
     (yes ? OptYes : OptNo)[static_cast<size_t>(i)]->setChecked(true);
   }
-  QStringList unreadable;
-  for (const QString& section : {kSectionDxf, kSectionTxtEditor}) {
-    QStringList keys;
-    for (const TextSetting& item : kTextSettings)
-      if (section == kSectionDxf) keys << QLatin1String(item.key);
-    for (const SwitchSetting& item : kSwitches)
-      if (item.section == section) keys << QLatin1String(item.key);
-    for (const QString& key : store.unreadableKeys(section, keys))
-      unreadable << QLatin1Char('[') + section + QStringLiteral("] ") + key;
-  }
+  readValues_ = shownValues();
   if (unreadable.isEmpty()) return 0;
-  qxgui::ShowMessage(windowTitle(),
-                     QStringLiteral("設定ファイルの次の項目を読み取れませんでした。既定値を表示しています。\r\n") +
-                         unreadable.join(QStringLiteral("\r\n")),
+  QStringList named;
+  for (const UnreadableSettingsLine& line : unreadable)
+    named << QStringLiteral("%1行目 [%2] %3").arg(line.number).arg(line.section, QString::fromUtf8(line.text));
+  qxgui::ShowMessage(windowTitle(), kUnreadableLines + named.join(QStringLiteral("\r\n")),
                      qxgui::MsgIcon::Exclamation);
   return -1;
 }
 
+QStringList frm_dxfini::shownValues() const {
+  QStringList values;
+  for (int i = 1; i <= 10; ++i)
+    values << TrimBlanks((i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)])->text());
+  for (int i = 1; i <= 4; ++i)
+    values << (OptYes[static_cast<size_t>(i)]->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+  return values;
+}
+
 int32_t frm_dxfini::save_reg() {
-  AppSettings store;
-  for (int i = 1; i <= 10; ++i) {
-    const QLineEdit* box = i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)];
-    store.setText(kSectionDxf, QLatin1String(kTextSettings[i - 1].key), TrimBlanks(box->text()));
+  AppSettings user;
+  const QByteArray bytes = SettingsFileBytes(user.fileName());
+  QList<UnreadableSettingsLine> unreadable = UnreadableSettingsLines(bytes);
+  const QStringList values = shownValues();
+  if (unreadable.isEmpty()) {
+    for (int n = 0; n < kSettingCount; ++n) user.setText(SettingAt(n).section, SettingAt(n).key, values[n]);
+    user.sync();
+    return user.writtenOk() ? 0 : -1;
   }
-  for (int i = 1; i <= 4; ++i) {
-    const SwitchSetting& item = kSwitches[i - 1];
-    store.setSwitch(item.section, QLatin1String(item.key), OptYes[static_cast<size_t>(i)]->isChecked());
+  // The store would leave out the lines it cannot read and write a value
+  // that took in the lines below it as one value: the values are written to
+  // a copy without those lines, which then go back into their sections. A
+  // key known only from such a line keeps its line unless the user changed
+  // its value, which then takes the line's place.
+  StoreCopy copy(WithoutUnreadableLines(bytes));
+  AppSettings& store = copy.store();
+  for (int n = 0; n < kSettingCount; ++n) {
+    const SettingKey setting = SettingAt(n);
+    const auto ofSetting = [&setting](const UnreadableSettingsLine& line) {
+      return line.section.compare(setting.section, Qt::CaseInsensitive) == 0 &&
+             line.key.compare(setting.key, Qt::CaseInsensitive) == 0;
+    };
+    if (!store.contains(setting.section, setting.key) && std::any_of(unreadable.cbegin(), unreadable.cend(), ofSetting)) {
+      if (values[n] == readValues_.value(n)) continue;
+      unreadable.removeIf(ofSetting);
+    }
+    store.setText(setting.section, setting.key, values[n]);
   }
   store.sync();
-  return store.writtenOk() ? 0 : -1;
+  if (!store.writtenOk()) return -1;
+  return qxgui::SaveWholeFile(user.fileName(), WithLinesPutBack(copy.written(), unreadable)) ? 0 : -1;
 }
 
 void frm_dxfini::Command1_Click(int16_t index) {

@@ -4,6 +4,7 @@
 // switches of the DXF output (section "DXF") and the result window's
 // all-at-once display (section "TxtEditor"), and writes them all on "確定".
 // "取消" and the close box write nothing.
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -29,16 +30,23 @@ class frm_dxfini : public QWidget {
   std::array<QRadioButton*, 5> OptNo{};
   std::array<QPushButton*, 3> Command1{};  // 1 "確定", 2 "取消"
 
-  // Fills the controls from the settings, each key on its own: 0, or -1
-  // after a message naming the keys that could not be read (they show their
-  // defaults).
+  // Fills the controls from the settings, each value from its own line: 0,
+  // or -1 after a message naming the lines of the file that cannot be read
+  // (their keys show their defaults).
   int32_t get_reg();
-  // Writes the controls' values: 0, or -1 when the store could not be written.
+  // Writes the controls' values: 0, or -1 when the store could not be
+  // written. A line that get_reg could not read stays as it was, unless the
+  // user changed the value of its key.
   int32_t save_reg();
   void Command1_Click(int16_t index);
 
  private:
   void remove_screencenter();
+  // The texts of the ten boxes (trimmed) and the states of the four
+  // pairs, 1 to 14 in the order they are read and written.
+  QStringList shownValues() const;
+  // What get_reg showed, to tell the values the user changed.
+  QStringList readValues_;
 };
 
 }  // namespace qxregied

@@ -390,11 +390,13 @@ void frm_tabledetail::WriteTableTextFile() {
   request.title = QStringLiteral("寸度表TXTﾌｧｲﾙ出力");
   request.folder = makeTxtFileName(MDIForm1::instance() ? MDIForm1::instance()->DataFileName() : QString(), noName);
   request.filter = QStringLiteral("ﾃｷｽﾄ (*.txt);;CSV (*.csv)");
+  request.defaultSuffix = QStringLiteral("txt");
   bool readOnly = false;
   const QString path = AskFile(this, request, readOnly);
   if (path.isEmpty() || !ConfirmOverwrite(request.title, path)) return;
-  // Commas for a CSV file, TABs for a text file.
-  const int32_t separator = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? 1 : 0;
+  // Commas for a CSV file, TABs for a text file: a bare name has become one
+  // of the type chosen, a name of another extension is of that type too.
+  const int32_t separator = SavedTypeSuffix(request, path) == QLatin1String("csv") ? 1 : 0;
   int32_t result;
   {
     BusyCursor busy;

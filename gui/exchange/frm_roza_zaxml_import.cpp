@@ -355,6 +355,11 @@ int16_t frmRozaZaxmlImport::ReadRozaZaxml() {
     case RozaZaxmlDocument::Load::Refused:
       ShowMessage(QString(), kCannotRead + reason, MsgIcon::Critical);
       return -1;
+    case RozaZaxmlDocument::Load::BadBytes:
+      // Refused before any of it is shown: its texts would be mojibake.
+      ReportError(RunTimeError(RunTimeError::kTypeMismatch, reason), this, QStringLiteral("ReadRozaZaxml"),
+                  kReadFailed);
+      return -1;
   }
   const pugi::xml_node roza = document_->rozaZaxml();
   if (!roza) {

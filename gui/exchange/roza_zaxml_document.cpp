@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <cmath>
 #include <cstring>
@@ -37,6 +38,28 @@ Encoding EncodingOf(const QByteArray& bytes, QString& declared) {
   if (name == QLatin1String("shift_jis") || name == QLatin1String("cp932") || name == QLatin1String("windows-31j"))
     return Encoding::CodePage;
   return Encoding::Other;
+}
+
+// Whether every byte of the file reads as a character of the encoding: the
+// parser itself takes any byte, so a file in another encoding than it says
+// (a Shift_JIS file without a declaration, say) would show mojibake and fail
+// much later on a value that happens to matter.
+bool ReadsAs(const QByteArray& bytes, Encoding encoding) {
+  const char* name = "UTF-8";
+  if (encoding == Encoding::CodePage) name = "windows-31j";
+  // Without a byte-order mark the order is that of the "<" it begins with.
+  if (encoding == Encoding::Utf16)
+    name = bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<", 2)) ? "UTF-16BE" : "UTF-16LE";
+  QStringDecoder decoder(name);
+  const QString text = decoder.decode(bytes);
+  return decoder.isValid() && !decoder.hasError();
+}
+
+// The encoding's name for the report: as the declaration writes it, else
+// the one the bytes are read in.
+QString EncodingName(Encoding encoding, const QString& declared) {
+  if (!declared.isEmpty()) return declared;
+  return encoding == Encoding::Utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8");
 }
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
@@ -80,7 +103,12 @@ RozaZaxmlDocument::Load RozaZaxmlDocument::loadBytes(const QByteArray& bytes, QS
   QString declared;
   QByteArray text = bytes;
   pugi::xml_encoding encoding = pugi::encoding_utf8;
-  switch (EncodingOf(bytes, declared)) {
+  const Encoding read = EncodingOf(bytes, declared);
+  if (read != Encoding::Other && !ReadsAs(bytes, read)) {
+    reason = QStringLiteral("文字コード %1 として正しくないバイトがあります。").arg(EncodingName(read, declared));
+    return Load::BadBytes;
+  }
+  switch (read) {
     case Encoding::Utf8: break;
     case Encoding::Utf16: encoding = pugi::encoding_auto; break;
     case Encoding::CodePage: text = fromAnsi(bytes).toUtf8(); break;

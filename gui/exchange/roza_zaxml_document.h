@@ -4,7 +4,8 @@
 // is read as it stands: no document type, outside entity or other file is
 // fetched. A file declared in Shift_JIS, CP932 or windows-31j is converted
 // from the code page first; UTF-8 and UTF-16 are read directly; any other
-// encoding is refused. Nodes are found by walking the element names and
+// encoding is refused, and so is a file with a byte that its encoding
+// does not read. Nodes are found by walking the element names and
 // comparing attribute values, never by a query text built from file data.
 #include <QString>
 
@@ -16,9 +17,11 @@ namespace qxgui {
 
 class RozaZaxmlDocument {
  public:
-  enum class Load { Ok, CannotOpen, Refused };
+  enum class Load { Ok, CannotOpen, Refused, BadBytes };
   // Reads the file at path (as given). CannotOpen: reason names the system's
-  // error; Refused: reason is the parser's (or the encoding's) reason.
+  // error; Refused: reason is the parser's (or the encoding's) reason;
+  // BadBytes: a byte is no character of the file's encoding, and reason
+  // names the encoding.
   Load load(const QString& path, QString& reason);
   // Reads a file's bytes; the same results as load.
   Load loadBytes(const QByteArray& bytes, QString& reason);

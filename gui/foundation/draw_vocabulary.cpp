@@ -17,6 +17,12 @@ QFont DrawingVocabulary::canvasFont() const {
   // of the fixed-pitch faces exactly half a full-width one).
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize_ * canvasPerPoint()))));
   font.setHintingPreference(QFont::PreferNoHinting);
+  // Unshaped: shaping gives some characters a glyph that the face's character
+  // map does not name (a digit beside a Latin letter in the proportional
+  // faces), and the PDF writer leaves such a glyph out of the text layer, so
+  // that a reader's search and copy miss it. Japanese and Latin text needs no
+  // shaping.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   font.setUnderline(underline_);
   font.setBold(bold_);
   return font;

@@ -106,6 +106,13 @@ QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly
   return path + QLatin1Char('.') + suffix;
 }
 
+QString SavedTypeSuffix(const FileDialogRequest& request, const QString& path) {
+  const QString own = QFileInfo(path).suffix().toLower();
+  for (const QString& type : request.filter.split(QStringLiteral(";;")))
+    if (!own.isEmpty() && FilterSuffix(type).toLower() == own) return own;
+  return FilterSuffix(request.selectedFilter).toLower();
+}
+
 bool ConfirmOverwrite(const QString& title, const QString& path) {
   if (!QFileInfo::exists(path)) return true;
   return ShowMessage(title, path + QStringLiteral(" は既に存在します。\r\n上書きしますか?"), MsgIcon::Exclamation,

@@ -38,6 +38,10 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 // caller asks, once the extension is known). The chosen path, empty when
 // cancelled; readOnly tells whether the read-only box was ticked.
 QString AskFile(QWidget* owner, const FileDialogRequest& request, bool& readOnly);
+// The extension (lower case) of the type a saved file is of: the file's own
+// when one of the request's types has it, else that of the type chosen in the
+// dialog; empty when the chosen type names none.
+QString SavedTypeSuffix(const FileDialogRequest& request, const QString& path);
 // A save dialog's question about a file that exists: "<path> は既に存在します。"
 // and "上書きしますか?" (No the default). True when the file does not exist
 // or the user answered Yes.

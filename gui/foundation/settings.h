@@ -20,9 +20,33 @@ inline const QString kSectionMdiForm = QStringLiteral("MDIForm");
 inline const QString kSectionTreeview = QStringLiteral("Treeview");
 inline const QString kSectionRecentFiles = QStringLiteral("QX_RFILE");
 
+// A line of a settings file that the store cannot read as a key with its
+// value on that line: one without "=" outside quotes (the store passes over
+// it, and leaves it out when it next writes the file), or one whose open
+// quote or closing backslash carries its value on into the lines below.
+struct UnreadableSettingsLine {
+  int number = 0;       // in the file, from 1
+  QByteArray text;      // as written, without its line end
+  QString section;      // the section it stands in; "General" before the first
+  QString key;          // the name it begins with, up to "=", ";" or a blank
+  bool runsOn = false;  // its value would take in the lines below
+};
+// The unreadable lines of a settings file's bytes, in file order. The lines
+// end at CR LF, LF or a lone CR.
+QList<UnreadableSettingsLine> UnreadableSettingsLines(const QByteArray& file);
+// The bytes without their unreadable lines: every value that is left ends
+// at its own line's end.
+QByteArray WithoutUnreadableLines(const QByteArray& file);
+// A file as the store wrote it, with the lines put back at the end of their
+// sections (a section the file lacks is added); a line that runs on goes
+// back behind ";", as a comment, so that it takes in no line below it.
+QByteArray WithLinesPutBack(const QByteArray& written, const QList<UnreadableSettingsLine>& lines);
+
 class AppSettings {
  public:
   AppSettings();
+  // A store over another INI file than the user's settings (a copy of them).
+  explicit AppSettings(const QString& iniFile);
   ~AppSettings();
   AppSettings(const AppSettings&) = delete;
   AppSettings& operator=(const AppSettings&) = delete;
@@ -47,11 +71,6 @@ class AppSettings {
   bool switchIsYes(const QString& section, const QString& key, const QString& defaultText) const;
   // Writes a switch as "Yes" or "No".
   void setSwitch(const QString& section, const QString& key, bool on);
-
-  // The keys among those named that a line of the settings file names in the
-  // section but that the store could not read (a line it found malformed):
-  // they read as absent, so their defaults hold.
-  QStringList unreadableKeys(const QString& section, const QStringList& keys) const;
 
   // Writes pending changes to the file.
   void sync();

@@ -60,6 +60,15 @@ QByteArray fileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
 }
 
+// The settings file as the user left it; its path.
+QString writeSettingsFile(const QByteArray& bytes) {
+  const QString path = AppSettings().fileName();
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile ini(path);
+  if (ini.open(QIODevice::WriteOnly)) ini.write(bytes);
+  return path;
+}
+
 }  // namespace
 
 class TestFrmDxfini : public QObject {
@@ -143,47 +152,126 @@ class TestFrmDxfini : public QObject {
     QVERIFY(again->OptNo[2]->isChecked());
   }
 
-  // A malformed line stops no other key; a key on a line that cannot be read
-  // shows its default, is named in a box, and "確定" writes values, never
-  // the boxes' placeholders.
-  void malformedLinesLeaveTheOtherKeys_data() {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QString>("unread");
+  // A broken section line is read as its section and stops no other key;
+  // "確定" writes the values read, never the boxes' placeholders.
+  void brokenSectionLineLeavesTheOtherKeys() {
+    qxtest::SettingsSandbox sandbox;
     const QByteArray keys = "CellParam1=21\nCellParam2=11\nCellParam4=7\nCellParam5=6\nTextParam1=4\n"
                             "TextParam2=0.8\nTextParam3=4\nTextParam4=0.8\nTextParam5=2\nPolyline=No\n";
-    QTest::newRow("broken section line") << QByteArray("[DXF]\n" + keys + "[DXF\nCellParam3=31\n") << QString();
-    QTest::newRow("key without value") << QByteArray("[DXF]\n" + keys + "CellParam3\n")
-                                       << QStringLiteral("[DXF] CellParam3");
-  }
-  void malformedLinesLeaveTheOtherKeys() {
-    QFETCH(QByteArray, file);
-    QFETCH(QString, unread);
-    qxtest::SettingsSandbox sandbox;
-    const QString path = AppSettings().fileName();
-    QFile ini(path);
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()) && ini.open(QIODevice::WriteOnly));
-    ini.write(file);
-    ini.close();
+    writeSettingsFile("[DXF]\n" + keys + "[DXF\nCellParam3=31\n");
     qxtest::MessageRecorder boxes;
     auto form = openEditor();
-    const QString third = unread.isEmpty() ? QStringLiteral("31") : QStringLiteral("30");
-    const QStringList shown = {"21", "11", third, "7", "6", "4", "0.8", "4", "0.8", "2"};
+    const QStringList shown = {"21", "11", "31", "7", "6", "4", "0.8", "4", "0.8", "2"};
     for (int i = 1; i <= 10; ++i) QCOMPARE(box(*form, i)->text(), shown[i - 1]);
     QVERIFY(form->OptNo[1]->isChecked());
-    QCOMPARE(form->get_reg(), unread.isEmpty() ? 0 : -1);
-    if (unread.isEmpty()) {
-      QVERIFY(boxes.shown.empty());
-    } else {
-      QCOMPARE(boxes.texts().front(),
-               QStringLiteral("設定ファイルの次の項目を読み取れませんでした。既定値を表示しています。\r\n") + unread);
-      QCOMPARE(boxes.shown.front().title, QStringLiteral("QUIMBLEXの設定変更"));
-    }
+    QCOMPARE(form->get_reg(), 0);
+    QVERIFY(boxes.shown.empty());
     QTest::mouseClick(form->Command1[1], Qt::LeftButton);
     for (int i = 0; i < 10; ++i) QCOMPARE(stored(qxgui::kSectionDxf, kTextKeys[i]), shown[i]);
     qxgui::MainSettings settings;
     qxgui::get_inifile(settings, nullptr);
     QCOMPARE(settings.dxf.reals[0], 21.0);
-    QCOMPARE(settings.dxf.reals[2], third.toDouble());
+    QCOMPARE(settings.dxf.reals[2], 31.0);
+  }
+
+  // Every line the editor cannot read as a key with its value on that line
+  // is named in the box; its key shows the default, and the keys on the
+  // lines below it are read all the same. "確定" keeps the line where it
+  // was, unless the user changed its key's value, and writes no value made
+  // of other lines: a line that would take in those below it stays as a
+  // comment.
+  void unreadableLinesAreNamedAndKept_data() {
+    QTest::addColumn<QByteArray>("line");      // between CellParam2 and CellParam5 of [DXF], line 4
+    QTest::addColumn<bool>("crlf");            // the file's lines end in CR LF, else LF
+    QTest::addColumn<QString>("named");        // the box's line for it
+    QTest::addColumn<int>("setting");          // 0..13: its key's control (-1: none of ours)
+    QTest::addColumn<QString>("shown");        // what that control shows
+    QTest::addColumn<QString>("typed");        // typed into that box before "確定" (empty: nothing)
+    QTest::addColumn<QString>("after");        // the key's value after "確定"
+    QTest::addColumn<QByteArray>("kept");      // the line in [DXF] after "確定" (empty: gone)
+    QTest::newRow("no =") << QByteArray("CellParam3 40") << false << "4行目 [DXF] CellParam3 40" << 2 << "30"
+                          << "" << "<none>" << QByteArray("CellParam3 40");
+    QTest::newRow("key alone") << QByteArray("CellParam3") << false << "4行目 [DXF] CellParam3" << 2 << "30" << ""
+                               << "<none>" << QByteArray("CellParam3");
+    QTest::newRow("unterminated quote") << QByteArray("CellParam4=\"7") << false << "4行目 [DXF] CellParam4=\"7" << 3
+                                        << "6" << "" << "<none>" << QByteArray(";CellParam4=\"7");
+    QTest::newRow("unterminated quote, CR LF") << QByteArray("CellParam4=\"7") << true << "4行目 [DXF] CellParam4=\"7"
+                                               << 3 << "6" << "" << "<none>" << QByteArray(";CellParam4=\"7");
+    QTest::newRow("closing backslash") << QByteArray("CellParam4=7\\") << false << "4行目 [DXF] CellParam4=7\\" << 3
+                                       << "6" << "" << "<none>" << QByteArray(";CellParam4=7\\");
+    QTest::newRow("semicolon before =") << QByteArray("TextParam2;=1") << false << "4行目 [DXF] TextParam2;=1" << 6
+                                        << "0.7" << "" << "<none>" << QByteArray("TextParam2;=1");
+    QTest::newRow("switch without =") << QByteArray("Polyline No") << false << "4行目 [DXF] Polyline No" << 10
+                                      << "Yes" << "" << "<none>" << QByteArray("Polyline No");
+    QTest::newRow("changed by the user") << QByteArray("CellParam3 40") << false << "4行目 [DXF] CellParam3 40" << 2
+                                         << "30" << "45" << "45" << QByteArray();
+    QTest::newRow("quote, changed by the user") << QByteArray("CellParam4=\"7") << false
+                                                << "4行目 [DXF] CellParam4=\"7" << 3 << "6" << "7" << "7"
+                                                << QByteArray();
+    QTest::newRow("a key the editor does not show") << QByteArray("Scale 100") << false << "4行目 [DXF] Scale 100"
+                                                    << -1 << "" << "" << "" << QByteArray("Scale 100");
+  }
+  void unreadableLinesAreNamedAndKept() {
+    QFETCH(QByteArray, line);
+    QFETCH(bool, crlf);
+    QFETCH(QString, named);
+    QFETCH(int, setting);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(QByteArray, kept);
+    qxtest::SettingsSandbox sandbox;
+    QByteArray file = "[DXF]\nCellParam1=21\nCellParam2=11\n" + line +
+                      "\nCellParam5=6\nTextParam1=4\nPolychar=No\n[TxtEditor]\nAtOnceDisplay=No\n";
+    if (crlf) file.replace("\n", "\r\n");
+    const QString path = writeSettingsFile(file);
+
+    qxtest::MessageRecorder boxes;
+    auto form = openEditor();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("設定ファイルの次の行を読み取れませんでした。"
+                                                       "その項目には既定値を表示しています。"
+                                                       "値を変えない項目の行は、確定しても書き換えません。\r\n") +
+                                        named});
+    QCOMPARE(boxes.shown.front().title, QStringLiteral("QUIMBLEXの設定変更"));
+    // The lines below it are read as they stand.
+    QCOMPARE(box(*form, 1)->text(), QStringLiteral("21"));
+    QCOMPARE(box(*form, 5)->text(), QStringLiteral("6"));
+    QCOMPARE(box(*form, 6)->text(), QStringLiteral("4"));
+    QVERIFY(form->OptNo[2]->isChecked());
+    QVERIFY(form->OptNo[4]->isChecked());
+    if (setting >= 0 && setting < 10) QCOMPARE(box(*form, setting + 1)->text(), shown);
+    if (setting >= 10) QCOMPARE(form->OptYes[static_cast<size_t>(setting - 9)]->isChecked(), shown == "Yes");
+    if (!typed.isEmpty()) retype(box(*form, setting + 1), typed);
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+
+    if (setting >= 0) {
+      const char* key = setting < 10 ? kTextKeys[setting] : kSwitchKeys[setting - 10].key;
+      QCOMPARE(stored(qxgui::kSectionDxf, key), after);
+    }
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1"), QStringLiteral("21"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam5"), QStringLiteral("6"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "TextParam1"), QStringLiteral("4"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "Polychar"), QStringLiteral("No"));
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "AtOnceDisplay"), QStringLiteral("No"));
+    // No value is made of other lines.
+    AppSettings written;
+    for (const QString& section : {qxgui::kSectionDxf, qxgui::kSectionTxtEditor})
+      for (const QString& key : written.keys(section))
+        QVERIFY2(!written.text(section, key).contains(QLatin1Char('\n')) && !written.text(section, key).contains(QLatin1Char('\r')),
+                 qPrintable(section + QLatin1Char('/') + key));
+    // The line where it was: in its section, or gone.
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QByteArray sectionOfLine;
+    for (const QByteArray& written : lines) {
+      if (written.startsWith('[')) sectionOfLine = written;
+      if (written == kept) break;
+    }
+    if (kept.isEmpty()) {
+      QVERIFY(!fileBytes(path).contains(line));
+    } else {
+      QVERIFY2(lines.contains(kept), fileBytes(path).constData());
+      QCOMPARE(sectionOfLine, QByteArray("[DXF]"));
+    }
   }
 
   void leavingWithoutConfirmingWritesNothing_data() {

@@ -597,6 +597,46 @@ class TestDxfSettings : public QObject {
     QVERIFY(bytes.endsWith("\r\n"));
   }
 
+  // The type chosen in the dialog gives a bare name its extension and the
+  // file its separator; a name with the extension of one of the types is of
+  // that type.
+  void tableTextTypeGivesExtensionAndSeparator() {
+    struct Case {
+      const char* type;
+      const char* typed;
+      const char* written;
+      const char* firstLine;
+    };
+    const Case cases[] = {
+        {"CSV (*.csv)", "bare", "bare.csv", ",,C1,C2\r"},
+        {"ﾃｷｽﾄ (*.txt)", "bare", "bare.txt", "\t\tC1\tC2\r"},
+        {"CSV (*.csv)", "other.dat", "other.dat", ",,C1,C2\r"},
+        {"ﾃｷｽﾄ (*.txt)", "named.csv", "named.csv", ",,C1,C2\r"},
+        {"CSV (*.csv)", "named.txt", "named.txt", "\t\tC1\tC2\r"},
+    };
+    Session s;
+    FRM_DXFFILE* dxf = s.openDxf();
+    QVERIFY(dxf);
+    for (const Case& c : cases) {
+      const QString label = QString::fromUtf8(c.type) + QLatin1Char(' ') + QLatin1String(c.typed);
+      QTemporaryDir folder;
+      frm_tabledetail* table = s.openTableDetail(dxf, 1);
+      QVERIFY(table);
+      const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+        request.selectedFilter = QString::fromUtf8(c.type);
+        return folder.filePath(QLatin1String(c.typed));
+      });
+      s.boxes.clear();
+      qxtest::clickOn(table->Command1[4]);
+      SetFileDialogHandler(previous);
+      QVERIFY2(s.boxes.texts() == QStringList{QStringLiteral("寸度表TXTﾌｧｲﾙを作成しました。")}, qPrintable(label));
+      QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QLatin1String(c.written)});
+      QFile file(folder.filePath(QLatin1String(c.written)));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QVERIFY2(file.readAll().split('\n').value(0) == QByteArray(c.firstLine), qPrintable(label));
+    }
+  }
+
   void fileNames() {
     struct Case {
       const char* path;

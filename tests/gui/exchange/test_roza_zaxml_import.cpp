@@ -384,6 +384,51 @@ class TestRozaZaxmlImport : public QObject {
              qPrintable(session.boxes.texts().join(u'|')));
   }
 
+  // The bytes are checked against the file's encoding before anything is
+  // shown: a file in another encoding than it says is refused at once with
+  // the report naming the encoding; files that read in theirs go on.
+  void bytesAreReadInTheFilesEncoding_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("encoding");  // named in the report; empty: the file reads
+    const QByteArray sjis = readFixture(QStringLiteral("roza_zaxml_sjis.xml"));
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>";
+    QVERIFY(sjis.startsWith(declaration));
+    const QByteArray undeclared = QByteArray(sjis).remove(0, declaration.size());
+    // "試験" in Shift_JIS, with 85 40 (no character of code page 932) after it.
+    QByteArray badSjis = sjis;
+    badSjis.replace("\x8E\x8E\x8C\xB1", "\x8E\x8E\x8C\xB1\x85\x40");
+    QVERIFY(badSjis != sjis);
+    QTest::newRow("Shift_JIS without declaration") << undeclared << "UTF-8";
+    QTest::newRow("declared Shift_JIS, a byte pair of none") << badSjis << "Shift_JIS";
+    QTest::newRow("declared UTF-8, a lone FF") << changed("A社", "A\xFF社") << "UTF-8";
+    QTest::newRow("UTF-8 without declaration, a lone 82")
+        << changed("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "").replace("B社", "B\x82社") << "UTF-8";
+    QTest::newRow("valid UTF-8") << utf8Fixture() << "";
+    QTest::newRow("valid Shift_JIS") << sjis << "";
+  }
+  void bytesAreReadInTheFilesEncoding() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, encoding);
+    Session session;
+    QVERIFY(session.open());
+    const bool read = session.readFile(session.write(QStringLiteral("REPRA_01.XML"), file));
+    if (encoding.isEmpty()) {
+      QVERIFY2(read && session.boxes.shown.empty(), qPrintable(session.boxes.texts().join(u'|')));
+      QCOMPARE(session.form->vaSpreadProjectInfo->text(3, 1), QStringLiteral("試験道路詳細設計業務"));
+      QCOMPARE(session.form->vaSpreadProjectInfo->text(3, 2), QStringLiteral("A社 他"));
+      return;
+    }
+    QVERIFY(!read);
+    QCOMPARE(session.form->CurrentPanel(), 1);
+    QCOMPARE(session.boxes.texts(),
+             QStringList{QStringLiteral("実行時エラー：13\r\n文字コード %1 として正しくないバイトがあります。\r\n"
+                                        "発生場所：QX420 frmRozaZaxmlImport/ReadRozaZaxml\r\n"
+                                        "XMLデータの読み込みができません。")
+                             .arg(encoding)});
+    // Nothing of the file reached the panels.
+    QCOMPARE(session.form->vaSpreadProjectInfo->text(3, 1), QString());
+  }
+
   // Elements nested far too deep inside a text: the read fails with its
   // message, and the program goes on.
   void deeplyNestedTextIsRefused() {

@@ -201,6 +201,37 @@ class TestPageDocument : public QObject {
     QCOMPARE(qxtest::pdfPageCount(printed), 2);
   }
 
+  // Every character a page draws from a text is in the text layer of the
+  // PDF, saved and printed into a file, in each face the pages use: digits
+  // beside letters, the straight quotes and the other ASCII marks, and the
+  // half-width kana.
+  void pdfTextLayerHoldsEveryCharacterDrawn() {
+    if (!qxtest::pdfReaderInstalled()) QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString lines[] = {QStringLiteral("A'B\"C 'Q' \"W\" 12'30\" A0B x1 Ver.4.20"),
+                             QStringLiteral("!#$%&()*+,-./:;<=>?@[]^_`{|}~"),
+                             QStringLiteral("ﾃﾞｰﾀ 'ｶﾅ' \"ﾊﾟﾗﾒｰﾀ\" ｱｲｳｴｵ｡｢｣､･ｰﾞﾟ 1.5")};
+    QString drawn;
+    for (const QString& line : lines) drawn += line + QLatin1Char(' ');
+    drawn = drawn.simplified();
+    for (const char* face : {"ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "Arial"}) {
+      QTemporaryDir dir;
+      PageDocument document;
+      document.setFontName(QString::fromUtf8(face));
+      document.StartDoc();
+      for (const QString& line : lines) document.AppendText(line + QStringLiteral("\r\n"));
+      document.EndDoc();
+      const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+      QVERIFY(document.WritePdf(saved));
+      const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+      document.printer().setOutputFormat(QPrinter::PdfFormat);
+      document.printer().setOutputFileName(printed);
+      QVERIFY(document.PrintAll());
+      for (const QString& pdf : {saved, printed})
+        QVERIFY2(qxtest::pdfReadText(pdf) == drawn, qPrintable(QString::fromUtf8(face) + QStringLiteral(": ") +
+                                                              qxtest::pdfReadText(pdf)));
+    }
+  }
+
   void printingCanBeCancelled() {
     QTemporaryDir dir;
     PageDocument document;

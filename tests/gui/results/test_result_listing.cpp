@@ -62,6 +62,18 @@ void SaveAs(frmNewTextEdit& result, const QString& path) {
   SetFileDialogHandler(previous);
 }
 
+// The list saved as a PDF file and printed into one, in the folder: the
+// two files.
+QStringList SavedAndPrintedPdf(frmNewTextEdit& result, const QString& folder) {
+  const QString saved = folder + QStringLiteral("/list.pdf");
+  SaveAs(result, saved);
+  const QString printed = folder + QStringLiteral("/printed.pdf");
+  result.PreviewPrinter()->printer().setOutputFormat(QPrinter::PdfFormat);
+  result.PreviewPrinter()->printer().setOutputFileName(printed);
+  result.mPrintDlg_PrintStart(0, 0, 0);
+  return {saved, printed};
+}
+
 }  // namespace
 
 class TestResultListing : public QObject {
@@ -343,15 +355,8 @@ class TestResultListing : public QObject {
     s.openRoad();
     ResultSession::writeListing({Sjis(QStringLiteral("1入力 方位角 延長 青")), " NEXT LINE"});
     s.showListing();
-    frmNewTextEdit* result = s.result();
-    const QString saved = s.temp.path() + QStringLiteral("/list.pdf");
-    SaveAs(*result, saved);
-    const QString printed = s.temp.path() + QStringLiteral("/printed.pdf");
-    result->PreviewPrinter()->printer().setOutputFormat(QPrinter::PdfFormat);
-    result->PreviewPrinter()->printer().setOutputFileName(printed);
-    result->mPrintDlg_PrintStart(0, 0, 0);
     constexpr double kPointsPerMm = 72 / 25.4;
-    for (const QString& pdf : {saved, printed}) {
+    for (const QString& pdf : SavedAndPrintedPdf(*s.result(), s.temp.path())) {
       const std::vector<qxtest::PdfWord> words = qxtest::pdfWords(pdf);
       QVERIFY2(words.size() == 6, qPrintable(qxtest::pdfReadText(pdf)));
       QCOMPARE(qxtest::pdfReadText(pdf), QStringLiteral("入力 方位角 延長 青 NEXT LINE"));
@@ -365,6 +370,24 @@ class TestResultListing : public QObject {
       QVERIFY(std::fabs(words[4].box.left() - first.box.left()) < 1.5);
       QVERIFY(words[4].box.top() > first.box.bottom() - 1);
     }
+  }
+
+  // Every character the list draws is in the text layer of the PDF, saved
+  // and printed into a file: the ASCII marks, the straight quotes among
+  // them, and the half-width kana.
+  void pdfTextLayerHoldsEveryCharacter() {
+    if (!qxtest::pdfReaderInstalled()) QSKIP("pdftotext (poppler-utils) is not installed");
+    ResultSession s;
+    QVERIFY(s.window);
+    s.openRoad();
+    const QByteArray marks = "1A'B\"C 'Q' \"W\" !#$%&()*+,-./:;<=>?@[]^_`{|}~ 12'30\"";
+    const QByteArray kana = Sjis(QStringLiteral(" ﾃﾞｰﾀ 'ｶﾅ' \"ﾊﾟﾗﾒｰﾀ\" ｱｲｳｴｵ｡｢｣､･ｰﾞﾟ"));
+    ResultSession::writeListing({marks, kana});
+    s.showListing();
+    // The lines as the page shows them, without the carriage control.
+    const QString drawn = (fromAnsi(marks.mid(1)) + QLatin1Char(' ') + fromAnsi(kana.mid(1))).simplified();
+    for (const QString& pdf : SavedAndPrintedPdf(*s.result(), s.temp.path()))
+      QCOMPARE(qxtest::pdfReadText(pdf), drawn);
   }
 
   // The files saved for the user get the user's usual permissions, not

@@ -133,7 +133,8 @@ std::vector<PdfWord> pdfWords(const QString& path) {
       const QRegularExpressionMatch w = it.next();
       QString text = w.captured(5);
       text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-      text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+      text.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+      text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
       words.push_back({page, text,
                        QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
                               QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
