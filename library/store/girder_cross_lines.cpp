@@ -86,7 +86,9 @@ int32_t gsetStoredValues(int32_t kind, int32_t count) {
   // A delete stores none; kind 9 packs its angle from three values; rows hold two each.
   if (kind < 0) return 0;
   if (kind == 9) return 3;
-  return std::min(2 + 2 * gsetRows(kind, count), kGsetValues);
+  // A count from the caller may be any integer: the rows are capped before
+  // they are doubled, so that the product stays within 32 bits.
+  return 2 + 2 * std::min(gsetRows(kind, count), (kGsetValues - 2) / 2);
 }
 
 int32_t csetStoredValues(int32_t kind) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -282,6 +283,15 @@ TEST_F(DefinitionsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   GsetArgs rows = gset("H", 13, QX_GSET_CROSS_SLOTS);
   EXPECT_EQ(rows.put(), -1);
   EXPECT_EQ(storeCards(), stored);
+  // Counts whose values would pass 32 bits: refused like any count past the
+  // record, without the values beyond the record being looked at.
+  for (int32_t kind : {12, 13, 15}) {
+    for (int32_t count : {1767145471, std::numeric_limits<int32_t>::max()}) {
+      GsetArgs huge = gset("H", kind, count);
+      EXPECT_EQ(huge.put(), -1) << kind << " " << count;
+      EXPECT_EQ(storeCards(), stored);
+    }
+  }
 
   // A failing recalculation.
   qx::areas().store.calculationStandIn = [](int32_t, int32_t) { return -1; };
