@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 #include "foundation/run_time_error.h"
 
 namespace qxgui {
@@ -46,7 +48,21 @@ QString withCodePageForms(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+// The code page keeps ASCII as it is: such a text needs no converter (the
+// converter made for each call costs more than the text's conversion).
+bool isAscii(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+bool isAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 QByteArray toAnsi(const QString& original) {
+  if (isAscii(original)) return original.toLatin1();
   const QString text = withCodePageForms(original);
   QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
   QByteArray bytes = encoder(text);
@@ -63,6 +79,7 @@ QByteArray toAnsi(const QString& original) {
 }
 
 QString fromAnsi(const QByteArray& bytes) {
+  if (isAscii(bytes)) return QString::fromLatin1(bytes);
   // Find whether the last byte is a lead byte without its trail byte.
   qsizetype complete = 0;
   bool cutCharacter = false;

@@ -1,10 +1,15 @@
 #include "foundation/display_list.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThread>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -146,6 +151,17 @@ void DisplayList::draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_
   drawShape(painter, e);
 }
 
+void DisplayList::drawApart(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush,
+                            const QTransform& outer, const QTransform& world) const {
+  if (e.op != Op::Text) return draw(painter, e, pen, brush, outer, world);
+  const QPicture& played = texts_[e.index].played;
+  QPicture copy;
+  copy.setData(played.data(), played.size());
+  painter.setTransform(outer);
+  painter.drawPicture(0, 0, copy);
+  painter.setTransform(world);
+}
+
 void DisplayList::drawShape(QPainter& painter, const Entry& e) const {
   const QPointF* p = points_.data() + e.index;
   switch (e.op) {
@@ -167,20 +183,80 @@ void DisplayList::play(QPainter& painter, std::size_t from) const {
   painter.restore();
 }
 
-void DisplayList::play(QPainter& painter, const QRect& area) const { play(painter, area, QRect()); }
+namespace {
 
-void DisplayList::play(QPainter& painter, const QRect& area, const QRect& done) const {
-  if (ops_.empty() || area.isEmpty()) return;
-  painter.save();
-  const QTransform outer = painter.transform(), world = playTransform(outer, painter.device());
-  painter.setTransform(world);
-  const QRectF within(area), already(done);
-  uint32_t pen = kUnset, brush = kUnset;
-  for (const Entry& e : ops_) {
-    const QRectF reached = reach(e, world) & within;
-    if (!reached.isEmpty() && !already.contains(reached)) draw(painter, e, pen, brush, outer, world);
+// The threads that play bands at once, the one asking among them: as many
+// as the machine runs at once, up to a few (the bands share the memory's
+// bandwidth).
+constexpr int kBandThreads = 8;
+
+int bandThreads() { return std::max(1, std::min(kBandThreads, QThread::idealThreadCount())); }
+
+// Bands per thread: bands of equal height are not equally busy (the lines
+// crowd in a part of the view), so each thread takes the next band free.
+constexpr int kBandsPerThread = 3;
+
+}  // namespace
+
+void DisplayList::playInto(QImage& image, const QTransform& painterTransform, const std::vector<QRect>& areas,
+                           const QColor& back) const {
+  std::vector<QRect> bands;
+  qint64 pixels = 0;
+  for (const QRect& area : areas) pixels += qint64((area & image.rect()).width()) * (area & image.rect()).height();
+  if (pixels == 0) return;
+  const int threads = bandThreads();
+  const qint64 bandPixels = std::max<qint64>(1, pixels / (threads * kBandsPerThread));
+  for (const QRect& area : areas) {
+    const QRect within = area & image.rect();
+    if (within.isEmpty()) continue;
+    const int count = int(std::clamp<qint64>((qint64(within.width()) * within.height() + bandPixels / 2) / bandPixels,
+                                             1, within.height()));
+    for (int k = 0; k < count; ++k) {
+      const int top = within.top() + int(qint64(within.height()) * k / count);
+      const int bottom = within.top() + int(qint64(within.height()) * (k + 1) / count);
+      bands.emplace_back(within.left(), top, within.width(), bottom - top);
+    }
   }
-  painter.restore();
+  // The pixels each operation may reach, once for all bands.
+  const QTransform world = playTransform(painterTransform, &image);
+  std::vector<QRectF> reached(ops_.size());
+  for (std::size_t k = 0; k < ops_.size(); ++k) reached[k] = reach(ops_[k], world);
+  // Each band through a painter of its own on the same pixels (the image
+  // made here before any thread writes them: bits() may copy them).
+  uchar* const bits = image.bits();
+  const int width = image.width(), height = image.height();
+  const qsizetype line = image.bytesPerLine();
+  const QImage::Format format = image.format();
+  std::atomic<std::size_t> next{0};
+  const auto playBands = [&] {
+    for (std::size_t b; (b = next.fetch_add(1)) < bands.size();) {
+      const QRect band = bands[b];
+      const QRectF within(band);
+      QImage view(bits, width, height, line, format);
+      QPainter painter(&view);
+      painter.fillRect(band, back);
+      painter.setClipRect(band);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setRenderHint(QPainter::TextAntialiasing);
+      painter.setTransform(world);
+      uint32_t pen = kUnset, brush = kUnset;
+      for (std::size_t k = 0; k < ops_.size(); ++k)
+        if (reached[k].intersects(within)) drawApart(painter, ops_[k], pen, brush, painterTransform, world);
+    }
+  };
+  // Helpers from the application's pool, as many as it has free; the
+  // asking thread plays bands too, so that all are played whatever it has.
+  const int wanted = int(std::min<std::size_t>(bands.size(), std::size_t(threads)) - 1);
+  QSemaphore finished;
+  int helpers = 0;
+  for (int k = 0; k < wanted; ++k)
+    if (QThreadPool::globalInstance()->tryStart([&] {
+          playBands();
+          finished.release();
+        }))
+      ++helpers;
+  playBands();
+  finished.acquire(helpers);
 }
 
 namespace {

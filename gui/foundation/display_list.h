@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+class QImage;
 class QPainter;
 class QPaintDevice;
 
@@ -57,13 +58,15 @@ class DisplayList {
   // Plays operations from `from` on, as QPainter::drawPicture would play the
   // picture of them (the painter's state is kept).
   void play(QPainter& painter, std::size_t from = 0) const;
-  // Plays, in the same way, only the operations whose pixels may reach the
-  // device rectangle `area`: every pixel inside it comes out as in a whole
-  // play onto the same device (pixels outside it may lack operations).
-  void play(QPainter& painter, const QRect& area) const;
-  // As play(painter, area), for the part of area outside `done`: only the
-  // operations whose pixels may reach it.
-  void play(QPainter& painter, const QRect& area, const QRect& done) const;
+  // Plays onto the image (RGB32, its own pixels), through a painter with the
+  // transform `painterTransform`, antialiased, each rectangle of `areas`
+  // filled with `back` first: every pixel inside them comes out as in a
+  // whole play onto the image over the back colour, and no pixel outside
+  // them is touched. The rectangles are cut into bands that a few threads
+  // play at once, each through a painter of its own clipped to its band (a
+  // clip keeps every pixel inside it as the unclipped play draws it).
+  void playInto(QImage& image, const QTransform& painterTransform, const std::vector<QRect>& areas,
+                const QColor& back) const;
   // The device rectangle, for a painter with the transform `painterTransform`
   // on `device`, outside which this drawing's pixels are those of `before`
   // (empty when they draw the same).
@@ -128,6 +131,11 @@ class DisplayList {
   static QTransform playTransform(const QTransform& painterTransform, const QPaintDevice* device);
   void draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
             const QTransform& world) const;
+  // As draw, for a painter of a thread of its own: a text's picture is
+  // played from a copy (a picture reads itself through a buffer of its own,
+  // which two threads must not share).
+  void drawApart(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
+                 const QTransform& world) const;
   // A line, polyline, ellipse or rectangle with the painter's pen and brush.
   void drawShape(QPainter& painter, const Entry& e) const;
   bool same(const Entry& e, const DisplayList& other, const Entry& o) const;

@@ -38,7 +38,7 @@ double DrawingVocabulary::TextHeight(const QString& text) const {
   return canvasToUnitsY(metrics.height() * static_cast<double>(lines) * textStretch());
 }
 
-QPen DrawingVocabulary::currentPen() const {
+const QPen& DrawingVocabulary::currentPen() const {
   const double width = penWidthToCanvas(penWidth_);
   const bool cosmetic = cosmeticPens();
   PenMade& made = penMade_;
@@ -51,10 +51,10 @@ QPen DrawingVocabulary::currentPen() const {
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   made = {pen, penColor_, penStyle_, width, cosmetic};
-  return pen;
+  return made.pen;
 }
 
-QBrush DrawingVocabulary::currentBrush() const {
+const QBrush& DrawingVocabulary::currentBrush() const {
   if (fillStyle_ != brushMadeStyle_ || (fillStyle_ == 0 && brushColor_ != brushMadeColor_)) {
     brushMade_ = fillStyle_ == 0 ? QBrush(bgrColor(brushColor_)) : QBrush(Qt::NoBrush);
     brushMadeStyle_ = fillStyle_;

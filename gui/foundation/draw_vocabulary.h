@@ -95,8 +95,8 @@ class DrawingVocabulary {
   // undistorted (the surface's screen-sized texts).
   virtual double textStretch() const { return 1; }
 
-  QPen currentPen() const;
-  QBrush currentBrush() const;
+  const QPen& currentPen() const;
+  const QBrush& currentBrush() const;
 
  private:
   int32_t penColor_ = 0;

@@ -45,8 +45,7 @@ QPointer<frmMainW>& theImageView() {
 // ---- images in pages of their own ----
 
 // The view's images are mapped straight from the system, not taken from the
-// heap: a page never written takes no memory (a canvas played over a small
-// area), and the pages of an image dropped go back with it.
+// heap, so that the pages of an image dropped go back with it.
 struct ImagePages {
   void* map = nullptr;
   std::size_t length = 0;
@@ -62,20 +61,20 @@ void releaseImagePages(void* info) {
 
 }  // namespace
 
-// The pages of an image written whole are taken in the mapping call: one
-// fault at a time as each is first written, they cost more than the writing
-// itself (each fault enters and leaves the kernel).
-QImage PagedImage(const QSize& size, bool writtenWhole, ImagePages** pages) {
+// The pages are taken in the mapping call: one fault at a time as each is
+// first written, they cost more than the writing itself (each fault enters
+// and leaves the kernel).
+QImage PagedImage(const QSize& size, QImage::Format format, ImagePages** pages) {
   if (pages) *pages = nullptr;
-  const qsizetype line = qsizetype(std::max(size.width(), 0)) * 4;
+  // Lines of whole 32-bit words, as an image over given memory needs.
+  const qsizetype line = (qsizetype(std::max(size.width(), 0)) * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) / 4 * 4;
   const std::size_t length = std::size_t(line) * std::size_t(std::max(size.height(), 0));
-  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (writtenWhole ? MAP_POPULATE : 0);
-  void* map = length ? mmap(nullptr, length, PROT_READ | PROT_WRITE, flags, -1, 0) : MAP_FAILED;
-  if (map == MAP_FAILED) return QImage(size, QImage::Format_RGB32);
+  void* map = length ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                     : MAP_FAILED;
+  if (map == MAP_FAILED) return QImage(size, format);
   auto* own = new ImagePages{map, length};
   if (pages) *pages = own;
-  return QImage(static_cast<uchar*>(map), size.width(), size.height(), line, QImage::Format_RGB32, releaseImagePages,
-                own);
+  return QImage(static_cast<uchar*>(map), size.width(), size.height(), line, format, releaseImagePages, own);
 }
 
 // ---- Picture1 ----
@@ -126,16 +125,20 @@ void PictureBox::dropPlayed(Test keep) {
   played_.resize(kept);
 }
 
-QImage PictureBox::takeImage(const QSize& size, QImage::Format format, bool writtenWhole) {
+QImage PictureBox::takeImage(const QSize& size, QImage::Format format) {
   for (auto q = spare_.begin(); q != spare_.end(); ++q)
     if (q->size() == size && q->format() == format) {
       QImage image = std::move(*q);
       spare_.erase(q);
       return image;
     }
-  if (format == QImage::Format_RGB32) return PagedImage(size, writtenWhole);
-  QImage image(size, format);
-  return image;
+  return PagedImage(size, format);
+}
+
+void PictureBox::keepSpare(const QSize& size, QImage::Format format) {
+  for (const QImage& q : spare_)
+    if (q.size() == size && q.format() == format) return;
+  spare_.push_back(PagedImage(size, format));
 }
 
 void PictureBox::giveBack(QImage&& image) {
@@ -222,8 +225,9 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
       std::rotate(played_.begin(), found, found + 1);
       bringUpToDate(played_.front());
       played_.front().shown = QRect(at, this->size());
-      // Back at a kept picture: the image just left keeps what a step back shows.
-      for (auto q = played_.begin() + 1; q != played_.end(); ++q) cutToShown(*q);
+      // Back at a kept picture: the image just left keeps what a step back
+      // shows, cut once the paint is over.
+      if (played_.size() > 1) postRests();
       return played_.front();
     }
     // Moved beyond the image: the image played again as it was, a whole
@@ -242,10 +246,8 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   // before the new one is made, not after.
   constexpr std::size_t kScalesKept = 2;
   if (played_.size() >= kScalesKept) dropPlayed([](const Played&, std::size_t k) { return k + 1 < kScalesKept; });
-  for (Played& q : played_) cutToShown(q);
   Played p;
   p.image = takeImage(size, QImage::Format_RGB32);
-  p.image.fill(back);
   p.box = this->size();
   p.back = back;
   p.drawn = picture_;
@@ -253,64 +255,50 @@ const PictureBox::Played& PictureBox::played(const QTransform& exact, QPoint& at
   p.sy = sy;
   p.dx = dx + margin.width();
   p.dy = dy + margin.height();
-  QPainter painter(&p.image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
   // First only what reaches the part the box shows (and what a wheel step
   // back would show of it); the rest follows (playRest). The rest of the
   // cache's drawing, most of it zoomed in, draws no pixel of the image.
   at = QPoint(-margin.width(), -margin.height());
   p.done = QRect(-at, this->size()).adjusted(-kShownSlack, -kShownSlack, kShownSlack, kShownSlack) & p.image.rect();
-  picture_->play(painter, p.done);
-  painter.end();
+  picture_->playInto(p.image, QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), {p.done}, QColor::fromRgb(back));
   pixelsPlayed_ += qint64(p.done.width()) * p.done.height();
   played_.insert(played_.begin(), std::move(p));
   played_.front().shown = QRect(at, this->size());
-  // Right after the paint, before the next input is taken.
-  if (!restPosted_) {
-    restPosted_ = true;
-    QMetaObject::invokeMethod(this, &PictureBox::playRests, Qt::QueuedConnection);
-  }
+  postRests();
   return played_.front();
 }
 
 void PictureBox::playRest(Played& p) {
   const QRect whole = p.image.rect();
   if (p.done == whole || !p.drawn) return;
-  // The operations that reach the rest played onto a canvas of the image's
-  // size over the back colour (a line is cut at the canvas's edge, which
-  // decides its pixels), the rest copied from it. Pixels the first play
-  // drew outside its part may lack operations: they are taken from the canvas.
-  QImage canvas = takeImage(p.image.size(), QImage::Format_RGB32);
-  canvas.fill(p.back);
-  {
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setTransform(QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy));
-    p.drawn->play(painter, whole, p.done);
-  }
-  const int left = p.done.left(), right = p.done.right() + 1;
-  const qsizetype pixel = 4;
-  for (int y = 0; y < p.image.height(); ++y) {
-    uchar* target = p.image.scanLine(y);
-    const uchar* source = canvas.constScanLine(y);
-    if (y < p.done.top() || y > p.done.bottom()) {
-      std::memcpy(target, source, size_t(p.image.bytesPerLine()));
-      continue;
-    }
-    std::memcpy(target, source, size_t(left * pixel));
-    std::memcpy(target + right * pixel, source + right * pixel, size_t((p.image.width() - right) * pixel));
-  }
+  // The image around the part played: above and below it, and beside it.
+  const QRect& done = p.done;
+  const std::vector<QRect> rest = {
+      QRect(0, 0, whole.width(), done.top()), QRect(0, done.bottom() + 1, whole.width(), whole.height() - done.bottom() - 1),
+      QRect(0, done.top(), done.left(), done.height()),
+      QRect(done.right() + 1, done.top(), whole.width() - done.right() - 1, done.height())};
+  p.drawn->playInto(p.image, QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), rest, QColor::fromRgb(p.back));
   pixelsPlayed_ += qint64(whole.width()) * whole.height() - qint64(p.done.width()) * p.done.height();
   p.done = whole;
-  giveBack(std::move(canvas));
+}
+
+void PictureBox::postRests() {
+  // Right after the paint, before the next input is taken.
+  if (restPosted_) return;
+  restPosted_ = true;
+  QMetaObject::invokeMethod(this, &PictureBox::playRests, Qt::QueuedConnection);
 }
 
 void PictureBox::playRests() {
   restPosted_ = false;
   for (Played& p : played_) playRest(p);
+  for (std::size_t k = 1; k < played_.size(); ++k) cutToShown(played_[k]);
+  // The next step to a new scale, or its step back, finds an image of its
+  // size with its pages taken (the first after a new box size too).
+  if (played_.empty()) return;
+  const QSize box = played_.front().box;
+  keepSpare(imageSize(box), QImage::Format_RGB32);
+  keepSpare(box + 2 * QSize(kShownSlack, kShownSlack), QImage::Format_RGB888);
 }
 
 void PictureBox::cutToShown(Played& p) {
@@ -357,39 +345,8 @@ void PictureBox::bringUpToDate(Played& p) {
   p.drawn = picture_;
   p.before = {};
   if (area.isEmpty()) return;
-  const auto antialiased = [](QPainter& painter) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-  };
-  // A change over much of the image: all of it played again.
-  if (qint64(area.width()) * area.height() * 2 > qint64(p.image.width()) * p.image.height()) {
-    pixelsPlayed_ += qint64(p.image.width()) * p.image.height();
-    p.image.fill(p.back);
-    QPainter painter(&p.image);
-    antialiased(painter);
-    painter.setTransform(transform);
-    picture_->play(painter, p.image.rect());
-    return;
-  }
-  // The operations that reach the area played onto a canvas of the image's
-  // size (a line is cut at the canvas's edge, which decides its pixels), over
-  // the back colour within the area; the area copied into the image.
-  // (A new canvas's pages outside the rows played are never written: they
-  // take no memory.)
   pixelsPlayed_ += qint64(area.width()) * area.height();
-  QImage canvas = takeImage(p.image.size(), QImage::Format_RGB32, false);
-  {
-    QPainter painter(&canvas);
-    painter.fillRect(area, QColor::fromRgb(p.back));
-    antialiased(painter);
-    painter.setTransform(transform);
-    picture_->play(painter, area);
-  }
-  const qsizetype bytes = qsizetype(area.width()) * 4;
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    std::memcpy(p.image.scanLine(y) + qsizetype(area.left()) * 4, canvas.constScanLine(y) + qsizetype(area.left()) * 4,
-                size_t(bytes));
-  giveBack(std::move(canvas));
+  picture_->playInto(p.image, transform, {area}, QColor::fromRgb(p.back));
 }
 
 void PictureBox::paintUnder(QPainter& painter) {

@@ -31,12 +31,11 @@ namespace qxgui {
 
 // An image's pixels in pages of its own (frm_main_w.cpp).
 struct ImagePages;
-// An RGB32 image of the size on pages mapped for it alone, given back to the
-// system when the image goes; a page never written takes no memory, unless
-// the image is to be written whole at once (its pages are then all taken in
-// one go). *pages (when asked): them, or null when the system had none to
-// give and the image is an ordinary one.
-QImage PagedImage(const QSize& size, bool writtenWhole, ImagePages** pages = nullptr);
+// An image of the size and format on pages mapped for it alone, all taken
+// at once, and given back to the system when the image goes. *pages (when
+// asked): them, or null when the system had none to give and the image is
+// an ordinary one.
+QImage PagedImage(const QSize& size, QImage::Format format, ImagePages** pages = nullptr);
 
 class MDIForm1;
 
@@ -56,7 +55,10 @@ class MDIForm1;
 // colour or box size, and a painter that is not the screen's (not
 // antialiased, scaled), play the whole picture again. A new image is played
 // first where the box shows it; the rest of it follows once the paint is
-// over, or at once when a move shows it first.
+// over, or at once when a move shows it first. Every play is cut into bands
+// that a few threads play at once (DisplayList::playInto). The image left
+// by a wheel step is cut down to what a step back shows once the paint is
+// over too, and an image of each size the next step takes waits ready.
 class PictureBox : public DrawingSurface {
   Q_OBJECT
 
@@ -129,7 +131,9 @@ class PictureBox : public DrawingSurface {
   // The image played where it is not yet, as a whole play of its picture
   // would have played it.
   void playRest(Played& p);
-  // The rest of every new image played.
+  // The rest of every new image played, and the images not shown cut
+  // (cutToShown), once the paint is over.
+  void postRests();
   void playRests();
 
   // Whether p's pixels show the picture or the one kept.
@@ -139,9 +143,10 @@ class PictureBox : public DrawingSurface {
   template <typename Test>
   void dropPlayed(Test test);
   // An image of the size and format: one dropped before, else a new one
-  // (see the source), with its pages from the start when it is to be
-  // written whole.
-  QImage takeImage(const QSize& size, QImage::Format format, bool writtenWhole = true);
+  // on pages of its own.
+  QImage takeImage(const QSize& size, QImage::Format format);
+  // An image of the size and format kept for the next that takes one.
+  void keepSpare(const QSize& size, QImage::Format format);
   void giveBack(QImage&& image);
 
   std::shared_ptr<const DisplayList> picture_, kept_;
@@ -149,8 +154,8 @@ class PictureBox : public DrawingSurface {
   bool hasPicture_ = false;
   // Newest first; all of the current picture, back colour and box size.
   std::vector<Played> played_;
-  // Images dropped, their pages written, for the next image of their size
-  // and format: at most one of each.
+  // Images dropped or made ahead, their pages taken, for the next image of
+  // their size and format: at most one of each.
   std::vector<QImage> spare_;
   qint64 pixelsPlayed_ = 0;
   // The rests are to be played once the paint is over.

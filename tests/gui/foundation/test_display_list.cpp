@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "foundation/display_list.h"
 #include "foundation/drawing_surface.h"
@@ -67,20 +69,9 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 }
 
 // The list played again within the area of the image, over the white back,
-// on a canvas of the image's size as the view does.
+// as the view does.
 void PlayAgainWithin(QImage& image, const QRect& area, const DisplayList& list, const QTransform& at) {
-  QImage canvas(image.size(), QImage::Format_RGB32);
-  {
-    QPainter painter(&canvas);
-    painter.fillRect(area, Qt::white);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setTransform(at);
-    list.play(painter, area);
-  }
-  QPainter painter(&image);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(area.topLeft(), canvas, area);
+  list.playInto(image, at, {area}, Qt::white);
 }
 
 }  // namespace
@@ -168,6 +159,38 @@ class TestDisplayList : public QObject {
     const QTransform moved = QTransform(at).translate(1, 0);
     QVERIFY(!outline.fits(moved, &image));
     QCOMPARE(newList->changedArea(outline, moved, &image), image.rect());
+  }
+
+  // Played in bands by several threads into some rectangles of an image, the
+  // list gives there the pixels of a whole play over the back colour, texts
+  // included, and leaves every other pixel as it was.
+  void playedInBandsAsAWholePlay() {
+    const QTransform at(0.105, 0, 0, -0.1, 105, 100);
+    DrawingSurface s;
+    s.setKeptAsList(true);
+    Drawing(s, 0);
+    const auto list = s.PictureList();
+    const QImage whole = Played([&](QPainter& p) { list->play(p); });
+    const QRgb untouched = qRgb(255, 0, 255);
+    const std::vector<QRect> areas = {QRect(0, 0, 420, 37), QRect(0, 37, 133, 263), QRect(290, 120, 130, 180),
+                                      QRect(140, 260, 3, 3)};
+    QImage image(kCanvas, QImage::Format_RGB32);
+    image.fill(untouched);
+    list->playInto(image, at, areas, Qt::white);
+    int inside = 0, outside = 0, drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const bool in = std::any_of(areas.begin(), areas.end(), [&](const QRect& r) { return r.contains(x, y); });
+        if (in) {
+          inside += image.pixel(x, y) != whole.pixel(x, y);
+          drawn += whole.pixel(x, y) != qRgb(255, 255, 255);
+        } else {
+          outside += image.pixel(x, y) != untouched;
+        }
+      }
+    QCOMPARE(inside, 0);
+    QCOMPARE(outside, 0);
+    QVERIFY(drawn > 1000);
   }
 
   // A list handed out stays as it was when the surface draws on or is cleared.

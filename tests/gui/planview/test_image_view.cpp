@@ -124,11 +124,10 @@ class TestImageView : public QObject {
   Q_OBJECT
 
  private slots:
-  // The view's images on pages of their own: one written whole (a new scale
-  // played) has every page from the start, so that writing it takes no fault
-  // a page; a canvas written over a small area has none until written, and
-  // takes memory only where it is.
-  void anImageWrittenWholeHasItsPagesFromTheStart() {
+  // The view's images on pages of their own, every page taken from the
+  // start, so that writing one takes no fault a page: the image of a new
+  // scale and the cut copy that a wheel step back shows.
+  void anImageHasItsPagesFromTheStart() {
     const long page = sysconf(_SC_PAGESIZE);
     const auto residentShare = [page](const QImage& image) {
       const auto start = reinterpret_cast<uintptr_t>(image.constBits()) / uintptr_t(page) * uintptr_t(page);
@@ -139,17 +138,18 @@ class TestImageView : public QObject {
       for (unsigned char r : resident) count += r & 1;
       return double(count) / double(resident.size());
     };
-    const QSize size(1350, 924);
-    ImagePages* pages = nullptr;
-    const QImage whole = PagedImage(size, true, &pages);
-    QVERIFY(pages);
-    QCOMPARE(whole.size(), size);
-    QCOMPARE(residentShare(whole), 1.0);
-    QImage canvas = PagedImage(size, false, &pages);
-    QVERIFY(pages);
-    QCOMPARE(residentShare(canvas), 0.0);
-    std::memset(canvas.scanLine(400), 0xff, size_t(canvas.bytesPerLine()) * 10);
-    QVERIFY(residentShare(canvas) > 0 && residentShare(canvas) < 0.05);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+      const QSize size(1351, 925);
+      ImagePages* pages = nullptr;
+      QImage image = PagedImage(size, format, &pages);
+      QVERIFY(pages);
+      QCOMPARE(image.size(), size);
+      QCOMPARE(image.format(), format);
+      QCOMPARE(residentShare(image), 1.0);
+      // Written to its last pixel, as the view writes it.
+      image.fill(Qt::red);
+      QCOMPARE(image.pixel(size.width() - 1, size.height() - 1), qRgb(255, 0, 0));
+    }
   }
 
   // The image view lives in the main window's client area: arranged empty at
