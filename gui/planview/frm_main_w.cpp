@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <sys/mman.h>
 
@@ -67,7 +66,8 @@ void releaseImagePages(void* info) {
 QImage PagedImage(const QSize& size, QImage::Format format, ImagePages** pages) {
   if (pages) *pages = nullptr;
   // Lines of whole 32-bit words, as an image over given memory needs.
-  const qsizetype line = (qsizetype(std::max(size.width(), 0)) * QImage::toPixelFormat(format).bitsPerPixel() / 8 + 3) / 4 * 4;
+  const int bytesPerPixel = QImage::toPixelFormat(format).bitsPerPixel() / 8;
+  const qsizetype line = (qsizetype(std::max(size.width(), 0)) * bytesPerPixel + 3) / 4 * 4;
   const std::size_t length = std::size_t(line) * std::size_t(std::max(size.height(), 0));
   void* map = length ? mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
                      : MAP_FAILED;
@@ -274,7 +274,8 @@ void PictureBox::playRest(Played& p) {
   // The image around the part played: above and below it, and beside it.
   const QRect& done = p.done;
   const std::vector<QRect> rest = {
-      QRect(0, 0, whole.width(), done.top()), QRect(0, done.bottom() + 1, whole.width(), whole.height() - done.bottom() - 1),
+      QRect(0, 0, whole.width(), done.top()),
+      QRect(0, done.bottom() + 1, whole.width(), whole.height() - done.bottom() - 1),
       QRect(0, done.top(), done.left(), done.height()),
       QRect(done.right() + 1, done.top(), whole.width() - done.right() - 1, done.height())};
   p.drawn->playInto(p.image, QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), rest, QColor::fromRgb(p.back));
