@@ -46,10 +46,6 @@ QString withCodePageForms(const QString& text) {
   return mapped;
 }
 
-}  // namespace
-
-namespace {
-
 // The code page keeps ASCII as it is: such a text needs no converter (the
 // converter made for each call costs more than the text's conversion).
 bool isAscii(QStringView text) {
