@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace qxgui {
 
@@ -56,7 +57,8 @@ namespace {
 // kept is used again. Gives the index of the one to use.
 template <typename Tool>
 uint32_t keptTool(std::vector<Tool>& kept, uint32_t current, uint32_t unset, const Tool& tool) {
-  if (tool == (current == unset ? Tool() : kept[current])) return current;
+  // (Compared where it stands: a copy would cost a shared count each call.)
+  if (current == unset ? tool == Tool() : tool == kept[current]) return current;
   for (std::size_t k = kept.size(); k-- > 0;)
     if (kept[k] == tool) return uint32_t(k);
   kept.push_back(tool);
@@ -151,15 +153,22 @@ void DisplayList::draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_
   drawShape(painter, e);
 }
 
-void DisplayList::drawApart(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush,
-                            const QTransform& outer, const QTransform& world) const {
-  if (e.op != Op::Text) return draw(painter, e, pen, brush, outer, world);
-  const QPicture& played = texts_[e.index].played;
-  QPicture copy;
-  copy.setData(played.data(), played.size());
-  painter.setTransform(outer);
-  painter.drawPicture(0, 0, copy);
-  painter.setTransform(world);
+void DisplayList::drawApart(QPainter& painter, const Entry& e, const std::vector<QPen>& pens, uint32_t& pen,
+                            uint32_t& brush, const QTransform& outer, const QTransform& world) const {
+  if (e.op == Op::Text) {
+    const QPicture& played = texts_[e.index].played;
+    QPicture copy;
+    copy.setData(played.data(), played.size());
+    painter.setTransform(outer);
+    painter.drawPicture(0, 0, copy);
+    painter.setTransform(world);
+    return;
+  }
+  if (e.pen != pen && e.pen != kUnset) painter.setPen(pens[e.pen]);
+  if (e.brush != brush && e.brush != kUnset) painter.setBrush(brushes_[e.brush]);
+  pen = e.pen;
+  brush = e.brush;
+  drawShape(painter, e);
 }
 
 void DisplayList::drawShape(QPainter& painter, const Entry& e) const {
@@ -191,6 +200,18 @@ namespace {
 constexpr int kBandThreads = 8;
 
 int bandThreads() { return std::max(1, std::min(kBandThreads, QThread::idealThreadCount())); }
+
+// A pen of the thread's own, equal to the one given: a pen shared between
+// threads is not safe to draw with, since it fills in its dash pattern the
+// first time a painter asks for it.
+QPen penOfItsOwn(const QPen& pen) {
+  QPen own(pen.brush(), pen.widthF(), pen.style(), pen.capStyle(), pen.joinStyle());
+  own.setCosmetic(pen.isCosmetic());
+  own.setMiterLimit(pen.miterLimit());
+  own.setDashOffset(pen.dashOffset());
+  if (pen.style() == Qt::CustomDashLine) own.setDashPattern(pen.dashPattern());
+  return own;
+}
 
 // Bands per thread: bands of equal height are not equally busy (the lines
 // crowd in a part of the view), so each thread takes the next band free.
@@ -229,6 +250,9 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
   const QImage::Format format = image.format();
   std::atomic<std::size_t> next{0};
   const auto playBands = [&] {
+    std::vector<QPen> pens;
+    pens.reserve(pens_.size());
+    for (const QPen& pen : pens_) pens.push_back(penOfItsOwn(pen));
     for (std::size_t b; (b = next.fetch_add(1)) < bands.size();) {
       const QRect band = bands[b];
       const QRectF within(band);
@@ -241,22 +265,23 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
       painter.setTransform(world);
       uint32_t pen = kUnset, brush = kUnset;
       for (std::size_t k = 0; k < ops_.size(); ++k)
-        if (reached[k].intersects(within)) drawApart(painter, ops_[k], pen, brush, painterTransform, world);
+        if (reached[k].intersects(within)) drawApart(painter, ops_[k], pens, pen, brush, painterTransform, world);
     }
   };
   // Helpers from the application's pool, as many as it has free; the
   // asking thread plays bands too, so that all are played whatever it has.
+  // The count of helpers done lives as long as the last of them needs it.
   const int wanted = int(std::min<std::size_t>(bands.size(), std::size_t(threads)) - 1);
-  QSemaphore finished;
+  const auto finished = std::make_shared<QSemaphore>();
   int helpers = 0;
   for (int k = 0; k < wanted; ++k)
-    if (QThreadPool::globalInstance()->tryStart([&] {
+    if (QThreadPool::globalInstance()->tryStart([&playBands, finished] {
           playBands();
-          finished.release();
+          finished->release();
         }))
       ++helpers;
   playBands();
-  finished.acquire(helpers);
+  finished->acquire(helpers);
 }
 
 namespace {

@@ -131,11 +131,12 @@ class DisplayList {
   static QTransform playTransform(const QTransform& painterTransform, const QPaintDevice* device);
   void draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
             const QTransform& world) const;
-  // As draw, for a painter of a thread of its own: a text's picture is
-  // played from a copy (a picture reads itself through a buffer of its own,
-  // which two threads must not share).
-  void drawApart(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
-                 const QTransform& world) const;
+  // As draw, for a painter of a thread of its own, with pens of that
+  // thread's own (pens[k] equal to pens_[k]): a text's picture is played
+  // from a copy (a picture reads itself through a buffer of its own, which
+  // two threads must not share).
+  void drawApart(QPainter& painter, const Entry& e, const std::vector<QPen>& pens, uint32_t& pen, uint32_t& brush,
+                 const QTransform& outer, const QTransform& world) const;
   // A line, polyline, ellipse or rectangle with the painter's pen and brush.
   void drawShape(QPainter& painter, const Entry& e) const;
   bool same(const Entry& e, const DisplayList& other, const Entry& o) const;

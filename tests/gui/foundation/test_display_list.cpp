@@ -193,6 +193,26 @@ class TestDisplayList : public QObject {
     QVERIFY(drawn > 1000);
   }
 
+  // Playing in bands leaves the list as it was: its picture, recorded after
+  // the play, is that of the same drawing never played. (A dashed pen
+  // fills in its pattern when a painter first asks for it; two threads
+  // drawing with the same pen could fill it in twice.)
+  void playedInBandsTheListStaysAsItWas() {
+    const QTransform at(0.105, 0, 0, -0.1, 105, 100);
+    for (int round = 0; round < 40; ++round) {
+      DrawingSurface played, untouched;
+      played.setKeptAsList(true);
+      untouched.setKeptAsList(true);
+      Drawing(played, 0);
+      Drawing(untouched, 0);
+      QImage image(kCanvas, QImage::Format_RGB32);
+      const auto list = played.PictureList();
+      list->playInto(image, at, {image.rect()}, Qt::white);
+      const QPicture a = list->picture(), b = untouched.PictureList()->picture();
+      QCOMPARE(QByteArray(a.data(), int(a.size())), QByteArray(b.data(), int(b.size())));
+    }
+  }
+
   // A list handed out stays as it was when the surface draws on or is cleared.
   void aListHandedOutStays() {
     DrawingSurface s;
