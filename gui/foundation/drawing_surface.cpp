@@ -116,7 +116,8 @@ DisplayList* DrawingSurface::listCanvas() {
   // A list handed out is not drawn on.
   if (list_.use_count() > 1) list_ = std::make_shared<DisplayList>(*list_);
   ++drawingCalls_;
-  update();
+  // A hidden surface (the image view's cache) is painted whole when shown.
+  if (isVisible()) update();
   return list_.get();
 }
 

@@ -142,10 +142,17 @@ void PictureBox::keepSpare(const QSize& size, QImage::Format format) {
 }
 
 void PictureBox::giveBack(QImage&& image) {
-  // Only an image no one else holds, one of each size and format.
-  if (image.isNull() || !image.isDetached()) return;
-  for (QImage& q : spare_)
-    if (q.size() == image.size() && q.format() == image.format()) return;
+  if (image.isNull()) return;
+  // Only an image no one else holds, one of each size and format. Another
+  // goes once the paint is over: giving its pages back to the system takes
+  // a while.
+  bool letGo = !image.isDetached();
+  for (QImage& q : spare_) letGo = letGo || (q.size() == image.size() && q.format() == image.format());
+  if (letGo) {
+    letGo_.push_back(std::move(image));
+    postRests();
+    return;
+  }
   spare_.push_back(std::move(image));
 }
 
@@ -291,15 +298,17 @@ void PictureBox::postRests() {
 }
 
 void PictureBox::playRests() {
-  restPosted_ = false;
   for (Played& p : played_) playRest(p);
   for (std::size_t k = 1; k < played_.size(); ++k) cutToShown(played_[k]);
   // The next step to a new scale, or its step back, finds an image of its
   // size with its pages taken (the first after a new box size too).
-  if (played_.empty()) return;
-  const QSize box = played_.front().box;
-  keepSpare(imageSize(box), QImage::Format_RGB32);
-  keepSpare(box + 2 * QSize(kShownSlack, kShownSlack), QImage::Format_RGB888);
+  if (!played_.empty()) {
+    const QSize box = played_.front().box;
+    keepSpare(imageSize(box), QImage::Format_RGB32);
+    keepSpare(box + 2 * QSize(kShownSlack, kShownSlack), QImage::Format_RGB888);
+  }
+  letGo_.clear();
+  restPosted_ = false;
 }
 
 void PictureBox::cutToShown(Played& p) {

@@ -131,8 +131,8 @@ class PictureBox : public DrawingSurface {
   // The image played where it is not yet, as a whole play of its picture
   // would have played it.
   void playRest(Played& p);
-  // The rest of every new image played, and the images not shown cut
-  // (cutToShown), once the paint is over.
+  // The rest of every new image played, the images not shown cut
+  // (cutToShown), and the images let go of freed, once the paint is over.
   void postRests();
   void playRests();
 
@@ -147,6 +147,7 @@ class PictureBox : public DrawingSurface {
   QImage takeImage(const QSize& size, QImage::Format format);
   // An image of the size and format kept for the next that takes one.
   void keepSpare(const QSize& size, QImage::Format format);
+  // The image kept for the next of its size and format, or let go of.
   void giveBack(QImage&& image);
 
   std::shared_ptr<const DisplayList> picture_, kept_;
@@ -157,6 +158,8 @@ class PictureBox : public DrawingSurface {
   // Images dropped or made ahead, their pages taken, for the next image of
   // their size and format: at most one of each.
   std::vector<QImage> spare_;
+  // Images let go of, freed once the paint is over.
+  std::vector<QImage> letGo_;
   qint64 pixelsPlayed_ = 0;
   // The rests are to be played once the paint is over.
   bool restPosted_ = false;
