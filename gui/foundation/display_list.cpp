@@ -137,34 +137,21 @@ QTransform DisplayList::playTransform(const QTransform& painterTransform, const 
   return world;
 }
 
-void DisplayList::draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
-                       const QTransform& world) const {
+void DisplayList::draw(QPainter& painter, const Entry& e, const Tools& tools, uint32_t& pen, uint32_t& brush,
+                       const QTransform& outer, const QTransform& world) const {
   if (e.op == Op::Text) {
-    // The text's picture plays in the transform this one started from.
-    painter.setTransform(outer);
-    painter.drawPicture(0, 0, texts_[e.index].played);
-    painter.setTransform(world);
-    return;
-  }
-  if (e.pen != pen && e.pen != kUnset) painter.setPen(pens_[e.pen]);
-  if (e.brush != brush && e.brush != kUnset) painter.setBrush(brushes_[e.brush]);
-  pen = e.pen;
-  brush = e.brush;
-  drawShape(painter, e);
-}
-
-void DisplayList::drawApart(QPainter& painter, const Entry& e, const std::vector<QPen>& pens, uint32_t& pen,
-                            uint32_t& brush, const QTransform& outer, const QTransform& world) const {
-  if (e.op == Op::Text) {
+    // The text's picture plays in the transform this one started from; on a
+    // thread of its own from a copy (a picture reads itself through a
+    // buffer of its own, which two threads must not share).
     const QPicture& played = texts_[e.index].played;
     QPicture copy;
-    copy.setData(played.data(), played.size());
+    if (tools.apart) copy.setData(played.data(), played.size());
     painter.setTransform(outer);
-    painter.drawPicture(0, 0, copy);
+    painter.drawPicture(0, 0, tools.apart ? copy : played);
     painter.setTransform(world);
     return;
   }
-  if (e.pen != pen && e.pen != kUnset) painter.setPen(pens[e.pen]);
+  if (e.pen != pen && e.pen != kUnset) painter.setPen((*tools.pens)[e.pen]);
   if (e.brush != brush && e.brush != kUnset) painter.setBrush(brushes_[e.brush]);
   pen = e.pen;
   brush = e.brush;
@@ -188,7 +175,8 @@ void DisplayList::play(QPainter& painter, std::size_t from) const {
   const QTransform outer = painter.transform(), world = playTransform(outer, painter.device());
   painter.setTransform(world);
   uint32_t pen = kUnset, brush = kUnset;
-  for (std::size_t k = from; k < ops_.size(); ++k) draw(painter, ops_[k], pen, brush, outer, world);
+  const Tools tools{&pens_, false};
+  for (std::size_t k = from; k < ops_.size(); ++k) draw(painter, ops_[k], tools, pen, brush, outer, world);
   painter.restore();
 }
 
@@ -253,6 +241,7 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
     std::vector<QPen> pens;
     pens.reserve(pens_.size());
     for (const QPen& pen : pens_) pens.push_back(penOfItsOwn(pen));
+    const Tools tools{&pens, true};
     for (std::size_t b; (b = next.fetch_add(1)) < bands.size();) {
       const QRect band = bands[b];
       const QRectF within(band);
@@ -265,7 +254,7 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
       painter.setTransform(world);
       uint32_t pen = kUnset, brush = kUnset;
       for (std::size_t k = 0; k < ops_.size(); ++k)
-        if (reached[k].intersects(within)) drawApart(painter, ops_[k], pens, pen, brush, painterTransform, world);
+        if (reached[k].intersects(within)) draw(painter, ops_[k], tools, pen, brush, painterTransform, world);
     }
   };
   // Helpers from the application's pool, as many as it has free; the

@@ -129,14 +129,14 @@ class DisplayList {
   void shape(Op op, const QPen& pen, const QBrush& brush, const QRectF& box);
   // The transform a play on the painter maps canvas units with.
   static QTransform playTransform(const QTransform& painterTransform, const QPaintDevice* device);
-  void draw(QPainter& painter, const Entry& e, uint32_t& pen, uint32_t& brush, const QTransform& outer,
-            const QTransform& world) const;
-  // As draw, for a painter of a thread of its own, with pens of that
-  // thread's own (pens[k] equal to pens_[k]): a text's picture is played
-  // from a copy (a picture reads itself through a buffer of its own, which
-  // two threads must not share).
-  void drawApart(QPainter& painter, const Entry& e, const std::vector<QPen>& pens, uint32_t& pen, uint32_t& brush,
-                 const QTransform& outer, const QTransform& world) const;
+  // The pens an operation is drawn with (pens_, or a thread's own copies
+  // of them), and whether the painter is one of a thread of its own.
+  struct Tools {
+    const std::vector<QPen>* pens;
+    bool apart;
+  };
+  void draw(QPainter& painter, const Entry& e, const Tools& tools, uint32_t& pen, uint32_t& brush,
+            const QTransform& outer, const QTransform& world) const;
   // A line, polyline, ellipse or rectangle with the painter's pen and brush.
   void drawShape(QPainter& painter, const Entry& e) const;
   bool same(const Entry& e, const DisplayList& other, const Entry& o) const;
