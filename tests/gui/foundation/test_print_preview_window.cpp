@@ -23,18 +23,7 @@ using namespace qxgui;
 namespace {
 
 // Three pages, "ページ1" to "ページ3".
-std::shared_ptr<PageDocument> threePages() {
-  auto document = std::make_shared<PageDocument>();
-  document->StartDoc();
-  for (int page = 1; page <= 3; ++page) {
-    if (page > 1) document->NewPage();
-    document->setCurrentX(1440);
-    document->setCurrentY(1440);
-    document->PrintText(QStringLiteral("ページ%1").arg(page));
-  }
-  document->EndDoc();
-  return document;
-}
+std::shared_ptr<PageDocument> threePages() { return qxtest::NumberedPages(3); }
 
 QString pageLabel(const PrintPreviewWindow& window) {
   return window.toolBar()->findChild<QLabel*>()->text().trimmed();

@@ -296,15 +296,7 @@ class TestResultWindow : public QObject {
       }
     }
     // A preview window of its own, fitted to the width as the result window is.
-    auto document = std::make_shared<PageDocument>();
-    document->StartDoc();
-    for (int page = 1; page <= 5; ++page) {
-      if (page > 1) document->NewPage();
-      document->setCurrentX(1440);
-      document->setCurrentY(1440);
-      document->PrintText(QStringLiteral("ページ%1").arg(page));
-    }
-    document->EndDoc();
+    const auto document = qxtest::NumberedPages(5);
     auto* window = new PrintPreviewWindow(document, nullptr);
     document->setZoomMode(PageDocument::kZoomPageWidth);
     QVERIFY(qxtest::showActive(window));

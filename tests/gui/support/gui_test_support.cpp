@@ -14,6 +14,7 @@
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/page_document.h"
 
 namespace qxtest {
 
@@ -222,6 +223,19 @@ QString pdfText(const QString& path) {
     }
   }
   return result;
+}
+
+std::shared_ptr<qxgui::PageDocument> NumberedPages(int pages) {
+  auto document = std::make_shared<qxgui::PageDocument>();
+  document->StartDoc();
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1) document->NewPage();
+    document->setCurrentX(1440);
+    document->setCurrentY(1440);
+    document->PrintText(QStringLiteral("ページ%1").arg(page));
+  }
+  document->EndDoc();
+  return document;
 }
 
 }  // namespace qxtest

@@ -12,12 +12,17 @@
 #include <QTest>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
 
 class QWidget;
+
+namespace qxgui {
+class PageDocument;
+}
 
 namespace qxtest {
 
@@ -110,6 +115,10 @@ bool pdfReaderInstalled();
 std::vector<PdfWord> pdfWords(const QString& path);
 // The words joined with blanks, as a reader's search sees the text.
 QString pdfReadText(const QString& path);
+
+// A page document of `pages` pages, "ページ1" on the first and so on, each
+// text an inch from the page's corner.
+std::shared_ptr<qxgui::PageDocument> NumberedPages(int pages);
 
 // Before the application is made: on the offscreen platform (the tests'),
 // one screen of width x height pixels at 96 dots per inch.

@@ -44,13 +44,23 @@ TEST_F(KernelTablesTest, ResetClearsARunButKeepsTheCompositeRecords) {
   EXPECT_EQ(elements().composite(1).length2, 12.5);
 }
 
+namespace {
+
+// Limits of lines, elements a line and composite widening lines.
+qx::LimitCells Limits(int32_t lines, int32_t elements, int32_t compositeWidening) {
+  qx::LimitCells limits;
+  limits.maxln = lines;
+  limits.maxen = elements;
+  limits.compositeWidening = compositeWidening;
+  return limits;
+}
+
+}  // namespace
+
 // The start's run takes the tables as allocate made them; every later reset
 // fills them again, whatever the run before wrote.
 TEST(KernelTablesAllocation, OnlyTheResetRightAfterTheStartLeavesTheArraysAsMade) {
-  qx::LimitCells limits;
-  limits.maxln = 4;
-  limits.maxen = 3;
-  limits.compositeWidening = 30;
+  const qx::LimitCells limits = Limits(4, 3, 30);
   qx::KernelTables tables;
   qx::AreaAllocator alloc(limits);
   ASSERT_TRUE(tables.allocate(alloc));
@@ -81,10 +91,7 @@ TEST(KernelTablesAllocation, OnlyTheResetRightAfterTheStartLeavesTheArraysAsMade
 }
 
 TEST(KernelTablesAllocation, AFailedCreationLeavesNothingHalfUsable) {
-  qx::LimitCells limits;
-  limits.maxln = 3;
-  limits.maxen = 3;
-  limits.compositeWidening = 30;
+  const qx::LimitCells limits = Limits(3, 3, 30);
   for (int failAfter = 0; failAfter < 44; ++failAfter) {
     qx::KernelTables tables;
     qx::AreaAllocator alloc(limits, failAfter);
@@ -328,10 +335,7 @@ TEST_F(KernelTablesTest, CrossesAreFoundInTheCurrentBlockOnly) {
 TEST(KernelTablesDeathTest, AWritePastAnElementArrayStopsTheProgramUnderTheSanitizer) {
   if (!QX_ASAN) GTEST_SKIP() << "a build without AddressSanitizer";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  qx::LimitCells limits;
-  limits.maxln = 100;
-  limits.maxen = 100;
-  limits.compositeWidening = 1000;
+  const qx::LimitCells limits = Limits(100, 100, 1000);
   qx::KernelTables tables;
   qx::AreaAllocator alloc(limits);
   ASSERT_TRUE(tables.allocate(alloc));
