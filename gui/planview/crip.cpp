@@ -205,6 +205,9 @@ void draw_imageview(int16_t mode, int32_t action) {
       if (frmMainW* form = frmMainW::instance())
         QCoreApplication::sendPostedEvents(form->window(), QEvent::UpdateRequest);
       window->Put_UndoRedo();
+      // The undo buttons it enabled are shown with it, not behind the work
+      // queued for after the paint.
+      QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
     }
     VisibleWindow();
     if (s.SkyViewShown == -1)

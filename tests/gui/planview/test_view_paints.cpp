@@ -2,7 +2,8 @@
 // library and the road of plan_road.qxa shown with its name: a wheel step,
 // a pan and 全図表示 paint the picture once, the name labels with it; and the
 // changed view is on the screen before the undo snapshot of the step is
-// written; after an edit stored through its form the view, the tree's items
+// written, and the undo button the snapshot enables is shown within the
+// step; after an edit stored through its form the view, the tree's items
 // and the window's active look come before the snapshot.
 // Undo and redo after 全図表示 followed at once by another step restore
 // each view in turn.
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTest>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +156,31 @@ class TestViewPaints : public QObject {
       QCOMPARE(counter.own, 1);
       window.close();
     }
+  }
+
+  // A step that enables undo (the first after opening, or after going back
+  // to the first snapshot) shows the undo button enabled within the step,
+  // not behind the work queued for after the paint (the rest of the image
+  // played, the images made ready).
+  void theUndoButtonIsShownWithTheSnapshot() {
+    ShownRoad road;
+    QVERIFY(road.open());
+    MDIForm1& window = *road.loaded.window;
+    QAction* undo = ToolbarButton(window, QStringLiteral("undo"));
+    QVERIFY(undo);
+    QWidget* button = window.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->widgetForAction(undo);
+    QVERIFY(button);
+    window.UndoRedoFlg = -1;
+    for (int k = 0; k < 5 && undo->isEnabled(); ++k) window.Ex_Undo();
+    QVERIFY(!undo->isEnabled());
+    QApplication::processEvents();
+    PaintCounter counter(button);
+    WheelZoomStep(120);
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(counter.own, 1);
+    QApplication::processEvents();
+    QCOMPARE(counter.own, 1);
+    window.close();
   }
 
   // An edit stored through its form, clicked as a user clicks: the form
