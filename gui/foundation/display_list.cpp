@@ -226,10 +226,14 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
       bands.emplace_back(within.left(), top, within.width(), bottom - top);
     }
   }
-  // The pixels each operation may reach, once for all bands.
+  // The pixels each operation may reach, once for all bands: in memory kept
+  // from play to play, since pages taken anew cost a fault each.
   const QTransform world = playTransform(painterTransform, &image);
-  std::vector<QRectF> reached(ops_.size());
-  for (std::size_t k = 0; k < ops_.size(); ++k) reached[k] = reach(ops_[k], world);
+  thread_local std::vector<QRectF> kept;
+  kept.resize(ops_.size());
+  for (std::size_t k = 0; k < ops_.size(); ++k) kept[k] = reach(ops_[k], world);
+  // The helpers read this thread's.
+  const QRectF* const reached = kept.data();
   // Each band through a painter of its own on the same pixels (the image
   // made here before any thread writes them: bits() may copy them).
   uchar* const bits = image.bits();
