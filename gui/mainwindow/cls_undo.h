@@ -64,6 +64,10 @@ class clsUndo {
   int16_t ErrNumber() const { return static_cast<int16_t>(errNumber_); }
   bool UndoEnabled() const;
   bool RedoEnabled() const;
+  // Undo as it most likely stands once the next snapshot is stored (redo is
+  // off then): wrong only where that snapshot does not fit or overwrites the
+  // one before it, which Save then shows.
+  bool UndoEnabledAfterSave() const { return !oversized_ && curFileNo_ >= 1; }
 
   // Appends the push file as snapshot CurFileNo + 1. A snapshot that needs
   // more records than the ring holds is not stored: one box, and undo and

@@ -629,26 +629,36 @@ void MDIForm1::mnuFr_Click(int16_t index) {
 
 // ---- Undo snapshots ----
 
+void MDIForm1::ShowUndoItemsAhead() {
+  if (!undo_ || !libraryRunning_ || undo_->PushFileName().isEmpty()) return;
+  if (QAction* item = items_.value(QStringLiteral("mnuundo"))) item->setEnabled(undo_->UndoEnabledAfterSave());
+  if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(false);
+}
+
 void MDIForm1::Put_UndoRedo() {
   if (!undo_ || !libraryRunning_) return;
   try {
-    int32_t old = qx().GETSTATUS();
-    if (write_generalinformation) write_generalinformation();
-    if (put_dxfdata && put_dxfdata() < 0) return;
-    if (undo_->PushFileName().isEmpty()) return;
-    int32_t keep = 1;
-    const QByteArray push = QFile::encodeName(undo_->PushFileName());
-    if (qx().WRITEFILEEX(push.constData(), &keep) != 0) return;
-    qx().PUTSTATUS(&old);
-    undo_->Save();
-    if (undo_->ErrNumber() != 0)
-      ReportError(RunTimeError::of(undo_->ErrNumber()), this, QStringLiteral("Put_UndoRedo"),
-                  QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
-    QFile::remove(undo_->PushFileName().trimmed());
-    SetUndoItems();
+    TakeSnapshot();
   } catch (...) {
     ReportError(RunTimeError::current(), this, QStringLiteral("Put_UndoRedo"));
   }
+  SetUndoItems();
+}
+
+void MDIForm1::TakeSnapshot() {
+  int32_t old = qx().GETSTATUS();
+  if (write_generalinformation) write_generalinformation();
+  if (put_dxfdata && put_dxfdata() < 0) return;
+  if (undo_->PushFileName().isEmpty()) return;
+  int32_t keep = 1;
+  const QByteArray push = QFile::encodeName(undo_->PushFileName());
+  if (qx().WRITEFILEEX(push.constData(), &keep) != 0) return;
+  qx().PUTSTATUS(&old);
+  undo_->Save();
+  if (undo_->ErrNumber() != 0)
+    ReportError(RunTimeError::of(undo_->ErrNumber()), this, QStringLiteral("Put_UndoRedo"),
+                QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
+  QFile::remove(undo_->PushFileName().trimmed());
 }
 
 void MDIForm1::Ex_Undo() { UndoStep(false); }

@@ -58,6 +58,10 @@ class MDIForm1 : public QMainWindow {
   // The same for a path chosen in the sample dialog, with its read-only box.
   void OpenDataFile(QString path, bool readOnlyTicked);
   void Put_UndoRedo();
+  // The undo and redo items as a snapshot about to be taken leaves them,
+  // shown with the redraw that comes before it; Put_UndoRedo then sets them
+  // from the store (as they were, where it takes none).
+  void ShowUndoItemsAhead();
   void Ex_Undo();
   void Ex_Redo();
 
@@ -274,6 +278,8 @@ class MDIForm1 : public QMainWindow {
   int16_t ConfirmDiscard();
   void NewUndoStore(int32_t megabytes);
   void SetUndoItems();
+  // Put_UndoRedo's snapshot: none where the data or the push file cannot be written.
+  void TakeSnapshot();
   // One undo (redo) step: the snapshot read back, the status word kept.
   void UndoStep(bool redo);
   void ReloadSnapshot(const QString& path);

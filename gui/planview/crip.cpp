@@ -201,12 +201,14 @@ void draw_imageview(int16_t mode, int32_t action) {
     if (In(mode, {-1, 0, 1}) && window && window->RefreshTree) window->RefreshTree();
     if (window && window->UndoRedoFlg == -1) {
       // The snapshot is nothing the user sees: what the refresh marked is
-      // painted first, and the snapshot written while the user looks at it.
+      // painted first, with the undo buttons as the snapshot leaves them,
+      // and the snapshot written while the user looks at it.
+      window->ShowUndoItemsAhead();
       if (frmMainW* form = frmMainW::instance())
         QCoreApplication::sendPostedEvents(form->window(), QEvent::UpdateRequest);
       window->Put_UndoRedo();
-      // The undo buttons it enabled are shown with it, not behind the work
-      // queued for after the paint.
+      // Buttons it left otherwise (a snapshot too large for the store) are
+      // shown so at once, not behind the work queued for after the paint.
       QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
     }
     VisibleWindow();

@@ -158,29 +158,56 @@ class TestViewPaints : public QObject {
     }
   }
 
-  // A step that enables undo (the first after opening, or after going back
-  // to the first snapshot) shows the undo button enabled within the step,
-  // not behind the work queued for after the paint (the rest of the image
-  // played, the images made ready).
-  void theUndoButtonIsShownWithTheSnapshot() {
-    ShownRoad road;
-    QVERIFY(road.open());
-    MDIForm1& window = *road.loaded.window;
-    QAction* undo = ToolbarButton(window, QStringLiteral("undo"));
-    QVERIFY(undo);
-    QWidget* button = window.findChild<QToolBar*>(QStringLiteral("Toolbar1"))->widgetForAction(undo);
-    QVERIFY(button);
-    window.UndoRedoFlg = -1;
-    for (int k = 0; k < 5 && undo->isEnabled(); ++k) window.Ex_Undo();
-    QVERIFY(!undo->isEnabled());
-    QApplication::processEvents();
-    PaintCounter counter(button);
-    WheelZoomStep(120);
-    QVERIFY(undo->isEnabled());
-    QCOMPARE(counter.own, 1);
-    QApplication::processEvents();
-    QCOMPARE(counter.own, 1);
-    window.close();
+  // The undo button a step's snapshot enables is painted with the
+  // step's view, before the snapshot is written, and not again behind the
+  // work queued for after the paint (the rest of the image, the images made
+  // ready). Where no snapshot can be written (the push file's folder is
+  // gone: the library says so) the buttons end as the store has them.
+  void theUndoButtonsAreShownWithTheView() {
+    struct Case {
+      const char* name;
+      bool writable;
+      bool undoAfter;
+    };
+    const Case cases[] = {{"snapshot stored", true, true}, {"snapshot not written", false, false}};
+    for (const Case& c : cases) {
+      ShownRoad road;
+      QVERIFY2(road.open(), c.name);
+      MDIForm1& window = *road.loaded.window;
+      QAction* undo = ToolbarButton(window, QStringLiteral("undo"));
+      QAction* redo = ToolbarButton(window, QStringLiteral("redo"));
+      QVERIFY2(undo && redo, c.name);
+      auto* toolbar = window.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+      QWidget* undoButton = toolbar->widgetForAction(undo);
+      window.UndoRedoFlg = -1;
+      // Back at the first snapshot: undo off, redo on.
+      for (int k = 0; k < 5 && undo->isEnabled(); ++k) window.Ex_Undo();
+      QVERIFY2(!undo->isEnabled() && redo->isEnabled(), c.name);
+      const QString push = window.undoStore()->PushFileName();
+      if (!c.writable) window.undoStore()->setPushFileName(QStringLiteral("/nonexistent-folder/undo.push"));
+      qxtest::MessageRecorder boxes;
+      QApplication::processEvents();
+      const int before = window.undoStore()->CurFileNo();
+      PaintCounter undoPaints(undoButton);
+      int storedAtPaint = -1;
+      undoPaints.atPaint = [&] {
+        if (storedAtPaint < 0) storedAtPaint = window.undoStore()->CurFileNo();
+      };
+      WheelZoomStep(120);
+      QCOMPARE(undo->isEnabled(), c.undoAfter);
+      // Redo as the store has it: off after a new snapshot, on where none was taken.
+      QCOMPARE(redo->isEnabled(), !c.writable);
+      QCOMPARE(boxes.shown.empty(), c.writable);
+      QCOMPARE(window.undoStore()->CurFileNo(), c.writable ? before + 1 : before);
+      // Painted in the view's pass, the snapshot not yet stored.
+      QVERIFY2(storedAtPaint == before, c.name);
+      const int undoShown = undoPaints.own;
+      QCOMPARE(undoShown, c.writable ? 1 : 2);
+      QApplication::processEvents();
+      QCOMPARE(undoPaints.own, undoShown);
+      window.undoStore()->setPushFileName(push);
+      window.close();
+    }
   }
 
   // An edit stored through its form, clicked as a user clicks: the form
