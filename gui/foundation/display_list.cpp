@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include <sys/mman.h>
@@ -136,7 +137,14 @@ void DisplayList::shape(Op op, const QPen& pen, const QBrush& brush, const QRect
 
 void DisplayList::text(const QTransform& at, const QFont& font, const QColor& color, const QPointF& baseline,
                        const QString& text) {
-  Text entry{at, font, color, baseline, text, QPicture()};
+  Text entry{at, font, color, baseline, text, QPicture(), QRectF()};
+  {
+    // Whatever the text's place within a line of its font (the picture sets
+    // it by a whole ascent), and its glyphs' overhang.
+    const QFontMetricsF metrics(font);
+    const double h = metrics.height();
+    entry.box = metrics.boundingRect(text).translated(baseline).adjusted(-h, -h, h, h);
+  }
   {
     // The text alone, as a picture records it: its colour set over another
     // pen, so that the picture holds it whatever pen it starts with.
@@ -230,6 +238,38 @@ QPen penOfItsOwn(const QPen& pen) {
 // crowd in a part of the view), so each thread takes the next band free.
 constexpr int kBandsPerThread = 3;
 
+// The pixels an operation may reach, as every band tests them: in floats,
+// widened to the next float outwards (an operation taken in that draws
+// nothing in a band changes none of its pixels), half the memory each band
+// reads of a rectangle.
+struct Reach {
+  float left, top, right, bottom;
+};
+
+float floatBelow(double v) {
+  const auto f = float(v);
+  return double(f) > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float floatAbove(double v) {
+  const auto f = float(v);
+  return double(f) < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
+Reach reachOf(const QRectF& r) {
+  const QRectF n = r.normalized();
+  return {floatBelow(n.left()), floatBelow(n.top()), floatAbove(n.right()), floatAbove(n.bottom())};
+}
+
+// As QRectF::intersects for a band of whole pixels, in line: the bands are
+// rows of the image, so the rows first. (Unordered values meet it, as there.)
+bool meets(const Reach& r, const QRect& band) {
+  const auto top = float(band.top()), bottom = float(band.top() + band.height());
+  if (r.top >= bottom || top >= r.bottom) return false;
+  const auto left = float(band.left()), right = float(band.left() + band.width());
+  return !(r.left >= right || left >= r.right);
+}
+
 }  // namespace
 
 void DisplayList::playInto(QImage& image, const QTransform& painterTransform, const std::vector<QRect>& areas,
@@ -252,13 +292,19 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
     }
   }
   // The pixels each operation may reach, once for all bands: in memory kept
-  // from play to play, since pages taken anew cost a fault each.
+  // from play to play, since pages taken anew cost a fault each. The threads
+  // work them out a block at a time before they take a band; a band reads a
+  // block once it is done.
   const QTransform world = playTransform(painterTransform, &image);
-  thread_local std::vector<QRectF> kept;
+  thread_local std::vector<Reach> kept;
   kept.resize(ops_.size());
-  for (std::size_t k = 0; k < ops_.size(); ++k) kept[k] = reach(ops_[k], world);
-  // The helpers read this thread's.
-  const QRectF* const reached = kept.data();
+  // The helpers read and write this thread's.
+  Reach* const reached = kept.data();
+  constexpr std::size_t kReachBlock = 2048;
+  const std::size_t blocks = (ops_.size() + kReachBlock - 1) / kReachBlock;
+  std::atomic<std::size_t> nextBlock{0};
+  const auto blockDone = std::make_unique<std::atomic<bool>[]>(blocks);
+  for (std::size_t j = 0; j < blocks; ++j) blockDone[j].store(false, std::memory_order_relaxed);
   // Each band through a painter of its own on the same pixels (the image
   // made here before any thread writes them: bits() may copy them).
   uchar* const bits = image.bits();
@@ -267,13 +313,25 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
   const QImage::Format format = image.format();
   std::atomic<std::size_t> next{0};
   const auto playBands = [&] {
+    for (std::size_t j; (j = nextBlock.fetch_add(1)) < blocks;) {
+      const std::size_t end = std::min(ops_.size(), (j + 1) * kReachBlock);
+      for (std::size_t k = j * kReachBlock; k < end; ++k) reached[k] = reachOf(reach(ops_[k], world));
+      blockDone[j].store(true, std::memory_order_release);
+    }
+    // Whether block j is done, waited for once by each band: another thread
+    // is working it out.
+    std::vector<bool> seen(blocks, false);
+    const auto ready = [&](std::size_t j) {
+      if (seen[j]) return;
+      while (!blockDone[j].load(std::memory_order_acquire)) QThread::yieldCurrentThread();
+      seen[j] = true;
+    };
     std::vector<QPen> pens;
     pens.reserve(pens_.size());
     for (const QPen& pen : pens_) pens.push_back(penOfItsOwn(pen));
     const Tools tools{&pens, true};
     for (std::size_t b; (b = next.fetch_add(1)) < bands.size();) {
       const QRect band = bands[b];
-      const QRectF within(band);
       QImage view(bits, width, height, line, format);
       QPainter painter(&view);
       painter.fillRect(band, back);
@@ -282,8 +340,10 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
       painter.setRenderHint(QPainter::TextAntialiasing);
       painter.setTransform(world);
       uint32_t pen = kUnset, brush = kUnset;
-      for (std::size_t k = 0; k < ops_.size(); ++k)
-        if (reached[k].intersects(within)) draw(painter, ops_[k], tools, pen, brush, painterTransform, world);
+      for (std::size_t k = 0; k < ops_.size(); ++k) {
+        if (k % kReachBlock == 0) ready(k / kReachBlock);
+        if (meets(reached[k], band)) draw(painter, ops_[k], tools, pen, brush, painterTransform, world);
+      }
     }
   };
   // Helpers from the application's pool, as many as it has free; the
@@ -334,12 +394,7 @@ QRectF DisplayList::reach(const Entry& e, const QTransform& world) const {
   constexpr double kSpread = 2;
   if (e.op == Op::Text) {
     const Text& t = texts_[e.index];
-    const QFontMetricsF metrics(t.font);
-    // Whatever the text's place within a line of its font (the picture sets
-    // it by a whole ascent), and its glyphs' overhang.
-    const double h = metrics.height();
-    const QRectF box = metrics.boundingRect(t.text).translated(t.baseline).adjusted(-h, -h, h, h);
-    return (t.at * world).mapRect(box).adjusted(-kSpread, -kSpread, kSpread, kSpread);
+    return (t.at * world).mapRect(t.box).adjusted(-kSpread, -kSpread, kSpread, kSpread);
   }
   static const QPen painterPen;
   const QPen& pen = e.pen == kUnset ? painterPen : pens_[e.pen];

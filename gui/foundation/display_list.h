@@ -122,6 +122,9 @@ class DisplayList {
     QPointF baseline;
     QString text;
     QPicture played;
+    // The pixels it may reach, in the units of `at`: worked out once, where
+    // its font is at hand (the threads that play it use no font of the list's).
+    QRectF box;
   };
   void usePen(const QPen& pen);
   void useBrush(const QBrush& brush);
