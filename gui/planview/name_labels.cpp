@@ -40,11 +40,22 @@ class LabelLayer : public QWidget {
     QPalette palette = this->palette();
     const QColor plain = palette.color(QPalette::WindowText);
     constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
+    // A caption of one line without tabs that fits its label is drawn from
+    // its layout, where the label's text drawing lays it out anew each time:
+    // at the left, centred across the label's height, the same pixels.
+    const QFontMetrics metrics(font());
     for (const NameLabels::Entry& entry : labels_.Entries()) {
       if (!entry.shown || entry.text.isEmpty()) continue;
-      palette.setColor(QPalette::WindowText, entry.coloured ? bgrColor(entry.bgr) : plain);
-      style->drawItemText(&painter, QRect(entry.pixel, entry.size), kFlags, palette, true, entry.text,
-                          QPalette::WindowText);
+      const QColor colour = entry.coloured ? bgrColor(entry.bgr) : plain;
+      const QRect box(entry.pixel, entry.size);
+      if (NameLabels::Plain(entry.text) && metrics.height() <= box.height() &&
+          entry.laidOut.size().width() <= box.width()) {
+        painter.setPen(colour);
+        painter.drawStaticText(QPointF(box.x(), box.y() + (box.height() - metrics.height()) / 2.0), entry.laidOut);
+        continue;
+      }
+      palette.setColor(QPalette::WindowText, colour);
+      style->drawItemText(&painter, box, kFlags, palette, true, entry.text, QPalette::WindowText);
     }
   }
 
@@ -83,11 +94,28 @@ void NameLabels::repaint() const {
   if (layer_) picture_->update();
 }
 
+bool NameLabels::Plain(const QString& text) {
+  for (const QChar c : text)
+    if (c == u'\t' || c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+      return false;
+  return true;
+}
+
+void NameLabels::layOut(Entry& e) const {
+  e.laidOut = QStaticText(e.text);
+  e.laidOut.setTextFormat(Qt::PlainText);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  e.laidOut.setTextOption(option);
+  e.laidOut.prepare(QTransform(), font_);
+}
+
 void NameLabels::setCaption(int32_t i, const QString& text) {
   Entry& e = entry(i);
   if (e.text == text) return;
   e.text = text;
   e.size = sizeFor(text);
+  layOut(e);
   if (e.shown) repaint();
 }
 
@@ -135,7 +163,10 @@ void NameLabels::setFontSize(double points) {
     layer_->setFont(font_);
     measure_->setFont(font_);
   }
-  for (Entry& e : labels_) e.size = sizeFor(e.text);
+  for (Entry& e : labels_) {
+    e.size = sizeFor(e.text);
+    layOut(e);
+  }
   repaint();
 }
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +65,8 @@ class NameLabels {
   // ---- for the layer ----
   struct Entry {
     QString text;
+    // The caption laid out once, not at every paint (plain text only).
+    QStaticText laidOut;
     // A label that never took a caption keeps a new widget's size.
     QSize size{100, 30};
     QPoint pixel;
@@ -73,10 +76,14 @@ class NameLabels {
   };
   const std::vector<Entry>& Entries() const { return labels_; }
   const QFont& Font() const { return font_; }
+  // One line without tabs: a caption drawn from its layout.
+  static bool Plain(const QString& text);
 
  private:
   const Entry& entry(int32_t i) const { return labels_[std::size_t(i - 1)]; }
   Entry& entry(int32_t i) { return labels_[std::size_t(i - 1)]; }
+  // The caption's layout in the labels' font.
+  void layOut(Entry& e) const;
   // The size a plain text label takes for text in the labels' font.
   QSize sizeFor(const QString& text);
   void place(Entry& entry) const;

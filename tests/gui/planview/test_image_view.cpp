@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -22,6 +24,8 @@
 #include <unistd.h>
 
 #include "foundation/call_layer.h"
+#include "foundation/draw_style.h"
+#include "foundation/drawing_surface.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "gui_test_support.h"
@@ -33,6 +37,7 @@
 #include "planview/frm_main_w.h"
 #include "planview/general_information.h"
 #include "planview/line_plot.h"
+#include "planview/name_labels.h"
 #include "planview/plan_view_fit.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
@@ -375,6 +380,55 @@ class TestImageView : public QObject {
     draw_imageview(6, 0);
     QVERIFY(!labels.Visible(1));
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // The names are painted as text labels paint their captions (left, centred
+  // across, in the label's colour): the same pixels, whether a caption is
+  // drawn from a layout kept or laid out at the paint (one with a tab).
+  void namesArePaintedAsTextLabelsPaintThem() {
+    DrawingSurface picture;
+    picture.resize(400, 300);
+    picture.setWindow(0, 0, 400, 300);
+    NameLabels labels(&picture);
+    labels.Load(6);
+    const QString captions[] = {QStringLiteral("MAIN"), QStringLiteral("主桁G1"), QStringLiteral("No.12+3.5"),
+                                QStringLiteral("A\tB"), QStringLiteral("ｸﾛｽ"), QStringLiteral("L")};
+    for (int32_t i = 1; i <= 6; ++i) {
+      labels.setCaption(i, captions[i - 1]);
+      labels.Move(i, 13.0 + 61.0 * i, 7.0 + 43.0 * i);
+      labels.setVisible(i, true);
+    }
+    labels.setForeColor(2, 0x0000FF);
+    labels.setForeColor(5, 0xFF8000);
+    QWidget* layer = picture.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(layer);
+    const QColor back(40, 200, 120);
+    QImage shown(picture.size(), QImage::Format_RGB32), expected = shown.copy();
+    shown.fill(back);
+    expected.fill(back);
+    layer->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    {
+      QPainter painter(&expected);
+      painter.setFont(labels.Font());
+      QPalette palette = layer->palette();
+      const QColor plain = palette.color(QPalette::WindowText);
+      for (const NameLabels::Entry& entry : labels.Entries()) {
+        if (!entry.shown || entry.text.isEmpty()) continue;
+        palette.setColor(QPalette::WindowText, entry.coloured ? bgrColor(entry.bgr) : plain);
+        layer->style()->drawItemText(&painter, QRect(entry.pixel, entry.size),
+                                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs | Qt::TextForceLeftToRight,
+                                     palette, true, entry.text, QPalette::WindowText);
+      }
+    }
+    QVERIFY(shown != QImage(shown.size(), shown.format()));
+    int differing = 0, inked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        differing += shown.pixel(x, y) != expected.pixel(x, y);
+        inked += expected.pixel(x, y) != back.rgb();
+      }
+    QVERIFY(inked > 100);
+    QCOMPARE(differing, 0);
   }
 
   // Station marks with their numbers and the element-boundary flags.
