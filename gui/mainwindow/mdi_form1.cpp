@@ -681,6 +681,7 @@ void MDIForm1::UndoStep(bool redo) {
       UndoRecordingOff off(this);
       draw_imageview(0, 0);
     }
+    if (RenewTreeChecks) RenewTreeChecks();
     SetUndoItems();
   } catch (...) {
     ReportError(RunTimeError::current(), this, place);

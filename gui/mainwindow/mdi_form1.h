@@ -169,6 +169,9 @@ class MDIForm1 : public QMainWindow {
   std::function<void()> read_generalinformation;
   std::function<int32_t()> put_dxfdata;
   std::function<void()> RefreshTree;
+  // The tree's check boxes set from the lines' display flags, after an undo
+  // or redo replaced them.
+  std::function<void()> RenewTreeChecks;
   // The tree built whole by a mode (1 by kind, 2 by name): at every reset
   // of the view state and after a data file was read.
   std::function<void(int32_t mode)> BuildTree;

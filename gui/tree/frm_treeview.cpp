@@ -610,6 +610,15 @@ QStringList LeafNames(const QString& text) { return NamesOfLeaf(text, Mode()); }
 
 void UpdateNodeCheck(QTreeWidgetItem* node) { UpdateCheck(node, ViewNameIndex(), Mode()); }
 
+void RenewTreeChecks() {
+  if (!gWindow) return;
+  const int32_t mode = Mode();
+  if (mode != 1 && mode != 2) return;
+  const ViewNameIndex index;
+  for (QTreeWidgetItemIterator it(gWindow->TreeView1); *it; ++it)
+    if (NodeImage(*it) == kLeaf && ItemPrefix(Prefix(*it))) UpdateCheck(*it, index, mode);
+}
+
 void RefreshNodeCheck(const QString& name) {
   if (!gWindow) return;
   const QString wanted = name.trimmed();
@@ -986,6 +995,7 @@ void RenameNodeItem() {
 void RegisterTreeForms(MDIForm1& window) {
   window.BuildTree = Build;
   window.RefreshTree = RefreshTree;
+  window.RenewTreeChecks = RenewTreeChecks;
   window.BuildBlockNodes = BuildBlockNodes;
   TreeLinks& links = viewToolsState().tree;
   links.CurrentLeafText = [] { return gCurrent ? gCurrent->text(0) : QString(); };

@@ -113,6 +113,10 @@ int32_t FindFolderNode(int32_t group, int32_t number, QString& prefix, QString& 
 QStringList LeafNames(const QString& text);
 void UpdateNodeCheck(QTreeWidgetItem* node);
 void RefreshNodeCheck(const QString& name);
+// Every line and cross leaf's check box set anew from its names' display
+// flags: an undo or redo brings back the flags of its snapshot, and the
+// refresh keeps the boxes of folders whose names did not change.
+void RenewTreeChecks();
 void DockTreeWindow();
 
 void OpenNodeDialog(QTreeWidgetItem* node);

@@ -250,6 +250,37 @@ class TestDataTree : public QObject {
     QCOMPARE(Check("CROS2"), 2);
   }
 
+  // An undo or redo brings back the show flags of its snapshot, and the
+  // leaves' check boxes with them, as the view shows the lines.
+  void undoAndRedoBringBackTheChecks() {
+    ViewToolsWindow tools;
+    QVERIFY(tools.ready());
+    PutDivision();
+    tools.window->UndoRedoFlg = -1;
+    draw_imageview(1, 0);
+    ClickLeaf("LINI3", true);
+    ClickLeaf("CSET061", true);
+    QCOMPARE(Check("LINI3"), 1);
+    QCOMPARE(Check("CSET061"), 1);
+    struct Step {
+      const char* name;
+      void (MDIForm1::*act)();
+      int main, division;
+    };
+    const Step steps[] = {{"undo", &MDIForm1::Ex_Undo, 1, 2},
+                          {"undo", &MDIForm1::Ex_Undo, 2, 2},
+                          {"redo", &MDIForm1::Ex_Redo, 1, 2},
+                          {"redo", &MDIForm1::Ex_Redo, 1, 1}};
+    for (const Step& s : steps) {
+      (tools.window.get()->*s.act)();
+      QVERIFY2(Check("LINI3") == s.main, s.name);
+      QVERIFY2(Check("CSET061") == s.division, s.name);
+      QVERIFY2((Flag("MAIN") > 0) == (s.main == 2), s.name);
+      for (const char* name : {"D1", "D2", "D3"}) QVERIFY2((Flag(name) > 0) == (s.division == 2), s.name);
+    }
+    QVERIFY2(tools.boxes.shown.empty(), qPrintable(tools.boxes.texts().join(u'|')));
+  }
+
   void refreshRebuildsOnlyChangedFolders() {
     ViewToolsWindow tools;
     QVERIFY(tools.ready());
