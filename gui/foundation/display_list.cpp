@@ -5,15 +5,18 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QThread>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -222,6 +225,71 @@ constexpr int kBandThreads = 8;
 
 int bandThreads() { return std::max(1, std::min(kBandThreads, QThread::idealThreadCount())); }
 
+// One play's bands as the helpers see it. A helper joins (active) only
+// while the play is open; the asking thread closes it once every band is
+// taken and then waits for those that joined, never for one still asleep.
+struct BandPlay {
+  const std::function<void()>* work = nullptr;
+  std::atomic<bool> closed{false};
+  std::atomic<int> active{0};
+
+  void join() {
+    active.fetch_add(1);
+    if (!closed.load()) (*work)();
+    if (active.fetch_sub(1) == 1) active.notify_all();
+  }
+  void close() {
+    closed.store(true);
+    for (int a = active.load(); a != 0; a = active.load()) active.wait(a);
+  }
+};
+
+// The helpers that play bands beside the asking thread: threads of their
+// own, started at the first play and kept for the program's life. (A pool's
+// threads end after half a minute idle, and a user looks at the view for
+// longer than that: the next step paid up to 8 ms to start them again.) The
+// asking thread wakes them with one call and takes no lock a helper holds
+// while it plays, so a helper late to wake never holds up the asking one.
+// Never deleted: its sleeping threads end with the program.
+class BandHelpers {
+ public:
+  static BandHelpers& instance() {
+    static BandHelpers* const helpers = new BandHelpers(std::max(0, bandThreads() - 1));
+    return *helpers;
+  }
+  int count() const { return int(threads_.size()); }
+  // Wakes n helpers to join the play.
+  void wake(const std::shared_ptr<BandPlay>& play, int n) {
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      play_ = play;
+    }
+    if (n > 0) ready_.release(n);
+  }
+
+ private:
+  explicit BandHelpers(int n) {
+    for (int k = 0; k < n; ++k) threads_.emplace_back([this] { serve(); }).detach();
+  }
+  [[noreturn]] void serve() {
+    for (;;) {
+      ready_.acquire();
+      std::shared_ptr<BandPlay> play;
+      {
+        std::lock_guard<std::mutex> hold(mutex_);
+        play = play_;
+      }
+      // A wake left over from a play that ended finds it closed.
+      if (play) play->join();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::counting_semaphore<> ready_{0};
+  std::mutex mutex_;
+  std::shared_ptr<BandPlay> play_;
+};
+
 // A pen of the thread's own, equal to the one given: a pen shared between
 // threads is not safe to draw with, since it fills in its dash pattern the
 // first time a painter asks for it.
@@ -326,6 +394,8 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
       while (!blockDone[j].load(std::memory_order_acquire)) QThread::yieldCurrentThread();
       seen[j] = true;
     };
+    // A helper that joins late finds every band taken.
+    if (next.load() >= bands.size()) return;
     std::vector<QPen> pens;
     pens.reserve(pens_.size());
     for (const QPen& pen : pens_) pens.push_back(penOfItsOwn(pen));
@@ -346,20 +416,16 @@ void DisplayList::playInto(QImage& image, const QTransform& painterTransform, co
       }
     }
   };
-  // Helpers from the application's pool, as many as it has free; the
-  // asking thread plays bands too, so that all are played whatever it has.
-  // The count of helpers done lives as long as the last of them needs it.
-  const int wanted = int(std::min<std::size_t>(bands.size(), std::size_t(threads)) - 1);
-  const auto finished = std::make_shared<QSemaphore>();
-  int helpers = 0;
-  for (int k = 0; k < wanted; ++k)
-    if (QThreadPool::globalInstance()->tryStart([&playBands, finished] {
-          playBands();
-          finished->release();
-        }))
-      ++helpers;
+  // The helpers join while bands are left; the asking thread plays bands
+  // too, so that all are played whatever joins. Once none is left to take,
+  // closing waits for the helpers that took some.
+  const std::function<void()> work = playBands;
+  const auto shared = std::make_shared<BandPlay>();
+  shared->work = &work;
+  BandHelpers& helpers = BandHelpers::instance();
+  helpers.wake(shared, int(std::min<std::size_t>(bands.size(), std::size_t(helpers.count() + 1)) - 1));
   playBands();
-  finished->acquire(helpers);
+  shared->close();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/display_list.h"
@@ -210,6 +211,36 @@ class TestDisplayList : public QObject {
       list->playInto(image, at, {image.rect()}, Qt::white);
       const QPicture a = list->picture(), b = untouched.PictureList()->picture();
       QCOMPARE(QByteArray(a.data(), int(a.size())), QByteArray(b.data(), int(b.size())));
+    }
+  }
+
+  // Plays right after one another, each list and image let go as soon as it
+  // is played: a helper still waking from one play joins a later one or
+  // none, and touches nothing of a play that has ended. Every play gives
+  // the pixels of its whole play.
+  void playedInBandsOneRightAfterAnother() {
+    const QTransform at(0.105, 0, 0, -0.1, 105, 100);
+    for (int round = 0; round < 120; ++round) {
+      const double shift = 60.0 * (round % 5);
+      QImage whole;
+      {
+        DrawingSurface s;
+        s.setKeptAsList(true);
+        Drawing(s, shift);
+        const auto list = s.PictureList();
+        whole = Played([&](QPainter& p) { list->play(p); });
+      }
+      auto s = std::make_unique<DrawingSurface>();
+      s->setKeptAsList(true);
+      Drawing(*s, shift);
+      auto list = s->PictureList();
+      s.reset();
+      auto image = std::make_unique<QImage>(kCanvas, QImage::Format_RGB32);
+      list->playInto(*image, at, {image->rect()}, Qt::white);
+      const QImage played = *image;
+      image.reset();
+      list.reset();
+      QCOMPARE(DifferingPixels(played, whole), 0);
     }
   }
 
