@@ -191,7 +191,7 @@ void DrawingSurface::paintContent(QPainter& painter, bool antialiased) {
   closeRecording();
   painter.setRenderHint(QPainter::Antialiasing, antialiased);
   painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
-  painter.fillRect(rect(), palette().color(QPalette::Window));
+  if (!underCoversAll(painter)) painter.fillRect(rect(), palette().color(QPalette::Window));
   paintUnder(painter);
   if (!raster_.isNull()) painter.drawImage(0, 0, raster_);
   painter.save();

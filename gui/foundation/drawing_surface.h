@@ -143,6 +143,12 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   // Paints what lies under the picture (a window of another drawing, say),
   // after the background; the painter maps pixels.
   virtual void paintUnder(QPainter& painter) { Q_UNUSED(painter); }
+  // Whether paintUnder, with this painter, paints every pixel of the surface
+  // opaque: the background is then not painted first.
+  virtual bool underCoversAll(const QPainter& painter) const {
+    Q_UNUSED(painter);
+    return false;
+  }
 
   QPainter* canvas() override;
   DisplayList* listCanvas() override;

@@ -359,14 +359,17 @@ void PictureBox::bringUpToDate(Played& p) {
   picture_->playInto(p.image, transform, {area}, QColor::fromRgb(p.back));
 }
 
+bool PictureBox::showsImage(const QPainter& painter) const {
+  return hasPicture_ && picture_ && window_.width() != 0 && window_.height() != 0 &&
+         painter.testRenderHint(QPainter::Antialiasing) && painter.device() &&
+         painter.device()->devicePixelRatio() == 1 && painter.worldTransform().isIdentity() && width() > 0 &&
+         height() > 0;
+}
+
 void PictureBox::paintUnder(QPainter& painter) {
   if (!hasPicture_ || !picture_ || window_.width() == 0 || window_.height() == 0) return;
   const QTransform exact = windowTransform();
-  // The screen's painter: antialiased, at one device pixel a pixel, not scaled.
-  const bool screen = painter.testRenderHint(QPainter::Antialiasing) && painter.device() &&
-                      painter.device()->devicePixelRatio() == 1 && painter.worldTransform().isIdentity() &&
-                      width() > 0 && height() > 0;
-  if (!screen) {
+  if (!showsImage(painter)) {
     painter.save();
     painter.setTransform(exact);
     picture_->play(painter);

@@ -95,8 +95,14 @@ class PictureBox : public DrawingSurface {
 
  protected:
   void paintUnder(QPainter& painter) override;
+  // The image played covers the whole box.
+  bool underCoversAll(const QPainter& painter) const override { return showsImage(painter); }
 
  private:
+  // Whether paintUnder shows an image played at the box's pixels: a picture
+  // in a window of some size, on the screen's painter (antialiased, one
+  // device pixel a pixel, not scaled).
+  bool showsImage(const QPainter& painter) const;
   // The picture played into pixels: image pixel = picture point mapped by
   // (sx, sy) and moved by (dx, dy).
   struct Played {
