@@ -18,9 +18,15 @@
 // to the scale just left not counted), the first pan and the first wheel
 // step after an edit that moves a line, and a pan by three fifths of the
 // view, beyond what was drawn around it; each held to 20 ms at 300 lines.
+//
+// The same wheel steps, and the first wheel step after an edit, each after
+// a pause in which the view draws the next steps ahead (untimed): held to
+// the 12 ms of a step back to a scale kept at 300 lines.
 #include "gui_bench_support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <chrono>
 #include <cmath>
@@ -215,7 +221,22 @@ void ReportSteps(benchmark::State& state, double seconds, int64_t rebuildsBefore
 
 constexpr double kNewDrawingTarget = 20e-3;
 
-void BM_WheelStepsToNewScales(benchmark::State& state) {
+constexpr double kDrawnAheadTarget = 12e-3;
+
+// The user pauses: the view is left alone until it has drawn ahead.
+void Pause() {
+  QElapsedTimer pause;
+  pause.start();
+  while (pause.elapsed() < 60 || qxgui::StepsAheadPending()) {
+    Paint();
+    QThread::msleep(2);
+  }
+  Paint();
+}
+
+// Five steps in, five out, the step back to the scale just left not
+// counted; with a pause before each step or none.
+void WheelStepsToNewScales(benchmark::State& state, bool paused, double target) {
   auto window = OpenNamedView(static_cast<int>(state.range(0)));
   if (!window) return state.SkipWithError("the data set could not be opened");
   constexpr int kRun = 5;
@@ -230,19 +251,28 @@ void BM_WheelStepsToNewScales(benchmark::State& state) {
       Paint();
       inRun = 1;
     }
+    if (paused) Pause();
     const double step = Timed([&] { qxgui::WheelZoomStep(delta); });
     ++inRun;
     state.SetIterationTime(step);
     seconds += step;
   }
-  ReportSteps(state, seconds, rebuilds, kNewDrawingTarget);
+  ReportSteps(state, seconds, rebuilds, target);
   CloseWindow(std::move(window));
 }
+
+void BM_WheelStepsToNewScales(benchmark::State& state) { WheelStepsToNewScales(state, false, kNewDrawingTarget); }
 BENCHMARK(BM_WheelStepsToNewScales)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WheelStepsToNewScalesAfterPauses(benchmark::State& state) {
+  WheelStepsToNewScales(state, true, kDrawnAheadTarget);
+}
+BENCHMARK(BM_WheelStepsToNewScalesAfterPauses)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first step after an edit that moves a line (L001 takes the elements
 // of L002 and back again), the edit and its paint untimed.
-void FirstStepAfterEdit(benchmark::State& state, const std::function<void(int iteration)>& step) {
+void FirstStepAfterEdit(benchmark::State& state, const std::function<void(int iteration)>& step, bool paused = false,
+                        double target = kNewDrawingTarget) {
   auto window = OpenNamedView(static_cast<int>(state.range(0)));
   if (!window) return state.SkipWithError("the data set could not be opened");
   std::vector<char> own(11328, 0), other(11328, 0);
@@ -258,12 +288,13 @@ void FirstStepAfterEdit(benchmark::State& state, const std::function<void(int it
     }
     qxgui::draw_imageview(1, 0);
     Paint();
+    if (paused) Pause();
     const double time = Timed([&] { step(iteration); });
     ++iteration;
     state.SetIterationTime(time);
     seconds += time;
   }
-  ReportSteps(state, seconds, rebuilds, kNewDrawingTarget);
+  ReportSteps(state, seconds, rebuilds, target);
   CloseWindow(std::move(window));
 }
 
@@ -285,6 +316,12 @@ void BM_FirstWheelStepAfterEdit(benchmark::State& state) {
   FirstStepAfterEdit(state, [](int iteration) { qxgui::WheelZoomStep(iteration % 2 ? -120 : 120); });
 }
 BENCHMARK(BM_FirstWheelStepAfterEdit)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstWheelStepAfterEditAndPause(benchmark::State& state) {
+  FirstStepAfterEdit(
+      state, [](int iteration) { qxgui::WheelZoomStep(iteration % 2 ? -120 : 120); }, true, kDrawnAheadTarget);
+}
+BENCHMARK(BM_FirstWheelStepAfterEditAndPause)->Arg(30)->Arg(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PanIntoUndrawnPart(benchmark::State& state) {
   auto window = OpenNamedView(static_cast<int>(state.range(0)));

@@ -72,6 +72,7 @@ class DrawingSurface : public QWidget, public DrawingVocabulary {
   // serialised to be parsed again); set before drawing. Picture() still
   // answers, recorded from the list.
   void setKeptAsList(bool on);
+  bool keptAsList() const { return bool(list_); }
   // Everything drawn, as a display list (empty unless kept as one). The list
   // handed out stays as it is: drawing on starts a copy.
   std::shared_ptr<const DisplayList> PictureList() const;

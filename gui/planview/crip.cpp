@@ -25,6 +25,7 @@
 #include "planview/plot_line_table.h"
 #include "planview/regeneration.h"
 #include "planview/view_tool_hooks.h"
+#include "planview/view_zoom.h"
 
 namespace qxgui {
 namespace {
@@ -78,6 +79,17 @@ void VisibleWindow() {
   s.ViewShowsPart = inside ? 0 : -1;
 }
 
+// The view window of this size around the view centre.
+void WindowAround(const PlanViewState& s, double width, double height, float& x1, float& y1, float& x2,
+                  float& y2) {
+  double cx, cy;
+  PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+  x1 = float(cx - width / 2);
+  x2 = float(cx + width / 2);
+  y1 = float(cy - height / 2);
+  y2 = float(cy + height / 2);
+}
+
 }  // namespace
 
 void SetWindowFromCentre() {
@@ -92,12 +104,17 @@ void SetWindowFromCentre() {
     s.LipXMax = s.SavedLipExtent[2];
     s.LipYMax = s.SavedLipExtent[3];
   }
-  double cx, cy;
-  PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
-  s.WinXMin = float(cx - s.ViewWidth / 2);
-  s.WinXMax = float(cx + s.ViewWidth / 2);
-  s.WinYMin = float(cy - s.ViewHeight / 2);
-  s.WinYMax = float(cy + s.ViewHeight / 2);
+  WindowAround(s, s.ViewWidth, s.ViewHeight, s.WinXMin, s.WinYMin, s.WinXMax, s.WinYMax);
+}
+
+bool ViewFitForSize(double width, double height, ViewFitRecord& fit, float& scale) {
+  const PlanViewState& s = PlanView();
+  if (std::fabs(width) < kDegenerate || std::fabs(height) < kDegenerate) return false;
+  float x1, y1, x2, y2;
+  WindowAround(s, width, height, x1, y1, x2, y2);
+  PlanViewTransform transform;
+  FitViewTransform(transform, fit, x1, y1, x2, y2, s.OutLeft, s.OutBottom, s.OutRight, s.OutTop, kScreenFit, scale);
+  return std::fabs(scale) >= kDegenerate;
 }
 
 void SetScrollFromCentre() {
@@ -214,6 +231,7 @@ void draw_imageview(int16_t mode, int32_t action) {
     VisibleWindow();
     if (s.SkyViewShown == -1)
       if (const auto& sky = ViewTools().RefreshSkyView) sky();
+    DrawWheelStepsAhead();
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/draw_imageview"));
   }

@@ -18,6 +18,7 @@
 namespace qxgui {
 
 class MDIForm1;
+struct ViewFitRecord;
 
 void draw_imageview(int16_t mode, int32_t action);
 
@@ -25,6 +26,10 @@ void draw_imageview(int16_t mode, int32_t action);
 // The view window around the view centre, at the view's size (a degenerate
 // size falls back on the one before the last zoom).
 void SetWindowFromCentre();
+// The fit and view scale a refresh would draw the view at, were the view
+// window of this size around the view centre (the screen fit at 0.9); the
+// view stays as it is. False for a size or scale that counts as none.
+bool ViewFitForSize(double width, double height, ViewFitRecord& fit, float& scale);
 // The scroll bars' values from the view centre, set without a nested redraw.
 void SetScrollFromCentre();
 // The screen fit at 0.9: the view scale (and for modes -1, 0 and 7 the base

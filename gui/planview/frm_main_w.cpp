@@ -93,12 +93,55 @@ PictureBox::PictureBox(QWidget* parent) : DrawingSurface(parent) {
 
 void PictureBox::setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window,
                             std::shared_ptr<const DisplayList> kept) {
+  const bool changed = picture != picture_;
   picture_ = std::move(picture);
   kept_ = kept == picture_ ? nullptr : std::move(kept);
   window_ = window;
   hasPicture_ = true;
   keepShownImage();
+  if (changed) {
+    // A picture played ahead for this window is shown from that image; the
+    // others are of no use any more.
+    const QTransform exact = windowTransform();
+    const QRgb back = palette().color(QPalette::Window).rgb();
+    for (Played& p : ahead_) {
+      if (p.drawn == picture_ && p.box == size() && p.back == back && p.sx == exact.m11() && p.sy == exact.m22() &&
+          p.dx == exact.dx() + width() / 4 && p.dy == exact.dy() + height() / 4)
+        played_.insert(played_.begin(), std::move(p));
+      else
+        giveBack(std::move(p.image));
+    }
+    ahead_.clear();
+  }
   update();
+}
+
+void PictureBox::playAhead(std::shared_ptr<const DisplayList> picture, const QRectF& window) {
+  if (!picture || !isVisible() || window.width() == 0 || window.height() == 0 || width() <= 0 || height() <= 0)
+    return;
+  // As played() makes a new image for the window: the part the box shows
+  // first, the rest once the step's paint is over.
+  const double sx = width() / window.width(), sy = height() / window.height();
+  const QSize margin(width() / 4, height() / 4);
+  if (ahead_.size() >= 2) {
+    giveBack(std::move(ahead_.front().image));
+    ahead_.erase(ahead_.begin());
+  }
+  Played p;
+  p.image = takeImage(imageSize(size()), QImage::Format_RGB32);
+  p.box = size();
+  p.back = palette().color(QPalette::Window).rgb();
+  p.drawn = std::move(picture);
+  p.sx = sx;
+  p.sy = sy;
+  p.dx = -window.left() * sx + margin.width();
+  p.dy = -window.top() * sy + margin.height();
+  p.done = QRect(QPoint(margin.width(), margin.height()), size())
+               .adjusted(-kShownSlack, -kShownSlack, kShownSlack, kShownSlack) &
+           p.image.rect();
+  p.drawn->playInto(p.image, QTransform(p.sx, 0, 0, p.sy, p.dx, p.dy), {p.done}, QColor::fromRgb(p.back));
+  pixelsPlayed_ += qint64(p.done.width()) * p.done.height();
+  ahead_.push_back(std::move(p));
 }
 
 void PictureBox::keepShownImage() {

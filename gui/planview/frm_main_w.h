@@ -58,7 +58,9 @@ class MDIForm1;
 // over, or at once when a move shows it first. Every play is cut into bands
 // that a few threads play at once (DisplayList::playInto). The image left
 // by a wheel step is cut down to what a step back shows once the paint is
-// over too, and an image of each size the next step takes waits ready.
+// over too, and an image of each size the next step takes waits ready. The
+// pictures of the next wheel steps, drawn while the user does nothing, are
+// played ahead the same way: the step that shows one shows its image.
 class PictureBox : public DrawingSurface {
   Q_OBJECT
 
@@ -70,6 +72,11 @@ class PictureBox : public DrawingSurface {
   void setPicture(std::shared_ptr<const DisplayList> picture, const QRectF& window,
                   std::shared_ptr<const DisplayList> kept = {});
   void setPictureWindow(const QRectF& window);
+  // Plays ahead, while the user does nothing, the part of a picture that a
+  // coming step will show through this window, as that step would play it:
+  // the step that shows the picture takes the image. The last two are kept;
+  // a new picture that is neither drops them.
+  void playAhead(std::shared_ptr<const DisplayList> picture, const QRectF& window);
   // Drops the picture (its own drawing stays; the images played of it wait
   // for the next one, to be brought up to it: the image shown keeps only the
   // picture's outline for that, so that the picture's memory is free for the
@@ -161,6 +168,8 @@ class PictureBox : public DrawingSurface {
   bool hasPicture_ = false;
   // Newest first; all of the current picture, back colour and box size.
   std::vector<Played> played_;
+  // Images played ahead, oldest first.
+  std::vector<Played> ahead_;
   // Images dropped or made ahead, their pages taken, for the next image of
   // their size and format: at most one of each.
   std::vector<QImage> spare_;

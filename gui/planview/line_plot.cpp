@@ -111,6 +111,10 @@ struct CachedDrawing {
 
   // The window of fit F lies inside the drawing, at its scale.
   bool holds(const ViewFitRecord& F) const;
+  // A drawing of the cache's reach around the centre of fit F, at its scale.
+  static CachedDrawing around(const ViewFitRecord& F);
+  // The plan view's transform and the surface's window set for drawing it.
+  void fitDrawing(DrawingSurface& surface) const;
 };
 // Everything the drawing of the lines into the cache is made of (LINPLOTVSd):
 // the same makes the same display list. The geometry by the store's count
@@ -144,15 +148,57 @@ struct DrawingInputs {
            fontName == o.fontName && flagFontName == o.flagFontName;
   }
 };
+// The pen, fill and font of a surface.
+struct SurfaceState {
+  int32_t penColor = 0, brushColor = 0, textColor = 0;
+  int penStyle = 0, fillStyle = 0, textAngle = 0;
+  double penWidth = 0, fontSize = 0;
+  bool underline = false, bold = false;
+  QString fontName;
+
+  static SurfaceState of(const DrawingVocabulary& v) {
+    return {v.penColor(), v.brushColor(), v.textColor(), v.penStyle(), v.fillStyle(), v.textAngle(),
+            v.penWidth(), v.fontSize(),   v.fontUnderline(), v.fontBold(), v.fontName()};
+  }
+  void applyTo(DrawingVocabulary& v) const {
+    v.setPenColor(penColor);
+    v.setBrushColor(brushColor);
+    v.setTextColor(textColor);
+    v.setPenStyle(penStyle);
+    v.setFillStyle(fillStyle);
+    v.setTextAngle(textAngle);
+    v.setPenWidth(penWidth);
+    v.setFontSize(fontSize);
+    v.setFontUnderline(underline);
+    v.setFontBold(bold);
+    v.setFontName(fontName);
+  }
+};
+// A drawing of the lines made ahead, while the user did nothing, for the
+// scale a wheel step would take: the fit of that step, what the drawing was
+// made of, the list, and the surface's pen and font as the drawing left them.
+struct DrawingAhead {
+  ViewFitRecord fit;
+  DrawingInputs from;
+  std::shared_ptr<const DisplayList> list;
+  SurfaceState after;
+};
+bool SameFit(const ViewFitRecord& a, const ViewFitRecord& b) {
+  return a.outX1 == b.outX1 && a.outY1 == b.outY1 && a.outX2 == b.outX2 && a.outY2 == b.outY2 &&
+         a.planX1 == b.planX1 && a.planY1 == b.planY1 && a.planX2 == b.planX2 && a.planY2 == b.planY2 &&
+         a.factor == b.factor && a.outCentreX == b.outCentreX && a.outCentreY == b.outCentreY &&
+         a.planCentreX == b.planCentreX && a.planCentreY == b.planCentreY && a.fitScale == b.fitScale;
+}
 // The cache: the drawing shown, and the one of the scale before the last
 // change of scale while nothing but the view changed since (a wheel step
 // back shows it again instead of drawing anew); the lines' last drawing with
-// what it was made of.
+// what it was made of; the drawings made ahead for a step in and a step out.
 struct PictureCache {
   CachedDrawing shown, other;
   PictureCacheStats stats;
   std::optional<DrawingInputs> drawnFrom;
   std::shared_ptr<const DisplayList> drawn;
+  std::vector<DrawingAhead> ahead;
 };
 PictureCache& Cache() {
   static PictureCache cache;
@@ -488,6 +534,23 @@ bool CachedDrawing::holds(const ViewFitRecord& F) const {
          SameScale(F.fitScale, fit.fitScale);
 }
 
+CachedDrawing CachedDrawing::around(const ViewFitRecord& F) {
+  CachedDrawing c;
+  c.fit = F;
+  c.xmin = (-kCacheReach - F.outCentreX) / F.fitScale + F.planCentreX;
+  c.xmax = (kCacheReach - F.outCentreX) / F.fitScale + F.planCentreX;
+  c.ymin = F.planCentreY - (kCacheReach - F.outCentreY) / F.fitScale;
+  c.ymax = F.planCentreY - (-kCacheReach - F.outCentreY) / F.fitScale;
+  return c;
+}
+
+void CachedDrawing::fitDrawing(DrawingSurface& surface) const {
+  float scale = 0;
+  FitView(float(xmin), float(ymin), float(xmax), float(ymax), float(-kCacheReach), float(kCacheReach),
+          float(kCacheReach), float(-kCacheReach), fit.factor, scale);
+  surface.setWindow(fit.outX1, fit.outY2, double{fit.outX2} - fit.outX1, double{fit.outY1} - fit.outY2);
+}
+
 void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, float y2, int16_t option1,
                 int16_t option2, int32_t option3) {
   PlanViewState& s = PlanView();
@@ -536,19 +599,12 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
     cache.other = {};
   else if (cache.shown.list && !SameScale(F.fitScale, cache.shown.fit.fitScale))
     cache.other = std::move(cache.shown);
-  cache.shown = {};
-  cache.shown.fit = F;
+  cache.shown = CachedDrawing::around(F);
   CachedDrawing& c = cache.shown;
   const ViewFitRecord& K = c.fit;
-  c.xmin = (-kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
-  c.xmax = (kCacheReach - K.outCentreX) / K.fitScale + K.planCentreX;
-  c.ymin = K.planCentreY - (kCacheReach - K.outCentreY) / K.fitScale;
-  c.ymax = K.planCentreY - (-kCacheReach - K.outCentreY) / K.fitScale;
-  float scale = 0;
-  FitView(float(c.xmin), float(c.ymin), float(c.xmax), float(c.ymax), float(-kCacheReach), float(kCacheReach),
-          float(kCacheReach), float(-kCacheReach), K.factor, scale);
-  form.VSDraw->setWindow(K.outX1, K.outY2, double{K.outX2} - K.outX1, double{K.outY1} - K.outY2);
+  c.fitDrawing(*form.VSDraw);
   LINPLOTVSd(pass == 0 ? 0 : 1, form, option2, option3, cache.other.list);
+  float scale = 0;
   FitView(K.planX1, K.planY1, K.planX2, K.planY2, K.outX1, K.outY1, K.outX2, K.outY2, K.factor, scale);
   if (pass == 0) {
     c.xmin = 1e30;
@@ -566,6 +622,7 @@ PictureCacheStats CacheStats() { return Cache().stats; }
 void ForgetLastLineDrawing() {
   Cache().drawnFrom.reset();
   Cache().drawn.reset();
+  Cache().ahead.clear();
 }
 
 void ForEachSegment(const PlotLineTable& t, int32_t i,
@@ -619,13 +676,54 @@ std::optional<DrawingInputs> DrawingInputsNow(const DrawingSurface& surface, con
 
 }  // namespace
 
+namespace {
+
+// The lines, marks, station numbers and flags onto the cleared surface
+// (LINPLOTVSd's drawing).
+void DrawLinesInto(DrawingSurface& surface, frmMainW& form, const PlotLineTable& t, const DisplayItems& d,
+                   int16_t mono, int32_t highlight, double highlightWidth) {
+  const Sizes z = SizesFor(d, PlanView().PlotSizeFactor);
+  surface.Clear();
+  const int32_t savedColour = surface.penColor();
+  const int savedStyle = surface.penStyle();
+  StationLabeller stations;
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const PlotLineTable::DisplayState& ds = t.Display(i);
+    if (ds.LineShow > 0) surface.setPenStyle(std::min(ds.LineShow - 1, 4));
+    surface.setPenColor(mono == 1 ? 0 : ds.LineColor);
+    const bool lit = highlight == 1 && t.LineHighlight(i);
+    if (lit) {
+      // Every highlighted line starts the highlight's time anew.
+      form.Timer1->setInterval(std::max(guiState().limits.highlightInterval, 1));
+      form.Timer1->stop();
+      form.Timer1->start();
+      surface.setPenColor(kCyan);
+      surface.setPenWidth(highlightWidth);
+    } else {
+      surface.setPenWidth(1);
+    }
+    const int32_t kind = t.LineKind(i);
+    if (kind == kPlotOther) {
+      PointMark(surface, t, i);
+      continue;
+    }
+    if (kind != kPlotLine && kind != kPlotCross) continue;
+    if (!Shown(d, kind, ds.LineShow) && !lit) continue;
+    DrawLineParts(surface, t, i, d, z, stations);
+  }
+  surface.setPenStyle(savedStyle);
+  surface.setPenColor(savedColour);
+  if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
+}
+
+}  // namespace
+
 void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
                 std::shared_ptr<const DisplayList> kept) {
   DrawingSurface& surface = *form.VSDraw;
   try {
     const DisplayItems& d = ViewItems();
     const PlotLineTable& t = PlotLines();
-    const Sizes z = SizesFor(d, PlanView().PlotSizeFactor);
     if (draw == 0) {
       // The image keeps the drawing it shows while the cache does: the next
       // one may be that one.
@@ -637,6 +735,7 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
     }
     surface.setFontSize(form.Label1().FontSize());
     const double highlightWidth = kHighlightWidthTwips / form.TwipsPerPixelX();
+    const QRectF window(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight());
     // A drawing made of the same as the last one is that one, while the
     // surface still holds it: but for one that asks the library for station
     // numbers or starts the highlight's timer.
@@ -644,57 +743,86 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
     std::optional<DrawingInputs> inputs = DrawingInputsNow(surface, form, t, d, mono, highlight, highlightWidth);
     if (inputs && cache.drawnFrom && *inputs == *cache.drawnFrom && cache.drawn &&
         cache.drawn == surface.PictureList()) {
-      form.Picture1->setPicture(cache.drawn,
-                                QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(),
-                                       surface.ScaleHeight()),
-                                std::move(kept));
+      form.Picture1->setPicture(cache.drawn, window, std::move(kept));
       return;
     }
+    // So is one made ahead of the same, for the fit the cache draws at.
+    std::vector<DrawingAhead> ahead = std::move(cache.ahead);
+    cache.ahead.clear();
+    for (DrawingAhead& a : ahead) {
+      if (!inputs || !SameFit(a.fit, cache.shown.fit) || !(a.from == *inputs)) continue;
+      surface.setPictureList(a.list);
+      a.after.applyTo(surface);
+      cache.drawnFrom = std::move(inputs);
+      cache.drawn = a.list;
+      ++cache.stats.madeAhead;
+      form.Picture1->setPicture(a.list, window, std::move(kept));
+      return;
+    }
+    ahead.clear();
     // The last drawing goes before the new one is made in its room.
     form.Picture1->letGoOfShownPicture();
     cache.drawnFrom.reset();
     cache.drawn.reset();
-    surface.Clear();
-    const int32_t savedColour = surface.penColor();
-    const int savedStyle = surface.penStyle();
-    StationLabeller stations;
-    for (int32_t i = 1; i <= t.LineCount; ++i) {
-      const PlotLineTable::DisplayState& ds = t.Display(i);
-      if (ds.LineShow > 0) surface.setPenStyle(std::min(ds.LineShow - 1, 4));
-      surface.setPenColor(mono == 1 ? 0 : ds.LineColor);
-      const bool lit = highlight == 1 && t.LineHighlight(i);
-      if (lit) {
-        // Every highlighted line starts the highlight's time anew.
-        form.Timer1->setInterval(std::max(guiState().limits.highlightInterval, 1));
-        form.Timer1->stop();
-        form.Timer1->start();
-        surface.setPenColor(kCyan);
-        surface.setPenWidth(highlightWidth);
-      } else {
-        surface.setPenWidth(1);
-      }
-      const int32_t kind = t.LineKind(i);
-      if (kind == kPlotOther) {
-        PointMark(surface, t, i);
-        continue;
-      }
-      if (kind != kPlotLine && kind != kPlotCross) continue;
-      if (!Shown(d, kind, ds.LineShow) && !lit) continue;
-      DrawLineParts(surface, t, i, d, z, stations);
-    }
-    surface.setPenStyle(savedStyle);
-    surface.setPenColor(savedColour);
-    if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
+    DrawLinesInto(surface, form, t, d, mono, highlight, highlightWidth);
     if (inputs) {
       cache.drawnFrom = std::move(inputs);
       cache.drawn = surface.PictureList();
     }
-    form.Picture1->setPicture(surface.PictureList(),
-                              QRectF(surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()),
-                              std::move(kept));
+    form.Picture1->setPicture(surface.PictureList(), window, std::move(kept));
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSd"));
   }
+}
+
+void DrawLinesAhead(frmMainW& form, const ViewFitRecord& fit, float scale) {
+  DrawingSurface& surface = *form.VSDraw;
+  PictureCache& cache = Cache();
+  PlanViewState& s = PlanView();
+  // Only beside a drawing of the lines shown, once for each fit, and not
+  // for a step the cache shows already (a step back).
+  if (!surface.keptAsList() || !cache.shown.list || !cache.drawn || cache.drawn != surface.PictureList()) return;
+  if (cache.shown.holds(fit) || (cache.other.list && cache.other.holds(fit))) return;
+  for (const DrawingAhead& a : cache.ahead)
+    if (SameFit(a.fit, fit)) return;
+  // Everything the drawing changes goes back as it was.
+  const PlanViewTransform transform = ViewTransform();
+  const ViewFitRecord last = LastFit();
+  const float viewScale = s.ViewScale;
+  const double window[4] = {surface.ScaleLeft(), surface.ScaleTop(), surface.ScaleWidth(), surface.ScaleHeight()};
+  const SurfaceState before = SurfaceState::of(surface);
+  const std::shared_ptr<const DisplayList> shown = surface.PictureList();
+  const auto restore = [&] {
+    surface.setPictureList(shown);
+    surface.setWindow(window[0], window[1], window[2], window[3]);
+    before.applyTo(surface);
+    s.ViewScale = viewScale;
+    LastFit() = last;
+    ViewTransform() = transform;
+  };
+  try {
+    const DisplayItems& d = ViewItems();
+    const PlotLineTable& t = PlotLines();
+    // As the step will draw: the cache around the new fit, at its scale;
+    // without a mark in one colour or a highlight.
+    CachedDrawing::around(fit).fitDrawing(surface);
+    s.ViewScale = scale;
+    surface.setFontSize(form.Label1().FontSize());
+    const double highlightWidth = kHighlightWidthTwips / form.TwipsPerPixelX();
+    std::optional<DrawingInputs> inputs = DrawingInputsNow(surface, form, t, d, 0, 0, highlightWidth);
+    if (inputs) {
+      DrawLinesInto(surface, form, t, d, 0, 0, highlightWidth);
+      if (cache.ahead.size() >= 2) cache.ahead.erase(cache.ahead.begin());
+      cache.ahead.push_back({fit, std::move(*inputs), surface.PictureList(), SurfaceState::of(surface)});
+      form.Picture1->playAhead(cache.ahead.back().list, QRectF(surface.ScaleLeft(), surface.ScaleTop(),
+                                                               surface.ScaleWidth(), surface.ScaleHeight()));
+    }
+  } catch (...) {
+    restore();
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("CRIP/LINPLOTVSd"));
+    return;
+  }
+  restore();
 }
 
 // ---- the names ----

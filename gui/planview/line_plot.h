@@ -20,6 +20,7 @@ class PageDocument;
 class PlotLineTable;
 class NameLabels;
 class frmMainW;
+struct ViewFitRecord;
 
 // A form that draws the plan: its picture (in its own scale units, y
 // growing downward) and its name labels.
@@ -42,7 +43,8 @@ void LINPLOT(int16_t draw, PlanPlotForm& form, float left, float bottom, float r
 // refresh. A view-only refresh skips pass 0 and, while the new window lies
 // inside the cached area (±32000 twips around the centre of the fit the
 // cache was built with), only moves the cache's window; otherwise the cache
-// is drawn anew. The names are placed on every call that draws.
+// is drawn anew (or taken from the drawings made ahead, DrawLinesAhead).
+// The names are placed on every call that draws.
 void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, float y2, int16_t option1,
                 int16_t option2, int32_t option3);
 // The lines, marks, station numbers and flags into the cache, which then
@@ -51,6 +53,13 @@ void DrawCached(int16_t pass, frmMainW& form, float x1, float y1, float x2, floa
 // wheel step back shows again, stay with it.
 void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
                 std::shared_ptr<const DisplayList> kept = {});
+// The lines drawn ahead, while the user does nothing, as the cache would
+// draw them for the fit and view scale of a coming step (a wheel step in or
+// out): a step that comes to that fit with nothing else changed takes that
+// drawing instead of drawing anew. At most the last two are kept; any other
+// drawing drops them. The view, the transform and the surface stay as they
+// are.
+void DrawLinesAhead(frmMainW& form, const ViewFitRecord& fit, float scale);
 // The name labels of the shown lines and crosses where they cross the
 // border of the visible window (POINT3LIP), or at their dragged positions
 // inside it.
@@ -93,6 +102,8 @@ void ForgetLastLineDrawing();
 struct PictureCacheStats {
   int64_t rebuilds = 0;
   int64_t reuses = 0;
+  // Drawings of the lines taken from those made ahead.
+  int64_t madeAhead = 0;
 };
 PictureCacheStats CacheStats();
 

@@ -1,11 +1,17 @@
 #include "planview/view_zoom.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
 #include <cmath>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/messages.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
+#include "planview/frm_main_w.h"
+#include "planview/line_plot.h"
 #include "planview/plan_view_fit.h"
 #include "planview/plan_view_state.h"
 #include "planview/regeneration.h"
@@ -26,7 +32,68 @@ constexpr double kZoomDegenerate = 1e-6;
 // The smallest band or box side is this share of the picture's width.
 constexpr double kSmallestShare = 100;
 
+// The lines are drawn ahead once the view has been left alone this long:
+// not between the notches of a quick turn of the wheel.
+constexpr int kAheadDelayMs = 40;
+
+// The drawing ahead of the next wheel steps: its timer, the wheel's last
+// direction (1 in, -1 out; that step is drawn ahead first) and the steps
+// still to draw.
+struct WheelAhead {
+  QPointer<QTimer> timer;
+  int direction = 1;
+  int pending = 0;
+};
+WheelAhead& Ahead() {
+  static WheelAhead ahead;
+  return ahead;
+}
+
+// The fit and scale a wheel step would draw at, the view left as it is;
+// false when the step would be refused.
+bool WheelStepFit(int delta, ViewFitRecord& fit, float& scale) {
+  const PlanViewState& s = PlanView();
+  const double f = delta > 0 ? 1 / kWheelFactor : kWheelFactor;
+  const double width = s.ViewWidth * f, height = s.ViewHeight * f;
+  if (CheckZoom(s, width, height, 0) != 0) return false;
+  return ViewFitForSize(width, height, fit, scale);
+}
+
+// One step drawn ahead, one drawing a time, so that the user's next move
+// waits for one at most.
+void DrawNextStepAhead() {
+  WheelAhead& a = Ahead();
+  frmMainW* form = frmMainW::instance();
+  if (!form || a.pending <= 0) return;
+  // Not from a dialog's loop (a message of a drawing under way).
+  if (QApplication::activeModalWidget()) return;
+  const int delta = a.pending == 2 ? a.direction : -a.direction;
+  --a.pending;
+  ViewFitRecord fit;
+  float scale = 0;
+  if (PlanView().ViewDrawn != 0 && WheelStepFit(delta, fit, scale)) DrawLinesAhead(*form, fit, scale);
+  if (a.pending > 0 && a.timer) a.timer->start(0);
+}
+
 }  // namespace
+
+void DrawWheelStepsAhead() {
+  frmMainW* form = frmMainW::instance();
+  if (!form) return;
+  WheelAhead& a = Ahead();
+  if (!a.timer) {
+    a.timer = new QTimer(form);
+    a.timer->setSingleShot(true);
+    QObject::connect(a.timer, &QTimer::timeout, a.timer, &DrawNextStepAhead);
+  }
+  a.pending = 2;
+  a.timer->start(kAheadDelayMs);
+}
+
+bool StepsAheadPending() {
+  const WheelAhead& a = Ahead();
+  return a.pending > 0 && a.timer && a.timer->isActive();
+}
 
 ViewBand& Band() {
   static ViewBand band;
@@ -149,6 +216,7 @@ void PanView(float pressX, float pressY, float x, float y) {
 void WheelZoomStep(int delta) {
   PlanViewState& s = PlanView();
   const double f = delta > 0 ? 1 / kWheelFactor : kWheelFactor;
+  Ahead().direction = delta > 0 ? 1 : -1;
   s.SavedViewWidth = s.ViewWidth;
   s.SavedViewHeight = s.ViewHeight;
   s.ViewWidth *= f;

@@ -27,6 +27,12 @@ void PanView(float pressX, float pressY, float x, float y);
 // One wheel step about the view's centre: delta > 0 zooms in by 1.25,
 // otherwise out. A refused step does nothing, silently.
 void WheelZoomStep(int delta);
+// After a drawing of the view: once the view is left alone for a moment,
+// the lines are drawn ahead for a wheel step in and one out (the direction
+// of the last step first), so that the step, when it comes, only shows them.
+void DrawWheelStepsAhead();
+// Whether steps are still to be drawn ahead (tests and benchmarks wait).
+bool StepsAheadPending();
 // CRIP.SetRotationFromBand: saves the rotation; with arg 0 sets it from the
 // band's direction (dy negated: measured clockwise in the local frame) times
 // the frame's axis sign.

@@ -27,6 +27,7 @@
 #include "planview/crip.h"
 #include "planview/display_items.h"
 #include "planview/frm_main_w.h"
+#include "planview/line_plot.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
 #include "planview/view_mouse.h"
@@ -412,6 +413,91 @@ class TestViewPixels : public QObject {
       QVERIFY2(picture == anew, step.what);
       const QString differences = Differences(screen, Screen(*form->Picture1));
       QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
+    }
+  }
+
+  // Left alone for a moment, the view draws the lines ahead for a wheel
+  // step in and out, and plays the part the box will show: a step that
+  // comes to that scale with nothing else changed shows them, playing
+  // nothing, and its picture and screen are those of the drawing made anew
+  // and played plainly. A step that does not (at once after another, after
+  // a resize, with station numbers, which come from the library, or with
+  // what the lines are drawn of changed since) draws and plays anew.
+  void aWheelStepAfterAPauseShowsTheDrawingMadeAhead() {
+    qxtest::LoadedWindow session;
+    frmMainW* form = OpenNamedLinesView(session, 12);
+    QVERIFY(form);
+    PictureBox& box = *form->Picture1;
+    QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
+    const auto pause = [] {
+      QTest::qWait(60);
+      QTRY_VERIFY(!StepsAheadPending());
+    };
+    const auto in = [] { WheelZoomStep(120); };
+    const auto out = [] { WheelZoomStep(-120); };
+    const double pixel = form->TwipsPerPixelX();
+    const struct {
+      const char* what;
+      std::function<void()> before, step;
+      int madeAhead;      // steps that took the drawing made ahead
+      bool playsNothing;  // up to the step's paint
+    } steps[] = {
+        {"a step in after a pause", pause, in, 1, true},
+        {"another step in after a pause", pause, in, 1, true},
+        {"a step out after a pause", pause, out, 1, true},
+        {"two steps in at once: the second drawn anew", pause, [] {
+           WheelZoomStep(120);
+           WheelZoomStep(120);
+         }, 1, false},
+        {"a line changed, a pause and a step in", [&] {
+           std::vector<char> record(11328, 0);
+           QCOMPARE(qx().GETLINITP("L003 ", record.data()), 0);
+           QCOMPARE(qx().PUTLINITP("L009 ", record.data()), 0);
+           draw_imageview(1, 0);
+           pause();
+         }, in, 1, true},
+        {"a drag, a pause and a step out", [&] {
+           PanView(0, 0, float(-90 * pixel), float(35 * pixel));
+           pause();
+         }, out, 1, true},
+        {"a pause, division marks off and a step in", [&] {
+           pause();
+           ViewItems().mKugiriMark = 0;
+         }, in, 0, false},
+        {"a pause, a resize and a step in at once", [&] {
+           pause();
+           frame->resize(frame->size() + QSize(40, 24));
+           QCoreApplication::processEvents();
+         }, in, 0, false},
+        {"station numbers, a pause and a step in", [&] {
+           ViewItems().mDistanceMark = 1;
+           ViewItems().mStationNumber = 1;
+           draw_imageview(6, 0);
+           pause();
+         }, in, 0, false},
+    };
+    // Each step is checked against a drawing made anew, which leaves no
+    // drawing of the scale before: a step back draws as any other.
+    for (const auto& step : steps) {
+      step.before();
+      if (QTest::currentTestFailed()) return;
+      const int64_t before = CacheStats().madeAhead;
+      const qint64 played = box.pixelsPlayed();
+      step.step();
+      box.repaint();
+      QVERIFY2(CacheStats().madeAhead - before == step.madeAhead, step.what);
+      // Shown from the image played ahead: nothing played up to the paint.
+      QVERIFY2((box.pixelsPlayed() == played) == step.playsNothing, step.what);
+      QCoreApplication::processEvents();
+      const QString differences = Differences(Screen(box), Replay(*form, WindowTransform(box.size(), box.pictureWindow())));
+      QVERIFY2(differences.isEmpty(), qPrintable(QString::fromLatin1(step.what) + QStringLiteral(": ") + differences));
+      const QByteArray picture(form->VSDraw->Picture().data(), int(form->VSDraw->Picture().size()));
+      // The same view with its drawing made anew.
+      ForgetLastLineDrawing();
+      draw_imageview(6, 0);
+      QCoreApplication::processEvents();
+      const QByteArray anew(form->VSDraw->Picture().data(), int(form->VSDraw->Picture().size()));
+      QVERIFY2(picture == anew, step.what);
     }
   }
 };
