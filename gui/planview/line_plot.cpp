@@ -716,6 +716,15 @@ void DrawLinesInto(DrawingSurface& surface, frmMainW& form, const PlotLineTable&
   if (d.mFlag == 1) DrawFlags(surface, t, z, form.Picture1->fontName(), true);
 }
 
+// The drawings' lists held until the events queued now are handled (after
+// the paint of the step that lets go of them).
+void LetGoOfOnceIdle(QObject& context, const std::vector<DrawingAhead>& drawings) {
+  if (drawings.empty()) return;
+  std::vector<std::shared_ptr<const DisplayList>> lists;
+  for (const DrawingAhead& a : drawings) lists.push_back(a.list);
+  QMetaObject::invokeMethod(&context, [held = std::move(lists)] { Q_UNUSED(held); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
@@ -747,8 +756,11 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
       return;
     }
     // So is one made ahead of the same, for the fit the cache draws at.
+    // The others go once the view is painted: giving their memory back
+    // takes a while.
     std::vector<DrawingAhead> ahead = std::move(cache.ahead);
     cache.ahead.clear();
+    LetGoOfOnceIdle(form, ahead);
     for (DrawingAhead& a : ahead) {
       if (!inputs || !SameFit(a.fit, cache.shown.fit) || !(a.from == *inputs)) continue;
       surface.setPictureList(a.list);
@@ -759,7 +771,6 @@ void LINPLOTVSd(int16_t draw, frmMainW& form, int16_t mono, int32_t highlight,
       form.Picture1->setPicture(a.list, window, std::move(kept));
       return;
     }
-    ahead.clear();
     // The last drawing goes before the new one is made in its room.
     form.Picture1->letGoOfShownPicture();
     cache.drawnFrom.reset();
