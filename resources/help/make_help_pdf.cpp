@@ -4,7 +4,9 @@
 // Japanese font the program uses, so no document tool is needed beyond Qt.
 // The pages are made as Qt prints a document (2 cm inside the printable
 // area, the page number at the bottom right), except that a table row never
-// runs over a page break: a row that would is moved to the next page whole.
+// runs over a page break (a row that would is moved to the next page whole)
+// and a heading never stands last on a page: it goes to the next page with
+// the text it heads.
 // The text layer is mended as that of every PDF the program writes, so that
 // a reader's search and copy give the ideographs drawn.
 #include <QAbstractTextDocumentLayout>
@@ -21,6 +23,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <cmath>
@@ -93,6 +96,62 @@ bool MoveOneSplitRow(QTextDocument& document) {
   return false;
 }
 
+// The page of a line of a laid-out block, from 0: where the line's foot is.
+// The block's place is that of its layout; a line that the layout moved
+// over a page break lies below it by its own offset.
+int PageOfLine(const QTextBlock& block, int line, const QAbstractTextDocumentLayout& layout, qreal pageHeight) {
+  const QTextLine shown = block.layout()->lineAt(line);
+  const qreal foot = layout.blockBoundingRect(block).top() + shown.y() + shown.height();
+  return int(std::floor((foot - 1) / pageHeight));
+}
+
+// Whether a block starts on a page of its own choosing already.
+bool BreaksBefore(const QTextBlock& block) {
+  return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+// Moves the first heading whose following text begins on a later page to
+// that page: the heading gets a page break before it. A row that was moved
+// to that page for itself (MoveOneSplitRow) now follows the heading there,
+// so its own break goes. False when every heading stands on the page of the
+// text after it. A heading that starts a page already stays where it is.
+bool MoveOneLoneHeading(QTextDocument& document) {
+  const qreal pageHeight = document.pageSize().height();
+  const QAbstractTextDocumentLayout& layout = *document.documentLayout();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.blockFormat().headingLevel() == 0 || BreaksBefore(block)) continue;
+    QTextBlock next = block.next();
+    while (next.isValid() && next.text().trimmed().isEmpty() && next.blockFormat().headingLevel() == 0)
+      next = next.next();
+    if (!next.isValid() || !block.layout() || block.layout()->lineCount() == 0 || !next.layout() ||
+        next.layout()->lineCount() == 0)
+      continue;
+    const int headingPage = PageOfLine(block, block.layout()->lineCount() - 1, layout, pageHeight);
+    if (PageOfLine(next, 0, layout, pageHeight) <= headingPage) continue;
+    QTextBlockFormat breaking;
+    breaking.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).mergeBlockFormat(breaking);
+    if (BreaksBefore(next)) {
+      // The row the heading heads: every cell of it loses its break.
+      if (QTextTable* table = QTextCursor(next).currentTable()) {
+        const int row = table->cellAt(QTextCursor(next)).row();
+        for (int column = 0; column < table->columns(); ++column) {
+          QTextCursor start = table->cellAt(row, column).firstCursorPosition();
+          QTextBlockFormat format = start.blockFormat();
+          format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+          start.setBlockFormat(format);
+        }
+      } else {
+        QTextBlockFormat format = next.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(next).setBlockFormat(format);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,9 +203,13 @@ int main(int argc, char** argv) {
   document.rootFrame()->setFrameFormat(body);
   const QSizeF page(pdf.width(), pdf.height());
   document.setPageSize(page);
-  // Each move can only push later rows down: at most one move per row.
-  for (int moves = 0; moves < 10000 && MoveOneSplitRow(document); ++moves) {
-  }
+  // Each move can only push later text down: at most one move per row and
+  // one per heading, each taken once. After a move the whole document is
+  // laid out again: the layout's own update after a change of a block's
+  // format leaves the document's height short, and the last pages would be
+  // left out.
+  for (int moves = 0; moves < 10000 && (MoveOneSplitRow(document) || MoveOneLoneHeading(document)); ++moves)
+    document.markContentsDirty(0, document.characterCount());
 
   // The page number at the bottom right, in the bottom margin.
   const qreal pdfMargin = margin * pdf.resolution() / std::round(screenDpi);

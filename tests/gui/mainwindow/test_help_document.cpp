@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPair>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,6 +73,66 @@ QStringList RowsNotOnOnePage(const QList<QStringList>& rows, const QStringList& 
     if (!whole) split << row.front();
   }
   return split;
+}
+
+// Each heading of a Markdown text with the first words of what follows it
+// (a paragraph, a list item, a table's first cell, or the next heading),
+// without blanks and marks.
+QList<QPair<QString, QString>> HeadingsAndWhatFollows(const QString& markdown) {
+  QList<QPair<QString, QString>> found;
+  const QStringList lines = markdown.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!lines[i].startsWith(QLatin1Char('#'))) continue;
+    const QString heading = lines[i].section(QLatin1Char(' '), 1).trimmed();
+    qsizetype j = i + 1;
+    while (j < lines.size() && lines[j].trimmed().isEmpty()) ++j;
+    if (j == lines.size()) continue;
+    QString next = lines[j].trimmed();
+    next.remove(QRegularExpression(QStringLiteral("^(#+ |- |\\d+\\. |\\| )")));
+    next.remove(QStringLiteral("**"));
+    next.remove(QLatin1Char('|'));
+    found << qMakePair(heading, WithoutBlanks(next).left(6));
+  }
+  return found;
+}
+
+// The headings that a page shows without the first words of the text they
+// head after them: each as the heading and its page, from 1.
+QStringList HeadingsLeftAlone(const QList<QPair<QString, QString>>& headings, const QStringList& pages) {
+  QStringList alone;
+  for (const auto& [heading, follows] : headings) {
+    bool found = false;
+    for (qsizetype page = 0; page < pages.size() && !found; ++page) {
+      const QStringList lines = pages[page].split(QLatin1Char('\n'));
+      for (qsizetype line = 0; line < lines.size() && !found; ++line) {
+        if (lines[line].trimmed() != heading) continue;
+        found = true;
+        if (!WithoutBlanks(lines.mid(line + 1).join(QString())).contains(follows))
+          alone << QStringLiteral("%1 (page %2)").arg(heading).arg(page + 1);
+      }
+    }
+    if (!found) alone << heading + QStringLiteral(" (not found)");
+  }
+  return alone;
+}
+
+// The help tool run on a Markdown text: the pages' texts.
+QStringList LaidOut(const QString& markdown, const QTemporaryDir& folder) {
+  const QString md = folder.filePath(QStringLiteral("laid_out.md"));
+  const QString pdf = folder.filePath(QStringLiteral("laid_out.pdf"));
+  QFile file(md);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(markdown.toUtf8());
+  file.close();
+  QProcess tool;
+  tool.start(QStringLiteral(QX_HELP_TOOL), {md, pdf});
+  if (!tool.waitForFinished(60000) || tool.exitCode() != 0) return {};
+  return PageTexts(pdf);
+}
+
+QString GuideSource() {
+  QFile source(QStringLiteral(QX_TEST_DATA "/../../resources/help/QX420.md"));
+  return source.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(source.readAll()) : QString();
 }
 
 }  // namespace
@@ -171,6 +232,49 @@ class TestHelpDocument : public QObject {
     const QStringList pages = PageTexts(pdf);
     QVERIFY(pages.size() >= 3);
     QCOMPARE(RowsNotOnOnePage(TableRows(markdown), pages), QStringList());
+  }
+
+  // No heading stands last on a page: each is printed on the page of the
+  // text it heads, with the first words of that text after it, in the
+  // guide and in a document whose headings of two levels (one after the
+  // other too, and over tables) meet many page breaks.
+  void headingsStayWithTheirText() {
+    if (!qxtest::pdfReaderInstalled()) QSKIP("pdftotext is not installed");
+    const QString guide = GuideSource();
+    const QList<QPair<QString, QString>> guideHeadings = HeadingsAndWhatFollows(guide);
+    QVERIFY(guideHeadings.size() >= 10);
+    QCOMPARE(HeadingsLeftAlone(guideHeadings, PageTexts(GuidePath())), QStringList());
+
+    QString markdown = QStringLiteral("# 見出しの試験\n\n");
+    for (int section = 1; section <= 60; ++section) {
+      markdown += QStringLiteral("## 第%1節の見出し\n\n").arg(section);
+      if (section % 4 == 0) markdown += QStringLiteral("### 第%1節の小見出し\n\n").arg(section);
+      if (section % 7 == 0) {
+        markdown += QStringLiteral("| 第%1節の表 | 説明 |\n|---|---|\n| 項目 | 一行の説明 |\n\n").arg(section);
+        continue;
+      }
+      QString paragraph = QStringLiteral("第%1節の本文。").arg(section);
+      for (int sentence = 0; sentence < (section * 7) % 11 + 1; ++sentence)
+        paragraph += QStringLiteral("行の長さを変えるための文で、見出しの位置がページの中で少しずつずれるようにします。");
+      markdown += paragraph + QStringLiteral("\n\n");
+    }
+    QTemporaryDir folder;
+    const QStringList pages = LaidOut(markdown, folder);
+    QVERIFY(pages.size() >= 5);
+    QCOMPARE(HeadingsLeftAlone(HeadingsAndWhatFollows(markdown), pages), QStringList());
+  }
+
+  // The guide says what the heights wizard's "完了" leaves to the group
+  // list, and which click lists a line or cross in "ｸﾘｯｸ選択".
+  void theGuideSaysWhereAnEditIsStored() {
+    const QString guide = WithoutBlanks(qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath())
+                                                                      : qxtest::pdfText(GuidePath()));
+    for (const char* words :
+         {"グループの設定ウィンドウで「完了」を押しても、高さはまだデータに保存されません。戻った「横断ｸﾞﾙｰﾌﾟ設定」"
+          "のウィンドウで「確定」を押すと保存されます。",
+          "イメージビューで描かれたライン・クロスの線の上かその近くをクリックすると「ｸﾘｯｸ選択」のウィンドウが開き",
+          "クロスの名前の文字がクロスの端より外にあるとき、その文字をクリックしてもそのクロスは一覧されません。"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
   }
 
   // Where the data-size dialog says when its changes take effect, the guide
