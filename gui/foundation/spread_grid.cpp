@@ -143,7 +143,10 @@ class GridView : public QTableWidget {
     QTableView* frozen = grid_->frozen_;
     if (index.isValid() && frozen && frozen->isVisible() && index.column() < grid_->frozenCount_ &&
         (trigger == AllEditTriggers || (editTriggers() & trigger)) && state() != EditingState) {
-      frozen->edit(index);
+      // An editor open there is the active cell's (a move of the active
+      // cell closes it): the cell is being edited already.
+      const bool open = openEditor && openEditor->isVisible() && openEditor->parentWidget() == frozen->viewport();
+      if (!open) frozen->edit(index);
       return true;
     }
     return QTableWidget::edit(index, trigger, event);
@@ -299,10 +302,14 @@ class GridView : public QTableWidget {
   QPersistentModelIndex pressed_;
 };
 
-// Editors and drawing of the cell types.
+// Editors and drawing of the cell types. Each view of the cells has one of
+// its own (the grid and its frozen columns): a view takes the commit and
+// the close of every editor its delegate reports, and an editor belongs to
+// the view it was opened in.
 class GridDelegate : public QStyledItemDelegate {
  public:
-  GridDelegate(SpreadGrid* grid, GridView* view) : QStyledItemDelegate(view), grid_(grid), view_(view) {}
+  GridDelegate(SpreadGrid* grid, GridView* view, QAbstractItemView* owner)
+      : QStyledItemDelegate(owner), grid_(grid), view_(view) {}
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const auto type = static_cast<CellType>(index.data(kTypeRole).toInt());
@@ -484,7 +491,7 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent), view_(new GridView(th
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
   setFocusProxy(view_);
-  view_->setItemDelegate(new GridDelegate(this, view_));
+  view_->setItemDelegate(new GridDelegate(this, view_, view_));
   view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   view_->setSelectionBehavior(QAbstractItemView::SelectItems);
   view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -1208,7 +1215,7 @@ void SpreadGrid::setFrozenCols(int count) {
     frozen_->setObjectName(QStringLiteral("frozenColumns"));
     frozen_->setModel(view_->model());
     frozen_->setSelectionModel(view_->selectionModel());
-    frozen_->setItemDelegate(view_->itemDelegate());
+    frozen_->setItemDelegate(new GridDelegate(this, view_, frozen_));
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     frozen_->verticalHeader()->hide();

@@ -144,8 +144,11 @@ bool chooseType(frmHan2* form, int row, const QString& type) {
   const QPoint at = frozen->visualRect(frozen->model()->index(row - 1, 1)).center();
   QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
-  auto* box = frozen->viewport()->findChild<QComboBox*>();
-  const int index = box && box->isVisible() ? box->findText(type) : -1;
+  // The list of an earlier choice may wait for its deletion, hidden.
+  QComboBox* box = nullptr;
+  for (QComboBox* open : frozen->viewport()->findChildren<QComboBox*>())
+    if (open->isVisible()) box = open;
+  const int index = box ? box->findText(type) : -1;
   if (index < 0) return false;
   box->setCurrentIndex(index);
   emit box->activated(index);
@@ -352,13 +355,19 @@ class TestBridgeItems : public QObject {
     QCOMPARE(grid->text(2, 3), QStringLiteral("なし"));
     QVERIFY(grid->locked(3, 3));
     QVERIFY(!form->chkLineHidden->isChecked());
+    // The types are chosen in the frozen columns, where the lists open: Qt
+    // warns of nothing.
+    auto warnings = std::make_unique<qxtest::QtWarningRecorder>();
     QVERIFY(chooseType(form, 3, QStringLiteral("一定")));
     QCOMPARE(grid->text(2, 3), QStringLiteral("一定"));
     QVERIFY(!grid->locked(3, 3));
     QVERIFY(grid->locked(4, 3));
     QCOMPARE(grid->backColor(4, 3), QColor(220, 220, 220));
     typeHeight(form, 3, 3, QStringLiteral("0.25"));
-    setType(form, 5, QStringLiteral("変化"));
+    QVERIFY(chooseType(form, 5, QStringLiteral("変化")));
+    QCOMPARE(grid->text(2, 5), QStringLiteral("変化"));
+    QVERIFY2(warnings->warnings.isEmpty(), qPrintable(warnings->warnings.join(QLatin1Char('|'))));
+    warnings.reset();
     typeHeight(form, 3, 5, QStringLiteral("0.1"));
     typeHeight(form, 5, 5, QStringLiteral("0.15"));
     typeHeight(form, 7, 5, QStringLiteral("0.1"));

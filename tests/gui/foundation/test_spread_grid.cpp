@@ -638,30 +638,59 @@ class TestSpreadGrid : public QObject {
     QCOMPARE(form.grid->activeRow(), 4);
   }
 
-  // A list cell of a frozen column opens its list where it shows, over the
-  // grid, on one click, and takes the item chosen.
-  void frozenListCellIsEdited() {
-    Form form(30, 6);
-    form.grid->setCellType(2, SpreadGrid::kAll, CellType::ComboList);
-    form.grid->setComboItems(2, SpreadGrid::kAll, {QStringLiteral("一定"), QStringLiteral("変化"), QStringLiteral("なし")});
-    form.grid->setFrozenCols(2);
-    QVERIFY(qxtest::showActive(&form.window));
-    QList<int> changedRows;
-    QObject::connect(form.grid, &SpreadGrid::changed, form.grid, [&](int col, int row) {
-      if (col == 2) changedRows << row;
-    });
-    auto* frozen = form.grid->view()->findChild<QTableView*>(QStringLiteral("frozenColumns"));
-    const QPoint at = frozen->visualRect(frozen->model()->index(2, 1)).center();
-    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
-    auto* box = frozen->viewport()->findChild<QComboBox*>();
-    QVERIFY(box);
-    QVERIFY(box->isVisible());
-    QVERIFY(box->view()->isVisible());
-    box->setCurrentIndex(1);
-    emit box->activated(1);
-    QApplication::processEvents();
-    QCOMPARE(form.grid->text(2, 3), QStringLiteral("変化"));
-    QCOMPARE(changedRows, QList<int>{3});
+  // A cell of a frozen column is edited where it shows, over the grid: a
+  // list cell opens its list on one click and takes the item chosen, a
+  // text cell takes what is typed with Enter. The editor belongs to the
+  // frozen view: Qt warns of nothing, and the grid reports the change once.
+  void frozenCellsAreEdited() {
+    const struct {
+      const char* kind;
+      CellType type;
+      const char* entered;
+    } cells[] = {
+        {"list", CellType::ComboList, "変化"},
+        {"editable list", CellType::ComboEdit, "一定"},
+        {"text", CellType::Text, "G1"},
+    };
+    for (const auto& cell : cells) {
+      Form form(30, 6);
+      form.grid->setCellType(2, SpreadGrid::kAll, cell.type);
+      if (cell.type != CellType::Text)
+        form.grid->setComboItems(2, SpreadGrid::kAll,
+                                 {QStringLiteral("一定"), QStringLiteral("変化"), QStringLiteral("なし")});
+      form.grid->setFrozenCols(2);
+      QVERIFY(qxtest::showActive(&form.window));
+      QList<int> changedRows;
+      QObject::connect(form.grid, &SpreadGrid::changed, form.grid, [&](int col, int row) {
+        if (col == 2) changedRows << row;
+      });
+      auto* frozen = form.grid->view()->findChild<QTableView*>(QStringLiteral("frozenColumns"));
+      QVERIFY(frozen);
+      const QString entered = QString::fromUtf8(cell.entered);
+      qxtest::QtWarningRecorder warnings;
+      const QPoint at = frozen->visualRect(frozen->model()->index(2, 1)).center();
+      QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+      if (cell.type == CellType::Text) {
+        // A second click on the active cell opens its editor.
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+        auto* line = frozen->viewport()->findChild<QLineEdit*>();
+        QVERIFY2(line && line->isVisible(), cell.kind);
+        line->selectAll();
+        QTest::keyClicks(line, entered);
+        QTest::keyClick(line, Qt::Key_Return);
+      } else {
+        auto* box = frozen->viewport()->findChild<QComboBox*>();
+        QVERIFY2(box && box->isVisible() && box->view()->isVisible(), cell.kind);
+        const int index = box->findText(entered);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        if (cell.type == CellType::ComboEdit) QTest::keyClick(box, Qt::Key_Return);
+      }
+      QApplication::processEvents();
+      QVERIFY2(form.grid->text(2, 3) == entered, qPrintable(form.grid->text(2, 3)));
+      QVERIFY2(changedRows == QList<int>{3}, cell.kind);
+      QVERIFY2(warnings.warnings.isEmpty(), qPrintable(warnings.warnings.join(QLatin1Char('|'))));
+    }
   }
 
   void highlightAndSelectionColours() {

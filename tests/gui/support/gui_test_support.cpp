@@ -40,6 +40,27 @@ QStringList MessageRecorder::texts() const {
   return list;
 }
 
+QtWarningRecorder* QtWarningRecorder::current_ = nullptr;
+
+QtWarningRecorder::QtWarningRecorder() {
+  current_ = this;
+  previous_ = qInstallMessageHandler(&QtWarningRecorder::Record);
+}
+
+QtWarningRecorder::~QtWarningRecorder() {
+  qInstallMessageHandler(previous_);
+  current_ = nullptr;
+}
+
+void QtWarningRecorder::Record(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  // The offscreen platform's notices of what it cannot do (raise a
+  // window, grab the keyboard) are no warnings about the program.
+  if (current_ && (type == QtWarningMsg || type == QtCriticalMsg) &&
+      !text.startsWith(QLatin1String("This plugin does not support")))
+    current_->warnings << text;
+  if (current_ && current_->previous_) current_->previous_(type, context, text);
+}
+
 SettingsSandbox::SettingsSandbox() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir_.path() + QStringLiteral("/system"));

@@ -48,6 +48,24 @@ class MessageRecorder {
   std::function<void()> previousBeep_;
 };
 
+// Records Qt's own warnings (qWarning, qCritical) while it lives, but for
+// the offscreen platform's notices of what it cannot do, and passes every
+// message on as before. One at a time.
+class QtWarningRecorder {
+ public:
+  QtWarningRecorder();
+  ~QtWarningRecorder();
+  QtWarningRecorder(const QtWarningRecorder&) = delete;
+  QtWarningRecorder& operator=(const QtWarningRecorder&) = delete;
+
+  QStringList warnings;
+
+ private:
+  static void Record(QtMsgType type, const QMessageLogContext& context, const QString& text);
+  static QtWarningRecorder* current_;
+  QtMessageHandler previous_ = nullptr;
+};
+
 // Points the INI settings (user and system scope) at a fresh temporary folder.
 class SettingsSandbox {
  public:
