@@ -186,6 +186,11 @@ void frmNewTextEdit::BuildControls() {
   connect(cmdSetting_, &QToolButton::clicked, this, [this] { cmdSetting_Click(); });
   connect(cmdFileSave_, &QToolButton::clicked, this, [this] { cmdFileSave_Click(); });
   connect(cmdCopyToClipboard_, &QToolButton::clicked, this, [this] { document().CopyPageToClipboard(); });
+  // "保存" is offered once the content named in the caption was made: a
+  // request that draws nothing (a block without a bridge-length result)
+  // leaves nothing of its own to save.
+  connect(&document(), &PageDocument::documentEnded, this, [this] { setContentMade(document().PageCount() > 0); });
+  setContentMade(false);
   // The up-down takes the typed page before it steps from it.
   vScroll1_->upButton()->installEventFilter(this);
   vScroll1_->downButton()->installEventFilter(this);
@@ -261,6 +266,12 @@ void frmNewTextEdit::showEvent(QShowEvent* event) {
 void frmNewTextEdit::setContent(ResultContent content) {
   content_ = content;
   setWindowTitle(CaptionOf(content));
+  setContentMade(false);
+}
+
+void frmNewTextEdit::setContentMade(bool made) {
+  contentMade_ = made;
+  cmdFileSave_->setEnabled(made);
 }
 
 void frmNewTextEdit::setMode(int32_t mode) {

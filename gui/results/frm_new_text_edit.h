@@ -148,6 +148,8 @@ class frmNewTextEdit : public PrintPreviewWindow {
 
   // The content and the caption that goes with it.
   ResultContent content() const { return content_; }
+  // A new content has nothing made for it yet: "保存" is off until it is
+  // drawn or built.
   void setContent(ResultContent content);
   static QString CaptionOf(ResultContent content);
 
@@ -253,6 +255,8 @@ class frmNewTextEdit : public PrintPreviewWindow {
   void UpdatePagingButtons();
   void SetPageCountLabel(int pages);
   bool SaveTo(const QString& path, const QString& kind);
+  // Whether the window holds what it shows made for its content; "保存" follows.
+  void setContentMade(bool made);
 
   void PrintPageFile(int first, int last);
   void ZoomFastView(bool in);
@@ -301,6 +305,7 @@ class frmNewTextEdit : public PrintPreviewWindow {
   bool tempFilesMade_ = false;
   bool isShown_ = false;
   bool building_ = false;
+  bool contentMade_ = false;
   bool placed_ = false;  // sized and centred at its first showing
   QPointer<frmPrintDlg> mPrintDlg_;
   QString saveFolder_;

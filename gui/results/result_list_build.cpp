@@ -107,6 +107,7 @@ void frmNewTextEdit::EndBuild() {
   cmdSetting_->setEnabled(true);
   cmdPrint_->setEnabled(true);
   fileSaveItem_->setVisible(true);
+  cmdFileSave_->setEnabled(contentMade_);
   UpdatePagingButtons();
 }
 
@@ -260,7 +261,10 @@ void frmNewTextEdit::Zmake_resoltfile() {
     OpenFileChecked();
     pageTotal_ = 0;
     int32_t unit = kListingUnit;
+    // The copy was emptied: until the listing is read, it holds nothing to save.
+    contentMade_ = false;
     if (!LibraryBound() || qx().IW_REWIND(&unit) != 0) return;
+    contentMade_ = true;
     pageTotal_ = 1;
     page_.clear();
     int lines = 0;  // the slot of the line being placed
@@ -339,6 +343,7 @@ void frmNewTextEdit::ShowPage() {
 // ---- Saving ----
 
 void frmNewTextEdit::cmdFileSave_Click() {
+  if (!contentMade_) return;
   try {
     const QString pdf = QStringLiteral("ポータブルドキュメント (*.pdf)");
     FileDialogRequest request;

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,8 @@
 #include "picture_log.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
+#include "results/frm_new_text_edit.h"
+#include "results/result_requests.h"
 
 using namespace qxgui;
 
@@ -636,6 +639,10 @@ class TestBridgeLength : public QObject {
     PageDocument* doc = s.preview();
     QVERIFY(doc);
     QVERIFY(doc->PageCount() == 0 || qxtest::PictureItems(doc->page(1)).empty());
+    // Nothing to save: "保存" is off.
+    frmNewTextEdit* result = ResultWindowOf(*s.window);
+    QVERIFY(result && result->isVisible());
+    QVERIFY(!result->cmdFileSave()->isEnabled());
 
     // Rows per page 10 in the result window: the sheet is shown all the same.
     s.window->TxtEditorPageRows = [] { return 10; };
@@ -643,6 +650,15 @@ class TestBridgeLength : public QObject {
     QVERIFY(calculate(s));
     QCOMPARE(doc->PageCount(), 1);
     QVERIFY(onPage(textList(pageTexts(*doc)), QStringLiteral("40.0000")));
+    // The sheet is saved as shown.
+    QVERIFY(result->cmdFileSave()->isEnabled());
+    const QString pdf = s.temp.path() + QStringLiteral("/sheet.pdf");
+    const FileDialogHandler previous = SetFileDialogHandler([&pdf](const FileDialogRequest&, bool&) { return pdf; });
+    result->cmdFileSave()->click();
+    SetFileDialogHandler(previous);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QCOMPARE(qxtest::pdfPageCount(pdf), 1);
+    QVERIFY2(qxtest::pdfText(pdf).contains(QStringLiteral("40.0000")), qPrintable(qxtest::pdfText(pdf)));
 
     // Portrait paper: the question; Cancel draws nothing.
     doc->setOrientation(PageDocument::kPortrait);
@@ -658,11 +674,13 @@ class TestBridgeLength : public QObject {
                                         "[ｷｬﾝｾﾙ] ．．印刷を中止します。")});
     QVERIFY(qxtest::PictureItems(doc->page(1)).empty());
     QCOMPARE(doc->orientation(), PageDocument::kPortrait);
+    QVERIFY(!result->cmdFileSave()->isEnabled());
     // Yes: landscape and drawn.
     s.boxes.clear();
     s.window->PELUXResultFormShow();
     QCOMPARE(doc->orientation(), PageDocument::kLandscape);
     QVERIFY(onPage(textList(pageTexts(*doc)), QStringLiteral("40.0000")));
+    QVERIFY(result->cmdFileSave()->isEnabled());
   }
 
   // A stored input shows again; its girder and abutment lines, now lines

@@ -230,6 +230,97 @@ class TestResultWindow : public QObject {
     ResultHooks().ShowBridgeLengthSheet = nullptr;
   }
 
+  // "保存" saves what the window shows, and only what was made for the
+  // content its caption names: the bridge-length sheet of a block without a
+  // result draws nothing, and 保存 stays off, in a window shown for the
+  // first time and after a plan print alike; the plan print, the section
+  // view and the list in both displays are saved as shown.
+  void saveOnlyWhatWasMade() {
+    const QString noResult = QStringLiteral(
+        "このデータは、まだ橋長決定計算をしていません。\r\n橋長決定の入力画面で[計算開始]ボタンを押して下さい。");
+    const auto sheetWithoutResult = [](ResultSession& s) {
+      s.window->setBrigName(QStringLiteral("(@Z@)"));
+      s.window->PELUXResultFormShow();
+    };
+    const auto planPrint = [](ResultSession& s) {
+      s.openRoad();
+      s.window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
+    };
+    const auto list = [](ResultSession& s, bool preview) {
+      s.openRoad();
+      s.result()->AtOnceDisplay = preview;
+      ResultSession::writeListing({"1FIRST LINE OF THE LIST", " SECOND LINE"});
+      s.showListing();
+    };
+    const struct {
+      const char* request;
+      std::function<void(ResultSession&)> show;
+      const char* caption;
+      QStringList boxes;
+      const char* file;     // the name saved to; none when 保存 is off
+      const char* content;  // a text of the file saved
+    } cases[] = {
+        {"sheet without a result", sheetWithoutResult, "結果一覧表", {noResult}, nullptr, nullptr},
+        {"sheet without a result after a plan print",
+         [&](ResultSession& s) {
+           planPrint(s);
+           s.boxes.clear();
+           sheetWithoutResult(s);
+         },
+         "結果一覧表",
+         {noResult},
+         nullptr,
+         nullptr},
+        {"plan print", planPrint, "イメージビュー プレビュー表示", {}, "plan.pdf", "PLANPLOTOFTHETESTROAD"},
+        {"section view",
+         [](ResultSession& s) {
+           s.openEdited(QStringLiteral("section_road.qxa"), {});
+           s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+         },
+         "断面表示",
+         {},
+         "section.pdf",
+         nullptr},
+        {"list in the preview", [&](ResultSession& s) { list(s, true); }, "結果一覧表詳細表示", {}, "list.txt",
+         "SECOND LINE"},
+        {"list in the fast display", [&](ResultSession& s) { list(s, false); }, "結果一覧表詳細表示", {}, "fast.txt",
+         "SECOND LINE"},
+    };
+    for (const auto& c : cases) {
+      ResultSession s;
+      QVERIFY(s.window);
+      c.show(s);
+      frmNewTextEdit* result = s.result();
+      QVERIFY2(result->isVisible(), c.request);
+      QCOMPARE(result->windowTitle(), QString::fromUtf8(c.caption));
+      QCOMPARE(s.boxes.texts(), c.boxes);
+      s.boxes.clear();
+      QVERIFY2(result->cmdFileSave()->isEnabled() == (c.file != nullptr), c.request);
+      const QString path = s.temp.path() + QLatin1Char('/') + QLatin1String(c.file ? c.file : "nothing.pdf");
+      const FileDialogHandler previous =
+          SetFileDialogHandler([&path](const FileDialogRequest&, bool&) { return path; });
+      result->cmdFileSave()->click();
+      SetFileDialogHandler(previous);
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+      QVERIFY2(QFileInfo::exists(path) == (c.file != nullptr), c.request);
+      if (!c.file) continue;
+      QString saved;
+      if (path.endsWith(QLatin1String(".pdf"))) {
+        QVERIFY2(qxtest::pdfPageCount(path) >= 1, c.request);
+        saved = qxtest::pdfText(path);
+      } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        saved = QString::fromLatin1(file.readAll());
+      }
+      saved.remove(QRegularExpression(QStringLiteral("\\s")));
+      if (c.content) {
+        const QString content = QString::fromUtf8(c.content).remove(QLatin1Char(' '));
+        QVERIFY2(saved.contains(content), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.request), saved)));
+      }
+    }
+  }
+
   // Every preview opens on its first page, the first one after the start
   // too: the result window's section view and list, and a preview window of
   // its own, each of five pages. The page number shown, the page the
