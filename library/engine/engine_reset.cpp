@@ -75,6 +75,7 @@ void CLRALL() {
   // Card pairing: the values at which no card is open.
   CardSequence& q = t.cardSequence;
   q.openLineElements = m.maxen;
+  q.unbuildableLine = 0;
   q.openDependentElements = m.maxen;
   q.openProfilePoints = m.maxv1;
   q.openSlopePoints = 1;

@@ -45,6 +45,10 @@ struct EngineConstants {
 // mean that no card is open.
 struct CardSequence {
   int32_t openLineElements = 0;
+  // The line (by index) whose element cards held an element it cannot be
+  // built with: it keeps no element for the rest of the run, whatever
+  // element cards of it follow (0: none).
+  int32_t unbuildableLine = 0;
   int32_t openDependentElements = 0;
   int32_t openProfilePoints = 0;
   int32_t openSlopePoints = 0;

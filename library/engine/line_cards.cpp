@@ -567,7 +567,11 @@ void inp4() {
   // not elements: the spare calculation builds each line from its first
   // element itself.
   if (t.switches.yobi != 0) return;
-  if (unbuildable) {
+  // The rows of the refused element stay in the table: element cards of
+  // the line after another card would chain them with the rows of their
+  // own and walk the element that was refused.
+  if (unbuildable) t.cardSequence.unbuildableLine = L;
+  if (t.cardSequence.unbuildableLine == L) {
     k.lines.elementCount(L) = 0;  // the run fails on the queued error; the line keeps no element
     return;
   }
@@ -579,6 +583,7 @@ void inp4() {
     ERRQUE(kChainFailed);
     ERRLST();
     k.lines.elementCount(L) = 0;
+    t.cardSequence.unbuildableLine = L;
   }
   LINSET(L);
   AXMIRR();

@@ -3,6 +3,8 @@
 #include <sys/time.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "output/attribute_lines.h"
 #include "output/general_information.h"
@@ -26,6 +28,10 @@ constexpr int32_t kDataLineLength = 128;
 constexpr int32_t kLogLineLength = 1024;
 constexpr std::string_view kLogFileName = "qxLog.TMP";
 constexpr std::string_view kFormatTag = "FRMT ";
+constexpr std::string_view kControlCardTag = "CONT ";
+// The control card put in front of a file that has none: blank option
+// fields set every option as the card pass leaves it without the card.
+constexpr std::string_view kBlankControlCard = "CONT";
 // The card that ends a data set; the store reads the end of its file as it.
 constexpr std::string_view kEndCard = "END";
 // Files written before the format card existed.
@@ -52,6 +58,10 @@ FormatVersion libraryFormat() {
 bool newerThanLibrary(int32_t major, int32_t minor) {
   const FormatVersion library = libraryFormat();
   return major > library.major || (major == library.major && minor > library.minor);
+}
+
+bool isControlCard(std::string_view card) {
+  return fixcol::padText(card.substr(0, kControlCardTag.size()), int(kControlCardTag.size())) == kControlCardTag;
 }
 
 void showNewerFormat(int32_t major, int32_t minor) {
@@ -85,6 +95,18 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   store.newGenerationSpoilt = false;
   const int64_t failedBefore = failedUnitTransfers();
   int32_t cardCount = 0;
+  // Cards before the first control card wait: a file without one gets one
+  // in front of them, known only at its end. The library's own files begin
+  // with it, so their cards go to the store as they are read.
+  bool controlCardSeen = false;
+  std::string waiting;
+  std::vector<std::size_t> waitingEnds;
+  auto writeWaiting = [&waiting, &waitingEnds] {
+    for (std::size_t k = 0, begin = 0; k < waitingEnds.size(); begin = waitingEnds[k++])
+      dwritecard(std::string_view(waiting).substr(begin, waitingEnds[k] - begin));
+    waiting.clear();
+    waitingEnds.clear();
+  };
   std::string line;
   for (;;) {
     const bool lastLine = IWF_READ(kUserFileUnit, line) != 0;
@@ -100,12 +122,29 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
       if (line.compare(0, kFormatTag.size(), kFormatTag) == 0) {
         fixcol::Reader(line, "(10X,2I5)") >> store.dataFormatMajor >> store.dataFormatMinor;
       } else {
-        dwritecard(std::string_view(line).substr(0, kCardColumns));
+        const std::string_view columns = std::string_view(line).substr(0, kCardColumns);
+        if (!controlCardSeen && isControlCard(columns)) {
+          controlCardSeen = true;
+          writeWaiting();
+        }
+        if (controlCardSeen) {
+          dwritecard(columns);
+        } else {
+          waiting.append(columns);
+          waitingEnds.push_back(waiting.size());
+        }
         ++cardCount;
       }
     }
     if (lastLine) break;
   }
+  // Every item of a line or cross refers to the control card and stands
+  // after it in the store; a data set read from a file written by hand
+  // without one would calculate, but none of its lines could be changed or
+  // deleted down to a data set that saves. Such a file gets the control card
+  // that the library's own files begin with.
+  if (cardCount > 1 && !controlCardSeen) dwritecard(kBlankControlCard);
+  writeWaiting();
   IWF_WRITE(kScratchUnit, "%END");
   IW_REWIND(kScratchUnit);
   IW_CLOSE(kUserFileUnit, 0);

@@ -112,12 +112,30 @@ void checkSaveReadBack() {
   if (readBytes(first) != readBytes(second)) broken("a saved data file reads back as the same data set");
 }
 
+// True when a line of the saved file is a control card.
+bool holdsControlCard(const std::string& saved) {
+  std::size_t begin = 0;
+  while (begin < saved.size()) {
+    std::size_t end = saved.find('\n', begin);
+    if (end == std::string::npos) end = saved.size();
+    std::string tag = saved.substr(begin, std::min<std::size_t>(5, end - begin));
+    if (!tag.empty() && tag.back() == '\r') tag.pop_back();
+    tag.resize(5, ' ');
+    if (tag == "CONT ") return true;
+    begin = end + 1;
+  }
+  return false;
+}
+
 void roundTrip(const std::string& fileBytes, int programMode) {
   restart(programMode);
   const std::string input = path("input.qxa");
   writeBytes(input, fileBytes.data(), fileBytes.size());
   if (READFILE(input.c_str()) != 0) return;  // refused: nothing more is promised
   checkSaveReadBack();
+  // Every line refers to the control card: without one, none could be
+  // changed or deleted.
+  if (!holdsControlCard(readBytes(path("first.qxa")))) broken("an accepted data set holds its control card");
 }
 
 std::string cardsOf(const uint8_t* data, std::size_t size) {

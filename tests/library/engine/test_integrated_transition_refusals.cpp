@@ -94,3 +94,38 @@ TEST_F(EngineTest, TheSameIntegratedClothoidInEveryFormOfALine) {
 }
 
 }  // namespace
+
+// Element cards of one line on both sides of another card: the second group
+// is read on after the rows of the first. An element of the first group that
+// the line cannot be built with leaves the line without elements for the
+// rest of the run, whatever element cards of it follow, so that no later
+// group chains the refused rows and walks them.
+TEST_F(EngineTest, ALineWithAnElementItCannotBeBuiltWithKeepsNoElementWhateverCardsOfItFollow) {
+  const char* const refused[] = {
+      // A / R = 2.23: beyond the series (an A of 67 into R 0.3 walked 92 s).
+      "LINI1CLT  100.           0.             0.        30.       67.",
+      // A curve length that no tangent length of the sine meets.
+      "LINI1SIN                                          300.      7505.     1.",
+  };
+  const char* const between[] = {
+      "TITL     1T",
+      "STAL A    ",
+      "LPRT A    ",
+      "CSET C3       1C50           .       75.",
+  };
+  for (const char* element : refused) {
+    for (const char* card : between) {
+      SCOPED_TRACE(std::string(element) + " / " + card);
+      useDeck(qxtest::deckBytes({"CONT QUIMBLEX", "TITL     1T", "LINI A    0.             0.             0.", element,
+                                 card, "LINI1                                   0.0       0.0       0.0       100.",
+                                 "END"}));
+      const RunResult r = run();
+      EXPECT_NE(r.proc1, 0);
+      bool found = false;
+      for (const std::string& line : listing())
+        found = found || line.find("正しいパラメータを入力して下さい。") != std::string::npos;
+      EXPECT_TRUE(found);
+      EXPECT_EQ(qx::areas().kernel.lines.elementCount(1), 0);
+    }
+  }
+}

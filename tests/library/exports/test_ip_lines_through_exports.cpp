@@ -187,6 +187,15 @@ TEST_F(IpLinesThroughExports, CurvesThatTheWalkCannotGiveAreRefusedWithTheirCard
       // the file was refused.
       {"a data file with widening lines over a sine transition of no such length",
        [] { return READFILE(QX_TEST_DATA "/widening_over_a_sine_of_no_such_length.qxa"); }},
+      // Element cards of one line on both sides of another card: the line
+      // keeps no element once one was refused, so the second group does not
+      // chain the refused rows and walk them (92 s for this clothoid of
+      // 14 963 m; 8 s for the sine under widening lines).
+      {"a data file with element cards after a cross card, an integrated clothoid beyond the series before it",
+       [] { return READFILE(QX_TEST_DATA "/element_cards_on_both_sides_of_a_cross_card.qxa"); }},
+      {"a data file with widening lines over a sine transition of no such length, a cross card among its line's "
+       "element cards",
+       [] { return READFILE(QX_TEST_DATA "/widening_over_a_sine_of_no_such_length_cross_card_among_its_elements.qxa"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

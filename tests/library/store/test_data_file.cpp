@@ -217,6 +217,92 @@ TEST_F(DataFile, ControlCardAloneIsSavedSoThatItOpensAgain) {
   EXPECT_TRUE(boxes_.shown().empty());
 }
 
+// The line by its elements put back as GETLINITP gives it.
+int32_t putIndependentLineBackUnchanged(const char* line) {
+  LiniTpRecord record{};
+  if (GETLINITP(line, reinterpret_cast<char*>(&record)) != 0) return -2;
+  return PUTLINITP(line, reinterpret_cast<const char*>(&record));
+}
+
+// Files written by hand without the control card that the library's own
+// files begin with. Every line refers to that card and stands after it in
+// the store: without it the data set read would calculate, but its line
+// could not be put back (the order message) and, once deleted, left nothing
+// to save. The card is put in front of the file's cards, so the data set
+// behaves like any other afterwards.
+TEST_F(DataFile, AFileWithoutAControlCardIsReadWithOneAndBehavesLikeAnyOther) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::string> cards;  // of the file
+    const char* line;
+    int32_t (*putBackUnchanged)(const char* line);
+  } cases[] = {
+      {"a line by its IP points, with a format card and a setting",
+       testData("ip_line_without_control_card.qxa"),
+       {"LIIP CMP", "LIIP1IP1  0.             0.", "LIIP1IP2  300.           0.", "LIIP2     100.",
+        "LIIP1IP3  473.205080757  100."},
+       "CMP  ",
+       [](const char* line) {
+         std::vector<char> names(5000);
+         std::vector<double> x(1000), y(1000), radius(1000), first(1000), second(1000), angles(1000);
+         std::vector<int32_t> codes(1000);
+         int32_t n = 0;
+         if (GETLIIP(line, names.data(), x.data(), y.data(), codes.data(), radius.data(), first.data(), second.data(),
+                     angles.data(), &n) != 0)
+           return -2;
+         return PUTLIIP(line, names.data(), x.data(), y.data(), codes.data(), radius.data(), first.data(),
+                        second.data(), angles.data(), &n);
+       }},
+      {"a line by its elements and a title card", "",
+       {"TITL     1BY HAND", "LINI A    0.             0.             0.",
+        "LINI1                                                                 100.",
+        "LINI1                                   300.                          50."},
+       "A    ",
+       putIndependentLineBackUnchanged},
+      // A control card after the line is the file's own: the cards keep
+      // their order, and none is added.
+      {"a line by its elements before a control card", "",
+       {"LINI A    0.             0.             0.",
+        "LINI1                                                                 100.", "CONT"},
+       "A    ",
+       putIndependentLineBackUnchanged},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.file.empty()) {
+      c.file = path("by_hand.qxa");
+      std::string bytes;
+      for (const std::string& card : c.cards) bytes += card + "\r\n";
+      writeBytes(c.file, bytes);
+    }
+    boxes_.clear();
+    ASSERT_EQ(READFILE(c.file.c_str()), 0);
+    const bool controlCardInFile = c.cards.back() == "CONT";
+    std::vector<std::string> expected = controlCardInFile ? std::vector<std::string>{} : std::vector<std::string>{"CONT"};
+    expected.insert(expected.end(), c.cards.begin(), c.cards.end());
+    EXPECT_EQ(storeCards(), expected);
+    EXPECT_EQ(c.putBackUnchanged(c.line), 0);
+    ASSERT_EQ(DELLINITP(c.line), 0);
+    // What is left is the control item: its card and the title card.
+    std::vector<std::string> rest;
+    for (const std::string& card : expected)
+      if (card.starts_with("CONT") || card.starts_with("TITL ")) rest.push_back(card);
+    EXPECT_EQ(storeCards(), rest);
+    const std::string first = path("first.qxa"), second = path("second.qxa");
+    ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+    ASSERT_EQ(READFILE(first.c_str()), 0);
+    ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+    EXPECT_EQ(fileBytes(second), fileBytes(first));
+    EXPECT_TRUE(boxes_.shown().empty());
+  }
+  // A file of one card is still no data set, whichever card it is.
+  const std::string file = path("one_card.qxa");
+  writeBytes(file, "LIIP CMP\r\n");
+  EXPECT_EQ(READFILE(file.c_str()), -1);
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 // Another hand's change of the listing as the list run that wrote it ends,
 // before the listing is copied (a box of the run may be open then): the
 // stand-in runs the calculation once and applies the change after it.
