@@ -540,7 +540,9 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
   const QByteArray bytes = QFile::encodeName(path);
   if (qx().READFILEEX(bytes.constData(), &keep) != 0) {
     SetBusyCursor(0);
-    if (RefreshTree) RefreshTree();
+    // The library has said why; the snapshots of the data set given up
+    // must not come back into the empty one.
+    ShowEmptyDataSet();
     return;
   }
   if (read_generalinformation) read_generalinformation();
@@ -561,6 +563,10 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
 void MDIForm1::mnuNewFile_Click() {
   if (ConfirmDiscard() == -1) return;
   if (RestartLibrary() != 0) return;
+  ShowEmptyDataSet();
+}
+
+void MDIForm1::ShowEmptyDataSet() {
   ClearImageView();
   if (RefreshTree) RefreshTree();
   NewUndoStore(40);
@@ -667,7 +673,8 @@ void MDIForm1::Ex_Redo() { UndoStep(true); }
 
 void MDIForm1::UndoStep(bool redo) {
   const QString place = redo ? QStringLiteral("Ex_Redo") : QStringLiteral("Ex_Undo");
-  if (!undo_ || !libraryRunning_) return;
+  // Without a snapshot to go to, the request changes nothing, the picture included.
+  if (!undo_ || !libraryRunning_ || !(redo ? undo_->RedoEnabled() : undo_->UndoEnabled())) return;
   try {
     int32_t old = qx().GETSTATUS();
     const bool loaded = redo ? undo_->Redo() : undo_->Undo();

@@ -281,6 +281,9 @@ class MDIForm1 : public QMainWindow {
   int16_t ConfirmDiscard();
   void NewUndoStore(int32_t megabytes);
   void SetUndoItems();
+  // After the restart, what New leaves: an empty picture at its first scale,
+  // the tree of the empty data set, a new undo store with nothing to undo or redo.
+  void ShowEmptyDataSet();
   // Put_UndoRedo's snapshot: none where the data or the push file cannot be written.
   void TakeSnapshot();
   // One undo (redo) step: the snapshot read back, the status word kept.

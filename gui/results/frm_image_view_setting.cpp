@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "foundation/field_checks.h"
+#include "foundation/message_box.h"
 #include "foundation/runtime.h"
 #include "foundation/utilities.h"
 #include "mainwindow/main_settings.h"
@@ -32,6 +33,13 @@ bool IsNumber(const QString& text) {
 }
 
 bool InScaleRange(double scale) { return std::isfinite(scale) && scale > 0 && scale <= kMostScale; }
+
+// A scale as the 32-bit float of the image view keeps it: 0 where that
+// holds no normal number.
+double NormalFloat(double scale) {
+  const float kept = static_cast<float>(scale);
+  return std::isnormal(kept) ? kept : 0;
+}
 
 }  // namespace
 
@@ -136,11 +144,12 @@ bool CorrectScaleText(QString& text) {
 
 QString ScaleBoxText(float scale) { return InScaleRange(scale) ? ShortestText(scale) : QString(); }
 
-QString ScaleRefusal(const QString& text) {
+QString ScaleRefusal(const QString& text, double (*kept)(double)) {
   bool number = false;
   const double scale = text.trimmed().toDouble(&number);
   if (!number || !std::isfinite(scale)) return QStringLiteral("縮尺に正しい数字を入力して下さい。");
-  if (!InScaleRange(scale)) return QStringLiteral("縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。");
+  if (!InScaleRange(scale) || (kept && !(kept(scale) > 0)))
+    return QStringLiteral("縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。");
   return {};
 }
 
@@ -152,6 +161,17 @@ bool frmImageViewSetting::LeaveScale() {
 }
 
 void frmImageViewSetting::cmdOK_Click() {
+  // 0 or less prints at the automatic scale. A positive scale that the
+  // denominator's 32-bit float holds as 0 or below its normal range (under
+  // about 1.2E-38) would print at the automatic scale or at none: refused.
+  if (Val(scale_->currentText()) > 0) {
+    if (const QString refusal = ScaleRefusal(scale_->currentText(), NormalFloat); !refusal.isEmpty()) {
+      ShowMessage(QString(), refusal, MsgIcon::Exclamation);
+      scale_->setFocus();
+      scale_->lineEdit()->selectAll();
+      return;
+    }
+  }
   setVarScale(varScale());
   emit ParemeterChange();
   accept();

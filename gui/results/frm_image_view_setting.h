@@ -28,8 +28,10 @@ bool CorrectScaleText(QString& text);
 // reports.
 QString ScaleBoxText(float scale);
 // Why a given scale's text cannot be stored: empty when it is a number N
-// with 0 < N <= 1000000, else the message that says what to enter.
-QString ScaleRefusal(const QString& text);
+// with 0 < N <= 1000000 that its store keeps positive, else the message that
+// says what to enter. kept gives N as the store keeps it (a card's field, a
+// 32-bit float); without it N is kept as it is.
+QString ScaleRefusal(const QString& text, double (*kept)(double) = nullptr);
 
 class frmImageViewSetting : public QDialog {
   Q_OBJECT

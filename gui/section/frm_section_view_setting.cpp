@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "foundation/call_layer.h"
 #include "foundation/field_checks.h"
 #include "foundation/message_box.h"
 #include "foundation/runtime.h"
@@ -56,6 +57,9 @@ class KeyToGivenScale : public QObject {
 
   QRadioButton* given_;
 };
+
+// A given scale as the card keeps it: the library's text of its real field, read back.
+double CardScale(double scale) { return Val(Form10Text(scale)); }
 
 }  // namespace
 
@@ -285,9 +289,11 @@ void frmSectionViewSetting::cmdOK_Click() {
     ShowMessage(QString(), QStringLiteral("断面図、数表のどちらか一方を選択して下さい。"), MsgIcon::Exclamation);
     return;
   }
-  // A given scale is stored only as a number the box takes.
+  // A given scale is stored only as a number the box takes and the card's
+  // 10-column field keeps positive: one below 5E-10 would be written as 0,
+  // the automatic scale.
   if (figure_->isChecked() && scaleOptions_[1]->isChecked()) {
-    if (const QString refusal = ScaleRefusal(scale_->text()); !refusal.isEmpty()) {
+    if (const QString refusal = ScaleRefusal(scale_->text(), CardScale); !refusal.isEmpty()) {
       ShowMessage(QString(), refusal, MsgIcon::Exclamation);
       scale_->setFocus();
       scale_->selectAll();

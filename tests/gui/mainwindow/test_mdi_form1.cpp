@@ -22,6 +22,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTreeWidgetItemIterator>
+#include <QUrl>
 #include <QScreen>
 #include <QTest>
 
@@ -43,6 +46,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
 #include "planview/frm_main_w.h"
+#include "tree/frm_treeview.h"
 
 using namespace qxgui;
 
@@ -96,6 +100,56 @@ QStringList lineNames() {
   return list;
 }
 
+// Every node of the data tree, as key and text, in the order shown.
+QStringList treeNodes() {
+  QStringList nodes;
+  if (frm_Treeview* tree = frm_Treeview::loaded())
+    for (QTreeWidgetItemIterator it(tree->TreeView1); *it; ++it) nodes << NodeKey(*it) + QLatin1Char('=') + (*it)->text(0);
+  return nodes;
+}
+
+QString planViewCaption() {
+  const frmMainW* view = frmMainW::instance();
+  return view ? view->windowTitle() : QStringLiteral("<no view>");
+}
+
+// Files the library refuses to read, each with the control card of the
+// program: a line of text, which it refuses without a word as it does any
+// file of fewer than two cards; a card it does not know; 101 lines, one more
+// than the standard line limit.
+enum class Refusal { LineOfText, UnknownCard, OverTheLineLimit };
+
+void writeRefusedFile(const QString& path, Refusal refusal, const QByteArray& controlCard) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  if (refusal == Refusal::LineOfText) {
+    file.write("this is not a data file\r\n");
+    return;
+  }
+  file.write(controlCard + "\r\n");
+  if (refusal == Refusal::UnknownCard) file.write("QQQQQ    1\r\n");
+  const int lines = refusal == Refusal::OverTheLineLimit ? 101 : 1;
+  for (int i = 0; i < lines; ++i) {
+    file.write(QStringLiteral("LINI L%1 %2.          0.\r\n")
+                   .arg(i, 3, 10, QLatin1Char('0'))
+                   .arg(i * 10, -9)
+                   .toLatin1());
+    file.write("LINI1                                   0.0       0.0       0.0       100.\r\n");
+  }
+  file.write("FRMT          4   20\r\n%END\r\n");
+}
+
+// The bridge-length program for the life of a session made after it.
+struct ProgramMode2 {
+  explicit ProgramMode2(bool on) : on_(on) {
+    if (on_) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+  }
+  ~ProgramMode2() {
+    if (on_) qunsetenv("QUIMBLEX_PROGRAM_MODE");
+  }
+  bool on_;
+};
+
 // A result window that refuses to close while told to.
 class RefusingWindow : public QWidget {
  public:
@@ -137,10 +191,10 @@ struct Session {
     window.reset();
     SetFileDialogHandler(std::move(previousDialog));
   }
-  QString copyOfSample(const QString& name = QStringLiteral("road.QXA")) const {
+  QString copyOfSample(const QString& name = QStringLiteral("road.QXA"), const QString& source = samplePath()) const {
     const QString path = temp.path() + QLatin1Char('/') + name;
     QFile::remove(path);
-    QFile::copy(samplePath(), path);
+    QFile::copy(source, path);
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return path;
   }
@@ -264,6 +318,111 @@ class TestMainWindow : public QObject {
     // The first snapshot is the data as read; nothing to undo yet.
     QCOMPARE(s.window->undoStore()->NumFile(), 1);
     QVERIFY(!s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+  }
+
+  // Every road by which a file replaces the data set, with a file the
+  // library refuses, after an edit and an undo: the data set is the empty
+  // one of New, and so are the undo store (nothing to undo or redo, the
+  // items and buttons off, requests changing nothing), the tree and the
+  // plan view's scale.
+  void aRefusedReadLeavesTheEmptyDataSetOfNew_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("reason");
+    const QString unknownCard = QStringLiteral("認識できないカードがあります。カード番号 :    2");
+    const QString lineLimit = QStringLiteral("ライン数が制限値を超えました。制限値 : 100");
+    for (const char* road : {"open dialog", "recent file", "sample dialog", "dropped on the plan view", "command line",
+                             "bridge-length program"}) {
+      QTest::addRow("%s, a line of text", road) << QString::fromLatin1(road) << Refusal::LineOfText << QString();
+      QTest::addRow("%s, an unknown card", road) << QString::fromLatin1(road) << Refusal::UnknownCard << unknownCard;
+      QTest::addRow("%s, over the line limit", road) << QString::fromLatin1(road) << Refusal::OverTheLineLimit
+                                                      << lineLimit;
+    }
+  }
+  void aRefusedReadLeavesTheEmptyDataSetOfNew() {
+    QFETCH(QString, road);
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, reason);
+    const bool bridgeLength = road == QStringLiteral("bridge-length program");
+    ProgramMode2 mode(bridgeLength);
+    Session s;
+    RegisterTreeForms(*s.window);
+    QVERIFY(s.window->Load());
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    const QStringList emptyTree = treeNodes();
+    QVERIFY(!emptyTree.isEmpty());
+    QCOMPARE(planViewCaption(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
+
+    const QString source = bridgeLength ? QStringLiteral(QX_TEST_DATA "/bridge_length_road.qxa") : samplePath();
+    // The refused file read first as a good one, so that the recent files
+    // hold it below the file then edited.
+    const QString refused = s.copyOfSample(QStringLiteral("refused.QXA"), source);
+    s.window->DataFileOpen(refused);
+    QCOMPARE(s.window->DataFileName(), refused);
+    s.window->DataFileOpen(s.copyOfSample(QStringLiteral("road.QXA"), source));
+    const QString title = controlTitle();
+    QVERIFY(!title.isEmpty());
+    putControlTitle("UNDO TEST");
+    s.window->Put_UndoRedo();
+    s.window->menuItem(QStringLiteral("mnuundo"))->trigger();
+    QCOMPARE(controlTitle(), title);
+    QVERIFY(s.window->menuItem(QStringLiteral("mnuredo"))->isEnabled());
+    QVERIFY(treeNodes() != emptyTree);
+    QVERIFY(planViewCaption() != QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
+    writeRefusedFile(refused, refusal, bridgeLength ? QByteArray("CONT PELUX") : QByteArray("CONT QUIMBLEX"));
+
+    s.boxes.clear();
+    s.boxes.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // unsaved data: asked once, for a sample twice
+    if (road == QStringLiteral("open dialog") || bridgeLength) {
+      s.chosenPath = refused;
+      s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    } else if (road == QStringLiteral("recent file")) {
+      QCOMPARE(s.entry(2), refused);
+      s.window->menuItem(QStringLiteral("mnuFr2"))->trigger();
+    } else if (road == QStringLiteral("sample dialog")) {
+      s.chosenPath = refused;
+      s.window->menuItem(QStringLiteral("mnuOpenSampleFile"))->trigger();
+    } else if (road == QStringLiteral("dropped on the plan view")) {
+      QWidget* picture = frmMainW::instance()->Picture1;
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(refused)});
+      QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(picture, &enter);
+      QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(picture, &drop);
+      QCoreApplication::processEvents();
+    } else {
+      QVERIFY(QMetaObject::invokeMethod(s.window.get(), "DataFileOpen",
+                                        Q_ARG(QString, QLatin1Char('"') + refused + QLatin1Char('"'))));
+    }
+    // The question (for a sample twice), then the library's reason if it gives one.
+    QStringList expected(road == QStringLiteral("sample dialog") ? 2 : 1,
+                         QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"));
+    if (!reason.isEmpty()) expected << reason;
+    QCOMPARE(s.boxes.texts(), expected);
+    QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));
+
+    const auto expectEmpty = [&](const char* after) {
+      QVERIFY2(!s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled(), after);
+      QVERIFY2(!s.window->menuItem(QStringLiteral("mnuredo"))->isEnabled(), after);
+      QVERIFY2(!ToolbarButton(*s.window, QStringLiteral("undo"))->isEnabled(), after);
+      QVERIFY2(!ToolbarButton(*s.window, QStringLiteral("redo"))->isEnabled(), after);
+      QVERIFY2(s.window->undoStore()->NumFile() == 0 && s.window->undoStore()->FileSize() == 40, after);
+      QVERIFY2(controlTitle().isEmpty(), qPrintable(controlTitle()));
+      QVERIFY2(lineNames().isEmpty(), after);
+      QCOMPARE(treeNodes(), emptyTree);
+      QCOMPARE(planViewCaption(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
+    };
+    expectEmpty("after the refused read");
+    // 進 and 戻 by menu, by toolbar and by request change nothing.
+    s.window->menuItem(QStringLiteral("mnuredo"))->trigger();
+    s.window->menuItem(QStringLiteral("mnuundo"))->trigger();
+    Toolbar1_ButtonClick(*s.window, QStringLiteral("redo"));
+    Toolbar1_ButtonClick(*s.window, QStringLiteral("undo"));
+    s.window->Ex_Redo();
+    s.window->Ex_Undo();
+    expectEmpty("after redo and undo");
+    QCOMPARE(qx().GETSTATUS(), 0);
   }
 
   void undoAndRedoTheTitle() {

@@ -26,6 +26,7 @@
 #include "picture_log.h"
 #include "planview/frm_main_w.h"
 #include "planview/plan_view_state.h"
+#include "results/frm_image_view_setting.h"
 #include "section/cls_cs_view_manager.h"
 #include "section/cls_vs_dxf.h"
 #include "section/frm_section_view_setting.h"
@@ -42,6 +43,18 @@ QList<QByteArray> fileLines(const QString& path) {
   QList<QByteArray> lines;
   for (const QByteArray& line : file.readAll().split('\n')) lines << QByteArray(line).replace('\r', "");
   return lines;
+}
+
+// The section view card of the data set as a saved file holds it; empty
+// when there is none.
+QString sectionViewCard(const QString& folder) {
+  const QString path = folder + QStringLiteral("/section_card.QXA");
+  int32_t keep = 1;
+  const QByteArray bytes = QFile::encodeName(path);
+  if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return QStringLiteral("<not saved>");
+  for (const QByteArray& line : fileLines(path))
+    if (line.startsWith("@CSV ")) return QString::fromLatin1(line);
+  return {};
 }
 
 std::vector<DrawnItem> itemsOf(const PageDocument& doc, int page, DrawnItem::Kind kind) {
@@ -615,6 +628,77 @@ class TestSectionView : public QObject {
     QCOMPARE(stored.drawTables, 0);
     QCOMPARE(stored.itemPreset, 0);
     QCOMPARE(stored.itemMask, 0);
+  }
+
+  // A given scale typed into the scale box of a view's settings, then
+  // 確定: a number the store cannot keep as a positive scale (the section
+  // view's card writes it in a 10-column field, the image view keeps it as a
+  // 32-bit float) is refused with the range message and nothing is stored,
+  // the text staying in the box; one it keeps is stored as it keeps it. For
+  // the image view 0 stays the automatic scale.
+  void givenScalesAsTheirStoreKeepsThem() {
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    qxtest::LibrarySession library(QStringLiteral("section_road.qxa"));
+    QVERIFY(library.started());
+    const QString range = QStringLiteral("縮尺は 0＜縮尺≦1000000 の範囲で入力して下さい。");
+    enum Dialog { Section, ImageView };
+    const struct {
+      Dialog dialog;
+      const char* typed;
+      bool refused;
+      const char* field;  // the section card's scale field, columns 21-30, after 確定
+      double kept;        // the scale stored (section) or read by the owner (image view)
+    } cases[] = {
+        {Section, "0.5", false, ".50       ", 0.5},
+        {Section, "1e-300", true, ".50       ", 0.5},
+        {Section, "1e-20", true, ".50       ", 0.5},
+        {Section, "4e-10", true, ".50       ", 0.5},
+        {Section, "0.0000000004", true, ".50       ", 0.5},
+        {Section, "6e-10", false, ".000000001", 1e-9},
+        {Section, "0.000000001", false, ".000000001", 1e-9},
+        {Section, "123.456789012", false, "123.456789", 123.456789},
+        {Section, "1000000", false, "1000000.  ", 1000000},
+        {ImageView, "1e-300", true, nullptr, 0},
+        {ImageView, "1e-40", true, nullptr, 0},
+        {ImageView, "1e-38", true, nullptr, 0},
+        {ImageView, "2e-38", false, nullptr, 2e-38},
+        {ImageView, "0.5", false, nullptr, 0.5},
+        {ImageView, "0", false, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+      const QString typed = QString::fromLatin1(c.typed);
+      const QString where = typed + (c.dialog == Section ? QStringLiteral(" in the section view") : QStringLiteral(" in the image view"));
+      boxes.clear();
+      if (c.dialog == Section) {
+        frmSectionViewSetting dialog(nullptr);
+        QVERIFY(qxtest::showActive(&dialog));
+        dialog.txtScale()->setFocus();
+        dialog.txtScale()->clear();
+        QTest::keyClicks(dialog.txtScale(), typed);
+        QVERIFY(dialog.optScale(1)->isChecked());
+        dialog.cmdOK()->click();
+        QCOMPARE(dialog.isVisible(), c.refused);
+        QCOMPARE(dialog.txtScale()->text(), typed);
+        const QString card = sectionViewCard(temp.path());
+        QVERIFY2(card.startsWith(QStringLiteral("@CSV ")), qPrintable(where + card));
+        QCOMPARE(card.mid(20, 10), QString::fromLatin1(c.field));
+        SectionViewParams stored;
+        QCOMPARE(Call_GETCSVIEWPARAM(stored), 0);
+        QVERIFY2(std::fabs(stored.scale - c.kept) <= 1e-12 * c.kept, qPrintable(where + QString::number(stored.scale)));
+      } else {
+        frmImageViewSetting dialog(nullptr);
+        QVERIFY(qxtest::showActive(&dialog));
+        QList<float> read;
+        connect(&dialog, &frmImageViewSetting::ParemeterChange, this, [&] { read << dialog.varScale(); });
+        dialog.cobScale()->setFocus();
+        dialog.cobScale()->setEditText(typed);
+        dialog.cmdOK()->click();
+        QCOMPARE(read, c.refused ? QList<float>{} : QList<float>{float(c.kept)});
+        if (c.refused) QCOMPARE(dialog.cobScale()->currentText(), typed);
+      }
+      QCOMPARE(boxes.texts(), c.refused ? QStringList{range} : QStringList{});
+    }
   }
 
   // Every section one point: nothing to fit. The plan view, turned or not,
