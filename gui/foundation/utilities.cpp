@@ -216,6 +216,10 @@ int IsFormLoaded(const QString& formName) {
   return 0;
 }
 
+bool IsOpenForm(const QWidget* form) {
+  return form && (form->isVisible() || form->testAttribute(Qt::WA_DeleteOnClose));
+}
+
 void FindViewNameIndex(int16_t& index, const QString& name, const QStringList& itemNames, int itemCount) {
   index = -999;
   const QString wanted = rightTrimmedSlot(name);

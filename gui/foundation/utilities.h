@@ -55,6 +55,11 @@ struct TwipsRect {
 void PlaceInTwips(QWidget* control, double pixelsPerTwip, const TwipsRect& at);
 // -1 when an open form bears exactly that name, else 0.
 int IsFormLoaded(const QString& formName);
+// True while a form is open: shown, or hidden and still open (a form that a
+// dialog of its own hides until that dialog closes). A form deleted on close
+// loses Qt::WA_DeleteOnClose as it closes; a kept instance without that
+// attribute counts only while shown.
+bool IsOpenForm(const QWidget* form);
 // The first entry i (1-based) of itemNames whose first 5 bytes, right-trimmed,
 // equal the name right-trimmed; -999 when there is none. Only the first
 // itemCount entries are searched.

@@ -367,30 +367,40 @@ void frmSection::cmdReturn_Click() {
 }
 
 void frmSection::cmdCancel_Click() {
-  HeightsEditorState& s = heightsEditor();
-  if (Edited == 1 &&
-      ShowMessage(windowTitle(),
-                  QStringLiteral("データが入力されましたが、このまま高さの入力を終了してよろしいですか？\r\n"
-                                 "終了する場合、今回入力した高さのデータは無効となります。"),
-                  MsgIcon::Question, MsgButtons::OkCancel, 2) != MsgAnswer::Ok)
-    return;
-  BusyCursor busy;
-  BackToTemplate = 0;
-  unloading_ = true;
+  // The close event asks and leaves; the close box takes the same road.
   close();
-  s.WizTemplateFlag = 0;
-  guiState().lastInputControl = nullptr;
+}
+
+bool frmSection::MayCancel() {
+  return Edited != 1 ||
+         ShowMessage(windowTitle(),
+                     QStringLiteral("データが入力されましたが、このまま高さの入力を終了してよろしいですか？\r\n"
+                                    "終了する場合、今回入力した高さのデータは無効となります。"),
+                     MsgIcon::Question, MsgButtons::OkCancel, 2) == MsgAnswer::Ok;
 }
 
 void frmSection::closeEvent(QCloseEvent* event) {
-  if (!unloading_) {
-    // The close box leaves as "ｷｬﾝｾﾙ" does, with its question.
-    event->ignore();
-    cmdCancel_Click();
-    return;
+  // "完了" and "< 戻る" have decided how the step is left. Any other close
+  // ("ｷｬﾝｾﾙ", the close box, the main window closing its forms) is the
+  // cancel: its question, then the unload within this event, so that the
+  // opener is shown again and a group just added is withdrawn.
+  const bool cancelled = !unloading_;
+  if (cancelled) {
+    // A name typed and not yet left counts, as when the focus moves on to
+    // "ｷｬﾝｾﾙ".
+    for (int j = 1; j <= 10; ++j)
+      if (focusWidget() == txtLineName[static_cast<size_t>(j)]) txtLineName_LostFocus(j);
+    if (!MayCancel()) {
+      event->ignore();
+      return;
+    }
+    BackToTemplate = 0;
+    unloading_ = true;
   }
+  BusyCursor busy;
   QWidget::closeEvent(event);
   Form_Unload();
+  if (cancelled) guiState().lastInputControl = nullptr;
 }
 
 void frmSection::Form_Unload() {

@@ -171,6 +171,9 @@ class frmSection : public QWidget {
   void BuildControls();
   void Form_Load();
   void Form_Unload();
+  // The question of "ｷｬﾝｾﾙ" after an edit: true when the user lets the
+  // input go (or there was none).
+  bool MayCancel();
   void txtLineName_Change(int index);
   void txtLineName_GotFocus(int index);
   void txtLineName_LostFocus(int index);

@@ -75,9 +75,11 @@ QIcon ProgramIcon() {
 
 constexpr int kPathBytes = 255;
 constexpr int kRecentItems = 10;
-// Rounds of closing the owned windows: each round closes those shown now; a
-// form that shows its owner again as it closes needs one more.
-constexpr int kCloseRounds = 4;
+// Rounds of closing the owned windows: each round closes those shown now (or,
+// with none shown, those open but hidden); a form that shows its owner again
+// as it closes needs one more. A bound against a form that shows itself
+// again whenever it closes.
+constexpr int kCloseRounds = 16;
 // The window's size at design, in twips: the smallest size of the default placement.
 constexpr double kDesignWidthTwips = 9600;
 constexpr double kDesignHeightTwips = 7200;
@@ -363,24 +365,43 @@ bool MDIForm1::CloseChildForms() {
       if (!(sub->widget() && kept(sub->widget())) && !sub->close()) return false;
     // The windows owned by the main window and those owned by them, the
     // innermost first; a window that the close of another shows again is
-    // closed in the next round.
+    // closed in the next round. The shown ones go first; then those still
+    // open but hidden (an owner whose dialog did not show it again): a form
+    // that holds unconfirmed input is asked about whether it is seen or not.
+    // One that refuses (its question answered with キャンセル) keeps the
+    // program, and is shown so that its input can be confirmed.
     const auto ownerDepth = [this](const QWidget* widget) {
       int depth = 0;
       for (const QWidget* owner = widget->parentWidget(); owner; owner = owner->parentWidget(), ++depth)
         if (owner == this) return depth + 1;
       return 0;
     };
-    for (int round = 0; round < kCloseRounds; ++round) {
+    const auto ownedForms = [&](bool shown) {
       QList<QPair<int, QPointer<QWidget>>> open;
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         const Qt::WindowType type = widget->windowType();
-        if (widget == this || !widget->isVisible() || type == Qt::Popup || type == Qt::ToolTip || kept(widget)) continue;
+        if (widget == this || widget->isVisible() != shown || !IsOpenForm(widget) || type == Qt::Popup ||
+            type == Qt::ToolTip || kept(widget))
+          continue;
         if (const int depth = ownerDepth(widget)) open.append({depth, widget});
       }
-      if (open.isEmpty()) break;
       std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-      for (const auto& [depth, widget] : std::as_const(open))
-        if (widget && widget->isVisible() && !widget->close()) return false;
+      return open;
+    };
+    for (int round = 0; round < kCloseRounds; ++round) {
+      bool shown = true;
+      QList<QPair<int, QPointer<QWidget>>> open = ownedForms(shown);
+      if (open.isEmpty()) open = ownedForms(shown = false);
+      if (open.isEmpty()) break;
+      for (const auto& [depth, widget] : std::as_const(open)) {
+        if (!widget || widget->isVisible() != shown || !IsOpenForm(widget) || widget->close()) continue;
+        // A form that hides itself in place of closing has gone all the same.
+        if (widget && (widget->isVisible() || !shown)) {
+          widget->show();
+          widget->raise();
+          return false;
+        }
+      }
     }
     if (resultWindow_) {
       auto* sub = qobject_cast<QMdiSubWindow*>(resultWindow_->parentWidget());

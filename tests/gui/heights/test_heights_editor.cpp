@@ -12,6 +12,7 @@
 
 #include "foundation/call_layer.h"
 #include "foundation/drawing_surface.h"
+#include "foundation/file_dialog.h"
 #include "heights/frm_new_cross.h"
 #include "heights/heights_state.h"
 #include "heights_editor_session.h"
@@ -39,6 +40,28 @@ QStringList shownBoxes(const frmSection* editor, int count) {
   for (int j = 1; j <= count; ++j)
     names << (editor->txtLineName[size_t(j)]->isVisible() ? editor->txtLineName[size_t(j)]->text() : QStringLiteral("<hidden>"));
   return names;
+}
+
+// The first section (the left curb) of the group in the editor deleted, its
+// question answered with OK.
+void deleteTheFirstSection(qxtest::HeightsSession& session, frmSection* editor) {
+  QTest::mouseClick(editor->lblSection[1], Qt::LeftButton);
+  session.boxes.answers = {MsgAnswer::Ok};
+  clickOn(editor->cmdSecDelete);
+}
+
+// Group 1 modified: its left curb deleted, "完了" and OK. True when the list
+// is shown again and the working set holds the group, not yet confirmed.
+bool finishGroupOneWithoutItsCurb(qxtest::HeightsSession& session, frm_odangroup* list) {
+  frmSection* editor = session.modify(list);
+  if (!editor) return false;
+  deleteTheFirstSection(session, editor);
+  clickOn(editor->cmdNext);
+  clickOn(editor->cmdNext);
+  session.boxes.answers = {MsgAnswer::Ok};
+  clickOn(editor->cmdNext);
+  qxtest::DefinitionSession::settle();
+  return list->isVisible() && !frmSection::instance() && qx().GETVGCGCHANGEFLAG() == 1;
 }
 
 }  // namespace
@@ -153,18 +176,7 @@ class TestHeightsEditor : public QObject {
       qxtest::HeightsSession session;
       frm_odangroup* list = session.openList();
       QVERIFY(list);
-      frmSection* editor = session.modify(list);
-      QVERIFY(editor);
-      QTest::mouseClick(editor->lblSection[1], Qt::LeftButton);
-      session.boxes.answers = {MsgAnswer::Ok};
-      clickOn(editor->cmdSecDelete);
-      clickOn(editor->cmdNext);
-      clickOn(editor->cmdNext);
-      session.boxes.answers = {MsgAnswer::Ok};
-      clickOn(editor->cmdNext);
-      qxtest::DefinitionSession::settle();
-      QVERIFY(list->isVisible());
-      QCOMPARE(qx().GETVGCGCHANGEFLAG(), 1);
+      QVERIFY(finishGroupOneWithoutItsCurb(session, list));
       const QString dataFile = session.window->DataFileName();
 
       session.boxes.clear();
@@ -189,6 +201,158 @@ class TestHeightsEditor : public QObject {
       const qxtest::StoredGroup g = qxtest::storedGroup(1);
       QCOMPARE(g.result, 0);
       QCOMPARE(g.lines, (QStringList{"LL", "CL", "RR"}));
+    }
+  }
+
+  // The section editor's close box leaves as its "ｷｬﾝｾﾙ" does, on every
+  // step: the same question after an edit, nothing stored, the group list
+  // (or the template's list) shown again, a group just added withdrawn, and
+  // the lock of the heights working set given back when the list closes.
+  // キャンセル in the question keeps the editor as it was.
+  void theCloseBoxLeavesAsCancelOnEveryStep() {
+    const QString question = QStringLiteral(
+        "データが入力されましたが、このまま高さの入力を終了してよろしいですか？\r\n"
+        "終了する場合、今回入力した高さのデータは無効となります。");
+    const struct {
+      const char* way;    // "ｷｬﾝｾﾙ" or "close box"
+      bool newGroup;      // a group added through the template, else group 1 modified
+      int step;           // the step the editor is left from
+      bool edited;        // a section deleted (a line named for a new group) first
+      MsgAnswer answer;   // to the question
+    } cases[] = {
+        {"ｷｬﾝｾﾙ", false, 1, true, MsgAnswer::Ok},      {"close box", false, 1, true, MsgAnswer::Ok},
+        {"close box", false, 2, true, MsgAnswer::Ok},  {"close box", false, 3, true, MsgAnswer::Ok},
+        {"close box", false, 1, false, MsgAnswer::Ok}, {"close box", false, 3, false, MsgAnswer::Ok},
+        {"close box", false, 2, true, MsgAnswer::Cancel},
+        {"ｷｬﾝｾﾙ", true, 1, true, MsgAnswer::Ok},       {"close box", true, 1, true, MsgAnswer::Ok},
+        {"close box", true, 1, false, MsgAnswer::Ok},
+    };
+    for (const auto& c : cases) {
+      const QByteArray what = QByteArray(c.way) + (c.newGroup ? " new group" : " group 1") + " step " +
+                              QByteArray::number(c.step) + (c.edited ? " edited" : "") +
+                              (c.answer == MsgAnswer::Cancel ? " kept" : "");
+      qxtest::HeightsSession session;
+      frm_odangroup* list = session.openList();
+      QVERIFY(list);
+      frmSection* editor = nullptr;
+      if (c.newGroup) {
+        clickOn(list->Command2[4]);
+        auto* templ = list->findChild<frmNewCross*>();
+        QVERIFY(templ);
+        clickOn(templ->Command1[1]);
+        editor = frmSection::instance();
+        QVERIFY(editor);
+        if (c.edited) qxtest::typeLine(editor, 1, QStringLiteral("LL"));
+      } else {
+        editor = session.modify(list);
+        QVERIFY(editor);
+        if (c.edited) deleteTheFirstSection(session, editor);
+        for (int step = 1; step < c.step; ++step) clickOn(editor->cmdNext);
+      }
+      QVERIFY2(editor->WizardStep == c.step, what);
+      QVERIFY2(!list->isVisible(), what);
+
+      session.boxes.clear();
+      session.boxes.answers = {c.answer};
+      if (QLatin1String(c.way) == "close box")
+        editor->close();
+      else
+        clickOn(editor->cmdCancel);
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(session.boxes.texts() == (c.edited ? QStringList{question} : QStringList{}), what);
+      if (c.answer == MsgAnswer::Cancel) {
+        QVERIFY2(frmSection::instance() == editor && editor->isVisible(), what);
+        QVERIFY2(editor->WizardStep == c.step, what);
+        QVERIFY2(!list->isVisible(), what);
+        session.boxes.answers = {MsgAnswer::Ok};
+        clickOn(editor->cmdCancel);
+        qxtest::DefinitionSession::settle();
+      }
+      QVERIFY2(!frmSection::instance(), what);
+      QVERIFY2(list->isVisible(), what);
+      QVERIFY2(frm_odangroup::instance() == list, what);
+      QCOMPARE(qx().GETVGCGCHANGEFLAG(), 0);
+      // A group just added is withdrawn; group 1 keeps its row.
+      QCOMPARE(list->Label1[1]->text(), QStringLiteral("LL ～ RR"));
+      QCOMPARE(list->Label1[2]->text(), QString());
+      QVERIFY2(list->isSelectedColour(1), what);
+      // The list closes without a question and gives the lock back: "高さ..."
+      // and the vertical alignment open again.
+      session.boxes.clear();
+      clickOn(list->Command1[1]);
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(session.boxes.shown.empty(), what);
+      QVERIFY2(!frm_odangroup::instance(), what);
+      QVERIFY2(qxtest::lockFree(), what);
+      QCOMPARE(qxtest::storedGroup(1).kinds, (QList<int32_t>{1, 3, 3}));
+      list = session.openList();
+      QVERIFY2(list && session.boxes.shown.empty(), what);
+    }
+  }
+
+  // A group finished in the section editor ("完了", OK) but not yet
+  // confirmed in the group list is asked about whenever the data set goes,
+  // whether the list is shown or hidden (under a second editor, or left
+  // hidden as the editor's close box used to leave it): "QUIMBLEXの終了",
+  // "新規作成" and "開く" ask the list's question. キャンセル keeps the program,
+  // the data set and the list, shown; its "確定" then stores the edit, and
+  // "上書き保存" writes it into the file.
+  void anUnconfirmedGroupIsAskedAboutWhenTheDataSetGoes() {
+    const QString question = QStringLiteral(
+        "高さのデータが入力されましたが、このまま終了してよろしいですか？\r\n"
+        "このまま終了すると今回入力した高さのデータは無効となります。");
+    const char* commands[] = {"mnuEndAll", "mnuNewFile", "mnuOpenFile"};
+    const char* lists[] = {"shown", "under an editor", "hidden"};
+    for (const char* command : commands) {
+      for (const char* listState : lists) {
+        const QByteArray what = QByteArray(command) + ", list " + listState;
+        qxtest::HeightsSession session;
+        const QString dataFile = session.window->DataFileName();
+        frm_odangroup* list = session.openList();
+        QVERIFY(list);
+        QVERIFY2(finishGroupOneWithoutItsCurb(session, list), what);
+        if (QLatin1String(listState) == "under an editor") {
+          QVERIFY2(session.modify(list) && !list->isVisible(), what);
+        } else if (QLatin1String(listState) == "hidden") {
+          list->hide();
+        }
+
+        session.boxes.clear();
+        session.boxes.answers.clear();
+        // The main window's own question about unsaved data, when it asks one: go on.
+        if (qx().GETSTATUS() != 0)
+          session.boxes.answers.push_back(QLatin1String(command) == "mnuEndAll" ? MsgAnswer::Ok : MsgAnswer::Yes);
+        session.boxes.answers.push_back(MsgAnswer::Cancel);
+        const FileDialogHandler previous = SetFileDialogHandler([dataFile](const FileDialogRequest&, bool& readOnly) {
+          readOnly = false;
+          return dataFile;
+        });
+        session.window->menuItem(QLatin1String(command))->trigger();
+        SetFileDialogHandler(previous);
+        qxtest::DefinitionSession::settle();
+        QVERIFY2(session.boxes.texts().contains(question), what);
+        QVERIFY2(!session.window->programEnded(), what);
+        QVERIFY2(frm_odangroup::instance() == list && list->isVisible(), what);
+        QVERIFY2(!frmSection::instance(), what);
+        QCOMPARE(session.window->DataFileName(), dataFile);
+        QCOMPARE(qx().GETVGCGCHANGEFLAG(), 1);
+
+        clickOn(list->Command1[0]);
+        qxtest::DefinitionSession::settle();
+        QVERIFY2(!frm_odangroup::instance(), what);
+        QCOMPARE(qxtest::storedGroup(1).lines, (QStringList{"LL", "CL", "RR"}));
+        session.boxes.clear();
+        session.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+        QVERIFY2(session.boxes.shown.empty(), what);
+        // The file read anew holds the edit.
+        session.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+        QVERIFY2(session.boxes.shown.empty(), what);
+        session.window->DataFileOpen(dataFile);
+        QCOMPARE(session.window->DataFileName(), dataFile);
+        const qxtest::StoredGroup g = qxtest::storedGroup(1);
+        QCOMPARE(g.lines, (QStringList{"LL", "CL", "RR"}));
+        QCOMPARE(g.kinds, (QList<int32_t>{3, 3}));
+      }
     }
   }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QComboBox>
@@ -523,6 +524,35 @@ class TestIpFitting : public QObject {
     QCOMPARE(ip->vaspread1->text(2, frmIPSuri::kName), QStringLiteral("IP1"));
     QCOMPARE(ip->vaspread1->text(3, frmIPSuri::kName), QStringLiteral("EP"));
     QCOMPARE(ip->vaspread1->dataColCount(), 3);
+  }
+
+  // The IP fitting form hides itself when it is closed and is kept for its
+  // line form: it holds nothing of its own, so "新規作成" and the exit go on
+  // while it is open, its line form closed with it.
+  void anOpenIpFormLetsTheDataSetGo() {
+    for (const char* command : {"mnuNewFile", "mnuEndAll"}) {
+      Session s;
+      IpTable table;
+      table.row("BP", 0, 0).row("IP1", 200, 0, 2, 300, 150, 150).row("EP", 373.205080757, 100);
+      QCOMPARE(table.put(QStringLiteral("OLD")), 0);
+      frmDokuritu* lineForm = nullptr;
+      frmIPSuri* ip = openIpForm(s, QStringLiteral("OLD"), &lineForm);
+      QVERIFY(ip && ip->isVisible());
+      QPointer<frmDokuritu> alive(lineForm);
+      s.boxes.clear();
+      // The data set changed: its own question answered "go on".
+      s.boxes.answers = {QLatin1String(command) == "mnuEndAll" ? MsgAnswer::Ok : MsgAnswer::Yes};
+      s.window->menuItem(QLatin1String(command))->trigger();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY2(alive.isNull() || !alive->isVisible(), command);
+      if (QLatin1String(command) == "mnuEndAll") {
+        // The main window has unloaded: the program ends.
+        QVERIFY2(!MDIForm1::instance(), command);
+      } else {
+        QVERIFY2(MDIForm1::instance() == s.window.get(), command);
+        QVERIFY2(IpTable().get(QStringLiteral("OLD")) != 0, command);
+      }
+    }
   }
 
   void cancelAndDelete() {
