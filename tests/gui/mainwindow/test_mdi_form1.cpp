@@ -203,6 +203,7 @@ class TestMainWindow : public QObject {
         {6000, 4500, -300, 150, false},  // left of the screen
         {6000, 4500, 300, 150, true},
     };
+    QStringList wrong;
     for (const auto& c : cases) {
       Session s;
       AppSettings store;
@@ -598,25 +599,26 @@ class TestMainWindow : public QObject {
   // that cannot be read, keys the program does not know, other sections and
   // the file's line ends stay byte for byte where they were.
   void exitKeepsAHandEditedSettingsFile() {
-    // What the exit writes into a settings file that is not there: the
-    // result window's settings in their order, then the window and the tree.
-    QByteArray written;
+    // The window's rectangle as the exit takes it, when the window was
+    // placed by its default placement (empty settings).
+    QStringList rect;
     {
       Session s;
       QVERIFY(s.window->Load());
       QVERIFY(s.window->close());
-      written = readAll(AppSettings().fileName());
+      for (const char* key : {"Width", "Height", "Left", "Top"})
+        rect << AppSettings().text(kSectionMdiForm, QLatin1String(key), QStringLiteral("<none>"));
     }
+    // What the exit writes into a settings file that is not there: the
+    // result window's settings in their order, then the window and the tree.
     const QByteArray txtEditor =
         "[TxtEditor]\nTopMargin=20\nBotomMargin=20\nLeftMargin=20\nRightMargin=10\nOrientation=0\nTopMargin2=5\n"
         "BotomMargin2=5\nLeftMargin2=25\nRightMargin2=5\nOrientation2=1\nScaleType=0\nTextFontSize=100\n"
         "PageRows=50\nAtOnceDisplay=Yes\nFontSizeSwitch=Yes\nUseFontSize=No\nUseRows=No\nlFontSize=8\nlRows=50\n";
-    QVERIFY2(written.startsWith(txtEditor + "\n[MDIForm]\nWidth="), written.constData());
-    const qsizetype treeAt = written.indexOf("\n[Treeview]\nSwitch=\" 1\"\nWidth=\" 0\"\n");
-    QVERIFY2(treeAt > 0, written.constData());
-    const QByteArray window = written.mid(txtEditor.size(), treeAt + 1 - txtEditor.size());  // "\n[MDIForm]..." and a blank line
-    const QByteArray tree = written.mid(treeAt + 1);                                         // "[Treeview]..."
-    const QByteArray theRest = window + tree;  // the sections after [TxtEditor], with the blank line before each
+    const QByteArray theRest =  // the sections after [TxtEditor], with the blank line before each
+        QStringLiteral("\n[MDIForm]\nWidth=%1\nHeight=%2\nLeft=%3\nTop=%4\n").arg(rect[0], rect[1], rect[2], rect[3]).toUtf8() +
+        "\n[Treeview]\nSwitch=\" 1\"\nWidth=\" 0\"\nHeight=\" 0\"\nLeft=\" 0\"\nTop=\" 0\"\n";
+    const QByteArray written = txtEditor + theRest;
     const auto without = [](QByteArray bytes, const QByteArray& line) { return bytes.replace(line, QByteArray()); };
     const auto crlf = [](QByteArray bytes) { return bytes.replace("\n", "\r\n"); };
 
@@ -645,6 +647,7 @@ class TestMainWindow : public QObject {
         {"no file", "<no file>", written},
         {"an empty file", "", written},
     };
+    QStringList wrong;
     for (const auto& c : cases) {
       Session s;
       const QString path = AppSettings().fileName();
@@ -657,9 +660,11 @@ class TestMainWindow : public QObject {
       QCOMPARE(readAll(path), c.before == "<no file>" ? QByteArray() : c.before);  // the start writes nothing
       QVERIFY2(s.window->close(), c.name);
       QVERIFY2(s.boxes.shown.empty(), c.name);
-      if (readAll(path) != c.after) qWarning("%s:\n%s", c.name, readAll(path).constData());
-      QCOMPARE(readAll(path), c.after);
+      if (readAll(path) != c.after)
+        wrong << QStringLiteral("%1:\n%2\nexpected:\n%3").arg(QLatin1String(c.name), QString::fromUtf8(readAll(path)),
+                                                               QString::fromUtf8(c.after));
     }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n\n"))));
   }
 
   void editMenuOnATextBox() {
