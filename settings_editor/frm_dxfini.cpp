@@ -6,13 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFile>
 #include <QScreen>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "foundation/message_box.h"
 #include "foundation/settings.h"
@@ -22,9 +19,6 @@ namespace qxregied {
 
 using qxgui::AppSettings;
 using qxgui::UnreadableSettingsLine;
-using qxgui::UnreadableSettingsLines;
-using qxgui::WithLinesPutBack;
-using qxgui::WithoutUnreadableLines;
 using qxgui::kSectionDxf;
 using qxgui::kSectionTxtEditor;
 
@@ -76,29 +70,6 @@ SettingKey SettingAt(int n) {
   return {kSwitches[n - 10].section, QLatin1String(kSwitches[n - 10].key)};
 }
 constexpr int kSettingCount = 14;
-
-QByteArray SettingsFileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A store over a private copy of the settings file's bytes.
-class StoreCopy {
- public:
-  explicit StoreCopy(const QByteArray& bytes) {
-    if (file_.open()) {
-      file_.write(bytes);
-      file_.close();
-    }
-    store_ = std::make_unique<AppSettings>(file_.fileName());
-  }
-  AppSettings& store() { return *store_; }
-  QByteArray written() const { return SettingsFileBytes(file_.fileName()); }
-
- private:
-  QTemporaryFile file_;
-  std::unique_ptr<AppSettings> store_;
-};
 
 const QString kUnreadableLines = QStringLiteral(
     "設定ファイルの次の行を読み取れませんでした。その項目には既定値を表示しています。"
@@ -191,15 +162,10 @@ void frm_dxfini::remove_screencenter() {
 }
 
 int32_t frm_dxfini::get_reg() {
-  AppSettings user;
-  const QByteArray bytes = SettingsFileBytes(user.fileName());
-  const QList<UnreadableSettingsLine> unreadable = UnreadableSettingsLines(bytes);
-  // With lines it cannot read, the values come from a copy without them, so
-  // that no value takes in the lines below its own and every key on a line
-  // of its own is read.
-  std::unique_ptr<StoreCopy> copy;
-  if (!unreadable.isEmpty()) copy = std::make_unique<StoreCopy>(WithoutUnreadableLines(bytes));
-  const AppSettings& store = copy ? copy->store() : user;
+  // Every value ends at its own line's end, so a line that cannot be read
+  // takes in none below it; its key shows the default.
+  const AppSettings store;
+  const QList<UnreadableSettingsLine> unreadable = store.unreadableLines();
   for (int i = 1; i <= 10; ++i) {
     const TextSetting& item = kTextSettings[i - 1];
     const QString value =
@@ -231,37 +197,25 @@ QStringList frm_dxfini::shownValues() const {
 }
 
 int32_t frm_dxfini::save_reg() {
-  AppSettings user;
-  const QByteArray bytes = SettingsFileBytes(user.fileName());
-  QList<UnreadableSettingsLine> unreadable = UnreadableSettingsLines(bytes);
+  AppSettings store;
+  const QList<UnreadableSettingsLine> unreadable = store.unreadableLines();
   const QStringList values = shownValues();
-  if (unreadable.isEmpty()) {
-    for (int n = 0; n < kSettingCount; ++n) user.setText(SettingAt(n).section, SettingAt(n).key, values[n]);
-    user.sync();
-    return user.writtenOk() ? 0 : -1;
-  }
-  // The store would leave out the lines it cannot read and write a value
-  // that took in the lines below it as one value: the values are written to
-  // a copy without those lines, which then go back into their sections. A
-  // key known only from such a line keeps its line unless the user changed
-  // its value, which then takes the line's place.
-  StoreCopy copy(WithoutUnreadableLines(bytes));
-  AppSettings& store = copy.store();
   for (int n = 0; n < kSettingCount; ++n) {
     const SettingKey setting = SettingAt(n);
     const auto ofSetting = [&setting](const UnreadableSettingsLine& line) {
       return line.section.compare(setting.section, Qt::CaseInsensitive) == 0 &&
              line.key.compare(setting.key, Qt::CaseInsensitive) == 0;
     };
+    // A key known only from lines that cannot be read keeps them as they
+    // stand unless the user changed its value, which then takes their place.
     if (!store.contains(setting.section, setting.key) && std::any_of(unreadable.cbegin(), unreadable.cend(), ofSetting)) {
-      if (values[n] == readValues_.value(n)) continue;
-      unreadable.removeIf(ofSetting);
+      if (values[n] != readValues_.value(n)) store.setTextOverUnreadable(setting.section, setting.key, values[n]);
+      continue;
     }
     store.setText(setting.section, setting.key, values[n]);
   }
   store.sync();
-  if (!store.writtenOk()) return -1;
-  return qxgui::SaveWholeFile(user.fileName(), WithLinesPutBack(copy.written(), unreadable)) ? 0 : -1;
+  return store.writtenOk() ? 0 : -1;
 }
 
 void frm_dxfini::Command1_Click(int16_t index) {

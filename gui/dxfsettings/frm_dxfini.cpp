@@ -94,6 +94,9 @@ int32_t frm_dxfini::save_reg() {
     store.setSwitch(kSectionDxf, QStringLiteral("Polyline"), !Option1[0]->isChecked());
     store.setSwitch(kSectionDxf, QStringLiteral("Polychar"), !Option2[0]->isChecked());
     store.sync();
+    // A settings file that could not be written stops here, as an error
+    // does: the library keeps the values it has.
+    if (!store.writtenOk()) return -1;
     SendDxfInitData(ReadDxfInitData(store));
     return 0;
   } catch (...) {

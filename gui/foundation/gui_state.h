@@ -3,6 +3,7 @@
 // share, the limits the GUI's tables are sized from, the error log's state and
 // the installed services. One struct reached through guiState(); nothing else
 // in the GUI keeps mutable state outside its windows.
+#include <QHash>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,7 @@
 
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
+#include "foundation/settings.h"
 
 namespace qxgui {
 
@@ -123,6 +125,9 @@ struct GuiState {
   // (RefreshCgrdNoTpList, call_layer.h): entries 1 .. maxgr, sized with
   // the limits; the entry is GuiCgrdNoTpEntry of record_conversion.h.
   std::vector<GuiCgrdNoTpEntry> CgrdNoTpList;
+  // The settings changes not yet written, by settings file, in the order
+  // they were made (AppSettings).
+  QHash<QString, QList<SettingChange>> settingsNotWritten;
 };
 
 GuiState& guiState();

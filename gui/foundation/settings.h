@@ -1,14 +1,21 @@
 #pragma once
-// The per-user settings of QUIMBLEX: one INI store (organisation and
+// The per-user settings of QUIMBLEX: one INI file (organisation and
 // application "QUIMBLEX") with the sections and keys the forms name. Every
 // value is a text; the readers below turn it into a number or a switch the
 // way the reader of that section does. The settings editor uses this class too.
-#include <QSettings>
+//
+// The file is read and written line by line. A key's value ends at its own
+// line's end: an open quote or a closing backslash never takes in the lines
+// below. Writing changes only the lines of the keys whose value changed, in
+// place; a new key goes at the end of its section, a new section at the end
+// of the file. Every other line (comments, lines that cannot be read, keys
+// no form knows) stays byte for byte where it stands. Ordinary lines are
+// those QSettings reads and writes: the same sections, keys and escaping.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 
 namespace qxgui {
 
@@ -20,27 +27,38 @@ inline const QString kSectionMdiForm = QStringLiteral("MDIForm");
 inline const QString kSectionTreeview = QStringLiteral("Treeview");
 inline const QString kSectionRecentFiles = QStringLiteral("QX_RFILE");
 
-// A line of a settings file that the store cannot read as a key with its
-// value on that line: one without "=" outside quotes (the store passes over
-// it, and leaves it out when it next writes the file), or one whose open
-// quote or closing backslash carries its value on into the lines below.
+// A line of a settings file that cannot be read as a key with its value: one
+// without "=" outside quotes (or with ";" before it), or one with an open
+// quote or a closing backslash, which in other INI readers would carry its
+// value on into the lines below. The store reads no key from it and keeps it
+// as it stands.
 struct UnreadableSettingsLine {
   int number = 0;       // in the file, from 1
   QByteArray text;      // as written, without its line end
   QString section;      // the section it stands in; "General" before the first
   QString key;          // the name it begins with, up to "=", ";" or a blank
-  bool runsOn = false;  // its value would take in the lines below
+  bool runsOn = false;  // an open quote or a closing backslash
 };
 // The unreadable lines of a settings file's bytes, in file order. The lines
 // end at CR LF, LF or a lone CR.
 QList<UnreadableSettingsLine> UnreadableSettingsLines(const QByteArray& file);
-// The bytes without their unreadable lines: every value that is left ends
-// at its own line's end.
-QByteArray WithoutUnreadableLines(const QByteArray& file);
-// A file as the store wrote it, with the lines put back at the end of their
-// sections (a section the file lacks is added); a line that runs on goes
-// back behind ";", as a comment, so that it takes in no line below it.
-QByteArray WithLinesPutBack(const QByteArray& written, const QList<UnreadableSettingsLine>& lines);
+
+// A change that a store has made and not yet written to its file. The
+// changes of every store over one file are kept together (GuiState), so
+// that each store reads them, as the forms expect of one settings store,
+// and the next sync of any of them writes them all.
+struct SettingChange {
+  enum class Kind {
+    Set,                // the key's value; a key without a line of its own is added
+    SetOverUnreadable,  // the same, but the key's unreadable lines give way to it
+    Remove,             // the key's lines
+    RemoveSection,      // every key of the section
+  };
+  Kind kind = Kind::Set;
+  QString section;
+  QString key;
+  QString value;
+};
 
 class AppSettings {
  public:
@@ -53,7 +71,14 @@ class AppSettings {
 
   // The stored text of a key, or the default when the key is absent.
   QString text(const QString& section, const QString& key, const QString& defaultText = {}) const;
+  // The new value goes on the key's line in place of the old one; a key
+  // without a line of its own gets one at the end of its section. A line of
+  // the key that cannot be read is kept.
   void setText(const QString& section, const QString& key, const QString& value);
+  // The same, but the key's lines that cannot be read give way to it: the
+  // first takes the new value, the others go (the user has given the key
+  // its value anew).
+  void setTextOverUnreadable(const QString& section, const QString& key, const QString& value);
   bool contains(const QString& section, const QString& key) const;
   void remove(const QString& section, const QString& key);
   void removeSection(const QString& section);
@@ -72,18 +97,26 @@ class AppSettings {
   // Writes a switch as "Yes" or "No".
   void setSwitch(const QString& section, const QString& key, bool on);
 
-  // Writes pending changes to the file.
+  // Writes pending changes to the file: the file as it is now, with the
+  // lines of the changed keys changed, goes to a temporary file beside it,
+  // which then takes its place. Nothing is written when no line changes.
+  // After a failure the file is as it was and the changes are dropped.
   void sync();
   // False when the last sync could not write the file.
   bool writtenOk() const;
   // The file behind the store.
   QString fileName() const;
+  // The lines of the file that cannot be read, as it stands on the disk.
+  QList<UnreadableSettingsLine> unreadableLines() const;
 
   static bool beginsYes(const QString& text);
   static bool isYes(const QString& text);
 
  private:
-  std::unique_ptr<QSettings> settings_;
+  void change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value = {});
+  QString path_;
+  bool changed_ = false;   // this store has changes not yet written
+  bool writtenOk_ = true;
 };
 
 }  // namespace qxgui

@@ -156,7 +156,9 @@ int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QS
     WriteRect(store, kSectionMdiForm, settings.MainWindowRect, PlainText);
     store.setText(kSectionTreeview, QStringLiteral("Switch"), SignedText(treeViewMode));
     WriteRect(store, kSectionTreeview, settings.TreeViewRect, SignedText);
+    // A file that cannot be written stays as it was, and the user is told.
     store.sync();
+    if (!store.writtenOk()) throw RunTimeError::of(RunTimeError::kPathFileAccess);
   } catch (...) {
     ReportError(RunTimeError::current(), form, QStringLiteral("put_inifile"));
   }

@@ -177,9 +177,8 @@ class TestFrmDxfini : public QObject {
   // Every line the editor cannot read as a key with its value on that line
   // is named in the box; its key shows the default, and the keys on the
   // lines below it are read all the same. "確定" keeps the line where it
-  // was, unless the user changed its key's value, and writes no value made
-  // of other lines: a line that would take in those below it stays as a
-  // comment.
+  // was, as it was, unless the user changed its key's value, and writes no
+  // value made of other lines.
   void unreadableLinesAreNamedAndKept_data() {
     QTest::addColumn<QByteArray>("line");      // between CellParam2 and CellParam5 of [DXF], line 4
     QTest::addColumn<bool>("crlf");            // the file's lines end in CR LF, else LF
@@ -194,11 +193,11 @@ class TestFrmDxfini : public QObject {
     QTest::newRow("key alone") << QByteArray("CellParam3") << false << "4行目 [DXF] CellParam3" << 2 << "30" << ""
                                << "<none>" << QByteArray("CellParam3");
     QTest::newRow("unterminated quote") << QByteArray("CellParam4=\"7") << false << "4行目 [DXF] CellParam4=\"7" << 3
-                                        << "6" << "" << "<none>" << QByteArray(";CellParam4=\"7");
+                                        << "6" << "" << "<none>" << QByteArray("CellParam4=\"7");
     QTest::newRow("unterminated quote, CR LF") << QByteArray("CellParam4=\"7") << true << "4行目 [DXF] CellParam4=\"7"
-                                               << 3 << "6" << "" << "<none>" << QByteArray(";CellParam4=\"7");
+                                               << 3 << "6" << "" << "<none>" << QByteArray("CellParam4=\"7");
     QTest::newRow("closing backslash") << QByteArray("CellParam4=7\\") << false << "4行目 [DXF] CellParam4=7\\" << 3
-                                       << "6" << "" << "<none>" << QByteArray(";CellParam4=7\\");
+                                       << "6" << "" << "<none>" << QByteArray("CellParam4=7\\");
     QTest::newRow("semicolon before =") << QByteArray("TextParam2;=1") << false << "4行目 [DXF] TextParam2;=1" << 6
                                         << "0.7" << "" << "<none>" << QByteArray("TextParam2;=1");
     QTest::newRow("switch without =") << QByteArray("Polyline No") << false << "4行目 [DXF] Polyline No" << 10
@@ -260,7 +259,9 @@ class TestFrmDxfini : public QObject {
         QVERIFY2(!written.text(section, key).contains(QLatin1Char('\n')) && !written.text(section, key).contains(QLatin1Char('\r')),
                  qPrintable(section + QLatin1Char('/') + key));
     // The line where it was: in its section, or gone.
-    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QList<QByteArray> lines = fileBytes(path).split('\n');
+    for (QByteArray& written : lines)
+      if (written.endsWith('\r')) written.chop(1);
     QByteArray sectionOfLine;
     for (const QByteArray& written : lines) {
       if (written.startsWith('[')) sectionOfLine = written;
@@ -271,6 +272,73 @@ class TestFrmDxfini : public QObject {
     } else {
       QVERIFY2(lines.contains(kept), fileBytes(path).constData());
       QCOMPARE(sectionOfLine, QByteArray("[DXF]"));
+    }
+  }
+
+  // A settings file as a user edits it by hand, through "確定" twice: the
+  // keys the editor writes anew go at the end of their section, a value it
+  // did not change keeps its line as it stands, and every other line
+  // (comments, lines it cannot read, keys it does not know, other sections,
+  // the file's line ends) stays where it was; the second "確定" changes
+  // nothing.
+  void handEditedFileKeepsItsLinesOverTwoConfirms_data() {
+    QTest::addColumn<QByteArray>("before");  // the file as the user left it ("<no file>": none)
+    QTest::addColumn<QString>("typed");      // typed into "クロス名欄の高さ" (CellParam4) before the first "確定"
+    QTest::addColumn<QByteArray>("after");   // the file after each "確定"
+    // What "確定" adds to [DXF] for keys the file lacks: the defaults, in the
+    // order of the window.
+    const QByteArray sizes = "CellParam1=20\nCellParam2=10\n";
+    const QByteArray texts = "TextParam1=3.5\nTextParam2=0.7\nTextParam3=3.5\nTextParam4=0.7\nTextParam5=1\n";
+    const QByteArray switches = "Polyline=Yes\nPolychar=Yes\nPolylineSwell=Yes\n";
+    const QByteArray example = "[DXF]\n; a note\nCellParam3 40\nCellParam4=\"7\nCellParam5=8\n"
+                               "[TxtEditor]\nAtOnceDisplay=No\n";
+    const QByteArray exampleAfter = "[DXF]\n; a note\nCellParam3 40\nCellParam4=\"7\nCellParam5=8\n" + sizes + texts +
+                                    switches + "[TxtEditor]\nAtOnceDisplay=No\n";
+    const QByteArray fresh = "[DXF]\nCellParam1=20\nCellParam2=10\nCellParam3=30\nCellParam4=6\nCellParam5=5\n" + texts +
+                             switches + "\n[TxtEditor]\nAtOnceDisplay=Yes\n";
+    const auto crlf = [](QByteArray bytes) { return bytes.replace("\n", "\r\n"); };
+    QTest::newRow("the hand-edited example") << example << "" << exampleAfter;
+    QTest::newRow("the example with CR LF") << crlf(example) << "" << crlf(exampleAfter);
+    QTest::newRow("the example after a byte order mark") << "\xEF\xBB\xBF" + example << ""
+                                                         << "\xEF\xBB\xBF" + exampleAfter;
+    QTest::newRow("the example, its quoted key changed")
+        << example << "9"
+        << "[DXF]\n; a note\nCellParam3 40\nCellParam4=9\nCellParam5=8\n" + sizes + texts + switches +
+               "[TxtEditor]\nAtOnceDisplay=No\n";
+    QTest::newRow("comments an earlier editor wrote")
+        << QByteArray("[DXF]\n;CellParam4=\"7\n;CellParam5=8\\\n# not a comment=1\nCellParam5=8\n")
+        << ""
+        << "[DXF]\n;CellParam4=\"7\n;CellParam5=8\\\n# not a comment=1\nCellParam5=8\n" + sizes +
+               "CellParam3=30\nCellParam4=6\n" + texts + switches + "\n[TxtEditor]\nAtOnceDisplay=Yes\n";
+    QTest::newRow("a line cut by a backslash, a semicolon before =")
+        << QByteArray("[DXF]\nCellParam3=31\\\nTextParam2;=1\nCellParam4=7\n\n[MDIForm]\nWidth=100\n")
+        << ""
+        << "[DXF]\nCellParam3=31\\\nTextParam2;=1\nCellParam4=7\n" + sizes +
+               "CellParam5=5\nTextParam1=3.5\nTextParam3=3.5\nTextParam4=0.7\nTextParam5=1\n" + switches +
+               "\n[MDIForm]\nWidth=100\n\n[TxtEditor]\nAtOnceDisplay=Yes\n";
+    const QByteArray ownLines =
+        "; settings of QUIMBLEX\n[TxtEditor]\nPageRows=48\nAtOnceDisplay = yes ; all at once\n\n"
+        "[DXF]\nCellParam1 = 20\nScale=1:500\nCellParam2=\"10\"\nCellParam3=30\nCellParam4=6\nCellParam5=5\n"
+        "TextParam1=3.5\nTextParam2=0.7\nTextParam3=3.5\nTextParam4=0.7\nTextParam5=1\n"
+        "Polyline=Yes\nPolychar=No\nPolylineSwell=Yes";
+    QTest::newRow("unknown keys, spacing, quotes, no last line end")
+        << ownLines << ""
+        << QByteArray(ownLines).replace("AtOnceDisplay = yes ;", "AtOnceDisplay = Yes ;");
+    QTest::newRow("no file") << QByteArray("<no file>") << "" << fresh;
+    QTest::newRow("an empty file") << QByteArray() << "" << fresh;
+  }
+  void handEditedFileKeepsItsLinesOverTwoConfirms() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, after);
+    qxtest::SettingsSandbox sandbox;
+    const QString path = before == "<no file>" ? AppSettings().fileName() : writeSettingsFile(before);
+    qxtest::MessageRecorder boxes;
+    for (int confirm = 1; confirm <= 2; ++confirm) {
+      auto form = openEditor();
+      if (confirm == 1 && !typed.isEmpty()) retype(form->Text1[4], typed);
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+      QCOMPARE(fileBytes(path), after);
     }
   }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -694,6 +695,41 @@ class TestDxfSettings : public QObject {
     QVERIFY(s.boxes.shown.empty());
     get_tbldata();
     QCOMPARE(DxfCopy().cell_sizes[0], 12.5);
+  }
+
+  // "O.K." of the initial settings changes only the lines of the keys whose
+  // value changed and adds the keys the file lacks at the end of the
+  // section; the user's other lines stay where they were. A file that
+  // cannot be written makes save_reg fail without a word.
+  void initialSettingsDialogKeepsTheUsersLines() {
+    Session s;
+    const QString path = AppSettings().fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("[DXF]\r\n; a note\r\nCellParam3 40\r\nCellParam4=\"7\r\nCellParam5=8\r\nPolychar=no\r\n"
+                 "[TxtEditor]\r\nAtOnceDisplay=No\r\n");
+    }
+    frm_dxfini* form = frm_dxfini::Open(s.window.get());
+    qxtest::showActive(form);
+    QCOMPARE(form->Text1[4]->text(), QStringLiteral("6"));  // its line cannot be read: the default
+    qxtest::clickOn(form->Command1[1]);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("[DXF]\r\n; a note\r\nCellParam3 40\r\nCellParam4=\"7\r\nCellParam5=8\r\nPolychar=No\r\n"
+                        "CellParam1=20\r\nCellParam2=10\r\nCellParam3=30\r\nCellParam4=6\r\nTextParam1=3.5\r\n"
+                        "TextParam2=0.7\r\nTextParam3=3.5\r\nTextParam4=0.7\r\nTextParam5=1\r\nPolyline=Yes\r\n"
+                        "[TxtEditor]\r\nAtOnceDisplay=No\r\n"));
+    QVERIFY(s.boxes.shown.empty());
+
+    QVERIFY(QFile::remove(path) && QDir().mkpath(path));  // a folder where the file should be
+    form = frm_dxfini::Open(s.window.get());
+    qxtest::showActive(form);
+    QCOMPARE(form->save_reg(), -1);
+    QVERIFY(s.boxes.shown.empty());
+    form->close();
   }
 };
 

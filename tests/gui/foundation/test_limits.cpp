@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QToolButton>
 
@@ -326,6 +327,58 @@ class TestLimits : public QObject {
     QCOMPARE(settings.number(kSectionTxtEditor, QStringLiteral("TopMargin"), QStringLiteral("20")), 20.0);
     settings.setText(kSectionRecentFiles, QStringLiteral("File1"), QStringLiteral("/data/a, b.QXA"));
     QCOMPARE(AppSettings().text(kSectionRecentFiles, QStringLiteral("File1")), QStringLiteral("/data/a, b.QXA"));
+  }
+
+  // Ordinary lines read and write as QSettings has them, so that a file
+  // written before reads the same: a value written by the store is the line
+  // QSettings writes, and a line, as QSettings reads it (a list joined by
+  // ", "), is what the store reads.
+  void ordinaryLinesAsQSettingsHasThem() {
+    const QString written[] = {QStringLiteral("20"),         QString(),
+                               QStringLiteral(" 20 "),       QStringLiteral("/data/a, b.QXA"),
+                               QStringLiteral("x=y"),        QStringLiteral("semi;colon"),
+                               QStringLiteral("quote\"d"),   QStringLiteral("back\\slash"),
+                               QStringLiteral("tab\there"),  QStringLiteral("two\r\nlines"),
+                               QStringLiteral("@at"),        QStringLiteral("\x01" "2"),
+                               QStringLiteral("日本語のﾃﾞｰﾀ"), QStringLiteral("\U0001F600")};
+    // A file of its own for each case: QSettings keeps the files it read.
+    int n = 0;
+    for (const QString& value : written) {
+      const QString ours = sandbox_->path() + QStringLiteral("/ours%1.ini").arg(++n);
+      const QString theirs = sandbox_->path() + QStringLiteral("/theirs%1.ini").arg(n);
+      AppSettings(ours).setText(kSectionDxf, QStringLiteral("Key"), value);
+      {
+        QSettings qt(theirs, QSettings::IniFormat);
+        qt.setValue(QStringLiteral("DXF/Key"), value);
+      }
+      QFile ourFile(ours), theirFile(theirs);
+      QVERIFY(ourFile.open(QIODevice::ReadOnly) && theirFile.open(QIODevice::ReadOnly));
+      QCOMPARE(ourFile.readAll(), theirFile.readAll());
+      QCOMPARE(AppSettings(theirs).text(kSectionDxf, QStringLiteral("Key"), QStringLiteral("<none>")), value);
+    }
+    const char* const lines[] = {"Key=20",          "Key = 20 ",        "Key=\"20\"",      "Key=\" 20 \" ",
+                                 "Key=a, b",        "Key= a ,b ,",      "Key=\"a, b\"",    "Key=x ; note",
+                                 "Key=\"x;y\"",     "Key=a\\tb",        "Key=\\x41\\102",  "Key=a\\ ",
+                                 "Key=@@at",        "Key=\"a\"b c ",    "Key=",            "key=lower case",
+                                 "Key=\xE6\x97\xA5\xE6\x9C\xAC"};
+    for (const char* line : lines) {
+      const QString path = sandbox_->path() + QStringLiteral("/line%1.ini").arg(++n);
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("[DXF]\n") + line + "\n");
+      file.close();
+      QSettings qt(path, QSettings::IniFormat);
+      const QVariant value = qt.value(QStringLiteral("DXF/Key"));
+      const QString expected = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
+                                                                         : value.toString();
+      if (QByteArray(line).startsWith("key=")) {
+        // QSettings tells the case of names apart; the store, as the
+        // registry, does not.
+        QCOMPARE(AppSettings(path).text(kSectionDxf, QStringLiteral("Key")), QStringLiteral("lower case"));
+        continue;
+      }
+      QCOMPARE(AppSettings(path).text(kSectionDxf, QStringLiteral("Key"), QStringLiteral("<none>")), expected);
+    }
   }
 
  private:

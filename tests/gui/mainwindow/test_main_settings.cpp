@@ -1,5 +1,7 @@
 // The main window's settings sections: defaults, switches, numbers and what
 // is written back.
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include "foundation/settings.h"
@@ -76,6 +78,23 @@ class TestMainSettings : public QObject {
     QVERIFY(boxes.shown[0].text.contains(QStringLiteral("get_inifile")));
     QCOMPARE(settings.MainWindowRect.Width, 7000);
     QCOMPARE(settings.treeMode, 1);  // after the failing key: not read
+  }
+
+  // A settings file that cannot be written at the exit is reported, and
+  // the file is left as it was.
+  void aFailedWriteIsReported() {
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    const QString path = AppSettings().fileName();
+    QVERIFY(QDir().mkpath(path));  // a folder where the file should be: no write can succeed
+    MainSettings settings;
+    get_inifile(settings, nullptr);
+    QVERIFY(boxes.shown.empty());
+    put_inifile(settings, 1, QStringLiteral("50"), nullptr);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    QVERIFY2(boxes.shown[0].text.startsWith(QStringLiteral("実行時エラー：75\r\n")), qPrintable(boxes.shown[0].text));
+    QVERIFY(boxes.shown[0].text.endsWith(QStringLiteral("put_inifile")));
+    QVERIFY(QFileInfo(path).isDir());
   }
 
   void writesBackAllButDxf() {
