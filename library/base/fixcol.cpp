@@ -544,6 +544,16 @@ void appendInt(std::string& out, int64_t value, int width, int minDigits) {
   appendField(out, at, end, kFieldRoom, width);
 }
 
+int64_t truncatedInteger(double value) {
+  // 2^63: the first real beyond the range (every double at or above it is
+  // whole, and the largest one below it converts exactly).
+  constexpr double kBeyond = 9223372036854775808.0;
+  if (std::isnan(value)) return std::numeric_limits<int64_t>::max();
+  if (value >= kBeyond) return std::numeric_limits<int64_t>::max();
+  if (value < -kBeyond) return std::numeric_limits<int64_t>::min();
+  return int64_t(value);
+}
+
 std::string formatInt(int64_t value, int width, int minDigits) {
   std::string out;
   appendInt(out, value, width, minDigits);
@@ -1333,7 +1343,9 @@ const Format::Item* Writer::nextField() {
   return &format_->items_[next_++];
 }
 
-Writer& Writer::operator<<(int32_t value) {
+Writer& Writer::operator<<(int32_t value) { return *this << int64_t(value); }
+
+Writer& Writer::operator<<(int64_t value) {
   const Format::Item* field = nextField();
   if (field == nullptr) return *this;
   switch (field->kind) {

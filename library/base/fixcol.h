@@ -54,6 +54,11 @@ char* putInt(char* out, int64_t value, int width);
 bool narrowFixedField(double value, int width, int decimals, bool leadingZero, unsigned __int128& field);
 bool narrowIntField(int64_t value, int width, unsigned __int128& field);
 std::string formatExp(double value, int width, int decimals, int exponentDigits = 0);
+// A real turned into the integer of an I field, truncated toward zero. A
+// value beyond the 64-bit range, or none, becomes the largest integer of its
+// sign (none: the largest), so that the field shows it as asterisks as it
+// shows any value too wide for it, and no conversion leaves the range.
+int64_t truncatedInteger(double value);
 std::string formatHex(uint32_t value, int width);
 // Text padded with blanks (or cut) to width bytes; a cut never leaves half of
 // a CP932 double-byte character (the half is replaced by a blank).
@@ -246,6 +251,7 @@ class Writer {
   ~Writer();
   Writer& operator=(const Writer&) = delete;
   Writer& operator<<(int32_t value);
+  Writer& operator<<(int64_t value);
   Writer& operator<<(double value);
   Writer& operator<<(std::string_view text);
   const std::string& str();  // the record so far (positional X fields applied)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -158,6 +159,27 @@ void liip1(Group& g) {
   }
 }
 
+// A radius or transition parameter beyond reach is refused as an IP is: the
+// curve's ends lie a tangent length from the IP, which grows with them.
+bool curveBeyondReach(std::initializer_list<double> values) {
+  for (const double value : values)
+    if (geo::outOfReach(value)) return true;
+  return false;
+}
+
+// True when the line that IPGEN built from the rows reaches beyond reach:
+// near a turn of half a circle the tangent length of a radius within reach
+// still puts the curve's ends where no field of the plot file holds them.
+bool builtBeyondReach(int32_t L) {
+  const ElementTable& e = kernelTables().elements;
+  const int32_t count = kernelTables().lines.elementCount(L);
+  if (count >= 1 && (geo::outOfReach(e.startX(1, L)) || geo::outOfReach(e.startY(1, L)))) return true;
+  for (int32_t j = 1; j <= count; ++j)
+    if (geo::outOfReach(e.endX(j, L)) || geo::outOfReach(e.endY(j, L)) || geo::outOfReach(e.length(j, L)))
+      return true;
+  return false;
+}
+
 void liip2(Group& g) {
   ElementTable& e = kernelTables().elements;
   const std::string text = readCardText();
@@ -172,6 +194,7 @@ void liip2(Group& g) {
   // A curve needs the IP it belongs to.
   if (n < 1) ERRQUE(kRowsOutOfOrder);
   if (!kind) ERRQUE(kIpBadKind);
+  if (curveBeyondReach({R, first, second})) ERRQUE(kIpBeyondReach);
   if (storable(g, n)) {
     e.parameter(n, g.line) = R;
     e.radiusStart(n, g.line) = first;
@@ -199,6 +222,7 @@ void liip3(Group& g) {
   fixcol::Reader(text, "(5X,2A15,2A10)") >> rText >> aText >> angle1Text >> angle2Text;
   const double R2 = fixcol::readRealField(rText), A3 = fixcol::readRealField(aText);
   int32_t& n = engineTables().cardSequence.openLineElements;
+  if (curveBeyondReach({R2, A3})) ERRQUE(kIpBeyondReach);
   if (g.previousCode == kLiip1Code) {
     // The IP continues the curve of the IP before it.
     if (storable(g, n)) {
@@ -301,7 +325,12 @@ void inp57() {
     int32_t status = 0;
     IPGEN(L, status);
     AXMIRR();
-    if (status != 0) ERRQUE(kGenerationFailed);
+    if (status != 0) {
+      ERRQUE(kGenerationFailed);
+    } else if (builtBeyondReach(L)) {
+      ERRQUE(kIpBeyondReach);
+      k.lines.elementCount(L) = 0;  // the run fails on the queued error; nothing walks the line
+    }
   }
   ERRLST();
 }

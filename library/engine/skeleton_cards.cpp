@@ -239,7 +239,7 @@ void inp23() {
       // The tolerance as read, cut to a whole number.
       fixcol::Writer head(endSwitch != 0 ? "(' ',9X,'*P.BEND   A =',I3,'(M/M)   G.END --> ENCHO')"
                                          : "(' ',9X,'*P.BEND   A =',I3)");
-      head << int32_t(std::trunc(tolerance));
+      head << fixcol::truncatedInteger(tolerance);
       echoRecord(head.str());
       fixcol::Writer list("(' ',38X,12(A5,2X))");
       for (const std::string& n : names) list << std::string_view(n);

@@ -101,7 +101,7 @@ int32_t WRITEFILEBRAMOSBRIDGE(const std::string& path, int32_t switches) {
                                                     << (transformed ? r.localCrossDirection : r.crossDirection))
                       .str());
       const double haunch = plane[kHaunch];
-      const int32_t haunchNumber = haunch == kNoPlaneValue ? 0 : int32_t(std::trunc(haunch * 10000.0 + 0.5));
+      const int64_t haunchNumber = haunch == kNoPlaneValue ? 0 : fixcol::truncatedInteger(haunch * 10000.0 + 0.5);
       std::string texts[4] = {std::string(15, ' '), std::string(15, ' '), std::string(15, ' '), std::string(15, ' ')};
       if (optional) {
         if (!fixcol::trimRight(std::string_view(r.stationText, sizeof r.stationText)).empty())

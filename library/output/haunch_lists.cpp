@@ -73,7 +73,7 @@ void sectionFigure() {
   putHaunchLine(" " + std::string(9, ' ') + std::string(19, '='));
   putHaunchLine(std::string(10, ' ') + std::string(19, '='));
   fixcol::Writer thickness(cp932("(35X,'舗装厚+床版厚 =',I5,3X,'(mm)')"));
-  thickness << int32_t(std::trunc(h.cardThickness * kMillimetres + 0.5));
+  thickness << fixcol::truncatedInteger(h.cardThickness * kMillimetres + 0.5);
   putHaunchLine(thickness.str());
   putHaunchLine(" ");
   putHaunchLine(std::string(10, ' ') + std::string(19, '-'));

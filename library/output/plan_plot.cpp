@@ -78,60 +78,42 @@ class PlotRecords {
     if (unwritable({firstDirection, lastDirection})) return;
     char* at = fixcol::putInt(record_, count, 5);
     *at++ = ',';
-    at = fixcol::putFixed(at, firstDirection, 15, 8);
+    at = putReal(at, firstDirection, 15, 8);
     *at++ = ',';
-    at = fixcol::putFixed(at, lastDirection, 15, 8);
+    at = putReal(at, lastDirection, 15, 8);
     *at++ = ',';
     if (flags != 0) at = putHex(at, uint32_t(flags));
-    put(at);
+    finish(at);
   }
 
-  // x, y and length in F12.4, or all three in E12.5 when x or y would not fit.
+  // x, y and length in F12.4, or all three in E12.5 when x or y would not
+  // fit; the direction in F15.8.
   void point(double x, double y, double direction, double length, int32_t code) {
     if (unwritable({x, y, direction, length})) return;
-    if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
-      std::string record = exponentField(x);
-      record += ',';
-      record += exponentField(y);
-      record += ',';
-      fixcol::appendFixed(record, direction, 15, 8);
-      record += ',';
-      record += exponentField(length);
-      record += ',';
-      fixcol::appendInt(record, code, 5);
-      // A point beyond the field's two-digit exponent (1e100 and more) would
-      // stand in the file without its "E" or as asterisks, which no reader
-      // takes as a number: the save fails.
-      if (std::count(record.begin(), record.end(), 'E') != 3 || record.find('*') != std::string::npos) {
-        refuse();
-        return;
-      }
-      text(record);
-      return;
-    }
-    char* at = fixcol::putFixed(record_, x, 12, 4);
+    const bool far = std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit;
+    char* at = far ? putExponent(record_, x, 12) : putReal(record_, x, 12, 4);
     *at++ = ',';
-    at = fixcol::putFixed(at, y, 12, 4);
+    at = far ? putExponent(at, y, 12) : putReal(at, y, 12, 4);
     *at++ = ',';
-    at = fixcol::putFixed(at, direction, 15, 8);
+    at = putReal(at, direction, 15, 8);
     *at++ = ',';
-    at = fixcol::putFixed(at, length, 12, 4);
+    at = far ? putExponent(at, length, 12) : putReal(at, length, 12, 4);
     *at++ = ',';
     at = fixcol::putInt(at, code, 5);
-    put(at);
+    finish(at);
   }
 
   // A label point: x, y, direction and side.
   void label(double x, double y, double direction, int32_t side) {
     if (unwritable({x, y, direction})) return;
-    char* at = fixcol::putFixed(record_, x, 12, 4);
+    char* at = putReal(record_, x, 12, 4);
     *at++ = ',';
-    at = fixcol::putFixed(at, y, 12, 4);
+    at = putReal(at, y, 12, 4);
     *at++ = ',';
-    at = fixcol::putFixed(at, direction, 12, 8);
+    at = putReal(at, direction, 12, 8);
     *at++ = ',';
     at = fixcol::putInt(at, side, 3);
-    put(at);
+    finish(at);
   }
 
   // A record of text (a name or a label's text may hold any byte).
@@ -164,10 +146,32 @@ class PlotRecords {
     }
     return false;
   }
-  // E12.5 with its two-digit exponent: a value too small for it (a rounding
-  // residue next to a coordinate in the millions) is written as 0.
-  static std::string exponentField(double value) {
-    return fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, 12, 5);
+  // A real in its fixed form, or, where that would not hold it (a length
+  // along a line of millions of metres, a direction of a frame turned many
+  // times), in the exponent form of the same width, which every reader of
+  // the file takes alike.
+  char* putReal(char* at, double value, int width, int decimals) {
+    char* const end = fixcol::putFixed(at, value, width, decimals);
+    return std::find(at, end, '*') == end ? end : putExponent(at, value, width);
+  }
+  // Ew.d with d = w - 7 (E12.5, E15.8) and its two-digit exponent: a value
+  // too small for it (a rounding residue next to a coordinate in the
+  // millions) is written as 0; one of 1e100 and more would stand as
+  // asterisks, which no reader takes as a number: the record is refused.
+  char* putExponent(char* at, double value, int width) {
+    const std::string field =
+        fixcol::formatExp(std::fabs(value) < kSmallestExponentValue ? 0.0 : value, width, width - 7, 2);
+    if (field.find('*') != std::string::npos) overflow_ = true;
+    return std::copy_n(field.data(), width, at);
+  }
+  // The record in the buffer up to `end`, unless one of its fields overflowed.
+  void finish(const char* end) {
+    if (overflow_) {
+      overflow_ = false;
+      refuse();
+      return;
+    }
+    put(end);
   }
   // The record in the buffer up to `end` (numbers only, within the record length).
   void put(const char* end) { add(fixcol::trimRight(std::string_view(record_, std::size_t(end - record_)))); }
@@ -190,6 +194,7 @@ class PlotRecords {
   std::string& block_;
   FileSave& file_;
   bool refused_ = false;
+  bool overflow_ = false;  // a field of the record in the buffer has no form that holds it
   // The widest record: a point, 4 fields of at most 15 bytes, a code and commas.
   char record_[96];
 };

@@ -160,6 +160,16 @@ TEST_F(SkeletonCards, BendToleranceInMetresWithItsDefault) {
   EXPECT_EQ(handlerLines(), expected);
 }
 
+// A tolerance too large for the echo's whole number stands there as
+// asterisks; before, it was converted to a 32-bit integer, which for these
+// values is undefined.
+TEST_F(SkeletonCards, BendToleranceBeyondTheEchoFieldStandsAsAsterisks) {
+  //         6    11
+  runCards({"SKLTB1E+99", "SKLTB-1E99"}, true);
+  const std::vector<std::string> expected = {"", "          *P.BEND   A =***", "", "          *P.BEND   A =***", ""};
+  EXPECT_EQ(handlerLines(), expected);
+}
+
 TEST_F(SkeletonCards, NormalLinesCountEveryNameAndStoreUpToTheLimit) {
   struct Case {
     const char* what;

@@ -232,22 +232,43 @@ TEST_F(IpLinesThroughExports, MoreRowsThanTheArraysHoldAreRefused) {
   EXPECT_EQ(boxTexts(), std::vector<std::string>{"要素が多すぎます。"});
 }
 
-// An IP beyond the reach of a line card's points (1e15) is refused where it
-// enters, by PUTLIIP and by the data file's cards, with the line cards'
-// message, and never reaches the plan plot (before, an IP at 1e200 plotted
-// as asterisks, one at 1e99 failed the plot and one beyond any double was
-// read as 0 and drawn at the origin).
-TEST_F(IpLinesThroughExports, IpsBeyondReachAreRefusedWhereTheyEnter) {
+// An IP beyond the reach of a line card's points (1e15), or a curve that
+// puts the line beyond it, is refused where it enters, by PUTLIIP and by the
+// data file's cards, with the line cards' message, and never reaches the plan
+// plot (before, an IP at 1e200 plotted as asterisks, one at 1e99 failed the
+// plot and one beyond any double was read as 0 and drawn at the origin; a
+// radius of 1e99 moved the curve's ends 2.7e98 away and failed the plot).
+TEST_F(IpLinesThroughExports, IpsAndCurvesBeyondReachAreRefusedWhereTheyEnter) {
+  // The worked example with its second row (and its third IP) changed.
+  auto changed = [](double x, double y, int32_t code, double R, double A, double thirdX = 373.205080757,
+                    double thirdY = 100.0) {
+    IpArgs ip = example();
+    ip.row(2, "IP2", x, y, code, R, A, A);
+    ip.row(3, "IP3", thirdX, thirdY);
+    return ip;
+  };
   const struct {
     const char* what;
-    double x, y;      // PUTLIIP's second row, when fileX is empty
-    const char* fileX;  // else the X field of the data file's second LIIP1 card
+    IpArgs put;          // the rows PUTLIIP is given, when fileIp2 is empty
+    const char* fileIp2;  // else the cards of the data file's second IP
   } cases[] = {
-      {"PUTLIIP at 1e200", 1e200, 0.0, ""},
-      {"PUTLIIP at -1e99", 200.0, -1e99, ""},
-      {"PUTLIIP at 1e15", 1e15, 0.0, ""},
-      {"a data file at 1E200", 0.0, 0.0, "1E200"},
-      {"a data file beyond any double", 0.0, 0.0, "1.E+3000"},
+      {"PUTLIIP at 1e200", changed(1e200, 0.0, 2, 300, 150), ""},
+      {"PUTLIIP at -1e99", changed(200.0, -1e99, 2, 300, 150), ""},
+      {"PUTLIIP at 1e15", changed(1e15, 0.0, 2, 300, 150), ""},
+      {"a data file at 1E200", {}, "LIIP1IP2  1E200          0.\r\n"},
+      {"a data file beyond any double", {}, "LIIP1IP2  1.E+3000       0.\r\n"},
+      // A curve's ends lie a tangent length R tan(IA / 2) from its IP.
+      {"PUTLIIP with a radius of 1e99", changed(200.0, 0.0, 1, 1e99, 0), ""},
+      {"PUTLIIP with a radius of 1e15", changed(200.0, 0.0, 1, 1e15, 0), ""},
+      {"PUTLIIP with clothoids of A 1e20", changed(200.0, 0.0, 2, 300, 1e20), ""},
+      // A radius of 1e10 at a turn short of half a circle by 1e-6 / 200 rad:
+      // a tangent length of 4e18.
+      {"PUTLIIP with a radius of 1e10 at a turn of almost half a circle", changed(200.0, 0.0, 1, 1e10, 0, 0.0, 1e-6),
+       ""},
+      {"a data file with a radius of 1.E+99", {}, "LIIP1IP2  200.           0.\r\nLIIP2     1.E+99\r\n"},
+      {"a data file with a compound curve's second radius of 1.E+99", {},
+       "LIIP1IP2  200.           0.\r\nLIIP2     300.           150.           150.\r\n"
+       "LIIP3     1.E+99         150.           10.\r\n"},
   };
   const std::string folder = std::getenv("TMPDIR");
   for (const auto& c : cases) {
@@ -256,16 +277,14 @@ TEST_F(IpLinesThroughExports, IpsBeyondReachAreRefusedWhereTheyEnter) {
     ASSERT_EQ(example().put("IPL"), 0);
     const std::vector<std::string> before = storeCards();
     boxes_.clear();
-    if (*c.fileX == '\0') {
-      IpArgs far = example();
-      far.row(2, "IP2", c.x, c.y, 2, 300, 150, 150);
+    if (*c.fileIp2 == '\0') {
+      IpArgs far = c.put;
       EXPECT_EQ(far.put("IPL"), -1);
       EXPECT_EQ(storeCards(), before);
     } else {
       const std::string file = folder + "/far_ip.qxa";
-      qxtest::writeBytes(file, "CONT\r\nTITL     1\r\nLIIP FAR\r\nLIIP1IP1  0.             0.\r\n"
-                               "LIIP1IP2  " + std::string(c.fileX) + std::string(15 - std::strlen(c.fileX), ' ') +
-                               "0.\r\nLIIP1IP3  100.           100.\r\nEND\r\n");
+      qxtest::writeBytes(file, "CONT\r\nTITL     1\r\nLIIP FAR\r\nLIIP1IP1  0.             0.\r\n" +
+                                   std::string(c.fileIp2) + "LIIP1IP3  100.           100.\r\nEND\r\n");
       EXPECT_EQ(READFILE(file.c_str()), -1);
     }
     ASSERT_FALSE(boxes_.shown().empty());

@@ -3,9 +3,12 @@
 // worked road (haunch_fixture.h): girder tops at P22 of 47.8901 (LL),
 // 47.7601 (G1), 47.9601 (CL), 47.8851 (G2) and 47.8901 (RR), 1.75 m apart.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 #include "haunch_fixture.h"
 #include "qx420.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -124,6 +127,55 @@ TEST_F(HaunchLists, ABlockWithoutHaunchedCrossesListsNothing) {
   EXPECT_EQ(count(lines, "ハンチ厚、桁天端高"), 0u);
   EXPECT_EQ(count(lines, "クロス上での桁天端高"), 0u);
   EXPECT_EQ(count(lines, "舗装厚+床版厚 ="), 0u);
+}
+
+// Thicknesses too large for the integer fields of the lists stand there as
+// asterisks, as any value too wide for its field: before, the millimetres of
+// the section figure and the ten-thousandths of the BRAMOS file were
+// converted to 32-bit integers, which for these values is undefined.
+TEST_F(HaunchLists, ThicknessesBeyondTheirIntegerFieldsStandAsAsterisks) {
+  const std::string bramos = std::string(std::getenv("TMPDIR")) + "/haunch_bramos.txt";
+  // The section figure's thickness line.
+  auto figure = [] {
+    const std::vector<std::string> lines = listingCopy();
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.find("舗装厚+床版厚 =") != std::string::npos; });
+    return at == lines.end() ? std::string() : *at;
+  };
+  // The haunch field of G1 at P24 in the BRAMOS file.
+  auto bramosHaunch = [&] {
+    int32_t switches = 0;
+    EXPECT_EQ(WRITEFILEBRAMOSBRIDGE(bramos.c_str(), &switches), 0);
+    const std::vector<std::string> f = qxtest::crlfRecords(bramos);
+    return f.size() > 17 && f[17].size() >= 85 ? f[17].substr(80, 5) : std::string();
+  };
+  const std::string stars = "                                   舗装厚+床版厚 =*****   (mm)";
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> cards;
+    double put;  // PUTHANC's slab when not 0
+    std::function<std::string()> field;
+    std::string expected;
+  } cases[] = {
+      {"HANC 1.E+99", {{"HANC      0.300", "HANC     1.E+99"}}, 0.0, figure, stars},
+      {"HANC -1.E+99", {{"HANC      0.300", "HANC    -1.E+99"}}, 0.0, figure, stars},
+      {"PUTHANC 1e99", {}, 1e99, figure, stars},
+      {"PUTHANC 2147483.648 (2^31 mm)", {}, 2147483.648, figure, stars},
+      {"the worked road", {}, 0.0, figure, "                                   舗装厚+床版厚 =  300   (mm)"},
+      {"HANC2 1E+99 at G1's P24 in the BRAMOS file",
+       {{"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100", "HANC2G1   P20  0.1000.020P24  1E+99    0P28  0.100"}},
+       0.0, bramosHaunch, "*****"},
+      {"the worked road's G1 at P24 in the BRAMOS file", {}, 0.0, bramosHaunch, " 1500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadRoad(c.cards);
+    if (c.put != 0.0) {
+      double slab = c.put;
+      ASSERT_EQ(PUTHANC(&slab), 0);
+    }
+    EXPECT_EQ(c.field(), c.expected);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // back by a reader written here from the grammar alone, and the label texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -339,6 +340,49 @@ TEST_F(PlanPlot, FarPointsTakeTheExponentForm) {
   ASSERT_TRUE(file.wellFormed);
   expectPointsOnLines(file, frame, 75.0);  // 2,000,000 to 5 digits: steps of 100 m
   EXPECT_EQ(file.lines.at(2).substr(0, 26), " 0.20000E+07, 0.00000E+00,");
+}
+
+// A field too wide for its fixed form takes the exponent form of the same
+// width, whichever field it is; before, only a far x or y switched the point,
+// so that the length of a line of millions of metres whose last point lies
+// near the origin stood as asterisks, as did the directions in a frame
+// turned by millions of radians.
+TEST_F(PlanPlot, FieldsTooWideForTheirFixedFormTakeTheExponentForm) {
+  // Around a rectangle of 6,000,000 by 1,000 m and back to x 0: the last
+  // point of FAR lies at (0, 1000) after 12,001,000 m.
+  loadRoad("LIIP FAR\r\nLIIP1IP1  0.             0.\r\nLIIP1IP2  6000000.       0.\r\n"
+           "LIIP1IP3  6000000.       1000.\r\nLIIP1IP4  0.             1000.\r\n");
+  const struct {
+    const char* what;
+    Frame frame;
+    int32_t switches;
+    std::vector<std::string> records;  // records the file holds
+  } cases[] = {
+      // x and y in F12.4, the length in E12.5.
+      {"a length of millions of metres near the origin",
+       {1, 0.0, 0.0, 0.0},
+       1,
+       {"      0.0000,   1000.0000,     3.14159265, 0.12001E+08,    8"}},
+      // Directions of about -1e7 in E15.8 (parts and points) and E12.5
+      // (labels); the same last point of FAR, its x and y in F12.4.
+      {"directions of a frame turned by 1e7 radians",
+       {1, 0.0, 0.0, 1e7},
+       1 | 0x20,
+       {"    1,-0.10000000E+08,-0.10000000E+08,       C", "     -0.0000,     -0.0000,-0.10000E+08, -1",
+        "    420.5478,   -907.2704,-0.99999969E+07, 0.12001E+08,    8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame frame = c.frame;
+    Extent extent;
+    ASSERT_EQ(plot(c.switches, frame, extent), 0);
+    const PlotFile file = readPlot(path_);
+    ASSERT_TRUE(file.wellFormed);
+    EXPECT_EQ(qxtest::fileBytes(path_).find('*'), std::string::npos);
+    expectPointsOnLines(file, frame, 75.0);  // 6,000,000 to 5 digits: steps of 100 m
+    for (const std::string& record : c.records)
+      EXPECT_NE(std::find(file.lines.begin(), file.lines.end(), record), file.lines.end()) << record;
+  }
 }
 
 // A line's start and an element of it given by its length, as cards.
