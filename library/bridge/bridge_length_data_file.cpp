@@ -202,8 +202,8 @@ void stationCard(CardFile& out, const BridgeLengthState& s) {
   double length = st.realParam(entry, 1), number = 0.0, remainder = 0.0;
   LENSTA(entry, length, number, remainder, kLengthToStation);
   out.put((fixcol::Writer("('STAL ',A5,I5,I5,F10.5,I5)") << std::string_view(nameOf(st.line(entry)))
-                                                         << st.intParam(entry, 1) << int32_t(std::trunc(number))
-                                                         << remainder << int32_t(std::trunc(st.realParam(entry, 3))))
+                                                         << st.intParam(entry, 1) << fixcol::truncatedInteger(number)
+                                                         << remainder << fixcol::truncatedInteger(st.realParam(entry, 3)))
               .str());
 }
 

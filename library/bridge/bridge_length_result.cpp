@@ -1,7 +1,10 @@
 // The values of the result export, from the work area of the last
 // successful bridge-length determination.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "base/fixcol.h"
 #include "bridge/bridge_length.h"
 #include "geometry/angles.h"
 #include "geometry/line_crossing.h"
@@ -45,7 +48,8 @@ bool bridgeLengthResult(BridgeLengthResult& r) {
   for (int side : {kSideA1, kSideA2}) {
     double length = s.detClLength[side == kSideA1 ? kDetA1 : kDetA2], number = 0.0, remainder = 0.0;
     LENSTA(s.roadStationEntry, length, number, remainder, kLengthToStation);
-    r.stationNo[side] = int32_t(std::trunc(number));
+    // A station number beyond the record's integer stands as the nearest one it holds.
+    r.stationNo[side] = int32_t(std::clamp<int64_t>(fixcol::truncatedInteger(number), INT32_MIN, INT32_MAX));
     r.stationRem[side] = remainder;
     r.angleCL[side] = splitAngle(s.angleCL[side]);
     r.angleG[side] = splitAngle(s.angleG[side]);

@@ -228,6 +228,33 @@ TEST_F(BridgeLengthThroughExports, GivenStationsShowANegativeClearance) {
   EXPECT_NE(clearances.find("5.6132          -4.3868"), std::string::npos) << clearances;
 }
 
+// Station numbers beyond the result record's 32-bit integer: a single
+// distance of ±3,000,000,000 m on CL's station card, one metre a station. Each
+// stands as the nearest number the record holds, not as one of the other sign.
+TEST_F(BridgeLengthThroughExports, StationNumbersBeyondTheRecordStandAsTheNearestItHolds) {
+  const struct {
+    const char* stationCard;
+    int32_t number;
+  } cases[] = {
+      {"STAL CL       0    0   3.E+09    1", INT32_MAX},
+      {"STAL CL       0    0  -3.E+09    1", INT32_MIN},
+      {"STAL CL       0    0        0.  100", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stationCard);
+    std::vector<std::string> cards = road();
+    for (std::string& card : cards)
+      if (card.rfind("STAL CL", 0) == 0) card = c.stationCard;
+    loadStore(cards);
+    PeluxRecord r = baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&r), 0);
+    const PeluxResult res = result();
+    EXPECT_EQ(res.stationNoA1, c.number);
+    EXPECT_EQ(res.stationNoA2, c.number == 0 ? 1 : c.number);
+    EXPECT_NEAR(res.bridgeLength, 28.773503, 1e-6);
+  }
+}
+
 // The same plan in another form gives the same positions.
 TEST_F(BridgeLengthThroughExports, LineOrderAndAxesDoNotChangeTheResult) {
   const RoadOptions variants[] = {{true, false, false, true}, {false, true, false, true}, {false, false, true, true},
