@@ -3,6 +3,10 @@
 // the transverse line T1 at x = 50 (with stations) and T2 at 60 degrees
 // through (100, 0). Selected by LPRT/XPRT in the alignment program and by
 // "$LPR1"/"$LPR2" in the bridge-length program.
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,10 +119,10 @@ void expectTransverseLineT2(const std::vector<qx::BridgeListRecord>& all) {
   for (int i = 0; i < 3; ++i) {
     const qx::BridgeListRecord& r = all[std::size_t(3 + i)];
     SCOPED_TRACE(t2[i].name);
-    EXPECT_EQ(r.k, 2);
-    EXPECT_EQ(r.i, i + 1);
-    EXPECT_EQ(r.found, -1);
-    EXPECT_EQ(r.side, -1);
+    EXPECT_EQ(+r.k, 2);
+    EXPECT_EQ(+r.i, i + 1);
+    EXPECT_EQ(+r.found, -1);
+    EXPECT_EQ(+r.side, -1);
     EXPECT_NEAR(r.x, t2[i].x, 1e-5);
     EXPECT_NEAR(r.y, t2[i].y, 1e-5);
     EXPECT_NEAR(r.localX, t2[i].x, 1e-5);
@@ -127,10 +131,10 @@ void expectTransverseLineT2(const std::vector<qx::BridgeListRecord>& all) {
     EXPECT_NEAR(r.offsetStep, t2[i].offsetStep, 1e-5);
     EXPECT_NEAR(r.offset, t2[i].offset, 1e-5);
     EXPECT_NEAR(r.angle, M_PI / 3, 1e-7);
-    EXPECT_EQ(r.angleAgain, r.angle);
+    EXPECT_EQ(+r.angleAgain, +r.angle);
   }
   // T1: the first transverse line is the reference of the lengths.
-  EXPECT_EQ(all[0].lengthStep, 0.0);
+  EXPECT_EQ(+all[0].lengthStep, 0.0);
   EXPECT_NEAR(all[0].lengthTotal, 0.0, 1e-9);
   EXPECT_NEAR(all[0].angle, M_PI / 2, 1e-7);
 }
@@ -157,8 +161,8 @@ TEST_F(CrossingPointLists, SurveyAxesGiveTheSameAnglesAndSide) {
   const std::vector<qx::BridgeListRecord> all = records();
   ASSERT_EQ(all.size(), 6u);
   for (const qx::BridgeListRecord& r : all) {
-    EXPECT_NEAR(r.angle, r.k == 1 ? M_PI / 2 : M_PI / 3, 1e-7) << r.k << " " << r.i;
-    EXPECT_EQ(r.side, -1);
+    EXPECT_NEAR(r.angle, r.k == 1 ? M_PI / 2 : M_PI / 3, 1e-7) << +r.k << " " << +r.i;
+    EXPECT_EQ(+r.side, -1);
   }
   const std::vector<std::string> list = listLines();
   EXPECT_EQ(countOf(list, " 60- 0- 0.0"), 3u);

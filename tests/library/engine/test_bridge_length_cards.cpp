@@ -2,6 +2,10 @@
 // of the bridge-length program: the line indexes the groups take, the group
 // values of the payload, the queued errors, and the payload as the step reads
 // it back, field by field.
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -126,18 +130,18 @@ TEST_F(BridgeLengthCards, AGroupNumbersItsLinesAfterTheBaseLines) {
     ASSERT_EQ(p.size(), 1u);
     const qx::CrosRecord1& r = p[0].record1;
     const qx::CrosRecord2& r2 = p[0].record2;
-    EXPECT_EQ(r.limitLineA1, 11);
-    EXPECT_EQ(r.limitLineA2, 12);
-    EXPECT_EQ(r.parapetFrontA1, 13);
-    EXPECT_EQ(r.girderLine, 17);
-    EXPECT_EQ(r.girderLeftLine, 18);
-    EXPECT_EQ(r.girderRightLine, 19);
-    EXPECT_EQ(r2.parapetBackA1, 20);
-    EXPECT_EQ(r2.parapetBackA2, 23);
-    EXPECT_EQ(r2.footingLeftA1, 24);
-    EXPECT_EQ(r2.footingRightA2, 27);
-    EXPECT_EQ(r.roadLine[1], 2);
-    EXPECT_EQ(r.riverLine[2], 6);
+    EXPECT_EQ(+r.limitLineA1, 11);
+    EXPECT_EQ(+r.limitLineA2, 12);
+    EXPECT_EQ(+r.parapetFrontA1, 13);
+    EXPECT_EQ(+r.girderLine, 17);
+    EXPECT_EQ(+r.girderLeftLine, 18);
+    EXPECT_EQ(+r.girderRightLine, 19);
+    EXPECT_EQ(+r2.parapetBackA1, 20);
+    EXPECT_EQ(+r2.parapetBackA2, 23);
+    EXPECT_EQ(+r2.footingLeftA1, 24);
+    EXPECT_EQ(+r2.footingRightA2, 27);
+    EXPECT_EQ(+r.roadLine[1], 2);
+    EXPECT_EQ(+r.riverLine[2], 6);
   }
 }
 
@@ -162,14 +166,14 @@ TEST_F(BridgeLengthCards, GroupValuesByTheCardsGiven) {
     ASSERT_EQ(cardPass(c.cards), 0);
     const std::vector<qx::CrosPayload> p = payloads();
     ASSERT_EQ(p.size(), 1u);
-    EXPECT_EQ(p[0].record1.roundMode, c.roundMode);
-    EXPECT_EQ(p[0].record1.bridgeLengthUnit, c.bridgeUnit);
-    EXPECT_EQ(p[0].record1.girderLengthUnit, c.girderUnit);
-    EXPECT_EQ(p[0].record1.abutDirMode, 3);
+    EXPECT_EQ(+p[0].record1.roundMode, c.roundMode);
+    EXPECT_EQ(+p[0].record1.bridgeLengthUnit, c.bridgeUnit);
+    EXPECT_EQ(+p[0].record1.girderLengthUnit, c.girderUnit);
+    EXPECT_EQ(+p[0].record1.abutDirMode, 3);
     EXPECT_NEAR(p[0].record1.abutAngle, M_PI / 4, 1e-9);
     // Without "$CRO1" its angles are the tangent angle of "$CROS".
     if (c.cards.size() == 1) {
-      EXPECT_EQ(p[0].record1.abutAngleA1, p[0].record1.abutAngle);
+      EXPECT_EQ(+p[0].record1.abutAngleA1, +p[0].record1.abutAngle);
     }
   }
 }
@@ -185,15 +189,15 @@ TEST_F(BridgeLengthCards, TwoGroupsAndAGroupWithoutItsHeader) {
   ASSERT_EQ(cardPass(cards, 1), 0) << ::testing::PrintToString(errors());
   const std::vector<qx::CrosPayload> p = payloads();
   ASSERT_EQ(p.size(), 3u);
-  EXPECT_EQ(p[0].record1.parapetFrontA1, 11);
-  EXPECT_EQ(p[0].record1.abutDirMode, 1);  // the group-start values
-  EXPECT_EQ(p[0].record1.riverLineSide, 2);
-  EXPECT_EQ(p[0].record1.girderDirMode, 2);
-  EXPECT_EQ(p[0].record1.girderDirAux, 2);
-  EXPECT_EQ(p[0].record1.roadLine[0], 0);
-  EXPECT_EQ(p[1].record1.limitLineA1, 12);
-  EXPECT_EQ(p[2].record1.limitLineA1, 29);  // each group goes on from the count the one before stored
-  EXPECT_EQ(p[2].record2.footingRightA2, 45);
+  EXPECT_EQ(+p[0].record1.parapetFrontA1, 11);
+  EXPECT_EQ(+p[0].record1.abutDirMode, 1);  // the group-start values
+  EXPECT_EQ(+p[0].record1.riverLineSide, 2);
+  EXPECT_EQ(+p[0].record1.girderDirMode, 2);
+  EXPECT_EQ(+p[0].record1.girderDirAux, 2);
+  EXPECT_EQ(+p[0].record1.roadLine[0], 0);
+  EXPECT_EQ(+p[1].record1.limitLineA1, 12);
+  EXPECT_EQ(+p[2].record1.limitLineA1, 29);  // each group goes on from the count the one before stored
+  EXPECT_EQ(+p[2].record2.footingRightA2, 45);
   EXPECT_EQ(qx::areas().engine.blockTable.addLineCount(1), 35);
 }
 
@@ -203,10 +207,10 @@ TEST_F(BridgeLengthCards, ABlankNameTakesNoIndex) {
   ASSERT_EQ(cardPass(cards, 1), 0);
   const std::vector<qx::CrosPayload> p = payloads();
   ASSERT_EQ(p.size(), 1u);
-  EXPECT_EQ(p[0].record2.parapetBackA1, 20);
-  EXPECT_EQ(p[0].record2.footingFrontLineA1, 0);
-  EXPECT_EQ(p[0].record2.footingFrontLineA2, 21);
-  EXPECT_EQ(p[0].record2.parapetBackA2, 0);
+  EXPECT_EQ(+p[0].record2.parapetBackA1, 20);
+  EXPECT_EQ(+p[0].record2.footingFrontLineA1, 0);
+  EXPECT_EQ(+p[0].record2.footingFrontLineA2, 21);
+  EXPECT_EQ(+p[0].record2.parapetBackA2, 0);
   EXPECT_EQ(qx::areas().engine.blockTable.addLineCount(1), 15);
 }
 
@@ -280,70 +284,70 @@ TEST_F(BridgeLengthCards, ThePayloadIsReadAsItIsWritten) {
   ASSERT_TRUE(qx::readStreamCode());
   EXPECT_EQ(qx::areas().engine.switches.cardCode, qx::kEndCode);  // nothing after the two records
 
-  EXPECT_EQ(r.limitLineA1, 11);
-  EXPECT_EQ(r.limitLineA2, 12);
-  EXPECT_EQ(r.abutDirMode, 2);
-  EXPECT_EQ(r.riverLineSide, 3);
+  EXPECT_EQ(+r.limitLineA1, 11);
+  EXPECT_EQ(+r.limitLineA2, 12);
+  EXPECT_EQ(+r.abutDirMode, 2);
+  EXPECT_EQ(+r.riverLineSide, 3);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_EQ(r.roadLine[k], k + 1);
-    EXPECT_EQ(r.riverLine[k], k + 4);
+    EXPECT_EQ(+r.roadLine[k], k + 1);
+    EXPECT_EQ(+r.riverLine[k], k + 4);
   }
-  EXPECT_EQ(r.abutStationNo, 4);
-  EXPECT_EQ(r.abutStationRem, 5.5);
+  EXPECT_EQ(+r.abutStationNo, 4);
+  EXPECT_EQ(+r.abutStationRem, 5.5);
   EXPECT_NEAR(r.abutAngle, 10.5 * deg, 1e-9);
-  EXPECT_EQ(r.parapetFrontA1, 13);
-  EXPECT_EQ(r.seatFrontA1, 14);
-  EXPECT_EQ(r.seatFrontA2, 15);
-  EXPECT_EQ(r.parapetFrontA2, 16);
-  EXPECT_EQ(r.girderLine, 17);
-  EXPECT_EQ(r.seatWidthA1, 1.25);
-  EXPECT_EQ(r.seatWidthA2, 1.75);
+  EXPECT_EQ(+r.parapetFrontA1, 13);
+  EXPECT_EQ(+r.seatFrontA1, 14);
+  EXPECT_EQ(+r.seatFrontA2, 15);
+  EXPECT_EQ(+r.parapetFrontA2, 16);
+  EXPECT_EQ(+r.girderLine, 17);
+  EXPECT_EQ(+r.seatWidthA1, 1.25);
+  EXPECT_EQ(+r.seatWidthA2, 1.75);
   EXPECT_NEAR(r.abutAngleA1, 20 * deg, 1e-9);
   EXPECT_NEAR(r.abutAngleA2, 30 * deg, 1e-9);
-  EXPECT_EQ(r.bridgeLengthUnit, 3.0);  // $CRO3 replaces the values of $CRO1
-  EXPECT_EQ(r.parapetStationUnit, 4.0);
-  EXPECT_EQ(r.girderLeftLine, 18);
-  EXPECT_EQ(r.girderRightLine, 19);
-  EXPECT_EQ(r.girderDirMode, 5);
-  EXPECT_EQ(r.girderDirAux, 7);
-  EXPECT_EQ(r.girderOffsetA1, 0.5);
-  EXPECT_EQ(r.girderOffsetA2, -0.5);
-  EXPECT_EQ(r.girderStationNo, 9);
-  EXPECT_EQ(r.girderStationRem, 12.5);
+  EXPECT_EQ(+r.bridgeLengthUnit, 3.0);  // $CRO3 replaces the values of $CRO1
+  EXPECT_EQ(+r.parapetStationUnit, 4.0);
+  EXPECT_EQ(+r.girderLeftLine, 18);
+  EXPECT_EQ(+r.girderRightLine, 19);
+  EXPECT_EQ(+r.girderDirMode, 5);
+  EXPECT_EQ(+r.girderDirAux, 7);
+  EXPECT_EQ(+r.girderOffsetA1, 0.5);
+  EXPECT_EQ(+r.girderOffsetA2, -0.5);
+  EXPECT_EQ(+r.girderStationNo, 9);
+  EXPECT_EQ(+r.girderStationRem, 12.5);
   EXPECT_NEAR(r.girderAngle, 40 * deg, 1e-9);
-  EXPECT_EQ(r.roundMode, 12);
-  EXPECT_EQ(r.girderLengthUnit, 2.5);
-  EXPECT_EQ(r.roundStationNoA1, 11);
-  EXPECT_EQ(r.roundStationNoA2, 14);
-  EXPECT_EQ(r.roundStationRemA1, 13.5);
-  EXPECT_EQ(r.roundStationRemA2, 15.5);
+  EXPECT_EQ(+r.roundMode, 12);
+  EXPECT_EQ(+r.girderLengthUnit, 2.5);
+  EXPECT_EQ(+r.roundStationNoA1, 11);
+  EXPECT_EQ(+r.roundStationNoA2, 14);
+  EXPECT_EQ(+r.roundStationRemA1, 13.5);
+  EXPECT_EQ(+r.roundStationRemA2, 15.5);
 
-  EXPECT_EQ(r2.parapetBackA1, 20);
-  EXPECT_EQ(r2.footingFrontLineA1, 21);
-  EXPECT_EQ(r2.footingFrontLineA2, 22);
-  EXPECT_EQ(r2.parapetBackA2, 23);
-  EXPECT_EQ(r2.footingLeftA1, 24);
-  EXPECT_EQ(r2.footingRightA1, 25);
-  EXPECT_EQ(r2.footingLeftA2, 26);
-  EXPECT_EQ(r2.footingRightA2, 27);
-  EXPECT_EQ(r2.parapetThickA1, 0.3);
-  EXPECT_EQ(r2.parapetThickA2, 0.4);
-  EXPECT_EQ(r2.footingFrontA1, 2.1);
-  EXPECT_EQ(r2.footingFrontA2, 2.2);
-  EXPECT_EQ(r2.footingLeftModeA1, 1);
-  EXPECT_EQ(r2.footingRightModeA1, 0);
-  EXPECT_EQ(r2.footingLeftModeA2, 0);
-  EXPECT_EQ(r2.footingRightModeA2, 1);
-  EXPECT_EQ(r2.footingLeftDistA1, 3.1);
-  EXPECT_EQ(r2.footingRightDistA1, 3.2);
-  EXPECT_EQ(r2.footingLeftDistA2, 3.3);
-  EXPECT_EQ(r2.footingRightDistA2, 3.4);
+  EXPECT_EQ(+r2.parapetBackA1, 20);
+  EXPECT_EQ(+r2.footingFrontLineA1, 21);
+  EXPECT_EQ(+r2.footingFrontLineA2, 22);
+  EXPECT_EQ(+r2.parapetBackA2, 23);
+  EXPECT_EQ(+r2.footingLeftA1, 24);
+  EXPECT_EQ(+r2.footingRightA1, 25);
+  EXPECT_EQ(+r2.footingLeftA2, 26);
+  EXPECT_EQ(+r2.footingRightA2, 27);
+  EXPECT_EQ(+r2.parapetThickA1, 0.3);
+  EXPECT_EQ(+r2.parapetThickA2, 0.4);
+  EXPECT_EQ(+r2.footingFrontA1, 2.1);
+  EXPECT_EQ(+r2.footingFrontA2, 2.2);
+  EXPECT_EQ(+r2.footingLeftModeA1, 1);
+  EXPECT_EQ(+r2.footingRightModeA1, 0);
+  EXPECT_EQ(+r2.footingLeftModeA2, 0);
+  EXPECT_EQ(+r2.footingRightModeA2, 1);
+  EXPECT_EQ(+r2.footingLeftDistA1, 3.1);
+  EXPECT_EQ(+r2.footingRightDistA1, 3.2);
+  EXPECT_EQ(+r2.footingLeftDistA2, 3.3);
+  EXPECT_EQ(+r2.footingRightDistA2, 3.4);
   EXPECT_NEAR(r2.footingLeftAngleA1, 50 * deg, 1e-9);
   EXPECT_NEAR(r2.footingRightAngleA1, 60 * deg, 1e-9);
   EXPECT_NEAR(r2.footingLeftAngleA2, 70 * deg, 1e-9);
   EXPECT_NEAR(r2.footingRightAngleA2, 80 * deg, 1e-9);
-  EXPECT_EQ(r2.decideModeA1, 1);
-  EXPECT_EQ(r2.decideModeA2, 2);
+  EXPECT_EQ(+r2.decideModeA1, 1);
+  EXPECT_EQ(+r2.decideModeA2, 2);
 
   // At their byte offsets: the code, B1 after it, record 2 at 4 + 216.
   qx::IW_REWIND(12);

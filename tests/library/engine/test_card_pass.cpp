@@ -33,7 +33,8 @@ class CardPass : public qxtest::EngineTest {
     std::ifstream in(qx::unitPath(12), std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
     std::vector<int32_t> words(bytes.size() / 4);
-    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    // An empty vector's data() may be null, which memcpy must not get even for no bytes.
+    if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 4);
     return words;
   }
   // The codes the card pass left in the work stream (records without payload).

@@ -1,6 +1,10 @@
 // The GSET, CSET and CMPS cards through whole card passes: the numbers and
 // names they enter, the echo lines, the queued errors and the work-stream
 // payloads as bytes.
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <cstring>
 
 #include "engine/card_pass.h"
@@ -370,11 +374,11 @@ TEST_F(DefinitionCards, GsetInALaterBlockNumbersAfterTheBaseLines) {
   const std::string s = stream();
   qx::GsetWorkRecord w;
   std::memcpy(&w, s.data() + 4, sizeof w);
-  EXPECT_EQ(w.line, 4);
+  EXPECT_EQ(+w.line, 4);
   std::memcpy(&w, s.data() + 2 * 64 + 4, sizeof w);
-  EXPECT_EQ(w.line, 4);
+  EXPECT_EQ(+w.line, 4);
   std::memcpy(&w, s.data() + 64 + 4, sizeof w);
-  EXPECT_EQ(w.line, 2);
+  EXPECT_EQ(+w.line, 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -435,7 +439,7 @@ TEST_F(DefinitionCards, CmpsErrors) {
   runCards({card({{1, "CMPS "}, {6, "K"}, {11, twelve}}), card({{11, "L1"}})});
   qx::CmpsWorkHeader h;
   std::memcpy(&h, stream().data() + 4, sizeof h);
-  EXPECT_EQ(h.count, 12);
+  EXPECT_EQ(+h.count, 12);
 }
 
 TEST_F(DefinitionCards, CmpsInALaterBlockMustComeBeforeTheBlocksAdditionalLines) {

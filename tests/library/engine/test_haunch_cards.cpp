@@ -34,8 +34,9 @@ class HaunchCards : public qxtest::ListedNamesTest {
       std::memcpy(&word, bytes.data() + n, 4);
       if (word != code) continue;
       Payload p{std::vector<int32_t>(ints), std::vector<double>(reals)};
-      std::memcpy(p.ints.data(), bytes.data() + n + 4, 4 * ints);
-      std::memcpy(p.reals.data(), bytes.data() + n + 4 + 4 * ints, 8 * reals);
+      // An empty vector's data() may be null, which memcpy must not get even for no bytes.
+      if (ints != 0) std::memcpy(p.ints.data(), bytes.data() + n + 4, 4 * ints);
+      if (reals != 0) std::memcpy(p.reals.data(), bytes.data() + n + 4 + 4 * ints, 8 * reals);
       found.push_back(p);
       n += size - 4;
     }

@@ -2,6 +2,10 @@
 // tests (print lines LL G1 CL G2 RR, print crosses P20 to P28; SL is a line
 // outside the print lines): its echo, its input errors and the conditions
 // record that the calculation pass replays.
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <fstream>
 #include <iterator>
 
@@ -103,29 +107,29 @@ TEST_F(LevelingCards, EchoOfAWholeGroup) {
   // The record the calculation pass replayed: positions in the print lists.
   const qx::PlaneConditions& c = conditions();
   EXPECT_EQ(qx::areas().engine.planeArea.conditionFlag, 1);
-  EXPECT_EQ(c.axisLine[0], 3);
-  EXPECT_EQ(c.axisCross[1], 5);
-  EXPECT_EQ(c.rangeCount, 2);
+  EXPECT_EQ(+c.axisLine[0], 3);
+  EXPECT_EQ(+c.axisCross[1], 5);
+  EXPECT_EQ(+c.rangeCount, 2);
   EXPECT_EQ(c.rangeLine[1][0], 2);
   EXPECT_EQ(c.rangeLine[1][1], 4);
   EXPECT_EQ(c.rangeCross[1][0], 2);
   EXPECT_EQ(c.rangeCross[1][1], 4);
-  EXPECT_EQ(c.minimum[1], 0.06);
-  EXPECT_EQ(c.conditionCount, 3);
-  EXPECT_EQ(c.conditionKind[1], 2);
-  EXPECT_EQ(c.line2[1], 5);
-  EXPECT_EQ(c.cross2[1], 5);
+  EXPECT_EQ(+c.minimum[1], 0.06);
+  EXPECT_EQ(+c.conditionCount, 3);
+  EXPECT_EQ(+c.conditionKind[1], 2);
+  EXPECT_EQ(+c.line2[1], 5);
+  EXPECT_EQ(+c.cross2[1], 5);
   EXPECT_DOUBLE_EQ(c.gradient[1], -0.005);
-  EXPECT_EQ(c.line1[2], 0);  // type 4 names nothing
-  EXPECT_EQ(c.camberSwitch, 0);
-  EXPECT_EQ(c.camberFormula, 0);
-  EXPECT_EQ(c.camberCount, 2);
-  EXPECT_EQ(c.camberCross[1], 5);
-  EXPECT_EQ(c.camberValue[1], 0.03);
+  EXPECT_EQ(+c.line1[2], 0);  // type 4 names nothing
+  EXPECT_EQ(+c.camberSwitch, 0);
+  EXPECT_EQ(+c.camberFormula, 0);
+  EXPECT_EQ(+c.camberCount, 2);
+  EXPECT_EQ(+c.camberCross[1], 5);
+  EXPECT_EQ(+c.camberValue[1], 0.03);
   // Beyond the counts the record holds 0.
   EXPECT_EQ(c.rangeLine[2][0], 0);
-  EXPECT_EQ(c.minimum[2], 0.0);
-  EXPECT_EQ(c.camberCross[2], 0);
+  EXPECT_EQ(+c.minimum[2], 0.0);
+  EXPECT_EQ(+c.camberCross[2], 0);
   const int32_t items[6] = {1, 1, 0, 1, 1, 0};
   EXPECT_TRUE(std::equal(items, items + 6, c.outputItem));
 }
@@ -140,8 +144,8 @@ TEST_F(LevelingCards, OneCamberValueAndDefaults) {
   EXPECT_EQ(lines[6], "          仮桁面にキャンバを考慮しない     キャンバ算定式は２次放物線");
   EXPECT_EQ(lines[7], "          キャンバ補正厚    0.0200");
   const qx::PlaneConditions& c = conditions();
-  EXPECT_EQ(c.camberCross[0], 0);
-  EXPECT_EQ(c.camberValue[0], 0.02);
+  EXPECT_EQ(+c.camberCross[0], 0);
+  EXPECT_EQ(+c.camberValue[0], 0.02);
   const int32_t defaults[6] = {1, 0, 0, 0, 1, 1};
   EXPECT_TRUE(std::equal(defaults, defaults + 6, c.outputItem));
 }
@@ -195,7 +199,7 @@ TEST_F(LevelingCards, InputErrors) {
   }
   // The sixth range is not stored: the record keeps five.
   runGroup({kAxis, range, range, range, range}, false);
-  EXPECT_EQ(conditions().rangeCount, 5);
+  EXPECT_EQ(+conditions().rangeCount, 5);
 }
 
 }  // namespace

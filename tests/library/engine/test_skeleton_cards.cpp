@@ -18,7 +18,8 @@ class SkeletonCards : public qxtest::ListedNamesTest {
   static std::vector<int32_t> streamWords() {
     const std::string bytes = streamBytes();
     std::vector<int32_t> words(bytes.size() / 4);
-    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    // An empty vector's data() may be null, which memcpy must not get even for no bytes.
+    if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 4);
     return words;
   }
   // The payload words of every record with `code` (the list records of these

@@ -1,5 +1,9 @@
 // Data blocks through their exports: the list with its content bits, the
 // changes of whole blocks and what they refuse (the store unchanged).
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -317,7 +321,7 @@ TEST_F(BlocksThroughExports, TheListsOfABlockUseItsOwnCrosses) {
     std::vector<double> xs;
     qx::IW_REWIND(qx::kSequentialUnit);
     qx::SequentialResults r;
-    while (qx::readSequentialResults(r)) xs.push_back(r.x);
+    while (qx::readSequentialResults(r)) xs.push_back(+r.x);
     ASSERT_EQ(xs.size(), c.x.size());
     for (std::size_t k = 0; k < xs.size(); ++k) EXPECT_NEAR(xs[k], c.x[k], 1e-6);
   }

@@ -5,6 +5,10 @@
 // √(40² + 3.5²) = 40.152833 long, so K's length runs 200 + 40.152833 at
 // No.12, + 160 at No.20, + 40.152833 at No.22, and beyond it 60.305666 more
 // than CL's.
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -119,13 +123,13 @@ TEST_F(CorrectionLines, ACrossThatTheCorrectionLineMissesIsNotReached) {
   ASSERT_EQ(CALCCOORDINATE(), 0);
   const std::vector<qx::SequentialResults> records = qxtest::sequentialResults();
   ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].x, 999999.0);
-  EXPECT_EQ(records[0].y, 999999.0);
-  EXPECT_EQ(records[0].inRange, 0);
-  EXPECT_EQ(records[0].sectionLength, 999999.0);
+  EXPECT_EQ(+records[0].x, 999999.0);
+  EXPECT_EQ(+records[0].y, 999999.0);
+  EXPECT_EQ(+records[0].inRange, 0);
+  EXPECT_EQ(+records[0].sectionLength, 999999.0);
   EXPECT_NEAR(records[1].x, 110.0, 1e-6);
   EXPECT_NEAR(records[1].y, 0.0, 1e-6);
-  EXPECT_NE(records[1].inRange, 0);
+  EXPECT_NE(+records[1].inRange, 0);
 }
 
 // DBG digit 4 traces the correction step: every line for 1, for any other

@@ -62,12 +62,19 @@ TEST(Interface, EveryDeclaredFunctionResolvesInTheLibrary) {
   dlclose(library);
 }
 
+// AddressSanitizer's instrumentation gives each instrumented global an ODR
+// indicator "__odr_asan.<name>", which GCC exports even where the global
+// itself is hidden; the sanitizer build's library has one per data area.
+bool addedBySanitizer(const std::string& name) { return name.rfind("__odr_asan.", 0) == 0; }
+
 TEST(Interface, EveryExportedSymbolIsDeclared) {
   const std::set<std::string> declared = qxtest::declaredExportNames();
   const std::vector<std::string> exported = exportedSymbols(QX_LIBRARY_PATH);
   ASSERT_FALSE(exported.empty());
-  for (const std::string& name : exported)
+  for (const std::string& name : exported) {
+    if (addedBySanitizer(name)) continue;
     EXPECT_TRUE(declared.count(name)) << name << " is exported by the library but not declared in qx420.h";
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // three lines on four crosses, as the result records and the sequential
 // results hold them after CALCCOORDINATE. The expected points were computed
 // independently of the library (Fresnel integrals and the circle).
+//
+// The records read here are packed: a check takes its arguments by reference,
+// and a reference to a field of a packed record may be misaligned, so fields
+// are checked through a copy (unary +).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,20 +62,20 @@ TEST_F(ResultsRoad, PointsAndSectionLengthsOfEveryLineAndCross) {
     EXPECT_NEAR(r.cumulative, cumulative[c.line], kOffset);
     // Cross-major: the lines of cross 1, then of cross 2, ...
     const qx::SequentialResults& s = sequential[std::size_t((c.cross - 1) * 3 + c.line - 1)];
-    EXPECT_EQ(s.crossOrdinal, c.cross);
-    EXPECT_EQ(s.lineOrdinal, c.line);
+    EXPECT_EQ(+s.crossOrdinal, c.cross);
+    EXPECT_EQ(+s.lineOrdinal, c.line);
     EXPECT_NEAR(s.sectionLength, c.section, kOffset);
     EXPECT_NEAR(s.cumulativeLength, r.cumulative, 1e-12);
-    EXPECT_EQ(s.inRange, -1);
+    EXPECT_EQ(+s.inRange, -1);
     EXPECT_NEAR(s.angles[0], kPi / 2, 1e-6);
     const double centre[] = {0, 0, -3.5, 3.5};
     EXPECT_NEAR(s.centreDistance, centre[c.line], kOffset);
-    EXPECT_EQ(s.stationNumber, c.cross - 1);
+    EXPECT_EQ(+s.stationNumber, c.cross - 1);
     EXPECT_NEAR(s.stationPlus, 50, kPoint);
-    EXPECT_EQ(s.stationInterval, 100);
-    EXPECT_EQ(s.divisions, r.divisions);
-    EXPECT_EQ(s.group, 0);
-    EXPECT_EQ(s.height, 0);
+    EXPECT_EQ(+s.stationInterval, 100);
+    EXPECT_EQ(+s.divisions, r.divisions);
+    EXPECT_EQ(+s.group, 0);
+    EXPECT_EQ(+s.height, 0);
   }
 }
 
@@ -145,17 +149,17 @@ TEST_F(ResultsRoad, LineThatMissesACross) {
   const std::vector<qx::SequentialResults> sequential = sequentialResults();
   ASSERT_EQ(sequential.size(), 12u);
   const qx::SequentialResults& missed = sequential[1];
-  EXPECT_EQ(missed.lineOrdinal, 2);
-  EXPECT_EQ(missed.x, 999999.0);
-  EXPECT_EQ(missed.y, 999999.0);
-  EXPECT_EQ(missed.inRange, 0);
-  EXPECT_EQ(missed.sectionLength, 999999.0);
+  EXPECT_EQ(+missed.lineOrdinal, 2);
+  EXPECT_EQ(+missed.x, 999999.0);
+  EXPECT_EQ(+missed.y, 999999.0);
+  EXPECT_EQ(+missed.inRange, 0);
+  EXPECT_EQ(+missed.sectionLength, 999999.0);
   // GR after the missed point: its difference is taken from MAIN.
   EXPECT_NEAR(sequential[2].centreDifference, -3.5, kPoint);
   const qx::ResultRecord atC150 = record(2, 2);
   EXPECT_EQ(atC150.tangent, qx::kNoTangent);
-  EXPECT_EQ(sequential[4].sectionLength, 0.0);
-  EXPECT_EQ(sequential[4].cumulativeLength, 0.0);
+  EXPECT_EQ(+sequential[4].sectionLength, 0.0);
+  EXPECT_EQ(+sequential[4].cumulativeLength, 0.0);
 }
 
 }  // namespace
@@ -219,15 +223,15 @@ TEST_F(ResultHeights, HeightsGroupAndStationOfAPoint) {
   const std::vector<qx::SequentialResults> points = sequentialResults();
   ASSERT_EQ(points.size(), 2u);
   EXPECT_NEAR(points[0].height, 40 + 0.02 * 400 - 0.035 / 400 * 32.5 * 32.5, 1e-6);
-  EXPECT_NE(points[0].group, 0);
-  EXPECT_NE(points[1].group, 0);
-  EXPECT_NE(points[1].height, points[0].height);
-  EXPECT_EQ(points[0].stationNumber, 20);
+  EXPECT_NE(+points[0].group, 0);
+  EXPECT_NE(+points[1].group, 0);
+  EXPECT_NE(+points[1].height, +points[0].height);
+  EXPECT_EQ(+points[0].stationNumber, 20);
   EXPECT_NEAR(points[0].stationPlus, 0, 1e-9);
-  EXPECT_EQ(points[0].stationInterval, 20);
+  EXPECT_EQ(+points[0].stationInterval, 20);
   qx::ResultRecord r;
   ASSERT_TRUE(qx::readResultRecord(1, r));
-  EXPECT_EQ(r.height, points[0].height);
+  EXPECT_EQ(r.height, +points[0].height);
 }
 
 // The output trace of the result stage (DBG switch 17) lists every record.
