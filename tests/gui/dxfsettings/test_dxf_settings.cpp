@@ -724,7 +724,7 @@ class TestDxfSettings : public QObject {
                         "[TxtEditor]\r\nAtOnceDisplay=No\r\n"));
     QVERIFY(s.boxes.shown.empty());
 
-    QVERIFY(QFile::remove(path) && QDir().mkpath(path));  // a folder where the file should be
+    QCOMPARE(qxtest::BlockSettingsFile(), path);
     form = frm_dxfini::Open(s.window.get());
     qxtest::showActive(form);
     QCOMPARE(form->save_reg(), -1);

@@ -277,8 +277,8 @@ class TestLimits : public QObject {
   void aFailedWriteIsReportedNotConfirmed() {
     qxtest::MessageRecorder boxes;
     qxtest::TempSandbox temp;
-    const QString file = AppSettings().fileName();
-    QVERIFY(QDir().mkpath(file));  // a folder where the file should be: no write can succeed
+    const QString file = qxtest::BlockSettingsFile();
+    QVERIFY(!file.isEmpty());
     frmDataSize dialog;
     dialog.txtDataSize(1)->setText(QStringLiteral("120"));
     QTest::mouseClick(dialog.cmdOK(), Qt::LeftButton);

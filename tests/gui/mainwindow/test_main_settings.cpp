@@ -85,8 +85,8 @@ class TestMainSettings : public QObject {
   void aFailedWriteIsReported() {
     qxtest::SettingsSandbox sandbox;
     qxtest::MessageRecorder boxes;
-    const QString path = AppSettings().fileName();
-    QVERIFY(QDir().mkpath(path));  // a folder where the file should be: no write can succeed
+    const QString path = qxtest::BlockSettingsFile();
+    QVERIFY(!path.isEmpty());
     MainSettings settings;
     get_inifile(settings, nullptr);
     QVERIFY(boxes.shown.empty());

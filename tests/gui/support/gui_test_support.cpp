@@ -1,6 +1,7 @@
 #include "gui_test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/page_document.h"
+#include "foundation/settings.h"
 
 namespace qxtest {
 
@@ -64,6 +66,12 @@ void QtWarningRecorder::Record(QtMsgType type, const QMessageLogContext& context
 SettingsSandbox::SettingsSandbox() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, dir_.path() + QStringLiteral("/system"));
+}
+
+QString BlockSettingsFile() {
+  const QString path = qxgui::AppSettings().fileName();
+  QFile::remove(path);
+  return QDir().mkpath(path) ? path : QString();
 }
 
 TempSandbox::TempSandbox() : previous_(qgetenv("TMPDIR")) {

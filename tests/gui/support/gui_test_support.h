@@ -76,6 +76,11 @@ class SettingsSandbox {
   QTemporaryDir dir_;
 };
 
+// Puts a folder where the user's settings file stands (the file, if any, is
+// removed), so that no write of the settings can succeed; the file's path,
+// or an empty text when the folder could not be made.
+QString BlockSettingsFile();
+
 // Points TMPDIR at a fresh temporary folder and starts the GUI's log anew.
 class TempSandbox {
  public:
