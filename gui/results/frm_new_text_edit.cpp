@@ -186,9 +186,10 @@ void frmNewTextEdit::BuildControls() {
   connect(cmdSetting_, &QToolButton::clicked, this, [this] { cmdSetting_Click(); });
   connect(cmdFileSave_, &QToolButton::clicked, this, [this] { cmdFileSave_Click(); });
   connect(cmdCopyToClipboard_, &QToolButton::clicked, this, [this] { document().CopyPageToClipboard(); });
-  // "保存" is offered once the content named in the caption was made: a
-  // request that draws nothing (a block without a bridge-length result)
-  // leaves nothing of its own to save.
+  // "保存", "印刷" and "クリップボードにコピー" are offered once the content
+  // named in the caption was made: a request that draws nothing (a block
+  // without a bridge-length result) leaves nothing of its own to save, print
+  // or copy.
   connect(&document(), &PageDocument::documentEnded, this, [this] { setContentMade(document().PageCount() > 0); });
   setContentMade(false);
   // The up-down takes the typed page before it steps from it.
@@ -271,7 +272,8 @@ void frmNewTextEdit::setContent(ResultContent content) {
 
 void frmNewTextEdit::setContentMade(bool made) {
   contentMade_ = made;
-  cmdFileSave_->setEnabled(made);
+  for (QToolButton* button : {cmdFileSave_, cmdPrint_, cmdCopyToClipboard_}) button->setEnabled(made);
+  UpdatePagingButtons();
 }
 
 void frmNewTextEdit::setMode(int32_t mode) {
@@ -467,8 +469,7 @@ void frmNewTextEdit::Command2_Click(int index) {
     return;
   }
   currentPage_ += index == 1 ? -1 : 1;
-  command2_[1]->setEnabled(currentPage_ != 1);
-  command2_[2]->setEnabled(currentPage_ != pageTotal_);
+  UpdatePagingButtons();
   ShowPage();
 }
 
@@ -477,8 +478,7 @@ void frmNewTextEdit::pageShown() {
   const PageDocument& doc = document();
   const int pages = doc.PageCount();
   const int shown = doc.PreviewPage();
-  command2_[1]->setEnabled(shown != 1);
-  command2_[2]->setEnabled(shown != pages);
+  UpdatePagingButtons();
   label2_[0]->setText(Format(shown, QStringLiteral("######")));
   // A picture that another part has drawn.
   if (!TextGroup(mode_) && !doc.isOpen()) {
@@ -488,14 +488,20 @@ void frmNewTextEdit::pageShown() {
   }
 }
 
+// A page before the shown one, or after it; none of either, and no page to
+// jump to, while nothing was made for the content.
 void frmNewTextEdit::UpdatePagingButtons() {
-  if (previewActive_) {
+  for (QWidget* jump : std::initializer_list<QWidget*>{command1_, text2_, vScroll1_}) jump->setEnabled(contentMade_);
+  if (!contentMade_) {
+    command2_[1]->setEnabled(false);
+    command2_[2]->setEnabled(false);
+  } else if (previewActive_) {
     const PageDocument& doc = document();
-    command2_[1]->setEnabled(doc.PreviewPage() != 1);
-    command2_[2]->setEnabled(doc.PreviewPage() != doc.PageCount());
+    command2_[1]->setEnabled(doc.PreviewPage() > 1);
+    command2_[2]->setEnabled(doc.PreviewPage() < doc.PageCount());
   } else {
-    command2_[1]->setEnabled(currentPage_ != 1);
-    command2_[2]->setEnabled(currentPage_ != pageTotal_);
+    command2_[1]->setEnabled(currentPage_ > 1);
+    command2_[2]->setEnabled(currentPage_ < pageTotal_);
   }
 }
 
@@ -559,7 +565,7 @@ bool frmNewTextEdit::RaiseContextRemake(int flag) {
 
 void frmNewTextEdit::cmdCancel_Click() {
   cancelRequested_ = true;
-  cmdPrint_->setEnabled(true);
+  cmdPrint_->setEnabled(contentMade_);
 }
 
 void frmNewTextEdit::closeEvent(QCloseEvent* event) {

@@ -148,8 +148,8 @@ class frmNewTextEdit : public PrintPreviewWindow {
 
   // The content and the caption that goes with it.
   ResultContent content() const { return content_; }
-  // A new content has nothing made for it yet: "保存" is off until it is
-  // drawn or built.
+  // A new content has nothing made for it yet: "保存", "印刷" and
+  // "クリップボードにコピー" are off until it is drawn or built.
   void setContent(ResultContent content);
   static QString CaptionOf(ResultContent content);
 
@@ -255,7 +255,8 @@ class frmNewTextEdit : public PrintPreviewWindow {
   void UpdatePagingButtons();
   void SetPageCountLabel(int pages);
   bool SaveTo(const QString& path, const QString& kind);
-  // Whether the window holds what it shows made for its content; "保存" follows.
+  // Whether the window holds what it shows made for its content; "保存",
+  // "印刷" and "クリップボードにコピー" follow.
   void setContentMade(bool made);
 
   void PrintPageFile(int first, int last);

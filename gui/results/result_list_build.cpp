@@ -105,9 +105,8 @@ void frmNewTextEdit::EndBuild() {
   cmdPageSetting_[0]->setEnabled(true);
   cmdPageSetting_[1]->setEnabled(TextGroup(mode_));
   cmdSetting_->setEnabled(true);
-  cmdPrint_->setEnabled(true);
   fileSaveItem_->setVisible(true);
-  cmdFileSave_->setEnabled(contentMade_);
+  for (QToolButton* button : {cmdFileSave_, cmdPrint_, cmdCopyToClipboard_}) button->setEnabled(contentMade_);
   UpdatePagingButtons();
 }
 

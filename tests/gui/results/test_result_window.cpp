@@ -232,8 +232,8 @@ class TestResultWindow : public QObject {
 
   // "保存" saves what the window shows, and only what was made for the
   // content its caption names: the bridge-length sheet of a block without a
-  // result draws nothing, and 保存 stays off, in a window shown for the
-  // first time and after a plan print alike; the plan print, the section
+  // result draws nothing, and 保存, 印刷 and クリップボードにコピー stay off, in
+  // a window shown for the first time and after a plan print alike; the plan print, the section
   // view and the list in both displays are saved as shown.
   void saveOnlyWhatWasMade() {
     const QString noResult = QStringLiteral(
@@ -295,7 +295,12 @@ class TestResultWindow : public QObject {
       QCOMPARE(result->windowTitle(), QString::fromUtf8(c.caption));
       QCOMPARE(s.boxes.texts(), c.boxes);
       s.boxes.clear();
-      QVERIFY2(result->cmdFileSave()->isEnabled() == (c.file != nullptr), c.request);
+      for (QToolButton* button : {result->cmdFileSave(), result->cmdPrint(), result->cmdCopyToClipboard()})
+        QVERIFY2(button->isEnabled() == (c.file != nullptr), qPrintable(QStringLiteral("%1: %2").arg(
+                                                                   QLatin1String(c.request), button->text())));
+      // Nothing made: no page to go to either.
+      for (QWidget* paging : std::initializer_list<QWidget*>{result->Command2(1), result->Command2(2), result->Command1()})
+        if (!c.file) QVERIFY2(!paging->isEnabled(), c.request);
       const QString path = s.temp.path() + QLatin1Char('/') + QLatin1String(c.file ? c.file : "nothing.pdf");
       const FileDialogHandler previous =
           SetFileDialogHandler([&path](const FileDialogRequest&, bool&) { return path; });
