@@ -154,6 +154,14 @@ QString ProjectContent(pugi::xml_node roza, const QString& key) {
   return CrsContent(roza, key);
 }
 
+// The view and the undo snapshot after the store has changed (also where a
+// failed import could not be taken back: then one undo brings the data set
+// back).
+void RedrawImportedData() {
+  MDIForm1* window = MDIForm1::instance();
+  if (window && window->AutoRedrawFlag() == -1) draw_imageview(frmMainW::instance() ? 1 : 0, 0);
+}
+
 }  // namespace
 
 frmRozaZaxmlImport::frmRozaZaxmlImport(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
@@ -482,12 +490,17 @@ int16_t frmRozaZaxmlImport::RunImport() {
     if (vertical && (ReadVerticalPoints(vertical, points) != 0 || CheckVerticalSlot(lineName) != 0)) return -1;
 
     BusyCursor busy;
-    if (StoreHorizontalRecord(line) != 0) return -1;
-    if (StoreStations(stations, lineName) != 0) return -1;
-    if (vertical && StoreVertical(points, lineName, stations.startCumulativeDist) != 0) return -1;
-    MDIForm1* window = MDIForm1::instance();
-    if (window && window->AutoRedrawFlag() == -1) draw_imageview(frmMainW::instance() ? 1 : 0, 0);
-    ShowMessage(QString(), QStringLiteral("ライン '") + lineName.trimmed() + QStringLiteral("' を読み込みました。"),
+    // A step that fails after the first store (a brake or a vertical point
+    // that cannot be placed on the stored stations, a refusal of the
+    // library) takes the data set back to what it was: an existing line is
+    // replaced whole or not at all.
+    DataSetBackup before;
+    if (!before.Kept()) return -1;
+    const bool stored = StoreHorizontalRecord(line) == 0 && StoreStations(stations, lineName) == 0 &&
+                        (!vertical || StoreVertical(points, lineName, stations.startCumulativeDist) == 0);
+    if (stored || !before.Restore()) RedrawImportedData();
+    if (!stored) return -1;
+    ShowMessage(QString(), QStringLiteral("ライン '") + CutBytes(lineName, kNameBytes) + QStringLiteral("' を読み込みました。"),
                 MsgIcon::Information);
     return 0;
   } catch (...) {

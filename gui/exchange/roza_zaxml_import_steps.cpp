@@ -177,9 +177,11 @@ bool HasVerticalSlot(const QString& lineName, int16_t& slot) {
 int16_t CheckImportLineName(const QString& name) {
   switch (CheckLineName(name)) {
     case 1: {
+      // Named as it will be stored: the line that the import replaces.
       const MsgAnswer answer =
           ShowMessage(QString(),
-                      QStringLiteral("ライン名 '") + name + QStringLiteral("' は既に存在します。処理を継続しデータを更新しますか？"),
+                      QStringLiteral("ライン名 '") + CutBytes(name, kNameBytes) +
+                          QStringLiteral("' は既に存在します。処理を継続しデータを更新しますか？"),
                       MsgIcon::Question, MsgButtons::OkCancel, 2);
       return answer == MsgAnswer::Ok ? 0 : -1;
     }

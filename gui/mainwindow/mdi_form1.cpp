@@ -760,6 +760,33 @@ UndoRecordingOff::~UndoRecordingOff() {
   if (window_) window_->UndoRedoFlg = saved_;
 }
 
+DataSetBackup::DataSetBackup() {
+  status_ = qx().GETSTATUS();
+  const QString path = MakeTempFileName();
+  if (path.isEmpty()) return;
+  int32_t keep = 1;
+  const QByteArray bytes = QFile::encodeName(path);
+  if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) {
+    QFile::remove(path);
+    return;
+  }
+  qx().PUTSTATUS(&status_);
+  path_ = path;
+}
+
+DataSetBackup::~DataSetBackup() {
+  if (Kept()) QFile::remove(path_);
+}
+
+bool DataSetBackup::Restore() {
+  if (!Kept()) return false;
+  int32_t keep = 1;
+  const QByteArray bytes = QFile::encodeName(path_);
+  if (qx().READFILEEX(bytes.constData(), &keep) != 0) return false;
+  qx().PUTSTATUS(&status_);
+  return true;
+}
+
 // ---- Window menu ----
 
 void MDIForm1::Arrange(int mode) {

@@ -355,4 +355,28 @@ class UndoRecordingOff {
   int16_t saved_ = 0;
 };
 
+// The library's data set as it stands, kept while a change of several store
+// calls runs: written to a file of the private temporary folder as an undo
+// snapshot is, read back by Restore (with the status word it had) when a
+// later call fails, so that such a change is stored whole or not at all. The
+// file goes with the object.
+class DataSetBackup {
+ public:
+  // Keeps the data set; when it cannot be written the library or the
+  // temporary folder has said why, and Kept() is false.
+  DataSetBackup();
+  ~DataSetBackup();
+  DataSetBackup(const DataSetBackup&) = delete;
+  DataSetBackup& operator=(const DataSetBackup&) = delete;
+
+  bool Kept() const { return !path_.isEmpty(); }
+  // The data set as it was kept; false when it could not be read back (the
+  // library has said why).
+  bool Restore();
+
+ private:
+  QString path_;
+  int32_t status_ = 0;
+};
+
 }  // namespace qxgui

@@ -53,7 +53,9 @@ int16_t CheckLineName(const QString& name) {
   QByteArray names;
   int32_t count = 0;
   if (GetAllNames(true, names, count) != 0) return -3;
-  const QByteArray slot = toAnsi(LeftAnsi(name, 5)).leftJustified(5, ' ', true);
+  // The name as every store call passes it: blanks trimmed, cut to whole
+  // characters of 5 bytes, padded.
+  const QByteArray slot = toAnsi(FitName5(name));
   for (int at = names.indexOf(slot); at >= 0; at = names.indexOf(slot, at + 1))
     if (at % 5 == 0) return 1;
   return 0;

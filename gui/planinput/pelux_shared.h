@@ -33,7 +33,8 @@ struct LiniGuiRecord {
 void ConvertLinitp(LiniGuiRecord& gui, LiniTpRecord& library, int16_t direction);
 
 // 1 a stored line, 0 none, -1 an empty name, -2 a cross of that name, -3 the
-// line list could not be read. No message.
+// line list could not be read; the name as the store takes it (FitName5).
+// No message.
 int16_t CheckLineName(const QString& name);
 
 // 0 valid, -1 a field out of range (flags[1..3] mark it), -2 not below 180 degrees.

@@ -24,6 +24,9 @@
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
+#include "picture_log.h"
+#include "planview/frm_main_w.h"
 
 using namespace qxgui;
 
@@ -113,7 +116,56 @@ struct Session {
     grid->setActiveCell(1, row);
     QTest::keyClick(grid->view(), Qt::Key_Space);
   }
+  // The file read and the import run on its only alignment under the line
+  // name given, the boxes answered as given; the texts of the boxes shown.
+  QString importAs(const QByteArray& file, const QString& lineName, std::initializer_list<MsgAnswer> answers = {}) {
+    if (!form && !open()) return QStringLiteral("<no form>");
+    if (form->CurrentPanel() == 3) QTest::mouseClick(form->cmdPanelChange[0], Qt::LeftButton);
+    if (form->CurrentPanel() == 2) QTest::mouseClick(form->cmdPanelChange[0], Qt::LeftButton);
+    if (!readFile(write(QStringLiteral("REPRA_%1.XML").arg(++imports), file))) return QStringLiteral("<not read>");
+    QTest::mouseClick(form->cmdPanelChange[1], Qt::LeftButton);
+    form->vaSpreadCenterLines->pasteText(4, 1, lineName);
+    boxes.clear();
+    boxes.answers.assign(answers.begin(), answers.end());
+    QTest::mouseClick(form->cmdPanelChange[1], Qt::LeftButton);
+    return boxes.texts().join(u'|');
+  }
+  // "名前を付けて保存" to a new file of the session: its bytes.
+  QByteArray save() {
+    const QString path = files.filePath(QStringLiteral("saved%1.QXA").arg(++saves));
+    const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest&, bool&) { return path; });
+    window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
+    SetFileDialogHandler(previous);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not saved>");
+  }
+  int imports = 0;
+  int saves = 0;
 };
+
+// The lines the image view draws, one text each, in the order drawn.
+QStringList drawnLines() {
+  QStringList lines;
+  const frmMainW* view = frmMainW::instance();
+  if (!view) return {QStringLiteral("<no image view>")};
+  for (const qxtest::DrawnItem& item : qxtest::PictureItems(view->VSDraw->Picture()))
+    if (item.kind == qxtest::DrawnItem::Line)
+      lines << QStringLiteral("%1,%2 %3,%4").arg(item.from.x()).arg(item.from.y()).arg(item.to.x()).arg(item.to.y());
+  return lines;
+}
+
+// The cards of a saved data file: its lines but the drawing attributes (%).
+QList<QByteArray> cardsOf(const QByteArray& file) {
+  QList<QByteArray> cards = file.split('\n');
+  cards.removeIf([](const QByteArray& line) { return line.startsWith('%'); });
+  return cards;
+}
+
+// The fixture as a line of 1,200 m along x, its profile over the whole length.
+QByteArray longLineFixture() {
+  return changed("Name=\"P2\" x=\"250\"", "Name=\"P2\" x=\"1200\"")
+      .replace("CumulativeDist=\"1250\" E=\"11\"", "CumulativeDist=\"2200\" E=\"11\"");
+}
 
 // What the library holds of a line.
 struct StoredLine {
@@ -270,6 +322,71 @@ class TestRozaZaxmlImport : public QObject {
     int32_t count = 0;
     QCOMPARE(qx().GETVGRDNOTP(entries.data(), &count), 0);
     QCOMPARE(count, 1);
+  }
+
+  // An import over an existing line that fails after the line is stored (a
+  // brake or a point of the profile that cannot be placed on the new
+  // stations): the data set is as before, byte for byte, with its status;
+  // the view shows it also when drawn anew; undo is as it was. A later
+  // import that succeeds is undone by one undo, card for card.
+  void failedImportLeavesTheDataSetAsBefore_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("brake far beyond the line")
+        << changed("<Brake CumulativeDist=\"1090\"", "<Brake CumulativeDist=\"1e13\"")
+        << "累加距離標から測点番号、追加距離が求められない  10000000000000 , 本線";
+    QTest::newRow("profile point far beyond the line")
+        << changed("CumulativeDist=\"1250\" E=\"11\"", "CumulativeDist=\"1e13\" E=\"11\"")
+        << "累加距離標から測点番号、追加距離が求められない  10000000000000 , 本線";
+  }
+  void failedImportLeavesTheDataSetAsBefore() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, failure);
+    Session session;
+    const QString question = QStringLiteral("ライン名 '本線' は既に存在します。処理を継続しデータを更新しますか？");
+    QCOMPARE(session.importAs(longLineFixture(), QStringLiteral("本線")), QStringLiteral("ライン '本線' を読み込みました。"));
+    QVERIFY(frmMainW::instance());
+    const QByteArray before = session.save();
+    QVERIFY(before.contains("1200."));
+    const QStringList drawnBefore = drawnLines();
+    QVERIFY(!drawnBefore.isEmpty());
+    const int32_t status = qx().GETSTATUS();
+    const bool undoBefore = session.window->menuItem(QStringLiteral("mnuundo"))->isEnabled();
+
+    QCOMPARE(session.importAs(file, QStringLiteral("本線"), {MsgAnswer::Ok}), question + u'|' + failure);
+    QCOMPARE(qx().GETSTATUS(), status);
+    QCOMPARE(session.window->menuItem(QStringLiteral("mnuundo"))->isEnabled(), undoBefore);
+    QCOMPARE(drawnLines(), drawnBefore);
+    mnuredraw_Click(*session.window);  // "ｲﾒｰｼﾞﾋﾞｭｰ更新"
+    QCOMPARE(drawnLines(), drawnBefore);
+    QCOMPARE(session.save(), before);
+
+    // The same import that can be placed, then one undo.
+    QCOMPARE(session.importAs(utf8Fixture(), QStringLiteral("本線"), {MsgAnswer::Ok}),
+             question + QStringLiteral("|ライン '本線' を読み込みました。"));
+    QCOMPARE(storedLine(QStringLiteral("本線")).record.x[2], 250.0);
+    QVERIFY(session.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+    session.boxes.clear();
+    session.window->menuItem(QStringLiteral("mnuundo"))->trigger();
+    QCOMPARE(cardsOf(session.save()), cardsOf(before));
+    QCOMPARE(drawnLines(), drawnBefore);
+    QVERIFY2(session.boxes.shown.empty(), qPrintable(session.boxes.texts().join(u'|')));
+  }
+
+  // A line name longer than the 5 bytes of the field is stored cut at a
+  // whole character; the question about an existing line and the report
+  // name the line as stored.
+  void overlongNameIsAskedAboutAsStored() {
+    Session session;
+    QCOMPARE(session.importAs(longLineFixture(), QStringLiteral("本線")), QStringLiteral("ライン '本線' を読み込みました。"));
+    const QByteArray before = session.save();
+    const QString question = QStringLiteral("ライン名 '本線' は既に存在します。処理を継続しデータを更新しますか？");
+    QCOMPARE(session.importAs(utf8Fixture(), QStringLiteral("本線路"), {MsgAnswer::Cancel}), question);
+    QCOMPARE(session.save(), before);
+    QCOMPARE(session.importAs(utf8Fixture(), QStringLiteral(" 本線路"), {MsgAnswer::Ok}),
+             question + QStringLiteral("|ライン '本線' を読み込みました。"));
+    QCOMPARE(lineCount(), 1);
+    QCOMPARE(storedLine(QStringLiteral("本線")).record.x[2], 250.0);
   }
 
   // The type columns of each element's end row.
