@@ -80,9 +80,10 @@ int32_t& output_form() { return PlanView().DxfTarget; }
 
 int32_t BlockIndexOf(const QString& blockName) {
   const DxfSettingsCopy& c = DxfCopy();
-  const QString wanted = blockName.trimmed();
+  // Byte for byte: "    1" (a block the program made) and "1    " are two blocks.
+  const QByteArray wanted = FitAnsi(blockName, kNameBytes);
   for (std::size_t i = 0; i < c.block_no.size() && int32_t(i) <= c.block_count; ++i)
-    if (c.block_no[i].trimmed() == wanted) return int32_t(i);
+    if (FitAnsi(c.block_no[i], kNameBytes) == wanted) return int32_t(i);
   return -1;
 }
 

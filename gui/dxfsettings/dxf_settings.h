@@ -97,7 +97,8 @@ void init_blockarrays();
 
 // The block limit maxbg (at least 0).
 int32_t BlockLimit();
-// The slot of a block's name in the copy's block list, -1 when absent.
+// The slot of a block's name in the copy's block list (the names compared
+// byte for byte as 5-byte fields), -1 when absent.
 int32_t BlockIndexOf(const QString& blockName);
 
 }  // namespace qxgui

@@ -61,6 +61,7 @@ QString AnsiToFixed(const QByteArray& bytes, int chars) {
 }
 
 TextArg TextArg::name(const QString& name) { return TextArg(FitName5(name), kNameSlotBytes); }
+TextArg TextArg::block(const QString& name) { return TextArg(name, kNameSlotBytes); }
 
 QString TextArg::trimmedSlot(int from, int count) const {
   return fromAnsi(bytes_.mid(from - 1, std::clamp(count, 0, std::max(0, size() - (from - 1))))).trimmed();

@@ -46,6 +46,9 @@ class TextArg {
   explicit TextArg(int n) : bytes_(n, ' ') { bytes_.append('\0'); }
   // A 5-byte name (FitName5).
   static TextArg name(const QString& name);
+  // A block name of 5 bytes as it stands: not trimmed, since the blanks in
+  // front of a name the program made ("    1") are part of it.
+  static TextArg block(const QString& name);
 
   char* data() { return bytes_.data(); }
   int size() const { return static_cast<int>(bytes_.size()) - 1; }

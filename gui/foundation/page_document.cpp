@@ -161,12 +161,16 @@ bool PageDocument::PrintWithDialog() {
 
 // ---- Document ----
 
-void PageDocument::StartDoc() {
+void PageDocument::dropPages() {
   closePainter();
   pages_.clear();
   pageLines_.clear();
-  open_ = true;
   shownPage_ = 1;
+}
+
+void PageDocument::StartDoc() {
+  dropPages();
+  open_ = true;
   NewPage();
 }
 
@@ -193,6 +197,13 @@ void PageDocument::EndDoc() {
     return;
   }
   refreshPreview();
+}
+
+void PageDocument::DiscardDoc() {
+  dropPages();
+  open_ = false;
+  emit documentEnded();
+  if (preview_) refreshPreview();
 }
 
 void PageDocument::closePainter() {

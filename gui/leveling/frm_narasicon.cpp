@@ -101,7 +101,7 @@ int frmnarasicon::check_preload(const QString& brigName) {
   };
   if (!LibraryBound()) return refuse();
   const GuiLimits& limits = guiState().limits;
-  qx().USEBRIG(TextArg::name(brigName).data());
+  qx().USEBRIG(TextArg::block(brigName).data());
   QByteArray lineNames(std::max(kLineNameBufferBytes, 5 * limits.maxln), ' ');
   QByteArray lineTexts(std::max(10240, 32 * limits.maxln), ' ');
   std::vector<int32_t> switches(static_cast<size_t>(std::max(limits.maxln, kMostLines)) + 1, 0);
@@ -993,7 +993,7 @@ void frmnarasicon::StoreConditions(int index) {
   if (index == 3) {
     OpenResults(2);
     for (size_t i = 0; i < kPlaneItems; ++i) conditions_.printItems[i] = state_->PlaneItemFlagsSaved[i + 1];
-    qx().USEBRIG(TextArg::name(brigName_).data());
+    qx().USEBRIG(TextArg::block(brigName_).data());
     if (qx().PUTPLANEPRINTCON(conditions_.printItems.data()) < 0)
       ShowMessage(windowTitle(), QStringLiteral("結果表示項目の保存でｴﾗｰが発生しました。"), MsgIcon::Exclamation);
   }
@@ -1009,7 +1009,7 @@ void frmnarasicon::DeleteConditions() {
   if (ShowMessage(windowTitle(), QStringLiteral("ﾃﾞｰﾀを削除します。"), MsgIcon::Exclamation, MsgButtons::YesNo, 2) !=
       MsgAnswer::Yes)
     return;
-  qx().USEBRIG(TextArg::name(brigName_).data());
+  qx().USEBRIG(TextArg::block(brigName_).data());
   if (qx().DELPLANE() < 0) {
     Beep();
     ShowLevelingMessage(23);

@@ -195,7 +195,7 @@ void frmresolt::CalcPlaneResults() {
   int32_t lines = 0, crosses = 0;
   int32_t result = -1;
   if (LibraryBound()) {
-    qx().USEBRIG(TextArg::name(brigName_).data());
+    qx().USEBRIG(TextArg::block(brigName_).data());
     // The library's order: provisional thickness, camber correction,
     // adjusting thickness, road height, provisional surface, girder surface.
     result = qx().CALCPLANE(r.GirderGradient.data(), &lines, &crosses, lineNames.data(), crossNames.data(),
@@ -453,7 +453,7 @@ void frmresolt::Command3_Click(int index) {
         for (size_t i = 0; i < kPlaneItems; ++i) items[i] = flags[i + 1];
         int32_t stored = -1;
         if (LibraryBound()) {
-          qx().USEBRIG(TextArg::name(brigName_).data());
+          qx().USEBRIG(TextArg::block(brigName_).data());
           stored = qx().PUTPLANEPRINTCON(items.data());
         }
         if (stored < 0) {

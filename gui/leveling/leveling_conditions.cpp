@@ -82,7 +82,7 @@ int32_t ReadPlaneConditions(const QString& block, PlaneConditions& c) {
   for (size_t n = 0; n < 4; ++n) names[n] = Pack(c.conditionNames[n]);
   QByteArray camberCrosses = Pack(c.camberCrosses);
   PlaneConditions read = c;
-  qx().USEBRIG(TextArg::name(block).data());
+  qx().USEBRIG(TextArg::block(block).data());
   const int32_t result = qx().GETPLANE(
       axisLines.data(), axisCrosses.data(), &read.rangeCount, rangeLines.data(), rangeCrosses.data(),
       read.rangePavement.data(), read.rangeMinThickness.data(), &read.conditionCount, read.conditionTypes.data(),
@@ -111,7 +111,7 @@ int32_t WritePlaneConditions(const QString& block, const PlaneConditions& c) {
   std::array<QByteArray, 4> names;
   for (size_t n = 0; n < 4; ++n) names[n] = Pack(c.conditionNames[n]);
   const QByteArray camberCrosses = Pack(c.camberCrosses);
-  qx().USEBRIG(TextArg::name(block).data());
+  qx().USEBRIG(TextArg::block(block).data());
   return qx().PUTPLANE(axisLines.constData(), axisCrosses.constData(), &c.rangeCount, rangeLines.constData(),
                        rangeCrosses.constData(), c.rangePavement.data(), c.rangeMinThickness.data(),
                        &c.conditionCount, c.conditionTypes.data(), names[0].constData(), names[1].constData(),

@@ -165,7 +165,7 @@ frmNewTextEdit* ResultWindowOf(const MDIForm1& window) { return qobject_cast<frm
 void RunVariousList(MDIForm1& window, int32_t& status) {
   const MDIForm1::VariousListRequest& request = window.VariousList;
   const auto chooseBlock = [](const QString& name) {
-    if (qx().USEBRIG(TextArg::name(name).data()) == 0) return true;
+    if (qx().USEBRIG(TextArg::block(name).data()) == 0) return true;
     SetBusyCursor(0);
     return false;
   };

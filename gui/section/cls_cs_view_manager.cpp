@@ -74,7 +74,8 @@ void clsCsViewManager::print_crip_objVS_SEC(PageDocument& DrawCtl, float varScal
   const auto fail = [&] {
     if (fontSaved) DrawCtl.setFontName(savedFont);
     ShowMessage(QStringLiteral("断面ﾋﾞｭｰ"), QStringLiteral("断面ビューが描画出来ません。"), MsgIcon::Exclamation);
-    if (DrawCtl.isOpen()) DrawCtl.EndDoc();
+    // Nothing was drawn: no blank page stays to be saved, printed or copied.
+    DrawCtl.DiscardDoc();
     // The plan view redrawn for the layout the request gave its window,
     // without an undo snapshot, the recording as it was. Only the window:
     // the drawing keeps its frame, turn, centre and scale (a refresh of the

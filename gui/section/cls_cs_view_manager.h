@@ -48,7 +48,8 @@ class clsCsViewManager : public QObject {
   void draw_SECimageview();
   // Draws the section view as a new document of DrawCtl at 1:varScale
   // (automatic when 0 or less, or equal to the fitted scale); rtScale gets
-  // the scale used. A drawing of no size shows "断面ビューが描画出来ません。".
+  // the scale used. A drawing of no size shows "断面ビューが描画出来ません。"
+  // and leaves DrawCtl without a page.
   void print_crip_objVS_SEC(PageDocument& DrawCtl, float varScale, float& rtScale);
   // The plan view window's layout (its 840 / 1755 / 32767 twip clamps).
   void csview_resize(frmMainW& form);

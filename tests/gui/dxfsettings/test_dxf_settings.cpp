@@ -638,6 +638,21 @@ class TestDxfSettings : public QObject {
     }
   }
 
+  // A block's table is found by the whole 5-byte name: the blanks of a
+  // name the program made ("    1") tell it from a name of the file ("1    ").
+  void tableBlocksFoundByTheirWholeName() {
+    DxfSettingsCopy& c = DxfCopy();
+    const DxfSettingsCopy kept = c;
+    c.block_no = {QStringLiteral("(@Z@)"), QStringLiteral("1    "), QStringLiteral("    1"), QStringLiteral("  1  ")};
+    c.block_count = 3;
+    const struct {
+      const char* name;
+      int32_t index;
+    } cases[] = {{"(@Z@)", 0}, {"1    ", 1}, {"    1", 2}, {"  1  ", 3}, {"1", 1}, {"   1 ", -1}};
+    for (const auto& k : cases) QCOMPARE(BlockIndexOf(QString::fromLatin1(k.name)), k.index);
+    c = kept;
+  }
+
   void fileNames() {
     struct Case {
       const char* path;

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,10 @@
 #include <vector>
 
 #include "all_forms.h"
+#include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
 #include "definition_session.h"
+#include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
 #include "foundation/file_dialog.h"
 #include "foundation/gui_state.h"
@@ -42,6 +45,8 @@
 #include "leveling/frm_resolt.h"
 #include "leveling/leveling_conditions.h"
 #include "mainwindow/mdi_form1.h"
+#include "results/frm_new_text_edit.h"
+#include "results/result_requests.h"
 
 using namespace qxgui;
 
@@ -65,9 +70,9 @@ struct Stored {
   double camberValues[3] = {};
   int32_t result = -1;
 };
-Stored readStored() {
+Stored readStored(const QString& block = kBlock) {
   Stored s;
-  qx().USEBRIG(TextArg::name(kBlock).data());
+  qx().USEBRIG(TextArg(block, 5).data());
   s.result = qx().GETPLANE(s.axisLines.data(), s.axisCrosses.data(), &s.rangeCount, s.rangeLines.data(),
                            s.rangeCrosses.data(), s.pavement, s.minimum, &s.conditionCount, s.kinds, s.names[0].data(),
                            s.names[1].data(), s.names[2].data(), s.names[3].data(), s.thickness, s.gradient, s.items,
@@ -87,14 +92,14 @@ struct Computed {
   QString line(int i) const { return QString::fromLatin1(lineNames.mid(5 * (i - 1), 5)); }
   QString cross(int j) const { return QString::fromLatin1(crossNames.mid(5 * (j - 1), 5)); }
 };
-Computed compute() {
+Computed compute(const QString& block = kBlock) {
   Computed c;
   c.maxln = guiState().limits.maxln;
   const int32_t maxcr = guiState().limits.maxcr;
   c.lineNames = QByteArray(5 * c.maxln + 1, ' ');
   c.crossNames = QByteArray(5 * maxcr + 1, ' ');
   for (auto& t : c.tables) t.assign(static_cast<size_t>(c.maxln) * static_cast<size_t>(maxcr), 0);
-  qx().USEBRIG(TextArg::name(kBlock).data());
+  qx().USEBRIG(TextArg(block, 5).data());
   qx().CALCPLANE(c.gradients, &c.lines, &c.crosses, c.lineNames.data(), c.crossNames.data(), c.tables[0].data(),
                  c.tables[1].data(), c.tables[2].data(), c.tables[3].data(), c.tables[4].data(), c.tables[5].data());
   return c;
@@ -135,17 +140,30 @@ struct Session : qxtest::DefinitionSession {
     SetFileDialogHandler(previous);
     boxes.clear();
   }
-  // 均しｺﾝｸﾘｰﾄ厚の計算..., the basic block and ブロック選択: the dialog, or null.
-  frmnarasicon* open() {
+  // 均しｺﾝｸﾘｰﾄ厚の計算...: the block list, or null.
+  frmBlockSelect* blockList() {
     settle();
-    auto* select = qobject_cast<frmBlockSelect*>(openFromMenu(QStringLiteral("mnu_avrcon"), QStringLiteral("frmBlockSelect")));
-    if (!select) return nullptr;
+    return qobject_cast<frmBlockSelect*>(openFromMenu(QStringLiteral("mnu_avrcon"), QStringLiteral("frmBlockSelect")));
+  }
+  // A click on the block of row `row` of the list (0 the basic block).
+  static void pick(frmBlockSelect* select, int row) {
     QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 2)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 2)).center());
+  }
+  // ブロック選択 on the block chosen: the dialog, or null.
+  static frmnarasicon* chosen(frmBlockSelect* select) {
     qxtest::clickOn(select->Command1[1]);
     auto* form = qobject_cast<frmnarasicon*>(OpenPerBlockDialog(QStringLiteral("frmnarasicon")));
     if (form) qxtest::showActive(form);
     return form;
+  }
+  // 均しｺﾝｸﾘｰﾄ厚の計算..., the block of row `row` (0 the basic block) and
+  // ブロック選択: the dialog, or null.
+  frmnarasicon* open(int row = 0) {
+    frmBlockSelect* select = blockList();
+    if (!select) return nullptr;
+    pick(select, row);
+    return chosen(select);
   }
 };
 
@@ -662,6 +680,92 @@ class TestLeveling : public QObject {
     QCOMPARE(form->Text30[1]->text(), QString());
     QCOMPARE(form->vaSpread1->text(1, 1), QString());
     QCOMPARE(form->State().PlaneConditionsValid, int16_t(0));
+  }
+
+  // Blocks the program names (a number right-aligned in five columns) on the
+  // road of bridge_blocks.qxa, each with the basic block's output range: the
+  // file's block "    1" and a copy of the basic block made with
+  // ブロックコピー. The dialog opens on the block, its conditions are stored
+  // in it, and the results window and the printed list are the block's.
+  void blocksNamedByTheProgram() {
+    const struct {
+      const char* what;
+      std::function<void(frmBlockSelect*)> choose;
+      const char* block;
+      const char* title;
+      int row;  // of the block in the list
+    } cases[] = {
+        {"block of the file", [](frmBlockSelect* select) { Session::pick(select, 1); }, "    1", "BLOCK ONE", 1},
+        {"copy of the basic block",
+         [](frmBlockSelect* select) {
+           Session::pick(select, 0);
+           QTimer::singleShot(0, [] {
+             auto* dialog = qobject_cast<frmBlockName*>(QApplication::activeModalWidget());
+             if (!dialog) return;
+             qxtest::typeInto(dialog->txtBlockName, QStringLiteral("BASIC COPY"));
+             dialog->cmdOK->click();
+           });
+           select->Command1[3]->click();
+         },
+         "    4", "BASIC COPY", 4},
+    };
+    QFile road(qxtest::testData(QStringLiteral("bridge_blocks.qxa")));
+    QVERIFY(road.open(QIODevice::ReadOnly));
+    const QByteArray blocks = road.readAll();
+    for (const auto& c : cases) {
+      Session s;
+      s.openData(blocks);
+      frmBlockSelect* select = s.blockList();
+      QVERIFY2(select, c.what);
+      c.choose(select);
+      frmnarasicon* form = Session::chosen(select);
+      QVERIFY2(form, qPrintable(QString::fromUtf8(c.what) + s.boxes.texts().join('|')));
+      QCOMPARE(form->BrigName(), QString::fromLatin1(c.block));
+      typeAxisAndRange(form);
+      typeThreePoints(form);
+      qxtest::clickOn(form->Command2[3]);
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      // Stored in the block chosen, not in the basic block.
+      const Stored st = readStored(QString::fromLatin1(c.block));
+      QCOMPARE(st.conditionCount, 3);
+      QCOMPARE(st.names[0], nameSlots({"G1", "G2", "CL"}));
+      QCOMPARE(readStored().conditionCount, 0);
+      // The results of the three points: the thickness typed where it was
+      // given, the road heights of the block's calculation.
+      frmresolt* result = form->ResultWindow();
+      QVERIFY2(result && result->isVisible(), c.what);
+      for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
+      result->Command3[3]->click();
+      const ResultGrid* grid = result->Grid1;
+      QCOMPARE(grid->text(2, 0), QStringLiteral("P20  "));
+      QCOMPARE(grid->text(0, 4), QStringLiteral("G1   "));
+      QCOMPARE(grid->text(2, 5), QStringLiteral("0.1000"));
+      QCOMPARE(grid->text(6, 8), QStringLiteral("0.1200"));
+      const Computed computed = compute(QString::fromLatin1(c.block));
+      QCOMPARE(computed.crosses, 5);
+      QCOMPARE(grid->text(3, 1), TenThousandthsText(computed.at(3, 1, 2)));
+      // 印刷: the list of the block, under its title, with its range.
+      result->Command3[2]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      frmNewTextEdit* list = ResultWindowOf(*s.window);
+      QVERIFY2(list && list->isVisible(), c.what);
+      QFile copy(list->ListTextCopyPath());
+      QVERIFY(copy.open(QIODevice::ReadOnly));
+      const QString text = fromAnsi(copy.readAll());
+      QVERIFY2(text.contains(QStringLiteral("均しコンクリート")), qPrintable(text));
+      QVERIFY2(text.contains(QStringLiteral("ブロック     ") + QString::fromLatin1(c.title)), qPrintable(text));
+      QVERIFY2(text.contains(QStringLiteral("判断範囲  ライン LL    ～ RR      クロス P20   ～ P28")), qPrintable(text));
+      qxtest::clickOn(form->Command2[1]);
+      // Opened again on the block: its conditions; 削除 removes them.
+      form = s.open(c.row);
+      QVERIFY2(form, c.what);
+      QCOMPARE(form->Combo1->currentIndex(), 4);
+      QCOMPARE(form->Text30[3]->text(), QStringLiteral("CL"));
+      s.boxes.answers = {MsgAnswer::Yes};
+      qxtest::clickOn(form->Command2[2]);
+      QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀを削除します。")});
+      QCOMPARE(readStored(QString::fromLatin1(c.block)).conditionCount, 0);
+    }
   }
 
   void rowMenuKeepsOneToFiveRanges() {

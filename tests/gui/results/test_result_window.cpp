@@ -281,6 +281,15 @@ class TestResultWindow : public QObject {
          {},
          "section.pdf",
          nullptr},
+        {"section view of sections of no size",
+         [](ResultSession& s) {
+           s.openEdited(QStringLiteral("section_road.qxa"), {{"LPRT L1   CL   L2", "LPRT CL"}});
+           s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+         },
+         "断面表示",
+         {QStringLiteral("断面ビューが描画出来ません。")},
+         nullptr,
+         nullptr},
         {"list in the preview", [&](ResultSession& s) { list(s, true); }, "結果一覧表詳細表示", {}, "list.txt",
          "SECOND LINE"},
         {"list in the fast display", [&](ResultSession& s) { list(s, false); }, "結果一覧表詳細表示", {}, "fast.txt",

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +35,8 @@
 #include "mainwindow/mdi_form1.h"
 #include "picture_log.h"
 #include "planinput/frm_control.h"
+#include "results/frm_new_text_edit.h"
+#include "results/result_requests.h"
 #include "wizard/assign_dialogs.h"
 #include "wizard/frm_model_wizard.h"
 
@@ -671,6 +675,29 @@ class TestModelWizard : public QObject {
     QVERIFY(!Session::wizard());
     QCOMPARE(s.window->VariousList.kind, 2);
     QCOMPARE(s.window->VariousList.name, QStringLiteral("    1"));
+  }
+
+  // 座標リスト作成 of a block the program named ("    1", a number
+  // right-aligned in five columns) gives its crossing tables as the basic
+  // block's list of the same output range does (bridge_blocks.qxa).
+  void coordinateListOfANumberedBlock() {
+    QMap<QString, qsizetype> tables;
+    for (const char* block : {"(@Z@)", "    1"}) {
+      Session s(QStringLiteral("bridge_blocks.qxa"));
+      frmModelWizard* form = s.open("frmUtidasi", block);
+      QVERIFY2(form, block);
+      form->cmdDrawGrid[0]->click();
+      Session::settle();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      frmNewTextEdit* result = ResultWindowOf(*s.window);
+      QVERIFY2(result && result->isVisible(), block);
+      QFile copy(result->ListTextCopyPath());
+      QVERIFY(copy.open(QIODevice::ReadOnly));
+      const QString list = fromAnsi(copy.readAll());
+      tables[QString::fromLatin1(block)] = list.count(QStringLiteral("交点計算結果"));
+    }
+    QVERIFY(tables[QStringLiteral("(@Z@)")] > 0);
+    QCOMPARE(tables[QStringLiteral("    1")], tables[QStringLiteral("(@Z@)")]);
   }
 
   void sectionViewRefusesFolds() {
