@@ -7,14 +7,19 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
 
 #include "all_forms.h"
+#include "heights/frm_fhkijun.h"
+#include "heights/frm_fhkoubai.h"
+#include "heights/frm_fhodan1.h"
 #include "heights_editor_session.h"
 #include "tree/frm_treeview.h"
+#include "verticalinput/frm_jyudan.h"
 #include "viewtools/frm_line_rename.h"
 
 using namespace qxgui;
@@ -124,6 +129,62 @@ class TestHeightsWhileOpen : public QObject {
       clickOn(list->Command1[1]);
       qxtest::DefinitionSession::settle();
       QVERIFY(qxtest::lockFree());
+    }
+  }
+
+  // The section editor's setting dialogs hide the editor, and the reference
+  // editor and the slope grid hide the choice that opens them: each is in
+  // front of the main window after a click into the plan view.
+  void itsSettingDialogsStayInFrontOfTheMainWindow() {
+    const struct {
+      const char* what;
+      int step;      // of the section editor
+      int position;  // made current there
+      std::function<QWidget*(frmSection*)> open;
+    } cases[] = {
+        {"縦断基準", 2, 3,
+         [](frmSection* editor) -> QWidget* {
+           clickOn(editor->cmdjyudansettei);
+           return qxtest::shownForm<FRM_FHKIJUN>();
+         }},
+        {"縦断基準 › 縦断線形摺り付け", 2, 3,
+         [](frmSection* editor) -> QWidget* {
+           clickOn(editor->cmdjyudansettei);
+           auto* choice = qxtest::shownForm<FRM_FHKIJUN>();
+           if (!choice) return nullptr;
+           clickOn(choice->Option1[1]);
+           clickOn(choice->Command2);
+           return qxtest::shownForm<frmJyudan>();
+         }},
+        {"勾配、立ち上り", 3, 2,
+         [](frmSection* editor) -> QWidget* {
+           clickOn(editor->cmdkoubaisettei);
+           return qxtest::shownForm<frm_fhkoubai>();
+         }},
+        {"勾配、立ち上り › 勾配入力", 3, 2,
+         [](frmSection* editor) -> QWidget* {
+           clickOn(editor->cmdkoubaisettei);
+           auto* slope = qxtest::shownForm<frm_fhkoubai>();
+           if (!slope) return nullptr;
+           clickOn(slope->Option1[2]);
+           clickOn(slope->Command2);
+           return qxtest::shownForm<frm_fhOdan1>();
+         }},
+    };
+    for (const auto& c : cases) {
+      Session session;
+      frm_odangroup* list = session.openList();
+      QVERIFY(list);
+      frmSection* editor = session.modify(list);
+      QVERIFY(editor);
+      for (int step = 1; step < c.step; ++step) clickOn(editor->cmdNext);
+      qxtest::pickPosition(editor, c.position);
+      QWidget* form = c.open(editor);
+      QVERIFY2(form, c.what);
+      session.activatePlanView();
+      QVERIFY2(form->isVisible(), c.what);
+      const QString why = qxtest::NotKeptAbove(form, session.window.get());
+      QVERIFY2(why.isEmpty(), qPrintable(QString::fromUtf8(c.what) + QStringLiteral(": ") + why));
     }
   }
 
