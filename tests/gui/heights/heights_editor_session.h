@@ -140,17 +140,23 @@ inline void deleteTheFirstSection(HeightsSession& session, qxgui::frmSection* ed
   clickOn(editor->cmdSecDelete);
 }
 
+// The editor's steps gone through from the first: "次へ" twice, "完了" and
+// its question answered with OK; the list is shown again.
+inline void finishSteps(HeightsSession& session, qxgui::frmSection* editor) {
+  clickOn(editor->cmdNext);
+  clickOn(editor->cmdNext);
+  session.boxes.answers = {qxgui::MsgAnswer::Ok};
+  clickOn(editor->cmdNext);
+  DefinitionSession::settle();
+}
+
 // Group 1 modified: its left curb deleted, "完了" and OK. True when the list
 // is shown again and the working set holds the group, not yet confirmed.
 inline bool finishGroupOneWithoutItsCurb(HeightsSession& session, qxgui::frm_odangroup* list) {
   qxgui::frmSection* editor = session.modify(list);
   if (!editor) return false;
   deleteTheFirstSection(session, editor);
-  clickOn(editor->cmdNext);
-  clickOn(editor->cmdNext);
-  session.boxes.answers = {qxgui::MsgAnswer::Ok};
-  clickOn(editor->cmdNext);
-  DefinitionSession::settle();
+  finishSteps(session, editor);
   return list->isVisible() && !qxgui::frmSection::instance() && qxgui::qx().GETVGCGCHANGEFLAG() == 1;
 }
 

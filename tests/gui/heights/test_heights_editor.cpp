@@ -412,11 +412,7 @@ class TestHeightsEditor : public QObject {
     clickOn(editor->cmdCarLaneInsert);
     QCOMPARE(shownBoxes(editor, 6), (QStringList{"SL", "LL", "", "CL", "RR", "<hidden>"}));
     qxtest::typeLine(editor, 3, QStringLiteral("G1"));
-    clickOn(editor->cmdNext);
-    clickOn(editor->cmdNext);
-    session.boxes.answers = {MsgAnswer::Ok};
-    clickOn(editor->cmdNext);
-    qxtest::DefinitionSession::settle();
+    qxtest::finishSteps(session, editor);
     clickOn(list->Command1[0]);
     qxtest::DefinitionSession::settle();
     const qxtest::StoredGroup g = qxtest::storedGroup(1);

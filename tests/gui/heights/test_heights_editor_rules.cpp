@@ -409,11 +409,7 @@ class TestHeightsEditorRules : public QObject {
     list = session.openList();
 
     frmSection* editor = session.modify(list);
-    clickOn(editor->cmdNext);
-    clickOn(editor->cmdNext);
-    session.boxes.answers = {MsgAnswer::Ok};
-    clickOn(editor->cmdNext);
-    qxtest::DefinitionSession::settle();
+    qxtest::finishSteps(session, editor);
     session.boxes.clear();
     session.boxes.answers = {MsgAnswer::Cancel};
     list->close();

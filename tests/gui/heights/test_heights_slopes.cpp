@@ -194,7 +194,8 @@ class TestHeightsSlopes : public QObject {
     QVERIFY(session.openThirdStep());
     frm_fhOdan1* form = session.openSlopeGrid(2);
     QVERIFY(form && form->isVisible());
-    auto* slope = qxtest::shownForm<frm_fhkoubai>();
+    // Hidden behind the grid: the main window owns it.
+    auto* slope = session.window->findChild<frm_fhkoubai*>();
     QVERIFY(slope && !slope->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("横断勾配"));
     QCOMPARE(form->Label4[1]->text(), QStringLiteral("左側ライン名:"));
@@ -262,7 +263,8 @@ class TestHeightsSlopes : public QObject {
     QVERIFY(session.openThirdStep());
     frm_fhOdan1* form = session.openSlopeGrid(2);
     QVERIFY(form);
-    auto* slope = qxtest::shownForm<frm_fhkoubai>();
+    auto* slope = session.window->findChild<frm_fhkoubai*>();
+    QVERIFY(slope);
     typeRow(form, 1, QStringLiteral("10\t\t0\t2"));
     typeRow(form, 2, QStringLiteral("20\t\t0\t-4"));
     typeRow(form, 3, QStringLiteral("30\t\t0\t1"));

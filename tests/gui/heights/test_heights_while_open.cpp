@@ -242,11 +242,7 @@ class TestHeightsWhileOpen : public QObject {
     qxtest::typeLine(editor, 3, QStringLiteral("CL"));
     clickOn(editor->cmdCarLaneInsert);
     qxtest::typeLine(editor, 3, QStringLiteral("G1"));
-    clickOn(editor->cmdNext);
-    clickOn(editor->cmdNext);
-    session.boxes.answers = {MsgAnswer::Ok};
-    clickOn(editor->cmdNext);
-    qxtest::DefinitionSession::settle();
+    qxtest::finishSteps(session, editor);
     QVERIFY(list->isVisible());
 
     session.boxes.clear();
