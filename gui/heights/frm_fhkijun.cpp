@@ -20,6 +20,7 @@
 #include "heights/height_module.h"
 #include "heights/heights_state.h"
 #include "heights/working_set_profiles.h"
+#include "mainwindow/mdi_form1.h"
 #include "verticalinput/frm_jyudan.h"
 
 namespace qxgui {
@@ -50,8 +51,8 @@ bool Same(QString a, QString b) { return HEIGHT::same_name(a, b) != 0; }
 
 }  // namespace
 
-FRM_FHKIJUN::FRM_FHKIJUN(frmSection* editor)
-    : QWidget(editor, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+FRM_FHKIJUN::FRM_FHKIJUN(QWidget* owner, frmSection* editor)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       editor_(editor) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("FRM_FHKIJUN"));
@@ -227,7 +228,8 @@ void FRM_FHKIJUN::Command2_Click() {
   }
   SetBusyCursor(11);
   hide();
-  auto* form = new frmJyudan(this, std::make_unique<WorkingSetProfiles>(this));
+  // Owned by the main window: this choice is hidden until it closes.
+  auto* form = new frmJyudan(MDIForm1::instance(), std::make_unique<WorkingSetProfiles>(this));
   form->show();
   form->raise();
   form->activateWindow();

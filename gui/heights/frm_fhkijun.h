@@ -29,7 +29,7 @@ class FRM_FHKIJUN : public QWidget {
   Q_OBJECT
 
  public:
-  explicit FRM_FHKIJUN(frmSection* editor);
+  FRM_FHKIJUN(QWidget* owner, frmSection* editor);
 
   // ---- Controls ----
   std::array<QRadioButton*, 4> Option1{};  // 1 .. 3

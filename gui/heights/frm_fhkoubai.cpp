@@ -25,6 +25,7 @@
 #include "heights/frm_section.h"
 #include "heights/height_module.h"
 #include "heights/heights_state.h"
+#include "mainwindow/mdi_form1.h"
 
 namespace qxgui {
 namespace {
@@ -53,8 +54,8 @@ QString KoubaiNumberText(double value) { return QString::number(value, 'g', 15);
 
 }  // namespace
 
-frm_fhkoubai::frm_fhkoubai(frmSection* editor)
-    : QWidget(editor, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+frm_fhkoubai::frm_fhkoubai(QWidget* owner, frmSection* editor)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       editor_(editor) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_fhkoubai"));
@@ -299,7 +300,8 @@ void frm_fhkoubai::Command2_Click() {
   }
   s.WizSectionIndex = static_cast<int16_t>(SectionIndex);
   hide();
-  auto* grid = new frm_fhOdan1(this);
+  // Owned by the main window: this choice is hidden until it closes.
+  auto* grid = new frm_fhOdan1(MDIForm1::instance(), this);
   grid->show();
   grid->raise();
   grid->activateWindow();

@@ -32,7 +32,7 @@ class frm_fhkoubai : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frm_fhkoubai(frmSection* editor);
+  frm_fhkoubai(QWidget* owner, frmSection* editor);
 
   // ---- Controls ----
   QGroupBox* Frame1 = nullptr;

@@ -73,8 +73,8 @@ ProfileGridLayout SlopeGridLayout() {
 
 }  // namespace
 
-frm_fhOdan1::frm_fhOdan1(QWidget* choice)
-    : QWidget(choice, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+frm_fhOdan1::frm_fhOdan1(QWidget* owner, QWidget* choice)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       choice_(choice) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_fhOdan1"));

@@ -30,7 +30,7 @@ class frm_fhOdan1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit frm_fhOdan1(QWidget* choice);
+  frm_fhOdan1(QWidget* owner, QWidget* choice);
 
   // Grid columns.
   static constexpr int kStationColumn = 1, kSectionColumn = 2, kSingleColumn = 3, kSlopeColumn = 4, kVclColumn = 5,

@@ -364,7 +364,10 @@ void frm_odangroup::ModifyGroup() {
   take_group_record();
   s.WizTemplateFlag = 0;
   SetBusyCursor(11);
-  auto* editor = new frmSection(this, this);
+  // Owned by the main window, as the editor of a new group is: the list is
+  // hidden while the editor is open, and a window owned by a hidden one falls
+  // behind the main window at the first click into the plan view.
+  auto* editor = new frmSection(MDIForm1::instance(), this);
   editor->show();
   editor->raise();
   editor->activateWindow();
@@ -400,7 +403,7 @@ void frm_odangroup::Command2_Click(int index) {
       }
       SetBusyCursor(11);
       s.SelectedGroupPos = SelectedRow;
-      auto* input = new frm_ognameinput(this, Label1[static_cast<size_t>(SelectedRow)]->text());
+      auto* input = new frm_ognameinput(MDIForm1::instance(), this, Label1[static_cast<size_t>(SelectedRow)]->text());
       input->show();
       input->activateWindow();
       break;
@@ -418,7 +421,7 @@ void frm_odangroup::Command2_Click(int index) {
       s.NewGroupFlag = -1;
       s.CurrentGroupHeader = {0, name.leftJustified(32, QLatin1Char(' '))};
       SetBusyCursor(11);
-      auto* templ = new frmNewCross(this, this);
+      auto* templ = new frmNewCross(MDIForm1::instance(), this);
       templ->show();
       templ->activateWindow();
       break;
@@ -591,8 +594,8 @@ bool frm_odangroup::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- The name input ----
 
-frm_ognameinput::frm_ognameinput(frm_odangroup* parentForm, const QString& name)
-    : QWidget(parentForm, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+frm_ognameinput::frm_ognameinput(QWidget* owner, frm_odangroup* parentForm, const QString& name)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       ParentForm(parentForm) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frm_ognameinput"));

@@ -95,12 +95,13 @@ class frm_odangroup : public QWidget {
 };
 
 // frm_ognameinput ("横断ｸﾞﾙｰﾌﾟ名称入力"): the new name of the group at
-// SelectedGroupPos.
+// SelectedGroupPos. Owned by the main window (owner), since the list
+// (parentForm) hides while it is open.
 class frm_ognameinput : public QWidget {
   Q_OBJECT
 
  public:
-  frm_ognameinput(frm_odangroup* parentForm, const QString& name);
+  frm_ognameinput(QWidget* owner, frm_odangroup* parentForm, const QString& name);
 
   QPointer<frm_odangroup> ParentForm;
   QLineEdit* Text1 = nullptr;

@@ -24,14 +24,15 @@ void OpenHeightsEditor(QWidget* owner) {
 
 void RegisterHeightsForms(MDIForm1& window) {
   window.registerDialog(QStringLiteral("mnu_height"), OpenHeightsEditor);
-  // The section editor's setting dialogs, each owned by the editor.
+  // The section editor's setting dialogs. The editor hides while one is
+  // open, so each is owned by the main window and stays in front of it.
   const auto open = [](QWidget* dialog) {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
   };
-  frmSection::openReferenceChoice() = [open](frmSection* editor) { open(new FRM_FHKIJUN(editor)); };
-  frmSection::openSlopeChoice() = [open](frmSection* editor) { open(new frm_fhkoubai(editor)); };
+  frmSection::openReferenceChoice() = [open](frmSection* editor) { open(new FRM_FHKIJUN(MDIForm1::instance(), editor)); };
+  frmSection::openSlopeChoice() = [open](frmSection* editor) { open(new frm_fhkoubai(MDIForm1::instance(), editor)); };
   // The data tree's heights leaf opens the group at its position.
   window.OpenOdan = [](int32_t position) {
     if (gEditor) gEditor->OpenOdan(int16_t(position));

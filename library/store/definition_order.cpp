@@ -7,6 +7,7 @@
 #include "store/store_area.h"
 #include "base/fixcol.h"
 #include "store/name_fields.h"
+#include "store/heights_items.h"
 #include "store/output_range.h"
 #include "base/unit_files.h"
 
@@ -133,11 +134,12 @@ ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePai
   return place;
 }
 
-void dordermsg(const NamePair& deleted, int32_t referencingCategory, std::string_view referencingName) {
+void dordermsg(const NamePair& deleted, int32_t referencingCategory, std::string_view referencingName,
+               std::string_view refused) {
   const bool named = referencingCategory == kCategoryLine || referencingCategory == kCategoryCross;
   const std::string text = deleteLabel(deleted.kind, deleted.name) + cp932(" は ") +
                            deleteLabel(referencingCategory, named ? referencingName : "     ") +
-                           cp932(" で参照されているので消せません。");
+                           cp932(" で参照されているので") + cp932(refused);
   const std::string fitted = fixcol::padText(text, 80);
   const std::string_view shown = fixcol::trimRight(fitted);
   IW_MSGBOX(shown, int32_t(shown.size()));
@@ -150,6 +152,13 @@ int32_t dchange(const StoreChange& change) {
   dunique(references);
   if (change.deletes) references.clear();
 
+  if (change.deletes) {
+    for (const NamePair& pair : change.defines) {
+      if (!lockedHeightsRefer(pair)) continue;
+      dordermsg(pair, kCategoryHeights, "     ");
+      return refuse("");
+    }
+  }
   const ItemPlace place = dwhere(change.defines, references);
   if (!place.reachedEnd) return refuse("");
   if (change.deletes && place.before != kNoPlace) {

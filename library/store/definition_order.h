@@ -48,8 +48,10 @@ bool findDefinition(const NamePair& pair, StoreItem& item);
 void dsetrewrite(bool on);
 
 // Shows the refusal of a delete: the deleted pair is referred to by an item
-// of the category (its name for lines and crosses).
-void dordermsg(const NamePair& deleted, int32_t referencingCategory, std::string_view referencingName);
+// of the category (its name for lines and crosses). `refused` (UTF-8) ends
+// the text: what cannot be done to the pair.
+void dordermsg(const NamePair& deleted, int32_t referencingCategory, std::string_view referencingName,
+               std::string_view refused = "消せません。");
 
 // Copies the output-range item just read while OutputRangeRewrite is on.
 void dwrite2();

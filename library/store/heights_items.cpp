@@ -1,5 +1,6 @@
 #include "store/heights_items.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,18 @@ int32_t withHeightsLocked(const std::function<int32_t()>& work) {
   if (result == 0) result = work();
   const int32_t released = UNLOCKVGCG();
   return result != 0 ? result : released;
+}
+
+bool lockedHeightsRefer(const NamePair& pair) {
+  if (heights().lockFlag == 0) return false;
+  std::vector<NamePair> references;
+  std::string_view lastTag;
+  const std::vector<std::string> cards = heightsCards();
+  for (const std::string& card : cards) {
+    appendCardReferences(card, lastTag, references);
+    lastTag = std::string_view(card).substr(0, 5);
+  }
+  return std::find(references.begin(), references.end(), pair) != references.end();
 }
 
 int32_t findVerticalLine(const Text5& name) {

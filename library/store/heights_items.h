@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/fixed_text.h"
+#include "store/store_area.h"
 
 namespace qx {
 
@@ -33,6 +34,12 @@ int32_t GETVGCGCHANGEFLAG();
 // held; otherwise takes the lock, loads, runs `work` after a successful load
 // and releases. The load's or the work's result when nonzero, else 0.
 int32_t withHeightsLocked(const std::function<int32_t()>& work);
+
+// While the heights editor holds the lock: whether its working set (what
+// its store will write) refers to the line or cross. The store's own heights
+// item may differ until then, so a delete or a rename of such a name would
+// leave the working set naming what no longer exists.
+bool lockedHeightsRefer(const NamePair& pair);
 
 // Number of the first vertical line of the name, 0 when there is none.
 int32_t findVerticalLine(const Text5& name);

@@ -10,6 +10,7 @@
 #include "base/cp932.h"
 #include "store/store_area.h"
 #include "store/definition_order.h"
+#include "store/heights_items.h"
 #include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
@@ -78,6 +79,13 @@ int32_t RENAMELINECROS(int32_t kind, const std::string& oldName, const std::stri
   if (knownToCalculation(kind, newName) || definedInStore(kind, newName)) {
     showNameMessage(newName, " は既に存在します。");
     return -2;
+  }
+
+  // The open heights editor would store its working set with the old name.
+  const NamePair renamed{kind, oldName};
+  if (lockedHeightsRefer(renamed)) {
+    dordermsg(renamed, kCategoryHeights, "     ", "名前を変更できません。");
+    return -1;
   }
 
   StoreArea& s = storeArea();

@@ -2,6 +2,7 @@
 // The session of the heights editor's tests: the main window with the
 // heights editor and the line dialogs registered, a data file opened as a
 // user opens it, and helpers that read what the library holds.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,15 +26,17 @@
 
 namespace qxtest {
 
+// The line dialogs and the heights editor.
+inline void RegisterHeightsInput(qxgui::MDIForm1& window) {
+  qxgui::RegisterPlanInputForms(window);
+  qxgui::RegisterHeightsForms(window);
+}
+
 struct HeightsSession : DefinitionSession {
   explicit HeightsSession(const QString& dataFile = QStringLiteral("heights.qxa"),
-                          const std::function<void()>& prepare = {})
-      : DefinitionSession(
-            [](qxgui::MDIForm1& window) {
-              qxgui::RegisterPlanInputForms(window);
-              qxgui::RegisterHeightsForms(window);
-            },
-            dataFile, prepare) {}
+                          const std::function<void()>& prepare = {},
+                          const std::function<void(qxgui::MDIForm1&)>& registerForms = RegisterHeightsInput)
+      : DefinitionSession(registerForms, dataFile, prepare) {}
 
   // "高さ..." chosen: the group list.
   qxgui::frm_odangroup* openList() {
@@ -45,6 +48,14 @@ struct HeightsSession : DefinitionSession {
     return qxgui::frmSection::instance();
   }
 };
+
+// The shown window of the form's class (the template, the name input), or null.
+template <class Form>
+Form* shownForm() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<Form*>(widget); form && form->isVisible()) return form;
+  return nullptr;
+}
 
 // The group of a number as the store holds it (the working set loaded
 // under the lock and released again); result -1 when it cannot be read.
@@ -111,7 +122,7 @@ inline void typeLine(qxgui::frmSection* editor, int j, const QString& name) {
 // beside the two lanes, "確定", and the lines named: the section editor.
 inline qxgui::frmSection* newCurbAndLanesGroup(qxgui::frm_odangroup* list, const QStringList& lines) {
   clickOn(list->Command2[4]);
-  auto* templ = list->findChild<qxgui::frmNewCross*>();
+  auto* templ = shownForm<qxgui::frmNewCross>();
   if (!templ) return nullptr;
   clickOn(templ->L.Curb[1]);
   clickOn(templ->Command1[1]);
@@ -119,6 +130,34 @@ inline qxgui::frmSection* newCurbAndLanesGroup(qxgui::frm_odangroup* list, const
   if (!editor) return nullptr;
   for (int j = 1; j <= lines.size(); ++j) typeLine(editor, j, lines[j - 1]);
   return editor;
+}
+
+// The first section (the left curb) of the group in the editor deleted, its
+// question answered with OK.
+inline void deleteTheFirstSection(HeightsSession& session, qxgui::frmSection* editor) {
+  QTest::mouseClick(editor->lblSection[1], Qt::LeftButton);
+  session.boxes.answers = {qxgui::MsgAnswer::Ok};
+  clickOn(editor->cmdSecDelete);
+}
+
+// The editor's steps gone through from the first: "次へ" twice, "完了" and
+// its question answered with OK; the list is shown again.
+inline void finishSteps(HeightsSession& session, qxgui::frmSection* editor) {
+  clickOn(editor->cmdNext);
+  clickOn(editor->cmdNext);
+  session.boxes.answers = {qxgui::MsgAnswer::Ok};
+  clickOn(editor->cmdNext);
+  DefinitionSession::settle();
+}
+
+// Group 1 modified: its left curb deleted, "完了" and OK. True when the list
+// is shown again and the working set holds the group, not yet confirmed.
+inline bool finishGroupOneWithoutItsCurb(HeightsSession& session, qxgui::frm_odangroup* list) {
+  qxgui::frmSection* editor = session.modify(list);
+  if (!editor) return false;
+  deleteTheFirstSection(session, editor);
+  finishSteps(session, editor);
+  return list->isVisible() && !qxgui::frmSection::instance() && qxgui::qx().GETVGCGCHANGEFLAG() == 1;
 }
 
 // The section editor's position j made current by a click on its line

@@ -42,28 +42,6 @@ QStringList shownBoxes(const frmSection* editor, int count) {
   return names;
 }
 
-// The first section (the left curb) of the group in the editor deleted, its
-// question answered with OK.
-void deleteTheFirstSection(qxtest::HeightsSession& session, frmSection* editor) {
-  QTest::mouseClick(editor->lblSection[1], Qt::LeftButton);
-  session.boxes.answers = {MsgAnswer::Ok};
-  clickOn(editor->cmdSecDelete);
-}
-
-// Group 1 modified: its left curb deleted, "完了" and OK. True when the list
-// is shown again and the working set holds the group, not yet confirmed.
-bool finishGroupOneWithoutItsCurb(qxtest::HeightsSession& session, frm_odangroup* list) {
-  frmSection* editor = session.modify(list);
-  if (!editor) return false;
-  deleteTheFirstSection(session, editor);
-  clickOn(editor->cmdNext);
-  clickOn(editor->cmdNext);
-  session.boxes.answers = {MsgAnswer::Ok};
-  clickOn(editor->cmdNext);
-  qxtest::DefinitionSession::settle();
-  return list->isVisible() && !frmSection::instance() && qx().GETVGCGCHANGEFLAG() == 1;
-}
-
 }  // namespace
 
 class TestHeightsEditor : public QObject {
@@ -176,7 +154,7 @@ class TestHeightsEditor : public QObject {
       qxtest::HeightsSession session;
       frm_odangroup* list = session.openList();
       QVERIFY(list);
-      QVERIFY(finishGroupOneWithoutItsCurb(session, list));
+      QVERIFY(qxtest::finishGroupOneWithoutItsCurb(session, list));
       const QString dataFile = session.window->DataFileName();
 
       session.boxes.clear();
@@ -237,7 +215,7 @@ class TestHeightsEditor : public QObject {
       frmSection* editor = nullptr;
       if (c.newGroup) {
         clickOn(list->Command2[4]);
-        auto* templ = list->findChild<frmNewCross*>();
+        auto* templ = qxtest::shownForm<frmNewCross>();
         QVERIFY(templ);
         clickOn(templ->Command1[1]);
         editor = frmSection::instance();
@@ -246,7 +224,7 @@ class TestHeightsEditor : public QObject {
       } else {
         editor = session.modify(list);
         QVERIFY(editor);
-        if (c.edited) deleteTheFirstSection(session, editor);
+        if (c.edited) qxtest::deleteTheFirstSection(session, editor);
         for (int step = 1; step < c.step; ++step) clickOn(editor->cmdNext);
       }
       QVERIFY2(editor->WizardStep == c.step, what);
@@ -310,7 +288,7 @@ class TestHeightsEditor : public QObject {
         const QString dataFile = session.window->DataFileName();
         frm_odangroup* list = session.openList();
         QVERIFY(list);
-        QVERIFY2(finishGroupOneWithoutItsCurb(session, list), what);
+        QVERIFY2(qxtest::finishGroupOneWithoutItsCurb(session, list), what);
         if (QLatin1String(listState) == "under an editor") {
           QVERIFY2(session.modify(list) && !list->isVisible(), what);
         } else if (QLatin1String(listState) == "hidden") {
@@ -434,11 +412,7 @@ class TestHeightsEditor : public QObject {
     clickOn(editor->cmdCarLaneInsert);
     QCOMPARE(shownBoxes(editor, 6), (QStringList{"SL", "LL", "", "CL", "RR", "<hidden>"}));
     qxtest::typeLine(editor, 3, QStringLiteral("G1"));
-    clickOn(editor->cmdNext);
-    clickOn(editor->cmdNext);
-    session.boxes.answers = {MsgAnswer::Ok};
-    clickOn(editor->cmdNext);
-    qxtest::DefinitionSession::settle();
+    qxtest::finishSteps(session, editor);
     clickOn(list->Command1[0]);
     qxtest::DefinitionSession::settle();
     const qxtest::StoredGroup g = qxtest::storedGroup(1);
@@ -452,7 +426,7 @@ class TestHeightsEditor : public QObject {
     qxtest::HeightsSession session;
     frm_odangroup* list = session.openList();
     clickOn(list->Command2[4]);
-    auto* templ = list->findChild<frmNewCross*>();
+    auto* templ = qxtest::shownForm<frmNewCross>();
     QVERIFY(templ);
     QCOMPARE(list->Label1[2]->text(), QStringLiteral("group2"));
     QVERIFY(!list->isVisible());
@@ -524,7 +498,7 @@ class TestHeightsEditor : public QObject {
     qxtest::DefinitionSession::settle();
 
     clickOn(list->Command2[4]);
-    auto* templ = list->findChild<frmNewCross*>();
+    auto* templ = qxtest::shownForm<frmNewCross>();
     QVERIFY(templ);
     clickOn(templ->Command1[2]);
     qxtest::DefinitionSession::settle();
@@ -556,7 +530,7 @@ class TestHeightsEditor : public QObject {
     qxtest::HeightsSession session;
     frm_odangroup* list = session.openList();
     clickOn(list->Command2[4]);
-    auto* templ = list->findChild<frmNewCross*>();
+    auto* templ = qxtest::shownForm<frmNewCross>();
     QVERIFY(templ);
     clickOn(templ->Command1[1]);
     frmSection* editor = frmSection::instance();

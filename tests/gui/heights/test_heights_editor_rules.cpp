@@ -383,7 +383,7 @@ class TestHeightsEditorRules : public QObject {
     qxtest::HeightsSession session;
     frm_odangroup* list = session.openList();
     clickOn(list->Command2[1]);
-    auto* input = list->findChild<frm_ognameinput*>();
+    auto* input = qxtest::shownForm<frm_ognameinput>();
     QVERIFY(input);
     qxtest::typeInto(input->Text1, QStringLiteral("   "));
     session.boxes.clear();
@@ -409,11 +409,7 @@ class TestHeightsEditorRules : public QObject {
     list = session.openList();
 
     frmSection* editor = session.modify(list);
-    clickOn(editor->cmdNext);
-    clickOn(editor->cmdNext);
-    session.boxes.answers = {MsgAnswer::Ok};
-    clickOn(editor->cmdNext);
-    qxtest::DefinitionSession::settle();
+    qxtest::finishSteps(session, editor);
     session.boxes.clear();
     session.boxes.answers = {MsgAnswer::Cancel};
     list->close();

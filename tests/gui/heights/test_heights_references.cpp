@@ -51,14 +51,14 @@ QStringList referenceNames() {
 FRM_FHKIJUN* openChoice(frmSection* editor, int j) {
   qxtest::pickPosition(editor, j);
   clickOn(editor->cmdjyudansettei);
-  return editor->findChild<FRM_FHKIJUN*>();
+  return qxtest::shownForm<FRM_FHKIJUN>();
 }
 
 // The slope of position j confirmed as a constant gradient (and a rise).
 void confirmSlope(frmSection* editor, int j, const QString& gradient, const QString& rise = {}) {
   qxtest::pickPosition(editor, j);
   clickOn(editor->cmdkoubaisettei);
-  auto* slope = editor->findChild<frm_fhkoubai*>();
+  auto* slope = qxtest::shownForm<frm_fhkoubai>();
   QVERIFY(slope);
   typeInto(slope->Text1[2], gradient);
   if (!rise.isNull()) typeInto(slope->Text1[1], rise);
@@ -116,7 +116,7 @@ class TestHeightsReferences : public QObject {
     QVERIFY(choice->isVisible());
 
     clickOn(choice->Command2);
-    auto* reference = choice->findChild<frmJyudan*>();
+    auto* reference = qxtest::shownForm<frmJyudan>();
     QVERIFY(reference && reference->isVisible());
     QVERIFY(!choice->isVisible());
     QCOMPARE(reference->windowTitle(), QStringLiteral("縦断線形摺り付け"));
@@ -142,7 +142,7 @@ class TestHeightsReferences : public QObject {
     // The curb offers the constant gradient only.
     qxtest::pickPosition(editor, 1);
     clickOn(editor->cmdkoubaisettei);
-    auto* slope = editor->findChild<frm_fhkoubai*>();
+    auto* slope = qxtest::shownForm<frm_fhkoubai>();
     QVERIFY(slope);
     QVERIFY(slope->Option1[1]->isChecked() && !slope->Option1[2]->isEnabled());
     QVERIFY(slope->Text1[1]->isEnabled() && !slope->Command2->isEnabled());
@@ -236,7 +236,7 @@ class TestHeightsReferences : public QObject {
     QCOMPARE(comboItems(choice->Combo1), (QStringList{"LL", "RR", "SL", "G1", "CL"}));
     clickOn(choice->Option1[1]);
     clickOn(choice->Command2);
-    auto* reference = choice->findChild<frmJyudan*>();
+    auto* reference = qxtest::shownForm<frmJyudan>();
     QVERIFY(reference);
     typeProfile(reference);
     session.boxes.clear();
@@ -245,7 +245,7 @@ class TestHeightsReferences : public QObject {
     QCOMPARE(session.boxes.texts(),
              (QStringList{QStringLiteral("縦断ラインが多すぎます。"), QStringLiteral("縦断基準ﾃﾞｰﾀ設定失敗")}));
     QCOMPARE(session.boxes.shown.back().title, QStringLiteral("縦断線形摺り付けfrm_fhjyudan/command2_click"));
-    QVERIFY(!choice->findChild<frmJyudan*>());
+    QVERIFY(!qxtest::shownForm<frmJyudan>());
     QVERIFY(choice->isVisible());
     QCOMPARE(referenceNames(), (QStringList{"LL", "RR", "SL", "G1"}));
     // Mode 2 with the first candidate: that reference is the line's.

@@ -45,7 +45,7 @@ struct SlopeSession : qxtest::HeightsSession {
   frm_fhkoubai* openSlope(int j) {
     qxtest::pickPosition(editor, j);
     clickOn(editor->cmdkoubaisettei);
-    return editor->findChild<frm_fhkoubai*>();
+    return qxtest::shownForm<frm_fhkoubai>();
   }
   // "勾配変化" and "勾配入力" on position j: the slope grid.
   frm_fhOdan1* openSlopeGrid(int j) {
@@ -54,7 +54,7 @@ struct SlopeSession : qxtest::HeightsSession {
     clickOn(slope->Option1[2]);
     if (!slope->Command2->isEnabled()) return nullptr;
     clickOn(slope->Command2);
-    return slope->findChild<frm_fhOdan1*>();
+    return qxtest::shownForm<frm_fhOdan1>();
   }
   GuiCgrdSection& section(int j) { return heightsEditor().FH_DATA[size_t(editor->Get_Idx_FH_DATA(j))]; }
 };
@@ -163,7 +163,7 @@ class TestHeightsSlopes : public QObject {
     }
     s.CurrentPos = 4;
     session.editor->cmdkoubaisettei_Click();
-    auto* slope = session.editor->findChild<frm_fhkoubai*>();
+    auto* slope = qxtest::shownForm<frm_fhkoubai>();
     QVERIFY(slope);
     clickOn(slope->optDirection[2]);
     typeInto(slope->txtLineName, QStringLiteral("G1"));
@@ -194,7 +194,8 @@ class TestHeightsSlopes : public QObject {
     QVERIFY(session.openThirdStep());
     frm_fhOdan1* form = session.openSlopeGrid(2);
     QVERIFY(form && form->isVisible());
-    auto* slope = session.editor->findChild<frm_fhkoubai*>();
+    // Hidden behind the grid: the main window owns it.
+    auto* slope = session.window->findChild<frm_fhkoubai*>();
     QVERIFY(slope && !slope->isVisible());
     QCOMPARE(form->windowTitle(), QStringLiteral("横断勾配"));
     QCOMPARE(form->Label4[1]->text(), QStringLiteral("左側ライン名:"));
@@ -262,7 +263,8 @@ class TestHeightsSlopes : public QObject {
     QVERIFY(session.openThirdStep());
     frm_fhOdan1* form = session.openSlopeGrid(2);
     QVERIFY(form);
-    auto* slope = session.editor->findChild<frm_fhkoubai*>();
+    auto* slope = session.window->findChild<frm_fhkoubai*>();
+    QVERIFY(slope);
     typeRow(form, 1, QStringLiteral("10\t\t0\t2"));
     typeRow(form, 2, QStringLiteral("20\t\t0\t-4"));
     typeRow(form, 3, QStringLiteral("30\t\t0\t1"));

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QWindow>
 
 #include "all_forms.h"
 #include "bridgelength/frm_block_select.h"
@@ -20,18 +19,6 @@
 using namespace qxgui;
 
 namespace {
-
-// Why the window would not stay above its owner; empty when it does.
-QString NotKeptAbove(QWidget* form, QWidget* owner) {
-  if (!form) return QStringLiteral("not opened");
-  if (!form->isWindow() || !form->isVisible()) return QStringLiteral("not a shown window");
-  if (form->parentWidget() != owner) return QStringLiteral("owned by another");
-  const QWindow* handle = form->windowHandle();
-  if (!handle || handle->transientParent() != owner->windowHandle()) return QStringLiteral("no owner for the window system");
-  // A dialog window: kept above its owner; a normal window is not.
-  if (handle->type() != Qt::Dialog) return QStringLiteral("of a kind that may fall behind");
-  return {};
-}
 
 QWidget* ShownForm(const QString& name) {
   for (QWidget* widget : QApplication::topLevelWidgets())
@@ -105,18 +92,18 @@ class TestFormOwners : public QObject {
     for (const auto& c : cases) {
       QWidget* form = session.openFromMenu(QLatin1String(c.item), QLatin1String(c.form));
       QVERIFY2(form, c.item);
-      const QString why = NotKeptAbove(form, &window);
+      const QString why = qxtest::NotKeptAbove(form, &window);
       QVERIFY2(why.isEmpty(), qPrintable(QLatin1String(c.form) + QStringLiteral(": ") + why));
       if (c.blockForm) {
         QWidget* block = ChooseFirstBlock(form, QLatin1String(c.blockForm));
-        const QString blockWhy = NotKeptAbove(block, &window);
+        const QString blockWhy = qxtest::NotKeptAbove(block, &window);
         QVERIFY2(blockWhy.isEmpty(), qPrintable(QLatin1String(c.blockForm) + QStringLiteral(": ") + blockWhy));
       }
       CloseOpenForms(window);
     }
     // The result window, shown with its list.
     window.menuItem(QStringLiteral("mnuEditorOpen"))->trigger();
-    const QString why = NotKeptAbove(window.mfrmResult(), &window);
+    const QString why = qxtest::NotKeptAbove(window.mfrmResult(), &window);
     QVERIFY2(why.isEmpty(), qPrintable(QStringLiteral("frmNewTextEdit: ") + why));
   }
 

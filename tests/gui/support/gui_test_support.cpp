@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
@@ -131,6 +132,17 @@ bool showActive(QWidget* window) {
   window->activateWindow();
   QApplication::setActiveWindow(window);
   return QTest::qWaitForWindowActive(window);
+}
+
+QString NotKeptAbove(QWidget* form, QWidget* owner) {
+  if (!form) return QStringLiteral("not opened");
+  if (!form->isWindow() || !form->isVisible()) return QStringLiteral("not a shown window");
+  if (form->parentWidget() != owner) return QStringLiteral("owned by another");
+  const QWindow* handle = form->windowHandle();
+  if (!handle || handle->transientParent() != owner->windowHandle()) return QStringLiteral("no owner for the window system");
+  // A dialog window: kept above its owner; a normal window is not.
+  if (handle->type() != Qt::Dialog) return QStringLiteral("of a kind that may fall behind");
+  return {};
 }
 
 int pdfPageCount(const QString& path) {

@@ -116,6 +116,11 @@ QString testData(const QString& name);
 // Shows the window and waits until it is the active window.
 bool showActive(QWidget* window);
 
+// Why the window would not stay above its owner (a click into the owner
+// would hide it); empty when it does: a shown dialog window owned by it,
+// for the window system as well.
+QString NotKeptAbove(QWidget* form, QWidget* owner);
+
 // The number of pages of a PDF file; -1 when it cannot be read.
 int pdfPageCount(const QString& path);
 // The text layer of a PDF file that Qt wrote: the glyphs it shows, in the

@@ -558,6 +558,32 @@ TEST_F(Renaming, Refusals) {
   }
 }
 
+// While the heights editor holds the lock, its working set is what its
+// store will write: a line it names keeps its name (refused as a delete of
+// a referred line is), other lines are renamed, and after the unlock the
+// rename goes through and the heights item follows.
+TEST_F(Renaming, ALineTheLockedHeightsNameIsRenamedOnlyAfterTheUnlock) {
+  const std::vector<std::string> withHeights = {
+      "CONT", "TITL     1", "LINI L1", "LINI L2", "VGRD L1          2.0      -1.5",
+      "VGRD1    0        0.    40.000        0.", "END"};
+  loadStore(withHeights);
+  knownNames();
+  ASSERT_EQ(LOCKVGCG(), 0);
+  ASSERT_EQ(GETALLVGCG(), 0);
+  boxes_.clear();
+  EXPECT_EQ(rename(1, "L1", "L9"), -1);
+  EXPECT_EQ(shownMessages(boxes_),
+            std::vector<std::string>{" ライン \"L1   \"  は    高さの設定    で参照されているので名前を変更できません。"});
+  EXPECT_EQ(storeCards(), withHeights);
+  boxes_.clear();
+  EXPECT_EQ(rename(1, "L2", "L8"), 0);
+  EXPECT_TRUE(boxes_.shown().empty());
+  ASSERT_EQ(UNLOCKVGCG(), 0);
+  EXPECT_EQ(rename(1, "L1", "L9"), 0);
+  const std::vector<std::string> cards = storeCards();
+  EXPECT_NE(std::find(cards.begin(), cards.end(), "VGRD L9          2.0      -1.5"), cards.end());
+}
+
 TEST_F(Renaming, ABlankTagCardAfterABlockCardIsCopiedUnchanged) {
   loadStore({"CONT", "TITL     1", "LINI L1", "BRIG B1", "          L1", "LPRT L1", "END"});
   knownNames();
