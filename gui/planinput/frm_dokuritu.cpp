@@ -1422,13 +1422,23 @@ void frmDokuritu::OkCommand() {
     LineLimitMsg();
     return;
   }
-  const int last = std::min(vaSpread1->dataRowCount(), maxRows_);
-  for (int r = 1; r <= last; ++r) ReadGridRow(1, r);
-  if (CheckAll() != 0) {
-    SetBusyCursor(0);
-    return;
+  // The IP fitting view shows the elements the library fitted from the IP
+  // table, in locked cells that read as empty: the rows it loaded stand as
+  // they are, and only the stations are checked and stored.
+  if (IP_Disp == -1) {
+    if (CheckStations(LineRowCount) != 0) {
+      SetBusyCursor(0);
+      return;
+    }
+  } else {
+    const int last = std::min(vaSpread1->dataRowCount(), maxRows_);
+    for (int r = 1; r <= last; ++r) ReadGridRow(1, r);
+    if (CheckAll() != 0) {
+      SetBusyCursor(0);
+      return;
+    }
   }
-  if (chkZahyoHenkan->isChecked()) {
+  if (IP_Disp == 0 && chkZahyoHenkan->isChecked()) {
     if (optKijunten[2]->isChecked()) RestoreBaseLine(txtPointOnLine[1]->text().trimmed());
     else if (optKijunten[3]->isChecked()) RestoreBaseLine(txtSokOnLine[1]->text().trimmed());
   }
