@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -627,6 +628,43 @@ class TestBridgeLength : public QObject {
     QCOMPARE(PlanView().ViewScale, scale);
     QCOMPARE(PlotLines().LineCount, lines);
     QCOMPARE(PlanView().FrameAngle, frameAngle);
+  }
+
+  // In the alignment program the bridge-length items say, before anything
+  // is typed, that the bridge length is calculated in the bridge-length
+  // program and how that is started; the bridge-length program opens the
+  // block selection from them.
+  void theAlignmentProgramPointsToTheBridgeLengthProgram() {
+    const QString note =
+        QStringLiteral("橋長は、橋長決定プログラムで計算します。\r\n"
+                       "このプログラム（線形計算プログラム）では、橋長決定の入力と結果表示はできません。\r\n\r\n"
+                       "橋長決定プログラムは、環境変数 QUIMBLEX_PROGRAM_MODE に 2 を設定して QX420V を起動します。\r\n"
+                       "端末からは次のように起動します。\r\n"
+                       "QUIMBLEX_PROGRAM_MODE=2 \"") +
+        QCoreApplication::applicationFilePath() + QLatin1Char('"');
+    qunsetenv("QUIMBLEX_PROGRAM_MODE");
+    auto bridgeLengthProgram = qScopeGuard([] { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); });
+    {
+      Session s;
+      for (const char* item : {"mnuPELUX_Input", "mnuPelux_Result"}) {
+        s.boxes.clear();
+        QAction* action = s.window->menuItem(QLatin1String(item));
+        QVERIFY2(action && action->isEnabled(), item);
+        action->trigger();
+        QCOMPARE(s.boxes.texts(), QStringList{note});
+        QCOMPARE(s.boxes.shown.front().title, QStringLiteral("橋長決定"));
+        QVERIFY(s.boxes.shown.front().icon == MsgIcon::Information);
+        const frmBlockSelect* select = s.window->findChild<frmBlockSelect*>();
+        QVERIFY2(!select || !select->isVisible(), item);
+      }
+    }
+    bridgeLengthProgram.dismiss();
+    qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+    Session s;
+    s.window->menuItem(QStringLiteral("mnuPELUX_Input"))->trigger();
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+    const frmBlockSelect* select = s.window->findChild<frmBlockSelect*>();
+    QVERIFY(select && select->isVisible());
   }
 
   void sheetWithoutResultAndPortraitPaper() {
