@@ -195,6 +195,16 @@ void PageDocument::EndDoc() {
   refreshPreview();
 }
 
+void PageDocument::DiscardDoc() {
+  closePainter();
+  pages_.clear();
+  pageLines_.clear();
+  open_ = false;
+  shownPage_ = 1;
+  emit documentEnded();
+  if (preview_) refreshPreview();
+}
+
 void PageDocument::closePainter() {
   if (painter_) painter_->end();
   painter_.reset();

@@ -76,6 +76,9 @@ class PageDocument : public QObject, public DrawingVocabulary {
   // A new document with its first page; the last one is dropped.
   void StartDoc();
   void EndDoc();
+  // Ends the document without any page: a drawing that could not be made
+  // leaves nothing to show, print, save or copy. Nothing is printed.
+  void DiscardDoc();
   void NewPage();
   bool isOpen() const { return open_; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
