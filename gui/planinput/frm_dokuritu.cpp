@@ -310,6 +310,7 @@ void frmDokuritu::BuildControls() {
 void frmDokuritu::IpDisp() {
   setWindowTitle(IP_Disp == -1 ? kIpCaption : kCaption);
   if (IP_Disp == -1) {
+    showsFittedLine_ = true;
     vaSpread1->setBlockLocked(1, 1, 8, maxRows_, true);
     vaSpread1->setBlockColors(1, 1, 8, maxRows_, palette().color(QPalette::Disabled, QPalette::Text),
                               Qt::white);
@@ -319,6 +320,7 @@ void frmDokuritu::IpDisp() {
 }
 
 void frmDokuritu::ClearForm() {
+  showsFittedLine_ = false;
   for (Row& r : rows_) r = Row{};
   StationElementNo = 0;
   StationNoText.clear();
@@ -1425,7 +1427,7 @@ void frmDokuritu::OkCommand() {
   // The IP fitting view shows the elements the library fitted from the IP
   // table, in locked cells that read as empty: the rows it loaded stand as
   // they are, and only the stations are checked and stored.
-  if (IP_Disp == -1) {
+  if (showsFittedLine_) {
     if (CheckStations(LineRowCount) != 0) {
       SetBusyCursor(0);
       return;
@@ -1438,12 +1440,12 @@ void frmDokuritu::OkCommand() {
       return;
     }
   }
-  if (IP_Disp == 0 && chkZahyoHenkan->isChecked()) {
+  if (!showsFittedLine_ && chkZahyoHenkan->isChecked()) {
     if (optKijunten[2]->isChecked()) RestoreBaseLine(txtPointOnLine[1]->text().trimmed());
     else if (optKijunten[3]->isChecked()) RestoreBaseLine(txtSokOnLine[1]->text().trimmed());
   }
   bool lineStored = false;
-  if (IP_Disp == 0) {
+  if (!showsFittedLine_) {
     if (StoreLine(name) < 0) {
       SetBusyCursor(0);
       return;

@@ -622,9 +622,15 @@ class TestIpFitting : public QObject {
     view->txtStationElementNo->setText(QStringLiteral("0"));
     const char* stations[] = {"0", "20", "0"};
     for (int i = 1; i <= 3; ++i) view->txtStationParms[i]->setText(QString::fromLatin1(stations[i - 1]));
+    // The IP table looked at again over the view leaves the view as it is.
+    view->Command2[4]->click();
+    QPointer<frmIPSuri> table(view->findChild<frmIPSuri*>());
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(table->vaspread1->text(2, frmIPSuri::kRadius), QStringLiteral("200"));
     view->Command2[1]->click();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QVERIFY(view.isNull() || !view->isVisible());
+    QVERIFY(table.isNull() || !table->isVisible());
     const QString path = s.temp.path() + QStringLiteral("/fitted.QXA");
     // Element 0, station 0, remainder 0, every 20 m (A5,A5,2I5,A10,I5).
     const QList<int> stal{5, 5, 10, 5};
