@@ -161,12 +161,16 @@ bool PageDocument::PrintWithDialog() {
 
 // ---- Document ----
 
-void PageDocument::StartDoc() {
+void PageDocument::dropPages() {
   closePainter();
   pages_.clear();
   pageLines_.clear();
-  open_ = true;
   shownPage_ = 1;
+}
+
+void PageDocument::StartDoc() {
+  dropPages();
+  open_ = true;
   NewPage();
 }
 
@@ -196,11 +200,8 @@ void PageDocument::EndDoc() {
 }
 
 void PageDocument::DiscardDoc() {
-  closePainter();
-  pages_.clear();
-  pageLines_.clear();
+  dropPages();
   open_ = false;
-  shownPage_ = 1;
   emit documentEnded();
   if (preview_) refreshPreview();
 }

@@ -167,6 +167,8 @@ class PageDocument : public QObject, public DrawingVocabulary {
 
  private:
   void closePainter();
+  // Every page and its text gone; the first page is the one shown.
+  void dropPages();
   bool ChoosePrintFile();
   void applyToPrinter();
   void paintPages(QPrinter* printer, int from, int to);
