@@ -20,6 +20,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/per_block_dialog.h"
+#include "foundation/product.h"
 #include "foundation/runtime.h"
 #include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
@@ -471,12 +472,32 @@ void frmBlockSelect::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+QString BridgeLengthProgramNote() {
+  QString program = QCoreApplication::applicationFilePath();
+  if (program.isEmpty()) program = ProgramFileName();
+  return QStringLiteral("橋長は、橋長決定プログラムで計算します。\r\n"
+                        "このプログラム（線形計算プログラム）では、橋長決定の入力と結果表示はできません。\r\n"
+                        "\r\n"
+                        "橋長決定プログラムは、環境変数 QUIMBLEX_PROGRAM_MODE に 2 を設定して QX420V を起動します。\r\n"
+                        "端末からは次のように起動します。\r\n") +
+         QStringLiteral("QUIMBLEX_PROGRAM_MODE=2 \"") + program + QLatin1Char('"');
+}
+
 void RegisterBridgeLengthForms(MDIForm1& window) {
   window.registerBlockSelect(
       [](QWidget* owner, const QString& formName) { frmBlockSelect::ShowFor(owner, formName); });
   RegisterPelux(window);
   RegisterKyocho(window);
   RegisterWriteQxaFile(window);
+  // The bridge-length cards belong to the bridge-length program: the
+  // alignment program would take the whole input and then refuse it. Its
+  // two items say where the bridge length is calculated, before anything is
+  // typed.
+  if (ProgramMode() != 2)
+    for (const char* item : {"mnuPELUX_Input", "mnuPelux_Result"})
+      window.registerCommand(QLatin1String(item), [] {
+        ShowMessage(QStringLiteral("橋長決定"), BridgeLengthProgramNote(), MsgIcon::Information);
+      });
 }
 
 }  // namespace qxgui

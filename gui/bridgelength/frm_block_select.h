@@ -90,6 +90,9 @@ class frmBlockSelect : public QWidget {
   bool unloading_ = false;
 };
 
+// What the bridge-length items of the alignment program say: the bridge
+// length is calculated in the bridge-length program, and how that is started.
+QString BridgeLengthProgramNote();
 // The block selection's opener and the block dialogs of this folder,
 // registered with the main window.
 void RegisterBridgeLengthForms(MDIForm1& window);

@@ -472,6 +472,9 @@ void FRMKYOCHO::print_controls(PageDocument& doc, const frmdum& form) const {
 
 void RegisterKyocho(MDIForm1& window) {
   ResultHooks().ShowBridgeLengthSheet = [](MDIForm1& main) {
+    // The sheet changes no data: the refreshes of the plan view that it
+    // runs (for the block, and back from the sketch) leave no step to undo.
+    UndoRecordingOff noStep(&main);
     FRMKYOCHO sheet(main);
     sheet.Form_Load();
   };

@@ -310,6 +310,7 @@ void frmDokuritu::BuildControls() {
 void frmDokuritu::IpDisp() {
   setWindowTitle(IP_Disp == -1 ? kIpCaption : kCaption);
   if (IP_Disp == -1) {
+    showsFittedLine_ = true;
     vaSpread1->setBlockLocked(1, 1, 8, maxRows_, true);
     vaSpread1->setBlockColors(1, 1, 8, maxRows_, palette().color(QPalette::Disabled, QPalette::Text),
                               Qt::white);
@@ -319,6 +320,7 @@ void frmDokuritu::IpDisp() {
 }
 
 void frmDokuritu::ClearForm() {
+  showsFittedLine_ = false;
   for (Row& r : rows_) r = Row{};
   StationElementNo = 0;
   StationNoText.clear();
@@ -1422,18 +1424,28 @@ void frmDokuritu::OkCommand() {
     LineLimitMsg();
     return;
   }
-  const int last = std::min(vaSpread1->dataRowCount(), maxRows_);
-  for (int r = 1; r <= last; ++r) ReadGridRow(1, r);
-  if (CheckAll() != 0) {
-    SetBusyCursor(0);
-    return;
+  // The IP fitting view shows the elements the library fitted from the IP
+  // table, in locked cells that read as empty: the rows it loaded stand as
+  // they are, and only the stations are checked and stored.
+  if (showsFittedLine_) {
+    if (CheckStations(LineRowCount) != 0) {
+      SetBusyCursor(0);
+      return;
+    }
+  } else {
+    const int last = std::min(vaSpread1->dataRowCount(), maxRows_);
+    for (int r = 1; r <= last; ++r) ReadGridRow(1, r);
+    if (CheckAll() != 0) {
+      SetBusyCursor(0);
+      return;
+    }
   }
-  if (chkZahyoHenkan->isChecked()) {
+  if (!showsFittedLine_ && chkZahyoHenkan->isChecked()) {
     if (optKijunten[2]->isChecked()) RestoreBaseLine(txtPointOnLine[1]->text().trimmed());
     else if (optKijunten[3]->isChecked()) RestoreBaseLine(txtSokOnLine[1]->text().trimmed());
   }
   bool lineStored = false;
-  if (IP_Disp == 0) {
+  if (!showsFittedLine_) {
     if (StoreLine(name) < 0) {
       SetBusyCursor(0);
       return;

@@ -140,6 +140,10 @@ class frmDokuritu : public QWidget {
   GridCommandForm* gridForm_ = nullptr;
   FieldChecks* checks_ = nullptr;
   int16_t loadPending_ = 0;
+  // The grid shows the elements of an IP fitting, locked, from IpDisp until
+  // the form is cleared; also while the IP fitting form, opened over it, has
+  // set IP_Disp to 0.
+  bool showsFittedLine_ = false;
   QString lastLoadedName_;
   int lastBasePointMethod_ = 0;
   bool unloading_ = false;

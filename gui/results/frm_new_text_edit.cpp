@@ -267,6 +267,10 @@ void frmNewTextEdit::showEvent(QShowEvent* event) {
 void frmNewTextEdit::setContent(ResultContent content) {
   content_ = content;
   setWindowTitle(CaptionOf(content));
+  // Nothing of what was shown before stands under the new caption: a
+  // request that draws nothing (a block without a bridge-length result)
+  // leaves an empty page.
+  document().DiscardDoc();
   setContentMade(false);
 }
 

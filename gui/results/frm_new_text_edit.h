@@ -148,8 +148,9 @@ class frmNewTextEdit : public PrintPreviewWindow {
 
   // The content and the caption that goes with it.
   ResultContent content() const { return content_; }
-  // A new content has nothing made for it yet: "保存", "印刷" and
-  // "クリップボードにコピー" are off until it is drawn or built.
+  // A new content has nothing made for it yet: the preview shows an empty
+  // page, and "保存", "印刷" and "クリップボードにコピー" are off until it is
+  // drawn or built.
   void setContent(ResultContent content);
   static QString CaptionOf(ResultContent content);
 

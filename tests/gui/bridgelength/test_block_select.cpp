@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -156,9 +157,11 @@ class TestBlockSelect : public QObject {
     QCOMPARE(grid->text(2, 1), QString());
   }
 
-  // The bridge-length menu's two items open the block selection for the
-  // bridge-length input and for its result sheet.
+  // In the bridge-length program the bridge-length menu's two items open the
+  // block selection for the bridge-length input and for its result sheet.
   void bridgeLengthMenu() {
+    qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+    const auto alignmentProgram = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
     const struct {
       const char* item;
       const char* header;

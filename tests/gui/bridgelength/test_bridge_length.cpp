@@ -10,11 +10,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -159,6 +166,29 @@ bool onPage(const QStringList& lines, const QString& text) {
   for (const QString& line : lines)
     if (line.contains(text)) return true;
   return false;
+}
+
+// The pixels drawn (darker than a light grey) on the pages that the
+// preview shows, inside each page's edge (an item of the preview holds its
+// page with the grey around it and the shadow).
+int drawnPixelsShown(PageDocument& doc) {
+  auto* view = doc.previewWidget()->findChild<QGraphicsView*>();
+  if (!view || !view->scene()) return -1;
+  int drawn = 0;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    if (item->parentItem()) continue;
+    const QRectF page = item->sceneBoundingRect();
+    const QRectF inner = page.adjusted(page.width() * 0.08, page.height() * 0.08, -page.width() * 0.08,
+                                       -page.height() * 0.08);
+    QImage image(inner.size().toSize() * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view->scene()->render(&painter, QRectF(image.rect()), inner);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) drawn += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+  }
+  return drawn;
 }
 
 }  // namespace
@@ -627,6 +657,79 @@ class TestBridgeLength : public QObject {
     QCOMPARE(PlanView().ViewScale, scale);
     QCOMPARE(PlotLines().LineCount, lines);
     QCOMPARE(PlanView().FrameAngle, frameAngle);
+  }
+
+  // In the alignment program the bridge-length items say, before anything
+  // is typed, that the bridge length is calculated in the bridge-length
+  // program and how that is started; the bridge-length program opens the
+  // block selection from them.
+  void theAlignmentProgramPointsToTheBridgeLengthProgram() {
+    const QString note =
+        QStringLiteral("橋長は、橋長決定プログラムで計算します。\r\n"
+                       "このプログラム（線形計算プログラム）では、橋長決定の入力と結果表示はできません。\r\n\r\n"
+                       "橋長決定プログラムは、環境変数 QUIMBLEX_PROGRAM_MODE に 2 を設定して QX420V を起動します。\r\n"
+                       "端末からは次のように起動します。\r\n"
+                       "QUIMBLEX_PROGRAM_MODE=2 \"") +
+        QCoreApplication::applicationFilePath() + QLatin1Char('"');
+    qunsetenv("QUIMBLEX_PROGRAM_MODE");
+    auto bridgeLengthProgram = qScopeGuard([] { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); });
+    {
+      Session s;
+      for (const char* item : {"mnuPELUX_Input", "mnuPelux_Result"}) {
+        s.boxes.clear();
+        QAction* action = s.window->menuItem(QLatin1String(item));
+        QVERIFY2(action && action->isEnabled(), item);
+        action->trigger();
+        QCOMPARE(s.boxes.texts(), QStringList{note});
+        QCOMPARE(s.boxes.shown.front().title, QStringLiteral("橋長決定"));
+        QVERIFY(s.boxes.shown.front().icon == MsgIcon::Information);
+        const frmBlockSelect* select = s.window->findChild<frmBlockSelect*>();
+        QVERIFY2(!select || !select->isVisible(), item);
+      }
+    }
+    bridgeLengthProgram.dismiss();
+    qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+    Session s;
+    s.window->menuItem(QStringLiteral("mnuPELUX_Input"))->trigger();
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+    const frmBlockSelect* select = s.window->findChild<frmBlockSelect*>();
+    QVERIFY(select && select->isVisible());
+  }
+
+  // The sheet of a block without a result shows an empty page, not the page
+  // of the preview before it; showing a sheet, with or without a result,
+  // leaves no step to undo.
+  void aSheetChangesNothing() {
+    Session s;
+    QAction* undo = s.window->menuItem(QStringLiteral("mnuundo"));
+    QVERIFY(!undo->isEnabled());
+    const int snapshots = s.snapshots();
+    s.window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
+    PageDocument* doc = s.preview();
+    QVERIFY(doc && doc->PageCount() == 1);
+    QTest::qWait(20);
+    QVERIFY(drawnPixelsShown(*doc) > 0);
+    s.choose("FRMKYOCHO");
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral(
+                                   "このデータは、まだ橋長決定計算をしていません。\r\n"
+                                   "橋長決定の入力画面で[計算開始]ボタンを押して下さい。")});
+    frmNewTextEdit* result = ResultWindowOf(*s.window);
+    QVERIFY(result && result->isVisible());
+    QCOMPARE(result->windowTitle(), QStringLiteral("結果一覧表"));
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(s.snapshots(), snapshots);
+    QCOMPARE(doc->PageCount(), 0);
+    QTest::qWait(20);
+    QCOMPARE(drawnPixelsShown(*doc), 0);
+
+    // A calculation is one step; its sheet shown again is none.
+    s.boxes.clear();
+    QVERIFY(calculate(s));
+    QCOMPARE(s.snapshots(), snapshots + 1);
+    QVERIFY(drawnPixelsShown(*doc) > 0);
+    s.choose("FRMKYOCHO");
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+    QCOMPARE(s.snapshots(), snapshots + 1);
   }
 
   void sheetWithoutResultAndPortraitPaper() {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPair>
@@ -15,8 +16,10 @@
 
 #include <memory>
 
+#include "bridgelength/frm_block_select.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/library_binding.h"
+#include "foundation/settings.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 
@@ -130,6 +133,11 @@ QStringList LaidOut(const QString& markdown, const QTemporaryDir& folder) {
   return PageTexts(pdf);
 }
 
+// The guide's text as a reader's search sees it, without blanks.
+QString GuideText() {
+  return WithoutBlanks(qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath()) : qxtest::pdfText(GuidePath()));
+}
+
 QString GuideSource() {
   QFile source(QStringLiteral(QX_TEST_DATA "/../../resources/help/QX420.md"));
   return source.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(source.readAll()) : QString();
@@ -152,6 +160,10 @@ class TestHelpDocument : public QObject {
   Q_OBJECT
 
  private slots:
+  // The settings file the program uses, named before any test points the
+  // settings elsewhere.
+  void initTestCase() { settingsFile_ = AppSettings().fileName(); }
+
   void theIndexOpensTheGuide() {
     qxtest::SettingsSandbox settings;
     qxtest::TempSandbox temp;
@@ -277,6 +289,72 @@ class TestHelpDocument : public QObject {
       QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
   }
 
+  // The guide names the settings file the program uses, shared by QX420V
+  // and qxregied, and says that what is written into it by hand stays.
+  void theGuideSaysWhereTheSettingsAre() {
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const QString guide = GuideText();
+    const QString defaultPath = QStringLiteral("~/.config/QUIMBLEX/QUIMBLEX.ini");
+    const QString configPath = QStringLiteral("$XDG_CONFIG_HOME/QUIMBLEX/QUIMBLEX.ini");
+    QVERIFY2(guide.contains(defaultPath), qPrintable(defaultPath));
+    QVERIFY2(guide.contains(configPath), qPrintable(configPath));
+    // The path in the guide is the program's, as the environment names it.
+    if (configHome.isEmpty())
+      QCOMPARE(settingsFile_, QDir::homePath() + defaultPath.mid(1));
+    else
+      QCOMPARE(settingsFile_, QString::fromLocal8Bit(configHome) + configPath.mid(int(qstrlen("$XDG_CONFIG_HOME"))));
+    for (const char* words : {"QX420V と設定エディタ qxregied は同じ設定ファイルを使います。",
+                              "手で書き加えた行、コメント（; で始まる行）、読めない行、プログラムの知らないキーは、"
+                              "どちらのプログラムが設定を保存しても、書いたとおりに残ります。"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+
+    // As it says: a file written by hand keeps its comment, its unknown key
+    // and its unreadable line when the program saves a setting.
+    qxtest::SettingsSandbox settings;
+    const QByteArray byHand = "; written by hand\n[DXF]\nMyOwnKey=7\nno value here\n";
+    {
+      QFile file(AppSettings().fileName());
+      QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(byHand);
+    }
+    {
+      AppSettings written;
+      written.setText(kSectionDxf, QStringLiteral("TxtHeight"), QStringLiteral("3.5"));
+    }
+    QFile file(AppSettings().fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    for (const char* line : {"; written by hand\n", "\nMyOwnKey=7\n", "\nno value here\n", "\nTxtHeight=3.5"})
+      QVERIFY2(saved.contains(line), saved.constData());
+  }
+
+  // The guide says where pattern templates go, and that none comes with the
+  // program: the chooser lists nothing until one is put there.
+  void theGuideSaysWhereThePatternTemplatesGo() {
+    const QString guide = GuideText();
+    for (const char* words : {"プログラムと同じフォルダにある pattern フォルダの *.ptn ファイルです。",
+                              "雛形はプログラムに付いていません。",
+                              "*.ptn ファイルを置くまで、「パターンの選択」のウィンドウには何も表示されません。"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+    QVERIFY(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/pattern"))
+                .entryList({QStringLiteral("*.ptn")}, QDir::Files)
+                .isEmpty());
+  }
+
+  // The guide says what the bridge-length program is for and how it is
+  // started, in the words of the box the alignment program shows.
+  void theGuideSaysHowTheBridgeLengthProgramStarts() {
+    const QString guide = GuideText();
+    const QString firstLine = BridgeLengthProgramNote().section(QStringLiteral("\r\n"), 0, 0);
+    QVERIFY2(guide.contains(WithoutBlanks(firstLine)), qPrintable(firstLine));
+    for (const char* words : {"4. 橋長決定プログラム",
+                              "橋長決定プログラムは、道路のラインと河川のラインから橋台の位置を求め、橋長と桁方向長を決めるためのプログラムです。",
+                              "環境変数 QUIMBLEX_PROGRAM_MODE に 2 を設定して起動すると橋長決定プログラムになります。",
+                              "QUIMBLEX_PROGRAM_MODE=2 ./QX420V"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+  }
+
   // Where the data-size dialog says when its changes take effect, the guide
   // says it in the same words.
   void theGuideSaysWhatTheDataSizeDialogSays() {
@@ -295,6 +373,8 @@ class TestHelpDocument : public QObject {
     const QString guide = qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath()) : qxtest::pdfText(GuidePath());
     QVERIFY2(WithoutBlanks(guide).contains(WithoutBlanks(said)), qPrintable(said));
   }
+ private:
+  QString settingsFile_;
 };
 
 QTEST_MAIN(TestHelpDocument)

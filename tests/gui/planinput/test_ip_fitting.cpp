@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -15,12 +16,16 @@
 #include <vector>
 
 #include "foundation/call_layer.h"
+#include "foundation/definition_dispatch.h"
+#include "foundation/file_dialog.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/spread_grid.h"
 #include "plan_input_fixtures.h"
 #include "planinput/frm_ip_suri.h"
+#include "verticalinput/frm_jyudan.h"
+#include "verticalinput/vertical_input_forms.h"
 
 using namespace qxgui;
 using namespace planinputtest;
@@ -113,6 +118,46 @@ IpTable compound(double a1, double a2, double a3, double totalDegrees) {
       .row("", 0, 0, 6, 400, 0, 150, a3)
       .row("IP3", 3000 * std::cos(turn), 3000 * std::sin(turn));
   return t;
+}
+
+// The head cards of one kind and line (columns 6 to 10) in the data file
+// saved under the given name ("名前を付けて保存..."), each cut into fields
+// of the given widths after the kind and the name.
+QList<QStringList> savedCards(Session& s, const QString& path, const QByteArray& kind, const QString& line,
+                              const QList<int>& widths = {}) {
+  const FileDialogHandler previous = SetFileDialogHandler([&path](const FileDialogRequest&, bool&) { return path; });
+  s.boxes.answers.push_back(MsgAnswer::Yes);  // over the file of an earlier save
+  s.window->menuItem(QStringLiteral("mnuNewSave"))->trigger();
+  SetFileDialogHandler(previous);
+  s.boxes.answers.clear();
+  s.boxes.clear();
+  QList<QStringList> cards;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return cards;
+  for (const QByteArray& card : file.readAll().split('\n')) {
+    const QString text = QString::fromLatin1(card).remove(QLatin1Char('\r'));
+    if (!card.startsWith(kind + ' ') || text.mid(5, 5).trimmed() != line) continue;
+    QStringList fields{text.left(5).trimmed(), line};
+    int column = 10;
+    for (int width : widths) {
+      fields << text.mid(column, width).trimmed();
+      column += width;
+    }
+    cards << fields;
+  }
+  return cards;
+}
+
+// The lines with stations and no profile that "縦断線形..." offers.
+QStringList profileCandidates(Session& s) {
+  s.window->menuItem(QStringLiteral("mnuJudan"))->trigger();
+  auto* form = s.window->findChild<frmJyudan*>();
+  QStringList names;
+  if (!form) return names;
+  for (int i = 0; i < form->List1->count(); ++i) names << form->List1->item(i)->text().trimmed();
+  form->close();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return names;
 }
 
 }  // namespace
@@ -553,6 +598,67 @@ class TestIpFitting : public QObject {
         QVERIFY2(IpTable().get(QStringLiteral("OLD")) != 0, command);
       }
     }
+  }
+
+  // The IP fitting view stores the stations of the fitted line: "確定" with
+  // "測点設定" on writes them (the STAL card of the saved file, and the line
+  // offered for a profile by "縦断線形..."), with it off takes them away.
+  void theFittedLineTakesStations() {
+    Session s;
+    RegisterVerticalInputForms(*s.window);
+    frmDokuritu* lineForm = nullptr;
+    frmIPSuri* ip = openIpForm(s, QStringLiteral("IPS"), &lineForm);
+    QVERIFY(ip);
+    putColumn(ip, 1, "BP", nullptr, "0", "0");
+    putColumn(ip, 2, "IP1", "対称緩和曲線", "500", "0", "120", "200");
+    putColumn(ip, 3, "EP", nullptr, "900", "300");
+    ip->Command1[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QPointer<frmDokuritu> view(lineForm);
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->windowTitle(), QStringLiteral("ＩＰ摺り付け諸元"));
+    QVERIFY(!view->Check1->isChecked());
+    view->Check1->click();
+    view->txtStationElementNo->setText(QStringLiteral("0"));
+    const char* stations[] = {"0", "20", "0"};
+    for (int i = 1; i <= 3; ++i) view->txtStationParms[i]->setText(QString::fromLatin1(stations[i - 1]));
+    // The IP table looked at again over the view leaves the view as it is.
+    view->Command2[4]->click();
+    QPointer<frmIPSuri> table(view->findChild<frmIPSuri*>());
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(table->vaspread1->text(2, frmIPSuri::kRadius), QStringLiteral("200"));
+    view->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(view.isNull() || !view->isVisible());
+    QVERIFY(table.isNull() || !table->isVisible());
+    const QString path = s.temp.path() + QStringLiteral("/fitted.QXA");
+    // Element 0, station 0, remainder 0, every 20 m (A5,A5,2I5,A10,I5).
+    const QList<int> stal{5, 5, 10, 5};
+    QCOMPARE(savedCards(s, path, "STAL", QStringLiteral("IPS"), stal),
+             (QList<QStringList>{{"STAL", "IPS", "0", "0", "0.0", "20"}}));
+    // The elements stay those fitted from the IP table.
+    QCOMPARE(savedCards(s, path, "LIIP", QStringLiteral("IPS")).size(), 1);
+    QCOMPARE(savedCards(s, path, "LINI", QStringLiteral("IPS")).size(), 0);
+    QCOMPARE(profileCandidates(s), QStringList{QStringLiteral("IPS")});
+
+    // Opened again from its name, the line shows in the IP fitting view with
+    // its stations; "測点設定" off and "確定" takes them away.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(OpenDefinitionForm(4, QStringLiteral("IPS"), s.window.get()), int16_t(1));
+    QApplication::processEvents();
+    view = s.window->findChildren<frmDokuritu*>().last();
+    qxtest::showActive(view);
+    view->txtLineName->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(view->windowTitle(), QStringLiteral("ＩＰ摺り付け諸元"));
+    QVERIFY(view->Check1->isChecked());
+    QCOMPARE(view->txtStationParms[2]->text(), QStringLiteral("20"));
+    view->Check1->click();
+    view->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(savedCards(s, path, "STAL", QStringLiteral("IPS"), stal), QList<QStringList>());
+    QCOMPARE(savedCards(s, path, "LIIP", QStringLiteral("IPS")).size(), 1);
+    QCOMPARE(profileCandidates(s), QStringList());
   }
 
   void cancelAndDelete() {
