@@ -10,9 +10,6 @@
 
 #include <memory>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "foundation/settings.h"
 #include "gui_test_support.h"
 #include "settings_editor/frm_dxfini.h"
@@ -30,27 +27,18 @@ class TestFullDisk : public QObject {
     const QString path = AppSettings().fileName();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     const QByteArray old = "[DXF]\r\nPolyline=No\r\n";
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(old);
-    }
+    QVERIFY(qxtest::writeFile(path, old));
     const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
     auto form = std::make_unique<frm_dxfini>();
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     qxtest::showActive(form.get());
     form->Text1[1]->setText(QStringLiteral("12.5"));
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    const rlimit saved = limit;
-    limit.rlim_cur = 40;
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
-    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
+    {
+      qxtest::FullDisk full(40);
+      QVERIFY(full.set());
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    }
+    QCOMPARE(qxtest::fileBytes(path), old);
     QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
   }
 };

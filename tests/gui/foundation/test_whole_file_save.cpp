@@ -10,46 +10,28 @@
 #include <functional>
 
 #include <grp.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/utilities.h"
+#include "gui_test_support.h"
 
 using qxgui::SaveWholeFile;
 
 namespace {
 
-constexpr rlim_t kFileSizeLimit = 40;
+constexpr qint64 kFileSizeLimit = 40;
 constexpr uid_t kNobody = 65534;
 const QByteArray kOldBytes = "OLD CONTENT\r\n";
 const QByteArray kNewBytes = QByteArray(200, 'N');
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QStringList Entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
 
 // The save with writes failing past the limit.
 bool SaveOnAFullDisk(const QString& path, const QByteArray& bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  const rlimit saved = limit;
-  limit.rlim_cur = kFileSizeLimit;
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return true;  // shows as a failure of the test
-  const bool result = SaveWholeFile(path, bytes);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  return result;
+  qxtest::FullDisk full(kFileSizeLimit);
+  return !full.set() || SaveWholeFile(path, bytes);  // no limit shows as a failure of the test
 }
 
 // Runs the check as an ordinary user: in a child that gave up root when the
@@ -95,15 +77,15 @@ class TestWholeFileSave : public QObject {
     const mode_t kept = umask(022);
     QVERIFY(SaveWholeFile(path, kNewBytes));
     umask(kept);
-    QCOMPARE(FileBytes(path), kNewBytes);
+    QCOMPARE(qxtest::fileBytes(path), kNewBytes);
     QCOMPARE(QFile::permissions(path),
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup |
                  QFile::ReadOther);
 
-    QVERIFY(WriteFile(path, kOldBytes));
+    QVERIFY(qxtest::writeFile(path, kOldBytes));
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
     QVERIFY(!SaveOnAFullDisk(path, kNewBytes));
-    QCOMPARE(FileBytes(path), kOldBytes);
+    QCOMPARE(qxtest::fileBytes(path), kOldBytes);
     QCOMPARE(Entries(folder), QStringList{QStringLiteral("saved.txt")});
     QVERIFY(SaveWholeFile(path, kNewBytes));
     QCOMPARE(QFile::permissions(path),
@@ -112,10 +94,10 @@ class TestWholeFileSave : public QObject {
     const QString link = folder + QStringLiteral("/link.txt");
     QVERIFY(QFile::link(path, link));
     QVERIFY(!SaveOnAFullDisk(link, QByteArray(300, 'L')));
-    QCOMPARE(FileBytes(path), kNewBytes);
+    QCOMPARE(qxtest::fileBytes(path), kNewBytes);
     QVERIFY(SaveWholeFile(link, kOldBytes));
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(FileBytes(path), kOldBytes);
+    QCOMPARE(qxtest::fileBytes(path), kOldBytes);
     QCOMPARE(Entries(folder), (QStringList{QStringLiteral("link.txt"), QStringLiteral("saved.txt")}));
   }
 
@@ -126,15 +108,15 @@ class TestWholeFileSave : public QObject {
     QVERIFY(mkdtemp(pattern) != nullptr);
     const QString folder = QString::fromLocal8Bit(pattern);
     const QString path = folder + QStringLiteral("/saved.txt");
-    QVERIFY(WriteFile(path, kOldBytes));
+    QVERIFY(qxtest::writeFile(path, kOldBytes));
     if (geteuid() == 0) QVERIFY(chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0);
     QVERIFY(chmod(QFile::encodeName(path).constData(), 0644) == 0);
     QVERIFY(chmod(pattern, 0555) == 0);
     const QString failure = AsOrdinaryUser([&]() -> QString {
       if (SaveOnAFullDisk(path, kNewBytes)) return QStringLiteral("a save on the full disk succeeded");
-      if (FileBytes(path) != kOldBytes) return QStringLiteral("the old bytes are lost");
+      if (qxtest::fileBytes(path) != kOldBytes) return QStringLiteral("the old bytes are lost");
       if (!SaveWholeFile(path, kNewBytes)) return QStringLiteral("the save in place failed");
-      if (FileBytes(path) != kNewBytes) return QStringLiteral("the file is not as saved");
+      if (qxtest::fileBytes(path) != kNewBytes) return QStringLiteral("the file is not as saved");
       return {};
     });
     chmod(pattern, 0755);

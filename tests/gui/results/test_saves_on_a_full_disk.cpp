@@ -12,9 +12,6 @@
 
 #include <functional>
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "dxfsettings/frm_dxfini.h"
 #include "foundation/file_dialog.h"
 #include "foundation/page_document.h"
@@ -30,38 +27,10 @@ namespace {
 
 // Bytes a file may grow to: more than the old files below, less than
 // anything the program writes over them.
-constexpr rlim_t kFileSizeLimit = 40;
+constexpr qint64 kFileSizeLimit = 40;
 
 const QByteArray kOldBytes = "OLD CONTENT\r\n";
 const QByteArray kOldSettings = "[DXF]\r\nPolyline=No\r\n";
-
-// Writes past the limit fail with EFBIG while it lives, as on a full disk.
-class FullDisk {
- public:
-  FullDisk() {
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = kFileSizeLimit;
-    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
-  bool set() const { return set_; }
-
- private:
-  rlimit saved_{};
-  bool set_ = false;
-};
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Saves the window's content under the name the dialog answers with,
 // replacing the old file.
@@ -177,14 +146,14 @@ class TestSavesOnAFullDisk : public QObject {
       const QString path = c.file ? folder + QLatin1Char('/') + QLatin1String(c.file) : AppSettings().fileName();
       const QByteArray old = c.file ? kOldBytes : kOldSettings;
       QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-      QVERIFY(WriteFile(path, old));
+      QVERIFY(qxtest::writeFile(path, old));
       const QStringList before = QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
       {
-        FullDisk full;
+        qxtest::FullDisk full(kFileSizeLimit);
         QVERIFY(full.set());
         c.save(s, path);
       }
-      QVERIFY2(FileBytes(path) == old, c.what);
+      QVERIFY2(qxtest::fileBytes(path) == old, c.what);
       QVERIFY2(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden) == before, c.what);
       QStringList shown = Told(s);
       const QString last = shown.isEmpty() ? QString() : shown.takeLast();
@@ -202,15 +171,15 @@ class TestSavesOnAFullDisk : public QObject {
       QVERIFY(s.window);
       PrepareList(s, preview);
       {
-        FullDisk full;
+        qxtest::FullDisk full(kFileSizeLimit);
         QVERIFY(full.set());
         s.showListing();
       }
       s.boxes.clear();
       const QString path = s.temp.path() + QStringLiteral("/list.txt");
-      QVERIFY(WriteFile(path, kOldBytes));
+      QVERIFY(qxtest::writeFile(path, kOldBytes));
       SaveAs(s, path);
-      QCOMPARE(FileBytes(path), kOldBytes);
+      QCOMPARE(qxtest::fileBytes(path), kOldBytes);
       const QStringList shown = Told(s);
       QVERIFY2(shown.size() == 1 && shown[0].startsWith(kErrorBox), qPrintable(shown.join(QLatin1Char('|'))));
     }
