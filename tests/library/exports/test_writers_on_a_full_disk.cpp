@@ -40,6 +40,20 @@ namespace fs = std::filesystem;
 constexpr rlim_t kFileSizeLimit = 40;
 const std::string kOldBytes = "OLD CONTENT\r\n";
 
+// While it lives, writes past the limit fail with EFBIG, as on a full disk.
+struct FullDisk {
+  FullDisk() {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = kFileSizeLimit;
+    set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved); }
+  rlimit saved{};
+  bool set = false;
+};
+
 // The girder grid of the line file and the KALDOR files on the skeleton road.
 std::vector<std::string> skeletonDeck() {
   return {qxtest::normalCross("C100", "50."),
@@ -241,14 +255,12 @@ std::string fullDiskScenario(const Writer& w, const fs::path& folder) {
   for (const char* file : w.files) qxtest::writeBytes((folder / file).string(), kOldBytes);
   const std::set<std::string> before = folderFiles(folder);
   boxes.clear();
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  const rlimit saved = limit;
-  limit.rlim_cur = kFileSizeLimit;
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no file size limit";
-  const int32_t result = w.write(folder);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  int32_t result = 0;
+  {
+    const FullDisk full;
+    if (!full.set) return "no file size limit";
+    result = w.write(folder);
+  }
 
   std::string failure;
   // A writer with codes of its own gives the one of its failing step.
@@ -333,6 +345,37 @@ class WritersOnAFullDisk : public testing::TestWithParam<std::size_t> {
 TEST_P(WritersOnAFullDisk, FailWithTheirBoxAndKeepTheOldFile) { inChild(fullDiskScenario); }
 
 TEST_P(WritersOnAFullDisk, FailWithABoxWhereverATransferFails) { inChild(everyTransferScenario); }
+
+// A list written into the library's listing for the GUI to show (the IP
+// fitting list here) that cannot be written whole is refused with a box,
+// not shown cut; with room again it is made.
+TEST(ListsOnAFullDisk, AListCutInTheListingIsRefused) {
+  EXPECT_EXIT(
+      {
+        const std::string failure = [] () -> std::string {
+          qxtest::MessageRecorder boxes;
+          if (INITDLL250(qxtest::standardLimits(1).fields.data()) != 0) return "the library does not start";
+          if (!readData("ip_fitting_road.qxa")) return "the data set does not load";
+          int32_t mode = 1;
+          int32_t result = 0;
+          {
+            const FullDisk full;
+            if (!full.set) return "no file size limit";
+            result = WRITEFILELST2("CMP  ", &mode);
+          }
+          std::string why;
+          if (result != -1) why += "result " + std::to_string(result) + "; ";
+          if (boxes.shown().empty() || boxes.shown().back().utf8() != "作業ファイルの読み書きに失敗しました。")
+            why += "no box; ";
+          if (WRITEFILELST2("CMP  ", &mode) != 0) why += "no list with room; ";
+          TERMDLL();
+          return why;
+        }();
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "^$");
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WritersOnAFullDisk, testing::Range<std::size_t>(0, writers().size()),
                          [](const testing::TestParamInfo<std::size_t>& info) {
