@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "dxfsettings/dialog_parts.h"
+#include "foundation/error_log.h"
+#include "foundation/run_time_error.h"
 #include "foundation/settings.h"
 #include "foundation/utilities.h"
 #include "mainwindow/main_settings.h"
@@ -105,7 +107,13 @@ int32_t frm_dxfini::save_reg() {
 }
 
 void frm_dxfini::Command1_Click(int index) {
-  if (index == 1) save_reg();
+  // Settings that could not be written (a full disk, a read-only file) are
+  // reported as at the program's exit, and the dialog stays with the values
+  // typed.
+  if (index == 1 && save_reg() != 0) {
+    ReportError(RunTimeError::of(RunTimeError::kPathFileAccess), this, QStringLiteral("save_reg"));
+    return;
+  }
   close();
 }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "foundation/byte_text.h"
 #include "foundation/draw_style.h"
@@ -478,28 +479,48 @@ bool PageDocument::PrintPages(int from, int to) {
   progress.setWindowTitle(QStringLiteral("印刷中..."));
   progress.setMinimumDuration(0);
   connect(&progress, &QProgressDialog::canceled, this, [this] { printCancelled_ = true; });
-  QPainter painter(printer_.get());
-  if (!painter.isActive()) {
+  const auto cannotPrint = [&] {
     progress.close();
     const QString target = file.isEmpty() ? printer_->printerName() : QDir::toNativeSeparators(file);
     ShowMessage(QString(), QStringLiteral("%1 に印刷できませんでした。").arg(target), MsgIcon::Critical);
     return false;
+  };
+  // A PDF file is made in memory with the printer's page and saved whole at
+  // the end, so that a print that fails on the way (a full disk) leaves an
+  // old file of the name as it was.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  std::unique_ptr<QPdfWriter> pdfWriter;
+  if (!file.isEmpty()) {
+    pdfWriter = std::make_unique<QPdfWriter>(&pdf);
+    pdfWriter->setPageLayout(printer_->pageLayout());
+    pdfWriter->setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdfWriter->setResolution(printer_->resolution());
+    pdfWriter->setTitle(printer_->docName());
+    pdfWriter->setCreator(printer_->creator());
   }
+  QPagedPaintDevice* device = pdfWriter ? static_cast<QPagedPaintDevice*>(pdfWriter.get()) : printer_.get();
+  QPainter painter(device);
+  if (!painter.isActive()) return cannotPrint();
   for (int number = from; number <= to; ++number) {
     progress.setLabelText(QStringLiteral("%1 ﾍﾟｰｼﾞ目を印刷中").arg(number));
     progress.setValue(number - from);
     emit printingPage(number);
     QCoreApplication::processEvents();
     if (printCancelled_) {
-      printer_->abort();
+      if (!pdfWriter) printer_->abort();
       return false;
     }
-    if (number > from) printer_->newPage();
+    if (number > from) device->newPage();
     playPage(painter, page(number));
   }
   progress.setValue(to - from + 1);
   if (!painter.end()) return false;
-  return file.isEmpty() || MendPdfTextLayerOfFile(file);
+  if (!pdfWriter) return true;
+  pdfWriter.reset();
+  QByteArray bytes = pdf.data();
+  MendPdfTextLayer(bytes);
+  return SaveWholeFile(file, bytes) || cannotPrint();
 }
 
 bool PageDocument::WritePdf(const QString& path) const {

@@ -7,7 +7,6 @@
 #include <QMargins>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QValidator>
 #include <QWidget>
@@ -16,6 +15,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/byte_text.h"
@@ -251,14 +255,73 @@ QString MakeTempFileName() {
   return QFile::decodeName(pattern);
 }
 
-bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
+namespace {
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+QByteArray WholeSaveTarget(const QByteArray& path) {
+  struct stat info {};
+  if (lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return realpath(path.constData(), resolved) != nullptr ? QByteArray(resolved) : path;
+}
+
+// Writes every byte, flushes the file to disk and closes it; false when any
+// of these failed (a full disk fails the write, or only the flush).
+bool WriteWholeAndClose(int fd, const QByteArray& bytes) {
+  bool written = true;
+  for (qsizetype done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) written = false;
+    else done += n;
   }
-  return file.commit();
+  written = fsync(fd) == 0 && written;
+  return close(fd) == 0 && written;
+}
+
+}  // namespace
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
+  const QByteArray target = WholeSaveTarget(QFile::encodeName(path));
+  struct stat old {};
+  const bool existed = stat(target.constData(), &old) == 0;
+  // A file that the user may not write is not replaced either.
+  if (existed) {
+    const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  const mode_t mode = existed ? (old.st_mode & 07777) : (0666 & ~mask);
+  const qsizetype slash = target.lastIndexOf('/');
+  QByteArray temporary = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd >= 0) {
+    bool saved = fchmod(fd, mode) == 0;
+    if (!saved) close(fd);
+    saved = saved && WriteWholeAndClose(fd, bytes) && std::rename(temporary.constData(), target.constData()) == 0;
+    if (!saved) unlink(temporary.constData());
+    return saved;
+  }
+  // The folder forbids a new file: the file itself is written, its old
+  // bytes kept to be written back when the save fails.
+  QByteArray before;
+  if (existed) {
+    QFile in(QFile::decodeName(target));
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    before = in.readAll();
+    if (in.error() != QFileDevice::NoError) return false;
+  }
+  const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (direct < 0) return false;
+  if (WriteWholeAndClose(direct, bytes)) return true;
+  if (!existed) {
+    unlink(target.constData());
+  } else if (const int back = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC); back >= 0) {
+    WriteWholeAndClose(back, before);
+  }
+  return false;
 }
 
 void FitBoxWidth(QLineEdit* box, int chars) {

@@ -72,10 +72,12 @@ QString GetTempFolder();
 // the empty text after a box when it cannot be made.
 QString MakeTempFileName();
 
-// A file saved whole: written beside its name, checked and put in its
-// place, so that a failed save leaves the old file as it was. A new file
-// gets the user's usual permissions (the umask), a file replaced keeps its
-// own. False when it cannot be written.
+// A file saved whole: written beside its name, every write checked, flushed
+// to disk and renamed into its place; where the folder forbids a new file,
+// the file itself is written and its old bytes written back on failure.
+// Either way a failed save (a full disk too) leaves the old file as it was
+// and no temporary file. A new file gets the user's usual permissions (the
+// umask), a file replaced keeps its own. False when it cannot be written.
 bool SaveWholeFile(const QString& path, const QByteArray& bytes);
 
 // A text box as wide as chars half-width characters of its font, with its

@@ -297,6 +297,7 @@ class frmNewTextEdit : public PrintPreviewWindow {
   PageFile pageFile_;
   QString pageFilePath_;
   QString listTextCopy_;
+  bool listCopyWhole_ = false;  // every line of the last build reached the copy
   QString exportResultFile_;
   QString exportWorkFile_;
   QString fileName_;

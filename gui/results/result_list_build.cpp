@@ -38,6 +38,28 @@ constexpr int32_t kListingUnit = 46;
 constexpr int kLineBytes = 255;
 // Lines of a page of the fast display; a "0" line as the last adds its blank.
 constexpr int kFastPageLines = 120;
+
+// The plain-text copy of a listing, written line by line as it is built. It
+// is whole only when every write reached the file: on a full disk the
+// buffered writes succeed and only the flush at the end fails.
+class ListTextCopyWriter {
+ public:
+  explicit ListTextCopyWriter(const QString& path) : file_(path) {}
+  bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+  void write(const QByteArray& bytes) {
+    if (file_.write(bytes) != bytes.size()) whole_ = false;
+  }
+  // Flushes and closes the copy; true when it holds every byte written.
+  bool finish() {
+    whole_ = file_.flush() && whole_;
+    file_.close();
+    return whole_ && file_.error() == QFileDevice::NoError;
+  }
+
+ private:
+  QFile file_;
+  bool whole_ = true;
+};
 constexpr char kFormFeed = '\f';
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
@@ -166,8 +188,9 @@ bool frmNewTextEdit::BuildPreview(const LineSource& next, const QString& ext, co
   const bool html = ext == QLatin1String(".htm");
   const bool exporting = html || ext == QLatin1String(".rtf");
   if (exporting && (!PrepareTempFile(exportResultFile_) || !PrepareTempFile(exportWorkFile_))) return false;
-  QFile copy(listTextCopy_);
-  if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw RunTimeError::of(RunTimeError::kPathFileAccess);
+  listCopyWhole_ = false;
+  ListTextCopyWriter copy(listTextCopy_);
+  if (!copy.open()) throw RunTimeError::of(RunTimeError::kPathFileAccess);
   int count = 0;
   pageTotal_ = 1;
   int32_t rows = 0;
@@ -225,7 +248,7 @@ bool frmNewTextEdit::BuildPreview(const LineSource& next, const QString& ext, co
   doc.EndDoc();
   label2_[0]->setText(PageText(doc.PreviewPage()));
   SetPageCountLabel(doc.PageCount());
-  copy.close();
+  listCopyWhole_ = copy.finish();
   if (exporting) {
     const bool written = html ? doc.WriteHtml(exportWorkFile_) : doc.WriteRtf(exportWorkFile_);
     QFile::remove(exportResultFile_);
@@ -251,8 +274,9 @@ void frmNewTextEdit::Zmake_resoltfile() {
     currentPage_ = 1;
     if (!PrepareTempFile(listTextCopy_)) return;
     tempFilesMade_ = true;
-    QFile copy(listTextCopy_);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw RunTimeError::of(RunTimeError::kPathFileAccess);
+    listCopyWhole_ = false;
+    ListTextCopyWriter copy(listTextCopy_);
+    if (!copy.open()) throw RunTimeError::of(RunTimeError::kPathFileAccess);
     // Every fast build has a page file of its own.
     pageFile_.close();
     if (!pageFilePath_.isEmpty()) QFile::remove(pageFilePath_);
@@ -307,7 +331,7 @@ void frmNewTextEdit::Zmake_resoltfile() {
     }
     if (cancelRequested_) return;
     writePage();
-    copy.close();
+    listCopyWhole_ = copy.finish();
     SetPageCountLabel(pageTotal_);
     if (pageTotal_ == 1) ShowPage();
   } catch (...) {
@@ -402,6 +426,9 @@ bool frmNewTextEdit::SaveTo(const QString& path, const QString& kind) {
       } else {
         ListView(kind);
       }
+      // An export that could not be written (a full disk) was reported as
+      // it failed; the old file stays.
+      if (!QFileInfo::exists(exportResultFile_)) return false;
       copyOver(exportResultFile_);
       return true;
     }
@@ -410,6 +437,8 @@ bool frmNewTextEdit::SaveTo(const QString& path, const QString& kind) {
     return true;
   } else if (kind == QLatin1String(".txt")) {
     if (TextGroup(mode_)) {
+      // A copy that could not be written whole is not saved as the list.
+      if (!listCopyWhole_) throw RunTimeError::of(RunTimeError::kPathFileAccess);
       copyOver(listTextCopy_);
       return true;
     }

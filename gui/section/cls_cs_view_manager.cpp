@@ -166,10 +166,11 @@ QString clsCsViewManager::OpenDrawingTempFile() {
   return name;
 }
 
-void clsCsViewManager::CloseDrawingTempFile() {
-  if (!midWriter_) return;
-  midWriter_->CloseMidFile();
+bool clsCsViewManager::CloseDrawingTempFile() {
+  if (!midWriter_) return false;
+  const bool whole = midWriter_->CloseMidFile() == 0;
   midWriter_.reset();
+  return whole;
 }
 
 }  // namespace qxgui

@@ -55,7 +55,8 @@ class clsCsViewManager : public QObject {
   void csview_resize(frmMainW& form);
   // A new drawing-file writer on a fresh temporary file; its name.
   QString OpenDrawingTempFile();
-  void CloseDrawingTempFile();
+  // True when the drawing file holds every drawing written into it.
+  bool CloseDrawingTempFile();
 
   // The model and the values of the last read (what the drawing uses).
   const SectionModel& model() const { return model_; }

@@ -48,15 +48,22 @@ clsVsDxf::~clsVsDxf() {
 int32_t clsVsDxf::OpenMidFile(const QString& fileName) {
   if (file_) CloseMidFile();
   file_ = std::fopen(QFile::encodeName(fileName).constData(), "wb");
+  writeFailed_ = false;
   return file_ ? 0 : -1;
 }
 
 int32_t clsVsDxf::CloseMidFile() {
   if (!file_) return 0;
-  FlushPending();
-  std::fclose(file_);
+  try {
+    FlushPending();
+  } catch (const RunTimeError&) {
+    writeFailed_ = true;
+  }
+  // The writes are buffered: on a full disk only the flush or the close fails.
+  const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  return 0;
+  return flushed && closed && !writeFailed_ ? 0 : -1;
 }
 
 QByteArray clsVsDxf::RealField(float value) {
@@ -89,8 +96,10 @@ QByteArray clsVsDxf::ZoneLine(const std::vector<QByteArray>& fields) {
 void clsVsDxf::WriteLine(const QByteArray& line) {
   const QByteArray record = line + "\r\n";
   if (std::fwrite(record.constData(), 1, static_cast<size_t>(record.size()), file_) !=
-      static_cast<size_t>(record.size()))
+      static_cast<size_t>(record.size())) {
+    writeFailed_ = true;
     throw RunTimeError::of(RunTimeError::kPathFileAccess);
+  }
 }
 
 void clsVsDxf::WriteName(const QString& name) { WriteLine(NameBytes(name)); }

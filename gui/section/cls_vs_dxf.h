@@ -37,7 +37,8 @@ class clsVsDxf {
 
   // Creates or empties the file: 0, or -1 (the writer stays closed).
   int32_t OpenMidFile(const QString& fileName);
-  // Writes the pending chain and closes; 0 in every case.
+  // Writes the pending chain and closes; 0, or -1 when a write, the flush
+  // or the close failed since the open (the file is then not whole).
   int32_t CloseMidFile();
   bool isOpen() const { return file_ != nullptr; }
 
@@ -78,6 +79,7 @@ class clsVsDxf {
   void WriteName(const QString& name);
 
   std::FILE* file_ = nullptr;
+  bool writeFailed_ = false;
   QString curLayer_ = QStringLiteral("0");
   QString curStyle_;
   QString curLtype_ = QStringLiteral("CONTINUOUS");

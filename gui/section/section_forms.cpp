@@ -7,6 +7,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/page_document.h"
+#include "foundation/run_time_error.h"
 #include "foundation/section_view_calls.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/frm_main_w.h"
@@ -58,7 +59,11 @@ bool SaveSectionDxf(frmNewTextEdit& result, const QString& path) {
   const QString midFile = view.OpenDrawingTempFile();
   float used = 0;
   view.print_crip_objVS_SEC(drawing, result.SecViewScale, used);
-  view.CloseDrawingTempFile();
+  // A drawing file cut short (a full disk) is not turned into the drawing.
+  if (!view.CloseDrawingTempFile()) {
+    if (!midFile.isEmpty()) QFile::remove(midFile);
+    throw RunTimeError::of(RunTimeError::kPathFileAccess);
+  }
   const int32_t written = WriteSectionDxf(path, SectionDxfTemplate(), midFile);
   if (!midFile.isEmpty()) QFile::remove(midFile);
   return written == 0;

@@ -84,6 +84,7 @@ bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength)
   target_ = resolvedTarget(given_);
   unit_ = unit;
   failed_ = false;
+  failedTransfersAtOpen_ = failedUnitTransfers();
   // A file that the user may not write is not replaced either: the save
   // fails as writing into the file itself would.
   if (access(target_.c_str(), F_OK) == 0) {
@@ -166,6 +167,7 @@ bool FileSave::commit() {
   open_ = false;
   if (unitWriteFailed(unit_)) failed_ = true;
   if (IW_CLOSE(unit_, 0) != 0) failed_ = true;
+  if (failedUnitTransfers() != failedTransfersAtOpen_) failed_ = true;
   if (inPlace_) {
     if (!failed_ && (handOver_ || flushToDisk(target_))) {
       inPlace_ = false;

@@ -308,6 +308,9 @@ int32_t WRITEFILEKALDOR(const std::array<std::string, 6>& paths) {
     return -1;
   }
   if (WRITEFILELST(0) != 0) return -2;
+  // The files come from the run's crossing-point records: a read of them
+  // that failed would leave points out.
+  const int64_t failedBefore = failedUnitTransfers();
   KaldorWriter writer(block);
   if (!writer.boundariesKnown()) {
     warningBox("左右の歩車道境界と道路中心線の認識データを確認して下さい。");
@@ -317,15 +320,26 @@ int32_t WRITEFILEKALDOR(const std::array<std::string, 6>& paths) {
     warningBox("交点表用一時ファイル読み込み失敗。");
     return -4;
   }
-  // Paths 1, 2, 4, then 5, 6 and 3, each with its code when it cannot be written.
+  // The files of paths 1, 2, 4, then 5, 6 and 3, made in this order.
+  std::array<std::string, 6> bytes;
+  bytes[0] = writer.counterFile();
+  bytes[1] = writer.nameFile();
+  bytes[3] = writer.header();
+  bytes[4] = writer.pointFile(false);
+  bytes[5] = writer.pointFile(true);
+  bytes[2] = writer.girderFile();
+  if (failedUnitTransfers() != failedBefore) {
+    warningBox("交点表用一時ファイル読み込み失敗。");
+    return -4;
+  }
+  // Written in the same order, each with its code when it cannot be written.
   StagedFiles files;
   const struct {
     std::size_t path;
     int32_t code;
-    std::string bytes;
-  } order[] = {{0, -5, writer.counterFile()},        {1, -6, writer.nameFile()},
-               {3, -8, writer.header()},             {4, -9, writer.pointFile(false)},
-               {5, -9, writer.pointFile(true)},      {2, -9, writer.girderFile()}};
+    const std::string& bytes;
+  } order[] = {{0, -5, bytes[0]}, {1, -6, bytes[1]}, {3, -8, bytes[3]},
+               {4, -9, bytes[4]}, {5, -9, bytes[5]}, {2, -9, bytes[2]}};
   for (const auto& file : order)
     if (!files.stage(paths[file.path], file.bytes)) return cannotOpen(file.code);
   if (!files.commit()) return cannotOpen(-9);

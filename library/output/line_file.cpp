@@ -176,7 +176,14 @@ int32_t WRITEFILELINE(const std::string& path) {
   const int32_t calculated = WRITEFILELST(0);
   if (calculated != 0) return calculated;
   AppendSave out;
+  // The records come from the run's work files: a read of them that failed
+  // would leave records out.
+  const int64_t failedBefore = failedUnitTransfers();
   LineFileWriter(block).write(out);
+  if (failedUnitTransfers() != failedBefore) {
+    warningBox("作業ファイルの読み書きに失敗しました。");
+    return -1;
+  }
   bool opened = false;
   if (!out.commit(path, opened)) {
     warningBox(opened ? "出力先ファイルに書き込めません。" : "出力先ファイルが開けません。");

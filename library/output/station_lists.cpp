@@ -6,6 +6,7 @@
 #include "output/pitch_lists.h"
 #include "output/pitch_table.h"
 #include "geometry/kernel_tables.h"
+#include "base/message_hook.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -17,6 +18,14 @@ void startListing() {
   IW_REWIND(kMainListingUnit);
 }
 
+// A list whose writes or reads failed (a full disk) is cut: it is refused,
+// and the user told why, rather than shown as if whole.
+int32_t listingWritten(int32_t status, int64_t failedBefore) {
+  if (IW_FLUSH(kMainListingUnit) == 0 && failedUnitTransfers() == failedBefore) return status;
+  warningBox("作業ファイルの読み書きに失敗しました。");
+  return -1;
+}
+
 constexpr int32_t kIndependentLine = 1;
 
 }  // namespace
@@ -26,9 +35,10 @@ int32_t WRITEFILELST2(const Text5& name, int32_t mode) {
     const int32_t line = LINNO(nameWords(name.view()));
     if (line == 0 || line > kernelTables().lines.lineCount) return -1;
     if (kernelTables().lines.lineKind(line) != kIndependentLine) return -1;
+    const int64_t failedBefore = failedUnitTransfers();
     startListing();
     // A line not entered by the IP method has no list: never the previous one.
-    return IPLIST(line) ? 0 : -1;
+    return listingWritten(IPLIST(line) ? 0 : -1, failedBefore);
   }
   if (mode == kPitchRowMode) {
     const int32_t row = currentPitchRow();
@@ -36,10 +46,11 @@ int32_t WRITEFILELST2(const Text5& name, int32_t mode) {
     // A list form that names no list leaves nothing to show.
     const int32_t form = pitchRow(row).listForm;
     if (form != kPitchList && form != kOffsetList && form != kVerticalCheckList) return -1;
+    const int64_t failedBefore = failedUnitTransfers();
     startListing();
     int32_t status = 0;
     PITRUN(pitchRow(row), status);
-    return status;
+    return listingWritten(status, failedBefore);
   }
   return -1;
 }

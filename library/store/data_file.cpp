@@ -197,8 +197,14 @@ int32_t WRITEFILEEX(std::string_view path, int32_t keepStatus) {
   drewind();
   std::string card;
   int32_t cardCount = 0;
+  // A read that failed would end the count early, as the end of the cards.
+  const int64_t failedBefore = failedUnitTransfers();
   while (cardCount < kSaveCardLimit && readGenerationCard(store.currentUnit, card)) ++cardCount;
   drewind();
+  if (failedUnitTransfers() != failedBefore) {
+    warningBox("ファイルに書き込めません。");
+    return -1;
+  }
   if (cardCount == 0) {
     warningBox(std::string("なんらかの理由でデータを保存できません。問題を解決するため、データ保存の前に行った操作を書き留め、"
                            "QUIMBLEXサポートにお問い合わせ下さい。 E-mail : ") +

@@ -1,5 +1,8 @@
 #include "gui_test_support.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -73,6 +76,32 @@ QString BlockSettingsFile() {
   const QString path = qxgui::AppSettings().fileName();
   QFile::remove(path);
   return QDir().mkpath(path) ? path : QString();
+}
+
+FullDisk::FullDisk(qint64 bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  savedSoft_ = limit.rlim_cur;
+  limit.rlim_cur = rlim_t(bytes);
+  set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FullDisk::~FullDisk() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = rlim_t(savedSoft_);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 TempSandbox::TempSandbox() : previous_(qgetenv("TMPDIR")) {

@@ -81,6 +81,26 @@ class SettingsSandbox {
 // or an empty text when the folder could not be made.
 QString BlockSettingsFile();
 
+// While it lives, writes of this process that would take a file past
+// `bytes` fail with EFBIG (SIGXFSZ ignored), as on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(qint64 bytes);
+  ~FullDisk();
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  quint64 savedSoft_ = 0;
+  bool set_ = false;
+};
+
+// The bytes of a file; "(missing)" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes the file anew with the bytes; false when that failed.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 // Points TMPDIR at a fresh temporary folder and starts the GUI's log anew.
 class TempSandbox {
  public:
