@@ -53,9 +53,9 @@ QList<QByteArray> SettingsFileLines(const QByteArray& file) {
 }
 
 // One line as an INI reader takes it: blanks before it are passed over, ";"
-// or "#" at its start makes a comment and "[" a section; a quote opens or closes a
-// quoted part, a backslash takes the byte after it, a ";" outside quotes
-// ends what is read, and the first "=" outside quotes ends the key. A line
+// or "#" at its start makes a comment and "[" a section; a quote opens or
+// closes a quoted part, a backslash takes the byte after it, a ";" outside
+// quotes ends what is read, and the first "=" outside quotes ends the key. A line
 // whose quote stays open or whose last byte is a lone backslash would, in
 // QSettings, take in the line below: here it is a line that cannot be read.
 struct SettingsLineReading {
