@@ -1,5 +1,6 @@
 #include "settings_editor/frm_dxfini.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,10 +9,11 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include <algorithm>
 #include <cmath>
 
+#include "foundation/error_log.h"
 #include "foundation/message_box.h"
+#include "foundation/run_time_error.h"
 #include "foundation/settings.h"
 #include "foundation/utilities.h"
 
@@ -74,6 +76,20 @@ constexpr int kSettingCount = 14;
 const QString kUnreadableLines = QStringLiteral(
     "設定ファイルの次の行を読み取れませんでした。その項目には既定値を表示しています。"
     "値を変えない項目の行は、確定しても書き換えません。\r\n");
+
+const QString kFileNotRead = QStringLiteral("設定ファイル %1 を読み込めません。すべての項目に既定値を表示しています。");
+const QString kFileNotWritten =
+    QStringLiteral("設定ファイル %1 に書き込めませんでした。設定は変わっていません。");
+
+// A settings file that cannot be read or written, reported as the GUI
+// program reports it (run-time error 75 and the place), with what it means
+// for the user on the last line.
+void ShowSettingsFileError(const QWidget* form, const QString& place, const QString& meaning) {
+  qxgui::RunTimeError error = qxgui::RunTimeError::of(qxgui::RunTimeError::kPathFileAccess);
+  error.source = QStringLiteral("qxregied");
+  qxgui::ShowMessage(form->windowTitle(), qxgui::ErrorReportText(error, form, place, meaning),
+                     qxgui::MsgIcon::Critical);
+}
 
 // Leading and trailing ordinary blanks removed; other blanks stay.
 QString TrimBlanks(const QString& text) {
@@ -166,18 +182,28 @@ int32_t frm_dxfini::get_reg() {
   // takes in none below it; its key shows the default.
   const AppSettings store;
   const QList<UnreadableSettingsLine> unreadable = store.unreadableLines();
-  for (int i = 1; i <= 10; ++i) {
-    const TextSetting& item = kTextSettings[i - 1];
-    const QString value =
-        TrimBlanks(store.text(kSectionDxf, QLatin1String(item.key), QLatin1String(item.defaultText)));
-    (i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)])->setText(value);
+  for (int n = 0; n < kSettingCount; ++n) {
+    const SettingKey setting = SettingAt(n);
+    qxgui::SettingAsRead& read = readSettings_[static_cast<size_t>(n)];
+    read = store.asRead(setting.section, setting.key);
+    if (n < 10) {
+      const QString shown = TrimBlanks(read.present ? read.text : QLatin1String(kTextSettings[n].defaultText));
+      QLineEdit* box = n < 5 ? Text1[static_cast<size_t>(n + 1)] : Text2[static_cast<size_t>(n - 4)];
+      box->setText(shown);
+      // A text longer than the box holds is cut: the box no longer stands for it.
+      read.faithful = box->text() == shown;
+    } else {
+      const bool yes = AppSettings::isYes(read.present ? read.text : kSwitchDefault);
+      (yes ? OptYes : OptNo)[static_cast<size_t>(n - 9)]->setChecked(true);
+    }
   }
-  for (int i = 1; i <= 4; ++i) {
-    const SwitchSetting& item = kSwitches[i - 1];
-    const bool yes = AppSettings::isYes(store.text(item.section, QLatin1String(item.key), kSwitchDefault));
-    (yes ? OptYes : OptNo)[static_cast<size_t>(i)]->setChecked(true);
+  const QStringList shown = shownValues();
+  for (int n = 0; n < kSettingCount; ++n) readSettings_[static_cast<size_t>(n)].held = shown[n];
+
+  if (!store.readable()) {
+    ShowSettingsFileError(this, QStringLiteral("get_reg"), kFileNotRead.arg(QDir::toNativeSeparators(store.fileName())));
+    return -1;
   }
-  readValues_ = shownValues();
   if (unreadable.isEmpty()) return 0;
   QStringList named;
   for (const UnreadableSettingsLine& line : unreadable)
@@ -198,28 +224,22 @@ QStringList frm_dxfini::shownValues() const {
 
 int32_t frm_dxfini::save_reg() {
   AppSettings store;
-  const QList<UnreadableSettingsLine> unreadable = store.unreadableLines();
   const QStringList values = shownValues();
+  // A key known only from lines that cannot be read keeps them as they
+  // stand unless the user changed its value, which then takes their place.
   for (int n = 0; n < kSettingCount; ++n) {
     const SettingKey setting = SettingAt(n);
-    const auto ofSetting = [&setting](const UnreadableSettingsLine& line) {
-      return line.section.compare(setting.section, Qt::CaseInsensitive) == 0 &&
-             line.key.compare(setting.key, Qt::CaseInsensitive) == 0;
-    };
-    // A key known only from lines that cannot be read keeps them as they
-    // stand unless the user changed its value, which then takes their place.
-    if (!store.contains(setting.section, setting.key) && std::any_of(unreadable.cbegin(), unreadable.cend(), ofSetting)) {
-      if (values[n] != readValues_.value(n)) store.setTextOverUnreadable(setting.section, setting.key, values[n]);
-      continue;
-    }
-    store.setText(setting.section, setting.key, values[n]);
+    store.writeBack(setting.section, setting.key, values[n], readSettings_[static_cast<size_t>(n)], true);
   }
   store.sync();
-  return store.writtenOk() ? 0 : -1;
+  if (store.writtenOk()) return 0;
+  ShowSettingsFileError(this, QStringLiteral("save_reg"),
+                        kFileNotWritten.arg(QDir::toNativeSeparators(store.fileName())));
+  return -1;
 }
 
 void frm_dxfini::Command1_Click(int16_t index) {
-  if (index == 1) save_reg();
+  if (index == 1 && save_reg() != 0) return;
   close();
 }
 

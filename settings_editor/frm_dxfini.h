@@ -2,13 +2,16 @@
 // frm_dxfini ("QUIMBLEXの設定変更"): the settings editor's one window. It
 // shows fourteen of the GUI program's settings, the ten sizes and three
 // switches of the DXF output (section "DXF") and the result window's
-// all-at-once display (section "TxtEditor"), and writes them all on "確定".
+// all-at-once display (section "TxtEditor"). "確定" writes back what the
+// user changed (and, in the editor's own form, what is as it was read);
 // "取消" and the close box write nothing.
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+
+#include "foundation/settings.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,12 +35,19 @@ class frm_dxfini : public QWidget {
 
   // Fills the controls from the settings, each value from its own line: 0,
   // or -1 after a message naming the lines of the file that cannot be read
-  // (their keys show their defaults).
+  // (their keys show their defaults), or saying that the file cannot be
+  // read at all (every control shows its default).
   int32_t get_reg();
-  // Writes the controls' values: 0, or -1 when the store could not be
-  // written. A line that get_reg could not read stays as it was, unless the
-  // user changed the value of its key.
+  // Writes the controls' values through AppSettings::writeBack against what
+  // get_reg read: a value the user changed is written; an unchanged one
+  // only while the file still holds what get_reg read, so that what another
+  // program wrote meanwhile stays, and never when the box could not hold
+  // the stored text whole. A line that get_reg could not read stays as it
+  // was, unless the user changed the value of its key. 0, or -1 after a
+  // message saying that the settings could not be written.
   int32_t save_reg();
+  // "確定" closes the window only when the settings were written: after a
+  // failure the window stays with the user's values.
   void Command1_Click(int16_t index);
 
  private:
@@ -45,8 +55,8 @@ class frm_dxfini : public QWidget {
   // The texts of the ten boxes (trimmed) and the states of the four
   // pairs, 1 to 14 in the order they are read and written.
   QStringList shownValues() const;
-  // What get_reg showed, to tell the values the user changed.
-  QStringList readValues_;
+  // What get_reg read of settings 1 to 14 and showed for them.
+  std::array<qxgui::SettingAsRead, 14> readSettings_{};
 };
 
 }  // namespace qxregied

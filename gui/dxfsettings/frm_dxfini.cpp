@@ -69,19 +69,46 @@ frm_dxfini* frm_dxfini::Open(QWidget* owner) {
   return form;
 }
 
+namespace {
+
+// The section "DXF" keys of the dialog, in the order of shownValues.
+QString InitialSettingsKey(int n) {
+  if (n < 10) return DxfRealKey(n);
+  return n == 10 ? QStringLiteral("Polyline") : QStringLiteral("Polychar");
+}
+
+}  // namespace
+
+QStringList frm_dxfini::shownValues() const {
+  QStringList values;
+  for (int i = 1; i <= 5; ++i) values << Text1[std::size_t(i)]->text().trimmed();
+  for (int i = 1; i <= 5; ++i) values << Text2[std::size_t(i)]->text().trimmed();
+  values << (Option1[0]->isChecked() ? QStringLiteral("No") : QStringLiteral("Yes"));
+  values << (Option2[0]->isChecked() ? QStringLiteral("No") : QStringLiteral("Yes"));
+  return values;
+}
+
 int32_t frm_dxfini::get_reg() {
   try {
     AppSettings store;
-    for (int i = 1; i <= 5; ++i) {
-      Text1[std::size_t(i)]->setText(store.text(kSectionDxf, DxfRealKey(i - 1), DxfRealDefault(i - 1)).trimmed());
-      Text2[std::size_t(i)]->setText(store.text(kSectionDxf, DxfRealKey(i + 4), DxfRealDefault(i + 4)).trimmed());
+    for (int n = 0; n < 12; ++n) readSettings_[std::size_t(n)] = store.asRead(kSectionDxf, InitialSettingsKey(n));
+    for (int n = 0; n < 10; ++n) {
+      const SettingAsRead& read = readSettings_[std::size_t(n)];
+      const QString shown = (read.present ? read.text : DxfRealDefault(n)).trimmed();
+      QLineEdit* box = n < 5 ? Text1[std::size_t(n + 1)] : Text2[std::size_t(n - 4)];
+      box->setText(shown);
+      // A text longer than the box holds is cut: the box no longer stands for it.
+      readSettings_[std::size_t(n)].faithful = box->text() == shown;
     }
     // The switches read as the program reads them at start.
-    const QString yes = QStringLiteral("Yes");
-    const bool polyline = store.switchBeginsYes(kSectionDxf, QStringLiteral("Polyline"), yes);
-    const bool polychar = store.switchBeginsYes(kSectionDxf, QStringLiteral("Polychar"), yes);
-    Option1[polyline ? 1 : 0]->setChecked(true);
-    Option2[polychar ? 1 : 0]->setChecked(true);
+    const auto on = [this](int n) {
+      const SettingAsRead& read = readSettings_[std::size_t(n)];
+      return AppSettings::beginsYes(read.present ? read.text : QStringLiteral("Yes"));
+    };
+    Option1[on(10) ? 1 : 0]->setChecked(true);
+    Option2[on(11) ? 1 : 0]->setChecked(true);
+    const QStringList shown = shownValues();
+    for (int n = 0; n < 12; ++n) readSettings_[std::size_t(n)].held = shown[n];
     return 0;
   } catch (...) {
     return -1;
@@ -91,10 +118,9 @@ int32_t frm_dxfini::get_reg() {
 int32_t frm_dxfini::save_reg() {
   try {
     AppSettings store;
-    for (int i = 1; i <= 5; ++i) store.setText(kSectionDxf, DxfRealKey(i - 1), Text1[std::size_t(i)]->text().trimmed());
-    for (int i = 1; i <= 5; ++i) store.setText(kSectionDxf, DxfRealKey(i + 4), Text2[std::size_t(i)]->text().trimmed());
-    store.setSwitch(kSectionDxf, QStringLiteral("Polyline"), !Option1[0]->isChecked());
-    store.setSwitch(kSectionDxf, QStringLiteral("Polychar"), !Option2[0]->isChecked());
+    const QStringList values = shownValues();
+    for (int n = 0; n < 12; ++n)
+      store.writeBack(kSectionDxf, InitialSettingsKey(n), values[n], readSettings_[std::size_t(n)]);
     store.sync();
     // A settings file that could not be written stops here, as an error
     // does: the library keeps the values it has.

@@ -2,13 +2,17 @@
 // frm_dxfini ("初期化情報の変更"): the initial settings of the DXF drawing
 // kept per user in section "DXF" of the settings: five cell sizes and five
 // text sizes of the tables and plan labels, and the polyline and character
-// switches. "O.K." writes them back and hands them to the library at once,
+// switches. "O.K." writes back what the user changed (what another program
+// wrote meanwhile stays) and hands the values to the library at once,
 // read as the program reads them at start (so the swelled-polyline switch,
 // not shown here, keeps its setting).
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+
+#include "foundation/settings.h"
 
 class QLineEdit;
 class QPushButton;
@@ -33,6 +37,13 @@ class frm_dxfini : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The keys' values as the boxes and options show them: the ten texts
+  // (trimmed), then "Yes" or "No" for Polyline and Polychar.
+  QStringList shownValues() const;
+  // What get_reg read of those keys and showed for them.
+  std::array<SettingAsRead, 12> readSettings_{};
 };
 
 }  // namespace qxgui

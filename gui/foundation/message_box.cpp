@@ -1,8 +1,11 @@
 #include "foundation/message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -61,11 +64,46 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Room that a box needs besides its text: title bar, margins, the row of
+// buttons with "詳細" and the details area that it opens.
+constexpr int kBoxRoomBesidesText = 320;
+// A box's text is wrapped at about this width (QMessageBox's own soft limit).
+constexpr int kBoxTextWidth = 500;
+
+// The part of a text that a box can show on the screen: the lines that fit
+// (a long line counted as the lines it wraps to), then "…" in place of the
+// rest. The whole text when it fits.
+QString TextThatFits(const QString& text, const QFont& font, const QRect& screenArea) {
+  const QFontMetrics metrics(font);
+  const int width = std::max(100, std::min(screenArea.width() / 2, kBoxTextWidth));
+  const int room = std::max(5 * metrics.lineSpacing(), screenArea.height() - kBoxRoomBesidesText);
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  int height = 0;
+  for (qsizetype n = 0; n < lines.size(); ++n) {
+    const int wrapped = std::max(1, (metrics.horizontalAdvance(lines.at(n)) + width - 1) / width);
+    height += wrapped * metrics.lineSpacing();
+    // The last line that fits gives way to "…" when more follow.
+    if (height > room - metrics.lineSpacing() && n + 1 < lines.size())
+      return QStringList(lines.mid(0, std::max<qsizetype>(n, 1))).join(QLatin1Char('\n')) + QStringLiteral("\n…");
+  }
+  return text;
+}
+
 MsgAnswer showQtBox(const MessageRequest& request) {
-  QMessageBox box(qtIcon(request.icon), request.title, QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+  const QString text = QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QWidget* parent = QApplication::activeWindow();
+  QMessageBox box(qtIcon(request.icon), request.title, text, QMessageBox::NoButton, parent);
   // Texts are shown as they stand: a path or a server's reply is never markup.
   box.setTextFormat(Qt::PlainText);
+  // A box stays within the screen, its buttons in reach: a text too long
+  // for it is cut, and the whole text can be read in its scrolling details.
+  if (const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen()) {
+    const QString fitting = TextThatFits(text, box.font(), screen->availableGeometry());
+    if (fitting != text) {
+      box.setText(fitting);
+      box.setDetailedText(text);
+    }
+  }
   const std::vector<MsgAnswer> answers = buttonsOf(request.buttons);
   std::vector<QPushButton*> pushButtons;
   for (MsgAnswer answer : answers) pushButtons.push_back(box.addButton(captionOf(answer), roleOf(answer)));

@@ -2,7 +2,8 @@
 // Every message box of the GUI goes through ShowMessage: title, text, icon,
 // buttons and default button in, the button pressed out. A handler can take
 // the boxes over (headless tests record the text and script the answer);
-// without one a modal QMessageBox is shown over the active window.
+// without one a modal QMessageBox is shown over the active window, within
+// the screen (a text too long for it is cut, the whole in its details).
 #include <QString>
 
 #include <functional>

@@ -53,9 +53,9 @@ QList<QByteArray> SettingsFileLines(const QByteArray& file) {
 }
 
 // One line as an INI reader takes it: blanks before it are passed over, ";"
-// at its start makes a comment and "[" a section; a quote opens or closes a
-// quoted part, a backslash takes the byte after it, a ";" outside quotes
-// ends what is read, and the first "=" outside quotes ends the key. A line
+// or "#" at its start makes a comment and "[" a section; a quote opens or
+// closes a quoted part, a backslash takes the byte after it, a ";" outside
+// quotes ends what is read, and the first "=" outside quotes ends the key. A line
 // whose quote stays open or whose last byte is a lone backslash would, in
 // QSettings, take in the line below: here it is a line that cannot be read.
 struct SettingsLineReading {
@@ -71,7 +71,7 @@ SettingsLineReading ReadSettingsLine(const QByteArray& line) {
   reading.end = line.size();
   qsizetype i = 0;
   while (i < line.size() && (line.at(i) == ' ' || line.at(i) == '\t')) ++i;
-  if (i == line.size() || line.at(i) == ';') {
+  if (i == line.size() || line.at(i) == ';' || line.at(i) == '#') {
     reading.comment = true;
     return reading;
   }
@@ -355,6 +355,7 @@ class SettingsFile {
     switch (change.kind) {
       case Kind::Set:
       case Kind::SetOverUnreadable: set(change, change.kind == Kind::SetOverUnreadable); break;
+      case Kind::SetIfStill: setIfStill(change); break;
       case Kind::Remove: removeLines(change.section, change.key); break;
       case Kind::RemoveSection: removeSection(change.section); break;
     }
@@ -393,6 +394,12 @@ class SettingsFile {
     }
   }
 
+  bool hasUnreadableLine(const QString& section, const QString& key) const {
+    for (qsizetype i = 0; i < meanings_.size(); ++i)
+      if (isKeyOf(i, section, key, SettingsLineMeaning::Kind::Unreadable)) return true;
+    return false;
+  }
+
   QByteArray keyLineText(const QString& key, const QString& value) const {
     return EscapedSettingsName(key) + '=' + EscapedSettingsValue(value);
   }
@@ -414,6 +421,19 @@ class SettingsFile {
       }
     }
     addKey(change.section, change.key, change.value);
+  }
+
+  // The key as it was read gets the value; a key that is no longer as it
+  // was read (another program has changed it, added it or removed it) is
+  // left as it stands.
+  void setIfStill(const SettingChange& change) {
+    const qsizetype line = keyLine(change.section, change.key);
+    if (change.asRead.present) {
+      if (line >= 0 && value(line) == change.asRead.text && value(line) != change.value)
+        setValueOnLine(line, change.value);
+      return;
+    }
+    if (line < 0 && !hasUnreadableLine(change.section, change.key)) addKey(change.section, change.key, change.value);
   }
 
   // The new value in place of the old; the key as written, the blanks after
@@ -544,8 +564,9 @@ QString AppSettings::text(const QString& section, const QString& key, const QStr
   return line < 0 ? defaultText : file.value(line);
 }
 
-void AppSettings::change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value) {
-  guiState().settingsNotWritten[path_].push_back({kind, section, key, value});
+void AppSettings::change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value,
+                         const SettingAsRead& asRead) {
+  guiState().settingsNotWritten[path_].push_back({kind, section, key, value, asRead});
   changed_ = true;
 }
 
@@ -555,6 +576,24 @@ void AppSettings::setText(const QString& section, const QString& key, const QStr
 
 void AppSettings::setTextOverUnreadable(const QString& section, const QString& key, const QString& value) {
   change(SettingChange::Kind::SetOverUnreadable, section, key, value);
+}
+
+SettingAsRead AppSettings::asRead(const QString& section, const QString& key) const {
+  const SettingsFile file = CurrentSettingsFile(path_);
+  const qsizetype line = file.keyLine(section, key);
+  SettingAsRead read;
+  read.present = line >= 0;
+  if (read.present) read.text = file.value(line);
+  read.held = read.text;
+  return read;
+}
+
+void AppSettings::writeBack(const QString& section, const QString& key, const QString& value,
+                            const SettingAsRead& asRead, bool overUnreadable) {
+  if (value != asRead.held)
+    change(overUnreadable ? SettingChange::Kind::SetOverUnreadable : SettingChange::Kind::Set, section, key, value);
+  else if (asRead.faithful)
+    change(SettingChange::Kind::SetIfStill, section, key, value, asRead);
 }
 
 bool AppSettings::contains(const QString& section, const QString& key) const {
@@ -611,6 +650,11 @@ void AppSettings::sync() {
 }
 
 bool AppSettings::writtenOk() const { return writtenOk_; }
+
+bool AppSettings::readable() const {
+  QByteArray bytes;
+  return ReadSettingsBytes(path_, bytes);
+}
 
 QString AppSettings::fileName() const { return path_; }
 

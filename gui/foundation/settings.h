@@ -31,7 +31,7 @@ inline const QString kSectionRecentFiles = QStringLiteral("QX_RFILE");
 // without "=" outside quotes (or with ";" before it), or one with an open
 // quote or a closing backslash, which in other INI readers would carry its
 // value on into the lines below. The store reads no key from it and keeps it
-// as it stands.
+// as it stands. A line that begins with ";" or "#" is a comment, not one of these.
 struct UnreadableSettingsLine {
   int number = 0;       // in the file, from 1
   QByteArray text;      // as written, without its line end
@@ -43,6 +43,19 @@ struct UnreadableSettingsLine {
 // end at CR LF, LF or a lone CR.
 QList<UnreadableSettingsLine> UnreadableSettingsLines(const QByteArray& file);
 
+// What a program read of a key when it read its settings, to tell at its
+// end what its own user changed from what another program (or another copy
+// of it) has changed in the file since.
+struct SettingAsRead {
+  bool present = false;  // the key had a line that could be read
+  QString text;          // the value of that line
+  QString held;          // the value as the program then held it, as it writes it
+  // The held value stands for the stored one. False when the program took
+  // a default for a value it could not read, or held less than the value
+  // (a box that cuts a long text).
+  bool faithful = true;
+};
+
 // A change that a store has made and not yet written to its file. The
 // changes of every store over one file are kept together (GuiState), so
 // that each store reads them, as the forms expect of one settings store,
@@ -51,6 +64,7 @@ struct SettingChange {
   enum class Kind {
     Set,                // the key's value; a key without a line of its own is added
     SetOverUnreadable,  // the same, but the key's unreadable lines give way to it
+    SetIfStill,         // the same, only while the key is as it was read (asRead)
     Remove,             // the key's lines
     RemoveSection,      // every key of the section
   };
@@ -58,6 +72,7 @@ struct SettingChange {
   QString section;
   QString key;
   QString value;
+  SettingAsRead asRead;  // SetIfStill only
 };
 
 class AppSettings {
@@ -79,6 +94,19 @@ class AppSettings {
   // first takes the new value, the others go (the user has given the key
   // its value anew).
   void setTextOverUnreadable(const QString& section, const QString& key, const QString& value);
+  // The key as it stands now, for a later writeBack; held is its text and
+  // faithful is true (the reader sets both to what it made of it).
+  SettingAsRead asRead(const QString& section, const QString& key) const;
+  // Writes back a value that the program read (asRead) and may have let its
+  // user change. A value that differs from the one held after reading is
+  // the user's: it is written (over the key's unreadable lines when
+  // overUnreadable). A value the user did not change goes back, in the
+  // program's own form, only while the file still holds what was read (or
+  // still has no line of the key at all) and the held value stood for it:
+  // what another program wrote meanwhile stays, and a value the program
+  // could not read or hold whole is left as it stands.
+  void writeBack(const QString& section, const QString& key, const QString& value, const SettingAsRead& asRead,
+                 bool overUnreadable = false);
   bool contains(const QString& section, const QString& key) const;
   void remove(const QString& section, const QString& key);
   void removeSection(const QString& section);
@@ -104,6 +132,9 @@ class AppSettings {
   void sync();
   // False when the last sync could not write the file.
   bool writtenOk() const;
+  // False when the file is there but cannot be read (no file is readable:
+  // every key has its default).
+  bool readable() const;
   // The file behind the store.
   QString fileName() const;
   // The lines of the file that cannot be read, as it stands on the disk.
@@ -113,7 +144,8 @@ class AppSettings {
   static bool isYes(const QString& text);
 
  private:
-  void change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value = {});
+  void change(SettingChange::Kind kind, const QString& section, const QString& key, const QString& value = {},
+              const SettingAsRead& asRead = {});
   QString path_;
   bool changed_ = false;   // this store has changes not yet written
   bool writtenOk_ = true;

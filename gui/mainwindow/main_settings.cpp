@@ -1,11 +1,13 @@
 #include "mainwindow/main_settings.h"
 
 #include <charconv>
+#include <functional>
 #include <limits>
 
 #include "foundation/error_log.h"
 #include "foundation/library_binding.h"
 #include "foundation/run_time_error.h"
+#include "foundation/runtime.h"
 #include "foundation/settings.h"
 
 namespace qxgui {
@@ -68,18 +70,53 @@ constexpr const char* kRectKeys[4] = {"Width", "Height", "Left", "Top"};
 int32_t WindowRect::*const kRectFields[4] = {&WindowRect::Width, &WindowRect::Height, &WindowRect::Left,
                                              &WindowRect::Top};
 
-void ReadRect(const AppSettings& store, const QString& section, WindowRect& rect) {
-  for (int i = 0; i < 4; ++i)
-    rect.*kRectFields[i] = store.wholeNumber(section, QLatin1String(kRectKeys[i]), QStringLiteral("0"));
-}
-
 // A whole number as the section "MDIForm" holds it, and as "Treeview" does:
 // one leading blank where the sign of a negative number would stand (" 1").
 QString PlainText(int32_t value) { return QString::number(value); }
 QString SignedText(int32_t value) { return (value < 0 ? QString() : QStringLiteral(" ")) + QString::number(value); }
 
-void WriteRect(AppSettings& store, const QString& section, const WindowRect& rect, QString (*text)(int32_t)) {
-  for (int i = 0; i < 4; ++i) store.setText(section, QLatin1String(kRectKeys[i]), text(rect.*kRectFields[i]));
+// A stored text as the field of its key holds it; throws RunTimeError 6
+// when the number does not fit the field.
+void HoldTxtValue(MainSettings& settings, const TxtKey& entry, const QString& text) {
+  ResultWindowSettings& result = settings.result;
+  switch (entry.held) {
+    case Held::Real: result.*entry.real = static_cast<float>(Val(text)); break;
+    case Held::Whole: result.*entry.whole = CInt(Val(text)); break;
+    case Held::Short: result.*entry.shortValue = Whole16(CInt(Val(text))); break;
+    case Held::YesNo: result.*entry.yesNo = AppSettings::isYes(text); break;
+    case Held::PageRows: settings.pageRowsText = text; break;
+  }
+}
+
+// One key that put_inifile writes, with its text.
+struct WrittenSetting {
+  QString section;
+  QString key;
+  QString text;
+};
+
+// The keys put_inifile writes, in the order of the tables, with the texts
+// of the held values.
+QList<WrittenSetting> WrittenKeyTexts(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows) {
+  QList<WrittenSetting> texts;
+  const ResultWindowSettings& result = settings.result;
+  for (const TxtKey& entry : kTxtKeys) {
+    QString text;
+    switch (entry.held) {
+      case Held::Real: text = ShortestText(result.*entry.real); break;
+      case Held::Whole: text = QString::number(result.*entry.whole); break;
+      case Held::Short: text = QString::number(result.*entry.shortValue); break;
+      case Held::YesNo: text = result.*entry.yesNo ? QStringLiteral("Yes") : QStringLiteral("No"); break;
+      case Held::PageRows: text = pageRows; break;
+    }
+    texts.push_back({kSectionTxtEditor, QLatin1String(entry.key), text});
+  }
+  for (int i = 0; i < 4; ++i)
+    texts.push_back({kSectionMdiForm, QLatin1String(kRectKeys[i]), PlainText(settings.MainWindowRect.*kRectFields[i])});
+  texts.push_back({kSectionTreeview, QStringLiteral("Switch"), SignedText(treeViewMode)});
+  for (int i = 0; i < 4; ++i)
+    texts.push_back({kSectionTreeview, QLatin1String(kRectKeys[i]), SignedText(settings.TreeViewRect.*kRectFields[i])});
+  return texts;
 }
 
 }  // namespace
@@ -111,30 +148,54 @@ void SendDxfInitData(const DxfInitData& data) {
   qx().PUTINITDATA(data.reals.data(), data.flags.data());
 }
 
+QString SettingsKeyName(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
 int32_t get_inifile(MainSettings& settings, const QWidget* form) {
+  bool reported = false;
+  const auto report = [&reported, form] {
+    if (!reported) ReportError(RunTimeError::current(), form, QStringLiteral("get_inifile"));
+    reported = true;
+  };
   try {
     AppSettings store;
     settings.dxf = ReadDxfInitData(store);
     SendDxfInitData(settings.dxf);
 
-    ResultWindowSettings& result = settings.result;
-    for (const TxtKey& entry : kTxtKeys) {
-      const QString key = QLatin1String(entry.key), defaultText = QLatin1String(entry.defaultText);
-      switch (entry.held) {
-        case Held::Real: result.*entry.real = static_cast<float>(store.number(kSectionTxtEditor, key, defaultText)); break;
-        case Held::Whole: result.*entry.whole = store.wholeNumber(kSectionTxtEditor, key, defaultText); break;
-        case Held::Short: result.*entry.shortValue = Whole16(store.wholeNumber(kSectionTxtEditor, key, defaultText)); break;
-        case Held::YesNo: result.*entry.yesNo = store.switchIsYes(kSectionTxtEditor, key, defaultText); break;
-        case Held::PageRows: settings.pageRowsText = store.text(kSectionTxtEditor, key, defaultText); break;
+    // A value that cannot be read leaves its key at its default and marks
+    // it, so that the exit does not write that default over it; the other
+    // keys are read all the same.
+    settings.keysAsRead.clear();
+    const auto readKey = [&](const QString& section, const QString& key, const QString& defaultText,
+                             const std::function<void(const QString&)>& hold) {
+      SettingAsRead read = store.asRead(section, key);
+      try {
+        hold(read.present ? read.text : defaultText);
+      } catch (...) {
+        report();
+        read.faithful = false;
+        hold(defaultText);
       }
-    }
-    if (result.TextFontSize <= 0) result.TextFontSize = 100;
+      settings.keysAsRead.insert(SettingsKeyName(section, key), read);
+    };
+    for (const TxtKey& entry : kTxtKeys)
+      readKey(kSectionTxtEditor, QLatin1String(entry.key), QLatin1String(entry.defaultText),
+              [&settings, &entry](const QString& text) { HoldTxtValue(settings, entry, text); });
+    if (settings.result.TextFontSize <= 0) settings.result.TextFontSize = 100;
 
-    ReadRect(store, kSectionMdiForm, settings.MainWindowRect);
-    settings.treeMode = store.wholeNumber(kSectionTreeview, QStringLiteral("Switch"), QStringLiteral("1"));
-    ReadRect(store, kSectionTreeview, settings.TreeViewRect);
+    const auto readRect = [&readKey](const QString& section, WindowRect& rect) {
+      for (int i = 0; i < 4; ++i)
+        readKey(section, QLatin1String(kRectKeys[i]), QStringLiteral("0"),
+                [&rect, i](const QString& text) { rect.*kRectFields[i] = CInt(Val(text)); });
+    };
+    readRect(kSectionMdiForm, settings.MainWindowRect);
+    readKey(kSectionTreeview, QStringLiteral("Switch"), QStringLiteral("1"),
+            [&settings](const QString& text) { settings.treeMode = CInt(Val(text)); });
+    readRect(kSectionTreeview, settings.TreeViewRect);
+
+    for (const WrittenSetting& held : WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText))
+      settings.keysAsRead[SettingsKeyName(held.section, held.key)].held = held.text;
   } catch (...) {
-    ReportError(RunTimeError::current(), form, QStringLiteral("get_inifile"));
+    report();
   }
   return 0;
 }
@@ -142,20 +203,9 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form) {
   try {
     AppSettings store;
-    const ResultWindowSettings& result = settings.result;
-    for (const TxtKey& entry : kTxtKeys) {
-      const QString key = QLatin1String(entry.key);
-      switch (entry.held) {
-        case Held::Real: store.setText(kSectionTxtEditor, key, ShortestText(result.*entry.real)); break;
-        case Held::Whole: store.setText(kSectionTxtEditor, key, QString::number(result.*entry.whole)); break;
-        case Held::Short: store.setText(kSectionTxtEditor, key, QString::number(result.*entry.shortValue)); break;
-        case Held::YesNo: store.setSwitch(kSectionTxtEditor, key, result.*entry.yesNo); break;
-        case Held::PageRows: store.setText(kSectionTxtEditor, key, pageRows); break;
-      }
-    }
-    WriteRect(store, kSectionMdiForm, settings.MainWindowRect, PlainText);
-    store.setText(kSectionTreeview, QStringLiteral("Switch"), SignedText(treeViewMode));
-    WriteRect(store, kSectionTreeview, settings.TreeViewRect, SignedText);
+    for (const WrittenSetting& item : WrittenKeyTexts(settings, treeViewMode, pageRows))
+      store.writeBack(item.section, item.key, item.text,
+                      settings.keysAsRead.value(SettingsKeyName(item.section, item.key)));
     // A file that cannot be written stays as it was, and the user is told.
     store.sync();
     if (!store.writtenOk()) throw RunTimeError::of(RunTimeError::kPathFileAccess);

@@ -3,16 +3,17 @@
 // go to the library), "TxtEditor" (the result window's page and display
 // settings), "MDIForm" (the main window's rectangle) and "Treeview" (the
 // tree's display mode and rectangle).
+#include <QHash>
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
+#include "foundation/settings.h"
+
 class QWidget;
 
 namespace qxgui {
-
-class AppSettings;
 
 // The DXF values as the library takes them: ten reals and two flag words
 // (word 1: Polyline 1, Polychar 2, PolylineSwell 4; word 2: 1 when Polychar is on).
@@ -47,16 +48,26 @@ struct MainSettings {
   // "PageRows" as read: written back as it stands while no result window
   // gives its own rows per page.
   QString pageRowsText = QStringLiteral("50");
+  // What get_inifile read of each key that put_inifile writes (by
+  // SettingsKeyName), so that the exit writes back what the user changed
+  // in this run and leaves what another program changed meanwhile.
+  QHash<QString, SettingAsRead> keysAsRead;
 };
+
+// "Section/Key", the name of a key in MainSettings::keysAsRead.
+QString SettingsKeyName(const QString& section, const QString& key);
 
 // Reads the four sections, keys in their order, and hands the DXF values to
 // the library right after the DXF section. A value that cannot be read (a
-// number too large for its field) is reported with the form and ends the
-// reading there: the later keys keep what they held. Returns 0.
+// number too large for its field) is reported with the form, once; its key
+// takes its default and the reading goes on with the next. Returns 0.
 int32_t get_inifile(MainSettings& settings, const QWidget* form);
-// Writes "TxtEditor" (PageRows as given: the result window's rows per page),
-// "MDIForm" and "Treeview" (its numbers with a leading blank unless
-// negative: " 1"); "DXF" is never written. Returns 0.
+// Writes back "TxtEditor" (PageRows as given: the result window's rows per
+// page), "MDIForm" and "Treeview" (its numbers with a leading blank unless
+// negative: " 1"); "DXF" is never written. Each key goes through
+// AppSettings::writeBack against what get_inifile read: a value changed in
+// this run is written, an unchanged one only while the file still holds
+// what was read, and a value that could not be read not at all. Returns 0.
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
 
 // The DXF values of section "DXF" as the program reads them at start: the

@@ -5,11 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "foundation/settings.h"
@@ -67,6 +74,22 @@ QString writeSettingsFile(const QByteArray& bytes) {
   QFile ini(path);
   if (ini.open(QIODevice::WriteOnly)) ini.write(bytes);
   return path;
+}
+
+// The GUI program over the same settings: what it reads at its start and
+// writes back at its exit (its user's changes made on the held values).
+struct RunningProgram {
+  qxgui::MainSettings settings;
+  RunningProgram() { qxgui::get_inifile(settings, nullptr); }
+  void exit() { qxgui::put_inifile(settings, settings.treeMode, settings.pageRowsText, nullptr); }
+};
+
+// The settings file after a run of each program with its defaults: every
+// key each of them writes.
+void writeSettingsOfEarlierRuns() {
+  RunningProgram().exit();
+  auto form = openEditor();
+  QTest::mouseClick(form->Command1[1], Qt::LeftButton);
 }
 
 }  // namespace
@@ -340,6 +363,214 @@ class TestFrmDxfini : public QObject {
       QTest::mouseClick(form->Command1[1], Qt::LeftButton);
       QCOMPARE(fileBytes(path), after);
     }
+  }
+
+  // Each program writes back what its own user changed in this run, and
+  // leaves what the other program (or another copy of itself) wrote since
+  // it read the settings: the GUI program's exit and the editor's "確定",
+  // in either order, over a file that has the keys and over none.
+  void eachProgramKeepsTheOthersChanges_data() {
+    QTest::addColumn<bool>("earlierRuns");  // the file holds every key, else there is none
+    QTest::newRow("a file of earlier runs") << true;
+    QTest::newRow("no file") << false;
+  }
+  void eachProgramKeepsTheOthersChanges() {
+    QFETCH(bool, earlierRuns);
+    const auto fresh = [earlierRuns] {
+      QFile::remove(AppSettings().fileName());
+      if (earlierRuns) writeSettingsOfEarlierRuns();
+    };
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+
+    // The program runs while the editor sets 結果の一括表示 しない and
+    // ライン名欄の幅 44; the program's exit keeps both.
+    fresh();
+    {
+      RunningProgram program;
+      program.settings.result.LeftMargin2 = 33;  // its user's own change
+      auto form = openEditor();
+      QTest::mouseClick(form->OptNo[4], Qt::LeftButton);
+      retype(form->Text1[1], QStringLiteral("44"));
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+      program.exit();
+    }
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "AtOnceDisplay"), QStringLiteral("No"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1"), QStringLiteral("44"));
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "LeftMargin2"), QStringLiteral("33"));
+
+    // The editor is open while the program's user turns the all-at-once
+    // display off and ends it; "確定" without an edit keeps it off.
+    fresh();
+    {
+      auto form = openEditor();
+      RunningProgram program;
+      program.settings.result.AtOnceDisplay = false;
+      program.exit();
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    }
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "AtOnceDisplay"), QStringLiteral("No"));
+
+    // Two editors: the later "確定" keeps what the earlier wrote.
+    fresh();
+    {
+      auto first = openEditor();
+      auto second = openEditor();
+      retype(second->Text1[2], QStringLiteral("12"));
+      QTest::mouseClick(second->OptNo[1], Qt::LeftButton);
+      QTest::mouseClick(second->Command1[1], Qt::LeftButton);
+      retype(first->Text2[1], QStringLiteral("4.5"));
+      QTest::mouseClick(first->Command1[1], Qt::LeftButton);
+    }
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam2"), QStringLiteral("12"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "Polyline"), QStringLiteral("No"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "TextParam1"), QStringLiteral("4.5"));
+
+    // Two copies of the program: the later exit keeps what the earlier wrote.
+    fresh();
+    {
+      RunningProgram first, second;
+      second.settings.result.lRows = 77;
+      second.settings.result.UseRows = true;
+      second.settings.treeMode = 2;
+      second.exit();
+      first.settings.result.LeftMargin2 = 33;
+      first.exit();
+    }
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "lRows"), QStringLiteral("77"));
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "UseRows"), QStringLiteral("Yes"));
+    QCOMPARE(stored(qxgui::kSectionTreeview, "Switch"), QStringLiteral(" 2"));
+    QCOMPARE(stored(qxgui::kSectionTxtEditor, "LeftMargin2"), QStringLiteral("33"));
+    QVERIFY(boxes.shown.empty());
+  }
+
+  // A stored text longer than a box holds is cut in the box; "確定" leaves
+  // it as stored while the user does not touch that box.
+  void aTextTheBoxCannotHoldStaysUntouched() {
+    qxtest::SettingsSandbox sandbox;
+    const QByteArray longValue(100000, 'x');
+    const QByteArray before = "[DXF]\nCellParam1=" + longValue + "\nCellParam2=11\n";
+    const QString path = writeSettingsFile(before);
+    auto form = openEditor();
+    QCOMPARE(form->Text1[1]->text().size(), 32767);
+    retype(form->Text1[2], QStringLiteral("12"));
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1").size(), longValue.size());
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam2"), QStringLiteral("12"));
+    QVERIFY(fileBytes(path).startsWith("[DXF]\nCellParam1=" + longValue + "\nCellParam2=12\n"));
+  }
+
+  // A settings file that cannot be written: "確定" says so and the window
+  // stays with the user's values; the file is as it was. One that cannot
+  // be read is said at the start, where every box shows its default.
+  void aFileThatCannotBeWrittenIsSaid_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("unreadable");  // the start says the file cannot be read
+    QTest::addColumn<bool>("asRoot");      // the case holds for the superuser too
+    QTest::newRow("a folder in place of the file") << "folder" << true << true;
+    QTest::newRow("a read-only file") << "read-only file" << false << false;
+    QTest::newRow("a read-only folder") << "read-only folder" << false << false;
+    QTest::newRow("an unreadable file") << "unreadable file" << true << false;
+  }
+  void aFileThatCannotBeWrittenIsSaid() {
+    QFETCH(QString, kind);
+    QFETCH(bool, unreadable);
+    QFETCH(bool, asRoot);
+    if (!asRoot && geteuid() == 0) QSKIP("the superuser reads and writes whatever the permissions say");
+    qxtest::SettingsSandbox sandbox;
+    const QByteArray before = "[DXF]\nCellParam1=21\n";
+    const QString path = writeSettingsFile(before);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (kind == "folder") QCOMPARE(qxtest::BlockSettingsFile(), path);
+    if (kind == "read-only file") QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    if (kind == "unreadable file") QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    if (kind == "read-only folder")
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto restorePermissions = [&] {
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const auto restoreAtTheEnd = qScopeGuard(restorePermissions);
+
+    qxtest::MessageRecorder boxes;
+    auto form = openEditor();
+    if (unreadable) {
+      QCOMPARE(boxes.shown.size(), size_t(1));
+      QVERIFY2(boxes.shown[0].text.startsWith(QStringLiteral("実行時エラー：75\r\n")), qPrintable(boxes.shown[0].text));
+      QVERIFY2(boxes.shown[0].text.contains(QStringLiteral("を読み込めません。すべての項目に既定値を表示しています。")),
+               qPrintable(boxes.shown[0].text));
+      QCOMPARE(form->Text1[1]->text(), QStringLiteral("20"));
+    } else {
+      QVERIFY(boxes.shown.empty());
+      QCOMPARE(form->Text1[1]->text(), QStringLiteral("21"));
+    }
+    boxes.clear();
+    retype(form->Text1[2], QStringLiteral("44"));
+    QTest::mouseClick(form->OptNo[4], Qt::LeftButton);
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    const qxgui::MessageRequest& said = boxes.shown[0];
+    QCOMPARE(said.title, QStringLiteral("QUIMBLEXの設定変更"));
+    QCOMPARE(said.icon, qxgui::MsgIcon::Critical);
+    QVERIFY2(said.text.startsWith(QStringLiteral("実行時エラー：75\r\n")), qPrintable(said.text));
+    QVERIFY2(said.text.contains(QStringLiteral("frm_dxfini/save_reg")), qPrintable(said.text));
+    QVERIFY2(said.text.contains(QStringLiteral("に書き込めませんでした。")), qPrintable(said.text));
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->Text1[2]->text(), QStringLiteral("44"));
+    QVERIFY(form->OptNo[4]->isChecked());
+    restorePermissions();
+    if (kind != "folder") QCOMPARE(fileBytes(path), before);
+    form->close();
+  }
+
+  // A line that begins with "#" is a comment, as one with ";" is: the
+  // editor names no such line, and "確定" keeps it.
+  void aHashLineIsAComment() {
+    qxtest::SettingsSandbox sandbox;
+    const QString path = writeSettingsFile("[DXF]\n# note\n  #CellParam1=5\nCellParam1=21\n");
+    qxtest::MessageRecorder boxes;
+    auto form = openEditor();
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(form->Text1[1]->text(), QStringLiteral("21"));
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    QVERIFY(fileBytes(path).startsWith("[DXF]\n# note\n  #CellParam1=5\nCellParam1=21\n"));
+  }
+
+  // The box that names 300 unreadable lines stays within the screen, its
+  // OK in reach; the lines it cannot show are in its details.
+  void theBoxOfManyUnreadableLinesStaysOnTheScreen() {
+    qxtest::SettingsSandbox sandbox;
+    QByteArray file = "[DXF]\n";
+    for (int n = 1; n <= 300; ++n) file += "Bad line " + QByteArray::number(n) + "\n";
+    writeSettingsFile(file);
+    QRect screenArea, boxArea, okArea;
+    QString shownText, details;
+    std::function<void()> answer;
+    answer = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) {
+        QTimer::singleShot(20, answer);
+        return;
+      }
+      screenArea = box->screen()->availableGeometry();
+      boxArea = box->frameGeometry();
+      QAbstractButton* ok = box->buttons().isEmpty() ? nullptr : box->buttons().front();
+      for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::AcceptRole) ok = button;
+      if (ok) okArea = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+      shownText = box->text();
+      details = box->detailedText();
+      if (ok) ok->click(); else box->reject();
+    };
+    QTimer::singleShot(0, answer);
+    auto form = openEditor();
+    QVERIFY(screenArea.isValid());
+    QVERIFY2(screenArea.contains(boxArea), qPrintable(QStringLiteral("box %1x%2 at %3,%4").arg(boxArea.width())
+                                                         .arg(boxArea.height()).arg(boxArea.x()).arg(boxArea.y())));
+    QVERIFY(screenArea.contains(okArea));
+    QVERIFY2(shownText.endsWith(QStringLiteral("\n…")), qPrintable(shownText.right(40)));
+    QVERIFY(shownText.contains(QStringLiteral("2行目 [DXF] Bad line 1\n")));
+    QVERIFY(details.contains(QStringLiteral("301行目 [DXF] Bad line 300")));
   }
 
   void leavingWithoutConfirmingWritesNothing_data() {

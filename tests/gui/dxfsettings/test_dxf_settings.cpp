@@ -712,9 +712,34 @@ class TestDxfSettings : public QObject {
     QCOMPARE(DxfCopy().cell_sizes[0], 12.5);
   }
 
+  // What another program writes while the dialog is open stays after
+  // "O.K.": the dialog writes back what its user changed.
+  void initialSettingsDialogKeepsWhatAnotherProgramWrote() {
+    Session s;
+    frm_dxfini* form = frm_dxfini::Open(s.window.get());
+    qxtest::showActive(form);
+    {
+      AppSettings other;
+      other.setText(kSectionDxf, QStringLiteral("CellParam2"), QStringLiteral("12"));
+      other.setText(kSectionDxf, QStringLiteral("Polychar"), QStringLiteral("No"));
+      other.sync();
+    }
+    qxtest::typeInto(form->Text1[1], QStringLiteral("15"));
+    qxtest::clickOn(form->Command1[1]);
+    AppSettings store;
+    QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam1")), QStringLiteral("15"));
+    QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam2")), QStringLiteral("12"));
+    QCOMPARE(store.text(kSectionDxf, QStringLiteral("Polychar")), QStringLiteral("No"));
+    QCOMPARE(store.text(kSectionDxf, QStringLiteral("CellParam3")), QStringLiteral("30"));
+    get_tbldata();
+    QCOMPARE(DxfCopy().cell_sizes[1], 12.0);
+    QVERIFY(s.boxes.shown.empty());
+  }
+
   // "O.K." of the initial settings changes only the lines of the keys whose
   // value changed and adds the keys the file lacks at the end of the
-  // section; the user's other lines stay where they were. A file that
+  // section; the user's other lines stay where they were, a line that
+  // cannot be read among them (its key was not changed). A file that
   // cannot be written makes save_reg fail without a word.
   void initialSettingsDialogKeepsTheUsersLines() {
     Session s;
@@ -734,7 +759,7 @@ class TestDxfSettings : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(),
              QByteArray("[DXF]\r\n; a note\r\nCellParam3 40\r\nCellParam4=\"7\r\nCellParam5=8\r\nPolychar=No\r\n"
-                        "CellParam1=20\r\nCellParam2=10\r\nCellParam3=30\r\nCellParam4=6\r\nTextParam1=3.5\r\n"
+                        "CellParam1=20\r\nCellParam2=10\r\nTextParam1=3.5\r\n"
                         "TextParam2=0.7\r\nTextParam3=3.5\r\nTextParam4=0.7\r\nTextParam5=1\r\nPolyline=Yes\r\n"
                         "[TxtEditor]\r\nAtOnceDisplay=No\r\n"));
     QVERIFY(s.boxes.shown.empty());

@@ -1,6 +1,7 @@
 // The main window's settings sections: defaults, switches, numbers and what
 // is written back.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -64,20 +65,54 @@ class TestMainSettings : public QObject {
     QCOMPARE(settings.dxf.flags[1], 0);
   }
 
-  void aNumberTooLargeStopsTheReading() {
+  // A number too large for its field is reported once and leaves its key at
+  // its default; the keys after it are read. The exit writes no default
+  // over it, nor anything the user did not change, but writes the user's
+  // change of that key.
+  void aNumberTooLargeAffectsOnlyItsKey() {
     qxtest::SettingsSandbox sandbox;
     qxtest::MessageRecorder boxes;
-    AppSettings store;
-    store.setText(kSectionMdiForm, QStringLiteral("Height"), QStringLiteral("99999999999"));
-    store.setText(kSectionMdiForm, QStringLiteral("Width"), QStringLiteral("7000"));
-    store.setText(kSectionTreeview, QStringLiteral("Switch"), QStringLiteral("2"));
-    store.sync();
+    const QString path = AppSettings().fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray before =
+        "[TxtEditor]\r\nTopMargin=20\r\nOrientation=99999999999\r\nLeftMargin2=33\r\nScaleType=40000\r\n"
+        "UseRows=Yes\r\nlRows=77\r\n[MDIForm]\r\nWidth=7000\r\nHeight=99999999999\r\nLeft=15\r\n"
+        "[Treeview]\r\nSwitch=\" 2\"\r\n";
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(before);
+    }
     MainSettings settings;
     get_inifile(settings, nullptr);
-    QCOMPARE(boxes.shown.size(), size_t(1));
-    QVERIFY(boxes.shown[0].text.contains(QStringLiteral("get_inifile")));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
+                                                       "発生場所：QX420 get_inifile")});
+    QCOMPARE(settings.result.Orientation, 0);
+    QCOMPARE(settings.result.ScaleType, int16_t(0));
+    QCOMPARE(settings.result.LeftMargin2, 33.0f);
+    QVERIFY(settings.result.UseRows);
+    QCOMPARE(settings.result.lRows, 77);
     QCOMPARE(settings.MainWindowRect.Width, 7000);
-    QCOMPARE(settings.treeMode, 1);  // after the failing key: not read
+    QCOMPARE(settings.MainWindowRect.Height, 0);
+    QCOMPARE(settings.MainWindowRect.Left, 15);
+    QCOMPARE(settings.treeMode, 2);
+
+    put_inifile(settings, settings.treeMode, settings.pageRowsText, nullptr);
+    QCOMPARE(boxes.shown.size(), size_t(1));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    file.close();
+    // The lines as they were; only the keys the file lacked are added.
+    for (const QByteArray& line : before.split('\n'))
+      QVERIFY2(after.contains(line + '\n'), line.constData());
+
+    get_inifile(settings, nullptr);
+    settings.result.Orientation = 1;
+    put_inifile(settings, settings.treeMode, settings.pageRowsText, nullptr);
+    QCOMPARE(AppSettings().text(kSectionTxtEditor, QStringLiteral("Orientation")), QStringLiteral("1"));
+    QCOMPARE(AppSettings().text(kSectionMdiForm, QStringLiteral("Height")), QStringLiteral("99999999999"));
+    QCOMPARE(AppSettings().text(kSectionTxtEditor, QStringLiteral("lRows")), QStringLiteral("77"));
   }
 
   // A settings file that cannot be written at the exit is reported, and

@@ -826,6 +826,52 @@ class TestMainWindow : public QObject {
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n\n"))));
   }
 
+  // The exit writes back what this run changed: what another program (the
+  // settings editor, another copy of this one) wrote while it ran stays. A
+  // number the start cannot read is reported, stays as it stands, and the
+  // keys after it are read and kept.
+  void exitKeepsWhatAnotherProgramWrote() {
+    Session s;
+    const QString path = AppSettings().fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("[TxtEditor]\nOrientation=99999999999\nLeftMargin2=33\nAtOnceDisplay=Yes\nUseRows=Yes\nlRows=77\n"
+                 "[Treeview]\nSwitch=\" 2\"\n");
+    }
+    QVERIFY(s.window->Load());
+    QCOMPARE(s.boxes.shown.size(), size_t(1));
+    QVERIFY2(s.boxes.shown[0].text.startsWith(QStringLiteral("実行時エラー：6\r\n")), qPrintable(s.boxes.shown[0].text));
+    QVERIFY2(s.boxes.shown[0].text.endsWith(QStringLiteral("MDIForm1/get_inifile")), qPrintable(s.boxes.shown[0].text));
+    QCOMPARE(s.window->ResultSettings().lRows, 77);
+    QVERIFY(s.window->ResultSettings().UseRows);
+    s.boxes.clear();
+    {
+      AppSettings other;
+      other.setText(kSectionTxtEditor, QStringLiteral("AtOnceDisplay"), QStringLiteral("No"));
+      other.setText(kSectionTxtEditor, QStringLiteral("lFontSize"), QStringLiteral("9"));
+      other.setText(kSectionDxf, QStringLiteral("CellParam1"), QStringLiteral("44"));
+      other.setText(kSectionTreeview, QStringLiteral("Switch"), QStringLiteral("0"));
+      other.sync();
+    }
+    QVERIFY(s.window->close());
+    QVERIFY(s.boxes.shown.empty());
+    AppSettings store;
+    const auto stored = [&store](const QString& section, const char* key) {
+      return store.text(section, QLatin1String(key), QStringLiteral("<none>"));
+    };
+    QCOMPARE(stored(kSectionTxtEditor, "AtOnceDisplay"), QStringLiteral("No"));
+    QCOMPARE(stored(kSectionTxtEditor, "lFontSize"), QStringLiteral("9"));
+    QCOMPARE(stored(kSectionDxf, "CellParam1"), QStringLiteral("44"));
+    QCOMPARE(stored(kSectionTreeview, "Switch"), QStringLiteral("0"));
+    QCOMPARE(stored(kSectionTxtEditor, "Orientation"), QStringLiteral("99999999999"));
+    QCOMPARE(stored(kSectionTxtEditor, "LeftMargin2"), QStringLiteral("33"));
+    QCOMPARE(stored(kSectionTxtEditor, "UseRows"), QStringLiteral("Yes"));
+    QCOMPARE(stored(kSectionTxtEditor, "lRows"), QStringLiteral("77"));
+    QCOMPARE(stored(kSectionTxtEditor, "TopMargin"), QStringLiteral("20"));  // a key the file lacked is added
+  }
+
   void editMenuOnATextBox() {
     Session s;
     QLineEdit box;
