@@ -112,19 +112,11 @@ void checkSaveReadBack() {
   if (readBytes(first) != readBytes(second)) broken("a saved data file reads back as the same data set");
 }
 
-// True when a line of the saved file is a control card.
-bool holdsControlCard(const std::string& saved) {
-  std::size_t begin = 0;
-  while (begin < saved.size()) {
-    std::size_t end = saved.find('\n', begin);
-    if (end == std::string::npos) end = saved.size();
-    std::string tag = saved.substr(begin, std::min<std::size_t>(5, end - begin));
-    if (!tag.empty() && tag.back() == '\r') tag.pop_back();
-    tag.resize(5, ' ');
-    if (tag == "CONT ") return true;
-    begin = end + 1;
-  }
-  return false;
+// True when the saved file begins with a control card.
+bool beginsWithControlCard(const std::string& saved) {
+  std::string tag = saved.substr(0, std::min<std::size_t>(5, saved.find_first_of("\r\n")));
+  tag.resize(5, ' ');
+  return tag == "CONT ";
 }
 
 void roundTrip(const std::string& fileBytes, int programMode) {
@@ -133,9 +125,10 @@ void roundTrip(const std::string& fileBytes, int programMode) {
   writeBytes(input, fileBytes.data(), fileBytes.size());
   if (READFILE(input.c_str()) != 0) return;  // refused: nothing more is promised
   checkSaveReadBack();
-  // Every line refers to the control card: without one, none could be
-  // changed or deleted.
-  if (!holdsControlCard(readBytes(path("first.qxa")))) broken("an accepted data set holds its control card");
+  // Every line refers to the control card and must stand after it: without
+  // one, none could be changed or deleted, and behind one that a cross or a
+  // station line uses could not be put back.
+  if (!beginsWithControlCard(readBytes(path("first.qxa")))) broken("an accepted data set begins with its control card");
 }
 
 std::string cardsOf(const uint8_t* data, std::size_t size) {
