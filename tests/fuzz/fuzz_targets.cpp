@@ -112,11 +112,22 @@ void checkSaveReadBack() {
   if (readBytes(first) != readBytes(second)) broken("a saved data file reads back as the same data set");
 }
 
-// True when the saved file begins with a control card.
-bool beginsWithControlCard(const std::string& saved) {
-  std::string tag = saved.substr(0, std::min<std::size_t>(5, saved.find_first_of("\r\n")));
-  tag.resize(5, ' ');
-  return tag == "CONT ";
+// True when the saved file holds a control card and no line or cross
+// definition (each refers to the control card) stands before it.
+bool controlCardBeforeItsUsers(const std::string& saved) {
+  static const std::string_view kUsers[] = {"LINI ", "LIIP ", "LIND ", "GSET ", "CSET "};
+  std::size_t begin = 0;
+  while (begin < saved.size()) {
+    std::size_t end = saved.find('\n', begin);
+    if (end == std::string::npos) end = saved.size();
+    std::string tag = saved.substr(begin, std::min<std::size_t>(5, end - begin));
+    if (!tag.empty() && tag.back() == '\r') tag.pop_back();
+    tag.resize(5, ' ');
+    if (tag == "CONT ") return true;
+    if (std::find(std::begin(kUsers), std::end(kUsers), tag) != std::end(kUsers)) return false;
+    begin = end + 1;
+  }
+  return false;
 }
 
 void roundTrip(const std::string& fileBytes, int programMode) {
@@ -128,7 +139,8 @@ void roundTrip(const std::string& fileBytes, int programMode) {
   // Every line refers to the control card and must stand after it: without
   // one, none could be changed or deleted, and behind one that a cross or a
   // station line uses could not be put back.
-  if (!beginsWithControlCard(readBytes(path("first.qxa")))) broken("an accepted data set begins with its control card");
+  if (!controlCardBeforeItsUsers(readBytes(path("first.qxa"))))
+    broken("an accepted data set holds its control card before its lines and crosses");
 }
 
 std::string cardsOf(const uint8_t* data, std::size_t size) {
