@@ -334,12 +334,11 @@ void writeEchoLine(std::string_view card, bool unknown, int32_t cardNumber) {
 }
 
 // First loop: codes, echoes and copies every card of the store to the card
-// work file. Returns the store positions of the cards it did not recognise.
+// work file. Returns the numbers of the cards it did not recognise.
 std::vector<int32_t> codeCards() {
   EngineTables& t = engineTables();
   int32_t& echoSwitch = t.switches.contOption(1);
   std::vector<int32_t> unknownCards;
-  int32_t cardNumber = 1;
   int32_t lastTagged = 0;  // a blank-tagged first card continues nothing: it is unknown
   std::string cardBuffer;  // a card read from the file or cut short in memory
   CardWorkRecords& work = t.cardWork;
@@ -382,6 +381,7 @@ std::vector<int32_t> codeCards() {
     cardView = cardBuffer;
     return true;
   };
+  const InputCardOrder& order = t.inputOrder;
   for (int32_t position = 1;; ++position) {
     if (!nextCard(position)) {
       // The end of the store: an END card with blank columns 6-80 follows,
@@ -395,10 +395,13 @@ std::vector<int32_t> codeCards() {
 
     // The first CONT card may ask for no echo at all: its first option field
     // ends in column 20.
-    if (cardNumber == 1 && card.compare(0, 4, "CONT") == 0 && card.compare(17, 4, "  1 ") == 0)
+    if (position == 1 && card.compare(0, 4, "CONT") == 0 && card.compare(17, 4, "  1 ") == 0)
       echoSwitch = 1;
 
-    const bool echo = echoSwitch != 1;
+    // The echo and the messages number the cards of the data file; a card
+    // that reading it added is not echoed.
+    const int32_t cardNumber = order.fileNumber(position);
+    const bool echo = echoSwitch != 1 && cardNumber != 0;
     const bool listed = listingOptions().listSwitches[1] == 0;
     if (echo && t.listing.lineCount >= pageLength()) {
       if (listed) writeInputHeader();
@@ -420,13 +423,12 @@ std::vector<int32_t> codeCards() {
     if (echo) {
       if (listed) writeEchoLine(card, code == 0, cardNumber);
       t.listing.lineCount += 1;
-      cardNumber += 1;
     }
 
     writeCodeRecord(code);
     writeCardWork(card.substr(5), CardWorkRecords::kNotACode,
                   fromMemory ? std::size_t(position - 1) * kCardLength + 5 : std::string_view::npos);
-    if (code == 0) unknownCards.push_back(position);
+    if (code == 0) unknownCards.push_back(cardNumber);
     if (code == kEndCardCode) break;  // cards after END are not read
   }
   writeEchoPiece();

@@ -7,6 +7,7 @@
 //
 // Before each run the store sets, in engineTables():
 //   inputUnit       the unit of the store generation that the card pass reads
+//   inputOrder      how its cards stand among the cards of the data file read
 //   listing.unit    46, or 47 in the fallback run
 // After PROC1 the run driver reads and writes these engine words:
 //   switches.yobi           non-zero: run SYOBI instead of PROC2

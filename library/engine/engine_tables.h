@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/bridge_length_state.h"
+#include "engine/input_card_order.h"
 #include "geometry/run_tables.h"
 #include "engine/plane_conditions.h"
 #include "base/area_allocator.h"
@@ -263,6 +264,7 @@ struct PassState {
 // correctionLines, switches, pointTable, cutLine) first, then the engine's own.
 struct EngineTables : RunTables {
   int32_t inputUnit = 0;  // store generation that the card pass reads in this run
+  InputCardOrder inputOrder;  // how its cards stand among those of the data file read
   EngineConstants constants;
   CardSequence cardSequence;
   ProfileTable profileTable;

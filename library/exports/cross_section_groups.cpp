@@ -67,9 +67,12 @@ void readGroup(const GroupBuffers& b, qx::GroupArrays& a, bool forOutput) {
   copyIn(b.transitions, a.transitions);
   copyIn(b.rowCounts, a.rowCounts);
   if (forOutput) return;
-  const int32_t slots = std::clamp(a.segmentCount + 1, 0, l.maxcg + 1);
+  // The count is the caller's: cut before the slot of the last right line is added.
+  const int32_t slots = std::clamp(a.segmentCount, -1, l.maxcg) + 1;
   for (int32_t i = 0; i < slots; ++i) a.lineNames[std::size_t(i)] = name5(b.lineNames + 5 * i);
-  const int32_t curbs = std::clamp(a.leftCurbCount, 0, l.maxcl) + std::clamp(a.rightCurbCount, 0, l.maxcl);
+  // The caller's curb buffers hold maxcl entries, left and right together.
+  const int32_t curbs =
+      std::min(std::clamp(a.leftCurbCount, 0, l.maxcl) + std::clamp(a.rightCurbCount, 0, l.maxcl), l.maxcl);
   a.curbNames.resize(std::size_t(curbs));
   a.curbRises.assign(b.curbRises, b.curbRises + curbs);
   a.curbGradients.assign(b.curbGradients, b.curbGradients + curbs);

@@ -118,9 +118,16 @@ int32_t PUTPITCH(const PitchRow& row) {
   p.endStation(r) = row.endStation;
   p.endRemainder(r) = row.endRemainder;
   p.pitch(r) = row.pitch;
-  p.offsetLineCount(r) = row.offsetLineCount;
-  for (int32_t k = 1; k <= kMostOffsetLines; ++k)
-    p.offsetLine(k, r) = k <= row.offsetLineCount ? row.offsetLines[std::size_t(k - 1)] : Text5();
+  // The data file holds the names one after the other, and reading counts
+  // them up to the first blank one: a blank slot is left out, so that the
+  // names after it are kept and the row reads back as stored.
+  int32_t names = 0;
+  for (int32_t k = 1; k <= row.offsetLineCount; ++k) {
+    const Text5& name = row.offsetLines[std::size_t(k - 1)];
+    if (!blank(name)) p.offsetLine(++names, r) = name;
+  }
+  for (int32_t k = names + 1; k <= kMostOffsetLines; ++k) p.offsetLine(k, r) = Text5();
+  p.offsetLineCount(r) = names;
   p.currentRow = r;
   return 0;
 }

@@ -58,7 +58,8 @@ bool groupArraysFit(int32_t group, const GroupArrays& a) {
     return refuse("正しい縦断番号を指定してください。");
   if (a.referenceSegment < 1 || a.referenceSegment > a.segmentCount) return refuse(kBadGroupNumber);
   if (a.leftCurbCount < 0 || a.rightCurbCount < 0) return refuse(kBadGroupNumber);
-  if (a.leftCurbCount + a.rightCurbCount > l.maxcl) return refuse("CGRDL,CGRDRレコードが多すぎます。");
+  // Both counts are the caller's: their sum may pass 32 bits.
+  if (int64_t(a.leftCurbCount) + a.rightCurbCount > l.maxcl) return refuse("CGRDL,CGRDRレコードが多すぎます。");
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "base/file_save.h"
 #include "base/fixcol.h"
 #include "store/library_frame.h"
+#include "store/name_fields.h"
 #include "store/record_store.h"
 #include "base/unit_files.h"
 
@@ -34,6 +36,8 @@ constexpr std::string_view kControlCardTag = "CONT ";
 constexpr std::string_view kBlankControlCard = "CONT";
 // The card that ends a data set; the store reads the end of its file as it.
 constexpr std::string_view kEndCard = "END";
+constexpr std::string_view kEndCardTag = "END  ";
+constexpr int kTagColumns = 5;
 // Files written before the format card existed.
 constexpr int32_t kOldestFormatMajor = 3;
 constexpr int32_t kOldestFormatMinor = 40;
@@ -60,8 +64,23 @@ bool newerThanLibrary(int32_t major, int32_t minor) {
   return major > library.major || (major == library.major && minor > library.minor);
 }
 
-bool isControlCard(std::string_view card) {
-  return fixcol::padText(card.substr(0, kControlCardTag.size()), int(kControlCardTag.size())) == kControlCardTag;
+bool hasTag(std::string_view card, std::string_view tag) {
+  return fixcol::padText(card.substr(0, tag.size()), int(tag.size())) == tag;
+}
+
+std::string tagOf5(std::string_view card) { return fixcol::padText(card.substr(0, kTagColumns), kTagColumns); }
+
+// True when the card begins an item that refers to the control card (a line
+// or cross definition).
+bool refersToControl(std::string_view card) {
+  std::vector<NamePair> references;
+  appendKindReferences(itemRuleOf(tagOf5(card)).kind, references);
+  return std::find(references.begin(), references.end(), NamePair{kNameControl, "     "}) != references.end();
+}
+
+// A title card continues the control item before it.
+bool continuesControlItem(std::string_view card) {
+  return isContinuationOf(itemRuleOf(kControlCardTag), tagOf5(card));
 }
 
 void showNewerFormat(int32_t major, int32_t minor) {
@@ -95,10 +114,20 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
   store.newGenerationSpoilt = false;
   const int64_t failedBefore = failedUnitTransfers();
   int32_t cardCount = 0;
-  // Cards before the first control card wait: a file without one gets one
-  // in front of them, known only at its end. The library's own files begin
-  // with it, so their cards go to the store as they are read.
-  bool controlCardSeen = false;
+  // Every item of a line or cross refers to the control card and stands
+  // after it in the store; a data set read with such an item in front of the
+  // control card would calculate, but a line that another item uses could
+  // not be put back, nor a line deleted down to a data set that saves. The
+  // control item (its card and the title cards after it) of such a file is
+  // put in front of its other cards, as the library's own files begin with
+  // it, and a file without one gets a blank control card there. Cards before
+  // the control card wait until it is known where it goes; a control card
+  // after the END card is no part of the data set. The card numbers of the
+  // echo and the messages still count the file's own cards.
+  enum class ControlItem { NotSeen, Reading, Written } control = ControlItem::NotSeen;
+  bool endSeen = false;
+  bool waitingRefersToControl = false;
+  InputCardOrder order;
   std::string waiting;
   std::vector<std::size_t> waitingEnds;
   auto writeWaiting = [&waiting, &waitingEnds] {
@@ -123,28 +152,38 @@ int32_t READFILEEX(std::string_view path, int32_t keepStatus) {
         fixcol::Reader(line, "(10X,2I5)") >> store.dataFormatMajor >> store.dataFormatMinor;
       } else {
         const std::string_view columns = std::string_view(line).substr(0, kCardColumns);
-        if (!controlCardSeen && isControlCard(columns)) {
-          controlCardSeen = true;
+        ++cardCount;
+        if (control == ControlItem::NotSeen && !endSeen && hasTag(columns, kControlCardTag)) {
+          if (waitingRefersToControl) {
+            control = ControlItem::Reading;
+            order.frontFrom = cardCount;
+          } else {
+            control = ControlItem::Written;
+            writeWaiting();
+          }
+        } else if (control == ControlItem::Reading && !continuesControlItem(columns)) {
+          control = ControlItem::Written;
           writeWaiting();
         }
-        if (controlCardSeen) {
-          dwritecard(columns);
-        } else {
+        if (control == ControlItem::NotSeen) {
+          if (!endSeen) waitingRefersToControl = waitingRefersToControl || refersToControl(columns);
+          endSeen = endSeen || hasTag(columns, kEndCardTag);
           waiting.append(columns);
           waitingEnds.push_back(waiting.size());
+        } else {
+          dwritecard(columns);
+          if (control == ControlItem::Reading) ++order.frontCount;
         }
-        ++cardCount;
       }
     }
     if (lastLine) break;
   }
-  // Every item of a line or cross refers to the control card and stands
-  // after it in the store; a data set read from a file written by hand
-  // without one would calculate, but none of its lines could be changed or
-  // deleted down to a data set that saves. Such a file gets the control card
-  // that the library's own files begin with.
-  if (cardCount > 1 && !controlCardSeen) dwritecard(kBlankControlCard);
+  if (cardCount > 1 && control == ControlItem::NotSeen) {
+    dwritecard(kBlankControlCard);
+    order = InputCardOrder{0, 1};
+  }
   writeWaiting();
+  setFileCardOrder(order);
   IWF_WRITE(kScratchUnit, "%END");
   IW_REWIND(kScratchUnit);
   IW_CLOSE(kUserFileUnit, 0);

@@ -317,9 +317,11 @@ int32_t PUTGSET(const GsetRecordIn& r) {
   const int32_t nameLimit = std::min(sizeLimits().maxln, kGsetNameSlots);
   const std::vector<NamePair> names = definedNames(r.names, kNameLine, several, nameLimit);
   const int32_t rows = kind < 0 ? 0 : gsetRows(kind, count);
-  // Rows beyond the record's room cannot have come from the caller.
-  if ((rowsHaveLines(kind) && rows + 1 > kGsetNameSlots) || rows + 1 > kGsetCrossSlots ||
-      2 + 2 * rows > kGsetValues)
+  // Rows beyond the record's room cannot have come from the caller. The
+  // count is the caller's: the room is reckoned beyond 32 bits.
+  const int64_t wideRows = rows;
+  if ((rowsHaveLines(kind) && wideRows + 1 > kGsetNameSlots) || wideRows + 1 > kGsetCrossSlots ||
+      2 + 2 * wideRows > kGsetValues)
     return -1;
   StoreChange change = definitionChange("putgset", names, kind < 0);
   if (!change.deletes) {

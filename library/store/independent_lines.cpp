@@ -28,6 +28,7 @@ namespace {
 constexpr std::array<std::string_view, 6> kTransitionTexts = {"     ", "CLT  ", "CUB  ", "CUBTL", "SIN  ", "SINTL"};
 constexpr std::string_view kExactZero15 = "0.             ";
 constexpr std::string_view kBlank15 = "               ";
+constexpr std::size_t kStartDirectionColumns = 10;  // columns 41-50 of the "LINI " card
 
 // Row `row` (0-based) of the record from a "LINI " or "LINI1" card.
 void readPointCard(std::string_view card, bool elementCard, int32_t row, LiniTpRecord& r) {
@@ -71,12 +72,33 @@ std::string_view transitionText(int32_t code) {
   return code >= 0 && code < int32_t(kTransitionTexts.size()) ? kTransitionTexts[std::size_t(code)] : kTransitionTexts[0];
 }
 
-void writeLineItem(const std::string& name, const LiniTpRecord& r) {
+// Columns 41-50 of the "LINI " card of the line's independent-line item:
+// the direction in which the calculation starts the line. The record has no
+// field for it, so a line written by hand with one keeps it when the record
+// stores the line back. Blank when the line is no independent line yet.
+std::string startDirectionOf(const std::string& name) {
+  std::string direction;
+  StoreItem item;
+  if (findLineItem(name, item) && item.kind == kKindIndependentLine) {
+    for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
+      const std::string_view card = storeCard(k);
+      if (card.substr(0, 5) != "LINI ") continue;
+      direction = fixcol::trimRight(card.substr(40, kStartDirectionColumns));
+      break;
+    }
+  }
+  drewind();
+  return direction;
+}
+
+void writeLineItem(const std::string& name, const LiniTpRecord& r, const std::string& startDirection) {
   for (int32_t row = 0; row < r.count; ++row) {
     const bool given = r.given[row] != 0;
-    fixcol::Writer card(row == 0 ? "(A5,A5,2A15)" : "(A5,A5,2A15,4A10)");
+    const bool withDirection = row == 0 && !startDirection.empty();
+    fixcol::Writer card(row > 0 ? "(A5,A5,2A15,4A10)" : withDirection ? "(A5,A5,2A15,A10)" : "(A5,A5,2A15)");
     card << std::string_view(row == 0 ? "LINI " : "LINI1") << std::string_view(row == 0 ? name : transitionText(r.transition[row]))
          << std::string_view(coordinateText(given, r.x[row])) << std::string_view(coordinateText(given, r.y[row]));
+    if (withDirection) card << std::string_view(startDirection);
     if (row > 0) {
       card << std::string_view(FORMND(r.radiusStart[row], 10)) << std::string_view(FORMND(r.radiusEnd[row], 10))
            << std::string_view(FORMND(r.parameter[row], 10)) << std::string_view(FORMND(r.length[row], 10));
@@ -183,7 +205,8 @@ int32_t PUTLINITP(const std::string& name, const LiniTpRecord& record) {
   StoreChange change = lineChange(name, "putlinitp", record.count < 0);
   if (change.deletes) return dchange(change);
   change.references = lineReferences(record);
-  change.writeItem = [&name, &record] { writeLineItem(name, record); };
+  const std::string startDirection = startDirectionOf(name);
+  change.writeItem = [&name, &record, &startDirection] { writeLineItem(name, record, startDirection); };
   return dchange(change);
 }
 

@@ -31,6 +31,7 @@ bool calculationRun(int32_t storeUnit, int32_t listingUnit) {
   const int64_t failedBefore = failedUnitTransfers();
   auto& listSwitches = writerSettings().listSwitches;
   engine.inputUnit = storeUnit;
+  engine.inputOrder = fileCardOrder(storeUnit);
   engine.listing.unit = listingUnit;
   // The listing holds this run's lines only, also when the run writes none:
   // it is cut where the run ends it. Written over from its start instead of

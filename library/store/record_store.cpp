@@ -54,6 +54,7 @@ void clearImage(GenerationImage& image) {
   image.size = 0;
   image.writing = false;
   image.failedCard = 0x7fffffff;
+  image.fileOrder = InputCardOrder{};
 }
 
 // Reads the generation file from the unit's position to its end into the
@@ -549,6 +550,14 @@ bool writtenGenerationCards(int32_t unit, std::string_view& cards) {
     return true;
   }
   return false;
+}
+
+void setFileCardOrder(const InputCardOrder& order) { imageOf(store().newUnit).fileOrder = order; }
+
+InputCardOrder fileCardOrder(int32_t unit) {
+  for (const GenerationImage& image : store().images)
+    if (image.unit == unit && describesFile(image)) return image.fileOrder;
+  return InputCardOrder{};
 }
 
 void dcommit(int32_t& result) {

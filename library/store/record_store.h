@@ -72,6 +72,13 @@ void dwritecards(std::string_view cards);
 // its file, card k at (k - 1) * 80, when the file holds exactly those (and
 // a read gives each back as written); false otherwise.
 bool writtenGenerationCards(int32_t unit, std::string_view& cards);
+// Marks the cards of the new generation, as written so far, with how they
+// stand among those of the data file they were read from; the mark goes
+// with the cards until the generation is written again.
+void setFileCardOrder(const InputCardOrder& order);
+// How the cards of a generation unit stand among those of the data file they
+// were read from; the file's own order for a generation no data file wrote.
+InputCardOrder fileCardOrder(int32_t unit);
 
 // Recalculates the new generation; on failure recalculates the old one as a
 // fallback. result 0 or -1.

@@ -9,6 +9,7 @@
 
 #include "base/area_allocator.h"
 #include "base/farray.h"
+#include "engine/input_card_order.h"
 
 namespace qx {
 
@@ -67,6 +68,8 @@ struct GenerationImage {
   // A read of the file failed when card failedCard was read (a walk that
   // reaches it spoils the new generation); past the end when none failed.
   int32_t failedCard = 0x7fffffff;
+  // How the cards stand among those of the data file they were read from.
+  InputCardOrder fileOrder;
 
   int32_t count() const { return int32_t(cards.size() / kCardColumns); }
   std::string_view card(int32_t number) const {

@@ -112,8 +112,10 @@ void checkSaveReadBack() {
   if (readBytes(first) != readBytes(second)) broken("a saved data file reads back as the same data set");
 }
 
-// True when a line of the saved file is a control card.
-bool holdsControlCard(const std::string& saved) {
+// True when the saved file holds a control card and no line or cross
+// definition (each refers to the control card) stands before it.
+bool controlCardBeforeItsUsers(const std::string& saved) {
+  static const std::string_view kUsers[] = {"LINI ", "LIIP ", "LIND ", "GSET ", "CSET "};
   std::size_t begin = 0;
   while (begin < saved.size()) {
     std::size_t end = saved.find('\n', begin);
@@ -122,6 +124,7 @@ bool holdsControlCard(const std::string& saved) {
     if (!tag.empty() && tag.back() == '\r') tag.pop_back();
     tag.resize(5, ' ');
     if (tag == "CONT ") return true;
+    if (std::find(std::begin(kUsers), std::end(kUsers), tag) != std::end(kUsers)) return false;
     begin = end + 1;
   }
   return false;
@@ -133,9 +136,11 @@ void roundTrip(const std::string& fileBytes, int programMode) {
   writeBytes(input, fileBytes.data(), fileBytes.size());
   if (READFILE(input.c_str()) != 0) return;  // refused: nothing more is promised
   checkSaveReadBack();
-  // Every line refers to the control card: without one, none could be
-  // changed or deleted.
-  if (!holdsControlCard(readBytes(path("first.qxa")))) broken("an accepted data set holds its control card");
+  // Every line refers to the control card and must stand after it: without
+  // one, none could be changed or deleted, and behind one that a cross or a
+  // station line uses could not be put back.
+  if (!controlCardBeforeItsUsers(readBytes(path("first.qxa"))))
+    broken("an accepted data set holds its control card before its lines and crosses");
 }
 
 std::string cardsOf(const uint8_t* data, std::size_t size) {

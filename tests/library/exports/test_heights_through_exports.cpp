@@ -213,6 +213,38 @@ TEST_F(HeightsExports, PutOneAtATimeAndCalculate) {
   EXPECT_NE(qxtest::fileBytes(first).find("CGRD LL       0CL       1         0    1"), std::string::npos);
 }
 
+// The counts of PUTCGRD are the caller's and may be any integer: one at the
+// top of 32 bits is refused with the message of its limit, as one just past
+// the limit is, and the group stored before stays.
+TEST_F(HeightsExports, CountsAtTheTopOfThirtyTwoBitsAreRefused) {
+  putRoad();
+  const std::vector<std::string> cardsBefore = storeCards();
+  constexpr int32_t kTop = 2147483647;
+  struct Case {
+    const char* what;
+    void (*change)(Group&);
+    const char* message;
+  } cases[] = {
+      {"segments", [](Group& g) { g.segments = kTop; }, "CGRDレコードが多すぎます。"},
+      {"left and right curbs", [](Group& g) { g.left = kTop, g.right = 1; }, "CGRDL,CGRDRレコードが多すぎます。"},
+      {"right curbs", [](Group& g) { g.left = 1, g.right = kTop; }, "CGRDL,CGRDRレコードが多すぎます。"},
+      {"rows of a segment", [](Group& g) { g.rowCounts[0] = kTop; }, "CGRD1レコードが多すぎます。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    Group g = roadGroup();
+    c.change(g);
+    EXPECT_EQ(g.put(1), -1);
+    EXPECT_EQ(texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(storeCards(), cardsBefore);
+  }
+  Group g;
+  ASSERT_EQ(g.get(1), 0);
+  EXPECT_EQ(g.segments, 2);
+  EXPECT_EQ(g.left, 1);
+}
+
 TEST_F(HeightsExports, EditorRecordsOfTheGroup) {
   putRoad();
   ASSERT_EQ(LOCKVGCG(), 0);

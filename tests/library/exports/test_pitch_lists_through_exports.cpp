@@ -4,9 +4,11 @@
 // clothoid A 150 to R 300 until 175, circle until 225, clothoid back until
 // 300, straight until 400; GL runs 3.5 to its left.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,6 +124,40 @@ TEST_F(PitchTableThroughExports, RowsTheTableOrTheDataFileCannotHoldAreRefused) 
   PitchArgs limits = offsetRow("MAIN", 2, "GL   GR   ");
   limits.stations[0] = -9999, limits.stations[1] = 99999;
   EXPECT_EQ(limits.put(), 0);
+}
+
+// The "%PIT " line holds the names one after the other and is read up to the
+// first blank one: a blank slot is left out when the row is stored, so the
+// row that GETPITCH gives is the one the data file gives back.
+TEST_F(PitchTableThroughExports, BlankOffsetLinesAreLeftOutSoTheRowReadsBackFromTheDataFile) {
+  struct Case {
+    const char* line;
+    int32_t count;
+    const char* names;
+    int32_t storedCount;
+    const char* storedNames;
+  } cases[] = {
+      {"MAIN", 2, "     CL   ", 1, "CL        "},
+      {"GL", 2, "CL        ", 1, "CL        "},
+      {"GR", 2, "          ", 0, "          "},
+      {"CL", 1, "     GL   ", 0, "          "},  // the slot beyond the count is not the row's
+  };
+  for (const Case& c : cases) ASSERT_EQ(offsetRow(c.line, c.count, c.names).put(), 0) << c.line;
+  const std::string file = testing::TempDir() + "/pitch_rows_" + std::to_string(getpid()) + ".qxa";
+  for (const char* when : {"stored", "read back from the data file"}) {
+    SCOPED_TRACE(when);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.line);
+      PitchArgs back;
+      ASSERT_EQ(back.get(c.line), 0);
+      EXPECT_EQ(back.count, c.storedCount);
+      EXPECT_EQ(back.names, c.storedNames);
+      EXPECT_EQ(back.pitch, 10.0);
+    }
+    ASSERT_EQ(WRITEFILE(file.c_str()), 0);
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+  }
+  std::remove(file.c_str());
 }
 
 class SmallPitchTable : public qxtest::ResultsRoad {

@@ -224,6 +224,19 @@ int32_t putIndependentLineBackUnchanged(const char* line) {
   return PUTLINITP(line, reinterpret_cast<const char*>(&record));
 }
 
+// The line by its IP points put back as GETLIIP gives it.
+int32_t putIpLineBackUnchanged(const char* line) {
+  std::vector<char> names(5000);
+  std::vector<double> x(1000), y(1000), radius(1000), first(1000), second(1000), angles(1000);
+  std::vector<int32_t> codes(1000);
+  int32_t n = 0;
+  if (GETLIIP(line, names.data(), x.data(), y.data(), codes.data(), radius.data(), first.data(), second.data(),
+              angles.data(), &n) != 0)
+    return -2;
+  return PUTLIIP(line, names.data(), x.data(), y.data(), codes.data(), radius.data(), first.data(), second.data(),
+                 angles.data(), &n);
+}
+
 // Files written by hand without the control card that the library's own
 // files begin with. Every line refers to that card and stands after it in
 // the store: without it the data set read would calculate, but its line
@@ -243,28 +256,11 @@ TEST_F(DataFile, AFileWithoutAControlCardIsReadWithOneAndBehavesLikeAnyOther) {
        {"LIIP CMP", "LIIP1IP1  0.             0.", "LIIP1IP2  300.           0.", "LIIP2     100.",
         "LIIP1IP3  473.205080757  100."},
        "CMP  ",
-       [](const char* line) {
-         std::vector<char> names(5000);
-         std::vector<double> x(1000), y(1000), radius(1000), first(1000), second(1000), angles(1000);
-         std::vector<int32_t> codes(1000);
-         int32_t n = 0;
-         if (GETLIIP(line, names.data(), x.data(), y.data(), codes.data(), radius.data(), first.data(), second.data(),
-                     angles.data(), &n) != 0)
-           return -2;
-         return PUTLIIP(line, names.data(), x.data(), y.data(), codes.data(), radius.data(), first.data(),
-                        second.data(), angles.data(), &n);
-       }},
+       putIpLineBackUnchanged},
       {"a line by its elements and a title card", "",
        {"TITL     1BY HAND", "LINI A    0.             0.             0.",
         "LINI1                                                                 100.",
         "LINI1                                   300.                          50."},
-       "A    ",
-       putIndependentLineBackUnchanged},
-      // A control card after the line is the file's own: the cards keep
-      // their order, and none is added.
-      {"a line by its elements before a control card", "",
-       {"LINI A    0.             0.             0.",
-        "LINI1                                                                 100.", "CONT"},
        "A    ",
        putIndependentLineBackUnchanged},
   };
@@ -278,8 +274,7 @@ TEST_F(DataFile, AFileWithoutAControlCardIsReadWithOneAndBehavesLikeAnyOther) {
     }
     boxes_.clear();
     ASSERT_EQ(READFILE(c.file.c_str()), 0);
-    const bool controlCardInFile = c.cards.back() == "CONT";
-    std::vector<std::string> expected = controlCardInFile ? std::vector<std::string>{} : std::vector<std::string>{"CONT"};
+    std::vector<std::string> expected = {"CONT"};
     expected.insert(expected.end(), c.cards.begin(), c.cards.end());
     EXPECT_EQ(storeCards(), expected);
     EXPECT_EQ(c.putBackUnchanged(c.line), 0);
@@ -301,6 +296,151 @@ TEST_F(DataFile, AFileWithoutAControlCardIsReadWithOneAndBehavesLikeAnyOther) {
   writeBytes(file, "LIIP CMP\r\n");
   EXPECT_EQ(READFILE(file.c_str()), -1);
   EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// The cards of a file as lines ended by CR LF.
+std::string cardLines(const std::vector<std::string>& cards) {
+  std::string bytes;
+  for (const std::string& card : cards) bytes += card + "\r\n";
+  return bytes;
+}
+
+// The tags of the cards before the END card.
+std::vector<std::string> tagsBeforeEnd(const std::vector<std::string>& cards) {
+  std::vector<std::string> tags;
+  for (const std::string& card : cards) {
+    if (card == "END") break;
+    tags.push_back(card.substr(0, 5));
+  }
+  return tags;
+}
+
+const std::string kLineA = "LINI A    0.             0.";
+const std::string kLineAEnd = "LINI1     200.           0.";
+const std::string kCrossK50 = "CSET K50     21               A";
+const std::string kCrossK50Points = "CSET1                 50.           -10.            50.            30.";
+
+// A file whose control card stands after a line that a cross, a station line
+// or an output list uses: every line refers to the control card and must
+// stand after it, so that the line can be put back without the order
+// message. The control item (the card and its title cards) of such a file is
+// read in front of its other cards, which keep their order; the data set
+// then behaves like one that begins with it.
+TEST_F(DataFile, AControlCardAfterLinesThatOthersUseIsReadInFrontOfThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;   // of the file
+    std::vector<std::string> stored;  // as the store holds them
+    const char* line;
+    int32_t (*putBackUnchanged)(const char* line);
+  } cases[] = {
+      {"a line that a cross uses",
+       {kLineA, kLineAEnd, kCrossK50, kCrossK50Points, "CONT", "END"},
+       {"CONT", kLineA, kLineAEnd, kCrossK50, kCrossK50Points, "END"},
+       "A    ",
+       putIndependentLineBackUnchanged},
+      {"a line by its IP points with its stations, and the title card of the control item",
+       {"LIIP CMP", "LIIP1IP1  0.             0.", "LIIP1IP2  300.           0.", "LIIP1IP3  473.205080757  100.",
+        "STAL CMP      0    0        0.  100", "CONT", "TITL     1LATE", "LPRT CMP", "END"},
+       {"CONT", "TITL     1LATE", "LIIP CMP", "LIIP1IP1  0.             0.", "LIIP1IP2  300.           0.",
+        "LIIP1IP3  473.205080757  100.", "STAL CMP      0    0        0.  100", "LPRT CMP", "END"},
+       "CMP  ",
+       putIpLineBackUnchanged},
+      // An output list before the control card refers to no control card:
+      // the cards keep their order, as the library's own files may hold them.
+      {"an output list before the control card and the line after it",
+       {"LPRT", "CONT", kLineA, kLineAEnd, kCrossK50, kCrossK50Points, "END"},
+       {"LPRT", "CONT", kLineA, kLineAEnd, kCrossK50, kCrossK50Points, "END"},
+       "A    ",
+       putIndependentLineBackUnchanged},
+      // Cards after the END card are no part of the data set: a control card
+      // among them is not taken, and the data set gets a blank one.
+      {"a control card after the end card",
+       {kLineA, kLineAEnd, kCrossK50, kCrossK50Points, "END", "CONT"},
+       {"CONT", kLineA, kLineAEnd, kCrossK50, kCrossK50Points, "END", "CONT"},
+       "A    ",
+       putIndependentLineBackUnchanged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("late_control_card.qxa");
+    writeBytes(file, cardLines(c.cards));
+    boxes_.clear();
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    EXPECT_EQ(storeCards(), c.stored);
+    EXPECT_EQ(c.putBackUnchanged(c.line), 0);
+    // The line is written as the library writes its cards, in its place; a
+    // change copies the data set up to its END card.
+    EXPECT_EQ(tagsBeforeEnd(storeCards()), tagsBeforeEnd(c.stored));
+    const std::string first = path("first.qxa"), second = path("second.qxa");
+    ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+    ASSERT_EQ(READFILE(first.c_str()), 0);
+    EXPECT_EQ(tagsBeforeEnd(storeCards()), tagsBeforeEnd(c.stored));
+    ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+    EXPECT_EQ(fileBytes(second), fileBytes(first));
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().utf8();
+  }
+}
+
+// Reading may put a control card in front of the file's cards, its own or a
+// blank one: the card numbers of the input messages and of the card echo in
+// the listing still count the file's own cards, and a card that reading
+// added is not echoed.
+TEST_F(DataFile, CardNumbersCountTheFilesOwnCards) {
+  const std::string lineEnd = "LINI1                                                                 100.";
+  const std::string line = "LINI L1   0.             0.";
+  struct Refused {
+    const char* what;
+    std::vector<std::string> cards;
+    std::vector<std::string> messages;
+  } refused[] = {
+      {"without a control card", {line, lineEnd, "ZZZZ"}, {"認識できないカードがあります。カード番号 :    3"}},
+      {"with a control card after the line", {line, lineEnd, "ZZZZ", "CONT"}, {"認識できないカードがあります。カード番号 :    3"}},
+      {"with a control card after the line and an unknown card after it",
+       {line, lineEnd, "CONT", "ZZZZ"},
+       {"認識できないカードがあります。カード番号 :    4"}},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("unknown_card.qxa");
+    writeBytes(file, cardLines(c.cards));
+    boxes_.clear();
+    EXPECT_EQ(READFILE(file.c_str()), -1);
+    std::vector<std::string> shown;
+    for (const auto& box : boxes_.shown()) shown.push_back(box.utf8());
+    EXPECT_EQ(shown, c.messages);
+  }
+
+  // The echo line of a card: (' ',13X,A4,2X,A80,I10).
+  const auto echo = [](const std::string& card, int number) {
+    const std::string n = std::to_string(number);
+    return std::string(20, ' ') + card + std::string(80 - card.size(), ' ') + std::string(10 - n.size(), ' ') + n;
+  };
+  struct Read {
+    const char* what;
+    std::vector<std::string> cards;
+    std::vector<std::string> echoed;  // in the order of the listing
+  } read[] = {
+      {"without a control card", {line, lineEnd, "END"}, {echo(line, 1), echo(lineEnd, 2), echo("END", 3)}},
+      {"with a control card after the line",
+       {line, lineEnd, "CONT", "TITL     1LATE", "END"},
+       {echo("CONT", 3), echo("TITL     1LATE", 4), echo(line, 1), echo(lineEnd, 2), echo("END", 5)}},
+  };
+  for (const Read& c : read) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("echoed.qxa"), listed = path("echoed.lst");
+    writeBytes(file, cardLines(c.cards));
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    int32_t rows = 0, every = 0;
+    ASSERT_EQ(WRITEFILELIST(listed.c_str(), &rows, &every), 0);
+    std::vector<std::string> echoed;
+    std::istringstream listing(fileBytes(listed));
+    for (std::string text; std::getline(listing, text);) {
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      if (text.size() == 110 && text.starts_with(std::string(20, ' '))) echoed.push_back(text);
+    }
+    EXPECT_EQ(echoed, c.echoed);
+  }
 }
 
 // Another hand's change of the listing as the list run that wrote it ends,

@@ -3,11 +3,15 @@
 // calculated line agree with an evaluation written here from the Fresnel
 // integrals and the circle.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/fresnel_reference.h"
 #include "geometry/line_lookup.h"
@@ -157,6 +161,56 @@ TEST_F(IndependentLineRun, ResolvedLineGivesTheCalculatedEndPoints) {
     EXPECT_EQ(codes[row], 0);
   }
   EXPECT_EQ(GETRESOLVEDIP("NONE ", x, y, rb, re, a, len, codes, &n), -1);
+}
+
+// A line written by hand may give its start direction in columns 41-50 of
+// its "LINI " card (60 degrees here); its element of 40 m then runs from
+// (80, -17.320508) that way, not along the axis. The record has no field for
+// the direction: storing the line back through it keeps the card's.
+TEST_F(IndependentLineRun, AStartDirectionOfTheCardIsKeptWhenTheLineIsStoredBack) {
+  const std::string file = testing::TempDir() + "/start_direction_" + std::to_string(getpid()) + ".qxa";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "CONT\r\nLINI R1   80.            -17.320508076  1.04719755\r\n"
+        << "LINI1" << std::string(65, ' ') << "40.\r\n";
+  }
+  ASSERT_EQ(READFILE(file.c_str()), 0);
+  std::remove(file.c_str());
+  struct End {
+    double x, y;
+  };
+  const auto endOfLine = [] {
+    double x[2], y[2], rb[2], re[2], a[2], len[2];
+    int32_t codes[2] = {}, n = 0;
+    EXPECT_EQ(GETRESOLVEDIP("R1   ", x, y, rb, re, a, len, codes, &n), 0);
+    EXPECT_EQ(n, 2);
+    return End{x[1], y[1]};
+  };
+  const End before = endOfLine();
+  // Columns 41-50 of the line's first card.
+  const auto startDirectionColumns = [] {
+    const std::vector<std::string> cards = storeCards();
+    return cards.size() >= 2 && cards[1].size() > 40 ? cards[1].substr(40) : std::string();
+  };
+  // Along the axis the end would be (120, -17.320508).
+  EXPECT_GT(std::hypot(before.x - 120.0, before.y + 17.320508076), 1.0);
+
+  auto record = std::make_unique<qx::LiniTpRecord>();
+  std::memset(record.get(), 0, sizeof(qx::LiniTpRecord));
+  ASSERT_EQ(GETLINITP("R1   ", reinterpret_cast<char*>(record.get())), 0);
+  ASSERT_EQ(PUTLINITP("R1   ", reinterpret_cast<const char*>(record.get())), 0);
+  EXPECT_EQ(startDirectionColumns(), "1.04719755");
+  const End unchanged = endOfLine();
+  EXPECT_NEAR(unchanged.x, before.x, 1e-9);
+  EXPECT_NEAR(unchanged.y, before.y, 1e-9);
+
+  // A changed length keeps the direction too: 50 m the same way.
+  record->length[1] = 50.0;
+  ASSERT_EQ(PUTLINITP("R1   ", reinterpret_cast<const char*>(record.get())), 0);
+  const End longer = endOfLine();
+  EXPECT_NEAR(longer.x - 80.0, (before.x - 80.0) * 1.25, 1e-6);
+  EXPECT_NEAR(longer.y + 17.320508076, (before.y + 17.320508076) * 1.25, 1e-6);
+  EXPECT_EQ(startDirectionColumns(), "1.04719755");
 }
 
 TEST_F(IndependentLineRun, SurveyAxesGiveTheMirroredPoints) {
