@@ -15,6 +15,7 @@
 #include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "base/cp932.h"
@@ -49,6 +50,7 @@ constexpr int32_t kNoStationLine = 79;
 constexpr int32_t kNoElement = 82;
 constexpr int32_t kBadElementRange = 83;
 constexpr int32_t kBadCsetCount = 84;
+constexpr int32_t kCrossPointBeyondReach = 80;  // the message of a line card's point beyond reach
 constexpr int32_t kWideningBaseNotIndependent = 90;
 constexpr int32_t kCompositeAfterAdditionalLines = 126;
 
@@ -359,6 +361,14 @@ void echoCset1(int32_t kind, const CsetWorkRecord& w) {
   }
 }
 
+// True when a point of a CSET1 card lies beyond reach, as a line card's
+// point is refused: both points of two points (21), the point of one point
+// and an angle (22), the station number and its remainder of a station (23).
+bool cset1BeyondReach(int32_t kind, const CsetWorkRecord& w) {
+  if (geo::outOfReach(w.r1) || geo::outOfReach(w.r2)) return true;
+  return kind == 21 && (geo::outOfReach(w.r3) || geo::outOfReach(w.r4));
+}
+
 // Numbering of the crosses of the current block.
 class CsetNumbering {
  public:
@@ -526,6 +536,7 @@ void inp22() {
       if (codeWord != kEndCode) {
         fixcol::Reader(readCardText(), "(5X,4F15.0)") >> w.r1 >> w.r2 >> w.r3 >> w.r4;
         echoCset1(k, w);
+        if (cset1BeyondReach(k, w)) ERRQUE(kCrossPointBeyondReach);
       }
     }
     StreamWriter out(kCsetCode);
