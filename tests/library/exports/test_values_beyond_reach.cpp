@@ -1,10 +1,11 @@
 // Values beyond the reach of a line card's points (1e15 and more) where a
-// widening line, a cross by points or stations, a coordinate transformation or
-// a station line takes them: refused where they enter, by the export and by
-// the data file's cards alike, with the line cards' parameter message, and the
-// data set unchanged. Before, a widening of 1e99 was stored and failed the
-// plan plot, a cross at 1e15 or 1e99 was drawn far off, and a transformation
-// from a base point of 1e15 moved every result by 6 cm.
+// widening line, a line or cross placed by a distance, offset or point, a
+// coordinate transformation or a station line takes them: refused where they
+// enter, by the export and by the data file's cards alike, with the line
+// cards' parameter message, and the data set unchanged. Before, a widening, a
+// parallel offset or a cross's move of 1e99 was stored and failed the plan
+// plot, a cross at 1e15 or 1e99 was drawn far off, and a transformation from
+// a base point of 1e15 moved every result by 6 cm.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -127,6 +128,27 @@ TEST_F(ValuesBeyondReach, ExportsRefuseThem) {
          return c.put();
        },
        5.0},
+      {"PUTGSET parallel offset",
+       [](double v) {
+         qxtest::GsetArgs g;
+         qxtest::GsetArgs::slot(g.names, 1, "NG");
+         g.kind = 3;
+         g.l1 = "CL   ";
+         g.values[0] = v;
+         return g.put();
+       },
+       1.0},
+      {"PUTCSET move along a line",
+       [](double v) {
+         qxtest::CsetArgs c;
+         c.names.replace(0, 5, "NC   ");
+         c.kind = 1;
+         c.c1 = "P20  ";
+         c.l1 = "CL   ";
+         c.values[0] = v;
+         return c.put();
+       },
+       5.0},
       {"PUTCHAN base point",
        [](double v) {
          const int32_t switches = 0, method = 1;
@@ -215,6 +237,9 @@ TEST_F(ValuesBeyondReach, DataFileCardsRefuseThem) {
       {"a transformation from a base point of 1.E15", transformation("1.E15")},
       {"a transformation to local coordinates of 1.E99", transformation("100.", "1.E99")},
       {"a station line from a remainder of 1.E15", stationLine("1.E15")},
+      {"a line parallel at 1.E99", trimmedCard({{1, "GSET NG"}, {15, "3"}, {16, "CL"}, {41, "1.E99"}}) + "\r\n"},
+      {"a cross moved by 1.E15 along its line",
+       trimmedCard({{1, "CSET NC"}, {15, "1"}, {16, "P20"}, {31, "CL"}, {41, "1.E15"}}) + "\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
