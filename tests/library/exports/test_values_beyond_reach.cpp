@@ -8,6 +8,8 @@
 // a base point of 1e15 moved every result by 6 cm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -46,6 +48,32 @@ class ValuesBeyondReach : public qxtest::StoreTest {
   }
 };
 
+// Changes of the haunch road, each with the values given.
+int32_t putChangePoint(double distance, double widening) {
+  const int32_t elements[] = {1, 1}, directions[] = {0, 0}, kinds[] = {0, 1}, two = 2;
+  const double distances[] = {20, distance}, widenings[] = {0, widening};
+  return PUTLIND("W1   ", "CL   ", elements, directions, distances, widenings, kinds, &two);
+}
+int32_t putChangeSection(double startShift, double startWidening, double endWidening) {
+  const int32_t steps[] = {1}, elements[] = {1, 1}, kinds[] = {1}, one = 1;
+  const double shifts[] = {startShift, 10}, widenings[] = {startWidening, endWidening};
+  return PUTLIND1("W2   ", "CL   ", steps, elements, shifts, widenings, kinds, &one);
+}
+int32_t putCross(int32_t kind, const char* baseCross, const std::array<double, 4>& values) {
+  qxtest::CsetArgs c;
+  c.names.replace(0, 5, "NC   ");
+  c.kind = kind;
+  c.c1 = qxtest::name5(baseCross);
+  c.l1 = "CL   ";
+  std::copy(values.begin(), values.end(), c.values.begin());
+  return c.put();
+}
+int32_t putTransformation(int32_t switches, const std::array<double, 4>& x, const std::array<double, 4>& y) {
+  const int32_t method = 1;
+  const std::string names(10, ' ');
+  return PUTCHAN(&switches, &method, names.data(), names.data(), x.data(), y.data());
+}
+
 TEST_F(ValuesBeyondReach, ExportsRefuseThem) {
   struct Case {
     const char* what;
@@ -53,81 +81,18 @@ TEST_F(ValuesBeyondReach, ExportsRefuseThem) {
     double within;                       // a value the change takes
   };
   const Case cases[] = {
-      {"PUTLIND distance",
-       [](double v) {
-         const int32_t elements[] = {1, 1}, directions[] = {0, 0}, kinds[] = {0, 1}, two = 2;
-         const double distances[] = {20, v}, widenings[] = {0, 3};
-         return PUTLIND("W1   ", "CL   ", elements, directions, distances, widenings, kinds, &two);
-       },
-       80.0},
-      {"PUTLIND widening",
-       [](double v) {
-         const int32_t elements[] = {1, 1}, directions[] = {0, 0}, kinds[] = {0, 1}, two = 2;
-         const double distances[] = {20, 80}, widenings[] = {0, v};
-         return PUTLIND("W1   ", "CL   ", elements, directions, distances, widenings, kinds, &two);
-       },
-       3.0},
-      {"PUTLIND1 shift",
-       [](double v) {
-         const int32_t steps[] = {1}, elements[] = {1, 1}, kinds[] = {1}, one = 1;
-         const double shifts[] = {v, 10}, widenings[] = {0, 3};
-         return PUTLIND1("W2   ", "CL   ", steps, elements, shifts, widenings, kinds, &one);
-       },
-       10.0},
-      {"PUTLIND1 widening at the start",
-       [](double v) {
-         const int32_t steps[] = {1}, elements[] = {1, 1}, kinds[] = {1}, one = 1;
-         const double shifts[] = {10, 10}, widenings[] = {v, 3};
-         return PUTLIND1("W2   ", "CL   ", steps, elements, shifts, widenings, kinds, &one);
-       },
-       1.0},
-      {"PUTLIND1 widening at the end",
-       [](double v) {
-         const int32_t steps[] = {1}, elements[] = {1, 1}, kinds[] = {1}, one = 1;
-         const double shifts[] = {10, 10}, widenings[] = {0, v};
-         return PUTLIND1("W2   ", "CL   ", steps, elements, shifts, widenings, kinds, &one);
-       },
-       3.0},
-      {"PUTCSET by two points, the second point's y",
-       [](double v) {
-         qxtest::CsetArgs c;
-         c.names.replace(0, 5, "NC   ");
-         c.kind = 21;
-         c.l1 = "CL   ";
-         c.values[0] = 50, c.values[1] = -10, c.values[2] = 50, c.values[3] = v;
-         return c.put();
-       },
+      {"PUTLIND distance", [](double v) { return putChangePoint(v, 3); }, 80.0},
+      {"PUTLIND widening", [](double v) { return putChangePoint(80, v); }, 3.0},
+      {"PUTLIND1 shift", [](double v) { return putChangeSection(v, 0, 3); }, 10.0},
+      {"PUTLIND1 widening at the start", [](double v) { return putChangeSection(10, v, 3); }, 1.0},
+      {"PUTLIND1 widening at the end", [](double v) { return putChangeSection(10, 0, v); }, 3.0},
+      {"PUTCSET by two points, the second point's y", [](double v) { return putCross(21, "", {50, -10, 50, v}); },
        30.0},
-      {"PUTCSET by two points, the first point's x",
-       [](double v) {
-         qxtest::CsetArgs c;
-         c.names.replace(0, 5, "NC   ");
-         c.kind = 21;
-         c.l1 = "CL   ";
-         c.values[0] = v, c.values[1] = -10, c.values[2] = 50, c.values[3] = 30;
-         return c.put();
-       },
+      {"PUTCSET by two points, the first point's x", [](double v) { return putCross(21, "", {v, -10, 50, 30}); },
        50.0},
-      {"PUTCSET by a point and an angle",
-       [](double v) {
-         qxtest::CsetArgs c;
-         c.names.replace(0, 5, "NC   ");
-         c.kind = 22;
-         c.l1 = "CL   ";
-         c.values[0] = 50, c.values[1] = v;
-         return c.put();
-       },
-       1.0},
-      {"PUTCSET by a station, its remainder",
-       [](double v) {
-         qxtest::CsetArgs c;
-         c.names.replace(0, 5, "NC   ");
-         c.kind = 23;
-         c.l1 = "CL   ";
-         c.values[0] = 1, c.values[1] = v;
-         return c.put();
-       },
-       5.0},
+      {"PUTCSET by a point and an angle", [](double v) { return putCross(22, "", {50, v, 0, 0}); }, 1.0},
+      {"PUTCSET by a station, its remainder", [](double v) { return putCross(23, "", {1, v, 0, 0}); }, 5.0},
+      {"PUTCSET move along a line", [](double v) { return putCross(1, "P20", {v, 0, 0, 0}); }, 5.0},
       {"PUTGSET parallel offset",
        [](double v) {
          qxtest::GsetArgs g;
@@ -138,40 +103,10 @@ TEST_F(ValuesBeyondReach, ExportsRefuseThem) {
          return g.put();
        },
        1.0},
-      {"PUTCSET move along a line",
-       [](double v) {
-         qxtest::CsetArgs c;
-         c.names.replace(0, 5, "NC   ");
-         c.kind = 1;
-         c.c1 = "P20  ";
-         c.l1 = "CL   ";
-         c.values[0] = v;
-         return c.put();
-       },
-       5.0},
-      {"PUTCHAN base point",
-       [](double v) {
-         const int32_t switches = 0, method = 1;
-         const std::string names(10, ' ');
-         const double x[] = {v, 300, 0, 0}, y[] = {0, 0, 0, 0};
-         return PUTCHAN(&switches, &method, names.data(), names.data(), x, y);
-       },
-       100.0},
-      {"PUTCHAN direction point",
-       [](double v) {
-         const int32_t switches = 0, method = 1;
-         const std::string names(10, ' ');
-         const double x[] = {100, 300, 0, 0}, y[] = {0, v, 0, 0};
-         return PUTCHAN(&switches, &method, names.data(), names.data(), x, y);
-       },
+      {"PUTCHAN base point", [](double v) { return putTransformation(0, {v, 300, 0, 0}, {0, 0, 0, 0}); }, 100.0},
+      {"PUTCHAN direction point", [](double v) { return putTransformation(0, {100, 300, 0, 0}, {0, v, 0, 0}); },
        20.0},
-      {"PUTCHAN local coordinates",
-       [](double v) {
-         const int32_t switches = 2, method = 1;
-         const std::string names(10, ' ');
-         const double x[] = {100, 300, v, 200}, y[] = {0, 0, 0, 0};
-         return PUTCHAN(&switches, &method, names.data(), names.data(), x, y);
-       },
+      {"PUTCHAN local coordinates", [](double v) { return putTransformation(2, {100, 300, v, 200}, {0, 0, 0, 0}); },
        1000.0},
       {"PUTSTAL remainder",
        [](double v) {
