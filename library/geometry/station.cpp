@@ -144,6 +144,8 @@ std::string kilometreText(double distance, int32_t digits, int width) {
   fixcol::Reader(whole.str(), "(F" + std::to_string(kilometreColumns) + ".0,I3,1X,I" + std::to_string(d) + ")") >>
       kilometres >> metres >> decimals;
   if (distance < 0.0) kilometres = -kilometres;
+  // The kilometres of a station beyond reach have no integer to stand in.
+  if (!(std::fabs(kilometres) < kLargestStationNumber)) return std::string(std::size_t(width), '*');
 
   const std::string digitsText = std::to_string(d);
   fixcol::Writer out("(I" + std::to_string(kilometreColumns - 1) + ",A1,I3,A1,I" + digitsText + "." + digitsText + ")");

@@ -152,8 +152,8 @@ std::string transformation(const char* x1, const char* localX1 = nullptr) {
   if (localX1 != nullptr) cards += trimmedCard({{1, "CHANC"}, {11, localX1}, {26, "0."}, {41, "200."}, {56, "0."}}) + "\r\n";
   return cards;
 }
-std::string stationLine(const char* remainder) {
-  return trimmedCard({{1, "STAL LL"}, {15, "0"}, {20, "0"}, {21, remainder}, {31, "20."}}) + "\r\n";
+std::string stationLine(const char* remainder, const char* number = "0", const char* interval = "20.") {
+  return trimmedCard({{1, "STAL LL"}, {15, "0"}, {20, number}, {21, remainder}, {31, interval}}) + "\r\n";
 }
 
 TEST_F(ValuesBeyondReach, DataFileCardsRefuseThem) {
@@ -172,6 +172,7 @@ TEST_F(ValuesBeyondReach, DataFileCardsRefuseThem) {
       {"a transformation from a base point of 1.E15", transformation("1.E15")},
       {"a transformation to local coordinates of 1.E99", transformation("100.", "1.E99")},
       {"a station line from a remainder of 1.E15", stationLine("1.E15")},
+      {"a station line from station 1 of an interval of 1E99", stationLine("0.", "1", "1E99")},
       {"a line parallel at 1.E99", trimmedCard({{1, "GSET NG"}, {15, "3"}, {16, "CL"}, {41, "1.E99"}}) + "\r\n"},
       {"a cross moved by 1.E15 along its line",
        trimmedCard({{1, "CSET NC"}, {15, "1"}, {16, "P20"}, {31, "CL"}, {41, "1.E15"}}) + "\r\n"},
