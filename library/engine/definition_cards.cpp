@@ -15,6 +15,7 @@
 #include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/angles.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "base/cp932.h"
@@ -49,6 +50,7 @@ constexpr int32_t kNoStationLine = 79;
 constexpr int32_t kNoElement = 82;
 constexpr int32_t kBadElementRange = 83;
 constexpr int32_t kBadCsetCount = 84;
+constexpr int32_t kValueBeyondReach = 80;  // the message of a line card's point beyond reach
 constexpr int32_t kWideningBaseNotIndependent = 90;
 constexpr int32_t kCompositeAfterAdditionalLines = 126;
 
@@ -359,6 +361,20 @@ void echoCset1(int32_t kind, const CsetWorkRecord& w) {
   }
 }
 
+// True when a distance, offset or ratio of a GSET or CSET card lies beyond
+// reach, as a line card's length is refused: the line or cross it places
+// would stand where no field of the plot file holds it.
+bool valuesBeyondReach(const GsetCard& c) { return geo::outOfReach(c.value1) || geo::outOfReach(c.value2); }
+bool valuesBeyondReach(const CsetCard& c) { return geo::outOfReach(c.value1) || geo::outOfReach(c.value2); }
+
+// True when a point of a CSET1 card lies beyond reach, as a line card's
+// point is refused: both points of two points (21), the point of one point
+// and an angle (22), the station number and its remainder of a station (23).
+bool cset1BeyondReach(int32_t kind, const CsetWorkRecord& w) {
+  if (geo::outOfReach(w.r1) || geo::outOfReach(w.r2)) return true;
+  return kind == 21 && (geo::outOfReach(w.r3) || geo::outOfReach(w.r4));
+}
+
 // Numbering of the crosses of the current block.
 class CsetNumbering {
  public:
@@ -422,6 +438,7 @@ void inp21() {
     w.line = numbering.number(c.name);
     w.kind = c.kind;
     if (c.kind > 15) ERRQUE(kBadGsetKind);
+    if (valuesBeyondReach(c)) ERRQUE(kValueBeyondReach);
     const int32_t k = c.kind;
     w.line1 = lookUpLine(c.names[0], !anyOf(k, {12, 14}), kGsetNameMissing);
     w.line2 = lookUpLine(c.names[1], anyOf(k, {2, 5, 6, 7, 8, 10, 11, 13, 15}), kGsetNameMissing);
@@ -474,6 +491,7 @@ void inp21() {
       if (codeWord != kGsetCode) ERRQUE(kBadGsetCount);
       const GsetCard row = readGsetCard(true);
       if (row.kind != 0) ERRQUE(kBadGsetCount);
+      if (valuesBeyondReach(row)) ERRQUE(kValueBeyondReach);
       echoGsetRow(row);
       out.put(gsetRow(c, row, numbering));
     }
@@ -504,6 +522,7 @@ void inp22() {
     const int32_t k = c.kind;
     w.kind = k;
     if (!validCsetKind(k)) ERRQUE(kBadCsetKind);
+    if (valuesBeyondReach(c)) ERRQUE(kValueBeyondReach);
     const bool byCoordinates = k >= 21 && k <= 23;
     if (!byCoordinates) {
       w.cross1 = lookUpCross(c.names[0], true, kCsetNameMissing);
@@ -526,6 +545,7 @@ void inp22() {
       if (codeWord != kEndCode) {
         fixcol::Reader(readCardText(), "(5X,4F15.0)") >> w.r1 >> w.r2 >> w.r3 >> w.r4;
         echoCset1(k, w);
+        if (cset1BeyondReach(k, w)) ERRQUE(kValueBeyondReach);
       }
     }
     StreamWriter out(kCsetCode);

@@ -96,6 +96,11 @@ int32_t elementCode(ElementCard& c) {
   return 10;
 }
 
+// A clothoid (by series or integrated) whose two radii are both straight.
+bool straightClothoid(int32_t code, double startRadius, double endRadius) {
+  return (code == 30 || code == kIntegratedClothoidCode) && INVRAD(startRadius) == 0.0 && INVRAD(endRadius) == 0.0;
+}
+
 // The element kinds that the echo tells apart, in the order of their formats.
 constexpr int32_t kEchoCodes[] = {10, 20, 30, 130, 230, 280, 330, 380};
 
@@ -524,7 +529,11 @@ void inp4() {
     }
     // A cubic or sine transition without a change of curvature has no curve:
     // refused whether it is given by its curve length or its tangent length.
-    const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0;
+    // So is a clothoid straight at both ends: it has no length, and a line
+    // widened over it would have no point that is a number (the values of a
+    // spare calculation's cards are no element).
+    const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0 ||
+                      (t.switches.yobi == 0 && straightClothoid(c.code, c.v1, c.v2));
     if (flat) ERRQUE(kBadParameter);
     // An end point or a length beyond reach would put the line's points
     // where no file field holds them (the values of a spare calculation's

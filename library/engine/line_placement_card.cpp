@@ -11,6 +11,7 @@
 #include "geometry/angles.h"
 #include "geometry/element_loader.h"
 #include "geometry/frame.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/kernel_tables.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_lookup.h"
@@ -29,6 +30,7 @@ constexpr int32_t kNoBaseLine = 7;
 constexpr int32_t kNoSuchElement = 19;
 constexpr int32_t kNoStationLine = 79;
 constexpr int32_t kBadSwitch = 98;
+constexpr int32_t kPlacementBeyondReach = 80;  // the message of a line card's point beyond reach
 constexpr int32_t kNotEvaluated = 999;  // listed by no line; fails the run
 
 constexpr int32_t kByCoordinates = 1, kByLinePoint = 2, kByStation = 3;
@@ -115,6 +117,11 @@ void inp70() {
 
   int32_t baseLine = 0, stationLine = 0;
   if (c.method < kByCoordinates || c.method > kByStation) ERRQUE(kBadSwitch);
+  // A base point, a distance or a remainder beyond reach is refused as a line
+  // card's point is: the placed line would stand where no field of the plot
+  // file holds it.
+  if (geo::outOfReach(c.value1) || geo::outOfReach(c.value2) || geo::outOfReach(c.distance))
+    ERRQUE(kPlacementBeyondReach);
   if (c.method == kByLinePoint || c.method == kByStation) {
     baseLine = LINNO(nameWords(c.baseName));
     if (baseLine == 0) ERRQUE(kNoBaseLine);

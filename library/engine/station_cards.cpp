@@ -9,6 +9,7 @@
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
 #include "geometry/result_listing.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/table_names.h"
 #include "geometry/station.h"
@@ -31,6 +32,7 @@ constexpr int32_t kStationLineUnknown = 18;
 constexpr int32_t kNoSuchElement = 19;
 constexpr int32_t kRangeLineUnknown = 20;
 constexpr int32_t kNoInterval = 21;
+constexpr int32_t kStationBeyondReach = 80;
 constexpr int32_t kOutOfSequence = 91;
 constexpr int32_t kTooManyRanges = 92;
 constexpr int32_t kRangeAfterOpenEnd = 93;
@@ -136,6 +138,11 @@ void inp8() {
     for (int32_t e = 1; e <= element; ++e) originLength += kernelTables().elements.length(e, line);
   }
   if (interval == 0.0) ERRQUE(kNoInterval);
+  // A remainder or an origin station beyond reach is refused as a line
+  // card's length is: no label of the plan plot would hold the stations that
+  // start from it.
+  if (geo::outOfReach(remainder) || geo::outOfReach(std::fabs(interval) * number + remainder))
+    ERRQUE(kStationBeyondReach);
 
   st.line(s) = line;
   st.intParam(s, 1) = element;

@@ -7,6 +7,7 @@
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
 #include "engine/work_stream.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "base/cp932.h"
@@ -16,6 +17,18 @@ namespace qx {
 namespace {
 
 constexpr int32_t kMissingName = 51;
+constexpr int32_t kReferencePointBeyondReach = 80;  // the message of a line card's point beyond reach
+
+// A reference point beyond reach is refused as a line card's point is: the
+// transformation moves every result by it, and what comes back from so far
+// keeps no decimal of the result.
+void refuseReferenceBeyondReach(const std::array<double, 4>& values) {
+  for (const double value : values)
+    if (geo::outOfReach(value)) {
+      ERRQUE(kReferencePointBeyondReach);
+      break;
+    }
+}
 
 // Only 1 asks for the change of the coordinate system.
 int32_t systemChange(int32_t value) { return value == 1 ? 1 : 0; }
@@ -70,9 +83,11 @@ void inp24() {
     for (double v : values) line << v;
     echoRecord(line.str());
   }
+  refuseReferenceBeyondReach(values);
   StreamWriter record(24);
   record.put(change).put(values.data(), values.size());
   record.write();
+  ERRLST();
 }
 
 void inp25() {
@@ -100,9 +115,11 @@ void inp81() {
     for (double v : values) line << v;
     echoRecord(line.str());
   }
+  refuseReferenceBeyondReach(values);
   StreamWriter record(81);
   record.put(values.data(), values.size());
   record.write();
+  ERRLST();
 }
 
 }  // namespace qx

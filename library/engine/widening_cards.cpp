@@ -11,6 +11,7 @@
 #include "geometry/result_listing.h"
 #include "geometry/element_eval.h"
 #include "geometry/element_loader.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "geometry/widening_lines.h"
@@ -161,6 +162,10 @@ void readSection(int32_t L, GroupErrors& errors) {
   fixcol::Reader(text, "(A5,I2,1X,I2,4F10.0,2I5)") >> name >> e1 >> e2 >> w1 >> w2 >> startShift >> endShift >>
       kind >> stage;
   const int32_t number = ++t.cardSequence.openDependentElements;
+  // A widening or shift beyond reach is refused as a line card's point is:
+  // the widened line would stand where no field of the plot file holds it.
+  if (geo::outOfReach(w1) || geo::outOfReach(w2) || geo::outOfReach(startShift) || geo::outOfReach(endShift))
+    errors.queue(kBadParameter);
   if (w1 == 0.0 && w2 == 0.0) w1 = w2 = kZeroWidening;
   const std::string turn = turnLabel(std::abs(w2) < std::abs(w1) ? w1 : w2);
   const std::string label = kindLabel(kind);
@@ -376,6 +381,7 @@ void inp56() {
     double d = 0, w = 0;
     fixcol::Reader(text, "(A5,I2,7X,I1,2F10.0,I5)") >> name >> n >> referenceEnd >> d >> w >> kind;
     ++t.cardSequence.openDependentElements;
+    if (geo::outOfReach(d) || geo::outOfReach(w)) errors.queue(kBadParameter);
     if (w == 0.0) w = kZeroWidening;
     walk.point(LINNO(nameWords(name)), n, referenceEnd == 0 ? 0 : 1, d, w, knownKind(kind), true, name);
     readNextCode();

@@ -10,6 +10,7 @@
 
 #include "geometry/element_eval.h"
 #include "geometry/frame.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
 #include "base/cp932.h"
@@ -21,6 +22,12 @@ namespace {
 
 // TRNLEN's mode for a target curve length.
 constexpr int32_t kCurveLengthMode = 1;
+// A clothoid that turns by this much or more is given the turn of its
+// curvatures: the directions of its tangents no longer tell how often it
+// wound. Below it, a turn its tangents give further from that than the
+// tolerance has come round a whole turn.
+constexpr double kWindingTurn = geo::kPi;
+constexpr double kTurnTolerance = 1e-6;
 
 void box(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
 
@@ -36,6 +43,29 @@ double tangentAngle(int32_t code, double s, double R1, double R2, double A) {
   CurvePoint p;
   TRNEVL(code, s, R1, R2, A, p);
   return std::atan2(p.dy, p.dx);
+}
+
+// The turn of a transition from frame position s1 to s2. The directions of
+// its two tangents give it to within a whole turn; a clothoid turns by
+// A^2 (k2^2 - k1^2) / 2 between curvatures k1 and k2, which counts the whole
+// turns too: a clothoid that winds by half a circle or more (a parameter far
+// too large for its radius) is given that turn, so that the circle left to
+// it comes out short, without walking its windings.
+double turnOfTransition(int32_t code, double s1, double s2, double R1, double R2, double A) {
+  if (code >= 200) return tangentAngle(code, s2, R1, R2, A) - tangentAngle(code, s1, R1, R2, A);
+  const double k1 = INVRAD(R1), k2 = INVRAD(R2);
+  const double wound = A * A * std::fabs(k2 - k1) * (k1 + k2) / 2.0;
+  if (!(std::fabs(wound) < kWindingTurn)) return wound;
+  const double delta = tangentAngle(code, s2, R1, R2, A) - tangentAngle(code, s1, R1, R2, A);
+  return std::fabs(std::fabs(delta) - std::fabs(wound)) < kTurnTolerance ? delta : wound;
+}
+
+// The shortage of a circle's length in the message's F12.6, or in the
+// exponent form when a clothoid far too long for its turn leaves more than
+// the fixed form holds.
+std::string circleShortageText(double shortage) {
+  const std::string fixed = fixcol::formatFixed(shortage, 12, 6);
+  return fixed.find('*') == std::string::npos ? fixed : fixcol::formatExp(shortage, 13, 5, 3);
 }
 
 }  // namespace
@@ -66,9 +96,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
     if (curve.A[t] == 0.0) continue;
     double s1 = 0, s2 = 0;
     TRNPRM(curve.code[t], R1, R2, curve.A[t], s1, s2);
-    const double delta =
-        tangentAngle(curve.code[t], s2, R1, R2, curve.A[t]) - tangentAngle(curve.code[t], s1, R1, R2, curve.A[t]);
-    (rising ? turnIn : turnOut)[t] = delta;
+    (rising ? turnIn : turnOut)[t] = turnOfTransition(curve.code[t], s1, s2, R1, R2, curve.A[t]);
   }
 
   // 2. What is left of each part's angle for its circle.
@@ -76,7 +104,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
   for (int32_t k = 1; k <= m; ++k) {
     H[k] = curve.I[k - 1] - turnIn[k - 1] - turnOut[k];
     if (H[k] < 0.0) {
-      box((fixcol::Writer(cp932("('円要素を挿入できません。不足長 :',F12.6)")) << H[k] * curve.R[k - 1]).str());
+      box(cp932("円要素を挿入できません。不足長 :") + circleShortageText(H[k] * curve.R[k - 1]));
       status = -1;
       return;
     }

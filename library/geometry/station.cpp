@@ -119,46 +119,69 @@ bool LENSTA(int32_t stationLine, double& length, double& stationNumber, double& 
 namespace {
 
 // The kilometre form: "k" after the kilometres and "m" after the metres, the
-// decimals with leading zeros.
-std::string kilometreText(double distance, int32_t digits) {
+// decimals with leading zeros; `width` columns (15 in the lists).
+std::string kilometreText(double distance, int32_t digits, int width) {
   struct Layout {
-    const char* write;  // |D| as one real
-    const char* read;   // kilometres, metres, point, decimals
-    const char* text;   // kilometres "k" metres "m" decimals
-    int minusColumn;    // 1-based column of the sign of "-0k"
+    int decimals;
+    int kilometreDigits;  // columns of the kilometres before the metres when |D| is written
+    int minusColumn;      // 1-based column of the sign of "-0k" at width 15
   };
-  static constexpr Layout kSix{"(F15.6)", "(I5,I3,1X,I6)", "(I4,A1,I3,A1,I6.6)", 3};
-  static constexpr Layout kThree{"(F15.3)", "(I8,I3,1X,I3)", "(I7,A1,I3,A1,I3.3)", 6};
-  static constexpr Layout kFour{"(F15.4)", "(I7,I3,1X,I4)", "(I6,A1,I3,A1,I4.4)", 5};
+  static constexpr Layout kSix{6, 5, 3};
+  static constexpr Layout kThree{3, 8, 6};
+  static constexpr Layout kFour{4, 7, 5};
   const Layout& layout = sixDecimals(digits) ? kSix : digits == 3 ? kThree : kFour;
+  // The columns that a wider text has beyond the lists' 15 go to the kilometres.
+  const int extra = width - kStationTextWidth;
+  const int kilometreColumns = layout.kilometreDigits + extra;
+  const int d = layout.decimals;
 
-  fixcol::Writer whole(layout.write);
+  // |D| as one real, read back as kilometres (as a real: far kilometres pass
+  // 32 bits), metres, point and decimals.
+  fixcol::Writer whole("(F" + std::to_string(width) + "." + std::to_string(d) + ")");
   whole << std::fabs(distance);
-  int32_t kilometres = 0, metres = 0, decimals = 0;
-  fixcol::Reader(whole.str(), layout.read) >> kilometres >> metres >> decimals;
+  double kilometres = 0.0;
+  int32_t metres = 0, decimals = 0;
+  fixcol::Reader(whole.str(), "(F" + std::to_string(kilometreColumns) + ".0,I3,1X,I" + std::to_string(d) + ")") >>
+      kilometres >> metres >> decimals;
   if (distance < 0.0) kilometres = -kilometres;
+  // The kilometres of a station beyond reach have no integer to stand in.
+  if (!(std::fabs(kilometres) < kLargestStationNumber)) return std::string(std::size_t(width), '*');
 
-  fixcol::Writer out(layout.text);
-  out << kilometres << std::string_view("k") << metres << std::string_view("m") << decimals;
+  const std::string digitsText = std::to_string(d);
+  fixcol::Writer out("(I" + std::to_string(kilometreColumns - 1) + ",A1,I3,A1,I" + digitsText + "." + digitsText + ")");
+  out << int64_t(kilometres) << std::string_view("k") << metres << std::string_view("m") << decimals;
   std::string text = out.str();
-  text.resize(15, ' ');
+  text.resize(std::size_t(width), ' ');
   // Below one kilometre the sign has no digit to stand on: show "-0".
-  if (distance < 0.0 && kilometres == 0) {
-    text[layout.minusColumn - 1] = '-';
-    text[layout.minusColumn] = '0';
+  if (distance < 0.0 && kilometres == 0.0) {
+    const std::size_t minus = std::size_t(layout.minusColumn - 1 + extra);
+    text[minus] = '-';
+    text[minus + 1] = '0';
   }
   return text;
 }
 
-// Station number and remainder, the remainder always with its sign.
-std::string numberAndRemainderText(double number, double remainder, int32_t digits) {
-  const int numberWidth = sixDecimals(digits) ? 4 : digits == 3 ? 7 : 6;
+// A station number in `width` columns. No field of the lists reaches 1e15;
+// beyond it (and for NaN) the int64 conversion itself would be undefined:
+// asterisks, or, in a wider text, the whole number as a real (a station line
+// of an interval far too small for its line), in the exponent form when even
+// that does not fit.
+std::string stationNumberText(double number, int width, bool wide) {
+  if (std::fabs(number) < kLargestStationNumber) return fixcol::formatInt(int64_t(number), width);
+  if (!wide || !std::isfinite(number)) return std::string(std::size_t(width), '*');
+  const std::string whole = fixcol::formatFixed(number, width + 1, 0);  // "dddd." without its point
+  if (whole.find('*') == std::string::npos && whole.back() == '.') return whole.substr(0, whole.size() - 1);
+  return fixcol::formatExp(number, width, std::min(5, width - 8), 3);
+}
+
+// Station number and remainder, the remainder always with its sign; the
+// columns that a wider text has beyond the lists' 15 are shared by the two.
+std::string numberAndRemainderText(double number, double remainder, int32_t digits, int width) {
+  const int extra = width - kStationTextWidth;
+  const int numberWidth = (sixDecimals(digits) ? 4 : digits == 3 ? 7 : 6) + extra / 2;
   const int decimals = sixDecimals(digits) ? 6 : digits == 3 ? 3 : 4;
-  const int remainderWidth = 15 - numberWidth;
-  // No station number of a field this narrow reaches 1e15; beyond it (and
-  // for NaN) the int64 conversion itself would be undefined.
-  if (!(std::fabs(number) < kLargestStationNumber)) return std::string(15, '*');
-  std::string text = fixcol::formatInt(int64_t(number), numberWidth);
+  const int remainderWidth = width - numberWidth;
+  std::string text = stationNumberText(number, numberWidth, width > kStationTextWidth);
   std::string rest = fixcol::formatFixed(remainder, remainderWidth, decimals);
   if (!std::signbit(remainder) && rest.find('*') == std::string::npos) {
     const std::size_t first = rest.find_first_not_of(' ');
@@ -172,9 +195,9 @@ std::string numberAndRemainderText(double number, double remainder, int32_t digi
 
 }  // namespace
 
-bool STATXT(int32_t stationLine, double length, std::string& text) {
+bool STATXT(int32_t stationLine, double length, std::string& text, int width) {
   const auto& st = stationTable();
-  text.assign(15, ' ');
+  text.assign(std::size_t(width), ' ');
   if (stationLine < 1 || stationLine > st.count) return true;
 
   double L = length, number = 0.0, remainder = 0.0;
@@ -183,18 +206,18 @@ bool STATXT(int32_t stationLine, double length, std::string& text) {
   const int32_t digits = displayMode();
   const int decimals = sixDecimals(digits) ? 6 : digits == 3 ? 3 : 4;
 
-  // A distance that no 15 columns hold (or none at all) is asterisks, before
-  // any form converts its parts to integers.
-  if (!std::isfinite(distance) || fixcol::formatFixed(std::fabs(distance), 15, decimals).front() == '*') {
-    text.assign(15, '*');
+  // A distance that no field of the width holds (or none at all) is
+  // asterisks, before any form converts its parts to integers.
+  if (!std::isfinite(distance) || fixcol::formatFixed(std::fabs(distance), width, decimals).front() == '*') {
+    text.assign(std::size_t(width), '*');
     return false;
   }
   if (option11Digit(3) != 0)
-    text = kilometreText(distance, digits);
+    text = kilometreText(distance, digits, width);
   else if (st.displayMode(stationLine) == 0)
-    text = numberAndRemainderText(number, remainder, digits);
+    text = numberAndRemainderText(number, remainder, digits, width);
   else
-    text = fixcol::formatFixed(distance, 15, decimals);
+    text = fixcol::formatFixed(distance, width, decimals);
   const bool fits = text.find('*') == std::string::npos;
 
   // The long-name layout of the lists has less room: drop leading blanks, or

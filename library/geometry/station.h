@@ -24,10 +24,14 @@ inline constexpr double kLargestStationNumber = 1e15;
 // station-line count (a line without a station line).
 bool LENSTA(int32_t stationLine, double& length, double& stationNumber, double& remainder, int32_t mode);
 
-// The 15-character station text of the result lists (15 blanks for an index
-// outside 1 to the station-line count). False, with asterisks in the text,
+// The columns of the station text of the result lists.
+inline constexpr int kStationTextWidth = 15;
+
+// The station text of `width` columns (15 in the result lists; wider where
+// the text has room, as on the labels of the plan plot); blanks for an index
+// outside 1 to the station-line count. False, with asterisks in the text,
 // when the text cannot hold the station.
-bool STATXT(int32_t stationLine, double length, std::string& text);
+bool STATXT(int32_t stationLine, double length, std::string& text, int width = kStationTextWidth);
 
 // Which station line serves point (x, y) of a line: 0 none, j station line j,
 // maxst + j the line itself carries station line j.

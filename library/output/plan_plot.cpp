@@ -685,10 +685,26 @@ std::string withoutBlanks(std::string text) {
   return text;
 }
 
+// A label's texts lose their blanks and may fill the record: the station
+// and the value are written wider than the lists' fields where those would
+// not hold them (a station line of thousands of kilometres, a radius of
+// 100 km), so that the label shows them.
+constexpr int kLabelStationWidth = 50;  // a station number of 20 digits with its remainder
+constexpr int kLabelValueWidth = 20;  // any value within reach with its 4 decimals
+
 std::string stationText(int32_t stationLine, double length) {
   std::string text;
-  STATXT(stationLine, length, text);
+  STATXT(stationLine, length, text, kLabelStationWidth);
   return text;
+}
+
+// A label's value in F10.4, or as wide as its 4 decimals need; beyond that,
+// in the exponent form.
+std::string labelValueText(double value) {
+  const std::string fixed = fixcol::formatFixed(value, 10, 4);
+  if (fixed.find('*') == std::string::npos) return fixed;
+  const std::string wide = fixcol::formatFixed(value, kLabelValueWidth, 4);
+  return wide.find('*') == std::string::npos ? wide : fixcol::formatExp(value, 12, 5, 3);
 }
 
 // "R=300.0000", "A=150.0000" or "L=..." by the kind before any renaming.
@@ -715,7 +731,7 @@ std::string secondText(int32_t kind, int32_t line, int32_t element) {
     case kEC: letter = 'R'; value = std::fabs(et.radiusStart(element, line)); break;
     default: return "";
   }
-  return std::string(1, letter) + "=" + fixcol::formatFixed(value, 10, 4);
+  return std::string(1, letter) + "=" + labelValueText(value);
 }
 
 std::string firstText(const LabelWalk& w, int32_t kind, double length) {

@@ -141,6 +141,14 @@ void roundTrip(const std::string& fileBytes, int programMode) {
   // station line uses could not be put back.
   if (!controlCardBeforeItsUsers(readBytes(path("first.qxa"))))
     broken("an accepted data set holds its control card before its lines and crosses");
+  // Every line of an accepted alignment data set has points the plan plot
+  // can write (in the frame of its first line, with its station marks and
+  // labels).
+  if (programMode != 1) return;
+  int32_t sign = 0, switches = 0x20;
+  double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+  if (WRITEFILELIP(path("plan.lip").c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0)
+    broken("an accepted data set plots");
 }
 
 std::string cardsOf(const uint8_t* data, std::size_t size) {

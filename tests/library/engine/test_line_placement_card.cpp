@@ -90,6 +90,15 @@ TEST_F(LinePlacement, ErrorsLeaveTheLineWhereItWas) {
       {"BaseElement", linic("MAIN", 2, 6, "1.", "", "0.", 1, "0."), "指定要素番号に該当する要素がありません。"},
       {"PlacedElement", linic("", 1, 0, "1.", "1.", "0.", 2, "0."), "指定要素番号に該当する要素がありません。"},
       {"StationLine", linic("P", 3, 0, "1.", "", "0.", 1, "0."), "測点を持ったライン名を指定して下さい。"},
+      // Values beyond reach (1e15 and more), as a line card's point: before,
+      // the line was placed there and failed every plan plot.
+      {"BasePointBeyondReach", linic("", 1, 0, "1.E99", "500.", "45.", 1, "0."), "正しいパラメータを入力して下さい。"},
+      {"BasePointBeyondReachInY", linic("", 1, 0, "1000.", "-1.E15", "45.", 1, "0."),
+       "正しいパラメータを入力して下さい。"},
+      {"DistanceOnTheBaseLineBeyondReach", linic("MAIN", 2, 1, "1.E20", "", "90.", 1, "0."),
+       "正しいパラメータを入力して下さい。"},
+      {"DistanceOnThePlacedLineBeyondReach", linic("", 1, 0, "10.", "20.", "0.", 1, "1.E99"),
+       "正しいパラメータを入力して下さい。"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -162,6 +162,48 @@ TEST_F(IpLinesThroughExports, CircleThatDoesNotFitIsRefused) {
   EXPECT_NEAR(back.y[2], 100.0, 1e-9);
 }
 
+// Clothoids whose spiral angles pass the IP's turn leave no circle, however
+// far they wind: at a turn of 90 degrees with R 50, each clothoid of A turns
+// by A^2 / (2 R^2), and the message gives the missing arc length (the turn
+// left for the circle, negative, times R). Before, a clothoid's turn was
+// taken from the directions of its two tangents, which lose every whole
+// turn: A 150 (4.5 rad each) and A 1e7 (2e10 rad) were accepted, the line
+// of A 1e7 starting 17,724 km away, and A 1e14 was refused with -83.791369.
+TEST_F(IpLinesThroughExports, ClothoidsThatPassTheTurnAreRefusedWithTheirShortage) {
+  const struct {
+    double A;
+    double thirdY;  // 100 a turn to the left, -100 to the right
+    const char* message;
+  } cases[] = {
+      {150.0, 100.0, "円要素を挿入できません。不足長 : -371.460184"},
+      {150.0, -100.0, "円要素を挿入できません。不足長 : -371.460184"},
+      {1e7, 100.0, "円要素を挿入できません。不足長 :-0.20000E+013"},
+      {1e14, 100.0, "円要素を挿入できません。不足長 :-0.20000E+027"},
+      {1e14, -100.0, "円要素を挿入できません。不足長 :-0.20000E+027"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.A) + " to " + std::to_string(c.thirdY));
+    IpArgs turn;
+    turn.row(1, "IP1", 0, 0);
+    turn.row(2, "IP2", 100, 0);
+    turn.row(3, "IP3", 100, c.thirdY);
+    ASSERT_EQ(turn.put("IPL"), 0);
+    const std::vector<std::string> before = storeCards();
+    IpArgs ip = turn;
+    ip.row(2, "IP2", 100, 0, 2, 50, c.A, c.A);
+    boxes_.clear();
+    EXPECT_EQ(ip.put("IPL"), -1);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(storeCards(), before);
+    // A clothoid pair that leaves the circle some of the turn is taken.
+    IpArgs fits = turn;
+    fits.row(2, "IP2", 100, 0, 2, 50, 40, 40);
+    boxes_.clear();
+    EXPECT_EQ(fits.put("IPL"), 0);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+  }
+}
+
 // Curves that no walk along them gives, met in a data file or put by the IP
 // form: refused with the parameter error of their card before anything is
 // walked, the data set left as it was.

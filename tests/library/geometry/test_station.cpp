@@ -135,6 +135,52 @@ TEST_F(Station, StationTexts) {
   }
 }
 
+// A wider text (the labels of the plan plot take 50 columns and drop the
+// blanks) shows what the lists' 15 columns show, and holds the stations
+// that they can only mark with asterisks.
+TEST_F(Station, WiderTextsHoldWhatTheListsCannot) {
+  struct Case {
+    const char* what;
+    int32_t option10, option11, displayKind;
+    double unit, length;
+    const char* listed;  // the 15 columns, blanks removed
+    const char* wide;    // 50 columns, blanks removed
+  } cases[] = {
+      {"number and remainder", 4, 0, 0, 100, 1203.456, "12+3.4560", "12+3.4560"},
+      {"six decimals", 1, 0, 0, 100, 1203.456, "12+3.456000", "12+3.456000"},
+      {"three decimals", 3, 0, 0, 100, 1203.456, "12+3.456", "12+3.456"},
+      {"station distance alone", 4, 0, 1, 100, 1203.456, "1203.4560", "1203.4560"},
+      {"kilometre form", 4, 100, 0, 100, 1234.5678, "1k234m5678", "1k234m5678"},
+      {"kilometre form, three decimals", 3, 100, 0, 100, 1234.5678, "1k234m568", "1k234m568"},
+      {"kilometre form below zero", 4, 100, 0, 100, -234.5, "-0k234m5000", "-0k234m5000"},
+      {"kilometre form below zero, six decimals", 1, 100, 0, 100, -1234.5, "-1k234m500000", "-1k234m500000"},
+      {"long names", 4, 10, 0, 100, 1203.456, "12+3.4560", "12+3.4560"},
+      // The end of a straight of 1e9 m: 50,000,000 stations of 20 m.
+      {"a station number beyond six columns", 4, 0, 0, 20, 1e9, "******+0.0000", "50000000+0.0000"},
+      {"a station distance beyond 15 columns", 4, 0, 1, 20, 1e14, "***************", "100000000000000.0000"},
+      {"kilometres beyond their columns", 4, 100, 0, 20, 1e9, "******k0m0000", "1000000k0m0000"},
+      {"a remainder beyond its columns", 4, 0, 0, 1e12, 1e11, "***************", "0+100000000000.0000"},
+      // A line of 1e14 m in steps of 1e-5 m: 1e19 stations, past any integer
+      // the lists count.
+      {"a station number past 64 bits", 4, 0, 0, 1e-5, 1e14, "***************", "10000000000000000000+0.0000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stationLine(0, 0, c.unit, c.displayKind);
+    digits(c.option10, c.option11);
+    const auto withoutBlanks = [](std::string t) {
+      std::erase(t, ' ');
+      return t;
+    };
+    std::string wide;
+    const bool fits = qx::STATXT(1, c.length, wide, 50);
+    EXPECT_EQ(wide.size(), 50u);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(withoutBlanks(wide), c.wide);
+    EXPECT_EQ(withoutBlanks(text(c.length)), c.listed);
+  }
+}
+
 TEST_F(Station, TextOfAnUnknownStationLineIsBlank) {
   stationLine(0, 0, 100);
   std::string t = "x";

@@ -23,6 +23,7 @@
 #include "qx420.h"
 #include "store/data_file.h"
 #include "store/store_fixture.h"
+#include "support/cards.h"
 #include "support/file_bytes.h"
 
 namespace {
@@ -405,6 +406,103 @@ TEST_F(PlanPlot, StationNumbersBeyondCountingHaveNoMarks) {
     if (b.kind != 1 || b.name != "LONG ") continue;
     for (const PlotPart& part : b.partList)
       for (const PlotPoint& p : part.points) EXPECT_EQ(p.code & 32, 0) << p.length;
+  }
+}
+
+// An element of line BIG by its radii, parameter and length.
+std::string bigElement(const char* startRadius, const char* endRadius, const char* parameter, const char* length) {
+  return qxtest::trimmedCard({{1, "LINI1"}, {41, startRadius}, {51, endRadius}, {61, parameter}, {71, length}}) +
+         "\r\n";
+}
+std::string bigLine(const std::string& elements, const char* remainder = "0.") {
+  return "LINI BIG  0.             -500.          0.\r\n" + elements +
+         qxtest::trimmedCard({{1, "STAL BIG"}, {15, "0"}, {20, "0"}, {21, remainder}, {31, "20."}}) + "\r\n";
+}
+
+// A label shows its value however large: a radius of 100 km (a real design
+// value), a transition into R 1e9 with its parameter of 100,000, the end of a
+// straight of 1e9 m (station number 50,000,000) and the stations after a
+// remainder of 1e14 (5e12 stations of 20 m). Before, their texts stood in the
+// lists' fields (F10.4, 15 columns of station) as asterisks.
+TEST_F(PlanPlot, LabelsShowLargeValues) {
+  const struct {
+    const char* what;
+    std::string line;
+    std::vector<std::string> texts;  // texts among the labels of BIG
+  } cases[] = {
+      {"an arc of radius 100 km",
+       bigLine(bigElement("", "", "", "100.") + bigElement("100000.", "", "", "50.") + bigElement("", "", "", "100.")),
+       {"BC=5+0.0000", "R=100000.0000", "EC=7+10.0000", "EP=12+10.0000"}},
+      {"a transition of A 100,000 into R 1e9",
+       bigLine(bigElement("", "", "", "100.") + bigElement("", "1.E9", "100000.", "10.") +
+               bigElement("1.E9", "", "", "10.")),
+       {"BTC=5+0.0000", "A=100000.0000", "BC=5+10.0000", "R=1000000000.0000", "EC=6+0.0000"}},
+      {"a straight of 1e9 m", bigLine(bigElement("", "", "", "1.E9")), {"BP=0+0.0000", "EP=50000000+0.0000"}},
+      {"a remainder of 1e14", bigLine(bigElement("", "", "", "100."), "1.E14"),
+       {"BP=5000000000000+0.0000", "EP=5000000000005+0.0000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadRoad(c.line);
+    Frame frame;
+    Extent extent;
+    ASSERT_EQ(plot(3 | 0x20, frame, extent), 0);
+    EXPECT_EQ(qxtest::fileBytes(path_).find('*'), std::string::npos);
+    const PlotFile file = readPlot(path_);
+    ASSERT_TRUE(file.wellFormed);
+    std::vector<std::string> texts;
+    for (const PlotBlock& b : file.blocks)
+      if (b.kind == 101 && b.name == "BIG  ")
+        for (const PlotLabel& l : b.labels) texts.insert(texts.end(), {l.first, l.second});
+    for (const std::string& text : c.texts)
+      EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end()) << text << " in " << testing::PrintToString(texts);
+  }
+}
+
+// A line whose elements end where they start, an IP line of one IP and a
+// widening line over the first line. A clothoid straight at both ends has no
+// length and no curve to widen: the widening line over it had no point that
+// was a number, the data file was taken and every plan plot failed. It is
+// refused where it is read; a straight of no length plots.
+TEST_F(PlanPlot, LinesOfElementsThatEndWhereTheyStart) {
+  const std::string head = "CONT\r\nTITL     1\r\nLINI MAIN 0.             0.\r\n";
+  const std::string tail =
+      "LINI1     0.             0.             0.0       0.0       0.0       100.\r\n"
+      "LIIP ONE\r\nLIIP1IP1  0.             0.\r\nLIND W1\r\nLIND1MAIN  1  1 3.        3.\r\nEND\r\n";
+  const struct {
+    const char* what;
+    std::string file;
+    bool refused;
+    const char* drawn;  // the names of the blocks plotted
+  } cases[] = {
+      {"a clothoid of A 1e5 straight at both ends",
+       head + "LINI1     0.             0.             0.0       0.0       1.E5      100.\r\n" + tail, true, ""},
+      {"an integrated clothoid straight at both ends",
+       head + "LINI1CLT  0.             0.             0.0       0.0       1.E5      100.\r\n" + tail, true, ""},
+      {"a straight of no length", head + "LINI1     0.             0.\r\n" + tail, false, ""},
+      {"a straight of no length before one of 100 m",
+       head + "LINI1     0.             0.\r\nLINI1     100.           0.\r\n" + tail.substr(tail.find("LIIP ")),
+       false, "MAIN "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = temp(".qxa");
+    qxtest::writeBytes(file, c.file);
+    boxes_.clear();
+    EXPECT_EQ(READFILE(file.c_str()), c.refused ? -1 : 0);
+    std::vector<std::string> shown;
+    for (const auto& b : boxes_.shown()) shown.push_back(b.utf8());
+    EXPECT_EQ(shown, c.refused ? std::vector<std::string>{"正しいパラメータを入力して下さい。"} : std::vector<std::string>{});
+    Frame frame;
+    Extent extent;
+    boxes_.clear();
+    EXPECT_EQ(plot(0x20, frame, extent), 0);
+    EXPECT_TRUE(boxes_.shown().empty());
+    const PlotFile drawn = readPlot(path_);
+    EXPECT_TRUE(drawn.wellFormed);
+    std::string names;
+    for (const PlotBlock& b : drawn.blocks) names += b.name;
+    EXPECT_EQ(names, c.drawn);
   }
 }
 
