@@ -696,6 +696,13 @@ void MDIForm1::UndoStep(bool redo) {
   const QString place = redo ? QStringLiteral("Ex_Redo") : QStringLiteral("Ex_Undo");
   // Without a snapshot to go to, the request changes nothing, the picture included.
   if (!undo_ || !libraryRunning_ || !(redo ? undo_->RedoEnabled() : undo_->UndoEnabled())) return;
+  // The heights editor works on the lines of the data set it was opened on:
+  // another data set read back under it would leave its "確定" naming lines
+  // that are no longer there.
+  if (IsFormLoaded(QStringLiteral("frm_odangroup"))) {
+    ShowMessage(QString(), QStringLiteral("開いている高さ設定ウィンドウを閉じて下さい。"), MsgIcon::Exclamation);
+    return;
+  }
   try {
     int32_t old = qx().GETSTATUS();
     const bool loaded = redo ? undo_->Redo() : undo_->Undo();

@@ -229,6 +229,38 @@ class TestHeightsWhileOpen : public QObject {
     QCOMPARE(g.lines, (QStringList{"LL", "CX", "RR"}));
   }
 
+  // CL renamed CX, then group 1 finished naming CX: an undo, which would
+  // read back a data set without CX under the editor, is refused while it
+  // is open, and "確定" stores the group as the user made it.
+  void anUndoWaitsUntilItCloses() {
+    Session session;
+    QVERIFY(renameFromTree(session, QStringLiteral("CL"), QStringLiteral("CX")));
+    closeRenameDialog();
+    QVERIFY(qxtest::LineExists(QStringLiteral("CX")));
+    QAction* undo = session.window->menuItem(QStringLiteral("mnuundo"));
+    QVERIFY(undo && undo->isEnabled());
+    frm_odangroup* list = session.openList();
+    QVERIFY(list);
+    QVERIFY(qxtest::finishGroupOneWithoutItsCurb(session, list));
+    session.boxes.clear();
+    session.window->mnuundo_Click();
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(session.boxes.texts(), QStringList{QStringLiteral("開いている高さ設定ウィンドウを閉じて下さい。")});
+    QVERIFY(qxtest::LineExists(QStringLiteral("CX")));
+    QVERIFY(!qxtest::LineExists(QStringLiteral("CL")));
+    session.boxes.clear();
+    clickOn(list->Command1[0]);
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(session.boxes.texts(), QStringList{});
+    const qxtest::StoredGroup g = qxtest::storedGroup(1);
+    QCOMPARE(g.result, 0);
+    QCOMPARE(g.lines, (QStringList{"LL", "CX", "RR"}));
+    // Closed, the editor no longer stands in the way.
+    session.window->mnuundo_Click();
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(session.boxes.texts(), QStringList{});
+  }
+
   // G1 inserted into group 1 and the group finished: the data tree's
   // "削除" of G1, which only the unconfirmed group names, is refused as a
   // stored reference is, and "確定" stores the group with it.
