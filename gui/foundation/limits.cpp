@@ -79,17 +79,19 @@ void GetSetting_Limit(LimitRecord& target, const LimitRecord& defaults) {
   target.version = defaults.version;
   target.callerKind = defaults.callerKind;
   target.spare1 = defaults.spare1;
-  // Every field starts from its standard value, so that a reading that ends
-  // early leaves the later fields standard rather than empty.
+  // Every field starts from its standard value; a value that cannot be read
+  // keeps it, and the fields after it are still read. The first such value
+  // is reported.
   for (const LimitKey& key : kReadKeys) target.*key.field = defaults.*key.field;
   AppSettings settings;
+  bool reported = false;
   for (const LimitKey& key : kReadKeys) {
     try {
       target.*key.field =
           CIntText(settings.text(kSectionLimit, QString::fromLatin1(key.key), QString::number(defaults.*key.field)));
     } catch (const RunTimeError& error) {
-      ReportError(error, nullptr, QStringLiteral("MODULE15/GetSetting_Limit"));
-      break;
+      if (!reported) ReportError(error, nullptr, QStringLiteral("MODULE15/GetSetting_Limit"));
+      reported = true;
     }
   }
   ClampLimits(target);

@@ -225,7 +225,9 @@ class TestLimits : public QObject {
     QVERIFY(boxes.shown.empty());
   }
 
-  void aValueThatIsNoWholeNumberEndsTheReading() {
+  // A value that is no whole number affects its own limit only: it takes
+  // the standard value, the limits after it are read, and one box says so.
+  void aValueThatIsNoWholeNumberAffectsOnlyItsLimit() {
     qxtest::MessageRecorder boxes;
     qxtest::TempSandbox temp;
     {
@@ -233,6 +235,7 @@ class TestLimits : public QObject {
       settings.setText(kSectionLimit, QStringLiteral("maxln"), QStringLiteral("50"));
       settings.setText(kSectionLimit, QStringLiteral("maxcr"), QStringLiteral("many"));
       settings.setText(kSectionLimit, QStringLiteral("maxvg"), QStringLiteral("12"));
+      settings.setText(kSectionLimit, QStringLiteral("maxgr"), QStringLiteral("lots"));
     }
     LimitRecord standard, record;
     SetDefault_Limit(standard);
@@ -240,7 +243,8 @@ class TestLimits : public QObject {
     GetSetting_Limit(record, standard);
     QCOMPARE(record.maxln, 50);
     QCOMPARE(record.maxcr, 300);  // not read: the standard value, not 0 raised to the minimum
-    QCOMPARE(record.maxvg, 10);   // not read: standard as well
+    QCOMPARE(record.maxvg, 12);   // read after it
+    QCOMPARE(record.maxgr, standard.maxgr);
     QCOMPARE(boxes.shown.size(), size_t(1));
     QCOMPARE(boxes.shown[0].text, QStringLiteral("実行時エラー：13\r\n型が一致しません。\r\n"
                                                  "発生場所：QX420 MODULE15/GetSetting_Limit"));
