@@ -12,6 +12,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <type_traits>
 
 #include "all_forms.h"
 #include "heights/frm_fhkijun.h"
@@ -72,6 +73,22 @@ bool renameFromMenu(Session& session, const QString& line, const QString& newNam
 void closeRenameDialog() {
   if (frmLineRename* dialog = frmLineRename::loaded()) clickOn(dialog->Command1[1]);
   qxtest::DefinitionSession::settle();
+}
+
+// The setting dialog that the section editor's button opens; with an
+// option, the form that the dialog opens for it on "OK".
+template <class Choice, class Next = void>
+QWidget* throughChoice(QPushButton* button, int option = 0) {
+  clickOn(button);
+  auto* choice = qxtest::shownForm<Choice>();
+  if constexpr (std::is_void_v<Next>) {
+    return choice;
+  } else {
+    if (!choice) return nullptr;
+    clickOn(choice->Option1[size_t(option)]);
+    clickOn(choice->Command2);
+    return qxtest::shownForm<Next>();
+  }
 }
 
 QString refusal(const char* line, const char* what) {
@@ -142,34 +159,12 @@ class TestHeightsWhileOpen : public QObject {
       int position;  // made current there
       std::function<QWidget*(frmSection*)> open;
     } cases[] = {
-        {"縦断基準", 2, 3,
-         [](frmSection* editor) -> QWidget* {
-           clickOn(editor->cmdjyudansettei);
-           return qxtest::shownForm<FRM_FHKIJUN>();
-         }},
+        {"縦断基準", 2, 3, [](frmSection* e) { return throughChoice<FRM_FHKIJUN>(e->cmdjyudansettei); }},
         {"縦断基準 › 縦断線形摺り付け", 2, 3,
-         [](frmSection* editor) -> QWidget* {
-           clickOn(editor->cmdjyudansettei);
-           auto* choice = qxtest::shownForm<FRM_FHKIJUN>();
-           if (!choice) return nullptr;
-           clickOn(choice->Option1[1]);
-           clickOn(choice->Command2);
-           return qxtest::shownForm<frmJyudan>();
-         }},
-        {"勾配、立ち上り", 3, 2,
-         [](frmSection* editor) -> QWidget* {
-           clickOn(editor->cmdkoubaisettei);
-           return qxtest::shownForm<frm_fhkoubai>();
-         }},
+         [](frmSection* e) { return throughChoice<FRM_FHKIJUN, frmJyudan>(e->cmdjyudansettei, 1); }},
+        {"勾配、立ち上り", 3, 2, [](frmSection* e) { return throughChoice<frm_fhkoubai>(e->cmdkoubaisettei); }},
         {"勾配、立ち上り › 勾配入力", 3, 2,
-         [](frmSection* editor) -> QWidget* {
-           clickOn(editor->cmdkoubaisettei);
-           auto* slope = qxtest::shownForm<frm_fhkoubai>();
-           if (!slope) return nullptr;
-           clickOn(slope->Option1[2]);
-           clickOn(slope->Command2);
-           return qxtest::shownForm<frm_fhOdan1>();
-         }},
+         [](frmSection* e) { return throughChoice<frm_fhkoubai, frm_fhOdan1>(e->cmdkoubaisettei, 2); }},
     };
     for (const auto& c : cases) {
       Session session;

@@ -31,6 +31,16 @@ struct GsetArgs {
                    values.data(), &count);
   }
   bool operator==(const GsetArgs&) const = default;
+
+  // PUTGSET of girder line NG parallel to CL at the offset (kind 3).
+  static int32_t putParallelToCl(double offset) {
+    GsetArgs g;
+    slot(g.names, 1, "NG");
+    g.kind = 3;
+    g.l1 = "CL   ";
+    g.values[0] = offset;
+    return g.put();
+  }
 };
 
 struct CsetArgs {

@@ -163,14 +163,7 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
        },
        90.0},
       {"PUTGSET offset",
-       [](double v) {
-         qxtest::GsetArgs g;
-         qxtest::GsetArgs::slot(g.names, 1, "NG");
-         g.kind = 3;
-         g.l1 = "CL   ";
-         g.values[0] = v;
-         return g.put();
-       },
+       qxtest::GsetArgs::putParallelToCl,
        1.0},
       {"PUTCSET distance",
        [](double v) {

@@ -94,14 +94,7 @@ TEST_F(ValuesBeyondReach, ExportsRefuseThem) {
       {"PUTCSET by a station, its remainder", [](double v) { return putCross(23, "", {1, v, 0, 0}); }, 5.0},
       {"PUTCSET move along a line", [](double v) { return putCross(1, "P20", {v, 0, 0, 0}); }, 5.0},
       {"PUTGSET parallel offset",
-       [](double v) {
-         qxtest::GsetArgs g;
-         qxtest::GsetArgs::slot(g.names, 1, "NG");
-         g.kind = 3;
-         g.l1 = "CL   ";
-         g.values[0] = v;
-         return g.put();
-       },
+       qxtest::GsetArgs::putParallelToCl,
        1.0},
       {"PUTCHAN base point", [](double v) { return putTransformation(0, {v, 300, 0, 0}, {0, 0, 0, 0}); }, 100.0},
       {"PUTCHAN direction point", [](double v) { return putTransformation(0, {100, 300, 0, 0}, {0, v, 0, 0}); },

@@ -134,15 +134,7 @@ bool bridgeLengthResult() {
 bool tableRoad() {
   if (!readData("dxf_road.qxa")) return false;
   using qxtest::drawingEntry;
-  qx::DxfTableInfo table;
-  table.groupCount = 3;
-  table.itemCount = {2, 0, 0, 0, 0};
-  table.items[0][0] = 1;
-  table.items[0][1] = 2;
-  table.heads[0] = qx::Text5("X");
-  table.heads[1] = qx::Text5("Y");
-  table.decimals = 4;
-  table.tableSwitch = 1;
+  qx::DxfTableInfo table = qxtest::xyTable();
   int32_t recomputeAll = 0;
   return qx::PUTDXFINFO250({drawingEntry("CL   ", 1), drawingEntry("L1   ", 1), drawingEntry("C1   ", 2),
                             drawingEntry("C2   ", 2)}) == 0 &&

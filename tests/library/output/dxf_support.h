@@ -31,6 +31,21 @@ inline qx::DrawingEntry drawingEntry(const std::string& name, int32_t kind, int3
   return e;
 }
 
+// The table settings of a coordinate table of X and Y (items 1 and 2 of
+// set 1, of the three sets a data file keeps), four decimals, tables on.
+inline qx::DxfTableInfo xyTable() {
+  qx::DxfTableInfo table;
+  table.groupCount = 3;
+  table.itemCount = {2, 0, 0, 0, 0};
+  table.items[0][0] = 1;
+  table.items[0][1] = 2;
+  table.heads[0] = qx::Text5("X");
+  table.heads[1] = qx::Text5("Y");
+  table.decimals = 4;
+  table.tableSwitch = 1;
+  return table;
+}
+
 struct DxfGroup {
   int code = 0;
   std::string value;

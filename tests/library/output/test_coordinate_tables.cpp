@@ -35,15 +35,7 @@ class CoordinateTables : public qxtest::StoreTest {
     ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/dxf_road.qxa").c_str()), 0);
     ASSERT_EQ(qx::PUTDXFINFO250({drawingEntry("CL   ", 1), drawingEntry("L1   ", 1), drawingEntry("C1   ", 2), drawingEntry("C2   ", 2)}), 0);
     list({1, 2, 1, 2});
-    qx::DxfTableInfo table;
-    table.groupCount = 3;  // the sets a data file keeps; the table uses set 1
-    table.itemCount = {2, 0, 0, 0, 0};
-    table.items[0][0] = 1;
-    table.items[0][1] = 2;
-    table.heads[0] = qx::Text5("X");
-    table.heads[1] = qx::Text5("Y");
-    table.decimals = 4;
-    table.tableSwitch = 1;
+    qx::DxfTableInfo table = qxtest::xyTable();
     ASSERT_EQ(qx::PUTDXFTBLINFO(table), 0);
     std::array<double, 10> reals = {20, 10, 25, 8, 6, 2, 1, 3, 0.8, 1};
     ASSERT_EQ(qx::PUTINITDATA(reals, {0, 1}), 0);
