@@ -613,6 +613,24 @@ void inp42() {
 
 namespace {
 
+// The word of the run's last YOBI card, 0 without one. The spare
+// calculation is a matter of the whole run: a line stored behind the control
+// card stands in front of the YOBI card, and its cards are read as the spare
+// calculation's wherever that card stands.
+int32_t spareCalculationWord() {
+  const CardWorkRecords& work = engineTables().cardWork;
+  int32_t word = 0;
+  for (std::size_t k = 0; k + 1 < work.codes.size(); ++k) {
+    const int32_t code = work.codes[k];
+    if (code < 1 || code > kKeywordCount || kKeywords[code - 1].after != After::Yobi) continue;
+    // A field that holds no number is the card's error where the pass reads it.
+    const int64_t unreadableBefore = textCaches().unreadableNumbers;
+    fixcol::Reader(WorkRecord(work.record(k + 1)).bytes(), "(I5)") >> word;
+    textCaches().unreadableNumbers = unreadableBefore;
+  }
+  return word;
+}
+
 void cardPass(int32_t& status) {
   EngineTables& t = engineTables();
   status = 0;
@@ -641,6 +659,7 @@ void cardPass(int32_t& status) {
   t.errors.value.fill(0);
   t.errors.count = 0;
 
+  t.switches.yobi = spareCalculationWord();
   int32_t& codeWord = t.passState.codeWord;
   t.passState.lastRecordCode = 0;
   readNextCode();
@@ -674,8 +693,9 @@ void cardPass(int32_t& status) {
         break;
       }
       case After::Yobi: {
-        const std::string text = readCardText();
-        fixcol::Reader(text, "(I5)") >> t.switches.yobi;
+        // Its word holds from the first card on (spareCalculationWord).
+        int32_t word = 0;
+        fixcol::Reader(readCardText(), "(I5)") >> word;
         readNextCode();
         break;
       }

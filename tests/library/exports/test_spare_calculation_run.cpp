@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,72 @@ TEST_F(SpareCalculationRun, TheListOfADataFileWithAYobiCard) {
   ASSERT_NE(at + 1, lines.end());
   EXPECT_EQ(at[1], "                    25.0000000                        125.0000000         200.0000000");
   std::remove(path.c_str());
+}
+
+// A spare calculation of points at lengths on the clothoid of A 50 (its
+// table: the line has no geometry, both radii blank), with the YOBI card in
+// front of the line's cards or behind them, where a save puts it after the
+// line was stored: the store puts a line right behind the control card.
+std::string spareCalculation(bool yobiFirst) {
+  const std::string yobi = "YOBI     2\r\n";
+  const std::string line =
+      "LINI YC   0.0            0.0\r\n"
+      "LINI1     0.0            0.0            0.0       0.0       50.       0.0\r\n"
+      "LINI1     10.            0.             0.0       0.0       0.0       0.0\r\n";
+  return "CONT\r\n" + (yobiFirst ? yobi + line : line + yobi) + "END\r\n";
+}
+
+// The list of the spare calculation: the records from the line's name on.
+std::vector<std::string> spareList() {
+  const std::vector<std::string> lines = qxtest::listingLines();
+  const auto at = std::find(lines.begin(), lines.end(), "0 YC");
+  return std::vector<std::string>(at, lines.end());
+}
+
+// Wherever its YOBI card stands, the data set reads with the same list, its
+// line stores back as it reads, a new line of that shape is taken, and the
+// file saved after that reads again. Before, the refusal of a clothoid with
+// both radii blank (no element of a calculation, a table of the spare
+// calculation) held the line to it when the YOBI card came after it:
+// READFILE, the PUT of the line as read and of a new one failed with the
+// parameter message, and the save of such a PUT no longer read.
+TEST_F(SpareCalculationRun, ItsDataSetBehavesTheSameWhereverItsYobiCardStands) {
+  useEngine();
+  const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  const std::string path = tmp + "/yobi_order.qxa", saved = tmp + "/yobi_order_saved.qxa";
+  std::vector<std::vector<std::string>> lists;
+  for (const bool yobiFirst : {true, false}) {
+    SCOPED_TRACE(yobiFirst ? "YOBI in front of the line" : "YOBI behind the line");
+    qxtest::writeBytes(path, spareCalculation(yobiFirst));
+    boxes_.clear();
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+    lists.push_back(spareList());
+    auto read = std::make_unique<LiniTpRecord>();
+    std::memset(read.get(), 0, sizeof(LiniTpRecord));
+    ASSERT_EQ(GETLINITP("YC   ", reinterpret_cast<char*>(read.get())), 0);
+    ASSERT_EQ(read->count, 3);
+    EXPECT_EQ(PUTLINITP("YC   ", reinterpret_cast<const char*>(read.get())), 0);
+    auto back = std::make_unique<LiniTpRecord>();
+    std::memset(back.get(), 0, sizeof(LiniTpRecord));
+    ASSERT_EQ(GETLINITP("YC   ", reinterpret_cast<char*>(back.get())), 0);
+    EXPECT_EQ(std::memcmp(back.get(), read.get(), sizeof(LiniTpRecord)), 0);
+    // A new line of the same shape.
+    std::memcpy(read->name, "YD   ", 5);
+    EXPECT_EQ(PUTLINITP("YD   ", reinterpret_cast<const char*>(read.get())), 0);
+    EXPECT_EQ(boxes_.shown().size(), 0u);
+    ASSERT_EQ(WRITEFILE(saved.c_str()), 0);
+    // The save holds the lines behind the control card, in front of YOBI.
+    const std::string bytes = qxtest::fileBytes(saved);
+    EXPECT_LT(bytes.find("LINI YD"), bytes.find("YOBI "));
+    EXPECT_EQ(READFILE(saved.c_str()), 0);
+    EXPECT_EQ(boxes_.shown().size(), 0u);
+  }
+  // The same list either way: the point at length 10 on the clothoid of A 50.
+  ASSERT_GE(lists[0].size(), 2u);
+  EXPECT_EQ(lists[0][1].substr(0, 30), "                    10.0000000");
+  EXPECT_EQ(lists[1], lists[0]);
+  std::remove(path.c_str());
+  std::remove(saved.c_str());
 }
 
 }  // namespace
