@@ -540,10 +540,24 @@ void inp4() {
     // cards are no points).
     if (t.switches.yobi == 0 && (geo::beyondReach(c.endX) || geo::beyondReach(c.endY) || geo::beyondReach(c.v4)))
       ERRQUE(kBadParameter);
+    // In a spare calculation the first element card is the element it
+    // completes; the others carry values.
+    const bool element = t.switches.yobi == 0 || n == 1;
+    // So would a radius or a parameter beyond reach: a curve's points lie
+    // as far off as they are large.
+    if (element && (geo::outOfReach(c.v1) || geo::outOfReach(c.v2) || geo::outOfReach(c.v3))) ERRQUE(kBadParameter);
+    // A clothoid that winds beyond the clothoid series (no road transition
+    // does: 2.2 radians at the sharper end) is refused as the integrated one
+    // is: every point of its plot would be a quadrature of up to thousands
+    // of panels, seconds for a line, and the line turned in its thousands
+    // of windings more points than a plot holds.
+    if (c.code == 30 && element && clothoidBeyondSeries(c.v1, c.v2, c.v3)) {
+      ERRQUE(kBadParameter);
+      unbuildable = true;
+    }
     // An integrated clothoid whose length the walk cannot give is refused
-    // here: completing the line would walk it to no result. In a spare
-    // calculation the first element card is the element it completes.
-    if (c.code == kIntegratedClothoidCode && (t.switches.yobi == 0 || n == 1)) {
+    // here: completing the line would walk it to no result.
+    if (c.code == kIntegratedClothoidCode && element) {
       const int32_t walkError = integratedTransitionInputError(c.v1, c.v2, c.v3);
       if (walkError != 0) {
         ERRQUE(walkError);

@@ -217,7 +217,9 @@ void ELMINV(int32_t line, int32_t element, double u1, double u2, int32_t cross, 
     const double D = a * a + b * b;
     const double k = b * R + d;
     const double discriminant = R * R * D - k * k;
-    if (discriminant < 0.0) {
+    // An arc offset by its own radius has shrunk to a point, which the
+    // elements on either side of it hold: they give the crossing there.
+    if (discriminant < 0.0 || R == 0.0) {
       flag = 1;
       return;
     }

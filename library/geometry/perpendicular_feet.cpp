@@ -88,6 +88,12 @@ void projectArc(double x, double y, double& length, double& fx, double& fy, doub
   const CurrentElement& c = kernelTables().current;
   const double pi = geo::kPi;
   const double R = c.radiusAbs;
+  if (R == 0.0) {
+    // An arc offset by its own radius has shrunk to its frame point: the foot.
+    length = 0.0;
+    CIRTRN(c.radius, c.frameX, c.frameY, c.frameAngle, 0.0, 0.0, 0.0, 2, fx, fy, dir);
+    return;
+  }
   const double half = c.widening.length[0] / (2.0 * R);
   const double a = std::atan2(x, R - y);
   auto wrap = [&](double v) {

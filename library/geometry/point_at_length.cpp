@@ -128,7 +128,8 @@ bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, doubl
   }
   if (c.widening.type[0] == 0) {
     if (family == 2) {
-      const double R = c.radiusAbs, t = s / R;
+      // An arc offset by its own radius has shrunk to its frame point.
+      const double R = c.radiusAbs, t = R == 0.0 ? 0.0 : s / R;
       CIRTRN(c.radius, c.frameX, c.frameY, c.frameAngle, R * std::sin(t), R * (1.0 - std::cos(t)), t, 2, X, Y,
              dir);
     } else if (family >= 3 && family <= 6) {

@@ -289,7 +289,9 @@ const char* const kWound[] = {"LINI K    0.             0.             0.",
 const char* const kNoSuchLength[] = {"LINI Q    0.             0.             0.",
                                      "LINI1SIN                                          300.      7505.     1."};
 
-TEST_F(WideningCards, AWoundClothoidAloneIsALine) { EXPECT_EQ(runWith({kWound[0], kWound[1]}).proc1, 0); }
+// The line card refuses it too, as the integrated clothoid beyond the series:
+// alone, its plot took seconds and had more points than a plot holds.
+TEST_F(WideningCards, AWoundClothoidAloneIsRefused) { EXPECT_NE(runWith({kWound[0], kWound[1]}).proc1, 0); }
 
 TEST_F(WideningCards, CardErrors) {
   const std::vector<std::string> dependentBase = {"LIND W3   ", lind1("MAIN ", 1, 5, 3, 3, 0, 0, 1, 0)};

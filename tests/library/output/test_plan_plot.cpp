@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -195,6 +196,16 @@ class PlanPlot : public qxtest::StoreTest {
       }
       EXPECT_EQ(total, b.count) << b.name;
     }
+  }
+  // The data file's bytes, taken and plotted without a word.
+  void readAndPlot(const std::string& bytes, Frame& frame) {
+    const std::string file = temp(".qxa");
+    qxtest::writeBytes(file, bytes);
+    boxes_.clear();
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    Extent extent;
+    ASSERT_EQ(plot(0x30, frame, extent), 0);
+    EXPECT_TRUE(boxes_.shown().empty());
   }
   std::string path_;
 };
@@ -552,6 +563,133 @@ TEST_F(PlanPlot, APointBeyondTheExponentFieldFailsThePlot) {
     EXPECT_EQ(qxtest::fileBytes(path_), "old");
     ASSERT_FALSE(boxes_.shown().empty());
     EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルに書き込めません。");
+  }
+}
+
+// An element of line BIG: a line of elements given by their radii,
+// parameters and lengths, from the origin; the fields as the card holds them.
+struct ElementFields {
+  const char* startRadius;
+  const char* endRadius;
+  const char* parameter;
+  const char* length;
+};
+std::string bigElements(const std::vector<ElementFields>& elements) {
+  std::string cards = "LINI BIG  0.             0.             0.\r\n";
+  for (const ElementFields& e : elements) cards += bigElement(e.startRadius, e.endRadius, e.parameter, e.length);
+  return cards;
+}
+// The same line as the record of PUTLINITP.
+std::unique_ptr<LiniTpRecord> bigRecord(const std::vector<ElementFields>& elements) {
+  auto r = std::make_unique<LiniTpRecord>();
+  std::memset(r.get(), 0, sizeof(LiniTpRecord));
+  std::memcpy(r->name, "BIG  ", 5);
+  std::memset(r->baseName, ' ', 5);
+  r->count = int32_t(elements.size()) + 1;
+  r->given[0] = -1;
+  const auto value = [](const char* field) { return std::strtod(field, nullptr); };
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    r->radiusStart[i + 1] = value(elements[i].startRadius);
+    r->radiusEnd[i + 1] = value(elements[i].endRadius);
+    r->parameter[i + 1] = value(elements[i].parameter);
+    r->length[i + 1] = value(elements[i].length);
+  }
+  return r;
+}
+
+// Elements that no plot could draw are refused where they enter, by the data
+// file's cards and by PUTLINITP alike, with the line cards' parameter
+// message: a radius or a parameter beyond reach (1e15 and more, as the end
+// points and lengths), and a clothoid that winds beyond the clothoid series.
+// Before, each was taken: the plot of a parameter of 1e99 or 1e300, or of a
+// start radius of 1e300 with a cross across the line, failed ("ファイルに書き
+// 込めません。"), and that of a clothoid into R 10 of A 5150 given 75 m
+// (2,652 km winding 21,000 times) took 14 s and showed more points than the
+// plot holds (A 1000: 9 s). The same lines within reach plot.
+TEST_F(PlanPlot, ElementsThatNoPlotCouldDrawAreRefusedWhereTheyEnter) {
+  const std::string cross =
+      "CSET CX      21               BIG\r\n"
+      "CSET1                50.            -10.           50.            10.\r\n";
+  const ElementFields straight{"", "", "", "100."};
+  const struct {
+    const char* what;
+    std::vector<ElementFields> refused, taken;
+    bool crossed;
+  } cases[] = {
+      {"a clothoid into R 10 of A 5150 given 75 m", {{"", "10.", "5150.", "75."}}, {{"", "10.", "20.", "40."}}, false},
+      {"a clothoid into R 10 of A 1000 given 75 m", {{"", "10.", "1000.", "75."}}, {{"", "10.", "20.", "40."}}, false},
+      {"a clothoid just beyond the series (A 700 into R 300)", {straight, {"", "300.", "700.", "75."}, straight},
+       {straight, {"", "300.", "600.", "75."}, straight}, false},
+      {"a clothoid of A 1e99 into R 300", {straight, {"", "300.", "1.E99", "75."}, straight},
+       {straight, {"", "300.", "150.", "75."}, straight}, false},
+      {"a clothoid of A 1e300 into R 300", {straight, {"", "300.", "1.E300", "75."}, straight},
+       {straight, {"", "300.", "150.", "75."}, straight}, false},
+      {"an arc of a start radius of 1e300 over 200 m", {{"1.E300", "", "", "200."}}, {{"1.E14", "", "", "200."}}, true},
+      {"an arc of a start radius of -1e15 over 200 m", {{"-1.E15", "", "", "200."}}, {{"-9.E14", "", "", "200."}},
+       true},
+      {"a clothoid into R 1e15", {straight, {"", "1.E15", "1.E7", "0.1"}, straight},
+       {straight, {"", "9.E14", "1.E7", "0.1"}, straight}, false},
+  };
+  const std::string file = temp(".qxa");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto data = [&](const std::vector<ElementFields>& elements) {
+      return "CONT\r\nTITL     1\r\n" + bigElements(elements) + (c.crossed ? cross : "") + "END\r\n";
+    };
+    Frame frame;
+    ASSERT_NO_FATAL_FAILURE(readAndPlot(data(c.taken), frame));
+    const std::vector<std::string> before = storeCards();
+    const auto firstShown = [&] { return boxes_.shown().empty() ? std::string() : boxes_.shown().front().utf8(); };
+    EXPECT_EQ(PUTLINITP("BIG  ", reinterpret_cast<const char*>(bigRecord(c.refused).get())), -1);
+    EXPECT_EQ(firstShown(), "正しいパラメータを入力して下さい。");
+    EXPECT_EQ(storeCards(), before);
+    qxtest::writeBytes(file, data(c.refused));
+    boxes_.clear();
+    EXPECT_EQ(READFILE(file.c_str()), -1);
+    EXPECT_EQ(firstShown(), "正しいパラメータを入力して下さい。");
+    EXPECT_EQ(storeCards(), before);
+  }
+}
+
+// A parallel line (GSET kind 3) at an offset equal to the radius of its base
+// line's arc: the offset arc shrinks to its centre, where the offset
+// clothoid before it ends and the offset straight after it starts. Before,
+// the point of that arc of radius 0 was no number (0 / 0) and every plan plot
+// failed; at -299, -300.01 and -400 it plotted.
+TEST_F(PlanPlot, AParallelLineAtTheRadiusOfItsBaseArcPlots) {
+  // Survey axes: straight 100, clothoid A 150 into R 300, arc over 50,
+  // straight 400; the arc's centre lies 300 to the side of G1.
+  const std::string base =
+      "CONT\r\nTITL     0\r\nLINI CL   0.             0.\r\n" + bigElement("0.0", "0.0", "0.0", "100.") +
+      bigElement("0.0", "300.", "150.", "75.") + bigElement("300.", "0.0", "0.0", "50.") +
+      bigElement("0.0", "0.0", "0.0", "400.");
+  for (const char* offset : {"-300.", "-299.", "-300.01", "-400."}) {
+    SCOPED_TRACE(offset);
+    Frame frame;
+    ASSERT_NO_FATAL_FAILURE(readAndPlot(
+        base + qxtest::trimmedCard({{1, "GSET G1       3CL"}, {41, offset}, {51, "0.0"}, {65, "0"}}) + "\r\nEND\r\n",
+        frame));
+    ASSERT_TRUE(readPlot(path_).wellFormed);
+    if (std::string(offset) != "-300.") continue;
+    expectPointsOnLines(readPlot(path_), frame);
+    // The arc runs on CL from 175 to 225: both its ends lie 300 from the
+    // point G1 shrank it to, the joint of G1's clothoid and straight.
+    const int32_t cl = qx::LINNO(qx::nameWords("CL   ")), g1 = qx::LINNO(qx::nameWords("G1   "));
+    int32_t element = 0, flag = 0;
+    double x[3], y[3], direction = 0;
+    qx::LENXY(cl, element, 175.0, x[0], y[0], direction, flag);
+    element = 0;
+    qx::LENXY(cl, element, 225.0, x[1], y[1], direction, flag);
+    const qx::ElementTable& et = qx::areas().kernel.elements;
+    int32_t shrunk = 0;
+    for (int32_t e = 1; e <= qx::areas().kernel.lines.elementCount(g1); ++e)
+      if (et.code(e, g1) / 10 == 2) shrunk = e;
+    ASSERT_NE(shrunk, 0);
+    EXPECT_EQ(et.length(shrunk, g1), 0.0);
+    x[2] = et.startX(shrunk, g1);
+    y[2] = et.startY(shrunk, g1);
+    EXPECT_NEAR(std::hypot(x[0] - x[2], y[0] - y[2]), 300.0, 1e-6);
+    EXPECT_NEAR(std::hypot(x[1] - x[2], y[1] - y[2]), 300.0, 1e-6);
   }
 }
 
