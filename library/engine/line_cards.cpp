@@ -518,6 +518,8 @@ void inp4() {
     const std::string text = readCardText();
     ElementCard c;
     ++n;
+    const int32_t queuedBefore = errors.count;
+    const int64_t unreadableInCard = caches.unreadableNumbers;
     readElementCard(text, L, n, c, made, lineEcho);
     if (n > maxen) {
       ERRQUE(kTooManyElements);
@@ -580,6 +582,11 @@ void inp4() {
         unbuildable = true;
       }
     }
+    // A card with an input error fails the run: the line is not built, so
+    // that no chain or walk works on what the card did not give (a
+    // parameter of 1 in place of a missing one, a field that held no
+    // number).
+    if (errors.count != queuedBefore || caches.unreadableNumbers != unreadableInCard) unbuildable = true;
     ERRLST();
     readNextCode();
   } while (t.passState.codeWord == kLiniCode);

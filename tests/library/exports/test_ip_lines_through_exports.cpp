@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -238,12 +239,23 @@ TEST_F(IpLinesThroughExports, CurvesThatTheWalkCannotGiveAreRefusedWithTheirCard
       {"a data file with widening lines over a sine transition of no such length, a cross card among its line's "
        "element cards",
        [] { return READFILE(QX_TEST_DATA "/widening_over_a_sine_of_no_such_length_cross_card_among_its_elements.qxa"); }},
+      // An integrated clothoid without its parameter, then a point given by
+      // a control byte alone and a field that holds no number: the line was
+      // built with a parameter of 1 in place of the missing one, its last
+      // straight from far off, and the widening lines over it walked that
+      // clothoid for seconds before the file was refused.
+      {"a data file with widening lines over an integrated clothoid without its parameter",
+       [] { return READFILE(QX_TEST_DATA "/widening_over_an_integrated_clothoid_without_its_parameter.qxa"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string> before = storeCards();
     boxes_.clear();
+    // Refused in milliseconds, as every refused element (a second leaves
+    // room for a busy machine).
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.change(), -1);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     ASSERT_FALSE(boxes_.shown().empty());
     EXPECT_EQ(boxes_.shown()[0].utf8(), "正しいパラメータを入力して下さい。");
     EXPECT_EQ(storeCards(), before);
