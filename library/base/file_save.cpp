@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/frame_state.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -85,6 +86,7 @@ bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength)
   unit_ = unit;
   failed_ = false;
   failedTransfersAtOpen_ = failedUnitTransfers();
+  unwrittenRealsAtOpen_ = frameState().unwrittenReals;
   // A file that the user may not write is not replaced either: the save
   // fails as writing into the file itself would.
   if (access(target_.c_str(), F_OK) == 0) {
@@ -168,6 +170,7 @@ bool FileSave::commit() {
   if (unitWriteFailed(unit_)) failed_ = true;
   if (IW_CLOSE(unit_, 0) != 0) failed_ = true;
   if (failedUnitTransfers() != failedTransfersAtOpen_) failed_ = true;
+  if (frameState().unwrittenReals != unwrittenRealsAtOpen_) failed_ = true;
   if (inPlace_) {
     if (!failed_ && (handOver_ || flushToDisk(target_))) {
       inPlace_ = false;

@@ -32,10 +32,11 @@ class FileSave {
   // it holds): commit fails.
   void refuse() { failed_ = true; }
   // Closes the unit, flushes the file to disk and, beside the target,
-  // renames it over the target; false when any write or step failed, or
-  // when any transfer of another unit failed since the open (a work file
-  // that the records come from may be cut): the target then holds its old
-  // bytes.
+  // renames it over the target; false when any write or step failed, when
+  // any transfer of another unit failed since the open (a work file that the
+  // records come from may be cut), or when FORMND could not write a real
+  // since the open (a record holds a blank field in its place): the target
+  // then holds its old bytes.
   bool commit();
   // Closes the unit and leaves the target as it was before open.
   void abandon();
@@ -61,6 +62,7 @@ class FileSave {
   bool failed_ = false;
   bool handOver_ = false;
   int64_t failedTransfersAtOpen_ = 0;
+  int64_t unwrittenRealsAtOpen_ = 0;
 };
 
 }  // namespace qx
