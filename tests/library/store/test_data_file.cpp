@@ -587,23 +587,28 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile) {
 
 // Saving as an ordinary user: beside the target where the folder allows a new
 // file, in place where it does not. A save whose writes fail (the file size
-// limit) leaves the old bytes in either case, and nothing else in the folder.
+// limit) leaves the old bytes in either case, also an old file longer than
+// the limit, and nothing else in the folder.
 TEST_F(DataFile, SavingAsAUserBesideTheTargetOrInPlace) {
   const OrdinaryUserFolder user;
   if (const std::string reason = ordinaryUserUnavailable(user); !reason.empty()) GTEST_SKIP() << reason;
   ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
-  const std::string old = "OLD CONTENT\r\n";
+  const std::string shortFile = "OLD CONTENT\r\n";
+  const std::string longFile = std::string(2315, 'O') + "\r\n";
   struct Case {
     const char* what;
     bool folderWritable;
     bool writesFail;
+    const std::string& old;
   } cases[] = {
-      {"writable folder", true, false},
-      {"read-only folder", false, false},
-      {"writable folder, writes fail", true, true},
-      {"read-only folder, writes fail", false, true},
+      {"writable folder", true, false, shortFile},
+      {"read-only folder", false, false, shortFile},
+      {"writable folder, writes fail", true, true, shortFile},
+      {"read-only folder, writes fail", false, true, shortFile},
+      {"read-only folder, writes fail, an old file longer than the limit", false, true, longFile},
   };
   for (const Case& c : cases) {
+    const std::string& old = c.old;
     SCOPED_TRACE(c.what);
     const fs::path folder = user.path() / "user";
     fs::create_directory(folder);
