@@ -19,6 +19,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,6 +280,42 @@ bool WriteWholeAndClose(int fd, const QByteArray& bytes) {
   return close(fd) == 0 && written;
 }
 
+// Whether every byte up to `size` may be written: the kernel refuses a write
+// past the file size limit also inside the file's old length.
+bool SizeWithinLimit(qsizetype size) {
+  rlimit limit{};
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+         static_cast<rlim_t>(size) <= limit.rlim_cur;
+}
+
+// Puts the bytes over the open file from its start and cuts it after them,
+// the room for them made sure of before the first byte changes: the new
+// length is reserved on the disk (a full disk or the file size limit fails
+// here, the old bytes untouched, the file at its old length). A write that
+// fails after all puts the old bytes back within the reserved room. Closes
+// the file; false on failure.
+bool OverwriteAndClose(int fd, const QByteArray& bytes, const QByteArray& before) {
+  const auto putAll = [fd](const QByteArray& what) {
+    for (qsizetype done = 0; done < what.size();) {
+      const ssize_t n = ::pwrite(fd, what.constData() + done, static_cast<size_t>(what.size() - done), done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += n;
+    }
+    return ::ftruncate(fd, what.size()) == 0 && fsync(fd) == 0;
+  };
+  bool reserved = SizeWithinLimit(std::max(bytes.size(), before.size()));
+  reserved = reserved && (bytes.isEmpty() || posix_fallocate(fd, 0, bytes.size()) == 0);
+  if (!reserved) {
+    struct stat now {};
+    if (fstat(fd, &now) == 0 && now.st_size != before.size()) (void)!::ftruncate(fd, before.size());
+  } else if (!putAll(bytes)) {
+    putAll(before);
+    reserved = false;
+  }
+  return close(fd) == 0 && reserved;
+}
+
 }  // namespace
 
 bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
@@ -304,8 +341,8 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
     if (!saved) unlink(temporary.constData());
     return saved;
   }
-  // The folder forbids a new file: the file itself is written, its old
-  // bytes kept to be written back when the save fails.
+  // The folder forbids a new file: the file itself is written over, its
+  // old bytes kept to be written back should a write fail.
   QByteArray before;
   if (existed) {
     QFile in(QFile::decodeName(target));
@@ -313,14 +350,10 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes) {
     before = in.readAll();
     if (in.error() != QFileDevice::NoError) return false;
   }
-  const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int direct = ::open(target.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (direct < 0) return false;
-  if (WriteWholeAndClose(direct, bytes)) return true;
-  if (!existed) {
-    unlink(target.constData());
-  } else if (const int back = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC); back >= 0) {
-    WriteWholeAndClose(back, before);
-  }
+  if (OverwriteAndClose(direct, bytes, before)) return true;
+  if (!existed) unlink(target.constData());
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/cp932.h"
 #include "base/fixcol.h"
+#include "base/frame_state.h"
 #include "base/message_hook.h"
 
 namespace qx {
@@ -33,6 +34,7 @@ struct Form {
 };
 
 void reportFailure(double value, int width, const Form& lastForm) {
+  ++frameState().unwrittenReals;
   showMessage(kLibraryTitle,
               cp932("実数の書き出しに失敗しました 値:") + fixcol::formatExp(value, 15, 7) +
                   cp932(" 書き出し文字変数容量:") + fixcol::formatInt(width, 3) + "   " + lastForm.text(),

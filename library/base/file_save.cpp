@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 
+#include "base/frame_state.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -59,19 +62,62 @@ bool readWhole(const std::string& path, std::string& bytes) {
   return close(fd) == 0;
 }
 
-// Writes the bytes as the whole file, flushed to disk.
-bool writeWhole(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = true;
-  for (std::size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+// Writes every byte at its offset; false when a write failed.
+bool writeAt(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) written = false;
-    else done += std::size_t(n);
+    if (n <= 0) return false;
+    done += std::size_t(n);
   }
-  written = fsync(fd) == 0 && written;
-  return close(fd) == 0 && written;
+  return true;
+}
+
+// The kernel refuses every write that reaches past the process's file size
+// limit, also one inside the file's old length, where the disk has the room.
+bool withinFileSizeLimit(std::size_t size) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur) return true;
+  errno = EFBIG;
+  return false;
+}
+
+// Writes the bytes over the file in place, its room made sure of first: the
+// new length is reserved on the disk before the first byte changes, so that
+// a full disk (or the file size limit) fails the save with the old bytes
+// untouched; only then are the bytes written and the file cut to their
+// length. A write that fails after all (an input or output error) puts the
+// old bytes back, within the room reserved. `existed` false: the file was
+// made for this save and is removed on failure. Flushed to disk unless
+// `flush` is false.
+bool overwriteInPlace(const std::string& path, std::string_view bytes, std::string_view oldBytes, bool existed,
+                      bool flush) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  auto fail = [&](bool restore) {
+    const int error = errno;
+    if (restore && existed) {
+      writeAt(fd, oldBytes);
+      if (ftruncate(fd, off_t(oldBytes.size())) == 0) fsync(fd);
+    } else if (struct stat info {}; existed && fstat(fd, &info) == 0 && info.st_size != off_t(oldBytes.size())) {
+      // Reserving lengthened the file before it failed: its old length
+      // again (a cut needs no room).
+      (void)!ftruncate(fd, off_t(oldBytes.size()));
+    }
+    close(fd);
+    if (!existed) std::remove(path.c_str());
+    errno = error;
+    return false;
+  };
+  if (!withinFileSizeLimit(std::max(bytes.size(), oldBytes.size()))) return fail(false);
+  if (!bytes.empty()) {
+    if (const int error = posix_fallocate(fd, 0, off_t(bytes.size())); error != 0) {
+      errno = error;
+      return fail(false);
+    }
+  }
+  if (!writeAt(fd, bytes) || ftruncate(fd, off_t(bytes.size())) != 0 || (flush && fsync(fd) != 0)) return fail(true);
+  return close(fd) == 0;
 }
 
 }  // namespace
@@ -85,6 +131,7 @@ bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength)
   unit_ = unit;
   failed_ = false;
   failedTransfersAtOpen_ = failedUnitTransfers();
+  unwrittenRealsAtOpen_ = frameState().unwrittenReals;
   // A file that the user may not write is not replaced either: the save
   // fails as writing into the file itself would.
   if (access(target_.c_str(), F_OK) == 0) {
@@ -123,35 +170,47 @@ bool FileSave::openBeside(int32_t recordLength, int fd, std::string pattern) {
 
 bool FileSave::openInPlace(int32_t recordLength) {
   existed_ = access(target_.c_str(), F_OK) == 0;
-  if (existed_ && !readWhole(target_, oldBytes_)) {
-    cannotOpen(errno);
-    return false;
+  if (!existed_) {
+    // Made now, so that a target that cannot be made fails here, as beside it.
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      cannotOpen(errno);
+      return false;
+    }
+    close(fd);
   }
-  // Emptied first, so that the file holds exactly what this save writes.
-  const int fd = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    cannotOpen(errno);
-    return false;
-  }
-  close(fd);
   inPlace_ = true;
-  if (IWF_OPEN(unit_, target_, kUnitSilent, recordLength) != 0) {
+  // The records go to a work file first: the target changes only at the
+  // commit, when their length is known and the room for it can be made sure of.
+  if (IWF_OPEN(unit_, "", kUnitGeneratedName | kUnitSilent, recordLength) != 0) {
     const int error = errno;
     restoreTarget();
     cannotOpen(error);
     return false;
   }
+  workFile_ = unitPath(unit_);
   open_ = true;
   return true;
 }
 
-// In place: the old bytes back (or no file where there was none).
-bool FileSave::restoreTarget() {
+// In place: the target as it was before the save (no file where there was
+// none); the work file removed.
+void FileSave::restoreTarget() {
   inPlace_ = false;
-  const bool restored = existed_ ? writeWhole(target_, oldBytes_) : std::remove(target_.c_str()) == 0;
-  oldBytes_.clear();
-  oldBytes_.shrink_to_fit();
-  return restored;
+  if (!existed_) std::remove(target_.c_str());
+  if (!workFile_.empty()) std::remove(workFile_.c_str());
+  workFile_.clear();
+}
+
+// In place, once every record is in the work file: its bytes over the target.
+bool FileSave::commitInPlace() {
+  std::string bytes, oldBytes;
+  const bool written = readWhole(workFile_, bytes) && (!existed_ || readWhole(target_, oldBytes)) &&
+                       overwriteInPlace(target_, bytes, oldBytes, existed_, !handOver_);
+  std::remove(workFile_.c_str());
+  workFile_.clear();
+  inPlace_ = false;
+  return written;
 }
 
 void FileSave::write(std::string_view record) {
@@ -168,12 +227,9 @@ bool FileSave::commit() {
   if (unitWriteFailed(unit_)) failed_ = true;
   if (IW_CLOSE(unit_, 0) != 0) failed_ = true;
   if (failedUnitTransfers() != failedTransfersAtOpen_) failed_ = true;
+  if (frameState().unwrittenReals != unwrittenRealsAtOpen_) failed_ = true;
   if (inPlace_) {
-    if (!failed_ && (handOver_ || flushToDisk(target_))) {
-      inPlace_ = false;
-      oldBytes_.clear();
-      return true;
-    }
+    if (!failed_ && commitInPlace()) return true;
     restoreTarget();
     return false;
   }

@@ -3,9 +3,11 @@
 // a new file, the unit is bound to a temporary file beside the target; only
 // when every write succeeded is the file flushed to disk and renamed over the
 // target, otherwise the temporary file is removed. Where the folder forbids a
-// new file, the target itself is written in place after its old bytes were
-// kept in memory; any failure writes the old bytes back. Either way a failed
-// save leaves the target as it was.
+// new file, the records go to a work file in the private temporary folder;
+// at the commit the room for them is reserved in the target before its first
+// byte changes, then they are written over it and it is cut to their length
+// (the old bytes are kept in memory and put back should a write fail after
+// all). Either way a failed save leaves the target as it was.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,10 +34,11 @@ class FileSave {
   // it holds): commit fails.
   void refuse() { failed_ = true; }
   // Closes the unit, flushes the file to disk and, beside the target,
-  // renames it over the target; false when any write or step failed, or
-  // when any transfer of another unit failed since the open (a work file
-  // that the records come from may be cut): the target then holds its old
-  // bytes.
+  // renames it over the target; false when any write or step failed, when
+  // any transfer of another unit failed since the open (a work file that the
+  // records come from may be cut), or when FORMND could not write a real
+  // since the open (a record holds a blank field in its place): the target
+  // then holds its old bytes.
   bool commit();
   // Closes the unit and leaves the target as it was before open.
   void abandon();
@@ -47,7 +50,8 @@ class FileSave {
  private:
   bool openBeside(int32_t recordLength, int fd, std::string pattern);
   bool openInPlace(int32_t recordLength);
-  bool restoreTarget();
+  bool commitInPlace();
+  void restoreTarget();
   void cannotOpen(int error) const;
 
   int32_t unit_ = 0;
@@ -56,11 +60,12 @@ class FileSave {
   std::string temporary_;  // beside the target; empty when writing in place
   bool inPlace_ = false;
   bool existed_ = false;   // in place: the target existed before
-  std::string oldBytes_;   // in place: the target's bytes before the save
+  std::string workFile_;   // in place: where the records go until the commit
   bool open_ = false;
   bool failed_ = false;
   bool handOver_ = false;
   int64_t failedTransfersAtOpen_ = 0;
+  int64_t unwrittenRealsAtOpen_ = 0;
 };
 
 }  // namespace qx

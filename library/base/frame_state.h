@@ -21,6 +21,9 @@ struct FrameState {
   // Boxes shown so far (a writer that keeps its work compares it before and
   // after: work that showed a box is done again next time, box and all).
   int64_t messagesShown = 0;
+  // Reals that FORMND could not write, their fields left blank: a file
+  // saved meanwhile is not kept (FileSave).
+  int64_t unwrittenReals = 0;
 };
 
 namespace detail {

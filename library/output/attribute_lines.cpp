@@ -13,6 +13,7 @@
 #include "base/area_allocator.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
+#include "geometry/kernel_constants.h"
 
 namespace qx {
 namespace {
@@ -142,7 +143,8 @@ void readEntry(const std::string& line, bool oldForm) {
   putDrawingEntry(++d.count, e);
 }
 
-// Applies one "%ATOT" line; a line with a field that is not a number changes nothing.
+// Applies one "%ATOT" line; a line with a field that is not a number, or
+// with a size beyond reach, changes nothing.
 void readOther(const std::string& line) {
   DrawingSettings& s = writerSettings().drawing;
   DxfTableInfo& t = s.table;
@@ -152,7 +154,7 @@ void readOther(const std::string& line) {
     std::array<double, kTableSizes> v{};
     fixcol::Reader r(line, kFiveSizes);
     for (double& x : v) r >> x;
-    if (r.ok()) sizes = v;
+    if (r.ok() && tableSizesInReach(v)) sizes = v;
   };
   if (second == "DISMD") {
     LineDrawMode m;
@@ -297,6 +299,10 @@ bool attributeLineFits(const DxfTableInfo& t) {
   return std::all_of(t.heads.begin(), t.heads.end(), [](const Text5& head) { return plainText(head.view()); }) &&
          (t.decimals == 3 || t.decimals == 4) && fitsIntField(t.tableForm, 5) && fitsIntField(t.afterTransform, 5) &&
          fitsIntField(t.tableSwitch, 5);
+}
+
+bool tableSizesInReach(std::span<const double> sizes) {
+  return std::none_of(sizes.begin(), sizes.end(), [](double size) { return geo::outOfReach(size); });
 }
 
 bool attributeLineFits(const ImageViewFlags& f) { return plainText(f.linePrefix.view()) && plainText(f.crossPrefix.view()); }

@@ -2,6 +2,7 @@
 // The attribute lines ("%" lines) of the data file, which carry the drawing
 // and output settings after the cards.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "output/drawing_settings.h"
@@ -30,5 +31,11 @@ bool attributeLineFits(const LineDrawMode& mode);
 bool attributeLineFits(const DxfFigureInfo& figure);
 bool attributeLineFits(const DxfTableInfo& table);
 bool attributeLineFits(const ImageViewFlags& flags);
+
+// Cell and text sizes are taken within the reach of coordinates: a size
+// beyond it makes the table's and the labels' positions, which multiply and
+// add sizes, numbers that no DXF field holds. The PUTs refuse such sizes and
+// the data file's reader keeps the sizes it had.
+bool tableSizesInReach(std::span<const double> sizes);
 
 }  // namespace qx

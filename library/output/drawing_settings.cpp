@@ -143,7 +143,7 @@ int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure) {
 }
 
 int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
-  if (!attributeLineFits(table)) return -1;
+  if (!attributeLineFits(table) || !tableSizesInReach(table.cellSize) || !tableSizesInReach(table.textSize)) return -1;
   DxfTableInfo& t = writerSettings().drawing.table;
   t = table;
   t.groupCount = std::clamp(t.groupCount, 0, kTableGroups);
@@ -153,6 +153,7 @@ int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
 }
 
 int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std::array<int32_t, 2>& flags) {
+  if (!tableSizesInReach(reals)) return -1;
   DrawingSettings& s = writerSettings().drawing;
   std::copy_n(reals.begin(), kTableSizes, s.table.cellSize.begin());
   std::copy_n(reals.begin() + kTableSizes, kTableSizes, s.table.textSize.begin());

@@ -96,10 +96,10 @@ void putDrawingEntry(int32_t i, const DrawingEntry& entry);
 int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries);
 std::vector<DrawingEntry> GETDXFINFO250();
 int32_t PUTDXFFIGINFO(const DxfFigureInfo& figure);
-// Set and item counts are cut to 5 and 11.
+// Set and item counts are cut to 5 and 11; sizes beyond reach are refused.
 int32_t PUTDXFTBLINFO(const DxfTableInfo& table);
 // Cell sizes, text sizes and the entity writer's switches; the data set
-// stays unchanged.
+// stays unchanged. Sizes beyond reach are refused (-1, nothing set).
 int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std::array<int32_t, 2>& flags);
 
 }  // namespace qx

@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "base/cp932.h"
 #include "base/area_allocator.h"
-#include "base/frame_state.h"
 #include "store/store_area.h"
 #include "base/fixcol.h"
 #include "store/record_store.h"
 #include "base/unit_files.h"
+#include "engine/card_pass.h"
 
 namespace qx {
 namespace {
@@ -93,6 +94,24 @@ int32_t refuse(std::string_view message, int32_t result = -1) {
 }
 
 bool wordFits(int32_t word) { return word >= kBlockWordMin && word <= kBlockWordMax; }
+
+// The empty output range that a new block of these type bits starts with,
+// by the first bit set: an output range in a card that this program reads,
+// or none. The bridge-length program reads no CPRT or XPRT card and the
+// alignment program no $LPR2 card: a card the program does not read would
+// stop every later calculation and make the saved file one that the
+// program refuses.
+std::string_view newBlockRange(int32_t typeBits) {
+  constexpr std::pair<int32_t, std::string_view> kRanges[] = {
+      {kBlockCrossOutput, "CPRT "}, {kBlockPointOutput, "XPRT "}, {kBlockBridgeLines2, "$LPR2"}};
+  for (const auto& [bit, tag] : kRanges) {
+    if ((typeBits & bit) == 0) continue;
+    int32_t code = 0;
+    KEYCOD(fixcol::padText(tag, 8), code);
+    if (code != 0) return tag;
+  }
+  return {};
+}
 
 // The output-range bit of a card of an output-range item.
 int32_t outputBit(std::string_view tag) {
@@ -210,12 +229,8 @@ int32_t PUTBRIG(const std::string& name, const BlockEntry& entry) {
     if (++blocks > maxbg()) tooMany = true;
     if (!tooMany) {
       dwritecard(blockCard(name, entry));
-      // A new output block starts with an empty output range of its kind.
-      if (entry.flag & kBlockCrossOutput) dwritecard("CPRT");
-      else if (entry.flag & kBlockPointOutput) dwritecard("XPRT");
-      // The bridge-length cards exist in the bridge-length program only:
-      // the alignment program would refuse its own saved file.
-      else if ((entry.flag & kBlockBridgeLines2) && frameState().programMode == 2) dwritecard("$LPR2");
+      if (const std::string_view range = newBlockRange(entry.flag); !range.empty())
+        dwritecard(fixcol::trimRight(range));
     }
   }
   if (tooMany) return refuse(kTooManyBlocks);

@@ -101,22 +101,35 @@ class TestWholeFileSave : public QObject {
     QCOMPARE(Entries(folder), (QStringList{QStringLiteral("link.txt"), QStringLiteral("saved.txt")}));
   }
 
-  // A folder that forbids a new file: the file is written in place, and on
-  // a full disk its old bytes are written back.
+  // A folder that forbids a new file: the file is written over in place. On
+  // a full disk the save fails before the first byte changes, whatever the
+  // old and the new length: the file keeps its old bytes, also where they
+  // reach past what the disk would take again.
+  void inPlaceWhereTheFolderForbidsANewFile_data() {
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("a short file, a longer save") << kOldBytes << kNewBytes;
+    QTest::newRow("a long file, a shorter save") << QByteArray(300, 'O') << kNewBytes;
+    QTest::newRow("a long file, a save as long") << QByteArray(300, 'O') << QByteArray(300, 'N');
+    QTest::newRow("a long file, a longer save") << QByteArray(300, 'O') << QByteArray(500, 'N');
+  }
   void inPlaceWhereTheFolderForbidsANewFile() {
+    QFETCH(QByteArray, old);
+    QFETCH(QByteArray, saved);
     char pattern[] = "/tmp/wholesave-XXXXXX";
     QVERIFY(mkdtemp(pattern) != nullptr);
     const QString folder = QString::fromLocal8Bit(pattern);
     const QString path = folder + QStringLiteral("/saved.txt");
-    QVERIFY(qxtest::writeFile(path, kOldBytes));
+    QVERIFY(qxtest::writeFile(path, old));
     if (geteuid() == 0) QVERIFY(chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0);
     QVERIFY(chmod(QFile::encodeName(path).constData(), 0644) == 0);
     QVERIFY(chmod(pattern, 0555) == 0);
     const QString failure = AsOrdinaryUser([&]() -> QString {
-      if (SaveOnAFullDisk(path, kNewBytes)) return QStringLiteral("a save on the full disk succeeded");
-      if (qxtest::fileBytes(path) != kOldBytes) return QStringLiteral("the old bytes are lost");
-      if (!SaveWholeFile(path, kNewBytes)) return QStringLiteral("the save in place failed");
-      if (qxtest::fileBytes(path) != kNewBytes) return QStringLiteral("the file is not as saved");
+      if (SaveOnAFullDisk(path, saved)) return QStringLiteral("a save on the full disk succeeded");
+      if (qxtest::fileBytes(path) != old)
+        return QStringLiteral("the old bytes are lost: %1 bytes left").arg(qxtest::fileBytes(path).size());
+      if (!SaveWholeFile(path, saved)) return QStringLiteral("the save in place failed");
+      if (qxtest::fileBytes(path) != saved) return QStringLiteral("the file is not as saved");
       return {};
     });
     chmod(pattern, 0755);

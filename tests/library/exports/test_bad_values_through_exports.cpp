@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -268,6 +270,89 @@ TEST_F(BadValues, ASaveWithARefusedRecordFailsAndKeepsTheOldFile) {
   qx::areas().writers.drawing.imageView.linePrefix = qx::FixedText<10>(std::string_view("AB\r\nCD    "));
   EXPECT_EQ(WRITEFILE(file.c_str()), -1);
   EXPECT_EQ(qxtest::fileBytes(file), old);
+}
+
+// The coordinate table's settings as they were, put back at the end of a
+// test: its sizes outlive the library's end.
+struct KeptTable {
+  const qx::DxfTableInfo table = qx::areas().writers.drawing.table;
+  ~KeptTable() { qx::areas().writers.drawing.table = table; }
+};
+
+// Cell and text sizes beyond the reach of coordinates are refused where they
+// enter: by PUTINITDATA and PUTDXFTBLINFO (-1, nothing set), and in a data
+// file's attribute line, which then leaves the sizes as they were.
+TEST_F(BadValues, TableSizesBeyondReachAreRefusedWhereTheyEnter) {
+  const KeptTable keptTable;
+  const qx::DxfTableInfo& table = qx::areas().writers.drawing.table;
+  const double kept[10] = {20, 10, 25, 8, 6, 2, 1, 3, 0.8, 1};
+  ASSERT_EQ(PUTINITDATA(kept, std::array<int32_t, 2>{1, 0}.data()), 0);
+  const auto cells = table.cellSize, texts = table.textSize;
+  for (const double beyond : {1e15, -1e15, 1e300, -1e300}) {
+    SCOPED_TRACE(beyond);
+    for (int k = 0; k < 10; ++k) {
+      double reals[10];
+      std::copy(std::begin(kept), std::end(kept), reals);
+      reals[k] = beyond;
+      EXPECT_EQ(PUTINITDATA(reals, std::array<int32_t, 2>{1, 0}.data()), -1) << k;
+    }
+    Table cellsBeyond, textsBeyond;
+    cellsBeyond.cells[4] = beyond;
+    textsBeyond.texts[0] = beyond;
+    EXPECT_EQ(putTable(cellsBeyond), -1);
+    EXPECT_EQ(putTable(textsBeyond), -1);
+    EXPECT_EQ(table.cellSize, cells);
+    EXPECT_EQ(table.textSize, texts);
+  }
+  EXPECT_EQ(putInitData(9.99e14), 0);  // the largest sizes are taken
+  EXPECT_EQ(table.cellSize[3], 9.99e14);
+
+  ASSERT_EQ(PUTINITDATA(kept, std::array<int32_t, 2>{1, 0}.data()), 0);
+  std::string text = startFile();
+  text.insert(text.find("%END"), "%ATOTCELSZ.1000E+301.1000E+301.1000E+301.1000E+301.1000E+301\r\n"
+                                  "%ATOTTXTSZ1.        1.E15     1.        1.        1.\r\n");
+  ASSERT_EQ(readText(text), 0);
+  EXPECT_EQ(table.cellSize, cells);
+  EXPECT_EQ(table.textSize, texts);
+}
+
+// A writer that could not write a value (a size that reached the settings
+// before they were refused) fails with its box and keeps the old file: a
+// field left blank is no number to the file's reader.
+TEST_F(BadValues, AWriterThatCannotWriteAValueFailsAndKeepsTheOldFile) {
+  ASSERT_EQ(readText(qxtest::fileBytes(QX_TEST_DATA "/dxf_road.qxa")), 0);
+  const KeptTable kept;
+  const qx::DxfTableInfo& table = kept.table;
+  struct Case {
+    const char* what;
+    std::function<void()> unwritable;
+    std::function<int32_t(const std::string&)> write;
+    const char* box;
+  } cases[] = {
+      {"WRITEFILEDXF, text sizes of 1e300",
+       [] { qx::areas().writers.drawing.table.textSize.fill(1e300); },
+       [](const std::string& file) {
+         const std::string from = QX_DXF_TEMPLATES "/plan_template.dxf";
+         return WRITEFILEDXF(file.c_str(), from.c_str(), nullptr);
+       },
+       "出力先ファイルに書き込めません。"},
+      {"WRITEFILE, an infinite cell size",
+       [] { qx::areas().writers.drawing.table.cellSize[2] = std::numeric_limits<double>::infinity(); },
+       [](const std::string& file) { return WRITEFILE(file.c_str()); }, "ファイルに書き込めません。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = path("written.out");
+    qxtest::writeBytes(file, "OLD CONTENT\r\n");
+    qx::areas().writers.drawing.table = table;
+    c.unwritable();
+    boxes_.clear();
+    EXPECT_EQ(c.write(file), -1);
+    EXPECT_EQ(qxtest::fileBytes(file), "OLD CONTENT\r\n");
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().front().utf8().rfind("実数の書き出しに失敗しました", 0), 0u) << boxes_.shown().front().utf8();
+    EXPECT_EQ(boxes_.shown().back().utf8(), c.box);
+  }
 }
 
 TEST_F(BadValues, AttributeLinesAfterTheEndLineAndBeyondTheTableAreKept) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -463,6 +464,50 @@ TEST_F(BridgeLengthThroughExports, AnInputOfABlock) {
   EXPECT_EQ(GETPELUXTP(&back), 0);
   ASSERT_EQ(USEBRIG("(@Z@)"), 0);
   EXPECT_EQ(GETPELUXTP(&back), -1);
+}
+
+// A block added in this program (the block dialog's kinds, and the
+// bridge-length output bit with them) is stored in cards that this program
+// reads: the calculation goes on giving its result, and the saved file opens
+// again here.
+TEST_F(BridgeLengthThroughExports, ANewBlockKeepsTheDataSetCalculatingAndItsFileOpening) {
+  struct Case {
+    int32_t flag;
+    std::vector<std::string> blockCards;
+  } cases[] = {
+      {0x400, {"BRIG NEW B"}},                     // ラインとクロス
+      {0x800, {"BRIG NEW B"}},                     // 縦断ラインと横断ライン
+      {0x400 | 0x2000, {"BRIG NEW B", "$LPR2"}},  // with the bridge-length output bit
+  };
+  const std::string file = std::string(std::getenv("TMPDIR")) + "/new_block.qxa";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flag);
+    loadStore(road());
+    PeluxRecord r = stationRounded();
+    ASSERT_EQ(PUTPELUXTP(&r), 0);
+    BlockRecord block{};
+    std::memset(block.title, ' ', sizeof block.title);
+    block.flag = c.flag;
+    ASSERT_EQ(PUTBRIG("NEW B", &block), 0);
+    std::vector<std::string> cards = storeCards();
+    ASSERT_GE(cards.size(), c.blockCards.size());
+    EXPECT_EQ(std::vector<std::string>(cards.end() - std::ptrdiff_t(c.blockCards.size()), cards.end()), c.blockCards);
+
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+    r = stationRounded();
+    EXPECT_EQ(PUTPELUXTP(&r), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    int32_t recomputeAll = 0;
+    EXPECT_EQ(CALCLINECATEGORY(&recomputeAll), 0);
+    EXPECT_EQ(CALCCOORDINATE(), 0);
+    EXPECT_NEAR(result().bridgeLength, 40.0, 1e-6);
+
+    cards = storeCards();
+    ASSERT_EQ(WRITEFILE(file.c_str()), 0);
+    boxes_.clear();
+    EXPECT_EQ(READFILE(file.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    EXPECT_EQ(storeCards(), cards);
+    std::remove(file.c_str());
+  }
 }
 
 // Every combination of the orientations, rounding modes and deciding fronts

@@ -70,28 +70,63 @@ bool giveUpRoot() {
          setresuid(kNobody, kNobody, kNobody) == 0;
 }
 
-// Empty when scenarios can run as an ordinary user; otherwise why not.
-std::string ordinaryUserUnavailable() {
+// A folder of its own under the system's temporary folder for the scenarios
+// of an ordinary user, with the temporary folder that the library uses there
+// (the tests' TMPDIR may lie where that user cannot enter, as in a clone in
+// root's home folder); removed with all it holds.
+class OrdinaryUserFolder {
+ public:
+  OrdinaryUserFolder() {
+    std::string pattern = std::string(P_tmpdir) + "/datafile-user-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    fs::permissions(path_, fs::perms(0755));
+    fs::create_directory(libraryTemporary());
+    if (geteuid() == 0 && chown(libraryTemporary().c_str(), kNobody, kNobody) != 0) path_.clear();
+  }
+  ~OrdinaryUserFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path_, ignored))
+      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms(0755), ignored);
+    fs::remove_all(path_, ignored);
+  }
+  OrdinaryUserFolder(const OrdinaryUserFolder&) = delete;
+  OrdinaryUserFolder& operator=(const OrdinaryUserFolder&) = delete;
+  // Empty when the folder could not be made.
+  const fs::path& path() const { return path_; }
+  fs::path libraryTemporary() const { return path_ / "tmp"; }
+
+ private:
+  fs::path path_;
+};
+
+// Empty when scenarios can run as an ordinary user in the folder; otherwise why not.
+std::string ordinaryUserUnavailable(const OrdinaryUserFolder& folder) {
+  if (folder.path().empty()) return "no folder of its own under " + std::string(P_tmpdir);
   if (geteuid() != 0) return "";
   const pid_t child = fork();
-  if (child == 0) _exit(giveUpRoot() ? 0 : 1);
+  if (child == 0) _exit(!giveUpRoot() ? 1 : access(folder.libraryTemporary().c_str(), W_OK | X_OK) != 0 ? 2 : 0);
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 1)
     return "the tests run as root, and root cannot become the nobody user here";
+  if (WEXITSTATUS(status) != 0) return "the nobody user cannot reach " + folder.path().string();
   return "";
 }
 
 // Runs the scenario as an ordinary user: directly when the tests run as one,
-// else in a child process that has given up root for the nobody user. The
-// scenario returns what went wrong, empty when nothing did.
-void asOrdinaryUser(const std::function<std::string()>& scenario) {
+// else in a child process that has given up root for the nobody user, with
+// the folder's temporary folder for the library's work files. The scenario
+// returns what went wrong, empty when nothing did.
+void asOrdinaryUser(const OrdinaryUserFolder& folder, const std::function<std::string()>& scenario) {
   if (geteuid() != 0) {
     EXPECT_EQ(scenario(), "");
     return;
   }
   EXPECT_EXIT(
       {
-        const std::string failure = giveUpRoot() ? scenario() : "cannot give up root";
+        const bool ordinary = giveUpRoot() && setenv("TMPDIR", folder.libraryTemporary().c_str(), 1) == 0;
+        const std::string failure = ordinary ? scenario() : "cannot give up root";
         std::fputs(failure.c_str(), stderr);
         std::_Exit(failure.empty() ? 0 : 1);
       },
@@ -552,31 +587,37 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile) {
 
 // Saving as an ordinary user: beside the target where the folder allows a new
 // file, in place where it does not. A save whose writes fail (the file size
-// limit) leaves the old bytes in either case, and nothing else in the folder.
+// limit) leaves the old bytes in either case, also an old file longer than
+// the limit, and nothing else in the folder.
 TEST_F(DataFile, SavingAsAUserBesideTheTargetOrInPlace) {
-  if (const std::string reason = ordinaryUserUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+  const OrdinaryUserFolder user;
+  if (const std::string reason = ordinaryUserUnavailable(user); !reason.empty()) GTEST_SKIP() << reason;
   ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
-  const std::string old = "OLD CONTENT\r\n";
+  const std::string shortFile = "OLD CONTENT\r\n";
+  const std::string longFile = std::string(2315, 'O') + "\r\n";
   struct Case {
     const char* what;
     bool folderWritable;
     bool writesFail;
+    const std::string& old;
   } cases[] = {
-      {"writable folder", true, false},
-      {"read-only folder", false, false},
-      {"writable folder, writes fail", true, true},
-      {"read-only folder, writes fail", false, true},
+      {"writable folder", true, false, shortFile},
+      {"read-only folder", false, false, shortFile},
+      {"writable folder, writes fail", true, true, shortFile},
+      {"read-only folder, writes fail", false, true, shortFile},
+      {"read-only folder, writes fail, an old file longer than the limit", false, true, longFile},
   };
   for (const Case& c : cases) {
+    const std::string& old = c.old;
     SCOPED_TRACE(c.what);
-    const fs::path folder = dir_ / "user";
+    const fs::path folder = user.path() / "user";
     fs::create_directory(folder);
     const std::string file = (folder / "data.qxa").string();
     writeBytes(file, old);
     giveToOrdinaryUser(folder);
     giveToOrdinaryUser(file);
     fs::permissions(folder, c.folderWritable ? fs::perms(0755) : fs::perms(0555));
-    asOrdinaryUser([&]() -> std::string {
+    asOrdinaryUser(user, [&]() -> std::string {
       boxes_.clear();
       int32_t result = 0;
       {
@@ -600,14 +641,17 @@ TEST_F(DataFile, SavingAsAUserBesideTheTargetOrInPlace) {
 // A file the user may not write is not replaced; the box names the file as
 // the caller gave it, not a temporary file beside it.
 TEST_F(DataFile, ReadOnlyFileIsNotSavedAndTheBoxNamesIt) {
-  if (const std::string reason = ordinaryUserUnavailable(); !reason.empty()) GTEST_SKIP() << reason;
+  const OrdinaryUserFolder user;
+  if (const std::string reason = ordinaryUserUnavailable(user); !reason.empty()) GTEST_SKIP() << reason;
   ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
-  const std::string file = path("kept.qxa");
+  const fs::path folder = user.path() / "user";
+  fs::create_directory(folder);
+  const std::string file = (folder / "kept.qxa").string();
   writeBytes(file, "OLD CONTENT\r\n");
-  giveToOrdinaryUser(dir_);
+  giveToOrdinaryUser(folder);
   giveToOrdinaryUser(file);
   fs::permissions(file, fs::perms(0444));
-  asOrdinaryUser([&]() -> std::string {
+  asOrdinaryUser(user, [&]() -> std::string {
     boxes_.clear();
     if (WRITEFILE(file.c_str()) != -1) return "saved";
     if (fileBytes(file) != "OLD CONTENT\r\n") return "file changed";
@@ -620,7 +664,7 @@ TEST_F(DataFile, ReadOnlyFileIsNotSavedAndTheBoxNamesIt) {
       for (const std::string& text : shown) all += "\n" + text;
       return all;
     }
-    if (std::distance(fs::directory_iterator(dir_), fs::directory_iterator()) != 1) return "files left beside it";
+    if (std::distance(fs::directory_iterator(folder), fs::directory_iterator()) != 1) return "files left beside it";
     return "";
   });
 }
