@@ -30,6 +30,7 @@
 #include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
+#include "../leveling/leveling_input.h"
 #include "leveling/frm_narasicon.h"
 #include "leveling/frm_resolt.h"
 #include "mainwindow/mdi_form1.h"
@@ -141,8 +142,8 @@ bool outputMark(Session& s) {
   return !select->isVisible();
 }
 
-// 均しｺﾝｸﾘｰﾄ厚の計算 stored and calculated (a step of its own), then the
-// results' 印刷 with three items ticked.
+// 均しｺﾝｸﾘｰﾄ厚の計算 stored and calculated, a step of its own: the results
+// window shows.
 bool levelingPrint(Session& s) {
   frmBlockSelect* select = s.blocks(QStringLiteral("mnu_avrcon"), 1);
   if (!select) return false;
@@ -150,25 +151,13 @@ bool levelingPrint(Session& s) {
   auto* form = qobject_cast<frmnarasicon*>(OpenPerBlockDialog(QStringLiteral("frmnarasicon")));
   if (!form) return false;
   qxtest::showActive(form);
-  qxtest::typeInto(form->Text5[1], QStringLiteral("CL"));
-  qxtest::typeInto(form->Text6[1], QStringLiteral("P20"));
-  qxtest::typeInto(form->Text5[2], QStringLiteral("CL"));
-  qxtest::typeInto(form->Text6[2], QStringLiteral("P28"));
-  const char* cells[4] = {"LL", "RR", "P20", "P28"};
-  for (int c = 1; c <= 4; ++c) form->vaSpread1->pasteText(c, 1, QString::fromLatin1(cells[c - 1]));
-  form->vaSpread1->pasteText(5, 1, QStringLiteral("0.05"));
-  form->Combo1->setCurrentIndex(4);
-  const char* points[3][3] = {{"G1", "P20", "0.10"}, {"G2", "P20", "0.10"}, {"CL", "P28", "0.12"}};
-  for (int i = 1; i <= 3; ++i) {
-    qxtest::typeInto(form->Text30[i], QString::fromLatin1(points[i - 1][0]));
-    qxtest::typeInto(form->Text31[i], QString::fromLatin1(points[i - 1][1]));
-    qxtest::typeInto(form->Text32[i], QString::fromLatin1(points[i - 1][2]));
-  }
+  levelingtest::typeAxisAndRange(form);
+  levelingtest::typeThreePoints(form);
   qxtest::clickOn(form->Command2[3]);
-  frmresolt* result = form->ResultWindow();
-  if (!result || !s.boxes.shown.empty()) return false;
-  return true;
+  return form->ResultWindow() && s.boxes.shown.empty();
 }
+
+// The results' 印刷 with three items ticked.
 bool levelingPrintItems(Session& s) {
   frmresolt* result = Session::shown<frmresolt>();
   if (!result) return false;
@@ -197,33 +186,38 @@ bool stationDisplay(Session& s) {
   return stored;
 }
 
-// DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the basic block: ﾗｲﾝ名横 and ３桁, 確定;
-// then the DXF dialog's 取消.
-bool tableDetail(Session& s) {
+// DXFﾌｧｲﾙ作成 opened, the steps run in it, then its 取消.
+bool inDxfDialog(Session& s, const std::function<bool(FRM_DXFFILE*)>& steps) {
   FRM_DXFFILE* dxf = s.openDxf();
-  if (!dxf) return false;
-  frm_tabledetail* form = s.openTableDetail(dxf);
-  if (!form) return false;
-  form->Option1[2]->click();
-  form->Option2[2]->click();
-  qxtest::clickOn(form->Command1[1]);
+  if (!dxf || !steps(dxf)) return false;
   qxtest::clickOn(dxf->Command1[2]);
   return s.boxes.shown.empty();
 }
 
-// DXFﾌｧｲﾙ作成 › 用紙ｻｲｽﾞ設定: paper A3, 確定; then the DXF dialog's 取消.
+// DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the basic block: ﾗｲﾝ名横 and ３桁, 確定.
+bool tableDetail(Session& s) {
+  return inDxfDialog(s, [&s](FRM_DXFFILE* dxf) {
+    frm_tabledetail* form = s.openTableDetail(dxf);
+    if (!form) return false;
+    form->Option1[2]->click();
+    form->Option2[2]->click();
+    qxtest::clickOn(form->Command1[1]);
+    return true;
+  });
+}
+
+// DXFﾌｧｲﾙ作成 › 用紙ｻｲｽﾞ設定: paper A3, 確定.
 bool paper(Session& s) {
-  FRM_DXFFILE* dxf = s.openDxf();
-  if (!dxf) return false;
-  qxtest::clickOn(dxf->Command2[0]);
-  auto* form = Session::shown<frm_generaldetail>();
-  if (!form) return false;
-  const int a3 = form->Combo1->findText(QStringLiteral("A3"), Qt::MatchStartsWith);
-  if (a3 < 0 || form->Combo1->currentIndex() == a3) return false;
-  form->Combo1->setCurrentIndex(a3);
-  qxtest::clickOn(form->Command1[1]);
-  qxtest::clickOn(dxf->Command1[2]);
-  return s.boxes.shown.empty();
+  return inDxfDialog(s, [](FRM_DXFFILE* dxf) {
+    qxtest::clickOn(dxf->Command2[0]);
+    auto* form = Session::shown<frm_generaldetail>();
+    if (!form) return false;
+    const int a3 = form->Combo1->findText(QStringLiteral("A3"), Qt::MatchStartsWith);
+    if (a3 < 0 || form->Combo1->currentIndex() == a3) return false;
+    form->Combo1->setCurrentIndex(a3);
+    qxtest::clickOn(form->Command1[1]);
+    return true;
+  });
 }
 
 // DXFﾌｧｲﾙ作成: output form changed, 確定 (the file written).
@@ -237,6 +231,16 @@ bool dxfFile(Session& s) {
   SetFileDialogHandler(previous);
   qxtest::clickOn(dxf->Command1[2]);
   return QFile::exists(path) && s.boxes.texts() == QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")};
+}
+
+// The DXF dialog's button `opens` pressed, then the button `leaves` of the
+// dialog it shows.
+template <typename Form>
+std::function<void(Session&, FRM_DXFFILE*)> leaveSubDialog(int opens, int leaves) {
+  return [opens, leaves](Session&, FRM_DXFFILE* dxf) {
+    qxtest::clickOn(dxf->Command2[std::size_t(opens)]);
+    if (Form* form = Session::shown<Form>()) qxtest::clickOn(form->Command1[std::size_t(leaves)]);
+  };
 }
 
 }  // namespace
@@ -297,20 +301,12 @@ class TestUndoSteps : public QObject {
     };
     const Case cases[] = {
         {"DXF 取消", [](Session&, FRM_DXFFILE*) {}},
-        {"ブロック選択 閉じる",
-         [](Session&, FRM_DXFFILE* dxf) {
-           qxtest::clickOn(dxf->Command2[2]);
-           if (frmBlockSelect* select = Session::shown<frmBlockSelect>()) qxtest::clickOn(select->Command1[7]);
-         }},
+        {"ブロック選択 閉じる", leaveSubDialog<frmBlockSelect>(2, 7)},
         {"寸度表詳細設定 取消",
          [](Session& s, FRM_DXFFILE* dxf) {
            if (frm_tabledetail* form = s.openTableDetail(dxf)) qxtest::clickOn(form->Command1[2]);
          }},
-        {"用紙ｻｲｽﾞ設定 取消",
-         [](Session&, FRM_DXFFILE* dxf) {
-           qxtest::clickOn(dxf->Command2[0]);
-           if (auto* form = Session::shown<frm_generaldetail>()) qxtest::clickOn(form->Command1[2]);
-         }},
+        {"用紙ｻｲｽﾞ設定 取消", leaveSubDialog<frm_generaldetail>(0, 2)},
     };
     for (const Case& c : cases) {
       Session s(QStringLiteral("bridge_blocks.qxa"));
