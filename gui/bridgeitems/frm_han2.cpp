@@ -419,7 +419,7 @@ void frmHan2::Finish(bool stored) {
   unsetCursor();
   close();
   if (!stored) return;
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
 }
 
 void frmHan2::Command1_Click(int index) {

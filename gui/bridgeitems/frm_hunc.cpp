@@ -420,7 +420,7 @@ void frmHunc::Ok() {
   }
   guiState().lastInputControl = nullptr;
   close();
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
 }
 
 void frmHunc::Delete() {
@@ -449,7 +449,7 @@ void frmHunc::Delete() {
   ClearSlabFields();
   guiState().lastInputControl = nullptr;
   close();
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
 }
 
 void frmHunc::closeEvent(QCloseEvent* event) {

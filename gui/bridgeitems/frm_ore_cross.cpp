@@ -458,7 +458,7 @@ void frmOreCross::cmdOK_Click() {
     if (qx().USEBRIG(block.constData()) != 0) return;
     if (StoreBlockData() != 0) return;
   }
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
   close();
 }
 

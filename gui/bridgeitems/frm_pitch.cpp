@@ -371,6 +371,7 @@ void frmPitch::Ok() {
   if (qx().PUTPITCH(line.constData(), &row.format, &row.points, row.stations.data(), row.distances.data(), &row.pitch,
                     &row.offsetCount, names.constData()) != 0)
     return;
+  MDIForm1::PutChangeStep();
   if (MDIForm1* window = MDIForm1::instance(); window && window->MakeVariousList) {
     int32_t status = 0;
     window->MakeVariousList(status, kPitchListKind, row.line);

@@ -444,14 +444,18 @@ void frmBlockSelect::Command1_Click(int index) {
       if (current_ >= 1 && current_ <= count_ - 1) MoveBlock(current_, current_ + 1);
       break;
     case 7:
+      // Only a changed mark is stored, as one undo step; "閉じる" leaves the
+      // data set as it was. A failure does not keep the window.
       if (Command1[7]->text() == QStringLiteral("確定")) {
+        bool changed = false;
         for (int32_t i = 0; i <= count_; ++i) {
           int32_t& flag2 = records_[static_cast<size_t>(i)].flag2;
-          flag2 = vaSpread1->checked(1, i + 1) ? (flag2 & ~1) : (flag2 | 1);
+          const int32_t marked = vaSpread1->checked(1, i + 1) ? (flag2 & ~1) : (flag2 | 1);
+          changed = changed || marked != flag2;
+          flag2 = marked;
         }
+        if (changed && StoreAllBlocks()) MDIForm1::PutChangeStep();
       }
-      // Written back whether or not a mark changed; a failure does not keep the window.
-      StoreAllBlocks();
       close();
       break;
     default: break;

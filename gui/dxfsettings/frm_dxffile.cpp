@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "bridgelength/frm_block_select.h"
 #include "dxfsettings/dialog_parts.h"
@@ -56,6 +57,13 @@ constexpr double kTwipsPerPixel = 15;
 // The sub-dialogs that go with this dialog.
 const char* const kSubDialogs[] = {"frm_generaldetail", "frm_picturedetail", "frm_tabledetail", "frm_tableitem",
                                    "frm_changeitem"};
+
+// The plan view's drawing state that the preview takes over while the
+// dialog is open, in the order of SavedViewState::fields().
+auto ViewStateFields(PlanViewState& s) {
+  return std::tie(s.LipFilePath, s.AxisSign, s.FrameX0, s.FrameY0, s.FrameAngle, s.LipXMin, s.LipYMin, s.LipXMax,
+                  s.LipYMax, s.TwipLength, s.LipFrameMode, s.ViewScale, s.ViewRotation);
+}
 
 }  // namespace
 
@@ -100,6 +108,19 @@ struct FRM_DXFFILE::SavedViewState {
   int32_t lipFrameMode = 0;
   float viewScale = 0;
   double viewRotation = 0;
+  auto fields() {
+    return std::tie(lipFilePath, axisSign, frameX0, frameY0, frameAngle, lipXMin, lipYMin, lipXMax, lipYMax, twipLength,
+                    lipFrameMode, viewScale, viewRotation);
+  }
+};
+
+// What the opening found: the library's data set and the parts of it that
+// the plan view holds until the next undo snapshot stores them.
+struct FRM_DXFFILE::UntouchedState {
+  DataSetBackup data;
+  std::vector<PlotLineTable::DisplayState> display;
+  QString paperSize;
+  int32_t dxfTarget = 0;
 };
 
 FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
@@ -170,10 +191,71 @@ FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWin
   for (LayoutBox* box : {Picture2, Picture4, Label2, Label3}) WireBox(box);
   connect(Check1[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
   connect(Check1[2], &QCheckBox::clicked, this, [this] { Check1_Click(2); });
+  // After an undo or redo, closing leaves the data set read back.
+  if (MDIForm1* window = MDIForm1::instance())
+    connect(window, &MDIForm1::snapshotReadBack, this, [this] {
+      if (untouched_) KeepUntouched();
+    });
 }
 
 FRM_DXFFILE::~FRM_DXFFILE() {
   if (!unloading_) Drags().DxfLayoutActive = 0;
+}
+
+void FRM_DXFFILE::KeepUntouched() {
+  untouched_ = std::make_unique<UntouchedState>();
+  UntouchedState& u = *untouched_;
+  const PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= t.Capacity(); ++i) u.display.push_back(t.Display(i));
+  u.paperSize = PlanView().PaperSize;
+  u.dxfTarget = PlanView().DxfTarget;
+}
+
+void FRM_DXFFILE::PutBackUntouched() {
+  if (!untouched_) return;
+  const std::unique_ptr<UntouchedState> u = std::move(untouched_);
+  PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= std::min<int32_t>(t.Capacity(), int32_t(u->display.size())); ++i)
+    t.Display(i) = u->display[std::size_t(i - 1)];
+  PlanView().PaperSize = u->paperSize;
+  PlanView().DxfTarget = u->dxfTarget;
+  if (u->data.Changed()) u->data.Restore();
+  int32_t status = u->data.Status();
+  qx().PUTSTATUS(&status);
+}
+
+bool FRM_DXFFILE::UntouchedChanged() const {
+  if (!untouched_) return true;
+  const UntouchedState& u = *untouched_;
+  const PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= std::min<int32_t>(t.Capacity(), int32_t(u.display.size())); ++i)
+    if (!(t.Display(i) == u.display[std::size_t(i - 1)])) return true;
+  return PlanView().PaperSize.left(2) != u.paperSize.left(2) || PlanView().DxfTarget != u.dxfTarget ||
+         u.data.Changed();
+}
+
+void FRM_DXFFILE::SwapViewState() {
+  if (!saved_) return;
+  auto now = ViewStateFields(PlanView());
+  auto saved = saved_->fields();
+  now.swap(saved);
+}
+
+void FRM_DXFFILE::ChangeStored() {
+  FRM_DXFFILE* dialog = instance();
+  if (!dialog) {
+    MDIForm1::PutChangeStep();
+    return;
+  }
+  // Settings confirmed as they were are no step of their own.
+  if (!dialog->UntouchedChanged()) return;
+  // While the preview holds the plan view's frame, the snapshot takes the
+  // frame the plan view has of its own.
+  const bool preview = !dialog->restored_;
+  if (preview) dialog->SwapViewState();
+  MDIForm1::PutChangeStep();
+  if (preview) dialog->SwapViewState();
+  dialog->KeepUntouched();
 }
 
 FRM_DXFFILE* FRM_DXFFILE::instance() {
@@ -192,6 +274,7 @@ FRM_DXFFILE* FRM_DXFFILE::Open(QWidget* owner) {
   auto* form = new FRM_DXFFILE(owner);
   if (!form->Form_Load()) {
     form->unloading_ = true;
+    form->PutBackUntouched();
     Drags().DxfLayoutActive = 0;
     form->deleteLater();
     return nullptr;
@@ -266,6 +349,7 @@ bool FRM_DXFFILE::Form_Load() {
     return false;
   }
   saveViewState();
+  KeepUntouched();
   Drags().DxfLayoutActive = -1;
   dragSwitch_ = -1;
   c.plan_output = 1;
@@ -323,20 +407,7 @@ bool FRM_DXFFILE::Form_Load() {
 void FRM_DXFFILE::saveViewState() {
   const PlanViewState& s = PlanView();
   saved_ = std::make_unique<SavedViewState>();
-  SavedViewState& v = *saved_;
-  v.lipFilePath = s.LipFilePath;
-  v.axisSign = s.AxisSign;
-  v.frameX0 = s.FrameX0;
-  v.frameY0 = s.FrameY0;
-  v.frameAngle = s.FrameAngle;
-  v.lipXMin = s.LipXMin;
-  v.lipYMin = s.LipYMin;
-  v.lipXMax = s.LipXMax;
-  v.lipYMax = s.LipYMax;
-  v.twipLength = s.TwipLength;
-  v.lipFrameMode = s.LipFrameMode;
-  v.viewScale = s.ViewScale;
-  v.viewRotation = s.ViewRotation;
+  saved_->fields() = ViewStateFields(PlanView());
   DxfSettingsCopy& c = DxfCopy();
   c.saved_view_angle = s.FrameAngle;
   c.saved_view_x0 = s.FrameX0;
@@ -346,21 +417,7 @@ void FRM_DXFFILE::saveViewState() {
 
 void FRM_DXFFILE::restoreViewState() {
   if (!saved_ || restored_) return;
-  PlanViewState& s = PlanView();
-  const SavedViewState& v = *saved_;
-  s.LipFilePath = v.lipFilePath;
-  s.AxisSign = v.axisSign;
-  s.FrameX0 = v.frameX0;
-  s.FrameY0 = v.frameY0;
-  s.FrameAngle = v.frameAngle;
-  s.LipXMin = v.lipXMin;
-  s.LipYMin = v.lipYMin;
-  s.LipXMax = v.lipXMax;
-  s.LipYMax = v.lipYMax;
-  s.TwipLength = v.twipLength;
-  s.LipFrameMode = v.lipFrameMode;
-  s.ViewScale = v.viewScale;
-  s.ViewRotation = v.viewRotation;
+  ViewStateFields(PlanView()) = saved_->fields();
   {
     UndoRecordingOff off(MDIForm1::instance());
     draw_imageview(5, 0);
@@ -602,6 +659,7 @@ bool FRM_DXFFILE::WriteDxf() {
     if (putText("15", paper_name()) < 0 || putText("17", QString::number(output_form())) < 0)
       return refused("PUTGENERALINFORMATION");
   }
+  ChangeStored();
   int16_t noName = 0;
   FileDialogRequest request;
   request.save = true;
@@ -671,6 +729,7 @@ QString FRM_DXFFILE::makeDxfFileName(const QString& dataFilePath, int16_t& noNam
 void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
   unloading_ = true;
   for (const char* name : kSubDialogs) CloseOpenForm(QString::fromLatin1(name));
+  PutBackUntouched();
   restoreViewState();
   Drags().DxfLayoutActive = 0;
   SetBusyCursor(0);

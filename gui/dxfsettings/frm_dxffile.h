@@ -83,6 +83,12 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   void showTableLayout();
   // The plan view's frame was changed for the preview: closing puts it back.
   void PreviewFrameChanged();
+  // A change of the sheet's settings stored for good ("確定" here or in the
+  // paper, figure or table dialog): one undo step, taken with the plan
+  // view's own frame, and what closing now leaves. Until such a change, the
+  // defaults the opening stored and whatever the dialogs put aside go again
+  // when the dialog closes: the data set is as it was before the opening.
+  static void ChangeStored();
 
   // ---- controls ----
   std::array<QRadioButton*, 3> Option1{};  // 1 "その他", 2 "AUTOCAD"
@@ -136,6 +142,14 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   void saveViewState();
   void restoreViewState();
   void setDefaultTable();
+  // The data set and the plan view's drawing information as they stand,
+  // kept as what closing leaves; put back when they changed.
+  void KeepUntouched();
+  void PutBackUntouched();
+  // True when the data set or the plan view's part of it is not as kept.
+  bool UntouchedChanged() const;
+  // The plan view's frame and the one saved at the opening exchanged.
+  void SwapViewState();
   void setPaper();
   void showOutputItems();
   void loadTableBoxes();
@@ -148,6 +162,8 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   std::unique_ptr<NameLabels> labels_;
   struct SavedViewState;
   std::unique_ptr<SavedViewState> saved_;
+  struct UntouchedState;
+  std::unique_ptr<UntouchedState> untouched_;
   double innerLeft_ = 0, innerTop_ = 0, innerWidth_ = 0, innerHeight_ = 0;
   QPointer<LayoutBox> dragged_;
   double grabX_ = 0, grabY_ = 0;

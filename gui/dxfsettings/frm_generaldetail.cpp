@@ -188,6 +188,8 @@ void frm_generaldetail::Command1_Click(int index) {
   c.resize_plan_box = -1;
   c.resize_table_boxes = -1;
   LayOutOpenSheet(true, true);
+  // The paper's name belongs to the data set.
+  FRM_DXFFILE::ChangeStored();
   SetBusyCursor(0);
 }
 

@@ -185,6 +185,7 @@ void frm_picturedetail::Command1_Click(int index) {
   close();
   guiState().lastInputControl = nullptr;
   LayOutOpenSheet(false, true);
+  FRM_DXFFILE::ChangeStored();
   SetBusyCursor(0);
 }
 

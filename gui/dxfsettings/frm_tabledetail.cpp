@@ -361,6 +361,7 @@ void frm_tabledetail::StoreAndRelayout() {
   put_tbldata();
   put_dxfdata330();
   get_geodata();
+  FRM_DXFFILE::ChangeStored();
   if (FRM_DXFFILE* dialog = FRM_DXFFILE::instance()) dialog->showTableLayout();
 }
 

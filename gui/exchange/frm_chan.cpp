@@ -388,7 +388,7 @@ void frmChan::Delete() {
 }
 
 void frmChan::Done() {
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
   guiState().lastInputControl = nullptr;
   close();
 }

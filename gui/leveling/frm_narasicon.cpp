@@ -998,7 +998,7 @@ void frmnarasicon::StoreConditions(int index) {
       ShowMessage(windowTitle(), QStringLiteral("結果表示項目の保存でｴﾗｰが発生しました。"), MsgIcon::Exclamation);
   }
   SetBusyCursor(0);
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
   if (index == 0) {
     guiState().lastInputControl = nullptr;
     close();
@@ -1021,7 +1021,7 @@ void frmnarasicon::DeleteConditions() {
   Combo1->setCurrentIndex(0);
   ShowMethodPanel(0, 1);
   edited_ = false;
-  if (MDIForm1* window = MDIForm1::instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+  MDIForm1::PutChangeStep();
 }
 
 void frmnarasicon::OpenResults(int mode) {

@@ -460,6 +460,7 @@ void frmresolt::Command3_Click(int index) {
           ShowMessage(windowTitle(), QStringLiteral("結果表示項目の保存でｴﾗｰが発生しました。"), MsgIcon::Exclamation);
           break;
         }
+        MDIForm1::PutChangeStep();
         MDIForm1* main = MDIForm1::instance();
         if (!main || !main->MakeVariousList) break;
         int32_t status = 0;

@@ -672,6 +672,10 @@ void MDIForm1::Put_UndoRedo() {
   SetUndoItems();
 }
 
+void MDIForm1::PutChangeStep() {
+  if (MDIForm1* window = instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
+}
+
 void MDIForm1::TakeSnapshot() {
   int32_t old = qx().GETSTATUS();
   if (write_generalinformation) write_generalinformation();
@@ -712,6 +716,7 @@ void MDIForm1::UndoStep(bool redo) {
     // Without a snapshot in the pop file there is nothing to read back.
     if (loaded) ReloadSnapshot(undo_->PopFileName());
     qx().PUTSTATUS(&old);
+    if (loaded) emit snapshotReadBack();
     {
       UndoRecordingOff off(this);
       draw_imageview(0, 0);
@@ -783,6 +788,24 @@ DataSetBackup::DataSetBackup() {
 
 DataSetBackup::~DataSetBackup() {
   if (Kept()) QFile::remove(path_);
+}
+
+bool DataSetBackup::Changed() const {
+  if (!Kept()) return false;
+  int32_t status = qx().GETSTATUS();
+  const QString path = MakeTempFileName();
+  if (path.isEmpty()) return false;
+  int32_t keep = 1;
+  const QByteArray bytes = QFile::encodeName(path);
+  const bool written = qx().WRITEFILEEX(bytes.constData(), &keep) == 0;
+  qx().PUTSTATUS(&status);
+  bool changed = false;
+  if (written) {
+    QFile now(path), kept(path_);
+    changed = !now.open(QIODevice::ReadOnly) || !kept.open(QIODevice::ReadOnly) || now.readAll() != kept.readAll();
+  }
+  QFile::remove(path);
+  return changed;
 }
 
 bool DataSetBackup::Restore() {

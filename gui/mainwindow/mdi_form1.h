@@ -58,6 +58,9 @@ class MDIForm1 : public QMainWindow {
   // The same for a path chosen in the sample dialog, with its read-only box.
   void OpenDataFile(QString path, bool readOnlyTicked);
   void Put_UndoRedo();
+  // A change that a dialog has stored without a redraw of the plan view:
+  // one undo step of the main window, while recording is on.
+  static void PutChangeStep();
   // The undo and redo items as a snapshot about to be taken leaves them,
   // shown with the redraw that comes before it; Put_UndoRedo then sets them
   // from the store (as they were, where it takes none).
@@ -248,6 +251,9 @@ class MDIForm1 : public QMainWindow {
   // kept of the previous data set (the crossing-point query, the export
   // choices) starts anew.
   void newDataSet();
+  // An undo or redo has read a snapshot back: the data set is another one
+  // now, and what a window kept of it to put back is out of date.
+  void snapshotReadBack();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -370,6 +376,11 @@ class DataSetBackup {
   DataSetBackup& operator=(const DataSetBackup&) = delete;
 
   bool Kept() const { return !path_.isEmpty(); }
+  // True when the data set as it stands now would save other bytes than
+  // the one kept; false when it cannot be written to compare.
+  bool Changed() const;
+  // The status word as it was when the data set was kept.
+  int32_t Status() const { return status_; }
   // The data set as it was kept; false when it could not be read back (the
   // library has said why).
   bool Restore();

@@ -375,6 +375,7 @@ void frmFukusoku::Ok() {
     CannotFixMsg();
     return;
   }
+  MDIForm1::PutChangeStep();
   Leave();
 }
 

@@ -92,6 +92,8 @@ void putDrawingEntry(int32_t i, const DrawingEntry& e) {
   d.labelY(i) = e.labelY;
   d.tableGroup(i) = e.tableGroup;
   d.tableOrder(i) = e.tableOrder;
+  d.storedGroup(i) = e.tableGroup;
+  d.storedOrder(i) = e.tableOrder;
 }
 
 int32_t PUTDXFINFO250(const std::vector<DrawingEntry>& entries) {

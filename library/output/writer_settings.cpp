@@ -7,8 +7,8 @@ bool WriterSettings::allocate(AreaAllocator& alloc) {
   DxfInfo& d = dxfInfo;
   PitchTable& p = pitchTable;
   return alloc.createAll({l.attributeCount}, d.name, d.startStop, d.endStop, d.kind, d.calcMode, d.colour,
-                         d.lineStyle, d.tableGroup, d.tableOrder, d.labelX, d.labelY, d.startLength, d.endLength,
-                         d.labelAngle) &&
+                         d.lineStyle, d.tableGroup, d.tableOrder, d.storedGroup, d.storedOrder, d.labelX, d.labelY,
+                         d.startLength, d.endLength, d.labelAngle) &&
          alloc.createAll({l.maxst}, p.line, p.listForm, p.pointKinds, p.startStation, p.endStation,
                          p.offsetLineCount, p.startRemainder, p.endRemainder, p.pitch) &&
          alloc.createAll({2, l.maxst}, p.offsetLine);
@@ -18,7 +18,7 @@ void WriterSettings::release() {
   DxfInfo& d = dxfInfo;
   PitchTable& p = pitchTable;
   releaseAll(d.name, d.startStop, d.endStop, d.kind, d.calcMode, d.colour, d.lineStyle, d.tableGroup, d.tableOrder,
-             d.labelX, d.labelY, d.startLength, d.endLength, d.labelAngle, p.line, p.offsetLine, p.listForm,
+             d.storedGroup, d.storedOrder, d.labelX, d.labelY, d.startLength, d.endLength, d.labelAngle, p.line, p.offsetLine, p.listForm,
              p.pointKinds, p.startStation, p.endStation, p.offsetLineCount, p.startRemainder, p.endRemainder,
              p.pitch);
   d.count = 0;

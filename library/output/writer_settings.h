@@ -26,6 +26,10 @@ struct DxfInfo {
   FArray<int32_t> colour;            // RGB word, red in the low byte
   FArray<int32_t> lineStyle;         // line type times visibility
   FArray<int32_t> tableGroup, tableOrder;  // coordinate table of the current block
+  // The table pair as it was stored or read: what the data file keeps. The
+  // pair above is renewed from the current block's output ranges by every
+  // refresh, so that a save written from it would depend on what was asked.
+  FArray<int32_t> storedGroup, storedOrder;
   FArray<double> labelX, labelY;     // name label position, 1e30 when not placed
   FArray<double> startLength, endLength, labelAngle;  // computed by CALCLINECATEGORY
 };

@@ -376,7 +376,8 @@ class TestBlockSelect : public QObject {
   }
 
   // The marks: a click turns "閉じる" into "確定", which sets bit 0 of the
-  // block whose box was cleared; "閉じる" alone writes the list back once.
+  // block whose box was cleared, as one undo step; "閉じる" alone leaves
+  // the data set as it was, with nothing to save.
   void outputMarks() {
     Session s(QStringLiteral("bridge_blocks.qxa"));
     const int before = s.snapshots();
@@ -391,17 +392,27 @@ class TestBlockSelect : public QObject {
     Blocks blocks = readBlocks();
     QCOMPARE(blocks.records[1].flag2, 1);
     for (int i : {0, 2, 3}) QCOMPARE(blocks.records[static_cast<size_t>(i)].flag2, 0);
-    QCOMPARE(s.snapshots(), before);
-    // "閉じる" without a click: the list written back as it stands.
+    QCOMPARE(s.snapshots(), before + 1);
+    // "閉じる" without a click: nothing stored, nothing to save.
     int32_t unchanged = 0;
     qx().PUTSTATUS(&unchanged);
     form = s.open("mnuUtidasi");
     QCOMPARE(form->vaSpread1->checked(1, 2), false);
     QTest::keyClick(form, Qt::Key_Escape);
     QVERIFY(!s.current());
-    QCOMPARE(qx().GETSTATUS(), 1);
+    QCOMPARE(qx().GETSTATUS(), 0);
     QCOMPARE(readBlocks().records[1].flag2, 1);
-    QCOMPARE(s.snapshots(), before);
+    QCOMPARE(s.snapshots(), before + 1);
+    // A mark clicked twice is no change.
+    form = s.open("mnuUtidasi");
+    clickMark(form, 2);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickMark(form, 2);
+    QVERIFY(!form->vaSpread1->checked(1, 2));
+    QCOMPARE(form->Command1[7]->text(), QStringLiteral("確定"));
+    form->Command1[7]->click();
+    QCOMPARE(qx().GETSTATUS(), 0);
+    QCOMPARE(s.snapshots(), before + 1);
   }
 
   // A line x line block is grey and opens nothing for a haunch; the output

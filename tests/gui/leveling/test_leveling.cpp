@@ -44,11 +44,13 @@
 #include "leveling/frm_narasicon.h"
 #include "leveling/frm_resolt.h"
 #include "leveling/leveling_conditions.h"
+#include "leveling_input.h"
 #include "mainwindow/mdi_form1.h"
 #include "results/frm_new_text_edit.h"
 #include "results/result_requests.h"
 
 using namespace qxgui;
+using namespace levelingtest;
 
 namespace {
 
@@ -166,28 +168,6 @@ struct Session : qxtest::DefinitionSession {
     return chosen(select);
   }
 };
-
-// Axis (CL, P20) -> (CL, P28); range LL-RR, P20-P28 with its minimum.
-void typeAxisAndRange(frmnarasicon* form, const QString& minimum = QStringLiteral("0.05")) {
-  qxtest::typeInto(form->Text5[1], QStringLiteral("CL"));
-  qxtest::typeInto(form->Text6[1], QStringLiteral("P20"));
-  qxtest::typeInto(form->Text5[2], QStringLiteral("CL"));
-  qxtest::typeInto(form->Text6[2], QStringLiteral("P28"));
-  const char* cells[5] = {"LL", "RR", "P20", "P28", nullptr};
-  for (int c = 1; c <= 4; ++c) form->vaSpread1->pasteText(c, 1, QString::fromLatin1(cells[c - 1]));
-  form->vaSpread1->pasteText(5, 1, minimum);
-}
-
-// Method 3点入力 with the points of the tests.
-void typeThreePoints(frmnarasicon* form) {
-  form->Combo1->setCurrentIndex(4);
-  const char* points[3][3] = {{"G1", "P20", "0.10"}, {"G2", "P20", "0.10"}, {"CL", "P28", "0.12"}};
-  for (int i = 1; i <= 3; ++i) {
-    qxtest::typeInto(form->Text30[i], QString::fromLatin1(points[i - 1][0]));
-    qxtest::typeInto(form->Text31[i], QString::fromLatin1(points[i - 1][1]));
-    qxtest::typeInto(form->Text32[i], QString::fromLatin1(points[i - 1][2]));
-  }
-}
 
 // The three points of the tests stored, and the dialog open again on them.
 frmnarasicon* openStored(Session& s) {

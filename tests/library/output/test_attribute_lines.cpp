@@ -11,6 +11,7 @@
 #include "output/drawing_settings.h"
 #include "output/writer_settings.h"
 #include "store/data_areas.h"
+#include "store/drawing_table_items.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
 
@@ -101,6 +102,32 @@ TEST_F(AttributeLines, WriteReadWriteIsByteIdentical) {
   EXPECT_EQ(lines[0].substr(20, 13), " 11        FF");
   EXPECT_EQ(lines[1].substr(20, 13), " 02    FF0000");
   ASSERT_EQ(READFILE(temp("saved.qxa").c_str()), 0);
+  EXPECT_EQ(qxtest::fileBytes((written(), temp("saved.qxa"))), first);
+}
+
+// The table pair a GET hands out is renewed from the current block's output
+// ranges (without any, group 1 and order 0 for every entry); the saved file
+// keeps the pair as it was read, however often the data set is asked, so a
+// data set read back from its undo snapshot saves as it was.
+TEST_F(AttributeLines, TablePairsAreSavedAsReadAfterEveryRefresh) {
+  readWith({"%ATRIMAIN C1   C2    11  000000FF 2100.5          -20.5              0    0",
+            "%ATRIC1   MAIN       22  00FF0000-31.E+30         1.E+30             2    3", "%END"});
+  const std::string first = qxtest::fileBytes((written(), temp("saved.qxa")));
+  const std::vector<std::string> lines = withTag(written(), "%ATRI");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 10), "    0    0");
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 10), "    2    3");
+  const std::vector<qx::DrawingEntry> entries = qx::GETDXFINFO250();
+  ASSERT_EQ(entries.size(), 2u);
+  for (const qx::DrawingEntry& e : entries) {
+    EXPECT_EQ(e.tableGroup, 1);
+    EXPECT_EQ(e.tableOrder, 0);
+  }
+  std::vector<double> tableX, tableY;
+  qx::GETDXFLAYOUT(tableX, tableY);
+  EXPECT_EQ(qxtest::fileBytes((written(), temp("saved.qxa"))), first);
+  ASSERT_EQ(READFILE(temp("saved.qxa").c_str()), 0);
+  qx::GETDXFINFO250();
   EXPECT_EQ(qxtest::fileBytes((written(), temp("saved.qxa"))), first);
 }
 
