@@ -275,16 +275,27 @@ void MDIForm1::PlaceWindow() {
   }
   resize(static_cast<int>(width / tx), static_cast<int>(height / ty));
   move(area.left() + static_cast<int>(left / tx), area.top() + static_cast<int>(top / ty));
+  // The rectangle as SaveWindowRect takes it while the window stays here.
+  placedRect_ = PixelRect(this->width(), this->height(), static_cast<int>(left / tx), static_cast<int>(top / ty));
+}
+
+WindowRect MDIForm1::PixelRect(int width, int height, int left, int top) const {
+  const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
+  return {CInt(RoundHalfEven(width * tx)), CInt(RoundHalfEven(height * ty)), CInt(RoundHalfEven(left * tx)),
+          CInt(RoundHalfEven(top * ty))};
 }
 
 void MDIForm1::SaveWindowRect() {
-  const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
   const QRect frame = frameGeometry();
   const QRect area = screen() ? screen()->geometry() : QRect();
-  settings_.MainWindowRect = {CInt(RoundHalfEven(width() * tx)), CInt(RoundHalfEven(height() * ty)),
-                              CInt(RoundHalfEven((frame.left() - area.left()) * tx)),
-                              CInt(RoundHalfEven((frame.top() - area.top()) * ty))};
+  settings_.MainWindowRect = PixelRect(width(), height(), frame.left() - area.left(), frame.top() - area.top());
+  // A side the user has not changed since the load placed the window keeps
+  // its stored value: the placement's whole pixels (or its default place)
+  // are no change of this run.
+  if (placedRect_) KeepPlacedSides(settings_, *placedRect_);
 }
+
+void MDIForm1::NoteResultSettingsGiven() { pageRowsGiven_ = TxtEditorPageRows ? TxtEditorPageRows() : -1; }
 
 void MDIForm1::SetCaption() {
   QString name = dataFileName_;
@@ -346,6 +357,10 @@ int32_t MDIForm1::RestartLibrary() {
     return -1;
   }
   get_inifile(settings_, this);
+  // The result window takes the settings as they are now, as it did at the
+  // load: it gives them back when it closes.
+  if (mfrmResult_ParameterSet) mfrmResult_ParameterSet();
+  NoteResultSettingsGiven();
   ClearImageViewLabels();
   ResetViewState();
   RestartImageView();
@@ -475,8 +490,12 @@ bool MDIForm1::Unload() {
     undo_.reset();
     if (libraryRunning_) qx().TERMDLL();
     libraryRunning_ = false;
-    put_inifile(settings_, treeViewMode_,
-                TxtEditorPageRows ? QString::number(TxtEditorPageRows()) : settings_.pageRowsText, this);
+    QString pageRows = settings_.pageRowsText;
+    if (TxtEditorPageRows) {
+      const int32_t rows = TxtEditorPageRows();
+      pageRows = TakePageRows(settings_, rows, rows == pageRowsGiven_);
+    }
+    put_inifile(settings_, treeViewMode_, pageRows, this);
     unloaded_ = true;
     return true;
   } catch (...) {
