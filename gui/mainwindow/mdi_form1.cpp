@@ -80,6 +80,16 @@ constexpr int kRecentItems = 10;
 // as it closes needs one more. A bound against a form that shows itself
 // again whenever it closes.
 constexpr int kCloseRounds = 16;
+// Bytes of the work files that a start of the library writes at the most
+// (the listing of the empty data set, a few kilobytes, with room to spare):
+// a private temporary folder that cannot take them would fail the start.
+constexpr qint64 kStartWorkFileBytes = 64 * 1024;
+const QString kWorkFilesFull =
+    QStringLiteral("ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
+                   "ディスクに空きを作ってから、もう一度実行して下さい。");
+const QString kLibraryNotStarted =
+    QStringLiteral("計算ライブラリを起動できないため、QUIMBLEXを終了します。"
+                   "ディスクに空きがないか、作業ファイルを書き込めない可能性があります。");
 // The window's size at design, in twips: the smallest size of the default placement.
 constexpr double kDesignWidthTwips = 9600;
 constexpr double kDesignHeightTwips = 7200;
@@ -239,8 +249,12 @@ bool MDIForm1::StartLibrary(LimitRecord& record) {
                 MsgIcon::Critical);
     return false;
   }
-  // -1 and any other refusal: the library has said why where it can.
-  if (result != 0) return false;
+  // -1 and any other refusal: the library has said why where it can; the
+  // program cannot go on without it.
+  if (result != 0) {
+    ShowMessage(ProgramTitle(), kLibraryNotStarted, MsgIcon::Critical);
+    return false;
+  }
   libraryRunning_ = true;
   // The start has dropped the DXF values the library had.
   SendDxfInitData(settings_.dxf);
@@ -343,6 +357,14 @@ void MDIForm1::ResetViewState() {
 }
 
 int32_t MDIForm1::RestartLibrary() {
+  // The library gives up the data set before it starts afresh: where its
+  // work files cannot be written (a full disk) it would not start again, and
+  // the data set would be lost with the program. The data set stays, and the
+  // user can make room and try again.
+  if (!PrivateTempFolderTakes(kStartWorkFileBytes)) {
+    ShowMessage(ProgramTitle(), kWorkFilesFull, MsgIcon::Exclamation);
+    return 1;
+  }
   // A form that refuses to close (its user kept unconfirmed edits) keeps the
   // data set as it is.
   if (!CloseChildForms()) return 1;

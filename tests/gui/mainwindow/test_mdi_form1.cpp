@@ -279,6 +279,72 @@ class TestMainWindow : public QObject {
     }
   }
 
+  // On a full disk an open or a new data set is refused before the data set
+  // that is open is given up: one box says why, the data set with its
+  // unsaved change, its name and its undo stay, and the program goes on; once
+  // there is room the same command opens the file. In both programs.
+  void aFullDiskKeepsTheOpenDataSet() {
+    const QString full = QStringLiteral(
+        "ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
+        "ディスクに空きを作ってから、もう一度実行して下さい。");
+    for (const bool bridgeLength : {false, true}) {
+      for (const bool open : {true, false}) {
+        const QString what = QStringLiteral("%1, %2").arg(bridgeLength ? QStringLiteral("bridge-length program")
+                                                                          : QStringLiteral("alignment program"),
+                                                             open ? QStringLiteral("開く") : QStringLiteral("新規作成"));
+        ProgramMode2 mode(bridgeLength);
+        Session s;
+        QVERIFY(s.window->Load());
+        const QString source = bridgeLength ? QStringLiteral(QX_TEST_DATA "/bridge_length_road.qxa") : samplePath();
+        const QString kept = s.copyOfSample(QStringLiteral("kept.QXA"), source);
+        s.window->DataFileOpen(kept);
+        putControlTitle("UNSAVED");
+        s.window->Put_UndoRedo();
+        const QStringList names = lineNames();
+        QVERIFY2(!names.isEmpty(), qPrintable(what));
+        s.chosenPath = s.copyOfSample(QStringLiteral("other.QXA"), source);
+        s.boxes.answers = {MsgAnswer::Yes};  // the unsaved data given up
+        {
+          qxtest::FullDisk disk(40);
+          if (open)
+            s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+          else
+            s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+        }
+        QVERIFY2(!s.window->programEnded(), qPrintable(what));
+        QCOMPARE(s.boxes.texts(), (QStringList{QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"), full}));
+        QCOMPARE(s.boxes.shown.back().icon, MsgIcon::Exclamation);
+        QCOMPARE(s.window->DataFileName(), kept);
+        QCOMPARE(controlTitle(), QStringLiteral("UNSAVED"));
+        QCOMPARE(lineNames(), names);
+        QVERIFY(qx().GETSTATUS() != 0);
+        QVERIFY2(s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled(), qPrintable(what));
+        s.boxes.clear();
+        s.boxes.answers = {MsgAnswer::Yes};
+        s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+        QCOMPARE(s.window->DataFileName(), s.chosenPath);
+        QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。")});
+      }
+    }
+  }
+
+  // A library that cannot start for want of its work files ends the
+  // program, and the program says so; nothing is written on the way out.
+  void aLibraryThatCannotStartEndsTheProgramSayingSo() {
+    Session s;
+    {
+      qxtest::FullDisk disk(40);
+      QVERIFY(!s.window->Load());
+    }
+    QVERIFY(s.window->programEnded());
+    QVERIFY(!s.boxes.shown.empty());
+    QCOMPARE(s.boxes.shown.back().text,
+             QStringLiteral("計算ライブラリを起動できないため、QUIMBLEXを終了します。"
+                            "ディスクに空きがないか、作業ファイルを書き込めない可能性があります。"));
+    QCOMPARE(s.boxes.shown.back().icon, MsgIcon::Critical);
+    QVERIFY(AppSettings().keys(kSectionMdiForm).isEmpty());
+  }
+
   void aLibraryStillStartedEndsTheProgram() {
     Session s;
     qxgui::LimitRecord limits;
