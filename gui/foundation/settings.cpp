@@ -592,7 +592,7 @@ void AppSettings::writeBack(const QString& section, const QString& key, const QS
                             const SettingAsRead& asRead, bool overUnreadable) {
   if (value != asRead.held)
     change(overUnreadable ? SettingChange::Kind::SetOverUnreadable : SettingChange::Kind::Set, section, key, value);
-  else if (asRead.faithful)
+  else if (asRead.faithful && !(asRead.present && asRead.leftAsStored))
     change(SettingChange::Kind::SetIfStill, section, key, value, asRead);
 }
 

@@ -54,6 +54,11 @@ struct SettingAsRead {
   // a default for a value it could not read, or held less than the value
   // (a box that cuts a long text).
   bool faithful = true;
+  // An unchanged value that the file holds stays in the file's words: held
+  // only spells it in the program's own form (12.345679 for 12.3456789,
+  // "Yes" for "yes"). For a program whose user sees none of the values; a
+  // dialog that shows them and writes them on its confirmation leaves it false.
+  bool leftAsStored = false;
 };
 
 // A change that a store has made and not yet written to its file. The
@@ -102,9 +107,10 @@ class AppSettings {
   // the user's: it is written (over the key's unreadable lines when
   // overUnreadable). A value the user did not change goes back, in the
   // program's own form, only while the file still holds what was read (or
-  // still has no line of the key at all) and the held value stood for it:
-  // what another program wrote meanwhile stays, and a value the program
-  // could not read or hold whole is left as it stands.
+  // still has no line of the key at all), the held value stood for it and
+  // the stored value is not to be left as it stands (leftAsStored): what
+  // another program wrote meanwhile stays, and a value the program could
+  // not read or hold whole is left as it stands.
   void writeBack(const QString& section, const QString& key, const QString& value, const SettingAsRead& asRead,
                  bool overUnreadable = false);
   bool contains(const QString& section, const QString& key) const;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,27 @@ QString PrivateTempFolder() {
   if (!S_ISDIR(info.st_mode) || info.st_uid != uid) return {};
   if ((info.st_mode & 077) != 0 && chmod(path.constData(), 0700) != 0) return {};
   return folder + QLatin1Char('/');
+}
+
+bool PrivateTempFolderTakes(qint64 bytes) {
+  const QString folder = PrivateTempFolder();
+  if (folder.isEmpty()) return false;
+  QByteArray path = QFile::encodeName(folder + QStringLiteral("qxwXXXXXX.TMP"));
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0) return false;
+  const QByteArray block(4096, ' ');
+  bool written = true;
+  for (qint64 done = 0; written && done < bytes;) {
+    const ssize_t n = ::write(fd, block.constData(), static_cast<size_t>(std::min<qint64>(block.size(), bytes - done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) written = false;
+    else done += n;
+  }
+  // A full disk may fail only the flush.
+  written = fsync(fd) == 0 && written;
+  written = ::close(fd) == 0 && written;
+  unlink(path.constData());
+  return written;
 }
 
 int OpenForAppend(const QString& path) {

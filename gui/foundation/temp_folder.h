@@ -10,6 +10,11 @@ namespace qxgui {
 // text when it cannot be created or is not a folder of this user alone.
 QString PrivateTempFolder();
 
+// True when a file of the given size can be written into the folder and
+// flushed to the disk; the file goes again at once. False on a full disk,
+// or when the folder cannot be had.
+bool PrivateTempFolderTakes(qint64 bytes);
+
 // Opens a fixed-name file of the folder for appending (created with mode
 // 0600 when missing) without following a symbolic link; -1 on failure.
 int OpenForAppend(const QString& path);

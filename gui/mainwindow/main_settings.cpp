@@ -180,7 +180,6 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
     for (const TxtKey& entry : kTxtKeys)
       readKey(kSectionTxtEditor, QLatin1String(entry.key), QLatin1String(entry.defaultText),
               [&settings, &entry](const QString& text) { HoldTxtValue(settings, entry, text); });
-    if (settings.result.TextFontSize <= 0) settings.result.TextFontSize = 100;
 
     const auto readRect = [&readKey](const QString& section, WindowRect& rect) {
       for (int i = 0; i < 4; ++i)
@@ -192,12 +191,35 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
             [&settings](const QString& text) { settings.treeMode = CInt(Val(text)); });
     readRect(kSectionTreeview, settings.TreeViewRect);
 
-    for (const WrittenSetting& held : WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText))
-      settings.keysAsRead[SettingsKeyName(held.section, held.key)].held = held.text;
+    // A value the program holds otherwise than its text gives is corrected
+    // (a font size not above 0 held as 100): the exit writes it back. Any
+    // other value that this run leaves unchanged stays in the file's words.
+    const QList<WrittenSetting> asStored = WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText);
+    if (settings.result.TextFontSize <= 0) settings.result.TextFontSize = 100;
+    const QList<WrittenSetting> held = WrittenKeyTexts(settings, settings.treeMode, settings.pageRowsText);
+    for (qsizetype i = 0; i < held.size(); ++i) {
+      SettingAsRead& read = settings.keysAsRead[SettingsKeyName(held[i].section, held[i].key)];
+      read.held = held[i].text;
+      read.leftAsStored = held[i].text == asStored[i].text;
+    }
   } catch (...) {
     report();
   }
   return 0;
+}
+
+void KeepPlacedSides(MainSettings& settings, const WindowRect& placed) {
+  for (int i = 0; i < 4; ++i) {
+    const int32_t side = settings.MainWindowRect.*kRectFields[i];
+    if (side == placed.*kRectFields[i])
+      settings.keysAsRead[SettingsKeyName(kSectionMdiForm, QLatin1String(kRectKeys[i]))].held = PlainText(side);
+  }
+}
+
+QString TakePageRows(MainSettings& settings, int32_t rows, bool unchanged) {
+  const QString text = QString::number(rows);
+  if (unchanged) settings.keysAsRead[SettingsKeyName(kSectionTxtEditor, QStringLiteral("PageRows"))].held = text;
+  return text;
 }
 
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form) {

@@ -62,6 +62,17 @@ QString SettingsKeyName(const QString& section, const QString& key);
 // number too large for its field) is reported with the form, once; its key
 // takes its default and the reading goes on with the next. Returns 0.
 int32_t get_inifile(MainSettings& settings, const QWidget* form);
+// A side of the main window's rectangle (MainWindowRect) that is still as
+// the load placed the window (its default place, or a stored size in its
+// whole pixels) is no change of this run: its key keeps what the file holds,
+// and a key the file lacks gets the side as it is.
+void KeepPlacedSides(MainSettings& settings, const WindowRect& placed);
+
+// The text of "PageRows" for the result window's rows per page at the
+// exit. Rows unchanged since the window took the settings read follow from
+// them and are no change of this run: the file keeps its "PageRows".
+QString TakePageRows(MainSettings& settings, int32_t rows, bool unchanged);
+
 // Writes back "TxtEditor" (PageRows as given: the result window's rows per
 // page), "MDIForm" and "Treeview" (its numbers with a leading blank unless
 // negative: " 1"); "DXF" is never written. Each key goes through

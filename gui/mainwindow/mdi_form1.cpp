@@ -80,6 +80,16 @@ constexpr int kRecentItems = 10;
 // as it closes needs one more. A bound against a form that shows itself
 // again whenever it closes.
 constexpr int kCloseRounds = 16;
+// Bytes of the work files that a start of the library writes at the most
+// (the listing of the empty data set, a few kilobytes, with room to spare):
+// a private temporary folder that cannot take them would fail the start.
+constexpr qint64 kStartWorkFileBytes = 64 * 1024;
+const QString kWorkFilesFull =
+    QStringLiteral("ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
+                   "ディスクに空きを作ってから、もう一度実行して下さい。");
+const QString kLibraryNotStarted =
+    QStringLiteral("計算ライブラリを起動できないため、QUIMBLEXを終了します。"
+                   "ディスクに空きがないか、作業ファイルを書き込めない可能性があります。");
 // The window's size at design, in twips: the smallest size of the default placement.
 constexpr double kDesignWidthTwips = 9600;
 constexpr double kDesignHeightTwips = 7200;
@@ -239,8 +249,12 @@ bool MDIForm1::StartLibrary(LimitRecord& record) {
                 MsgIcon::Critical);
     return false;
   }
-  // -1 and any other refusal: the library has said why where it can.
-  if (result != 0) return false;
+  // -1 and any other refusal: the library has said why where it can; the
+  // program cannot go on without it.
+  if (result != 0) {
+    ShowMessage(ProgramTitle(), kLibraryNotStarted, MsgIcon::Critical);
+    return false;
+  }
   libraryRunning_ = true;
   // The start has dropped the DXF values the library had.
   SendDxfInitData(settings_.dxf);
@@ -275,16 +289,27 @@ void MDIForm1::PlaceWindow() {
   }
   resize(static_cast<int>(width / tx), static_cast<int>(height / ty));
   move(area.left() + static_cast<int>(left / tx), area.top() + static_cast<int>(top / ty));
+  // The rectangle as SaveWindowRect takes it while the window stays here.
+  placedRect_ = PixelRect(this->width(), this->height(), static_cast<int>(left / tx), static_cast<int>(top / ty));
+}
+
+WindowRect MDIForm1::PixelRect(int width, int height, int left, int top) const {
+  const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
+  return {CInt(RoundHalfEven(width * tx)), CInt(RoundHalfEven(height * ty)), CInt(RoundHalfEven(left * tx)),
+          CInt(RoundHalfEven(top * ty))};
 }
 
 void MDIForm1::SaveWindowRect() {
-  const double tx = TwipsPerPixelX(this), ty = TwipsPerPixelY(this);
   const QRect frame = frameGeometry();
   const QRect area = screen() ? screen()->geometry() : QRect();
-  settings_.MainWindowRect = {CInt(RoundHalfEven(width() * tx)), CInt(RoundHalfEven(height() * ty)),
-                              CInt(RoundHalfEven((frame.left() - area.left()) * tx)),
-                              CInt(RoundHalfEven((frame.top() - area.top()) * ty))};
+  settings_.MainWindowRect = PixelRect(width(), height(), frame.left() - area.left(), frame.top() - area.top());
+  // A side the user has not changed since the load placed the window keeps
+  // its stored value: the placement's whole pixels (or its default place)
+  // are no change of this run.
+  if (placedRect_) KeepPlacedSides(settings_, *placedRect_);
 }
+
+void MDIForm1::NoteResultSettingsGiven() { pageRowsGiven_ = TxtEditorPageRows ? TxtEditorPageRows() : -1; }
 
 void MDIForm1::SetCaption() {
   QString name = dataFileName_;
@@ -332,6 +357,14 @@ void MDIForm1::ResetViewState() {
 }
 
 int32_t MDIForm1::RestartLibrary() {
+  // The library gives up the data set before it starts afresh: where its
+  // work files cannot be written (a full disk) it would not start again, and
+  // the data set would be lost with the program. The data set stays, and the
+  // user can make room and try again.
+  if (!PrivateTempFolderTakes(kStartWorkFileBytes)) {
+    ShowMessage(ProgramTitle(), kWorkFilesFull, MsgIcon::Exclamation);
+    return 1;
+  }
   // A form that refuses to close (its user kept unconfirmed edits) keeps the
   // data set as it is.
   if (!CloseChildForms()) return 1;
@@ -346,6 +379,10 @@ int32_t MDIForm1::RestartLibrary() {
     return -1;
   }
   get_inifile(settings_, this);
+  // The result window takes the settings as they are now, as it did at the
+  // load: it gives them back when it closes.
+  if (mfrmResult_ParameterSet) mfrmResult_ParameterSet();
+  NoteResultSettingsGiven();
   ClearImageViewLabels();
   ResetViewState();
   RestartImageView();
@@ -475,8 +512,12 @@ bool MDIForm1::Unload() {
     undo_.reset();
     if (libraryRunning_) qx().TERMDLL();
     libraryRunning_ = false;
-    put_inifile(settings_, treeViewMode_,
-                TxtEditorPageRows ? QString::number(TxtEditorPageRows()) : settings_.pageRowsText, this);
+    QString pageRows = settings_.pageRowsText;
+    if (TxtEditorPageRows) {
+      const int32_t rows = TxtEditorPageRows();
+      pageRows = TakePageRows(settings_, rows, rows == pageRowsGiven_);
+    }
+    put_inifile(settings_, treeViewMode_, pageRows, this);
     unloaded_ = true;
     return true;
   } catch (...) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "foundation/file_dialog.h"
 #include "foundation/limits.h"
@@ -186,6 +187,10 @@ class MDIForm1 : public QMainWindow {
   std::function<void()> BuildBlockNodes;
   // The result window's rows per page, written back as "PageRows".
   std::function<int32_t()> TxtEditorPageRows;
+  // The result window given the settings the main window keeps
+  // (ResultSettings): at its load, and after every restart of the library
+  // has read them again.
+  std::function<void()> mfrmResult_ParameterSet;
   // The result window's lists, filled by the result window: a list kind
   // recorded with its text (status 0, or below 0 when it cannot be made),
   // and the window shown with the recorded list made.
@@ -275,7 +280,11 @@ class MDIForm1 : public QMainWindow {
   QMenu* addMenu(QMenu* parent, const QString& name, const QString& caption);
   void PlaceWindow();
   void SaveWindowRect();
+  // A rectangle given in pixels, in twips as the settings hold it.
+  WindowRect PixelRect(int width, int height, int left, int top) const;
   void SetCaption();
+  // The result window's rows per page as it has just taken the settings read.
+  void NoteResultSettingsGiven();
   void ResetViewState();
   bool StartLibrary(LimitRecord& record);
   // 0 when the library runs again with an empty data set, 1 when a form
@@ -345,6 +354,10 @@ class MDIForm1 : public QMainWindow {
   bool ended_ = false;
   bool unloaded_ = false;
   bool shownOnce_ = false;
+  // The window's rectangle as PlaceWindow placed it.
+  std::optional<WindowRect> placedRect_;
+  // The result window's rows per page as the settings read gave them.
+  int32_t pageRowsGiven_ = -1;
 };
 
 // Switches the undo snapshots off for its lifetime and restores the flag as

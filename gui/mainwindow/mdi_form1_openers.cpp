@@ -108,6 +108,7 @@ void MDIForm1::CreateLoadedWindows() {
   if (createResultWindow_ && !resultWindow_) {
     resultWindow_ = createResultWindow_(this);
     if (resultWindow_) resultWindow_->hide();
+    NoteResultSettingsGiven();
   }
   if (createPatternChooser_ && !patternChooser_) {
     patternChooser_ = createPatternChooser_(this);

@@ -30,13 +30,16 @@ constexpr double kScrollSteps = 65535;
 constexpr double kLastScrollStep = 32767;
 
 // WRITEFILELIP with the view's frame, extent and pitch; the frame comes back
-// when the writer places it (frame mode 0).
+// when the writer places it (frame mode 0). A plot file that could not be
+// written (a full disk) is not read: it goes at once, as a read one does.
 int32_t WriteLip(PlanViewState& s) {
   QByteArray path = QFile::encodeName(s.LipFilePath.trimmed());
   path.append('\0');
   int32_t switches = s.LipFrameMode | kStationPoints;
-  return qx().WRITEFILELIP(path.constData(), &s.AxisSign, &s.FrameX0, &s.FrameY0, &s.FrameAngle, &s.LipXMin,
-                           &s.LipYMin, &s.LipXMax, &s.LipYMax, &s.TwipLength, &switches);
+  const int32_t result = qx().WRITEFILELIP(path.constData(), &s.AxisSign, &s.FrameX0, &s.FrameY0, &s.FrameAngle,
+                                           &s.LipXMin, &s.LipYMin, &s.LipXMax, &s.LipYMax, &s.TwipLength, &switches);
+  if (result < 0) QFile::remove(s.LipFilePath.trimmed());
+  return result;
 }
 
 void widen(double x, double y, double& xmin, double& ymin, double& xmax, double& ymax) {

@@ -204,6 +204,9 @@ void RegisterResultForms(MDIForm1& window) {
     frmNewTextEdit* result = ResultWindowOf(window);
     return result ? result->PageRows() : 50;
   };
+  window.mfrmResult_ParameterSet = [&window] {
+    if (frmNewTextEdit* result = ResultWindowOf(window)) GiveSettings(window, *result);
+  };
   window.MakeVariousList = [&window](int32_t& status, int32_t kind, const QString& name) {
     window.VariousList = {kind, name};
     status = 0;

@@ -304,14 +304,15 @@ class TestHelpDocument : public QObject {
     else
       QCOMPARE(settingsFile_, QString::fromLocal8Bit(configHome) + configPath.mid(int(qstrlen("$XDG_CONFIG_HOME"))));
     for (const char* words : {"QX420V と設定エディタ qxregied は同じ設定ファイルを使います。",
-                              "手で書き加えた行、コメント（; で始まる行）、読めない行、プログラムの知らないキーは、"
+                              "手で書き加えた行、コメント（; または # で始まる行）、読めない行、プログラムの知らないキーは、"
                               "どちらのプログラムが設定を保存しても、書いたとおりに残ります。"})
       QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
 
-    // As it says: a file written by hand keeps its comment, its unknown key
-    // and its unreadable line when the program saves a setting.
+    // As it says: a file written by hand keeps its comments of both kinds,
+    // its unknown key and its unreadable line when the program saves a
+    // setting, and reads no key from a comment.
     qxtest::SettingsSandbox settings;
-    const QByteArray byHand = "; written by hand\n[DXF]\nMyOwnKey=7\nno value here\n";
+    const QByteArray byHand = "; written by hand\n[DXF]\n# TxtHeight=9\nMyOwnKey=7\nno value here\n";
     {
       QFile file(AppSettings().fileName());
       QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
@@ -320,12 +321,13 @@ class TestHelpDocument : public QObject {
     }
     {
       AppSettings written;
+      QCOMPARE(written.text(kSectionDxf, QStringLiteral("TxtHeight"), QStringLiteral("none")), QStringLiteral("none"));
       written.setText(kSectionDxf, QStringLiteral("TxtHeight"), QStringLiteral("3.5"));
     }
     QFile file(AppSettings().fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
-    for (const char* line : {"; written by hand\n", "\nMyOwnKey=7\n", "\nno value here\n", "\nTxtHeight=3.5"})
+    for (const char* line : {"; written by hand\n", "\n# TxtHeight=9\n", "\nMyOwnKey=7\n", "\nno value here\n", "\nTxtHeight=3.5"})
       QVERIFY2(saved.contains(line), saved.constData());
   }
 

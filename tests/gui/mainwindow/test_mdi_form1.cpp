@@ -46,6 +46,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
 #include "planview/frm_main_w.h"
+#include "results/result_requests.h"
 #include "tree/frm_treeview.h"
 
 using namespace qxgui;
@@ -276,6 +277,72 @@ class TestMainWindow : public QObject {
       QCOMPARE(s.window->height(), height);
       if (c.used) QCOMPARE(s.window->x(), static_cast<int>(c.left / tx));
     }
+  }
+
+  // On a full disk an open or a new data set is refused before the data set
+  // that is open is given up: one box says why, the data set with its
+  // unsaved change, its name and its undo stay, and the program goes on; once
+  // there is room the same command opens the file. In both programs.
+  void aFullDiskKeepsTheOpenDataSet() {
+    const QString full = QStringLiteral(
+        "ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
+        "ディスクに空きを作ってから、もう一度実行して下さい。");
+    for (const bool bridgeLength : {false, true}) {
+      for (const bool open : {true, false}) {
+        const QString what = QStringLiteral("%1, %2").arg(bridgeLength ? QStringLiteral("bridge-length program")
+                                                                          : QStringLiteral("alignment program"),
+                                                             open ? QStringLiteral("開く") : QStringLiteral("新規作成"));
+        ProgramMode2 mode(bridgeLength);
+        Session s;
+        QVERIFY(s.window->Load());
+        const QString source = bridgeLength ? QStringLiteral(QX_TEST_DATA "/bridge_length_road.qxa") : samplePath();
+        const QString kept = s.copyOfSample(QStringLiteral("kept.QXA"), source);
+        s.window->DataFileOpen(kept);
+        putControlTitle("UNSAVED");
+        s.window->Put_UndoRedo();
+        const QStringList names = lineNames();
+        QVERIFY2(!names.isEmpty(), qPrintable(what));
+        s.chosenPath = s.copyOfSample(QStringLiteral("other.QXA"), source);
+        s.boxes.answers = {MsgAnswer::Yes};  // the unsaved data given up
+        {
+          qxtest::FullDisk disk(40);
+          if (open)
+            s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+          else
+            s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+        }
+        QVERIFY2(!s.window->programEnded(), qPrintable(what));
+        QCOMPARE(s.boxes.texts(), (QStringList{QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"), full}));
+        QCOMPARE(s.boxes.shown.back().icon, MsgIcon::Exclamation);
+        QCOMPARE(s.window->DataFileName(), kept);
+        QCOMPARE(controlTitle(), QStringLiteral("UNSAVED"));
+        QCOMPARE(lineNames(), names);
+        QVERIFY(qx().GETSTATUS() != 0);
+        QVERIFY2(s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled(), qPrintable(what));
+        s.boxes.clear();
+        s.boxes.answers = {MsgAnswer::Yes};
+        s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+        QCOMPARE(s.window->DataFileName(), s.chosenPath);
+        QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。")});
+      }
+    }
+  }
+
+  // A library that cannot start for want of its work files ends the
+  // program, and the program says so; nothing is written on the way out.
+  void aLibraryThatCannotStartEndsTheProgramSayingSo() {
+    Session s;
+    {
+      qxtest::FullDisk disk(40);
+      QVERIFY(!s.window->Load());
+    }
+    QVERIFY(s.window->programEnded());
+    QVERIFY(!s.boxes.shown.empty());
+    QCOMPARE(s.boxes.shown.back().text,
+             QStringLiteral("計算ライブラリを起動できないため、QUIMBLEXを終了します。"
+                            "ディスクに空きがないか、作業ファイルを書き込めない可能性があります。"));
+    QCOMPARE(s.boxes.shown.back().icon, MsgIcon::Critical);
+    QVERIFY(AppSettings().keys(kSectionMdiForm).isEmpty());
   }
 
   void aLibraryStillStartedEndsTheProgram() {
@@ -870,6 +937,108 @@ class TestMainWindow : public QObject {
     QCOMPARE(stored(kSectionTxtEditor, "UseRows"), QStringLiteral("Yes"));
     QCOMPARE(stored(kSectionTxtEditor, "lRows"), QStringLiteral("77"));
     QCOMPARE(stored(kSectionTxtEditor, "TopMargin"), QStringLiteral("20"));  // a key the file lacked is added
+  }
+
+  // A key this run did not change is never written with another value than
+  // the file holds: the window left where the load placed it (by its default
+  // place, or at a stored size of no whole number of pixels, or next to a
+  // size that cannot be read), rows per page that follow from the settings
+  // read, a real or a switch spelled otherwise than the program writes it,
+  // and what another program wrote before a data set was opened or made.
+  void exitWritesNoKeyThisRunLeftAlone() {
+    QWidget probe;
+    const QRect area = QGuiApplication::primaryScreen()->geometry();
+    const double tx = 1440.0 / probe.logicalDpiX(), ty = 1440.0 / probe.logicalDpiY();
+    // A rectangle the placement takes, each side half a pixel off the grid.
+    const auto twips = [](double pixels, double perPixel) {
+      return QString::number(static_cast<int>(pixels) * static_cast<int>(perPixel) + static_cast<int>(perPixel) / 2);
+    };
+    const QString width = twips(area.width() * 0.6, tx), height = twips(area.height() * 0.6, ty),
+                  left = twips(area.width() * 0.1, tx), top = twips(area.height() * 0.1, ty);
+    const QByteArray rect = QStringLiteral("[MDIForm]\nWidth=%1\nHeight=%2\nLeft=%3\nTop=%4\n")
+                                .arg(width, height, left, top)
+                                .toUtf8();
+    const QByteArray unreadableWidth =
+        QStringLiteral("[MDIForm]\nWidth=99999999999\nHeight=%1\nLeft=%2\nTop=%3\n").arg(height, left, top).toUtf8();
+    enum class Step { None, Open, New };
+    using Values = QList<QPair<QString, QString>>;  // "Section/Key" and its value
+    const Values otherWindow = {{QStringLiteral("MDIForm/Width"), QStringLiteral("9015")},
+                                {QStringLiteral("MDIForm/Height"), QStringLiteral("6015")},
+                                {QStringLiteral("MDIForm/Left"), QStringLiteral("1215")},
+                                {QStringLiteral("MDIForm/Top"), QStringLiteral("615")}};
+    const Values rectAsStored = {{QStringLiteral("MDIForm/Width"), width},
+                                 {QStringLiteral("MDIForm/Height"), height},
+                                 {QStringLiteral("MDIForm/Left"), left},
+                                 {QStringLiteral("MDIForm/Top"), top}};
+    const Values atOnceNo = {{QStringLiteral("TxtEditor/AtOnceDisplay"), QStringLiteral("No")}};
+    const struct {
+      const char* name;
+      QByteArray before;  // "<no file>": none
+      size_t boxes;       // at the start
+      Values otherWrites;  // by another program while this one runs
+      Step step;
+      Values after;
+    } cases[] = {
+        {"no file, another copy saves its window", "<no file>", 0, otherWindow, Step::None, otherWindow},
+        {"the same after an open", "<no file>", 0, otherWindow, Step::Open, otherWindow},
+        {"a size of no whole number of pixels", rect, 0, {}, Step::None, rectAsStored},
+        {"the same, another copy saves its window before a new data set", rect, 0, otherWindow, Step::New,
+         otherWindow},
+        {"a width that cannot be read", unreadableWidth, 1, {}, Step::None,
+         {{QStringLiteral("MDIForm/Width"), QStringLiteral("99999999999")},
+          {QStringLiteral("MDIForm/Height"), height},
+          {QStringLiteral("MDIForm/Left"), left},
+          {QStringLiteral("MDIForm/Top"), top}}},
+        {"rows per page that cannot be read", "[TxtEditor]\nPageRows=77\nUseRows=Yes\nlRows=99999999999\n", 1, {},
+         Step::None,
+         {{QStringLiteral("TxtEditor/PageRows"), QStringLiteral("77")},
+          {QStringLiteral("TxtEditor/lRows"), QStringLiteral("99999999999")}}},
+        {"rows per page that are no number", "[TxtEditor]\nPageRows=77\nUseRows=Yes\nlRows=abc\n", 0, {},
+         Step::None,
+         {{QStringLiteral("TxtEditor/PageRows"), QStringLiteral("77")},
+          {QStringLiteral("TxtEditor/lRows"), QStringLiteral("abc")}}},
+        {"a real of more digits than the program holds, a switch in small letters",
+         "[TxtEditor]\nTopMargin=12.3456789\nUseFontSize=yes\n", 0, {}, Step::None,
+         {{QStringLiteral("TxtEditor/TopMargin"), QStringLiteral("12.3456789")},
+          {QStringLiteral("TxtEditor/UseFontSize"), QStringLiteral("yes")}}},
+        {"the result display switched off by another program, then an open", "[TxtEditor]\nAtOnceDisplay=Yes\n", 0,
+         atOnceNo, Step::Open, atOnceNo},
+        {"the same, then a new data set", "[TxtEditor]\nAtOnceDisplay=Yes\n", 0, atOnceNo, Step::New, atOnceNo},
+    };
+    QStringList wrong;
+    for (const auto& c : cases) {
+      Session s;
+      RegisterResultForms(*s.window);
+      const QString path = AppSettings().fileName();
+      if (c.before != "<no file>") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(qxtest::writeFile(path, c.before));
+      }
+      QVERIFY2(s.window->Load(), c.name);
+      QVERIFY(qxtest::showActive(s.window.get()));
+      QVERIFY2(s.boxes.shown.size() == c.boxes, qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+      s.boxes.clear();
+      {
+        AppSettings other;
+        for (const auto& [name, value] : c.otherWrites)
+          other.setText(name.section(QLatin1Char('/'), 0, 0), name.section(QLatin1Char('/'), 1), value);
+        other.sync();
+      }
+      if (c.step == Step::Open) s.window->DataFileOpen(s.copyOfSample());
+      if (c.step == Step::New) s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+      QVERIFY2(s.window->close(), c.name);
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
+      const AppSettings store;
+      for (const auto& [name, value] : c.after) {
+        const QString stored =
+            store.text(name.section(QLatin1Char('/'), 0, 0), name.section(QLatin1Char('/'), 1), QStringLiteral("<none>"));
+        if (stored != value)
+          wrong << QStringLiteral("%1: %2=%3, expected %4").arg(QLatin1String(c.name), name, stored, value);
+      }
+    }
+    // Each on a line of its own: the message of a failure is cut short.
+    for (const QString& line : std::as_const(wrong)) qWarning("%s", qPrintable(line));
+    QVERIFY(wrong.isEmpty());
   }
 
   void editMenuOnATextBox() {
