@@ -258,9 +258,14 @@ bool FRMKYOCHO::Form_Load() {
     TextArg block(brig_name_, kNameBytes);
     available = qx().USEBRIG(block.data()) == 0;
     draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
+    // The library holds the result of the block it calculated last, which
+    // need not be this one: the block is calculated first, so that the
+    // sheet (and a file written from the result after it) shows its own
+    // result, or says that it has none.
+    available = available && qx().CALCCOORDINATE() == 0;
     // Both reads run, as each reports its own failure.
     const bool input = get_peluxdata_tp();
-    const bool result = get_peluxresult_tp();
+    const bool result = available && get_peluxresult_tp();
     available = available && input && result;
   }
   if (!available) {

@@ -7,7 +7,6 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/message_box.h"
-#include "foundation/run_time_error.h"
 
 namespace qxgui {
 namespace {
@@ -54,11 +53,7 @@ int32_t clsVsDxf::OpenMidFile(const QString& fileName) {
 
 int32_t clsVsDxf::CloseMidFile() {
   if (!file_) return 0;
-  try {
-    FlushPending();
-  } catch (const RunTimeError&) {
-    writeFailed_ = true;
-  }
+  FlushPending();
   // The writes are buffered: on a full disk only the flush or the close fails.
   const bool flushed = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   const bool closed = std::fclose(file_) == 0;
@@ -93,13 +88,16 @@ QByteArray clsVsDxf::ZoneLine(const std::vector<QByteArray>& fields) {
   return line;
 }
 
+// A file that could not take a line (a full disk) is not whole: nothing
+// more goes in, and the close reports it. The drawing that feeds the file
+// goes on as if nothing happened, so that the one failure is told once,
+// as the failed save it is.
 void clsVsDxf::WriteLine(const QByteArray& line) {
+  if (writeFailed_) return;
   const QByteArray record = line + "\r\n";
   if (std::fwrite(record.constData(), 1, static_cast<size_t>(record.size()), file_) !=
-      static_cast<size_t>(record.size())) {
+      static_cast<size_t>(record.size()))
     writeFailed_ = true;
-    throw RunTimeError::of(RunTimeError::kPathFileAccess);
-  }
 }
 
 void clsVsDxf::WriteName(const QString& name) { WriteLine(NameBytes(name)); }

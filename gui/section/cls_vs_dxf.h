@@ -38,7 +38,8 @@ class clsVsDxf {
   // Creates or empties the file: 0, or -1 (the writer stays closed).
   int32_t OpenMidFile(const QString& fileName);
   // Writes the pending chain and closes; 0, or -1 when a write, the flush
-  // or the close failed since the open (the file is then not whole).
+  // or the close failed since the open (the file is then not whole). A
+  // failed write raises nothing: the commands after it write nothing.
   int32_t CloseMidFile();
   bool isOpen() const { return file_ != nullptr; }
 

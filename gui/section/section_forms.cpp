@@ -58,8 +58,14 @@ bool SaveSectionDxf(frmNewTextEdit& result, const QString& path) {
   drawing.setMargins(preview.MarginLeft(), preview.MarginTop(), preview.MarginRight(), preview.MarginBottom());
   const QString midFile = view.OpenDrawingTempFile();
   float used = 0;
-  view.print_crip_objVS_SEC(drawing, result.SecViewScale, used);
-  // A drawing file cut short (a full disk) is not turned into the drawing.
+  {
+    // Drawn again for the file only: the data set is as the preview left
+    // it, and no undo step is taken.
+    UndoRecordingOff noStep(window);
+    view.print_crip_objVS_SEC(drawing, result.SecViewScale, used);
+  }
+  // A drawing file cut short (a full disk) is not turned into the drawing:
+  // the save fails with the one box of a file that cannot be written.
   if (!view.CloseDrawingTempFile()) {
     if (!midFile.isEmpty()) QFile::remove(midFile);
     throw RunTimeError::of(RunTimeError::kPathFileAccess);

@@ -38,6 +38,12 @@ constexpr int kRepairWalks = 1000;
 constexpr int kRepairSteps = 1000;
 
 // Item names in the list, 12 bytes.
+// The gradients are listed in percent with six decimals (F11.6): one that
+// rounds to nothing there is listed as 0, without the sign that rounding
+// noise of a level plane would give it ("-0.000000 %").
+constexpr double kGradientLastDigit = 1e-6;
+double listedGradient(double percent) { return std::abs(percent) < kGradientLastDigit / 2 ? 0.0 : percent; }
+
 constexpr const char* kItemNames[kItems] = {"路面高", "仮調整厚", "仮桁面高", "ｷｬﾝﾊﾞ補正厚", "調整厚", "桁面高"};
 enum Item { kRoad, kProvisionalThickness, kProvisionalSurface, kCamberCorrection, kThickness, kSurface };
 
@@ -387,7 +393,7 @@ class LevelingList {
     if (group == 0) {
       if (pa_.specialMethod == 0)
         format("('0',2X,'桁天端面縦断勾配',F11.6,' %',5X,'桁天端面横断勾配',F11.6,' %')",
-               {longitudinal_, transverse_}, 2);
+               {listedGradient(longitudinal_), listedGradient(transverse_)}, 2);
       if (formula == 1)
         format("(' ',2X,'キャンバタイプ    ２次放物線',6X,'２乗の項の係数',F13.9)", {-pa_.camber(8)}, 1);
       if (formula == 2) format("(' ',2X,'キャンバタイプ    円曲線',10X,'半径',8X,F14.4)", {std::abs(pa_.camber(7))}, 1);

@@ -24,6 +24,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -31,6 +32,7 @@
 #include <map>
 
 #include "all_forms.h"
+#include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
 #include "bridgelength/frm_kyocho.h"
 #include "bridgelength/frm_pelux.h"
@@ -65,16 +67,17 @@ struct Session : qxtest::DefinitionSession {
       if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
     settle();
   }
-  // The block selection for a form name, the block "    1" (row 2) and "ブロック選択".
-  void choose(const char* formName) {
+  // The block selection for a form name, a block (row 1: "    1", below the
+  // basic block) clicked and "ブロック選択".
+  void choose(const char* formName, int row = 1) {
     frmBlockSelect* select = frmBlockSelect::ShowFor(window.get(), QString::fromLatin1(formName));
     qxtest::showActive(select);
     QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 2)).center());
     qxtest::clickOn(select->Command1[1]);
   }
-  frmpelux* input() {
-    choose("FRMPELUX");
+  frmpelux* input(int row = 1) {
+    choose("FRMPELUX", row);
     auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
     if (form) qxtest::showActive(form);
     return form;
@@ -120,8 +123,8 @@ void typeConditions(frmpelux* form) {
 }
 
 // The input of the worked case calculated: the sheet shown, the form gone.
-bool calculate(Session& s) {
-  frmpelux* form = s.input();
+bool calculate(Session& s, int row = 1) {
+  frmpelux* form = s.input(row);
   if (!form || !toStepTwo(s, form)) return false;
   typeConditions(form);
   qxtest::clickOn(form->command_next);
@@ -829,6 +832,88 @@ class TestBridgeLength : public QObject {
     form->setLine_Index(2);
     qxtest::clickOn(form->cmdLineSetting);
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ライン名を入力して下さい。")});
+  }
+
+  // The library holds the result of the block it calculated last. The
+  // block "    1" copied as "    2", the copy given the same input and
+  // calculated (40.0000), then "    1" calculated anew with its abutments
+  // at 75 degrees and its length and stations rounded to 0.25 (26.5000):
+  // the sheet of "    2" shows its own result, at once and again, and
+  // QUIMBLEX用ﾌｧｲﾙ作成 after it writes what it shows; the basic block,
+  // without input, has no sheet.
+  void aSheetShowsTheResultOfItsBlock() {
+    Session s;
+    QVERIFY(calculate(s));
+    frmBlockSelect* select = frmBlockSelect::ShowFor(s.window.get(), QStringLiteral("FRMPELUX"));
+    qxtest::showActive(select);
+    QTableWidget* view = select->vaSpread1->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<frmBlockName*>(QApplication::activeModalWidget())) dialog->cmdOK->click();
+    });
+    select->Command1[3]->click();
+    select->close();
+    qxtest::DefinitionSession::settle();
+    QVERIFY(calculate(s, 2));
+
+    // The copy's own result, and the alignment file written from it.
+    const auto sheetOf = [&s](int row) {
+      s.boxes.clear();
+      s.choose("FRMKYOCHO", row);
+      return SheetTemplate().caption(QStringLiteral("Label2(0)"));
+    };
+    QString answer;
+    const FileDialogHandler previous = SetFileDialogHandler([&answer](const FileDialogRequest&, bool&) { return answer; });
+    auto restore = qScopeGuard([previous] { SetFileDialogHandler(previous); });
+    const auto writeAlignmentFile = [&](const QString& name) {
+      answer = s.temp.path() + QLatin1Char('/') + name;
+      s.boxes.clear();
+      s.window->menuItem(QStringLiteral("mnu_writeqxafile"))->trigger();
+      return qxtest::fileBytes(answer + QStringLiteral(".QXA"));
+    };
+    QCOMPARE(sheetOf(2), QStringLiteral("40.0000"));
+    const QByteArray copyFile = writeAlignmentFile(QStringLiteral("copy"));
+    QVERIFY(copyFile.startsWith("CONT "));
+
+    frmpelux* form = s.input();
+    QVERIFY(form);
+    qxtest::clickOn(form->command_next);
+    QCOMPARE(form->wizard_step, 2);
+    form->SSTab_conditions->setTab(0);
+    qxtest::typeInto(form->txtCondition[12], QStringLiteral("75"));
+    qxtest::typeInto(form->txtCondition[15], QStringLiteral("75"));
+    form->SSTab_conditions->setTab(2);
+    form->cboCondition[1]->setEditText(QStringLiteral("0.25"));
+    form->cboCondition[2]->setEditText(QStringLiteral("0.25"));
+    s.boxes.clear();
+    qxtest::clickOn(form->command_next);
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(s.boxes.texts(), QStringList());
+    const QString changed = SheetTemplate().caption(QStringLiteral("Label2(0)"));
+    QCOMPARE(changed, QStringLiteral("26.5000"));
+    QCOMPARE(SheetTemplate().caption(QStringLiteral("Label2(23)")), QStringLiteral("  75- 0- 0.0"));
+    const QByteArray changedFile = writeAlignmentFile(QStringLiteral("changed"));
+    QVERIFY(changedFile != copyFile);
+
+    const struct {
+      int row;
+      const char* length;  // null: no result
+    } sheets[] = {{2, "40.0000"}, {2, "40.0000"}, {0, nullptr}, {2, "40.0000"}};
+    for (const auto& sheet : sheets) {
+      const QString shown = sheetOf(sheet.row);
+      if (!sheet.length) {
+        QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral(
+                                       "このデータは、まだ橋長決定計算をしていません。\r\n"
+                                       "橋長決定の入力画面で[計算開始]ボタンを押して下さい。")});
+        continue;
+      }
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      QCOMPARE(shown, QString::fromLatin1(sheet.length));
+      const QStringList page = textList(pageTexts(*s.preview()));
+      QVERIFY2(onPage(page, QString::fromLatin1(sheet.length)) && !onPage(page, changed), qPrintable(page.join('|')));
+      QCOMPARE(SheetTemplate().caption(QStringLiteral("Label2(23)")), QStringLiteral("  90- 0- 0.0"));
+      QCOMPARE(writeAlignmentFile(QStringLiteral("again")), copyFile);
+    }
   }
 
   void sketchFrameLeavesMissingCornersOut() {

@@ -58,6 +58,12 @@ void ShowList(ResultSession& s, bool preview) {
 
 const QString kErrorBox = QStringLiteral("実行時エラー：75\r\n");
 
+// The section view of the basic block of the section road in the result window.
+void ShowSection(ResultSession& s) {
+  s.openEdited(QStringLiteral("section_road.qxa"), {});
+  s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+}
+
 // The boxes shown but the question whether to replace the old file.
 QStringList Told(const ResultSession& s) {
   QStringList told;
@@ -80,10 +86,7 @@ class TestSavesOnAFullDisk : public QObject {
       const char* file;  // in the folder of the saves; null: the settings file
       // The save, on the full disk.
       std::function<void(ResultSession&, const QString&)> save;
-      QString box;  // a text of the last box shown
-      // The boxes before it: the section is drawn again for the drawing
-      // file, and the plot file of the library fails first.
-      QStringList earlier = {};
+      QString box;  // a text of the one box shown
     };
     const auto exitSettings = [](ResultSession&, const QString&) {
       MainSettings settings;
@@ -128,13 +131,10 @@ class TestSavesOnAFullDisk : public QObject {
            s.window->menuItem(QStringLiteral("mnuprint_imv"))->trigger();
          },
          "plan.pdf", [](ResultSession& s, const QString& path) { SaveAs(s, path); }, kErrorBox},
-        {"section view as DXF",
-         [](ResultSession& s) {
-           s.openEdited(QStringLiteral("section_road.qxa"), {});
-           s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
-         },
-         "section.dxf", [](ResultSession& s, const QString& path) { SaveAs(s, path); }, kErrorBox,
-         {QStringLiteral("断面ﾋﾞｭｰ作成に失敗しました。"), QStringLiteral("ファイルに書き込めません。")}},
+        {"section view as DXF", ShowSection, "section.dxf",
+         [](ResultSession& s, const QString& path) { SaveAs(s, path); }, kErrorBox},
+        {"section view as PDF", ShowSection, "section.pdf",
+         [](ResultSession& s, const QString& path) { SaveAs(s, path); }, kErrorBox},
     };
     for (const Case& c : cases) {
       ResultSession s;
@@ -155,10 +155,10 @@ class TestSavesOnAFullDisk : public QObject {
       }
       QVERIFY2(qxtest::fileBytes(path) == old, c.what);
       QVERIFY2(QDir(QFileInfo(path).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden) == before, c.what);
-      QStringList shown = Told(s);
-      const QString last = shown.isEmpty() ? QString() : shown.takeLast();
-      QVERIFY2(last.contains(c.box) && shown == c.earlier,
-               qPrintable(QLatin1String(c.what) + QLatin1Char(':') + Told(s).join(QLatin1Char('|'))));
+      // One box says that the save failed.
+      const QStringList shown = Told(s);
+      QVERIFY2(shown.size() == 1 && shown[0].contains(c.box),
+               qPrintable(QLatin1String(c.what) + QLatin1Char(':') + shown.join(QLatin1Char('|'))));
     }
   }
 

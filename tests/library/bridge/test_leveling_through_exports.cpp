@@ -318,3 +318,35 @@ TEST_F(LevelingExports, PageBreaksInsideAGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level girder plane lists its gradients without a sign: the gradients of
+// a symmetric road come out of the plane's fit as rounding noise of either
+// sign, and a gradient of nothing reads "0.000000 %", never "-0.000000 %".
+TEST_F(LevelingExports, LevelGradientsHaveNoSign) {
+  struct Case {
+    const char* what;
+    int32_t kind1, kind2;
+    double gradient1, gradient2;
+  };
+  const Case cases[] = {
+      {"mean gradients", 5, 6, 0.0, 0.0},
+      {"girder gradients of nothing", 3, 4, 0.0, 0.0},
+      {"mean along, level across", 5, 4, 0.0, 0.0},
+      {"level along, mean across", 3, 6, 0.0, 0.0},
+      {"a gradient below the last digit", 3, 4, -0.0000004, -0.0000004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlaneRecord r = PlaneRecord::road();
+    r.condition(0, c.kind1, {}, 0.0, c.gradient1);
+    r.condition(1, c.kind2, {}, 0.0, c.gradient2);
+    ASSERT_EQ(r.put(), 0) << (texts().empty() ? "" : texts().front());
+    const std::string line = qxtest::listLine(qxtest::levelingList(), "桁天端面縦断勾配");
+    EXPECT_EQ(line.find("-0.000000"), std::string::npos) << line;
+    EXPECT_NE(line.find("桁天端面横断勾配   0.000000 %"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
