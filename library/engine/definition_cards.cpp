@@ -369,10 +369,12 @@ bool valuesBeyondReach(const CsetCard& c) { return geo::outOfReach(c.value1) || 
 
 // True when a point of a CSET1 card lies beyond reach, as a line card's
 // point is refused: both points of two points (21), the point of one point
-// and an angle (22), the station number and its remainder of a station (23).
+// and an angle (22), the station number and its remainder of a station (23);
+// so is the rotation angle of 22 and 23: the plan plot cannot turn a cross
+// by an angle that large.
 bool cset1BeyondReach(int32_t kind, const CsetWorkRecord& w) {
   if (geo::outOfReach(w.r1) || geo::outOfReach(w.r2)) return true;
-  return kind == 21 && (geo::outOfReach(w.r3) || geo::outOfReach(w.r4));
+  return geo::outOfReach(w.r3) || (kind == 21 && geo::outOfReach(w.r4));
 }
 
 // Numbering of the crosses of the current block.

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -159,14 +158,6 @@ void liip1(Group& g) {
   }
 }
 
-// A radius or transition parameter beyond reach is refused as an IP is: the
-// curve's ends lie a tangent length from the IP, which grows with them.
-bool curveBeyondReach(std::initializer_list<double> values) {
-  for (const double value : values)
-    if (geo::outOfReach(value)) return true;
-  return false;
-}
-
 // True when the line that IPGEN built from the rows reaches beyond reach:
 // near a turn of half a circle the tangent length of a radius within reach
 // still puts the curve's ends where no field of the plot file holds them.
@@ -194,7 +185,9 @@ void liip2(Group& g) {
   // A curve needs the IP it belongs to.
   if (n < 1) ERRQUE(kRowsOutOfOrder);
   if (!kind) ERRQUE(kIpBadKind);
-  if (curveBeyondReach({R, first, second})) ERRQUE(kIpBeyondReach);
+  // A radius or transition parameter beyond reach is refused as an IP is: the
+  // curve's ends lie a tangent length from the IP, which grows with them.
+  if (geo::anyOutOfReach({R, first, second})) ERRQUE(kIpBeyondReach);
   if (storable(g, n)) {
     e.parameter(n, g.line) = R;
     e.radiusStart(n, g.line) = first;
@@ -222,7 +215,7 @@ void liip3(Group& g) {
   fixcol::Reader(text, "(5X,2A15,2A10)") >> rText >> aText >> angle1Text >> angle2Text;
   const double R2 = fixcol::readRealField(rText), A3 = fixcol::readRealField(aText);
   int32_t& n = engineTables().cardSequence.openLineElements;
-  if (curveBeyondReach({R2, A3})) ERRQUE(kIpBeyondReach);
+  if (geo::anyOutOfReach({R2, A3})) ERRQUE(kIpBeyondReach);
   if (g.previousCode == kLiip1Code) {
     // The IP continues the curve of the IP before it.
     if (storable(g, n)) {

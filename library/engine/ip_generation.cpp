@@ -173,6 +173,7 @@ void IPGEN(int32_t line, int32_t& status) {
       double Wx = 0, Wy = 0, distance = 0;
       const double leaving = e.startAngle(last, line);
       if (CROSPA(X(s), Y(s), e.startAngle(s - 1, line), X(last), Y(last), leaving, Wx, Wy, distance) != 0) {
+        box(cp932(kParallelTangents));
         status = 1;
         return;
       }

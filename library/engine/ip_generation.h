@@ -8,8 +8,8 @@
 namespace qx {
 
 // status 0 when the line's rows now hold its elements (LineTable.lineKind
-// 1); non-zero when the solution or a curve failed (the IP rows stay as the
-// solver left them).
+// 1); non-zero after the message that says why the solution or a curve
+// failed (the IP rows stay as the solver left them).
 void IPGEN(int32_t line, int32_t& status);
 
 // The input error of the first integrated clothoid ("CLT") among the curves

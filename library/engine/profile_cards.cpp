@@ -8,6 +8,7 @@
 #include "engine/height_cards.h"
 #include "geometry/result_listing.h"
 #include "engine/work_stream.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "geometry/station.h"
@@ -40,6 +41,7 @@ constexpr int32_t kSlopePointNotOpen = 88;
 constexpr int32_t kTooManyCorrections = 127;
 constexpr int32_t kProfilesApart = 128;
 constexpr int32_t kCorrectionsApart = 129;
+constexpr int32_t kProfileBeyondReach = 80;  // the message of a line card's length beyond reach
 
 // VGRD2 cards of one profile: four slots each in the 20 of the profile.
 constexpr int32_t kCorrectionsPerProfile = kCorrectionValues / 4;
@@ -165,6 +167,9 @@ void inp10() {
     echo(out.str());
     if (i > maxv1) ERRQUE(kTooManyGradePoints);
     if (!opened) ERRQUE(kProfileNotOpen);
+    // A remainder, height or vertical curve beyond reach is refused as a line
+    // card's length is: no height of the profile would stand in the lists.
+    if (geo::anyOutOfReach({plus, height, curve})) ERRQUE(kProfileBeyondReach);
     StreamWriter().put(number).put(plus).put(height).put(curve).write();
     ERRLST();
     readNextCode();
@@ -239,6 +244,7 @@ void inp48() {
     const SlopePointCard c = readSlopePoint();
     ++k;
     echo(slopePointEcho(" ", k, c));
+    if (geo::anyOutOfReach({c.plus, c.slope, c.curve})) ERRQUE(kProfileBeyondReach);
     if (k > maxc1)
       ERRQUE(kTooManySlopePoints);
     else

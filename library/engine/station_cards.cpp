@@ -83,6 +83,17 @@ double lengthOfStation(int32_t s, int32_t number, double remainder) {
   return length;
 }
 
+// True when a remainder, or the station (|interval| x number + remainder)
+// it makes, lies beyond reach.
+bool stationOutOfReach(double interval, int32_t number, double remainder) {
+  return geo::outOfReach(remainder) || geo::outOfReach(std::fabs(interval) * number + remainder);
+}
+
+// The same for a station of station line s.
+bool stationBeyondReach(int32_t s, int32_t number, double remainder) {
+  return stationOutOfReach(table().realParam(s, 3), number, remainder);
+}
+
 }  // namespace
 
 namespace {
@@ -141,8 +152,7 @@ void inp8() {
   // A remainder or an origin station beyond reach is refused as a line
   // card's length is: no label of the plan plot would hold the stations that
   // start from it.
-  if (geo::outOfReach(remainder) || geo::outOfReach(std::fabs(interval) * number + remainder))
-    ERRQUE(kStationBeyondReach);
+  if (stationOutOfReach(interval, number, remainder)) ERRQUE(kStationBeyondReach);
 
   st.line(s) = line;
   st.intParam(s, 1) = element;
@@ -190,6 +200,11 @@ void inp74() {
       echoStation(line.str());
     }
     if (s < 1) ERRQUE(kOutOfSequence);
+    // A break's station beyond reach is refused as the station line's origin
+    // is: the stations after it would carry labels no field holds.
+    if (s >= 1 &&
+        (stationBeyondReach(s, startNumber, startRemainder) || stationBeyondReach(s, endNumber, endRemainder)))
+      ERRQUE(kStationBeyondReach);
 
     if (registering) {
       const double origin = st.realParam(s, 2);

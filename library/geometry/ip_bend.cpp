@@ -10,6 +10,7 @@
 
 #include "geometry/element_eval.h"
 #include "geometry/frame.h"
+#include "geometry/ip_solver.h"
 #include "geometry/kernel_constants.h"
 #include "geometry/line_builders.h"
 #include "geometry/plane.h"
@@ -66,6 +67,12 @@ double turnOfTransition(int32_t code, double s1, double s2, double R1, double R2
 std::string circleShortageText(double shortage) {
   const std::string fixed = fixcol::formatFixed(shortage, 12, 6);
   return fixed.find('*') == std::string::npos ? fixed : fixcol::formatExp(shortage, 13, 5, 3);
+}
+
+// Tangents at a part vertex that run parallel have no crossing to stand on.
+void refuseParallelTangents(int32_t& status) {
+  box(cp932(kParallelTangents));
+  status = 1;
 }
 
 }  // namespace
@@ -140,14 +147,14 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
     };
     if (k >= 1 && curve.R[k - 1] * H[k] > 0.0) {
       if (place(curve.R[k - 1], curve.R[k - 1], 0.0, curve.R[k - 1] * H[k], 20) && !takeCandidate()) {
-        status = 1;
+        refuseParallelTangents(status);
         return;
       }
     }
     if (turnIn[k] != 0.0 || turnOut[k] != 0.0) {
       const double before = curve.radiusBefore(k), after = curve.radiusAfter(k);
       if (place(before, after, curve.A[k], 0.0, curve.code[k]) && !rises(before, after) && !takeCandidate()) {
-        status = 1;
+        refuseParallelTangents(status);
         return;
       }
     }

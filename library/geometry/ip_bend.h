@@ -39,8 +39,8 @@ struct IpCurveElements {
 // 380) are first turned into their tangent-length form (230 and 330) in
 // `curve`. The elements come out in the frame whose origin is the curve's
 // vertex (the crossing of its two tangents) and whose X axis runs along the
-// leaving tangent. status 0; -1 after a message; 1 when two tangents of a
-// part vertex are parallel.
+// leaving tangent. status 0; -1 after a message; 1 after the message of two
+// tangents of a part vertex that are parallel.
 void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status);
 
 }  // namespace qx

@@ -26,6 +26,11 @@ constexpr const char* kShortage[] = {"", "座標を決定する条件が足り�
 constexpr const char* kSurplus[] = {"", "座標を決定する条件が多すぎます。", "方向角を決定する条件が多すぎます。",
                                     "交角を決定する条件が多すぎます。", "距離を決定する条件が多すぎます。"};
 
+// The refusals of a split angle (LIIP3 cards): its sections (交角１, 交角２)
+// leave it open, or do not add up to the IP's angle.
+constexpr const char* kSplitAngleOpen = "複合曲線の交角を決定する条件が足りません。";
+constexpr const char* kSplitAngleContradicted = "複合曲線の交角の和がIPの交角と合いません。";
+
 void box(const char* utf8) {
   const std::string text = cp932(utf8);
   IW_MSGBOX(text, int32_t(text.size()));
@@ -88,7 +93,7 @@ bool coordinateCandidates(Rows& r, int32_t j, Candidates& c) {
   if (j > 1 && j < r.n && r.hasP(j - 1) && known(r.D(j - 1)) && r.hasP(j + 1) && known(r.D(j))) {
     double x = 0, y = 0, distance = 0;
     if (CROSPA(r.X(j - 1), r.Y(j - 1), r.D(j - 1), r.X(j + 1), r.Y(j + 1), r.D(j), x, y, distance) != 0) {
-      box("方向角が同じで交点が求まりません。");
+      box(kParallelTangents);
       return false;
     }
     c.add(x, y);
@@ -189,7 +194,7 @@ bool isSplitAngleGroup(const ElementTable& e, int32_t line, int32_t s, int32_t l
 }
 
 // Gives the sections of a split angle their share of the total T = I(s);
-// false when they do not add up to it.
+// false, after the message that says why, when they do not add up to it.
 bool distributeSplitAngle(Rows& r, int32_t s, int32_t last) {
   const double total = r.I(s);
   double remaining = total;
@@ -204,12 +209,18 @@ bool distributeSplitAngle(Rows& r, int32_t s, int32_t last) {
     r.I(j) = std::copysign(std::abs(section), total);
     remaining -= r.I(j);
   }
-  if (freeRows == 0 && std::abs(remaining) > kSplitAngleTolerance) return false;
-  if (freeRows == 1) {
-    if (!(remaining * total > 0.0)) return false;
-    r.I(freeRow) = remaining;
+  // Two blank sections leave the split open; sections that do not make up
+  // the IP's angle, or leave the blank one turning the other way, contradict it.
+  if (freeRows > 1) {
+    box(kSplitAngleOpen);
+    return false;
   }
-  if (freeRows > 1) return false;
+  if ((freeRows == 0 && std::abs(remaining) > kSplitAngleTolerance) ||
+      (freeRows == 1 && !(remaining * total > 0.0))) {
+    box(kSplitAngleContradicted);
+    return false;
+  }
+  if (freeRows == 1) r.I(freeRow) = remaining;
   r.I(last) = kIpUnknown;
   for (int32_t j = s; j < last; ++j) r.D(j) = kIpUnknown;
   return true;

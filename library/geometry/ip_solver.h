@@ -16,6 +16,10 @@ inline constexpr double kIpUnknown = 1e30;
 // The quantities of a row, in the order the solver visits them.
 inline constexpr int32_t kIpCoordinates = 1, kIpDirection = 2, kIpAngle = 3, kIpDistance = 4;
 
+// The message (UTF-8) of legs or tangents that run parallel, so that no
+// crossing fixes the point between them.
+inline constexpr const char* kParallelTangents = "方向角が同じで交点が求まりません。";
+
 // Compound kinds of a row (ElementTable.wideningType while the line is an IP list).
 inline constexpr int32_t kIpRow = 0, kIpContinuingRow = 1, kIpPartRow = 2;
 
@@ -33,8 +37,9 @@ void IPSOLV(int32_t row, int32_t line, int32_t quantity, int32_t& status, int32_
 void elmt01(int32_t line, int32_t mode, int32_t& status);
 
 // Turns split-angle groups into chains of coincident rows, solves the line,
-// distributes each split angle over its sections and solves again. status 0
-// or -1 (a split angle whose sections do not add up fails without a message).
+// distributes each split angle over its sections and solves again. status 0,
+// or -1 after the message (a split angle whose sections leave it open or do
+// not add up to the IP's angle among them).
 void IPPREP(int32_t line, int32_t& status);
 
 }  // namespace qx

@@ -4,6 +4,7 @@
 // numbers, stored bit for bit, never computed at run time, so the kernel
 // keeps its own copies of the same doubles.
 #include <cmath>
+#include <initializer_list>
 
 namespace qx::geo {
 
@@ -29,6 +30,12 @@ inline constexpr double kNotFound = 1e30;
 inline constexpr double kFarthestCoordinate = 1e15;
 // True for a value that lies beyond reach, or is none.
 inline bool outOfReach(double value) { return !(std::fabs(value) < kFarthestCoordinate); }
+// True when any of the values lies beyond reach, or is none.
+inline bool anyOutOfReach(std::initializer_list<double> values) {
+  for (const double value : values)
+    if (outOfReach(value)) return true;
+  return false;
+}
 // True for a given value (not the blank marker) that lies beyond reach, or is none.
 inline bool beyondReach(double value) { return value != kNoValue && outOfReach(value); }
 

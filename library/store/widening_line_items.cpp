@@ -66,6 +66,15 @@ int32_t changeItem(const std::string& name, std::string_view routine, int32_t co
   return dchange(change);
 }
 
+// A widening line needs a change point or section: the calculation refuses a
+// bare "LIND " card before the next line, so a data set holding one would not
+// read back as it was saved. `what` (UTF-8) names what is missing.
+bool hasRows(int32_t count, const char* what) {
+  if (count != 0) return true;
+  showStoreMessage(cp932(what));
+  return false;
+}
+
 // Element numbers outside the two card columns are refused before anything is written.
 bool elementsFit(const std::vector<int32_t>& elements, std::size_t n, int32_t lowest) {
   for (std::size_t i = 0; i < n && i < elements.size(); ++i) {
@@ -153,6 +162,7 @@ int32_t GETLIND1(const std::string& name, ChangeSections& sections, int32_t& cou
 int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t count) {
   // The calculation takes maxen change points; a GET refuses more.
   if (count > sizeLimits().maxen) return -1;
+  if (!hasRows(count, "変化点を入力して下さい。")) return -1;
   const std::size_t n = count > 0 ? std::size_t(count) : 0;
   if (points.elements.size() < n || points.directions.size() < n || points.distances.size() < n ||
       points.widenings.size() < n || points.kinds.size() < n)
@@ -174,6 +184,7 @@ int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t cou
 int32_t PUTLIND1(const std::string& name, const ChangeSections& sections, int32_t count) {
   // The calculation takes 2 x maxen sections; a GET refuses more.
   if (count > 2 * sizeLimits().maxen) return -1;
+  if (!hasRows(count, "変化区間を入力して下さい。")) return -1;
   const std::size_t n = count > 0 ? std::size_t(count) : 0;
   if (sections.baseLines.size() < n || sections.steps.size() < n || sections.elements.size() < 2 * n ||
       sections.shifts.size() < 2 * n || sections.widenings.size() < 2 * n || sections.kinds.size() < n)

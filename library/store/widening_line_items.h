@@ -35,8 +35,9 @@ struct ChangeSections {
 // more change points (sections) than the caller's arrays (maxen, 2 x maxen).
 int32_t GETLIND(const std::string& name, ChangePoints& points, int32_t& count);
 int32_t GETLIND1(const std::string& name, ChangeSections& sections, int32_t& count);
-// 0 stored, recalculated and committed; -1 refused or the recalculation
-// failed. A negative count deletes the line.
+// 0 stored, recalculated and committed; -1 refused (no change point or
+// section, after the message) or the recalculation failed. A negative count
+// deletes the line.
 int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t count);
 int32_t PUTLIND1(const std::string& name, const ChangeSections& sections, int32_t count);
 int32_t DELLIND(const std::string& name);

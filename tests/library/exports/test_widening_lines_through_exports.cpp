@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <cstring>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "store/data_areas.h"
 #include "store/independent_lines.h"
 #include "store/store_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -332,6 +334,50 @@ TEST_F(WideningLinesThroughExports, ChangePointsBesideMain) {
   const Law law = ramp(1e-8, 3, 20, 80);
   checkCrossing("W1   ", "MAIN ", 50, law, mainCurvature, 0, 50, 1.5, 50.037476592);
   checkCrossing("W1   ", "MAIN ", 200, law, mainCurvature, 0, 198.908856411, 10.202848341, 199.449953183);
+}
+
+// A widening line with no change point or section (the change-section form
+// sends count 0 for an empty grid) is refused with its message and the data
+// set stays as it was, so that its save reads back as saved. Before, the bare
+// "LIND " card was stored in front of the control card; the save read back
+// with the control card first and saved otherwise, and behind the control
+// card the calculation refuses a bare "LIND " card before the next line.
+TEST_F(WideningLinesThroughExports, AnEmptyWideningLineIsRefusedAndTheSaveReadsBackAsSaved) {
+  const struct {
+    const char* what;
+    std::function<int32_t()> put;
+    const char* message;
+  } cases[] = {
+      {"PUTLIND1 of no section on MAIN",
+       [] {
+         const int32_t none = 0, steps[1] = {}, elements[2] = {}, kinds[1] = {};
+         const double shifts[2] = {}, widenings[2] = {};
+         return PUTLIND1("NEWW ", "MAIN ", steps, elements, shifts, widenings, kinds, &none);
+       },
+       "変化区間を入力して下さい。"},
+      {"PUTLIND of no change point and no base line",
+       [] {
+         const int32_t none = 0, elements[1] = {}, directions[1] = {}, kinds[1] = {};
+         const double distances[1] = {}, widenings[1] = {};
+         return PUTLIND("NEWW ", "     ", elements, directions, distances, widenings, kinds, &none);
+       },
+       "変化点を入力して下さい。"},
+  };
+  const std::string dir = std::getenv("TMPDIR");
+  const std::string first = dir + "/empty-widening-a.qxa", second = dir + "/empty-widening-b.qxa";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> before = storeCards();
+    boxes_.clear();
+    EXPECT_EQ(c.put(), -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().front().utf8(), c.message);
+    EXPECT_EQ(storeCards(), before);
+    ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+    ASSERT_EQ(READFILE(first.c_str()), 0);
+    ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+    EXPECT_EQ(qxtest::fileBytes(second), qxtest::fileBytes(first));
+  }
 }
 
 }  // namespace

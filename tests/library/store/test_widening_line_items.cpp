@@ -95,8 +95,19 @@ TEST_F(WideningLineItems, ChangeSectionsAreWrittenAsTheirCardsAndReadBack) {
   EXPECT_EQ(back.kinds, s.kinds);
 }
 
+// A widening line of no change point or section is not stored: the
+// calculation refuses a bare "LIND " card before the next line.
+TEST_F(WideningLineItems, NoChangePointOrSectionIsRefused) {
+  const std::vector<std::string> before = storeCards();
+  EXPECT_EQ(qx::PUTLIND("W    ", qx::ChangePoints{}, 0), -1);
+  EXPECT_EQ(qx::PUTLIND1("W    ", qx::ChangeSections{}, 0), -1);
+  EXPECT_EQ(shownTexts(), (std::vector<std::string>{"変化点を入力して下さい。", "変化区間を入力して下さい。"}));
+  EXPECT_EQ(storeCards(), before);
+}
+
 TEST_F(WideningLineItems, AHeaderAloneReadsBackAsNoChangePoint) {
-  ASSERT_EQ(qx::PUTLIND("W    ", qx::ChangePoints{}, 0), 0);
+  loadStore({"CONT", "LINI MAIN 0.             0.             0.",
+             "LINI1                                                                  100.", "LIND W", "END"});
   qx::ChangePoints back;
   back.baseLine = "KEEP ";
   int32_t n = -1;
@@ -205,10 +216,16 @@ TEST_F(WideningLineItems, AnItemLongerThanTheCallersArraysIsNotRead) {
 }
 
 TEST_F(WideningLineItems, AWideningLineReplacesAnIndependentLineAndCannotGoWhileUsed) {
-  ASSERT_EQ(qx::PUTLIND("MAIN ", qx::ChangePoints{}, 0), 0);
+  loadStore({"CONT", "LINI BASE 0.             0.             0.",
+             "LINI1                                                                  100.",
+             "LINI MAIN 0.             0.             0.",
+             "LINI1                                                                  100.", "END"});
+  qx::ChangePoints onBase = twoPoints();
+  onBase.baseLine = "BASE ";
+  ASSERT_EQ(qx::PUTLIND("MAIN ", onBase, 2), 0);
   std::vector<std::string> cards = storeCards();
   EXPECT_EQ(std::count(cards.begin(), cards.end(), std::string("LIND MAIN")), 1);
-  EXPECT_EQ(std::count_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("LINI", 0) == 0; }),
+  EXPECT_EQ(std::count_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("LINI MAIN", 0) == 0; }),
             0);
 
   loadStore({"CONT", "LINI MAIN 0.             0.             0.",

@@ -1,0 +1,157 @@
+// Every refusal of a data file says why: READFILE never returns -1 without a
+// message box. Before, the IP method refused without a word a split angle
+// whose sections did not make up the IP's angle (a section changed, or an IP
+// moved so that the IP turned by another angle), a split angle with two
+// sections left open, and a curve whose tangents ran parallel (a line
+// turning back at its IP); the GUI then showed nothing at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "qx420.h"
+#include "store/store_fixture.h"
+#include "support/cards.h"
+#include "support/file_bytes.h"
+
+namespace {
+
+constexpr const char* kIpFixture = QX_TEST_DATA "/ip_fitting_road.qxa";
+
+class RefusalsSayWhy : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+  }
+  // Reads `text` as a data file.
+  static int32_t readText(const std::string& text) {
+    const std::string file = std::string(std::getenv("TMPDIR")) + "/refusal.qxa";
+    qxtest::writeBytes(file, text);
+    return READFILE(file.c_str());
+  }
+  std::vector<std::string> shown() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes_.shown()) texts.push_back(b.utf8());
+    return texts;
+  }
+};
+
+// The fixture with one card changed.
+std::string changed(const std::string& card, const std::string& into) {
+  std::string text = qxtest::fileBytes(kIpFixture);
+  const std::size_t at = text.find(card);
+  EXPECT_NE(at, std::string::npos) << card;
+  if (at != std::string::npos) text.replace(at, card.size(), into);
+  return text;
+}
+
+// A line of three IPs with a circle of 300 at the second, the third at (x3, y3).
+std::string threeIps(const char* x3, const char* y3) {
+  using qxtest::trimmedCard;
+  std::string text = "CONT QUIMBLEX\r\nTITL     1THREE IPS\r\nLIIP L\r\n";
+  for (const std::string& card : {trimmedCard({{1, "LIIP1A"}, {11, "0."}, {26, "0."}}),
+                                  trimmedCard({{1, "LIIP1B"}, {11, "100."}, {26, "0."}}),
+                                  trimmedCard({{1, "LIIP2"}, {11, "300."}}),
+                                  trimmedCard({{1, "LIIP1C"}, {11, x3}, {26, y3}}), std::string("END")})
+    text += card + "\r\n";
+  return text;
+}
+
+TEST_F(RefusalsSayWhy, IpLinesThatCannotBeBuiltSayWhy) {
+  // ip_fitting_road: IP2 turns by 30 degrees (from (300, 0) to (473.2, 100)),
+  // split into three sections of 10 degrees by its LIIP3 cards.
+  const char* kFirstSplit = "LIIP3     300.           100.           10.       10.";
+  const char* kSecondIp = "LIIP1IP2  300.           0.";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"a first section of 20 degrees", changed(kFirstSplit, "LIIP3     300.           100.           20.       10."),
+       "複合曲線の交角の和がIPの交角と合いません。"},
+      {"IP2 moved so that it turns by another angle", changed(kSecondIp, "LIIP1IP2  400.           0."),
+       "複合曲線の交角の和がIPの交角と合いません。"},
+      {"two sections left open", changed(kFirstSplit, "LIIP3     300.           100."),
+       "複合曲線の交角を決定する条件が足りません。"},
+      {"a line turning back at its IP", threeIps("0.", "0."), "方向角が同じで交点が求まりません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes_.clear();
+    EXPECT_EQ(readText(c.text), -1);
+    EXPECT_EQ(shown(), std::vector<std::string>{c.message});
+  }
+  // Within what the IP turns by, and with a line that goes on, they are taken.
+  boxes_.clear();
+  EXPECT_EQ(readText(changed(kFirstSplit, "LIIP3     300.           100.           10.")), 0);
+  EXPECT_EQ(readText(threeIps("200.", "100.")), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+}
+
+// Numbers the field may be changed to, in as many columns: twice, minus, zero,
+// half, plus 100, ten times and a thousandth more than the value, the field
+// left blank, and 1e15.
+std::vector<std::string> changedNumbers(const std::string& field) {
+  const double v = std::atof(field.c_str());
+  const bool integer = field.find_first_of(".Ee") == std::string::npos;
+  std::vector<std::string> numbers = {std::string(field.size(), ' ')};
+  for (double w : {2 * v, -v, 0.0, v / 2, v + 100, 10 * v, v + 0.001, 1e15}) {
+    if (w == v) continue;
+    char text[32];
+    if (integer)
+      std::snprintf(text, sizeof text, "%*lld", int(field.size()), static_cast<long long>(w));
+    else
+      std::snprintf(text, sizeof text, "%-*.6G", int(field.size()), w);
+    std::string number = text;
+    // A real without a point takes one in its first blank column.
+    const std::size_t blank = number.find(' ');
+    if (!integer && number.find_first_of(".E") == std::string::npos) {
+      if (blank == std::string::npos) continue;
+      number[blank] = '.';
+    }
+    if (number.size() == field.size()) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+// Each number on each card of the IP fixture changed in turn: the file reads,
+// or its refusal shows why.
+TEST_F(RefusalsSayWhy, NoChangedNumberOfTheIpFixtureIsRefusedWithoutAWord) {
+  const std::string text = qxtest::fileBytes(kIpFixture);
+  int32_t reads = 0;
+  for (std::size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string card = text.substr(start, end - start);
+    if (!card.empty() && card.back() == '\r') card.pop_back();
+    if (card.empty() || card[0] == '%') continue;
+    // Fields after the tag: runs of characters other than blanks that hold a digit.
+    for (std::size_t from = 5; from < card.size();) {
+      if (card[from] == ' ') {
+        ++from;
+        continue;
+      }
+      const std::size_t to = std::min(card.find(' ', from), card.size());
+      const std::string field = card.substr(from, to - from);
+      if (field.find_first_of("0123456789") != std::string::npos &&
+          field.find_first_not_of("0123456789.+-E") == std::string::npos) {
+        for (const std::string& number : changedNumbers(field)) {
+          std::string changedText = text;
+          changedText.replace(start + from, field.size(), number);
+          boxes_.clear();
+          ++reads;
+          if (readText(changedText) != 0)
+            EXPECT_FALSE(boxes_.shown().empty()) << card.substr(0, from) + number + card.substr(to);
+        }
+      }
+      from = to;
+    }
+  }
+  EXPECT_GT(reads, 50);
+}
+
+}  // namespace
