@@ -729,6 +729,14 @@ QString FRM_DXFFILE::makeDxfFileName(const QString& dataFilePath, int16_t& noNam
 void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
   unloading_ = true;
   for (const char* name : kSubDialogs) CloseOpenForm(QString::fromLatin1(name));
+  // The block selection that "寸度表詳細設定" showed goes with the dialog,
+  // also when it is one opened before (from the data tree or a menu) and
+  // taken over: a table detail opened from it later would have no dialog
+  // to put back what its loading changed.
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* select = qobject_cast<frmBlockSelect*>(widget);
+        select && select->formname().compare(QLatin1String("frm_tabledetail"), Qt::CaseInsensitive) == 0)
+      select->close();
   PutBackUntouched();
   restoreViewState();
   Drags().DxfLayoutActive = 0;

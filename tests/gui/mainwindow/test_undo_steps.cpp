@@ -36,6 +36,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
+#include "tree/frm_treeview.h"
 #include "viewtools/frm_line_rename.h"
 
 using namespace qxgui;
@@ -99,13 +100,27 @@ struct Session : qxtest::DefinitionSession {
     return select;
   }
 
+  // The data tree's "新規作成" on the folder of `key`: for 出力ﾌﾞﾛｯｸ the
+  // block selection.
+  frmBlockSelect* fromTree(const QString& key) {
+    window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+    settle();
+    SetCurrentTreeNode(FindNode(key));
+    if (!CurrentTreeNode()) return nullptr;
+    window->menuItem(QStringLiteral("TreeRClick_new"))->trigger();
+    return shown<frmBlockSelect>();
+  }
+
   FRM_DXFFILE* openDxf() {
     return qobject_cast<FRM_DXFFILE*>(openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
   }
   // DXFﾌｧｲﾙ作成 › 寸度表詳細設定 › the basic block chosen.
   frm_tabledetail* openTableDetail(FRM_DXFFILE* dxf) {
     qxtest::clickOn(dxf->Command2[2]);
-    frmBlockSelect* select = pick(shown<frmBlockSelect>(), 1);
+    return tableDetailOf(pick(shown<frmBlockSelect>(), 1));
+  }
+  // The table detail of the block chosen in a block selection, opened.
+  static frm_tabledetail* tableDetailOf(frmBlockSelect* select) {
     if (!select) return nullptr;
     qxtest::clickOn(select->Command1[1]);
     auto* form = qobject_cast<frm_tabledetail*>(OpenPerBlockDialog(QStringLiteral("frm_tabledetail")));
@@ -293,11 +308,15 @@ class TestUndoSteps : public QObject {
 
   // DXFﾌｧｲﾙ作成, its 寸度表詳細設定 and ブロック選択 left with 取消 and
   // 閉じる: the data set saved just before is the one there still, with
-  // nothing to save and no step to undo.
+  // nothing to save and no step to undo; and what the plan view holds of it
+  // is as it was too, so that the snapshots of later changes store nothing
+  // of the cancelled dialogs.
   void cancelledDialogsLeaveTheDataSet() {
     struct Case {
       const char* name;
       std::function<void(Session&, FRM_DXFFILE*)> leave;
+      std::function<bool(Session&)> before = {};  // ahead of DXFﾌｧｲﾙ作成
+      std::function<void(Session&)> after = {};   // after its 取消
     };
     const Case cases[] = {
         {"DXF 取消", [](Session&, FRM_DXFFILE*) {}},
@@ -307,6 +326,15 @@ class TestUndoSteps : public QObject {
            if (frm_tabledetail* form = s.openTableDetail(dxf)) qxtest::clickOn(form->Command1[2]);
          }},
         {"用紙ｻｲｽﾞ設定 取消", leaveSubDialog<frm_generaldetail>(0, 2)},
+        // The block selection of the tree's 出力ﾌﾞﾛｯｸ, taken over by the DXF
+        // dialog's 寸度表詳細設定: after the DXF dialog's 取消, the table
+        // detail of a block picked there (if it is still there), then 取消.
+        {"ﾂﾘｰのﾌﾞﾛｯｸ選択 › 寸度表詳細設定 取消", [](Session&, FRM_DXFFILE* dxf) { qxtest::clickOn(dxf->Command2[2]); },
+         [](Session& s) { return s.fromTree(QStringLiteral("PRNT")) != nullptr; },
+         [](Session& s) {
+           if (frm_tabledetail* form = s.tableDetailOf(Session::pick(Session::shown<frmBlockSelect>(), 1)))
+             qxtest::clickOn(form->Command1[2]);
+         }},
     };
     for (const Case& c : cases) {
       Session s(QStringLiteral("bridge_blocks.qxa"));
@@ -317,16 +345,22 @@ class TestUndoSteps : public QObject {
       QVERIFY2(QFile::exists(path), c.name);
       const QByteArray before = s.saved();
       const int snapshots = s.snapshots();
+      if (c.before) QVERIFY2(c.before(s), c.name);
       FRM_DXFFILE* dxf = s.openDxf();
       QVERIFY2(dxf, c.name);
       c.leave(s, dxf);
       qxtest::clickOn(dxf->Command1[2]);
+      Session::settle();
+      if (c.after) c.after(s);
       Session::settle();
       QVERIFY2(s.saved() == before, c.name);
       QVERIFY2(before.contains("%ATOTTBLIF    1    0"), c.name);
       QVERIFY2(qx().GETSTATUS() == 0, c.name);
       QVERIFY2(s.snapshots() == snapshots, c.name);
       QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      // The snapshot the next change takes stores the plan view's part.
+      s.window->Put_UndoRedo();
+      QVERIFY2(s.saved() == before, c.name);
     }
   }
 };
