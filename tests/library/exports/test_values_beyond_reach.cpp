@@ -1281,4 +1281,34 @@ TEST_F(ValuesBeyondReach, AttributeLinesLeaveThemUnread) {
   }
 }
 
+// The markers that fields carry beside their values pass the rule, exactly
+// those: a drawing label not placed (1e30 in both coordinates), and among
+// the plan view's general-information numbers the extent of a plan without
+// a line point (1e30 and -1e30, also as the float nearest them).
+TEST_F(ValuesBeyondReach, TheMarkersThatFieldsCarryPass) {
+  haunchRoad();
+  auto entries = EntryArgs::clAndP20();
+  boxes_.clear();
+  EXPECT_EQ(entries->put250(), 0);
+  EXPECT_EQ(entries->put(), 0);
+  entries->labelX[1] = entries->labelY[1] = -1e30;
+  EXPECT_EQ(entries->put250(), -1);
+  entries->labelX[1] = entries->labelY[1] = 2e30;
+  EXPECT_EQ(entries->put(), -1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{kParameterMessage, kParameterMessage}));
+  boxes_.clear();
+  int32_t kind = 1;
+  for (double extent : {1e30, -1e30, double(1e30f), -double(1e30f)}) {
+    EXPECT_EQ(PUTGENERALINFORMATION("5    ", &kind, &extent, "               "), 0) << extent;
+    double back = 0;
+    char text[15];
+    EXPECT_EQ(GETGENERALINFORMATION("5    ", &kind, &back, text), 0);
+    EXPECT_NEAR(back / extent, 1.0, 1e-8);  // kept as a card-field text of ten digits
+  }
+  EXPECT_EQ(shown(), std::vector<std::string>{});
+  for (double beyond : {1e31, 2e30, -1e29}) {
+    EXPECT_EQ(PUTGENERALINFORMATION("5    ", &kind, &beyond, "               "), -1) << beyond;
+  }
+}
+
 }  // namespace
