@@ -99,11 +99,11 @@ qx::PeluxInput fromRecord(const PeluxRecord& r) {
 }
 
 // Every real of the input is stored in its "$CROS" cards.
-bool finiteInput(const qx::PeluxInput& in) {
+bool inputInReach(const qx::PeluxInput& in) {
   for (const qx::DmsParts& a : {in.abutAngle, in.abutAngleA1, in.abutAngleA2, in.girderAngle, in.footingAngle[0],
                                 in.footingAngle[1], in.footingAngle[2], in.footingAngle[3]})
-    if (!qxexports::finiteReals(a.seconds)) return false;
-  return qxexports::finiteReals(in.abutStationRem, in.seatWidthA1, in.seatWidthA2, in.parapetThickA1,
+    if (!qxexports::realsInReach(a.seconds)) return false;
+  return qxexports::realsInReach(in.abutStationRem, in.seatWidthA1, in.seatWidthA2, in.parapetThickA1,
                                 in.parapetThickA2, in.footingFrontA1, in.footingFrontA2, in.footingDist,
                                 in.girderOffsetA1, in.girderOffsetA2, in.girderStationRem, in.bridgeLengthUnit,
                                 in.parapetStationUnit, in.girderLengthUnit, in.roundStationRemA1,
@@ -130,7 +130,7 @@ QX_EXPORT int32_t PUTPELUXTP(const PeluxRecord* record) try {
   QX_NEEDS_START(-1);
   if (record == nullptr) return -1;
   const qx::PeluxInput in = fromRecord(*record);
-  if (!finiteInput(in)) return -1;
+  if (!inputInReach(in)) return -1;
   return qx::putPelux(in);
 } QX_GUARD
 

@@ -80,17 +80,17 @@ void readGroup(const GroupBuffers& b, qx::GroupArrays& a, bool forOutput) {
 }
 
 // The reals of the group's segments (their slope ranges and rows) and curbs.
-bool finiteGroup(const qx::GroupArrays& a) {
+bool groupArraysInReach(const qx::GroupArrays& a) {
   const qx::LimitCells& l = qx::sizeLimits();
   const std::size_t maxcg = std::size_t(l.maxcg);
   // Segment k (1-based), end or row j (1-based): entry (k - 1) + (j - 1) maxcg.
   const auto at = [maxcg](int32_t k, int32_t j) { return std::size_t(k - 1) + std::size_t(j - 1) * maxcg; };
   for (int32_t k = 1; k <= std::clamp(a.segmentCount, 0, l.maxcg); ++k) {
-    if (!qxexports::finiteReals(a.rangeDistances[at(k, 1)], a.rangeDistances[at(k, 2)])) return false;
+    if (!qxexports::realsInReach(a.rangeDistances[at(k, 1)], a.rangeDistances[at(k, 2)])) return false;
     for (int32_t j = 1; j <= std::clamp(a.rowCounts[std::size_t(k - 1)], 0, l.maxc1); ++j)
-      if (!qxexports::finiteReals(a.distances[at(k, j)], a.slopes[at(k, j)], a.lengths[at(k, j)])) return false;
+      if (!qxexports::realsInReach(a.distances[at(k, j)], a.slopes[at(k, j)], a.lengths[at(k, j)])) return false;
   }
-  return qxexports::finiteReals(a.curbRises, a.curbGradients);
+  return qxexports::realsInReach(a.curbRises, a.curbGradients);
 }
 
 void writeGroup(const qx::GroupArrays& a, const GroupBuffers& b) {
@@ -178,7 +178,7 @@ QX_EXPORT int32_t PUTCGRD(const int32_t* group, const int32_t* segmentCount, con
   if (group == nullptr || !b.complete()) return -1;
   qx::GroupArrays a;
   readGroup(b, a, false);
-  if (!finiteGroup(a)) return -1;
+  if (!groupArraysInReach(a)) return -1;
   return qx::PUTCGRD(*group, a);
 } QX_GUARD
 
@@ -283,20 +283,20 @@ void convPicture(qx::GroupPicture& p, CgrdTpRecord& record, Direction d) {
 
 // The reals of the sections the picture lists: a curb's rise and slope, a
 // carriageway's rows and slope range.
-bool finitePicture(const qx::GroupPicture& p) {
+bool pictureInReach(const qx::GroupPicture& p) {
   for (int32_t k = 1; k <= std::clamp(p.sectionCount, 0, qx::kPictureSlots); ++k) {
     const int32_t record = p.order[std::size_t(k)];
     if (record < 1 || record > qx::kPictureSlots) continue;  // refused by the change
     const qx::PictureSection& s = p.sections[std::size_t(record)];
     if (s.type == qx::kLeftCurb || s.type == qx::kRightCurb) {
-      if (!qxexports::finiteReals(s.rise, s.slopes[0])) return false;
+      if (!qxexports::realsInReach(s.rise, s.slopes[0])) return false;
     } else if (s.type == qx::kCarriageway) {
       const std::size_t rows = std::size_t(std::clamp(s.rowCount, 0, qx::kPictureRows));
-      if (!qxexports::finiteReals(std::span(s.distances.data(), rows), std::span(s.slopes.data(), rows),
+      if (!qxexports::realsInReach(std::span(s.distances.data(), rows), std::span(s.slopes.data(), rows),
                                   s.startDistance, s.endDistance))
         return false;
       for (std::size_t j = 0; j < rows; ++j)
-        if (!qxexports::finiteReals(double(s.lengths[j]))) return false;
+        if (!qxexports::realsInReach(double(s.lengths[j]))) return false;
     }
   }
   return true;
@@ -324,6 +324,6 @@ QX_EXPORT int32_t PUTCGRDTP(const CgrdNoTpEntry* entry, const CgrdTpRecord* reco
   qx::GroupPicture p;
   // The record is only read.
   convPicture(p, const_cast<CgrdTpRecord&>(*record), Direction::FromRecord);
-  if (!finitePicture(p)) return -1;
+  if (!pictureInReach(p)) return -1;
   return qx::PUTCGRDTP(entry->number, p);
 } QX_GUARD

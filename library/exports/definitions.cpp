@@ -30,7 +30,7 @@ QX_EXPORT int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1
                           const char* c1, const char* c2, const double* values, const int32_t* count) try {
   QX_NEEDS_START(-1);
   if (!present(names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
-  if (!qxexports::finiteReals(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
+  if (!qxexports::realsInReach(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
   return qx::PUTGSET(qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
 } QX_GUARD
 
@@ -51,7 +51,7 @@ QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1
                           const char* l1, const char* l2, const double* values, const int32_t* count) try {
   QX_NEEDS_START(-1);
   if (!present(names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
-  if (!qxexports::finiteReals(std::span(values, std::size_t(qx::csetStoredValues(*kind))))) return -1;
+  if (!qxexports::realsInReach(std::span(values, std::size_t(qx::csetStoredValues(*kind))))) return -1;
   return qx::PUTCSET(qx::CsetRecordIn{names, kind, c1, c2, c3, l1, l2, values, count});
 } QX_GUARD
 

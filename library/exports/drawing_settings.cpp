@@ -45,7 +45,11 @@ bool complete(const EntryArrays& a, bool withCalcModes) {
 int32_t putEntries(const int32_t* count, const EntryArrays& a) {
   if (count == nullptr || !complete(a, a.calcModes != nullptr)) return -1;
   const int32_t n = std::max(0, std::min(*count, qx::dxfInfoCapacity()));
-  if (!qxexports::finiteReals(std::span(a.labelX, std::size_t(n)), std::span(a.labelY, std::size_t(n)))) return -1;
+  // A label that is not placed carries its marker; every other position lies within reach.
+  static constexpr double kNotPlaced[] = {qx::kLabelNotPlaced};
+  if (!qxexports::realsInReach(qxexports::MarkedReals{std::span(a.labelX, std::size_t(n)), kNotPlaced},
+                               qxexports::MarkedReals{std::span(a.labelY, std::size_t(n)), kNotPlaced}))
+    return -1;
   std::vector<qx::DrawingEntry> entries(static_cast<std::size_t>(n));
   for (int32_t k = 0; k < n; ++k) {
     qx::DrawingEntry& e = entries[std::size_t(k)];
@@ -110,7 +114,7 @@ QX_EXPORT int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) try {
 QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes) try {
   QX_NEEDS_START(-1);
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
-  if (!qxexports::finiteReals(std::span(sizes, 3))) return -1;
+  if (!qxexports::realsInReach(std::span(sizes, 3))) return -1;
   qx::ImageViewFlags f;
   f.flags = *flags;
   f.linePrefix = qx::FixedText<kPrefix>(std::string_view(prefixes, kPrefix));
@@ -199,7 +203,7 @@ QX_EXPORT int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross,
   if (originLine == nullptr || originCross == nullptr || directionLine == nullptr || directionCross == nullptr ||
       scale == nullptr || heightSwitch == nullptr || planSwitch == nullptr)
     return -1;
-  if (!qxexports::finiteReals(*scale)) return -1;
+  if (!qxexports::realsInReach(*scale)) return -1;
   qx::DxfFigureInfo f;
   f.originLine = qx::Text5(qx::nameArgument(originLine));
   f.originCross = qx::Text5(qx::nameArgument(originCross));
@@ -237,7 +241,7 @@ QX_EXPORT int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, 
       cellSizes == nullptr || textSizes == nullptr || tableForm == nullptr || afterTransform == nullptr ||
       decimals == nullptr || tableSwitch == nullptr)
     return -1;
-  if (!qxexports::finiteReals(std::span(cellSizes, qx::kTableSizes), std::span(textSizes, qx::kTableSizes))) return -1;
+  if (!qxexports::realsInReach(std::span(cellSizes, qx::kTableSizes), std::span(textSizes, qx::kTableSizes))) return -1;
   qx::DxfTableInfo t;
   t.groupCount = *groupCount;
   for (int g = 0; g < qx::kTableGroups; ++g) {
@@ -285,7 +289,7 @@ QX_EXPORT int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_
 QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) try {
   QX_NEEDS_START(-1);
   if (reals == nullptr || flags == nullptr) return -1;
-  if (!qxexports::finiteReals(std::span(reals, 2 * qx::kTableSizes))) return -1;
+  if (!qxexports::realsInReach(std::span(reals, 2 * qx::kTableSizes))) return -1;
   std::array<double, 2 * qx::kTableSizes> r{};
   std::copy_n(reals, r.size(), r.begin());
   return qx::PUTINITDATA(r, {flags[0], flags[1]});
@@ -309,7 +313,7 @@ QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
   const std::size_t slots = std::size_t(qx::sizeLimits().maxbg) + 1;
   // The table positions of the blocks there are, the basic block first, are stored.
   const std::size_t blocks = std::min(slots, qx::GETALLBRIG().size());
-  if (!qxexports::finiteReals(layout.viewCentreX, layout.viewCentreY, layout.modelCentreX, layout.modelCentreY,
+  if (!qxexports::realsInReach(layout.viewCentreX, layout.viewCentreY, layout.modelCentreX, layout.modelCentreY,
                               layout.angle, layout.paperWidth, layout.paperHeight, std::span(tableX, blocks),
                               std::span(tableY, blocks)))
     return -1;

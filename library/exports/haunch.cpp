@@ -91,7 +91,7 @@ QX_EXPORT int32_t GETHANC(double* slab) try {
 
 QX_EXPORT int32_t PUTHANC(double* slab) try {
   QX_NEEDS_START(-1);
-  if (slab == nullptr || !qxexports::finiteReals(*slab)) return -1;
+  if (slab == nullptr || !qxexports::realsInReach(*slab)) return -1;
   const double value = *slab;
   return changeItem([value](qx::HaunchData& d) { d.slab = value; });
 } QX_GUARD
@@ -125,7 +125,7 @@ QX_EXPORT int32_t PUTHANC1(const char* firstLines, const char* lastLines, const 
   QX_NEEDS_START(-1);
   if (!firstLines || !lastLines || !rise || !gradient || !offset || !sidewalkSlab) return -1;
   for (int s = 0; s < qx::HaunchData::kSidewalkParts; ++s)
-    if (!blankSlot(firstLines, s) && !qxexports::finiteReals(rise[s], gradient[s], offset[s], sidewalkSlab[s]))
+    if (!blankSlot(firstLines, s) && !qxexports::realsInReach(rise[s], gradient[s], offset[s], sidewalkSlab[s]))
       return -1;
   return changeItem([&](qx::HaunchData& d) {
     // Slots with a blank first line are dropped; the others close up.
@@ -181,7 +181,7 @@ QX_EXPORT int32_t PUTHANC2(const char* lines, const char* crosses, const double*
   }
   for (int32_t i = 1; i <= *n; ++i)
     for (int32_t j = 0; j < counts[i - 1]; ++j)
-      if (!qxexports::finiteReals(haunches[entry(j, i)])) return -1;
+      if (!qxexports::realsInReach(haunches[entry(j, i)])) return -1;
   return changeItem([&](qx::HaunchData& d) {
     qx::HaunchTable& t = table();
     std::vector<StoredLine> stored = storedLines(d, t);

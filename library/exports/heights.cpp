@@ -17,8 +17,8 @@ namespace {
 qx::Text5 name5(const char* bytes) { return qx::Text5(qx::nameArgument(bytes)); }
 void putNameBytes(const qx::Text5& name, char* to) { std::memcpy(to, name.bytes.data(), 5); }
 
-bool finiteProfile(const qx::VerticalProfile& p) {
-  return qxexports::finiteReals(p.startGrade, p.endGrade, p.distances, p.heights, p.curveLengths);
+bool profileInReach(const qx::VerticalProfile& p) {
+  return qxexports::realsInReach(p.startGrade, p.endGrade, p.distances, p.heights, p.curveLengths);
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ QX_EXPORT int32_t PUTVGRD(const char* name, const double* startGrade, const doub
   profile.distances.assign(distances, distances + rows);
   profile.heights.assign(heights, heights + rows);
   profile.curveLengths.assign(curveLengths, curveLengths + rows);
-  if (!finiteProfile(profile)) return -1;
+  if (!profileInReach(profile)) return -1;
   return qx::PUTVGRD(name5(name), profile, *count);
 } QX_GUARD
 
@@ -197,7 +197,7 @@ QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const 
     if (slots.present[s] == 0) continue;
     const std::size_t rows = std::size_t(std::clamp(slots.rowCounts[s], 0, kCorrectionRows));
     const auto first = [rows](const std::vector<double>& values) { return std::span(values.data(), rows); };
-    if (!qxexports::finiteReals(first(slots.distances[s]), first(slots.slopes[s]), first(slots.curveLengths[s])))
+    if (!qxexports::realsInReach(first(slots.distances[s]), first(slots.slopes[s]), first(slots.curveLengths[s])))
       return -1;
   }
   return qx::PUTVGRD3(slots);
@@ -253,7 +253,7 @@ QX_EXPORT int32_t PUTVGRDTP(const VgrdNoTpEntry* key, const VgrdTpRecord* record
   profile.distances.assign(record->distance, record->distance + rows);
   profile.heights.assign(record->height, record->height + rows);
   profile.curveLengths.assign(record->curveLength, record->curveLength + rows);
-  if (!finiteProfile(profile)) return -1;
+  if (!profileInReach(profile)) return -1;
   return qx::PUTVGRDTP(name5(key->line), profile, record->rowCount);
 } QX_GUARD
 

@@ -63,7 +63,7 @@ QX_EXPORT int32_t PUTLIIP(const char* name, const char* ipNames, const double* x
       rows.x[r] = x[i], rows.y[r] = y[i], rows.codes[r] = codes[i], rows.radius[r] = radius[i];
       rows.parameter1[r] = parameter1[i], rows.parameter2[r] = parameter2[i], rows.angle[r] = angles[i];
     }
-    if (!qxexports::finiteReals(rows.x, rows.y, rows.radius, rows.parameter1, rows.parameter2, rows.angle))
+    if (!qxexports::realsInReach(rows.x, rows.y, rows.radius, rows.parameter1, rows.parameter2, rows.angle))
       return -1;
   }
   return qx::PUTLIIP(qx::nameArgument(name), rows, n);

@@ -157,7 +157,7 @@ QX_EXPORT int32_t PUTPLANE(const char* axisLines, const char* axisCrosses, const
   const auto first = [](const auto& values, int32_t count) {
     return std::span<const double>(values.data(), std::size_t(std::clamp<int32_t>(count, 0, int32_t(values.size()))));
   };
-  if (!qxexports::finiteReals(first(item.pavement, item.rangeCount), first(item.minimum, item.rangeCount),
+  if (!qxexports::realsInReach(first(item.pavement, item.rangeCount), first(item.minimum, item.rangeCount),
                               first(item.thickness, item.conditionCount), first(item.gradient, item.conditionCount),
                               first(item.camberValue, item.camberCount)))
     return -1;

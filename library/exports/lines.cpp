@@ -38,10 +38,10 @@ struct LooseColumns {
 namespace {
 
 // The reals of the record's rows and of its method.
-bool finiteRecord(const qx::LiniTpRecord& r) {
+bool lineRecordInReach(const qx::LiniTpRecord& r) {
   const std::size_t rows = std::size_t(std::clamp(r.count, 0, qx::kLiniRows));
   const auto column = [rows](const double* values) { return std::span<const double>(values, rows); };
-  return qxexports::finiteReals(column(r.x), column(r.y), column(r.radiusStart), column(r.radiusEnd),
+  return qxexports::realsInReach(column(r.x), column(r.y), column(r.radiusStart), column(r.radiusEnd),
                                 column(r.parameter), column(r.length), r.distance, r.value1, r.value2, r.seconds);
 }
 
@@ -65,7 +65,7 @@ QX_EXPORT int32_t PUTLINITP(const char* name, const char* record) try {
   std::memcpy(&typed, record, sizeof typed);
   const std::string baseName = qx::nameArgument(typed.baseName);
   std::memcpy(typed.baseName, baseName.data(), 5);
-  if (!finiteRecord(typed)) return -1;
+  if (!lineRecordInReach(typed)) return -1;
   return qx::PUTLINITP(qx::nameArgument(name), typed);
 } QX_GUARD
 
@@ -107,7 +107,7 @@ QX_EXPORT int32_t PUTLINI(const char* name, const double* x, const double* y, co
     points.radiusEnd.assign(radiusEnd, radiusEnd + n);
     points.parameter.assign(parameter, parameter + n);
     points.length.assign(length, length + n);
-    if (!qxexports::finiteReals(points.x, points.y, points.radiusStart, points.radiusEnd, points.parameter,
+    if (!qxexports::realsInReach(points.x, points.y, points.radiusStart, points.radiusEnd, points.parameter,
                                 points.length))
       return -1;
   }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "exports/export.h"
+#include "exports/real_arguments.h"
 #include "base/fixcol.h"
 #include "base/name_argument.h"
 #include "store/pattern_items.h"
@@ -79,5 +81,11 @@ QX_EXPORT int32_t PUTPATTERN(const int32_t* change, const char* templateFile, co
     instance.parameters.push_back(p);
   }
   for (int32_t k = 0; k < *lineCount; ++k) instance.lines.push_back(cardArgument(lines + kCard * std::size_t(k)));
+  // The values of the real and integer parameters go into the generated
+  // cards; those of line and cross parameters are not read.
+  std::vector<double> numbers;
+  for (const qx::PatternParameter& p : instance.parameters)
+    if (p.type < 0) numbers.push_back(p.value);
+  if (*change != 1 && !qxexports::realsInReach(numbers)) return -1;
   return qx::PUTPATTERN(*change, instance);
 } QX_GUARD

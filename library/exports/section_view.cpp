@@ -36,7 +36,7 @@ QX_EXPORT int32_t PUTCSVIEWPARAM(int32_t* drawSections, int32_t* givenScale, dou
                                  int32_t* itemPreset, int32_t* itemMask) try {
   QX_NEEDS_START(-1);
   if (!complete(drawSections, givenScale, scale, drawTables, itemPreset, itemMask) ||
-      !qxexports::finiteReals(*scale))
+      !qxexports::realsInReach(*scale))
     return -1;
   return qx::PUTCSVIEWPARAM(qx::CsViewParam{*drawSections, *givenScale, *scale, *drawTables, *itemPreset, *itemMask});
 } QX_GUARD

@@ -118,14 +118,14 @@ bool takeBreaksAndRanges(BreakArrays b, int32_t breakCount, RangeArrays r, int32
 
 namespace {
 
-// Writes (mode 1) or deletes the station item of a line; its reals are finite.
+// Writes (mode 1) or deletes the station item of a line; its reals lie within reach.
 int32_t putStations(const char* line, const qx::StationDefinition& d, int32_t mode) {
   if (mode == 1) {
-    if (!qxexports::finiteReals(d.remainder)) return -1;
+    if (!qxexports::realsInReach(d.remainder)) return -1;
     for (const auto& b : d.breaks)
-      if (!qxexports::finiteReals(b.startRemainder, b.endRemainder)) return -1;
+      if (!qxexports::realsInReach(b.startRemainder, b.endRemainder)) return -1;
     for (const auto& r : d.ranges)
-      if (!qxexports::finiteReals(r.startRemainder, r.endRemainder)) return -1;
+      if (!qxexports::realsInReach(r.startRemainder, r.endRemainder)) return -1;
   }
   return qx::PUTSTALALL(qx::nameArgument(line), d, mode);
 }

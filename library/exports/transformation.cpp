@@ -65,8 +65,8 @@ QX_EXPORT int32_t PUTCHAN(const int32_t* switches, const int32_t* method, const 
   // The two points by coordinates, and their local coordinates when switched on.
   const bool byCoordinates = r.method == qx::kTransformByCoordinates;
   const bool localPoints = (r.switches & qx::kTransformLocalPoints) != 0;
-  if ((byCoordinates && !qxexports::finiteReals(r.x[0], r.y[0], r.x[1], r.y[1])) ||
-      (localPoints && !qxexports::finiteReals(r.x[2], r.y[2], r.x[3], r.y[3])))
+  if ((byCoordinates && !qxexports::realsInReach(r.x[0], r.y[0], r.x[1], r.y[1])) ||
+      (localPoints && !qxexports::realsInReach(r.x[2], r.y[2], r.x[3], r.y[3])))
     return -1;
   return qx::PUTCHAN(r);
 } QX_GUARD

@@ -66,7 +66,7 @@ QX_EXPORT int32_t PUTLIND(const char* name, const char* base, const int32_t* ele
     points.distances = copyIn(distances, rows);
     points.widenings = copyIn(widenings, rows);
     points.kinds = copyIn(kinds, rows);
-    if (!qxexports::finiteReals(points.distances, points.widenings)) return -1;
+    if (!qxexports::realsInReach(points.distances, points.widenings)) return -1;
   }
   return qx::PUTLIND(qx::nameArgument(name), points, n);
 } QX_GUARD
@@ -116,7 +116,7 @@ QX_EXPORT int32_t PUTLIND1(const char* name, const char* bases, const int32_t* s
     sections.shifts = copyIn(shifts, 2 * rows);
     sections.widenings = copyIn(widenings, 2 * rows);
     sections.kinds = copyIn(kinds, rows);
-    if (!qxexports::finiteReals(sections.shifts, sections.widenings)) return -1;
+    if (!qxexports::realsInReach(sections.shifts, sections.widenings)) return -1;
   }
   return qx::PUTLIND1(qx::nameArgument(name), sections, n);
 } QX_GUARD

@@ -46,6 +46,16 @@ constexpr std::string_view kGeneralInformation = "(A5,A5,I5,A15)";
 
 std::string real(double value, int width) { return FORMND(value, width); }
 
+// The reals of an attribute line are taken within the reach of coordinates,
+// as the exports take them: a line that holds a value beyond it is left
+// unread and the settings it carries keep what they had. Such a value would
+// make the drawing's positions and sizes numbers that no DXF field holds.
+bool attributeRealsInReach(std::initializer_list<double> values) {
+  return std::none_of(values.begin(), values.end(), [](double v) { return geo::outOfReach(v); });
+}
+// A label position: within reach, or the marker of a label not placed.
+bool attributeLabelInReach(double value) { return value == kLabelNotPlaced || !geo::outOfReach(value); }
+
 // A used general-information slot as its "%GIF " line.
 std::string generalInformationLine(const GeneralInformationSlot& slot) {
   fixcol::Writer line(kGeneralInformation);
@@ -133,7 +143,7 @@ void readEntry(const std::string& line, bool oldForm) {
   if (!oldForm) r >> e.kind >> e.calcMode;
   r >> e.colour >> e.lineStyle >> e.labelX >> e.labelY;
   if (!oldForm) r >> e.tableGroup >> e.tableOrder;
-  if (!r.ok()) return;
+  if (!r.ok() || !attributeLabelInReach(e.labelX) || !attributeLabelInReach(e.labelY)) return;
   e.name = Text5(name);
   e.startStop = Text5(startStop);
   e.endStop = Text5(endStop);
@@ -145,7 +155,7 @@ void readEntry(const std::string& line, bool oldForm) {
 }
 
 // Applies one "%ATOT" line; a line with a field that is not a number, or
-// with a size beyond reach, changes nothing.
+// with a real beyond reach, changes nothing.
 void readOther(const std::string& line) {
   DrawingSettings& s = writerSettings().drawing;
   DxfTableInfo& t = s.table;
@@ -166,7 +176,7 @@ void readOther(const std::string& line) {
     double v = 0.0;
     fixcol::Reader r(line, kHalfLength);
     r >> v;
-    if (r.ok()) s.crossHalfLength = v;
+    if (r.ok() && attributeRealsInReach({v})) s.crossHalfLength = v;
   } else if (second == "CELSZ") {
     readSizes(t.cellSize);
   } else if (second == "TXTSZ") {
@@ -205,7 +215,7 @@ void readOther(const std::string& line) {
     std::string names[4];
     fixcol::Reader r(line, kFigureRead);
     r >> names[0] >> names[1] >> names[2] >> names[3] >> f.scale >> f.heightSwitch;
-    if (!r.ok()) return;
+    if (!r.ok() || !attributeRealsInReach({f.scale})) return;
     f.originLine = Text5(names[0]);
     f.originCross = Text5(names[1]);
     f.directionLine = Text5(names[2]);
@@ -215,7 +225,7 @@ void readOther(const std::string& line) {
     double a = 0.0, b = 0.0;
     fixcol::Reader r(line, kTwoReals);
     r >> a >> b;
-    if (!r.ok()) return;
+    if (!r.ok() || !attributeRealsInReach({a, b})) return;
     if (second == "LAYF1") l.viewCentreX = a, l.viewCentreY = b;
     if (second == "LAYTB") l.tableX = a, l.tableY = b;
     if (second == "PAPER") l.paperWidth = a, l.paperHeight = b;
@@ -223,12 +233,12 @@ void readOther(const std::string& line) {
     double x = 0.0, y = 0.0, angle = 0.0;
     fixcol::Reader r(line, kThreeReals);
     r >> x >> y >> angle;
-    if (r.ok()) l.modelCentreX = x, l.modelCentreY = y, l.angle = angle;
+    if (r.ok() && attributeRealsInReach({x, y, angle})) l.modelCentreX = x, l.modelCentreY = y, l.angle = angle;
   } else if (second == "LAYFG") {
     std::array<double, 5> v{};
     fixcol::Reader r(line, kOldLayout);
     for (double& x : v) r >> x;
-    if (!r.ok()) return;
+    if (!r.ok() || !attributeRealsInReach({v[0], v[1], v[2], v[3], v[4]})) return;
     l.viewCentreX = v[0];
     l.viewCentreY = v[1];
     l.modelCentreX = v[2];
@@ -239,7 +249,7 @@ void readOther(const std::string& line) {
     std::string linePrefix, crossPrefix;
     fixcol::Reader r(line, kViewRead);
     r >> f.flags >> linePrefix >> crossPrefix >> f.jointMarkSize >> f.intervalMarkSize >> f.leaderLength;
-    if (!r.ok()) return;
+    if (!r.ok() || !attributeRealsInReach({f.jointMarkSize, f.intervalMarkSize, f.leaderLength})) return;
     f.linePrefix = FixedText<10>(linePrefix);
     f.crossPrefix = FixedText<10>(crossPrefix);
     s.imageView = f;
@@ -255,7 +265,7 @@ void readPitchRow(const std::string& line) {
   fixcol::Reader r(line, kPitchRead);
   r >> name >> listForm >> pointKinds >> startStation >> startRemainder >> endStation >> endRemainder >> pitch >>
       first >> second;
-  if (!r.ok()) return;
+  if (!r.ok() || !attributeRealsInReach({startRemainder, endRemainder, pitch})) return;
   const int32_t row = ++p.rowCount;
   p.line(row) = Text5(name);
   p.listForm(row) = listForm;

@@ -73,11 +73,15 @@ struct DrawingSettings {
   DxfSwitches dxfSwitches;
 };
 
+// The label position of a DxfInfo entry whose label is not placed: a marker,
+// the one value beyond the reach of coordinates that the label columns carry.
+inline constexpr double kLabelNotPlaced = 1e30;
+
 // One DxfInfo entry as the exports hand it over (the computed columns aside).
 struct DrawingEntry {
   Text5 name, startStop, endStop;
   int32_t kind = 0, calcMode = 0, colour = 0, lineStyle = 0;
-  double labelX = 1e30, labelY = 1e30;
+  double labelX = kLabelNotPlaced, labelY = kLabelNotPlaced;
   int32_t tableGroup = 1, tableOrder = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,17 @@ struct CsetArgs {
   }
   bool operator==(const CsetArgs&) const = default;
 };
+
+// A change of the heights editor's working set, stored into the data set:
+// the set locked and loaded, the change, the set stored and unlocked.
+inline int32_t heightsWorkingSetChange(const std::function<int32_t()>& change) {
+  EXPECT_EQ(LOCKVGCG(), 0);
+  EXPECT_EQ(GETALLVGCG(), 0);
+  const int32_t result = change();
+  EXPECT_EQ(PUTALLVGCG(), 0);
+  EXPECT_EQ(UNLOCKVGCG(), 0);
+  return result;
+}
 
 // A straight independent line between two given points.
 inline void putStraight(const char* name, double x0, double y0, double x1, double y1) {

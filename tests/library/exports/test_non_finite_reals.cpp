@@ -1,7 +1,8 @@
 // Infinity and NaN given to any export that stores reals: refused with -1
-// before the data set changes, never written as a blank field (which reads
-// back as 0) with the number formatter's failure box. Each row puts one real
-// of an otherwise valid change; the same change with a finite value is taken.
+// and the parameter message before the data set changes, never written as a
+// blank field (which reads back as 0) with the number formatter's failure
+// box. Each row puts one real of an otherwise valid change; the same change
+// with a finite value is taken.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,14 +90,7 @@ class NonFiniteReals : public qxtest::StoreTest {
     loadStore(bridgeroad::road());
   }
   // A change of the heights editor's working set, saved into the store.
-  static int32_t heightsChange(const std::function<int32_t()>& put) {
-    EXPECT_EQ(LOCKVGCG(), 0);
-    EXPECT_EQ(GETALLVGCG(), 0);
-    const int32_t result = put();
-    EXPECT_EQ(PUTALLVGCG(), 0);
-    EXPECT_EQ(UNLOCKVGCG(), 0);
-    return result;
-  }
+  static int32_t heightsChange(const std::function<int32_t()>& put) { return qxtest::heightsWorkingSetChange(put); }
 };
 
 TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
@@ -106,7 +100,6 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
     std::function<int32_t(double)> put;  // the change with one real set
     double finite;                       // a value the change takes
     std::function<void()> dataSet = haunchRoad;
-    const char* message = nullptr;  // the export's own message for a bad value, if it has one
   };
   const Case cases[] = {
       {"PUTSTAL remainder",
@@ -291,7 +284,7 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
          const std::string lines = (std::string("LINI P1") + std::string(80, ' ')).substr(0, 80);
          return PUTPATTERN(&change, file.data(), &count, types, flags, names.data(), values, &lineCount, lines.data());
        },
-       1.5, haunchRoad, "パターンのパラメータが正しくありません。"},
+       1.5},
       {"PUTPELUXTP seat width",
        [](double v) {
          PeluxRecord r = bridgeroad::baseRecord();
@@ -308,10 +301,10 @@ TEST_F(NonFiniteReals, EveryExportThatStoresRealsRefusesThem) {
       boxes_.clear();
       EXPECT_EQ(c.put(bad), -1) << bad;
       EXPECT_EQ(storeCards(), before) << bad;
-      // Never the failure box of the number formatter.
+      // The parameter message, never the failure box of the number formatter.
       std::vector<std::string> shown;
       for (const auto& b : boxes_.shown()) shown.push_back(b.utf8());
-      EXPECT_EQ(shown, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << bad;
+      EXPECT_EQ(shown, std::vector<std::string>{"正しいパラメータを入力して下さい。"}) << bad;
     }
     boxes_.clear();
     EXPECT_EQ(c.put(c.finite), 0);

@@ -183,6 +183,7 @@ TEST_F(PatternsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   const std::string badName = "テンプレートファイル名が正しくありません。";
   const std::string badCards = "パターンから生成したカードが正しくありません。";
   const std::string badParameters = "パターンのパラメータが正しくありません。";
+  const std::string badParameter = "正しいパラメータを入力して下さい。";
   struct Refusal {
     const char* what;
     Pattern pattern;
@@ -210,8 +211,11 @@ TEST_F(PatternsThroughExports, RefusalsLeaveTheStoreAsItWas) {
       {"an unknown tag", with([](Pattern& p) { p.line("QQQQQ"); }), 0, badCards},
       {"a line end inside a card", with([](Pattern& p) { p.lines[1][30] = '\n'; }), 0, badCards},
       {"an integer too big", with([](Pattern& p) { p.values[3] = 100000.0; }), 0, badParameters},
+      // Real and integer parameters beyond reach, as every real a PUT takes.
       {"a real that is no number",
-       with([](Pattern& p) { p.values[2] = std::numeric_limits<double>::quiet_NaN(); }), 0, badParameters},
+       with([](Pattern& p) { p.values[2] = std::numeric_limits<double>::quiet_NaN(); }), 0, badParameter},
+      {"a real of 1e15", with([](Pattern& p) { p.values[2] = 1e15; }), 0, badParameter},
+      {"an integer of -1e99", with([](Pattern& p) { p.values[3] = -1e99; }), 0, badParameter},
       {"a referenced line that nothing defines", with([](Pattern& p) { p.names.replace(5, 5, "ZZ   "); }), 0,
        "定義の順番に矛盾があります。"},
       {"an unknown switch", linePattern(), 3, "無効なidelsw in  putpattern()"},

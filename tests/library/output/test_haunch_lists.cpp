@@ -159,7 +159,7 @@ TEST_F(HaunchLists, ThicknessesBeyondTheirIntegerFieldsStandAsAsterisks) {
   } cases[] = {
       {"HANC 1.E+99", {{"HANC      0.300", "HANC     1.E+99"}}, 0.0, figure, stars},
       {"HANC -1.E+99", {{"HANC      0.300", "HANC    -1.E+99"}}, 0.0, figure, stars},
-      {"PUTHANC 1e99", {}, 1e99, figure, stars},
+      {"PUTHANC 9.99e14 (the export refuses 1e15 and more)", {}, 9.99e14, figure, stars},
       {"PUTHANC 2147483.648 (2^31 mm)", {}, 2147483.648, figure, stars},
       {"the worked road", {}, 0.0, figure, "                                   舗装厚+床版厚 =  300   (mm)"},
       {"HANC2 1E+99 at G1's P24 in the BRAMOS file",
