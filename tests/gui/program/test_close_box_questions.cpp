@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -135,6 +136,7 @@ class TestCloseBoxQuestions : public QObject {
         qunsetenv("QUIMBLEX_PROGRAM_MODE");
         const Opened opened = form.open(s);
         QVERIFY2(opened.form && opened.form->isVisible(), qPrintable(what));
+        const QPointer<QWidget> shown = opened.form;
         if (w.entered) opened.enter();
         s.boxes.clear();
         s.boxes.answers = {w.answer};
@@ -147,10 +149,10 @@ class TestCloseBoxQuestions : public QObject {
         const bool stays = w.entered && w.answer == MsgAnswer::Cancel;
         if (s.boxes.texts() != expected)
           wrong << what + QStringLiteral(": boxes ") + s.boxes.texts().join(QLatin1Char('|'));
-        if (opened.form->isVisible() != stays)
+        if ((shown && shown->isVisible()) != stays)
           wrong << what + (stays ? QStringLiteral(": closed") : QStringLiteral(": still open"));
         // Kept on Cancel, the form leaves by its button after OK.
-        if (stays) {
+        if (shown && shown->isVisible()) {
           s.boxes.answers = {MsgAnswer::Ok};
           qxtest::clickOn(opened.leave);
           qxtest::DefinitionSession::settle();
