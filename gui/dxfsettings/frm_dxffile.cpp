@@ -67,8 +67,6 @@ auto ViewStateFields(PlanViewState& s) {
                   s.LipYMax, s.TwipLength, s.LipFrameMode, s.ViewScale, s.ViewRotation);
 }
 
-}  // namespace
-
 // The work files of the opening: the data set kept to be put back, and the
 // plan drawn anew into the drawing's frame, each about the size of the plan
 // view's plot file, with room to spare.
@@ -78,6 +76,8 @@ qint64 OpeningWorkFileBytes() {
 }
 
 const QString kNoFileWritten = QStringLiteral("DXFﾌｧｲﾙは作成していません。");
+
+}  // namespace
 
 // ---- LayoutBox ----
 
