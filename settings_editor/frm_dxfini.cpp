@@ -238,7 +238,18 @@ int32_t frm_dxfini::save_reg() {
   return -1;
 }
 
+QList<QPair<QString, QLineEdit*>> frm_dxfini::SizeBoxes() const {
+  QList<QPair<QString, QLineEdit*>> boxes;
+  for (int i = 1; i <= 10; ++i)
+    boxes.push_back({QString::fromUtf8(kTextSettings[i - 1].caption),
+                     i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)]});
+  return boxes;
+}
+
 void frm_dxfini::Command1_Click(int16_t index) {
+  // A number the program could not hand to the library is refused in its
+  // box: nothing is written, and the window stays with what was typed.
+  if (index == 1 && !qxgui::DxfSizeBoxesInReach(windowTitle(), SizeBoxes())) return;
   if (index == 1 && save_reg() != 0) return;
   close();
 }

@@ -55,6 +55,8 @@ class frm_dxfini : public QWidget {
   // The texts of the ten boxes (trimmed) and the states of the four
   // pairs, 1 to 14 in the order they are read and written.
   QStringList shownValues() const;
+  // The ten boxes of the numbers, each named by its label's caption.
+  QList<QPair<QString, QLineEdit*>> SizeBoxes() const;
   // What get_reg read of settings 1 to 14 and showed for them.
   std::array<qxgui::SettingAsRead, 14> readSettings_{};
 };

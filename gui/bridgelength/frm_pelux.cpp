@@ -1361,6 +1361,7 @@ void frmpelux::command_next_Click() {
         window->setBrigName(brigName_);
         window->PELUXResultFormShow();
       }
+      leaveAgreed_ = true;
       close();
       SetBusyCursor(0);
       return;
@@ -1372,15 +1373,17 @@ void frmpelux::command_next_Click() {
 
 void frmpelux::command_prev_Click() { change_form_mode(1); }
 
+bool frmpelux::MayDiscardEntries() const {
+  return data_changed != 1 ||
+         ShowMessage(kPeluxCaption,
+                     QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
+                                    "終了する場合、今回入力した橋長決定計算のデータは無効となります。"),
+                     MsgIcon::Question, MsgButtons::OkCancel, 2) == MsgAnswer::Ok;
+}
+
 void frmpelux::command_close_Click() {
-  if (data_changed == 1) {
-    const MsgAnswer answer =
-        ShowMessage(kPeluxCaption,
-                    QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
-                                   "終了する場合、今回入力した橋長決定計算のデータは無効となります。"),
-                    MsgIcon::Question, MsgButtons::OkCancel, 2);
-    if (answer != MsgAnswer::Ok) return;
-  }
+  if (!MayDiscardEntries()) return;
+  leaveAgreed_ = true;
   guiState().lastInputControl = nullptr;
   close();
 }
@@ -1472,6 +1475,13 @@ bool frmpelux::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmpelux::closeEvent(QCloseEvent* event) {
+  // The close box, and the main window closing its forms, would discard the
+  // entries as "閉じる" does: they ask its question first.
+  if (!leaveAgreed_ && !MayDiscardEntries()) {
+    event->ignore();
+    return;
+  }
+  leaveAgreed_ = true;
   closing_ = true;
   guiState().lastInputControl = nullptr;
   if (parentForm_) {

@@ -76,6 +76,7 @@ class frmpelux : public QWidget, public PerBlockDialog {
   QString BrigName() const override { return brigName_; }
   void setBrigName(const QString& name);
   bool HasUnsavedEdits() const override { return data_changed != 0; }
+  void DiscardEdits() override { leaveAgreed_ = true; }
   // A form hidden while this one is open and shown again as it closes.
   void setParentForm(QWidget* form) { parentForm_ = form; }
 
@@ -181,6 +182,11 @@ class frmpelux : public QWidget, public PerBlockDialog {
   int16_t road_river_dblclick = 0;
   bool loading_ = false;
   bool closing_ = false;
+  // The form may go without the question: the user has answered it, or the
+  // calculation has stored the record.
+  bool leaveAgreed_ = false;
+  // "閉じる"'s question after an edit; true when the entries may go.
+  bool MayDiscardEntries() const;
 };
 
 void RegisterPelux(MDIForm1& window);

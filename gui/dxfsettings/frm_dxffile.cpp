@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@
 #include "foundation/message_box.h"
 #include "foundation/per_block_dialog.h"
 #include "foundation/section_view_calls.h"
+#include "foundation/temp_folder.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
@@ -64,6 +66,16 @@ auto ViewStateFields(PlanViewState& s) {
   return std::tie(s.LipFilePath, s.AxisSign, s.FrameX0, s.FrameY0, s.FrameAngle, s.LipXMin, s.LipYMin, s.LipXMax,
                   s.LipYMax, s.TwipLength, s.LipFrameMode, s.ViewScale, s.ViewRotation);
 }
+
+// The work files of the opening: the data set kept to be put back, and the
+// plan drawn anew into the drawing's frame, each about the size of the plan
+// view's plot file, with room to spare.
+constexpr qint64 kOpeningWorkFileBytes = 64 * 1024;
+qint64 OpeningWorkFileBytes() {
+  return kOpeningWorkFileBytes + 2 * std::max<qint64>(0, QFileInfo(PlanView().LipFilePath).size());
+}
+
+const QString kNoFileWritten = QStringLiteral("DXFﾌｧｲﾙは作成していません。");
 
 }  // namespace
 
@@ -224,6 +236,11 @@ void FRM_DXFFILE::PutBackUntouched() {
   qx().PUTSTATUS(&status);
 }
 
+void FRM_DXFFILE::PutBackStoredSteps() {
+  if (!untouched_ || !untouched_->data.Changed()) return;
+  untouched_->data.Restore();
+}
+
 bool FRM_DXFFILE::UntouchedChanged() const {
   if (!untouched_) return true;
   const UntouchedState& u = *untouched_;
@@ -348,8 +365,13 @@ bool FRM_DXFFILE::Form_Load() {
     ShowMessage(kCaption, QStringLiteral("dxfﾌｧｲﾙを作成するﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
     return false;
   }
-  saveViewState();
+  // The opening keeps the data set in a work file before it stores its
+  // defaults, and draws the plan into plot files: where the private temporary
+  // folder cannot take them the dialog does not open, and the data set stays.
+  if (!WorkFilesFit(OpeningWorkFileBytes(), kCaption)) return false;
   KeepUntouched();
+  if (!untouched_->data.Kept()) return false;  // the library has said why
+  saveViewState();
   Drags().DxfLayoutActive = -1;
   dragSwitch_ = -1;
   c.plan_output = 1;
@@ -626,14 +648,30 @@ void FRM_DXFFILE::Command1_Click(int index) {
 
 bool FRM_DXFFILE::WriteDxf() {
   DxfSettingsCopy& c = DxfCopy();
+  // Sizes the library refused at its start are none: every name and table
+  // would be drawn with height and width 0.
+  if (guiState().dxfInitRefused) {
+    ShowMessage(kCaption,
+                QStringLiteral("計算ライブラリがDXFの初期化情報（表と文字の大きさ）を受け付けなかったため、"
+                               "図面を描けません。初期化情報の変更で値を確かめて下さい。\r\n") +
+                    kNoFileWritten,
+                MsgIcon::Exclamation);
+    return false;
+  }
   {
     BusyCursor busy;
     TextArg basic(c.block_no.empty() ? QString() : c.block_no[0], kNameBytes);
     qx().USEBRIG(basic.data());
     output_form() = Option1[2]->isChecked() ? 1 : 0;
-    // A step the library refused ends the road with its export named.
-    const auto refused = [](const char* exportName) {
-      ShowMessage(QString::fromLatin1(exportName), QStringLiteral("関数ｴﾗｰ"), MsgIcon::Exclamation);
+    // A setting the library refused ends the road with the export named; what
+    // the steps before it stored goes back, and no file is written.
+    const auto refused = [this](const char* exportName) {
+      PutBackStoredSteps();
+      ShowMessage(kCaption,
+                  QStringLiteral("計算ライブラリが図面の設定を受け付けませんでした（%1）。\r\n")
+                          .arg(QString::fromLatin1(exportName)) +
+                      kNoFileWritten,
+                  MsgIcon::Exclamation);
       return false;
     };
     if (put_figdata() < 0) return refused("PUTDXFFIGINFO");

@@ -146,6 +146,9 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   // kept as what closing leaves; put back when they changed.
   void KeepUntouched();
   void PutBackUntouched();
+  // The data set as kept at the opening or the last step, after a store
+  // that went only part of its way; the dialog keeps that state.
+  void PutBackStoredSteps();
   // True when the data set or the plan view's part of it is not as kept.
   bool UntouchedChanged() const;
   // The plan view's frame and the one saved at the opening exchanged.

@@ -115,6 +115,12 @@ int32_t frm_dxfini::get_reg() {
   }
 }
 
+QList<QPair<QString, QLineEdit*>> frm_dxfini::SizeBoxes() const {
+  QList<QPair<QString, QLineEdit*>> boxes;
+  for (int n = 0; n < 10; ++n) boxes.push_back({DxfRealKey(n), n < 5 ? Text1[std::size_t(n + 1)] : Text2[std::size_t(n - 4)]});
+  return boxes;
+}
+
 int32_t frm_dxfini::save_reg() {
   try {
     AppSettings store;
@@ -136,6 +142,7 @@ void frm_dxfini::Command1_Click(int index) {
   // Settings that could not be written (a full disk, a read-only file) are
   // reported as at the program's exit, and the dialog stays with the values
   // typed.
+  if (index == 1 && !DxfSizeBoxesInReach(windowTitle(), SizeBoxes())) return;
   if (index == 1 && save_reg() != 0) {
     ReportError(RunTimeError::of(RunTimeError::kPathFileAccess), this, QStringLiteral("save_reg"));
     return;

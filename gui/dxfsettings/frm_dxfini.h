@@ -42,6 +42,8 @@ class frm_dxfini : public QWidget {
   // The keys' values as the boxes and options show them: the ten texts
   // (trimmed), then "Yes" or "No" for Polyline and Polychar.
   QStringList shownValues() const;
+  // The ten boxes of the numbers, each named by its key.
+  QList<QPair<QString, QLineEdit*>> SizeBoxes() const;
   // What get_reg read of those keys and showed for them.
   std::array<SettingAsRead, 12> readSettings_{};
 };

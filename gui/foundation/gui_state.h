@@ -128,6 +128,9 @@ struct GuiState {
   // The settings changes not yet written, by settings file, in the order
   // they were made (AppSettings).
   QHash<QString, QList<SettingChange>> settingsNotWritten;
+  // The library refused the DXF values of the settings it was last given
+  // (PUTINITDATA): its drawings would have no sizes.
+  bool dxfInitRefused = false;
 };
 
 GuiState& guiState();

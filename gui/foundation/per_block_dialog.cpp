@@ -43,6 +43,7 @@ QWidget* ShowPerBlockDialog(const QString& formName, QWidget* owner, const QStri
                       QStringLiteral("入力中のデータは保存されていません。破棄して別のブロックを開きますか？"),
                       MsgIcon::Question, MsgButtons::YesNo, 2);
       if (answer != MsgAnswer::Yes) return open;
+      dynamic_cast<PerBlockDialog*>(open)->DiscardEdits();
     }
     // The instance goes with its block's fields; the new one loads the new block.
     open->close();

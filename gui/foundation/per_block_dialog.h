@@ -30,6 +30,9 @@ class PerBlockDialog {
   virtual QString BrigName() const = 0;
   // True once the user has changed something that is not stored yet.
   virtual bool HasUnsavedEdits() const = 0;
+  // The user has agreed to lose the unsaved edits: the close that follows
+  // asks no question of its own.
+  virtual void DiscardEdits() {}
 };
 
 // Makes a new instance for a block (loaded and ready to show, not shown yet).

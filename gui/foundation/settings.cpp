@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStringEncoder>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
+#include "foundation/message_box.h"
 #include "foundation/runtime.h"
 #include "foundation/utilities.h"
 
@@ -607,6 +610,23 @@ void AppSettings::remove(const QString& section, const QString& key) {
 void AppSettings::removeSection(const QString& section) { change(SettingChange::Kind::RemoveSection, section, {}); }
 
 QStringList AppSettings::keys(const QString& section) const { return CurrentSettingsFile(path_).keys(section); }
+
+bool DxfSizeTextInReach(const QString& text) { return std::fabs(Val(text)) < kDxfSizeReach; }
+
+bool DxfSizeBoxesInReach(const QString& title, const QList<QPair<QString, QLineEdit*>>& boxes) {
+  QStringList lines;
+  QLineEdit* first = nullptr;
+  for (const auto& [caption, box] : boxes) {
+    if (DxfSizeTextInReach(box->text())) continue;
+    lines << caption + QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。");
+    if (!first) first = box;
+  }
+  if (!first) return true;
+  ShowMessage(title, lines.join(QStringLiteral("\r\n")), MsgIcon::Exclamation);
+  first->setFocus();
+  first->selectAll();
+  return false;
+}
 
 double AppSettings::number(const QString& section, const QString& key, const QString& defaultText) const {
   return Val(text(section, key, defaultText));

@@ -12,10 +12,13 @@
 // no form knows) stays byte for byte where it stands. Ordinary lines are
 // those QSettings reads and writes: the same sections, keys and escaping.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+class QLineEdit;
 
 namespace qxgui {
 
@@ -26,6 +29,20 @@ inline const QString kSectionTxtEditor = QStringLiteral("TxtEditor");
 inline const QString kSectionMdiForm = QStringLiteral("MDIForm");
 inline const QString kSectionTreeview = QStringLiteral("Treeview");
 inline const QString kSectionRecentFiles = QStringLiteral("QX_RFILE");
+
+// The ten numbers of the section "DXF" (CellParam1..5, TextParam1..5) go to
+// the library as the cell and text sizes of its drawings. The library takes
+// none of magnitude 1e15 or more, where the positions it adds up from them
+// leave the fields of a drawing: it refuses the whole record. A reader takes
+// such a number as one it cannot read, an editor refuses it in its box.
+inline constexpr double kDxfSizeReach = 1e15;
+// The leading number of the text (as the program reads it) lies within reach.
+bool DxfSizeTextInReach(const QString& text);
+// The boxes of an editor of these numbers, each with the caption that
+// names it, checked before anything is written: where a box's number lies
+// beyond reach, one box under the title names each such box, the first of
+// them gets the focus with its text selected, and the result is false.
+bool DxfSizeBoxesInReach(const QString& title, const QList<QPair<QString, QLineEdit*>>& boxes);
 
 // A line of a settings file that cannot be read as a key with its value: one
 // without "=" outside quotes (or with ";" before it), or one with an open

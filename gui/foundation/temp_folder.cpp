@@ -1,6 +1,7 @@
 #include "foundation/temp_folder.h"
 
 #include <QFile>
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "foundation/message_box.h"
 
 namespace qxgui {
 
@@ -47,6 +50,15 @@ bool PrivateTempFolderTakes(qint64 bytes) {
   written = ::close(fd) == 0 && written;
   unlink(path.constData());
   return written;
+}
+
+bool WorkFilesFit(qint64 bytes, const QString& title) {
+  if (PrivateTempFolderTakes(bytes)) return true;
+  ShowMessage(title,
+              QStringLiteral("ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
+                             "ディスクに空きを作ってから、もう一度実行して下さい。"),
+              MsgIcon::Exclamation);
+  return false;
 }
 
 int OpenForAppend(const QString& path) {

@@ -15,6 +15,11 @@ QString PrivateTempFolder();
 // or when the folder cannot be had.
 bool PrivateTempFolderTakes(qint64 bytes);
 
+// PrivateTempFolderTakes; where the folder cannot take the bytes, one box
+// under the title says that the disk is full and that the open data set
+// stays as it is (the command that asks has changed nothing yet).
+bool WorkFilesFit(qint64 bytes, const QString& title);
+
 // Opens a fixed-name file of the folder for appending (created with mode
 // 0600 when missing) without following a symbolic link; -1 on failure.
 int OpenForAppend(const QString& path);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/error_log.h"
+#include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
@@ -65,6 +66,9 @@ const TxtKey kTxtKeys[19] = {
     {"lFontSize", "8", Held::Real, &R::lFontSize, nullptr, nullptr, nullptr},
     {"lRows", "50", Held::Whole, nullptr, &R::lRows, nullptr, nullptr},
 };
+
+const QString kUnusableSettings =
+    QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n");
 
 constexpr const char* kRectKeys[4] = {"Width", "Height", "Left", "Top"};
 int32_t WindowRect::*const kRectFields[4] = {&WindowRect::Width, &WindowRect::Height, &WindowRect::Left,
@@ -130,10 +134,20 @@ QString ShortestText(float value) {
 QString DxfRealKey(int i) { return Key(kDxfReals[i].key); }
 QString DxfRealDefault(int i) { return Key(kDxfReals[i].defaultText); }
 
-DxfInitData ReadDxfInitData(const AppSettings& store) {
+DxfInitData ReadDxfInitData(const AppSettings& store, QStringList* beyondReach) {
   DxfInitData dxf;
-  for (int i = 0; i < 10; ++i)
-    dxf.reals[static_cast<size_t>(i)] = store.number(kSectionDxf, Key(kDxfReals[i].key), Key(kDxfReals[i].defaultText));
+  for (int i = 0; i < 10; ++i) {
+    const QString key = Key(kDxfReals[i].key), defaultText = Key(kDxfReals[i].defaultText);
+    const QString text = store.text(kSectionDxf, key, defaultText);
+    // The library would refuse the whole record for this one number: the
+    // key takes its standard value, and the others stay as stored.
+    if (DxfSizeTextInReach(text)) {
+      dxf.reals[static_cast<size_t>(i)] = Val(text);
+    } else {
+      dxf.reals[static_cast<size_t>(i)] = Val(defaultText);
+      if (beyondReach) *beyondReach << UnusableSettingLine(kSectionDxf, key, text, defaultText);
+    }
+  }
   const QString yes = QStringLiteral("yes");
   int32_t word = 0;
   if (store.switchBeginsYes(kSectionDxf, QStringLiteral("Polyline"), yes)) word += 1;
@@ -143,9 +157,16 @@ DxfInitData ReadDxfInitData(const AppSettings& store) {
   return dxf;
 }
 
-void SendDxfInitData(const DxfInitData& data) {
-  if (!LibraryBound()) return;
-  qx().PUTINITDATA(data.reals.data(), data.flags.data());
+int32_t SendDxfInitData(const DxfInitData& data) {
+  if (!LibraryBound()) return 0;
+  const int32_t result = qx().PUTINITDATA(data.reals.data(), data.flags.data());
+  guiState().dxfInitRefused = result != 0;
+  return result;
+}
+
+QString UnusableSettingLine(const QString& section, const QString& key, const QString& text,
+                            const QString& defaultText) {
+  return QStringLiteral("[%1] %2=%3 → %4").arg(section, key, text, defaultText);
 }
 
 QString SettingsKeyName(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
@@ -156,9 +177,20 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
     if (!reported) ReportError(RunTimeError::current(), form, QStringLiteral("get_inifile"));
     reported = true;
   };
+  // The keys whose values cannot be used, each with the standard value taken
+  // for it: named in one box, once for as long as they stay as they are.
+  QStringList unusable;
+  const auto reportUnusable = [&] {
+    if (unusable.isEmpty()) settings.unusableReported.clear();
+    if (unusable.isEmpty() || unusable == settings.unusableReported) return;
+    settings.unusableReported = unusable;
+    ReportError(RunTimeError::of(RunTimeError::kOverflow), form, QStringLiteral("get_inifile"),
+                kUnusableSettings + unusable.join(QStringLiteral("\r\n")));
+    reported = true;
+  };
   try {
     AppSettings store;
-    settings.dxf = ReadDxfInitData(store);
+    settings.dxf = ReadDxfInitData(store, &unusable);
     SendDxfInitData(settings.dxf);
 
     // A value that cannot be read leaves its key at its default and marks
@@ -171,7 +203,7 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
       try {
         hold(read.present ? read.text : defaultText);
       } catch (...) {
-        report();
+        unusable << UnusableSettingLine(section, key, read.text, defaultText);
         read.faithful = false;
         hold(defaultText);
       }
@@ -202,6 +234,7 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
       read.held = held[i].text;
       read.leftAsStored = held[i].text == asStored[i].text;
     }
+    reportUnusable();
   } catch (...) {
     report();
   }

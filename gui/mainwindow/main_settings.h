@@ -5,6 +5,7 @@
 // tree's display mode and rectangle).
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -52,15 +53,19 @@ struct MainSettings {
   // SettingsKeyName), so that the exit writes back what the user changed
   // in this run and leaves what another program changed meanwhile.
   QHash<QString, SettingAsRead> keysAsRead;
+  // The keys whose values the last box named as unusable (UnusableSettingLine).
+  QStringList unusableReported;
 };
 
 // "Section/Key", the name of a key in MainSettings::keysAsRead.
 QString SettingsKeyName(const QString& section, const QString& key);
 
 // Reads the four sections, keys in their order, and hands the DXF values to
-// the library right after the DXF section. A value that cannot be read (a
-// number too large for its field) is reported with the form, once; its key
-// takes its default and the reading goes on with the next. Returns 0.
+// the library right after the DXF section. A value that cannot be used (a
+// number too large for its field, a DXF size beyond reach) takes its
+// default and the reading goes on with the next; the keys are named in one
+// report with the form, which a later reading repeats only when they have
+// changed. Returns 0.
 int32_t get_inifile(MainSettings& settings, const QWidget* form);
 // A side of the main window's rectangle (MainWindowRect) that is still as
 // the load placed the window (its default place, or a stored size in its
@@ -82,17 +87,24 @@ QString TakePageRows(MainSettings& settings, int32_t rows, bool unchanged);
 int32_t put_inifile(const MainSettings& settings, int32_t treeViewMode, const QString& pageRows, const QWidget* form);
 
 // The DXF values of section "DXF" as the program reads them at start: the
-// leading number of each text (its default when absent), a switch on when
-// its text begins with "yes" in any case.
-DxfInitData ReadDxfInitData(const AppSettings& store);
+// leading number of each text (its default when absent, or when the number
+// lies beyond reach: then the key is added to beyondReach), a switch on
+// when its text begins with "yes" in any case.
+DxfInitData ReadDxfInitData(const AppSettings& store, QStringList* beyondReach = nullptr);
+// A key whose stored text cannot be used, with the default taken for it:
+// "[DXF] CellParam3=1e300 → 30".
+QString UnusableSettingLine(const QString& section, const QString& key, const QString& text,
+                            const QString& defaultText);
 // The keys of the ten values ("CellParam1" .. "TextParam5") and their defaults, i 0..9.
 QString DxfRealKey(int i);
 QString DxfRealDefault(int i);
 
 // Hands the DXF values to the library (PUTINITDATA); nothing while no
 // library is bound. A start of the library drops them: the main window hands
-// them over again after every start.
-void SendDxfInitData(const DxfInitData& data);
+// them over again after every start. The library's answer (0 taken, -1
+// refused) is kept in guiState().dxfInitRefused: no drawing is made on
+// values it refused.
+int32_t SendDxfInitData(const DxfInitData& data);
 
 // The shortest decimal text that reads back as the same 32-bit real.
 QString ShortestText(float value);

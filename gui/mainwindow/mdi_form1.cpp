@@ -84,9 +84,6 @@ constexpr int kCloseRounds = 16;
 // (the listing of the empty data set, a few kilobytes, with room to spare):
 // a private temporary folder that cannot take them would fail the start.
 constexpr qint64 kStartWorkFileBytes = 64 * 1024;
-const QString kWorkFilesFull =
-    QStringLiteral("ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
-                   "ディスクに空きを作ってから、もう一度実行して下さい。");
 const QString kLibraryNotStarted =
     QStringLiteral("計算ライブラリを起動できないため、QUIMBLEXを終了します。"
                    "ディスクに空きがないか、作業ファイルを書き込めない可能性があります。");
@@ -361,10 +358,7 @@ int32_t MDIForm1::RestartLibrary() {
   // work files cannot be written (a full disk) it would not start again, and
   // the data set would be lost with the program. The data set stays, and the
   // user can make room and try again.
-  if (!PrivateTempFolderTakes(kStartWorkFileBytes)) {
-    ShowMessage(ProgramTitle(), kWorkFilesFull, MsgIcon::Exclamation);
-    return 1;
-  }
+  if (!WorkFilesFit(kStartWorkFileBytes, ProgramTitle())) return 1;
   // A form that refuses to close (its user kept unconfirmed edits) keeps the
   // data set as it is.
   if (!CloseChildForms()) return 1;

@@ -1,6 +1,7 @@
 // The settings editor's window as a user meets it: what it shows for the
 // stored settings, what "確定" leaves where the GUI program reads it, and
 // that "取消", the close box, Enter and Esc write nothing.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -571,6 +572,48 @@ class TestFrmDxfini : public QObject {
     QVERIFY2(shownText.endsWith(QStringLiteral("\n…")), qPrintable(shownText.right(40)));
     QVERIFY(shownText.contains(QStringLiteral("2行目 [DXF] Bad line 1\n")));
     QVERIFY(details.contains(QStringLiteral("301行目 [DXF] Bad line 300")));
+  }
+
+  // A number beyond the reach of the drawings (magnitude 1e15 or more, which
+  // the library refuses with all the DXF sizes) is refused in its box, in
+  // each of the ten, whatever follows it: one box naming the field, the
+  // window stays with the field focused and its text selected, and the
+  // settings file is as it was. Back within reach, "確定" writes it.
+  void aSizeBeyondReachIsRefusedInItsBox() {
+    const char* const captions[10] = {"ライン名欄の幅",     "項目名欄の幅",
+                                      "数値欄の幅",         "クロス名欄の高さ",
+                                      "数値欄の高さ",       "平面図上線名の高さ",
+                                      "平面図上線名Ｘ方向相対尺度", "表中数値の高さ",
+                                      "表中数値のＸ方向相対尺度",   "表中数値と罫線のＸ方向離れ量"};
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    const QString path = writeSettingsFile("[DXF]\r\nCellParam3=31\r\nTextParam1=4\r\n");
+    const QByteArray before = fileBytes(path);
+    for (int i = 1; i <= 10; ++i)
+      for (const char* value : {"1e15", "1e300", "-1e15", "2e15mm"}) {
+        const QByteArray what = QByteArray(kTextKeys[i - 1]) + "=" + value;
+        auto form = openEditor();
+        retype(box(*form, i), QString::fromLatin1(value));
+        boxes.clear();
+        QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+        QVERIFY2(boxes.texts() == QStringList{QString::fromUtf8(captions[i - 1]) +
+                                             QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。")},
+                 what);
+        QVERIFY2(boxes.shown.front().title == QStringLiteral("QUIMBLEXの設定変更"), what);
+        QVERIFY2(form->isVisible(), what);
+        QVERIFY2(QApplication::focusWidget() == box(*form, i) && box(*form, i)->selectedText() == box(*form, i)->text(),
+                 what);
+        QVERIFY2(fileBytes(path) == before, what);
+      }
+    // Just within reach it is taken, and the program reads it at its start.
+    auto form = openEditor();
+    retype(box(*form, 3), QStringLiteral("999999999999999"));
+    boxes.clear();
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    QVERIFY(boxes.shown.empty());
+    QVERIFY(!form->isVisible());
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam3"), QStringLiteral("999999999999999"));
+    QCOMPARE(RunningProgram().settings.dxf.reals[2], 999999999999999.0);
   }
 
   void leavingWithoutConfirmingWritesNothing_data() {

@@ -1,6 +1,6 @@
 // The DXF output dialog on a full disk: the plot files of its drawing cannot
-// be written. The program goes on, and its exit leaves no file of its own in
-// the private temporary folder.
+// be written. The program goes on with its data set as it was, its exit asks
+// nothing, and leaves no file of its own in the private temporary folder.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -29,8 +29,9 @@ class TestDxfOutputOnAFullDisk : public QObject {
       qxtest::DefinitionSession::settle();
     }
     QVERIFY(!s.window->programEnded());
-    s.boxes.answers = {MsgAnswer::No, MsgAnswer::Ok};  // changed data: not saved
+    s.boxes.clear();
     QVERIFY(s.window->close());
+    QCOMPARE(s.boxes.texts(), QStringList());
     QCOMPARE(folder.entryList({QStringLiteral("qxa*.TMP")}, QDir::Files), QStringList());
   }
 };

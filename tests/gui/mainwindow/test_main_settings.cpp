@@ -65,8 +65,8 @@ class TestMainSettings : public QObject {
     QCOMPARE(settings.dxf.flags[1], 0);
   }
 
-  // A number too large for its field is reported once and leaves its key at
-  // its default; the keys after it are read. The exit writes no default
+  // A number too large for its field is reported once, naming each such key
+  // with the default it takes, and leaves its key at its default; the keys after it are read. The exit writes no default
   // over it, nor anything the user did not change, but writes the user's
   // change of that key.
   void aNumberTooLargeAffectsOnlyItsKey() {
@@ -86,7 +86,11 @@ class TestMainSettings : public QObject {
     MainSettings settings;
     get_inifile(settings, nullptr);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
-                                                       "発生場所：QX420 get_inifile")});
+                                                       "発生場所：QX420 get_inifile\r\n"
+                                                       "設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+                                                       "[TxtEditor] Orientation=99999999999 → 0\r\n"
+                                                       "[TxtEditor] ScaleType=40000 → 0\r\n"
+                                                       "[MDIForm] Height=99999999999 → 0")});
     QCOMPARE(settings.result.Orientation, 0);
     QCOMPARE(settings.result.ScaleType, int16_t(0));
     QCOMPARE(settings.result.LeftMargin2, 33.0f);

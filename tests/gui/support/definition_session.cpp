@@ -41,6 +41,7 @@ DefinitionSession::DefinitionSession(const std::function<void(qxgui::MDIForm1&)>
       });
   window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
   qxgui::SetFileDialogHandler(previous);
+  startBoxes = boxes.texts();
   if (!boxes.shown.empty()) qWarning("opening the data file: %s", qPrintable(boxes.texts().join('|')));
   boxes.clear();
 }
@@ -64,6 +65,15 @@ DefinitionSession::~DefinitionSession() {
   }
   window.reset();
   settle();
+}
+
+QByteArray DefinitionSession::savedDataSet() const {
+  const QString path = temp.path() + QStringLiteral("/saved.qxa");
+  int32_t status = qxgui::qx().GETSTATUS(), keep = 1;
+  const QByteArray name = QFile::encodeName(path);
+  if (qxgui::qx().WRITEFILEEX(name.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
+  qxgui::qx().PUTSTATUS(&status);
+  return fileBytes(path);
 }
 
 void DefinitionSession::settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

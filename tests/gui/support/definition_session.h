@@ -12,8 +12,10 @@
 //
 // Boxes are typed and buttons clicked as a person does: a click gives the
 // focus (and runs the focus steps) before it acts.
+#include <QByteArray>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -38,6 +40,8 @@ struct DefinitionSession {
   TempSandbox temp;
   MessageRecorder boxes;
   std::unique_ptr<qxgui::MDIForm1> window;
+  // The boxes of the window's load and the opening of the data file.
+  QStringList startBoxes;
 
   // registerForms registers the dialogs under test with the window;
   // prepare runs before the window loads (settings of the test).
@@ -58,6 +62,9 @@ struct DefinitionSession {
   void activatePlanView();
   // Undo snapshots taken so far.
   int snapshots() const;
+  // What "上書き保存" would write now: the library's data set, its status
+  // word left as it was; "(not written)" when it cannot be written.
+  QByteArray savedDataSet() const;
   // Deleted windows gone.
   static void settle();
 };

@@ -1,0 +1,287 @@
+// The ten DXF sizes of the settings (CellParam1..5, TextParam1..5) that go
+// to the library at its start, against the real library on the data set of
+// the DXF dialog tests (dxf_sheet.qxa): a size of magnitude 1e15 or more,
+// which the library refuses with the whole record, is taken at the start as
+// an unreadable number is (its standard value, one box naming the key, the
+// other sizes as stored); no DXF file is written on sizes the library
+// refused; and the DXF dialog on a full temporary folder says why in one
+// box and leaves the data set as it was.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <cmath>
+
+#include "all_forms.h"
+#include "definition_session.h"
+#include "dxfsettings/dxf_settings.h"
+#include "dxfsettings/frm_dxffile.h"
+#include "dxfsettings/frm_dxfini.h"
+#include "foundation/call_layer.h"
+#include "foundation/file_dialog.h"
+#include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/settings.h"
+#include "foundation/temp_folder.h"
+#include "gui_test_support.h"
+#include "mainwindow/main_settings.h"
+#include "mainwindow/mdi_form1.h"
+
+using namespace qxgui;
+
+namespace {
+
+const char* const kKeys[10] = {"CellParam1", "CellParam2", "CellParam3", "CellParam4", "CellParam5",
+                               "TextParam1", "TextParam2", "TextParam3", "TextParam4", "TextParam5"};
+const std::array<double, 10> kStandard = {20, 10, 30, 6, 5, 3.5, 0.7, 3.5, 0.7, 1};
+// Sizes of the user's own, each unlike its standard value.
+const std::array<double, 10> kOwn = {22, 12, 33, 7, 6, 4.5, 0.8, 2.5, 0.9, 1.5};
+
+struct Session : qxtest::DefinitionSession {
+  explicit Session(const std::function<void()>& prepare = {})
+      : DefinitionSession(RegisterAllForms, QStringLiteral("dxf_sheet.qxa"), prepare) {}
+  ~Session() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
+    settle();
+  }
+  FRM_DXFFILE* openDxf() {
+    return qobject_cast<FRM_DXFFILE*>(openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
+  }
+};
+
+// The ten sizes the library holds for its drawings (cell sizes, text sizes).
+std::array<double, 10> librarySizes() {
+  int32_t groups = 0, form = 0, coords = 0, digits = 0, output = 0;
+  std::array<int32_t, 5> counts{};
+  std::array<int32_t, 55> items{};
+  QByteArray heads(55, ' ');
+  heads.append('\0');
+  std::array<double, 5> cells{}, texts{};
+  qx().GETDXFTBLINFO(&groups, counts.data(), items.data(), heads.data(), cells.data(), texts.data(), &form, &coords,
+                     &digits, &output);
+  std::array<double, 10> sizes{};
+  for (int i = 0; i < 5; ++i) {
+    sizes[std::size_t(i)] = cells[std::size_t(i)];
+    sizes[std::size_t(i + 5)] = texts[std::size_t(i)];
+  }
+  return sizes;
+}
+
+// The height (group 40) and the relative X scale (group 41) of the first
+// TEXT entity of the text on the layer; 0 where there is none.
+struct TextSize {
+  double height = 0, scaleX = 0;
+};
+TextSize textSize(const QString& path, const QByteArray& layer, const QByteArray& text) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  QByteArray type, onLayer, value;
+  TextSize size;
+  for (int i = 0; i + 1 < lines.size(); i += 2) {
+    const int code = lines[i].trimmed().toInt();
+    const QByteArray v = lines[i + 1].trimmed();
+    if (code == 0) {
+      if (type == "TEXT" && onLayer == layer && value == text) return size;
+      type = v;
+      onLayer = value = {};
+      size = {};
+    }
+    if (code == 8) onLayer = v;
+    if (code == 1) value = v;
+    if (code == 40) size.height = v.toDouble();
+    if (code == 41) size.scaleX = v.toDouble();
+  }
+  return {};
+}
+
+// "確定" of the DXF dialog into the file: the boxes it showed.
+QStringList writeDxf(Session& s, FRM_DXFFILE* dxf, const QString& path) {
+  const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+    return request.filter == QStringLiteral("DXF (*.dxf)") ? path : QString();
+  });
+  s.boxes.clear();
+  qxtest::clickOn(dxf->Command1[1]);
+  SetFileDialogHandler(previous);
+  return s.boxes.texts();
+}
+
+}  // namespace
+
+class TestSizesBeyondReach : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each of the ten keys beyond reach in its turn, the others the user's
+  // own: the start names that key in one box with its standard value, the
+  // library takes the standard value for it and the others as stored, and
+  // the line names of the drawing have the sizes so given.
+  void theStartTakesASizeBeyondReachAsUnreadable() {
+    const char* const beyond[] = {"1e15", "1e300", "-1e15", "1e400", "-2.5e16mm"};
+    double standardHeight = 0;
+    {
+      Session s;
+      FRM_DXFFILE* dxf = s.openDxf();
+      QVERIFY(dxf);
+      QTemporaryDir folder;
+      const QString path = folder.filePath(QStringLiteral("standard.dxf"));
+      QCOMPARE(writeDxf(s, dxf, path), QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")});
+      standardHeight = textSize(path, "D-STRC-TXT", "CL").height;
+      QVERIFY(standardHeight > 0);
+    }
+    for (int k = 0; k < 10; ++k) {
+      const QString text = QString::fromLatin1(beyond[k % 5]);
+      const QByteArray what = QByteArray(kKeys[k]) + "=" + beyond[k % 5];
+      Session s([&] {
+        AppSettings store;
+        for (int i = 0; i < 10; ++i)
+          store.setText(kSectionDxf, QLatin1String(kKeys[i]), i == k ? text : QString::number(kOwn[std::size_t(i)]));
+        store.sync();
+      });
+      const QString key = QLatin1String(kKeys[k]);
+      const QString line = QStringLiteral("[DXF] %1=%2 → %3").arg(key, text, QString::number(kStandard[std::size_t(k)]));
+      // Said once, at the window's load; the opening of the data file (a new
+      // start of the library) does not repeat it.
+      QVERIFY2(s.startBoxes == QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
+                                                          "発生場所：QX420 MDIForm1/get_inifile\r\n"
+                                                          "設定ファイルの次の値は使えないため、標準値を使います。\r\n") +
+                                           line},
+               qPrintable(s.startBoxes.join('|')));
+      QVERIFY2(!guiState().dxfInitRefused, what);
+      std::array<double, 10> expected = kOwn;
+      expected[std::size_t(k)] = kStandard[std::size_t(k)];
+      QVERIFY2(librarySizes() == expected, what);
+
+      FRM_DXFFILE* dxf = s.openDxf();
+      QVERIFY2(dxf, what);
+      QTemporaryDir folder;
+      const QString path = folder.filePath(QStringLiteral("sheet.dxf"));
+      QVERIFY2(writeDxf(s, dxf, path) == QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")}, what);
+      const TextSize name = textSize(path, "D-STRC-TXT", "CL");
+      QVERIFY2(std::fabs(name.height - standardHeight * expected[5] / kStandard[5]) < 1e-6 * standardHeight, what);
+      QVERIFY2(std::fabs(name.scaleX - expected[6]) < 1e-9, what);
+      // The exit writes nothing over the key: it stays as the user stored it.
+      s.boxes.answers = {MsgAnswer::No, MsgAnswer::Ok};
+      QVERIFY2(s.window->close(), what);
+      QVERIFY2(AppSettings().text(kSectionDxf, key) == text, what);
+    }
+  }
+
+  // The box of the start names the key, once: opening the data file again
+  // (a new start of the library) does not repeat it.
+  void theBoxOfTheStartNamesTheKey() {
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    {
+      AppSettings store;
+      store.setText(kSectionDxf, QStringLiteral("CellParam3"), QStringLiteral("1e300"));
+      store.setText(kSectionTxtEditor, QStringLiteral("Orientation"), QStringLiteral("99999999999"));
+      store.sync();
+    }
+    MainSettings settings;
+    get_inifile(settings, nullptr);
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
+                                                       "発生場所：QX420 get_inifile\r\n"
+                                                       "設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+                                                       "[DXF] CellParam3=1e300 → 30\r\n"
+                                                       "[TxtEditor] Orientation=99999999999 → 0")});
+    QCOMPARE(settings.dxf.reals[2], 30.0);
+    boxes.clear();
+    get_inifile(settings, nullptr);
+    QCOMPARE(boxes.texts(), QStringList());
+  }
+
+  // Sizes the library refused: "確定" says why, writes no file and shows no
+  // success; the data set is as it was. Handed in reach again, they draw.
+  void noDrawingOnSizesTheLibraryRefused() {
+    Session s;
+    FRM_DXFFILE* dxf = s.openDxf();
+    QVERIFY(dxf);
+    const QByteArray before = s.savedDataSet();
+    const int32_t status = qx().GETSTATUS();
+    DxfInitData refused = ReadDxfInitData(AppSettings());
+    refused.reals[2] = 1e300;
+    QCOMPARE(SendDxfInitData(refused), -1);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheet.dxf"));
+    QCOMPARE(writeDxf(s, dxf, path),
+             QStringList{QStringLiteral("計算ライブラリがDXFの初期化情報（表と文字の大きさ）を受け付けなかったため、"
+                                        "図面を描けません。初期化情報の変更で値を確かめて下さい。\r\n"
+                                        "DXFﾌｧｲﾙは作成していません。")});
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(s.savedDataSet(), before);
+    QCOMPARE(qx().GETSTATUS(), status);
+    QCOMPARE(SendDxfInitData(ReadDxfInitData(AppSettings())), 0);
+    QCOMPARE(writeDxf(s, dxf, path), QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")});
+    QVERIFY(textSize(path, "D-STRC-TXT", "CL").height > 0);
+  }
+
+  // "初期化情報の変更" refuses a size beyond reach in its box, as the
+  // settings editor does: each of the ten boxes, three values; nothing is
+  // written, the dialog stays with the box focused, the library keeps what
+  // it had.
+  void theInitialSettingsDialogRefusesASizeBeyondReach() {
+    Session s;
+    const QByteArray file = [] {
+      AppSettings store;
+      store.setText(kSectionDxf, QStringLiteral("CellParam1"), QStringLiteral("21"));
+      store.sync();
+      return qxtest::fileBytes(store.fileName());
+    }();
+    const std::array<double, 10> held = librarySizes();
+    for (int k = 0; k < 10; ++k)
+      for (const char* value : {"1e15", "1e300", "-1e15"}) {
+        const QByteArray what = QByteArray(kKeys[k]) + "=" + value;
+        frm_dxfini* form = frm_dxfini::Open(s.window.get());
+        qxtest::showActive(form);
+        QLineEdit* box = k < 5 ? form->Text1[std::size_t(k + 1)] : form->Text2[std::size_t(k - 4)];
+        qxtest::typeInto(box, QString::fromLatin1(value));
+        s.boxes.clear();
+        qxtest::clickOn(form->Command1[1]);
+        QVERIFY2(s.boxes.texts() == QStringList{QLatin1String(kKeys[k]) +
+                                               QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。")},
+                 what);
+        QVERIFY2(form->isVisible() && QApplication::focusWidget() == box && box->selectedText() == box->text(), what);
+        QVERIFY2(qxtest::fileBytes(AppSettings().fileName()) == file, what);
+        QVERIFY2(librarySizes() == held, what);
+        qxtest::clickOn(form->Command1[2]);
+        Session::settle();
+      }
+  }
+
+  // On a full temporary folder the dialog does not open: one box that says
+  // why, the data set as it was (the bytes it saves, its status word), and
+  // the exit asks nothing; nothing of the program's is left in the folder.
+  void aFullTemporaryFolderOpensNoDialog() {
+    Session s;
+    const QByteArray before = s.savedDataSet();
+    QCOMPARE(qx().GETSTATUS(), 0);
+    const QDir folder(PrivateTempFolder());
+    {
+      qxtest::FullDisk disk(40);
+      QVERIFY(disk.set());
+      s.window->menuItem(QStringLiteral("mnu_writedxffile"))->trigger();
+      Session::settle();
+    }
+    QCOMPARE(s.boxes.texts(),
+             QStringList{QStringLiteral("ディスクに空きがないため、作業ファイルを書き込めません。開いているデータはそのままです。"
+                                        "ディスクに空きを作ってから、もう一度実行して下さい。")});
+    QVERIFY(!FRM_DXFFILE::instance());
+    QCOMPARE(qx().GETSTATUS(), 0);
+    QCOMPARE(s.savedDataSet(), before);
+    s.boxes.clear();
+    QVERIFY(s.window->close());
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QCOMPARE(folder.entryList({QStringLiteral("qx*.TMP")}, QDir::Files), QStringList());
+  }
+};
+
+QTEST_MAIN(TestSizesBeyondReach)
+#include "test_sizes_beyond_reach.moc"
