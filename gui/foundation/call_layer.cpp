@@ -321,13 +321,13 @@ struct ViewSwitch {
   int32_t bit;
 };
 constexpr ViewSwitch kViewSwitches[] = {
-      {&ViewFlagItems::mLineEntity, 0x1},        {&ViewFlagItems::mLineName, 0x2},
-      {&ViewFlagItems::mhiLine, 0x4},            {&ViewFlagItems::mCrossEntity, 0x10},
-      {&ViewFlagItems::mCrossName, 0x20},        {&ViewFlagItems::mhiCross, 0x40},
-      {&ViewFlagItems::mPfLine_Visible, 0x100},  {&ViewFlagItems::mPfCros_Visible, 0x200},
-      {&ViewFlagItems::mKugiriMark, 0x1000},     {&ViewFlagItems::mDistanceMark, 0x2000},
-      {&ViewFlagItems::mFlag, 0x4000},           {&ViewFlagItems::mCoordinates, 0x10000},
-      {&ViewFlagItems::mStationNumber, 0x20000},
+    {&ViewFlagItems::mLineEntity, 0x1},        {&ViewFlagItems::mLineName, 0x2},
+    {&ViewFlagItems::mhiLine, 0x4},            {&ViewFlagItems::mCrossEntity, 0x10},
+    {&ViewFlagItems::mCrossName, 0x20},        {&ViewFlagItems::mhiCross, 0x40},
+    {&ViewFlagItems::mPfLine_Visible, 0x100},  {&ViewFlagItems::mPfCros_Visible, 0x200},
+    {&ViewFlagItems::mKugiriMark, 0x1000},     {&ViewFlagItems::mDistanceMark, 0x2000},
+    {&ViewFlagItems::mFlag, 0x4000},           {&ViewFlagItems::mCoordinates, 0x10000},
+    {&ViewFlagItems::mStationNumber, 0x20000},
 };
 
 }  // namespace
