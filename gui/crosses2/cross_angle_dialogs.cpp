@@ -317,7 +317,10 @@ bool frmSokuten::FillFromRecord() {
   ShowLoaded(7, QString::number(parts.minutes));
   ShowLoaded(8, NumberText(parts.seconds, NumberForm::General));
   SetSwitch(static_cast<int16_t>(parts.sign));
-  Check1->setChecked(HasText(slope) == 0);
+  // The record holds the angle, not the check box: a cross along the normal
+  // without a slope cross has angle 0 and opens with the box off, as it was
+  // entered (an angle of 0 entered with the box on is that same cross).
+  Check1->setChecked(HasText(slope) == 0 && Cset.V[2] != 0);
   EnableOptions();
   int32_t interval = 0;
   if (!SectionDistance(line, interval)) {

@@ -314,22 +314,27 @@ int32_t RenameLineCross(int32_t kind, const QString& oldName, const QString& new
   return 0;
 }
 
+namespace {
+
+struct ViewSwitch {
+  int16_t ViewFlagItems::*field;
+  int32_t bit;
+};
+constexpr ViewSwitch kViewSwitches[] = {
+    {&ViewFlagItems::mLineEntity, 0x1},        {&ViewFlagItems::mLineName, 0x2},
+    {&ViewFlagItems::mhiLine, 0x4},            {&ViewFlagItems::mCrossEntity, 0x10},
+    {&ViewFlagItems::mCrossName, 0x20},        {&ViewFlagItems::mhiCross, 0x40},
+    {&ViewFlagItems::mPfLine_Visible, 0x100},  {&ViewFlagItems::mPfCros_Visible, 0x200},
+    {&ViewFlagItems::mKugiriMark, 0x1000},     {&ViewFlagItems::mDistanceMark, 0x2000},
+    {&ViewFlagItems::mFlag, 0x4000},           {&ViewFlagItems::mCoordinates, 0x10000},
+    {&ViewFlagItems::mStationNumber, 0x20000},
+};
+
+}  // namespace
+
 PackedViewFlags PackViewFlags(const ViewFlagItems& items) {
-  struct Switch {
-    int16_t ViewFlagItems::*field;
-    int32_t bit;
-  };
-  static constexpr Switch kSwitches[] = {
-      {&ViewFlagItems::mLineEntity, 0x1},        {&ViewFlagItems::mLineName, 0x2},
-      {&ViewFlagItems::mhiLine, 0x4},            {&ViewFlagItems::mCrossEntity, 0x10},
-      {&ViewFlagItems::mCrossName, 0x20},        {&ViewFlagItems::mhiCross, 0x40},
-      {&ViewFlagItems::mPfLine_Visible, 0x100},  {&ViewFlagItems::mPfCros_Visible, 0x200},
-      {&ViewFlagItems::mKugiriMark, 0x1000},     {&ViewFlagItems::mDistanceMark, 0x2000},
-      {&ViewFlagItems::mFlag, 0x4000},           {&ViewFlagItems::mCoordinates, 0x10000},
-      {&ViewFlagItems::mStationNumber, 0x20000},
-  };
   PackedViewFlags packed;
-  for (const Switch& s : kSwitches) {
+  for (const ViewSwitch& s : kViewSwitches) {
     if (items.*(s.field) != 0) packed.flags |= s.bit;
   }
   packed.prefixes = (items.mPfLine_Visible ? FitAnsi(items.mPrefix_Line.trimmed(), kPrefixBytes)
@@ -342,6 +347,22 @@ PackedViewFlags PackViewFlags(const ViewFlagItems& items) {
 
 void PutViewFlags(const ViewFlagItems& items) {
   PackedViewFlags packed = PackViewFlags(items);
+  // What the view does not show stays as the data set holds it: the bits
+  // that no switch names, a prefix whose switch is off, and a size that the
+  // view keeps in single precision, so that switches stored again unchanged
+  // leave the data set's record as it was read.
+  int32_t heldFlags = 0;
+  QByteArray held(2 * kPrefixBytes + 1, ' ');
+  std::array<double, 3> heldSizes{};
+  if (qx().GETIMAGEVIEWFLAGS(&heldFlags, held.data(), heldSizes.data()) == 0) {
+    int32_t named = 0;
+    for (const ViewSwitch& s : kViewSwitches) named |= s.bit;
+    packed.flags |= heldFlags & ~named;
+    if (items.mPfLine_Visible == 0) packed.prefixes.replace(0, kPrefixBytes, held.left(kPrefixBytes));
+    if (items.mPfCros_Visible == 0) packed.prefixes.replace(kPrefixBytes, kPrefixBytes, held.mid(kPrefixBytes, kPrefixBytes));
+    for (size_t i = 0; i < heldSizes.size(); ++i)
+      if (float(heldSizes[i]) == float(packed.radii[i])) packed.radii[i] = heldSizes[i];
+  }
   QByteArray prefixes = packed.prefixes;
   prefixes.append('\0');
   qx().PUTIMAGEVIEWFLAGS(&packed.flags, prefixes.constData(), packed.radii.data());

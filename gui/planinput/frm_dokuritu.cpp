@@ -1359,6 +1359,12 @@ void frmDokuritu::Command2_Click(int index) {
           BusyCursor busy;
           if (CheckAll() != 0) return;
         }
+        // Breaks and ranges extend the stored station definition: before the
+        // line's 確定 they could not be stored, so the form does not open.
+        if (!frmFukusoku::StationsStored(name)) {
+          frmFukusoku::StationsNotStoredMsg();
+          return;
+        }
         BusyCursor busy;
         // The form this one holds comes forward as it stands; a new one reads the line.
         auto* form = qobject_cast<frmFukusoku*>(fukusoku_.data());

@@ -38,6 +38,20 @@ const QString kFukusokuNameLengthMsg = QStringLiteral("設定する名称は半�
 
 }  // namespace
 
+bool frmFukusoku::StationsStored(const QString& lineName) {
+  TextArg line = TextArg::name(FitName5(lineName));
+  int32_t element = 0, number = 0, interval = 0;
+  double remainder = 0;
+  return qx().GETSTAL(line.data(), &element, &number, &interval, &remainder) == 0;
+}
+
+void frmFukusoku::StationsNotStoredMsg(const QString& lead) {
+  ShowMessage(kFukusokuCaption,
+              lead + QStringLiteral("ラインの測点設定がまだ確定されていません。"
+                                    "先に独立ﾗｲﾝを確定してから測点拡張設定を行ってください。"),
+              MsgIcon::Exclamation);
+}
+
 frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint), ParentForm(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("frmFukusoku"));
@@ -372,7 +386,9 @@ void frmFukusoku::Ok() {
   if (qx().PUTFUKUSUSTAL1(line.data(), &mode, kinds.data(), beginNo.data(), beginDistance.data(), endNo.data(),
                           endDistance.data(), &breakCount, left.data(), right.data(), rBeginNo.data(),
                           rBeginDistance.data(), rEndNo.data(), rEndDistance.data(), &rangeCount) != 0) {
-    CannotFixMsg();
+    // The line's stations gone meanwhile: the entries stay, and the box says why.
+    if (!StationsStored(stationLineName_)) StationsNotStoredMsg(QStringLiteral("確定できません。"));
+    else CannotFixMsg();
     return;
   }
   MDIForm1::PutChangeStep();

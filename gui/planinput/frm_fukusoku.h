@@ -34,6 +34,11 @@ class frmFukusoku : public QWidget {
   explicit frmFukusoku(frmDokuritu* parent);
 
   QPointer<frmDokuritu> ParentForm;
+  // The extension belongs to the line's stored station definition: without
+  // one (a line or its stations not yet 確定) nothing can be stored here. The
+  // box that says so, under this form's caption.
+  static bool StationsStored(const QString& lineName);
+  static void StationsNotStoredMsg(const QString& lead = QString());
   void Load();
   void Command1_Click(int index);
 

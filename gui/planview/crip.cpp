@@ -262,7 +262,7 @@ void ResetImageView(MDIForm1* window) {
   s.PaperSize = QStringLiteral("A1");
   s.StopsExact = -1;
   s.DrawStopLines = s.DrawStopCrosses = 1;
-  ResetDisplayItems(ViewItems());
+  ResetViewItems();
   form.Timer1->stop();
 }
 

@@ -1,6 +1,17 @@
 #include "planview/display_items.h"
 
+#include <optional>
+
 namespace qxgui {
+
+namespace {
+
+std::optional<DisplayItems>& ViewItemsAsRead() {
+  static std::optional<DisplayItems> read;
+  return read;
+}
+
+}  // namespace
 
 DisplayItems& ViewItems() {
   static DisplayItems items = [] {
@@ -31,5 +42,14 @@ void ResetDisplayItems(DisplayItems& items) {
   items.mPrefix_Line = QStringLiteral("ﾗｲﾝ");
   items.mPrefix_Cros = QStringLiteral("ｸﾛｽ");
 }
+
+void NoteViewItemsRead() { ViewItemsAsRead() = ViewItems(); }
+
+void ResetViewItems() {
+  ResetDisplayItems(ViewItems());
+  ViewItemsAsRead().reset();
+}
+
+bool ViewItemsChangedSinceRead() { return !ViewItemsAsRead() || *ViewItemsAsRead() != ViewItems(); }
 
 }  // namespace qxgui

@@ -18,4 +18,12 @@ DisplayItems& ViewItems();
 // prefixes "ﾗｲﾝ" and "ｸﾛｽ" (not shown).
 void ResetDisplayItems(DisplayItems& items);
 
+// The view's items as read from the data set (its general information):
+// noted when they are read; a new data set (ResetViewItems) has none. Items
+// unchanged since they were read are the data set's own and are not stored
+// again over its image-view flags, which may hold more than the view shows.
+void NoteViewItemsRead();
+void ResetViewItems();
+bool ViewItemsChangedSinceRead();
+
 }  // namespace qxgui

@@ -214,6 +214,7 @@ void read_generalinformation() {
     for (const Entry& entry : entries) {
       if (QByteArray(entry.key).size() > 2) ReadEntry(entry);
     }
+    NoteViewItemsRead();
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("LINEINFO/read_generalinformation"));
   }

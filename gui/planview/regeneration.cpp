@@ -132,10 +132,15 @@ void MakeLipFile(int16_t mode) {
     float S = 0;
     int32_t decision = -1;
     if (mode == 0) {
-      // Storing the switches is not a change of the data.
-      int32_t status = qx().GETSTATUS();
-      PutViewFlags(ViewItems());
-      qx().PUTSTATUS(&status);
+      // Storing the switches is not a change of the data. Switches as the
+      // data set gave them are its own already: storing them again would
+      // put the view's defaults over image-view flags that the data set
+      // holds without the view's entries.
+      if (ViewItemsChangedSinceRead()) {
+        int32_t status = qx().GETSTATUS();
+        PutViewFlags(ViewItems());
+        qx().PUTSTATUS(&status);
+      }
       decision = CheckFrame(s);
     }
     if (decision == -1) {

@@ -101,6 +101,53 @@ class TestCrossAngles : public QObject {
     s.boxes.clear();
   }
 
+  // The check box comes back as it was entered: off for a cross along the
+  // normal, with or without a slope cross; on for a cross turned by an
+  // angle. An angle of 0 is the cross along the normal and reopens so. A
+  // 確定 of the reopened dialog stores the record it showed.
+  void theAngleBoxReopensAsEntered() {
+    const struct {
+      const char* name;
+      const char* slope;
+      QStringList angle;  // empty: the box left off
+      bool minus;
+      bool reopensTicked;
+    } cases[] = {{"N", "", {}, false, false},
+                 {"NS", "K50", {}, false, false},
+                 {"AP", "", {"30", "0", "0"}, false, true},
+                 {"AM", "", {"12", "5", "3.25"}, true, true},
+                 {"AS", "", {"0", "0", "1"}, false, true},
+                 {"AZ", "", {"0", "0", "0"}, false, false}};
+    CrossSession s;
+    for (const auto& t : cases) {
+      const QString name = QString::fromLatin1(t.name);
+      auto* form = s.open<frmSokuten>("mnuSokuten", "frmSokuten");
+      station(form, {name, "A", "3", "5", QString::fromLatin1(t.slope)}, t.angle, t.minus);
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      const CsetRecord entered = qxtest::StoredCset(name);
+      QCOMPARE(entered.Kind, 23);
+      s.settle();
+
+      form = reload<frmSokuten>(s, "mnuSokuten", "frmSokuten", name);
+      QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ﾃﾞｰﾀが設定されています。表示しますか？")});
+      s.boxes.clear();
+      QVERIFY2(form->Check1->isChecked() == t.reopensTicked, t.name);
+      QVERIFY2(form->Text1(6)->isEnabled() == t.reopensTicked, t.name);
+      QVERIFY2(form->Text1(5)->isEnabled() == !t.reopensTicked, t.name);
+      QCOMPARE(form->Text1(5)->text(), QString::fromLatin1(t.slope));
+      if (t.reopensTicked) {
+        QCOMPARE(angleBoxes(form, 6), t.angle);
+        QCOMPARE(form->Option1[2]->isChecked(), t.minus);
+      }
+      clickOn(form->Command2[1]);
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      const CsetRecord again = qxtest::StoredCset(name);
+      QVERIFY2(again.C3 == entered.C3 && again.L1 == entered.L1, t.name);
+      QVERIFY2(again.V == entered.V, t.name);
+      s.settle();
+    }
+  }
+
   void stationRefusals() {
     const struct {
       QStringList boxes;

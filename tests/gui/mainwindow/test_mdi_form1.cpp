@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -45,6 +46,7 @@
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
+#include "planview/display_items.h"
 #include "planview/frm_main_w.h"
 #include "results/result_requests.h"
 #include "tree/frm_treeview.h"
@@ -519,6 +521,66 @@ class TestMainWindow : public QObject {
     QCOMPARE(controlTitle(), QStringLiteral("UNDO TEST"));
     QCOMPARE(s.window->undoStore()->CurFileNo(), 2);
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
+  // Every data file of the tests opened and saved by 上書き保存 without a
+  // change: each line it holds comes back byte for byte, the %-lines
+  // included; the save adds what the file lacks (the view's general
+  // information, the drawing entries, the attribute lines) and renews only
+  // the format card and the version entry. skeleton_road.qxa holds the
+  // image-view flags with switches and prefix texts that the view does not
+  // show.
+  void everyTestDataFileKeepsItsLinesThroughASave() {
+    Session s;
+    QVERIFY(s.window->Load());
+    const auto lines = [](const QByteArray& bytes) {
+      QList<QByteArray> kept;
+      for (QByteArray line : bytes.split('\n')) {
+        while (line.endsWith('\r') || line.endsWith(' ')) line.chop(1);
+        if (!line.isEmpty()) kept << line;
+      }
+      return kept;
+    };
+    int checked = 0;
+    const QFileInfoList sources =
+        QDir(QStringLiteral(QX_TEST_DATA)).entryInfoList({QStringLiteral("*.qxa")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& source : sources) {
+      const QString path = s.copyOfSample(QStringLiteral("copy.qxa"), source.filePath());
+      s.boxes.clear();
+      s.boxes.answers.push_back(MsgAnswer::No);  // a data set left changed: not saved
+      s.window->DataFileOpen(path);
+      s.boxes.answers.clear();
+      if (!s.window->windowTitle().endsWith(QLatin1Char('[') + path + QLatin1Char(']'))) continue;  // refused
+      ++checked;
+      s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+      const QList<QByteArray> saved = lines(readAll(path));
+      for (const QByteArray& line : lines(readAll(source.filePath()))) {
+        if (line.startsWith("FRMT ") || line.startsWith("%END") || line.startsWith("%GIF DLLVR")) continue;
+        QVERIFY2(saved.contains(line), qPrintable(source.fileName() + QStringLiteral(": ") + QString::fromLatin1(line)));
+      }
+      // Opened and saved again: the settings lines stay as the first save wrote them.
+      s.window->DataFileOpen(path);
+      s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+      const QList<QByteArray> again = lines(readAll(path));
+      for (const QByteArray& line : saved)
+        if (line.startsWith("%ATOT") || line.startsWith("%PIT"))
+          QVERIFY2(again.contains(line), qPrintable(source.fileName() + QStringLiteral(" again: ") + QString::fromLatin1(line)));
+    }
+    QVERIFY2(checked >= 20, qPrintable(QString::number(checked)));
+
+    // skeleton_road.qxa keeps its image-view flags, whose switches and
+    // prefix texts the view does not show; when the view's switches are
+    // stored (as the display-items dialog does), only they change: the
+    // prefix texts of switches that are off and the sizes stay.
+    const QByteArray prefixes("\x83\x89\x83\x43\x83\x93    \x83\x4E\x83\x8D\x83\x58    ");
+    const QString path = s.copyOfSample(QStringLiteral("skeleton.qxa"), QStringLiteral(QX_TEST_DATA "/skeleton_road.qxa"));
+    s.window->DataFileOpen(path);
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QVERIFY(lines(readAll(path)).contains("%ATOTIVF    00017033" + prefixes + "2.0       1.0       50."));
+    ViewItems().mKugiriMark = 0;
+    PutViewFlags(ViewItems());
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QVERIFY(lines(readAll(path)).contains("%ATOTIVF    00010033" + prefixes + "2.0       1.0       50."));
   }
 
   void saveAsAndSave() {

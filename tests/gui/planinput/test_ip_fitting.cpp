@@ -23,6 +23,7 @@
 #include "foundation/library_binding.h"
 #include "foundation/spread_grid.h"
 #include "plan_input_fixtures.h"
+#include "planinput/frm_fukusoku.h"
 #include "planinput/frm_ip_suri.h"
 #include "verticalinput/frm_jyudan.h"
 #include "verticalinput/vertical_input_forms.h"
@@ -95,6 +96,20 @@ void putColumn(frmIPSuri* form, int col, const char* name, const char* kind, con
   put(form, col, frmIPSuri::kY, QString::fromLatin1(y));
   if (a1) put(form, col, frmIPSuri::kParam1, QString::fromLatin1(a1));
   if (radius) put(form, col, frmIPSuri::kRadius, QString::fromLatin1(radius));
+}
+
+// A line fitted by ＩＰ摺付 and stored (BP, a symmetric transition curve at
+// IP1, EP): the line form that opened it, in its IP fitting view; nullptr
+// when the IP fitting form did not open.
+frmDokuritu* storeFittedLine(Session& s, const QString& name) {
+  frmDokuritu* lineForm = nullptr;
+  frmIPSuri* ip = openIpForm(s, name, &lineForm);
+  if (!ip) return nullptr;
+  putColumn(ip, 1, "BP", nullptr, "0", "0");
+  putColumn(ip, 2, "IP1", "対称緩和曲線", "500", "0", "120", "200");
+  putColumn(ip, 3, "EP", nullptr, "900", "300");
+  ip->Command1[1]->click();
+  return lineForm;
 }
 
 void typeWorkedExample(frmIPSuri* ip) {
@@ -606,13 +621,8 @@ class TestIpFitting : public QObject {
   void theFittedLineTakesStations() {
     Session s;
     RegisterVerticalInputForms(*s.window);
-    frmDokuritu* lineForm = nullptr;
-    frmIPSuri* ip = openIpForm(s, QStringLiteral("IPS"), &lineForm);
-    QVERIFY(ip);
-    putColumn(ip, 1, "BP", nullptr, "0", "0");
-    putColumn(ip, 2, "IP1", "対称緩和曲線", "500", "0", "120", "200");
-    putColumn(ip, 3, "EP", nullptr, "900", "300");
-    ip->Command1[1]->click();
+    frmDokuritu* lineForm = storeFittedLine(s, QStringLiteral("IPS"));
+    QVERIFY(lineForm);
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QPointer<frmDokuritu> view(lineForm);
     QVERIFY(view->isVisible());
@@ -659,6 +669,72 @@ class TestIpFitting : public QObject {
     QCOMPARE(savedCards(s, path, "STAL", QStringLiteral("IPS"), stal), QList<QStringList>());
     QCOMPARE(savedCards(s, path, "LIIP", QStringLiteral("IPS")).size(), 1);
     QCOMPARE(profileCandidates(s), QStringList());
+  }
+
+  // 測点拡張設定 belongs to the stored stations of a line: on a line not yet
+  // 確定 (typed, or fitted by ＩＰ摺付 with 測点設定 just ticked) it does not
+  // open, and the box says that the line is stored first. After the line's
+  // 確定 it opens, stores a break, and the break stays through the line's
+  // next 確定.
+  void theStationExtensionWaitsForTheStoredLine() {
+    const QString notStored = QStringLiteral("ラインの測点設定がまだ確定されていません。"
+                                             "先に独立ﾗｲﾝを確定してから測点拡張設定を行ってください。");
+    for (const bool fitted : {false, true}) {
+      Session s;
+      const QString name = fitted ? QStringLiteral("IPS") : QStringLiteral("MAIN");
+      frmDokuritu* lineForm = nullptr;
+      if (fitted) {
+        lineForm = storeFittedLine(s, name);
+        QVERIFY(lineForm);
+        QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+        lineForm->Check1->click();
+        lineForm->txtStationElementNo->setText(QStringLiteral("0"));
+        const char* stations[] = {"0", "20", "0"};
+        for (int i = 1; i <= 3; ++i) lineForm->txtStationParms[i]->setText(QString::fromLatin1(stations[i - 1]));
+      } else {
+        lineForm = s.open();
+        typeMain(lineForm);
+      }
+      QPointer<frmDokuritu> view(lineForm);
+      view->Command2[3]->click();
+      QCOMPARE(s.boxes.texts(), QStringList{notStored});
+      QVERIFY2(!view->findChild<frmFukusoku*>(), fitted ? "fitted" : "typed");
+      s.boxes.clear();
+      view->Command2[1]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+      // The stored line: the form opens, and its break is stored.
+      QCOMPARE(OpenDefinitionForm(4, name, s.window.get()), int16_t(1));
+      QApplication::processEvents();
+      view = s.window->findChildren<frmDokuritu*>().last();
+      qxtest::showActive(view);
+      s.boxes.clear();
+      view->Command2[3]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      auto* extension = view->findChild<frmFukusoku*>();
+      QVERIFY(extension);
+      extension->ChkStal0->click();
+      extension->txtibstno0[0]->setText(QStringLiteral("5"));
+      extension->txtbseclen0[0]->setText(QStringLiteral("0"));
+      extension->txtiestno0[0]->setText(QStringLiteral("6"));
+      extension->txteseclen0[0]->setText(QStringLiteral("10"));
+      extension->Command1[1]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      view->Command2[1]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      // The break: No. 5 + 0 seen from the start, No. 6 + 10 from the end.
+      int32_t mode = 0, kinds[5] = {}, beginNo[5] = {}, endNo[5] = {}, breaks = 0, ranges = 0;
+      double beginDistance[5] = {}, endDistance[5] = {}, rangeBegin[4] = {}, rangeEnd[4] = {};
+      int32_t rangeBeginNo[4] = {}, rangeEndNo[4] = {};
+      QByteArray left(20, ' '), right(20, ' ');
+      TextArg line = TextArg::name(name);
+      QCOMPARE(qx().GETFUKUSUSTAL1(line.data(), &mode, kinds, beginNo, beginDistance, endNo, endDistance, &breaks,
+                                   left.data(), right.data(), rangeBeginNo, rangeBegin, rangeEndNo, rangeEnd, &ranges),
+               0);
+      QCOMPARE(breaks, 1);
+      QVERIFY(beginNo[0] == 5 && beginDistance[0] == 0 && endNo[0] == 6 && endDistance[0] == 10);
+    }
   }
 
   void cancelAndDelete() {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -185,6 +186,42 @@ TEST_F(DataFile, ReadWriteReadWriteGivesTheSameFileWithCrLf) {
     EXPECT_EQ(fileBytes(second), fileBytes(first));
   }
   EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// Every data file of the tests saved without a change: each attribute line
+// it holds comes back byte for byte (the writer adds the lines a file lacks,
+// and the version entry names this library), and the saved file saves
+// again as it is.
+TEST_F(DataFile, EveryTestDataFileKeepsItsAttributeLinesWhenSaved) {
+  const auto lines = [](const std::string& bytes) {
+    std::vector<std::string> found;
+    std::istringstream in(bytes);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      found.push_back(line);
+    }
+    return found;
+  };
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(QX_TEST_DATA)) {
+    if (entry.path().extension() != ".qxa") continue;
+    const std::string source = entry.path().string();
+    SCOPED_TRACE(source);
+    if (READFILE(source.c_str()) != 0) continue;  // a file of faults the reader refuses
+    ++checked;
+    const std::string first = path("first.qxa"), second = path("second.qxa");
+    ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+    const std::vector<std::string> saved = lines(fileBytes(first));
+    for (const std::string& line : lines(fileBytes(source))) {
+      if (line.empty() || line[0] != '%' || line.compare(0, 4, "%END") == 0 || line.compare(0, 10, "%GIF DLLVR") == 0)
+        continue;
+      EXPECT_NE(std::find(saved.begin(), saved.end(), line), saved.end()) << line;
+    }
+    ASSERT_EQ(READFILE(first.c_str()), 0);
+    ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+    EXPECT_EQ(fileBytes(second), fileBytes(first));
+  }
+  EXPECT_GE(checked, 20);
 }
 
 TEST_F(DataFile, FormatVersionOfTheFile) {
