@@ -1173,11 +1173,25 @@ void noteUnreadable(std::string_view bytes) {
   if (stars || numberSyntax) ++textCaches().unreadableNumbers;
 }
 
+// A real read while a reach is set that lies beyond it: counted as a field
+// that holds no number, so that the card pass makes it the card's input
+// error. The value stays as read: the handler's own checks of it give what
+// they always gave (a line that a card would move stays where it was).
+bool withinReach(double value) {
+  const double reach = textCaches().numberReach;
+  if (reach <= 0.0 || std::fabs(value) < reach) return true;
+  ++textCaches().unreadableNumbers;
+  return false;
+}
+
 }  // namespace
 
-double readRealField(std::string_view field) {
+double readRealField(std::string_view field, int impliedDecimals) {
   double value = 0.0;
-  if (parseReal(field, 0, value)) return value;
+  if (parseReal(field, impliedDecimals, value)) {
+    withinReach(value);
+    return value;
+  }
   noteUnreadable(field);
   return 0.0;
 }
@@ -1238,6 +1252,10 @@ Reader& Reader::operator>>(double& value) {
     value = 0.0;
   } else {
     good = parseReal(bytes, field->implied, value);
+    if (good && !withinReach(value)) {
+      ok_ = false;
+      return *this;
+    }
   }
   if (!good) noteUnreadable(bytes);
   ok_ = ok_ && good;

@@ -33,8 +33,10 @@ double readReal(std::string_view field, int impliedDecimals = 0);
 // A numeric field that a card handler took as text (for its echo), read as
 // the Reader reads an F field: a field that is no number ("*****", a number
 // beyond any double) is counted as the Reader counts it, so that the card
-// pass makes it the card's input error, and reads 0.
-double readRealField(std::string_view field);
+// pass makes it the card's input error, and reads 0; while a reach is set
+// (TextCaches::numberReach), a number beyond it is counted too, and read as
+// it stands.
+double readRealField(std::string_view field, int impliedDecimals = 0);
 
 // Writing.
 std::string formatInt(int64_t value, int width, int minDigits = 0);
@@ -212,7 +214,11 @@ class Format {
 const Format& parsedFormat(std::string_view format, Format& uncached);
 
 // Reads items from a record in the order of a format: "(A4,A1,5X,2F15.0,I5)".
-// A record shorter than the format reads as if padded with blanks.
+// A record shorter than the format reads as if padded with blanks. A
+// numeric field that holds no number reads 0, is counted
+// (TextCaches::unreadableNumbers) and makes ok() false; so is, while a reach
+// is set (TextCaches::numberReach), a real of that magnitude or more, which
+// reads as it stands.
 class Reader {
  public:
   Reader(std::string_view record, std::string_view format);

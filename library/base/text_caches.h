@@ -226,6 +226,11 @@ struct TextCaches {
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.
   int64_t unreadableNumbers = 0;
+  // The magnitude from which a real that a Reader (or readRealField) reads
+  // counts as such a field too, 0 for none: the card pass sets it while it
+  // reads the cards, so that no numeric field of any card takes a value
+  // beyond the reach of the calculation and its files.
+  double numberReach = 0.0;
 
   // Closes the descriptors and forgets every memo.
   void release();

@@ -28,6 +28,7 @@
 #include "engine/pattern_cards.h"
 #include "engine/pier_cards.h"
 #include "engine/skeleton_cards.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/result_listing.h"
 #include "engine/station_cards.h"
 #include "engine/table_cards.h"
@@ -49,7 +50,6 @@ constexpr int kCardLength = 80;
 constexpr int kCardTextLength = 75;  // columns 6-80, the text record of LINER.11
 constexpr std::size_t kWorkRecordRoom = 256;  // more than a record of LINER.11 holds (144 bytes)
 constexpr int32_t kFirstPageCount = 10000;  // makes the first echo line start a page
-constexpr int32_t kUnreadableNumberError = 80;  // "正しいパラメータを入力して下さい。"
 
 // Program modes in which a keyword is allowed (bit values of its flag word).
 constexpr uint8_t kMode1 = 1;  // alignment
@@ -631,8 +631,35 @@ int32_t spareCalculationWord() {
   return word;
 }
 
+// While the cards are read, every real of every numeric field of every card
+// is held to the reach of a line's points: a value from there on is the
+// card's input error (the parameter message), whatever the card, the
+// program or the kind of data set. No field of a card needs more: codes,
+// counts and station numbers are integers, directions and angles (degrees,
+// minutes and seconds in one number) stay far below it, and the markers of
+// a blank or a "0." field are not read from the card's text.
+// Such a field and one that holds no number are listed first among the
+// card's errors (ERRLST).
+class CardFieldReach {
+ public:
+  CardFieldReach() : before_(textCaches().numberReach) {
+    textCaches().numberReach = geo::kFarthestCoordinate;
+    engineTables().passState.unreadableListed = textCaches().unreadableNumbers;
+  }
+  ~CardFieldReach() {
+    textCaches().numberReach = before_;
+    engineTables().passState.unreadableListed = -1;
+  }
+  CardFieldReach(const CardFieldReach&) = delete;
+  CardFieldReach& operator=(const CardFieldReach&) = delete;
+
+ private:
+  double before_;
+};
+
 void cardPass(int32_t& status) {
   EngineTables& t = engineTables();
+  const CardFieldReach reach;
   status = 0;
   IW_REWIND(kCardWorkUnit);
   IW_REWIND(kWorkStreamUnit);
@@ -672,7 +699,6 @@ void cardPass(int32_t& status) {
       return;
     }
     const CardKeyword& k = kKeywords[codeWord - 1];
-    const int64_t unreadableBefore = textCaches().unreadableNumbers;
     switch (k.after) {
       case After::Next:
         k.handler();
@@ -709,11 +735,9 @@ void cardPass(int32_t& status) {
         break;
     }
     // A numeric field that held no number ("*****" of a value too wide for
-    // it) is the card's input error, not a 0.
-    if (textCaches().unreadableNumbers != unreadableBefore) {
-      ERRQUE(kUnreadableNumberError);
-      ERRLST();
-    }
+    // it) or a value beyond reach is the card's input error, not a 0:
+    // ERRLST queues it unless the handler listed it already.
+    if (textCaches().unreadableNumbers != t.passState.unreadableListed) ERRLST();
   }
 
   // End of the cards.

@@ -258,6 +258,10 @@ struct PassState {
   int32_t codeWord = 0;        // card pass: code of the card under work; 99 = no card left
   int32_t workFileFailed = 0;  // a transfer of a work file failed in this run
   int32_t lastRecordCode = 0;  // card pass: code of the last record that starts with one in the work stream
+  // Card pass: the count of numeric fields that held no number or a value
+  // beyond reach (TextCaches::unreadableNumbers) when its errors were last
+  // listed; -1 outside the pass.
+  int64_t unreadableListed = -1;
 };
 
 // The run tables that the kernel reads (listing, blockTable, stationLineTable,

@@ -8,6 +8,7 @@
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
 #include "base/fixcol.h"
+#include "base/text_caches.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -168,8 +169,40 @@ void ERRQUE(int32_t code, int32_t value) {
   }
 }
 
+namespace {
+
+constexpr int32_t kUnreadableFieldError = 80;  // "正しいパラメータを入力して下さい。"
+
+// A numeric field of a card that held no number or a value beyond reach,
+// read since the card pass last listed its errors: the card's parameter
+// error, listed and shown before what its handler queued on the value it
+// read (once: where the handler queued it too, that one is moved first).
+void queueUnreadableFieldsFirst(InputErrorQueue& q) {
+  PassState& pass = engineTables().passState;
+  const int64_t unreadable = textCaches().unreadableNumbers;
+  if (pass.unreadableListed < 0 || unreadable == pass.unreadableListed) return;
+  pass.unreadableListed = unreadable;
+  const int slots = std::min(q.count, kErrorSlots);
+  for (int k = 1; k <= slots; ++k) {
+    if (q.code[std::size_t(k)] != kUnreadableFieldError) continue;
+    std::rotate(q.code.begin() + 1, q.code.begin() + k, q.code.begin() + k + 1);
+    std::rotate(q.value.begin() + 1, q.value.begin() + k, q.value.begin() + k + 1);
+    return;
+  }
+  for (int k = std::min(q.count, kErrorSlots - 1); k >= 1; --k) {
+    q.code[std::size_t(k) + 1] = q.code[std::size_t(k)];
+    q.value[std::size_t(k) + 1] = q.value[std::size_t(k)];
+  }
+  q.code[1] = kUnreadableFieldError;
+  q.value[1] = 0;
+  q.count += 1;
+}
+
+}  // namespace
+
 void ERRLST() {
   InputErrorQueue& q = engineTables().errors;
+  queueUnreadableFieldsFirst(q);
   if (q.count == 0) return;
   bool boxShown = false;
   const std::string format = cp932("(' ','*** エラー ***',3X,A85)");

@@ -223,7 +223,7 @@ void inp33() {
     for (int f = 0; f < kThicknessesPerCard; ++f) {
       const std::string_view field = std::string_view(text).substr(from + std::size_t(f) * 5, 5);
       if (blankText(field)) break;
-      values[std::size_t(f)] = fixcol::readReal(field, 4);
+      values[std::size_t(f)] = fixcol::readRealField(field, 4);
       if (next < thickness.size()) thickness[next] = values[std::size_t(f)];
       ++next;
     }

@@ -20,6 +20,7 @@
 #include "qx420.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
+#include "support/text_lines.h"
 
 namespace qxtest {
 
@@ -162,17 +163,10 @@ inline std::vector<std::string> levelingList(int32_t rows = 0) {
   const std::string file = testing::TempDir() + "/leveling_list_" + std::to_string(getpid()) + ".txt";
   int32_t n = 8;
   EXPECT_EQ(WRITEFILELIST(file.c_str(), &rows, &n), 0);
-  const std::string bytes = fileBytes(file);
   std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < bytes.size()) {
-    std::size_t end = bytes.find('\n', begin);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(begin, end - begin);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (std::string line : textLines(fileBytes(file))) {
     line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(qx::utf8FromCp932(line));
-    begin = end + 1;
   }
   return lines;
 }

@@ -164,10 +164,14 @@ TEST_F(SkeletonCards, BendToleranceInMetresWithItsDefault) {
 // A tolerance too large for the echo's whole number stands there as
 // asterisks; before, it was converted to a 32-bit integer, which for these
 // values is undefined.
-TEST_F(SkeletonCards, BendToleranceBeyondTheEchoFieldStandsAsAsterisks) {
+// A tolerance beyond reach is echoed as asterisks and refused with the
+// parameter message under its card.
+TEST_F(SkeletonCards, BendToleranceBeyondReachStandsAsAsterisksAndIsRefused) {
   //         6    11
-  runCards({"SKLTB1E+99", "SKLTB-1E99"}, true);
-  const std::vector<std::string> expected = {"", "          *P.BEND   A =***", "", "          *P.BEND   A =***", ""};
+  EXPECT_NE(runCards({"SKLTB1E+99", "SKLTB-1E99"}, true).proc1, 0);
+  const std::string refused = errorLine("正しいパラメータを入力して下さい。");
+  const std::vector<std::string> expected = {"", "          *P.BEND   A =***", "", refused, "          *P.BEND   A =***",
+                                             "", refused};
   EXPECT_EQ(handlerLines(), expected);
 }
 

@@ -79,7 +79,7 @@ std::vector<std::string> linesStarting(const std::vector<std::string>& lines, co
   return found;
 }
 
-bool holds(const std::vector<std::string>& lines, const std::string& line) {
+bool stationListHolds(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -116,7 +116,7 @@ TEST_F(IpFittingList, SymmetricClothoidsGiveTheIpTableAndOneFittingPage) {
       "           N  =         3.146061     Tk =        25.037262     U  =        24.841913     TL =        50.040984",
       "           V  =         0.392234     T  =        75.275132",
   };
-  for (const char* line : expected) EXPECT_TRUE(holds(lines, line)) << line;
+  for (const char* line : expected) EXPECT_TRUE(stationListHolds(lines, line)) << line;
 }
 
 // A list that has nothing to show fails: the previous listing is never
@@ -149,12 +149,12 @@ TEST_F(IpFittingList, ASimpleCircleListsRadiusNormalCurveAndTangentLength) {
   putLine(300, 0, 0);
   ASSERT_EQ(listOf("IPL", 1), 0);
   const std::vector<std::string> lines = qxtest::listingLines();
-  EXPECT_TRUE(holds(lines, "      IP2        300.000000        0.000000   30-00- 0.000  単円　　　                300.000000"));
+  EXPECT_TRUE(stationListHolds(lines, "      IP2        300.000000        0.000000   30-00- 0.000  単円　　　                300.000000"));
   for (const char* line : {"           半径　　　      R  =       300.000000",
                            "           法線長　　      Nc =        10.582854",
                            "           曲線長　　      CL =       157.079633",
                            "           接線長　　      Tc =        80.384758"})
-    EXPECT_TRUE(holds(lines, line)) << line;
+    EXPECT_TRUE(stationListHolds(lines, line)) << line;
   EXPECT_TRUE(linesStarting(lines, "0     クロソイド").empty());
 }
 
@@ -165,9 +165,9 @@ TEST_F(IpFittingList, TheSecondLabelSetLeavesOutTheTangentQuantities) {
   const std::vector<std::string> lines = qxtest::listingLines();
   EXPECT_EQ(linesStarting(lines, "        BCC ").size(), 1u);
   EXPECT_EQ(linesStarting(lines, "        ECC ").size(), 1u);
-  EXPECT_TRUE(holds(lines, "           円曲線長　      CCL=        82.079633"));
-  EXPECT_TRUE(holds(lines, "           法線長　　      SL =        11.391212"));
-  EXPECT_TRUE(holds(lines, "           接線長　　      TL =       118.074453     W  =        80.593976"));
+  EXPECT_TRUE(stationListHolds(lines, "           円曲線長　      CCL=        82.079633"));
+  EXPECT_TRUE(stationListHolds(lines, "           法線長　　      SL =        11.391212"));
+  EXPECT_TRUE(stationListHolds(lines, "           接線長　　      TL =       118.074453     W  =        80.593976"));
   EXPECT_TRUE(linesStarting(lines, "           N  =").empty());
   EXPECT_TRUE(linesStarting(lines, "           V  =").empty());
 }
@@ -181,7 +181,7 @@ TEST_F(IpFittingList, AnIpWithoutRadiusGetsHeaderAndCoordinateTableOnly) {
   ASSERT_EQ(listOf("IPL", 1), 0);
   EXPECT_EQ(displayMode(), mode);
   const std::vector<std::string> lines = qxtest::listingLines();
-  EXPECT_TRUE(holds(lines, "      IP2        300.000000        0.000000   30-00- 0.000  　　　　　"));
+  EXPECT_TRUE(stationListHolds(lines, "      IP2        300.000000        0.000000   30-00- 0.000  　　　　　"));
   ASSERT_EQ(linesStarting(lines, "1").size(), 2u);
   EXPECT_EQ(lines.back(), "        ＩＰ座標                      300.000000         0.000000   30-00- 0.000");
 }
@@ -204,9 +204,9 @@ TEST_F(IpFittingList, ACompositeCurveOfThreeCirclesPrintsTwoCompositeBlocks) {
   EXPECT_EQ(linesStarting(lines, "0       起点側").size(), 1u);
   EXPECT_EQ(linesStarting(lines, "0       終点側").size(), 1u);
   // Between the circles: A^2 (1/300 - 1/400) = 8.333333.
-  EXPECT_TRUE(holds(lines, "           A  =       100.000000     R1 =       400.000000     R2 =       300.000000     L  =         8.333333"));
-  EXPECT_TRUE(holds(lines, "           円曲線長　      Lc1=        41.688170     Lc2=        37.776544     Lc3=        41.688170"));
-  EXPECT_TRUE(holds(lines, "           曲線長　　      CL =       250.319551"));
+  EXPECT_TRUE(stationListHolds(lines, "           A  =       100.000000     R1 =       400.000000     R2 =       300.000000     L  =         8.333333"));
+  EXPECT_TRUE(stationListHolds(lines, "           円曲線長　      Lc1=        41.688170     Lc2=        37.776544     Lc3=        41.688170"));
+  EXPECT_TRUE(stationListHolds(lines, "           曲線長　　      CL =       250.319551"));
   EXPECT_EQ(linesStarting(lines, "                 300.000000        0.000000   10-00- 0.000  （複合）　").size(), 2u);
 }
 

@@ -8,6 +8,7 @@
 
 #include "haunch_fixture.h"
 #include "qx420.h"
+#include "support/file_bytes.h"
 #include "support/text_lines.h"
 
 namespace {
@@ -157,14 +158,9 @@ TEST_F(HaunchLists, ThicknessesBeyondTheirIntegerFieldsStandAsAsterisks) {
     std::function<std::string()> field;
     std::string expected;
   } cases[] = {
-      {"HANC 1.E+99", {{"HANC      0.300", "HANC     1.E+99"}}, 0.0, figure, stars},
-      {"HANC -1.E+99", {{"HANC      0.300", "HANC    -1.E+99"}}, 0.0, figure, stars},
       {"PUTHANC 9.99e14 (the export refuses 1e15 and more)", {}, 9.99e14, figure, stars},
       {"PUTHANC 2147483.648 (2^31 mm)", {}, 2147483.648, figure, stars},
       {"the worked road", {}, 0.0, figure, "                                   舗装厚+床版厚 =  300   (mm)"},
-      {"HANC2 1E+99 at G1's P24 in the BRAMOS file",
-       {{"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100", "HANC2G1   P20  0.1000.020P24  1E+99    0P28  0.100"}},
-       0.0, bramosHaunch, "*****"},
       {"the worked road's G1 at P24 in the BRAMOS file", {}, 0.0, bramosHaunch, " 1500"},
   };
   for (const auto& c : cases) {
@@ -175,6 +171,33 @@ TEST_F(HaunchLists, ThicknessesBeyondTheirIntegerFieldsStandAsAsterisks) {
       ASSERT_EQ(PUTHANC(&slab), 0);
     }
     EXPECT_EQ(c.field(), c.expected);
+  }
+  // The haunch cards take no thickness beyond reach: the data file and
+  // PUTHANC are refused with the parameter message (before, the figure and
+  // the BRAMOS file showed the thickness as asterisks).
+  loadRoad();
+  boxes_.clear();
+  double farSlab = 1e99;
+  EXPECT_EQ(PUTHANC(&farSlab), -1);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown().front().utf8(), "正しいパラメータを入力して下さい。");
+  EXPECT_EQ(figure(), "                                   舗装厚+床版厚 =  300   (mm)");
+  const std::string road = qxtest::fileBytes(QX_TEST_DATA "/haunch_road.qxa");
+  const std::pair<std::string, std::string> refused[] = {
+      {"HANC      0.300", "HANC     1.E+99"},
+      {"HANC      0.300", "HANC    -1.E+99"},
+      {"HANC2G1   P20  0.1000.020P24  0.150    0P28  0.100", "HANC2G1   P20  0.1000.020P24  1E+99    0P28  0.100"},
+  };
+  for (const auto& [card, changed] : refused) {
+    SCOPED_TRACE(changed);
+    std::string text = road;
+    text.replace(text.find(card), card.size(), changed);
+    const std::string copy = std::string(std::getenv("TMPDIR")) + "/haunch_beyond_reach.qxa";
+    qxtest::writeBytes(copy, text);
+    boxes_.clear();
+    EXPECT_EQ(READFILE(copy.c_str()), -1);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().front().utf8(), "正しいパラメータを入力して下さい。");
   }
 }
 

@@ -21,4 +21,20 @@ inline std::vector<std::string> crlfRecords(const std::string& path) {
   return out;
 }
 
+// The lines of a text, each ended by LF or CR LF (the last one may have no
+// end), without their ends.
+inline std::vector<std::string> textLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    begin = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace qxtest
