@@ -274,7 +274,7 @@ class TestImageView : public QObject {
   // fit: it is shown at 1:1,000, also after 更, and its coordinate mark is
   // drawn as for the same lines with a length along the plan X axis in an
   // ordinary calculation. (Before, the caption read S=1:1,000,...,000 and
-  // the mark was turned by 45 degrees, its y arm pointing down.)
+  // the mark was turned by the frame's -135 degrees, its y arm pointing down.)
   void aDrawingWithoutExtentHasASoundScaleAndMark() {
     WindowWithView shown;
     QVERIFY(shown.form);

@@ -274,8 +274,8 @@ TEST_F(PlanPlot, FrameAndExtentOfTheTestLine) {
 
 // A spare calculation whose lines have no length: the "0." of its cards is
 // kept as 1e-300, and the step of 1e-300 from the first line's start to its
-// end has no direction, so that the frame is not turned by it (the plan
-// view's coordinate mark showed it as 45 degrees).
+// end has no direction, so that the frame is not turned by it (it was
+// turned by -135 degrees, and the plan view's coordinate mark with it).
 TEST_F(PlanPlot, ALineWithoutLengthLeavesTheFrameUnturned) {
   std::ifstream in(std::string(QX_TEST_DATA) + "/spare_calculation_zero.qxa", std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
