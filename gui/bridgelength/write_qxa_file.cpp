@@ -1,6 +1,9 @@
 #include "bridgelength/write_qxa_file.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include "exchange/export_dialogs.h"
 #include "foundation/busy_cursor.h"
@@ -18,10 +21,14 @@ const QString kItem = QStringLiteral("mnu_writeqxafile");
 const QString kCaption = QStringLiteral("QUIMBLEX用ﾌｧｲﾙ作成");
 const QString kFilter = QStringLiteral("QUIMBLEX ﾌｧｲﾙ(*.QXA)");
 
+// Two names of one file: the same device and inode where both are there
+// (a link, or a name in another case on a folder that ignores case), else
+// the same absolute path.
 bool SameFile(const QString& a, const QString& b) {
-  const QFileInfo first(a), second(b);
-  return first.exists() && second.exists() ? first.canonicalFilePath() == second.canonicalFilePath()
-                                           : first.absoluteFilePath() == second.absoluteFilePath();
+  struct stat first {}, second {};
+  if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
 }  // namespace
@@ -31,7 +38,12 @@ QString ProposedQxaFile(const QString& dataFile, const QString& folder) {
   if (!data.isAbsolute()) return folder + QStringLiteral("/QUIMBLEX.QXA");
   const QString base = data.absolutePath() + QLatin1Char('/') + data.completeBaseName();
   const QString proposed = base + QStringLiteral(".QXA");
-  return SameFile(proposed, dataFile) ? base + QStringLiteral("_QX.QXA") : proposed;
+  // The data file is the bridge-length input and is never written over. A
+  // name that differs from it only in case is the data file itself where
+  // the folder ignores case, and beside it a second file easily taken for
+  // it (and lost over it when the folder is copied to such a place).
+  const bool dataFileName = proposed.compare(data.absoluteFilePath(), Qt::CaseInsensitive) == 0;
+  return dataFileName || SameFile(proposed, dataFile) ? base + QStringLiteral("_QX.QXA") : proposed;
 }
 
 void WriteQxaFile(MDIForm1& window) {

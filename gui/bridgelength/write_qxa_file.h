@@ -12,7 +12,8 @@ namespace qxgui {
 class MDIForm1;
 
 // The file proposed for the data file: <name>.QXA beside it, unless that is
-// the data file itself, which the bridge-length input stays in.
+// the data file itself or differs from its name only in case (the
+// bridge-length input stays in the data file): then <name>_QX.QXA.
 QString ProposedQxaFile(const QString& dataFile, const QString& folder);
 // Asks the path with the save dialog and writes; a box tells how it went.
 void WriteQxaFile(MDIForm1& window);

@@ -7,6 +7,7 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
+#include "foundation/limits.h"
 #include "foundation/message_box.h"
 
 namespace qxgui {
@@ -35,7 +36,11 @@ void ShowLibraryMessage(const char* title, const char* text, int icon) {
     case 4: shown = MsgIcon::Critical; break;
     default: break;
   }
-  ShowMessage(title ? fromAnsi(QByteArray(title)) : QString(), text ? fromAnsi(QByteArray(text)) : QString(), shown);
+  QString shownText = text ? fromAnsi(QByteArray(text)) : QString();
+  // A limit the data set passes: the box tells where that limit is set.
+  const QString hint = LimitSettingHint(shownText);
+  if (!hint.isEmpty()) shownText += QStringLiteral("\r\n") + hint;
+  ShowMessage(title ? fromAnsi(QByteArray(title)) : QString(), shownText, shown);
 }
 
 bool BindLibrary(const QString& folder, QString& failure) {

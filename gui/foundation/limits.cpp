@@ -34,6 +34,46 @@ constexpr int32_t kRangeRows = 4;
 // The most correction lines (maxcl) and stations (maxst) the library accepts.
 constexpr int32_t kMostTableEntries = 1000;
 
+// Where the limit of a library message is set. The words are those of the
+// message before its value, as the library's error list writes them.
+enum class LimitPlace { Box, SettingsKey, Fixed };
+struct LimitMessage {
+  const char16_t* words;
+  LimitPlace place;
+  int32_t LimitRecord::*field;  // Box and SettingsKey
+  const char* key;              // SettingsKey
+  int32_t minimum, maximum;     // SettingsKey: the range ClampLimits keeps
+};
+
+constexpr LimitMessage kLimitMessages[] = {
+    {u"ライン数が制限値を超えました。", LimitPlace::Box, &LimitRecord::maxln, nullptr, 0, 0},
+    {u"要素数が制限値を超えました。", LimitPlace::Box, &LimitRecord::maxen, nullptr, 0, 0},
+    {u"クロス数が制限値を超えました。", LimitPlace::Box, &LimitRecord::maxcr, nullptr, 0, 0},
+    {u"縦断数が制限値を超えています。", LimitPlace::Box, &LimitRecord::maxvg, nullptr, 0, 0},
+    {u"縦断勾配変化点数が制限値を超えました。", LimitPlace::Box, &LimitRecord::maxv1, nullptr, 0, 0},
+    {u"正しい横断データグループ番号を入力して下さい。1～", LimitPlace::Box, &LimitRecord::maxgr, nullptr, 0, 0},
+    {u"横断数が制限値を超えました。", LimitPlace::Box, &LimitRecord::maxcg, nullptr, 0, 0},
+    {u"横断勾配変化点数が制限値を超えました。", LimitPlace::Box, &LimitRecord::maxc1, nullptr, 0, 0},
+    {u"ハンチ厚変化点数が制限値を越えています。", LimitPlace::Box, &LimitRecord::maxh2, nullptr, 0, 0},
+    {u"出力範囲選択ブロック数が制限値を超えています。", LimitPlace::Box, &LimitRecord::maxbg, nullptr, 0, 0},
+    // The station lines, the curb entries and the breaks have no box: only
+    // their keys set them.
+    {u"測線数が制限値を超えました。", LimitPlace::SettingsKey, &LimitRecord::maxst, "maxst", 1, kMostTableEntries},
+    {u"地覆高欄データ数が制限値を超えました。", LimitPlace::SettingsKey, &LimitRecord::maxcl, "maxcl", 1,
+     kMostTableEntries},
+    {u"ブレーキの数が超過しています。", LimitPlace::SettingsKey, &LimitRecord::maxst0, "maxst0", 1, kMaxBreakRows},
+    // The valid ranges are the four rows of the station form (maxst1 is kept
+    // at 4); the others are the library's own constants.
+    {u"測線の範囲指定データ数が制限値を超えました。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"ピア数が制限値を超えました。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"拡幅段数が制限値を超えています。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"CORR で設定したラインが宣言値を超えました。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"HANC1 のデータ数が制限値を超えています。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"1IPに対する複合曲線の数が超過しています。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"判断範囲の数が超過しています。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+    {u"縦断勾配の修正数が制限値を超えました。", LimitPlace::Fixed, nullptr, nullptr, 0, 0},
+};
+
 }  // namespace
 
 const std::array<LimitBox, 13> kLimitBoxes = {{
@@ -116,6 +156,35 @@ void ClampLimits(LimitRecord& record) {
   record.maxcl = std::clamp<int32_t>(record.maxcl, 1, kMostTableEntries);
   record.maxst = std::clamp<int32_t>(record.maxst, 1, kMostTableEntries);
   if (record.roadorrail != 0) record.roadorrail = 1;
+}
+
+QString LimitBoxHint(int32_t LimitRecord::*field) {
+  for (const LimitBox& box : kLimitBoxes) {
+    if (box.field != field) continue;
+    return QStringLiteral("この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」の「") + QString::fromUtf16(box.label) +
+           QStringLiteral("」（%1～%2）で変更できます。").arg(box.minimum).arg(box.maximum);
+  }
+  return {};
+}
+
+QString LimitSettingHint(const QString& message) {
+  for (const LimitMessage& m : kLimitMessages) {
+    if (!message.startsWith(QString::fromUtf16(m.words))) continue;
+    switch (m.place) {
+      case LimitPlace::Box:
+        return LimitBoxHint(m.field);
+      case LimitPlace::SettingsKey:
+        return QStringLiteral("この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」にはありません。設定ファイル ") +
+               AppSettings().fileName() +
+               QStringLiteral(" の [Limit] の %1（%2～%3）で変更でき、次にデータファイルを開くときから有効になります。")
+                   .arg(QString::fromLatin1(m.key))
+                   .arg(m.minimum)
+                   .arg(m.maximum);
+      case LimitPlace::Fixed:
+        return QStringLiteral("この制限値は変更できません。");
+    }
+  }
+  return {};
 }
 
 void Public_Declare_Global(const LimitRecord& record) {

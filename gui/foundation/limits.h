@@ -85,6 +85,16 @@ struct GuiLimits {
   int32_t highlightInterval = 0;      // hilightsec x 1000 milliseconds
 };
 
+// Where the user sets the limit that a message names, as a sentence to
+// follow the message in its box: the box of frmDataSize that holds it, with
+// its range; the key of section "Limit" in the settings file for a limit
+// the dialog does not show; or that the limit is fixed. The library's
+// messages are known by their words before the value; an empty text for a
+// message that names no limit.
+QString LimitSettingHint(const QString& message);
+// The sentence for the limit that one box of frmDataSize holds.
+QString LimitBoxHint(int32_t LimitRecord::*field);
+
 // Sets guiState().limits from the record. A derived count beyond its bound
 // (32767 for the 16-bit ones) ends the sizing there (reported).
 void Public_Declare_Global(const LimitRecord& record);

@@ -5,6 +5,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
+#include "foundation/limits.h"
 #include "foundation/call_layer.h"
 #include "foundation/message_box.h"
 #include "foundation/product.h"
@@ -132,12 +133,12 @@ void BadDistanceMsg(const QString& title) {
 
 void CrossLimitMsg() {
   warn(ProgramTitle(), QStringLiteral("ｸﾛｽ数が制限値： ") + QString::number(guiState().limits.maxcr) +
-                           QStringLiteral("を越えました。"));
+                           QStringLiteral("を越えました。\r\n") + LimitBoxHint(&LimitRecord::maxcr));
 }
 
 void LineLimitMsg() {
   warn(ProgramTitle(), QStringLiteral("ﾗｲﾝ数が制限値： ") + QString::number(guiState().limits.maxln) +
-                           QStringLiteral("を越えました。"));
+                           QStringLiteral("を越えました。\r\n") + LimitBoxHint(&LimitRecord::maxln));
 }
 
 void CannotFixMsg() { warn(ProgramTitle(), QStringLiteral("確定できません。")); }

@@ -604,7 +604,11 @@ int16_t frmDokuritu::CheckRows(int16_t& badRow, int16_t& lastDataRow) {
     if (hasData[r]) lastDataRow = static_cast<int16_t>(r);
   }
   if (lastDataRow == 0) return -1;
-  for (int r = 2; r <= lastDataRow; ++r)
+  // Row 1 is the start point: without data it is a hole like any other
+  // (a row inserted above the start point), unless it is placed back from
+  // row 2, whose missing length is then the fault.
+  const bool startPlacedBack = R >= 2 && rows_[2].lengthFlag == 1;
+  for (int r = startPlacedBack ? 2 : 1; r <= lastDataRow; ++r)
     if (!hasData[r]) {
       badRow = static_cast<int16_t>(r);
       return -2;
@@ -826,8 +830,12 @@ int16_t frmDokuritu::CheckAll() {
   if (rows < 0) {
     static const char* const texts[] = {"ﾃﾞｰﾀを入力して下さい。", "未入力のﾃﾞｰﾀを入力して下さい。",
                                         "ﾃﾞｰﾀが足りません。", "ライン長を入力して下さい。"};
-    Warn(windowTitle(), QString::fromUtf8(texts[-rows - 1]));
+    QString text = QString::fromUtf8(texts[-rows - 1]);
+    // The row left empty is named, and the grid goes to it.
+    if (rows == -2) text += QStringLiteral("(%1行目)").arg(badRow);
+    Warn(windowTitle(), text);
     FocusGrid();
+    if (rows == -2) vaSpread1->setActiveCell(2, badRow);
     return -1;
   }
   if (CheckContinuity() != 0) return -1;

@@ -200,7 +200,7 @@ void draw_imageview(int16_t mode, int32_t action) {
     int16_t work = mode == 8 ? 1 : mode;
     // A view that has never been fitted (the data set had nothing to draw)
     // has no frame and scale to redraw in: the first drawing is made anew.
-    if (work == 1 && std::fabs(s.ViewScale) < kDegenerate) work = 0;
+    if (work == 1 && (std::fabs(s.ViewScale) < kDegenerate || s.ViewFitsNothing != 0)) work = 0;
     if (In(work, {-1, 0, 1, 3, 5})) {
       MakeLipFile(work);
       // A rewritten plot file may hold other lines: an open sky view draws
@@ -259,6 +259,7 @@ void ResetImageView(MDIForm1* window) {
   s.ViewArranging = 0;
   s.FrameFixed = 0;
   s.ViewScale = 0;
+  s.ViewFitsNothing = 0;
   s.PaperSize = QStringLiteral("A1");
   s.StopsExact = -1;
   s.DrawStopLines = s.DrawStopCrosses = 1;

@@ -54,6 +54,7 @@ void ScreenToLip(const PlanViewState& s, float sx, float sy, double& x, double& 
 
 int32_t CheckFrame(PlanViewState& s) {
   if (s.FrameFixed == 1) return 1;
+  if (s.ViewFitsNothing != 0) return -1;
   if (std::fabs(s.SettingsVersion) >= kNoValue) return -1;
   if (std::fabs(s.ViewScale) >= kNoValue && s.LipFrameMode != 0 && std::fabs(s.BaseScale) >= kNoValue) {
     s.FrameFixed = 1;

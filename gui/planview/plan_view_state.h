@@ -26,6 +26,10 @@ struct PlanViewState {
   float WinXMin = 0, WinYMin = 0, WinXMax = 0, WinYMax = 0;
   float ViewScale = 0;  // twips per local metre; 0 until fitted
   float BaseScale = 0;
+  // -1 while the view shows a drawing without extent (nothing drawn, or all
+  // of it on one point) at the standard scale: no fit, so that the next
+  // drawing is fitted anew in a new frame.
+  int16_t ViewFitsNothing = 0;
   int32_t LipFrameMode = 0;
   int16_t FrameFixed = 0;
   double SettingsVersion = 0;

@@ -26,6 +26,9 @@ constexpr int32_t kStationPoints = 0x20;
 constexpr double kMetresPerTwip = 0.0254 / 1440;
 constexpr double kSmallestPitch = 0.003;
 constexpr double kDegenerate = 1e-6;
+// Twips of the output per metre of a drawing shown at 1:1000, the scale of a
+// drawing that has no extent to fit.
+constexpr double kStandardScale = 56692.913 / 1000;
 constexpr double kScrollSteps = 65535;
 constexpr double kLastScrollStep = 32767;
 
@@ -68,6 +71,9 @@ void GetDrawExtent(double& xmin, double& ymin, double& xmax, double& ymax, int16
     case 0:
       for (int32_t i = 1; i <= t.LineCount; ++i)
         if (t.Display(i).LineShow > 0) widenByLine(t, i, xmin, ymin, xmax, ymax);
+      // A drawing without a point (the writer's extent is still the empty
+      // one it starts from) is measured as the frame's origin.
+      if (xmin > xmax || ymin > ymax) xmin = ymin = xmax = ymax = 0;
       break;
     case 1:
       for (int32_t i = 1; i <= t.LineCount; ++i) {
@@ -177,6 +183,15 @@ void MakeLipFile(int16_t mode) {
     const double w = std::fabs(double{s.OutRight} - s.OutLeft), h = std::fabs(double{s.OutTop} - s.OutBottom);
     if (std::fabs(s.ViewWidth) < kDegenerate) s.ViewWidth = w / h * s.ViewHeight;
     if (std::fabs(s.ViewHeight) < kDegenerate) s.ViewHeight = h / w * s.ViewWidth;
+    // Nor the one nor the other (nothing drawn, or all of it on one point):
+    // no scale fits it, and the window around it is the output at the
+    // standard scale.
+    s.ViewFitsNothing = std::fabs(s.ViewWidth) < kDegenerate && std::fabs(s.ViewHeight) < kDegenerate ? -1 : 0;
+    if (s.ViewFitsNothing != 0) {
+      S = float(kStandardScale);
+      s.ViewWidth = kFitFactor * w / kStandardScale;
+      s.ViewHeight = kFitFactor * h / kStandardScale;
+    }
     SetTwipLength(scale_perscale(S, "twips"));
     s.LipFrameMode = 1;
     s.StopsExactFlag = s.StopsExact != 0 ? -1 : 0;

@@ -208,13 +208,15 @@ void widen(PlotExtent& e, double x, double y) {
 
 // ---- the frame -----------------------------------------------------------
 
-// Sets cosine, sine and angle from the step between two points; coincident
-// points (a closed first line) give angle 0.
+// Sets cosine, sine and angle from the step between two points; points
+// that the plot file cannot tell apart (a closed first line, or a line of
+// no length whose "0." coordinates the cards keep as 1e-300) give angle 0:
+// such a step has no direction of its own.
 void aimFrame(LocalFrame& f, double x1, double y1, double x2, double y2) {
   f.x0 = x1;
   f.y0 = y1;
   const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
-  if (d > 0.0) {
+  if (d >= kSamePlotPoint) {
     f.cosine = dx / d;
     f.sine = dy / d;
   } else {

@@ -8,6 +8,7 @@
 // the block "    1".
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsItem>
@@ -31,12 +32,15 @@
 #include <cstring>
 #include <map>
 
+#include <unistd.h>
+
 #include "all_forms.h"
 #include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
 #include "bridgelength/frm_kyocho.h"
 #include "bridgelength/frm_pelux.h"
 #include "bridgelength/pelux.h"
+#include "bridgelength/write_qxa_file.h"
 #include "definition_session.h"
 #include "foundation/call_layer.h"
 #include "foundation/file_dialog.h"
@@ -396,8 +400,11 @@ class TestBridgeLength : public QObject {
     answer = QFileInfo(dataFile).absolutePath() + QStringLiteral("/alignment");
     item->trigger();
     SetFileDialogHandler(previous);
+    // The data file is bridge_length_road.qxa: bridge_length_road.QXA would
+    // differ from it only in case.
+    QCOMPARE(QFileInfo(dataFile).suffix(), QStringLiteral("qxa"));
     QCOMPARE(proposed, QFileInfo(dataFile).absolutePath() + QLatin1Char('/') + QFileInfo(dataFile).completeBaseName() +
-                           QStringLiteral(".QXA"));
+                           QStringLiteral("_QX.QXA"));
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ファイルを作成しました。")});
     QCOMPARE(s.boxes.shown.front().title, QStringLiteral("QUIMBLEX用ﾌｧｲﾙ作成"));
     QFile written(answer + QStringLiteral(".QXA"));
@@ -406,6 +413,63 @@ class TestBridgeLength : public QObject {
     QVERIFY(cards.startsWith("CONT "));
     QVERIFY(cards.contains("\nLPRT ") && cards.contains("\nCPRT "));
   }
+  // The proposed name never names the data file, nor a name that differs
+  // from it only in case; the proposal taken as it stands writes the file
+  // beside the data file, which keeps its bytes.
+  void theProposedNameIsNeverTheDataFileInAnotherCase() {
+    const QString folder = QDir::tempPath() + QStringLiteral("/qx-proposal");
+    const struct {
+      const char* data;
+      const char* proposed;
+    } cases[] = {{"bridge.qxa", "bridge_QX.QXA"}, {"bridge.QXA", "bridge_QX.QXA"}, {"Bridge.Qxa", "Bridge_QX.QXA"},
+                 {"bridge.dat", "bridge.QXA"},    {"bridge.txt.qxa", "bridge.txt_QX.QXA"}};
+    for (const auto& c : cases)
+      QCOMPARE(ProposedQxaFile(folder + QLatin1Char('/') + QString::fromLatin1(c.data), QStringLiteral("/home")),
+               folder + QLatin1Char('/') + QString::fromLatin1(c.proposed));
+    QCOMPARE(ProposedQxaFile(QStringLiteral("無題"), QStringLiteral("/home/u")), QStringLiteral("/home/u/QUIMBLEX.QXA"));
+
+    Session s;
+    QVERIFY(calculate(s));
+    const QString dataFile = s.window->DataFileName();
+    QFile data(dataFile);
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    const QByteArray input = data.readAll();
+    data.close();
+    QString proposed;
+    const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      proposed = request.folder;
+      return proposed;
+    });
+    s.window->menuItem(QStringLiteral("mnu_writeqxafile"))->trigger();
+    SetFileDialogHandler(previous);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ファイルを作成しました。")});
+    QVERIFY(proposed.endsWith(QStringLiteral("_QX.QXA")));
+    QFile written(proposed);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("CONT "));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QCOMPARE(data.readAll(), input);
+    // Another name of the data file (a hard link, as a name in another case
+    // is on a folder that ignores case) is the data file: refused.
+    const QString link = QFileInfo(dataFile).absolutePath() + QStringLiteral("/other_name.QXA");
+    QVERIFY(::link(QFile::encodeName(dataFile).constData(), QFile::encodeName(link).constData()) == 0);
+    s.boxes.clear();
+    const FileDialogHandler again = SetFileDialogHandler([&](const FileDialogRequest&, bool&) { return link; });
+    s.window->menuItem(QStringLiteral("mnu_writeqxafile"))->trigger();
+    SetFileDialogHandler(again);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("開いているデータファイルには書き出せません。\r\n") + link});
+    data.close();
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QCOMPARE(data.readAll(), input);
+    QFile::remove(link);
+    // Nothing else beside the data file that differs from it only in case.
+    const QStringList beside = QFileInfo(dataFile).dir().entryList(QDir::Files);
+    int sameNames = 0;
+    for (const QString& name : beside)
+      if (name.compare(QFileInfo(dataFile).fileName(), Qt::CaseInsensitive) == 0) ++sameNames;
+    QCOMPARE(sameNames, 1);
+  }
+
   void noAlignmentFileInTheAlignmentProgram() {
     qunsetenv("QUIMBLEX_PROGRAM_MODE");
     Session s(QStringLiteral("crosses2.qxa"));

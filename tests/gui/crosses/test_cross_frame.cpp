@@ -362,7 +362,8 @@ class TestCrossFrame : public QObject {
     CrossLineForm* form = s.open("mnuCHeikou", "frmCHeikou");
     for (int i = 1; i <= 4; ++i) typeInto(form->Text1(i), QStringList{"X7", "K100", "K150", "5"}[i - 1]);
     clickOn(form->Command2[1]);
-    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ｸﾛｽ数が制限値： 6を越えました。")});
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ｸﾛｽ数が制限値： 6を越えました。\r\n"
+                                                         "この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」の「ｸﾛｽ数」（3～3000）で変更できます。")});
     QCOMPARE(QApplication::focusWidget(), form->Command2[1]);
     QVERIFY(!qxtest::CrossExists(QStringLiteral("X7")));
     form->close();

@@ -3,7 +3,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
+#include "foundation/library_binding.h"
+#include "foundation/settings.h"
 #include "foundation/messages.h"
 #include "foundation/product.h"
 #include "gui_test_support.h"
@@ -122,8 +125,10 @@ class TestMessages : public QObject {
     LineKindMsg(QStringLiteral("L1   "), 10, &form);
     LineKindMsg(QStringLiteral("L1   "), 3, &form);
     const QStringList expected{
-        QStringLiteral("ｸﾛｽ数が制限値： 300を越えました。"),
-        QStringLiteral("ﾗｲﾝ数が制限値： 100を越えました。"),
+        QStringLiteral("ｸﾛｽ数が制限値： 300を越えました。\r\n"
+                       "この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」の「ｸﾛｽ数」（3～3000）で変更できます。"),
+        QStringLiteral("ﾗｲﾝ数が制限値： 100を越えました。\r\n"
+                       "この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」の「ﾗｲﾝ数」（3～320）で変更できます。"),
         QStringLiteral("確定できません。"),
         QStringLiteral("ｸﾛｽC1   は定義されていません。"),
         QStringLiteral("L1   は定義されていません。"),
@@ -147,6 +152,56 @@ class TestMessages : public QObject {
     }
     QCOMPARE(CrossKindCaption(5), QStringLiteral("交点押さえ垂線"));
     QCOMPARE(LineKindCaption(10), QString());
+  }
+
+  // Every message of the library that names a limit tells where that limit
+  // is set: the box of the data-size dialog that holds it, the key of the
+  // settings file for a limit the dialog does not show, or that it is
+  // fixed. The texts as the library's error list writes them.
+  void libraryLimitMessagesNameTheirSetting() {
+    qxtest::SettingsSandbox settings;
+    qxtest::MessageRecorder boxes;
+    const QString box = QStringLiteral("この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」の「%1」（%2）で変更できます。");
+    const QString key = QStringLiteral("この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」にはありません。設定ファイル ") +
+                        AppSettings().fileName() +
+                        QStringLiteral(" の [Limit] の %1（%2）で変更でき、次にデータファイルを開くときから有効になります。");
+    const QString fixed = QStringLiteral("この制限値は変更できません。");
+    const struct {
+      const char* message;
+      QString hint;
+    } cases[] = {
+        {"ライン数が制限値を超えました。制限値 : 100", box.arg(u"ﾗｲﾝ数", u"3～320")},
+        {"要素数が制限値を超えました。制限値 : 100", box.arg(u"ﾗｲﾝ要素数", u"6～200")},
+        {"クロス数が制限値を超えました。制限値 : 300", box.arg(u"ｸﾛｽ数", u"3～3000")},
+        {"縦断数が制限値を超えています。制限値 :  10", box.arg(u"測線、縦断基準線の数", u"4～20")},
+        {"縦断勾配変化点数が制限値を超えました。制限値 :  30", box.arg(u"縦断線形変化点数", u"3～60")},
+        {"正しい横断データグループ番号を入力して下さい。1～10", box.arg(u"横断ｸﾞﾙｰﾌﾟ数", u"3～20")},
+        {"横断数が制限値を超えました。制限値 :   8", box.arg(u"横断組数", u"3～8")},
+        {"横断勾配変化点数が制限値を超えました。制限値 :  10", box.arg(u"横断線形変化点数", u"3～60")},
+        {"ハンチ厚変化点数が制限値を越えています。制限値 :   6", box.arg(u"ハンチ厚変化点数", u"2～100")},
+        {"出力範囲選択ブロック数が制限値を超えています。制限値 :  30", box.arg(u"出力範囲選択ブロック数", u"0～50")},
+        {"測線数が制限値を超えました。制限値 :  10", key.arg(u"maxst", u"1～1000")},
+        {"地覆高欄データ数が制限値を超えました。制限値 :  15", key.arg(u"maxcl", u"1～1000")},
+        {"ブレーキの数が超過しています。制限値 :   4", key.arg(u"maxst0", u"1～4")},
+        {"測線の範囲指定データ数が制限値を超えました。制限値 :   4", fixed},
+        {"ピア数が制限値を超えました。制限値 :  30", fixed},
+        {"拡幅段数が制限値を超えています。制限値：   2", fixed},
+        {"CORR で設定したラインが宣言値を超えました。制限値:8", fixed},
+        {"HANC1 のデータ数が制限値を超えています。制限値 : 2", fixed},
+        {"1IPに対する複合曲線の数が超過しています。制限値 :   4", fixed},
+        {"判断範囲の数が超過しています。制限値 :   5", fixed},
+        {"縦断勾配の修正数が制限値を超えました。制限値 :   5", fixed},
+        // A message that names no limit is shown as it stands.
+        {"定義していないラインがあります。", QString()},
+        {"認識できないカードがあります。カード番号 :    2", QString()},
+    };
+    for (const auto& c : cases) {
+      boxes.clear();
+      const QString message = QString::fromUtf8(c.message);
+      ShowLibraryMessage("QUIMBLEX", toAnsi(message).constData(), 3);
+      const QString expected = c.hint.isEmpty() ? message : message + QStringLiteral("\r\n") + c.hint;
+      QCOMPARE(boxes.texts(), QStringList{expected});
+    }
   }
 
   void outOfMemoryAdviceOnlyAfterError7() {

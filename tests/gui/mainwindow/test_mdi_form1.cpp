@@ -390,6 +390,35 @@ class TestMainWindow : public QObject {
     QVERIFY(!s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
   }
 
+  // A data set over the station-line limit, which the data-size dialog does
+  // not show: the box names the key that holds it and the settings file,
+  // and after the user has raised it there, the file opens.
+  void aLimitWithoutABoxNamesItsKey() {
+    Session s;
+    QVERIFY(s.window->Load());
+    const QString path = s.copyOfSample(QStringLiteral("vertical.QXA"), QStringLiteral(QX_TEST_DATA "/vertical_lines.qxa"));
+    s.boxes.clear();
+    s.window->DataFileOpen(path);
+    const QString settingsFile = AppSettings().fileName();
+    QVERIFY(!settingsFile.isEmpty());
+    QCOMPARE(s.boxes.texts(),
+             QStringList{QStringLiteral("測線数が制限値を超えました。制限値 :  10\r\n"
+                                        "この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」にはありません。設定ファイル ") +
+                         settingsFile +
+                         QStringLiteral(" の [Limit] の maxst（1～1000）で変更でき、次にデータファイルを開くときから有効になります。")});
+    QCOMPARE(s.window->DataFileName(), QStringLiteral("無題"));
+    // The key written into the file as a text editor would.
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    QFile file(settingsFile);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("\n[Limit]\nmaxst=20\n");
+    file.close();
+    s.boxes.clear();
+    s.window->DataFileOpen(path);
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join(u'|')));
+    QCOMPARE(s.window->DataFileName(), path);
+  }
+
   // Every road by which a file replaces the data set, with a file the
   // library refuses, after an edit and an undo: the data set is the empty
   // one of New, and so are the undo store (nothing to undo or redo, the
@@ -400,7 +429,8 @@ class TestMainWindow : public QObject {
     QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<QString>("reason");
     const QString unknownCard = QStringLiteral("認識できないカードがあります。カード番号 :    2");
-    const QString lineLimit = QStringLiteral("ライン数が制限値を超えました。制限値 : 100");
+    const QString lineLimit = QStringLiteral("ライン数が制限値を超えました。制限値 : 100\r\n"
+                                             "この制限値は「ﾃﾞｰﾀｻｲｽﾞ制限値その他の設定」の「ﾗｲﾝ数」（3～320）で変更できます。");
     for (const char* road : {"open dialog", "recent file", "sample dialog", "dropped on the plan view", "command line",
                              "bridge-length program"}) {
       QTest::addRow("%s, a line of text", road) << QString::fromLatin1(road) << Refusal::LineOfText << QString();

@@ -225,14 +225,19 @@ class TestPlanInput : public QObject {
     } cases[] = {
         {"EMPTY", {}, QStringLiteral("ﾃﾞｰﾀを入力して下さい。")},
         {"GAP", {{2, 1, "0"}, {3, 1, "0"}, {2, 2, "10"}, {3, 2, "0"}, {2, 3, "20"}, {3, 3, "0"}, {2, 5, "40"}},
-         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。")},
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(4行目)")},
+        // No start point: row 1 is a hole like any other.
+        {"HOLE1", {{2, 2, "10"}, {3, 2, "0"}, {2, 3, "20"}, {3, 3, "0"}},
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(1行目)")},
+        {"HOLE2", {{2, 2, "10"}, {3, 2, "0"}, {4, 3, "20"}},
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(1行目)")},
         {"ONE", {{2, 1, "0"}, {3, 1, "0"}}, QStringLiteral("ﾃﾞｰﾀが足りません。")},
         {"BACK", {{1, 1, "後から長さ"}, {2, 2, "10"}, {3, 2, "0"}, {2, 3, "20"}, {3, 3, "0"}},
          QStringLiteral("ライン長を入力して下さい。")},
         // Row 2 placed by its length between two rows of coordinates: the
         // row analysis wants coordinates in row 2.
         {"SPLIT", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {2, 3, "200"}, {3, 3, "0"}},
-         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。")},
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(2行目)")},
         {"PARAM", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {8, 2, "50"}},
          QStringLiteral("クロソイドパラメータが入力されています。起点半径を入力してください。")},
         {"RAD2", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {7, 2, "200"}},
@@ -334,6 +339,34 @@ class TestPlanInput : public QObject {
     QTRY_COMPARE(s.boxes.texts().size(), 1);
     QCOMPARE(s.boxes.texts().first(), QStringLiteral("ﾃﾞｰﾀが消失する恐れがあります。行削除の処理を続けますか？"));
     QCOMPARE(form->vaSpread1->text(2, 1), QStringLiteral("0"));
+    form->Command2[2]->click();
+  }
+
+  // 行挿入 over the start point of a stored line, then 確定: the empty row
+  // is named and made current, the stored line stays as it was. (Before, the
+  // library refused a line without its start point with a message about
+  // element distances and diameters.)
+  void anEmptyRowAboveTheStartPointIsNamed() {
+    Session s;
+    storeMain(s);
+    frmDokuritu* form = showLine(s, QStringLiteral("MAIN"));
+    QVERIFY(form);
+    form->vaSpread1->setFocus();
+    form->vaSpread1->setActiveCell(2, 1);
+    QVERIFY(GridItemEnabled(GridAxis::Rows, GridCommand::Insert));
+    PostGridCommand(GridAxis::Rows, GridCommand::Insert);
+    QTRY_COMPARE(form->vaSpread1->text(2, 2), QStringLiteral("0.0"));
+    QCOMPARE(form->vaSpread1->text(2, 1), QString());
+    const int before = s.snapshots();
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(1行目)")});
+    QCOMPARE(s.boxes.shown.front().title, form->windowTitle());
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->vaSpread1->activeRow(), 1);
+    QCOMPARE(readLine("MAIN").count, 6);
+    QCOMPARE(readLine("MAIN").length[1], 100.0);
+    QCOMPARE(s.snapshots(), before);
     form->Command2[2]->click();
   }
 

@@ -20,6 +20,7 @@
 #include "foundation/runtime.h"
 #include "foundation/spread_grid.h"
 #include "plan_input_fixtures.h"
+#include "planinput/frm_ip_suri.h"
 #include "planinput/frm_kakufuku.h"
 #include "planinput/frm_kakufuku1.h"
 #include "planview/plot_line_table.h"
@@ -219,6 +220,75 @@ class TestWideningLines : public QObject {
   Q_OBJECT
 
  private slots:
+  // The grids of the plan input whose rows (columns) are points in order: an
+  // empty first row before rows with data is refused by a message that
+  // names it, and nothing is stored.
+  void anEmptyFirstRowIsRefusedByName() {
+    Session s;
+    storeMain(s);
+    const QString forward = QStringLiteral("要素始点から順方向");
+    const struct {
+      const char* grid;
+      const char* name;
+      std::function<void(Session&, const QString&)> fillAndConfirm;
+      QString message;
+    } cases[] = {
+        {"独立ﾗｲﾝ", "E1",
+         [](Session& s, const QString& name) {
+           frmDokuritu* form = s.open();
+           typeName(form, name);
+           for (int r = 2; r <= 3; ++r) {
+             type(form, 2, r, QString::number(10 * r));
+             type(form, 3, r, QStringLiteral("0"));
+           }
+           form->Command2[1]->click();
+           form->Command2[2]->click();
+         },
+         QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(1行目)")},
+        {"ＩＰ摺付", "E2",
+         [](Session& s, const QString& name) {
+           frmDokuritu* form = s.open();
+           typeName(form, name);
+           form->Command2[4]->click();
+           auto* ip = form->findChild<frmIPSuri*>();
+           QVERIFY(ip);
+           qxtest::showActive(ip);
+           const char* xs[] = {"0", "100", "200"};
+           for (int c = 2; c <= 4; ++c) {
+             put(ip->vaspread1, c, frmIPSuri::kName, QStringLiteral("P%1").arg(c));
+             put(ip->vaspread1, c, frmIPSuri::kX, QString::fromLatin1(xs[c - 2]));
+             put(ip->vaspread1, c, frmIPSuri::kY, QString::number(c % 2 * 50));
+           }
+           ip->Command1[1]->click();
+           ip->Command1[2]->click();
+           form->Command2[2]->click();
+         },
+         QStringLiteral("IP-NO.1   のﾃﾞｰﾀを入力して下さい。")},
+        {"拡幅ﾗｲﾝ（変化点）", "E3",
+         [&forward](Session& s, const QString& name) {
+           auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+           QVERIFY(form);
+           typeNames(form, form->vaSpread1, name, QStringLiteral("MAIN"));
+           const QStringList row{"1", forward, "20", "1"};
+           for (int c = 1; c <= 4; ++c) put(form->vaSpread1, c, 2, row.at(c - 1));
+           form->Command2[0]->click();
+           form->close();
+         },
+         QStringLiteral("空白行があります。NO.1")},
+    };
+    for (const auto& c : cases) {
+      s.boxes.clear();
+      s.boxes.answers.push_back(MsgAnswer::Ok);
+      const int before = s.snapshots();
+      c.fillAndConfirm(s, QString::fromLatin1(c.name));
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY2(!s.boxes.texts().isEmpty() && s.boxes.texts().first() == c.message,
+               qPrintable(QString::fromUtf8(c.grid) + QLatin1Char(':') + s.boxes.texts().join(u'|')));
+      QVERIFY2(!lineExists(QString::fromLatin1(c.name)), c.grid);
+      QCOMPARE(s.snapshots(), before);
+    }
+  }
+
   void changePointsBesideMain() {
     Session s;
     storeMain(s);

@@ -51,6 +51,27 @@ using qxtest::RoadPixel;
 
 namespace {
 
+// The main window over the real library, 1000 x 800, loaded and shown with
+// its image view (form is null when it did not load).
+struct WindowWithView {
+  qxtest::SettingsSandbox settings;
+  qxtest::TempSandbox temp;
+  qxtest::MessageRecorder boxes;
+  std::unique_ptr<MDIForm1> window;
+  frmMainW* form = nullptr;
+
+  WindowWithView() {
+    QString failure;
+    if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) {
+      qWarning("%s", qPrintable(failure));
+      return;
+    }
+    window = std::make_unique<MDIForm1>();
+    window->resize(1000, 800);
+    if (window->Load() && qxtest::showActive(window.get())) form = frmMainW::instance();
+  }
+};
+
 QImage Render(frmMainW& form) {
   QImage image(form.Picture1->size(), QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -160,17 +181,9 @@ class TestImageView : public QObject {
   // The image view lives in the main window's client area: arranged empty at
   // the load, drawn when a data file is opened, its settings in the snapshot.
   void drawnInTheMainWindow() {
-    qxtest::SettingsSandbox settings;
-    qxtest::TempSandbox temp;
-    qxtest::MessageRecorder boxes;
-    QString failure;
-    QVERIFY2(BindLibrary(QCoreApplication::applicationDirPath(), failure), qPrintable(failure));
-    auto window = std::make_unique<MDIForm1>();
-    window->resize(1000, 800);
-    QVERIFY(window->Load());
-    QVERIFY(qxtest::showActive(window.get()));
-    frmMainW* form = frmMainW::instance();
-    QVERIFY(form);
+    WindowWithView shown;
+    QVERIFY(shown.form);
+    auto& [settings, temp, boxes, window, form] = shown;
     auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     QVERIFY(frame);
     QCOMPARE(form->windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1"));
@@ -255,6 +268,47 @@ class TestImageView : public QObject {
       }
     QVERIFY(inked > 700);
     QVERIFY2(road.boxes.shown.empty(), qPrintable(road.boxes.texts().join(u'|')));
+  }
+
+  // A spare calculation whose lines have no length has nothing of extent to
+  // fit: it is shown at 1:1,000, also after 更, and its coordinate mark is
+  // drawn as for the same lines with a length along the plan X axis in an
+  // ordinary calculation. (Before, the caption read S=1:1,000,...,000 and
+  // the mark was turned by the frame's -135 degrees, its y arm pointing down.)
+  void aDrawingWithoutExtentHasASoundScaleAndMark() {
+    WindowWithView shown;
+    QVERIFY(shown.form);
+    auto& [settings, temp, boxes, window, form] = shown;
+    QFile fixture(qxtest::testData(QStringLiteral("spare_calculation_zero.qxa")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray spare = fixture.readAll();
+    QByteArray ordinary = spare;
+    ordinary.replace("YOBI     3\r\n", "").replace("LINI1                 0.", "LINI1               100.");
+    const auto open = [&](const char* name, const QByteArray& bytes) {
+      const QString path = temp.path() + QLatin1Char('/') + QString::fromLatin1(name);
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+      file.close();
+      window->DataFileOpen(path);
+    };
+    // The mark's corner of the picture.
+    const auto mark = [&form] { return Render(*form).copy(0, 0, 70, 70); };
+
+    open("line.QXA", ordinary);
+    QCOMPARE(PlotLines().LineNameTrimmed(1), std::string("Z1"));
+    QVERIFY(std::fabs(PlanView().ViewRotation) < 1e-12);
+    const QImage ordinaryMark = mark();
+
+    open("spare.QXA", spare);
+    QCOMPARE(window->DataFileName(), temp.path() + QStringLiteral("/spare.QXA"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1,000"));
+    QCOMPARE(PlanView().ViewRotation, 0.0);
+    QVERIFY(mark() == ordinaryMark);
+    window->menuItem(QStringLiteral("mnuredraw"))->trigger();
+    QCOMPARE(form->windowTitle(), QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ S=1:1,000"));
+    QVERIFY(mark() == ordinaryMark);
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join(u'|')));
+    window->close();
   }
 
   void savedAndReopenedKeepsTheView() {

@@ -272,6 +272,20 @@ TEST_F(PlanPlot, FrameAndExtentOfTheTestLine) {
   }
 }
 
+// A spare calculation whose lines have no length: the "0." of its cards is
+// kept as 1e-300, and the step of 1e-300 from the first line's start to its
+// end has no direction, so that the frame is not turned by it (it was
+// turned by -135 degrees, and the plan view's coordinate mark with it).
+TEST_F(PlanPlot, ALineWithoutLengthLeavesTheFrameUnturned) {
+  std::ifstream in(std::string(QX_TEST_DATA) + "/spare_calculation_zero.qxa", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  Frame frame;
+  readAndPlot(bytes, frame);
+  EXPECT_EQ(frame.angle, 0.0);
+  EXPECT_LT(std::fabs(frame.x0), 1e-9);
+  EXPECT_LT(std::fabs(frame.y0), 1e-9);
+}
+
 // Mode 2 takes the block's transformation: origin at its base point, axis
 // towards its direction point; without a transformation it is mode 0.
 TEST_F(PlanPlot, FrameOfTheTransformation) {
