@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -573,9 +574,7 @@ void MDIForm1::NewUndoStore(int32_t megabytes) {
 }
 
 void MDIForm1::FirstStep() {
-  savedData_.clear();
-  if (QByteArray now; WriteStepFile(now)) savedData_ = now;
-  if (undo_) QFile::remove(undo_->PushFileName().trimmed());
+  NoteSavedDataSet();
   if (UndoRedoFlg == -1 && !savedData_.isEmpty()) Put_UndoRedo();
 }
 
@@ -587,14 +586,18 @@ bool MDIForm1::DataSetChanged() {
   // question comes: better asked once too often than a state lost.
   if (!PrivateTempFolderTakes(2 * savedData_.size() + kStartWorkFileBytes)) return true;
   QByteArray now;
-  const bool written = WriteStepFile(now);
-  if (undo_) QFile::remove(undo_->PushFileName().trimmed());
-  return !written || !SameDataSet(now, savedData_);
+  return !WriteStepFile(now) || !SameDataSet(now, savedData_);
+}
+
+void MDIForm1::NoteSavedDataSet() {
+  if (QByteArray now; WriteStepFile(now)) savedData_ = now;
+  else savedData_.clear();
 }
 
 void MDIForm1::SetUndoItems() {
   // A change whose step could not be written is undone once its step is.
-  const bool undo = undo_ && (undo_->UndoEnabled() || (stepMissing_ && undo_->CurFileNo() >= 1)), redo = undo_ && undo_->RedoEnabled();
+  const bool undo = undo_ && (undo_->UndoEnabled() || (stepMissing_ && undo_->CurFileNo() >= 1));
+  const bool redo = undo_ && undo_->RedoEnabled();
   if (QAction* item = items_.value(QStringLiteral("mnuundo"))) item->setEnabled(undo);
   if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(redo);
 }
@@ -661,9 +664,7 @@ void MDIForm1::ShowEmptyDataSet() {
   NewUndoStore(40);
   // The empty data set is the one the questions compare with; its first
   // step is the first change's.
-  if (QByteArray now; WriteStepFile(now)) savedData_ = now;
-  else savedData_.clear();
-  if (undo_) QFile::remove(undo_->PushFileName().trimmed());
+  NoteSavedDataSet();
   SetUndoItems();
 }
 
@@ -676,9 +677,7 @@ bool MDIForm1::SaveTo(const QString& path) {
   // why and the old file is as it was.
   if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return false;
   // What the questions compare with from now on.
-  if (QByteArray now; WriteStepFile(now)) savedData_ = now;
-  else savedData_.clear();
-  if (undo_) QFile::remove(undo_->PushFileName().trimmed());
+  NoteSavedDataSet();
   dataFileName_ = path;
   readOnlyOpen_ = 0;
   SetCaption();
@@ -747,8 +746,12 @@ void MDIForm1::PutChangeStep() {
   if (MDIForm1* window = instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
 }
 
-bool MDIForm1::WriteStepFile(QByteArray& compared) {
+bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
   if (!undo_ || !libraryRunning_ || undo_->PushFileName().isEmpty()) return false;
+  // The push file goes with the call unless the step is stored from it.
+  const auto removed = qScopeGuard([this, keepFile] {
+    if (!keepFile) QFile::remove(undo_->PushFileName().trimmed());
+  });
   // Putting the plan view's part is no change of the data set.
   int32_t old = qx().GETSTATUS();
   if (write_generalinformation) write_generalinformation();
@@ -769,7 +772,7 @@ bool MDIForm1::WriteStepFile(QByteArray& compared) {
 
 void MDIForm1::TakeSnapshot() {
   QByteArray now;
-  const bool written = WriteStepFile(now);
+  const bool written = WriteStepFile(now, true);
   if (!written) {
     // Whether the data set has changed is not known: the step is taken at
     // the next chance, undo at the latest.
@@ -815,9 +818,7 @@ void MDIForm1::UndoStep(bool redo) {
     // is undone.
     {
       QByteArray now;
-      const bool written = WriteStepFile(now);
-      QFile::remove(undo_->PushFileName().trimmed());
-      if (!written) return;
+      if (!WriteStepFile(now)) return;
       if (!SameDataSet(now, stepData_) && UndoRedoFlg == -1) {
         const QPointer<QObject> group = groupAtWork_;
         groupAtWork_ = nullptr;
@@ -864,7 +865,6 @@ void MDIForm1::UndoStep(bool redo) {
       stepData_ = now;
       stepMissing_ = false;
     }
-    QFile::remove(undo_->PushFileName().trimmed());
     SetUndoItems();
   } catch (...) {
     ReportError(RunTimeError::current(), this, place);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -24,8 +25,10 @@
 #include <functional>
 
 #include "all_forms.h"
+#include "../bridgelength/bridge_length_input.h"
 #include "bridgeitems/frm_pitch.h"
 #include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
 #include "definition_session.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "dxfsettings/frm_generaldetail.h"
@@ -303,6 +306,22 @@ std::function<bool(Session&)> clickDelete(MsgAnswer answer) {
   };
 }
 
+// 橋長決定 › 入力... of block 1: the worked case typed and 計算開始.
+bool bridgeLengthCalculation(Session& s) {
+  frmBlockSelect* select = Session::pick(frmBlockSelect::ShowFor(s.window.get(), QStringLiteral("FRMPELUX")), 2);
+  if (!select) return false;
+  qxtest::clickOn(select->Command1[1]);
+  auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+  if (!form) return false;
+  qxtest::showActive(form);
+  bridgelengthtest::typeNames(form);
+  qxtest::clickOn(form->command_next);
+  if (form->wizard_step != 2 || !s.boxes.shown.empty()) return false;
+  bridgelengthtest::typeConditions(form);
+  qxtest::clickOn(form->command_next);
+  return s.boxes.shown.empty();
+}
+
 // 独立ﾗｲﾝ RX (the IP line CMP renamed) › ＩＰ摺付 確定, then the line form's 確定.
 bool ipFittingThenLine(Session& s) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -446,7 +465,8 @@ class TestUndoSteps : public QObject {
       const char* dataFile;
       std::function<bool(Session&)> before;  // steps of their own ahead of the rename
       std::function<bool(Session&)> change;
-      const char* renamed = "SL";  // the line the rename ahead of the change renames
+      const char* renamed = "SL";  // the line the rename ahead of the change renames, if any
+      bool bridgeLengthProgram = false;  // the bridge-length program (QUIMBLEX_PROGRAM_MODE 2)
     };
     const Case cases[] = {
         {"ﾋﾟｯﾁ計算 確定", "leveling_road.qxa", {}, pitch},
@@ -464,16 +484,19 @@ class TestUndoSteps : public QObject {
         {"ﾂﾘｰ 削除 はい", "section_road.qxa", {}, treeDelete(MsgAnswer::Yes), "CL"},
         {"ｸﾘｯｸ選択 削除 はい", "view_tools.qxa", {}, clickDelete(MsgAnswer::Yes), "C"},
         {"ＩＰ摺付 確定 › 独立ﾗｲﾝ 確定", "ip_fitting_road.qxa", {}, ipFittingThenLine, "CMP"},
+        {"橋長決定 計算開始", "bridge_length_road.qxa", {}, bridgeLengthCalculation, nullptr, true},
     };
     for (const bool redraw : {true, false}) {
       for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        if (c.bridgeLengthProgram) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+        const auto programMode = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
         Session s(QString::fromLatin1(c.dataFile));
         s.setRedraw(redraw);
         if (c.before) QVERIFY2(c.before(s), qPrintable(name));
-        QVERIFY2(s.rename(QString::fromLatin1(c.renamed), QStringLiteral("RX")), qPrintable(name));
+        if (c.renamed) QVERIFY2(s.rename(QString::fromLatin1(c.renamed), QStringLiteral("RX")), qPrintable(name));
         const QByteArray before = s.save();
-        QVERIFY2(before.contains("RX   "), qPrintable(name));
+        QVERIFY2(!c.renamed || before.contains("RX   "), qPrintable(name));
         s.boxes.clear();
         QVERIFY2(c.change(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
         s.boxes.clear();
@@ -491,8 +514,10 @@ class TestUndoSteps : public QObject {
         }
         // And the rename before it is a step of its own.
         s.undo();
-        s.undo();
-        QVERIFY2(!s.save().contains("RX   "), qPrintable(name));
+        if (c.renamed) {
+          s.undo();
+          QVERIFY2(!s.save().contains("RX   "), qPrintable(name));
+        }
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
     }
