@@ -160,6 +160,7 @@ QString ProjectContent(pugi::xml_node roza, const QString& key) {
 void RedrawImportedData() {
   MDIForm1* window = MDIForm1::instance();
   if (window && window->AutoRedrawFlag() == -1) draw_imageview(frmMainW::instance() ? 1 : 0, 0);
+  MDIForm1::PutChangeStep();
 }
 
 }  // namespace

@@ -957,6 +957,8 @@ void frmnarasicon::GridRightClick(int clickType, int, int row, QPoint globalPos)
 // ---- Commands ----
 
 void frmnarasicon::Command2_Click(int index) {
+  // 計算開始 and 確定 of one opening make one undo step.
+  const UndoStepGroup oneStep(this);
   switch (index) {
     case 0:
     case 3: StoreConditions(index); break;

@@ -173,10 +173,24 @@ void clsUndo::ForEachRun(int32_t first, int32_t count, Transfer transfer) const 
   }
 }
 
-void clsUndo::Save() {
+bool clsUndo::SaveOver() {
+  if (curFileNo_ < 2 || curFileNo_ != numFile_ || oversized_) return false;
+  const int32_t current = curFileNo_;
+  const UndoLinkRecord currentLink = link_;
+  // The link record of the snapshot before it is the one written last now.
+  const auto before = static_cast<size_t>(current - 1);
+  link_ = UndoLinkRecord{snapStart_[before - 1], 0, current - 1, snapLength_[before]};
+  curFileNo_ = current - 1;
+  if (Save()) return true;
+  curFileNo_ = current;
+  link_ = currentLink;
+  return false;
+}
+
+bool clsUndo::Save() {
   errNumber_ = 0;
   try {
-    if (storeFd_ == -1 && OpenFile() != 0) return;
+    if (storeFd_ == -1 && OpenFile() != 0) return false;
     const QFileInfo push(pushFileName_);
     if (!push.isFile()) throw RunTimeError::of(53);
     const int64_t length = push.size();
@@ -185,7 +199,7 @@ void clsUndo::Save() {
       // Storing it would overwrite its own first records.
       if (!oversized_) ShowMessage(QString(), OversizedText(), MsgIcon::Exclamation);
       oversized_ = true;
-      return;
+      return false;
     }
     oversized_ = false;
     const int32_t len = static_cast<int32_t>(length);
@@ -235,8 +249,10 @@ void clsUndo::Save() {
     const UndoRecordBytes headerBytes =
         PackUndoRecord(header_.RecordCount, header_.RecordLength, header_.NewestStart, header_.NewestCount);
     WriteRecord(1, headerBytes.data());
+    return true;
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("clsUndo/Save"));
+    return false;
   }
 }
 

@@ -64,15 +64,16 @@ class clsUndo {
   int16_t ErrNumber() const { return static_cast<int16_t>(errNumber_); }
   bool UndoEnabled() const;
   bool RedoEnabled() const;
-  // Undo as it most likely stands once the next snapshot is stored (redo is
-  // off then): wrong only where that snapshot does not fit or overwrites the
-  // one before it, which Save then shows.
-  bool UndoEnabledAfterSave() const { return !oversized_ && curFileNo_ >= 1; }
 
   // Appends the push file as snapshot CurFileNo + 1. A snapshot that needs
   // more records than the ring holds is not stored: one box, and undo and
   // redo stay off until a snapshot fits again.
-  void Save();
+  // True when the snapshot has been appended.
+  bool Save();
+  // Appends the push file in place of the current snapshot, which must be
+  // the newest and not the first: the snapshot before it becomes the one
+  // undo goes back to. False (and the store as it was) when it cannot.
+  bool SaveOver();
   // Copies snapshot CurFileNo - 1 (+ 1) to the pop file and moves to it.
   // A snapshot that is missing or no longer whole changes nothing; the
   // result tells whether the pop file holds the snapshot.

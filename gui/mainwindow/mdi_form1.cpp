@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -45,6 +46,8 @@
 #include "mainwindow/version_check.h"
 #include "mainwindow/view_commands.h"
 #include "planview/crip.h"
+#include "planview/dxf_line_data.h"
+#include "planview/general_information.h"
 
 namespace qxgui {
 
@@ -444,7 +447,7 @@ bool MDIForm1::CloseChildForms() {
 }
 
 int16_t MDIForm1::ConfirmDiscard() {
-  if (qx().GETSTATUS() <= 0) return 0;
+  if (!DataSetChanged()) return 0;
   const MsgAnswer answer = ShowMessage(QStringLiteral("新規作成"), QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"),
                                        MsgIcon::Critical, MsgButtons::YesNo, 2);
   return answer == MsgAnswer::No ? -1 : 0;
@@ -459,7 +462,7 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
   }
   if (qApp->isSavingSession())
     ShowMessage(ProgramTitle(), ProgramTitle() + QStringLiteral("が実行中です。"), MsgIcon::None);
-  if (libraryRunning_ && qx().GETSTATUS() != 0) {
+  if (libraryRunning_ && DataSetChanged()) {
     const MsgAnswer answer =
         ShowMessage(ProgramTitle(), QStringLiteral("ﾃﾞｰﾀが保存されていません｡このままﾌﾟﾛｸﾞﾗﾑを終了しますか｡"),
                     MsgIcon::Critical, MsgButtons::OkCancel, 2);
@@ -559,10 +562,36 @@ void MDIForm1::NewUndoStore(int32_t megabytes) {
   undo_->setPushFileName(undoPushPath_);
   undo_->setPopFileName(undoPopPath_);
   UndoRedoFlg = -1;
+  stepData_.clear();
+  stepMissing_ = false;
+  stepGroup_ = nullptr;
+}
+
+void MDIForm1::FirstStep() {
+  NoteSavedDataSet();
+  if (UndoRedoFlg == -1 && !savedData_.isEmpty()) Put_UndoRedo();
+}
+
+bool MDIForm1::DataSetChanged() {
+  if (!libraryRunning_) return false;
+  // Without the data set of the last save or read, the status word tells.
+  if (savedData_.isEmpty()) return qx().GETSTATUS() != 0;
+  // Where the data set cannot be written to compare (a full disk), the
+  // question comes: better asked once too often than a state lost.
+  if (!PrivateTempFolderTakes(2 * savedData_.size() + kStartWorkFileBytes)) return true;
+  QByteArray now;
+  return !WriteStepFile(now) || !SameDataSet(now, savedData_);
+}
+
+void MDIForm1::NoteSavedDataSet() {
+  if (QByteArray now; WriteStepFile(now)) savedData_ = now;
+  else savedData_.clear();
 }
 
 void MDIForm1::SetUndoItems() {
-  const bool undo = undo_ && undo_->UndoEnabled(), redo = undo_ && undo_->RedoEnabled();
+  // A change whose step could not be written is undone once its step is.
+  const bool undo = undo_ && (undo_->UndoEnabled() || (stepMissing_ && undo_->CurFileNo() >= 1));
+  const bool redo = undo_ && undo_->RedoEnabled();
   if (QAction* item = items_.value(QStringLiteral("mnuundo"))) item->setEnabled(undo);
   if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(redo);
 }
@@ -607,6 +636,7 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
   NewUndoStore(10);
   SetUndoItems();
   if (autoRedrawFlag_ == -1) draw_imageview(0, 0);
+  FirstStep();
   readOnlyOpen_ = readOnly ? -1 : 0;
   SetBusyCursor(0);
   recent_.FILENAME = path;
@@ -626,6 +656,9 @@ void MDIForm1::ShowEmptyDataSet() {
   ClearImageView();
   if (RefreshTree) RefreshTree();
   NewUndoStore(40);
+  // The empty data set is the one the questions compare with; its first
+  // step is the first change's.
+  NoteSavedDataSet();
   SetUndoItems();
 }
 
@@ -637,6 +670,8 @@ bool MDIForm1::SaveTo(const QString& path) {
   // The library writes beside the file and renames; on failure it has said
   // why and the old file is as it was.
   if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return false;
+  // What the questions compare with from now on.
+  NoteSavedDataSet();
   dataFileName_ = path;
   readOnlyOpen_ = 0;
   SetCaption();
@@ -691,12 +726,6 @@ void MDIForm1::mnuFr_Click(int16_t index) {
 
 // ---- Undo snapshots ----
 
-void MDIForm1::ShowUndoItemsAhead() {
-  if (!undo_ || !libraryRunning_ || undo_->PushFileName().isEmpty()) return;
-  if (QAction* item = items_.value(QStringLiteral("mnuundo"))) item->setEnabled(undo_->UndoEnabledAfterSave());
-  if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(false);
-}
-
 void MDIForm1::Put_UndoRedo() {
   if (!undo_ || !libraryRunning_) return;
   try {
@@ -711,19 +740,52 @@ void MDIForm1::PutChangeStep() {
   if (MDIForm1* window = instance(); window && window->UndoRedoFlg == -1) window->Put_UndoRedo();
 }
 
-void MDIForm1::TakeSnapshot() {
+bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
+  if (!undo_ || !libraryRunning_ || undo_->PushFileName().isEmpty()) return false;
+  // The push file goes with the call unless the step is stored from it.
+  const auto removed = qScopeGuard([this, keepFile] {
+    if (!keepFile) QFile::remove(undo_->PushFileName().trimmed());
+  });
+  // Putting the plan view's part is no change of the data set.
   int32_t old = qx().GETSTATUS();
   if (write_generalinformation) write_generalinformation();
-  if (put_dxfdata && put_dxfdata() < 0) return;
-  if (undo_->PushFileName().isEmpty()) return;
+  if (put_dxfdata && put_dxfdata() < 0) {
+    qx().PUTSTATUS(&old);
+    return false;
+  }
   int32_t keep = 1;
   const QByteArray push = QFile::encodeName(undo_->PushFileName());
-  if (qx().WRITEFILEEX(push.constData(), &keep) != 0) return;
+  const bool written = qx().WRITEFILEEX(push.constData(), &keep) == 0;
   qx().PUTSTATUS(&old);
-  undo_->Save();
-  if (undo_->ErrNumber() != 0)
-    ReportError(RunTimeError::of(undo_->ErrNumber()), this, QStringLiteral("Put_UndoRedo"),
-                QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
+  if (!written) return false;
+  QFile file(undo_->PushFileName());
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  compared = WithoutViewPlacement(file.readAll());
+  return true;
+}
+
+void MDIForm1::TakeSnapshot() {
+  QByteArray now;
+  const bool written = WriteStepFile(now, true);
+  if (!written) {
+    // Whether the data set has changed is not known: the step is taken at
+    // the next chance, undo at the latest.
+    stepMissing_ = true;
+  } else if (undo_->CurFileNo() > 0 && SameDataSet(now, stepData_)) {
+    // The data set is the step's: a look, or a change given up.
+    stepMissing_ = false;
+  } else {
+    const bool over = groupAtWork_ && stepGroup_ == groupAtWork_ && undo_->SaveOver();
+    const bool kept = over || undo_->Save();
+    if (undo_->ErrNumber() != 0)
+      ReportError(RunTimeError::of(undo_->ErrNumber()), this, QStringLiteral("Put_UndoRedo"),
+                  QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
+    stepMissing_ = !kept;
+    if (kept) {
+      stepData_ = now;
+      stepGroup_ = groupAtWork_;
+    }
+  }
   QFile::remove(undo_->PushFileName().trimmed());
 }
 
@@ -734,7 +796,8 @@ void MDIForm1::Ex_Redo() { UndoStep(true); }
 void MDIForm1::UndoStep(bool redo) {
   const QString place = redo ? QStringLiteral("Ex_Redo") : QStringLiteral("Ex_Undo");
   // Without a snapshot to go to, the request changes nothing, the picture included.
-  if (!undo_ || !libraryRunning_ || !(redo ? undo_->RedoEnabled() : undo_->UndoEnabled())) return;
+  if (!undo_ || !libraryRunning_) return;
+  if (!(redo ? undo_->RedoEnabled() : undo_->UndoEnabled()) && !(stepMissing_ && !redo)) return;
   // The heights editor works on the lines of the data set it was opened on:
   // another data set read back under it would leave its "確定" naming lines
   // that are no longer there.
@@ -743,27 +806,66 @@ void MDIForm1::UndoStep(bool redo) {
     return;
   }
   try {
+    // A change that has no step yet (one that could not be written) gets
+    // it first, so that undo takes back that change alone; where the data
+    // set cannot be written even now (the library has said why), nothing
+    // is undone.
+    {
+      QByteArray now;
+      if (!WriteStepFile(now)) return;
+      if (!SameDataSet(now, stepData_) && UndoRedoFlg == -1) {
+        const QPointer<QObject> group = groupAtWork_;
+        groupAtWork_ = nullptr;
+        TakeSnapshot();
+        groupAtWork_ = group;
+        SetUndoItems();
+        if (stepMissing_) return;
+      }
+      if (!(redo ? undo_->RedoEnabled() : undo_->UndoEnabled())) return;
+    }
     int32_t old = qx().GETSTATUS();
+    // The view stays where the user looks: undo and redo change the data.
+    const ViewPlacement view = KeepViewPlacement();
     const bool loaded = redo ? undo_->Redo() : undo_->Undo();
     if (undo_->ErrNumber() != 0)
       ReportError(RunTimeError::of(undo_->ErrNumber()), this, place,
                   QStringLiteral(" ") + QString::number(undo_->ErrNumber()));
     // Without a snapshot in the pop file there is nothing to read back.
-    if (loaded) ReloadSnapshot(undo_->PopFileName());
+    QByteArray popped;
+    if (loaded) {
+      if (QFile file(undo_->PopFileName()); file.open(QIODevice::ReadOnly)) popped = file.readAll();
+      ReloadSnapshot(undo_->PopFileName(), &view);
+    }
     qx().PUTSTATUS(&old);
-    if (loaded) emit snapshotReadBack();
+    // A snapshot that could not be copied out (the store has said why)
+    // changes nothing, the picture included.
+    if (!loaded) {
+      SetUndoItems();
+      return;
+    }
+    emit snapshotReadBack();
     {
       UndoRecordingOff off(this);
       draw_imageview(0, 0);
     }
+    // The redraw has taken the drawing entries as a refresh renews them;
+    // their table pairs are the snapshot's.
+    TakeStoredTablePairs(popped);
     if (RenewTreeChecks) RenewTreeChecks();
+    // The step undo and redo stand on now, as the data set read back writes
+    // it: a look that follows changes nothing of it.
+    stepGroup_ = nullptr;
+    if (QByteArray now; WriteStepFile(now)) {
+      stepData_ = now;
+      stepMissing_ = false;
+    }
     SetUndoItems();
   } catch (...) {
     ReportError(RunTimeError::current(), this, place);
   }
 }
 
-void MDIForm1::ReloadSnapshot(const QString& path) {
+void MDIForm1::ReloadSnapshot(const QString& path, const ViewPlacement* view) {
   HideImageViewLabels();
   int32_t keep = 1;
   const QByteArray bytes = QFile::encodeName(path);
@@ -781,6 +883,7 @@ void MDIForm1::ReloadSnapshot(const QString& path) {
     if (ranges && lines >= 1 && lines <= limits.maxln && crosses >= 1 && crosses <= limits.maxcr &&
         dialogOpeners_.contains(QStringLiteral("mnucalc")))
       items_.value(QStringLiteral("mnucalc"))->setEnabled(true);
+    if (view) PutViewPlacement(*view);
     if (read_generalinformation) read_generalinformation();
   }
   QFile::remove(path.trimmed());
@@ -805,6 +908,17 @@ UndoRecordingOff::UndoRecordingOff(MDIForm1* window) : window_(window) {
 
 UndoRecordingOff::~UndoRecordingOff() {
   if (window_) window_->UndoRedoFlg = saved_;
+}
+
+UndoStepGroup::UndoStepGroup(QObject* dialog) : window_(MDIForm1::instance()) {
+  if (!window_) return;
+  saved_ = window_->groupAtWork_;
+  // A dialog at work inside another one's store belongs to the outer one.
+  if (!saved_) window_->groupAtWork_ = dialog;
+}
+
+UndoStepGroup::~UndoStepGroup() {
+  if (window_) window_->groupAtWork_ = saved_;
 }
 
 DataSetBackup::DataSetBackup() {

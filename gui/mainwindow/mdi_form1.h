@@ -28,6 +28,7 @@ namespace qxgui {
 
 class PageDocument;
 class SpreadGrid;
+struct ViewPlacement;
 class frmabout95;
 class VersionCheck;
 
@@ -58,14 +59,18 @@ class MDIForm1 : public QMainWindow {
   Q_INVOKABLE void DataFileOpen(QString path);
   // The same for a path chosen in the sample dialog, with its read-only box.
   void OpenDataFile(QString path, bool readOnlyTicked);
+  // One undo step of the data set as it stands: kept only where it differs
+  // from the step undo and redo stand on (the view's scale and position are
+  // no change), so that a look takes none and leaves redo as it was. A step
+  // taken while a dialog that holds its steps together (UndoStepGroup) is at
+  // work takes the place of that dialog's step before it.
   void Put_UndoRedo();
-  // A change that a dialog has stored without a redraw of the plan view:
-  // one undo step of the main window, while recording is on.
+  // A change that a window has stored: one undo step of the main window,
+  // while recording is on, whatever the automatic redraw.
   static void PutChangeStep();
-  // The undo and redo items as a snapshot about to be taken leaves them,
-  // shown with the redraw that comes before it; Put_UndoRedo then sets them
-  // from the store (as they were, where it takes none).
-  void ShowUndoItemsAhead();
+  // True when the data set is not the one last saved or read (also when it
+  // cannot be written to compare): what 開く, 新規作成 and the exit ask about.
+  bool DataSetChanged();
   void Ex_Undo();
   void Ex_Redo();
 
@@ -295,6 +300,16 @@ class MDIForm1 : public QMainWindow {
   bool CloseChildForms();
   int16_t ConfirmDiscard();
   void NewUndoStore(int32_t megabytes);
+  // The data set as a step stores it (the plan view's part put first, the
+  // status word kept), written to the push file, which stays only with
+  // keepFile; its bytes as compared, with the view's placement left out, in
+  // `compared`. False where it cannot be written (the library has said why).
+  bool WriteStepFile(QByteArray& compared, bool keepFile = false);
+  // The data set as it stands taken as the one last saved or read.
+  void NoteSavedDataSet();
+  // The first step of a data set just read or begun: what undo goes back to,
+  // and what the questions compare with.
+  void FirstStep();
   void SetUndoItems();
   // After the restart, what New leaves: an empty picture at its first scale,
   // the tree of the empty data set, a new undo store with nothing to undo or redo.
@@ -303,7 +318,9 @@ class MDIForm1 : public QMainWindow {
   void TakeSnapshot();
   // One undo (redo) step: the snapshot read back, the status word kept.
   void UndoStep(bool redo);
-  void ReloadSnapshot(const QString& path);
+  // The snapshot read back; the view's placement, when given, put in place
+  // of the snapshot's before the plan view takes its settings.
+  void ReloadSnapshot(const QString& path, const ViewPlacement* view = nullptr);
   bool SaveTo(const QString& path);
   bool Unload();
   void EndProgram();
@@ -346,6 +363,14 @@ class MDIForm1 : public QMainWindow {
   MainSettings settings_;
   clsRecentFile recent_;
   std::unique_ptr<clsUndo> undo_;
+  // The data set of the step undo and redo stand on, and of the last save
+  // or read, as compared (empty when unknown).
+  QByteArray stepData_, savedData_;
+  // A change went by whose step could not be written: undo takes it first.
+  bool stepMissing_ = false;
+  // The dialog whose work the current step holds, and the one at work now.
+  QPointer<QObject> stepGroup_, groupAtWork_;
+  friend class UndoStepGroup;
   QString undoPushPath_, undoPopPath_;
   VersionCheck* versionCheck_ = nullptr;
   QPointer<frmabout95> aboutBox_;
@@ -372,6 +397,22 @@ class UndoRecordingOff {
  private:
   QPointer<MDIForm1> window_;
   int16_t saved_ = 0;
+};
+
+// The steps a dialog and the dialogs it opens take while it is at work
+// (one object for the length of each of their stores) make one undo step:
+// each takes the place of the one before it while that is still the newest
+// step and undo has not moved since.
+class UndoStepGroup {
+ public:
+  explicit UndoStepGroup(QObject* dialog);
+  ~UndoStepGroup();
+  UndoStepGroup(const UndoStepGroup&) = delete;
+  UndoStepGroup& operator=(const UndoStepGroup&) = delete;
+
+ private:
+  QPointer<MDIForm1> window_;
+  QPointer<QObject> saved_;
 };
 
 // The library's data set as it stands, kept while a change of several store

@@ -1430,6 +1430,8 @@ void frmDokuritu::Command2_Click(int index) {
 }
 
 void frmDokuritu::OkCommand() {
+  // The line and what its ＩＰ摺付 and 測点拡張設定 stored make one undo step.
+  const UndoStepGroup oneStep(this);
   SetBusyCursor(11);
   QString name;
   if (!NeedName(name)) return;
@@ -1477,6 +1479,7 @@ void frmDokuritu::OkCommand() {
   if (stations >= 0 || lineStored) {
     MDIForm1* window = MDIForm1::instance();
     if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+    MDIForm1::PutChangeStep();
   }
   SetBusyCursor(0);
   if (stations >= 0) {
@@ -1486,6 +1489,7 @@ void frmDokuritu::OkCommand() {
 }
 
 void frmDokuritu::DeleteCommand() {
+  const UndoStepGroup oneStep(this);
   QString name;
   if (!NeedName(name)) return;
   if (ShowMessage(windowTitle(), FitName5(name) + QStringLiteral(" を削除しますか。"), MsgIcon::Question,
@@ -1530,6 +1534,7 @@ void frmDokuritu::DeleteCommand() {
   Unload();
   MDIForm1* window = MDIForm1::instance();
   if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+  MDIForm1::PutChangeStep();
 }
 
 void frmDokuritu::Unload() {

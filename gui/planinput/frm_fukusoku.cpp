@@ -404,6 +404,8 @@ void frmFukusoku::Leave() {
 }
 
 void frmFukusoku::Command1_Click(int index) {
+  // One undo step with the line form's own store.
+  const UndoStepGroup oneStep(ParentForm ? static_cast<QObject*>(ParentForm.data()) : this);
   if (index == 1) Ok();
   else Leave();
 }

@@ -556,6 +556,8 @@ void frmIPSuri::AfterColumnCommand(int first) {
 // ---- Buttons ----
 
 void frmIPSuri::Command1_Click(int index) {
+  // One undo step with the line form's own store.
+  const UndoStepGroup oneStep(parent_ ? static_cast<QObject*>(parent_.data()) : this);
   switch (index) {
     case 1: Ok(); break;
     case 2: Cancel(); break;
@@ -567,6 +569,7 @@ void frmIPSuri::Command1_Click(int index) {
 void frmIPSuri::RefreshView() {
   MDIForm1* window = MDIForm1::instance();
   if (window && window->AutoRedrawFlag() == -1) draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
+  MDIForm1::PutChangeStep();
 }
 
 void frmIPSuri::Ok() {

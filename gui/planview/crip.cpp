@@ -217,15 +217,15 @@ void draw_imageview(int16_t mode, int32_t action) {
     MDIForm1* window = MDIForm1::instance();
     if (In(mode, {-1, 0, 1}) && window && window->RefreshTree) window->RefreshTree();
     if (window && window->UndoRedoFlg == -1) {
-      // The snapshot is nothing the user sees: what the refresh marked is
-      // painted first, with the undo buttons as the snapshot leaves them,
-      // and the snapshot written while the user looks at it.
-      window->ShowUndoItemsAhead();
+      // The step is nothing the user sees: what the refresh marked is
+      // painted first, and the data set written while the user looks at it.
+      // A change that went by without its step (none should) gets it here;
+      // a look finds the data set as the step has it and takes none.
       if (frmMainW* form = frmMainW::instance())
         QCoreApplication::sendPostedEvents(form->window(), QEvent::UpdateRequest);
       window->Put_UndoRedo();
-      // Buttons it left otherwise (a snapshot too large for the store) are
-      // shown so at once, not behind the work queued for after the paint.
+      // The undo buttons as the step leaves them are shown at once, not
+      // behind the work queued for after the paint.
       QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
     }
     VisibleWindow();
@@ -311,11 +311,12 @@ void RegisterPlanView(MDIForm1& window) {
   window.write_generalinformation = write_generalinformation;
   window.read_generalinformation = read_generalinformation;
   window.put_dxfdata = put_dxfdata;
-  // A definition dialog has stored or deleted a definition: the view, the
-  // tree and the undo snapshot follow while the automatic redraw is on.
+  // A definition dialog has stored or deleted a definition: the view and
+  // the tree follow while the automatic redraw is on, the undo step always.
   guiState().definitionChanged = [] {
     MDIForm1* main = MDIForm1::instance();
     if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+    MDIForm1::PutChangeStep();
   };
 }
 

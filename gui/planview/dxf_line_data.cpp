@@ -76,6 +76,28 @@ int32_t put_dxfdata() {
   return result < 0 ? -1 : 0;
 }
 
+void TakeStoredTablePairs(const QByteArray& dataFile) {
+  // "%ATRI" (A5), the names (4A5), kind and mode (I2, I1), 2X, the colour
+  // (A8), the style (I2), the label place (2A15), then the pair (2I5) in
+  // columns 66-75; the old form "%ATRB" holds no pair.
+  constexpr qsizetype kPairColumn = 65;
+  constexpr qsizetype kPairWidth = 5;
+  PlotLineTable& t = PlotLines();
+  int32_t entry = 0;
+  for (const QByteArray& line : dataFile.split('\n')) {
+    const bool current = line.startsWith("%ATRI");
+    if (!current && !line.startsWith("%ATRB")) continue;
+    ++entry;
+    if (!current || entry > t.LineCount || entry > t.Capacity()) continue;
+    bool groupRead = false, orderRead = false;
+    const int32_t group = line.mid(kPairColumn, kPairWidth).trimmed().toInt(&groupRead);
+    const int32_t order = line.mid(kPairColumn + kPairWidth, kPairWidth).trimmed().toInt(&orderRead);
+    if (!groupRead || !orderRead) continue;
+    t.Display(entry).TableNumber = group;
+    t.Display(entry).TableOrder = int16_t(order);
+  }
+}
+
 int32_t put_dxfdata330() {
   PlotLineTable& t = PlotLines();
   if (t.LineCount < 0) {

@@ -3,6 +3,8 @@
 // (show flag and line style, colour, display stops, name-label position,
 // coordinate calculation and DXF table settings) moved to and from the
 // library, entry i belonging to line i of the line store.
+#include <QByteArray>
+
 #include <cstdint>
 
 namespace qxgui {
@@ -16,6 +18,11 @@ int32_t put_dxfdata();
 // (the display state is then unchanged). count, when given, receives the
 // library's entry count.
 int32_t get_dxfdata(int32_t* count = nullptr);
+// The table group and order of each entry as a data file stores them (its
+// "%ATRI" lines, entry i on the i-th drawing-entry line) taken into the
+// store's display state: a data set read back keeps the pair it was saved
+// with, not the one a refresh for its block has renewed since.
+void TakeStoredTablePairs(const QByteArray& dataFile);
 // Stores the table group and order of every line of the store into the
 // output ranges of the library's current block (PUTDXFINFO330). 0, or -1.
 int32_t put_dxfdata330();

@@ -1,6 +1,7 @@
 #include "planview/general_information.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -186,7 +187,85 @@ void ReadEntry(const Entry& entry) {
   entry.load(EntryValue{number, value.text(kValueBytes)});
 }
 
+// The keys of the view's placement: where the view stands and at what
+// scale, and the frame it was fitted in.
+bool PlacementKey(const QByteArray& key) {
+  static const QByteArrayList keys = {"2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
+                                      "12", "13", "14", "21", "22", "23", "24", "25", "26", "31"};
+  return keys.contains(key);
+}
+
 }  // namespace
+
+ViewPlacement KeepViewPlacement() {
+  ViewPlacement view;
+  for (const Entry& entry : Entries()) {
+    if (!PlacementKey(QByteArray(entry.key))) continue;
+    const EntryValue v = entry.store();
+    view.keys << QByteArray(entry.key);
+    view.numbers << (entry.type == kRealEntry ? v.number : 0);
+    view.texts << (entry.type == kTextEntry ? v.text.toLatin1() : QByteArray());
+  }
+  return view;
+}
+
+void PutViewPlacement(const ViewPlacement& view) {
+  try {
+    const std::vector<Entry> entries = Entries();
+    for (qsizetype i = 0; i < view.keys.size(); ++i) {
+      const Entry& entry = Find(entries, view.keys[i].constData());
+      TextArg key(QString::fromLatin1(entry.key), kKeyBytes);
+      int32_t kind = entry.type;
+      double number = view.numbers[i];
+      TextArg value(QString::fromLatin1(view.texts[i]), kValueBytes);
+      qx().PUTGENERALINFORMATION(key.data(), &kind, &number, value.data());
+    }
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("LINEINFO/PutViewPlacement"));
+  }
+}
+
+QByteArray WithoutViewPlacement(const QByteArray& dataFile) {
+  // "%GIF " (A5), the key (A5), the kind (I5), the value (A15).
+  constexpr qsizetype kKeyEnd = 5 + kKeyBytes;
+  QByteArray kept;
+  kept.reserve(dataFile.size());
+  qsizetype from = 0;
+  while (from < dataFile.size()) {
+    qsizetype end = dataFile.indexOf('\n', from);
+    end = end < 0 ? dataFile.size() : end + 1;
+    const QByteArray line = dataFile.mid(from, end - from);
+    if (line.startsWith("%GIF ") && PlacementKey(line.mid(5, kKeyBytes).trimmed()))
+      kept += line.left(kKeyEnd);
+    else
+      kept += line;
+    from = end;
+  }
+  return kept;
+}
+
+bool SameDataSet(const QByteArray& a, const QByteArray& b) {
+  // The drawing entries by their name (columns 6-10), the rest in order.
+  struct Split {
+    QByteArrayList rest;
+    QHash<QByteArray, QByteArray> entries;
+  };
+  const auto split = [](const QByteArray& file) {
+    Split parts;
+    for (const QByteArray& line : WithoutViewPlacement(file).split('\n')) {
+      if (line.startsWith("%ATRI")) parts.entries.insert(line.mid(5, kKeyBytes), line);
+      else parts.rest << line;
+    }
+    return parts;
+  };
+  const Split x = split(a), y = split(b);
+  if (x.rest != y.rest) return false;
+  for (auto it = x.entries.cbegin(); it != x.entries.cend(); ++it) {
+    const auto other = y.entries.constFind(it.key());
+    if (other != y.entries.cend() && other.value() != it.value()) return false;
+  }
+  return true;
+}
 
 void write_generalinformation() {
   try {

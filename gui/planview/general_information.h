@@ -3,6 +3,10 @@
 // window, the scales, the scroll positions, the display items, two DXF
 // entries and the line-draw mode, moved between the view state and the
 // library's general-information table.
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+
 namespace qxgui {
 
 // Stores the 43 entries and the line-draw mode. The stored "31" is always
@@ -12,5 +16,27 @@ void write_generalinformation();
 // Loads them; an absent entry gives its default (no frame, scale 0, display
 // items shown as a data set without them has them). Nothing is redrawn.
 void read_generalinformation();
+
+// The view's placement as the running view has it, put into the data set
+// (a data set read back in place of another then shows what the user looks
+// at, not where its own step was taken). Nothing is redrawn.
+struct ViewPlacement {
+  QByteArrayList keys;
+  QList<double> numbers;
+  QList<QByteArray> texts;
+};
+ViewPlacement KeepViewPlacement();
+void PutViewPlacement(const ViewPlacement& view);
+
+// A data file's bytes with the values of the view's placement (frame,
+// extent, window, scales, scroll positions, turn) left out of its
+// general-information lines: what two data sets are compared by, since
+// looking at the drawing changes nothing of the data.
+QByteArray WithoutViewPlacement(const QByteArray& dataFile);
+// True when two data files hold the same data set: byte for byte but for
+// the view's placement and for the drawing entries ("%ATRI") of lines that
+// only one of them has an entry for, which the plan view adds for a line
+// once it has drawn it (with the automatic redraw off, at its next redraw).
+bool SameDataSet(const QByteArray& a, const QByteArray& b);
 
 }  // namespace qxgui

@@ -975,6 +975,7 @@ void DeleteNodeItem() {
   if (DeleteByKind(kind, name, QString()) < 0) return;
   RefreshTree();
   if (main->AutoRedrawFlag() == -1) draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
+  MDIForm1::PutChangeStep();
   guiState().lastInputControl = nullptr;
 }
 

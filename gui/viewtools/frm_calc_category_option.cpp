@@ -73,6 +73,8 @@ void frm_CalcCategory_option::Command1_Click(int index) {
       if (put_dxfdata() < 0) return;
       MDIForm1* main = MDIForm1::instance();
       if (main && main->AutoRedrawFlag() == -1 && s.ViewDrawn == -1) {
+        // The step is the change as stored, after the words are back.
+        UndoRecordingOff noStep(main);
         if (lines != 0 || crosses != 0) {
           draw_imageview(1, 0);
         } else {
@@ -84,6 +86,7 @@ void frm_CalcCategory_option::Command1_Click(int index) {
           qx().PUTLINEDRAWMODE(&lines, &crosses);
         }
       }
+      MDIForm1::PutChangeStep();
     }
   }
   close();

@@ -231,6 +231,7 @@ void frmLineClick::Command2_Click(int index) {
     if (DeleteByKind(kind, name, kCaption) < 0) return;
     MDIForm1* main = MDIForm1::instance();
     if (main && main->AutoRedrawFlag() == -1) draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
+    MDIForm1::PutChangeStep();
   }
   guiState().lastInputControl = nullptr;
   UnloadForm(this);

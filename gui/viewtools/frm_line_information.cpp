@@ -284,6 +284,7 @@ void frmLineInformation::Command1_Click(int index) {
   close();
   MDIForm1* main = MDIForm1::instance();
   if (main && main->AutoRedrawFlag() == -1) draw_imageview(PlanView().StopsExactFlag == -1 ? 1 : 6, 0);
+  MDIForm1::PutChangeStep();
   guiState().lastInputControl = nullptr;
 }
 

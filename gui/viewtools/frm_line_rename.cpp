@@ -193,6 +193,7 @@ void frmLineRename::Command1_Click(int index) {
   if (RenameLineCross(kind, As5(Combo1->currentText()), As5(Text1->text())) != 0) return;
   MDIForm1* main = MDIForm1::instance();
   if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+  MDIForm1::PutChangeStep();
   close();
 }
 

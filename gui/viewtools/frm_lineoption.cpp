@@ -200,6 +200,7 @@ bool frm_lineoption::eventFilter(QObject* watched, QEvent* event) {
 void frm_lineoption::Redraw() {
   MDIForm1* main = MDIForm1::instance();
   if (main && main->AutoRedrawFlag() == -1) draw_imageview(PlanView().StopsExactFlag == -1 ? 1 : 6, 0);
+  MDIForm1::PutChangeStep();
 }
 
 void frm_lineoption::Command2_Click(int index) {

@@ -368,7 +368,7 @@ class TestGsetDialogs : public QObject {
     QCOMPARE(QApplication::focusWidget(), form->Command2[3]);
     QVERIFY(qxtest::LineExists(QStringLiteral("G6")));
 
-    // With the automatic redraw off: closed, no snapshot.
+    // With the automatic redraw off: closed, one undo step all the same.
     s.boxes.clear();
     form->close();
     s.window->menuItem(QStringLiteral("mnudrawanytime"))->trigger();
@@ -378,7 +378,7 @@ class TestGsetDialogs : public QObject {
     fillAndConfirm(form, QStringLiteral("G3"), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("3.5")});
     QVERIFY(!visible("frmLHeikou"));
     QVERIFY(qxtest::LineExists(QStringLiteral("G3")));
-    QCOMPARE(s.snapshots(), snapshots);
+    QCOMPARE(s.snapshots(), snapshots + 1);
   }
 
   // A dialog opened by the dispatch for a cross's name warns once, however

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include "all_forms.h"
+#include "bridge_length_input.h"
 #include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
 #include "bridgelength/frm_kyocho.h"
@@ -58,6 +59,9 @@
 #include "results/result_requests.h"
 
 using namespace qxgui;
+using bridgelengthtest::kNames;
+using bridgelengthtest::typeConditions;
+using bridgelengthtest::typeNames;
 
 namespace {
 
@@ -89,41 +93,12 @@ struct Session : qxtest::DefinitionSession {
   PageDocument* preview() const { return window->PreviewControl(); }
 };
 
-const char* const kNames[24] = {"",   "CL", "L1", "L2", "RCL", "R1",  "R2", "G",   "G1",  "G2",  "A1", "K1",
-                                "B1", "A2", "K2", "B2", "PB1", "F1",  "F1L", "F1R", "PB2", "F2", "F2L", "F2R"};
-
-void typeNames(frmpelux* form) {
-  for (int k = 1; k <= 23; ++k) form->txtLine[static_cast<size_t>(k)]->setText(QString::fromLatin1(kNames[k]));
-}
-
 // Step 1 passed with the names; the form on step 2.
 bool toStepTwo(Session& s, frmpelux* form) {
   typeNames(form);
   s.boxes.clear();
   qxtest::clickOn(form->command_next);
   return form->wizard_step == 2 && s.boxes.shown.empty();
-}
-
-// The conditions of the worked case: both abutments square to the road
-// centre line, seat widths 1.5, the girder direction through A1 and A2 on
-// CL, the bridge length rounded to 5 and the stations to 10.
-void typeConditions(frmpelux* form) {
-  form->SSTab_conditions->setTab(0);
-  form->optAbutDirection[5]->click();
-  const char* angle[6] = {"90", "0", "0", "90", "0", "0"};
-  for (int i = 0; i < 6; ++i) qxtest::typeInto(form->txtCondition[static_cast<size_t>(12 + i)], QString::fromLatin1(angle[i]));
-  form->SSTab_conditions->setTab(1);
-  qxtest::typeInto(form->txtShoe[1], QStringLiteral("1.5"));
-  qxtest::typeInto(form->txtShoe[2], QStringLiteral("1.5"));
-  form->txtL1->setText(QStringLiteral("5"));
-  form->SSTab_conditions->setTab(3);
-  form->OptGDirection[2]->click();
-  qxtest::typeInto(form->txtKeta[4], QStringLiteral("0"));
-  qxtest::typeInto(form->txtKeta[5], QStringLiteral("0"));
-  form->SSTab_conditions->setTab(2);
-  form->optRound[1]->click();
-  form->cboCondition[1]->setEditText(QStringLiteral("5"));
-  form->cboCondition[2]->setEditText(QStringLiteral("10"));
 }
 
 // The input of the worked case calculated: the sheet shown, the form gone.

@@ -345,7 +345,8 @@ class TestCrossFrame : public QObject {
     s.store("mnuCHeikou", "frmCHeikou", {"X6", "K100", "K150", "12.5"});
     QVERIFY(qxtest::CrossExists(QStringLiteral("X6")));
     QVERIFY(!s.window->findChild<frmCHeikou*>());
-    QCOMPARE(s.snapshots(), snapshots);
+    // Without the automatic redraw the store is one undo step all the same.
+    QCOMPARE(s.snapshots(), snapshots + 1);
   }
 
   // With room for six crosses and six defined, a new name is refused; an

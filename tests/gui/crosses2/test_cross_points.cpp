@@ -240,7 +240,7 @@ class TestCrossPoints : public QObject {
     }
   }
 
-  // Without the automatic redraw: stored, closed, no snapshot.
+  // Without the automatic redraw: stored, closed, one undo step all the same.
   void withoutAutomaticRedraw() {
     CrossSession s;
     s.window->menuItem(QStringLiteral("mnudrawanytime"))->trigger();
@@ -250,7 +250,7 @@ class TestCrossPoints : public QObject {
     enter(form.data(), {"X27", "B", "K50", "K100"});
     QVERIFY(form.isNull());
     QVERIFY(qxtest::CrossExists(QStringLiteral("X27")));
-    QCOMPARE(s.snapshots(), before);
+    QCOMPARE(s.snapshots(), before + 1);
   }
 };
 

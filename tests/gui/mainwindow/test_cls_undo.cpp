@@ -112,6 +112,39 @@ class TestUndoStore : public QObject {
     QVERIFY(s.undo.UndoEnabled());
   }
 
+  // A snapshot stored over the newest one takes its place: undo goes back
+  // to the one before it, redo has nothing. Over the first one, or over
+  // one that redo could still reach, it is refused and nothing changes.
+  void aSnapshotStoredOverTheNewest() {
+    Store s;
+    const QByteArray a = pattern(1500, 'a'), b = pattern(700, 'b'), c = pattern(3000, 'c');
+    const auto over = [&s](const QByteArray& bytes) {
+      QFile file(s.push);
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+      file.write(bytes);
+      file.close();
+      const bool stored = s.undo.SaveOver();
+      QFile::remove(s.push);
+      return stored;
+    };
+    s.save(a);
+    QVERIFY(!over(b));  // the first one stays
+    QCOMPARE(s.undo.NumFile(), 1);
+    s.save(b);
+    QVERIFY(over(c));
+    QCOMPARE(s.undo.CurFileNo(), 2);
+    QCOMPARE(s.undo.NumFile(), 2);
+    QVERIFY(!s.undo.RedoEnabled());
+    QVERIFY(s.undo.Undo());
+    QCOMPARE(s.popped(), a);
+    QVERIFY(s.undo.RedoEnabled());
+    QVERIFY(!over(b));  // not the newest: refused
+    QCOMPARE(s.undo.CurFileNo(), 1);
+    QVERIFY(s.undo.Redo());
+    QCOMPARE(s.popped(), c);
+    QVERIFY(!s.undo.RedoEnabled());
+  }
+
   void missingSnapshotsChangeNothing() {
     Store s;
     QFile marker(s.pop);

@@ -472,7 +472,8 @@ class TestMainWindow : public QObject {
     writeRefusedFile(refused, refusal, bridgeLength ? QByteArray("CONT PELUX") : QByteArray("CONT QUIMBLEX"));
 
     s.boxes.clear();
-    s.boxes.answers = {MsgAnswer::Yes, MsgAnswer::Yes};  // unsaved data: asked once, for a sample twice
+    // The edit has been undone: the data set is the one read, and nothing asks.
+    s.boxes.answers = {};
     if (road == QStringLiteral("open dialog") || bridgeLength) {
       s.chosenPath = refused;
       s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
@@ -495,9 +496,8 @@ class TestMainWindow : public QObject {
       QVERIFY(QMetaObject::invokeMethod(s.window.get(), "DataFileOpen",
                                         Q_ARG(QString, QLatin1Char('"') + refused + QLatin1Char('"'))));
     }
-    // The question (for a sample twice), then the library's reason if it gives one.
-    QStringList expected(road == QStringLiteral("sample dialog") ? 2 : 1,
-                         QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"));
+    // The library's reason if it gives one.
+    QStringList expected;
     if (!reason.isEmpty()) expected << reason;
     QCOMPARE(s.boxes.texts(), expected);
     QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));

@@ -1,25 +1,34 @@
-// Every change that a dialog stores is one undo step of the main window: 戻
-// takes back exactly that change and no more, 進 brings it back, and the data
-// set saved after the change and its 戻 is byte for byte the one saved before
-// it. A dialog left with 取消 leaves the data set as it was, unmarked.
-// The dialogs are driven as a person drives them, against the real library,
-// on the data files of the leveling road and the bridge blocks.
+// Every change that a window stores is one undo step of the main window,
+// with the automatic redraw on and off: 戻 takes back exactly that change and
+// no more, 進 brings it back, and the data file saved after the change, after
+// its 戻 and after its 進 is byte for byte the one saved then. A dialog left
+// with 取消 leaves the data set as it was, unmarked; what only looks (a
+// redraw, a zoom, a highlight, a delete answered いいえ) takes no step and
+// leaves 進 as it was. The questions of the exit, 開く and 新規作成 come
+// exactly when the data set is not the one last saved or read.
+// The windows are driven as a person drives them, against the real library.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
 #include "all_forms.h"
+#include "../bridgelength/bridge_length_input.h"
 #include "bridgeitems/frm_pitch.h"
 #include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
 #include "definition_session.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "dxfsettings/frm_generaldetail.h"
@@ -36,8 +45,17 @@
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
+#include "planinput/frm_ip_suri.h"
+#include "planview/general_information.h"
+#include "addlines/gset_dialogs.h"
+#include "mainwindow/view_commands.h"
+#include "planview/view_zoom.h"
 #include "tree/frm_treeview.h"
+#include "viewtools/frm_line_click.h"
 #include "viewtools/frm_line_rename.h"
+#include "viewtools/frm_zoom.h"
+#include "viewtools/view_tools_state.h"
+#include "../viewtools/view_tools_window.h"
 
 using namespace qxgui;
 
@@ -62,6 +80,49 @@ struct Session : qxtest::DefinitionSession {
     return qxtest::fileBytes(path);
   }
 
+  // "上書き保存", then the file's bytes.
+  QByteArray save() {
+    window->mnuSaveFile_Click();
+    return qxtest::fileBytes(window->DataFileName());
+  }
+
+  // 表示 › ｲﾒｰｼﾞﾋﾞｭｰ自動更新 switched to `on` as the menu switches it.
+  void setRedraw(bool on) {
+    QAction* item = window->menuItem(QStringLiteral("mnudrawanytime"));
+    if (item->isChecked() != on) item->trigger();
+  }
+  bool undoOn() const { return window->menuItem(QStringLiteral("mnuundo"))->isEnabled(); }
+  bool redoOn() const { return window->menuItem(QStringLiteral("mnuredo"))->isEnabled(); }
+
+  // The data tree by kind, its leaf `name` chosen and the popup's `item` run.
+  bool treeCommand(const QString& name, const char* item) {
+    window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+    settle();
+    frm_Treeview* tree = frm_Treeview::loaded();
+    if (!tree) return false;
+    QTreeWidgetItem* leaf = nullptr;
+    for (QTreeWidgetItemIterator it(tree->TreeView1); *it && !leaf; ++it)
+      for (const QString& named : LeafNames((*it)->text(0)))
+        if ((*it)->childCount() == 0 && named.trimmed() == name) leaf = *it;
+    if (!leaf) {
+      qWarning("tree: no leaf %s", qPrintable(name));
+      return false;
+    }
+    SetCurrentTreeNode(leaf);
+    window->menuItem(QLatin1String(item))->trigger();
+    settle();
+    return true;
+  }
+
+  // A click into the plan view at a plan point: the click list it shows.
+  frmLineClick* clickList(double X, double Y) {
+    frmMainW* view = frmMainW::instance();
+    if (!view) return nullptr;
+    qxtest::PressPicture(*view, qxtest::PlanPicturePixel(*view, X, Y), Qt::LeftButton, true);
+    settle();
+    return frmLineClick::loaded();
+  }
+
   template <typename Form>
   static Form* shown() {
     settle();
@@ -75,15 +136,23 @@ struct Session : qxtest::DefinitionSession {
 
   // ﾗｲﾝ･ｸﾛｽ名変更: the line `from` renamed `to`, a change of its own before
   // the one under test.
-  bool rename(const QString& from, const QString& to) {
-    window->menuItem(QStringLiteral("mnu_linerename"))->trigger();
-    auto* form = shown<frmLineRename>();
+  bool rename(const QString& from, const QString& to, bool fromTree = false) {
+    if (fromTree) {
+      if (!treeCommand(from, "TreeRClick_rename")) return false;
+    } else {
+      window->menuItem(QStringLiteral("mnu_linerename"))->trigger();
+    }
+    const QPointer<frmLineRename> form = shown<frmLineRename>();
     if (!form) return false;
-    form->Combo1->setCurrentIndex(form->Combo1->findText(from, Qt::MatchStartsWith));
+    if (!fromTree) form->Combo1->setCurrentIndex(form->Combo1->findText(from, Qt::MatchStartsWith));
+    if (form->Combo1->currentText().trimmed() != from) {
+      qWarning("rename: %s offered", qPrintable(form->Combo1->currentText()));
+      return false;
+    }
     qxtest::typeInto(form->Text1, to);
     qxtest::clickOn(form->Command1[0]);
     settle();
-    return !form->isVisible();
+    return !form || !form->isVisible();
   }
 
   // The block selection of a menu item, with the block of row `row` (1 the
@@ -157,32 +226,135 @@ bool outputMark(Session& s) {
   return !select->isVisible();
 }
 
-// 均しｺﾝｸﾘｰﾄ厚の計算 stored and calculated, a step of its own: the results
-// window shows.
-bool levelingPrint(Session& s) {
+// 均しｺﾝｸﾘｰﾄ厚の計算 of the basic block, opened and typed.
+frmnarasicon* levelingForm(Session& s) {
   frmBlockSelect* select = s.blocks(QStringLiteral("mnu_avrcon"), 1);
-  if (!select) return false;
+  if (!select) return nullptr;
   qxtest::clickOn(select->Command1[1]);
   auto* form = qobject_cast<frmnarasicon*>(OpenPerBlockDialog(QStringLiteral("frmnarasicon")));
-  if (!form) return false;
+  if (!form) return nullptr;
   qxtest::showActive(form);
   levelingtest::typeAxisAndRange(form);
   levelingtest::typeThreePoints(form);
+  return form;
+}
+
+// 均しｺﾝｸﾘｰﾄ厚の計算 stored and calculated, a step of its own: the results
+// window shows.
+bool levelingPrint(Session& s) {
+  frmnarasicon* form = levelingForm(s);
+  if (!form) return false;
   qxtest::clickOn(form->Command2[3]);
   return form->ResultWindow() && s.boxes.shown.empty();
 }
 
-// The results' 印刷 with three items ticked.
+// 均しｺﾝｸﾘｰﾄ厚の計算: 計算開始, then 確定 in the same dialog.
+bool levelingStartThenConfirm(Session& s) {
+  frmnarasicon* form = levelingForm(s);
+  if (!form) return false;
+  qxtest::clickOn(form->Command2[3]);
+  if (!form->ResultWindow() || !s.boxes.shown.empty()) return false;
+  qxtest::showActive(form);
+  qxtest::clickOn(form->Command2[0]);
+  Session::settle();
+  return s.boxes.shown.empty() && !s.window->findChild<frmnarasicon*>();
+}
+
+// 交点を結ぶ Z1 through L1 and L2 at C1 and C2, 確定.
+bool connectCrossings(Session& s) {
+  const QPointer<GsetTableForm> form = qobject_cast<GsetTableForm*>(
+      s.openFromMenu(QStringLiteral("mnuSetu"), QStringLiteral("frmKoutenSetuzoku")));
+  if (!form) return false;
+  const QStringList boxes{QStringLiteral("Z1"), QStringLiteral("L1"), QStringLiteral("L2"), QStringLiteral("C1"),
+                          QStringLiteral("C2")};
+  for (int i = 0; i < boxes.size(); ++i) qxtest::typeInto(form->Text1(i + 1), boxes[i]);
+  qxtest::clickOn(form->Command2[1]);
+  Session::settle();
+  const bool stored = s.boxes.shown.empty() && qxtest::StoredGset(QStringLiteral("Z1")).Kind == 6;
+  if (form) form->close();
+  Session::settle();
+  return stored;
+}
+
+// The data tree's 削除 of L2, answered `answer`.
+std::function<bool(Session&)> treeDelete(MsgAnswer answer) {
+  return [answer](Session& s) {
+    s.boxes.answers.push_back(answer);
+    return s.treeCommand(QStringLiteral("L2"), "TreeRClick_del") &&
+           s.boxes.texts() == QStringList{QStringLiteral("\"L2\"を削除します。")};
+  };
+}
+
+// ｸﾘｯｸ選択 of a click beside MAIN and B, B chosen, 削除 answered `answer`.
+std::function<bool(Session&)> clickDelete(MsgAnswer answer) {
+  return [answer](Session& s) {
+    frmLineClick* list = s.clickList(48.8, 0.4);
+    if (!list) return false;
+    const int row = [list] {
+      for (int i = 0; i < list->List1->count(); ++i)
+        if (list->List1->item(i)->text().trimmed() == QStringLiteral("B")) return i;
+      return -1;
+    }();
+    if (row < 0) return false;
+    list->List1->setCurrentRow(row);
+    s.boxes.answers.push_back(answer);
+    QTest::mouseClick(list->Command2[2], Qt::LeftButton);
+    Session::settle();
+    if (frmLineClick* left = frmLineClick::loaded()) left->close();
+    Session::settle();
+    return s.boxes.texts() == QStringList{QStringLiteral("\"B    \"を削除します。")};
+  };
+}
+
+// 橋長決定 › 入力... of block 1: the worked case typed and 計算開始.
+bool bridgeLengthCalculation(Session& s) {
+  frmBlockSelect* select = Session::pick(frmBlockSelect::ShowFor(s.window.get(), QStringLiteral("FRMPELUX")), 2);
+  if (!select) return false;
+  qxtest::clickOn(select->Command1[1]);
+  auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+  if (!form) return false;
+  qxtest::showActive(form);
+  bridgelengthtest::typeNames(form);
+  qxtest::clickOn(form->command_next);
+  if (form->wizard_step != 2 || !s.boxes.shown.empty()) return false;
+  bridgelengthtest::typeConditions(form);
+  qxtest::clickOn(form->command_next);
+  return s.boxes.shown.empty();
+}
+
+// 独立ﾗｲﾝ RX (the IP line CMP renamed) › ＩＰ摺付 確定, then the line form's 確定.
+bool ipFittingThenLine(Session& s) {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  s.window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+  auto* line = s.window->findChild<frmDokuritu*>();
+  if (!line) return false;
+  qxtest::showActive(line);
+  line->txtLineName->setText(QStringLiteral("RX"));
+  line->Data_Disp(0);
+  s.boxes.clear();
+  line->Command2[4]->click();
+  auto* ip = line->findChild<frmIPSuri*>();
+  if (!ip) return false;
+  qxtest::showActive(ip);
+  ip->Command1[1]->click();
+  if (!s.boxes.shown.empty() || ip->isVisible()) return false;
+  line->Command2[1]->click();
+  Session::settle();
+  return s.boxes.shown.empty() && !s.window->findChild<frmDokuritu*>();
+}
+
+// The results' 印刷 with the first item ticked the other way.
 bool levelingPrintItems(Session& s) {
   frmresolt* result = Session::shown<frmresolt>();
   if (!result) return false;
-  for (int i = 1; i <= 6; ++i) result->Check1[std::size_t(i)]->setChecked(i == 1 || i == 5 || i == 6);
+  result->Check1[1]->setChecked(!result->Check1[1]->isChecked());
   result->Command3[2]->click();
   return s.boxes.shown.empty();
 }
 
-// 独立ﾗｲﾝ CL › 測点拡張設定: the other station display, 確定.
-bool stationDisplay(Session& s) {
+// 独立ﾗｲﾝ CL › 測点拡張設定: the other station display, 確定; then the line
+// form closed, or with `confirmLine` its 確定.
+bool stationDisplayThen(Session& s, bool confirmLine) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   s.window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
   auto* line = s.window->findChild<frmDokuritu*>();
@@ -197,9 +369,13 @@ bool stationDisplay(Session& s) {
   (form->OptIssec[0]->isChecked() ? form->OptIssec[1] : form->OptIssec[0])->click();
   form->Command1[1]->click();
   const bool stored = s.boxes.shown.empty() && !form->isVisible();
-  line->close();
-  return stored;
+  if (confirmLine) line->Command2[1]->click();
+  else line->close();
+  Session::settle();
+  return stored && s.boxes.shown.empty() && !s.window->findChild<frmDokuritu*>();
 }
+bool stationDisplay(Session& s) { return stationDisplayThen(s, false); }
+bool stationDisplayAndLine(Session& s) { return stationDisplayThen(s, true); }
 
 // DXFﾌｧｲﾙ作成 opened, the steps run in it, then its 取消.
 bool inDxfDialog(Session& s, const std::function<bool(FRM_DXFFILE*)>& steps) {
@@ -258,51 +434,272 @@ std::function<void(Session&, FRM_DXFFILE*)> leaveSubDialog(int opens, int leaves
   };
 }
 
+// Where two saved files part: the first line that differs in each.
+QString Difference(const QByteArray& a, const QByteArray& b) {
+  const QByteArrayList x = a.split('\n'), y = b.split('\n');
+  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+    const QByteArray p = x.value(i), q = y.value(i);
+    if (p != q) return QStringLiteral("line %1: [%2] [%3]").arg(i + 1).arg(QString::fromLatin1(p.trimmed()), QString::fromLatin1(q.trimmed()));
+  }
+  return QString();
+}
+
+// The same data set: byte for byte but for where the view stands, which
+// the file keeps as the user left it (undo and redo leave the view), and
+// the drawing entry of a line that the plan view has drawn since.
+bool SameData(const QByteArray& a, const QByteArray& b) { return SameDataSet(a, b); }
+
 }  // namespace
 
 class TestUndoSteps : public QObject {
   Q_OBJECT
 
  private slots:
-  // After a rename (a step of its own) and the dialog's change: one 戻
-  // brings back the data set saved between them, 進 the one saved after the
-  // change, and a second 戻 and 進 do the same again.
+  // After a rename (a step of its own) and the change: one 戻 brings back
+  // the data file saved between them, 進 the one saved after the change, and
+  // a second 戻 and 進 do the same again; with the automatic redraw on and
+  // off. A change that a dialog and the dialogs it opens store is one step.
   void everyStoredChangeIsOneStep() {
     struct Case {
       const char* name;
       const char* dataFile;
       std::function<bool(Session&)> before;  // steps of their own ahead of the rename
       std::function<bool(Session&)> change;
+      const char* renamed = "SL";  // the line the rename ahead of the change renames, if any
+      bool bridgeLengthProgram = false;  // the bridge-length program (QUIMBLEX_PROGRAM_MODE 2)
     };
     const Case cases[] = {
         {"ﾋﾟｯﾁ計算 確定", "leveling_road.qxa", {}, pitch},
         {"ﾌﾞﾛｯｸ選択 出力 確定", "bridge_blocks.qxa", {}, outputMark},
         {"均しｺﾝ計算結果 印刷", "leveling_road.qxa", levelingPrint, levelingPrintItems},
+        {"均しｺﾝ 計算開始 › 確定", "leveling_road.qxa", {}, levelingStartThenConfirm},
         {"測点拡張設定 確定", "leveling_road.qxa", {}, stationDisplay},
+        {"測点拡張設定 確定 › 独立ﾗｲﾝ 確定", "leveling_road.qxa", {}, stationDisplayAndLine},
         {"寸度表詳細設定 確定", "bridge_blocks.qxa", {}, tableDetail},
         {"用紙ｻｲｽﾞ設定 確定", "bridge_blocks.qxa", {}, paper},
         {"DXFﾌｧｲﾙ作成 確定", "leveling_road.qxa", {}, dxfFile},
+        {"交点を結ぶ 確定", "section_road.qxa", {}, connectCrossings, "CL"},
+        {"ﾂﾘｰ 名前の変更", "section_road.qxa", {},
+         [](Session& s) { return s.rename(QStringLiteral("L1"), QStringLiteral("LA"), true); }, "CL"},
+        {"ﾂﾘｰ 削除 はい", "section_road.qxa", {}, treeDelete(MsgAnswer::Yes), "CL"},
+        {"ｸﾘｯｸ選択 削除 はい", "view_tools.qxa", {}, clickDelete(MsgAnswer::Yes), "C"},
+        {"ＩＰ摺付 確定 › 独立ﾗｲﾝ 確定", "ip_fitting_road.qxa", {}, ipFittingThenLine, "CMP"},
+        {"橋長決定 計算開始", "bridge_length_road.qxa", {}, bridgeLengthCalculation, nullptr, true},
     };
-    for (const Case& c : cases) {
-      Session s(QString::fromLatin1(c.dataFile));
-      if (c.before) QVERIFY2(c.before(s), c.name);
-      QVERIFY2(s.rename(QStringLiteral("SL"), QStringLiteral("SX")), c.name);
-      const QByteArray before = s.saved();
-      QVERIFY2(before.contains("LINI SX "), c.name);
-      s.boxes.clear();
-      QVERIFY2(c.change(s), qPrintable(QString::fromUtf8(c.name) + QLatin1Char(' ') + s.boxes.texts().join('|')));
-      s.boxes.clear();
-      const QByteArray after = s.saved();
-      QVERIFY2(after != before, c.name);
-      for (int round = 0; round < 2; ++round) {
-        QVERIFY2(s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled(), c.name);
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        if (c.bridgeLengthProgram) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+        const auto programMode = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
+        Session s(QString::fromLatin1(c.dataFile));
+        s.setRedraw(redraw);
+        if (c.before) QVERIFY2(c.before(s), qPrintable(name));
+        if (c.renamed) QVERIFY2(s.rename(QString::fromLatin1(c.renamed), QStringLiteral("RX")), qPrintable(name));
+        const QByteArray before = s.save();
+        QVERIFY2(!c.renamed || before.contains("RX   "), qPrintable(name));
+        s.boxes.clear();
+        QVERIFY2(c.change(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        s.boxes.clear();
+        const QByteArray after = s.save();
+        QVERIFY2(after != before, qPrintable(name));
+        for (int round = 0; round < 2; ++round) {
+          QVERIFY2(s.undoOn(), qPrintable(name));
+          s.undo();
+          const QByteArray undone = s.save();
+          QVERIFY2(SameData(undone, before), qPrintable(name + QLatin1Char(' ') + Difference(undone, before)));
+          QVERIFY2(s.redoOn(), qPrintable(name));
+          s.redo();
+          const QByteArray redone = s.save();
+          QVERIFY2(SameData(redone, after), qPrintable(name + QLatin1Char(' ') + Difference(redone, after)));
+        }
+        // And the rename before it is a step of its own.
         s.undo();
-        QVERIFY2(s.saved() == before, c.name);
-        QVERIFY2(s.window->menuItem(QStringLiteral("mnuredo"))->isEnabled(), c.name);
-        s.redo();
-        QVERIFY2(s.saved() == after, c.name);
+        if (c.renamed) {
+          s.undo();
+          QVERIFY2(!s.save().contains("RX   "), qPrintable(name));
+        }
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
-      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+    }
+  }
+
+  // After a change and its 戻, each command that only looks leaves the data
+  // set as it was and 進 on: 進 then brings the change back.
+  void looksAfterAnUndoKeepTheRedo() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      std::function<void(Session&)> look;
+      const char* renamed = "C1";  // the change taken back before the look
+    };
+    const Case cases[] = {
+        {"更", "section_road.qxa", [](Session& s) { s.window->menuItem(QStringLiteral("mnuredraw"))->trigger(); }},
+        {"ﾎｲｰﾙ ｽﾞｰﾑ", "section_road.qxa", [](Session&) { WheelZoomStep(120); }},
+        {"ｽﾞｰﾑ", "section_road.qxa",
+         [](Session& s) {
+           s.window->menuItem(QStringLiteral("mnuZoom"))->trigger();
+           if (auto* zoom = qobject_cast<frmZoom*>(viewToolsState().zoom.data())) {
+             qxtest::typeInto(zoom->Text1[2], QStringLiteral("500"));
+             QTest::mouseClick(zoom->Command1[0], Qt::LeftButton);
+           }
+         }},
+        {"イメージ移動", "section_road.qxa",
+         [](Session&) {
+           frmMainW* view = frmMainW::instance();
+           const QPointF a = view->Picture1->toUser(QPointF(200, 300)), b = view->Picture1->toUser(QPointF(260, 320));
+           PanView(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
+         }},
+        {"全図表示", "section_road.qxa", [](Session& s) { mnu_allimvdisplay_Click(s.window.get()); }},
+        {"ﾂﾘｰ ハイライト", "section_road.qxa",
+         [](Session& s) { s.treeCommand(QStringLiteral("L2"), "TreeRClick_hilight"); }},
+        {"ﾂﾘｰ ズーム", "section_road.qxa", [](Session& s) { s.treeCommand(QStringLiteral("L2"), "TreeRClick_zoom"); }},
+        {"断面表示", "section_road.qxa",
+         [](Session& s) {
+           s.window->BlockDialog(QStringLiteral("frmSecView"))(s.window.get(), QStringLiteral("(@Z@)"));
+           Session::settle();
+         }},
+        {"ﾂﾘｰ 削除 いいえ", "section_road.qxa", [](Session& s) { treeDelete(MsgAnswer::No)(s); }},
+        {"ｸﾘｯｸ選択 削除 いいえ", "view_tools.qxa", [](Session& s) { clickDelete(MsgAnswer::No)(s); }, "K1"},
+    };
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        Session s(QString::fromLatin1(c.dataFile));
+        s.setRedraw(redraw);
+        const QByteArray before = s.save();
+        QVERIFY2(s.rename(QString::fromLatin1(c.renamed), QStringLiteral("RX")), qPrintable(name));
+        const QByteArray after = s.save();
+        QVERIFY2(after != before, qPrintable(name));
+        s.undo();
+        QVERIFY2(SameData(s.save(), before), qPrintable(name));
+        const int steps = s.snapshots();
+        c.look(s);
+        Session::settle();
+        QVERIFY2(s.redoOn(), qPrintable(name));
+        QVERIFY2(s.snapshots() == steps, qPrintable(name));
+        // The file keeps where the view stands; the data set is as it was.
+        const QByteArray looked = s.save();
+        QVERIFY2(SameData(looked, before),
+                 qPrintable(name + QLatin1Char(' ') + Difference(looked, before)));
+        s.redo();
+        QVERIFY2(SameData(s.save(), after), qPrintable(name));
+        // On the newest step too, a look takes none.
+        c.look(s);
+        Session::settle();
+        QVERIFY2(s.snapshots() == steps, qPrintable(name));
+        QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
+        s.boxes.clear();
+      }
+    }
+  }
+
+  // The exit, 開く and 新規作成 ask exactly when the data set is not the one
+  // last saved or read: after 保 and 戻 they ask (the state gone back to
+  // would be lost), after a change and its 戻 they do not.
+  void theQuestionsFollowTheSavedDataSet() {
+    struct Case {
+      const char* name;
+      std::function<void(Session&)> steps;
+      bool asks;
+    };
+    const auto renameC1 = [](Session& s) { s.rename(QStringLiteral("C1"), QStringLiteral("CX")); };
+    const Case cases[] = {
+        {"開いたまま", [](Session&) {}, false},
+        {"ﾎｲｰﾙ ｽﾞｰﾑ", [](Session&) { WheelZoomStep(120); }, false},
+        {"名前変更", renameC1, true},
+        {"名前変更 › 保", [&](Session& s) { renameC1(s), s.save(); }, false},
+        {"名前変更 › 保 › 戻", [&](Session& s) { renameC1(s), s.save(), s.undo(); }, true},
+        {"名前変更 › 保 › 戻 › 進", [&](Session& s) { renameC1(s), s.save(), s.undo(), s.redo(); }, false},
+        {"名前変更 › 戻", [&](Session& s) { renameC1(s), s.undo(); }, false},
+        {"名前変更 › 戻 › 進", [&](Session& s) { renameC1(s), s.undo(), s.redo(); }, true},
+    };
+    enum Road { Exit, Open, New };
+    const QString exitQuestion = QStringLiteral("ﾃﾞｰﾀが保存されていません｡このままﾌﾟﾛｸﾞﾗﾑを終了しますか｡");
+    const QString discardQuestion = QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。");
+    for (const Road road : {Exit, Open, New}) {
+      for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name) + QStringLiteral(" road %1").arg(int(road));
+        Session s(QStringLiteral("section_road.qxa"));
+        c.steps(s);
+        Session::settle();
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        const QByteArray kept = s.saved();
+        // Answered so that nothing goes: the program stays, the data set with it.
+        s.boxes.answers.push_back(road == Exit ? MsgAnswer::Cancel : MsgAnswer::No);
+        const FileDialogHandler previous = SetFileDialogHandler([](const FileDialogRequest&, bool&) { return QString(); });
+        if (road == Exit) s.window->close();
+        else if (road == Open) s.window->mnuOpenFile_Click();
+        else s.window->mnuNewFile_Click();
+        SetFileDialogHandler(previous);
+        const QStringList expected = c.asks ? QStringList{road == Exit ? exitQuestion : discardQuestion} : QStringList{};
+        if (road == New && !c.asks) continue;  // the new data set has come
+        QVERIFY2(s.boxes.texts() == expected, qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        if (road == Exit && !c.asks) continue;  // the program has ended
+        QVERIFY2(s.window->isVisible(), qPrintable(name));
+        QVERIFY2(s.saved() == kept, qPrintable(name));
+        s.boxes.answers.clear();
+      }
+    }
+  }
+
+  // A change whose step cannot be written (its push file's folder is gone:
+  // the library says so) gets the step before the next 戻: one 戻 takes
+  // back that change alone, 進 brings it back. 戻 on a full disk shows one
+  // box and changes nothing.
+  void aStepNotWrittenIsTakenBeforeTheUndo() {
+    Session s(QStringLiteral("leveling_road.qxa"));
+    const QByteArray opened = s.save();
+    QVERIFY(s.rename(QStringLiteral("CL"), QStringLiteral("CA")));
+    const QByteArray before = s.save();
+    const QString push = s.window->undoStore()->PushFileName();
+    s.window->undoStore()->setPushFileName(s.temp.path() + QStringLiteral("/gone/undo.push"));
+    QVERIFY(s.rename(QStringLiteral("SL"), QStringLiteral("SX")));
+    QVERIFY(!s.boxes.shown.empty());
+    s.window->undoStore()->setPushFileName(push);
+    const QByteArray after = s.save();
+    QVERIFY(after.contains("SX   ") && after.contains("CA   "));
+    s.boxes.clear();
+    QVERIFY(s.undoOn());
+    {
+      qxtest::FullDisk disk(40);
+      QVERIFY(disk.set());
+      s.undo();
+      QVERIFY2(s.boxes.shown.size() == 1, qPrintable(s.boxes.texts().join('|')));
+    }
+    s.boxes.clear();
+    QVERIFY(s.save() == after);
+    s.undo();
+    QVERIFY2(s.save() == before, qPrintable(Difference(s.save(), before)));
+    QVERIFY(s.redoOn());
+    s.redo();
+    QVERIFY(s.save() == after);
+    s.undo();
+    s.undo();
+    QVERIFY(s.save() == opened);
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
+  // A store after 戻 and 進 keeps the drawing entries of the data set as
+  // they were (their table pair in columns 66-75).
+  void aStoreAfterUndoAndRedoKeepsTheDrawingEntries() {
+    const auto entries = [](const QByteArray& file) {
+      QByteArrayList kept;
+      for (const QByteArray& line : file.split('\n'))
+        if (line.startsWith("%ATRI")) kept << line.mid(65, 10);
+      return kept;
+    };
+    for (const bool redraw : {true, false}) {
+      Session s(QStringLiteral("section_road.qxa"));
+      s.setRedraw(redraw);
+      QVERIFY(s.rename(QStringLiteral("C1"), QStringLiteral("CX")));
+      const QByteArray first = s.save();
+      QVERIFY(!entries(first).isEmpty());
+      s.undo();
+      s.redo();
+      QVERIFY(s.rename(QStringLiteral("C2"), QStringLiteral("CY")));
+      QCOMPARE(entries(s.save()), entries(first));
+      s.undo();
+      QVERIFY(s.save() == first);
     }
   }
 

@@ -255,13 +255,13 @@ class TestIpFitting : public QObject {
     QVERIFY(!GridItemEnabled(GridAxis::Rows, GridCommand::Delete));
     lineForm->Command2[2]->click();
 
-    // With the automatic redraw off the same store takes no snapshot.
+    // With the automatic redraw off the same store is a step all the same.
     s.window->menuItem(QStringLiteral("mnudrawanytime"))->trigger();
     ip = openIpForm(s, QStringLiteral("IPM"), &lineForm);
     typeWorkedExample(ip);
     ip->Command1[1]->click();
     QCOMPARE(IpTable().get(QStringLiteral("IPM")), 0);
-    QCOMPARE(s.snapshots(), before + 1);
+    QCOMPARE(s.snapshots(), before + 2);
     QCOMPARE(lineForm->windowTitle(), QStringLiteral("ＩＰ摺り付け諸元"));
   }
 

@@ -277,7 +277,9 @@ class TestViewMouse : public QObject {
   }
 
   // A drag of the scroll bar's thumb over twenty positions moves the view
-  // once, when the thumb is let go: one redraw, one snapshot.
+  // once, when the thumb is let go: one redraw. A display item changed
+  // before the drag makes the first redraw take its undo step, so that the
+  // steps count the redraws that come before the thumb is let go.
   void aThumbDragRedrawsOnce() {
     LoadedWindow loaded;
     QVERIFY(loaded.window);
@@ -285,6 +287,7 @@ class TestViewMouse : public QObject {
     loaded.openRoad();
     frmMainW& form = *frmMainW::instance();
     QScrollBar* bar = form.HScroll1;
+    ViewItems().mKugiriMark = ViewItems().mKugiriMark ? 0 : 1;
     const int snapshots = loaded.window->undoStore()->NumFile();
     const double centre = PlanView().ViewCentreX;
     QStyleOptionSlider option;
@@ -304,9 +307,11 @@ class TestViewMouse : public QObject {
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(20, 0));
     QCOMPARE(loaded.window->undoStore()->NumFile(), snapshots + 1);
     QVERIFY(PlanView().ViewCentreX != centre);
-    // A click beside the thumb moves at once.
+    // A click beside the thumb moves at once: a look, no further step.
+    const double dragged = PlanView().ViewCentreX;
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 20, bar->height() / 2));
-    QCOMPARE(loaded.window->undoStore()->NumFile(), snapshots + 2);
+    QVERIFY(PlanView().ViewCentreX != dragged);
+    QCOMPARE(loaded.window->undoStore()->NumFile(), snapshots + 1);
     loaded.window->close();
   }
 

@@ -1,12 +1,11 @@
 // What the image view paints for a step the user takes, with the real
 // library and the road of plan_road.qxa shown with its name: a wheel step,
 // a pan and 全図表示 paint the picture once, the name labels with it; and the
-// changed view is on the screen before the undo snapshot of the step is
-// written, and the undo button the snapshot enables is shown within the
-// step; after an edit stored through its form the view, the tree's items
-// and the window's active look come before the snapshot.
-// Undo and redo after 全図表示 followed at once by another step restore
-// each view in turn.
+// changed view is on the screen before the undo step of a change is
+// written, and the undo button the step enables is shown within it; after
+// an edit stored through its form the view, the tree's items and the
+// window's active look come before the step. A look takes no step, and
+// undo and redo leave the view where the user looks.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,6 +18,7 @@
 #include <cmath>
 #include <functional>
 
+#include "foundation/library_binding.h"
 #include "foundation/paint_timing.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
@@ -82,6 +82,24 @@ struct ShownRoad {
   }
 };
 
+// A change of the data set that the next redraw finds: the title of the
+// control data.
+void ChangeTitle(const char* text) {
+  int32_t options[13] = {}, system = 0;
+  char title[56] = {}, program[65] = {};
+  qx().GETCONT(options, &system, title, program);
+  const QByteArray newTitle = QByteArray(text).leftJustified(55, ' ');
+  const QByteArray programName = QByteArray(program, 8);
+  qx().PUTCONT(options, &system, newTitle.constData(), programName.constData());
+}
+
+QByteArray Title() {
+  int32_t options[13] = {}, system = 0;
+  char title[56] = {}, program[65] = {};
+  qx().GETCONT(options, &system, title, program);
+  return QByteArray(title, 55).trimmed();
+}
+
 }  // namespace
 
 class TestViewPaints : public QObject {
@@ -127,9 +145,9 @@ class TestViewPaints : public QObject {
     }
   }
 
-  // With undo recording on, the step's view is painted first, then its
-  // snapshot written: at the paint the snapshot is not there yet, after the
-  // step it is.
+  // With undo recording on, the redraw after a change is painted first,
+  // then its step written: at the paint the step is not there yet, after
+  // the redraw it is. The same redraws without a change take no step.
   void theViewIsShownBeforeTheSnapshot() {
     const std::function<void(ShownRoad&)> steps[] = {
         [](ShownRoad&) { WheelZoomStep(120); },
@@ -137,39 +155,42 @@ class TestViewPaints : public QObject {
         [](ShownRoad&) { draw_imageview(1, 0); },
     };
     for (const auto& step : steps) {
-      ShownRoad road;
-      QVERIFY(road.open());
-      MDIForm1& window = *road.loaded.window;
-      window.UndoRedoFlg = -1;
-      const int before = window.undoStore()->NumFile();
-      PaintCounter counter(road.form->Picture1);
-      int atPaint = -1;
-      counter.atPaint = [&] {
-        if (atPaint < 0) atPaint = window.undoStore()->NumFile();
-      };
-      step(road);
-      QCOMPARE(counter.own, 1);
-      QCOMPARE(atPaint, before);
-      QCOMPARE(window.undoStore()->NumFile(), before + 1);
-      // Nothing of the view is left to paint.
-      QApplication::processEvents();
-      QCOMPARE(counter.own, 1);
-      window.close();
+      for (const bool changed : {true, false}) {
+        ShownRoad road;
+        QVERIFY(road.open());
+        MDIForm1& window = *road.loaded.window;
+        window.UndoRedoFlg = -1;
+        const int before = window.undoStore()->NumFile();
+        if (changed) ChangeTitle("CHANGED");
+        PaintCounter counter(road.form->Picture1);
+        int atPaint = -1;
+        counter.atPaint = [&] {
+          if (atPaint < 0) atPaint = window.undoStore()->NumFile();
+        };
+        step(road);
+        QCOMPARE(counter.own, 1);
+        QCOMPARE(atPaint, before);
+        QCOMPARE(window.undoStore()->NumFile(), before + (changed ? 1 : 0));
+        // Nothing of the view is left to paint.
+        QApplication::processEvents();
+        QCOMPARE(counter.own, 1);
+        window.close();
+      }
     }
   }
 
-  // The undo button a step's snapshot enables is painted with the
-  // step's view, before the snapshot is written, and not again behind the
-  // work queued for after the paint (the rest of the image, the images made
-  // ready). Where no snapshot can be written (the push file's folder is
-  // gone: the library says so) the buttons end as the store has them.
+  // The undo button a change's step enables is painted within the redraw,
+  // once the step is written, and not again behind the work queued for
+  // after the paint (the rest of the image, the images made ready). Where
+  // no step can be written (the push file's folder is gone: the library
+  // says so) redo stays and undo is on: its 戻 takes the step first.
   void theUndoButtonsAreShownWithTheView() {
     struct Case {
       const char* name;
       bool writable;
       bool undoAfter;
     };
-    const Case cases[] = {{"snapshot stored", true, true}, {"snapshot not written", false, false}};
+    const Case cases[] = {{"snapshot stored", true, true}, {"snapshot not written", false, true}};
     for (const Case& c : cases) {
       ShownRoad road;
       QVERIFY2(road.open(), c.name);
@@ -180,7 +201,9 @@ class TestViewPaints : public QObject {
       auto* toolbar = window.findChild<QToolBar*>(QStringLiteral("Toolbar1"));
       QWidget* undoButton = toolbar->widgetForAction(undo);
       window.UndoRedoFlg = -1;
-      // Back at the first snapshot: undo off, redo on.
+      // A change, then back at the first snapshot: undo off, redo on.
+      ChangeTitle("FIRST");
+      window.Put_UndoRedo();
       for (int k = 0; k < 5 && undo->isEnabled(); ++k) window.Ex_Undo();
       QVERIFY2(!undo->isEnabled() && redo->isEnabled(), c.name);
       const QString push = window.undoStore()->PushFileName();
@@ -193,16 +216,17 @@ class TestViewPaints : public QObject {
       undoPaints.atPaint = [&] {
         if (storedAtPaint < 0) storedAtPaint = window.undoStore()->CurFileNo();
       };
+      ChangeTitle("CHANGED");
       WheelZoomStep(120);
       QCOMPARE(undo->isEnabled(), c.undoAfter);
       // Redo as the store has it: off after a new snapshot, on where none was taken.
       QCOMPARE(redo->isEnabled(), !c.writable);
       QCOMPARE(boxes.shown.empty(), c.writable);
       QCOMPARE(window.undoStore()->CurFileNo(), c.writable ? before + 1 : before);
-      // Painted in the view's pass, the snapshot not yet stored.
-      QVERIFY2(storedAtPaint == before, c.name);
+      // Painted once within the step, as the step leaves it.
+      QVERIFY2(storedAtPaint == (c.writable ? before + 1 : before), c.name);
       const int undoShown = undoPaints.own;
-      QCOMPARE(undoShown, c.writable ? 1 : 2);
+      QCOMPARE(undoShown, 1);
       QApplication::processEvents();
       QCOMPARE(undoPaints.own, undoShown);
       window.undoStore()->setPushFileName(push);
@@ -272,9 +296,10 @@ class TestViewPaints : public QObject {
     window.close();
   }
 
-  // 全図表示 followed at once by a wheel step, both recorded: undo and redo
-  // step through the views the steps left, the whole view's among them.
-  void undoAndRedoAfterTheWholeViewRestoreEachView() {
+  // A change, then a wheel step, 全図表示 and a wheel step: the looks take
+  // no step, and undo and redo of the change leave the view as the user
+  // last set it.
+  void undoAndRedoLeaveTheView() {
     ShownRoad road;
     QVERIFY(road.open());
     MDIForm1& window = *road.loaded.window;
@@ -287,28 +312,27 @@ class TestViewPaints : public QObject {
       const PlanViewState& s = PlanView();
       return View{road.form->windowTitle(), s.ViewCentreX, s.ViewCentreY, s.ViewWidth, s.ViewHeight};
     };
-    // The snapshot keeps the view's size in single precision: to a part in 1e6.
+    // The data set keeps the view's size in single precision: to a part in 1e6.
     const auto same = [](const View& a, const View& b) {
       const auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * std::max(std::fabs(x), 1.0); };
       return a.caption == b.caption && near(a.centreX, b.centreX) && near(a.centreY, b.centreY) &&
              near(a.width, b.width) && near(a.height, b.height);
     };
+    const QByteArray title = Title();
+    ChangeTitle("CHANGED");
+    window.Put_UndoRedo();
+    const int steps = window.undoStore()->NumFile();
     WheelZoomStep(120);
-    const View zoomed = now();
     mnu_allimvdisplay_Click(&window);
-    const View whole = now();
     WheelZoomStep(120);
-    const View zoomedAgain = now();
-    QVERIFY(!same(zoomed, whole));
-    const struct {
-      bool redo;
-      const View& view;
-    } steps[] = {{false, whole}, {false, zoomed}, {true, whole}, {true, zoomedAgain}};
-    for (const auto& step : steps) {
-      if (step.redo) window.Ex_Redo();
-      else window.Ex_Undo();
-      QVERIFY2(same(now(), step.view), qPrintable(now().caption + QStringLiteral(" against ") + step.view.caption));
-    }
+    const View looked = now();
+    QCOMPARE(window.undoStore()->NumFile(), steps);
+    window.Ex_Undo();
+    QCOMPARE(Title(), title);
+    QVERIFY2(same(now(), looked), qPrintable(now().caption + QStringLiteral(" against ") + looked.caption));
+    window.Ex_Redo();
+    QCOMPARE(Title(), QByteArray("CHANGED"));
+    QVERIFY2(same(now(), looked), qPrintable(now().caption + QStringLiteral(" against ") + looked.caption));
     window.close();
   }
 

@@ -272,7 +272,8 @@ class TestViewReadouts : public QObject {
     QCOMPARE(s.ViewScale, float(zoomed));
     QCOMPARE(tools.window->undoStore()->NumFile(), snapshots);
     QTest::keyClick(sky->Command1[0], Qt::Key_Return);
-    QCOMPARE(tools.window->undoStore()->NumFile(), snapshots + 1);
+    // The view moved: a look, no undo step.
+    QCOMPARE(tools.window->undoStore()->NumFile(), snapshots);
     QCOMPARE(s.ViewScale, float(zoomed));
     QTest::keyClick(sky, Qt::Key_Escape);
     QTRY_VERIFY(!frm_skyview::loaded());

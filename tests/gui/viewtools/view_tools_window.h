@@ -26,6 +26,29 @@
 
 namespace qxtest {
 
+// The pixel of the picture that shows a point of the view's local frame,
+// and a plan point.
+inline QPointF LocalPicturePixel(const qxgui::frmMainW& view, double x, double y) {
+  using namespace qxgui;
+  const PlanViewTransform& t = ViewTransform();
+  const double scale = PlanView().ViewScale;
+  return view.Picture1->toPixel(t.ocx + (x - t.cx) * scale, t.ocy - (y - t.cy) * scale);
+}
+inline QPointF PlanPicturePixel(const qxgui::frmMainW& view, double X, double Y) {
+  double x = 0, y = 0;
+  qxgui::PlanToLip(qxgui::PlanView(), X, Y, x, y);
+  return LocalPicturePixel(view, x, y);
+}
+// A press (and release) of a mouse button at a pixel of the picture.
+inline void PressPicture(const qxgui::frmMainW& view, QPointF at, Qt::MouseButton button, bool release) {
+  QWidget* picture = view.Picture1;
+  QMouseEvent down(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), button, button, Qt::NoModifier);
+  QApplication::sendEvent(picture, &down);
+  if (!release) return;
+  QMouseEvent up(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(picture, &up);
+}
+
 struct ViewToolsWindow {
   SettingsSandbox settings;
   TempSandbox temp;
@@ -65,27 +88,11 @@ struct ViewToolsWindow {
   }
 
   // The pixel of a point of the view's local frame, and of a plan point.
-  QPointF LocalPixel(double x, double y) const {
-    using namespace qxgui;
-    const PlanViewTransform& t = ViewTransform();
-    const double scale = PlanView().ViewScale;
-    return view->Picture1->toPixel(t.ocx + (x - t.cx) * scale, t.ocy - (y - t.cy) * scale);
-  }
-  QPointF Pixel(double X, double Y) const {
-    double x = 0, y = 0;
-    qxgui::PlanToLip(qxgui::PlanView(), X, Y, x, y);
-    return LocalPixel(x, y);
-  }
+  QPointF LocalPixel(double x, double y) const { return LocalPicturePixel(*view, x, y); }
+  QPointF Pixel(double X, double Y) const { return PlanPicturePixel(*view, X, Y); }
   // A press (and release) of the left button at a plan point of the picture.
   void Click(double X, double Y) const { Press(Pixel(X, Y), Qt::LeftButton, true); }
-  void Press(QPointF at, Qt::MouseButton button, bool release) const {
-    QWidget* picture = view->Picture1;
-    QMouseEvent down(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), button, button, Qt::NoModifier);
-    QApplication::sendEvent(picture, &down);
-    if (!release) return;
-    QMouseEvent up(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(picture, &up);
-  }
+  void Press(QPointF at, Qt::MouseButton button, bool release) const { PressPicture(*view, at, button, release); }
   void Move(QPointF at, Qt::MouseButtons held) const {
     QWidget* picture = view->Picture1;
     QMouseEvent move(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
