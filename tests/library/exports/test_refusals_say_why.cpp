@@ -223,12 +223,20 @@ TEST_F(RefusalsSayWhy, LinePlacementsThatFindNoPointSayWhy) {
        deck({straight, trimmedCard({{1, "LINIC"}, {6, "B"}, {15, "3"}, {20, "9"}, {21, "50."}, {70, "0"}})}),
        nullptr},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    boxes_.clear();
-    EXPECT_EQ(readText(c.text), c.message ? -1 : 0);
-    EXPECT_EQ(shown(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+  // In both programs: the bridge-length program reads these cards alike.
+  for (const char* program : {"1", "2"}) {
+    SCOPED_TRACE(std::string("program mode ") + program);
+    TERMDLL();
+    ::setenv("QUIMBLEX_PROGRAM_MODE", program, 1);
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      boxes_.clear();
+      EXPECT_EQ(readText(c.text), c.message ? -1 : 0);
+      EXPECT_EQ(shown(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
   }
+  ::unsetenv("QUIMBLEX_PROGRAM_MODE");
 }
 
 
