@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,8 @@
 #include <random>
 #include <sstream>
 #include <tuple>
+
+#include "fuzz_targets.h"
 
 namespace qxfuzz {
 namespace {
@@ -219,8 +222,14 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
     std::string reason, tag, where, value, saved;
   };
   std::vector<Finding> findings;
+  // Each child runs in the folder of its slot, the library's work files
+  // (TMPDIR) and the target's files alike: children run side by side.
+  auto slotFolder = [&](int slot) { return options.findings / (".slot-" + std::to_string(slot)); };
   std::vector<int> freeSlots;
-  for (int k = options.jobs; k >= 1; --k) freeSlots.push_back(k);
+  for (int k = options.jobs; k >= 1; --k) {
+    freeSlots.push_back(k);
+    std::filesystem::create_directories(slotFolder(k));
+  }
   std::map<pid_t, int> slotOf;
   auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
 
@@ -232,10 +241,12 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
       if (bytes.empty()) continue;  // no spelling fits the field
       const int slot = freeSlots.back();
       freeSlots.pop_back();
-      const std::filesystem::path errors = options.findings / (".child-" + std::to_string(slot) + ".err");
+      const std::filesystem::path errors = slotFolder(slot) / "stderr";
       std::fflush(nullptr);
       const pid_t child = fork();
       if (child == 0) {
+        setenv("TMPDIR", slotFolder(slot).c_str(), 1);
+        useFolder(slotFolder(slot).string());
         const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
           dup2(fd, 2);
@@ -285,8 +296,7 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
     slotOf.erase(ended);
     running.erase(it);
   }
-  for (int k = 1; k <= options.jobs; ++k)
-    std::filesystem::remove(options.findings / (".child-" + std::to_string(k) + ".err"));
+  for (int k = 1; k <= options.jobs; ++k) std::filesystem::remove_all(slotFolder(k));
 
   // The summary: what broke, by card kind, with every finding below.
   std::map<std::pair<std::string, std::string>, std::vector<const Finding*>> byKind;
