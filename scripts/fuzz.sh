@@ -109,8 +109,8 @@ wait
 # The sweep: each numeric field of each data file of the tests and samples
 # (found as the runs of a number in a card's columns, widened into their
 # blank columns up to the 5-column grid the fields begin on) set in turn to
-# 1.E15, -1.E15, 1.E99, 1.E300 and 9.E14 (an integer field to 99999 and
-# -9999), written in its columns, each data set through the target of its
+# 1.E15, -1.E15, 1.E99, 1.E300 and 9.E14 (a number without a point to
+# 99999 and -9999 as well), written in its columns, each data set through the target of its
 # program; a broken promise, a sanitizer report or more than 5 seconds is a
 # finding. Most of the time goes to the data files of the alignment program.
 if [ "$sweep" = 1 ]; then

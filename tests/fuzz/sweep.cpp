@@ -42,7 +42,7 @@ const std::vector<SweepValue>& sweepValues() {
       {true, {"1.E99", "1E99"}},      // beyond the exponent fields of the plot file
       {true, {"1.E300", "1E300"}},    // near the largest double
       {true, {"9.E14"}},              // just within reach: it must be taken whole
-      {false, {"99999"}},             // the ends of an integer field of 5 columns
+      {false, {"99999"}},             // the ends of an integer field of 5 columns (only there)
       {false, {"-9999"}},
   };
   return values;
@@ -194,7 +194,9 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
     for (std::size_t k = 0; k < fields[f].size(); ++k) {
       realCount += fields[f][k].real;
       for (std::size_t v = 0; v < sweepValues().size(); ++v)
-        if (sweepValues()[v].real == fields[f][k].real) work.push_back({f, k, v});
+        // A number without a point may stand in a real field (the interval
+        // of a station line is written so): it gets the real values too.
+        if (sweepValues()[v].real || !fields[f][k].real) work.push_back({f, k, v});
     }
   }
   std::mt19937_64 order(20261215);
