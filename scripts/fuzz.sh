@@ -4,7 +4,12 @@
 # replays the corpora in a coverage build and prints the line coverage of
 # library/ by folder.
 #   scripts/fuzz.sh [seconds per target] [jobs per target] [targets...]
-# Defaults: 600 seconds, 1 job, all of data_file cards bridge_cards exports.
+# Defaults: 600 seconds, 1 job, all of data_file cards bridge_cards exports
+# sweep. The sweep (last) sets every numeric field of every data file of the
+# tests and samples in turn to values beyond reach and holds each result to
+# the promises of the targets; it stops after the seconds of a target, its
+# jobs are inputs run at once. Its findings and summary go to
+# build-fuzz/findings/sweep/ (made anew by each sweep).
 # QX_FUZZ_PARALLEL=n runs n targets at once (default 1, one after another).
 # A finding does not stop a target: it is saved in build-fuzz/findings/<target>/
 # and the run goes on for its whole time. The corpora grow in
@@ -15,8 +20,14 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 jobs=${2:-1}
 shift $(( $# > 2 ? 2 : $# ))
-targets=("${@:-data_file cards bridge_cards exports}")
+targets=("${@:-data_file cards bridge_cards exports sweep}")
 targets=(${targets[*]})
+# The sweep is no libFuzzer target: it runs in the replay program.
+sweep=0
+fuzzTargets=()
+for t in "${targets[@]}"; do
+  if [ "$t" = sweep ]; then sweep=1; else fuzzTargets+=("$t"); fi
+done
 parallel=${QX_FUZZ_PARALLEL:-1}
 
 # clang and its sanitizer and libFuzzer run-times come from Debian; only this
@@ -38,7 +49,10 @@ coverage=${QX_FUZZ_COVERAGE_DIR:-build-fuzz-coverage}
 buildJobs=${QX_FUZZ_BUILD_JOBS:-3}
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQX_BUILD_FUZZERS=ON -DQX_BUILD_TESTS=OFF -DQX_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" -j "$buildJobs" --target $(printf 'fuzz_%s ' "${targets[@]}")
+buildTargets=()
+for t in "${fuzzTargets[@]}"; do buildTargets+=("fuzz_$t"); done
+[ "$sweep" = 1 ] && buildTargets+=(fuzz_replay)
+cmake --build "$build" -j "$buildJobs" --target "${buildTargets[@]}"
 
 mkdir -p "$build/tmp"
 export TMPDIR=$PWD/$build/tmp
@@ -81,7 +95,7 @@ runTarget() {
 }
 
 running=0
-for t in "${targets[@]}"; do
+for t in "${fuzzTargets[@]}"; do
   touch "$build/fuzz-$t.start"
   runTarget "$t" &
   running=$((running + 1))
@@ -91,6 +105,31 @@ for t in "${targets[@]}"; do
   fi
 done
 wait
+
+# The sweep: each numeric field of each data file of the tests and samples
+# (found as the runs of a number in a card's columns, widened into their
+# blank columns up to the 5-column grid the fields begin on) set in turn to
+# 1.E15, -1.E15, 1.E99, 1.E300 and 9.E14 (a number without a point to
+# 99999 and -9999 as well), written in its columns, each data set through the target of its
+# program; a broken promise, a sanitizer report or more than 5 seconds is a
+# finding. Most of the time goes to the data files of the alignment program.
+if [ "$sweep" = 1 ]; then
+  findings=$build/findings/sweep
+  rm -rf "$findings"
+  mkdir -p "$findings"
+  # The data files of the bridge-length program (its $CRO cards) go through
+  # its target as well.
+  bridgeFiles=$(grep -l '^\$CRO' tests/data/*.qxa tests/fuzz/start/*.qxa || true)
+  smallShare=$(( seconds / 10 > 1 ? seconds / 10 : 1 ))
+  {
+    "$build/bin/fuzz_replay" --sweep "$seconds" "$jobs" "$findings" data_file \
+        tests/data samples tests/fuzz/start tests/fuzz/seeds/alignment tests/fuzz/regressions/data_file
+    "$build/bin/fuzz_replay" --sweep "$smallShare" "$jobs" "$findings" cards tests/fuzz/regressions/cards
+    "$build/bin/fuzz_replay" --sweep "$smallShare" "$jobs" "$findings" bridge_cards \
+        tests/fuzz/seeds/bridge_length tests/fuzz/regressions/bridge_cards $bridgeFiles
+  } >"$build/sweep.log" 2>&1 || true
+  cat "$build/sweep.log"
+fi
 
 # The line coverage of library/ that the corpora reach: a build with clang's
 # coverage instrumentation replays every corpus once.

@@ -45,8 +45,6 @@ constexpr int32_t kChainFailed = 89;
 constexpr int32_t kLiniCode = 4;
 constexpr int32_t kIntegratedClothoidCode = 130;  // "CLT"
 
-// "0." stands for an explicit zero, so that it differs from a blank field.
-constexpr double kExplicitZero = 1e-300;
 // The curve length of a "CUB"/"SIN" element is met to this, in at most this
 // many rescalings of the tangent length (each brings the length within a
 // factor of the curve's flatness; 50 are far more than any real curve needs).
@@ -63,7 +61,7 @@ void decodePoint(std::string_view xText, std::string_view yText, double& x, doub
   }
   // The field padded to its 15 columns is "0." and blanks.
   auto one = [](std::string_view text, std::string_view shown) {
-    if (shown == std::string_view("0.")) return kExplicitZero;
+    if (shown == std::string_view("0.")) return geo::kExplicitZero;
     return fixcol::readRealField(text);
   };
   x = one(xText, xShown);

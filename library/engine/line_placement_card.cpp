@@ -31,7 +31,10 @@ constexpr int32_t kNoSuchElement = 19;
 constexpr int32_t kNoStationLine = 79;
 constexpr int32_t kBadSwitch = 98;
 constexpr int32_t kPlacementBeyondReach = 80;  // the message of a line card's point beyond reach
-constexpr int32_t kNotEvaluated = 999;  // listed by no line; fails the run
+// A distance at which the element gives no point (a transition beyond the
+// length its curve reaches): the parameter message, after the kernel's
+// listing of the length it could not reach.
+constexpr int32_t kNoPointAtTheDistance = 80;
 
 constexpr int32_t kByCoordinates = 1, kByLinePoint = 2, kByStation = 3;
 
@@ -133,7 +136,11 @@ void inp70() {
     if (stationLine == 0) ERRQUE(kNoStationLine);
   }
   const int32_t L = k.lines.lineCount;
-  if (L < 1 || L > sizeLimits().maxln || c.element < 0 || c.element > k.lines.elementCount(L))
+  // A line of no element card is a single point: it has no element to name
+  // the transformed point by, not even the start of element 1 (element 0).
+  // A line whose element cards were refused has said why already.
+  if (L < 1 || L > sizeLimits().maxln || c.element < 0 || c.element > k.lines.elementCount(L) ||
+      (k.lines.elementCount(L) == 0 && t.cardSequence.unbuildableLine != L))
     ERRQUE(kNoSuchElement);
 
   if (t.errors.count == 0 && t.errors.flag == 0) {
@@ -147,7 +154,7 @@ void inp70() {
     }
     AXMIRR();
     if (!evaluated) {
-      ERRQUE(kNotEvaluated);
+      ERRQUE(kNoPointAtTheDistance);
     } else {
       ElementTable& e = k.elements;
       auto place = [&](double& x, double& y) {

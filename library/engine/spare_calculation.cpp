@@ -11,6 +11,7 @@
 #include "geometry/clothoid.h"
 #include "geometry/element_loader.h"
 #include "geometry/frame.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/kernel_tables.h"
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
@@ -89,7 +90,10 @@ void pointsAtLengths() {
     list(lineHeading(line));
     const int32_t n = k.lines.elementCount(line);
     k.lines.elementCount(line) = 1;
-    const bool geometric = k.elements.startX(1, line) != 0.0 || k.elements.endX(1, line) != 0.0;
+    // Both X zero, whether written "0" or "0." (as the forms and the store
+    // write a zero): the line is a clothoid table.
+    const bool geometric =
+        !geo::isZeroCoordinate(k.elements.startX(1, line)) || !geo::isZeroCoordinate(k.elements.endX(1, line));
     const double A = k.elements.parameter(1, line);
     // A clothoid of parameter 0 has no points.
     if (!geometric && A == 0.0) continue;

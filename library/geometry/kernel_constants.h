@@ -15,6 +15,10 @@ inline constexpr double kTwoPi = 6.283185307179586;         // 0x401921FB54442D1
 inline constexpr double kDegree = 0.017453292519943295;     // pi/180, 0x3F91DF46A2529D39
 // A coordinate field of a line card left blank.
 inline constexpr double kNoValue = 1.2345678901234567e31;   // 0x46637A61478C8B28
+// A coordinate field of a line card written "0.": an explicit zero, kept
+// apart from a blank field; every test for zero must take it as one.
+inline constexpr double kExplicitZero = 1e-300;
+inline bool isZeroCoordinate(double value) { return value == 0.0 || value == kExplicitZero; }
 
 // An infinite radius where a number is needed, and the magnitude below which
 // a radius counts as infinite (a straight).

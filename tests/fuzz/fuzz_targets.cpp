@@ -208,6 +208,8 @@ void startOnce(const std::string& dataFolder) {
   if (INITDLL250(gLimits) != 0) broken("the library starts");
 }
 
+void useFolder(const std::string& folder) { process().folder = folder; }
+
 void dataFile(const uint8_t* data, std::size_t size) {
   roundTrip(std::string(reinterpret_cast<const char*>(data), size), 1);
 }

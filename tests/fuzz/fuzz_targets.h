@@ -14,6 +14,10 @@ namespace qxfuzz {
 // its starting data set from it).
 void startOnce(const std::string& dataFolder);
 
+// Keeps the files of this process's inputs in the folder from now on: a
+// child that runs beside others (the sweep's) must not share its files.
+void useFolder(const std::string& folder);
+
 // (a) The bytes as a data file: READFILE; when it is accepted, WRITEFILE
 // must succeed, the saved file must read back, and saving it again must give
 // the same bytes.

@@ -1,14 +1,20 @@
 // Replays inputs of the fuzz targets through the same target code:
 //   replay [--each-in-a-child] <target> <folder>...
+//   replay --sweep <seconds> <jobs> <findings folder> <target> <folder or file>...
 // Every file of the folders is one input. As an ordinary test (the
 // regression inputs of a target) a broken promise aborts with its text on
 // stderr. With --each-in-a-child (the coverage replay of the corpora) every
 // input runs in a child process of its own, so that one that breaks a
-// promise ends only its child; the failures are counted and shown.
+// promise ends only its child; the failures are counted and shown. With
+// --sweep (scripts/fuzz.sh) every numeric field of every data file (".qxa",
+// ".cards" or a seed without an extension) is set in turn to values beyond reach,
+// each result held to the target's promises (sweep.h).
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,10 +24,11 @@
 #include <vector>
 
 #include "fuzz_targets.h"
+#include "sweep.h"
 
 namespace {
 
-using Target = void (*)(const uint8_t*, std::size_t);
+using qxfuzz::Target;
 
 void runFile(Target run, const std::filesystem::path& input) {
   std::ifstream in(input, std::ios::binary);
@@ -29,14 +36,33 @@ void runFile(Target run, const std::filesystem::path& input) {
   run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
+// A data file of the sweep: a ".qxa" file, the cards of a seed (".cards")
+// or a seed without an extension.
+bool isDataFile(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return extension.empty() || extension == ".qxa" || extension == ".cards";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int first = 1;
   const bool eachInAChild = argc > 1 && std::strcmp(argv[1], "--each-in-a-child") == 0;
+  const bool sweep = argc > 1 && std::strcmp(argv[1], "--sweep") == 0;
   if (eachInAChild) ++first;
-  if (argc < first + 2) {
-    std::fprintf(stderr, "usage: %s [--each-in-a-child] data_file|cards|bridge_cards|exports <folder>...\n", argv[0]);
+  qxfuzz::SweepOptions sweepOptions;
+  if (sweep && argc > 4) {
+    sweepOptions.seconds = std::atof(argv[2]);
+    sweepOptions.jobs = std::max(1, std::atoi(argv[3]));
+    sweepOptions.findings = argv[4];
+    first += 4;
+  }
+  if (argc < first + 2 || (sweep && first == 1)) {
+    std::fprintf(stderr,
+                 "usage: %s [--each-in-a-child] data_file|cards|bridge_cards|exports <folder>...\n"
+                 "       %s --sweep <seconds> <jobs> <findings folder> data_file|cards|bridge_cards <folder or file>...\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::string target = argv[first];
@@ -51,12 +77,16 @@ int main(int argc, char** argv) {
   }
   std::vector<std::filesystem::path> inputs;
   for (int k = first + 1; k < argc; ++k) {
+    if (sweep && std::filesystem::is_regular_file(argv[k])) inputs.push_back(argv[k]);
     if (!std::filesystem::is_directory(argv[k])) continue;
     for (const auto& entry : std::filesystem::directory_iterator(argv[k]))
-      if (entry.is_regular_file() && entry.path().filename() != "README") inputs.push_back(entry.path());
+      if (entry.is_regular_file() && entry.path().filename() != "README" && (!sweep || isDataFile(entry.path())))
+        inputs.push_back(entry.path());
   }
   std::sort(inputs.begin(), inputs.end());
+  inputs.erase(std::unique(inputs.begin(), inputs.end()), inputs.end());
   qxfuzz::startOnce(QX_TEST_DATA);
+  if (sweep) return qxfuzz::sweep(run, target, inputs, sweepOptions);
   int failed = 0;
   for (const auto& input : inputs) {
     if (!eachInAChild) {

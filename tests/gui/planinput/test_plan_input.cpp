@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +211,42 @@ class TestPlanInput : public QObject {
     }
     QVERIFY(again->Check1->isChecked());
     QCOMPARE(again->txtStationParms[2]->text(), QStringLiteral("20"));
+  }
+
+  // A spare calculation on the clothoid table of A 50 (the line YC, both X of
+  // its first element zero), opened from its file, shown in the form and
+  // stored with 確定 unchanged: the list keeps the table's point at the
+  // length 10, after the store and in the saved file read again. Before, the
+  // form's zeros (written "0.") made the table a line turned by 90 degrees.
+  void storingASpareCalculationTableUnchangedKeepsItsList() {
+    Session s;
+    const QString path = s.temp.path() + QStringLiteral("/yobi.qxa");
+    QVERIFY(qxtest::writeFile(
+        path, qxtest::fileBytes(qxtest::testData(
+                  QStringLiteral("../fuzz/regressions/data_file/spare-calculation-with-its-yobi-card-behind-the-line.qxa")))));
+    s.window->DataFileOpen(path);
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    // The row of the length 10: x = L - L^5/(40 A^4), y = L^3/(6 A^2) - L^7/(336 A^6).
+    const QByteArray row = "10.0000000                          9.9996000           0.0666648";
+    const QByteArray listPath = QFile::encodeName(s.temp.path() + QStringLiteral("/list.txt"));
+    auto list = [&] {
+      int32_t rows = 0, n = 0;
+      if (qx().WRITEFILELIST(listPath.constData(), &rows, &n) != 0) return QByteArray("<not written>");
+      return qxtest::fileBytes(QFile::decodeName(listPath));
+    };
+    QVERIFY2(list().contains(row), list().constData());
+
+    frmDokuritu* form = showLine(s, QStringLiteral("YC"));
+    QCOMPARE(form->vaSpread1->text(2, 1), QStringLiteral("0.0"));
+    form->Command2[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY2(list().contains(row), list().constData());
+
+    s.window->menuItem(QStringLiteral("mnuSaveFile"))->trigger();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    const QByteArray saved = QFile::encodeName(path);
+    QCOMPARE(qx().READFILE(saved.constData()), 0);
+    QVERIFY2(list().contains(row), list().constData());
   }
 
   void badInputGetsItsMessage() {

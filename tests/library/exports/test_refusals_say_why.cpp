@@ -154,4 +154,90 @@ TEST_F(RefusalsSayWhy, NoChangedNumberOfTheIpFixtureIsRefusedWithoutAWord) {
   EXPECT_GT(reads, 50);
 }
 
+// A line placed by a LINIC card where no point of it or of its base line can
+// be found: the refusal names the element number that finds none. Before,
+// READFILE refused a line without element cards (a single point, which has
+// no direction to turn), placed by any method, without a word.
+TEST_F(RefusalsSayWhy, LinePlacementsThatFindNoPointSayWhy) {
+  using qxtest::trimmedCard;
+  // LINIC columns: 6 base line, 11 method, 16 number, 21 value 1, 36 value 2,
+  // 51 angle, 66 element of the placed line, 71 its distance.
+  auto deck = [](std::initializer_list<std::string> cards) {
+    std::string text = "CONT\r\nTITL     1\r\n"
+                       "LINI B    0.             0.             0.\r\n"
+                       "LINI1     100.           0.\r\n"
+                       "STAL B       0    0        0.  100\r\n";
+    for (const std::string& card : cards) text += card + "\r\n";
+    return text + "END\r\n";
+  };
+  const std::string onePoint = "LINI C    1.0            1.0";
+  const std::string straight = "LINI C    1.0            1.0\r\nLINI1     11.            1.";
+  const char* const kNoElement = "指定要素番号に該当する要素がありません。";
+  const char* const kNoPoint = "正しいパラメータを入力して下さい。";
+  // Transitions from a straight into R 300, of 75 m.
+  const std::string kCubic = "LINI1CUB                                0.        300.      75.       75.";
+  const std::string kSine = "LINI1SIN                                0.        300.      75.       75.";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;  // nullptr: taken
+  } cases[] = {
+      // The committed seed of the campaign: its columns as they stand.
+      {"a one-point line placed by coordinates",
+       "CONT\r\nLINI C    1.0            1.0\r\n"
+       "LINIC         1    00.0            0.0            1.0                00.0\r\nEND\r\n",
+       kNoElement},
+      {"a one-point line placed by coordinates at its element 0",
+       deck({onePoint, trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "0"}})}), kNoElement},
+      {"a one-point line placed on a point of a line",
+       deck({onePoint, trimmedCard({{1, "LINIC"}, {6, "B"}, {15, "2"}, {20, "1"}, {21, "50."}, {70, "0"}})}),
+       kNoElement},
+      {"a one-point line placed on a station",
+       deck({onePoint, trimmedCard({{1, "LINIC"}, {6, "B"}, {15, "3"}, {20, "0"}, {21, "50."}, {70, "0"}})}),
+       kNoElement},
+      {"a one-point line placed at its element 1",
+       deck({onePoint, trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "1"}})}), kNoElement},
+      // A transition asked for a point at a distance its curve does not
+      // reach: the placed line's point, the base line's point.
+      {"a cubic placed by a point far before its start",
+       deck({onePoint, kCubic,
+             trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "1"}, {71, "-1000000."}})}),
+       kNoPoint},
+      {"a line placed on a point far beyond the end of a sine transition",
+       deck({"LINI D    0.             0.", kSine,
+             "LINI E    0.             0.", "LINI1     10.            0.",
+             trimmedCard({{1, "LINIC"}, {6, "D"}, {15, "2"}, {20, "1"}, {21, "1000000."}, {70, "0"}})}),
+       kNoPoint},
+      // Its siblings that are taken: a line of one element, placed at its
+      // start, beyond its end, on a point of a line beyond that line's end and
+      // on a station beyond it.
+      {"a straight placed by coordinates",
+       deck({straight, trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "0"}})}), nullptr},
+      {"a straight placed by a point beyond its end",
+       deck({straight, trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "1"}, {71, "500."}})}),
+       nullptr},
+      {"a straight placed beyond the end of its base line",
+       deck({straight, trimmedCard({{1, "LINIC"}, {6, "B"}, {15, "2"}, {20, "1"}, {21, "500."}, {70, "0"}})}),
+       nullptr},
+      {"a straight placed on a station beyond its base line",
+       deck({straight, trimmedCard({{1, "LINIC"}, {6, "B"}, {15, "3"}, {20, "9"}, {21, "50."}, {70, "0"}})}),
+       nullptr},
+  };
+  // In both programs: the bridge-length program reads these cards alike.
+  for (const char* program : {"1", "2"}) {
+    SCOPED_TRACE(std::string("program mode ") + program);
+    TERMDLL();
+    ::setenv("QUIMBLEX_PROGRAM_MODE", program, 1);
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      boxes_.clear();
+      EXPECT_EQ(readText(c.text), c.message ? -1 : 0);
+      EXPECT_EQ(shown(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+  }
+  ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+}
+
+
 }  // namespace

@@ -107,4 +107,62 @@ TEST_F(SpareCalculationRun, ItsDataSetBehavesTheSameWhereverItsYobiCardStands) {
   std::remove(saved.c_str());
 }
 
+// The clothoid table of the spare calculation is taken when element 1's
+// start X and end X are both zero, however the zeros are written: "0",
+// "0.0" or "0." (which the card pass keeps apart from a blank field, and
+// which the forms and the store write for every zero coordinate), the
+// other zero fields so too or blank. The rows stay so after the line is
+// stored back unchanged and after a save and a read. Before, a "0." took
+// the line as geometry: the clothoid of A 50 turned by 90 degrees, X and Y
+// of the length 10 swapped, the Y negated.
+TEST_F(SpareCalculationRun, TheClothoidTableTakesEveryWrittenZeroAsZero) {
+  useEngine();
+  const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  const std::string path = tmp + "/yobi_zeros.qxa", saved = tmp + "/yobi_zeros_saved.qxa";
+  // The point at length 10 on the clothoid of A 50 from its origin:
+  // x = L - L^5/(40 A^4) = 9.9996, y = L^3/(6 A^2) - L^7/(336 A^6) = 0.0666648.
+  const std::string row = "                    10.0000000                          9.9996000           0.0666648";
+  auto field = [](const char* text, std::size_t width) {
+    std::string f(text);
+    f.resize(width, ' ');
+    return f;
+  };
+  const struct {
+    const char* coordinate;  // start X, start Y, end X, end Y of element 1, end Y of element 2
+    const char* other;       // direction, radii, length, element 2's parameter
+  } cases[] = {{"0", "0"}, {"0.0", "0.0"}, {"0.", "0."}, {"0", ""}, {"0.0", ""}, {"0.", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("zeros \"") + c.coordinate + "\", others \"" + c.other + "\"");
+    const std::string z = field(c.coordinate, 15), o = field(c.other, 10);
+    qxtest::writeBytes(path, "CONT\r\n"
+                             "LINI YC   " + z + z + o + "\r\n" +
+                             "LINI1     " + z + z + o + o + field("50.", 10) + o + "\r\n" +
+                             "LINI1     " + field("10.", 15) + z + o + o + o + o + "\r\n" +
+                             "YOBI     2\r\nEND\r\n");
+    boxes_.clear();
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+    std::vector<std::string> list = spareList();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[1], row) << "as read";
+
+    // Stored back unchanged, as a form stores it.
+    auto record = std::make_unique<LiniTpRecord>();
+    std::memset(record.get(), 0, sizeof(LiniTpRecord));
+    ASSERT_EQ(GETLINITP("YC   ", reinterpret_cast<char*>(record.get())), 0);
+    ASSERT_EQ(PUTLINITP("YC   ", reinterpret_cast<const char*>(record.get())), 0);
+    list = spareList();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[1], row) << "stored back";
+
+    ASSERT_EQ(WRITEFILE(saved.c_str()), 0);
+    ASSERT_EQ(READFILE(saved.c_str()), 0);
+    list = spareList();
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[1], row) << "saved and read";
+    EXPECT_EQ(boxes_.shown().size(), 0u);
+  }
+  std::remove(path.c_str());
+  std::remove(saved.c_str());
+}
+
 }  // namespace

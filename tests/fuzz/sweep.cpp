@@ -1,0 +1,325 @@
+#include "sweep.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <tuple>
+
+#include "fuzz_targets.h"
+
+namespace qxfuzz {
+namespace {
+
+// Every card begins with a tag of 5 columns ("%" lines with one of 10) and
+// every field of it on a multiple of 5 columns.
+constexpr std::size_t kCell = 5;
+constexpr std::size_t kCardColumns = 80;
+
+// The values a field is set to, each with the spellings tried in turn: the
+// first that fits the field's columns is written. A real field of 5
+// columns takes the spelling without a point.
+struct SweepValue {
+  bool real;
+  std::vector<std::string> spellings;
+};
+const std::vector<SweepValue>& sweepValues() {
+  static const std::vector<SweepValue> values = {
+      {true, {"1.E15", "1E15"}},      // the first value beyond reach
+      {true, {"-1.E15", "-1E15"}},
+      {true, {"1.E99", "1E99"}},      // beyond the exponent fields of the plot file
+      {true, {"1.E300", "1E300"}},    // near the largest double
+      {true, {"9.E14"}},              // just within reach: it must be taken whole
+      {false, {"99999"}},             // the ends of an integer field of 5 columns (only there)
+      {false, {"-9999"}},
+  };
+  return values;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as a card field holds one: a sign, digits with at most one
+// point, an exponent with digits.
+bool isNumber(std::string_view run, bool& real) {
+  std::size_t k = 0;
+  if (k < run.size() && (run[k] == '+' || run[k] == '-')) ++k;
+  bool digits = false, point = false;
+  for (; k < run.size() && (isDigit(run[k]) || run[k] == '.'); ++k) {
+    if (run[k] == '.') {
+      if (point) return false;
+      point = true;
+    } else {
+      digits = true;
+    }
+  }
+  if (!digits) return false;
+  real = point;
+  if (k == run.size()) return true;
+  if (run[k] != 'E' && run[k] != 'e' && run[k] != 'D' && run[k] != 'd') return false;
+  ++k;
+  if (k < run.size() && (run[k] == '+' || run[k] == '-')) ++k;
+  if (k == run.size()) return false;
+  for (; k < run.size(); ++k)
+    if (!isDigit(run[k])) return false;
+  real = true;
+  return true;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string tagOf(const std::string& file, const SweepField& f) {
+  const std::string_view line(file.data() + f.lineBegin, f.lineLength);
+  return std::string(line.substr(0, line.starts_with("%") ? 2 * kCell : kCell));
+}
+
+// What a child that failed left: the broken promise, the sanitizer's
+// summary, or how it ended.
+std::string reasonOf(int status, const std::string& errors, double inputSeconds) {
+  std::istringstream lines(errors);
+  std::string line, summary;
+  while (std::getline(lines, line)) {
+    const std::size_t promise = line.find("qxfuzz: broken promise: ");
+    if (promise != std::string::npos) return line.substr(promise + 24);
+    if (summary.empty() && line.starts_with("SUMMARY: ")) summary = line.substr(9);
+  }
+  if (!summary.empty()) return summary;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+    return "more than " + std::to_string(int(inputSeconds)) + " s for one input";
+  if (WIFSIGNALED(status)) return std::string("ended by signal ") + strsignal(WTERMSIG(status));
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+std::string safeName(std::string text) {
+  for (char& c : text)
+    if (!(isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '-' || c == '_')) c = '_';
+  return text;
+}
+
+}  // namespace
+
+std::vector<SweepField> sweepFields(const std::string& file) {
+  std::vector<SweepField> fields;
+  std::size_t begin = 0, number = 0;
+  while (begin < file.size()) {
+    std::size_t end = file.find('\n', begin);
+    if (end == std::string::npos) end = file.size();
+    std::size_t length = end - begin;
+    if (length > 0 && file[begin + length - 1] == '\r') --length;
+    ++number;
+    const std::string_view line(file.data() + begin, length);
+    const std::size_t tag = line.starts_with("%") ? 2 * kCell : kCell;
+    std::size_t previousEnd = tag;  // the first column after the last run
+    for (std::size_t from = tag; from < line.size();) {
+      if (line[from] == ' ') {
+        ++from;
+        continue;
+      }
+      std::size_t to = from;
+      while (to < line.size() && line[to] != ' ') ++to;
+      bool real = false;
+      if (isNumber(line.substr(from, to - from), real)) {
+        SweepField f;
+        f.line = number;
+        f.lineBegin = begin;
+        f.lineLength = length;
+        f.real = real;
+        // The blank columns around it up to the grid, none of another run.
+        const std::size_t next = line.find_first_not_of(' ', to);
+        const std::size_t gridStart = from / kCell * kCell, gridEnd = (to + kCell - 1) / kCell * kCell;
+        const std::size_t first = std::max(gridStart, previousEnd);
+        std::size_t last = std::min(gridEnd, next == std::string_view::npos ? std::max(gridEnd, line.size()) : next);
+        if (next == std::string_view::npos && last > kCardColumns) last = std::max(to, kCardColumns);
+        // Written against the field's start unless it stood against its end.
+        f.rightAligned = from != first && to == last;
+        f.first = first;
+        f.width = last - f.first;
+        fields.push_back(f);
+      }
+      previousEnd = to;
+      from = to;
+    }
+    begin = end + 1;
+  }
+  return fields;
+}
+
+std::string withField(const std::string& file, const SweepField& f, const std::vector<std::string>& spellings) {
+  for (const std::string& value : spellings) {
+    if (value.size() > f.width) continue;
+    std::string line = file.substr(f.lineBegin, f.lineLength);
+    if (line.size() < f.first + f.width) line.resize(f.first + f.width, ' ');
+    std::string field(f.width, ' ');
+    field.replace(f.rightAligned ? f.width - value.size() : 0, value.size(), value);
+    line.replace(f.first, f.width, field);
+    return file.substr(0, f.lineBegin) + line + file.substr(f.lineBegin + f.lineLength);
+  }
+  return std::string();
+}
+
+int sweep(Target run, const std::string& targetName, const std::vector<std::filesystem::path>& inputs,
+          const SweepOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  std::filesystem::create_directories(options.findings);
+
+  // Every (file, field, value), in an order fixed by a seed, so that a sweep
+  // cut short by its time has touched every file and every value alike.
+  struct Work {
+    std::size_t file, field, value;
+  };
+  std::vector<std::string> files;
+  std::vector<std::vector<SweepField>> fields;
+  std::vector<Work> work;
+  std::size_t fieldCount = 0, realCount = 0;
+  for (const auto& input : inputs) {
+    files.push_back(readAll(input));
+    fields.push_back(sweepFields(files.back()));
+    const std::size_t f = files.size() - 1;
+    fieldCount += fields[f].size();
+    for (std::size_t k = 0; k < fields[f].size(); ++k) {
+      realCount += fields[f][k].real;
+      for (std::size_t v = 0; v < sweepValues().size(); ++v)
+        // A number without a point may stand in a real field (the interval
+        // of a station line is written so): it gets the real values too.
+        if (sweepValues()[v].real || !fields[f][k].real) work.push_back({f, k, v});
+    }
+  }
+  std::mt19937_64 order(20261215);
+  std::shuffle(work.begin(), work.end(), order);
+  // Each field of a card kind (its tag and columns) at each value once
+  // first, from whichever file has it: the files repeat their card kinds
+  // many times over, and a sweep cut short has then tried every kind.
+  std::map<std::tuple<std::string, std::size_t, std::size_t>, bool> tried;
+  std::stable_partition(work.begin(), work.end(), [&](const Work& w) {
+    const SweepField& f = fields[w.file][w.field];
+    bool& seen = tried[{tagOf(files[w.file], f), f.first, w.value}];
+    const bool first = !seen;
+    seen = true;
+    return first;
+  });
+  const std::size_t kinds = tried.size();
+
+  struct Running {
+    std::size_t work;
+    std::filesystem::path errors;
+  };
+  std::map<pid_t, Running> running;
+  std::size_t next = 0, done = 0;
+  struct Finding {
+    std::string reason, tag, where, value, saved;
+  };
+  std::vector<Finding> findings;
+  // Each child runs in the folder of its slot, the library's work files
+  // (TMPDIR) and the target's files alike: children run side by side.
+  auto slotFolder = [&](int slot) { return options.findings / (".slot-" + std::to_string(slot)); };
+  std::vector<int> freeSlots;
+  for (int k = options.jobs; k >= 1; --k) {
+    freeSlots.push_back(k);
+    std::filesystem::create_directories(slotFolder(k));
+  }
+  std::map<pid_t, int> slotOf;
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+
+  while (true) {
+    while (next < work.size() && !freeSlots.empty() && elapsed() < options.seconds) {
+      const Work w = work[next++];
+      const SweepField& f = fields[w.file][w.field];
+      const std::string bytes = withField(files[w.file], f, sweepValues()[w.value].spellings);
+      if (bytes.empty()) continue;  // no spelling fits the field
+      const int slot = freeSlots.back();
+      freeSlots.pop_back();
+      const std::filesystem::path errors = slotFolder(slot) / "stderr";
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      if (child == 0) {
+        setenv("TMPDIR", slotFolder(slot).c_str(), 1);
+        useFolder(slotFolder(slot).string());
+        const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+          dup2(fd, 2);
+          close(fd);
+        }
+        alarm(unsigned(std::ceil(options.inputSeconds)));
+        run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        _exit(0);
+      }
+      if (child < 0) {
+        std::perror("fork");
+        freeSlots.push_back(slot);
+        break;
+      }
+      running[child] = {next - 1, errors};
+      slotOf[child] = slot;
+    }
+    if (running.empty()) break;
+    int status = 0;
+    const pid_t ended = waitpid(-1, &status, 0);
+    if (ended < 0) break;
+    const auto it = running.find(ended);
+    if (it == running.end()) continue;
+    ++done;
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      const Work w = work[it->second.work];
+      const SweepField& f = fields[w.file][w.field];
+      const std::string value = withField(files[w.file], f, sweepValues()[w.value].spellings)
+                                    .substr(f.lineBegin + f.first, f.width);
+      Finding finding;
+      finding.reason = reasonOf(status, readAll(it->second.errors), options.inputSeconds);
+      finding.tag = tagOf(files[w.file], f);
+      finding.where = inputs[w.file].string() + ":" + std::to_string(f.line) + " columns " +
+                      std::to_string(f.first + 1) + "-" + std::to_string(f.first + f.width);
+      std::string trimmed = value;
+      trimmed.erase(std::remove(trimmed.begin(), trimmed.end(), ' '), trimmed.end());
+      finding.value = trimmed;
+      finding.saved = (options.findings / (targetName + "-" + safeName(inputs[w.file].filename().string()) + "-line" +
+                                           std::to_string(f.line) + "-col" + std::to_string(f.first + 1) + "-" +
+                                           safeName(trimmed)))
+                          .string();
+      const std::string bytes = withField(files[w.file], f, sweepValues()[w.value].spellings);
+      std::ofstream(finding.saved, std::ios::binary) << bytes;
+      findings.push_back(finding);
+    }
+    freeSlots.push_back(slotOf[ended]);
+    slotOf.erase(ended);
+    running.erase(it);
+  }
+  for (int k = 1; k <= options.jobs; ++k) std::filesystem::remove_all(slotFolder(k));
+
+  // The summary: what broke, by card kind, with every finding below.
+  std::map<std::pair<std::string, std::string>, std::vector<const Finding*>> byKind;
+  for (const Finding& f : findings) byKind[{f.tag, f.reason}].push_back(&f);
+  std::ostringstream out;
+  out << "== sweep " << targetName << ": " << files.size() << " files, " << fieldCount << " fields (" << realCount
+      << " real, " << kinds << " kinds: card, columns, value), " << done << " of " << work.size() << " inputs in " << int(elapsed()) << " s, " << findings.size()
+      << " finding(s) in " << options.findings.string() << "\n";
+  for (const auto& [kind, list] : byKind) {
+    std::map<std::string, int> values;
+    for (const Finding* f : list) ++values[f->value];
+    out << "  " << list.size() << "  " << kind.first << "  " << kind.second << "  (values:";
+    for (const auto& [value, count] : values) out << " " << value << " x" << count;
+    out << "; e.g. " << list.front()->where << ")\n";
+  }
+  std::fputs(out.str().c_str(), stdout);
+  std::ofstream summary(options.findings / ("summary-" + targetName + ".txt"));
+  summary << out.str() << "\n";
+  for (const Finding& f : findings)
+    summary << f.tag << " | " << f.reason << " | " << f.value << " | " << f.where << " | " << f.saved << "\n";
+  return 0;
+}
+
+}  // namespace qxfuzz
