@@ -656,9 +656,9 @@ void MDIForm1::ShowEmptyDataSet() {
   ClearImageView();
   if (RefreshTree) RefreshTree();
   NewUndoStore(40);
-  // The empty data set is the one the questions compare with; its first
-  // step is the first change's.
-  NoteSavedDataSet();
+  // The empty data set is the one the questions compare with, and the first
+  // step, so that the first change can be taken back as any other.
+  FirstStep();
   SetUndoItems();
 }
 

@@ -507,7 +507,11 @@ class TestMainWindow : public QObject {
       QVERIFY2(!s.window->menuItem(QStringLiteral("mnuredo"))->isEnabled(), after);
       QVERIFY2(!ToolbarButton(*s.window, QStringLiteral("undo"))->isEnabled(), after);
       QVERIFY2(!ToolbarButton(*s.window, QStringLiteral("redo"))->isEnabled(), after);
-      QVERIFY2(s.window->undoStore()->NumFile() == 0 && s.window->undoStore()->FileSize() == 40, after);
+      // A new store whose one step is the empty data set: none of the data
+      // set given up comes back.
+      QVERIFY2(s.window->undoStore()->NumFile() == 1 && s.window->undoStore()->CurFileNo() == 1 &&
+                   s.window->undoStore()->FileSize() == 40,
+               after);
       QVERIFY2(controlTitle().isEmpty(), qPrintable(controlTitle()));
       QVERIFY2(lineNames().isEmpty(), after);
       QCOMPARE(treeNodes(), emptyTree);

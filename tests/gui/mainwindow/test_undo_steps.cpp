@@ -43,6 +43,7 @@
 #include "leveling/frm_narasicon.h"
 #include "leveling/frm_resolt.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/frm_control.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
 #include "planinput/frm_ip_suri.h"
@@ -590,6 +591,34 @@ class TestUndoSteps : public QObject {
         QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
         s.boxes.clear();
       }
+    }
+  }
+
+  // The first change of a data set begun with 新規作成 is a step as any
+  // other: 戻 takes it back to the empty data set, 進 brings it again.
+  void theFirstChangeOfANewDataSetIsAStep() {
+    for (const bool redraw : {true, false}) {
+      Session s(QStringLiteral("section_road.qxa"));
+      s.setRedraw(redraw);
+      s.window->mnuNewFile_Click();
+      Session::settle();
+      const QByteArray empty = s.saved();
+      QVERIFY(!s.undoOn() && !s.redoOn());
+      s.window->menuItem(QStringLiteral("mnuControl"))->trigger();
+      auto* form = Session::shown<frmControl>();
+      QVERIFY(form && form->Command1[1]->isEnabled());
+      form->Text1->setText(QStringLiteral("NEW ROAD"));
+      form->Command1[1]->click();
+      Session::settle();
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      const QByteArray changed = s.saved();
+      QVERIFY(changed.contains("NEW ROAD") && !empty.contains("NEW ROAD"));
+      QVERIFY(s.undoOn());
+      s.undo();
+      QVERIFY(SameData(s.saved(), empty));
+      QVERIFY(s.redoOn() && !s.undoOn());
+      s.redo();
+      QVERIFY(SameData(s.saved(), changed));
     }
   }
 
