@@ -110,6 +110,12 @@ bool clothoidBeyondSeries(double R1, double R2, double P) {
   return !(std::abs(P) * std::max(k1, k2) <= kIntegratedSeriesLimit);
 }
 
+bool walkBeyondClothoidSeries(int32_t code, double s, double R1, double P) {
+  if (!((code >= 30 && code <= 99) || (code >= 130 && code <= 199))) return false;
+  const double K = INVRAD(R1) * P * P + s;  // as TRNEVL takes it
+  return !(std::abs(K) <= 2.0 * kIntegratedSeriesLimit * std::abs(P));
+}
+
 int32_t integratedTransitionInputError(double R1, double R2, double P) {
   constexpr int32_t kBeyondSeries = 80, kBeyondWalk = 89;
   if (clothoidBeyondSeries(R1, R2, P)) return kBeyondSeries;

@@ -41,6 +41,12 @@ int32_t integratedTransitionInputError(double R1, double R2, double P);
 // with the turn.
 bool clothoidBeyondSeries(double R1, double R2, double P);
 
+// True when the point at frame parameter s of a clothoid (codes 30-199) lies
+// beyond twice the range of the clothoid series: a walk that would go on
+// there (a point far past the element's end) finds no point, as a walk past
+// its reach does, rather than a quadrature at each of its steps.
+bool walkBeyondClothoidSeries(int32_t code, double s, double R1, double P);
+
 // 1/R, 0 for R = 0.
 double INVRAD(double R);
 // A radius with |R| below 1e-30 becomes 1e30 with its sign (+1e30 for 0).

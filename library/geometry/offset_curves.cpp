@@ -257,6 +257,7 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
       p = s;
       last = true;
     }
+    if (walkBeyondClothoidSeries(code, p, radius1, parameter)) break;
     current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter, widening,
                      count, parallelOffset);
     first = false;
@@ -304,6 +305,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   if (resume) p += d * kWalkStep;
 
   for (int n = 0; n < limit; ++n) {
+    if (walkBeyondClothoidSeries(code, p, radius1, parameter)) break;
     const WalkPoint current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter,
                                      widening, count, parallelOffset);
     if (!first && d * current.offsetLength > d * T) {

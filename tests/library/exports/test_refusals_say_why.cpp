@@ -177,6 +177,7 @@ TEST_F(RefusalsSayWhy, LinePlacementsThatFindNoPointSayWhy) {
   // Transitions from a straight into R 300, of 75 m.
   const std::string kCubic = "LINI1CUB                                0.        300.      75.       75.";
   const std::string kSine = "LINI1SIN                                0.        300.      75.       75.";
+  const std::string kIntegrated = "LINI1CLT                                0.        300.      150.      75.";
   const struct {
     const char* what;
     std::string text;
@@ -208,6 +209,14 @@ TEST_F(RefusalsSayWhy, LinePlacementsThatFindNoPointSayWhy) {
              "LINI E    0.             0.", "LINI1     10.            0.",
              trimmedCard({{1, "LINIC"}, {6, "D"}, {15, "2"}, {20, "1"}, {21, "1000000."}, {70, "0"}})}),
        kNoPoint},
+      // An integrated clothoid (CLT) asked for a point a thousand kilometres
+      // past its end: its walk gives up where the clothoid has wound far
+      // beyond its series. Before, the walk integrated each of its 100,000
+      // steps, for more than a minute, before it found none.
+      {"an integrated clothoid placed by a point far beyond its end",
+       deck({onePoint, kIntegrated,
+             trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "1"}, {71, "1000000."}})}),
+       kNoPoint},
       // Its siblings that are taken: a line of one element, placed at its
       // start, beyond its end, on a point of a line beyond that line's end and
       // on a station beyond it.
@@ -221,6 +230,10 @@ TEST_F(RefusalsSayWhy, LinePlacementsThatFindNoPointSayWhy) {
        nullptr},
       {"a straight placed on a station beyond its base line",
        deck({straight, trimmedCard({{1, "LINIC"}, {6, "B"}, {15, "3"}, {20, "9"}, {21, "50."}, {70, "0"}})}),
+       nullptr},
+      {"an integrated clothoid placed by a point beyond its end",
+       deck({onePoint, kIntegrated,
+             trimmedCard({{1, "LINIC"}, {15, "1"}, {21, "5."}, {36, "5."}, {70, "1"}, {71, "100."}})}),
        nullptr},
   };
   // In both programs: the bridge-length program reads these cards alike.
