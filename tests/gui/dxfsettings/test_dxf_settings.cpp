@@ -34,6 +34,7 @@
 #include "dxfsettings/frm_tabledetail.h"
 #include "dxfsettings/frm_tableitem.h"
 #include "definition_session.h"
+#include "dxf_session.h"
 #include "foundation/call_layer.h"
 #include "foundation/file_dialog.h"
 #include "foundation/library_binding.h"
@@ -51,16 +52,7 @@ using namespace qxgui;
 
 namespace {
 
-struct Session : qxtest::DefinitionSession {
-  Session() : DefinitionSession(RegisterAllForms, QStringLiteral("dxf_sheet.qxa")) {}
-  ~Session() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
-    settle();
-  }
-  FRM_DXFFILE* openDxf() {
-    return qobject_cast<FRM_DXFFILE*>(openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
-  }
+struct Session : qxtest::DxfSession {
   // "寸度表詳細設定", then the block of row `row` of the block selection.
   frm_tabledetail* openTableDetail(FRM_DXFFILE* dxf, int row) {
     qxtest::clickOn(dxf->Command2[2]);

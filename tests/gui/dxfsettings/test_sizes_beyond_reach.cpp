@@ -20,6 +20,7 @@
 
 #include "all_forms.h"
 #include "definition_session.h"
+#include "dxf_session.h"
 #include "dxfsettings/dxf_settings.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "dxfsettings/frm_dxfini.h"
@@ -43,18 +44,7 @@ const std::array<double, 10> kStandard = {20, 10, 30, 6, 5, 3.5, 0.7, 3.5, 0.7, 
 // Sizes of the user's own, each unlike its standard value.
 const std::array<double, 10> kOwn = {22, 12, 33, 7, 6, 4.5, 0.8, 2.5, 0.9, 1.5};
 
-struct Session : qxtest::DefinitionSession {
-  explicit Session(const std::function<void()>& prepare = {})
-      : DefinitionSession(RegisterAllForms, QStringLiteral("dxf_sheet.qxa"), prepare) {}
-  ~Session() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
-    settle();
-  }
-  FRM_DXFFILE* openDxf() {
-    return qobject_cast<FRM_DXFFILE*>(openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
-  }
-};
+using Session = qxtest::DxfSession;
 
 // The ten sizes the library holds for its drawings (cell sizes, text sizes).
 std::array<double, 10> librarySizes() {
