@@ -555,6 +555,9 @@ void inp4() {
       ERRQUE(kBadParameter);
       unbuildable = true;
     }
+    // So is one whose parameter is too small to square (A of 1e-200): its
+    // lengths A squared by the radius are 0, and it would turn by 0 / 0.
+    if (c.code == 30 && element && c.v3 * c.v3 == 0.0) ERRQUE(kBadParameter);
     // An integrated clothoid whose length the walk cannot give is refused
     // here: completing the line would walk it to no result.
     if (c.code == kIntegratedClothoidCode && element) {

@@ -291,17 +291,24 @@ void ELMCHN(int32_t line, int32_t& status) {
       double& param = et.parameter(p, line);
       const double chord = clothoid ? clothoidChord(RB, RE, param) : transitionChord(code, RB, RE, param);
       const double diff = std::abs(chord - d);
-      if (diff >= kChordTolerance) {
+      // Given ends that coincide (or all but) leave no parameter to fit the
+      // chord to: scaled to one of no length, the element would turn by
+      // 0 / 0 (a clothoid's A squared, a transition's tangent length), and
+      // its line and every line widened over it would have no point that
+      // is a number. It disagrees with its coordinates as a longer chord does.
+      const bool fitting = diff > kSilentFit && chord != 0.0;
+      const double fitted = !fitting ? param : clothoid ? param * std::sqrt(d / chord) : param * (d / chord);
+      if (diff >= kChordTolerance || (fitting && (clothoid ? fitted * fitted : fitted) == 0.0)) {
         listLine((fixcol::Writer("(A,A,I3,A,A,F15.6,1X,A,F15.6)")
                      << errorMark() << cp932("番号") << p
                      << cp932(clothoid ? " のクロソイド要素の座標は不正確です  " : " の要素の座標は不正確です  ")
                      << cp932("入力座標による距離；") << d << cp932("半径パラメータによる距離；") << chord)
                      .str());
         status = -1;
-      } else if (diff > kSilentFit && chord != 0.0) {
+      } else if (fitting) {
         // A clothoid's chord grows with A squared, a cubic or sine
         // transition's with its tangent length.
-        param = clothoid ? param * std::sqrt(d / chord) : param * (d / chord);
+        param = fitted;
       }
     }
   }

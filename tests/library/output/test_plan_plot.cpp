@@ -26,6 +26,7 @@
 #include "store/store_fixture.h"
 #include "support/cards.h"
 #include "support/file_bytes.h"
+#include "support/listing.h"
 
 namespace {
 
@@ -662,6 +663,119 @@ TEST_F(PlanPlot, ElementsThatNoPlotCouldDrawAreRefusedWhereTheyEnter) {
     EXPECT_EQ(READFILE(file.c_str()), -1);
     EXPECT_EQ(firstShown(), "正しいパラメータを入力して下さい。");
     EXPECT_EQ(storeCards(), before);
+  }
+}
+
+// A transition of line BIG between given ends that coincide, at (100, 0)
+// between two given straights, under a widening line over all three: by
+// change sections (LIND1) or by change points (LIND2).
+struct CoincidentTransition {
+  const char* keyword;  // columns 6-10 of its card
+  int32_t transition;   // the same as the record's transition code
+  const char* startRadius;
+  const char* endRadius;
+  const char* parameter;
+};
+std::string coincidentTransitionCards(const CoincidentTransition& t, bool changePoints) {
+  const auto point = [](const char* keyword, const char* x, const char* startRadius, const char* endRadius,
+                        const char* parameter) {
+    return qxtest::trimmedCard({{1, "LINI1"}, {6, keyword}, {11, x}, {26, "0."}, {41, startRadius}, {51, endRadius},
+                                {61, parameter}}) +
+           "\r\n";
+  };
+  // 3 m to the left from the start of element 1 to the end of element 3.
+  const std::string widening =
+      changePoints ? "LIND W2\r\n" + qxtest::trimmedCard({{1, "LIND2BIG   1"}, {20, "0"}, {21, "0."}, {31, "3."}}) +
+                         "\r\n" + qxtest::trimmedCard({{1, "LIND2BIG   3"}, {20, "1"}, {21, "0."}, {31, "3."}})
+                   : "LIND W1\r\n" + qxtest::trimmedCard({{1, "LIND1BIG   1  3"}, {16, "3."}, {26, "3."}});
+  return "CONT\r\nTITL     1\r\nLINI BIG  0.             0.             0.\r\n" + point("", "100.", "", "", "") +
+         point(t.keyword, "100.", t.startRadius, t.endRadius, t.parameter) + point("", "200.", "", "", "") + widening +
+         "\r\nEND\r\n";
+}
+std::unique_ptr<LiniTpRecord> coincidentTransitionRecord(const CoincidentTransition& t) {
+  auto r = std::make_unique<LiniTpRecord>();
+  std::memset(r.get(), 0, sizeof(LiniTpRecord));
+  std::memcpy(r->name, "BIG  ", 5);
+  std::memset(r->baseName, ' ', 5);
+  r->count = 4;
+  const double x[4] = {0.0, 100.0, 100.0, 200.0};
+  for (int32_t row = 0; row < 4; ++row) {
+    r->given[row] = -1;
+    r->x[row] = x[row];
+    r->y[row] = 0.0;
+  }
+  r->radiusStart[2] = std::strtod(t.startRadius, nullptr);
+  r->radiusEnd[2] = std::strtod(t.endRadius, nullptr);
+  r->parameter[2] = std::strtod(t.parameter, nullptr);
+  r->transition[2] = t.transition;
+  return r;
+}
+
+// A transition between given ends that coincide cannot be fitted to them:
+// its chord from the radii and parameter, when it is no more than 0.001,
+// was absorbed by scaling the parameter by the square root of 0 (a
+// clothoid's) or by 0 (a sine or cubic transition's tangent length). The
+// element, of no length, turned by 0 / 0: the line's end direction, and
+// every point of a widening line over it, was no number, and every plan
+// plot failed ("ファイルに書き込めません。"). So did a clothoid whose
+// parameter has no square (A 1e-200), however its ends lie. They are
+// refused where they enter, by the data file and by PUTLINITP alike: the
+// fit as the coordinates that disagree with the radii and parameter, the
+// parameter as one of 0. A chord within 1e-5 is kept as it is (no fit) and
+// plots, as does a parameter whose square is a number.
+TEST_F(PlanPlot, TransitionsBetweenCoincidentEndsAreRefusedWhereTheyEnter) {
+  const char* const chain = "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。";
+  const char* const parameter = "正しいパラメータを入力して下さい。";
+  const struct {
+    const char* what;
+    CoincidentTransition refused, taken;
+    const char* message;
+    const char* listed;  // in the listing of the refused card, or nullptr
+  } cases[] = {
+      {"a clothoid into R 9e14 of A 1e5 (A 9e4 is within 1e-5)", {"", 0, "0.0", "9.E14", "1.E5"},
+       {"", 0, "0.0", "9.E14", "9.E4"}, chain, "番号  2 のクロソイド要素の座標は不正確です"},
+      {"a clothoid from R 9e14 of A 1e5", {"", 0, "9.E14", "0.0", "1.E5"}, {"", 0, "9.E14", "0.0", "9.E4"}, chain,
+       "番号  2 のクロソイド要素の座標は不正確です"},
+      {"a clothoid from R 300 into R 600 of A 0.2", {"", 0, "300.", "600.", ".2"}, {"", 0, "300.", "600.", ".05"},
+       chain, "番号  2 のクロソイド要素の座標は不正確です"},
+      {"a clothoid into R 300 of A 0.2", {"", 0, "0.0", "300.", ".2"}, {"", 0, "0.0", "300.", ".05"}, chain,
+       "番号  2 のクロソイド要素の座標は不正確です"},
+      {"a sine transition into R 300 of tangent length 1e-4", {"SINTL", 5, "0.0", "300.", "1.E-4"},
+       {"SINTL", 5, "0.0", "300.", "5.E-6"}, chain, "番号  2 の要素の座標は不正確です"},
+      {"a cubic transition into R 300 of tangent length 1e-4", {"CUBTL", 3, "0.0", "300.", "1.E-4"},
+       {"CUBTL", 3, "0.0", "300.", "5.E-6"}, chain, "番号  2 の要素の座標は不正確です"},
+      {"a clothoid into R 300 of A 1e-200 (A 1e-150 squares)", {"", 0, "0.0", "300.", "1.E-200"},
+       {"", 0, "0.0", "300.", "1.E-150"}, parameter, nullptr},
+  };
+  const std::string file = temp(".qxa");
+  const auto firstShown = [&] { return boxes_.shown().empty() ? std::string() : boxes_.shown().front().utf8(); };
+  const auto listed = [](const char* text) {
+    const std::vector<std::string> lines = qxtest::listingLines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  for (const auto& c : cases) {
+    for (const bool changePoints : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (changePoints ? " under change points" : " under change sections"));
+      Frame frame;
+      ASSERT_NO_FATAL_FAILURE(readAndPlot(coincidentTransitionCards(c.taken, changePoints), frame));
+      ASSERT_TRUE(readPlot(path_).wellFormed);
+      const std::vector<std::string> before = storeCards();
+      EXPECT_EQ(PUTLINITP("BIG  ", reinterpret_cast<const char*>(coincidentTransitionRecord(c.refused).get())), -1);
+      EXPECT_EQ(firstShown(), c.message);
+      if (c.listed != nullptr) {
+        EXPECT_TRUE(listed(c.listed));
+      }
+      EXPECT_EQ(storeCards(), before);
+      qxtest::writeBytes(file, coincidentTransitionCards(c.refused, changePoints));
+      boxes_.clear();
+      EXPECT_EQ(READFILE(file.c_str()), -1);
+      EXPECT_EQ(firstShown(), c.message);
+      if (c.listed != nullptr) {
+        EXPECT_TRUE(listed(c.listed));
+      }
+      EXPECT_EQ(storeCards(), before);
+    }
   }
 }
 
