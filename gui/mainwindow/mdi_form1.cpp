@@ -885,6 +885,7 @@ void MDIForm1::ReloadSnapshot(const QString& path, const ViewPlacement* view) {
       items_.value(QStringLiteral("mnucalc"))->setEnabled(true);
     if (view) PutViewPlacement(*view);
     if (read_generalinformation) read_generalinformation();
+    if (view) LoadViewPlacement(*view);
   }
   QFile::remove(path.trimmed());
 }

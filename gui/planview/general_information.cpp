@@ -225,6 +225,16 @@ void PutViewPlacement(const ViewPlacement& view) {
   }
 }
 
+void LoadViewPlacement(const ViewPlacement& view) {
+  try {
+    const std::vector<Entry> entries = Entries();
+    for (qsizetype i = 0; i < view.keys.size(); ++i)
+      Find(entries, view.keys[i].constData()).load(EntryValue{view.numbers[i], QString::fromLatin1(view.texts[i])});
+  } catch (...) {
+    ReportError(RunTimeError::current(), nullptr, QStringLiteral("LINEINFO/LoadViewPlacement"));
+  }
+}
+
 QByteArray WithoutViewPlacement(const QByteArray& dataFile) {
   // "%GIF " (A5), the key (A5), the kind (I5), the value (A15).
   constexpr qsizetype kKeyEnd = 5 + kKeyBytes;

@@ -27,6 +27,11 @@ struct ViewPlacement {
 };
 ViewPlacement KeepViewPlacement();
 void PutViewPlacement(const ViewPlacement& view);
+// Puts the kept placement back into the running view after the data set has
+// been read: with the values as they were kept, not as the data set's
+// fifteen-character entries round them, so that a redraw computes from the
+// same numbers as before and the view stays where it was to the last digit.
+void LoadViewPlacement(const ViewPlacement& view);
 
 // A data file's bytes with the values of the view's placement (frame,
 // extent, window, scales, scroll positions, turn) left out of its
