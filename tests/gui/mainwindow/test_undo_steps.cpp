@@ -769,9 +769,10 @@ class TestUndoSteps : public QObject {
     }
   }
 
-  // A data file that keeps a view (as a save leaves it, after a zoom or a
-  // move or none) and sizes of the display items that no float holds
-  // exactly, opened again: a change of the tree, its 戻 and its 進 give back
+  // A data file that keeps a view (as a save leaves it) and sizes of the
+  // display items that no float holds exactly, opened again and looked at
+  // (a zoom, a move, the scroll bars, or none): a change of the tree, its 戻
+  // and its 進 give back
   // the saves before and after the change byte for byte, the view lines and
   // every entry of the plan view held as a float (the scales, the window,
   // the mark and leader sizes) included, with the automatic redraw on and
@@ -790,6 +791,13 @@ class TestUndoSteps : public QObject {
            const QPointF a = view->Picture1->toUser(QPointF(200, 300)), b = view->Picture1->toUser(QPointF(263, 317));
            PanView(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
          }},
+        // The bars move the view and leave the stored scroll positions.
+        {"ｽｸﾛｰﾙﾊﾞｰ",
+         [](Session&) {
+           frmMainW* view = frmMainW::instance();
+           view->HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+           view->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+         }},
     };
     // The sizes as a user's file may hold them: none of them a float.
     const std::pair<QByteArray, QByteArray> sizes[] = {
@@ -798,9 +806,6 @@ class TestUndoSteps : public QObject {
       for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
         Session s(QStringLiteral("section_road.qxa"));
-        s.setRedraw(true);
-        c.look(s);
-        Session::settle();
         QByteArray kept = s.save();
         for (const auto& [key, value] : sizes) {
           const qsizetype at = kept.indexOf("%GIF " + key);
@@ -810,6 +815,8 @@ class TestUndoSteps : public QObject {
         QVERIFY(qxtest::writeFile(s.window->DataFileName(), kept));
         s.reopen();
         s.setRedraw(redraw);
+        c.look(s);
+        Session::settle();
         const QByteArray before = s.save();
         QVERIFY2(ViewLines(before).size() > 10, qPrintable(name));
         // The sizes read as the nearest floats, written with their digits.
