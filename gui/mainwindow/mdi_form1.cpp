@@ -848,6 +848,7 @@ void MDIForm1::UndoStep(bool redo) {
       UndoRecordingOff off(this);
       draw_imageview(0, 0);
     }
+    KeepScrollPositions(view);
     // The redraw has taken the drawing entries as a refresh renews them;
     // their table pairs are the snapshot's.
     TakeStoredTablePairs(popped);
@@ -885,6 +886,7 @@ void MDIForm1::ReloadSnapshot(const QString& path, const ViewPlacement* view) {
       items_.value(QStringLiteral("mnucalc"))->setEnabled(true);
     if (view) PutViewPlacement(*view);
     if (read_generalinformation) read_generalinformation();
+    if (view) LoadViewPlacement(*view);
   }
   QFile::remove(path.trimmed());
 }

@@ -7,7 +7,9 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/call_layer.h"
 #include "foundation/error_log.h"
@@ -90,6 +92,23 @@ void WindowAround(const PlanViewState& s, double width, double height, float& x1
   y2 = float(cy + height / 2);
 }
 
+// True when the window `around` (x1, y1, x2, y2) is the window `kept` but
+// for the rounding to floats. The width is a difference of floats and the
+// centre a double: put back around the centre, each side lands up to a float
+// step of the axis's largest coordinate away from where it stood (a side at 0
+// beside one at 400 moves by some 1e-5), at every redraw anew. Two steps hold
+// both sides' rounding; a move that small is far below a pixel.
+bool SameWindow(const float kept[4], const float around[4]) {
+  for (int axis = 0; axis < 2; ++axis) {
+    float largest = 0;
+    for (int side : {axis, axis + 2}) largest = std::max({largest, std::fabs(kept[side]), std::fabs(around[side])});
+    const double step = double{std::nextafter(largest, std::numeric_limits<float>::infinity())} - largest;
+    for (int side : {axis, axis + 2})
+      if (std::fabs(double{kept[side]} - around[side]) > 2 * step) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SetWindowFromCentre() {
@@ -104,7 +123,16 @@ void SetWindowFromCentre() {
     s.LipXMax = s.SavedLipExtent[2];
     s.LipYMax = s.SavedLipExtent[3];
   }
-  WindowAround(s, s.ViewWidth, s.ViewHeight, s.WinXMin, s.WinYMin, s.WinXMax, s.WinYMax);
+  float around[4];
+  WindowAround(s, s.ViewWidth, s.ViewHeight, around[0], around[1], around[2], around[3]);
+  // A view that has not moved keeps its window as it is: a redraw (of an
+  // undo, say) leaves the view lines of the data set digit for digit.
+  const float kept[4] = {s.WinXMin, s.WinYMin, s.WinXMax, s.WinYMax};
+  if (SameWindow(kept, around)) return;
+  s.WinXMin = around[0];
+  s.WinYMin = around[1];
+  s.WinXMax = around[2];
+  s.WinYMax = around[3];
 }
 
 bool ViewFitForSize(double width, double height, ViewFitRecord& fit, float& scale) {

@@ -27,6 +27,16 @@ struct ViewPlacement {
 };
 ViewPlacement KeepViewPlacement();
 void PutViewPlacement(const ViewPlacement& view);
+// Puts the kept placement back into the running view after the data set has
+// been read: with the values as they were kept, not as the data set's
+// fifteen-character entries round them, so that a redraw computes from the
+// same numbers as before and the view stays where it was to the last digit.
+void LoadViewPlacement(const ViewPlacement& view);
+// After the redraw that follows: where the view still has the kept extent and
+// centre, the kept scroll positions go back too. A full redraw puts them anew
+// from the centre, while moving a scroll bar leaves them as they were (the
+// bar shows the position): a view that did not move keeps its entries.
+void KeepScrollPositions(const ViewPlacement& view);
 
 // A data file's bytes with the values of the view's placement (frame,
 // extent, window, scales, scroll positions, turn) left out of its

@@ -198,6 +198,18 @@ struct Session : qxtest::DefinitionSession {
     return form;
   }
 
+  // The data file as it stands, opened again through 開く.
+  void reopen() {
+    const QString path = window->DataFileName();
+    const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
+      readOnly = false;
+      return path;
+    });
+    window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    SetFileDialogHandler(previous);
+    settle();
+  }
+
   void undo() {
     window->mnuundo_Click();
     settle();
@@ -450,6 +462,21 @@ QString Difference(const QByteArray& a, const QByteArray& b) {
 // the drawing entry of a line that the plan view has drawn since.
 bool SameData(const QByteArray& a, const QByteArray& b) { return SameDataSet(a, b); }
 
+// The lines of a saved file that say where the view stands (frame, extent,
+// window, scales, scroll positions, turn), byte for byte.
+QByteArrayList ViewLines(const QByteArray& file) {
+  const QByteArrayList all = file.split('\n'), cut = WithoutViewPlacement(file).split('\n');
+  QByteArrayList view;
+  for (qsizetype i = 0; i < all.size(); ++i)
+    if (all[i] != cut.value(i)) view << all[i];
+  return view;
+}
+
+// Where two lists of view lines part.
+QString ViewDifference(const QByteArrayList& a, const QByteArrayList& b) {
+  return Difference(a.join('\n'), b.join('\n'));
+}
+
 }  // namespace
 
 class TestUndoSteps : public QObject {
@@ -503,15 +530,25 @@ class TestUndoSteps : public QObject {
         s.boxes.clear();
         const QByteArray after = s.save();
         QVERIFY2(after != before, qPrintable(name));
+        // None of the changes moves the view: 戻 and 進 leave it, and the
+        // saves after them keep the view lines of the saves before, digit
+        // for digit, however often they are repeated.
+        const QByteArrayList view = ViewLines(before);
+        QVERIFY2(!view.isEmpty(), qPrintable(name));
+        QVERIFY2(ViewLines(after) == view, qPrintable(name + QLatin1Char(' ') + ViewDifference(ViewLines(after), view)));
         for (int round = 0; round < 2; ++round) {
           QVERIFY2(s.undoOn(), qPrintable(name));
           s.undo();
           const QByteArray undone = s.save();
           QVERIFY2(SameData(undone, before), qPrintable(name + QLatin1Char(' ') + Difference(undone, before)));
+          QVERIFY2(ViewLines(undone) == view,
+                   qPrintable(name + QStringLiteral(" 戻 ") + ViewDifference(ViewLines(undone), view)));
           QVERIFY2(s.redoOn(), qPrintable(name));
           s.redo();
           const QByteArray redone = s.save();
           QVERIFY2(SameData(redone, after), qPrintable(name + QLatin1Char(' ') + Difference(redone, after)));
+          QVERIFY2(ViewLines(redone) == view,
+                   qPrintable(name + QStringLiteral(" 進 ") + ViewDifference(ViewLines(redone), view)));
         }
         // And the rename before it is a step of its own.
         s.undo();
@@ -729,6 +766,77 @@ class TestUndoSteps : public QObject {
       QCOMPARE(entries(s.save()), entries(first));
       s.undo();
       QVERIFY(s.save() == first);
+    }
+  }
+
+  // A data file that keeps a view (as a save leaves it) and sizes of the
+  // display items that no float holds exactly, opened again and looked at
+  // (a zoom, a move, the scroll bars, or none): a change of the tree, its 戻
+  // and its 進 give back
+  // the saves before and after the change byte for byte, the view lines and
+  // every entry of the plan view held as a float (the scales, the window,
+  // the mark and leader sizes) included, with the automatic redraw on and
+  // off, however often they are repeated.
+  void aViewKeptInTheFileStaysThroughUndoAndRedo() {
+    struct Case {
+      const char* name;
+      std::function<void(Session&)> look;
+    };
+    const Case cases[] = {
+        {"全図", [](Session&) {}},
+        {"ﾎｲｰﾙ ｽﾞｰﾑ", [](Session&) { WheelZoomStep(120); }},
+        {"イメージ移動",
+         [](Session&) {
+           frmMainW* view = frmMainW::instance();
+           const QPointF a = view->Picture1->toUser(QPointF(200, 300)), b = view->Picture1->toUser(QPointF(263, 317));
+           PanView(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
+         }},
+        // The bars move the view and leave the stored scroll positions.
+        {"ｽｸﾛｰﾙﾊﾞｰ",
+         [](Session&) {
+           frmMainW* view = frmMainW::instance();
+           view->HScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
+           view->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+         }},
+    };
+    // The sizes as a user's file may hold them: none of them a float.
+    const std::pair<QByteArray, QByteArray> sizes[] = {
+        {"DSPKR", "2.71828182845905"}, {"DSPDR", ".333333333333333"}, {"DSPHI", "47.1234567890123"}};
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        Session s(QStringLiteral("section_road.qxa"));
+        QByteArray kept = s.save();
+        for (const auto& [key, value] : sizes) {
+          const qsizetype at = kept.indexOf("%GIF " + key);
+          QVERIFY2(at >= 0, qPrintable(name));
+          kept.replace(at + 15, 15, value.left(15).rightJustified(15));
+        }
+        QVERIFY(qxtest::writeFile(s.window->DataFileName(), kept));
+        s.reopen();
+        s.setRedraw(redraw);
+        c.look(s);
+        Session::settle();
+        const QByteArray before = s.save();
+        QVERIFY2(ViewLines(before).size() > 10, qPrintable(name));
+        // The sizes read as the nearest floats, written with their digits.
+        for (const auto& [key, value] : sizes) {
+          const qsizetype at = before.indexOf("%GIF " + key);
+          QVERIFY2(at >= 0 && before.mid(at + 15, 15).trimmed().startsWith(value.left(6)), qPrintable(name));
+        }
+        QVERIFY2(s.rename(QStringLiteral("C1"), QStringLiteral("CX"), true), qPrintable(name));
+        const QByteArray after = s.save();
+        QVERIFY2(after != before, qPrintable(name));
+        for (int round = 0; round < 3; ++round) {
+          s.undo();
+          const QByteArray undone = s.save();
+          QVERIFY2(undone == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(undone, before)));
+          s.redo();
+          const QByteArray redone = s.save();
+          QVERIFY2(redone == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(redone, after)));
+        }
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
     }
   }
 
