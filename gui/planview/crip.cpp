@@ -339,6 +339,7 @@ void RegisterPlanView(MDIForm1& window) {
   window.write_generalinformation = write_generalinformation;
   window.read_generalinformation = read_generalinformation;
   window.put_dxfdata = put_dxfdata;
+  window.renew_linestore = RenewLineStore;
   // A definition dialog has stored or deleted a definition: the view and
   // the tree follow while the automatic redraw is on, the undo step always.
   guiState().definitionChanged = [] {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
@@ -210,6 +212,30 @@ void MakeLipFile(int16_t mode) {
   if (WriteLip(s) < 0) return;
   ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); });
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+}
+
+bool RenewLineStore() {
+  const PlanViewState& s = PlanView();
+  if (s.ViewDrawn == 0 || s.LipFrameMode != 1) return false;
+  PlotLineTable& t = PlotLines();
+  std::vector<std::string> names;
+  names.reserve(std::size_t(std::max(t.LineCount, 0)));
+  for (int32_t i = 1; i <= t.LineCount; ++i) names.push_back(t.LineNameTrimmed(i));
+  // The writer is given a copy: the frame, extent and pitch of the view stay.
+  PlanViewState frame = s;
+  frame.LipFilePath = MakeTempFileName();
+  int32_t status = qx().GETSTATUS();
+  int32_t category = s.StopsExact != 0 ? 0 : 1;
+  const bool written = qx().CALCLINECATEGORY(&category) >= 0 && WriteLip(frame) >= 0;
+  qx().PUTSTATUS(&status);
+  if (!written) return false;
+  const int32_t oldCount = t.LineCount;
+  if (!ReloadLip(1, frame.LipFilePath, {})) return false;
+  bool same = t.LineCount == oldCount;
+  for (int32_t i = 1; same && i <= t.LineCount; ++i) same = t.LineNameTrimmed(i) == names[std::size_t(i - 1)];
+  // A label belongs to the line of its number.
+  if (!same) ClearImageViewLabels(oldCount);
+  return !same;
 }
 
 }  // namespace qxgui
