@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/call_layer.h"
@@ -223,18 +224,31 @@ bool RenewLineStore() {
   for (int32_t i = 1; i <= t.LineCount; ++i) names.push_back(t.LineNameTrimmed(i));
   // The writer is given a copy: the frame, extent and pitch of the view stay.
   PlanViewState frame = s;
-  frame.LipFilePath = MakeTempFileName();
   int32_t status = qx().GETSTATUS();
   int32_t category = s.StopsExact != 0 ? 0 : 1;
-  const bool written = qx().CALCLINECATEGORY(&category) >= 0 && WriteLip(frame) >= 0;
+  bool written = qx().CALCLINECATEGORY(&category) >= 0;
+  if (written) {
+    frame.LipFilePath = MakeTempFileName();
+    written = !frame.LipFilePath.isEmpty() && WriteLip(frame) >= 0;
+  }
   qx().PUTSTATUS(&status);
   if (!written) return false;
   const int32_t oldCount = t.LineCount;
   if (!ReloadLip(1, frame.LipFilePath, {})) return false;
+  // Each line's old number: the first old line of its name, as the display
+  // state went.
+  std::unordered_map<std::string, int32_t> oldLineOfName;
+  for (int32_t j = oldCount; j >= 1; --j) oldLineOfName[names[std::size_t(j - 1)]] = j;
+  std::vector<int32_t> from;
   bool same = t.LineCount == oldCount;
-  for (int32_t i = 1; same && i <= t.LineCount; ++i) same = t.LineNameTrimmed(i) == names[std::size_t(i - 1)];
-  // A label belongs to the line of its number.
-  if (!same) ClearImageViewLabels(oldCount);
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const auto found = oldLineOfName.find(t.LineNameTrimmed(i));
+    from.push_back(found == oldLineOfName.end() ? 0 : found->second);
+    same = same && t.LineNameTrimmed(i) == names[std::size_t(i - 1)];
+  }
+  // A label belongs to the line of its number: the labels of the picture
+  // shown go with their lines.
+  if (!same) CarryImageViewLabels(from, oldCount);
   return !same;
 }
 

@@ -36,7 +36,8 @@ void MakePartialLipFile();
 // word left as they are) and the store takes its lines, each keeping the
 // display state of its name, as a redraw does; the picture stays. Nothing
 // when the view has not been drawn. True when the lines (names or order)
-// are no longer those of the store, whose name labels then go.
+// are no longer those of the store; the name labels of the picture then
+// follow their lines (a deleted item's label goes).
 bool RenewLineStore();
 
 }  // namespace qxgui

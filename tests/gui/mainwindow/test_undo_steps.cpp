@@ -47,6 +47,8 @@
 #include "planinput/frm_fukusoku.h"
 #include "planinput/frm_ip_suri.h"
 #include "planview/general_information.h"
+#include "planview/name_labels.h"
+#include "planview/plot_line_table.h"
 #include "addlines/gset_dialogs.h"
 #include "mainwindow/view_commands.h"
 #include "planview/view_zoom.h"
@@ -240,6 +242,23 @@ struct CaseSession {
     session.setRedraw(redraw);
   }
 };
+
+// The plan view's name labels shown, each with the name of the line of its
+// number in the line store, sorted; "?" for a label not on its line.
+QStringList LabelledNames() {
+  QStringList names;
+  frmMainW* view = frmMainW::instance();
+  if (!view) return names;
+  const NameLabels& labels = view->Label1();
+  const PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= std::min(t.LineCount, labels.Count()); ++i) {
+    if (!labels.Visible(i)) continue;
+    const QString line = QString::fromStdString(t.LineNameTrimmed(i));
+    names << (labels.Caption(i).trimmed() == line ? line : QStringLiteral("?") + labels.Caption(i));
+  }
+  names.sort();
+  return names;
+}
 
 // A case's name, marked "(自動更新)" with the automatic redraw on.
 QString CaseName(const char* name, bool redraw) {
@@ -613,11 +632,21 @@ class TestUndoSteps : public QObject {
         Session& s = opened.session;
         const QByteArray before = s.save();
         QVERIFY2(before.contains(c.gone) != c.added, qPrintable(name));
+        const QStringList labelled = LabelledNames();
         s.boxes.clear();
         QVERIFY2(c.change(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
         s.boxes.clear();
         const QByteArray after = s.save();
         QVERIFY2(after.contains(c.gone) == c.added, qPrintable(name));
+        // Every name label shown stays on its line; without the redraw the
+        // picture stays as it was drawn, its labels with it but a deleted
+        // item's.
+        const QStringList shown = LabelledNames();
+        const QString gone = QString::fromLatin1(c.gone + 5).trimmed();
+        QVERIFY2(!labelled.isEmpty() && !shown.join('|').contains(QLatin1Char('?')) && (c.added || !shown.contains(gone)),
+                 qPrintable(name + QLatin1Char(' ') + shown.join('|')));
+        for (const QString& line : labelled)
+          QVERIFY2(redraw || line == gone || shown.contains(line), qPrintable(name + QLatin1Char(' ') + shown.join('|')));
         const int steps = s.snapshots();
         s.window->menuItem(QStringLiteral("mnuredraw"))->trigger();
         Session::settle();
