@@ -766,7 +766,13 @@ bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
 
 void MDIForm1::TakeSnapshot() {
   QByteArray now;
-  const bool written = WriteStepFile(now, true);
+  bool written = WriteStepFile(now, true);
+  const bool change = !(undo_->CurFileNo() > 0 && SameDataSet(now, stepData_));
+  // A change without a redraw stores the drawing entries of the lines the
+  // data set has, as the redraw, the undo and the reading of the saved file
+  // renew them: the same data set saves the same bytes however it came.
+  if (written && change && autoRedrawFlag_ != -1 && renew_linestore && renew_linestore())
+    written = WriteStepFile(now, true);
   if (!written) {
     // Whether the data set has changed is not known: the step is taken at
     // the next chance, undo at the latest.

@@ -177,6 +177,10 @@ class MDIForm1 : public QMainWindow {
   std::function<void()> write_generalinformation;
   std::function<void()> read_generalinformation;
   std::function<int32_t()> put_dxfdata;
+  // With the automatic redraw off: the plan view's line store renewed from
+  // the data set, as a redraw renews it, before a change's step is stored
+  // (true when its lines changed).
+  std::function<bool()> renew_linestore;
   std::function<void()> RefreshTree;
   // The tree's check boxes set from the lines' display flags, after an undo
   // or redo replaced them.

@@ -315,6 +315,31 @@ void ClearImageViewLabels(int32_t lines) {
   if (frmMainW* form = frmMainW::instance()) form->Label1().Clear(lines < 0 ? PlotLines().LineCount : lines);
 }
 
+void CarryImageViewLabels(const std::vector<int32_t>& from, int32_t oldCount) {
+  frmMainW* form = frmMainW::instance();
+  if (!form) return;
+  NameLabels& labels = form->Label1();
+  struct Shown {
+    QString caption;
+    int32_t bgr = 0;
+    double left = 0, top = 0;
+    bool visible = false;
+  };
+  std::vector<Shown> old;
+  for (int32_t j = 1; j <= std::min(oldCount, labels.Count()); ++j)
+    old.push_back({labels.Caption(j), labels.ForeColor(j), labels.Left(j), labels.Top(j), labels.Visible(j)});
+  labels.Clear(oldCount);
+  for (int32_t i = 1; i <= std::min(int32_t(from.size()), labels.Count()); ++i) {
+    const int32_t j = from[std::size_t(i - 1)];
+    if (j < 1 || j > int32_t(old.size())) continue;
+    const Shown& shown = old[std::size_t(j - 1)];
+    labels.setCaption(i, shown.caption);
+    labels.setForeColor(i, shown.bgr);
+    labels.Move(i, shown.left, shown.top);
+    labels.setVisible(i, shown.visible);
+  }
+}
+
 void RenameViewItems(int32_t kind, const QString& oldName, const QString& newName) {
   const auto bytesOf = [](const QString& name) {
     LineNameBytes bytes;
@@ -339,6 +364,7 @@ void RegisterPlanView(MDIForm1& window) {
   window.write_generalinformation = write_generalinformation;
   window.read_generalinformation = read_generalinformation;
   window.put_dxfdata = put_dxfdata;
+  window.renew_linestore = RenewLineStore;
   // A definition dialog has stored or deleted a definition: the view and
   // the tree follow while the automatic redraw is on, the undo step always.
   guiState().definitionChanged = [] {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace qxgui {
 
@@ -58,6 +59,11 @@ void HideImageViewLabels();
 // LINEINFO.ClearNameLabels on the image view: labels 1 .. lines (the line
 // store's count when not given).
 void ClearImageViewLabels(int32_t lines = -1);
+// The name labels 1 .. oldCount following their lines into a renewed line
+// store without a redraw: label i takes what label from[i - 1] showed (its
+// caption, colour, place and visibility); one whose line has no old number
+// (0) is cleared.
+void CarryImageViewLabels(const std::vector<int32_t>& from, int32_t oldCount);
 // The line store following a renamed line (kind 1) or cross (kind 2)
 // without a redraw: the items of that kind bearing the old name take the new
 // one, the display stops of the other items naming it follow (names trimmed).

@@ -44,9 +44,11 @@ void KeepScrollPositions(const ViewPlacement& view);
 // looking at the drawing changes nothing of the data.
 QByteArray WithoutViewPlacement(const QByteArray& dataFile);
 // True when two data files hold the same data set: byte for byte but for
-// the view's placement and for the drawing entries ("%ATRI") of lines that
-// only one of them has an entry for, which the plan view adds for a line
-// once it has drawn it (with the automatic redraw off, at its next redraw).
+// the view's placement and for the drawing entries ("%ATRI"), compared by
+// name, of which an entry that only one of them has is left out: the plan
+// view adds the entry of a line once it has drawn it and renews their order
+// as it draws them, which for a data set read while the automatic redraw is
+// off (or a file written elsewhere) happens at its first drawing, a look.
 bool SameDataSet(const QByteArray& a, const QByteArray& b);
 
 }  // namespace qxgui

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
@@ -210,6 +213,43 @@ void MakeLipFile(int16_t mode) {
   if (WriteLip(s) < 0) return;
   ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); });
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+}
+
+bool RenewLineStore() {
+  const PlanViewState& s = PlanView();
+  if (s.ViewDrawn == 0 || s.LipFrameMode != 1) return false;
+  PlotLineTable& t = PlotLines();
+  std::vector<std::string> names;
+  names.reserve(std::size_t(std::max(t.LineCount, 0)));
+  for (int32_t i = 1; i <= t.LineCount; ++i) names.push_back(t.LineNameTrimmed(i));
+  // The writer is given a copy: the frame, extent and pitch of the view stay.
+  PlanViewState frame = s;
+  int32_t status = qx().GETSTATUS();
+  int32_t category = s.StopsExact != 0 ? 0 : 1;
+  bool written = qx().CALCLINECATEGORY(&category) >= 0;
+  if (written) {
+    frame.LipFilePath = MakeTempFileName();
+    written = !frame.LipFilePath.isEmpty() && WriteLip(frame) >= 0;
+  }
+  qx().PUTSTATUS(&status);
+  if (!written) return false;
+  const int32_t oldCount = t.LineCount;
+  if (!ReloadLip(1, frame.LipFilePath, {})) return false;
+  // Each line's old number: the first old line of its name, as the display
+  // state went.
+  std::unordered_map<std::string, int32_t> oldLineOfName;
+  for (int32_t j = oldCount; j >= 1; --j) oldLineOfName[names[std::size_t(j - 1)]] = j;
+  std::vector<int32_t> from;
+  bool same = t.LineCount == oldCount;
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const auto found = oldLineOfName.find(t.LineNameTrimmed(i));
+    from.push_back(found == oldLineOfName.end() ? 0 : found->second);
+    same = same && t.LineNameTrimmed(i) == names[std::size_t(i - 1)];
+  }
+  // A label belongs to the line of its number: the labels of the picture
+  // shown go with their lines.
+  if (!same) CarryImageViewLabels(from, oldCount);
+  return !same;
 }
 
 }  // namespace qxgui

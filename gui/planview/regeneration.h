@@ -28,5 +28,16 @@ void GetDrawExtent(double& xmin, double& ymin, double& xmax, double& ymax, int16
 // positions (counted in steps of 1/65535 of the extent). A failed write puts
 // the frame angle and pitch back.
 void MakePartialLipFile();
+// With the automatic redraw off, a change leaves the line store as the last
+// drawing made it, while the data set's drawing entries are stored from it:
+// a deleted item's entry would stay and a new item have none, where a
+// redraw, an undo and a reading of the saved file renew them. The plot file
+// is written again in the view's frame (the view, its extent and the status
+// word left as they are) and the store takes its lines, each keeping the
+// display state of its name, as a redraw does; the picture stays. Nothing
+// when the view has not been drawn. True when the lines (names or order)
+// are no longer those of the store; the name labels of the picture then
+// follow their lines (a deleted item's label goes).
+bool RenewLineStore();
 
 }  // namespace qxgui

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -48,6 +47,8 @@
 #include "planinput/frm_fukusoku.h"
 #include "planinput/frm_ip_suri.h"
 #include "planview/general_information.h"
+#include "planview/name_labels.h"
+#include "planview/plot_line_table.h"
 #include "addlines/gset_dialogs.h"
 #include "mainwindow/view_commands.h"
 #include "planview/view_zoom.h"
@@ -219,6 +220,50 @@ struct Session : qxtest::DefinitionSession {
     settle();
   }
 };
+
+// The program a case runs in: the bridge-length program
+// (QUIMBLEX_PROGRAM_MODE 2) where asked, for as long as the case runs.
+struct ProgramMode {
+  explicit ProgramMode(bool bridgeLength) {
+    if (bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+  }
+  ~ProgramMode() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+  ProgramMode(const ProgramMode&) = delete;
+  ProgramMode& operator=(const ProgramMode&) = delete;
+};
+
+// A case's session: its data file opened in its program, the automatic
+// redraw switched on or off.
+struct CaseSession {
+  ProgramMode mode;
+  Session session;
+  CaseSession(const char* dataFile, bool bridgeLength, bool redraw)
+      : mode(bridgeLength), session(QString::fromLatin1(dataFile)) {
+    session.setRedraw(redraw);
+  }
+};
+
+// The plan view's name labels shown, each with the name of the line of its
+// number in the line store, sorted; "?" for a label not on its line.
+QStringList LabelledNames() {
+  QStringList names;
+  frmMainW* view = frmMainW::instance();
+  if (!view) return names;
+  const NameLabels& labels = view->Label1();
+  const PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= std::min(t.LineCount, labels.Count()); ++i) {
+    if (!labels.Visible(i)) continue;
+    const QString line = QString::fromStdString(t.LineNameTrimmed(i));
+    names << (labels.Caption(i).trimmed() == line ? line : QStringLiteral("?") + labels.Caption(i));
+  }
+  names.sort();
+  return names;
+}
+
+// A case's name, marked "(自動更新)" with the automatic redraw on.
+QString CaseName(const char* name, bool redraw) {
+  return QString::fromUtf8(name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+}
 
 // ﾋﾟｯﾁ計算 of CL with pitch 5, 確定.
 bool pitch(Session& s) {
@@ -457,10 +502,10 @@ QString Difference(const QByteArray& a, const QByteArray& b) {
   return QString();
 }
 
-// The same data set: byte for byte but for where the view stands, which
-// the file keeps as the user left it (undo and redo leave the view), and
-// the drawing entry of a line that the plan view has drawn since.
-bool SameData(const QByteArray& a, const QByteArray& b) { return SameDataSet(a, b); }
+// The same data set byte for byte, the drawing entries ("%ATRI") in their
+// order included, but for the values of where the view stands, which a look
+// moves and 戻 and 進 leave as they are.
+bool SameData(const QByteArray& a, const QByteArray& b) { return WithoutViewPlacement(a) == WithoutViewPlacement(b); }
 
 // The lines of a saved file that say where the view stands (frame, extent,
 // window, scales, scroll positions, turn), byte for byte.
@@ -516,11 +561,9 @@ class TestUndoSteps : public QObject {
     };
     for (const bool redraw : {true, false}) {
       for (const Case& c : cases) {
-        const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
-        if (c.bridgeLengthProgram) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
-        const auto programMode = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
-        Session s(QString::fromLatin1(c.dataFile));
-        s.setRedraw(redraw);
+        const QString name = CaseName(c.name, redraw);
+        CaseSession opened(c.dataFile, c.bridgeLengthProgram, redraw);
+        Session& s = opened.session;
         if (c.before) QVERIFY2(c.before(s), qPrintable(name));
         if (c.renamed) QVERIFY2(s.rename(QString::fromLatin1(c.renamed), QStringLiteral("RX")), qPrintable(name));
         const QByteArray before = s.save();
@@ -540,13 +583,13 @@ class TestUndoSteps : public QObject {
           QVERIFY2(s.undoOn(), qPrintable(name));
           s.undo();
           const QByteArray undone = s.save();
-          QVERIFY2(SameData(undone, before), qPrintable(name + QLatin1Char(' ') + Difference(undone, before)));
+          QVERIFY2(undone == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(undone, before)));
           QVERIFY2(ViewLines(undone) == view,
                    qPrintable(name + QStringLiteral(" 戻 ") + ViewDifference(ViewLines(undone), view)));
           QVERIFY2(s.redoOn(), qPrintable(name));
           s.redo();
           const QByteArray redone = s.save();
-          QVERIFY2(SameData(redone, after), qPrintable(name + QLatin1Char(' ') + Difference(redone, after)));
+          QVERIFY2(redone == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(redone, after)));
           QVERIFY2(ViewLines(redone) == view,
                    qPrintable(name + QStringLiteral(" 進 ") + ViewDifference(ViewLines(redone), view)));
         }
@@ -556,6 +599,60 @@ class TestUndoSteps : public QObject {
           s.undo();
           QVERIFY2(!s.save().contains("RX   "), qPrintable(name));
         }
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
+    }
+  }
+
+  // A change that adds or deletes lines and crosses stores the drawing
+  // entries of the lines the data set then has, in the order a drawing
+  // gives, also while the automatic redraw is off: the entry of a deleted
+  // item goes and a new item has its own, so that the save right after the
+  // change is the one after a redraw (更, which takes no step) and after
+  // its 戻 and 進.
+  void aChangeStoresTheEntriesADrawingGives() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      std::function<bool(Session&)> change;
+      const char* gone;  // the entry the change takes away, or the one it adds
+      bool added = false;
+      bool bridgeLengthProgram = false;
+    };
+    const Case cases[] = {
+        {"交点を結ぶ 確定", "section_road.qxa", connectCrossings, "%ATRIZ1   ", true},
+        {"ﾂﾘｰ 削除 はい", "section_road.qxa", treeDelete(MsgAnswer::Yes), "%ATRIL2   "},
+        {"ｸﾘｯｸ選択 削除 はい", "view_tools.qxa", clickDelete(MsgAnswer::Yes), "%ATRIB    "},
+        {"橋長決定 計算開始", "bridge_length_road.qxa", bridgeLengthCalculation, "%ATRIBLS12", true, true},
+    };
+    for (const bool redraw : {false, true}) {
+      for (const Case& c : cases) {
+        const QString name = CaseName(c.name, redraw);
+        CaseSession opened(c.dataFile, c.bridgeLengthProgram, redraw);
+        Session& s = opened.session;
+        const QByteArray before = s.save();
+        QVERIFY2(before.contains(c.gone) != c.added, qPrintable(name));
+        const QStringList labelled = LabelledNames();
+        s.boxes.clear();
+        QVERIFY2(c.change(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        s.boxes.clear();
+        const QByteArray after = s.save();
+        QVERIFY2(after.contains(c.gone) == c.added, qPrintable(name));
+        // Every name label shown stays on its line; without the redraw the
+        // picture stays as it was drawn, its labels with it but a deleted
+        // item's.
+        const QStringList shown = LabelledNames();
+        const QString gone = QString::fromLatin1(c.gone + 5).trimmed();
+        QVERIFY2(!labelled.isEmpty() && !shown.join('|').contains(QLatin1Char('?')) && (c.added || !shown.contains(gone)),
+                 qPrintable(name + QLatin1Char(' ') + shown.join('|')));
+        for (const QString& line : labelled)
+          QVERIFY2(redraw || line == gone || shown.contains(line), qPrintable(name + QLatin1Char(' ') + shown.join('|')));
+        const int steps = s.snapshots();
+        s.window->menuItem(QStringLiteral("mnuredraw"))->trigger();
+        Session::settle();
+        const QByteArray drawn = s.save();
+        QVERIFY2(SameData(drawn, after), qPrintable(name + QStringLiteral(" 更 ") + Difference(drawn, after)));
+        QVERIFY2(s.snapshots() == steps, qPrintable(name));
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
     }
@@ -609,7 +706,8 @@ class TestUndoSteps : public QObject {
         const QByteArray after = s.save();
         QVERIFY2(after != before, qPrintable(name));
         s.undo();
-        QVERIFY2(SameData(s.save(), before), qPrintable(name));
+        const QByteArray undone = s.save();
+        QVERIFY2(undone == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(undone, before)));
         const int steps = s.snapshots();
         c.look(s);
         Session::settle();
@@ -620,7 +718,8 @@ class TestUndoSteps : public QObject {
         QVERIFY2(SameData(looked, before),
                  qPrintable(name + QLatin1Char(' ') + Difference(looked, before)));
         s.redo();
-        QVERIFY2(SameData(s.save(), after), qPrintable(name));
+        const QByteArray redone = s.save();
+        QVERIFY2(SameData(redone, after), qPrintable(name + QStringLiteral(" 進 ") + Difference(redone, after)));
         // On the newest step too, a look takes none.
         c.look(s);
         Session::settle();
@@ -652,10 +751,13 @@ class TestUndoSteps : public QObject {
       QVERIFY(changed.contains("NEW ROAD") && !empty.contains("NEW ROAD"));
       QVERIFY(s.undoOn());
       s.undo();
-      QVERIFY(SameData(s.saved(), empty));
+      // The view stays where the change's drawing put it.
+      const QByteArray undone = s.saved();
+      QVERIFY2(SameData(undone, empty), qPrintable(Difference(undone, empty)));
       QVERIFY(s.redoOn() && !s.undoOn());
       s.redo();
-      QVERIFY(SameData(s.saved(), changed));
+      const QByteArray redone = s.saved();
+      QVERIFY2(SameData(redone, changed), qPrintable(Difference(redone, changed)));
     }
   }
 
