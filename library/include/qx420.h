@@ -867,7 +867,8 @@ QX420_API int32_t GETPATTERN(const char* name, const int32_t* kind, const int32_
 /* change: 0 store, 1 delete, 2 expand (store the generated cards alone).
    templateFile: a plain file name of 1 to 60 bytes, ending at a NUL or
    trailing blanks; at most 61 bytes are read. An integer parameter is truncated toward zero and must
-   lie between -9999 and 99999. A generated card ends at a NUL; it may not
+   lie between -9999 and 99999. A generated card ends at a NUL; a blank one
+   is left out (as a data file drops its blank lines); it may not
    hold control bytes, start with "%" or carry END, CONT, TITL, BRIG, PATN,
    PATN1, FRMT, YOBI or a tag the program does not take. */
 QX420_API int32_t PUTPATTERN(const int32_t* change, const char* templateFile, const int32_t* count,

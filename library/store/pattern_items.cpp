@@ -108,6 +108,18 @@ bool cardAcceptable(const std::string& card) {
   return code != 0;
 }
 
+bool blankCard(const std::string& card) { return card.find_first_not_of(' ') == std::string::npos; }
+
+// A blank generated card holds nothing, and a data file drops its blank
+// lines: kept, it would be saved as an empty line that the file does not give
+// back, and read back the count of the header would take the card after the
+// instance into it. It is left out, stored and expanded alike.
+PatternInstance withoutBlankCards(const PatternInstance& instance) {
+  PatternInstance kept = instance;
+  std::erase_if(kept.lines, blankCard);
+  return kept;
+}
+
 bool instanceAcceptable(const PatternInstance& instance) {
   if (!plainTemplateName(instance.templateFile)) {
     warningBox(kBadFileName);
@@ -215,11 +227,12 @@ int32_t GETPATTERN(const std::string& name, int32_t kind, int32_t maxParameters,
   return result;
 }
 
-int32_t PUTPATTERN(int32_t change, const PatternInstance& instance) {
+int32_t PUTPATTERN(int32_t change, const PatternInstance& given) {
   if (change != kPatternStore && change != kPatternDelete && change != kPatternExpand) {
     warningBox("無効なidelsw in  putpattern()");
     return -1;
   }
+  const PatternInstance instance = withoutBlankCards(given);
   StoreChange c;
   c.routine = "putpattern";
   for (const PatternParameter& p : instance.parameters) {

@@ -47,6 +47,7 @@ struct PatternInstance {
 int32_t GETPATTERN(const std::string& name, int32_t kind, int32_t maxParameters, int32_t maxLines,
                    PatternInstance& instance, int32_t& parameterCount, int32_t& lineCount);
 // Stores (0), deletes (1) or expands (2) the instance and recalculates; 0 or -1.
+// Blank generated cards are left out.
 int32_t PUTPATTERN(int32_t change, const PatternInstance& instance);
 
 // Whether the parameter and card counts of PUTPATTERN can be stored (not

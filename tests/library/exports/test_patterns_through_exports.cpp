@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -14,6 +16,7 @@
 #include "qx420.h"
 #include "base/cp932.h"
 #include "store/store_fixture.h"
+#include "support/file_bytes.h"
 #include "support/guarded_bytes.h"
 
 namespace {
@@ -233,6 +236,61 @@ TEST_F(PatternsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   cut.lines[1].resize(80, ' ');
   EXPECT_EQ(cut.put(), 0);
   EXPECT_EQ(storeCards(), before);
+}
+
+// A data file drops its blank lines: a generated card that is blank (or
+// ends at a NUL in its first column) holds nothing and is left out, stored
+// and expanded alike, so that the header's count keeps to the cards that a
+// saved file gives back and the save reads back as saved. Before, the blank
+// card was kept and saved as an empty line; read back, the count took the
+// card after the instance into it.
+TEST_F(PatternsThroughExports, BlankGeneratedCardsAreLeftOutSoTheSaveReadsBackAsSaved) {
+  const std::string blank(80, ' '), nulFirst = std::string(1, '\0') + "junk";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // the generated cards passed
+    std::vector<std::string> kept;   // the generated cards stored, trailing blanks cut
+  };
+  const std::vector<Case> cases = {
+      {"a blank card between two", {"LINI P1", blank, "LINI1          20."}, {"LINI P1", "LINI1          20."}},
+      {"a blank card first and last", {blank, "LINI P1", "LINI1          20.", blank},
+       {"LINI P1", "LINI1          20."}},
+      {"a card ended at its first column", {"LINI P1", nulFirst, "LINI1          20."},
+       {"LINI P1", "LINI1          20."}},
+      {"blank cards alone", {blank, nulFirst}, {}},
+      {"a card of a blank tag with fields", {"LINI P1", "LINI1          20.", "          5."},
+       {"LINI P1", "LINI1          20.", "          5."}},
+  };
+  const std::string dir = std::getenv("TMPDIR");
+  const std::string first = dir + "/pattern-blank-a.qxa", second = dir + "/pattern-blank-b.qxa";
+  for (const int32_t change : {0, 2}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (change == 0 ? ", stored" : ", expanded"));
+      loadStore(kBase);
+      Pattern p = linePattern();
+      p.lines.clear();
+      for (const std::string& line : c.lines) p.line(line);
+      ASSERT_EQ(p.put(change), 0);
+      std::vector<std::string> cards = storeCards();
+      if (change == 0) {
+        const Read r = get("P1   ");
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.lineCount, int32_t(c.kept.size()));
+        ASSERT_GE(cards.size(), kBaseCards.size() + 3);
+        EXPECT_EQ(cards[kBaseCards.size()], "PATN          " + std::to_string(c.kept.size()) + "     bridge.ptn");
+        cards.erase(cards.begin() + std::ptrdiff_t(kBaseCards.size()), cards.begin() + std::ptrdiff_t(kBaseCards.size()) + 3);
+      }
+      std::vector<std::string> expected = kBaseCards;
+      expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+      EXPECT_EQ(cards, expected);
+      ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+      ASSERT_EQ(READFILE(first.c_str()), 0);
+      ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+      EXPECT_EQ(qxtest::fileBytes(second), qxtest::fileBytes(first));
+    }
+  }
+  std::remove(first.c_str());
+  std::remove(second.c_str());
 }
 
 // The template file name holds up to 60 bytes: an argument of 61 bytes
