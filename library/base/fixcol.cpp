@@ -1173,6 +1173,20 @@ void noteUnreadable(std::string_view bytes) {
   if (stars || numberSyntax) ++textCaches().unreadableNumbers;
 }
 
+// An integer field that is no integer: a real number within reach (the
+// reach set, or any while none is) is counted as such a field and as an
+// integer field that held a real; anything else as noteUnreadable counts it.
+void noteUnreadableInteger(std::string_view bytes) {
+  double real = 0.0;
+  const double reach = textCaches().numberReach;
+  if (parseReal(bytes, 0, real) && (reach <= 0.0 || std::fabs(real) < reach)) {
+    ++textCaches().unreadableNumbers;
+    ++textCaches().integerFieldReals;
+    return;
+  }
+  noteUnreadable(bytes);
+}
+
 // A real read while a reach is set that lies beyond it: counted as a field
 // that holds no number, so that the card pass makes it the card's input
 // error. The value stays as read: the handler's own checks of it give what
@@ -1239,7 +1253,7 @@ Reader& Reader::operator>>(int32_t& value) {
   } else {
     good = parseInt(bytes, value);
   }
-  if (!good) noteUnreadable(bytes);
+  if (!good) noteUnreadableInteger(bytes);
   ok_ = ok_ && good;
   return *this;
 }

@@ -226,6 +226,14 @@ struct TextCaches {
   // Not a memo: numeric fields read so far that held no number (see
   // fixcol::Reader); the card pass compares it before and after a card.
   int64_t unreadableNumbers = 0;
+  // Not a memo: those of them that were integer fields holding a real
+  // number within reach (9.E14 or 1.5 where a type or a count stands): a
+  // field that holds a number, but none that the field takes. The card pass
+  // lists its parameter message after the card's own errors, so that such a
+  // card keeps the message that says what the field must hold; a field
+  // beyond reach, or one that holds no number, gives the parameter message
+  // first.
+  int64_t integerFieldReals = 0;
   // The magnitude from which a real that a Reader (or readRealField) reads
   // counts as such a field too, 0 for none: the card pass sets it while it
   // reads the cards, so that no numeric field of any card takes a value

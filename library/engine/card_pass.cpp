@@ -639,16 +639,20 @@ int32_t spareCalculationWord() {
 // minutes and seconds in one number) stay far below it, and the markers of
 // a blank or a "0." field are not read from the card's text.
 // Such a field and one that holds no number are listed first among the
-// card's errors (ERRLST).
+// card's errors (ERRLST); an integer field that holds a real within reach
+// (9.E14 for a type) is listed after them, so that the card says what the
+// field must hold.
 class CardFieldReach {
  public:
   CardFieldReach() : before_(textCaches().numberReach) {
     textCaches().numberReach = geo::kFarthestCoordinate;
     engineTables().passState.unreadableListed = textCaches().unreadableNumbers;
+    engineTables().passState.integerRealsListed = textCaches().integerFieldReals;
   }
   ~CardFieldReach() {
     textCaches().numberReach = before_;
     engineTables().passState.unreadableListed = -1;
+    engineTables().passState.integerRealsListed = -1;
   }
   CardFieldReach(const CardFieldReach&) = delete;
   CardFieldReach& operator=(const CardFieldReach&) = delete;
@@ -736,13 +740,18 @@ void cardPass(int32_t& status) {
     }
     // A numeric field that held no number ("*****" of a value too wide for
     // it) or a value beyond reach is the card's input error, not a 0:
-    // ERRLST queues it unless the handler listed it already.
-    if (textCaches().unreadableNumbers != t.passState.unreadableListed) ERRLST();
+    // ERRLST queues it unless the handler listed it already. An integer
+    // field that held a real within reach follows what the handler listed.
+    if (textCaches().unreadableNumbers != t.passState.unreadableListed) {
+      ERRLST();
+      listIntegerFieldReals();
+    }
   }
 
   // End of the cards.
   closeHeightCards();
   ERRLST();
+  listIntegerFieldReals();
   codeWord = kEndCode;
   StreamWriter(kEndCode).write();
   if (IW_REWIND(kWorkStreamUnit) != 0) workFileFailed();

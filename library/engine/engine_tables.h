@@ -262,6 +262,9 @@ struct PassState {
   // beyond reach (TextCaches::unreadableNumbers) when its errors were last
   // listed; -1 outside the pass.
   int64_t unreadableListed = -1;
+  // Card pass: the count of integer fields among them that held a real
+  // within reach (TextCaches::integerFieldReals) at the same time; -1 outside.
+  int64_t integerRealsListed = -1;
 };
 
 // The run tables that the kernel reads (listing, blockTable, stationLineTable,

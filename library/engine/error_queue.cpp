@@ -177,11 +177,18 @@ constexpr int32_t kUnreadableFieldError = 80;  // "正しいパラメータを�
 // read since the card pass last listed its errors: the card's parameter
 // error, listed and shown before what its handler queued on the value it
 // read (once: where the handler queued it too, that one is moved first).
+// An integer field that held a real within reach is a number the handler
+// judged by the value it read (0): its parameter error waits for the end of
+// the card (listIntegerFieldReals), as the card pass listed every such field
+// before the reach was held.
 void queueUnreadableFieldsFirst(InputErrorQueue& q) {
   PassState& pass = engineTables().passState;
   const int64_t unreadable = textCaches().unreadableNumbers;
+  const int64_t integerReals = textCaches().integerFieldReals;
   if (pass.unreadableListed < 0 || unreadable == pass.unreadableListed) return;
+  if (unreadable - pass.unreadableListed == integerReals - pass.integerRealsListed) return;
   pass.unreadableListed = unreadable;
+  pass.integerRealsListed = integerReals;
   const int slots = std::min(q.count, kErrorSlots);
   for (int k = 1; k <= slots; ++k) {
     if (q.code[std::size_t(k)] != kUnreadableFieldError) continue;
@@ -199,6 +206,16 @@ void queueUnreadableFieldsFirst(InputErrorQueue& q) {
 }
 
 }  // namespace
+
+void listIntegerFieldReals() {
+  PassState& pass = engineTables().passState;
+  const int64_t unreadable = textCaches().unreadableNumbers;
+  if (pass.unreadableListed < 0 || unreadable == pass.unreadableListed) return;
+  pass.unreadableListed = unreadable;
+  pass.integerRealsListed = textCaches().integerFieldReals;
+  ERRQUE(kUnreadableFieldError);
+  ERRLST();
+}
 
 void ERRLST() {
   InputErrorQueue& q = engineTables().errors;

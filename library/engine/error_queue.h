@@ -18,6 +18,11 @@ void ERRQUE(int32_t code);
 // kUnknownCardError).
 void ERRQUE(int32_t code, int32_t value);
 void ERRLST();
+// After a card's handler: lists the parameter error of an integer field of
+// the card that held a real within reach (TextCaches::integerFieldReals),
+// after what the handler listed, unless it was listed with a field beyond
+// reach. The card pass calls it once the handler has listed its own errors.
+void listIntegerFieldReals();
 void QUIETS(int32_t flag);
 
 // The 85-byte message of a code with its value ("" when the code has none).

@@ -79,6 +79,11 @@ void readGroup(const GroupBuffers& b, qx::GroupArrays& a, bool forOutput) {
   for (int32_t i = 0; i < curbs; ++i) a.curbNames[std::size_t(i)] = name5(b.curbNames + 5 * i);
 }
 
+// Every real of a cross-section group goes into a 10-column field of its
+// cards ("CGRD ", "CGRD1", "CGRDL", "CGRDR"): taken as that field will hold
+// it, so that the working set stores what it took.
+constexpr int kGroupCardField = qxexports::kShortRealField;
+
 // The reals of the group's segments (their slope ranges and rows) and curbs.
 bool groupArraysInReach(const qx::GroupArrays& a) {
   const qx::LimitCells& l = qx::sizeLimits();
@@ -86,11 +91,15 @@ bool groupArraysInReach(const qx::GroupArrays& a) {
   // Segment k (1-based), end or row j (1-based): entry (k - 1) + (j - 1) maxcg.
   const auto at = [maxcg](int32_t k, int32_t j) { return std::size_t(k - 1) + std::size_t(j - 1) * maxcg; };
   for (int32_t k = 1; k <= std::clamp(a.segmentCount, 0, l.maxcg); ++k) {
-    if (!qxexports::realsInReach(a.rangeDistances[at(k, 1)], a.rangeDistances[at(k, 2)])) return false;
-    for (int32_t j = 1; j <= std::clamp(a.rowCounts[std::size_t(k - 1)], 0, l.maxc1); ++j)
-      if (!qxexports::realsInReach(a.distances[at(k, j)], a.slopes[at(k, j)], a.lengths[at(k, j)])) return false;
+    const double range[] = {a.rangeDistances[at(k, 1)], a.rangeDistances[at(k, 2)]};
+    if (!qxexports::realsInReach(qxexports::FieldReals{kGroupCardField, range})) return false;
+    for (int32_t j = 1; j <= std::clamp(a.rowCounts[std::size_t(k - 1)], 0, l.maxc1); ++j) {
+      const double row[] = {a.distances[at(k, j)], a.slopes[at(k, j)], a.lengths[at(k, j)]};
+      if (!qxexports::realsInReach(qxexports::FieldReals{kGroupCardField, row})) return false;
+    }
   }
-  return qxexports::realsInReach(a.curbRises, a.curbGradients);
+  return qxexports::realsInReach(qxexports::FieldReals{kGroupCardField, a.curbRises},
+                                 qxexports::FieldReals{kGroupCardField, a.curbGradients});
 }
 
 void writeGroup(const qx::GroupArrays& a, const GroupBuffers& b) {
@@ -289,14 +298,18 @@ bool pictureInReach(const qx::GroupPicture& p) {
     if (record < 1 || record > qx::kPictureSlots) continue;  // refused by the change
     const qx::PictureSection& s = p.sections[std::size_t(record)];
     if (s.type == qx::kLeftCurb || s.type == qx::kRightCurb) {
-      if (!qxexports::realsInReach(s.rise, s.slopes[0])) return false;
+      const double curb[] = {s.rise, s.slopes[0]};
+      if (!qxexports::realsInReach(qxexports::FieldReals{kGroupCardField, curb})) return false;
     } else if (s.type == qx::kCarriageway) {
       const std::size_t rows = std::size_t(std::clamp(s.rowCount, 0, qx::kPictureRows));
-      if (!qxexports::realsInReach(std::span(s.distances.data(), rows), std::span(s.slopes.data(), rows),
-                                  s.startDistance, s.endDistance))
+      const double range[] = {s.startDistance, s.endDistance};
+      if (!qxexports::realsInReach(qxexports::FieldReals{kGroupCardField, std::span(s.distances.data(), rows)},
+                                   qxexports::FieldReals{kGroupCardField, std::span(s.slopes.data(), rows)},
+                                   qxexports::FieldReals{kGroupCardField, range}))
         return false;
+      // A section length in single precision, widened as the change widens it.
       for (std::size_t j = 0; j < rows; ++j)
-        if (!qxexports::realsInReach(double(s.lengths[j]))) return false;
+        if (!qxexports::realsInReach(qxexports::FieldReals{kGroupCardField, double(s.lengths[j])})) return false;
     }
   }
   return true;

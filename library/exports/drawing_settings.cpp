@@ -45,10 +45,13 @@ bool complete(const EntryArrays& a, bool withCalcModes) {
 int32_t putEntries(const int32_t* count, const EntryArrays& a) {
   if (count == nullptr || !complete(a, a.calcModes != nullptr)) return -1;
   const int32_t n = std::max(0, std::min(*count, qx::dxfInfoCapacity()));
-  // A label that is not placed carries its marker; every other position lies within reach.
+  // A label that is not placed carries its marker; every other position lies
+  // within reach as its "%ATRI" field holds it.
   static constexpr double kNotPlaced[] = {qx::kLabelNotPlaced};
-  if (!qxexports::realsInReach(qxexports::MarkedReals{std::span(a.labelX, std::size_t(n)), kNotPlaced},
-                               qxexports::MarkedReals{std::span(a.labelY, std::size_t(n)), kNotPlaced}))
+  constexpr int kLabelField = qxexports::kLongRealField;
+  if (!qxexports::realsInReach(
+          qxexports::MarkedReals{std::span(a.labelX, std::size_t(n)), kNotPlaced, kLabelField},
+          qxexports::MarkedReals{std::span(a.labelY, std::size_t(n)), kNotPlaced, kLabelField}))
     return -1;
   std::vector<qx::DrawingEntry> entries(static_cast<std::size_t>(n));
   for (int32_t k = 0; k < n; ++k) {
@@ -114,7 +117,7 @@ QX_EXPORT int32_t GETLINEDRAWMODE(int32_t* lineMode, int32_t* crossMode) try {
 QX_EXPORT int32_t PUTIMAGEVIEWFLAGS(int32_t* flags, const char* prefixes, double* sizes) try {
   QX_NEEDS_START(-1);
   if (flags == nullptr || prefixes == nullptr || sizes == nullptr) return -1;
-  if (!qxexports::realsInReach(std::span(sizes, 3))) return -1;
+  if (!qxexports::realsInReach(qxexports::FieldReals{qxexports::kShortRealField, std::span(sizes, 3)})) return -1;
   qx::ImageViewFlags f;
   f.flags = *flags;
   f.linePrefix = qx::FixedText<kPrefix>(std::string_view(prefixes, kPrefix));
@@ -203,7 +206,7 @@ QX_EXPORT int32_t PUTDXFFIGINFO(const char* originLine, const char* originCross,
   if (originLine == nullptr || originCross == nullptr || directionLine == nullptr || directionCross == nullptr ||
       scale == nullptr || heightSwitch == nullptr || planSwitch == nullptr)
     return -1;
-  if (!qxexports::realsInReach(*scale)) return -1;
+  if (!qxexports::realsInReach(qxexports::FieldReals{qxexports::kLongRealField, *scale})) return -1;
   qx::DxfFigureInfo f;
   f.originLine = qx::Text5(qx::nameArgument(originLine));
   f.originCross = qx::Text5(qx::nameArgument(originCross));
@@ -241,7 +244,9 @@ QX_EXPORT int32_t PUTDXFTBLINFO(int32_t* groupCount, const int32_t* itemCounts, 
       cellSizes == nullptr || textSizes == nullptr || tableForm == nullptr || afterTransform == nullptr ||
       decimals == nullptr || tableSwitch == nullptr)
     return -1;
-  if (!qxexports::realsInReach(std::span(cellSizes, qx::kTableSizes), std::span(textSizes, qx::kTableSizes))) return -1;
+  if (!qxexports::realsInReach(qxexports::FieldReals{qxexports::kShortRealField, std::span(cellSizes, qx::kTableSizes)},
+                               qxexports::FieldReals{qxexports::kShortRealField, std::span(textSizes, qx::kTableSizes)}))
+    return -1;
   qx::DxfTableInfo t;
   t.groupCount = *groupCount;
   for (int g = 0; g < qx::kTableGroups; ++g) {
@@ -289,7 +294,8 @@ QX_EXPORT int32_t GETDXFTBLINFO(int32_t* groupCount, int32_t* itemCounts, int32_
 QX_EXPORT int32_t PUTINITDATA(const double* reals, const int32_t* flags) try {
   QX_NEEDS_START(-1);
   if (reals == nullptr || flags == nullptr) return -1;
-  if (!qxexports::realsInReach(std::span(reals, 2 * qx::kTableSizes))) return -1;
+  if (!qxexports::realsInReach(qxexports::FieldReals{qxexports::kShortRealField, std::span(reals, 2 * qx::kTableSizes)}))
+    return -1;
   std::array<double, 2 * qx::kTableSizes> r{};
   std::copy_n(reals, r.size(), r.begin());
   return qx::PUTINITDATA(r, {flags[0], flags[1]});
@@ -313,9 +319,12 @@ QX_EXPORT int32_t PUTDXFLAYOUT(double* viewCentreX, double* viewCentreY, double*
   const std::size_t slots = std::size_t(qx::sizeLimits().maxbg) + 1;
   // The table positions of the blocks there are, the basic block first, are stored.
   const std::size_t blocks = std::min(slots, qx::GETALLBRIG().size());
-  if (!qxexports::realsInReach(layout.viewCentreX, layout.viewCentreY, layout.modelCentreX, layout.modelCentreY,
-                              layout.angle, layout.paperWidth, layout.paperHeight, std::span(tableX, blocks),
-                              std::span(tableY, blocks)))
+  const std::array<double, 7> reals = {layout.viewCentreX, layout.viewCentreY, layout.modelCentreX, layout.modelCentreY,
+                                       layout.angle,       layout.paperWidth,  layout.paperHeight};
+  constexpr int kLayoutField = qxexports::kLongRealField;
+  if (!qxexports::realsInReach(qxexports::FieldReals{kLayoutField, reals},
+                               qxexports::FieldReals{kLayoutField, std::span(tableX, blocks)},
+                               qxexports::FieldReals{kLayoutField, std::span(tableY, blocks)}))
     return -1;
   return qx::PUTDXFLAYOUT(layout, std::vector<double>(tableX, tableX + slots),
                           std::vector<double>(tableY, tableY + slots));

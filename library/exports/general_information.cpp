@@ -21,7 +21,10 @@ constexpr double kNoExtent[] = {1e30, -1e30, double(1e30f), -double(1e30f)};
 QX_EXPORT int32_t PUTGENERALINFORMATION(const char* key, int32_t* kind, double* number, const char* text) try {
   QX_NEEDS_START(-1);
   if (key == nullptr || kind == nullptr || number == nullptr || text == nullptr) return -1;
-  if (*kind == 1 && !qxexports::realsInReach(qxexports::MarkedReals{std::span(number, 1), kNoExtent})) return -1;
+  // A number is kept as its 15-column card-field text: checked as that holds it.
+  if (*kind == 1 && !qxexports::realsInReach(qxexports::MarkedReals{std::span(number, 1), kNoExtent,
+                                                                    qxexports::kLongRealField}))
+    return -1;
   return qx::PUTGENERALINFORMATION(std::string_view(key, 5), *kind, *number, std::string_view(text, 15));
 } QX_GUARD
 

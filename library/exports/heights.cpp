@@ -17,8 +17,16 @@ namespace {
 qx::Text5 name5(const char* bytes) { return qx::Text5(qx::nameArgument(bytes)); }
 void putNameBytes(const qx::Text5& name, char* to) { std::memcpy(to, name.bytes.data(), 5); }
 
+// Every real of the heights goes into a 10-column field of its card: taken
+// as that field will hold it, so that the working set stores what it took.
+constexpr int kHeightsField = qxexports::kShortRealField;
+
 bool profileInReach(const qx::VerticalProfile& p) {
-  return qxexports::realsInReach(p.startGrade, p.endGrade, p.distances, p.heights, p.curveLengths);
+  const double grades[] = {p.startGrade, p.endGrade};
+  return qxexports::realsInReach(qxexports::FieldReals{kHeightsField, grades},
+                                 qxexports::FieldReals{kHeightsField, p.distances},
+                                 qxexports::FieldReals{kHeightsField, p.heights},
+                                 qxexports::FieldReals{kHeightsField, p.curveLengths});
 }
 
 }  // namespace
@@ -197,7 +205,9 @@ QX_EXPORT int32_t PUTVGRD3(const int32_t* numbers, const char* baseNames, const 
     if (slots.present[s] == 0) continue;
     const std::size_t rows = std::size_t(std::clamp(slots.rowCounts[s], 0, kCorrectionRows));
     const auto first = [rows](const std::vector<double>& values) { return std::span(values.data(), rows); };
-    if (!qxexports::realsInReach(first(slots.distances[s]), first(slots.slopes[s]), first(slots.curveLengths[s])))
+    if (!qxexports::realsInReach(qxexports::FieldReals{kHeightsField, first(slots.distances[s])},
+                                 qxexports::FieldReals{kHeightsField, first(slots.slopes[s])},
+                                 qxexports::FieldReals{kHeightsField, first(slots.curveLengths[s])}))
       return -1;
   }
   return qx::PUTVGRD3(slots);

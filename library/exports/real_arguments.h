@@ -16,10 +16,21 @@
 // the record's kind does not use may hold anything. A field that carries a
 // marker beside its values (a label "not placed") passes as MarkedReals with
 // exactly the markers that field carries; no other value beyond reach passes.
+//
+// A value that the data set keeps in a real field of a card or an attribute
+// line (10 or 15 columns, written by FORMND) is checked as that field will
+// hold it: near the reach the formatter rounds the last digit it keeps, and
+// 9.9999951e14 in 10 columns is written ".10000E+16", which the next read
+// refuses. Pass such values as FieldReals with the field's width, so that
+// whatever the export takes is saved, read back and saved again as it was:
+//
+//   if (!qxexports::realsInReach(qxexports::FieldReals{10, std::span(sizes, 3)})) return -1;
 #include <algorithm>
 #include <span>
 #include <string>
 
+#include "base/card_numbers.h"
+#include "base/fixcol.h"
 #include "base/unit_files.h"
 #include "engine/error_queue.h"
 #include "geometry/kernel_constants.h"
@@ -29,13 +40,37 @@ namespace qxexports {
 // The card pass's input error "正しいパラメータを入力して下さい。".
 inline constexpr int32_t kParameterError = 80;
 
-// Values of one field and the markers that field carries beside them.
+// The widths of the real fields that FORMND writes into cards and attribute lines.
+inline constexpr int kShortRealField = 10;
+inline constexpr int kLongRealField = 15;
+
+// Values that a real field of `width` columns will hold.
+struct FieldReals {
+  int width;
+  std::span<const double> values;
+  FieldReals(int w, std::span<const double> v) : width(w), values(v) {}
+  FieldReals(int w, const double& v) : width(w), values(&v, 1) {}
+};
+
+// Values of one field and the markers that field carries beside them; with a
+// width, the values as that field will hold them (the markers as they stand).
 struct MarkedReals {
   std::span<const double> values;
   std::span<const double> markers;
+  int width = 0;
 };
 
 inline bool realInReach(double value) { return !qx::geo::outOfReach(value); }
+
+// The value as the field of `width` columns holds it: its FORMND text read back.
+inline bool heldInReach(double value, int width) {
+  return realInReach(value) && realInReach(qx::fixcol::readReal(qx::FORMND(value, width)));
+}
+
+inline bool realInReach(const FieldReals& field) {
+  return std::all_of(field.values.begin(), field.values.end(),
+                     [&field](double v) { return heldInReach(v, field.width); });
+}
 
 inline bool realInReach(std::span<const double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return realInReach(v); });
@@ -43,7 +78,8 @@ inline bool realInReach(std::span<const double> values) {
 
 inline bool realInReach(const MarkedReals& field) {
   return std::all_of(field.values.begin(), field.values.end(), [&field](double v) {
-    return realInReach(v) || std::find(field.markers.begin(), field.markers.end(), v) != field.markers.end();
+    if (std::find(field.markers.begin(), field.markers.end(), v) != field.markers.end()) return true;
+    return field.width > 0 ? heldInReach(v, field.width) : realInReach(v);
   });
 }
 
@@ -54,8 +90,8 @@ inline void refuseReals() {
 }
 
 // True when every real given is within reach: single values, runs of values
-// (std::span, std::vector, std::array) and marked fields in any mix; false
-// after the parameter message otherwise.
+// (std::span, std::vector, std::array), field and marked values in any mix;
+// false after the parameter message otherwise.
 template <class... Reals>
 bool realsInReach(const Reals&... reals) {
   if ((realInReach(reals) && ...)) return true;

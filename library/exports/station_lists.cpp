@@ -47,7 +47,9 @@ QX_EXPORT int32_t PUTPITCH(const char* name, const int32_t* form, const int32_t*
   row.startRemainder = remainders[0];
   row.endRemainder = remainders[1];
   row.pitch = *pitch;
-  if (!qxexports::realsInReach(row.startRemainder, row.endRemainder, row.pitch)) return -1;
+  // As the "%PIT " line holds them.
+  const double reals[] = {row.startRemainder, row.endRemainder, row.pitch};
+  if (!qxexports::realsInReach(qxexports::FieldReals{qxexports::kShortRealField, reals})) return -1;
   row.offsetLineCount = *count;
   if (row.offsetLineCount >= 0 && row.offsetLineCount <= qx::kMostOffsetLines)
     for (int k = 0; k < row.offsetLineCount; ++k) row.offsetLines[k] = qx::Text5(qx::nameArgument(names + kName * k));

@@ -13,12 +13,16 @@
 #include "base/area_allocator.h"
 #include "base/fixcol.h"
 #include "base/unit_files.h"
+#include "engine/error_queue.h"
 #include "geometry/kernel_constants.h"
 
 namespace qx {
 namespace {
 
 constexpr int kLineColumns = 256;
+// The input error of a card field that holds no number or a value beyond
+// reach, "正しいパラメータを入力して下さい。".
+constexpr int32_t kUnreadableNumberMessage = 80;
 constexpr int kShortReal = 10;
 constexpr int kLongReal = 15;
 
@@ -50,6 +54,10 @@ std::string real(double value, int width) { return FORMND(value, width); }
 // as the exports take them: a line that holds a value beyond it is left
 // unread and the settings it carries keep what they had. Such a value would
 // make the drawing's positions and sizes numbers that no DXF field holds.
+// The exports take no value that its field would write onto the reach, so
+// that no line the library writes is left unread; one of another source
+// (edited by hand, or written before) is said once when the file is read
+// (readatr).
 bool attributeRealsInReach(std::initializer_list<double> values) {
   return std::none_of(values.begin(), values.end(), [](double v) { return geo::outOfReach(v); });
 }
@@ -133,9 +141,12 @@ void writePitchRows(int32_t unit) {
 
 // ---- reading --------------------------------------------------------------
 
-void readEntry(const std::string& line, bool oldForm) {
+// The readers of the lines: each gives false for a line it leaves unread
+// because a numeric field holds no number or a value beyond reach.
+
+bool readEntry(const std::string& line, bool oldForm) {
   DxfInfo& d = writerSettings().dxfInfo;
-  if (d.count >= dxfInfoCapacity()) return;
+  if (d.count >= dxfInfoCapacity()) return true;
   DrawingEntry e;
   std::string name, startStop, endStop;
   fixcol::Reader r(line, oldForm ? kOldEntryRead : kEntryRead);
@@ -143,7 +154,7 @@ void readEntry(const std::string& line, bool oldForm) {
   if (!oldForm) r >> e.kind >> e.calcMode;
   r >> e.colour >> e.lineStyle >> e.labelX >> e.labelY;
   if (!oldForm) r >> e.tableGroup >> e.tableOrder;
-  if (!r.ok() || !attributeLabelInReach(e.labelX) || !attributeLabelInReach(e.labelY)) return;
+  if (!r.ok() || !attributeLabelInReach(e.labelX) || !attributeLabelInReach(e.labelY)) return false;
   e.name = Text5(name);
   e.startStop = Text5(startStop);
   e.endStop = Text5(endStop);
@@ -152,11 +163,12 @@ void readEntry(const std::string& line, bool oldForm) {
     e.tableOrder = d.count + 1;
   }
   putDrawingEntry(++d.count, e);
+  return true;
 }
 
 // Applies one "%ATOT" line; a line with a field that is not a number, or
 // with a real beyond reach, changes nothing.
-void readOther(const std::string& line) {
+bool readOther(const std::string& line) {
   DrawingSettings& s = writerSettings().drawing;
   DxfTableInfo& t = s.table;
   DxfLayout& l = s.layout;
@@ -165,22 +177,26 @@ void readOther(const std::string& line) {
     std::array<double, kTableSizes> v{};
     fixcol::Reader r(line, kFiveSizes);
     for (double& x : v) r >> x;
-    if (r.ok() && tableSizesInReach(v)) sizes = v;
+    if (!r.ok() || !tableSizesInReach(v)) return false;
+    sizes = v;
+    return true;
   };
   if (second == "DISMD") {
     LineDrawMode m;
     fixcol::Reader r(line, kDrawModes);
     r >> m.lineMode >> m.crossMode;
-    if (r.ok()) s.lineDrawMode = m;
+    if (!r.ok()) return false;
+    s.lineDrawMode = m;
   } else if (second == "CULCL") {
     double v = 0.0;
     fixcol::Reader r(line, kHalfLength);
     r >> v;
-    if (r.ok() && attributeRealsInReach({v})) s.crossHalfLength = v;
+    if (!r.ok() || !attributeRealsInReach({v})) return false;
+    s.crossHalfLength = v;
   } else if (second == "CELSZ") {
-    readSizes(t.cellSize);
+    return readSizes(t.cellSize);
   } else if (second == "TXTSZ") {
-    readSizes(t.textSize);
+    return readSizes(t.textSize);
   } else if (second == "CELKD") {
     int32_t set = 0, count = 0;
     std::array<int32_t, kTableItems> items{};
@@ -189,7 +205,8 @@ void readOther(const std::string& line) {
     for (int32_t& item : items) r >> item;
     const bool itemsKnown = std::all_of(items.begin(), items.begin() + std::clamp(count, 0, kTableItems),
                                         [](int32_t item) { return item >= 1 && item <= kTableItems; });
-    if (!r.ok() || set < 1 || set > kTableGroups || !itemsKnown) return;
+    if (!r.ok()) return false;
+    if (set < 1 || set > kTableGroups || !itemsKnown) return true;
     t.groupCount = std::max(t.groupCount, set);
     t.itemCount[std::size_t(set - 1)] = std::clamp(count, 0, kTableItems);
     t.items[std::size_t(set - 1)] = items;
@@ -204,7 +221,7 @@ void readOther(const std::string& line) {
     int32_t plan = 0, table = 0, form = 0, after = 0, decimals = 0;
     fixcol::Reader r(line, kTableSwitches);
     r >> plan >> table >> form >> after >> decimals;
-    if (!r.ok()) return;
+    if (!r.ok()) return false;
     s.figure.planSwitch = plan;
     t.tableSwitch = table;
     t.tableForm = form;
@@ -215,7 +232,7 @@ void readOther(const std::string& line) {
     std::string names[4];
     fixcol::Reader r(line, kFigureRead);
     r >> names[0] >> names[1] >> names[2] >> names[3] >> f.scale >> f.heightSwitch;
-    if (!r.ok() || !attributeRealsInReach({f.scale})) return;
+    if (!r.ok() || !attributeRealsInReach({f.scale})) return false;
     f.originLine = Text5(names[0]);
     f.originCross = Text5(names[1]);
     f.directionLine = Text5(names[2]);
@@ -225,7 +242,7 @@ void readOther(const std::string& line) {
     double a = 0.0, b = 0.0;
     fixcol::Reader r(line, kTwoReals);
     r >> a >> b;
-    if (!r.ok() || !attributeRealsInReach({a, b})) return;
+    if (!r.ok() || !attributeRealsInReach({a, b})) return false;
     if (second == "LAYF1") l.viewCentreX = a, l.viewCentreY = b;
     if (second == "LAYTB") l.tableX = a, l.tableY = b;
     if (second == "PAPER") l.paperWidth = a, l.paperHeight = b;
@@ -233,12 +250,13 @@ void readOther(const std::string& line) {
     double x = 0.0, y = 0.0, angle = 0.0;
     fixcol::Reader r(line, kThreeReals);
     r >> x >> y >> angle;
-    if (r.ok() && attributeRealsInReach({x, y, angle})) l.modelCentreX = x, l.modelCentreY = y, l.angle = angle;
+    if (!r.ok() || !attributeRealsInReach({x, y, angle})) return false;
+    l.modelCentreX = x, l.modelCentreY = y, l.angle = angle;
   } else if (second == "LAYFG") {
     std::array<double, 5> v{};
     fixcol::Reader r(line, kOldLayout);
     for (double& x : v) r >> x;
-    if (!r.ok() || !attributeRealsInReach({v[0], v[1], v[2], v[3], v[4]})) return;
+    if (!r.ok() || !attributeRealsInReach({v[0], v[1], v[2], v[3], v[4]})) return false;
     l.viewCentreX = v[0];
     l.viewCentreY = v[1];
     l.modelCentreX = v[2];
@@ -249,23 +267,24 @@ void readOther(const std::string& line) {
     std::string linePrefix, crossPrefix;
     fixcol::Reader r(line, kViewRead);
     r >> f.flags >> linePrefix >> crossPrefix >> f.jointMarkSize >> f.intervalMarkSize >> f.leaderLength;
-    if (!r.ok() || !attributeRealsInReach({f.jointMarkSize, f.intervalMarkSize, f.leaderLength})) return;
+    if (!r.ok() || !attributeRealsInReach({f.jointMarkSize, f.intervalMarkSize, f.leaderLength})) return false;
     f.linePrefix = FixedText<10>(linePrefix);
     f.crossPrefix = FixedText<10>(crossPrefix);
     s.imageView = f;
   }
+  return true;
 }
 
-void readPitchRow(const std::string& line) {
+bool readPitchRow(const std::string& line) {
   PitchTable& p = writerSettings().pitchTable;
-  if (p.rowCount >= sizeLimits().maxst) return;
+  if (p.rowCount >= sizeLimits().maxst) return true;
   std::string name, first, second;
   int32_t listForm = 0, pointKinds = 0, startStation = 0, endStation = 0;
   double startRemainder = 0.0, endRemainder = 0.0, pitch = 0.0;
   fixcol::Reader r(line, kPitchRead);
   r >> name >> listForm >> pointKinds >> startStation >> startRemainder >> endStation >> endRemainder >> pitch >>
       first >> second;
-  if (!r.ok() || !attributeRealsInReach({startRemainder, endRemainder, pitch})) return;
+  if (!r.ok() || !attributeRealsInReach({startRemainder, endRemainder, pitch})) return false;
   const int32_t row = ++p.rowCount;
   p.line(row) = Text5(name);
   p.listForm(row) = listForm;
@@ -279,6 +298,7 @@ void readPitchRow(const std::string& line) {
   p.offsetLine(2, row) = Text5(second);
   const bool firstNamed = fixcol::trimRight(first).size() > 0, secondNamed = fixcol::trimRight(second).size() > 0;
   p.offsetLineCount(row) = !firstNamed ? 0 : (secondNamed ? 2 : 1);
+  return true;
 }
 
 }  // namespace
@@ -376,6 +396,10 @@ void readatr(int32_t unit) {
   w.pitchTable.rowCount = 0;
   w.pitchTable.currentRow = 0;
   int generalInformationLines = 0;
+  // Lines left unread because a numeric field holds no number or a value
+  // beyond reach: the file reads without them, and the user is told once,
+  // with the message the cards give for such a field.
+  int unreadLines = 0;
   std::string line;
   for (;;) {
     const bool lastLine = IWF_READ(unit, line) != 0;
@@ -383,11 +407,11 @@ void readatr(int32_t unit) {
     const std::string_view tag = std::string_view(line).substr(0, 5);
     if (isAttributeEnd(line)) break;
     if (tag == "%ATRI" || tag == "%ATRB") {
-      readEntry(line, tag == "%ATRB");
+      unreadLines += readEntry(line, tag == "%ATRB") ? 0 : 1;
     } else if (tag == "%ATOT") {
-      readOther(line);
+      unreadLines += readOther(line) ? 0 : 1;
     } else if (tag == "%PIT ") {
-      readPitchRow(line);
+      unreadLines += readPitchRow(line) ? 0 : 1;
     } else if (tag == "%GIF ") {
       // The n-th line fills slot n, as the file holds it.
       if (++generalInformationLines <= WriterSettings::kGeneralInformationSlots) {
@@ -402,6 +426,10 @@ void readatr(int32_t unit) {
       }
     }
     if (lastLine) break;
+  }
+  if (unreadLines > 0) {
+    const std::string message = errorMessage(kUnreadableNumberMessage);
+    IW_MSGBOX(message, int32_t(message.size()));
   }
   CALCLINECATEGORY(kRecomputeAll);
 }

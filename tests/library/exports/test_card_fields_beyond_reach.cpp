@@ -284,6 +284,61 @@ TEST_F(CardFieldsBeyondReach, EveryFieldOfEveryCardIsRefused) {
     EXPECT_TRUE(walked.count(kind)) << kind;
 }
 
+// An integer field (a type, a count, a group or element number) that holds
+// a real within reach: the data file is refused with the card's own message
+// first, as it was before the reach was held, the parameter message after
+// it; the same field beyond reach gives the parameter message first. The
+// messages are those of the main before the reach rule (d2b2302), which the
+// same changes of every integer field of the test data, the samples and the
+// alignment seeds give alike. Since the rule, each gave the parameter
+// message first.
+TEST_F(CardFieldsBeyondReach, ARealInAnIntegerFieldKeepsTheCardsOwnMessage) {
+  struct Case {
+    std::string file;
+    std::size_t line;  // 1-based
+    std::string card;  // "@" stands for the value, five columns
+    const char* message;
+  };
+  const Case cases[] = {
+      {data("view_tools.qxa"), 14, "CSET K1   @               MAIN", "正しいクロス設定タイプ(1～11,21～27)を入力して下さい。"},
+      {data("girder_crosses.qxa"), 27, "CSET X7A      7C50  C350      MAIN                          @",
+       "設定タイプ 7,8,9 で N < 1 , N = 1 か入力ミスです。"},
+      {data("box_girder_blocks.qxa"), 14, "GSET W1L  @MAIN                             6.",
+       "各ライン名、クロス名を入力して下さい。"},
+      {data("girder_crosses.qxa"), 41, "GSET GW      10MAIN G1   MAIN C50  C350                     @",
+       "設定タイプ 8,10,13,15 で N < 1 , N = 1 か入力ミスです。"},
+      {data("girder_crosses.qxa"), 48, "GSET G14  @                                                 3",
+       "正しい追加ライン設定タイプ(1～15)を入力して下さい。"},
+      {data("girder_crosses.qxa"), 53, "GSET GB   @MAIN G1        C50  C150", "折れ桁の要素の範囲を入力して下さい。"},
+      {data("girder_crosses.qxa"), 54, "GSET1@         0    0    0", "設定するラインの要素番号を入力して下さい。"},
+      {data("heights_groups.qxa"), 65, "CGRD G1       0G2       0         0@",
+       "正しい横断データグループ番号を入力して下さい。1～10"},
+      {data("vertical_lines.qxa"), 37, "STAL L11  @    0        0.   20", "測線数が制限値を超えました。制限値 :  10"},
+      {data("vertical_lines.qxa"), 37, "STAL L11      0@        0.   20", "測線数が制限値を超えました。制限値 :  10"},
+      // LIND2 cards of one widening line on two base lines.
+      {seed("alignment/trn-clo-widening-1-crossed.qxa"), 16, "LIND2MAIN  2       010.       1.        @",
+       "同じ組の LIND1,LIND2 の基準ラインは同じにして下さい。"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = qxtest::textLines(qxtest::fileBytes(c.file));
+    ASSERT_LT(c.line - 1, lines.size()) << c.file;
+    // The second LIND2 card of the seed's W3 on a line of its own.
+    if (c.file.ends_with("trn-clo-widening-1-crossed.qxa")) lines[c.line] = "LIND2G1    3       020.       3.            1";
+    for (const std::string value : {"9.E14", "-9.E4", "1.E15", "1.E99"}) {
+      const bool beyond = value.starts_with("1.E");
+      std::string card = c.card;
+      card.replace(card.find('@'), 1, std::string(5 - value.size(), ' ') + value);
+      SCOPED_TRACE(card);
+      std::vector<std::string> variant = lines;
+      variant[c.line - 1] = card;
+      boxes_.clear();
+      EXPECT_EQ(readLines(variant), -1);
+      ASSERT_FALSE(boxes_.shown().empty());
+      EXPECT_EQ(boxes_.shown().front().utf8(), beyond ? std::string(kParameterMessage) : std::string(c.message));
+    }
+  }
+}
+
 TEST_F(CardFieldsBeyondReach, EveryFieldOfASpareCalculationIsRefused) {
   const std::vector<CardDataSet> sets = {{seed("alignment/spare-calculation-points-at-lengths.qxa")},
                                          {seed("alignment/spare-calculation-lengths-of-points.qxa")}};

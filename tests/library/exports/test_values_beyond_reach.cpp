@@ -1167,6 +1167,121 @@ TEST_F(ValuesBeyondReach, EveryRealOfEveryPutRefusesThem) {
   }
 }
 
+// Values just inside the reach that a field of the data file writes onto it:
+// the formatter keeps five digits of a positive value in 10 columns (from
+// 9.99995e14 on it writes .10000E+16) and four of a negative one, ten and
+// nine in 15 columns; a single-precision field holds 1e15 as 9.99999987e14.
+const double kRoundedOntoTheReach[] = {9.9999951e14, -9.9995e14, 9.99999999996e14, -9.999999996e14, double(1e15f)};
+
+// Whatever a PUT takes is saved as it will be read: every real of every PUT
+// at a value just inside the reach that its field rounds onto it either
+// saves, reads back into a fresh library and saves again to the same bytes,
+// or is refused and changes nothing: with the parameter message, or with the
+// PUT's own refusal where it refuses a plain 9e14 there too (a haunch height
+// beyond its range, a cross that cannot be set so far off). Before, a pitch,
+// a view size, the DXF layout, figure scale and labels and the table sizes
+// took 9.9999951e14, the save wrote .10000E+16 and the next read dropped the
+// line without a word; a section length that a cross-section record took as
+// 9.99999987e14, and a grade or height that a vertical line's record took,
+// was refused at every store of the working set, and a block's table
+// position was taken with the box of the recalculation that refused it.
+TEST_F(ValuesBeyondReach, EveryRealOfEveryPutSavesWhatItTakes) {
+  const std::string saved = std::string(std::getenv("TMPDIR")) + "/every_put_taken.qxa";
+  const auto save = [&saved] {
+    EXPECT_EQ(WRITEFILE(saved.c_str()), 0);
+    return qxtest::fileBytes(saved);
+  };
+  // The saved file read by the library started afresh in the same program,
+  // as the next session reads it: nothing kept in memory fills a gap.
+  const auto readAfresh = [&saved] {
+    TERMDLL();
+    EXPECT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    qx::areas().store.calculationStandIn = nullptr;
+    return READFILE(saved.c_str());
+  };
+  for (const PutCase& c : everyPutWithReals()) {
+    SCOPED_TRACE(c.put);
+    c.dataSet();
+    PutCall call = c.base();
+    for (const RealField& f : call.fields) {
+      for (std::size_t k = 0; k < f.reals.size(); ++k) {
+        const double kept = f.reals[k].get();
+        for (double near : kRoundedOntoTheReach) {
+          SCOPED_TRACE(f.name + "[" + std::to_string(k) + "] = " + std::to_string(near));
+          // The PUT's own refusal of a plain value of that size, if any.
+          const std::string plain = save();
+          f.reals[k].set(near < 0 ? -9e14 : 9e14);
+          boxes_.clear();
+          const bool plainRefused = call.put() != 0;
+          std::vector<std::string> refusal = {kParameterMessage};
+          if (plainRefused) {
+            refusal = shown();
+            EXPECT_EQ(save(), plain);
+          }
+          const std::string before = save();
+          f.reals[k].set(near);
+          boxes_.clear();
+          const int32_t result = call.put();
+          if (result == 0) {
+            EXPECT_EQ(shown(), std::vector<std::string>{});
+            const std::string first = save();
+            boxes_.clear();
+            EXPECT_EQ(readAfresh(), 0);
+            EXPECT_EQ(shown(), std::vector<std::string>{});
+            EXPECT_EQ(save(), first);
+            c.dataSet();  // the case's data set again, its block current
+          } else {
+            EXPECT_EQ(result, -1);
+            if (shown() != refusal) EXPECT_EQ(shown(), std::vector<std::string>{kParameterMessage});
+            EXPECT_EQ(save(), before);
+          }
+        }
+        f.reals[k].set(kept);
+      }
+    }
+    restart();
+  }
+}
+
+// The pitch row of the haunch road's CL at the edge of its 10-column field:
+// the largest pitch that field writes below the reach is taken and comes back
+// from the file; 9.9999951e14, which it writes as .10000E+16, is refused. A
+// file that holds such a row (as the save wrote it before) reads without the
+// row, and says so. Before, the pitch was taken and the row was gone, without
+// a word, at the next open.
+TEST_F(ValuesBeyondReach, APitchIsTakenAsItsLineHoldsIt) {
+  haunchRoad();
+  char name[6] = "CL   ", names[11] = "          ";
+  int32_t form = 0, kinds = 0, count = 0, stations[2] = {};
+  double remainders[2] = {}, pitch = 0;
+  ASSERT_EQ(GETPITCH(name, &form, &kinds, stations, remainders, &pitch, &count, names), 0);
+  const std::string saved = std::string(std::getenv("TMPDIR")) + "/pitch_at_the_edge.qxa";
+  const auto pitchLine = [&saved] {
+    EXPECT_EQ(WRITEFILE(saved.c_str()), 0);
+    const std::string text = qxtest::fileBytes(saved);
+    const std::size_t at = text.find("%PIT ");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("\r\n", at) - at);
+  };
+  boxes_.clear();
+  pitch = 9.99994e14;
+  ASSERT_EQ(PUTPITCH(name, &form, &kinds, stations, remainders, &pitch, &count, names), 0);
+  const std::string taken = pitchLine();
+  EXPECT_EQ(taken, "%PIT CL       1    7-99990.0        99990.0       .99999E+15");
+  pitch = 9.9999951e14;
+  EXPECT_EQ(PUTPITCH(name, &form, &kinds, stations, remainders, &pitch, &count, names), -1);
+  EXPECT_EQ(shown(), std::vector<std::string>{kParameterMessage});
+  EXPECT_EQ(pitchLine(), taken);
+  EXPECT_EQ(READFILE(saved.c_str()), 0);
+  EXPECT_EQ(pitchLine(), taken);
+  // The row as the save wrote it before: read without it, with a word.
+  std::string text = qxtest::fileBytes(saved);
+  text.replace(text.find(".99999E+15"), 10, ".10000E+16");
+  boxes_.clear();
+  EXPECT_EQ(readText(text), 0);
+  EXPECT_EQ(shown(), std::vector<std::string>{kParameterMessage});
+  EXPECT_EQ(pitchLine(), "");
+}
+
 // The real fields of the attribute lines, by their first and last column:
 // each line as the data file's writer lays it out, and the two older forms
 // that are still read.
@@ -1262,7 +1377,9 @@ TEST_F(ValuesBeyondReach, AttributeLinesLeaveThemUnread) {
   for (const AttributeReals& a : kAttributeReals) {
     SCOPED_TRACE(a.tag);
     const std::vector<std::string>& of = a.older ? older : lines;
+    boxes_.clear();
     const std::string whole = readAndSave(fileOf(of));
+    EXPECT_EQ(shown(), std::vector<std::string>{});
     const auto line = std::find_if(of.begin(), of.end(), [&a](const std::string& l) { return l.starts_with(a.tag); });
     ASSERT_NE(line, of.end());
     std::vector<std::string> without = of;
@@ -1275,7 +1392,10 @@ TEST_F(ValuesBeyondReach, AttributeLinesLeaveThemUnread) {
         SCOPED_TRACE(std::to_string(first) + "-" + std::to_string(last) + " " + far);
         std::vector<std::string> changed = of;
         setField(changed[std::size_t(line - of.begin())], first, last, far);
+        boxes_.clear();
         EXPECT_EQ(readAndSave(fileOf(changed)), unread);
+        // Not without a word: the message the cards give for such a field.
+        EXPECT_EQ(shown(), std::vector<std::string>{kParameterMessage});
       }
     }
   }
