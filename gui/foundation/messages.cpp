@@ -9,6 +9,7 @@
 #include "foundation/call_layer.h"
 #include "foundation/message_box.h"
 #include "foundation/product.h"
+#include "foundation/runtime.h"
 
 namespace qxgui {
 namespace {
@@ -79,6 +80,9 @@ int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar gramma
     }
     if (!fits) return kCheckInvalid;
   }
+  // A whole number is held in 32 bits: a value beyond them ("1e15") is no
+  // whole number that a box can take.
+  if (!withPoint && !WholeNumber(text)) return kCheckInvalid;
   return kCheckValid;
 }
 

@@ -46,8 +46,8 @@ enum CheckResult : int { kCheckEmpty = 0, kCheckValid = 1, kCheckInvalid = -1 };
 // The field check by type: the text loses its half- and full-width blanks at
 // both ends (in place); an empty text gives 0. Type "A" (and any type other
 // than F and I) accepts any text; "F" a real number, "I" an integer, both in
-// their written forms (digits, one point for F, an exponent letter E, signs):
-// 1 valid, -1 invalid. Full-width digits are not digits here.
+// their written forms (digits, one point for F, an exponent letter E, signs),
+// an integer within 32 bits (WholeNumber): 1 valid, -1 invalid. Full-width digits are not digits here.
 int CheckInputText(QString& text, const QString& type);
 // The written form of a number behind CheckInputText's types F (withPoint)
 // and I, on a text without blanks at its ends: 1 valid, -1 invalid. The

@@ -223,8 +223,7 @@ void frmDokuritu::BuildControls() {
   FitBoxWidth(txtStationElementNo, 4);
   st->setColumnStretch(7, 1);
   connect(txtStationElementNo, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const double value = RoundHalfEven(Val(text.trimmed()));
-    StationElementNo = std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
+    StationElementNo = RoundedNumber(text.trimmed());
   });
   stationRow->addWidget(fraSokuten);
   layout->addLayout(stationRow);
