@@ -55,6 +55,10 @@ int CheckInputText(QString& text, const QString& type);
 // one character must be a digit, and an integer may have a negative exponent.
 enum class NumberGrammar { Field, ProfileGrid };
 int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar grammar = NumberGrammar::Field);
+// A text (blanks at its ends aside) written as an integer of type "I" whose
+// value no 32-bit whole number holds: the check refuses it, and a box with
+// a range of its own names it by that range.
+bool WrittenBeyondWholeNumbers(const QString& text);
 // The text without trailing blanks, control characters, full-width blanks and
 // lone bytes of a cut double-byte character; then, with maxBytes >= 0, cut to
 // the longest prefix of whole characters of at most maxBytes bytes. length

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -25,6 +26,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
+#include "planinput/frm_kakufuku.h"
 #include "verticalinput/frm_jyudan.h"
 #include "verticalinput/frm_jyudan2.h"
 #include "verticalinput/profile_grid.h"
@@ -103,6 +105,23 @@ frmPitch* pitchForm(Session& s) {
   return form;
 }
 
+// 拡幅ﾗｲﾝ（変化点） of a new line W on CL, the names typed and left.
+frmKakufuku* wideningForm(Session& s) {
+  Session::settle();
+  s.window->menuItem(QStringLiteral("mnuKakufuku2"))->trigger();
+  frmKakufuku* form = nullptr;
+  for (frmKakufuku* f : s.window->findChildren<frmKakufuku*>())
+    if (f->isVisible()) form = f;
+  if (!form) return nullptr;
+  qxtest::showActive(form);
+  form->Text7->setFocus();
+  form->Text7->setText(QStringLiteral("W"));
+  form->Text1->setFocus();
+  form->Text1->setText(QStringLiteral("CL"));
+  form->vaSpread1->view()->setFocus();
+  return form;
+}
+
 // One whole-number field: how its form is opened on the data set, where the
 // text goes, the button that would store it, and how the form is left.
 struct WholeBox {
@@ -148,6 +167,10 @@ std::vector<WholeBox> wholeBoxes() {
   const auto profile = [](Session& s) -> QWidget* { return profileForm(s); };
   const auto correction = [](Session& s) -> QWidget* { return correctionForm(s); };
   const auto pitch = [](Session& s) -> QWidget* { return pitchForm(s); };
+  const auto widening = [](Session& s) -> QWidget* { return wideningForm(s); };
+  const auto wideningCell = [](QWidget* w, const QString& text) {
+    static_cast<frmKakufuku*>(w)->vaSpread1->pasteText(1, 1, text);
+  };
   const auto lineOk = buttonOf(&frmDokuritu::Command2, 1), lineCancel = buttonOf(&frmDokuritu::Command2, 2);
   const auto extensionOk = buttonOf(&frmFukusoku::Command1, 1), extensionCancel = buttonOf(&frmFukusoku::Command1, 2);
   const auto correctionAdd = buttonOf(&frmJyudan2::Command1, 1);
@@ -184,6 +207,11 @@ std::vector<WholeBox> wholeBoxes() {
        {}, profileCell, {}, profileCancel},
       {"縦断の修正", "測点番号", "vertical_lines.qxa", "1e15", kInputError, correction,
        boxOf(&frmJyudan2::Text2, 1), {}, correctionAdd, correctionCancel},
+      // The element number has a range of its own, which names it.
+      {"拡幅ﾗｲﾝ（変化点）", "要素番号", "profile_road.qxa", "1e15", QStringLiteral("要素番号の範囲は1から99までです。"),
+       widening, {}, wideningCell, {}, buttonOf(&frmKakufuku::Command2, 1)},
+      {"拡幅ﾗｲﾝ（変化点）", "要素番号", "profile_road.qxa", "1.5", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"),
+       widening, {}, wideningCell, {}, buttonOf(&frmKakufuku::Command2, 1)},
       {"ﾋﾟｯﾁ計算", "起点 測点番号", "bridge_blocks.qxa", "1e15", kInputError, pitch, boxOf(&frmPitch::Text2, 0), {},
        buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
   };
