@@ -719,9 +719,12 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
     if (!text.isEmpty()) text += QStringLiteral("\r\n");
     text += message;
   };
-  auto number = [&add](QLineEdit* edit, const QString& type, const QString& label, bool positive) {
+  // A ranged box (the angle's degrees and minutes) takes an integer beyond
+  // the whole numbers to its range check, which names it as out of range.
+  auto number = [&add](QLineEdit* edit, const QString& type, const QString& label, bool positive,
+                       bool ranged = false) {
     QString t = edit->text();
-    if (CheckInputText(t, type) < 0) {
+    if (CheckInputText(t, type) < 0 && !(ranged && WrittenBeyondWholeNumbers(t))) {
       add(label + QStringLiteral("に正しい数字を入力して下さい。"));
       return false;
     }
@@ -802,7 +805,7 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
   const QString parts[] = {QStringLiteral("（度）"), QStringLiteral("（分）"), QStringLiteral("（秒）")};
   for (int i = 1; i <= 3; ++i)
     anglesValid = number(txtDegree[i], i == 3 ? QStringLiteral("F") : QStringLiteral("I"), angle + parts[i - 1],
-                         false) && anglesValid;
+                         false, i != 3) && anglesValid;
   if (anglesValid) {
     std::array<int16_t, 4> flags{};
     const int16_t result =

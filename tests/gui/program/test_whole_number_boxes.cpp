@@ -19,9 +19,13 @@
 
 #include "all_forms.h"
 #include "bridgeitems/frm_pitch.h"
+#include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
 #include "definition_session.h"
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
+#include "foundation/tab_strip.h"
+#include "foundation/per_block_dialog.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
@@ -39,8 +43,13 @@ struct Session : qxtest::DefinitionSession {
   explicit Session(const QString& data)
       : DefinitionSession(
             RegisterAllForms, data,
-            // vertical_lines.qxa has eleven lines with stations.
-            [] { AppSettings().setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20")); }) {}
+            // vertical_lines.qxa has eleven lines with stations; the
+            // bridge-length road is a data set of the bridge-length program.
+            [data] {
+              AppSettings().setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20"));
+              if (data == QStringLiteral("bridge_length_road.qxa")) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+            }) {}
+  ~Session() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
 };
 
 // The independent line form showing the stored line CL, as the data tree opens it.
@@ -122,6 +131,42 @@ frmKakufuku* wideningForm(Session& s) {
   return form;
 }
 
+// 橋長決定 › 入力... of the first block, its names given, on the conditions'
+// step with the abutments square to the road centre line.
+frmpelux* bridgeLengthForm(Session& s) {
+  frmBlockSelect* select = frmBlockSelect::ShowFor(s.window.get(), QStringLiteral("FRMPELUX"));
+  qxtest::showActive(select);
+  QTableWidget* view = select->vaSpread1->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+  qxtest::clickOn(select->Command1[1]);
+  auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+  if (!form) return nullptr;
+  qxtest::showActive(form);
+  const char* names[24] = {"",   "CL", "L1", "L2", "RCL", "R1",  "R2", "G",   "G1",  "G2",  "A1", "K1",
+                           "B1", "A2", "K2", "B2", "PB1", "F1",  "F1L", "F1R", "PB2", "F2", "F2L", "F2R"};
+  for (int k = 1; k <= 23; ++k) form->txtLine[static_cast<size_t>(k)]->setText(QString::fromLatin1(names[k]));
+  qxtest::clickOn(form->command_next);
+  if (form->wizard_step != 2) return nullptr;
+  form->SSTab_conditions->setTab(0);
+  form->optAbutDirection[5]->click();
+  const char* angle[6] = {"90", "0", "0", "90", "0", "0"};
+  for (int i = 0; i < 6; ++i) qxtest::typeInto(form->txtCondition[static_cast<size_t>(12 + i)], QString::fromLatin1(angle[i]));
+  form->SSTab_conditions->setTab(1);
+  qxtest::typeInto(form->txtShoe[1], QStringLiteral("1.5"));
+  qxtest::typeInto(form->txtShoe[2], QStringLiteral("1.5"));
+  form->txtL1->setText(QStringLiteral("5"));
+  form->SSTab_conditions->setTab(3);
+  form->OptGDirection[2]->click();
+  qxtest::typeInto(form->txtKeta[4], QStringLiteral("0"));
+  qxtest::typeInto(form->txtKeta[5], QStringLiteral("0"));
+  form->SSTab_conditions->setTab(2);
+  form->optRound[1]->click();
+  form->cboCondition[1]->setEditText(QStringLiteral("5"));
+  form->cboCondition[2]->setEditText(QStringLiteral("10"));
+  form->SSTab_conditions->setTab(0);
+  return form;
+}
+
 // One whole-number field: how its form is opened on the data set, where the
 // text goes, the button that would store it, and how the form is left.
 struct WholeBox {
@@ -142,6 +187,8 @@ struct WholeBox {
   // Refused as the box is left, the focus kept in it; false where OK's
   // check refuses it.
   bool refusedOnLeaving = true;
+  // The question the cancel asks (answered Yes: the input is given up), if any.
+  QString cancelAsks;
 };
 
 template <typename Form>
@@ -194,8 +241,12 @@ std::vector<WholeBox> wholeBoxes() {
        boxOf(&frmDokuritu::txtStationElementNo), {}, lineOk, lineCancel},
       {"独立ﾗｲﾝ", "設定ライン上の基準点 要素番号", "profile_road.qxa", "1e15", element, basePoint,
        boxOf(&frmDokuritu::txtElement, 1), {}, lineOk, lineCancel, false},
+      // The angle's degrees and minutes have ranges of their own, which name them.
       {"独立ﾗｲﾝ", "方向角 度", "profile_road.qxa", "1e15",
-       QStringLiteral("方向角（度）に正しい数字を入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 1), {},
+       QStringLiteral("方向角は 0ﾟ≦方向角＜180ﾟ の範囲で入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 1),
+       {}, lineOk, lineCancel, false},
+      {"独立ﾗｲﾝ", "方向角 分", "profile_road.qxa", "1e15",
+       QStringLiteral("方向角（分）は 0≦分＜60 の範囲で入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 2), {},
        lineOk, lineCancel, false},
       {"測点拡張設定", "ブレーキ 終点側から見た測点", "profile_road.qxa", "1e15", kInputError, breaks,
        boxOf(&frmFukusoku::txtiestno0, 0), {}, extensionOk, extensionCancel},
@@ -212,6 +263,26 @@ std::vector<WholeBox> wholeBoxes() {
        widening, {}, wideningCell, {}, buttonOf(&frmKakufuku::Command2, 1)},
       {"拡幅ﾗｲﾝ（変化点）", "要素番号", "profile_road.qxa", "1.5", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"),
        widening, {}, wideningCell, {}, buttonOf(&frmKakufuku::Command2, 1)},
+      {"橋長決定 入力", "道路測点の測点番号", "bridge_length_road.qxa", "1e15",
+       QStringLiteral("道路測点の測点番号に正しい数字を入力して下さい。"),
+       [](Session& s) -> QWidget* {
+         frmpelux* form = bridgeLengthForm(s);
+         if (form) form->optAbutDirection[3]->click();
+         return form;
+       },
+       boxOf(&frmpelux::txtCondition, 1), {},
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_next; },
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_close; }, false,
+       QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
+                      "終了する場合、今回入力した橋長決定計算のデータは無効となります。")},
+      // The angle's degrees (three characters) have a range of their own, which names them.
+      {"橋長決定 入力", "道路中心線に対する A1側角度（度）", "bridge_length_road.qxa", "9e9",
+       QStringLiteral("道路中心線に対する A1側角度は 0ﾟ≦角度＜180ﾟ の範囲で入力して下さい。"),
+       [](Session& s) -> QWidget* { return bridgeLengthForm(s); }, boxOf(&frmpelux::txtCondition, 12), {},
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_next; },
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_close; }, false,
+       QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
+                      "終了する場合、今回入力した橋長決定計算のデータは無効となります。")},
       {"ﾋﾟｯﾁ計算", "起点 測点番号", "bridge_blocks.qxa", "1e15", kInputError, pitch, boxOf(&frmPitch::Text2, 0), {},
        buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
   };
@@ -256,9 +327,11 @@ class TestWholeNumberBoxes : public QObject {
                  qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
       }
       s.boxes.clear();
+      if (!c.cancelAsks.isEmpty()) s.boxes.answers.push_back(MsgAnswer::Yes);
       c.cancel(form)->click();
       Session::settle();
-      QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
+      QVERIFY2(s.boxes.texts() == (c.cancelAsks.isEmpty() ? QStringList{} : QStringList{c.cancelAsks}),
+               qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
       QVERIFY2(s.savedDataSet() == before, qPrintable(what));
       QCOMPARE(s.snapshots(), steps);
     }
