@@ -719,8 +719,9 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
     if (!text.isEmpty()) text += QStringLiteral("\r\n");
     text += message;
   };
-  // A ranged box (the angle's degrees and minutes) takes an integer beyond
-  // the whole numbers to its range check, which names it as out of range.
+  // A ranged box (the base line's element, the angle's degrees and minutes)
+  // takes an integer beyond the whole numbers to its range check, which
+  // names it as out of range.
   auto number = [&add](QLineEdit* edit, const QString& type, const QString& label, bool positive,
                        bool ranged = false) {
     QString t = edit->text();
@@ -761,7 +762,8 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
       add(QStringLiteral("基準ライン名に、設定ライン以外のライン名を入力して下さい。"));
       ok = false;
     }
-    ok = number(txtPointOnLine[2], QStringLiteral("I"), QStringLiteral("基準ライン上の基準点（要素番号）"), true) && ok;
+    ok = number(txtPointOnLine[2], QStringLiteral("I"), QStringLiteral("基準ライン上の基準点（要素番号）"), true, true) &&
+         ok;
     ok = number(txtPointOnLine[3], QStringLiteral("F"), QStringLiteral("基準ライン上の基準点（要素上距離）"), true) && ok;
     if (ok) {
       std::vector<double> lengths(std::max<int32_t>(guiState().limits.maxen, 1) + 2, 0.0);

@@ -72,6 +72,16 @@ frmDokuritu* basePointForm(Session& s) {
   return form;
 }
 
+// The same with method 2: the point at a distance on an element of LL.
+frmDokuritu* basePointOnLineForm(Session& s) {
+  frmDokuritu* form = basePointForm(s);
+  if (!form) return nullptr;
+  form->optKijunten[2]->click();
+  form->txtPointOnLine[1]->setText(QStringLiteral("LL"));
+  form->txtPointOnLine[3]->setText(QStringLiteral("0"));
+  return form;
+}
+
 // 測点拡張設定 of CL with its breaks or valid ranges switched on.
 frmFukusoku* extensionForm(Session& s, bool breaks) {
   frmDokuritu* line = lineForm(s);
@@ -209,6 +219,7 @@ const QString kInputError = QStringLiteral("入力に誤りがあります。");
 std::vector<WholeBox> wholeBoxes() {
   const auto line = [](Session& s) -> QWidget* { return lineForm(s); };
   const auto basePoint = [](Session& s) -> QWidget* { return basePointForm(s); };
+  const auto basePointOnLine = [](Session& s) -> QWidget* { return basePointOnLineForm(s); };
   const auto breaks = [](Session& s) -> QWidget* { return extensionForm(s, true); };
   const auto ranges = [](Session& s) -> QWidget* { return extensionForm(s, false); };
   const auto profile = [](Session& s) -> QWidget* { return profileForm(s); };
@@ -241,7 +252,11 @@ std::vector<WholeBox> wholeBoxes() {
        boxOf(&frmDokuritu::txtStationElementNo), {}, lineOk, lineCancel},
       {"独立ﾗｲﾝ", "設定ライン上の基準点 要素番号", "profile_road.qxa", "1e15", element, basePoint,
        boxOf(&frmDokuritu::txtElement, 1), {}, lineOk, lineCancel, false},
-      // The angle's degrees and minutes have ranges of their own, which name them.
+      // The base line's element, the angle's degrees and minutes have ranges
+      // of their own, which name them.
+      {"独立ﾗｲﾝ", "基準ライン上の基準点 要素番号", "profile_road.qxa", "1e15",
+       QStringLiteral("基準ライン上の基準点で、基準ラインに存在しない要素番号を指定しています。"), basePointOnLine,
+       boxOf(&frmDokuritu::txtPointOnLine, 2), {}, lineOk, lineCancel, false},
       {"独立ﾗｲﾝ", "方向角 度", "profile_road.qxa", "1e15",
        QStringLiteral("方向角は 0ﾟ≦方向角＜180ﾟ の範囲で入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 1),
        {}, lineOk, lineCancel, false},
