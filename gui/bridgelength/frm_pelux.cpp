@@ -129,9 +129,12 @@ QLineEdit* NewBox(QWidget* parent, int maxLength, int widthChars) {
 QString FieldCopy(const QLineEdit* box) { return box->text().left(kFieldChars); }
 
 // The format test: false (and the finding) only for an invalid number.
-bool FormatPasses(const QString& text, const QString& type, const QString& caption, QString& messages) {
+// A ranged box (an angle's degrees and minutes) takes an integer beyond the
+// whole numbers to its range check, which names it as out of range.
+bool FormatPasses(const QString& text, const QString& type, const QString& caption, QString& messages,
+                  bool ranged = false) {
   QString copy = text.left(kFieldChars);
-  if (CheckInputText(copy, type) == kCheckInvalid) {
+  if (CheckInputText(copy, type) == kCheckInvalid && !(ranged && WrittenBeyondWholeNumbers(copy))) {
     AddFinding(messages, caption + QStringLiteral("に正しい数字を入力して下さい。"));
     return false;
   }
@@ -160,8 +163,8 @@ void CheckAngleGroup(const QString& d, const QString& m, const QString& s, const
 
 // Format tests of three angle boxes (I, I, F) under the caption stem.
 bool AngleFormats(const QString& d, const QString& m, const QString& s, const QString& caption, QString& messages) {
-  bool ok = FormatPasses(d, QStringLiteral("I"), caption + QStringLiteral("（度）"), messages);
-  ok = FormatPasses(m, QStringLiteral("I"), caption + QStringLiteral("（分）"), messages) && ok;
+  bool ok = FormatPasses(d, QStringLiteral("I"), caption + QStringLiteral("（度）"), messages, true);
+  ok = FormatPasses(m, QStringLiteral("I"), caption + QStringLiteral("（分）"), messages, true) && ok;
   ok = FormatPasses(s, QStringLiteral("F"), caption + QStringLiteral("（秒）"), messages) && ok;
   return ok;
 }

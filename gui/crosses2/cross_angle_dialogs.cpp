@@ -272,8 +272,8 @@ void frmSokuten::Confirm() {
       return;
     }
     setField(5, QString());
-    const double packed = PackAngle(SwitchSign(), static_cast<int32_t>(Val(Text1(6)->text())),
-                                    static_cast<int32_t>(Val(Text1(7)->text())), Val(Text1(8)->text()));
+    const double packed = PackAngle(SwitchSign(), RoundedNumber(Text1(6)->text()), RoundedNumber(Text1(7)->text()),
+                                    Val(Text1(8)->text()));
     AngleText = NumberText(packed, NumberForm::General);
   } else {
     setField(5, RTrim(Text1(5)->text().trimmed()).left(5));

@@ -9,6 +9,7 @@
 #include "foundation/call_layer.h"
 #include "foundation/message_box.h"
 #include "foundation/product.h"
+#include "foundation/runtime.h"
 
 namespace qxgui {
 namespace {
@@ -31,7 +32,8 @@ bool isExponent(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e')
 
 }  // namespace
 
-int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar grammar) {
+// The written form alone, whatever the value.
+static int CheckWrittenForm(const QString& text, bool withPoint, NumberGrammar grammar) {
   const bool grid = grammar == NumberGrammar::ProfileGrid;
   // The point grids read a text of one character as a number only when it is a digit.
   if (grid && text.size() == 1 && !isDigit(text.at(0))) return kCheckInvalid;
@@ -80,6 +82,20 @@ int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar gramma
     if (!fits) return kCheckInvalid;
   }
   return kCheckValid;
+}
+
+int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar grammar) {
+  if (CheckWrittenForm(text, withPoint, grammar) == kCheckInvalid) return kCheckInvalid;
+  // A whole number is held in 32 bits: a value beyond them ("1e15") is no
+  // whole number that a box can take.
+  if (!withPoint && !WholeNumber(text)) return kCheckInvalid;
+  return kCheckValid;
+}
+
+bool WrittenBeyondWholeNumbers(const QString& text) {
+  QString trimmed = text;
+  return CheckInputText(trimmed, QStringLiteral("A")) != kCheckEmpty &&
+         CheckWrittenForm(trimmed, false, NumberGrammar::Field) == kCheckValid && !WholeNumber(trimmed);
 }
 
 namespace {

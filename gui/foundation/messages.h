@@ -46,8 +46,8 @@ enum CheckResult : int { kCheckEmpty = 0, kCheckValid = 1, kCheckInvalid = -1 };
 // The field check by type: the text loses its half- and full-width blanks at
 // both ends (in place); an empty text gives 0. Type "A" (and any type other
 // than F and I) accepts any text; "F" a real number, "I" an integer, both in
-// their written forms (digits, one point for F, an exponent letter E, signs):
-// 1 valid, -1 invalid. Full-width digits are not digits here.
+// their written forms (digits, one point for F, an exponent letter E, signs),
+// an integer within 32 bits (WholeNumber): 1 valid, -1 invalid. Full-width digits are not digits here.
 int CheckInputText(QString& text, const QString& type);
 // The written form of a number behind CheckInputText's types F (withPoint)
 // and I, on a text without blanks at its ends: 1 valid, -1 invalid. The
@@ -55,6 +55,10 @@ int CheckInputText(QString& text, const QString& type);
 // one character must be a digit, and an integer may have a negative exponent.
 enum class NumberGrammar { Field, ProfileGrid };
 int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar grammar = NumberGrammar::Field);
+// A text (blanks at its ends aside) written as an integer of type "I" whose
+// value no 32-bit whole number holds: the check refuses it, and a box with
+// a range of its own names it by that range.
+bool WrittenBeyondWholeNumbers(const QString& text);
 // The text without trailing blanks, control characters, full-width blanks and
 // lone bytes of a cut double-byte character; then, with maxBytes >= 0, cut to
 // the longest prefix of whole characters of at most maxBytes bytes. length

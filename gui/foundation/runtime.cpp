@@ -129,10 +129,13 @@ int32_t CIntText(const QString& text) {
   return CInt(toDouble(plain));
 }
 
-int32_t RoundedNumber(const QString& text) {
+std::optional<int32_t> WholeNumber(const QString& text) {
   const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
+  if (!(value >= INT32_MIN && value <= INT32_MAX)) return std::nullopt;
+  return static_cast<int32_t>(value);
 }
+
+int32_t RoundedNumber(const QString& text) { return WholeNumber(text).value_or(0); }
 
 QString RealText(double value) { return QString::number(value, 'g', 15); }
 

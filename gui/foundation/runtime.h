@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace qxgui {
 
@@ -25,8 +26,13 @@ int32_t CInt(double value);
 // to even: RunTimeError 13 (type mismatch) when the text is not a number as a
 // whole, 6 when it does not fit 32 bits.
 int32_t CIntText(const QString& text);
-// The number at the start of the text rounded half to even; 0 when it does
-// not fit 32 bits (a held text read back, never an error).
+// The whole number a whole-number box holds: the number at the start of the
+// text rounded half to even; nothing when that lies beyond 32 bits, which no
+// whole-number box can hold (the type "I" check refuses such a text).
+std::optional<int32_t> WholeNumber(const QString& text);
+// WholeNumber read from a text that its box's check has passed; 0 for an
+// empty text or one without a number, and for a text beyond 32 bits, which
+// a checked box never holds.
 int32_t RoundedNumber(const QString& text);
 // A real as its decimal text of at most 15 significant digits.
 QString RealText(double value);

@@ -48,10 +48,6 @@ constexpr TwipsRect kGrid{120, 1860, 6720, 2820};
 
 QString OdanNumberText(double value) { return QString::number(value, 'g', 15); }
 
-int32_t WholeOf(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
 
 ProfileGridLayout SlopeGridLayout() {
   const int32_t maxc1 = std::clamp(guiState().limits.maxc1, 1, 60);
@@ -327,18 +323,18 @@ int16_t frm_fhOdan1::check_group() {
 
 void frm_fhOdan1::PUT_DATA() {
   GuiCgrdSection& d = Section();
-  d.startNumber = WholeOf(RangeStationTexts[1]);
+  d.startNumber = RoundedNumber(RangeStationTexts[1]);
   d.startDistance = Val(RangeDistanceTexts[1]);
-  d.endNumber = WholeOf(RangeStationTexts[2]);
+  d.endNumber = RoundedNumber(RangeStationTexts[2]);
   d.endDistance = Val(RangeDistanceTexts[2]);
   d.rowCount = grid->RowCount;
   for (int r = 1; r <= grid->RowCount && r <= 60; ++r) {
     const size_t i = static_cast<size_t>(r - 1);
-    d.station[i] = WholeOf(grid->rowText(kStationColumn, r));
+    d.station[i] = RoundedNumber(grid->rowText(kStationColumn, r));
     d.distance[i] = Val(grid->rowText(kSingleColumn, r));
     d.slope[i] = Val(grid->rowText(kSlopeColumn, r));
     d.value[i] = static_cast<float>(Val(grid->rowText(kVclColumn, r)));
-    d.code[i] = static_cast<int16_t>(std::clamp(WholeOf(grid->rowText(kSettingColumn, r)), -32768, 32767));
+    d.code[i] = static_cast<int16_t>(std::clamp(RoundedNumber(grid->rowText(kSettingColumn, r)), -32768, 32767));
   }
 }
 

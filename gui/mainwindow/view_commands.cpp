@@ -441,8 +441,13 @@ void mnu_allimvdisplay_Click(MDIForm1* window) {
       ShowMessage(QStringLiteral("ｲﾒｰｼﾞﾋﾞｭｰ全図表示"), QStringLiteral("ﾃﾞｰﾀがありません。"), MsgIcon::Exclamation);
       return;
     }
-    BusyCursor busy;
     PlanViewState& s = PlanView();
+    // No view shows it whole: the window stays where it is.
+    if (s.ViewTooLarge != 0) {
+      ShowDrawingTooLarge();
+      return;
+    }
+    BusyCursor busy;
     double xmin, ymin, xmax, ymax;
     GetDrawExtent(xmin, ymin, xmax, ymax, 1);
     const double saved[4] = {s.ViewCentreX, s.ViewCentreY, s.ViewWidth, s.ViewHeight};

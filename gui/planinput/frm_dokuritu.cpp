@@ -223,8 +223,7 @@ void frmDokuritu::BuildControls() {
   FitBoxWidth(txtStationElementNo, 4);
   st->setColumnStretch(7, 1);
   connect(txtStationElementNo, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const double value = RoundHalfEven(Val(text.trimmed()));
-    StationElementNo = std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
+    StationElementNo = RoundedNumber(text.trimmed());
   });
   stationRow->addWidget(fraSokuten);
   layout->addLayout(stationRow);
@@ -720,9 +719,13 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
     if (!text.isEmpty()) text += QStringLiteral("\r\n");
     text += message;
   };
-  auto number = [&add](QLineEdit* edit, const QString& type, const QString& label, bool positive) {
+  // A ranged box (the base line's element, the angle's degrees and minutes)
+  // takes an integer beyond the whole numbers to its range check, which
+  // names it as out of range.
+  auto number = [&add](QLineEdit* edit, const QString& type, const QString& label, bool positive,
+                       bool ranged = false) {
     QString t = edit->text();
-    if (CheckInputText(t, type) < 0) {
+    if (CheckInputText(t, type) < 0 && !(ranged && WrittenBeyondWholeNumbers(t))) {
       add(label + QStringLiteral("に正しい数字を入力して下さい。"));
       return false;
     }
@@ -759,7 +762,8 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
       add(QStringLiteral("基準ライン名に、設定ライン以外のライン名を入力して下さい。"));
       ok = false;
     }
-    ok = number(txtPointOnLine[2], QStringLiteral("I"), QStringLiteral("基準ライン上の基準点（要素番号）"), true) && ok;
+    ok = number(txtPointOnLine[2], QStringLiteral("I"), QStringLiteral("基準ライン上の基準点（要素番号）"), true, true) &&
+         ok;
     ok = number(txtPointOnLine[3], QStringLiteral("F"), QStringLiteral("基準ライン上の基準点（要素上距離）"), true) && ok;
     if (ok) {
       std::vector<double> lengths(std::max<int32_t>(guiState().limits.maxen, 1) + 2, 0.0);
@@ -803,7 +807,7 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
   const QString parts[] = {QStringLiteral("（度）"), QStringLiteral("（分）"), QStringLiteral("（秒）")};
   for (int i = 1; i <= 3; ++i)
     anglesValid = number(txtDegree[i], i == 3 ? QStringLiteral("F") : QStringLiteral("I"), angle + parts[i - 1],
-                         false) && anglesValid;
+                         false, i != 3) && anglesValid;
   if (anglesValid) {
     std::array<int16_t, 4> flags{};
     const int16_t result =

@@ -156,9 +156,11 @@ bool frmKakufuku::CheckCell(int col, int row) {
   switch (col) {
     case kElement: {
       const int checked = CheckInputText(text, QStringLiteral("I"));
-      if (checked == kCheckInvalid) {
+      // An integer beyond the whole numbers lies above 99 as well.
+      const bool beyond = WrittenBeyondWholeNumbers(text);
+      if (checked == kCheckInvalid && !beyond) {
         failure = QStringLiteral("整数値のﾃﾞｰﾀを期待しています。");
-      } else if (checked == kCheckValid && (Val(text) < 1 || Val(text) > 99)) {
+      } else if ((checked == kCheckValid || beyond) && (Val(text) < 1 || Val(text) > 99)) {
         failure = QStringLiteral("要素番号の範囲は1から99までです。");
       } else {
         ElementNo[r] = vaSpread1->text(col, row);

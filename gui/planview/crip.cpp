@@ -288,6 +288,7 @@ void ResetImageView(MDIForm1* window) {
   s.FrameFixed = 0;
   s.ViewScale = 0;
   s.ViewFitsNothing = 0;
+  s.ViewTooLarge = 0;
   s.PaperSize = QStringLiteral("A1");
   s.StopsExact = -1;
   s.DrawStopLines = s.DrawStopCrosses = 1;

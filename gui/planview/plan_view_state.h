@@ -30,6 +30,10 @@ struct PlanViewState {
   // of it on one point) at the standard scale: no fit, so that the next
   // drawing is fitted anew in a new frame.
   int16_t ViewFitsNothing = 0;
+  // -1 while the drawing is too large for the view (ShowDrawingTooLarge): it
+  // then stands as for a drawing without extent, on the frame's origin at
+  // the standard scale, and its extent is the window it shows.
+  int16_t ViewTooLarge = 0;
   int32_t LipFrameMode = 0;
   int16_t FrameFixed = 0;
   double SettingsVersion = 0;

@@ -10,6 +10,7 @@
 
 #include "foundation/call_layer.h"
 #include "foundation/library_binding.h"
+#include "foundation/message_box.h"
 #include "foundation/utilities.h"
 #include "planview/crip.h"
 #include "planview/display_items.h"
@@ -34,6 +35,9 @@ constexpr double kDegenerate = 1e-6;
 constexpr double kStandardScale = 56692.913 / 1000;
 constexpr double kScrollSteps = 65535;
 constexpr double kLastScrollStep = 32767;
+// The data set holds no coordinate of this magnitude or more: a view value
+// beyond it is one the library does not keep.
+constexpr double kCoordinateReach = 1e15;
 
 // WRITEFILELIP with the view's frame, extent and pitch; the frame comes back
 // when the writer places it (frame mode 0). A plot file that could not be
@@ -59,7 +63,42 @@ void widenByLine(const PlotLineTable& t, int32_t i, double& xmin, double& ymin, 
   for (int32_t k = 1; k <= t.LinePointCount(i); ++k) widen(t.PointX(i, k), t.PointY(i, k), xmin, ymin, xmax, ymax);
 }
 
+// A measured drawing that no view shows whole: with an extent, a fit of
+// its extent into the view (at the regeneration's factor) below the
+// smallest scale that the view takes (below kDegenerate twips per metre a
+// scale counts as none, 1:1e30), or a corner or its centre beyond the reach
+// of coordinates.
+bool TooLargeToShow(const PlanViewState& s) {
+  const double w = s.LipXMax - s.LipXMin, h = s.LipYMax - s.LipYMin;
+  if (!(std::fabs(w) >= kDegenerate || std::fabs(h) >= kDegenerate)) return false;
+  // The fit's smaller ratio, as FitView takes it; an extent of no width (or
+  // height) leaves the other ratio to decide. A view not laid out yet (no
+  // output) fits nothing and judges nothing by its scale.
+  const double ow = double{s.OutRight} - s.OutLeft, oh = double{s.OutBottom} - s.OutTop;
+  const double rx = w == 0 ? HUGE_VAL : ow / w, ry = h == 0 ? HUGE_VAL : oh / h;
+  if (ow > 0 && oh > 0 && !(std::fabs(kFitFactor * std::min(rx, ry)) >= kDegenerate)) return true;
+  double cx = 0, cy = 0;
+  LipToPlan(s, (s.LipXMin + s.LipXMax) / 2, (s.LipYMin + s.LipYMax) / 2, cx, cy);
+  for (const double v : {s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, cx, cy})
+    if (!(std::fabs(v) < kCoordinateReach)) return true;
+  return false;
+}
+
+// The extent of a view of a drawing too large to show: the window it shows.
+void ShownWindowAsExtent(PlanViewState& s) {
+  double cx = 0, cy = 0;
+  PlanToLip(s, s.ViewCentreX, s.ViewCentreY, cx, cy);
+  s.LipXMin = cx - s.ViewWidth / 2;
+  s.LipXMax = cx + s.ViewWidth / 2;
+  s.LipYMin = cy - s.ViewHeight / 2;
+  s.LipYMax = cy + s.ViewHeight / 2;
+}
+
 }  // namespace
+
+void ShowDrawingTooLarge() {
+  ShowMessage(QString(), QStringLiteral("図形が大きすぎてイメージビューに表示できません。"), MsgIcon::Exclamation);
+}
 
 void SetTwipLength(double S) { PlanView().TwipLength = std::max(S * kMetresPerTwip, kSmallestPitch); }
 
@@ -115,6 +154,9 @@ void MakePartialLipFile() {
   float fit = 0;
   FitView(float(s.LipXMin), float(s.LipYMin), float(s.LipXMax), float(s.LipYMax), s.OutLeft, s.OutBottom, s.OutRight,
           s.OutTop, kFitFactor, fit);
+  // No view of it is kept: MakeLipFile places the drawing anew.
+  s.ViewTooLarge = TooLargeToShow(s) ? -1 : 0;
+  if (s.ViewTooLarge != 0) return;
   double R = std::fabs(fit) < kDegenerate ? 1 : s.BaseScale / fit;
   if (std::fabs(R) < kDegenerate) R = 1;
   // The scroll positions count steps of 1/65535 of the extent from its
@@ -137,6 +179,7 @@ void MakePartialLipFile() {
 void MakeLipFile(int16_t mode) {
   PlanViewState& s = PlanView();
   s.LipFilePath = MakeTempFileName();
+  bool told = false;
   if (mode == 0 || mode == -1) {
     float S = 0;
     int32_t decision = -1;
@@ -152,6 +195,17 @@ void MakeLipFile(int16_t mode) {
       }
       decision = CheckFrame(s);
     }
+    if (decision == 0) {
+      MakePartialLipFile();
+      // A kept view of a drawing that no view shows whole is not kept: the
+      // drawing is placed anew, as the first time.
+      if (s.ViewTooLarge != 0) {
+        decision = -1;
+      } else {
+        get_dxfdata();
+        S = s.ViewScale;
+      }
+    }
     if (decision == -1) {
       s.LipFrameMode = 0;
       s.ViewRotation = 0;
@@ -165,6 +219,12 @@ void MakeLipFile(int16_t mode) {
       GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
       FitView(float(s.LipXMin), float(s.LipYMin), float(s.LipXMax), float(s.LipYMax), s.OutLeft, s.OutBottom,
               s.OutRight, s.OutTop, kFitFactor, S);
+      s.ViewTooLarge = TooLargeToShow(s) ? -1 : 0;
+      if (s.ViewTooLarge != 0) {
+        ShowDrawingTooLarge();
+        told = true;
+        s.LipXMin = s.LipYMin = s.LipXMax = s.LipYMax = 0;
+      }
       s.WinXMin = float(s.LipXMin);
       s.WinYMin = float(s.LipYMin);
       s.WinXMax = float(s.LipXMax);
@@ -172,11 +232,7 @@ void MakeLipFile(int16_t mode) {
       s.ViewWidth = s.LipXMax - s.LipXMin;
       s.ViewHeight = s.LipYMax - s.LipYMin;
       LipToPlan(s, (s.LipXMin + s.LipXMax) / 2, (s.LipYMin + s.LipYMax) / 2, s.ViewCentreX, s.ViewCentreY);
-    } else if (decision == 0) {
-      MakePartialLipFile();
-      get_dxfdata();
-      S = s.ViewScale;
-    } else {
+    } else if (decision != 0) {
       S = s.ViewScale;
       get_dxfdata();
       s.ViewWidth = std::fabs(double{s.WinXMax} - s.WinXMin);
@@ -213,6 +269,13 @@ void MakeLipFile(int16_t mode) {
   if (WriteLip(s) < 0) return;
   ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); });
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
+  // However the view was placed (anew, kept with the data set, turned), it
+  // works in no extent that it cannot show or keep.
+  s.ViewTooLarge = TooLargeToShow(s) ? -1 : 0;
+  if (s.ViewTooLarge != 0) {
+    if (!told) ShowDrawingTooLarge();
+    ShownWindowAsExtent(s);
+  }
 }
 
 bool RenewLineStore() {

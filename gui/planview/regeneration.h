@@ -13,7 +13,16 @@ namespace qxgui {
 // stored, the frame check), 1 and 5 a rewrite in the current frame, 3 the
 // frame turned by the view's rotation. A library failure ends it silently
 // (the library has said why); what was set up to then stays.
+//
+// A drawing too large for the view (wider than the view shows at its
+// smallest scale, or reaching beyond the coordinates a data set holds) is
+// not fitted: ShowDrawingTooLarge says so once, and the view stands on the
+// frame's origin at the standard scale, as for a drawing without extent,
+// with the window it shows as its extent, so that no value of the view
+// that is kept with the data set lies beyond the coordinates' reach.
 void MakeLipFile(int16_t mode);
+// The one box of a drawing too large for the view.
+void ShowDrawingTooLarge();
 // The writer's point pitch for the scale 1:S: S x 0.0254 / 1440 metres, at
 // least 3 mm.
 void SetTwipLength(double S);
@@ -26,7 +35,8 @@ void GetDrawExtent(double& xmin, double& ymin, double& xmax, double& ymax, int16
 // turned by the view's rotation, written at 1:10000, the extent measured, and
 // the view's centre and size restored from the kept scales and scroll
 // positions (counted in steps of 1/65535 of the extent). A failed write puts
-// the frame angle and pitch back.
+// the frame angle and pitch back. A drawing too large for the view marks the
+// view so (ViewTooLarge) and restores nothing.
 void MakePartialLipFile();
 // With the automatic redraw off, a change leaves the line store as the last
 // drawing made it, while the data set's drawing entries are stored from it:

@@ -104,10 +104,6 @@ QString Trimmed(const QString& text) {
   return TrimToBytes(text, length);
 }
 
-int32_t StationOf(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
 
 ProfileGridLayout PointGridLayout(double rowHeaderChars) {
   const int32_t maxv1 = std::max(guiState().limits.maxv1, 1);
@@ -472,7 +468,7 @@ void frmJyudan::Command2_Click(int index) {
     record.resize(grid->RowCount);
     for (int r = 1; r <= grid->RowCount; ++r) {
       const size_t i = static_cast<size_t>(r - 1);
-      record.stations[i] = StationOf(grid->rowText(kStationColumn, r));
+      record.stations[i] = RoundedNumber(grid->rowText(kStationColumn, r));
       record.distances[i] = Val(grid->rowText(kSingleColumn, r));
       record.heights[i] = Val(grid->rowText(kHeightColumn, r));
       record.curveLengths[i] = Val(grid->rowText(kVclColumn, r));

@@ -49,10 +49,6 @@ QString StrText(double value) {
 // A vertical number in the lists: right-aligned in 3 characters.
 QString Number3(int32_t number) { return QString::number(number).rightJustified(3, QLatin1Char(' ')).right(3); }
 
-int32_t Whole(const QString& text) {
-  const double value = RoundHalfEven(Val(text));
-  return std::fabs(value) < 2e9 ? static_cast<int32_t>(value) : 0;
-}
 
 QByteArray NameBuffer(int32_t slotCount) { return QByteArray(std::max(kNameBufferBytes, kNameSlotBytes * slotCount), ' '); }
 
@@ -360,7 +356,7 @@ void frmJyudan2::display_vgrd3() {
   if (List2->count() > 0) List2->setCurrentRow(0);
 
   if (NumberChosen == -1) {
-    const int32_t wanted = Whole(Text1[1]->text());
+    const int32_t wanted = RoundedNumber(Text1[1]->text());
     for (int32_t s = 1; s <= lineCount; ++s) {
       const size_t i = static_cast<size_t>(s - 1);
       if (table.numbers[i] != wanted) continue;
@@ -389,7 +385,7 @@ void frmJyudan2::display_vgrd3() {
   if (current > 0) {
     for (int i = 0; i < List2->count(); ++i) {
       List2->setCurrentRow(i);
-      if (Whole(List2->item(i)->text().left(3)) == current) break;
+      if (RoundedNumber(List2->item(i)->text().left(3)) == current) break;
     }
     if (current - 1 < List3->count()) List3->setCurrentRow(current - 1);
   }
@@ -398,7 +394,7 @@ void frmJyudan2::display_vgrd3() {
 void frmJyudan2::ChooseLine(QListWidget* list) {
   QListWidgetItem* item = list->currentItem();
   if (!item) return;
-  const int32_t n = Whole(item->text().left(3));
+  const int32_t n = RoundedNumber(item->text().left(3));
   if (n < 1 || n > table.maxvg) return;
   const int32_t number = table.numbers[static_cast<size_t>(n - 1)];
   Text1[1]->setText(QString::number(number > 0 ? number : n));
@@ -433,7 +429,7 @@ bool frmJyudan2::LeaveNumberBox() {
     raise();
     return false;
   }
-  const int32_t number = Whole(text);
+  const int32_t number = RoundedNumber(text);
   if (number < 1 || number > List3->count()) {
     Warn(QStringLiteral("縦断番号は、1 以上 ") + QString::number(List3->count()) +
          QStringLiteral(" 以下の数値でなければなりません。"));
@@ -466,7 +462,7 @@ bool frmJyudan2::LeaveRowBox(int index) {
   }
   if (index != 2) return true;
   // The single distance against the section distance of the line of the number box.
-  const int32_t number = Whole(Text1[1]->text());
+  const int32_t number = RoundedNumber(Text1[1]->text());
   if (number < 1 || number > List3->count()) return true;
   const QString entry = List3->item(number - 1)->text();
   TextArg line(Name5(entry.mid(entry.indexOf(QLatin1Char(':')) + 1)), kNameSlotBytes);
@@ -560,7 +556,7 @@ int32_t frmJyudan2::CheckKeys() {
     return 0;
   }
   // The vertical number names the slot that is written or deleted.
-  const int32_t number = Whole(NumberText);
+  const int32_t number = RoundedNumber(NumberText);
   if (number < 1 || number > lineCount) {
     Warn(QStringLiteral("縦断番号は、1 以上 ") + QString::number(List3->count()) +
          QStringLiteral(" 以下の数値でなければなりません。"));
@@ -587,7 +583,7 @@ void frmJyudan2::Command2_Click(int index) {
     for (int r = 1; r <= table.maxRows; ++r) {
       const size_t at = table.at(number, r);
       const bool used = r <= RowCount;
-      table.stations[at] = used ? Whole(stationTexts[static_cast<size_t>(r)]) : 0;
+      table.stations[at] = used ? RoundedNumber(stationTexts[static_cast<size_t>(r)]) : 0;
       table.distances[at] = used ? Val(distanceTexts[static_cast<size_t>(r)]) : 0;
       table.slopes[at] = used ? Val(slopeTexts[static_cast<size_t>(r)]) : 0;
       table.curveLengths[at] = used ? Val(vclTexts[static_cast<size_t>(r)]) : 0;

@@ -1,0 +1,357 @@
+// Every whole-number box of the input forms against the real library, typed
+// as a person types: a value that no 32-bit whole number holds ("1e15") is
+// refused with the one box of that field, OK stores nothing while it stands,
+// and after 取消 the save is the one before, byte for byte, with no undo step
+// taken. Before, such a value went to the library as 0 (a station number
+// 1e15 stored 0, a vertical point at 23+7.5 moved to 0+7.5).
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+#include "all_forms.h"
+#include "bridgeitems/frm_pitch.h"
+#include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
+#include "definition_session.h"
+#include "foundation/settings.h"
+#include "foundation/spread_grid.h"
+#include "foundation/tab_strip.h"
+#include "foundation/per_block_dialog.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/frm_dokuritu.h"
+#include "planinput/frm_fukusoku.h"
+#include "planinput/frm_kakufuku.h"
+#include "verticalinput/frm_jyudan.h"
+#include "verticalinput/frm_jyudan2.h"
+#include "verticalinput/profile_grid.h"
+
+using namespace qxgui;
+
+namespace {
+
+struct Session : qxtest::DefinitionSession {
+  explicit Session(const QString& data)
+      : DefinitionSession(
+            RegisterAllForms, data,
+            // vertical_lines.qxa has eleven lines with stations; the
+            // bridge-length road is a data set of the bridge-length program.
+            [data] {
+              AppSettings().setText(kSectionLimit, QStringLiteral("maxst"), QStringLiteral("20"));
+              if (data == QStringLiteral("bridge_length_road.qxa")) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+            }) {}
+  ~Session() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+};
+
+// The independent line form showing the stored line CL, as the data tree opens it.
+frmDokuritu* lineForm(Session& s) {
+  auto* form = qobject_cast<frmDokuritu*>(s.openFromMenu(QStringLiteral("mnuDokuritu"), QStringLiteral("frmDokuritu")));
+  if (!form) return nullptr;
+  form->txtLineName->setText(QStringLiteral("CL"));
+  form->Data_Disp(0);
+  return form;
+}
+
+// The same form with its base point group on, method 1 (coordinates and angle).
+frmDokuritu* basePointForm(Session& s) {
+  frmDokuritu* form = lineForm(s);
+  if (!form) return nullptr;
+  form->chkZahyoHenkan->click();
+  form->optKijunten[1]->click();
+  form->txtElement[1]->setText(QStringLiteral("1"));
+  form->txtElement[2]->setText(QStringLiteral("0"));
+  return form;
+}
+
+// The same with method 2: the point at a distance on an element of LL.
+frmDokuritu* basePointOnLineForm(Session& s) {
+  frmDokuritu* form = basePointForm(s);
+  if (!form) return nullptr;
+  form->optKijunten[2]->click();
+  form->txtPointOnLine[1]->setText(QStringLiteral("LL"));
+  form->txtPointOnLine[3]->setText(QStringLiteral("0"));
+  return form;
+}
+
+// 測点拡張設定 of CL with its breaks or valid ranges switched on.
+frmFukusoku* extensionForm(Session& s, bool breaks) {
+  frmDokuritu* line = lineForm(s);
+  if (!line) return nullptr;
+  line->Command2[3]->click();
+  auto* form = line->findChild<frmFukusoku*>();
+  if (!form) return nullptr;
+  qxtest::showActive(form);
+  (breaks ? form->ChkStal0 : form->ChkStal1)->click();
+  return form;
+}
+
+frmJyudan* profileForm(Session& s) {
+  auto* form = qobject_cast<frmJyudan*>(s.openFromMenu(QStringLiteral("mnuJudan"), QStringLiteral("frmJyudan")));
+  if (!form) return nullptr;
+  const QList<QListWidgetItem*> found = form->List2->findItems(QStringLiteral("CL"), Qt::MatchExactly);
+  if (found.isEmpty()) return nullptr;
+  // A double-click on the line, as the mouse gives it.
+  form->List2->setCurrentItem(found.front());
+  const QPoint at = form->List2->visualItemRect(found.front()).center();
+  QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(form->List2->viewport(), Qt::LeftButton, {}, at);
+  return form;
+}
+
+frmJyudan2* correctionForm(Session& s) {
+  return qobject_cast<frmJyudan2*>(s.openFromMenu(QStringLiteral("mnuJudan2"), QStringLiteral("frmJyudan2")));
+}
+
+// ﾋﾟｯﾁ計算 of CL from a station of its own (測点指示).
+frmPitch* pitchForm(Session& s) {
+  s.window->menuItem(QStringLiteral("mnu_pitch"))->trigger();
+  frmPitch* form = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* open = qobject_cast<frmPitch*>(widget); open && open->isVisible()) form = open;
+  if (!form) return nullptr;
+  qxtest::showActive(form);
+  form->Combo1->setCurrentIndex(form->Combo1->findText(QStringLiteral("CL")));
+  form->Option2[1]->click();
+  return form;
+}
+
+// 拡幅ﾗｲﾝ（変化点） of a new line W on CL, the names typed and left.
+frmKakufuku* wideningForm(Session& s) {
+  Session::settle();
+  s.window->menuItem(QStringLiteral("mnuKakufuku2"))->trigger();
+  frmKakufuku* form = nullptr;
+  for (frmKakufuku* f : s.window->findChildren<frmKakufuku*>())
+    if (f->isVisible()) form = f;
+  if (!form) return nullptr;
+  qxtest::showActive(form);
+  form->Text7->setFocus();
+  form->Text7->setText(QStringLiteral("W"));
+  form->Text1->setFocus();
+  form->Text1->setText(QStringLiteral("CL"));
+  form->vaSpread1->view()->setFocus();
+  return form;
+}
+
+// 橋長決定 › 入力... of the first block, its names given, on the conditions'
+// step with the abutments square to the road centre line.
+frmpelux* bridgeLengthForm(Session& s) {
+  frmBlockSelect* select = frmBlockSelect::ShowFor(s.window.get(), QStringLiteral("FRMPELUX"));
+  qxtest::showActive(select);
+  QTableWidget* view = select->vaSpread1->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+  qxtest::clickOn(select->Command1[1]);
+  auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+  if (!form) return nullptr;
+  qxtest::showActive(form);
+  const char* names[24] = {"",   "CL", "L1", "L2", "RCL", "R1",  "R2", "G",   "G1",  "G2",  "A1", "K1",
+                           "B1", "A2", "K2", "B2", "PB1", "F1",  "F1L", "F1R", "PB2", "F2", "F2L", "F2R"};
+  for (int k = 1; k <= 23; ++k) form->txtLine[static_cast<size_t>(k)]->setText(QString::fromLatin1(names[k]));
+  qxtest::clickOn(form->command_next);
+  if (form->wizard_step != 2) return nullptr;
+  form->SSTab_conditions->setTab(0);
+  form->optAbutDirection[5]->click();
+  const char* angle[6] = {"90", "0", "0", "90", "0", "0"};
+  for (int i = 0; i < 6; ++i) qxtest::typeInto(form->txtCondition[static_cast<size_t>(12 + i)], QString::fromLatin1(angle[i]));
+  form->SSTab_conditions->setTab(1);
+  qxtest::typeInto(form->txtShoe[1], QStringLiteral("1.5"));
+  qxtest::typeInto(form->txtShoe[2], QStringLiteral("1.5"));
+  form->txtL1->setText(QStringLiteral("5"));
+  form->SSTab_conditions->setTab(3);
+  form->OptGDirection[2]->click();
+  qxtest::typeInto(form->txtKeta[4], QStringLiteral("0"));
+  qxtest::typeInto(form->txtKeta[5], QStringLiteral("0"));
+  form->SSTab_conditions->setTab(2);
+  form->optRound[1]->click();
+  form->cboCondition[1]->setEditText(QStringLiteral("5"));
+  form->cboCondition[2]->setEditText(QStringLiteral("10"));
+  form->SSTab_conditions->setTab(0);
+  return form;
+}
+
+// One whole-number field: how its form is opened on the data set, where the
+// text goes, the button that would store it, and how the form is left.
+struct WholeBox {
+  const char* form;
+  const char* field;
+  const char* data;
+  const char* typed;
+  QString box;
+  // Opens the form; null when it did not open.
+  std::function<QWidget*(Session&)> open;
+  // The box typed into; null for a grid cell, typed by `cell`.
+  std::function<QLineEdit*(QWidget*)> field_;
+  std::function<void(QWidget*, const QString&)> cell;
+  // The button that stores (clicked as a person clicks it); null where the
+  // text is refused as it is typed.
+  std::function<QAbstractButton*(QWidget*)> store;
+  std::function<QAbstractButton*(QWidget*)> cancel;
+  // Refused as the box is left, the focus kept in it; false where OK's
+  // check refuses it.
+  bool refusedOnLeaving = true;
+  // The question the cancel asks (answered Yes: the input is given up), if any.
+  QString cancelAsks;
+};
+
+template <typename Form>
+std::function<QLineEdit*(QWidget*)> boxOf(QLineEdit* Form::*member) {
+  return [member](QWidget* w) { return static_cast<Form*>(w)->*member; };
+}
+template <typename Form, typename Array>
+std::function<QLineEdit*(QWidget*)> boxOf(Array Form::*member, int index) {
+  return [member, index](QWidget* w) { return (static_cast<Form*>(w)->*member)[static_cast<size_t>(index)]; };
+}
+template <typename Form, typename Array>
+std::function<QAbstractButton*(QWidget*)> buttonOf(Array Form::*member, int index) {
+  return [member, index](QWidget* w) { return (static_cast<Form*>(w)->*member)[static_cast<size_t>(index)]; };
+}
+
+const QString kInputError = QStringLiteral("入力に誤りがあります。");
+
+std::vector<WholeBox> wholeBoxes() {
+  const auto line = [](Session& s) -> QWidget* { return lineForm(s); };
+  const auto basePoint = [](Session& s) -> QWidget* { return basePointForm(s); };
+  const auto basePointOnLine = [](Session& s) -> QWidget* { return basePointOnLineForm(s); };
+  const auto breaks = [](Session& s) -> QWidget* { return extensionForm(s, true); };
+  const auto ranges = [](Session& s) -> QWidget* { return extensionForm(s, false); };
+  const auto profile = [](Session& s) -> QWidget* { return profileForm(s); };
+  const auto correction = [](Session& s) -> QWidget* { return correctionForm(s); };
+  const auto pitch = [](Session& s) -> QWidget* { return pitchForm(s); };
+  const auto widening = [](Session& s) -> QWidget* { return wideningForm(s); };
+  const auto wideningCell = [](QWidget* w, const QString& text) {
+    static_cast<frmKakufuku*>(w)->vaSpread1->pasteText(1, 1, text);
+  };
+  const auto lineOk = buttonOf(&frmDokuritu::Command2, 1), lineCancel = buttonOf(&frmDokuritu::Command2, 2);
+  const auto extensionOk = buttonOf(&frmFukusoku::Command1, 1), extensionCancel = buttonOf(&frmFukusoku::Command1, 2);
+  const auto correctionAdd = buttonOf(&frmJyudan2::Command1, 1);
+  const auto correctionCancel = buttonOf(&frmJyudan2::Command2, 2);
+  const auto profileCell = [](QWidget* w, const QString& text) {
+    // Row 2 holds the point at station 50 of CL.
+    static_cast<frmJyudan*>(w)->grid->vaSpread1->pasteText(1, 2, text);
+  };
+  const auto profileCancel = buttonOf(&frmJyudan::Command2, 2);
+  const QString element = QStringLiteral("設定ライン上の基準点（要素番号）に正しい数字を入力して下さい。");
+  return {
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "1e15", kInputError, line,
+       boxOf(&frmDokuritu::txtStationParms, 1), {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "2147483648", kInputError, line,
+       boxOf(&frmDokuritu::txtStationParms, 1), {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "1e15", kInputError, line,
+       boxOf(&frmDokuritu::txtStationParms, 2), {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "3E9", kInputError, line,
+       boxOf(&frmDokuritu::txtStationParms, 2), {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "NO.", "profile_road.qxa", "1e15", QStringLiteral("最大要素数を超えています。NO.1e15"), line,
+       boxOf(&frmDokuritu::txtStationElementNo), {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "設定ライン上の基準点 要素番号", "profile_road.qxa", "1e15", element, basePoint,
+       boxOf(&frmDokuritu::txtElement, 1), {}, lineOk, lineCancel, false},
+      // The base line's element, the angle's degrees and minutes have ranges
+      // of their own, which name them.
+      {"独立ﾗｲﾝ", "基準ライン上の基準点 要素番号", "profile_road.qxa", "1e15",
+       QStringLiteral("基準ライン上の基準点で、基準ラインに存在しない要素番号を指定しています。"), basePointOnLine,
+       boxOf(&frmDokuritu::txtPointOnLine, 2), {}, lineOk, lineCancel, false},
+      {"独立ﾗｲﾝ", "方向角 度", "profile_road.qxa", "1e15",
+       QStringLiteral("方向角は 0ﾟ≦方向角＜180ﾟ の範囲で入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 1),
+       {}, lineOk, lineCancel, false},
+      {"独立ﾗｲﾝ", "方向角 分", "profile_road.qxa", "1e15",
+       QStringLiteral("方向角（分）は 0≦分＜60 の範囲で入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 2), {},
+       lineOk, lineCancel, false},
+      {"測点拡張設定", "ブレーキ 終点側から見た測点", "profile_road.qxa", "1e15", kInputError, breaks,
+       boxOf(&frmFukusoku::txtiestno0, 0), {}, extensionOk, extensionCancel},
+      {"測点拡張設定", "ブレーキ 起点側から見た測点", "profile_road.qxa", "-1e10", kInputError, breaks,
+       boxOf(&frmFukusoku::txtibstno0, 0), {}, extensionOk, extensionCancel},
+      {"測点拡張設定", "有効範囲 終点側", "profile_road.qxa", "1e15", kInputError, ranges,
+       boxOf(&frmFukusoku::txtiestno, 1), {}, extensionOk, extensionCancel},
+      {"縦断線形", "測点番号", "profile_road.qxa", "1e15", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"), profile,
+       {}, profileCell, {}, profileCancel},
+      {"縦断の修正", "測点番号", "vertical_lines.qxa", "1e15", kInputError, correction,
+       boxOf(&frmJyudan2::Text2, 1), {}, correctionAdd, correctionCancel},
+      // The element number has a range of its own, which names it.
+      {"拡幅ﾗｲﾝ（変化点）", "要素番号", "profile_road.qxa", "1e15", QStringLiteral("要素番号の範囲は1から99までです。"),
+       widening, {}, wideningCell, {}, buttonOf(&frmKakufuku::Command2, 1)},
+      {"拡幅ﾗｲﾝ（変化点）", "要素番号", "profile_road.qxa", "1.5", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"),
+       widening, {}, wideningCell, {}, buttonOf(&frmKakufuku::Command2, 1)},
+      {"橋長決定 入力", "道路測点の測点番号", "bridge_length_road.qxa", "1e15",
+       QStringLiteral("道路測点の測点番号に正しい数字を入力して下さい。"),
+       [](Session& s) -> QWidget* {
+         frmpelux* form = bridgeLengthForm(s);
+         if (form) form->optAbutDirection[3]->click();
+         return form;
+       },
+       boxOf(&frmpelux::txtCondition, 1), {},
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_next; },
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_close; }, false,
+       QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
+                      "終了する場合、今回入力した橋長決定計算のデータは無効となります。")},
+      // The angle's degrees (three characters) have a range of their own, which names them.
+      {"橋長決定 入力", "道路中心線に対する A1側角度（度）", "bridge_length_road.qxa", "9e9",
+       QStringLiteral("道路中心線に対する A1側角度は 0ﾟ≦角度＜180ﾟ の範囲で入力して下さい。"),
+       [](Session& s) -> QWidget* { return bridgeLengthForm(s); }, boxOf(&frmpelux::txtCondition, 12), {},
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_next; },
+       [](QWidget* w) -> QAbstractButton* { return static_cast<frmpelux*>(w)->command_close; }, false,
+       QStringLiteral("データが入力されましたが、このまま橋長決定計算を終了してよろしいですか？\r\n"
+                      "終了する場合、今回入力した橋長決定計算のデータは無効となります。")},
+      {"ﾋﾟｯﾁ計算", "起点 測点番号", "bridge_blocks.qxa", "1e15", kInputError, pitch, boxOf(&frmPitch::Text2, 0), {},
+       buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
+  };
+}
+
+}  // namespace
+
+class TestWholeNumberBoxes : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aValueBeyondAWholeNumberIsRefusedAndNothingStored() {
+    for (const WholeBox& c : wholeBoxes()) {
+      const QString what = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(c.form), QString::fromUtf8(c.field),
+                                                           QString::fromLatin1(c.typed));
+      Session s(QString::fromLatin1(c.data));
+      const QByteArray before = s.savedDataSet();
+      const int steps = s.snapshots();
+      QPointer<QWidget> form = c.open(s);
+      QVERIFY2(form, qPrintable(what));
+      s.boxes.clear();
+      const QString typed = QString::fromLatin1(c.typed);
+      if (c.cell) {
+        c.cell(form, typed);
+      } else {
+        QLineEdit* box = c.field_(form);
+        qxtest::typeInto(box, typed);
+        QCOMPARE(QApplication::focusWidget(), box);
+        // Moving on to store it: the box names the field, and the focus stays.
+        qxtest::clickOn(c.store(form));
+        QVERIFY2(s.boxes.texts() == QStringList{c.box},
+                 qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+        QCoreApplication::processEvents();
+        QVERIFY2(!c.refusedOnLeaving || QApplication::focusWidget() == box, qPrintable(what + QStringLiteral(": the focus left the box")));
+      }
+      QVERIFY2(s.boxes.texts() == QStringList{c.box}, qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      // Again: the same one box, and still nothing stored.
+      if (c.store) {
+        s.boxes.clear();
+        qxtest::clickOn(c.store(form));
+        QVERIFY2(s.boxes.texts() == QStringList{c.box},
+                 qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
+      }
+      s.boxes.clear();
+      if (!c.cancelAsks.isEmpty()) s.boxes.answers.push_back(MsgAnswer::Yes);
+      c.cancel(form)->click();
+      Session::settle();
+      QVERIFY2(s.boxes.texts() == (c.cancelAsks.isEmpty() ? QStringList{} : QStringList{c.cancelAsks}),
+               qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
+      QVERIFY2(s.savedDataSet() == before, qPrintable(what));
+      QCOMPARE(s.snapshots(), steps);
+    }
+  }
+};
+
+QTEST_MAIN(TestWholeNumberBoxes)
+#include "test_whole_number_boxes.moc"
