@@ -1051,20 +1051,23 @@ bool frmDokuritu::GridKeepsLoadedRows(QString& reason) {
   std::vector<bool> locks;
   for (int r = 1; r <= lockedRows; ++r)
     for (int c = 1; c <= 8; ++c) locks.push_back(vaSpread1->locked(c, r));
-  quietCheck_ = &reason;
+  QString refusal;
+  quietCheck_ = &refusal;
   for (int r = 1; r <= last; ++r) ReadGridRow(1, r);
   int16_t badRow = 0, lastDataRow = 0;
   const int16_t checked = CheckRows(badRow, lastDataRow);
   bool keeps = false;
   if (checked < 0) {
-    reason = RowCheckMessage(checked, badRow);
+    refusal = RowCheckMessage(checked, badRow);
   } else if (CheckContinuity() == 0 && CheckElementLengths() == 0) {
     LiniGuiRecord again;
     TakeElementRows(again);
     const int other = FirstOtherLiniRow(*loadedLine_, again);
     keeps = other == 0;
-    if (!keeps) reason = QStringLiteral("%1行目は、確定すると設定と異なるデータになります。").arg(other);
+    if (!keeps) reason = QStringLiteral("確定すると、%1行目が設定と異なるデータになります。").arg(other);
   }
+  // A check that refuses the rows is named with its message.
+  if (!refusal.isEmpty()) reason = QStringLiteral("確定すると「") + refusal + QStringLiteral("」となります。");
   quietCheck_ = nullptr;
   rows_ = rows;
   LineRowCount = rowCount;
