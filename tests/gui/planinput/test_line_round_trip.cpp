@@ -369,22 +369,25 @@ class TestLineRoundTrip : public QObject {
           "LINI1     100.           0.             0.0       0.0       0.0       50.",
           "LINI1     250.           0.             0.0       0.0       0.0       0.0"}},
     };
-    for (const auto& c : cases) {
-      const QString what = QString::fromLatin1(c.line);
-      RoundTrip s(qxtest::testData(QStringLiteral("lines_by_length.qxa")));
-      QVERIFY(s.isOpen());
-      const int steps = s.snapshots();
-      frmDokuritu* form = s.showLine(what);
-      QVERIFY(form);
-      QCOMPARE(s.boxes.texts(), QStringList{kAsk});
-      for (int r = 1; r <= 3; ++r) QCOMPARE(form->vaSpread1->text(1, r), c.modes[r - 1]);
-      type(form, c.col, c.row, QString::fromLatin1(c.typed));
-      s.boxes.clear();
-      QVERIFY2(s.confirm(form), qPrintable(what + QLatin1Char(' ') + s.boxes.texts().join('|')));
-      QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QLatin1Char(' ') + s.boxes.texts().join('|')));
-      QCOMPARE(s.snapshots(), steps + 1);
-      const QByteArrayList cards = lineCards(s.save(), what);
-      QVERIFY2(cards == c.cards, qPrintable(what + QLatin1Char('\n') + QString::fromLatin1(cards.join('\n'))));
+    for (const bool redraw : {true, false}) {
+      for (const auto& c : cases) {
+        const QString what = QString::fromLatin1(c.line) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        RoundTrip s(qxtest::testData(QStringLiteral("lines_by_length.qxa")));
+        QVERIFY(s.isOpen());
+        s.setRedraw(redraw);
+        const int steps = s.snapshots();
+        frmDokuritu* form = s.showLine(QString::fromLatin1(c.line));
+        QVERIFY(form);
+        QCOMPARE(s.boxes.texts(), QStringList{kAsk});
+        for (int r = 1; r <= 3; ++r) QCOMPARE(form->vaSpread1->text(1, r), c.modes[r - 1]);
+        type(form, c.col, c.row, QString::fromLatin1(c.typed));
+        s.boxes.clear();
+        QVERIFY2(s.confirm(form), qPrintable(what + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QCOMPARE(s.snapshots(), steps + 1);
+        const QByteArrayList cards = lineCards(s.save(), QString::fromLatin1(c.line));
+        QVERIFY2(cards == c.cards, qPrintable(what + QLatin1Char('\n') + QString::fromLatin1(cards.join('\n'))));
+      }
     }
   }
 };
