@@ -86,6 +86,66 @@ bool HasAny(std::initializer_list<const QString*> texts) {
   return false;
 }
 
+// The message of a failed check of the rows (frmDokuritu::CheckRows); the row
+// left empty is named.
+QString RowCheckMessage(int16_t result, int16_t badRow) {
+  static const char* const texts[] = {"ﾃﾞｰﾀを入力して下さい。", "未入力のﾃﾞｰﾀを入力して下さい。",
+                                      "ﾃﾞｰﾀが足りません。", "ライン長を入力して下さい。"};
+  QString text = QString::fromUtf8(texts[std::clamp<int>(-result, 1, 4) - 1]);
+  if (result == -2) text += QStringLiteral("(%1行目)").arg(badRow);
+  return text;
+}
+
+// Whether two records give the same card for row k (0-based) of a line: the
+// coordinates as the card writes them, or both left blank, and for an
+// element card its kind, radii, parameter and length. The start point's card
+// holds only its coordinates.
+bool SameLiniRowCard(const LiniGuiRecord& a, const LiniGuiRecord& b, int k) {
+  const bool given = a.given[k] != 0;
+  if (given != (b.given[k] != 0)) return false;
+  if (given && (Form15(a.x[k]) != Form15(b.x[k]) || Form15(a.y[k]) != Form15(b.y[k]))) return false;
+  if (k == 0) return true;
+  // A code the cards have no kind for is written as the plain element.
+  auto kind = [](int32_t code) { return code >= 0 && code <= 5 ? code : 0; };
+  return kind(a.transition[k]) == kind(b.transition[k]) && Form10(a.radiusStart[k]) == Form10(b.radiusStart[k]) &&
+         Form10(a.radiusEnd[k]) == Form10(b.radiusEnd[k]) && Form10(a.parameter[k]) == Form10(b.parameter[k]) &&
+         Form10(a.length[k]) == Form10(b.length[k]);
+}
+
+// The first row (1-based) whose card differs between the two records; 0
+// when they give the same element cards, count + 1 when the counts differ
+// and the rows they share are the same.
+int FirstOtherLiniRow(const LiniGuiRecord& a, const LiniGuiRecord& b) {
+  const int shared = std::clamp(std::min(a.count, b.count), 0, 201);
+  for (int k = 0; k < shared; ++k)
+    if (!SameLiniRowCard(a, b, k)) return k + 1;
+  return a.count == b.count ? 0 : shared + 1;
+}
+
+// Whether the two records store the same cards: the element rows and the
+// base point's card, with its values as the card writes them.
+bool SameLiniCards(const LiniGuiRecord& a, const LiniGuiRecord& b) {
+  if (FirstOtherLiniRow(a, b) != 0 || a.method != b.method) return false;
+  if (a.method == 0) return true;
+  return CutBytes(a.baseName, 5) == CutBytes(b.baseName, 5) && a.number == b.number && a.element == b.element &&
+         a.degrees == b.degrees && a.minutes == b.minutes && Form10(a.seconds) == Form10(b.seconds) &&
+         Form15(a.value1) == Form15(b.value1) && Form15(a.value2) == Form15(b.value2) &&
+         Form10(a.distance) == Form10(b.distance);
+}
+
+// The independent line stored under the name, when it is one.
+std::optional<LiniGuiRecord> StoredIndependentLine(const QString& name) {
+  TextArg line = TextArg::name(name);
+  int32_t list = 0, item = 0, sub = 0;
+  if (qx().GETKIND(line.data(), &list, &item, &sub) != 0 || list != 1 || item != 3) return std::nullopt;
+  LiniTpRecord library;
+  std::memset(&library, 0, sizeof library);
+  if (qx().GETLINITP(line.data(), reinterpret_cast<char*>(&library)) != 0) return std::nullopt;
+  LiniGuiRecord record;
+  ConvertLinitp(record, library, kFromLibrary);
+  return record;
+}
+
 }  // namespace
 
 frmDokuritu::frmDokuritu(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint) {
@@ -320,6 +380,9 @@ void frmDokuritu::IpDisp() {
 
 void frmDokuritu::ClearForm() {
   showsFittedLine_ = false;
+  loadedLine_.reset();
+  loadedGrid_.clear();
+  gridKeepsLoadedRows_ = true;
   for (Row& r : rows_) r = Row{};
   StationElementNo = 0;
   StationNoText.clear();
@@ -631,7 +694,7 @@ int16_t frmDokuritu::CheckContinuity() {
   if (HasAny({&end.x, &end.y}) && last != LineRowCount) ++n;
   const bool fails = interleaved ? !(n == 1 && first != last) : n > 1;
   if (fails) {
-    Warn(windowTitle(), QStringLiteral("座標は、続けて入力して下さい。"));
+    ElementCheckFailed(QStringLiteral("座標は、続けて入力して下さい。"), false);
     return -1;
   }
   for (int r = 2; r <= LineRowCount; ++r) {
@@ -642,8 +705,7 @@ int16_t frmDokuritu::CheckContinuity() {
     else if (!HasText(row.parameter) && HasText(row.radiusEnd))
       text = QStringLiteral("終点半径が入力されてます。クロソイドパラメータを入力してください。");
     if (!text.isEmpty()) {
-      Warn(windowTitle(), text);
-      FocusGrid();
+      ElementCheckFailed(text, true);
       return -1;
     }
   }
@@ -679,8 +741,7 @@ int16_t frmDokuritu::CheckElementLengths() {
       else row.length = lengthText(length);
     }
     if (!failure.isEmpty()) {
-      Warn(windowTitle(), failure);
-      FocusGrid();
+      ElementCheckFailed(failure, true);
       return -1;
     }
   }
@@ -828,22 +889,33 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
   return text.size() != before ? -1 : 0;
 }
 
+void frmDokuritu::ElementCheckFailed(const QString& text, bool focusGrid) {
+  if (quietCheck_) {
+    if (quietCheck_->isEmpty()) *quietCheck_ = text;
+    return;
+  }
+  Warn(windowTitle(), text);
+  if (focusGrid) FocusGrid();
+}
+
 int16_t frmDokuritu::CheckAll() {
   int16_t badRow = 0, lastDataRow = 0;
-  const int16_t rows = CheckRows(badRow, lastDataRow);
-  if (rows < 0) {
-    static const char* const texts[] = {"ﾃﾞｰﾀを入力して下さい。", "未入力のﾃﾞｰﾀを入力して下さい。",
-                                        "ﾃﾞｰﾀが足りません。", "ライン長を入力して下さい。"};
-    QString text = QString::fromUtf8(texts[-rows - 1]);
-    // The row left empty is named, and the grid goes to it.
-    if (rows == -2) text += QStringLiteral("(%1行目)").arg(badRow);
-    Warn(windowTitle(), text);
-    FocusGrid();
-    if (rows == -2) vaSpread1->setActiveCell(2, badRow);
-    return -1;
+  if (ElementRowsAsLoaded()) {
+    // The rows stand as stored: the checks of typed rows do not apply.
+    LineRowCount = static_cast<int16_t>(std::min(loadedLine_->count, maxRows_));
+    lastDataRow = LineRowCount;
+  } else {
+    const int16_t rows = CheckRows(badRow, lastDataRow);
+    if (rows < 0) {
+      // The row left empty is named, and the grid goes to it.
+      Warn(windowTitle(), RowCheckMessage(rows, badRow));
+      FocusGrid();
+      if (rows == -2) vaSpread1->setActiveCell(2, badRow);
+      return -1;
+    }
+    if (CheckContinuity() != 0) return -1;
+    if (CheckElementLengths() != 0) return -1;
   }
-  if (CheckContinuity() != 0) return -1;
-  if (CheckElementLengths() != 0) return -1;
   if (CheckStations(lastDataRow) != 0) return -1;
   QString text;
   if (CheckBasePoint(text) == -1) {
@@ -889,39 +961,125 @@ void frmDokuritu::BasePointValues() {
   }
 }
 
-int16_t frmDokuritu::StoreLine(const QString& name) {
-  int16_t length = 0;
-  const QString trimmed = TrimToBytes(name, length, 5);
-  if (trimmed.isEmpty()) return -1;
+void frmDokuritu::TakeElementRows(LiniGuiRecord& record) {
   int16_t first = 0, last = 0, count = 0, position = LineRowCount;
   AnalyseRows(first, last, count, position);
-  {
-    BusyCursor busy;
-    record_ = LiniGuiRecord{};
-    for (int i = 1; i <= LineRowCount && i <= 201; ++i) {
-      Row& row = rows_[i];
-      if (row.lengthFlag == 1 && (i < first || i > last)) {
-        row.x.clear();
-        row.y.clear();
-      }
-      if (row.lengthFlag != 1) row.length.clear();
-      const size_t k = static_cast<size_t>(i - 1);
-      record_.x[k] = Val(row.x);
-      record_.y[k] = Val(row.y);
-      record_.given[k] = HasAny({&row.x, &row.y}) ? -1 : 0;
-      if (i >= 2) {
-        record_.radiusStart[k] = Val(row.radiusStart);
-        record_.radiusEnd[k] = Val(row.radiusEnd);
-        record_.parameter[k] = Val(row.parameter);
-        record_.transition[k] = row.elementType < 3 ? 0 : row.elementType - 2;
-        record_.length[k] = row.mode == 0 ? Val(row.length) : 0;
-      }
+  for (int i = 1; i <= LineRowCount && i <= 201; ++i) {
+    Row& row = rows_[i];
+    if (row.lengthFlag == 1 && (i < first || i > last)) {
+      row.x.clear();
+      row.y.clear();
     }
-    record_.count = LineRowCount;
-    record_.name = FitName5(trimmed);
-    BasePointValues();
+    if (row.lengthFlag != 1) row.length.clear();
+    const size_t k = static_cast<size_t>(i - 1);
+    record.x[k] = Val(row.x);
+    record.y[k] = Val(row.y);
+    record.given[k] = HasAny({&row.x, &row.y}) ? -1 : 0;
+    if (i >= 2) {
+      record.radiusStart[k] = Val(row.radiusStart);
+      record.radiusEnd[k] = Val(row.radiusEnd);
+      record.parameter[k] = Val(row.parameter);
+      record.transition[k] = row.elementType < 3 ? 0 : row.elementType - 2;
+      record.length[k] = row.mode == 0 ? Val(row.length) : 0;
+    }
   }
+  record.count = std::min<int32_t>(LineRowCount, 201);
+}
+
+bool frmDokuritu::TakeLineRecord(const QString& name) {
+  int16_t length = 0;
+  const QString trimmed = TrimToBytes(name, length, 5);
+  if (trimmed.isEmpty()) return false;
+  BusyCursor busy;
+  record_ = LiniGuiRecord{};
+  if (ElementRowsAsLoaded()) {
+    // The element rows as stored, every value of them.
+    const LiniGuiRecord& loaded = *loadedLine_;
+    record_.count = loaded.count;
+    record_.x = loaded.x;
+    record_.y = loaded.y;
+    record_.radiusStart = loaded.radiusStart;
+    record_.radiusEnd = loaded.radiusEnd;
+    record_.parameter = loaded.parameter;
+    record_.length = loaded.length;
+    record_.given = loaded.given;
+    record_.transition = loaded.transition;
+  } else {
+    TakeElementRows(record_);
+  }
+  record_.name = FitName5(trimmed);
+  BasePointValues();
+  return true;
+}
+
+bool frmDokuritu::LineRecordDiffers() const {
+  const std::optional<LiniGuiRecord> stored = StoredIndependentLine(record_.name.trimmed());
+  return !stored || !SameLiniCards(*stored, record_);
+}
+
+int16_t frmDokuritu::StoreLine(const QString& name) {
+  if (!TakeLineRecord(name)) return -1;
+  // The same cards stored again would only lose how the data file wrote them.
+  if (!LineRecordDiffers()) return 1;
+  // The base line a base point refers to is stored again first.
+  if (chkZahyoHenkan->isChecked()) {
+    if (optKijunten[2]->isChecked()) RestoreBaseLine(txtPointOnLine[1]->text().trimmed());
+    else if (optKijunten[3]->isChecked()) RestoreBaseLine(txtSokOnLine[1]->text().trimmed());
+  }
+  BusyCursor busy;
   return put_linidata_tp() == -1 ? 0 : -1;
+}
+
+bool frmDokuritu::ElementRowsAsLoaded() const {
+  return loadedLine_ && !gridKeepsLoadedRows_ && !showsFittedLine_ && GridContents() == loadedGrid_;
+}
+
+QStringList frmDokuritu::GridContents() const {
+  QStringList contents;
+  contents.reserve(maxRows_ * 8);
+  for (int r = 1; r <= maxRows_; ++r)
+    for (int c = 1; c <= 8; ++c)
+      contents.push_back(c == 1 || c == 5 ? QString::number(vaSpread1->comboIndex(c, r)) + QLatin1Char(' ') +
+                                                vaSpread1->text(c, r)
+                                          : vaSpread1->text(c, r));
+  return contents;
+}
+
+bool frmDokuritu::GridKeepsLoadedRows(QString& reason) {
+  // What 確定 does to the row arrays and to the grid's cell states is undone
+  // after: the form stays as the loading filled it.
+  const std::vector<Row> rows = rows_;
+  const int16_t rowCount = LineRowCount;
+  const int last = std::min(vaSpread1->dataRowCount(), maxRows_);
+  const int lockedRows = std::min(last + 1, maxRows_);
+  std::vector<bool> locks;
+  for (int r = 1; r <= lockedRows; ++r)
+    for (int c = 1; c <= 8; ++c) locks.push_back(vaSpread1->locked(c, r));
+  QString refusal;
+  quietCheck_ = &refusal;
+  for (int r = 1; r <= last; ++r) ReadGridRow(1, r);
+  int16_t badRow = 0, lastDataRow = 0;
+  const int16_t checked = CheckRows(badRow, lastDataRow);
+  bool keeps = false;
+  if (checked < 0) {
+    refusal = RowCheckMessage(checked, badRow);
+  } else if (CheckContinuity() == 0 && CheckElementLengths() == 0) {
+    LiniGuiRecord again;
+    TakeElementRows(again);
+    const int other = FirstOtherLiniRow(*loadedLine_, again);
+    keeps = other == 0;
+    if (!keeps) reason = QStringLiteral("確定すると、%1行目が設定と異なるデータになります。").arg(other);
+  }
+  // A check that refuses the rows is named with its message.
+  if (!refusal.isEmpty()) reason = QStringLiteral("確定すると「") + refusal + QStringLiteral("」となります。");
+  quietCheck_ = nullptr;
+  rows_ = rows;
+  LineRowCount = rowCount;
+  size_t at = 0;
+  for (int r = 1; r <= lockedRows; ++r)
+    for (int c = 1; c <= 8; ++c, ++at)
+      if (vaSpread1->locked(c, r) != locks[at]) SetBlockState(r, r, c, c, locks[at]);
+  return keeps;
 }
 
 int16_t frmDokuritu::get_linidata_tp() {
@@ -953,10 +1111,17 @@ int16_t frmDokuritu::StoreStations(const QString& name) {
     interval = RoundedNumber(SectionDistText);
     single = Val(SingleDistText);
   }
+  TextArg line = TextArg::name(trimmed);
+  // The stations stored already are not written again.
+  int32_t storedElement = 0, storedNumber = 0, storedInterval = 0;
+  double storedSingle = 0;
+  if (qx().GETSTAL(line.data(), &storedElement, &storedNumber, &storedInterval, &storedSingle) == 0 &&
+      storedElement == element && storedNumber == number && storedInterval == interval &&
+      Form10(storedSingle) == Form10(single))
+    return 1;
   int32_t result = 0;
   {
     BusyCursor busy;
-    TextArg line = TextArg::name(trimmed);
     result = qx().PUTSTAL(line.data(), &element, &number, &interval, &single);
   }
   return StationWriteResult(result);
@@ -966,7 +1131,7 @@ int16_t frmDokuritu::DeleteStations(const QString& name) {
   TextArg line = TextArg::name(name);
   int32_t element = 0, number = 0, interval = 0;
   double single = 0;
-  if (qx().GETSTAL(line.data(), &element, &number, &interval, &single) != 0) return 0;
+  if (qx().GETSTAL(line.data(), &element, &number, &interval, &single) != 0) return 1;
   int32_t result = 0;
   {
     BusyCursor busy;
@@ -1048,6 +1213,9 @@ void frmDokuritu::Data_Disp(int16_t mode) {
   const int n0 = maxRows_ + 1;
   std::vector<double> x(std::max(n0, 202)), y(x.size()), r1(x.size()), r2(x.size()), p(x.size()), len(x.size());
   std::vector<int32_t> kinds(x.size());
+  // Rows whose point the line gives by its coordinates: every point of a
+  // fitted line; for an independent line those whose card gives them.
+  std::vector<char> given(x.size(), 1);
   int32_t n = 0;
   const QString name = LineName();
   if (name.isEmpty()) return;
@@ -1091,8 +1259,10 @@ void frmDokuritu::Data_Disp(int16_t mode) {
       p[i] = record_.parameter[i];
       len[i] = record_.length[i];
       kinds[i] = record_.transition[i];
+      given[i] = record_.given[i] != 0;
     }
   }
+  const LiniGuiRecord stored = record_;
   n = std::clamp<int32_t>(n, 0, maxRows_);
   ClearForm();
   {
@@ -1101,15 +1271,19 @@ void frmDokuritu::Data_Disp(int16_t mode) {
   }
   lastLoadedName_ = name;
   LineRowCount = static_cast<int16_t>(n);
-  if (n >= 1) {
+  // A point placed by a length shows no coordinates, as its card has none; a
+  // point given at (0, 0) shows them.
+  if (n >= 1 && given[0]) {
     rows_[1].x = Form15(x[0]);
     rows_[1].y = Form15(y[0]);
   }
   for (int i = 2; i <= n; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
     Row& row = rows_[i];
-    row.x = Form15(x[k]);
-    row.y = Form15(y[k]);
+    if (given[k]) {
+      row.x = Form15(x[k]);
+      row.y = Form15(y[k]);
+    }
     row.radiusStart = Form10(r1[k]);
     row.radiusEnd = Form10(r2[k]);
     row.parameter = Form10(p[k]);
@@ -1119,23 +1293,6 @@ void frmDokuritu::Data_Disp(int16_t mode) {
     else if (r1[k] != 0 && r1[k] == r2[k] && p[k] == 0) row.elementType = 1;
     else if (r2[k] == 0 && p[k] == 0) row.elementType = r1[k] != 0 ? 1 : 0;
     else row.elementType = 2;
-  }
-  int16_t first = 0, last = 0, junctions = 0, lastRow = static_cast<int16_t>(n);
-  const int16_t analysed = AnalyseRows(first, last, junctions, lastRow);
-  if (n >= 1 && x[0] == 0 && y[0] == 0 && junctions >= 1 && analysed == -1) {
-    rows_[1].x.clear();
-    rows_[1].y.clear();
-  }
-  for (int i = 2; i <= n; ++i) {
-    Row& row = rows_[i];
-    if (i < n && i < first && rows_[i + 1].lengthFlag == 1) {
-      row.x.clear();
-      row.y.clear();
-    }
-    if (row.lengthFlag == 1 && i > last) {
-      row.x.clear();
-      row.y.clear();
-    }
   }
   int32_t element = 0, number = 0, interval = 0;
   double single = 0;
@@ -1152,6 +1309,23 @@ void frmDokuritu::Data_Disp(int16_t mode) {
   SingleDistText = QString::number(single, 'g', QLocale::FloatingPointShortest);
   FillGrid();
   IpDisp();
+  if (IP_Disp == 0 && mode == 0 && item == 3) {
+    // A line that 確定 could not store again as the grid shows it (a shape
+    // the rows cannot be typed in, a value they cannot hold) is said so
+    // now: unchanged, its rows stay as they are stored.
+    loadedLine_ = stored;
+    QString reason;
+    gridKeepsLoadedRows_ = GridKeepsLoadedRows(reason);
+    loadedGrid_ = GridContents();
+    if (!gridKeepsLoadedRows_) {
+      SetBusyCursor(0);
+      Warn(windowTitle(), QStringLiteral("ライン ") + name +
+                              QStringLiteral(" の要素は、この画面では確定できない形で設定されています。\r\n") +
+                              reason + QStringLiteral("\r\n") +
+                              QStringLiteral("要素を変更せずに確定すると、要素は設定のまま残ります。"));
+      SetBusyCursor(11);
+    }
+  }
 }
 
 void frmDokuritu::FillGrid() {
@@ -1460,17 +1634,14 @@ void frmDokuritu::OkCommand() {
       return;
     }
   }
-  if (!showsFittedLine_ && chkZahyoHenkan->isChecked()) {
-    if (optKijunten[2]->isChecked()) RestoreBaseLine(txtPointOnLine[1]->text().trimmed());
-    else if (optKijunten[3]->isChecked()) RestoreBaseLine(txtSokOnLine[1]->text().trimmed());
-  }
   bool lineStored = false;
   if (!showsFittedLine_) {
-    if (StoreLine(name) < 0) {
+    const int16_t stored = StoreLine(name);
+    if (stored < 0) {
       SetBusyCursor(0);
       return;
     }
-    lineStored = true;
+    lineStored = stored == 0;
   }
   const int16_t stations = Check1->isChecked() ? StoreStations(name) : DeleteStations(name);
   if (stations >= 0) {
@@ -1479,8 +1650,9 @@ void frmDokuritu::OkCommand() {
     Unload();
   }
   // The view, the tree and the undo snapshot follow whatever was stored,
-  // also when the stations were refused and the form stays open.
-  if (stations >= 0 || lineStored) {
+  // also when the stations were refused and the form stays open; where
+  // nothing was stored, nothing follows.
+  if (stations == 0 || lineStored) {
     MDIForm1* window = MDIForm1::instance();
     if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
     MDIForm1::PutChangeStep();

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "planinput/pelux_shared.h"
@@ -94,8 +95,14 @@ class frmDokuritu : public QWidget {
   int16_t CheckStations(int lastDataRow);
   int16_t CheckBasePoint(QString& text);
   int16_t CheckAll();
+  // 0 stored (the base line of a base point stored again before), 1 the line
+  // stored already is the one 確定 would store (nothing written), -1 an
+  // empty name or refused by the library.
   int16_t StoreLine(const QString& name);
+  // 0 stored, 1 the stations stored already are these (nothing written), -1
+  // an empty name, -2 refused by the library.
   int16_t StoreStations(const QString& name);
+  // 0 deleted, 1 the line has no stations, -2 refused by the library.
   int16_t DeleteStations(const QString& name);
   void RestoreBaseLine(const QString& name);
   void EnableStations();
@@ -133,6 +140,23 @@ class frmDokuritu : public QWidget {
   QString LineName() const;
   bool NeedName(QString& name);
   void BasePointValues();
+  // A failed check of the element rows: its message shown (the grid given
+  // the focus when asked), or kept while the rows are only tried.
+  void ElementCheckFailed(const QString& text, bool focusGrid);
+  // The element rows from the row arrays as 確定 stores them.
+  void TakeElementRows(LiniGuiRecord& record);
+  // record_ as 確定 stores it under the name; false for an empty name.
+  bool TakeLineRecord(const QString& name);
+  // Whether record_ would store other cards than the line stored under its name.
+  bool LineRecordDiffers() const;
+  // Whether 確定 would store the loaded element rows again from the grid as
+  // loading filled it; else why not. The form is left as it was.
+  bool GridKeepsLoadedRows(QString& reason);
+  // The texts and list choices of every cell of the grid.
+  QStringList GridContents() const;
+  // The grid shows the element rows as loaded, which it cannot store again:
+  // 確定 keeps them as they are stored.
+  bool ElementRowsAsLoaded() const;
 
   int maxRows_ = 101;
   std::vector<Row> rows_;
@@ -148,6 +172,14 @@ class frmDokuritu : public QWidget {
   int lastBasePointMethod_ = 0;
   bool unloading_ = false;
   bool refusingCell_ = false;
+  // The line as its independent-line item gave it, while the form shows it
+  // (none for a new line or one shown from its IP fitting), the grid as the
+  // loading filled it, and whether 確定 stores those rows again from it.
+  std::optional<LiniGuiRecord> loadedLine_;
+  QStringList loadedGrid_;
+  bool gridKeepsLoadedRows_ = true;
+  // While set, the checks of the element rows put their message here.
+  QString* quietCheck_ = nullptr;
 };
 
 // Registers the form with the main window's menu.

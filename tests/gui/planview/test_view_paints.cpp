@@ -20,6 +20,7 @@
 
 #include "foundation/library_binding.h"
 #include "foundation/paint_timing.h"
+#include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
@@ -252,6 +253,8 @@ class TestViewPaints : public QObject {
     QVERIFY(form);
     form->txtLineName->setText(QStringLiteral("MAIN"));
     form->Data_Disp(0);
+    // The edit: the first straight 10 longer (確定 without a change stores nothing).
+    form->vaSpread1->pasteText(4, 2, QStringLiteral("110"));
     QVERIFY(qxtest::showActive(form));
     QApplication::processEvents();
     PaintCounter picture(road.form->Picture1);
