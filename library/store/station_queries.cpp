@@ -42,7 +42,10 @@ int32_t GETSTALALL(const std::string& line, StationDefinition& definition) {
     const std::string_view card = storeCard(k);
     const std::string_view tag = card.substr(0, 5);
     if (tag == "STAL ") {
-      fixcol::Reader(card, "(10X,2I5,F10.0,I5,I5)") >> definition.element >> definition.number >>
+      // The section distance is read as the calculation reads it (F5.0), so
+      // that a hand-written "  20." gives the 20 the stations are counted by
+      // and not the 0 of an integer field that holds a point.
+      fixcol::Reader(card, "(10X,2I5,F10.0,F5.0,I5)") >> definition.element >> definition.number >>
           definition.remainder >> definition.interval >> definition.displayMode;
     } else if (tag == "STAL0") {
       StationBreakCard b;

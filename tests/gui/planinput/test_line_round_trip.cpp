@@ -38,7 +38,6 @@ namespace {
 
 const QString kAsk = QStringLiteral("ﾃﾞｰﾀを表示しますか。");
 const QString kKeptAsStored = QStringLiteral("要素を変更せずに確定すると、要素は設定のまま残ります。");
-const QString kBadDistance = QStringLiteral("|区間距離|≦|単距離|は無効です。");
 
 QString repositoryRoot() { return QDir::cleanPath(QStringLiteral(QX_TEST_DATA "/../..")); }
 
@@ -210,7 +209,7 @@ class TestLineRoundTrip : public QObject {
     const QStringList files = dataFilesWithLines();
     QVERIFY(files.size() >= 60);
     int lines = 0;
-    QStringList keptAsStored, refusedStations, refused;
+    QStringList keptAsStored, refused;
     for (const QString& source : files) {
       const QString file = QDir(repositoryRoot()).relativeFilePath(source);
       // A file of the bridge-length program opens there.
@@ -243,12 +242,12 @@ class TestLineRoundTrip : public QObject {
         }
         s.boxes.clear();
         if (!s.confirm(form)) {
-          // A stored station setting the form's own check refuses (a
-          // section distance that is no whole number reads as 0): the form
-          // says so and stores nothing.
-          QVERIFY2(s.boxes.texts() == QStringList{kBadDistance},
+          // A regression input's station setting beyond what the form takes
+          // (a section distance of 3E+09, a remainder of 1e14): the form's
+          // own check says so and nothing is stored.
+          QVERIFY2(file.startsWith(QStringLiteral("tests/fuzz/regressions/")) &&
+                       s.boxes.texts() == QStringList{QStringLiteral("|区間距離|≦|単距離|は無効です。")},
                    qPrintable(what + QLatin1Char(' ') + s.boxes.texts().join('|')));
-          refusedStations.push_back(what);
           s.boxes.clear();
           form->Command2[2]->click();
           QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -260,9 +259,8 @@ class TestLineRoundTrip : public QObject {
       }
     }
     QVERIFY(lines >= 300);
-    qInfo("%d lines of %d files; kept as stored:\n%s\nstations refused:\n%s\nfiles refused:\n%s", lines,
-          int(files.size()), qPrintable(keptAsStored.join('\n')), qPrintable(refusedStations.join('\n')),
-          qPrintable(refused.join('\n')));
+    qInfo("%d lines of %d files; kept as stored:\n%s\nfiles refused:\n%s", lines, int(files.size()),
+          qPrintable(keptAsStored.join('\n')), qPrintable(refused.join('\n')));
   }
 
   // The lines of the issue, by hand: a straight of 100 from a start

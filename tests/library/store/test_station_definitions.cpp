@@ -347,3 +347,21 @@ TEST_F(StationOfDistance, ALineWithoutStationsHasNone) {
 }
 
 }  // namespace
+
+// A section distance written by hand with a point, or anywhere in its five
+// columns, reads as the calculation counts the stations by.
+TEST_F(StationDefinitions, TheSectionDistanceReadsAsTheCalculationReadsIt) {
+  struct Case {
+    const char* columns31to35;
+    int32_t interval;
+  } cases[] = {{"   20", 20}, {"  20.", 20}, {"20.  ", 20}, {" -20.", -20}, {"100.0", 100}, {"     ", 0}};
+  for (const Case& c : cases) {
+    loadStore({"CONT", "TITL     1", "LINI A", std::string("STAL A        1    2        5.") + c.columns31to35, "END"});
+    int32_t e = 0, n = 0, d = -1;
+    double r = 0.0;
+    ASSERT_EQ(GETSTAL("A    ", &e, &n, &d, &r), 0) << c.columns31to35;
+    EXPECT_EQ(d, c.interval) << c.columns31to35;
+    EXPECT_EQ(n, 2) << c.columns31to35;
+    EXPECT_DOUBLE_EQ(r, 5.0) << c.columns31to35;
+  }
+}
