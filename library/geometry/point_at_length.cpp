@@ -68,6 +68,34 @@ double widenedLength(double t) {
   return len;
 }
 
+// True when the cache holds a search on the widened curve of the loaded element.
+bool searchesCurve(const WidenedSearchCache& cache, const CurrentElement& c) {
+  const WideningSections& w = c.widening;
+  return cache.wideningType == w.type[0] && cache.code == c.code && cache.reverse == w.reverse[0] &&
+         cache.sectionLength == w.length[0] && cache.radius == c.radiusAbs && cache.parameter == c.parameter &&
+         cache.wideningStart == w.start[0] && cache.wideningChange == w.change[0] &&
+         cache.parallelOffset == c.parallelOffset;
+}
+
+void rememberSearch(WidenedSearchCache& cache, const CurrentElement& c, double sought, long step, double sum,
+                    double fromX, double fromY) {
+  const WideningSections& w = c.widening;
+  cache.wideningType = w.type[0];
+  cache.code = c.code;
+  cache.reverse = w.reverse[0];
+  cache.sectionLength = w.length[0];
+  cache.radius = c.radiusAbs;
+  cache.parameter = c.parameter;
+  cache.wideningStart = w.start[0];
+  cache.wideningChange = w.change[0];
+  cache.parallelOffset = c.parallelOffset;
+  cache.sought = sought;
+  cache.step = step;
+  cache.sum = sum;
+  cache.fromX = fromX;
+  cache.fromY = fromY;
+}
+
 // Frame length at which the widened curve of the loaded element has length s.
 double widenedBaseLength(double s) {
   const CurrentElement& c = kernelTables().current;
@@ -86,21 +114,36 @@ double widenedBaseLength(double s) {
   }
   // Stepwise: sum the chords of the widened curve until they reach s, and
   // interpolate within the last step; the search stops at the element end.
+  // The points of a line are sought at growing lengths: a search on the curve
+  // of the last one, for a length not below its, goes on from the step where
+  // that one stopped instead of walking the element again from its start.
   const double L = c.widening.length[0];
-  double px = 0, py = 0, dir = 0;
-  widenedLocalPoint(0.0, px, py, dir);
-  double sum = 0.0;
-  for (long i = 1;; ++i) {
+  WidenedSearchCache& cache = kernelTables().widenedSearch;
+  double px = 0, py = 0, dir = 0, sum = 0.0;
+  long first = 1;
+  if (s >= cache.sought && searchesCurve(cache, c)) {
+    first = cache.step;
+    sum = cache.sum;
+    px = cache.fromX;
+    py = cache.fromY;
+  } else {
+    widenedLocalPoint(0.0, px, py, dir);
+  }
+  auto stopAt = [&](long step, double t) {
+    rememberSearch(cache, c, s, step, sum, px, py);
+    return t;
+  };
+  for (long i = first;; ++i) {
     const double tPrev = double(i - 1) * kSearchStep;
     const double t = std::min(double(i) * kSearchStep, L);
     double x = 0, y = 0;
     widenedLocalPoint(t, x, y, dir);
     const double next = sum + std::hypot(x - px, y - py);
     if (next >= s) {
-      if (next == s || next == sum) return t;
-      return tPrev + (t - tPrev) * (s - sum) / (next - sum);
+      if (next == s || next == sum) return stopAt(i, t);
+      return stopAt(i, tPrev + (t - tPrev) * (s - sum) / (next - sum));
     }
-    if (t >= L) return L;
+    if (t >= L) return stopAt(i, L);
     sum = next;
     px = x;
     py = y;
