@@ -3,6 +3,7 @@
 // identify the curve, the last target and the walk state reached there. Every
 // real starts at 1e100, so that the first walk never resumes.
 #include <cstdint>
+#include <vector>
 
 namespace qx {
 
@@ -20,19 +21,18 @@ struct OffsetWalkCache {
 };
 
 // The stepwise length search of a widened straight, arc or clothoid (the
-// point at a length along it): the inputs of the curve, the last length
-// sought and the state of the chord sum at the step where that search
-// stopped. A search for a length not below the last one on the same curve
-// goes on from that step: every earlier chord sum was below it too, so the
-// result is the one a search from the start gives. Every real starts at
-// 1e100, so that the first search starts from the start.
+// point at a length along it): the inputs of the curve and, for the steps
+// walked so far, the chord sum up to each and its point. The sums grow with
+// the steps, so a search for any length finds its step among them and gives
+// what a walk from the start gives; only a length beyond them walks on.
+// Every real of the key starts at 1e100, so that the first search walks.
 struct WidenedSearchCache {
   int32_t wideningType = -1, code = -1, reverse = -1;
   double sectionLength = 1e100, radius = 1e100, parameter = 1e100, wideningStart = 1e100, wideningChange = 1e100,
          parallelOffset = 1e100;
-  double sought = 1e100;
-  long step = 0;                                  // the step the search stopped in
-  double sum = 0.0, fromX = 0.0, fromY = 0.0;     // chord sum and point before that step
+  std::vector<double> sums, x, y;  // step 0 is the element's start (sum 0)
+  bool reachedEnd = false;         // the last step lies at the element's end
+  bool growing = true;             // the walk may add steps (not at the limit, no sum that is not finite)
 };
 
 }  // namespace qx

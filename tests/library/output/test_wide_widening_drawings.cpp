@@ -5,6 +5,7 @@
 // search before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,11 +78,12 @@ TEST_F(WideWidening, EachSequenceOverItsCapacityShowsItsBoxOnce) {
   }
 }
 
-// Every line of the data sets at 400 lengths from its start to its end, first
-// one after the other (each search on a widened element goes on from the one
-// before) and then each alone after the search state was dropped: the points
-// agree to the last bit.
-TEST_F(WideWidening, APointAtALengthIsTheSameWhetherItsSearchResumesOrNot) {
+// Every line of the data sets at 400 lengths from its start to its end:
+// first one after the other (the searches on a widened element find their
+// steps among those the searches before walked), then from the end back to
+// the start, and then each alone after the kept steps were dropped: the
+// points agree to the last bit.
+TEST_F(WideWidening, APointAtALengthIsTheSameWhetherItsSearchWalksAfreshOrNot) {
   for (const char* file : {"../fuzz/seeds/alignment/trn-clo-widening-1-crossed.qxa",
                            "widening_of_9e7_over_a_clothoid.qxa"}) {
     load(file);
@@ -91,34 +93,36 @@ TEST_F(WideWidening, APointAtALengthIsTheSameWhetherItsSearchResumesOrNot) {
       double length, x, y, direction;
       int32_t flag;
     };
+    // The walks of the elements that go the numerical way keep states of
+    // their own: each point starts them afresh.
+    auto at = [&](int32_t line, double length) {
+      kernel.offwlkCache = kernel.offinvCache = qx::OffsetWalkCache{};
+      Point p{line, length, 0, 0, 0, 0};
+      int32_t element = 0;
+      qx::LENXY(line, element, length, p.x, p.y, p.direction, p.flag);
+      return p;
+    };
+    auto expectSame = [&](const Point& p, const Point& q, const char* order) {
+      EXPECT_EQ(q.flag, p.flag) << file << " " << order << " line " << p.line << " at " << p.length;
+      EXPECT_EQ(q.x, p.x) << file << " " << order << " line " << p.line << " at " << p.length;
+      EXPECT_EQ(q.y, p.y) << file << " " << order << " line " << p.line << " at " << p.length;
+      EXPECT_EQ(q.direction, p.direction) << file << " " << order << " line " << p.line << " at " << p.length;
+    };
     std::vector<Point> walked;
-    bool resumed = false;
+    std::size_t mostSteps = 0;
     for (int32_t line = 1; line <= kernel.lines.lineCount; ++line) {
       double total = 0.0;
       for (int32_t e = 1; e <= kernel.lines.elementCount(line); ++e) total += kernel.elements.length(e, line);
       for (int k = 0; k <= 400; ++k) {
-        Point p{line, total * k / 400.0, 0, 0, 0, 0};
-        int32_t element = 0;
-        // The walks of the elements that go the numerical way keep states
-        // of their own: each point starts them afresh.
-        kernel.offwlkCache = kernel.offinvCache = qx::OffsetWalkCache{};
-        const long stepBefore = kernel.widenedSearch.step;
-        qx::LENXY(line, element, p.length, p.x, p.y, p.direction, p.flag);
-        resumed = resumed || (k > 0 && kernel.widenedSearch.step > stepBefore && stepBefore > 1);
-        walked.push_back(p);
+        walked.push_back(at(line, total * k / 400.0));
+        mostSteps = std::max(mostSteps, kernel.widenedSearch.sums.size());
       }
     }
-    EXPECT_TRUE(resumed) << file << ": no search went on from the one before";
+    EXPECT_GT(mostSteps, 100u) << file << ": no search kept the steps of a widened element";
+    for (auto p = walked.rbegin(); p != walked.rend(); ++p) expectSame(*p, at(p->line, p->length), "backwards");
     for (const Point& p : walked) {
       kernel.widenedSearch = qx::WidenedSearchCache{};
-      kernel.offwlkCache = kernel.offinvCache = qx::OffsetWalkCache{};
-      Point q = p;
-      int32_t element = 0;
-      qx::LENXY(p.line, element, p.length, q.x, q.y, q.direction, q.flag);
-      EXPECT_EQ(q.flag, p.flag) << file << " line " << p.line << " at " << p.length;
-      EXPECT_EQ(q.x, p.x) << file << " line " << p.line << " at " << p.length;
-      EXPECT_EQ(q.y, p.y) << file << " line " << p.line << " at " << p.length;
-      EXPECT_EQ(q.direction, p.direction) << file << " line " << p.line << " at " << p.length;
+      expectSame(p, at(p.line, p.length), "afresh");
     }
   }
 }
