@@ -2,9 +2,12 @@
 // (read, plan plot, listing and plan DXF), for a widening line over a
 // clothoid (A 150 into R 300, 75 long) whose width of 5 at its start is set
 // to 9e7 and to 9e9: values within reach whose point sequences pass the
-// 2000 points of their capacity many times over. Held to: half a second for
-// the four calls, whatever the width (the data set of width 5 takes a few
-// milliseconds).
+// 2000 points of their capacity many times over; and for the data sets of
+// the fuzz regressions with widened elements beyond the reach of the offset
+// walk (transitions of a tangent length of 9e14, a straight of 9e7) or
+// walked backwards (a clothoid back to a straight under a width of 9e7).
+// Held to: half a second for the four calls, whatever the value (the data
+// set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,14 +58,21 @@ std::string writeDataSet(const char* width) {
   return path;
 }
 
+// Regression inputs of the data-file fuzz target.
+constexpr const char* kRegressions[] = {
+    "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+    "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+    "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
+    "widening-of-9e7-over-a-backward-clothoid.qxa",
+};
+
 void quiet(const char*, const char*, int) {}
 
-void ReadPlotListDxf(benchmark::State& state) {
-  const char* width = kWidths[state.range(0)];
+// The four calls on the data set of path, as often as the state asks.
+void readPlotListDxf(benchmark::State& state, const std::string& path) {
   if (!bench::startLibrary(state, 20)) return;
   QxMessageHandler handler = quiet;
   QXSETMESSAGEHANDLER(&handler);
-  const std::string path = writeDataSet(width);
   const std::string plot = bench::dataSetPath("bench_wide_widening", ".lip");
   const std::string list = bench::dataSetPath("bench_wide_widening", ".lst");
   const std::string dxf = bench::dataSetPath("bench_wide_widening", ".dxf");
@@ -84,8 +94,21 @@ void ReadPlotListDxf(benchmark::State& state) {
   target.report(state);
   QXSETMESSAGEHANDLER(nullptr);
   TERMDLL();
-  for (const std::string& file : {path, plot, list, dxf, templatePath}) std::filesystem::remove(file);
+  for (const std::string& file : {plot, list, dxf, templatePath}) std::filesystem::remove(file);
+}
+
+// The widths of kWidths.
+void ReadPlotListDxf(benchmark::State& state) {
+  const std::string path = writeDataSet(kWidths[state.range(0)]);
+  readPlotListDxf(state, path);
+  std::filesystem::remove(path);
 }
 BENCHMARK(ReadPlotListDxf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The regression inputs of kRegressions.
+void ReadPlotListDxfOfRegression(benchmark::State& state) {
+  readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRegressions[state.range(0)]);
+}
+BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
