@@ -6,8 +6,9 @@
 #   scripts/fuzz.sh [seconds per target] [jobs per target] [targets...]
 # Defaults: 600 seconds, 1 job, all of data_file cards bridge_cards exports
 # sweep. The sweep (last) sets every numeric field of every data file of the
-# tests and samples in turn to values beyond reach and holds each result to
-# the promises of the targets; it stops after the seconds of a target, its
+# tests and samples in turn to values beyond and within reach and holds each
+# result to the promises of the targets and its drawings to half a second;
+# it stops after the seconds of a target, its
 # jobs are inputs run at once. Its findings and summary go to
 # build-fuzz/findings/sweep/ (made anew by each sweep).
 # QX_FUZZ_PARALLEL=n runs n targets at once (default 1, one after another).
@@ -109,10 +110,14 @@ wait
 # The sweep: each numeric field of each data file of the tests and samples
 # (found as the runs of a number in a card's columns, widened into their
 # blank columns up to the 5-column grid the fields begin on) set in turn to
-# 1.E15, -1.E15, 1.E99, 1.E300 and 9.E14 (a number without a point to
-# 99999 and -9999 as well), written in its columns, each data set through the target of its
-# program; a broken promise, a sanitizer report or more than 5 seconds is a
-# finding. Most of the time goes to the data files of the alignment program.
+# 1.E15, -1.E15, 1.E99, 1.E300, 9.E14, 9.E7 and 9.E9 (a number without a
+# point to 99999 and -9999 as well), written in its columns, each data set
+# through the target of its program, each card field once in each kind of
+# data set (alignment, spare calculation 1 to 3, bridge length) before the
+# repeats; a broken promise, a sanitizer report, more than 5 seconds, or a
+# read, plan plot, listing and DXF of more than 0.5 s of CPU (a slow call,
+# counted in the summary) is a finding. Most of the time goes to the data
+# files of the alignment program.
 if [ "$sweep" = 1 ]; then
   findings=$build/findings/sweep
   rm -rf "$findings"

@@ -55,6 +55,7 @@ void KernelTables::release() {
   elements.compositeCount = 0;
   current = CurrentElement{};
   offwlkCache = offinvCache = OffsetWalkCache{};
+  widenedSearch = WidenedSearchCache{};
 }
 
 void KernelTables::reset() {
@@ -62,6 +63,7 @@ void KernelTables::reset() {
   elements.compositeCount = 0;
   current = CurrentElement{};
   offwlkCache = offinvCache = OffsetWalkCache{};
+  widenedSearch = WidenedSearchCache{};
   if (asAllocated) {
     asAllocated = false;
     return;

@@ -137,6 +137,8 @@ struct KernelTables {
   CurrentElement current;
   // Walk states of OFFWLK and OFFINV, resumed while a caller's targets grow.
   OffsetWalkCache offwlkCache, offinvCache;
+  // The stepwise length search of a widened element, resumed while its lengths grow.
+  WidenedSearchCache widenedSearch;
   // The pages of the element arrays.
   detail::AreaBlock elementPages;
   // Set by the library start for the run it makes right after allocate,

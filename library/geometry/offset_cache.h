@@ -3,6 +3,7 @@
 // identify the curve, the last target and the walk state reached there. Every
 // real starts at 1e100, so that the first walk never resumes.
 #include <cstdint>
+#include <vector>
 
 namespace qx {
 
@@ -17,6 +18,21 @@ struct OffsetWalkCache {
          offset2 = 1e100, offset3 = 1e100;
   double frameParameter = 1e100, baseLength = 1e100, offsetLength = 1e100;
   double baseX = 1e100, baseY = 1e100, offsetX = 1e100, offsetY = 1e100, direction = 1e100;
+};
+
+// The stepwise length search of a widened straight, arc or clothoid (the
+// point at a length along it): the inputs of the curve and, for the steps
+// walked so far, the chord sum up to each and its point. The sums grow with
+// the steps, so a search for any length finds its step among them and gives
+// what a walk from the start gives; only a length beyond them walks on.
+// Every real of the key starts at 1e100, so that the first search walks.
+struct WidenedSearchCache {
+  int32_t wideningType = -1, code = -1, reverse = -1;
+  double sectionLength = 1e100, radius = 1e100, parameter = 1e100, wideningStart = 1e100, wideningChange = 1e100,
+         parallelOffset = 1e100;
+  std::vector<double> sums, x, y;  // step 0 is the element's start (sum 0)
+  bool reachedEnd = false;         // the last step lies at the element's end
+  bool growing = true;             // the walk may add steps (not at the limit, no sum that is not finite)
 };
 
 }  // namespace qx

@@ -251,7 +251,11 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
 
   WalkPoint current;
   bool reached = false;
-  for (int n = 0; n < limit; ++n) {
+  // A target farther than the walk's points reach is not walked towards:
+  // the walk would give up at its last point all the same (one step of
+  // margin covers the rounding of the steps summed).
+  const bool beyondReach = d * (s - p) > double(limit) * kWalkStep;
+  for (int n = 0; n < limit && !beyondReach; ++n) {
     bool last = false;
     if (!(d * p < d * s)) {
       p = s;

@@ -1,5 +1,7 @@
 // Point at a length along a line.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "geometry/line_points.h"
@@ -68,6 +70,40 @@ double widenedLength(double t) {
   return len;
 }
 
+// Steps of the length search kept for one curve at most (three arrays of
+// 8 MB): a piece of 100 km. A longer one walks on from there without keeping.
+constexpr std::size_t kMostSearchSteps = std::size_t(1) << 20;
+
+// True when the cache holds the steps of the widened curve of the loaded element.
+bool searchesCurve(const WidenedSearchCache& cache, const CurrentElement& c) {
+  const WideningSections& w = c.widening;
+  return cache.wideningType == w.type[0] && cache.code == c.code && cache.reverse == w.reverse[0] &&
+         cache.sectionLength == w.length[0] && cache.radius == c.radiusAbs && cache.parameter == c.parameter &&
+         cache.wideningStart == w.start[0] && cache.wideningChange == w.change[0] &&
+         cache.parallelOffset == c.parallelOffset;
+}
+
+// Makes the cache that of the loaded element's curve, with its start as step 0.
+void startSearch(WidenedSearchCache& cache, const CurrentElement& c) {
+  const WideningSections& w = c.widening;
+  cache.wideningType = w.type[0];
+  cache.code = c.code;
+  cache.reverse = w.reverse[0];
+  cache.sectionLength = w.length[0];
+  cache.radius = c.radiusAbs;
+  cache.parameter = c.parameter;
+  cache.wideningStart = w.start[0];
+  cache.wideningChange = w.change[0];
+  cache.parallelOffset = c.parallelOffset;
+  double x = 0, y = 0, direction = 0;
+  widenedLocalPoint(0.0, x, y, direction);
+  cache.sums.assign(1, 0.0);
+  cache.x.assign(1, x);
+  cache.y.assign(1, y);
+  cache.reachedEnd = false;
+  cache.growing = true;
+}
+
 // Frame length at which the widened curve of the loaded element has length s.
 double widenedBaseLength(double s) {
   const CurrentElement& c = kernelTables().current;
@@ -86,21 +122,45 @@ double widenedBaseLength(double s) {
   }
   // Stepwise: sum the chords of the widened curve until they reach s, and
   // interpolate within the last step; the search stops at the element end.
+  // The steps of the curve are kept: the points of a line are sought one
+  // after the other along the same element, and each search would walk it
+  // again from its start.
   const double L = c.widening.length[0];
-  double px = 0, py = 0, dir = 0;
-  widenedLocalPoint(0.0, px, py, dir);
-  double sum = 0.0;
-  for (long i = 1;; ++i) {
+  WidenedSearchCache& cache = kernelTables().widenedSearch;
+  if (!searchesCurve(cache, c)) startSearch(cache, c);
+  // Within step i (from the sum before it to the sum at it) s is reached.
+  auto within = [&](long i, double sum, double next) {
     const double tPrev = double(i - 1) * kSearchStep;
     const double t = std::min(double(i) * kSearchStep, L);
-    double x = 0, y = 0;
+    if (next == s || next == sum) return t;
+    return tPrev + (t - tPrev) * (s - sum) / (next - sum);
+  };
+  const std::vector<double>& sums = cache.sums;
+  const auto reached = std::partition_point(sums.begin() + 1, sums.end(), [&](double sum) { return !(sum >= s); });
+  if (reached != sums.end()) {
+    const long i = long(reached - sums.begin());
+    return within(i, sums[std::size_t(i) - 1], sums[std::size_t(i)]);
+  }
+  if (cache.reachedEnd) return L;
+  // Walk on from the last step kept.
+  long i = long(sums.size());
+  double sum = sums.back(), px = cache.x.back(), py = cache.y.back();
+  for (;; ++i) {
+    const double t = std::min(double(i) * kSearchStep, L);
+    double x = 0, y = 0, dir = 0;
     widenedLocalPoint(t, x, y, dir);
     const double next = sum + std::hypot(x - px, y - py);
-    if (next >= s) {
-      if (next == s || next == sum) return t;
-      return tPrev + (t - tPrev) * (s - sum) / (next - sum);
+    cache.growing = cache.growing && std::isfinite(next) && cache.sums.size() < kMostSearchSteps;
+    if (cache.growing) {
+      cache.sums.push_back(next);
+      cache.x.push_back(x);
+      cache.y.push_back(y);
     }
-    if (t >= L) return L;
+    if (next >= s) return within(i, sum, next);
+    if (t >= L) {
+      cache.reachedEnd = cache.growing;
+      return L;
+    }
     sum = next;
     px = x;
     py = y;

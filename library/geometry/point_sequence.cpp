@@ -52,6 +52,12 @@ struct Collected {
   int32_t used = 0;
 };
 
+// True when a collected point not yet used lies at or before length: PNTADD
+// compares it with the point added there.
+bool collectedAt(const Collected& collected, double length) {
+  return collected.used < collected.count && collected.points.length[collected.used] <= length + kSamePoint;
+}
+
 // PNTADD: appends point p after the collected points that come before it; true
 // when p itself was stored (within the capacity).
 bool PNTADD(double length, double x, double y, double direction, int32_t flags, int32_t& count, PointArrays out,
@@ -338,7 +344,10 @@ void PNTSEQ(int32_t line, int32_t capacity, double pitch, int32_t options, doubl
         } else {
           int32_t element = i, flag = 0;
           double px = 0.0, py = 0.0, direction = 0.0;
-          LENXY(line, element, double(j) * Li / double(m), px, py, direction, flag);
+          // Past the capacity a division point only counts: its place is
+          // needed only against a crossing or station that falls on it.
+          if (count < capacity || collectedAt(collected, x))
+            LENXY(line, element, double(j) * Li / double(m), px, py, direction, flag);
           if (add(x, px, py, direction, 0) && i != current) closeRun(i);
         }
       }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,21 @@
 #include "base/unit_files.h"
 
 namespace qx {
+
+// One pass of WRITEFILEDXF measures the plan and one or two draw it: each
+// line is walked once, by the first, so that the drawings lie exactly within
+// the measured extent and a sequence beyond its capacity shows its box once.
+struct PlanSequences {
+  struct Sequence {
+    explicit Sequence(int32_t capacity) : points(capacity) {}
+    double start = 0.0, end = 0.0;
+    PointBuffer points;
+    int32_t count = 0, runs = 0;
+    std::vector<int32_t> runStarts, runFlags;
+  };
+  std::map<int32_t, Sequence> lines;
+};
+
 namespace {
 
 // The view is this much wider and taller than the plan's extent about the
@@ -90,8 +107,8 @@ struct Vertex {
 
 class PlanDrawing {
  public:
-  PlanDrawing(const PlanTransform& p, bool heights, bool measure)
-      : p_(p), heights_(heights), measure_(measure), s_(writerSettings().drawing) {}
+  PlanDrawing(const PlanTransform& p, bool heights, bool measure, PlanSequences* sequences)
+      : p_(p), heights_(heights), measure_(measure), sequences_(sequences), s_(writerSettings().drawing) {}
 
   void run() {
     DXFSTY("STANDARD");
@@ -125,16 +142,35 @@ class PlanDrawing {
     DXFTXT(X, Y, Z, textHeight(), value, degrees);
   }
 
-  // The kept vertices of a line and its drawn parts (first vertex of each).
-  void collect(int32_t line, double start, double end, std::vector<Vertex>& kept, std::vector<std::size_t>& parts) {
+  // The point sequence of a line over the stretch, walked here or taken
+  // from a pass before.
+  const PlanSequences::Sequence& sequenceOf(int32_t line, double start, double end) {
+    if (sequences_ != nullptr) {
+      const auto kept = sequences_->lines.find(line);
+      if (kept != sequences_->lines.end() && kept->second.start == start && kept->second.end == end)
+        return kept->second;
+    }
     const int32_t capacity = std::max(sizeLimits().maxnp, 1);
     const int32_t elements = kernelTables().lines.elementCount(line);
-    PointBuffer buffer(capacity);
-    PointArrays q = buffer.arrays();
-    std::vector<int32_t> runStarts(std::size_t(std::max(elements, 0)) + 3, 0), runFlags(runStarts.size(), 0);
-    int32_t count = 0, runs = 0;
-    PNTSEQ(line, capacity, kChordTolerance, kSequenceOptions, start, end, q, count, runs, runStarts.data(),
-           runFlags.data());
+    PlanSequences::Sequence& q = sequences_ != nullptr
+                                     ? sequences_->lines.insert_or_assign(line, PlanSequences::Sequence(capacity))
+                                           .first->second
+                                     : own_.emplace(capacity);
+    q.start = start;
+    q.end = end;
+    q.runStarts.assign(std::size_t(std::max(elements, 0)) + 3, 0);
+    q.runFlags.assign(q.runStarts.size(), 0);
+    PNTSEQ(line, capacity, kChordTolerance, kSequenceOptions, start, end, q.points.arrays(), q.count, q.runs,
+           q.runStarts.data(), q.runFlags.data());
+    return q;
+  }
+
+  // The kept vertices of a line and its drawn parts (first vertex of each).
+  void collect(int32_t line, double start, double end, std::vector<Vertex>& kept, std::vector<std::size_t>& parts) {
+    const PlanSequences::Sequence& sequence = sequenceOf(line, start, end);
+    const PointBuffer& q = sequence.points;
+    const int32_t count = sequence.count, runs = sequence.runs;
+    const std::vector<int32_t>& runStarts = sequence.runStarts;
     for (int32_t run = 0; run < runs; ++run) {
       const int32_t first = runStarts[std::size_t(run)] - 1;
       const int32_t last = run + 1 < runs ? runStarts[std::size_t(run) + 1] - 2 : count - 1;
@@ -295,6 +331,8 @@ class PlanDrawing {
   PlanTransform p_;
   bool heights_;
   bool measure_;
+  PlanSequences* sequences_;
+  std::optional<PlanSequences::Sequence> own_;  // the sequence of a drawing that keeps none
   DrawingSettings& s_;
   Extent extent_;
 };
@@ -337,9 +375,9 @@ void DXFEXT(double x, double y, double& xmax, double& xmin, double& ymax, double
 }
 
 void DXFPLAN(int32_t s, double x0, double y0, double t, double ox, double oy, double k, double f, int32_t heights,
-             double& xmin, double& ymin, double& xmax, double& ymax, int32_t measure) {
+             double& xmin, double& ymin, double& xmax, double& ymax, int32_t measure, PlanSequences* sequences) {
   PlanTransform p{s, x0, y0, t, ox, oy, k, f, std::cos(t), std::sin(t)};
-  PlanDrawing drawing(p, heights != 0, measure != 0);
+  PlanDrawing drawing(p, heights != 0, measure != 0, sequences);
   drawing.run();
   xmin = drawing.extent().xmin;
   ymin = drawing.extent().ymin;
@@ -353,9 +391,11 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
   const DxfFigureInfo& figure = settings.figure;
   const int32_t s = axisSign();
   double W = 0.0, H = 0.0;
+  PlanSequences sequences;
   auto measure = [&] {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
-    DXFPLAN(s, 0.0, 0.0, l.angle, 0.0, 0.0, 1.0, planTextFactor(figure.scale), 0, xmin, ymin, xmax, ymax, 1);
+    DXFPLAN(s, 0.0, 0.0, l.angle, 0.0, 0.0, 1.0, planTextFactor(figure.scale), 0, xmin, ymin, xmax, ymax, 1,
+            &sequences);
     if (xmin > xmax || ymin > ymax) {
       // Nothing is drawn (no data, or no line or cross shown): the extent
       // is still the empty one of +-1e30, and the view would be as wide.
@@ -401,13 +441,13 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
         if (!planOn) break;
         DXFSPC(0);
         DXFPLAN(s, l.modelCentreX, l.modelCentreY, l.angle, l.viewCentreX, l.viewCentreY, figure.scale * 1000.0,
-                1.0, figure.heightSwitch, xmin, ymin, xmax, ymax, 0);
+                1.0, figure.heightSwitch, xmin, ymin, xmax, ymax, 0, &sequences);
         break;
       case kLabelModelDa1:
         if (!planOn) break;
         DXFSPC(0);
         DXFPLAN(s, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, planTextFactor(figure.scale), figure.heightSwitch, xmin, ymin,
-                xmax, ymax, 0);
+                xmax, ymax, 0, &sequences);
         break;
       case kLabelTableDa0:
       case kLabelTableDa1:

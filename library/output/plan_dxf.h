@@ -19,12 +19,18 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
 // with angle 1e30 when no axis is found; the sizes are given either way.
 int32_t GETDXFGEOINFO(std::vector<double>& widths, std::vector<double>& heights, double& angle);
 
+// The point sequences of the lines as a drawing walked them, kept for the
+// other passes of the same drawing.
+struct PlanSequences;
+
 // Draws (or with measure on only measures) the plan: a plan point (x, y)
 // becomes X = ((y - y0) sin t + (x - x0) cos t) k + ox,
 // Y = s ((y - y0) cos t - (x - x0) sin t) k + oy; texts are f times their
-// set size. The extent of the drawn points is handed out.
+// set size. The extent of the drawn points is handed out. With sequences,
+// a line whose sequence a pass before walked takes it from there.
 void DXFPLAN(int32_t s, double x0, double y0, double t, double ox, double oy, double k, double f, int32_t heights,
-             double& xmin, double& ymin, double& xmax, double& ymax, int32_t measure);
+             double& xmin, double& ymin, double& xmax, double& ymax, int32_t measure,
+             PlanSequences* sequences = nullptr);
 
 // Widens the extent by the point.
 void DXFEXT(double x, double y, double& xmax, double& xmin, double& ymax, double& ymin);

@@ -1,6 +1,7 @@
 #include "fuzz_targets.h"
 
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,6 +191,31 @@ void learnNames(CallContext& context) {
 }
 
 }  // namespace
+
+double drawingSeconds(const std::string& target, const uint8_t* data, std::size_t size) {
+  if (target != "data_file" && target != "cards" && target != "bridge_cards") return -1.0;
+  const int programMode = target == "bridge_cards" ? 2 : 1;
+  const std::string fileBytes =
+      target == "data_file" ? std::string(reinterpret_cast<const char*>(data), size) : cardsOf(data, size);
+  restart(programMode);
+  const std::string input = path("timed.qxa");
+  writeBytes(input, fileBytes.data(), fileBytes.size());
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+  };
+  const double start = cpu();
+  if (READFILE(input.c_str()) == 0) {
+    int32_t sign = 0, switches = 0x20, rows = 0, lists = 0;
+    double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+    WRITEFILELIP(path("timed.lip").c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches);
+    WRITEFILELIST(path("timed.lst").c_str(), &rows, &lists);
+    const std::string templateFile = process().testsFolder + "/../resources/dxf/plan_template.dxf";
+    WRITEFILEDXF(path("timed.dxf").c_str(), templateFile.c_str(), nullptr);
+  }
+  return cpu() - start;
+}
 
 void startOnce(const std::string& dataFolder) {
   Process& p = process();

@@ -35,4 +35,10 @@ void bridgeCards(const uint8_t* data, std::size_t size);
 // from the bytes; afterwards the data set must still save and read back.
 void exportCalls(const uint8_t* data, std::size_t size);
 
+// The CPU seconds that the drawings of an input take as the target of that
+// name reads it (data_file, cards, bridge_cards): from a fresh library, a
+// READFILE and, when it is accepted, the plan plot, the listing and the plan
+// DXF (their results are not held to anything here). -1 for another target.
+double drawingSeconds(const std::string& target, const uint8_t* data, std::size_t size);
+
 }  // namespace qxfuzz

@@ -7,8 +7,9 @@
 // input runs in a child process of its own, so that one that breaks a
 // promise ends only its child; the failures are counted and shown. With
 // --sweep (scripts/fuzz.sh) every numeric field of every data file (".qxa",
-// ".cards" or a seed without an extension) is set in turn to values beyond reach,
-// each result held to the target's promises (sweep.h).
+// ".cards" or a seed without an extension) is set in turn to values beyond
+// and within reach, each result held to the target's promises and its
+// drawings to their time (sweep.h).
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -42,6 +42,8 @@ const std::vector<SweepValue>& sweepValues() {
       {true, {"1.E99", "1E99"}},      // beyond the exponent fields of the plot file
       {true, {"1.E300", "1E300"}},    // near the largest double
       {true, {"9.E14"}},              // just within reach: it must be taken whole
+      {true, {"9.E7", "9E7"}},        // within reach, far beyond a road: the drawings stay quick
+      {true, {"9.E9", "9E9"}},
       {false, {"99999"}},             // the ends of an integer field of 5 columns (only there)
       {false, {"-9999"}},
   };
@@ -87,19 +89,40 @@ std::string tagOf(const std::string& file, const SweepField& f) {
   return std::string(line.substr(0, line.starts_with("%") ? 2 * kCell : kCell));
 }
 
+// A child whose drawings were slow says so on stderr and ends with this status.
+constexpr int kSlowStatus = 3;
+constexpr std::string_view kSlowMark = "qxfuzz: slow drawings: ";
+// Written before the drawings are timed: a child that its alarm ends after
+// it was slow in them.
+constexpr std::string_view kTimingMark = "qxfuzz: timing the drawings";
+
+std::string secondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+
+std::string slowReason(const SweepOptions& options) {
+  return "slow: more than " + secondsText(options.slowSeconds) + " s of CPU for a read, plan plot, listing and DXF";
+}
+
 // What a child that failed left: the broken promise, the sanitizer's
-// summary, or how it ended.
-std::string reasonOf(int status, const std::string& errors, double inputSeconds) {
+// summary, a slow call, or how it ended.
+std::string reasonOf(int status, const std::string& errors, const SweepOptions& options) {
   std::istringstream lines(errors);
   std::string line, summary;
   while (std::getline(lines, line)) {
     const std::size_t promise = line.find("qxfuzz: broken promise: ");
     if (promise != std::string::npos) return line.substr(promise + 24);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kSlowStatus && line.starts_with(kSlowMark))
+      return slowReason(options);
     if (summary.empty() && line.starts_with("SUMMARY: ")) summary = line.substr(9);
   }
   if (!summary.empty()) return summary;
+  const bool timing = errors.find(kTimingMark) != std::string::npos;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM && timing) return slowReason(options);
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-    return "more than " + std::to_string(int(inputSeconds)) + " s for one input";
+    return "more than " + std::to_string(int(options.inputSeconds)) + " s for one input";
   if (WIFSIGNALED(status)) return std::string("ended by signal ") + strsignal(WTERMSIG(status));
   return "exit status " + std::to_string(WEXITSTATUS(status));
 }
@@ -110,7 +133,33 @@ std::string safeName(std::string text) {
   return text;
 }
 
+// The seconds a slow child gave ("more than ..." when its alarm ended it in
+// its drawings), "" for another.
+std::string slowSecondsOf(int status, const std::string& errors, double inputSeconds) {
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM && errors.find(kTimingMark) != std::string::npos)
+    return "more than " + secondsText(inputSeconds);
+  const std::size_t at = errors.find(kSlowMark);
+  if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != kSlowStatus) return std::string();
+  const std::size_t from = at + kSlowMark.size();
+  return errors.substr(from, errors.find(' ', from) - from);
+}
+
 }  // namespace
+
+std::string dataSetKind(const std::string& file, const std::string& targetName) {
+  if (targetName == "bridge_cards") return "bridge length";
+  int32_t word = 0;
+  std::size_t begin = 0;
+  while (begin < file.size()) {
+    std::size_t end = file.find('\n', begin);
+    if (end == std::string::npos) end = file.size();
+    const std::string_view line(file.data() + begin, end - begin);
+    // YOBI (I5 after the tag): the last card's word.
+    if (line.starts_with("YOBI ")) word = std::atoi(std::string(line.substr(5, 5)).c_str());
+    begin = end + 1;
+  }
+  return word >= 1 && word <= 3 ? "spare calculation " + std::to_string(word) : "alignment";
+}
 
 std::vector<SweepField> sweepFields(const std::string& file) {
   std::vector<SweepField> fields;
@@ -182,12 +231,13 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   struct Work {
     std::size_t file, field, value;
   };
-  std::vector<std::string> files;
+  std::vector<std::string> files, kindOfFile;
   std::vector<std::vector<SweepField>> fields;
   std::vector<Work> work;
   std::size_t fieldCount = 0, realCount = 0;
   for (const auto& input : inputs) {
     files.push_back(readAll(input));
+    kindOfFile.push_back(dataSetKind(files.back(), targetName));
     fields.push_back(sweepFields(files.back()));
     const std::size_t f = files.size() - 1;
     fieldCount += fields[f].size();
@@ -201,13 +251,14 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   }
   std::mt19937_64 order(20261215);
   std::shuffle(work.begin(), work.end(), order);
-  // Each field of a card kind (its tag and columns) at each value once
-  // first, from whichever file has it: the files repeat their card kinds
-  // many times over, and a sweep cut short has then tried every kind.
-  std::map<std::tuple<std::string, std::size_t, std::size_t>, bool> tried;
+  // Each field of a card kind (its tag and columns) at each value in each
+  // kind of data set once first, from whichever file has it: the files
+  // repeat their card kinds many times over, and a sweep cut short has then
+  // tried every kind, the few data sets of a spare calculation among them.
+  std::map<std::tuple<std::string, std::string, std::size_t, std::size_t>, bool> tried;
   std::stable_partition(work.begin(), work.end(), [&](const Work& w) {
     const SweepField& f = fields[w.file][w.field];
-    bool& seen = tried[{tagOf(files[w.file], f), f.first, w.value}];
+    bool& seen = tried[{kindOfFile[w.file], tagOf(files[w.file], f), f.first, w.value}];
     const bool first = !seen;
     seen = true;
     return first;
@@ -219,9 +270,17 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
     std::filesystem::path errors;
   };
   std::map<pid_t, Running> running;
-  std::size_t next = 0, done = 0;
+  std::size_t next = 0, done = 0, slow = 0;
+  // Per kind of data set: its files, its (card, columns, value) kinds and
+  // the inputs run.
+  struct KindCounts {
+    std::size_t files = 0, kinds = 0, inputs = 0;
+  };
+  std::map<std::string, KindCounts> byDataSet;
+  for (const std::string& kind : kindOfFile) ++byDataSet[kind].files;
+  for (const auto& [key, seen] : tried) ++byDataSet[std::get<0>(key)].kinds;
   struct Finding {
-    std::string reason, tag, where, value, saved;
+    std::string reason, tag, where, value, saved, dataSet, seconds;
   };
   std::vector<Finding> findings;
   // Each child runs in the folder of its slot, the library's work files
@@ -256,6 +315,15 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
         }
         alarm(unsigned(std::ceil(options.inputSeconds)));
         run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        std::fprintf(stderr, "%s\n", std::string(kTimingMark).c_str());
+        std::fflush(stderr);
+        const double seconds =
+            drawingSeconds(targetName, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        if (seconds > options.slowSeconds) {
+          std::fprintf(stderr, "%s%s s\n", std::string(kSlowMark).c_str(), secondsText(seconds).c_str());
+          std::fflush(stderr);
+          _exit(kSlowStatus);
+        }
         _exit(0);
       }
       if (child < 0) {
@@ -273,13 +341,18 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
     const auto it = running.find(ended);
     if (it == running.end()) continue;
     ++done;
+    ++byDataSet[kindOfFile[work[it->second.work].file]].inputs;
     if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
       const Work w = work[it->second.work];
       const SweepField& f = fields[w.file][w.field];
       const std::string value = withField(files[w.file], f, sweepValues()[w.value].spellings)
                                     .substr(f.lineBegin + f.first, f.width);
       Finding finding;
-      finding.reason = reasonOf(status, readAll(it->second.errors), options.inputSeconds);
+      const std::string errors = readAll(it->second.errors);
+      finding.reason = reasonOf(status, errors, options);
+      finding.seconds = slowSecondsOf(status, errors, options.inputSeconds);
+      if (!finding.seconds.empty()) ++slow;
+      finding.dataSet = kindOfFile[w.file];
       finding.tag = tagOf(files[w.file], f);
       finding.where = inputs[w.file].string() + ":" + std::to_string(f.line) + " columns " +
                       std::to_string(f.first + 1) + "-" + std::to_string(f.first + f.width);
@@ -301,16 +374,22 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   for (int k = 1; k <= options.jobs; ++k) std::filesystem::remove_all(slotFolder(k));
 
   // The summary: what broke, by card kind, with every finding below.
-  std::map<std::pair<std::string, std::string>, std::vector<const Finding*>> byKind;
-  for (const Finding& f : findings) byKind[{f.tag, f.reason}].push_back(&f);
+  std::map<std::tuple<std::string, std::string, std::string>, std::vector<const Finding*>> byKind;
+  for (const Finding& f : findings) byKind[{f.dataSet, f.tag, f.reason}].push_back(&f);
   std::ostringstream out;
   out << "== sweep " << targetName << ": " << files.size() << " files, " << fieldCount << " fields (" << realCount
-      << " real, " << kinds << " kinds: card, columns, value), " << done << " of " << work.size() << " inputs in " << int(elapsed()) << " s, " << findings.size()
-      << " finding(s) in " << options.findings.string() << "\n";
+      << " real, " << kinds << " kinds: data set, card, columns, value), " << done << " of " << work.size()
+      << " inputs in " << int(elapsed()) << " s, " << findings.size() << " finding(s) in "
+      << options.findings.string() << ", " << slow << " slow call(s) (more than " << secondsText(options.slowSeconds)
+      << " s of CPU for a read, plan plot, listing and DXF)\n";
+  for (const auto& [kind, counts] : byDataSet)
+    out << "  " << kind << ": " << counts.inputs << " inputs of " << counts.files << " files, " << counts.kinds
+        << " kinds\n";
   for (const auto& [kind, list] : byKind) {
     std::map<std::string, int> values;
     for (const Finding* f : list) ++values[f->value];
-    out << "  " << list.size() << "  " << kind.first << "  " << kind.second << "  (values:";
+    out << "  " << list.size() << "  " << std::get<0>(kind) << "  " << std::get<1>(kind) << "  " << std::get<2>(kind)
+        << "  (values:";
     for (const auto& [value, count] : values) out << " " << value << " x" << count;
     out << "; e.g. " << list.front()->where << ")\n";
   }
@@ -318,7 +397,8 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   std::ofstream summary(options.findings / ("summary-" + targetName + ".txt"));
   summary << out.str() << "\n";
   for (const Finding& f : findings)
-    summary << f.tag << " | " << f.reason << " | " << f.value << " | " << f.where << " | " << f.saved << "\n";
+    summary << f.dataSet << " | " << f.tag << " | " << f.reason << (f.seconds.empty() ? "" : " (" + f.seconds + " s)")
+            << " | " << f.value << " | " << f.where << " | " << f.saved << "\n";
   return 0;
 }
 

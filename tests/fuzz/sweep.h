@@ -1,7 +1,8 @@
 #pragma once
 // The sweep of scripts/fuzz.sh: every numeric field of every data file set
-// in turn to a few values at and beyond the reach of a number (and one just
-// within it), each result held to the promises of a fuzz target.
+// in turn to a few values at and beyond the reach of a number (and a few
+// within it), each result held to the promises of a fuzz target and its
+// drawings to the time they may take.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -36,12 +37,22 @@ struct SweepOptions {
   double seconds = 600;       // the whole sweep stops after this
   int jobs = 1;               // inputs run at once, each in a child
   double inputSeconds = 5;    // an input that takes longer is a finding
+  // A read, plan plot, listing and DXF of an input that take more CPU
+  // seconds than this are a slow call: counted, and a finding.
+  double slowSeconds = 0.5;
   std::filesystem::path findings;  // where findings and the summary go
 };
 
+// The kind of data set that a data file read by the target of that name
+// holds: "bridge length" for the bridge-length program's target, else
+// "spare calculation 1" to "3" after a YOBI card of that word (the last one
+// counts), else "alignment".
+std::string dataSetKind(const std::string& file, const std::string& targetName);
+
 // Runs every field of every input at every value through the target, each
-// in a child process; prints and writes (summary.txt) what it found. The
-// exit status is 0 either way: findings are read from the summary.
+// in a child process, and times the drawings of each (drawingSeconds);
+// prints and writes (summary.txt) what it found. The exit status is 0 either
+// way: findings are read from the summary.
 int sweep(Target run, const std::string& targetName, const std::vector<std::filesystem::path>& inputs,
           const SweepOptions& options);
 

@@ -346,4 +346,45 @@ TEST_F(WideningLines, OffsetWalksDoNotResumeOnAChangedComponent) {
   EXPECT_NEAR(length, 40.0, 1e-9);
 }
 
+// The walk gives up after 100,000 steps of 0.1 past where it starts (fresh
+// from 0, resumed from the last target): a target beyond them is not found
+// (all outputs 0), one within them is, whether the walk goes there or sees
+// at once that it cannot. A parallel of width 1 + 2 along a straight.
+TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
+  qx::WideningSections w;
+  w.type = {10001, 1, 1};
+  w.length = {0, 100, 100};
+  w.start = {0, 1, 2};
+  w.change = {0, 1, 2};
+  struct Case {
+    double from;  // the target walked to before (0: a fresh walk)
+    double target;
+    bool found;
+  };
+  const Case cases[] = {
+      {0.0, 9999.5, true},       {0.0, 10000.05, false}, {0.0, 10000.5, false}, {0.0, -10000.5, false},
+      {5000.0, 14999.5, true},   {5000.0, 15000.05, false}, {5000.0, 15000.5, false},
+  };
+  for (const Case& c : cases) {
+    qx::areas().kernel.offwlkCache = qx::OffsetWalkCache{};
+    double x = 0, y = 0, d = 0, length = 0;
+    if (c.from != 0.0) {
+      qx::OFFWLK(120, c.from, 0, 0, 0, w, 2, 0.0, x, y, d, length);
+      ASSERT_NEAR(length, c.from, 1e-6);
+    }
+    x = y = d = length = -1.0;
+    qx::OFFWLK(120, c.target, 0, 0, 0, w, 2, 0.0, x, y, d, length);
+    if (c.found) {
+      EXPECT_NEAR(x, c.target, 1e-6) << c.from << " to " << c.target;
+      EXPECT_NEAR(y, 3.0, 1e-12) << c.from << " to " << c.target;
+      EXPECT_NEAR(length, c.target, 1e-6) << c.from << " to " << c.target;
+    } else {
+      EXPECT_EQ(x, 0.0) << c.from << " to " << c.target;
+      EXPECT_EQ(y, 0.0) << c.from << " to " << c.target;
+      EXPECT_EQ(d, 0.0) << c.from << " to " << c.target;
+      EXPECT_EQ(length, 0.0) << c.from << " to " << c.target;
+    }
+  }
+}
+
 }  // namespace

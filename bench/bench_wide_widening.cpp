@@ -1,0 +1,114 @@
+// What the plan view and the exports do with a data set as a file gives it
+// (read, plan plot, listing and plan DXF), for a widening line over a
+// clothoid (A 150 into R 300, 75 long) whose width of 5 at its start is set
+// to 9e7 and to 9e9: values within reach whose point sequences pass the
+// 2000 points of their capacity many times over; and for the data sets of
+// the fuzz regressions with widened elements beyond the reach of the offset
+// walk (transitions of a tangent length of 9e14, a straight of 9e7) or
+// walked backwards (a clothoid back to a straight under a width of 9e7).
+// Held to: half a second for the four calls, whatever the value (the data
+// set of width 5 takes a few milliseconds).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "line_data_sets.h"
+#include "speed_target.h"
+#include "qx420.h"
+
+namespace {
+
+constexpr double kTargetSeconds = 0.5;
+
+// Widenings of the LIND1 card, as its field of 10 columns holds them.
+constexpr const char* kWidths[] = {"5.", "9.E7", "9.E9"};
+
+std::string writeDataSet(const char* width) {
+  std::string field(width);
+  field.resize(10, ' ');
+  const std::string path = bench::dataSetPath(std::string("bench_wide_widening_") + width);
+  std::ofstream out(path, std::ios::binary);
+  out << "CONT QUIMBLEX\r\n"
+         "TITL     1WIDE WIDENING\r\n"
+         "LINI MAIN 0.             0.             0.\r\n"
+         "LINI1                                   0.        0.        0.        100.\r\n"
+         "LINI1                                   0.        300.      150.      75.\r\n"
+         "LINI1                                   300.      300.      0.        50.\r\n"
+         "LINI1                                   300.      0.        150.      75.\r\n"
+         "LINI1                                   0.        0.        0.        100.\r\n"
+         "STAL MAIN     0    0        0.  100    0\r\n"
+         "LIND W1\r\n"
+         "LIND1MAIN  2  42.        "
+      << field
+      << "0.        0.            1\r\n"
+         "LIND W2\r\n"
+         "LIND1MAIN  3  31.        4.        10.       10.           1\r\n"
+         "LIND1MAIN  4  54.        2.        0.        0.            1\r\n"
+         "GSET G1       3W1                       3.5\r\n"
+         "GSET G2       3W1                       -6.\r\n"
+         "CSET C50     21               MAIN\r\n"
+         "CSET1                 50.           -10.            50.            10.\r\n"
+         "CSET C1       1C50            MAIN            130.\r\n"
+         "CSET C2       1C50            MAIN            175.\r\n"
+         "LPRT\r\n"
+         "CPRT\r\n"
+         "END\r\n";
+  return path;
+}
+
+// Regression inputs of the data-file fuzz target.
+constexpr const char* kRegressions[] = {
+    "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+    "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+    "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
+    "widening-of-9e7-over-a-backward-clothoid.qxa",
+};
+
+void quiet(const char*, const char*, int) {}
+
+// The four calls on the data set of path, as often as the state asks.
+void readPlotListDxf(benchmark::State& state, const std::string& path) {
+  if (!bench::startLibrary(state, 20)) return;
+  QxMessageHandler handler = quiet;
+  QXSETMESSAGEHANDLER(&handler);
+  const std::string plot = bench::dataSetPath("bench_wide_widening", ".lip");
+  const std::string list = bench::dataSetPath("bench_wide_widening", ".lst");
+  const std::string dxf = bench::dataSetPath("bench_wide_widening", ".dxf");
+  const std::string templatePath = bench::dataSetPath("bench_wide_widening_template", ".dxf");
+  std::ofstream(templatePath, std::ios::binary)
+      << "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$VIEWSIZE\r\n 40\r\n(^^)MSCALE\r\n  0\r\nENDSEC\r\n"
+         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n(^^)MODELDA0\r\n(^^)MODELDA1\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
+  for (auto _ : state) {
+    int32_t sign = 0, switches = 0x20, rows = 0, lists = 0;
+    double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+    if (READFILE(path.c_str()) != 0 ||
+        WRITEFILELIP(plot.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0 ||
+        WRITEFILELIST(list.c_str(), &rows, &lists) != 0 || WRITEFILEDXF(dxf.c_str(), templatePath.c_str(), nullptr) != 0) {
+      state.SkipWithError("a call failed");
+      break;
+    }
+  }
+  target.report(state);
+  QXSETMESSAGEHANDLER(nullptr);
+  TERMDLL();
+  for (const std::string& file : {plot, list, dxf, templatePath}) std::filesystem::remove(file);
+}
+
+// The widths of kWidths.
+void ReadPlotListDxf(benchmark::State& state) {
+  const std::string path = writeDataSet(kWidths[state.range(0)]);
+  readPlotListDxf(state, path);
+  std::filesystem::remove(path);
+}
+BENCHMARK(ReadPlotListDxf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The regression inputs of kRegressions.
+void ReadPlotListDxfOfRegression(benchmark::State& state) {
+  readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRegressions[state.range(0)]);
+}
+BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
