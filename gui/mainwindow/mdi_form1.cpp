@@ -26,6 +26,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/application.h"
 #include "foundation/busy_cursor.h"
 #include "foundation/call_layer.h"
 #include "foundation/error_log.h"
@@ -133,6 +134,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MDIForm1"));
   setWindowTitle(QStringLiteral("線形計算ﾌﾟﾛｸﾞﾗﾑ"));
   setWindowIcon(ProgramIcon());
+  // A screen reader's press of a button behind a modal box waits, as a
+  // click does (application.h).
+  HoldBackPressesBehindModalBoxes();
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("MDIClient"));
   setCentralWidget(mdiArea_);
