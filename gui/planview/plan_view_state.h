@@ -30,6 +30,10 @@ struct PlanViewState {
   // of it on one point) at the standard scale: no fit, so that the next
   // drawing is fitted anew in a new frame.
   int16_t ViewFitsNothing = 0;
+  // -1 after a regeneration whose plot file could not be written (a full
+  // disk): the line store is still that of the drawing before, and may hold
+  // lines that the data set no longer has, or lack new ones.
+  int16_t LineStoreBehind = 0;
   int32_t LipFrameMode = 0;
   int16_t FrameFixed = 0;
   double SettingsVersion = 0;
