@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -131,6 +132,11 @@ struct GuiState {
   // The library refused the DXF values of the settings it was last given
   // (PUTINITDATA): its drawings would have no sizes.
   bool dxfInitRefused = false;
+  // The library's boxes of a file not written or read (title and text)
+  // shown since the program last went back to wait for the user
+  // (ShowLibraryMessage): one of them given again in that time is not shown
+  // again.
+  QStringList libraryBoxesOfCommand;
 };
 
 GuiState& guiState();

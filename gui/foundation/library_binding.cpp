@@ -1,7 +1,9 @@
 #include "foundation/library_binding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -9,12 +11,20 @@
 #include "foundation/gui_state.h"
 #include "foundation/limits.h"
 #include "foundation/message_box.h"
+#include "foundation/temp_folder.h"
 
 namespace qxgui {
 namespace {
 
 // Fixed length of the library's version text.
 constexpr int kVersionBytes = 255;
+
+// The library's boxes of a work file that could not be written or read.
+const QStringList kWorkFileFailures{QStringLiteral("ファイルに書き込めません。"),
+                                    QStringLiteral("作業ファイルの読み書きに失敗しました。"),
+                                    QStringLiteral("データの読み書きに失敗したため、変更を取り消しました。")};
+// A page: what a folder with room takes at once.
+constexpr qint64 kWorkFileProbeBytes = 4096;
 
 extern "C" void onLibraryMessage(const char* title, const char* text, int icon) {
   ShowLibraryMessage(title, text, icon);
@@ -37,10 +47,23 @@ void ShowLibraryMessage(const char* title, const char* text, int icon) {
     default: break;
   }
   QString shownText = text ? fromAnsi(QByteArray(text)) : QString();
+  const QString shownTitle = title ? fromAnsi(QByteArray(title)) : QString();
   // A limit the data set passes: the box tells where that limit is set.
   const QString hint = LimitSettingHint(shownText);
   if (!hint.isEmpty()) shownText += QStringLiteral("\r\n") + hint;
-  ShowMessage(title ? fromAnsi(QByteArray(title)) : QString(), shownText, shown);
+  if (!kWorkFileFailures.contains(shownText)) {
+    ShowMessage(shownTitle, shownText, shown);
+    return;
+  }
+  QStringList& ofCommand = guiState().libraryBoxesOfCommand;
+  const QString box = shownTitle + QLatin1Char('\n') + shownText;
+  if (ofCommand.contains(box)) return;
+  ofCommand << box;
+  if (!PrivateTempFolderTakes(kWorkFileProbeBytes))
+    shownText += QStringLiteral("\r\nディスクに空きがないため、作業ファイルを書き込めません。ディスクに空きを作って下さい。");
+  ShowMessage(shownTitle, shownText, shown);
+  // Armed once the box is closed: the box's own wait is no return to the user.
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { guiState().libraryBoxesOfCommand.clear(); });
 }
 
 bool BindLibrary(const QString& folder, QString& failure) {

@@ -53,7 +53,12 @@ const LibraryExports& qx();
 QString BoundLibraryPath();
 
 // Shows a message of the library: title and text in the library's code page,
-// icon 1 information, 2 warning, 3 exclamation, 4 error.
+// icon 1 information, 2 warning, 3 exclamation, 4 error. A file that could
+// not be written or read is one failure however often the library meets it
+// within one command (a full disk refuses the plot file of the redraw and
+// the undo step alike): such a box given again before the program has gone
+// back to wait for the user is not shown again; where the private
+// temporary folder takes no file, the box gives the reason, a full disk.
 void ShowLibraryMessage(const char* title, const char* text, int icon);
 
 // GETDLLVERSION as text, blank padding included; empty while unbound.

@@ -26,6 +26,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/application.h"
 #include "foundation/busy_cursor.h"
 #include "foundation/call_layer.h"
 #include "foundation/error_log.h"
@@ -133,6 +134,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MDIForm1"));
   setWindowTitle(QStringLiteral("線形計算ﾌﾟﾛｸﾞﾗﾑ"));
   setWindowIcon(ProgramIcon());
+  // A screen reader's press of a button behind a modal box waits, as a
+  // click does (application.h).
+  HoldBackPressesBehindModalBoxes();
   mdiArea_ = new QMdiArea(this);
   mdiArea_->setObjectName(QStringLiteral("MDIClient"));
   setCentralWidget(mdiArea_);
@@ -665,6 +669,7 @@ void MDIForm1::ShowEmptyDataSet() {
 bool MDIForm1::SaveTo(const QString& path) {
   if (!PathFits(path)) return false;
   BusyCursor busy;
+  TakeMissingStep();
   int32_t keep = 0;
   const QByteArray bytes = QFile::encodeName(path);
   // The library writes beside the file and renames; on failure it has said
@@ -768,10 +773,11 @@ void MDIForm1::TakeSnapshot() {
   QByteArray now;
   bool written = WriteStepFile(now, true);
   const bool change = !(undo_->CurFileNo() > 0 && SameDataSet(now, stepData_));
-  // A change without a redraw stores the drawing entries of the lines the
-  // data set has, as the redraw, the undo and the reading of the saved file
-  // renew them: the same data set saves the same bytes however it came.
-  if (written && change && autoRedrawFlag_ != -1 && renew_linestore && renew_linestore())
+  // A change without a redraw (or whose redraw could not write its plot
+  // file) stores the drawing entries of the lines the data set has, as the
+  // redraw, the undo and the reading of the saved file renew them: the same
+  // data set saves the same bytes however it came.
+  if (written && change && renew_linestore && renew_linestore())
     written = WriteStepFile(now, true);
   if (!written) {
     // Whether the data set has changed is not known: the step is taken at
@@ -793,6 +799,20 @@ void MDIForm1::TakeSnapshot() {
     }
   }
   QFile::remove(undo_->PushFileName().trimmed());
+}
+
+void MDIForm1::TakeMissingStep() {
+  if (!stepMissing_ || UndoRedoFlg != -1) return;
+  // The step is nothing the save depends on: where it cannot be written even
+  // now, the save goes on as before and no box speaks of the step.
+  const MessageHandler shown =
+      SetMessageHandler([](const MessageRequest& box) { return DefaultAnswer(box.buttons, box.defaultButton); });
+  const QPointer<QObject> group = groupAtWork_;
+  groupAtWork_ = nullptr;
+  TakeSnapshot();
+  groupAtWork_ = group;
+  SetMessageHandler(shown);
+  SetUndoItems();
 }
 
 void MDIForm1::Ex_Undo() { UndoStep(false); }

@@ -177,9 +177,10 @@ class MDIForm1 : public QMainWindow {
   std::function<void()> write_generalinformation;
   std::function<void()> read_generalinformation;
   std::function<int32_t()> put_dxfdata;
-  // With the automatic redraw off: the plan view's line store renewed from
-  // the data set, as a redraw renews it, before a change's step is stored
-  // (true when its lines changed).
+  // The plan view's line store renewed from the data set, as a redraw
+  // renews it, before a change's step is stored, where no redraw has
+  // renewed it (the automatic redraw off, or a redraw that could not write
+  // its plot file); true when its lines changed.
   std::function<bool()> renew_linestore;
   std::function<void()> RefreshTree;
   // The tree's check boxes set from the lines' display flags, after an undo
@@ -320,6 +321,10 @@ class MDIForm1 : public QMainWindow {
   void ShowEmptyDataSet();
   // Put_UndoRedo's snapshot: none where the data or the push file cannot be written.
   void TakeSnapshot();
+  // A change whose step could not be written (a full disk) gets it before a
+  // save, and with it the drawing entries of the lines the data set has, so
+  // that the file saved is the one the same change saves where there is room.
+  void TakeMissingStep();
   // One undo (redo) step: the snapshot read back, the status word kept.
   void UndoStep(bool redo);
   // The snapshot read back; the view's placement, when given, put in place

@@ -365,7 +365,14 @@ void RegisterPlanView(MDIForm1& window) {
   window.write_generalinformation = write_generalinformation;
   window.read_generalinformation = read_generalinformation;
   window.put_dxfdata = put_dxfdata;
-  window.renew_linestore = RenewLineStore;
+  // Before a change's step the line store is renewed from the data set
+  // where no redraw has renewed it: with the automatic redraw off, and
+  // after a redraw whose plot file could not be written.
+  window.renew_linestore = [] {
+    const MDIForm1* main = MDIForm1::instance();
+    if (main && main->AutoRedrawFlag() == -1 && PlanView().LineStoreBehind == 0) return false;
+    return RenewLineStore();
+  };
   // A definition dialog has stored or deleted a definition: the view and
   // the tree follow while the automatic redraw is on, the undo step always.
   guiState().definitionChanged = [] {

@@ -34,6 +34,10 @@ struct PlanViewState {
   // then stands as for a drawing without extent, on the frame's origin at
   // the standard scale, and its extent is the window it shows.
   int16_t ViewTooLarge = 0;
+  // -1 after a regeneration whose plot file could not be written (a full
+  // disk): the line store is still that of the drawing before, and may hold
+  // lines that the data set no longer has, or lack new ones.
+  int16_t LineStoreBehind = 0;
   int32_t LipFrameMode = 0;
   int16_t FrameFixed = 0;
   double SettingsVersion = 0;

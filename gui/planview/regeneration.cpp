@@ -214,7 +214,10 @@ void MakeLipFile(int16_t mode) {
         if (put_dxfdata() < 0) return;
       }
       SetTwipLength(kFirstPassScale);
-      if (WriteLip(s) < 0) return;
+      if (WriteLip(s) < 0) {
+        s.LineStoreBehind = -1;
+        return;
+      }
       lipread(s.LipFilePath);
       GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
       FitView(float(s.LipXMin), float(s.LipYMin), float(s.LipXMax), float(s.LipYMax), s.OutLeft, s.OutBottom,
@@ -265,9 +268,10 @@ void MakeLipFile(int16_t mode) {
   s.SavedLipExtent[3] = s.LipYMax;
   int32_t category = s.StopsExact != 0 ? 0 : 1;
   s.StopsExactFlag = s.StopsExact != 0 ? -1 : 0;
+  s.LineStoreBehind = -1;
   if (qx().CALCLINECATEGORY(&category) < 0) return;
   if (WriteLip(s) < 0) return;
-  ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); });
+  if (ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); })) s.LineStoreBehind = 0;
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
   // However the view was placed (anew, kept with the data set, turned), it
   // works in no extent that it cannot show or keep.
@@ -298,6 +302,7 @@ bool RenewLineStore() {
   if (!written) return false;
   const int32_t oldCount = t.LineCount;
   if (!ReloadLip(1, frame.LipFilePath, {})) return false;
+  PlanView().LineStoreBehind = 0;
   // Each line's old number: the first old line of its name, as the display
   // state went.
   std::unordered_map<std::string, int32_t> oldLineOfName;

@@ -81,6 +81,8 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
     result = storeArea().calculationStandIn(newUnit, oldUnit);
     return;
   }
+  const int64_t failedBefore = failedUnitTransfers();
+  const int64_t shownBefore = frameState().messagesShown;
   if (calculationRun(newUnit, kMainListingUnit)) {
     result = 0;
     // Listing and work files are complete on disk for their readers.
@@ -94,7 +96,14 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
   listSwitches[kFallbackListSwitch] = savedSwitch;
   result = -1;
   flushAllUnits();
-  if (!fallbackSucceeded) warningBox("計算中のデータに矛盾があります。");
+  if (failedUnitTransfers() != failedBefore) {
+    // A work file that could not be written or read (a full disk) failed
+    // the runs, not the data: the change is refused for that, and said so
+    // once (by a run that met the failure, or here).
+    if (frameState().messagesShown == shownBefore) warningBox("データの読み書きに失敗したため、変更を取り消しました。");
+  } else if (!fallbackSucceeded) {
+    warningBox("計算中のデータに矛盾があります。");
+  }
 }
 
 void drecover() {

@@ -19,9 +19,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <memory>
 
 #include "all_forms.h"
 #include "../bridgelength/bridge_length_input.h"
@@ -54,6 +56,7 @@
 #include "planview/view_zoom.h"
 #include "tree/frm_treeview.h"
 #include "viewtools/frm_line_click.h"
+#include "viewtools/frm_hankei.h"
 #include "viewtools/frm_line_rename.h"
 #include "viewtools/frm_zoom.h"
 #include "viewtools/view_tools_state.h"
@@ -363,6 +366,57 @@ std::function<bool(Session&)> clickDelete(MsgAnswer answer) {
     return s.boxes.texts() == QStringList{QStringLiteral("\"B    \"を削除します。")};
   };
 }
+
+// ｲﾒｰｼﾞﾋﾞｭｰの表示項目: the box of the element-boundary marks ticked the
+// other way, 確定.
+bool displayItems(Session& s) {
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<frm_hankei*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    dialog->Check1[4]->setChecked(!dialog->Check1[4]->isChecked());
+    dialog->Command1[1]->click();
+  });
+  s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
+  Session::settle();
+  return shown;
+}
+
+// Writes fail as on a full temporary folder while the object lives (files
+// of the process may not grow past a page of a kilobyte).
+constexpr qint64 kFullFolderBytes = 1024;
+
+// The full temporary folder of a case, made right after the library has
+// stored its change (FillsAfterStore), or at once.
+std::unique_ptr<qxtest::FullDisk>& FullFolder() {
+  static std::unique_ptr<qxtest::FullDisk> disk;
+  return disk;
+}
+
+// While it lives, the library export `Member` stores its change and then
+// the temporary folder is full: as on a full tmpfs, which still takes the
+// work files the change rewrites in place but no new file, the redraw's
+// plot file and the undo step's file after it fail.
+template <auto Member>
+struct FillsAfterStore;
+template <typename R, typename... Args, R (*LibraryExports::*Member)(Args...)>
+struct FillsAfterStore<Member> {
+  static inline R (*real)(Args...) = nullptr;
+  static R call(Args... args) {
+    const R result = real(args...);
+    FullFolder() = std::make_unique<qxtest::FullDisk>(kFullFolderBytes);
+    return result;
+  }
+  FillsAfterStore() {
+    auto& exports = const_cast<LibraryExports&>(qx());
+    real = exports.*Member;
+    exports.*Member = &call;
+  }
+  ~FillsAfterStore() { const_cast<LibraryExports&>(qx()).*Member = real; }
+  FillsAfterStore(const FillsAfterStore&) = delete;
+  FillsAfterStore& operator=(const FillsAfterStore&) = delete;
+};
 
 // 橋長決定 › 入力... of block 1: the worked case typed and 計算開始.
 bool bridgeLengthCalculation(Session& s) {
@@ -845,6 +899,99 @@ class TestUndoSteps : public QObject {
     s.undo();
     QVERIFY(s.save() == opened);
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
+  // A change made on a full temporary folder: its boxes (one that says
+  // why), then, with room made, the save equals the save of the same change
+  // made with room (a change refused: the save before), and 戻 and 進 give
+  // back the saves byte for byte; with the automatic redraw on and off. The
+  // folder is full from the start, or fills right after the library has
+  // stored the change (as a full tmpfs takes the work files rewritten in
+  // place but no new file: the change is made, its redraw and its step are
+  // not written).
+  void changesOnAFullTemporaryFolder() {
+    const QString full = QStringLiteral("ディスクに空きがないため、作業ファイルを書き込めません。ディスクに空きを作って下さい。");
+    const QString notWritten = QStringLiteral("ファイルに書き込めません。\r\n") + full;
+    // Refused: by the store, or by the calculation whose work file is refused.
+    const QString refused = QStringLiteral("データの読み書きに失敗したため、変更を取り消しました。\r\n") + full;
+    const QString workFile = QStringLiteral("作業ファイルの読み書きに失敗しました。\r\n") + full;
+    const QString deleteQuestion = QStringLiteral("\"L2\"を削除します。");
+    enum When { FromTheStart, AfterTheStore };
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      std::function<bool(Session&)> change;
+      When when;
+      // Installs the filling after the store, for as long as it lives.
+      std::function<std::shared_ptr<void>()> fillsAfter;
+      QStringList boxes;
+      bool made;  // the change is made (else refused)
+    };
+    const auto afterDelLini = [] { return std::shared_ptr<void>(std::make_shared<FillsAfterStore<&LibraryExports::DELLINI>>()); };
+    const auto afterRename = [] {
+      return std::shared_ptr<void>(std::make_shared<FillsAfterStore<&LibraryExports::RENAMELINECROS>>());
+    };
+    const auto treeRename = [](Session& s) { return s.rename(QStringLiteral("L1"), QStringLiteral("LA"), true); };
+    const auto menuRename = [](Session& s) { return s.rename(QStringLiteral("L1"), QStringLiteral("LA")); };
+    const auto deleteYes = treeDelete(MsgAnswer::Yes);
+    const auto answered = [](std::function<bool(Session&)> change) {
+      return [change](Session& s) { return change(s), true; };
+    };
+    const Case cases[] = {
+        {"ﾂﾘｰ 削除 はい", "section_road.qxa", answered(deleteYes), AfterTheStore, afterDelLini,
+         {deleteQuestion, notWritten}, true},
+        {"ﾂﾘｰ 削除 はい", "section_road.qxa", answered(deleteYes), FromTheStart, {}, {deleteQuestion, workFile}, false},
+        {"ｸﾘｯｸ選択 削除 はい", "view_tools.qxa", answered(clickDelete(MsgAnswer::Yes)), AfterTheStore, afterDelLini,
+         {QStringLiteral("\"B    \"を削除します。"), notWritten}, true},
+        {"ﾂﾘｰ 名前の変更", "section_road.qxa", answered(treeRename), AfterTheStore, afterRename, {notWritten}, true},
+        {"ﾂﾘｰ 名前の変更", "section_road.qxa", answered(treeRename), FromTheStart, {}, {refused}, false},
+        {"ﾗｲﾝ･ｸﾛｽ名変更", "section_road.qxa", answered(menuRename), AfterTheStore, afterRename, {notWritten}, true},
+        {"表示項目 確定", "section_road.qxa", displayItems, FromTheStart, {}, {notWritten}, true},
+        {"交点を結ぶ 確定", "section_road.qxa", answered(connectCrossings), FromTheStart, {}, {workFile}, false},
+    };
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString name =
+            CaseName(c.name, redraw) + (c.when == FromTheStart ? QStringLiteral(" (満杯)") : QStringLiteral(" (保存の後に満杯)"));
+        QByteArray withRoom;
+        {
+          CaseSession opened(c.dataFile, false, redraw);
+          opened.session.boxes.answers = {MsgAnswer::Yes};
+          QVERIFY2(c.change(opened.session), qPrintable(name));
+          withRoom = opened.session.save();
+        }
+        CaseSession opened(c.dataFile, false, redraw);
+        Session& s = opened.session;
+        const QByteArray before = s.save();
+        QVERIFY2(withRoom != before, qPrintable(name));
+        s.boxes.clear();
+        {
+          const std::shared_ptr<void> fills = c.fillsAfter ? c.fillsAfter() : nullptr;
+          if (c.when == FromTheStart) FullFolder() = std::make_unique<qxtest::FullDisk>(kFullFolderBytes);
+          QVERIFY2(FullFolder() && FullFolder()->set() || c.when == AfterTheStore, qPrintable(name));
+          QVERIFY2(c.change(s), qPrintable(name));
+          Session::settle();
+          QVERIFY2(FullFolder(), qPrintable(name + QStringLiteral(" the folder did not fill")));
+          FullFolder().reset();  // room made
+        }
+        QVERIFY2(s.boxes.texts() == c.boxes, qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        s.boxes.clear();
+        const QByteArray after = s.save();
+        const QByteArray expected = c.made ? withRoom : before;
+        QVERIFY2(after == expected, qPrintable(name + QLatin1Char(' ') + Difference(after, expected)));
+        if (c.made) {
+          for (int round = 0; round < 2; ++round) {
+            s.undo();
+            QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+            s.redo();
+            QVERIFY2(s.save() == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), after)));
+          }
+        } else {
+          QVERIFY2(!s.undoOn(), qPrintable(name));
+        }
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
+    }
   }
 
   // A store after 戻 and 進 keeps the drawing entries of the data set as

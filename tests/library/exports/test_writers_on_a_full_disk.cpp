@@ -196,19 +196,19 @@ const std::vector<Writer>& writers() {
          int32_t separator = 0;
          return WRITEFILETABLETXT((f / "table.txt").c_str(), &separator);
        },
-       {"table.txt"}, "計算中のデータに矛盾があります。"},
+       {"table.txt"}, "作業ファイルの読み書きに失敗しました。"},
       {"WRITEFILELINE", false, skeletonRoad, [](const fs::path& f) { return WRITEFILELINE((f / "grid.txt").c_str()); },
-       {"grid.txt"}, "計算中のデータに矛盾があります。"},
+       {"grid.txt"}, "作業ファイルの読み書きに失敗しました。"},
       {"WRITEFILEKALDOR", false, skeletonRoad,
        [](const fs::path& f) { return WRITEFILEKALDOR(kaldorFields(f).c_str(), nullptr); },
        {"kaldor1.txt", "kaldor2.txt", "kaldor3.txt", "kaldor4.txt", "kaldor5.txt", "kaldor6.txt"},
-       "計算中のデータに矛盾があります。"},
+       "作業ファイルの読み書きに失敗しました。"},
       {"WRITEFILEBRAMOSBRIDGE", false, [] { return readData("haunch_road.qxa"); },
        [](const fs::path& f) {
          int32_t switches = 0;
          return WRITEFILEBRAMOSBRIDGE((f / "bramos.txt").c_str(), &switches);
        },
-       {"bramos.txt"}, "計算中のデータに矛盾があります。"},
+       {"bramos.txt"}, "作業ファイルの読み書きに失敗しました。"},
       {"WRITEFILEQXA", true, bridgeLengthResult, [](const fs::path& f) { return WRITEFILEQXA((f / "bridge.qxa").c_str()); },
        {"bridge.qxa"}, "出力先ファイルに書き込めません。"},
   };

@@ -119,6 +119,7 @@ TEST_F(Recalculation, BothRunsFailingIsReported) {
 // the process may not grow beyond the card work file of the data set): the
 // run fails as a failed transfer of a work file, whenever the write reaches
 // the system, and so does the fallback run; the data set stays as it was.
+// The runs say why; no box speaks of data in contradiction, which they are not.
 TEST_F(Recalculation, ARefusedWriteOfTheCardWorkFileFailsTheRun) {
   const std::size_t storeBytes = std::filesystem::file_size(qx::unitPath(qx::areas().store.currentUnit));
   const std::size_t cardWorkBytes = std::filesystem::file_size(qx::unitPath(11));
@@ -142,8 +143,7 @@ TEST_F(Recalculation, ARefusedWriteOfTheCardWorkFileFailsTheRun) {
   EXPECT_EQ(GETSTATUS(), statusBefore);
   std::vector<std::string> shown;
   for (const qxtest::ShownBox& box : boxes_.shown()) shown.push_back(box.utf8());
-  EXPECT_EQ(shown, (std::vector<std::string>{"作業ファイルの読み書きに失敗しました。", "作業ファイルの読み書きに失敗しました。",
-                                             "計算中のデータに矛盾があります。"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"作業ファイルの読み書きに失敗しました。", "作業ファイルの読み書きに失敗しました。"}));
 }
 
 }  // namespace

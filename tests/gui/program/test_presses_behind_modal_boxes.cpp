@@ -1,0 +1,289 @@
+// A window behind an open modal box takes no press of its buttons, however
+// the press comes: the window system holds a mouse click back, and a screen
+// reader's press through the accessibility interface ("Press", "Toggle"),
+// which knows no modal box, waits as well. Before, a form whose button had
+// opened a box could so be closed and freed while the box was open: the
+// block list of the bridge-length program, its 閉じる pressed while its name
+// box was open, ended the program ("free(): invalid pointer") and the data
+// set with it. Against the real library, with the real boxes.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "all_forms.h"
+#include "bridgelength/frm_block_name.h"
+#include "bridgelength/frm_block_select.h"
+#include "definition_session.h"
+#include "foundation/application.h"
+#include "foundation/message_box.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+#include "viewtools/frm_line_rename.h"
+
+using namespace qxgui;
+
+namespace {
+
+// The bridge-length program (QUIMBLEX_PROGRAM_MODE 2) while it lives.
+struct BridgeLengthProgram {
+  BridgeLengthProgram() { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); }
+  ~BridgeLengthProgram() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+  BridgeLengthProgram(const BridgeLengthProgram&) = delete;
+  BridgeLengthProgram& operator=(const BridgeLengthProgram&) = delete;
+};
+
+// A screen reader's press of a button: its accessibility action "Toggle"
+// for a check or option box, else "Press"; false when it offers neither.
+bool pressAsReader(QAbstractButton* button) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+  QAccessibleActionInterface* actions = face ? face->actionInterface() : nullptr;
+  if (!actions) return false;
+  const QStringList names = actions->actionNames();
+  for (const QString& action : {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()})
+    if (names.contains(action)) {
+      actions->doAction(action);
+      return true;
+    }
+  return false;
+}
+
+// Time for a pressed button to come up again and act (a press holds the
+// button down for a tenth of a second), and for a window closed to go.
+void letPressesAct() {
+  QTest::qWait(300);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The visible windows but the open modal box and the windows it owns.
+QList<QWidget*> windowsBehind(QWidget* box) {
+  QList<QWidget*> behind;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    bool own = false;
+    for (QWidget* w = window; w && !own; w = w->parentWidget()) own = w == box;
+    if (!own && window->isVisible()) behind << window;
+  }
+  return behind;
+}
+
+// The block list of 橋長決定 › 入力..., block row `row` (1 the basic block)
+// chosen.
+frmBlockSelect* bridgeLengthBlocks(qxtest::DefinitionSession& s, int row = 1) {
+  s.window->menuItem(QStringLiteral("mnuPELUX_Input"))->trigger();
+  qxtest::DefinitionSession::settle();
+  frmBlockSelect* select = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<frmBlockSelect*>(widget); form && form->isVisible()) select = form;
+  if (!select) return nullptr;
+  qxtest::showActive(select);
+  QTableWidget* view = select->vaSpread1->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(row - 1, 2)).center());
+  return select;
+}
+
+// While it lives the real message boxes show, not the recorder's.
+struct RealBoxes {
+  MessageHandler previous = SetMessageHandler({});
+  ~RealBoxes() { SetMessageHandler(previous); }
+  RealBoxes() = default;
+  RealBoxes(const RealBoxes&) = delete;
+  RealBoxes& operator=(const RealBoxes&) = delete;
+};
+
+}  // namespace
+
+class TestPressesBehindModalBoxes : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // 橋長決定 › 入力..., ブロック追加: while the name box "出力範囲選択ブロック"
+  // is open a screen reader presses the block list's 閉じる. The press
+  // waits: the list and the box stay open, the data set as it was, and the
+  // box then adds the block it names.
+  void closeOfTheBlockListWaitsForItsNameBox() {
+    BridgeLengthProgram program;
+    qxtest::DefinitionSession s(RegisterAllForms, QStringLiteral("bridge_length_road.qxa"));
+    const QPointer<frmBlockSelect> select = bridgeLengthBlocks(s);
+    QVERIFY(select);
+    const int32_t blocks = select->blockCount();
+    const QByteArray before = s.savedDataSet();
+    struct {
+      bool boxShown = false, pressed = false, listOpen = false, boxOpen = false;
+      QByteArray data;
+    } seen;
+    QTimer::singleShot(0, [&] {
+      const QPointer<frmBlockName> box = qobject_cast<frmBlockName*>(QApplication::activeModalWidget());
+      if (!box) return;
+      seen.boxShown = box->windowTitle() == QStringLiteral("出力範囲選択ブロック");
+      seen.pressed = pressAsReader(select->Command1[7]);
+      letPressesAct();
+      seen.listOpen = select && select->isVisible();
+      seen.boxOpen = box && box->isVisible();
+      seen.data = s.savedDataSet();
+      if (!box) return;
+      qxtest::typeInto(box->txtBlockName, QStringLiteral("B9"));
+      box->cmdOK->click();
+    });
+    select->Command1[0]->click();
+    qxtest::DefinitionSession::settle();
+    QVERIFY(seen.boxShown);
+    QVERIFY(seen.pressed);
+    QVERIFY(seen.listOpen);
+    QVERIFY(seen.boxOpen);
+    QVERIFY(seen.data == before);
+    // The name box still works: its block is in the list and the data set.
+    QVERIFY(select && select->isVisible());
+    QCOMPARE(select->blockCount(), blocks + 1);
+    QCOMPARE(select->blockRecord(select->blockCount()).title.trimmed(), QStringLiteral("B9"));
+    QVERIFY(s.savedDataSet().contains("B9"));
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+    // With the box closed the same press closes the list.
+    QVERIFY(pressAsReader(select->Command1[7]));
+    letPressesAct();
+    QVERIFY(!select);
+  }
+
+  // Every form that opens a modal box from a button while another of its
+  // buttons closes it, and the main window behind: while the box is open a
+  // screen reader presses every button of every window behind it. None
+  // acts, every window stays open, the data set stays as it was; the box
+  // then closes as it would.
+  void noButtonBehindAnOpenBoxActs() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      bool bridgeLengthProgram;
+      // Opens the form; what then shows the box (a click of its button).
+      std::function<std::function<void()>(qxtest::DefinitionSession&)> prepare;
+      const char* boxTitle;
+    };
+    const auto blockCommand = [](int row, int command) {
+      return [row, command](qxtest::DefinitionSession& s) -> std::function<void()> {
+        frmBlockSelect* select = bridgeLengthBlocks(s, row);
+        if (!select) return {};
+        return [select, command] { select->Command1[std::size_t(command)]->click(); };
+      };
+    };
+    const Case cases[] = {
+        {"ﾌﾞﾛｯｸ追加", "bridge_length_road.qxa", true, blockCommand(1, 0), "出力範囲選択ブロック"},
+        {"ﾌﾞﾛｯｸｺﾋﾟｰ", "bridge_length_road.qxa", true, blockCommand(1, 3), "出力範囲選択ブロック"},
+        {"ﾌﾞﾛｯｸ名変更", "bridge_length_road.qxa", true, blockCommand(2, 4), "出力範囲選択ブロック"},
+        {"ﾌﾞﾛｯｸ削除", "bridge_length_road.qxa", true, blockCommand(2, 2), "QUIMBLEX 4.20"},
+        {"ﾗｲﾝ･ｸﾛｽ名変更 未設定の名前", "section_road.qxa", false,
+         [](qxtest::DefinitionSession& s) -> std::function<void()> {
+           s.window->menuItem(QStringLiteral("mnu_linerename"))->trigger();
+           qxtest::DefinitionSession::settle();
+           auto* form = s.window->findChild<frmLineRename*>();
+           if (!form) return {};
+           qxtest::showActive(form);
+           form->Combo1->setEditText(QStringLiteral("QQQ"));
+           return [form] { form->Command1[0]->click(); };
+         },
+         "名前の変更"},
+        {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目", "section_road.qxa", false,
+         [](qxtest::DefinitionSession& s) -> std::function<void()> {
+           return [&s] { s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger(); };
+         },
+         "イメージビューの表示項目"},
+    };
+    for (const Case& c : cases) {
+      const QString name = QString::fromUtf8(c.name);
+      std::unique_ptr<BridgeLengthProgram> program;
+      if (c.bridgeLengthProgram) program = std::make_unique<BridgeLengthProgram>();
+      qxtest::DefinitionSession s(RegisterAllForms, QString::fromLatin1(c.dataFile));
+      const std::function<void()> showBox = c.prepare(s);
+      QVERIFY2(showBox, qPrintable(name));
+      const QByteArray before = s.savedDataSet();
+      struct {
+        QString title;
+        int buttons = 0, pressed = 0, acted = 0;
+        QStringList actedNames, closed;
+        QByteArray data;
+      } seen;
+      QTimer::singleShot(0, [&] {
+        const QPointer<QWidget> box = QApplication::activeModalWidget();
+        if (!box) return;
+        seen.title = box->windowTitle();
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        std::vector<QPointer<QAbstractButton>> buttons;
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* window : windowsBehind(box)) {
+          windows.emplace_back(window);
+          for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            if (button->window() == window && button->isVisible() && button->isEnabled()) {
+              buttons.emplace_back(button);
+              spies.push_back(std::make_unique<QSignalSpy>(button, &QAbstractButton::pressed));
+            }
+        }
+        seen.buttons = int(buttons.size());
+        for (const QPointer<QAbstractButton>& button : buttons)
+          if (button && pressAsReader(button)) ++seen.pressed;
+        letPressesAct();
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+          if (!spies[i]->isValid() || spies[i]->count() > 0) {
+            ++seen.acted;
+            seen.actedNames << (buttons[i] ? QString::fromLatin1(buttons[i]->metaObject()->className()) + buttons[i]->text()
+                                           : QStringLiteral("(gone)"));
+          }
+        for (const QPointer<QWidget>& window : windows)
+          if (!window || !window->isVisible()) seen.closed << (window ? window->windowTitle() : QStringLiteral("(gone)"));
+        seen.data = s.savedDataSet();
+        if (box) box->close();
+      });
+      {
+        RealBoxes real;
+        showBox();
+      }
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(seen.title == QString::fromUtf8(c.boxTitle), qPrintable(name + QLatin1Char(' ') + seen.title));
+      QVERIFY2(seen.buttons > 8 && seen.pressed == seen.buttons,
+               qPrintable(name + QStringLiteral(" %1 of %2").arg(seen.pressed).arg(seen.buttons)));
+      QVERIFY2(seen.acted == 0, qPrintable(name + QLatin1Char(' ') + seen.actedNames.join('|')));
+      QVERIFY2(seen.closed.isEmpty(), qPrintable(name + QLatin1Char(' ') + seen.closed.join('|')));
+      QVERIFY2(seen.data == before, qPrintable(name));
+      QVERIFY2(s.savedDataSet() == before, qPrintable(name));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+    }
+  }
+
+  // Not behind a box, the reader's press acts as a click, and a button
+  // says what it is as before.
+  void aPressWithoutABoxActs() {
+    HoldBackPressesBehindModalBoxes();
+    QWidget window;
+    auto* push = new QPushButton(QStringLiteral("&確定"), &window);
+    auto* check = new QCheckBox(QStringLiteral("表示"), &window);
+    window.show();
+    QSignalSpy clicked(push, &QAbstractButton::clicked);
+    QVERIFY(pressAsReader(push));
+    letPressesAct();
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(pressAsReader(check));
+    QVERIFY(check->isChecked());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(push);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("確定"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(check)->role(), QAccessible::CheckBox);
+    QVERIFY(QAccessible::queryAccessibleInterface(check)->state().checked);
+    QVERIFY(!BehindModalBox(push));
+  }
+};
+
+QTEST_MAIN(TestPressesBehindModalBoxes)
+#include "test_presses_behind_modal_boxes.moc"
