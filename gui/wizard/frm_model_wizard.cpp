@@ -419,10 +419,12 @@ void frmModelWizard::Form_Load() {
                  QStringLiteral("　　[") + title.mid(from, to - from) + QStringLiteral("]"));
   chkOutput->setChecked((BlockFlag2 & 1) == 0);
   FillWidthBaseList();
-  if (LoadRangeData() == -1)
+  if (LoadRangeData() == -1) {
+    loaded_ = {LineEntries, CrossEntries, CrossLineEntries, LineWidthBase, CrossLineWidthBase};
     SwitchPanel(std::abs(panelState_));
-  else
+  } else {
     panelState_ = 0;
+  }
 }
 
 void frmModelWizard::SwitchPanel(int32_t p) {
@@ -902,8 +904,31 @@ int16_t frmModelWizard::LoadRangeData() {
   return -1;
 }
 
+bool frmModelWizard::UnchangedSinceLoad() const {
+  const auto same = [](const std::vector<WizardEntry>& a, const std::vector<WizardEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WizardEntry& x, const WizardEntry& y) {
+      return Name5(x.name) == Name5(y.name) && x.kind == y.kind && Name5(x.startName) == Name5(y.startName) &&
+             Name5(x.endName) == Name5(y.endName) && x.group == y.group &&
+             x.outputName.trimmed() == y.outputName.trimmed();
+    });
+  };
+  // A line x line block shows a blank width base as its first line (its
+  // combo has no "自動"): that line, left as shown, is no change either.
+  const auto sameBase = [this](const QString& now, const QString& read) {
+    if (Name5(now) == Name5(read)) return true;
+    return blockType_ == 2 && read.trimmed().isEmpty() && cboWidthBase->count() > 0 &&
+           Name5(now) == Name5(cboWidthBase->itemText(0));
+  };
+  return loaded_.has_value() && same(LineEntries, loaded_->lines) && same(CrossEntries, loaded_->crosses) &&
+         same(CrossLineEntries, loaded_->crossLines) && sameBase(LineWidthBase, loaded_->lineWidthBase) &&
+         sameBase(CrossLineWidthBase, loaded_->crossLineWidthBase);
+}
+
 int32_t frmModelWizard::StoreRangeData() {
   TakeBackPanelLists(panelState_);
+  // Lists and skeleton as loaded: nothing to store (and no skeleton to
+  // generate); the block keeps its cards as they stand.
+  if (UnchangedSinceLoad()) return 0;
   TextArg block(brigName_, 5);
   qx().USEBRIG(block.data());
   if (blockType_ == 2) return StoreLineLine();
@@ -1052,9 +1077,15 @@ int32_t frmModelWizard::StoreBridgeLength() {
 int16_t frmModelWizard::StoreBlockRecord() {
   if (blockIndex_ < 0 || static_cast<size_t>(blockIndex_) >= blockRecords_.size()) return 0;
   GuiBlockRecord& record = blockRecords_[static_cast<size_t>(blockIndex_)];
+  const GuiBlockRecord held = record;
   record.title = BlockTitle;
   record.flag = BlockFlag;
   record.flag2 = (BlockFlag2 & ~1) | (chkOutput->checkState() == Qt::Unchecked ? 1 : 0);
+  // The record as the block holds it: nothing to write.
+  if (record.title == held.title && record.flag == held.flag && record.flag2 == held.flag2) {
+    BlockFlag2 = record.flag2;
+    return -1;
+  }
   BlockRecord library{};
   ConvBrig(record, library, 2);
   TextArg block(brigName_, 5);

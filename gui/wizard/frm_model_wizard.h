@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/per_block_dialog.h"
@@ -167,6 +168,14 @@ class frmModelWizard : public QWidget, public PerBlockDialog {
   // Whether the block holds what a store of a line x cross block would
   // write: then the store writes nothing, and the cards keep their places.
   bool HoldsLineCross() const;
+  // Whether the lists, skeleton kinds, output names and width bases are the
+  // ones the load read (the panels' marks aside).
+  bool UnchangedSinceLoad() const;
+  struct LoadedRange {
+    std::vector<WizardEntry> lines, crosses, crossLines;
+    QString lineWidthBase, crossLineWidthBase;
+  };
+  std::optional<LoadedRange> loaded_;
   int32_t StoreLineLine();
   int32_t StoreBridgeLength();
   void MoveSelected(QListWidget* from, QListWidget* to);
