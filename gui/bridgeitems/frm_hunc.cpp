@@ -389,10 +389,13 @@ void frmHunc::Ok() {
   }
   const QByteArray block = FitAnsi(brigName_, kNameBytes) + '\0';
   double slab = SlabThickness();
+  // A value the block holds already is not written again: the card would
+  // change its form, not its value.
   {
     BusyCursor busy;
     qx().USEBRIG(block.constData());
-    if (qx().PUTHANC(&slab) < 0) return;
+    double held = 0;
+    if ((qx().GETHANC(&held) < 0 || held != slab) && qx().PUTHANC(&slab) < 0) return;
   }
   if (Check1->isChecked()) {
     QByteArray starts(2 * kNameBytes, ' '), ends(2 * kNameBytes, ' ');
@@ -411,7 +414,14 @@ void frmHunc::Ok() {
     ends.append('\0');
     BusyCursor busy;
     qx().USEBRIG(block.constData());
-    if (qx().PUTHANC1(starts.constData(), ends.constData(), heights.data(), slopes.data(), offsets.data(),
+    TextArg heldStarts(2 * kNameBytes), heldEnds(2 * kNameBytes);
+    std::array<double, 2> heldHeights{}, heldSlopes{}, heldOffsets{}, heldSlabs{};
+    const bool held = qx().GETHANC1(heldStarts.data(), heldEnds.data(), heldHeights.data(), heldSlopes.data(),
+                                    heldOffsets.data(), heldSlabs.data()) >= 0 &&
+                      heldStarts.bytes().left(2 * kNameBytes) == starts.left(2 * kNameBytes) &&
+                      heldEnds.bytes().left(2 * kNameBytes) == ends.left(2 * kNameBytes) && heldHeights == heights &&
+                      heldSlopes == slopes && heldOffsets == offsets && heldSlabs == slabs;
+    if (!held && qx().PUTHANC1(starts.constData(), ends.constData(), heights.data(), slopes.data(), offsets.data(),
                       slabs.data()) < 0) {
       // The thickness stored above stays stored.
       Focus(Text2[1]);

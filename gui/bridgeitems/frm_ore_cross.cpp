@@ -299,7 +299,19 @@ bool frmOreCross::LoadBlockData() {
   vsbLine->setValue(0);
   UpdateScrollBar();
   ShowTable();
+  loadedShown_ = Shown();
   return true;
+}
+
+QStringList frmOreCross::Shown() const {
+  QStringList shown;
+  for (int c = 0; c < 3; ++c) shown << columnLines(c).join(QLatin1Char(','));
+  for (const QListWidget* list : {lstVertical, lstBentCross}) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    shown << names.join(QLatin1Char(','));
+  }
+  return shown;
 }
 
 // ---- The table ----
@@ -450,6 +462,12 @@ void frmOreCross::cmdOK_Click() {
   }
   if (lstVertical->count() > maxorl_) {
     Warn(QStringLiteral("法線ラインの本数は、折クロス折点数以下でなければなりません。"));
+    return;
+  }
+  // As loaded: the block keeps its cards (a store would drop the skeleton
+  // records of lines that are no output lines, and an END card).
+  if (!loadedShown_.isEmpty() && Shown() == loadedShown_) {
+    close();
     return;
   }
   {

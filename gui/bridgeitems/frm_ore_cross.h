@@ -75,6 +75,10 @@ class frmOreCross : public QWidget, public PerBlockDialog {
   void ResetDialog();
   bool LoadBlockData();
   int StoreBlockData();
+  // The three columns, the normal lines and the fold crosses as shown; the
+  // ones the load showed. "設定" with them as loaded stores nothing.
+  QStringList Shown() const;
+  QStringList loadedShown_;
   void MoveIntoColumn(int column);
   void cmdVertical_Click();
   void cmdBentCross_Click();

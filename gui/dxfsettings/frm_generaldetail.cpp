@@ -122,7 +122,14 @@ frm_generaldetail::frm_generaldetail(QWidget* owner) : QWidget(owner, Qt::Dialog
   Text1[2]->setText(BoxText(ShortestText(c.margin_bottom)));
   Text1[3]->setText(BoxText(ShortestText(c.margin_left)));
   Text1[4]->setText(BoxText(ShortestText(c.margin_right)));
+  shown_ = Shown();
   SetBusyCursor(0);
+}
+
+QStringList frm_generaldetail::Shown() const {
+  QStringList shown{Text2->text(), Combo1->currentText(), QString::number(Option2[1]->isChecked() ? 1 : 2)};
+  for (int i = 1; i <= 4; ++i) shown << Text1[std::size_t(i)]->text();
+  return shown;
 }
 
 void frm_generaldetail::Option2_Click(int index) {
@@ -159,7 +166,7 @@ void frm_generaldetail::SpinButton1_SpinDown(int index) {
 }
 
 void frm_generaldetail::Command1_Click(int index) {
-  if (index == 2) {
+  if (index == 2 || Shown() == shown_) {
     close();
     return;
   }

@@ -3,6 +3,7 @@
 // size and orientation, title, and the distances of the inner frame from
 // the paper edge. "確定" writes the working copy's sheet state and lays the
 // output dialog's preview out again; the library is not called.
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -42,6 +43,10 @@ class frm_generaldetail : public QWidget {
 
  private:
   float Bound(int index, float paperWidth, float paperHeight) const;
+  // The title, paper, orientation and margins as shown; as the load showed
+  // them. Confirmed as loaded, nothing is stored and no step taken.
+  QStringList Shown() const;
+  QStringList shown_;
 };
 
 }  // namespace qxgui

@@ -117,6 +117,13 @@ void frm_picturedetail::show_figinfo() {
   Text3[1]->setText(FigureName(c.origin_cross));
   Text3[2]->setText(FigureName(c.axis_cross));
   (c.vertex_height == 1 ? obEnableHight : obDisableHight)->setChecked(true);
+  shown_ = Shown();
+}
+
+QStringList frm_picturedetail::Shown() const {
+  return {QString::number(Combo1->currentIndex()), Combo1->currentText(),  FigureName(Text2[1]->text()),
+          FigureName(Text2[2]->text()),            FigureName(Text3[1]->text()), FigureName(Text3[2]->text()),
+          QString::number(obEnableHight->isChecked() ? 1 : 0)};
 }
 
 bool frm_picturedetail::eventFilter(QObject* watched, QEvent* event) {
@@ -143,7 +150,9 @@ int16_t frm_picturedetail::check_axisname() {
 }
 
 void frm_picturedetail::Command1_Click(int index) {
-  if (index == 2) {
+  // Confirmed as shown (the scale shown is the one the layout chose, even
+  // where the data set keeps it automatic): nothing to store.
+  if (index == 2 || Shown() == shown_) {
     guiState().lastInputControl = nullptr;
     close();
     return;

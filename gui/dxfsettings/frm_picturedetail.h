@@ -3,7 +3,9 @@
 // sheet: the horizontal axis (origin and direction, each where a line
 // meets a cross), the scale (automatic or 1/N) and whether the vertices
 // carry their elevation. "確定" stores the figure settings in the library
-// at once and lays the output dialog's sheet out again.
+// at once and lays the output dialog's sheet out again; confirmed as the
+// dialog showed them, they are no change: nothing is stored.
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -40,6 +42,10 @@ class frm_picturedetail : public QWidget {
  private:
   void set_scalelist(int index);
   void show_figinfo();
+  // What the boxes show: the scale's entry and text, the four names and the
+  // vertex choice.
+  QStringList Shown() const;
+  QStringList shown_;
 };
 
 }  // namespace qxgui

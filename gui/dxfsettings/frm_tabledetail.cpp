@@ -366,6 +366,15 @@ void frm_tabledetail::StoreAndRelayout() {
 }
 
 void frm_tabledetail::Confirm() {
+  // Nothing edited in a block that holds its table already: the table stays
+  // as it was, as after "取消". A block without one gets the table shown.
+  const std::vector<int16_t>& tableBlocks = DxfCopy().table_block_flag;
+  const int32_t block = BlockIndexOf(brigName_);
+  const bool held = block >= 0 && std::size_t(block) < tableBlocks.size() && tableBlocks[std::size_t(block)] == -1;
+  if (!edited_ && held) {
+    Command1_Click(2);
+    return;
+  }
   if (!StoreTable(true)) return;
   StoreAndRelayout();
   DxfSettingsCopy& c = DxfCopy();
@@ -431,6 +440,8 @@ void frm_tabledetail::Command1_Click(int index) {
       CloseOpenForm(QStringLiteral("frm_tableitem"));
       auto* items = new frm_tableitem(this, Names(List1[2]));
       items->show();
+      // What the items dialog sets is confirmed here as well.
+      edited_ = true;
       break;
     }
     case 4: WriteTableTextFile(); break;

@@ -23,6 +23,21 @@ namespace {
 
 QByteArray Blanks(int n) { return QByteArray(n, ' '); }
 
+// The item kinds of GETKIND of the additional lines, the cross lines and the
+// composite lines.
+constexpr int32_t kStoredGirderLineItem = 21, kStoredCrossLineItem = 22, kStoredCompositeItem = 60;
+
+// Whether the first name of the buffer is defined by an item of the kind
+// and construction type (GETKIND, which shows nothing).
+// A type below 0 is any.
+bool DefinedAs(const QByteArray& nameBuffer, int32_t list, int32_t item, int32_t type) {
+  const QByteArray key = nameBuffer.left(kNameSlotBytes);
+  if (key.trimmed().isEmpty()) return false;
+  int32_t foundList = 0, foundItem = 0, foundType = 0;
+  return qx().GETKIND(key.constData(), &foundList, &foundItem, &foundType) >= 0 && foundList == list &&
+         foundItem == item && (type < 0 || foundType == type);
+}
+
 // A library call, under the busy cursor when asked; -1 while no library is bound.
 template <typename Call>
 int32_t Run(bool busy, Call call) {
@@ -86,7 +101,20 @@ void GsetRecord::SetName(const QString& name) {
   SetNameSlot(NameBuffer, 1, name);
 }
 
+bool GsetRecord::HeldAsGiven() const {
+  if (!LibraryBound() || !DefinedAs(NameBuffer, 1, kStoredGirderLineItem, Kind)) return false;
+  GsetRecord held;
+  held.Count = Count;
+  if (held.Get(NameSlot(NameBuffer, 1), false) != 0) return false;
+  // A card of the row kinds (11 to 15) without its count reads as count 0;
+  // its rows are compared in the lists.
+  const bool sameCount = held.Count == Count || (held.Count == 0 && Kind >= 11 && Kind <= 15);
+  return held.NameBuffer == NameBuffer && held.Kind == Kind && held.L1 == L1 && held.L2 == L2 && held.L3 == L3 &&
+         held.C1 == C1 && held.C2 == C2 && held.V == V && sameCount;
+}
+
 int32_t GsetRecord::Put(bool busy) {
+  if (HeldAsGiven()) return 0;
   return Run(busy, [this] {
     return qx().PUTGSET(NameBuffer.constData(), &Kind, L1.constData(), L2.constData(), L3.constData(),
                         C1.constData(), C2.constData(), V.data(), &Count);
@@ -123,7 +151,17 @@ void CsetRecord::SetName(const QString& name) {
   SetNameSlot(NameBuffer, 1, name);
 }
 
+bool CsetRecord::HeldAsGiven() const {
+  if (!LibraryBound() || !DefinedAs(NameBuffer, 2, kStoredCrossLineItem, Kind)) return false;
+  CsetRecord held;
+  held.Count = Count;
+  if (held.Get(NameSlot(NameBuffer, 1), false) != 0) return false;
+  return held.NameBuffer == NameBuffer && held.Kind == Kind && held.C1 == C1 && held.C2 == C2 && held.C3 == C3 &&
+         held.L1 == L1 && held.L2 == L2 && held.V == V && held.Count == Count;
+}
+
 int32_t CsetRecord::Put(bool busy) {
+  if (HeldAsGiven()) return 0;
   return Run(busy, [this] {
     return qx().PUTCSET(NameBuffer.constData(), &Kind, C1.constData(), C2.constData(), C3.constData(),
                         L1.constData(), L2.constData(), V.data(), &Count);
@@ -152,7 +190,14 @@ void CmpsNames::Blank() {
   Count = 0;
 }
 
+bool CmpsNames::HeldAsGiven(const QString& name) const {
+  if (!LibraryBound() || !DefinedAs(NameBytes(name), 1, kStoredCompositeItem, -1)) return false;
+  CmpsNames held;
+  return held.Get(name, false) == 0 && held.Count == Count && held.Names == Names;
+}
+
 int32_t CmpsNames::Put(const QString& name, bool busy) {
+  if (HeldAsGiven(name)) return 0;
   const QByteArray key = NameBytes(name);
   return Run(busy, [&] { return qx().PUTCMPS(key.constData(), Names.constData(), &Count); });
 }

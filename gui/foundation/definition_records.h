@@ -55,9 +55,13 @@ struct GsetRecord {
 
   // The library calls. Put and Get run under the busy cursor when busy is
   // set; Get passes Count as the caller has set it (non-zero asks for the
-  // rows of the row kinds). The library's result.
+  // rows of the row kinds). The library's result. A definition that the
+  // library holds as the record gives it is not written again (it would
+  // change nothing but the place of its cards): Put gives 0.
   int32_t Put(bool busy = true);
   int32_t Get(const QString& name, bool busy = true);
+  // Whether the library holds the record's first name defined exactly so.
+  bool HeldAsGiven() const;
 };
 // DELGSET under the busy cursor.
 int32_t DelGset(const QString& name);
@@ -76,8 +80,10 @@ struct CsetRecord {
   CsetRecord();
   void Blank(bool keepNameBuffer = false);
   void SetName(const QString& name);
+  // As the additional-line record's.
   int32_t Put(bool busy = true);
   int32_t Get(const QString& name, bool busy = true);
+  bool HeldAsGiven() const;
 };
 int32_t DelCset(const QString& name);
 
@@ -91,8 +97,10 @@ struct CmpsNames {
 
   CmpsNames();
   void Blank();
+  // As the additional-line record's.
   int32_t Put(const QString& name, bool busy = true);
   int32_t Get(const QString& name, bool busy = true);
+  bool HeldAsGiven(const QString& name) const;
 };
 int32_t DelCmps(const QString& name);
 

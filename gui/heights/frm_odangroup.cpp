@@ -449,6 +449,13 @@ void frm_odangroup::Command1_Click(int index) {
     close();
     return;
   }
+  // Nothing entered since the opening: the working set goes back unstored,
+  // and the data set keeps its cards as they stand.
+  if (!listChanged_ && LibraryBound() && qx().GETVGCGCHANGEFLAG() != 1) {
+    closingByCode_ = true;
+    close();
+    return;
+  }
   arrenge_garray();
   const int32_t count = HEIGHT::group_count();
   std::vector<CgrdNoTpEntry> entries(s.GroupListOut.size(), CgrdNoTpEntry{});

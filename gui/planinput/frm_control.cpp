@@ -145,6 +145,8 @@ void frmControl::Load() {
   }
   loaded_ = true;
   controlWord_ = QByteArray(program, 8);
+  readTitle_ = QByteArray(title, kTitleBytes);
+  readSystem_ = coordinateSystem_;
   for (int index : kPlainChecks) Check1[index]->setChecked(options_[index] != 0);
   Combo1[1]->setCurrentIndex(options_[2] == 0 ? 2 : options_[2] == 1 ? 0 : 1);
   Combo1[0]->setCurrentIndex(options_[10] == 3 ? 0 : (options_[10] == 1 || options_[10] == 6) ? 2 : 1);
@@ -216,7 +218,10 @@ void frmControl::Ok() {
   QByteArray word = controlWord_;
   word.append('\0');
   int32_t system = coordinateSystem_;
-  if (qx().PUTCONT(&options[1], &system, title.constData(), word.constData()) != 0) {
+  // Everything as read: the store would change nothing but the cards the
+  // control item is written as (a title card added, an END card dropped).
+  const bool unchanged = options == options_ && system == readSystem_ && title.left(kTitleBytes) == readTitle_;
+  if (!unchanged && qx().PUTCONT(&options[1], &system, title.constData(), word.constData()) != 0) {
     SetBusyCursor(0);
     CannotFixMsg();
     Check1[1]->setFocus();

@@ -47,6 +47,10 @@ class frmControl : public QWidget {
   std::array<int32_t, 14> options_{};  // 1 .. 13
   int32_t coordinateSystem_ = 0;
   QByteArray controlWord_;
+  // The title and the coordinate system as read: a control confirmed with
+  // everything as read stores nothing.
+  QByteArray readTitle_;
+  int32_t readSystem_ = 0;
   std::map<int, bool> loadedChecks_;
   std::array<int, 2> loadedCombo_{};
 };

@@ -121,6 +121,8 @@ void frm_hankei::Form_Load() {
     Check1[size_t(kSwitches[i].box)]->setChecked(Items.*kSwitches[i].member != 0);
   Combo1[0]->setCurrentText(SizeText(Items.mKugiriRadius));
   Combo1[1]->setCurrentText(SizeText(Items.mDistanceRadius));
+  shownSizes_ = {Items.mKugiriRadius, Items.mDistanceRadius, view.mHikidasiLeng};
+  for (size_t i = 0; i < shownTexts_.size(); ++i) shownTexts_[i] = Combo1[i]->currentText();
   OkState = 0;
   for (size_t i = std::size(kSwitches) - kPrefixSwitches; i < std::size(kSwitches); ++i)
     Check1[size_t(kSwitches[i].box)]->setChecked(Items.*kSwitches[i].member != 0);
@@ -146,6 +148,11 @@ void frm_hankei::PrefixChanged(int index) {
 bool frm_hankei::TakeSize(int index, float& size) {
   QComboBox* combo = Combo1[size_t(index)];
   QString text = combo->currentText();
+  // The shortest text of a size need not read back as the same float.
+  if (text == shownTexts_[size_t(index)]) {
+    size = shownSizes_[size_t(index)];
+    return true;
+  }
   if (CheckInputText(text, QStringLiteral("F")) != kCheckValid) {
     Beep();
     combo->setFocus();
@@ -200,6 +207,13 @@ void ShowDisplayItems(MDIForm1& window) {
   dialog->Form_Load();
   dialog->exec();
   if (dialog->OkState == 0) return;
+  // The prefixes count as the dialog shows them, without outer blanks.
+  const auto trimmed = [](DisplayItems shown) {
+    shown.mPrefix_Line = shown.mPrefix_Line.trimmed();
+    shown.mPrefix_Cros = shown.mPrefix_Cros.trimmed();
+    return shown;
+  };
+  if (trimmed(dialog->Items) == trimmed(items)) return;
   items = dialog->Items;
   PutViewFlags(items);
   BusyCursor busy;

@@ -52,12 +52,18 @@ class frm_hankei : public QDialog {
   void CheckChanged();
   void PrefixChanged(int index);
   // The size of a box, corrected as its rules say; false (after a beep,
-  // the focus in the box) when the box holds no number.
+  // the focus in the box) when the box holds no number. A box left as the
+  // load filled it gives the size it was filled from, to the last digit.
   bool TakeSize(int index, float& size);
+  // The sizes the load showed, and their texts.
+  std::array<float, 3> shownSizes_{};
+  std::array<QString, 3> shownTexts_;
 };
 
 // MDIForm1.DisplayItemShow: the kept dialog shown modal over the display
 // items; "確定" stores them, hands them to the library and redraws (mode 1).
+// Items confirmed as they were are no change: nothing is stored or redrawn,
+// and no undo step is taken.
 void ShowDisplayItems(MDIForm1& window);
 void RegisterDisplayItems(MDIForm1& window);
 

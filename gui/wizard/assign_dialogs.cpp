@@ -19,6 +19,7 @@
 #include "foundation/product.h"
 #include "foundation/record_conversion.h"
 #include "foundation/spread_grid.h"
+#include "mainwindow/mdi_form1.h"
 
 namespace qxgui {
 
@@ -298,6 +299,9 @@ void frmNameWariate::cmdOk_Click() {
         CannotFixMsg();
         return;
       }
+      // The switch stays whatever becomes of the wizard: a step of its own,
+      // which 戻 takes back alone.
+      MDIForm1::PutChangeStep();
     }
   }
   OkState = -1;

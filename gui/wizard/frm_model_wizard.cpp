@@ -139,6 +139,60 @@ void ExchangeSort(std::vector<double>& keys, std::vector<WizardEntry>& entries) 
 RangeList LineList() { return RangeList(kMostLines, kLineNameBufferBytes); }
 RangeList CrossList() { return RangeList(kMostCrosses, kCrossNameBufferBytes); }
 
+// Whether a list the block holds is the one given, entry for entry (names,
+// output names and, where the list has them, group numbers). Writing the
+// same list again would change nothing but the place of its cards.
+bool SameRangeList(const RangeList& held, const RangeList& given, bool withGroups) {
+  if (held.count != given.count) return false;
+  const qsizetype n = given.count;
+  if (held.names.left(n * 5) != given.names.left(n * 5) ||
+      held.titles.left(n * kWizardOutputNameBytes) != given.titles.left(n * kWizardOutputNameBytes))
+    return false;
+  if (withGroups)
+    for (qsizetype i = 0; i < n; ++i)
+      if (held.groups[static_cast<size_t>(i)] != given.groups[static_cast<size_t>(i)]) return false;
+  return true;
+}
+
+// The block's LPRT (line) or XPRT (cross-line) list, or its CPRT list.
+RangeList HeldLines(bool crossLines) {
+  RangeList held = LineList();
+  const int32_t result = crossLines ? qx().GETXPRT(held.names.data(), held.titles.data(), held.groups.data(), &held.count)
+                                    : qx().GETLPRT(held.names.data(), held.titles.data(), held.groups.data(), &held.count);
+  if (result != 0) held.count = -1;
+  return held;
+}
+RangeList HeldCrosses() {
+  RangeList held = CrossList();
+  if (qx().GETCPRT(held.names.data(), held.titles.data(), &held.count) != 0) held.count = -1;
+  return held;
+}
+
+// Whether the block's skeleton records of lines (crosses) are the ones
+// given (from index 1).
+bool SameSkeleton(const std::vector<GuiSkeletonEntry>& given, bool lines) {
+  const auto& limits = guiState().limits;
+  std::vector<GuiSkeletonEntry> held(static_cast<size_t>(lines ? limits.maxln : limits.maxcr) + 1);
+  int32_t count = 0;
+  if ((lines ? Call_GETSKLTLTP(held, count) : Call_GETSKLTCTP(held, count)) != -1) return false;
+  if (count != static_cast<int32_t>(given.size()) - 1) return false;
+  for (size_t i = 1; i < given.size(); ++i) {
+    const GuiSkeletonEntry &a = held[i], &b = given[i];
+    if (Name5(a.name) != Name5(b.name) || a.kind != b.kind || Name5(a.startName) != Name5(b.startName) ||
+        Name5(a.endName) != Name5(b.endName))
+      return false;
+  }
+  return true;
+}
+
+// Whether the block's width-base line (LPRTW, or XPRTW) is the one given;
+// read without the box of a failed call.
+bool SameWidthBase(const QString& given, bool crossLines) {
+  TextArg held(5);
+  if ((crossLines ? qx().GETXPRTW(held.data()) : qx().GETLPRTW(held.data())) != 0) return false;
+  return Name5(fromAnsi(QByteArray(held.data(), 5))) == Name5(given);
+}
+
 WizardEntry NewEntry(const QString& name) {
   WizardEntry entry;
   entry.name = Name5(name);
@@ -365,10 +419,12 @@ void frmModelWizard::Form_Load() {
                  QStringLiteral("　　[") + title.mid(from, to - from) + QStringLiteral("]"));
   chkOutput->setChecked((BlockFlag2 & 1) == 0);
   FillWidthBaseList();
-  if (LoadRangeData() == -1)
+  if (LoadRangeData() == -1) {
+    loaded_ = {LineEntries, CrossEntries, CrossLineEntries, LineWidthBase, CrossLineWidthBase};
     SwitchPanel(std::abs(panelState_));
-  else
+  } else {
     panelState_ = 0;
+  }
 }
 
 void frmModelWizard::SwitchPanel(int32_t p) {
@@ -848,8 +904,31 @@ int16_t frmModelWizard::LoadRangeData() {
   return -1;
 }
 
+bool frmModelWizard::UnchangedSinceLoad() const {
+  const auto same = [](const std::vector<WizardEntry>& a, const std::vector<WizardEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WizardEntry& x, const WizardEntry& y) {
+      return Name5(x.name) == Name5(y.name) && x.kind == y.kind && Name5(x.startName) == Name5(y.startName) &&
+             Name5(x.endName) == Name5(y.endName) && x.group == y.group &&
+             x.outputName.trimmed() == y.outputName.trimmed();
+    });
+  };
+  // A line x line block shows a blank width base as its first line (its
+  // combo has no "自動"): that line, left as shown, is no change either.
+  const auto sameBase = [this](const QString& now, const QString& read) {
+    if (Name5(now) == Name5(read)) return true;
+    return blockType_ == 2 && read.trimmed().isEmpty() && cboWidthBase->count() > 0 &&
+           Name5(now) == Name5(cboWidthBase->itemText(0));
+  };
+  return loaded_.has_value() && same(LineEntries, loaded_->lines) && same(CrossEntries, loaded_->crosses) &&
+         same(CrossLineEntries, loaded_->crossLines) && sameBase(LineWidthBase, loaded_->lineWidthBase) &&
+         sameBase(CrossLineWidthBase, loaded_->crossLineWidthBase);
+}
+
 int32_t frmModelWizard::StoreRangeData() {
   TakeBackPanelLists(panelState_);
+  // Lists and skeleton as loaded: nothing to store (and no skeleton to
+  // generate); the block keeps its cards as they stand.
+  if (UnchangedSinceLoad()) return 0;
   TextArg block(brigName_, 5);
   qx().USEBRIG(block.data());
   if (blockType_ == 2) return StoreLineLine();
@@ -859,6 +938,7 @@ int32_t frmModelWizard::StoreRangeData() {
 
 int32_t frmModelWizard::StoreLineCross() {
   if (const int32_t generated = GenerateForStore(); generated != 0) return generated;
+  if (HoldsLineCross()) return 0;
   RangeList lines = LineList(), crosses = CrossList();
   qx().GETLPRT(lines.names.data(), lines.titles.data(), lines.groups.data(), &lines.count);
   qx().GETCPRT(crosses.names.data(), crosses.titles.data(), &crosses.count);
@@ -891,22 +971,7 @@ int32_t frmModelWizard::StoreLineCross() {
   if (const int32_t r = qx().PUTLPRT(lines.names.constData(), lines.titles.constData(), lines.groups.data(), &lines.count))
     return r;
   if (const int32_t r = qx().PUTCPRT(crosses.names.constData(), crosses.titles.constData(), &crosses.count)) return r;
-  std::vector<GuiSkeletonEntry> lineRecords(1), crossRecords(1);
-  for (const auto& entry : LineEntries)
-    if (entry.kind != 0) lineRecords.push_back(GuiSkeletonEntry{entry.name, entry.kind, entry.startName, entry.endName});
-  int supportsLeft = 0;
-  for (const auto& entry : CrossEntries)
-    if (entry.kind == 3 || entry.kind == 5) ++supportsLeft;
-  int supportIndex = 0;
-  for (const auto& entry : CrossEntries) {
-    if (entry.kind == 0) continue;
-    int32_t kind = entry.kind;
-    if (kind == 3 || kind == 5) {
-      ++supportIndex;
-      kind = supportIndex == 1 || supportIndex == supportsLeft ? 3 : 5;
-    }
-    crossRecords.push_back(GuiSkeletonEntry{entry.name, kind, entry.startName, entry.endName});
-  }
+  std::vector<GuiSkeletonEntry> lineRecords = SkeletonRecords(true), crossRecords = SkeletonRecords(false);
   if (Call_PUTSKLTLTP(lineRecords, static_cast<int32_t>(lineRecords.size()) - 1) != -1) return -1;
   if (Call_PUTSKLTCTP(crossRecords, static_cast<int32_t>(crossRecords.size()) - 1) != -1) return -1;
   lines.clear();
@@ -919,10 +984,47 @@ int32_t frmModelWizard::StoreLineCross() {
   return Call_PUTLPRTW(LineWidthBase);
 }
 
+std::vector<GuiSkeletonEntry> frmModelWizard::SkeletonRecords(bool lines) const {
+  std::vector<GuiSkeletonEntry> records(1);
+  if (lines) {
+    for (const auto& entry : LineEntries)
+      if (entry.kind != 0) records.push_back(GuiSkeletonEntry{entry.name, entry.kind, entry.startName, entry.endName});
+    return records;
+  }
+  int supportsLeft = 0;
+  for (const auto& entry : CrossEntries)
+    if (entry.kind == 3 || entry.kind == 5) ++supportsLeft;
+  int supportIndex = 0;
+  for (const auto& entry : CrossEntries) {
+    if (entry.kind == 0) continue;
+    int32_t kind = entry.kind;
+    if (kind == 3 || kind == 5) {
+      ++supportIndex;
+      kind = supportIndex == 1 || supportIndex == supportsLeft ? 3 : 5;
+    }
+    records.push_back(GuiSkeletonEntry{entry.name, kind, entry.startName, entry.endName});
+  }
+  return records;
+}
+
+bool frmModelWizard::HoldsLineCross() const {
+  RangeList lines = LineList(), crosses = CrossList();
+  for (const auto& entry : LineEntries)
+    if (!lines.append(entry.name, entry.outputName, entry.group)) return false;
+  for (const auto& entry : CrossEntries)
+    if (!crosses.append(entry.name, entry.outputName, 0)) return false;
+  return SameRangeList(HeldLines(false), lines, true) && SameRangeList(HeldCrosses(), crosses, false) &&
+         SameSkeleton(SkeletonRecords(true), true) && SameSkeleton(SkeletonRecords(false), false) &&
+         SameWidthBase(LineWidthBase, false);
+}
+
 int32_t frmModelWizard::StoreLineLine() {
   RangeList lines = LineList(), crossLines = LineList();
   for (const auto& entry : LineEntries) lines.append(entry.name, entry.outputName, entry.group);
   for (const auto& entry : CrossLineEntries) crossLines.append(entry.name, entry.outputName, entry.group);
+  if (SameRangeList(HeldLines(false), lines, true) && SameRangeList(HeldLines(true), crossLines, true) &&
+      SameWidthBase(LineWidthBase, false) && SameWidthBase(CrossLineWidthBase, true))
+    return 0;
   if (const int32_t r = qx().PUTLPRT(lines.names.constData(), lines.titles.constData(), lines.groups.data(), &lines.count))
     return r;
   if (const int32_t r = qx().PUTXPRT(crossLines.names.constData(), crossLines.titles.constData(),
@@ -956,19 +1058,34 @@ int32_t frmModelWizard::StoreBridgeLength() {
   RangeList lines = LineList(), crosses = LineList();
   lines.append(surveyLine, QString(), 0);
   for (const auto& entry : LineEntries) lines.append(entry.name, QString(), 0);
-  if (const int32_t r = qx().PUTLPRT(lines.names.constData(), lines.titles.constData(), lines.groups.data(), &lines.count))
-    return r;
   crosses.append(surveyCross, QString(), 0);
   for (const auto& entry : CrossEntries) crosses.append(entry.name, QString(), 0);
+  {
+    RangeList heldCrosses = HeldCrosses();
+    // The CPRT list is read into a cross list; the one written is a line list.
+    const bool same = heldCrosses.count == crosses.count &&
+                      heldCrosses.names.left(crosses.count * 5) == crosses.names.left(crosses.count * 5) &&
+                      heldCrosses.titles.left(crosses.count * kWizardOutputNameBytes) ==
+                          crosses.titles.left(crosses.count * kWizardOutputNameBytes);
+    if (same && SameRangeList(HeldLines(false), lines, true)) return 0;
+  }
+  if (const int32_t r = qx().PUTLPRT(lines.names.constData(), lines.titles.constData(), lines.groups.data(), &lines.count))
+    return r;
   return qx().PUTCPRT(crosses.names.constData(), crosses.titles.constData(), &crosses.count);
 }
 
 int16_t frmModelWizard::StoreBlockRecord() {
   if (blockIndex_ < 0 || static_cast<size_t>(blockIndex_) >= blockRecords_.size()) return 0;
   GuiBlockRecord& record = blockRecords_[static_cast<size_t>(blockIndex_)];
+  const GuiBlockRecord held = record;
   record.title = BlockTitle;
   record.flag = BlockFlag;
   record.flag2 = (BlockFlag2 & ~1) | (chkOutput->checkState() == Qt::Unchecked ? 1 : 0);
+  // The record as the block holds it: nothing to write.
+  if (record.title == held.title && record.flag == held.flag && record.flag2 == held.flag2) {
+    BlockFlag2 = record.flag2;
+    return -1;
+  }
   BlockRecord library{};
   ConvBrig(record, library, 2);
   TextArg block(brigName_, 5);

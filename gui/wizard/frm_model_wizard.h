@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/per_block_dialog.h"
@@ -161,6 +162,20 @@ class frmModelWizard : public QWidget, public PerBlockDialog {
   // The skeleton generation of the store with its box and questions.
   int32_t GenerateForStore();
   int32_t StoreLineCross();
+  // The skeleton records of the lines (crosses) as a store writes them,
+  // from index 1: the entries of a kind, the supports renumbered.
+  std::vector<GuiSkeletonEntry> SkeletonRecords(bool lines) const;
+  // Whether the block holds what a store of a line x cross block would
+  // write: then the store writes nothing, and the cards keep their places.
+  bool HoldsLineCross() const;
+  // Whether the lists, skeleton kinds, output names and width bases are the
+  // ones the load read (the panels' marks aside).
+  bool UnchangedSinceLoad() const;
+  struct LoadedRange {
+    std::vector<WizardEntry> lines, crosses, crossLines;
+    QString lineWidthBase, crossLineWidthBase;
+  };
+  std::optional<LoadedRange> loaded_;
   int32_t StoreLineLine();
   int32_t StoreBridgeLength();
   void MoveSelected(QListWidget* from, QListWidget* to);

@@ -33,6 +33,7 @@
 #include "definition_session.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "dxfsettings/frm_generaldetail.h"
+#include "dxfsettings/frm_picturedetail.h"
 #include "dxfsettings/frm_tabledetail.h"
 #include "foundation/byte_text.h"
 #include "foundation/file_dialog.h"
@@ -61,6 +62,8 @@
 #include "viewtools/frm_zoom.h"
 #include "viewtools/view_tools_state.h"
 #include "../viewtools/view_tools_window.h"
+#include "wizard/assign_dialogs.h"
+#include "wizard/frm_model_wizard.h"
 
 using namespace qxgui;
 
@@ -544,6 +547,62 @@ std::function<void(Session&, FRM_DXFFILE*)> leaveSubDialog(int opens, int leaves
     qxtest::clickOn(dxf->Command2[std::size_t(opens)]);
     if (Form* form = Session::shown<Form>()) qxtest::clickOn(form->Command1[std::size_t(leaves)]);
   };
+}
+
+// ﾃﾞｰﾀ › 出力範囲選択... › the basic block's ブロック選択: the wizard.
+frmModelWizard* rangeWizard(Session& s) {
+  frmBlockSelect* select = s.blocks(QStringLiteral("mnuUtidasi"), 1);
+  if (!select) return nullptr;
+  qxtest::clickOn(select->Command1[1]);
+  return Session::shown<frmModelWizard>();
+}
+
+// In the wizard: 名前の割当 › 確定, "計算結果に長い方の名前をプリントしますか？"
+// answered はい; then its ｷｬﾝｾﾙ.
+bool longNamesThenCancel(Session& s) {
+  frmModelWizard* wizard = rangeWizard(s);
+  if (!wizard) return false;
+  s.boxes.answers.push_back(MsgAnswer::Yes);
+  QTimer::singleShot(0, [] {
+    if (auto* names = Session::shown<frmNameWariate>()) names->cmdOk->click();
+  });
+  wizard->cmdDrawGrid[3]->click();
+  if (s.boxes.texts() != QStringList{QStringLiteral("計算結果に長い方の名前をプリントしますか？")}) return false;
+  s.boxes.clear();
+  wizard->cmdCancel->click();
+  Session::settle();
+  return !Session::shown<frmModelWizard>();
+}
+
+// In the wizard, nothing changed: 断面表示, then ｷｬﾝｾﾙ (or ｷｬﾝｾﾙ alone).
+std::function<bool(Session&)> sectionsThenCancel(bool sections) {
+  return [sections](Session& s) {
+    frmModelWizard* wizard = rangeWizard(s);
+    if (!wizard) return false;
+    if (sections) {
+      if (!wizard->cmdSecView->isVisible()) return false;
+      wizard->cmdSecView->click();
+      Session::settle();
+      if (auto* shown = Session::shown<frmModelWizard>()) shown->cmdCancel->click();
+    } else {
+      wizard->cmdCancel->click();
+    }
+    Session::settle();
+    return !Session::shown<frmModelWizard>();
+  };
+}
+
+// DXFﾌｧｲﾙ作成 › 平面図詳細設定 › 確定 without a change, then 取消 of
+// DXFﾌｧｲﾙ作成.
+bool figureDetailThenCancel(Session& s) {
+  return inDxfDialog(s, [](FRM_DXFFILE* dxf) {
+    qxtest::clickOn(dxf->Command2[1]);
+    auto* form = Session::shown<frm_picturedetail>();
+    if (!form) return false;
+    qxtest::clickOn(form->Command1[1]);
+    Session::settle();
+    return !Session::shown<frm_picturedetail>();
+  });
 }
 
 // Where two saved files part: the first line that differs in each.
@@ -1084,6 +1143,71 @@ class TestUndoSteps : public QObject {
           const QByteArray redone = s.save();
           QVERIFY2(redone == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(redone, after)));
         }
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
+    }
+  }
+
+  // On a copy of the sample, with a change taken back so that 進 waits,
+  // and the automatic redraw on and off: the long-names switch that the
+  // wizard's name assignment stores is a step of its own, which stays after
+  // the wizard's ｷｬﾝｾﾙ and which 戻 takes back alone (and no more at the
+  // next store); the wizard left with ｷｬﾝｾﾙ, after 断面表示 or not, and the
+  // DXF dialog left with 取消 after its 平面図詳細設定 was confirmed as it
+  // was, leave the data set byte for byte, take no step and keep 進.
+  void storesOfTheWizardAndTheDxfDialogAndTheirSteps() {
+    struct Case {
+      const char* name;
+      std::function<bool(Session&)> steps;
+      const char* stored = nullptr;  // what the save holds after them, where they store
+    };
+    const Case cases[] = {
+        {"名前の割当 確定 はい › ｷｬﾝｾﾙ", longNamesThenCancel,
+         "CONT QUIMBLEX                                                    10010"},
+        {"断面表示 › ｷｬﾝｾﾙ", sectionsThenCancel(true)},
+        {"ｷｬﾝｾﾙ", sectionsThenCancel(false)},
+        {"平面図詳細設定 確定 › DXFﾌｧｲﾙ作成 取消", figureDetailThenCancel},
+    };
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString name = CaseName(c.name, redraw);
+        Session s(QStringLiteral("../../samples/sample.QXA"));
+        s.setRedraw(redraw);
+        const QByteArray opened = s.save();
+        QVERIFY2(s.rename(QStringLiteral("CL"), QStringLiteral("RX")), qPrintable(name));
+        const QByteArray renamed = s.save();
+        s.undo();
+        const QByteArray before = s.save();
+        QVERIFY2(before == opened && s.redoOn(), qPrintable(name + QLatin1Char(' ') + Difference(before, opened)));
+        const int steps = s.snapshots();
+        s.boxes.clear();
+        QVERIFY2(c.steps(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        const QByteArray after = s.saved();
+        if (!c.stored) {
+          QVERIFY2(after == before, qPrintable(name + QLatin1Char(' ') + Difference(after, before)));
+          QVERIFY2(s.snapshots() == steps && s.redoOn(), qPrintable(name));
+          QVERIFY2(!s.window->DataSetChanged(), qPrintable(name));
+          s.redo();
+          QVERIFY2(s.save() == renamed, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), renamed)));
+          s.undo();
+          QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+          continue;
+        }
+        QVERIFY2(after.contains(c.stored) && !before.contains(c.stored), qPrintable(name + QLatin1Char(' ') + Difference(after, before)));
+        QVERIFY2(s.window->DataSetChanged(), qPrintable(name));
+        for (int round = 0; round < 2; ++round) {
+          QVERIFY2(s.undoOn(), qPrintable(name));
+          s.undo();
+          QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+          QVERIFY2(s.redoOn(), qPrintable(name));
+          s.redo();
+          QVERIFY2(s.save() == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), after)));
+        }
+        // The next store is a step of its own: 戻 takes back that one alone.
+        QVERIFY2(s.rename(QStringLiteral("CL"), QStringLiteral("RY")), qPrintable(name));
+        s.undo();
+        QVERIFY2(s.save() == after, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), after)));
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
     }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,7 +31,9 @@ DefinitionSession::DefinitionSession(const std::function<void(qxgui::MDIForm1&)>
   if (registerForms) registerForms(*window);
   if (!window->Load()) qWarning("main window did not load");
   showActive(window.get());
-  const QString path = temp.path() + QLatin1Char('/') + dataFile;
+  // A file named by a path beside the test data folder (the samples) is
+  // copied under its own name.
+  const QString path = temp.path() + QLatin1Char('/') + QFileInfo(dataFile).fileName();
   QFile::remove(path);
   QFile::copy(testData(dataFile), path);
   QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

@@ -44,7 +44,9 @@ struct DefinitionSession {
   QStringList startBoxes;
 
   // registerForms registers the dialogs under test with the window;
-  // prepare runs before the window loads (settings of the test).
+  // prepare runs before the window loads (settings of the test). The data
+  // file is named from the test data folder ("../../samples/sample.QXA"
+  // the sample).
   explicit DefinitionSession(const std::function<void(qxgui::MDIForm1&)>& registerForms,
                              const QString& dataFile = QStringLiteral("addlines.qxa"),
                              const std::function<void()>& prepare = {});

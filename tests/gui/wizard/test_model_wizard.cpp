@@ -458,6 +458,13 @@ class TestModelWizard : public QObject {
     std::vector<int32_t> kinds;
     for (const auto& entry : form->CrossEntries) kinds.push_back(entry.kind);
     QCOMPARE(kinds, (std::vector<int32_t>{3, 5, 5, 3, 5}));
+    // A change of the range makes the store (the width-base line chosen on
+    // the first panel); the wizard left unchanged would store nothing.
+    form->cmdPanelChange[0]->click();
+    form->cmdPanelChange[0]->click();
+    QCOMPARE(form->lblHead->text(), QStringLiteral("出力ライン選択"));
+    QVERIFY(form->cboWidthBase->count() > 1);
+    form->cboWidthBase->setCurrentIndex(1);
     form->cmdFinish->click();
     Session::settle();
     QVERIFY(!Session::wizard());
@@ -847,7 +854,8 @@ class TestModelWizard : public QObject {
     Session::settle();
     QVERIFY(!Session::wizard());
     QVERIFY(s.boxes.shown.empty());
-    QCOMPARE(s.snapshots(), before + 1);
+    // Nothing changed: nothing stored, no step.
+    QCOMPARE(s.snapshots(), before);
     const Stored block = stored("    1");
     QCOMPARE(block.lines, (QStringList{"A1", "A2", "A1", "A3"}));
     QCOMPARE(block.crosses, (QStringList{"X1", "X2", "X1", "X3"}));

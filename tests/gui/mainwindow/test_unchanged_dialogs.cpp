@@ -1,0 +1,484 @@
+// A dialog closed with 確定 without a change, or with 取消, leaves the data
+// set byte for byte: the save is the one before, no undo step is taken (a
+// change taken back stays ready for 進) and the exit does not ask about
+// unsaved data. Walked over the definition dialog of every item of the data
+// tree of every data file under tests/data and samples, and over the menu
+// dialogs that store, with the automatic redraw on and off.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <functional>
+
+#include "all_forms.h"
+#include "bridgelength/frm_block_select.h"
+#include "definition_session.h"
+#include "dxfsettings/frm_dxffile.h"
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
+#include "foundation/file_dialog.h"
+#include "foundation/library_binding.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+#include "tree/frm_treeview.h"
+
+using namespace qxgui;
+
+namespace {
+
+// The box-girder folds' dialog confirms with "設定".
+const QStringList kConfirms = {QStringLiteral("確定"), QStringLiteral("設定")};
+const QStringList kCancels = {QStringLiteral("取消"), QStringLiteral("ｷｬﾝｾﾙ"), QStringLiteral("閉じる")};
+
+struct Session : qxtest::DefinitionSession {
+  explicit Session(const QString& dataFile) : DefinitionSession(RegisterAllForms, dataFile) {}
+  ~Session() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != window.get() && widget->isVisible()) widget->close();
+    settle();
+  }
+  void setRedraw(bool on) {
+    QAction* item = window->menuItem(QStringLiteral("mnudrawanytime"));
+    if (item->isChecked() != on) item->trigger();
+  }
+  // 名前を付けて保存 into the temporary folder: what the exit compares with.
+  void saveAs() {
+    const QString path = temp.path() + QStringLiteral("/saved-as-%1.QXA").arg(++savedAs_);
+    const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+    window->mnuNewSave_Click();
+    SetFileDialogHandler(previous);
+    boxes.clear();
+  }
+  int savedAs_ = 0;
+  bool redoOn() const { return window->menuItem(QStringLiteral("mnuredo"))->isEnabled(); }
+
+  // A change of the title (a step of its own) taken back, so that 進 waits.
+  bool changeTakenBack() {
+    int32_t options[13] = {}, system = 0;
+    TextArg title(55), program(64), basic(QStringLiteral("(@Z@)"), 5);
+    // The title of the basic block, whichever block a dialog made current.
+    qx().USEBRIG(basic.data());
+    qx().GETCONT(options, &system, title.data(), program.data());
+    TextArg changed(QStringLiteral("UNDO STEP"), 55);
+    if (qx().PUTCONT(options, &system, changed.data(), program.data()) != 0) return false;
+    MDIForm1::PutChangeStep();
+    window->mnuundo_Click();
+    settle();
+    return redoOn();
+  }
+};
+
+// The visible windows but the main window: top-level, and the windows of
+// its client area (the heights editor is one).
+QSet<QWidget*> OpenWindows(const Session& s) {
+  QSet<QWidget*> open;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != s.window.get() && widget->isVisible()) open.insert(widget);
+  for (QMdiSubWindow* sub : s.window->mdiArea()->subWindowList())
+    if (sub->isVisible() && sub->widget()) open.insert(sub->widget());
+  return open;
+}
+
+// The enabled button of the window (or of the windows it owns) whose
+// caption is one of the captions.
+QAbstractButton* ButtonOf(QWidget* window, const QStringList& captions) {
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+    if (button->isVisible() && button->isEnabled() && (!window->isWindow() || button->window() == window) &&
+        captions.contains(button->text().remove(QLatin1Char('&'))))
+      return button;
+  return nullptr;
+}
+
+// Where two saved files part: the first line that differs in each.
+QString Difference(const QByteArray& a, const QByteArray& b) {
+  const QByteArrayList x = a.split('\n'), y = b.split('\n');
+  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i) {
+    const QByteArray p = x.value(i), q = y.value(i);
+    if (p != q)
+      return QStringLiteral("line %1: [%2] [%3]").arg(i + 1).arg(fromAnsi(p.trimmed()), fromAnsi(q.trimmed()));
+  }
+  return QString();
+}
+
+// What the dialogs opened by `open` do when the button of `captions` is
+// clicked in them (a modal one as soon as it shows): what changed of the
+// data set, the undo steps and the exit's question; empty when nothing did.
+// `allowed` names a difference of the save that is declared.
+QString LeaveAndCompare(Session& s, const std::function<void()>& open, const QStringList& captions,
+                        const std::function<bool(const QByteArray&, const QByteArray&)>& allowed = {},
+                        QStringList* notes = nullptr) {
+  const QByteArray before = s.savedDataSet();
+  const int steps = s.snapshots();
+  const QSet<QWidget*> already = OpenWindows(s);
+  bool clicked = false;
+  // A modal dialog is left from inside its own loop.
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && !already.contains(modal))
+      if (QAbstractButton* button = ButtonOf(modal, captions)) {
+        clicked = true;
+        button->click();
+      }
+  });
+  open();
+  QCoreApplication::processEvents();
+  Session::settle();
+  const QStringList openingBoxes = s.boxes.texts();
+  s.boxes.clear();
+  const bool opened = !(OpenWindows(s) - already).isEmpty();
+  // The button is clicked in the window that shows it; a window without it
+  // (a step of a wizard shown over its list) is left with its own cancel,
+  // back to the window that opened it.
+  for (int round = 0; round < 4; ++round) {
+    QWidget* target = nullptr;
+    QAbstractButton* button = nullptr;
+    const QSet<QWidget*> shown = OpenWindows(s) - already;
+    for (QWidget* window : shown)
+      if (!clicked && (button = ButtonOf(window, captions))) {
+        target = window;
+        break;
+      }
+    if (!button)
+      for (QWidget* window : shown)
+        if ((button = ButtonOf(window, kCancels))) {
+          target = window;
+          break;
+        }
+    if (!button) break;
+    clicked = clicked || captions.contains(button->text().remove(QLatin1Char('&')));
+    qxtest::showActive(target->window());
+    qxtest::clickOn(button);
+    Session::settle();
+  }
+  if (notes) {
+    if (!openingBoxes.isEmpty()) *notes << QStringLiteral("opening: ") + openingBoxes.join('|');
+    if (!clicked && opened) *notes << QStringLiteral("no ") + captions.join('/');
+    if (!s.boxes.shown.empty()) *notes << s.boxes.texts().join('|');
+  }
+  s.boxes.clear();
+  QStringList found;
+  for (QWidget* window : OpenWindows(s) - already) {
+    window->close();
+    if (window->isVisible()) found << QStringLiteral("%1 stays open").arg(window->objectName());
+  }
+  Session::settle();
+  s.boxes.clear();
+  const QByteArray after = s.savedDataSet();
+  // A declared change: its step and the exit's question go with it.
+  if (after != before && allowed && allowed(before, after)) return QString();
+  if (after != before) found << QStringLiteral("saved ") + Difference(before, after);
+  if (s.snapshots() != steps) found << QStringLiteral("a step taken");
+  if (!s.redoOn()) found << QStringLiteral("進 lost");
+  if (s.window->DataSetChanged()) found << QStringLiteral("the exit would ask");
+  return found.join(QStringLiteral("; "));
+}
+
+// The items of the data tree by kind that open a dialog: their keys and
+// texts, in tree order.
+struct TreeItem {
+  QString key, text;
+};
+bool OpensDialog(const QTreeWidgetItem* node) {
+  const QString key = NodeKey(node), prefix = key.left(4);
+  // The independent lines (独立ﾗｲﾝ, the LINI folder) are left out here: what
+  // their form stores when confirmed unchanged is walked by its own test
+  // over every independent line of every data file.
+  static const QStringList definitions = {QStringLiteral("LIND"), QStringLiteral("GSET"), QStringLiteral("CSET"),
+                                          QStringLiteral("PTRN")};
+  if (definitions.contains(prefix)) return NodeImage(node) == QStringLiteral("Leaf");
+  if (prefix == QStringLiteral("CGRD")) return key.size() > 4;
+  // A block's own folder (item 0) and its ハンチ設定 (item 5, a folder of
+  // two items) open nothing.
+  if (prefix == QStringLiteral("PRNT"))
+    return (key.size() == 6 || key.size() == 7) && !key.endsWith(QLatin1Char('5')) && !key.endsWith(QLatin1Char('0'));
+  return prefix == QStringLiteral("CONT") || prefix == QStringLiteral("VGRD") || prefix == QStringLiteral("VGR2");
+}
+std::vector<TreeItem> TreeItems(Session& s) {
+  s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+  Session::settle();
+  std::vector<TreeItem> items;
+  frm_Treeview* tree = frm_Treeview::loaded();
+  if (!tree) return items;
+  for (QTreeWidgetItemIterator it(tree->TreeView1); *it; ++it)
+    if (OpensDialog(*it)) items.push_back({NodeKey(*it), (*it)->text(0)});
+  return items;
+}
+QTreeWidgetItem* NodeOf(const TreeItem& item) {
+  frm_Treeview* tree = frm_Treeview::loaded();
+  if (!tree) return nullptr;
+  for (QTreeWidgetItemIterator it(tree->TreeView1); *it; ++it)
+    if (NodeKey(*it) == item.key && (*it)->text(0) == item.text) return *it;
+  return nullptr;
+}
+
+// The data files of the walk.
+QStringList DataFiles() {
+  QStringList files;
+  for (const QString& name : QDir(QStringLiteral(QX_TEST_DATA))
+                                 .entryList({QStringLiteral("*.qxa"), QStringLiteral("*.QXA"), QStringLiteral("*.dat"),
+                                             QStringLiteral("*.DAT")},
+                                            QDir::Files, QDir::Name))
+    files << name;
+  files << QStringLiteral("../../samples/sample.QXA");
+  return files;
+}
+
+// The one declared change: the control card's store drops an END card that
+// the file holds among its cards (the store reads one after the cards in
+// any case), and keeps everything else.
+bool OnlyTheEndCard(const QByteArray& before, const QByteArray& after) {
+  const auto withoutEnd = [](const QByteArray& file) {
+    QByteArrayList lines = file.split('\n');
+    lines.removeIf([](const QByteArray& line) { return line.trimmed() == "END"; });
+    return lines;
+  };
+  return withoutEnd(before) == withoutEnd(after);
+}
+
+// The program a case runs in: the bridge-length program
+// (QUIMBLEX_PROGRAM_MODE 2) where asked, for as long as the case runs.
+struct ProgramOfCase {
+  explicit ProgramOfCase(bool bridgeLength) {
+    if (bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+  }
+  ~ProgramOfCase() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+  ProgramOfCase(const ProgramOfCase&) = delete;
+  ProgramOfCase& operator=(const ProgramOfCase&) = delete;
+};
+
+// The data file saved with the mark and leader sizes of the display items
+// as a user's file may hold them, none of them a float, and opened again
+// (the view holds them as the nearest floats, whose shortest texts do not
+// read back as the same floats); false when the data set holds others.
+bool SizesNoFloatHolds(Session& s) {
+  const QString path = s.temp.path() + QStringLiteral("/sizes.QXA");
+  const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
+    readOnly = false;
+    return path;
+  });
+  s.window->mnuNewSave_Click();
+  QByteArray file = qxtest::fileBytes(path);
+  const std::pair<QByteArray, QByteArray> sizes[] = {
+      {"DSPKR", "2.71828182845905"}, {"DSPDR", ".333333333333333"}, {"DSPHI", "47.1234567890123"}};
+  for (const auto& [key, value] : sizes)
+    if (const qsizetype at = file.indexOf("%GIF " + key); at >= 0) file.replace(at + 15, 15, value.left(15).rightJustified(15));
+  qxtest::writeFile(path, file);
+  s.window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+  SetFileDialogHandler(previous);
+  Session::settle();
+  const QByteArray held = s.savedDataSet();
+  return held.contains("2.718281") && held.contains(".3333333") && held.contains("47.12345");
+}
+
+// A menu item triggered.
+std::function<void(Session&)> menu(const char* item) {
+  return [item](Session& s) { s.window->menuItem(QLatin1String(item))->trigger(); };
+}
+
+// A menu item's block selection, the block of row `row` (1 the basic
+// block) chosen with ブロック選択.
+std::function<void(Session&)> blockMenu(const char* item, int row) {
+  return [item, row](Session& s) {
+    s.window->menuItem(QLatin1String(item))->trigger();
+    Session::settle();
+    frmBlockSelect* select = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<frmBlockSelect*>(widget); form && form->isVisible()) select = form;
+    if (!select) return;
+    qxtest::showActive(select);
+    QTableWidget* view = select->vaSpread1->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row - 1, 2)).center());
+    qxtest::clickOn(select->Command1[1]);
+  };
+}
+
+// DXFﾌｧｲﾙ作成, its button `opens` pressed and the dialog it shows left with
+// `captions` (寸度表詳細設定 through the basic block's ブロック選択), then
+// the DXF dialog's 取消.
+std::function<void(Session&, const QStringList&)> dxfSubDialog(int opens) {
+  return [opens](Session& s, const QStringList& captions) {
+    auto* dxf = qobject_cast<FRM_DXFFILE*>(s.openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
+    if (!dxf) return;
+    const QSet<QWidget*> before = OpenWindows(s);
+    if (opens >= 0) {
+      qxtest::clickOn(dxf->Command2[std::size_t(opens)]);
+      Session::settle();
+      if (opens == 2)
+        for (QWidget* widget : OpenWindows(s) - before)
+          if (auto* select = qobject_cast<frmBlockSelect*>(widget)) {
+            QTableWidget* view = select->vaSpread1->view();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(0, 2)).center());
+            qxtest::clickOn(select->Command1[1]);
+            Session::settle();
+          }
+      for (QWidget* widget : OpenWindows(s) - before)
+        if (QAbstractButton* button = ButtonOf(widget, captions)) {
+          qxtest::showActive(widget);
+          qxtest::clickOn(button);
+          Session::settle();
+          break;
+        }
+    }
+    if (dxf->isVisible()) qxtest::clickOn(dxf->Command1[2]);
+    Session::settle();
+  };
+}
+
+}  // namespace
+
+class TestUnchangedDialogs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Every item of the data tree opened in its dialog as a double click
+  // opens it, and closed with 確定, then opened again and closed with 取消.
+  void everyTreeItemLeftUnchanged() {
+    QStringList faults, notes;
+    int walked = 0;
+    const QStringList files = DataFiles();
+    for (qsizetype f = 0; f < files.size(); ++f) {
+      // Every other file with the automatic redraw off.
+      const bool redraw = f % 2 == 0;
+      const QString file = files[f] + (redraw ? QStringLiteral(" (自動更新)") : QString());
+      Session s(files[f]);
+      s.setRedraw(redraw);
+      s.boxes.clear();
+      QVERIFY2(s.changeTakenBack(), qPrintable(file));
+      const std::vector<TreeItem> items = TreeItems(s);
+      QVERIFY2(!items.empty(), qPrintable(file));
+      for (const TreeItem& item : items) {
+        for (const QStringList& captions : {kConfirms, kCancels}) {
+          const QString name = QStringLiteral("%1 %2 %3 %4").arg(file, item.key, item.text.trimmed(), captions.first());
+          QStringList seen;
+          const QString found = LeaveAndCompare(
+              s, [&item] { OpenNodeDialog(NodeOf(item)); }, captions,
+              item.key.startsWith(QStringLiteral("CONT")) ? OnlyTheEndCard : nullptr, &seen);
+          ++walked;
+          if (!seen.isEmpty()) notes << name + QStringLiteral(": ") + seen.join(QStringLiteral("; "));
+          if (!found.isEmpty()) {
+            faults << name + QStringLiteral(": ") + found;
+            qInfo("%s", qPrintable(faults.last()));
+          }
+          if (!found.isEmpty() || !s.redoOn()) {
+            // Ready for the next item: the data set as saved, a change
+            // taken back.
+            s.saveAs();
+            QVERIFY2(s.changeTakenBack(), qPrintable(name));
+          }
+        }
+      }
+    }
+    // What was seen besides: dialogs that refuse 確定 as they open (an empty
+    // one names what it lacks), and items whose block has nothing to open.
+    qInfo("%d dialogs left, %lld with a note", walked, qsizetype(notes.size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+  }
+
+  // Each menu dialog that stores, closed with 確定 as it opened, and again
+  // with 取消, on the files that hold what it edits; the automatic redraw
+  // on and off.
+  void everyMenuDialogLeftUnchanged() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      std::function<void(Session&)> open;
+      bool bridgeLength = false;
+      std::function<bool(Session&)> prepare = {};  // before the walk
+    };
+    const Case cases[] = {
+        {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目", "section_road.qxa", menu("mnu_hankei")},
+        {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目", "../../samples/sample.QXA", menu("mnu_hankei")},
+        {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目", "view_tools.qxa", menu("mnu_hankei")},
+        {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目 (大きさ)", "section_road.qxa", menu("mnu_hankei"), false, SizesNoFloatHolds},
+        {"ｺﾝﾄﾛｰﾙ", "../../samples/sample.QXA", menu("mnuControl")},
+        // A control card alone, and one whose option field stands a column
+        // to the right.
+        {"ｺﾝﾄﾛｰﾙ", "bare_control_ip_line.qxa", menu("mnuControl")},
+        {"ｺﾝﾄﾛｰﾙ", "newer.qxa", menu("mnuControl")},
+        {"高さ", "heights_groups.qxa", menu("mnu_height")},
+        {"縦断線形", "heights.qxa", menu("mnuJudan")},
+        {"縦断の修正", "vertical_lines.qxa", menu("mnuJudan2")},
+        {"ﾋﾟｯﾁ計算", "leveling_road.qxa", menu("mnu_pitch")},
+        {"均しｺﾝｸﾘｰﾄ厚の計算", "leveling_road.qxa", blockMenu("mnu_avrcon", 1)},
+        {"床版厚･床版変化", "haunch_road.qxa", blockMenu("mnuShoban", 1)},
+        {"ﾊﾝﾁ高", "haunch_road.qxa", blockMenu("mnuHanc2", 1)},
+        {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
+        {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
+    };
+    QStringList faults;
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        ProgramOfCase program(c.bridgeLength);
+        Session s(QString::fromLatin1(c.dataFile));
+        QVERIFY2(!c.prepare || c.prepare(s), c.name);
+        s.setRedraw(redraw);
+        s.boxes.clear();
+        const QString name = QStringLiteral("%1 %2%3").arg(QString::fromUtf8(c.name), QString::fromLatin1(c.dataFile),
+                                                           redraw ? QStringLiteral(" (自動更新)") : QString());
+        QVERIFY2(s.changeTakenBack(), qPrintable(name));
+        for (const QStringList& captions : {kConfirms, kCancels}) {
+          const QString found = LeaveAndCompare(s, [&] { c.open(s); }, captions);
+              if (!found.isEmpty()) faults << name + QLatin1Char(' ') + captions.first() + QStringLiteral(": ") + found;
+          if (!found.isEmpty() || !s.redoOn()) {
+            s.saveAs();
+            QVERIFY2(s.changeTakenBack(), qPrintable(name));
+          }
+        }
+      }
+    }
+    for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+  }
+
+  // DXFﾌｧｲﾙ作成 left with 取消 after each of its sub-dialogs was closed
+  // with 確定 as it opened, or with 取消. The basic block holds its table
+  // first: a block without one shows the table that its lines give, and
+  // 確定 makes it.
+  void theDxfDialogsLeftUnchanged() {
+    struct Case {
+      const char* name;
+      int opens;  // the DXF dialog's button, or -1 for none
+    };
+    const Case cases[] = {{"DXFﾌｧｲﾙ作成", -1}, {"用紙ｻｲｽﾞ設定", 0}, {"平面図詳細設定", 1}, {"寸度表詳細設定", 2}};
+    QStringList faults;
+    for (const char* file : {"bridge_blocks.qxa", "dxf_sheet.qxa", "../../samples/sample.QXA"}) {
+      for (const bool redraw : {true, false}) {
+        Session s(QString::fromLatin1(file));
+        s.setRedraw(redraw);
+        dxfSubDialog(2)(s, kConfirms);
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+        s.saveAs();
+        QVERIFY(s.changeTakenBack());
+        for (const Case& c : cases) {
+          for (const QStringList& captions : {kConfirms, kCancels}) {
+            const QString found =
+                LeaveAndCompare(s, [&] { dxfSubDialog(c.opens)(s, captions); }, QStringList{});
+            if (!found.isEmpty())
+              faults << QStringLiteral("%1 %2%3 %4: %5")
+                            .arg(QString::fromUtf8(c.name), QString::fromLatin1(file),
+                                 redraw ? QStringLiteral(" (自動更新)") : QString(), captions.first(), found);
+            if (!found.isEmpty() || !s.redoOn()) {
+              s.saveAs();
+              QVERIFY(s.changeTakenBack());
+            }
+          }
+        }
+      }
+    }
+    for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+  }
+};
+
+QX_TEST_MAIN_ON_SCREEN(TestUnchangedDialogs, 1280, 900)
+#include "test_unchanged_dialogs.moc"
