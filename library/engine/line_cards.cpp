@@ -552,18 +552,18 @@ void inp4() {
       ERRQUE(kBadParameter);
       c.v3 = 1.0;
     }
-    // A cubic or sine transition without a change of curvature has no curve:
-    // refused whether it is given by its curve length or its tangent length.
-    // So is a clothoid straight at both ends: it has no length, and a line
-    // widened over it would have no point that is a number (the values of a
-    // spare calculation's cards are no element).
     // In a spare calculation the first element card is the element it
     // completes; the others carry values. A clothoid table (the first card
-    // of a points-at-lengths calculation with both X zero) is no element.
+    // of a points-at-lengths calculation with both X zero) is no geometry.
     const bool element = t.switches.yobi == 0 || n == 1;
     const bool geometry = t.switches.yobi == 0 ||
                           (n == 1 && L >= 1 && L <= maxln &&
                            spareCalculationBuildsLine(k.elements.startX(1, L), c.endX));
+    // A cubic or sine transition without a change of curvature has no curve:
+    // refused whether it is given by its curve length or its tangent length.
+    // So is a clothoid straight at both ends where it is geometry: it has no
+    // length, and a line widened over it would have no point that is a
+    // number.
     const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0 ||
                       (geometry && straightClothoid(c.code, c.v1, c.v2));
     if (flat) ERRQUE(kBadParameter);
