@@ -12,6 +12,7 @@
 
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
+#include "engine/spare_calculation.h"
 #include "geometry/result_listing.h"
 #include "engine/work_stream.h"
 #include "geometry/element_eval.h"
@@ -412,6 +413,30 @@ bool keepLineBuild(int32_t L, KeptLineBuild& build, const KeptRows& lineEcho) {
   return true;
 }
 
+// Whether the first element of line L, alone, chains as the spare
+// calculation will chain it (in the signs of the calculation); the
+// element table is left as the cards filled it.
+bool firstElementChains(int32_t L) {
+  KernelTables& k = kernelTables();
+  std::string cardValues;
+  forEachLineColumn(k.elements, L, 1, [&](const char* slots, std::size_t size, int64_t, std::size_t) {
+    cardValues.append(slots, size);
+  });
+  const int32_t n = k.lines.elementCount(L);
+  k.lines.elementCount(L) = 1;
+  AXMIRR();
+  int32_t status = 0;
+  ELMCHN(L, status);
+  AXMIRR();
+  k.lines.elementCount(L) = n;
+  std::size_t at = 0;
+  forEachLineColumn(k.elements, L, 1, [&](char* slots, std::size_t size, int64_t, std::size_t) {
+    std::memcpy(slots, cardValues.data() + at, size);
+    at += size;
+  });
+  return status == 0;
+}
+
 }  // namespace
 
 void inp3() {
@@ -527,22 +552,26 @@ void inp4() {
       ERRQUE(kBadParameter);
       c.v3 = 1.0;
     }
+    // In a spare calculation the first element card is the element it
+    // completes; the others carry values. A clothoid table (the first card
+    // of a points-at-lengths calculation with both X zero) is no geometry.
+    const bool element = t.switches.yobi == 0 || n == 1;
+    const bool geometry = t.switches.yobi == 0 ||
+                          (n == 1 && L >= 1 && L <= maxln &&
+                           spareCalculationBuildsLine(k.elements.startX(1, L), c.endX));
     // A cubic or sine transition without a change of curvature has no curve:
     // refused whether it is given by its curve length or its tangent length.
-    // So is a clothoid straight at both ends: it has no length, and a line
-    // widened over it would have no point that is a number (the values of a
-    // spare calculation's cards are no element).
+    // So is a clothoid straight at both ends where it is geometry: it has no
+    // length, and a line widened over it would have no point that is a
+    // number.
     const bool flat = transitionInputError(c.code, c.v1, c.v2) != 0 ||
-                      (t.switches.yobi == 0 && straightClothoid(c.code, c.v1, c.v2));
+                      (geometry && straightClothoid(c.code, c.v1, c.v2));
     if (flat) ERRQUE(kBadParameter);
     // An end point or a length beyond reach would put the line's points
     // where no file field holds them (the values of a spare calculation's
     // cards are no points).
     if (t.switches.yobi == 0 && (geo::beyondReach(c.endX) || geo::beyondReach(c.endY) || geo::beyondReach(c.v4)))
       ERRQUE(kBadParameter);
-    // In a spare calculation the first element card is the element it
-    // completes; the others carry values.
-    const bool element = t.switches.yobi == 0 || n == 1;
     // So would a radius or a parameter beyond reach: a curve's points lie
     // as far off as they are large.
     if (element && (geo::outOfReach(c.v1) || geo::outOfReach(c.v2) || geo::outOfReach(c.v3))) ERRQUE(kBadParameter);
@@ -596,8 +625,20 @@ void inp4() {
   if (L > maxln || L < 1) return;
   // In a spare calculation the cards after the first element carry values,
   // not elements: the spare calculation builds each line from its first
-  // element itself.
-  if (t.switches.yobi != 0) return;
+  // element itself. The element it cannot build is refused here, as the
+  // chain of any other line is: the spare calculation lists and stops at
+  // nothing, and a line left uncompleted would be walked by the plan, the
+  // DXF and the queries after the run.
+  if (t.switches.yobi != 0) {
+    if (!unbuildable && spareCalculationBuildsLine(k.elements.startX(1, L), k.elements.endX(1, L)) &&
+        !firstElementChains(L)) {
+      ERRQUE(kChainFailed);
+      ERRLST();
+      k.lines.elementCount(L) = 0;
+      t.cardSequence.unbuildableLine = L;
+    }
+    return;
+  }
   // The rows of the refused element stay in the table: element cards of
   // the line after another card would chain them with the rows of their
   // own and walk the element that was refused.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/spare_calculation.h"
+
 #include "engine/engine_run.h"
 #include "geometry/result_listing.h"
 #include "geometry/clothoid.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr int32_t kPointsAtLengths = 2;
 constexpr int32_t kNothing = 3;
 constexpr int32_t kForward = 2;  // local to plan in CIRTRN and ELMTRN
+// Line kinds of the lines widened over an independent line and over a dependent one.
+constexpr int32_t kDependentLine = 2;
+constexpr int32_t kLineOnDependentLine = 3;
 
 // The spare calculation lists without page headers and leaves the line counter alone.
 void list(const std::string& record) { listRecord(record, 0); }
@@ -40,11 +45,16 @@ std::string lineHeading(int32_t line) {
 }
 
 // Completes the line of its first element alone; false when the element
-// cannot be built (the chain builder has listed why).
+// cannot be built (the chain builder has listed why): the line then keeps
+// no element, so that the plan, the DXF and the queries after the run walk
+// no element that was not completed.
 bool buildFirstElement(int32_t line) {
   int32_t status = 0;
   ELMCHN(line, status);
-  if (status != 0) return false;
+  if (status != 0) {
+    kernelTables().lines.elementCount(line) = 0;
+    return false;
+  }
   LINSET(line);
   return true;
 }
@@ -90,11 +100,12 @@ void pointsAtLengths() {
     list(lineHeading(line));
     const int32_t n = k.lines.elementCount(line);
     k.lines.elementCount(line) = 1;
-    // Both X zero, whether written "0" or "0." (as the forms and the store
-    // write a zero): the line is a clothoid table.
-    const bool geometric =
-        !geo::isZeroCoordinate(k.elements.startX(1, line)) || !geo::isZeroCoordinate(k.elements.endX(1, line));
+    const bool geometric = spareCalculationBuildsLine(k.elements.startX(1, line), k.elements.endX(1, line));
     const double A = k.elements.parameter(1, line);
+    // A clothoid table has no geometry: its line keeps no element, so that
+    // nothing after the run (the plan, the DXF) walks the card values of its
+    // element as if they had been completed.
+    if (!geometric) k.lines.elementCount(line) = 0;
     // A clothoid of parameter 0 has no points.
     if (!geometric && A == 0.0) continue;
     if (geometric && !buildFirstElement(line)) continue;
@@ -136,16 +147,44 @@ void lengthsOfPoints() {
   }
 }
 
+// The kind that computes and lists nothing still leaves every line of its
+// first element, as the others do: the plan and the DXF of the run draw
+// those, not the card values of the further cards.
+void firstElementsOnly() {
+  KernelTables& k = kernelTables();
+  for (int32_t line = 1; line <= k.lines.lineCount; ++line) {
+    k.lines.elementCount(line) = 1;
+    buildFirstElement(line);
+  }
+}
+
 }  // namespace
+
+bool spareCalculationBuildsLine(double startX, double endX) {
+  // Both X zero, whether written "0" or "0." (as the forms and the store
+  // write a zero): in the points-at-lengths kind the line is a clothoid table.
+  return engineTables().switches.yobi != kPointsAtLengths || !geo::isZeroCoordinate(startX) ||
+         !geo::isZeroCoordinate(endX);
+}
 
 void SYOBI() {
   AXMIRR();
   const int32_t yobi = engineTables().switches.yobi;
-  if (yobi == kNothing) return;
-  if (yobi == kPointsAtLengths) {
+  if (yobi == kNothing) {
+    firstElementsOnly();
+  } else if (yobi == kPointsAtLengths) {
     pointsAtLengths();
   } else {
     lengthsOfPoints();
+  }
+  // A dependent line was built over base lines whose cards the line cards
+  // of a spare calculation did not chain (they carry values), and it is no
+  // element card of its own: after the run it keeps no element, so that
+  // the plan and the DXF do not walk what it was built of.
+  KernelTables& k = kernelTables();
+  for (int32_t line = 1; line <= k.lines.lineCount; ++line) {
+    const int32_t kind = k.lines.lineKind(line);
+    if (kind == kDependentLine || kind == kLineOnDependentLine) k.lines.elementCount(line) = 0;
   }
 }
 

@@ -251,7 +251,11 @@ TEST_F(BlockAndTransformationCards, SpareCalculationListsPointsAtLengths) {
   };
   EXPECT_EQ(std::vector<std::string>(at, lines.end()), expected);
   EXPECT_TRUE(listed(lines, "          ++++++++++  YOBI-KEISAN (YOSO-JYO NI LENGTH OATAETA TEN-ZAHYO)"));
-  for (int32_t line = 1; line <= 3; ++line) EXPECT_EQ(qx::areas().kernel.lines.elementCount(line), 1);
+  // S1 keeps its first element; the clothoid tables K1 and K0 have no
+  // geometry and keep none, so that the plan and the DXF after the run do
+  // not walk their card values (K1's 30 m) as an element.
+  EXPECT_EQ(qx::areas().kernel.lines.elementCount(1), 1);
+  for (int32_t line = 2; line <= 3; ++line) EXPECT_EQ(qx::areas().kernel.lines.elementCount(line), 0);
 }
 
 TEST_F(BlockAndTransformationCards, SpareCalculationListsLengthsOfPointsOrNothing) {

@@ -166,3 +166,118 @@ TEST_F(SpareCalculationRun, TheClothoidTableTakesEveryWrittenZeroAsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string kSpareChainMessage =
+    "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。";
+const std::string kSpareParameterMessage = "正しいパラメータを入力して下さい。";
+
+// Every spare-calculation data set is either refused where it enters, with
+// the box that a data set without its YOBI card gets for the same card, or
+// read and then plotted, listed and drawn. The fixtures are the regression
+// inputs of the data file target, which holds them to the promise that an
+// accepted data set plots. Before, the line cards of a spare calculation
+// left the first element to the spare calculation, which lists nothing when
+// it cannot build it: the data sets with a clothoid placed from 9e14 or an
+// end point off its length read without a word and their plot (-1
+// "ファイルに書き込めません。") and DXF failed; a clothoid table (nothing of it
+// built) given a length was walked by the plot as an element; the kind that
+// lists nothing built no line at all and plotted the card values; a line
+// widened over a line of the run plotted for ever.
+TEST_F(SpareCalculationRun, EveryDataSetIsRefusedWithItsBoxOrPlotsListsAndDraws) {
+  useEngine();
+  const std::string tmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+  const std::string inputs = std::string(QX_TEST_DATA) + "/../fuzz/regressions/data_file/";
+  const std::string before = tmp + "/spare_before.qxa", after = tmp + "/spare_after.qxa";
+  const std::string dxfTemplate = std::string(QX_DXF_TEMPLATES) + "/plan_template.dxf";
+  const struct {
+    const char* file;
+    const std::string* box;  // the box of the refusal; null: read, plotted, listed and drawn
+  } cases[] = {
+      // YOBI 1, 2 and 3: a line whose first element is a clothoid from X 9e14
+      // (no chain: the points of its ends are 0.125 apart in a double).
+      {"spare-calculation-lengths-of-points-of-a-clothoid-from-9e14.qxa", &kSpareChainMessage},
+      {"spare-calculation-points-at-lengths-of-a-clothoid-from-9e14.qxa", &kSpareChainMessage},
+      {"spare-calculation-nothing-of-a-clothoid-from-9e14.qxa", &kSpareChainMessage},
+      // The first element's end point X -1 against its length of 75.
+      {"spare-calculation-lengths-of-points-of-a-clothoid-whose-end-is-off-its-length.qxa", &kSpareChainMessage},
+      // A clothoid straight at both ends (no length, no turn) by a length of 50.
+      {"spare-calculation-lengths-of-points-of-a-clothoid-straight-at-both-ends.qxa", &kSpareParameterMessage},
+      // A clothoid table (start X "0.", end X a "#" in column 16) with a
+      // length of 75: a table in YOBI 2, the element from (0, 2) in YOBI 3.
+      {"spare-calculation-points-at-lengths-of-a-clothoid-table-with-a-length-and-a-mark-for-its-x.qxa", nullptr},
+      {"spare-calculation-nothing-of-a-clothoid-table-with-a-length-and-a-mark-for-its-x.qxa", nullptr},
+      // Widening lines over the first line of a YOBI 1 data set.
+      {"spare-calculation-lengths-of-points-under-a-widening-line.qxa", nullptr},
+      {"spare-calculation-with-its-yobi-card-behind-the-line.qxa", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/spare_calculation_zero.qxa").c_str()), 0);
+    ASSERT_EQ(WRITEFILE(before.c_str()), 0);
+    boxes_.clear();
+    const int32_t read = READFILE((inputs + c.file).c_str());
+    if (c.box != nullptr) {
+      EXPECT_EQ(read, -1);
+      ASSERT_EQ(boxes_.shown().size(), 1u);
+      EXPECT_EQ(boxes_.shown().front().utf8(), *c.box);
+      ASSERT_EQ(WRITEFILE(after.c_str()), 0);
+      EXPECT_EQ(qxtest::fileBytes(after), qxtest::fileBytes(before)) << "the data set stays as it was";
+      continue;
+    }
+    ASSERT_EQ(read, 0);
+    int32_t sign = 0, switches = 0x20, rows = 0, lists = 0;
+    double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+    EXPECT_EQ(WRITEFILELIP((tmp + "/spare.lip").c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip,
+                           &switches),
+              0);
+    EXPECT_EQ(WRITEFILELIST((tmp + "/spare.lst").c_str(), &rows, &lists), 0);
+    EXPECT_EQ(WRITEFILEDXF((tmp + "/spare.dxf").c_str(), dxfTemplate.c_str(), nullptr), 0);
+    EXPECT_EQ(boxes_.shown().size(), 0u);
+    for (const char* made : {"/spare.lip", "/spare.lst", "/spare.dxf"}) std::remove((tmp + made).c_str());
+  }
+  std::remove(before.c_str());
+  std::remove(after.c_str());
+}
+
+// The same line stored through PUTLINITP into a spare calculation: refused
+// with the box of the refused file, the line kept as it was. Before, the
+// PUT took it (0, no box), and the plot and the DXF failed after it.
+TEST_F(SpareCalculationRun, ALineItsRunCannotBuildIsRefusedByThePutThatStoresIt) {
+  useEngine();
+  const std::string file =
+      std::string(QX_TEST_DATA) + "/../fuzz/regressions/data_file/spare-calculation-with-its-yobi-card-behind-the-line.qxa";
+  for (const int32_t start : {0, 1}) {
+    SCOPED_TRACE(start == 0 ? "the line as read, moved" : "a new line");
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    auto record = std::make_unique<LiniTpRecord>();
+    std::memset(record.get(), 0, sizeof(LiniTpRecord));
+    ASSERT_EQ(GETLINITP("YC   ", reinterpret_cast<char*>(record.get())), 0);
+    auto kept = std::make_unique<LiniTpRecord>(*record);
+    // A clothoid from 0 to R 300, A 150, 75 long, placed at X 9e14.
+    record->count = 2;
+    record->x[0] = 9e14;
+    record->y[0] = 0.0;
+    record->given[0] = 1;
+    record->x[1] = record->y[1] = 0.0;
+    record->given[1] = 0;
+    record->radiusStart[1] = 0.0;
+    record->radiusEnd[1] = 300.0;
+    record->parameter[1] = 150.0;
+    record->length[1] = 75.0;
+    const char* name = start == 0 ? "YC   " : "YD   ";
+    std::memcpy(record->name, name, 5);
+    boxes_.clear();
+    EXPECT_EQ(PUTLINITP(name, reinterpret_cast<const char*>(record.get())), -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().front().utf8(), kSpareChainMessage);
+    auto back = std::make_unique<LiniTpRecord>();
+    std::memset(back.get(), 0, sizeof(LiniTpRecord));
+    ASSERT_EQ(GETLINITP("YC   ", reinterpret_cast<char*>(back.get())), 0);
+    EXPECT_EQ(std::memcmp(back.get(), kept.get(), sizeof(LiniTpRecord)), 0);
+    EXPECT_EQ(GETLINITP("YD   ", reinterpret_cast<char*>(back.get())), -1);
+  }
+}
+
+}  // namespace
