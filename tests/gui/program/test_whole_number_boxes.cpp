@@ -7,13 +7,16 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -25,15 +28,20 @@
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
 #include "foundation/tab_strip.h"
+#include "foundation/up_down.h"
 #include "foundation/per_block_dialog.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
 #include "planinput/frm_kakufuku.h"
+#include "results/frm_new_text_edit.h"
+#include "results/frm_print_dlg.h"
+#include "results/result_requests.h"
 #include "verticalinput/frm_jyudan.h"
 #include "verticalinput/frm_jyudan2.h"
 #include "verticalinput/profile_grid.h"
+#include "../results/result_session.h"
 
 using namespace qxgui;
 
@@ -199,6 +207,10 @@ struct WholeBox {
   bool refusedOnLeaving = true;
   // The question the cancel asks (answered Yes: the input is given up), if any.
   QString cancelAsks;
+  // What the form writes into short of the data set (the heights editor's
+  // copy of the group), unchanged by the refused text; none where the form
+  // stores into the data set itself.
+  std::function<QString()> held;
 };
 
 template <typename Form>
@@ -318,7 +330,16 @@ class TestWholeNumberBoxes : public QObject {
       const int steps = s.snapshots();
       QPointer<QWidget> form = c.open(s);
       QVERIFY2(form, qPrintable(what));
-      s.boxes.clear();
+      const QString heldBefore = c.held ? c.held() : QString();
+      // The one box of the field; a beep alone where the field's refusal is a beep.
+      const auto refused = [&s, &c] {
+        return c.box.isEmpty() ? s.boxes.shown.empty() && s.boxes.beeps > 0 : s.boxes.texts() == QStringList{c.box};
+      };
+      const auto restart = [&s] {
+        s.boxes.clear();
+        s.boxes.beeps = 0;
+      };
+      restart();
       const QString typed = QString::fromLatin1(c.typed);
       if (c.cell) {
         c.cell(form, typed);
@@ -328,27 +349,138 @@ class TestWholeNumberBoxes : public QObject {
         QCOMPARE(QApplication::focusWidget(), box);
         // Moving on to store it: the box names the field, and the focus stays.
         qxtest::clickOn(c.store(form));
-        QVERIFY2(s.boxes.texts() == QStringList{c.box},
-                 qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+        QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
         QCoreApplication::processEvents();
         QVERIFY2(!c.refusedOnLeaving || QApplication::focusWidget() == box, qPrintable(what + QStringLiteral(": the focus left the box")));
       }
-      QVERIFY2(s.boxes.texts() == QStringList{c.box}, qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
       // Again: the same one box, and still nothing stored.
       if (c.store) {
-        s.boxes.clear();
+        restart();
         qxtest::clickOn(c.store(form));
-        QVERIFY2(s.boxes.texts() == QStringList{c.box},
-                 qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
+        QVERIFY2(refused(), qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
       }
+      if (c.held) QCOMPARE(c.held(), heldBefore);
       s.boxes.clear();
       if (!c.cancelAsks.isEmpty()) s.boxes.answers.push_back(MsgAnswer::Yes);
       c.cancel(form)->click();
       Session::settle();
       QVERIFY2(s.boxes.texts() == (c.cancelAsks.isEmpty() ? QStringList{} : QStringList{c.cancelAsks}),
                qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
+      if (c.held) QCOMPARE(c.held(), heldBefore);
       QVERIFY2(s.savedDataSet() == before, qPrintable(what));
       QCOMPARE(s.snapshots(), steps);
+    }
+  }
+
+  // The page boxes of the result window and of its print dialog hold a page
+  // beyond the pages, however far ("1e15"), as the nearest page: the result
+  // window shows its last page (the fast display beeps for it), the print
+  // dialog prints to its last page; no box, and the data set untouched.
+  // Before, the result window made 1e15 an integer out of reach and showed
+  // page 1.
+  void aPageBeyondThePagesIsTheNearestPage() {
+    struct PageBox {
+      const char* form;
+      const char* field;
+      const char* typed;
+      bool preview;  // the print preview, else the fast display
+      // How the page is asked for: 0 ジャンプ, 1 the up-down's ▲.
+      int asked;
+      int shown;  // -1: the last page
+    };
+    const PageBox cases[] = {
+        {"結果一覧表（逐次表示）", "ページ", "1e15", false, 0, -1},
+        {"結果一覧表（逐次表示）", "ページ", "2147483648", false, 0, -1},
+        {"結果一覧表（逐次表示）", "ページ", "-1e15", false, 0, 1},
+        {"結果一覧表（逐次表示）", "ページ ▲", "1e15", false, 1, -1},
+        {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "1e15", true, 0, -1},
+        {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "-9e99", true, 0, 1},
+    };
+    for (const PageBox& c : cases) {
+      const QString what = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(c.form), QString::fromUtf8(c.field),
+                                                           QString::fromLatin1(c.typed));
+      Session s(QStringLiteral("profile_road.qxa"));
+      const QByteArray before = s.savedDataSet();
+      const int steps = s.snapshots();
+      frmNewTextEdit* result = ResultWindowOf(*s.window);
+      QVERIFY2(result, qPrintable(what));
+      result->AtOnceDisplay = c.preview;
+      qxtest::ResultSession::writeListing([] {
+        QList<QByteArray> lines;
+        for (int i = 1; i <= 250; ++i) lines << QByteArray(" L") + QByteArray::number(i).rightJustified(3, '0');
+        return lines;
+      }());
+      s.window->menuItem(QStringLiteral("mnuEditorOpen"))->trigger();
+      QCOMPARE(result->PreviewActive(), c.preview);
+      const int pages = c.preview ? result->PreviewPrinter()->PageCount() : result->PageTotal();
+      QVERIFY2(pages >= 2, qPrintable(what));
+      const int wanted = c.shown < 0 ? pages : c.shown;
+      s.boxes.clear();
+      s.boxes.beeps = 0;
+      result->Text2()->setText(QString::fromLatin1(c.typed));
+      if (c.asked == 0) {
+        result->Command1()->click();
+      } else {
+        QTest::mouseClick(result->VScroll1()->upButton(), Qt::LeftButton);
+      }
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      QVERIFY2(result->Text2()->text().trimmed() == QString::number(wanted),
+               qPrintable(what + QStringLiteral(": ") + result->Text2()->text()));
+      if (c.asked == 0) {
+        QCOMPARE(result->Label2(0)->text().trimmed(), QString::number(wanted));
+        if (c.preview) {
+          QCOMPARE(result->PreviewPrinter()->PreviewPage(), wanted);
+        } else {
+          QCOMPARE(result->CurrentPage(), wanted);
+          QVERIFY(s.boxes.beeps > 0);
+          QVERIFY(result->Text1()->toPlainText().startsWith(wanted == 1 ? QStringLiteral("L001\n") : QStringLiteral("L241\n")));
+        }
+      }
+      QVERIFY2(s.savedDataSet() == before, qPrintable(what));
+      QCOMPARE(s.snapshots(), steps);
+    }
+
+    // The print dialog over pages 1 to 12: the box left, then "印刷".
+    const struct {
+      const char* field;
+      int box;
+      const char* typed;
+      int first, last;
+    } printCases[] = {
+        {"印刷範囲 開始ページ", 0, "1e15", 12, 12},
+        {"印刷範囲 終了ページ", 1, "9e99", 1, 12},
+        {"印刷範囲 終了ページ", 1, "-1e9", 1, 1},
+    };
+    for (const auto& c : printCases) {
+      const QString what = QStringLiteral("印刷 %1 %2").arg(QString::fromUtf8(c.field), QString::fromLatin1(c.typed));
+      qxtest::MessageRecorder boxes;
+      int printedFirst = -1, printedLast = -1, printedType = -1;
+      auto* dialog = new frmPrintDlg(nullptr);
+      dialog->StartPage = 1;
+      dialog->EndPage = 12;
+      connect(dialog, &frmPrintDlg::PrintStart, this, [&](int16_t t, int16_t f, int16_t l) {
+        printedType = t;
+        printedFirst = f;
+        printedLast = l;
+      });
+      QString shownFirst, shownLast;
+      qxtest::WhenShown<frmPrintDlg>([&](frmPrintDlg& shown) {
+        qxtest::showActive(&shown);
+        qxtest::typeInto(shown.txtPage(c.box), QString::fromLatin1(c.typed));
+        // The box left.
+        shown.optRange(2)->setFocus();
+        shownFirst = shown.txtPage(0)->text();
+        shownLast = shown.txtPage(1)->text();
+        qxtest::clickOn(shown.cmdPrint());
+      });
+      dialog->ShowModal();
+      QVERIFY2(boxes.shown.empty(), qPrintable(what + QStringLiteral(": ") + boxes.texts().join('|')));
+      QCOMPARE(shownFirst, QString::number(c.first));
+      QCOMPARE(shownLast, QString::number(c.last));
+      QCOMPARE(printedType, 2);
+      QCOMPARE(printedFirst, c.first);
+      QCOMPARE(printedLast, c.last);
     }
   }
 };
