@@ -31,6 +31,12 @@
 #include "foundation/up_down.h"
 #include "foundation/per_block_dialog.h"
 #include "gui_test_support.h"
+#include "heights/frm_fhkoubai.h"
+#include "heights/frm_fhodan1.h"
+#include "heights/frm_odangroup.h"
+#include "heights/frm_section.h"
+#include "heights/heights_state.h"
+#include "../heights/heights_editor_session.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
@@ -185,6 +191,38 @@ frmpelux* bridgeLengthForm(Session& s) {
   return form;
 }
 
+// 高さ › ｸﾞﾙｰﾌﾟ修正 of heights.qxa's group 1, its third step, "勾配、　 立ち上り..."
+// of the lane LL - CL (position 2), "勾配変化" and "勾配入力": the slope grid.
+frm_fhOdan1* slopeGridForm(Session& s) {
+  auto* list = qobject_cast<frm_odangroup*>(s.openFromMenu(QStringLiteral("mnu_height"), QStringLiteral("frm_odangroup")));
+  if (!list) return nullptr;
+  qxtest::clickOn(list->Command2[6]);
+  frmSection* editor = frmSection::instance();
+  if (!editor) return nullptr;
+  qxtest::clickOn(editor->cmdNext);
+  qxtest::clickOn(editor->cmdNext);
+  if (editor->WizardStep != 3) return nullptr;
+  QTest::mouseClick(editor->lblSection[2], Qt::LeftButton);
+  qxtest::clickOn(editor->cmdkoubaisettei);
+  auto* slope = qxtest::shownForm<frm_fhkoubai>();
+  if (!slope) return nullptr;
+  qxtest::clickOn(slope->Option1[2]);
+  if (!slope->Command2->isEnabled()) return nullptr;
+  qxtest::clickOn(slope->Command2);
+  return qxtest::shownForm<frm_fhOdan1>();
+}
+
+// The section the slope grid writes into, as the heights editor holds it
+// until the group is finished: its points and its range.
+QString slopeSection() {
+  const HeightsEditorState& h = heightsEditor();
+  const GuiCgrdSection& d = h.FH_DATA[static_cast<size_t>(std::clamp<int32_t>(h.WizSectionIndex, 0, h.MaxFhData()))];
+  QString text = QStringLiteral("%1 %2+%3 %4+%5:").arg(d.rowCount).arg(d.startNumber).arg(d.startDistance).arg(d.endNumber).arg(d.endDistance);
+  for (int i = 0; i < d.rowCount && i < 60; ++i)
+    text += QStringLiteral(" %1+%2 %3").arg(d.station[static_cast<size_t>(i)]).arg(d.distance[static_cast<size_t>(i)]).arg(d.slope[static_cast<size_t>(i)]);
+  return text;
+}
+
 // One whole-number field: how its form is opened on the data set, where the
 // text goes, the button that would store it, and how the form is left.
 struct WholeBox {
@@ -251,6 +289,11 @@ std::vector<WholeBox> wholeBoxes() {
   };
   const auto profileCancel = buttonOf(&frmJyudan::Command2, 2);
   const QString element = QStringLiteral("設定ライン上の基準点（要素番号）に正しい数字を入力して下さい。");
+  const auto slopeGrid = [](Session& s) -> QWidget* { return slopeGridForm(s); };
+  const auto slopeCell = [](QWidget* w, const QString& text) {
+    static_cast<frm_fhOdan1*>(w)->grid->vaSpread1->pasteText(1, 1, text);
+  };
+  const auto slopeOk = buttonOf(&frm_fhOdan1::Command2, 1), slopeCancel = buttonOf(&frm_fhOdan1::Command2, 2);
   return {
       {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "1e15", kInputError, line,
        boxOf(&frmDokuritu::txtStationParms, 1), {}, lineOk, lineCancel},
@@ -312,6 +355,22 @@ std::vector<WholeBox> wholeBoxes() {
                       "終了する場合、今回入力した橋長決定計算のデータは無効となります。")},
       {"ﾋﾟｯﾁ計算", "起点 測点番号", "bridge_blocks.qxa", "1e15", kInputError, pitch, boxOf(&frmPitch::Text2, 0), {},
        buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
+      {"ﾋﾟｯﾁ計算", "終点 測点番号", "bridge_blocks.qxa", "-1e10", kInputError,
+       [](Session& s) -> QWidget* {
+         frmPitch* form = pitchForm(s);
+         if (form) form->Option3[1]->click();
+         return form;
+       },
+       boxOf(&frmPitch::Text2, 1), {}, buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
+      // The slope grid of the heights editor has the grid of 縦断線形; its
+      // range boxes refuse any text that is no whole number with a beep,
+      // the focus kept in them (no box).
+      {"横断勾配", "測点番号", "heights.qxa", "1e15", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"), slopeGrid, {},
+       slopeCell, {}, slopeCancel, true, {}, slopeSection},
+      {"横断勾配", "勾配有効範囲 起点側 測点番号", "heights.qxa", "1e15", {}, slopeGrid,
+       boxOf(&frm_fhOdan1::Text5, 1), {}, slopeOk, slopeCancel, true, {}, slopeSection},
+      {"横断勾配", "勾配有効範囲 終点側 測点番号", "heights.qxa", "-3e9", {}, slopeGrid,
+       boxOf(&frm_fhOdan1::Text5, 2), {}, slopeOk, slopeCancel, true, {}, slopeSection},
   };
 }
 
