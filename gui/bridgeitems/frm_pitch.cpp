@@ -352,12 +352,10 @@ void frmPitch::Ok() {
     const QString name = box->text().trimmed();
     if (!name.isEmpty()) row.offsetLines[static_cast<size_t>(row.offsetCount++)] = name;
   }
-  auto wholeNumber = [](const QString& text) {
-    return static_cast<int32_t>(std::clamp(RoundHalfEven(Val(text)), -2147483648.0, 2147483647.0));
-  };
-  row.stations[0] = Option2[0]->isChecked() ? kLineStart : wholeNumber(Text2[0]->text());
+  // The station boxes' check holds them within the whole numbers.
+  row.stations[0] = Option2[0]->isChecked() ? kLineStart : RoundedNumber(Text2[0]->text());
   row.distances[0] = Option2[0]->isChecked() ? 0 : Val(Text2[2]->text());
-  row.stations[1] = Option3[0]->isChecked() ? kLineEnd : wholeNumber(Text2[1]->text());
+  row.stations[1] = Option3[0]->isChecked() ? kLineEnd : RoundedNumber(Text2[1]->text());
   row.distances[1] = Option3[0]->isChecked() ? 0 : Val(Text2[3]->text());
   row.points = 0;
   for (int i = 0; i < 4; ++i)

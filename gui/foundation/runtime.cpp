@@ -137,6 +137,14 @@ std::optional<int32_t> WholeNumber(const QString& text) {
 
 int32_t RoundedNumber(const QString& text) { return WholeNumber(text).value_or(0); }
 
+int32_t HeldWholeNumber(const QString& text, int32_t least, int32_t most) {
+  // Held as a real first: no value beyond 32 bits is ever made an integer.
+  const double value = RoundHalfEven(Val(text));
+  if (!(value > least)) return least;
+  if (value >= most) return most;
+  return static_cast<int32_t>(value);
+}
+
 QString RealText(double value) { return QString::number(value, 'g', 15); }
 
 double Int(double value) { return std::floor(value); }

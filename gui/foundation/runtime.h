@@ -34,6 +34,11 @@ std::optional<int32_t> WholeNumber(const QString& text);
 // empty text or one without a number, and for a text beyond 32 bits, which
 // a checked box never holds.
 int32_t RoundedNumber(const QString& text);
+// The whole number of a box whose values beyond its bounds stand for the
+// nearest bound (a page number: "1e15" is the last page, "-1e15" the first):
+// the number at the start of the text rounded half to even, held within
+// least..most (least <= most); a text without a number counts as 0.
+int32_t HeldWholeNumber(const QString& text, int32_t least, int32_t most);
 // A real as its decimal text of at most 15 significant digits.
 QString RealText(double value);
 // The greatest whole number not above the value.

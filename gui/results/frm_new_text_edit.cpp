@@ -200,7 +200,7 @@ void frmNewTextEdit::BuildControls() {
 bool frmNewTextEdit::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress &&
       (watched == vScroll1_->upButton() || watched == vScroll1_->downButton()))
-    vScroll1_->setValue(static_cast<int>(Val(text2_->text())));
+    vScroll1_->setValue(HeldWholeNumber(text2_->text(), vScroll1_->minimum(), vScroll1_->maximum()));
   return PrintPreviewWindow::eventFilter(watched, event);
 }
 
@@ -447,13 +447,15 @@ void frmNewTextEdit::ZoomFastView(bool in) {
 // ---- Paging ----
 
 void frmNewTextEdit::Command1_Click() {
-  currentPage_ = static_cast<int>(Val(text2_->text()));
+  // A page typed beyond the pages, however far, is the nearest of them; the
+  // fast display beeps for it as it shows that page.
   if (previewActive_) {
-    currentPage_ = std::clamp(currentPage_, 1, std::max(1, document().PageCount()));
+    currentPage_ = HeldWholeNumber(text2_->text(), 1, std::max(1, document().PageCount()));
     text2_->setText(Format(currentPage_, QStringLiteral("######")));
     document().setPreviewPage(currentPage_);
     pageShown();
   } else {
+    currentPage_ = HeldWholeNumber(text2_->text(), 0, std::max(pageTotal_, 0) + 1);
     ShowPage();
   }
   text2_->setFocus();

@@ -22,9 +22,10 @@ namespace {
 constexpr int kRangeOption = 2;
 constexpr int kPageDigits = 4;
 
-int16_t PageOf(const QLineEdit* box) {
-  return static_cast<int16_t>(std::clamp(RoundHalfEven(Val(box->text())), -32768.0, 32767.0));
-}
+// The page a box names, held within the 16-bit pages: a page beyond them
+// stands beyond every page that may be printed, and leaving the box makes it
+// the nearest of those.
+int16_t PageOf(const QLineEdit* box) { return static_cast<int16_t>(HeldWholeNumber(box->text(), INT16_MIN, INT16_MAX)); }
 
 }  // namespace
 

@@ -7,13 +7,16 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -25,15 +28,26 @@
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
 #include "foundation/tab_strip.h"
+#include "foundation/up_down.h"
 #include "foundation/per_block_dialog.h"
 #include "gui_test_support.h"
+#include "heights/frm_fhkoubai.h"
+#include "heights/frm_fhodan1.h"
+#include "heights/frm_odangroup.h"
+#include "heights/frm_section.h"
+#include "heights/heights_state.h"
+#include "../heights/heights_editor_session.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
 #include "planinput/frm_kakufuku.h"
+#include "results/frm_new_text_edit.h"
+#include "results/frm_print_dlg.h"
+#include "results/result_requests.h"
 #include "verticalinput/frm_jyudan.h"
 #include "verticalinput/frm_jyudan2.h"
 #include "verticalinput/profile_grid.h"
+#include "../results/result_session.h"
 
 using namespace qxgui;
 
@@ -177,6 +191,38 @@ frmpelux* bridgeLengthForm(Session& s) {
   return form;
 }
 
+// 高さ › ｸﾞﾙｰﾌﾟ修正 of heights.qxa's group 1, its third step, "勾配、　 立ち上り..."
+// of the lane LL - CL (position 2), "勾配変化" and "勾配入力": the slope grid.
+frm_fhOdan1* slopeGridForm(Session& s) {
+  auto* list = qobject_cast<frm_odangroup*>(s.openFromMenu(QStringLiteral("mnu_height"), QStringLiteral("frm_odangroup")));
+  if (!list) return nullptr;
+  qxtest::clickOn(list->Command2[6]);
+  frmSection* editor = frmSection::instance();
+  if (!editor) return nullptr;
+  qxtest::clickOn(editor->cmdNext);
+  qxtest::clickOn(editor->cmdNext);
+  if (editor->WizardStep != 3) return nullptr;
+  QTest::mouseClick(editor->lblSection[2], Qt::LeftButton);
+  qxtest::clickOn(editor->cmdkoubaisettei);
+  auto* slope = qxtest::shownForm<frm_fhkoubai>();
+  if (!slope) return nullptr;
+  qxtest::clickOn(slope->Option1[2]);
+  if (!slope->Command2->isEnabled()) return nullptr;
+  qxtest::clickOn(slope->Command2);
+  return qxtest::shownForm<frm_fhOdan1>();
+}
+
+// The section the slope grid writes into, as the heights editor holds it
+// until the group is finished: its points and its range.
+QString slopeSection() {
+  const HeightsEditorState& h = heightsEditor();
+  const GuiCgrdSection& d = h.FH_DATA[static_cast<size_t>(std::clamp<int32_t>(h.WizSectionIndex, 0, h.MaxFhData()))];
+  QString text = QStringLiteral("%1 %2+%3 %4+%5:").arg(d.rowCount).arg(d.startNumber).arg(d.startDistance).arg(d.endNumber).arg(d.endDistance);
+  for (int i = 0; i < d.rowCount && i < 60; ++i)
+    text += QStringLiteral(" %1+%2 %3").arg(d.station[static_cast<size_t>(i)]).arg(d.distance[static_cast<size_t>(i)]).arg(d.slope[static_cast<size_t>(i)]);
+  return text;
+}
+
 // One whole-number field: how its form is opened on the data set, where the
 // text goes, the button that would store it, and how the form is left.
 struct WholeBox {
@@ -199,6 +245,10 @@ struct WholeBox {
   bool refusedOnLeaving = true;
   // The question the cancel asks (answered Yes: the input is given up), if any.
   QString cancelAsks;
+  // What the form writes into short of the data set (the heights editor's
+  // copy of the group), unchanged by the refused text; none where the form
+  // stores into the data set itself.
+  std::function<QString()> held;
 };
 
 template <typename Form>
@@ -239,6 +289,11 @@ std::vector<WholeBox> wholeBoxes() {
   };
   const auto profileCancel = buttonOf(&frmJyudan::Command2, 2);
   const QString element = QStringLiteral("設定ライン上の基準点（要素番号）に正しい数字を入力して下さい。");
+  const auto slopeGrid = [](Session& s) -> QWidget* { return slopeGridForm(s); };
+  const auto slopeCell = [](QWidget* w, const QString& text) {
+    static_cast<frm_fhOdan1*>(w)->grid->vaSpread1->pasteText(1, 1, text);
+  };
+  const auto slopeOk = buttonOf(&frm_fhOdan1::Command2, 1), slopeCancel = buttonOf(&frm_fhOdan1::Command2, 2);
   return {
       {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "1e15", kInputError, line,
        boxOf(&frmDokuritu::txtStationParms, 1), {}, lineOk, lineCancel},
@@ -300,6 +355,22 @@ std::vector<WholeBox> wholeBoxes() {
                       "終了する場合、今回入力した橋長決定計算のデータは無効となります。")},
       {"ﾋﾟｯﾁ計算", "起点 測点番号", "bridge_blocks.qxa", "1e15", kInputError, pitch, boxOf(&frmPitch::Text2, 0), {},
        buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
+      {"ﾋﾟｯﾁ計算", "終点 測点番号", "bridge_blocks.qxa", "-1e10", kInputError,
+       [](Session& s) -> QWidget* {
+         frmPitch* form = pitchForm(s);
+         if (form) form->Option3[1]->click();
+         return form;
+       },
+       boxOf(&frmPitch::Text2, 1), {}, buttonOf(&frmPitch::Command1, 0), buttonOf(&frmPitch::Command1, 1)},
+      // The slope grid of the heights editor has the grid of 縦断線形; its
+      // range boxes refuse any text that is no whole number with a beep,
+      // the focus kept in them (no box).
+      {"横断勾配", "測点番号", "heights.qxa", "1e15", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"), slopeGrid, {},
+       slopeCell, {}, slopeCancel, true, {}, slopeSection},
+      {"横断勾配", "勾配有効範囲 起点側 測点番号", "heights.qxa", "1e15", {}, slopeGrid,
+       boxOf(&frm_fhOdan1::Text5, 1), {}, slopeOk, slopeCancel, true, {}, slopeSection},
+      {"横断勾配", "勾配有効範囲 終点側 測点番号", "heights.qxa", "-3e9", {}, slopeGrid,
+       boxOf(&frm_fhOdan1::Text5, 2), {}, slopeOk, slopeCancel, true, {}, slopeSection},
   };
 }
 
@@ -318,7 +389,16 @@ class TestWholeNumberBoxes : public QObject {
       const int steps = s.snapshots();
       QPointer<QWidget> form = c.open(s);
       QVERIFY2(form, qPrintable(what));
-      s.boxes.clear();
+      const QString heldBefore = c.held ? c.held() : QString();
+      // The one box of the field; a beep alone where the field's refusal is a beep.
+      const auto refused = [&s, &c] {
+        return c.box.isEmpty() ? s.boxes.shown.empty() && s.boxes.beeps > 0 : s.boxes.texts() == QStringList{c.box};
+      };
+      const auto restart = [&s] {
+        s.boxes.clear();
+        s.boxes.beeps = 0;
+      };
+      restart();
       const QString typed = QString::fromLatin1(c.typed);
       if (c.cell) {
         c.cell(form, typed);
@@ -328,27 +408,138 @@ class TestWholeNumberBoxes : public QObject {
         QCOMPARE(QApplication::focusWidget(), box);
         // Moving on to store it: the box names the field, and the focus stays.
         qxtest::clickOn(c.store(form));
-        QVERIFY2(s.boxes.texts() == QStringList{c.box},
-                 qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+        QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
         QCoreApplication::processEvents();
         QVERIFY2(!c.refusedOnLeaving || QApplication::focusWidget() == box, qPrintable(what + QStringLiteral(": the focus left the box")));
       }
-      QVERIFY2(s.boxes.texts() == QStringList{c.box}, qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
       // Again: the same one box, and still nothing stored.
       if (c.store) {
-        s.boxes.clear();
+        restart();
         qxtest::clickOn(c.store(form));
-        QVERIFY2(s.boxes.texts() == QStringList{c.box},
-                 qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
+        QVERIFY2(refused(), qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
       }
+      if (c.held) QCOMPARE(c.held(), heldBefore);
       s.boxes.clear();
       if (!c.cancelAsks.isEmpty()) s.boxes.answers.push_back(MsgAnswer::Yes);
       c.cancel(form)->click();
       Session::settle();
       QVERIFY2(s.boxes.texts() == (c.cancelAsks.isEmpty() ? QStringList{} : QStringList{c.cancelAsks}),
                qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
+      if (c.held) QCOMPARE(c.held(), heldBefore);
       QVERIFY2(s.savedDataSet() == before, qPrintable(what));
       QCOMPARE(s.snapshots(), steps);
+    }
+  }
+
+  // The page boxes of the result window and of its print dialog hold a page
+  // beyond the pages, however far ("1e15"), as the nearest page: the result
+  // window shows its last page (the fast display beeps for it), the print
+  // dialog prints to its last page; no box, and the data set untouched.
+  // Before, the result window made 1e15 an integer out of reach and showed
+  // page 1.
+  void aPageBeyondThePagesIsTheNearestPage() {
+    struct PageBox {
+      const char* form;
+      const char* field;
+      const char* typed;
+      bool preview;  // the print preview, else the fast display
+      // How the page is asked for: 0 ジャンプ, 1 the up-down's ▲.
+      int asked;
+      int shown;  // -1: the last page
+    };
+    const PageBox cases[] = {
+        {"結果一覧表（逐次表示）", "ページ", "1e15", false, 0, -1},
+        {"結果一覧表（逐次表示）", "ページ", "2147483648", false, 0, -1},
+        {"結果一覧表（逐次表示）", "ページ", "-1e15", false, 0, 1},
+        {"結果一覧表（逐次表示）", "ページ ▲", "1e15", false, 1, -1},
+        {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "1e15", true, 0, -1},
+        {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "-9e99", true, 0, 1},
+    };
+    for (const PageBox& c : cases) {
+      const QString what = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(c.form), QString::fromUtf8(c.field),
+                                                           QString::fromLatin1(c.typed));
+      Session s(QStringLiteral("profile_road.qxa"));
+      const QByteArray before = s.savedDataSet();
+      const int steps = s.snapshots();
+      frmNewTextEdit* result = ResultWindowOf(*s.window);
+      QVERIFY2(result, qPrintable(what));
+      result->AtOnceDisplay = c.preview;
+      qxtest::ResultSession::writeListing([] {
+        QList<QByteArray> lines;
+        for (int i = 1; i <= 250; ++i) lines << QByteArray(" L") + QByteArray::number(i).rightJustified(3, '0');
+        return lines;
+      }());
+      s.window->menuItem(QStringLiteral("mnuEditorOpen"))->trigger();
+      QCOMPARE(result->PreviewActive(), c.preview);
+      const int pages = c.preview ? result->PreviewPrinter()->PageCount() : result->PageTotal();
+      QVERIFY2(pages >= 2, qPrintable(what));
+      const int wanted = c.shown < 0 ? pages : c.shown;
+      s.boxes.clear();
+      s.boxes.beeps = 0;
+      result->Text2()->setText(QString::fromLatin1(c.typed));
+      if (c.asked == 0) {
+        result->Command1()->click();
+      } else {
+        QTest::mouseClick(result->VScroll1()->upButton(), Qt::LeftButton);
+      }
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      QVERIFY2(result->Text2()->text().trimmed() == QString::number(wanted),
+               qPrintable(what + QStringLiteral(": ") + result->Text2()->text()));
+      if (c.asked == 0) {
+        QCOMPARE(result->Label2(0)->text().trimmed(), QString::number(wanted));
+        if (c.preview) {
+          QCOMPARE(result->PreviewPrinter()->PreviewPage(), wanted);
+        } else {
+          QCOMPARE(result->CurrentPage(), wanted);
+          QVERIFY(s.boxes.beeps > 0);
+          QVERIFY(result->Text1()->toPlainText().startsWith(wanted == 1 ? QStringLiteral("L001\n") : QStringLiteral("L241\n")));
+        }
+      }
+      QVERIFY2(s.savedDataSet() == before, qPrintable(what));
+      QCOMPARE(s.snapshots(), steps);
+    }
+
+    // The print dialog over pages 1 to 12: the box left, then "印刷".
+    const struct {
+      const char* field;
+      int box;
+      const char* typed;
+      int first, last;
+    } printCases[] = {
+        {"印刷範囲 開始ページ", 0, "1e15", 12, 12},
+        {"印刷範囲 終了ページ", 1, "9e99", 1, 12},
+        {"印刷範囲 終了ページ", 1, "-1e9", 1, 1},
+    };
+    for (const auto& c : printCases) {
+      const QString what = QStringLiteral("印刷 %1 %2").arg(QString::fromUtf8(c.field), QString::fromLatin1(c.typed));
+      qxtest::MessageRecorder boxes;
+      int printedFirst = -1, printedLast = -1, printedType = -1;
+      auto* dialog = new frmPrintDlg(nullptr);
+      dialog->StartPage = 1;
+      dialog->EndPage = 12;
+      connect(dialog, &frmPrintDlg::PrintStart, this, [&](int16_t t, int16_t f, int16_t l) {
+        printedType = t;
+        printedFirst = f;
+        printedLast = l;
+      });
+      QString shownFirst, shownLast;
+      qxtest::WhenShown<frmPrintDlg>([&](frmPrintDlg& shown) {
+        qxtest::showActive(&shown);
+        qxtest::typeInto(shown.txtPage(c.box), QString::fromLatin1(c.typed));
+        // The box left.
+        shown.optRange(2)->setFocus();
+        shownFirst = shown.txtPage(0)->text();
+        shownLast = shown.txtPage(1)->text();
+        qxtest::clickOn(shown.cmdPrint());
+      });
+      dialog->ShowModal();
+      QVERIFY2(boxes.shown.empty(), qPrintable(what + QStringLiteral(": ") + boxes.texts().join('|')));
+      QCOMPARE(shownFirst, QString::number(c.first));
+      QCOMPARE(shownLast, QString::number(c.last));
+      QCOMPARE(printedType, 2);
+      QCOMPARE(printedFirst, c.first);
+      QCOMPARE(printedLast, c.last);
     }
   }
 };
