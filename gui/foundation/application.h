@@ -32,20 +32,24 @@ bool InstallJapaneseTranslation(QApplication& app);
 // program's start (a test's).
 void WatchListEscape();
 
-// A window behind an open modal box takes no press of its buttons. The
+// A window behind an open modal box takes no press of its buttons or menu
+// items. The
 // window system holds a mouse click back; a screen reader presses a button
 // through the accessibility interface ("Press", "Toggle"), which knows no
 // modal box, and a form could so close itself, and free what the box and
 // the procedure that waits for the box still use, while the box is open.
 // The accessibility interface of every button (push, check, radio and tool
-// buttons) gives the press to the button only while no modal box is in
-// front of its window. Installed once per process; later calls do nothing.
+// buttons, the toolbar's among them) gives the press to the button, and that
+// of every menu item (of the menu bar, its menus and the popups) runs its
+// command or opens its menu, only while no modal box is in front of its
+// window. Installed once per process; later calls do nothing.
 // The main window calls it too, for a program made without the program's
 // start (a test's).
 void HoldBackPressesBehindModalBoxes();
-// True while a modal box is open in front of the widget's window: a box
-// modal to the application is in front of every window but itself and the
-// windows it owns, a box modal to its window in front of its owners.
+// True while a modal box is open in front of the widget's window (for a
+// menu, the window it pops up from): a box modal to the application is in
+// front of every window but itself and the windows it owns, a box modal to
+// its window in front of its owners.
 bool BehindModalBox(const QWidget* widget);
 
 }  // namespace qxgui

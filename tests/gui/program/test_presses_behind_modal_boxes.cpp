@@ -1,7 +1,7 @@
-// A window behind an open modal box takes no press of its buttons, however
-// the press comes: the window system holds a mouse click back, and a screen
-// reader's press through the accessibility interface ("Press", "Toggle"),
-// which knows no modal box, waits as well. Before, a form whose button had
+// A window behind an open modal box takes no press of its buttons or menu
+// items, however the press comes: the window system holds a mouse click
+// back, and a screen reader's press through the accessibility interface
+// ("Press", "Toggle", "ShowMenu"), which knows no modal box, waits as well. Before, a form whose button had
 // opened a box could so be closed and freed while the box was open: the
 // block list of the bridge-length program, its 閉じる pressed while its name
 // box was open, ended the program ("free(): invalid pointer") and the data
@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -20,7 +23,10 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +40,7 @@
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "viewtools/frm_line_rename.h"
 
 using namespace qxgui;
@@ -95,6 +102,28 @@ frmBlockSelect* bridgeLengthBlocks(qxtest::DefinitionSession& s, int row = 1) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                     view->visualRect(view->model()->index(row - 1, 2)).center());
   return select;
+}
+
+// The child of an accessibility interface that stands for the object of the
+// name: a menu item for its action, or for the menu it opens.
+QAccessibleInterface* childFor(QAccessibleInterface* parent, const QString& objectName) {
+  for (int i = 0; parent && i < parent->childCount(); ++i) {
+    QAccessibleInterface* child = parent->child(i);
+    QObject* object = child ? child->object() : nullptr;
+    if (!object) continue;
+    if (object->objectName() == objectName) return child;
+    const auto* action = qobject_cast<QAction*>(object);
+    if (action && action->menu() && action->menu()->objectName() == objectName) return child;
+  }
+  return nullptr;
+}
+
+// The action a menu item or a tool button of the accessibility tree stands
+// for.
+QAction* actionOf(QAccessibleInterface* face) {
+  QObject* object = face ? face->object() : nullptr;
+  if (auto* button = qobject_cast<QToolButton*>(object)) return button->defaultAction();
+  return qobject_cast<QAction*>(object);
 }
 
 // While it lives the real message boxes show, not the recorder's.
@@ -260,6 +289,216 @@ class TestPressesBehindModalBoxes : public QObject {
       QVERIFY2(s.savedDataSet() == before, qPrintable(name));
       QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
     }
+  }
+
+  // The menu items of the main window (its menu bar and menus, the data
+  // tree's popups) and its toolbar, pressed by a screen reader through the
+  // accessibility interface while the box "イメージビューの表示項目" is open:
+  // none acts (no command runs, no menu opens), the windows and the data set
+  // stay. With the box closed the same press acts. Before, Qt's own menu
+  // items ran their command behind the box, and 上書き保存, 開く, 新規作成
+  // or the program's end could so free or store what the box still uses.
+  void noMenuItemBehindAnOpenBoxActs() {
+    struct Case {
+      const char* name;
+      // The interface the path starts from.
+      std::function<QAccessibleInterface*(MDIForm1&)> root;
+      QStringList path;
+      QString action;
+    };
+    const auto menuBar = [](MDIForm1& w) { return QAccessible::queryAccessibleInterface(w.menuBar()); };
+    const auto popup = [](const char* name) {
+      return [name](MDIForm1& w) { return QAccessible::queryAccessibleInterface(w.menu(QLatin1String(name))); };
+    };
+    const auto toolbar = [](MDIForm1& w) { return QAccessible::queryAccessibleInterface(Toolbar1(w)); };
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString showMenu = QAccessibleActionInterface::showMenuAction();
+    const Case cases[] = {
+        {"ﾌｧｲﾙ › 上書き保存", menuBar, {"mnuFile", "mnuFile", "mnuSaveFile"}, press},
+        {"表示 › ｲﾒｰｼﾞﾋﾞｭｰ全図表示", menuBar, {"mnuView", "mnuView", "mnu_allimvdisplay"}, press},
+        {"ﾒﾆｭｰﾊﾞｰの表示", menuBar, {"mnuView"}, showMenu},
+        {"ﾃﾞｰﾀﾂﾘｰ 名前ごとに表示", popup("RootItem_Rclick"), {"RootRClick_name"}, press},
+        {"ﾂｰﾙﾊﾞｰ 全図表示", toolbar, {"imageallview"}, press},
+    };
+    for (const Case& c : cases) {
+      const QString name = QString::fromUtf8(c.name);
+      qxtest::DefinitionSession s(RegisterAllForms, QStringLiteral("section_road.qxa"));
+      // The item; a tool button for the toolbar's action.
+      const auto item = [&]() -> QAccessibleInterface* {
+        QAccessibleInterface* face = c.root(*s.window);
+        for (const QString& step : c.path) {
+          QAccessibleInterface* next = childFor(face, step);
+          if (!next && face && qobject_cast<QToolBar*>(face->object()))
+            if (QAction* action = ToolbarButton(*s.window, step))
+              next = QAccessible::queryAccessibleInterface(Toolbar1(*s.window)->widgetForAction(action));
+          face = next;
+        }
+        return face;
+      };
+      QAccessibleInterface* face = item();
+      QAction* action = actionOf(face);
+      QVERIFY2(face && action && face->actionInterface(), qPrintable(name));
+      QVERIFY2(face->actionInterface()->actionNames().contains(c.action), qPrintable(name));
+      QSignalSpy triggered(action, &QAction::triggered);
+      const auto acted = [&] { return triggered.count() > 0 || (action->menu() && action->menu()->isVisible()); };
+      const QByteArray before = s.savedDataSet();
+      struct {
+        QString title;
+        bool acted = true;
+        QStringList closed;
+        QByteArray data;
+      } seen;
+      QTimer::singleShot(0, [&] {
+        const QPointer<QWidget> box = QApplication::activeModalWidget();
+        if (!box) return;
+        seen.title = box->windowTitle();
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* window : windowsBehind(box)) windows.emplace_back(window);
+        if (QAccessibleInterface* pressed = item(); pressed && pressed->actionInterface())
+          pressed->actionInterface()->doAction(c.action);
+        letPressesAct();
+        seen.acted = acted();
+        for (const QPointer<QWidget>& window : windows)
+          if (!window || !window->isVisible()) seen.closed << (window ? window->windowTitle() : QStringLiteral("(gone)"));
+        seen.data = s.savedDataSet();
+        if (action->menu()) action->menu()->hide();
+        if (box) box->close();
+      });
+      {
+        RealBoxes real;
+        s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
+      }
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(seen.title == QStringLiteral("イメージビューの表示項目"),
+               qPrintable(name + QLatin1Char(' ') + seen.title));
+      QVERIFY2(!seen.acted, qPrintable(name));
+      QVERIFY2(seen.closed.isEmpty(), qPrintable(name + QLatin1Char(' ') + seen.closed.join('|')));
+      QVERIFY2(seen.data == before, qPrintable(name));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      // The box closed, the same press acts.
+      QVERIFY2(!acted(), qPrintable(name));
+      face = item();
+      QVERIFY2(face && face->actionInterface(), qPrintable(name));
+      face->actionInterface()->doAction(c.action);
+      letPressesAct();
+      QVERIFY2(acted(), qPrintable(name));
+      if (action->menu()) action->menu()->hide();
+      QVERIFY2(s.window->isVisible(), qPrintable(name));
+    }
+  }
+
+  // While the box "イメージビューの表示項目" is open a screen reader presses
+  // every item of every menu of the main window (the menu bar, each menu and
+  // submenu, the popups of the data tree and the grids) and opens every
+  // menu: no command runs, no menu opens, the main window stays and the data
+  // set with it.
+  void noItemOfAnyMenuBehindAnOpenBoxActs() {
+    qxtest::DefinitionSession s(RegisterAllForms, QStringLiteral("section_road.qxa"));
+    const QByteArray before = s.savedDataSet();
+    struct {
+      QString title;
+      int items = 0, acted = 0;
+      QStringList actedNames;
+      bool windowStays = false;
+      QByteArray data;
+    } seen;
+    QTimer::singleShot(0, [&] {
+      const QPointer<QWidget> box = QApplication::activeModalWidget();
+      if (!box) return;
+      seen.title = box->windowTitle();
+      // Every menu item's interface, from the menu bar and the popups down.
+      std::vector<QAccessibleInterface*> items;
+      std::vector<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(s.window->menuBar())};
+      for (QMenu* menu : s.window->findChildren<QMenu*>())
+        if (menu->menuAction()->associatedObjects().isEmpty())
+          open.push_back(QAccessible::queryAccessibleInterface(menu));
+      while (!open.empty()) {
+        QAccessibleInterface* menu = open.back();
+        open.pop_back();
+        for (int i = 0; menu && i < menu->childCount(); ++i) {
+          QAccessibleInterface* item = menu->child(i);
+          if (!item || !actionOf(item) || item->role() == QAccessible::Separator) continue;
+          if (std::find(items.begin(), items.end(), item) != items.end()) continue;
+          items.push_back(item);
+          if (item->childCount() > 0) open.push_back(item->child(0));
+        }
+      }
+      std::vector<std::unique_ptr<QSignalSpy>> spies;
+      std::vector<QPointer<QAction>> actions;
+      for (QAccessibleInterface* item : items) {
+        actions.emplace_back(actionOf(item));
+        spies.push_back(std::make_unique<QSignalSpy>(actionOf(item), &QAction::triggered));
+      }
+      seen.items = int(items.size());
+      for (QAccessibleInterface* item : items)
+        if (item->isValid() && item->actionInterface())
+          for (const QString& action : item->actionInterface()->actionNames())
+            item->actionInterface()->doAction(action);
+      letPressesAct();
+      for (std::size_t i = 0; i < actions.size(); ++i)
+        if (!actions[i] || spies[i]->count() > 0 || (actions[i]->menu() && actions[i]->menu()->isVisible())) {
+          ++seen.acted;
+          seen.actedNames << (actions[i] ? actions[i]->objectName() + actions[i]->text() : QStringLiteral("(gone)"));
+        }
+      seen.windowStays = s.window && s.window->isVisible();
+      seen.data = s.savedDataSet();
+      if (box) box->close();
+    });
+    {
+      RealBoxes real;
+      s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
+    }
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(seen.title, QStringLiteral("イメージビューの表示項目"));
+    QVERIFY2(seen.items > 100, qPrintable(QString::number(seen.items)));
+    QVERIFY2(seen.acted == 0, qPrintable(seen.actedNames.join('|')));
+    QVERIFY(seen.windowStays);
+    QVERIFY(seen.data == before);
+    QVERIFY(s.savedDataSet() == before);
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
+  // A menu item says what it is as Qt's own did, and a popup menu stands
+  // for the window it pops up from: a box modal to that window holds its
+  // items back, as it holds back the window's buttons.
+  void aMenuItemSpeaksAndWaitsAsItsWindow() {
+    HoldBackPressesBehindModalBoxes();
+    QWidget window;
+    auto* bar = new QMenuBar(&window);
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    QAction* save = file->addAction(QStringLiteral("上書き保存(&S)"));
+    save->setCheckable(true);
+    file->addSeparator();
+    auto* popup = new QMenu(&window);
+    QAction* highlight = popup->addAction(QStringLiteral("ハイライト"));
+    window.show();
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    QAccessibleInterface* item = menu->child(0);
+    QCOMPARE(item->object(), save);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("上書き保存(S)"));
+    QVERIFY(item->state().checkable);
+    QCOMPARE(item->parent()->object(), file);
+    QCOMPARE(menu->indexOfChild(item), 0);
+    QCOMPARE(menu->child(1)->role(), QAccessible::Separator);
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(bar)->child(0);
+    QCOMPARE(top->child(0)->object(), file);
+    QCOMPARE(top->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::showMenuAction()});
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(save->isChecked());
+
+    QSignalSpy highlighted(highlight, &QAction::triggered);
+    QAccessibleInterface* popupItem = QAccessible::queryAccessibleInterface(popup)->child(0);
+    QVERIFY(!BehindModalBox(popup));
+    QDialog box(&window);
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    QVERIFY(BehindModalBox(popup));
+    popupItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(highlighted.count(), 0);
+    box.hide();
+    popupItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(highlighted.count(), 1);
   }
 
   // Not behind a box, the reader's press acts as a click, and a button
