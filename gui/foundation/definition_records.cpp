@@ -1,5 +1,6 @@
 #include "foundation/definition_records.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
 #include "foundation/runtime.h"
 
@@ -26,6 +28,9 @@ QByteArray Blanks(int n) { return QByteArray(n, ' '); }
 // The item kinds of GETKIND of the additional lines, the cross lines and the
 // composite lines.
 constexpr int32_t kStoredGirderLineItem = 21, kStoredCrossLineItem = 22, kStoredCompositeItem = 60;
+// The widening lines: one item kind, typed 1 by change sections (LIND1
+// cards) and 2 by change points (LIND2 cards).
+constexpr int32_t kStoredWideningItem = 5, kWideningBySections = 1, kWideningByPoints = 2;
 
 // Whether the first name of the buffer is defined by an item of the kind
 // and construction type (GETKIND, which shows nothing).
@@ -210,6 +215,70 @@ int32_t CmpsNames::Get(const QString& name, bool busy) {
 int32_t DelCmps(const QString& name) {
   const QByteArray key = NameBytes(name);
   return Run(true, [&] { return qx().DELCMPS(key.constData()); });
+}
+
+// ---- Widening lines ----
+
+namespace {
+
+// The most rows a widening line's read gives back: the element limit, and
+// twice it for the sections.
+size_t WideningRowRoom(int32_t count, int factor) {
+  const int32_t limit = std::max<int32_t>(guiState().limits.maxen, 200);
+  return static_cast<size_t>(std::max<int32_t>(factor * limit, count) + 1);
+}
+
+template <typename T>
+bool SameRows(const std::vector<T>& held, const T* given, size_t n) {
+  return std::equal(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(n), given);
+}
+
+bool DefinedAsWidening(const char* name, int32_t type) {
+  return LibraryBound() && DefinedAs(QByteArray(name, kNameSlotBytes), 1, kStoredWideningItem, type);
+}
+
+}  // namespace
+
+int32_t PutLind(const char* name, const char* base, const int32_t* elements, const int32_t* directions,
+                const double* distances, const double* widenings, const int32_t* kinds, int32_t count) {
+  if (count > 0 && DefinedAsWidening(name, kWideningByPoints)) {
+    const size_t room = WideningRowRoom(count, 1), n = static_cast<size_t>(count);
+    QByteArray heldBase = Blanks(kNameSlotBytes + 1);
+    std::vector<int32_t> heldElements(room), heldDirections(room), heldKinds(room);
+    std::vector<double> heldDistances(room), heldWidenings(room);
+    int32_t heldCount = 0;
+    if (qx().GETLIND(name, heldBase.data(), heldElements.data(), heldDirections.data(), heldDistances.data(),
+                     heldWidenings.data(), heldKinds.data(), &heldCount) == 0 &&
+        heldCount == count && heldBase.left(kNameSlotBytes) == QByteArray(base, kNameSlotBytes) &&
+        SameRows(heldElements, elements, n) && SameRows(heldDirections, directions, n) &&
+        SameRows(heldDistances, distances, n) && SameRows(heldWidenings, widenings, n) &&
+        SameRows(heldKinds, kinds, n))
+      return 0;
+  }
+  return Run(false, [&] {
+    return qx().PUTLIND(name, base, elements, directions, distances, widenings, kinds, &count);
+  });
+}
+
+int32_t PutLind1(const char* name, const char* bases, const int32_t* stages, const int32_t* elements,
+                 const double* shifts, const double* widths, const int32_t* kinds, int32_t count) {
+  if (count > 0 && DefinedAsWidening(name, kWideningBySections)) {
+    const size_t room = WideningRowRoom(count, 2), n = static_cast<size_t>(count);
+    QByteArray heldBases = Blanks(static_cast<int>(kNameSlotBytes * room));
+    std::vector<int32_t> heldStages(room), heldElements(2 * room), heldKinds(room);
+    std::vector<double> heldShifts(2 * room), heldWidths(2 * room);
+    int32_t heldCount = 0;
+    if (qx().GETLIND1(name, heldBases.data(), heldStages.data(), heldElements.data(), heldShifts.data(),
+                      heldWidths.data(), heldKinds.data(), &heldCount) == 0 &&
+        heldCount == count &&
+        heldBases.left(kNameSlotBytes * count) == QByteArray(bases, kNameSlotBytes * count) &&
+        SameRows(heldStages, stages, n) && SameRows(heldElements, elements, 2 * n) &&
+        SameRows(heldShifts, shifts, 2 * n) && SameRows(heldWidths, widths, 2 * n) && SameRows(heldKinds, kinds, n))
+      return 0;
+  }
+  return Run(false, [&] {
+    return qx().PUTLIND1(name, bases, stages, elements, shifts, widths, kinds, &count);
+  });
 }
 
 // ---- Numbers ----

@@ -104,6 +104,17 @@ struct CmpsNames {
 };
 int32_t DelCmps(const QString& name);
 
+// The widening lines as their dialogs pass them: PUTLIND with the change
+// points (base line name of 5 bytes, count rows), PUTLIND1 with the change
+// sections (count base names of 5 bytes, count rows of two elements, shifts
+// and widths). As the additional-line record's Put: a line that the library
+// holds exactly so is not written again (it would move its cards in front
+// of the items between it and its base line), and the call gives 0.
+int32_t PutLind(const char* name, const char* base, const int32_t* elements, const int32_t* directions,
+                const double* distances, const double* widenings, const int32_t* kinds, int32_t count);
+int32_t PutLind1(const char* name, const char* bases, const int32_t* stages, const int32_t* elements,
+                 const double* shifts, const double* widths, const int32_t* kinds, int32_t count);
+
 // ---- Numbers of the boxes ----
 
 // The value of a box: the decimal number its text begins with (sign,

@@ -11,6 +11,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/definition_records.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -408,8 +409,8 @@ void frmKakufuku::Ok() {
   int32_t count = n, result = 0;
   {
     BusyCursor busy;
-    result = qx().PUTLIND(line.data(), baseArg.data(), elements.data(), directions.data(), distances.data(),
-                          widenings.data(), kinds.data(), &count);
+    result = PutLind(line.data(), baseArg.data(), elements.data(), directions.data(), distances.data(),
+                     widenings.data(), kinds.data(), count);
   }
   if (result == -1) return;
   DisableRowItems();

@@ -11,6 +11,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/definition_records.h"
 #include "foundation/grid_commands.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -111,6 +112,7 @@ frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, QStringLite
     if (col == kKindW || col == kKindC) {
       const int s = col == kKindW ? 1 : 2;
       memo_[pair].zeroKind[s] = false;
+      memo_[pair].zeroStage[s] = false;
       memo_[pair].last[s] = 0;
     }
   });
@@ -204,9 +206,8 @@ int32_t frmKakufuku1::PUTLIND1_vb(const QString& name, const std::vector<Section
   }
   TextArg line = TextArg::name(name);
   TextArg baseText(JoinNames(bases, 0), static_cast<int>(5 * std::max<size_t>(n, 1)));
-  int32_t count = static_cast<int32_t>(n);
-  return qx().PUTLIND1(line.data(), baseText.data(), stages.data(), elements.data(), shifts.data(), widths.data(),
-                       kinds.data(), &count);
+  return PutLind1(line.data(), baseText.data(), stages.data(), elements.data(), shifts.data(), widths.data(),
+                  kinds.data(), static_cast<int32_t>(n));
 }
 
 // ---- Conversions ----
@@ -259,8 +260,15 @@ void frmKakufuku1::GridToSections() {
       }
       const size_t pair = static_cast<size_t>(p - 1);
       if (pair < memo_.size() && memo_[pair].element == section.first) {
-        if (memo_[pair].zeroKind[s] && section.kind == 1) section.kind = 0;
-        if (memo_[pair].last[s] > section.first) section.last = memo_[pair].last[s];
+        const PairMemo& memo = memo_[pair];
+        if (memo.zeroKind[s] && section.kind == 1) section.kind = 0;
+        if (memo.zeroStage[s] && section.stage == 1) section.stage = 0;
+        if (memo.last[s] > section.first && !memo.folded[s]) {
+          section.last = memo.last[s];
+        } else if (memo.last[s] > section.first && section.shift2 == memo.shownShift2[s]) {
+          section.last = memo.last[s];
+          section.shift2 = memo.storedShift2[s];
+        }
       }
       sections_.push_back(section);
     }
@@ -309,12 +317,13 @@ void frmKakufuku1::SectionsToRows() {
     slot.width2 = s.width2;
     slot.shift1 = s.shift1;
     slot.kind = s.kind;
-    slot.shift2 = s.shift2;
+    slot.shift2 = slot.storedShift2 = s.shift2;
+    slot.stageCode = s.stage;
+    slot.last = s.last;
+    slot.folded = known;
     if (known) {
       // Shown on its first element: the second shift is taken from that element's end.
       for (int x = s.first + 1; x <= std::min(s.last, ElementCount); ++x) slot.shift2 -= ElementLength[static_cast<size_t>(x)];
-    } else {
-      slot.last = s.last;
     }
   }
   for (int p = 1; p <= RowCount; ++p) {
@@ -358,7 +367,11 @@ void frmKakufuku1::RowsToGrid() {
       vaSpread1->setComboIndex(kindCol, upper,
                                code == std::end(kKindCodes) ? 1 : static_cast<int>(code - std::begin(kKindCodes)));
       memo.zeroKind[s] = slot.kind == 0;
+      memo.zeroStage[s] = slot.stageCode == 0;
       memo.last[s] = slot.last;
+      memo.folded[s] = slot.folded;
+      memo.shownShift2[s] = Val(Form10Text(slot.shift2).trimmed());
+      memo.storedShift2[s] = slot.storedShift2;
     }
     LayoutPair(p);
   }

@@ -69,8 +69,12 @@ class frmKakufuku1 : public WideningLineForm {
     bool used = false;
     double width1 = 0, width2 = 0, shift1 = 0, shift2 = 0;
     int32_t kind = 0;
-    // The last element of a section kept whole (the base line's elements unknown).
-    int32_t last = 0;
+    // The section as stored: its stage code (0 is shown as W) and last
+    // element, and its second shift from that element's end.
+    int32_t stageCode = 1, last = 0;
+    double storedShift2 = 0;
+    // Shown on its first element (shift2 then from that element's end).
+    bool folded = false;
   };
   struct RowPair {
     int32_t element = 0, elementKind = 0;
@@ -78,12 +82,16 @@ class frmKakufuku1 : public WideningLineForm {
     std::array<Slot, 3> stage;  // 1 W, 2 C
   };
   // What a shown pair carries beyond its cells: a stored kind 0 shown as
-  // first order goes back as 0, a section kept whole goes back to its last
-  // element, while the pair's element and kind cell stay as shown.
+  // first order goes back as 0, a stored stage code 0 shown as W goes back
+  // as 0, a section kept whole goes back to its last element, while the
+  // pair's element and kind cell stay as shown. A section over several
+  // elements shown on its first one goes back as stored while its second
+  // shift stays as shown.
   struct PairMemo {
     int32_t element = 0;
-    std::array<bool, 3> zeroKind{};
+    std::array<bool, 3> zeroKind{}, zeroStage{}, folded{};
     std::array<int32_t, 3> last{};
+    std::array<double, 3> shownShift2{}, storedShift2{};
   };
 
   void Load();

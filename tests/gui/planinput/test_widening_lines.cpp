@@ -649,10 +649,28 @@ class TestWideningLines : public QObject {
     Lind1 back;
     QCOMPARE(back.get(QStringLiteral("W3")), 0);
     QCOMPARE(back.count, 5);
-    // Pair by pair, W before C; the kind 0 goes back as it came.
+    // Pair by pair, W before C; the kind 0 goes back as it came, and the
+    // section over 2 to 4 as it was stored while its shown shift is kept.
     QCOMPARE(std::vector<int32_t>(back.kinds.begin(), back.kinds.begin() + 5), (std::vector<int32_t>{1, 0, 4, 7, -4}));
-    QCOMPARE(std::vector<int32_t>(back.elements.begin() + 2, back.elements.begin() + 4), (std::vector<int32_t>{2, 2}));
-    QCOMPARE(back.shifts[3], 35.0);
+    QCOMPARE(std::vector<int32_t>(back.elements.begin() + 2, back.elements.begin() + 4), (std::vector<int32_t>{2, 4}));
+    QCOMPARE(back.shifts[3], 160.0);
+    // Its second shift typed anew: the section ends on element 2, that far from its end.
+    {
+      QCOMPARE(OpenDefinitionForm(40, QStringLiteral("W3"), nullptr), 1);
+      frmKakufuku1* shifted = nullptr;
+      for (frmKakufuku1* f : s.window->findChildren<frmKakufuku1*>())
+        if (f->isVisible()) shifted = f;
+      QVERIFY(shifted && qxtest::showActive(shifted));
+      QTRY_COMPARE(shifted->vaSpread1->maxRows(), 8);
+      QCOMPARE(Val(shifted->vaSpread1->text(8, 4)), 35.0);
+      put(shifted->vaSpread1, 8, 4, QStringLiteral("30"));
+      shifted->Command2[0]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      Lind1 typed;
+      QCOMPARE(typed.get(QStringLiteral("W3")), 0);
+      QCOMPARE(std::vector<int32_t>(typed.elements.begin() + 2, typed.elements.begin() + 4), (std::vector<int32_t>{2, 2}));
+      QCOMPARE(typed.shifts[3], 30.0);
+    }
 
     // A kind on a pair whose element the base line lacks: refused, nothing stored.
     for (const char* element : {"0", "9"}) {
