@@ -48,6 +48,7 @@
 #include "verticalinput/frm_jyudan2.h"
 #include "verticalinput/profile_grid.h"
 #include "../results/result_session.h"
+#include "../bridgelength/bridge_length_input.h"
 
 using namespace qxgui;
 
@@ -166,27 +167,10 @@ frmpelux* bridgeLengthForm(Session& s) {
   auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
   if (!form) return nullptr;
   qxtest::showActive(form);
-  const char* names[24] = {"",   "CL", "L1", "L2", "RCL", "R1",  "R2", "G",   "G1",  "G2",  "A1", "K1",
-                           "B1", "A2", "K2", "B2", "PB1", "F1",  "F1L", "F1R", "PB2", "F2", "F2L", "F2R"};
-  for (int k = 1; k <= 23; ++k) form->txtLine[static_cast<size_t>(k)]->setText(QString::fromLatin1(names[k]));
+  bridgelengthtest::typeNames(form);
   qxtest::clickOn(form->command_next);
   if (form->wizard_step != 2) return nullptr;
-  form->SSTab_conditions->setTab(0);
-  form->optAbutDirection[5]->click();
-  const char* angle[6] = {"90", "0", "0", "90", "0", "0"};
-  for (int i = 0; i < 6; ++i) qxtest::typeInto(form->txtCondition[static_cast<size_t>(12 + i)], QString::fromLatin1(angle[i]));
-  form->SSTab_conditions->setTab(1);
-  qxtest::typeInto(form->txtShoe[1], QStringLiteral("1.5"));
-  qxtest::typeInto(form->txtShoe[2], QStringLiteral("1.5"));
-  form->txtL1->setText(QStringLiteral("5"));
-  form->SSTab_conditions->setTab(3);
-  form->OptGDirection[2]->click();
-  qxtest::typeInto(form->txtKeta[4], QStringLiteral("0"));
-  qxtest::typeInto(form->txtKeta[5], QStringLiteral("0"));
-  form->SSTab_conditions->setTab(2);
-  form->optRound[1]->click();
-  form->cboCondition[1]->setEditText(QStringLiteral("5"));
-  form->cboCondition[2]->setEditText(QStringLiteral("10"));
+  bridgelengthtest::typeConditions(form);
   form->SSTab_conditions->setTab(0);
   return form;
 }
