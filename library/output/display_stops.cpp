@@ -25,6 +25,8 @@ constexpr int32_t kCrossKind = 2;
 constexpr double kFarthestCrossStop = 10000.0;
 // Label coordinates at or beyond this are not placed.
 constexpr double kNotPlaced = 1e30;
+// A line shorter than this is one point of the drawing: it has no direction.
+constexpr double kShortestDirectedLine = 1e-5;
 
 DxfInfo& table() { return writerSettings().dxfInfo; }
 double crossHalfLength() { return writerSettings().drawing.crossHalfLength; }
@@ -71,7 +73,7 @@ void computeEntry(int32_t i, int32_t kind) {
     }
     if (std::fabs(d.labelX(i)) < kNotPlaced || std::fabs(d.labelY(i)) < kNotPlaced) {
       const steps::LinePoint foot = steps::footOn(line, d.labelX(i), d.labelY(i));
-      labelAngle = foot.direction;
+      labelAngle = textDirectionOnLine(line, foot.direction);
     }
   } else {
     const int32_t cross = CRSNO(nameWords(d.name(i).view()));
@@ -172,11 +174,15 @@ int32_t getlcat(const std::string& name, int32_t kind, LineCategory& c) {
     c.labelY = b.y + (c.start - offset) * std::sin(b.angle);
   } else {
     const steps::LinePoint p = steps::atLength(line, steps::lineLength(line) + c.end);
-    c.labelAngle = p.direction;
-    c.labelX = p.x + offset * std::cos(p.direction);
-    c.labelY = p.y + offset * std::sin(p.direction);
+    c.labelAngle = textDirectionOnLine(line, p.direction);
+    c.labelX = p.x + offset * std::cos(c.labelAngle);
+    c.labelY = p.y + offset * std::sin(c.labelAngle);
   }
   return 0;
+}
+
+double textDirectionOnLine(int32_t line, double direction) {
+  return steps::lineLength(line) < kShortestDirectedLine ? 0.0 : direction;
 }
 
 void renameDisplayStops(int32_t kind, const std::string& oldName, const std::string& newName) {

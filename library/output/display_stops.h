@@ -38,6 +38,12 @@ struct LineCategory {
 };
 int32_t getlcat(const std::string& name, int32_t kind, LineCategory& category);
 
+// The direction in which a text on the line stands, from the direction of
+// the line at its point: a line shorter than the drawing's resolution (a
+// line without length, whose "0." coordinates the cards keep as 1e-300) has
+// no direction of its own, and its texts stand unturned, 0.
+double textDirectionOnLine(int32_t line, double direction);
+
 // After a rename of a line (kind 1) or cross (kind 2): the entry of the old
 // name belongs to the new one, and the entries of the other kind whose start
 // or end names are the old name start or end at the new one.

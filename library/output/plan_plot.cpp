@@ -877,6 +877,7 @@ void LINFLG(int32_t line, double start, double end, std::vector<LineLabel>& labe
       label.direction += geo::kPi;
       label.side = -label.side;
     }
+    label.direction = textDirectionOnLine(line, label.direction);
     label.first = withoutBlanks(label.first);
     label.second = withoutBlanks(label.second);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -14,6 +15,7 @@
 #include "output/drawing_settings.h"
 #include "output/dxf_support.h"
 #include "output/plan_dxf.h"
+#include "output/plan_plot.h"
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/data_file.h"
@@ -335,6 +337,88 @@ TEST_F(PlanDxf, NothingDrawnGivesTheSheetAsTheView) {
   }
   ASSERT_EQ(WRITEFILEDXF(output_.c_str(), shipped.c_str(), nullptr), 0);
   qxtest::keepForDxfCheck(output_, "plan_nothing_drawn", {"count VIEWPORT 0 1 2", "count LINE D-STRC 0 0"});
+}
+
+// A line without length (a spare calculation whose lines are all "0.",
+// which the cards keep as 1e-300, or the same lines read as an ordinary
+// calculation) has no direction: every text the writers put on it, the
+// line's name in the DXF, its joint labels there and the label records of
+// the plan plot file, stands unturned. A short line keeps its direction.
+// (Before, the step of 1e-300 turned each by -135 degrees.)
+TEST_F(PlanDxf, TextsOnALineWithoutLengthStandUnturned) {
+  // With a station line on Z1, which its joint labels need.
+  std::string zero = fileBytes(std::string(QX_TEST_DATA) + "/spare_calculation_zero.qxa");
+  zero.insert(zero.find("END\r\n"), "STAL Z1       0    0        0.  100    0\r\n");
+  std::string ordinaryZero = zero;
+  ordinaryZero.erase(ordinaryZero.find("YOBI     3\r\n"), 12);
+  std::string shortLine = ordinaryZero;
+  const std::string zeroEnd = "LINI1                 0.             0.";
+  shortLine.replace(shortLine.find(zeroEnd), zeroEnd.size(), "LINI1            .0086603           .005");
+  const double thirty = std::atan2(0.005, 0.0086603);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    double direction;  // of the line in the plan, radians
+  } cases[] = {
+      {"spare calculation of 0.", zero, 0.0},
+      {"ordinary calculation of 0.", ordinaryZero, 0.0},
+      {"a straight of 0.01 at 30 degrees", shortLine, thirty},
+  };
+  // Degrees as the DXF writes a text's angle (group 50, left out at 0).
+  const auto dxfDegrees = [](double radians) { return radians * 360.0 / 6.283185308; };
+  const auto angleOf = [](const DxfEntity& text) { return text.has(50) ? text.real(50) : 0.0; };
+  // The name stands beyond the line's end, or where its entry places it.
+  for (const Case& c : cases) {
+    for (const bool placed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (placed ? ", name placed" : ""));
+      const std::string file = tmp_ + "/unturned.qxa";
+      writeBytes(file, c.bytes);
+      ASSERT_EQ(READFILE(file.c_str()), 0);
+      qx::DrawingEntry z1 = drawingEntry("Z1   ", 1, 1);
+      if (placed) z1.labelX = z1.labelY = 0.001;
+      ASSERT_EQ(qx::PUTDXFINFO250({z1, drawingEntry("Z2   ", 1, -1)}), 0);
+      qx::ImageViewFlags view;
+      view.flags = 0x1 | 0x2 | 0x4000;
+      view.leaderLength = 50.0;
+      ASSERT_EQ(qx::PUTIMAGEVIEWFLAGS(view), 0);
+      std::array<double, 10> reals = {20, 10, 25, 8, 6, 2, 1, 3, 0.8, 1};
+      ASSERT_EQ(qx::PUTINITDATA(reals, {1, 1}), 0);
+      ASSERT_EQ(qx::CALCLINECATEGORY(qx::kRecomputeAll), 0);
+      ASSERT_EQ(write(valueTemplate({"MODELDA1"})), 0);
+      const std::vector<DxfEntity> e = entities();
+      // The name of the line drawn.
+      const std::vector<DxfEntity> names = entitiesOf(e, "TEXT", "D-STRC-TXT");
+      ASSERT_EQ(names.size(), 1u);
+      EXPECT_EQ(names[0].text(1), "Z1");
+      EXPECT_NEAR(angleOf(names[0]), dxfDegrees(c.direction), 1e-6);
+      // The joint labels (BP and EP) stand square to the line.
+      const std::vector<DxfEntity> labels = entitiesOf(e, "TEXT", "D-ALGN-HTXT");
+      ASSERT_FALSE(labels.empty());
+      for (const DxfEntity& label : labels)
+        EXPECT_NEAR(angleOf(label), (c.direction + std::numbers::pi / 2.0) * 180.0 / std::numbers::pi, 1e-6);
+      // The label records of the plan plot file, in the plan's own frame:
+      // after the block's header each label is a record of x, y, direction
+      // and side and its two texts.
+      const std::string plot = tmp_ + "/unturned.lip";
+      int32_t sign = 1, switches = qx::kFrameGiven | 0x30;
+      double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+      ASSERT_EQ(WRITEFILELIP(plot.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches), 0);
+      const std::string records = fileBytes(plot);
+      const std::size_t header = records.find("  101,\"Z1   \",");
+      ASSERT_NE(header, std::string::npos) << records;
+      int count = 0;
+      ASSERT_EQ(std::sscanf(records.c_str() + header, "  101,\"Z1   \",%d", &count), 1);
+      ASSERT_GE(count, 2);
+      std::size_t at = records.find("\r\n", header) + 2;
+      for (int k = 0; k < count; ++k) {
+        double x = 0, y = 0, direction = 1e30;
+        int side = 0;
+        ASSERT_EQ(std::sscanf(records.c_str() + at, "%lf,%lf,%lf,%d", &x, &y, &direction, &side), 4);
+        EXPECT_NEAR(direction, c.direction, 1e-8) << k;
+        for (int line = 0; line < 3; ++line) at = records.find("\r\n", at) + 2;
+      }
+    }
+  }
 }
 
 TEST_F(PlanDxf, AxisNotFound) {
