@@ -173,8 +173,10 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
   if (straight && wideningType == 1) step = false;
 
   if (step) {
+    // A length beyond the reach of the offset walk is not summed either: it
+    // gives the 0 of a walk that does not reach its target.
     length = 0.0;
-    if (s <= 0.0) return;
+    if (s <= 0.0 || !(s <= offsetWalkReach())) return;
     double prevX = 0, prevY = 0, direction = 0;
     offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction);
     for (long i = 1;; ++i) {

@@ -1,5 +1,6 @@
 // Widening lines in the kernel: sections stored as the card handlers store
 // them, cut into pieces by WIDLIN, and the elements it builds from them.
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -384,6 +385,24 @@ TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
       EXPECT_EQ(d, 0.0) << c.from << " to " << c.target;
       EXPECT_EQ(length, 0.0) << c.from << " to " << c.target;
     }
+  }
+}
+
+// The length of a widened curve summed by steps (a parallel offset takes
+// that way) stops at the reach of the offset walk: a length within it is
+// summed, one beyond it (a clothoid of 9e7) gives the 0 of a walk that does
+// not reach its target at once, where it summed 9e8 steps.
+TEST_F(WideningLines, OffsetLengthsBySteps) {
+  struct Case {
+    double s;
+    bool summed;
+  };
+  const Case cases[] = {{9999.5, true}, {10000.0, true}, {10000.5, false}, {9e7, false}, {1e300, false}};
+  for (const Case& c : cases) {
+    double length = -1.0;
+    qx::OFFLEN(4, 10, 0, c.s, 100.0, 300.0, 150.0, 1.0, 0.0, 1.0, length);  // a width of 1 and 1 beside it
+    if (c.summed) EXPECT_NEAR(length, c.s, 1e-6 * c.s) << c.s;
+    else EXPECT_EQ(length, 0.0) << c.s;
   }
 }
 
