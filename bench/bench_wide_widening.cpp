@@ -7,7 +7,9 @@
 // walk (transitions of a tangent length of 9e14, a straight of 9e7) or
 // walked backwards (a clothoid back to a straight under a width of 9e7), and
 // a spare calculation whose clothoid of 9e7 under a widening line has its
-// widened length summed by steps.
+// widened length summed by steps, and widened cubic transitions on either
+// side of an arc of 9e7, on which every crossing with a cross and every foot
+// walks the transition afresh, thousands of steps far from its ends.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
@@ -68,6 +70,7 @@ constexpr const char* kRegressions[] = {
     "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
     "widening-of-9e7-over-a-backward-clothoid.qxa",
     "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
+    "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
 };
 
 void quiet(const char*, const char*, int) {}

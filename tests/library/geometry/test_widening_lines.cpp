@@ -406,4 +406,46 @@ TEST_F(WideningLines, OffsetLengthsBySteps) {
   }
 }
 
+// A fresh walk takes the points before its target from the walks before it
+// on the same curve (kept for a few curves): each point, reached by walks to
+// targets in any order on five curves in turn, is the one a walk from the
+// start with nothing kept gives, to the last bit, and so is what it is not
+// found at (a target beyond the walk's steps, or one past the series of an
+// integrated clothoid).
+TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
+  qx::WideningSections w;
+  w.type = {10001, 1, 4};
+  w.length = {0, 100, 60};
+  w.start = {0, 1, 2};
+  w.change = {0, 3, 2};
+  struct Curve {
+    int32_t code;
+    double r1, r2, parameter;
+  };
+  const Curve curves[] = {{120, 0, 0, 0},    {120, 0, 0, 0.5},  {251, 300, 0, 75}, {261, 0, 300, 75},
+                          {31, 1e30, 200, 100}, {120, 0, 0, 0}};
+  const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, 9999.95, 10000.05,
+                            -12.0,   37.2753,  880.0, 2.5, 100.0};
+  qx::KernelTables& kernel = qx::areas().kernel;
+  auto walk = [&](const Curve& c, double s, bool dropKept) {
+    kernel.offwlkCache = qx::OffsetWalkCache{};
+    if (dropKept) kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+    std::array<double, 4> out{-1, -1, -1, -1};
+    qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, w, 2, 0.25, out[0], out[1], out[2], out[3]);
+    return out;
+  };
+  kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+  for (int round = 0; round < 2; ++round) {
+    for (double s : targets) {
+      for (const Curve& c : curves) {
+        const std::array<double, 4> kept = walk(c, round == 0 ? s : -s, false);
+        qx::OffsetWalkPointStore store = kernel.offwlkPoints;
+        const std::array<double, 4> afresh = walk(c, round == 0 ? s : -s, true);
+        kernel.offwlkPoints = store;
+        EXPECT_EQ(kept, afresh) << "code " << c.code << " parameter " << c.parameter << " to " << (round == 0 ? s : -s);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -135,9 +135,11 @@ TEST_F(WideWidening, APointAtALengthIsTheSameWhetherItsSearchWalksAfreshOrNot) {
 // Data sets with an element of 9e7 under a widening line (the regression
 // inputs of the fuzz target): a spare calculation whose widened clothoid of
 // that length is measured by steps, where its read summed 9e8 of them and
-// never came back. Each is read, plotted, listed and drawn without a box.
+// never came back, and widened cubic transitions beside an arc of that
+// length. Each is read, plotted, listed and drawn without a box.
 TEST_F(WideWidening, ElementsOf9e7UnderAWideningLineReadPlotListAndDraw) {
-  for (const char* file : {"spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa"}) {
+  for (const char* file : {"spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
+                           "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa"}) {
     load(std::string("../fuzz/regressions/data_file/") + file);
     EXPECT_EQ(plot(), 0) << file;
     EXPECT_EQ(list(), 0) << file;
