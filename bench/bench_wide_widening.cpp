@@ -5,13 +5,18 @@
 // 2000 points of their capacity many times over; and for the data sets of
 // the fuzz regressions with widened elements beyond the reach of the offset
 // walk (transitions of a tangent length of 9e14, a straight of 9e7) or
-// walked backwards (a clothoid back to a straight under a width of 9e7).
+// walked backwards (a clothoid back to a straight under a width of 9e7), and
+// a spare calculation whose clothoid of 9e7 under a widening line has its
+// widened length summed by steps, and widened cubic transitions on either
+// side of an arc of 9e7, on which every crossing with a cross and every foot
+// walks the transition afresh, thousands of steps far from its ends.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "line_data_sets.h"
@@ -64,6 +69,8 @@ constexpr const char* kRegressions[] = {
     "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
     "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
     "widening-of-9e7-over-a-backward-clothoid.qxa",
+    "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
+    "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
 };
 
 void quiet(const char*, const char*, int) {}
@@ -109,6 +116,6 @@ BENCHMARK(ReadPlotListDxf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void ReadPlotListDxfOfRegression(benchmark::State& state) {
   readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRegressions[state.range(0)]);
 }
-BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, int(std::size(kRegressions)) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,6 +56,7 @@ void KernelTables::release() {
   current = CurrentElement{};
   offwlkCache = offinvCache = OffsetWalkCache{};
   widenedSearch = WidenedSearchCache{};
+  offwlkPoints = OffsetWalkPointStore{};
 }
 
 void KernelTables::reset() {
@@ -64,6 +65,7 @@ void KernelTables::reset() {
   current = CurrentElement{};
   offwlkCache = offinvCache = OffsetWalkCache{};
   widenedSearch = WidenedSearchCache{};
+  offwlkPoints = OffsetWalkPointStore{};
   if (asAllocated) {
     asAllocated = false;
     return;

@@ -137,6 +137,8 @@ struct KernelTables {
   CurrentElement current;
   // Walk states of OFFWLK and OFFINV, resumed while a caller's targets grow.
   OffsetWalkCache offwlkCache, offinvCache;
+  // The points of the fresh walks of OFFWLK on the curves walked last.
+  OffsetWalkPointStore offwlkPoints;
   // The stepwise length search of a widened element, resumed while its lengths grow.
   WidenedSearchCache widenedSearch;
   // The pages of the element arrays.

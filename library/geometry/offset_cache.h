@@ -2,6 +2,7 @@
 // One cache entry of an offset-curve walker (OFFWLK, OFFINV): the inputs that
 // identify the curve, the last target and the walk state reached there. Every
 // real starts at 1e100, so that the first walk never resumes.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,32 @@ struct WidenedSearchCache {
   std::vector<double> sums, x, y;  // step 0 is the element's start (sum 0)
   bool reachedEnd = false;         // the last step lies at the element's end
   bool growing = true;             // the walk may add steps (not at the limit, no sum that is not finite)
+};
+
+// The points of the walks of OFFWLK that start afresh from frame parameter 0
+// on one curve, forwards and backwards: point k lies k steps from the start,
+// each carried on from the one before it exactly as a fresh walk carries it,
+// so a fresh walk to any target takes the points before it from here and
+// evaluates only its last one. beyond is the first point, if any, that the
+// walk may not evaluate (it stops there). The key is that of the walk cache
+// with the count of widening components.
+struct OffsetWalkPoints {
+  OffsetWalkCache curve;
+  int32_t count = -1;
+  struct Direction {
+    std::vector<std::array<double, 8>> points;  // p, base x, y and length, offset x, y, direction and length
+    long beyond = -1;
+  };
+  Direction forward, backward;
+  unsigned long lastUse = 0;
+};
+
+// The kept walks of the few curves walked last (a foot on one element is
+// sought between the walks of its neighbours): the one used longest ago
+// makes room for a new one.
+struct OffsetWalkPointStore {
+  std::array<OffsetWalkPoints, 4> curves;
+  unsigned long uses = 0;
 };
 
 }  // namespace qx

@@ -1,7 +1,10 @@
 // Offset curves of elements.
 #include "geometry/offset_curves.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "geometry/clothoid.h"
 #include "geometry/element_eval.h"
@@ -115,6 +118,72 @@ WalkPoint cachedPoint(const OffsetWalkCache& c) {
   return pt;
 }
 
+std::array<double, 8> keptPoint(const WalkPoint& pt) {
+  return {pt.p, pt.baseX, pt.baseY, pt.baseLength, pt.offsetX, pt.offsetY, pt.direction, pt.offsetLength};
+}
+
+WalkPoint fromKept(const std::array<double, 8>& k) {
+  WalkPoint pt;
+  pt.p = k[0];
+  pt.baseX = k[1];
+  pt.baseY = k[2];
+  pt.baseLength = k[3];
+  pt.offsetX = k[4];
+  pt.offsetY = k[5];
+  pt.direction = k[6];
+  pt.offsetLength = k[7];
+  return pt;
+}
+
+// A fresh walk of OFFWLK in direction d to s, its points before the last taken
+// from (and added to) the kept points of the curve: the steps, the points
+// evaluated and the point handed out are those of a walk from the start, and
+// so is the point at which it stops. False where that walk does not reach s.
+bool freshWalk(double s, double d, int32_t code, double r1, double r2, double param, const WideningSections& w,
+               int32_t count, double h, WalkPoint& current) {
+  OffsetWalkPointStore& store = kernelTables().offwlkPoints;
+  OffsetWalkPoints* found = nullptr;
+  for (OffsetWalkPoints& curve : store.curves) {
+    if (sameCurve(curve.curve, code, r1, r2, param, w, h) && sameComponents(curve.curve, w) && curve.count == count)
+      found = &curve;
+  }
+  if (found == nullptr) {
+    found = &*std::min_element(store.curves.begin(), store.curves.end(),
+                               [](const OffsetWalkPoints& a, const OffsetWalkPoints& b) { return a.lastUse < b.lastUse; });
+    *found = OffsetWalkPoints{};
+    rememberCurve(found->curve, code, r1, r2, param, w, h);
+    found->count = count;
+  }
+  OffsetWalkPoints& kept = *found;
+  kept.lastUse = ++store.uses;
+  OffsetWalkPoints::Direction& way = d > 0.0 ? kept.forward : kept.backward;
+  std::vector<std::array<double, 8>>& points = way.points;
+  // The first point the walk evaluates at s in place of its step.
+  std::size_t k = std::size_t(
+      std::partition_point(points.begin(), points.end(), [&](const std::array<double, 8>& q) { return d * q[0] < d * s; }) -
+      points.begin());
+  while (k == points.size()) {
+    if (points.size() >= std::size_t(kFreshWalkPoints)) return false;
+    const double p = points.empty() ? 0.0 : points.back()[0] + d * kWalkStep;
+    if (!(d * p < d * s)) break;
+    if (way.beyond >= 0) return false;
+    if (walkBeyondClothoidSeries(code, p, r1, param)) {
+      way.beyond = long(points.size());
+      return false;
+    }
+    WalkPoint before;
+    if (!points.empty()) before = fromKept(points.back());
+    points.push_back(keptPoint(walkTo(points.empty() ? nullptr : &before, p, d, code, r1, r2, param, w, count, h)));
+    ++k;
+  }
+  if (k >= std::size_t(kFreshWalkPoints)) return false;
+  if (walkBeyondClothoidSeries(code, s, r1, param)) return false;
+  WalkPoint before;
+  if (k > 0) before = fromKept(points[k - 1]);
+  current = walkTo(k > 0 ? &before : nullptr, s, d, code, r1, r2, param, w, count, h);
+  return true;
+}
+
 void storePoint(OffsetWalkCache& c, const WalkPoint& pt) {
   c.frameParameter = pt.p;
   c.baseX = pt.baseX;
@@ -173,8 +242,10 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
   if (straight && wideningType == 1) step = false;
 
   if (step) {
+    // A length beyond the reach of the offset walk is not summed either: it
+    // gives the 0 of a walk that does not reach its target.
     length = 0.0;
-    if (s <= 0.0) return;
+    if (s <= 0.0 || !(s <= offsetWalkReach())) return;
     double prevX = 0, prevY = 0, direction = 0;
     offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction);
     for (long i = 1;; ++i) {
@@ -255,7 +326,9 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
   // the walk would give up at its last point all the same (one step of
   // margin covers the rounding of the steps summed).
   const bool beyondReach = d * (s - p) > double(limit) * kWalkStep;
-  for (int n = 0; n < limit && !beyondReach; ++n) {
+  if (!resume && !beyondReach) reached = freshWalk(s, d, code, radius1, radius2, parameter, widening, count,
+                                                   parallelOffset, current);
+  for (int n = 0; resume && n < limit && !beyondReach; ++n) {
     bool last = false;
     if (!(d * p < d * s)) {
       p = s;

@@ -1,5 +1,6 @@
 // Widening lines in the kernel: sections stored as the card handlers store
 // them, cut into pieces by WIDLIN, and the elements it builds from them.
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -383,6 +384,66 @@ TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
       EXPECT_EQ(y, 0.0) << c.from << " to " << c.target;
       EXPECT_EQ(d, 0.0) << c.from << " to " << c.target;
       EXPECT_EQ(length, 0.0) << c.from << " to " << c.target;
+    }
+  }
+}
+
+// The length of a widened curve summed by steps (a parallel offset takes
+// that way) stops at the reach of the offset walk: a length within it is
+// summed, one beyond it (a clothoid of 9e7) gives the 0 of a walk that does
+// not reach its target at once, where it summed 9e8 steps.
+TEST_F(WideningLines, OffsetLengthsBySteps) {
+  struct Case {
+    double s;
+    bool summed;
+  };
+  const Case cases[] = {{9999.5, true}, {10000.0, true}, {10000.5, false}, {9e7, false}, {1e300, false}};
+  for (const Case& c : cases) {
+    double length = -1.0;
+    qx::OFFLEN(4, 10, 0, c.s, 100.0, 300.0, 150.0, 1.0, 0.0, 1.0, length);  // a width of 1 and 1 beside it
+    if (c.summed) EXPECT_NEAR(length, c.s, 1e-6 * c.s) << c.s;
+    else EXPECT_EQ(length, 0.0) << c.s;
+  }
+}
+
+// A fresh walk takes the points before its target from the walks before it
+// on the same curve (kept for a few curves): each point, reached by walks to
+// targets in any order on five curves in turn, is the one a walk from the
+// start with nothing kept gives, to the last bit, and so is what it is not
+// found at (a target beyond the walk's steps, or one past the series of an
+// integrated clothoid).
+TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
+  qx::WideningSections w;
+  w.type = {10001, 1, 4};
+  w.length = {0, 100, 60};
+  w.start = {0, 1, 2};
+  w.change = {0, 3, 2};
+  struct Curve {
+    int32_t code;
+    double r1, r2, parameter;
+  };
+  const Curve curves[] = {{120, 0, 0, 0},    {120, 0, 0, 0.5},  {251, 300, 0, 75}, {261, 0, 300, 75},
+                          {31, 1e30, 200, 100}, {120, 0, 0, 0}};
+  const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, 9999.95, 10000.05,
+                            -12.0,   37.2753,  880.0, 2.5, 100.0};
+  qx::KernelTables& kernel = qx::areas().kernel;
+  auto walk = [&](const Curve& c, double s, bool dropKept) {
+    kernel.offwlkCache = qx::OffsetWalkCache{};
+    if (dropKept) kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+    std::array<double, 4> out{-1, -1, -1, -1};
+    qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, w, 2, 0.25, out[0], out[1], out[2], out[3]);
+    return out;
+  };
+  kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+  for (int round = 0; round < 2; ++round) {
+    for (double s : targets) {
+      for (const Curve& c : curves) {
+        const std::array<double, 4> kept = walk(c, round == 0 ? s : -s, false);
+        qx::OffsetWalkPointStore store = kernel.offwlkPoints;
+        const std::array<double, 4> afresh = walk(c, round == 0 ? s : -s, true);
+        kernel.offwlkPoints = store;
+        EXPECT_EQ(kept, afresh) << "code " << c.code << " parameter " << c.parameter << " to " << (round == 0 ? s : -s);
+      }
     }
   }
 }

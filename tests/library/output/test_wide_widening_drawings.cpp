@@ -29,6 +29,11 @@ class WideWidening : public qxtest::StoreTest {
     tmp_ = std::getenv("TMPDIR");
   }
   void load(const std::string& file) { ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/" + file).c_str()), 0); }
+  int32_t list() {
+    int32_t rows = 0, lists = 0;
+    const std::string path = tmp_ + "/wide.lst";
+    return WRITEFILELIST(path.c_str(), &rows, &lists);
+  }
   int32_t plot() {
     int32_t sign = 0, switches = 0x20;
     double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
@@ -124,6 +129,22 @@ TEST_F(WideWidening, APointAtALengthIsTheSameWhetherItsSearchWalksAfreshOrNot) {
       kernel.widenedSearch = qx::WidenedSearchCache{};
       expectSame(p, at(p.line, p.length), "afresh");
     }
+  }
+}
+
+// Data sets with an element of 9e7 under a widening line (the regression
+// inputs of the fuzz target): a spare calculation whose widened clothoid of
+// that length is measured by steps, where its read summed 9e8 of them and
+// never came back, and widened cubic transitions beside an arc of that
+// length. Each is read, plotted, listed and drawn without a box.
+TEST_F(WideWidening, ElementsOf9e7UnderAWideningLineReadPlotListAndDraw) {
+  for (const char* file : {"spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
+                           "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa"}) {
+    load(std::string("../fuzz/regressions/data_file/") + file);
+    EXPECT_EQ(plot(), 0) << file;
+    EXPECT_EQ(list(), 0) << file;
+    EXPECT_EQ(dxf(), 0) << file;
+    EXPECT_EQ(shown(), std::vector<std::string>{}) << file;
   }
 }
 
