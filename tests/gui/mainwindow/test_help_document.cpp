@@ -357,6 +357,27 @@ class TestHelpDocument : public QObject {
       QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
   }
 
+  // The guide explains what a new engineer met without it: where the
+  // stations of an independent line start (NO. is the element at whose end
+  // the origin lies, 0 the start of the line) and the kinds of break, how a
+  // spare calculation is asked for by hand, and that the exchange import
+  // wants the survey system and reads cw and ccw as the turn of a curve.
+  // The break kinds and the boxes are quoted as the program shows them.
+  void theGuideExplainsStationsSpareCalculationsAndTheImport() {
+    const QString guide = GuideText();
+    for (const char* words :
+         {"5. 独立ﾗｲﾝの測点", "原点は、その要素の終点に置かれます。0 はラインの始点です。",
+          "原点の測点は「測点番号 × 区間距離 ＋ 単距離」になります。", "|区間距離|≦|単距離|は無効です。",
+          "測点重複区間では起点側から見た測点を優先する", "測点重複区間では終点側から見た測点を優先する",
+          "全て起点側から見た測点で入力する", "全て終点側から見た測点で入力する",
+          "6. 予備計算（YOBI カード）", "1～5 桁目が「YOBI 」、6～10 桁目に種類の番号", "YOBI     2",
+          "7. 道路中心線形データの読み込み", "道路中心線形データを読み込むには、測量座標系に変更する必要があります。",
+          "座標系を変更するとﾗｲﾝ情報ﾃﾞｰﾀも初期化されます。", "「はい」と答えると入力済みのラインのデータが消えます。",
+          "cw（時計回り）は進行方向に向かって右に曲がる曲線で、半径はマイナスになります。",
+          "ccw（反時計回り）は左に曲がる曲線で、半径はプラスになります。"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+  }
+
   // Where the data-size dialog says when its changes take effect, the guide
   // says it in the same words.
   void theGuideSaysWhatTheDataSizeDialogSays() {
