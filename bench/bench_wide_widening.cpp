@@ -3,15 +3,15 @@
 // clothoid (A 150 into R 300, 75 long) whose width of 5 at its start is set
 // to 9e7 and to 9e9: values within reach whose point sequences pass the
 // 2000 points of their capacity many times over; and for the data sets of
-// the fuzz regressions with widened transitions beyond the reach of the
-// offset walk (a tangent length of 9e14) or walked backwards (a clothoid
+// the fuzz regressions with widened elements walked backwards (a clothoid
 // back to a straight under a width of 9e7), widened cubic transitions on
 // either side of an arc of 9e7, on which every crossing with a cross and
 // every foot walks the transition afresh, thousands of steps far from its
 // ends, and widenings over a clothoid and a straight of 12 km, walked and
-// summed by 120,000 steps. The regression inputs whose widened elements lie
-// beyond the reach of the walks (a straight of 9e7, a spare calculation's
-// clothoid of 9e7) are refused at their read, which alone is timed for them.
+// summed by 120,000 steps. The regression inputs with elements beyond the
+// reach of the walks (transitions of a tangent length of 9e14, a straight
+// of 9e7 under a widening line, a spare calculation's clothoid of 9e7 under
+// one) are refused at their read, which alone is timed for them.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
@@ -67,8 +67,6 @@ std::string writeDataSet(const char* width) {
 
 // Regression inputs of the data-file fuzz target.
 constexpr const char* kRegressions[] = {
-    "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
-    "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
     "widening-of-9e7-over-a-backward-clothoid.qxa",
     "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
     "widening-over-a-clothoid-of-12-km.qxa",
@@ -77,6 +75,8 @@ constexpr const char* kRegressions[] = {
 
 // Regression inputs refused at their read.
 constexpr const char* kRefusedRegressions[] = {
+    "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+    "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
     "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
     "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
 };

@@ -347,15 +347,27 @@ TEST_F(WideWidening, LongWidenedElementsFollowTheirWidenedCurve) {
 // A widened element longer than the offset walk reaches (15 km) is refused
 // where it enters, with the parameter message, and the data set stays as it
 // was: read from a file, or put as a widening line over such an element. A
-// linear widening of the same element needs no walk and is taken. Before,
-// the line was taken with an element of length 0 and placed nowhere.
+// linear widening of the same element needs no walk and is taken. So is a
+// transition whose tangent length (9e14) the walk that measures it does not
+// reach, with the message of an element that does not chain. Before, the
+// line was taken with an element of length 0 and placed nowhere.
 TEST_F(WideWidening, AWidenedElementBeyondTheOffsetWalkIsRefusedWhereItEnters) {
   const std::string message = "正しいパラメータを入力して下さい。";
-  EXPECT_EQ(READFILE((std::string(QX_TEST_DATA) +
-                      "/../fuzz/regressions/data_file/sine-widening-over-a-straight-of-15.1-km-beyond-the-offset-walk.qxa")
-                         .c_str()),
-            -1);
-  EXPECT_EQ(shown(), std::vector<std::string>{message});
+  const struct {
+    const char* file;
+    const char* message;
+  } files[] = {
+      {"sine-widening-over-a-straight-of-15.1-km-beyond-the-offset-walk.qxa", "正しいパラメータを入力して下さい。"},
+      {"widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+       "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。"},
+      {"widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
+       "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。"},
+  };
+  for (const auto& f : files) {
+    EXPECT_EQ(READFILE((std::string(QX_TEST_DATA) + "/../fuzz/regressions/data_file/" + f.file).c_str()), -1)
+        << f.file;
+    EXPECT_EQ(shown(), std::vector<std::string>{f.message}) << f.file;
+  }
 
   load("straight_of_15.1_km.qxa");
   const std::vector<std::string> before = storeCards();
@@ -386,7 +398,9 @@ TEST_F(WideWidening, AWidenedElementBeyondTheOffsetWalkIsRefusedWhereItEnters) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.put(), c.result);
     EXPECT_EQ(shown(), c.boxes);
-    if (c.result != 0) EXPECT_EQ(storeCards(), before);
+    if (c.result != 0) {
+      EXPECT_EQ(storeCards(), before);
+    }
   }
 }
 
