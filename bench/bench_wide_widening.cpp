@@ -3,13 +3,15 @@
 // clothoid (A 150 into R 300, 75 long) whose width of 5 at its start is set
 // to 9e7 and to 9e9: values within reach whose point sequences pass the
 // 2000 points of their capacity many times over; and for the data sets of
-// the fuzz regressions with widened elements beyond the reach of the offset
-// walk (transitions of a tangent length of 9e14, a straight of 9e7) or
-// walked backwards (a clothoid back to a straight under a width of 9e7), and
-// a spare calculation whose clothoid of 9e7 under a widening line has its
-// widened length summed by steps, and widened cubic transitions on either
-// side of an arc of 9e7, on which every crossing with a cross and every foot
-// walks the transition afresh, thousands of steps far from its ends.
+// the fuzz regressions with widened elements walked backwards (a clothoid
+// back to a straight under a width of 9e7), widened cubic transitions on
+// either side of an arc of 9e7, on which every crossing with a cross and
+// every foot walks the transition afresh, thousands of steps far from its
+// ends, and widenings over a clothoid and a straight of 12 km, walked and
+// summed by 120,000 steps. The regression inputs with elements beyond the
+// reach of the walks (transitions of a tangent length of 9e14, a straight
+// of 9e7 under a widening line, a spare calculation's clothoid of 9e7 under
+// one) are refused at their read, which alone is timed for them.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
@@ -65,12 +67,18 @@ std::string writeDataSet(const char* width) {
 
 // Regression inputs of the data-file fuzz target.
 constexpr const char* kRegressions[] = {
+    "widening-of-9e7-over-a-backward-clothoid.qxa",
+    "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
+    "widening-over-a-clothoid-of-12-km.qxa",
+    "sine-widening-over-a-straight-of-12-km.qxa",
+};
+
+// Regression inputs refused at their read.
+constexpr const char* kRefusedRegressions[] = {
     "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
     "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
     "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
-    "widening-of-9e7-over-a-backward-clothoid.qxa",
     "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
-    "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
 };
 
 void quiet(const char*, const char*, int) {}
@@ -117,5 +125,25 @@ void ReadPlotListDxfOfRegression(benchmark::State& state) {
   readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRegressions[state.range(0)]);
 }
 BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, int(std::size(kRegressions)) - 1)->Unit(benchmark::kMillisecond);
+
+// The refused read of the inputs of kRefusedRegressions.
+void RefusedReadOfRegression(benchmark::State& state) {
+  if (!bench::startLibrary(state, 20)) return;
+  QxMessageHandler handler = quiet;
+  QXSETMESSAGEHANDLER(&handler);
+  const std::string path =
+      std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRefusedRegressions[state.range(0)];
+  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
+  for (auto _ : state) {
+    if (READFILE(path.c_str()) != -1) {
+      state.SkipWithError("the read was not refused");
+      break;
+    }
+  }
+  target.report(state);
+  QXSETMESSAGEHANDLER(nullptr);
+  TERMDLL();
+}
+BENCHMARK(RefusedReadOfRegression)->DenseRange(0, int(std::size(kRefusedRegressions)) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

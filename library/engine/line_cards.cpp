@@ -648,6 +648,7 @@ void inp4() {
     return;
   }
   const int32_t listedBeforeBuild = t.listing.lineCount;
+  const unsigned long missesBefore = k.offsetWalkMisses;
   AXMIRR();
   int32_t status = 0;
   ELMCHN(L, status);
@@ -659,6 +660,16 @@ void inp4() {
   }
   LINSET(L);
   AXMIRR();
+  // A transition whose curve the walk does not reach to its end (a tangent
+  // length beyond any road's) would be listed with a length of 0 and end
+  // where it starts: the line is refused as one that does not chain.
+  if (status == 0 && k.offsetWalkMisses != missesBefore) {
+    status = kChainFailed;
+    ERRQUE(kChainFailed);
+    ERRLST();
+    k.lines.elementCount(L) = 0;
+    t.cardSequence.unbuildableLine = L;
+  }
   if (build != nullptr && status == 0 && errors.count == 0 && errors.flag == errorFlagBefore &&
       t.passState.workFileFailed == workFailedBefore && caches.unreadableNumbers == unreadableBefore &&
       frameState().messagesShown == shownBefore && t.listing.lineCount == listedBeforeBuild &&

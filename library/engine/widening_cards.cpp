@@ -132,9 +132,18 @@ void buildLine(int32_t L, const GroupErrors& errors) {
     kernelTables().lines.elementCount(L) = 0;
     return;
   }
+  const unsigned long missesBefore = kernelTables().offsetWalkMisses;
   AXMIRR();
   WIDLIN(L);
   AXMIRR();
+  // An element whose widened curve the walks do not reach to its end (one
+  // longer than any road's) would be listed with a length of 0, drawn
+  // nowhere and placed kilometres off: the line is refused instead.
+  if (kernelTables().offsetWalkMisses != missesBefore) {
+    ERRQUE(kBadParameter);
+    ERRLST();
+    kernelTables().lines.elementCount(L) = 0;
+  }
 }
 
 void openGroup(GroupErrors& errors) {

@@ -141,6 +141,10 @@ struct KernelTables {
   OffsetWalkPointStore offwlkPoints;
   // The stepwise length search of a widened element, resumed while its lengths grow.
   WidenedSearchCache widenedSearch;
+  // The walks of OFFWLK and OFFINV and the stepped lengths of OFFLEN that
+  // did not reach their target: a caller compares the count before and
+  // after its own walks.
+  unsigned long offsetWalkMisses = 0;
   // The pages of the element arrays.
   detail::AreaBlock elementPages;
   // Set by the library start for the run it makes right after allocate,

@@ -23,10 +23,17 @@ namespace {
 // fine enough that the chord sum of a curve of radius 30 m is within 1e-7
 // relative of the arc length, coarse enough for a 500 m element in 5000 steps.
 constexpr double kWalkStep = 0.1;
-// A walk gives up after this many points (10 km of frame parameter); the
-// caller gets the routine's "not found" answer.
-constexpr int kFreshWalkPoints = 100001;
-constexpr int kResumedWalkPoints = 100000;
+// The walks and the stepped lengths reach this far in frame parameter: no
+// element of a road that carries a widening is as long, and the walks of
+// the crossings of a plan with a widened element of that length take a
+// third of a second (150,000 steps each, their points kept for the walks
+// after them in 10 MB). A walk gives up after the points of that length,
+// fresh from 0 or resumed from its last target; the caller gets the
+// routine's "not found" answer, and the kernel counts the miss, so that a
+// line built by such walks is refused where its cards enter.
+constexpr double kWalkReach = 15000.0;
+constexpr int kFreshWalkPoints = int(kWalkReach / kWalkStep) + 1;
+constexpr int kResumedWalkPoints = kFreshWalkPoints - 1;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
@@ -243,9 +250,14 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
 
   if (step) {
     // A length beyond the reach of the offset walk is not summed either: it
-    // gives the 0 of a walk that does not reach its target.
+    // gives the 0 of a walk that does not reach its target, and counts as
+    // its miss.
     length = 0.0;
-    if (s <= 0.0 || !(s <= offsetWalkReach())) return;
+    if (s <= 0.0) return;
+    if (!(s <= offsetWalkReach())) {
+      ++kernelTables().offsetWalkMisses;
+      return;
+    }
     double prevX = 0, prevY = 0, direction = 0;
     offsetPoint(wideningType, code, reverse, 0.0, L, R, A, w0, dw, h, prevX, prevY, direction);
     for (long i = 1;; ++i) {
@@ -346,6 +358,7 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
     p += d * kWalkStep;
   }
   if (!reached) {
+    ++kernelTables().offsetWalkMisses;
     x = y = direction = length = 0.0;
     cache = OffsetWalkCache{};  // a failed walk leaves nothing to resume from
     return;
@@ -403,6 +416,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
     previous = current;
     p += d * kWalkStep;
   }
+  ++kernelTables().offsetWalkMisses;
   x = y = direction = 0.0;
   frameParameter = 1e30;
   cache = OffsetWalkCache{};

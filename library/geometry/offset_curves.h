@@ -22,7 +22,9 @@ void offsetPoint(int32_t type, int32_t code, int32_t reverse, double x, double L
                  double dw, double h, double& px, double& py, double& direction);
 
 // Length of the offset curve of a straight, arc or series clothoid (codes
-// below 100) from the element start to frame length s. radius is |R|.
+// below 100) from the element start to frame length s. radius is |R|. A
+// length summed by steps is summed only within the reach of the offset walk:
+// beyond it the length is 0 and counts as a miss of the walks.
 void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, double sectionLength,
             double radius, double parameter, double wideningStart, double wideningChange,
             double parallelOffset, double& length);
@@ -31,7 +33,8 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
 // Walks the offset curve of a transition element to frame parameter s; the
 // point and direction are in the element's local frame; length is the
 // offset-curve length from frame parameter 0 (non-negative).
-// The longest frame parameter a fresh walk of OFFWLK reaches.
+// The longest frame parameter a fresh walk of OFFWLK reaches. A walk that
+// does not reach its target counts as a miss (KernelTables::offsetWalkMisses).
 double offsetWalkReach();
 
 void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,

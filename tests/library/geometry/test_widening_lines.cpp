@@ -347,10 +347,12 @@ TEST_F(WideningLines, OffsetWalksDoNotResumeOnAChangedComponent) {
   EXPECT_NEAR(length, 40.0, 1e-9);
 }
 
-// The walk gives up after 100,000 steps of 0.1 past where it starts (fresh
-// from 0, resumed from the last target): a target beyond them is not found
-// (all outputs 0), one within them is, whether the walk goes there or sees
-// at once that it cannot. A parallel of width 1 + 2 along a straight.
+// The walk gives up after the steps of 0.1 of its reach (15 km) past where
+// it starts (fresh from 0, resumed from the last target): a target beyond
+// them is not found (all outputs 0) and counts as a miss, one within them is
+// found (12 km too, where the walk stopped at 10 km), whether the walk goes
+// there or sees at once that it cannot. A parallel of width 1 + 2 along a
+// straight.
 TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
   qx::WideningSections w;
   w.type = {10001, 1, 1};
@@ -362,9 +364,12 @@ TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
     double target;
     bool found;
   };
+  const double reach = qx::offsetWalkReach();
+  ASSERT_EQ(reach, 15000.0);
   const Case cases[] = {
-      {0.0, 9999.5, true},       {0.0, 10000.05, false}, {0.0, 10000.5, false}, {0.0, -10000.5, false},
-      {5000.0, 14999.5, true},   {5000.0, 15000.05, false}, {5000.0, 15000.5, false},
+      {0.0, 12000.0, true},           {0.0, reach - 0.5, true},          {0.0, reach + 0.05, false},
+      {0.0, reach + 0.5, false},      {0.0, -(reach + 0.5), false},      {5000.0, 5000.0 + reach - 0.5, true},
+      {5000.0, 5000.0 + reach + 0.05, false}, {5000.0, 5000.0 + reach + 0.5, false},
   };
   for (const Case& c : cases) {
     qx::areas().kernel.offwlkCache = qx::OffsetWalkCache{};
@@ -374,7 +379,9 @@ TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
       ASSERT_NEAR(length, c.from, 1e-6);
     }
     x = y = d = length = -1.0;
+    const unsigned long misses = qx::areas().kernel.offsetWalkMisses;
     qx::OFFWLK(120, c.target, 0, 0, 0, w, 2, 0.0, x, y, d, length);
+    EXPECT_EQ(qx::areas().kernel.offsetWalkMisses - misses, c.found ? 0u : 1u) << c.from << " to " << c.target;
     if (c.found) {
       EXPECT_NEAR(x, c.target, 1e-6) << c.from << " to " << c.target;
       EXPECT_NEAR(y, 3.0, 1e-12) << c.from << " to " << c.target;
@@ -389,18 +396,23 @@ TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
 }
 
 // The length of a widened curve summed by steps (a parallel offset takes
-// that way) stops at the reach of the offset walk: a length within it is
-// summed, one beyond it (a clothoid of 9e7) gives the 0 of a walk that does
-// not reach its target at once, where it summed 9e8 steps.
+// that way) stops at the reach of the offset walk (15 km): a length within
+// it is summed (12 km too, which gave 0 when the reach was 10 km), one beyond
+// it (a clothoid of 9e7) gives the 0 of a walk that does not reach its
+// target at once, where it summed 9e8 steps, and counts as a miss.
 TEST_F(WideningLines, OffsetLengthsBySteps) {
   struct Case {
     double s;
     bool summed;
   };
-  const Case cases[] = {{9999.5, true}, {10000.0, true}, {10000.5, false}, {9e7, false}, {1e300, false}};
+  const double reach = qx::offsetWalkReach();
+  const Case cases[] = {{9999.5, true},       {12000.0, true}, {reach - 0.5, true}, {reach, true},
+                        {reach + 0.5, false}, {9e7, false},    {1e300, false}};
   for (const Case& c : cases) {
     double length = -1.0;
+    const unsigned long misses = qx::areas().kernel.offsetWalkMisses;
     qx::OFFLEN(4, 10, 0, c.s, 100.0, 300.0, 150.0, 1.0, 0.0, 1.0, length);  // a width of 1 and 1 beside it
+    EXPECT_EQ(qx::areas().kernel.offsetWalkMisses - misses, c.summed ? 0u : 1u) << c.s;
     if (c.summed) EXPECT_NEAR(length, c.s, 1e-6 * c.s) << c.s;
     else EXPECT_EQ(length, 0.0) << c.s;
   }
@@ -424,7 +436,8 @@ TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
   };
   const Curve curves[] = {{120, 0, 0, 0},    {120, 0, 0, 0.5},  {251, 300, 0, 75}, {261, 0, 300, 75},
                           {31, 1e30, 200, 100}, {120, 0, 0, 0}};
-  const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, 9999.95, 10000.05,
+  const double reach = qx::offsetWalkReach();
+  const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, reach - 0.05, reach + 0.05,
                             -12.0,   37.2753,  880.0, 2.5, 100.0};
   qx::KernelTables& kernel = qx::areas().kernel;
   auto walk = [&](const Curve& c, double s, bool dropKept) {
