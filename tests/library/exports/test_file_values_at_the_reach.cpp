@@ -127,7 +127,8 @@ class FileValuesAtTheReach : public qxtest::StoreTest {
   }
 
   static std::vector<std::string> linesOf(const char* name) {
-    const std::string path = std::string(name) == "heights" ? dataFile("heights.qxa") : startFile("coordinate_table.qxa");
+    const std::string path =
+        std::string(name) == "heights" ? dataFile("heights.qxa") : startFile("coordinate_table.qxa");
     std::vector<std::string> lines = qxtest::textLines(qxtest::fileBytes(path));
     if (std::string(name) == "coordinate_table") lines.insert(lines.end() - 2, kPitchRow);
     return lines;
