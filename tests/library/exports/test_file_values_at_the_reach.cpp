@@ -40,6 +40,7 @@ constexpr const char* kShortOfReachNegative15 = "-9.999999994E14";
 
 std::string dataFile(const char* name) { return std::string(QX_TEST_DATA "/") + name; }
 std::string startFile(const char* name) { return std::string(QX_TEST_DATA "/../fuzz/start/") + name; }
+std::string seedFile(const char* name) { return std::string(QX_TEST_DATA "/../fuzz/seeds/alignment/") + name; }
 std::string scratch(const char* name) { return std::string(std::getenv("TMPDIR")) + "/" + name; }
 
 // A pitch row of CL, added to the coordinate table's file: every real of the
@@ -96,7 +97,8 @@ const FieldCase kCases[] = {
     {"coordinate_table", "@LTB0", 11, 25, kOntoReach15, FieldCase::FileRefused},
     {"coordinate_table", "@LTB0", 26, 40, kOntoReachNegative15, FieldCase::FileRefused},
     {"coordinate_table", "@LTB0", 11, 25, kShortOfReach15, FieldCase::Taken},
-    // The heights cards, which the heights working set writes again.
+    // The heights cards, which the heights working set writes again (the
+    // grade and cross-slope corrections of two seeds of the fuzz targets).
     {"heights", "VGRD CL", 11, 20, kOntoReach10, FieldCase::FileRefused},
     {"heights", "VGRD CL", 21, 30, kOntoReachNegative10, FieldCase::FileRefused},
     {"heights", "VGRD1   23", 11, 20, kOntoReach10, FieldCase::FileRefused},
@@ -111,6 +113,13 @@ const FieldCase kCases[] = {
     {"heights", "CGRD1", 11, 20, kShortOfReach10, FieldCase::Taken},
     {"heights", "CGRD1", 21, 30, kShortOfReachNegative10, FieldCase::Taken},
     {"heights", "CGRDL", 11, 20, kShortOfReach10, FieldCase::Taken},
+    {"grade_corrections", "VGRD2    1", 11, 20, kOntoReach10, FieldCase::FileRefused},
+    {"grade_corrections", "VGRD2    1", 26, 35, kOntoReachNegative10, FieldCase::FileRefused},
+    {"grade_corrections", "VGRD2    1", 26, 35, kShortOfReachNegative10, FieldCase::Taken},
+    {"slope_corrections", "VGRD4   20", 11, 20, kOntoReach10, FieldCase::FileRefused},
+    {"slope_corrections", "VGRD4   20", 21, 30, kOntoReachNegative10, FieldCase::FileRefused},
+    {"slope_corrections", "VGRD4   20", 31, 40, kOntoReach10, FieldCase::FileRefused},
+    {"slope_corrections", "VGRD4   20", 21, 30, kShortOfReachNegative10, FieldCase::Taken},
 };
 
 class FileValuesAtTheReach : public qxtest::StoreTest {
@@ -126,11 +135,13 @@ class FileValuesAtTheReach : public qxtest::StoreTest {
     ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
   }
 
-  static std::vector<std::string> linesOf(const char* name) {
-    const std::string path =
-        std::string(name) == "heights" ? dataFile("heights.qxa") : startFile("coordinate_table.qxa");
+  static std::vector<std::string> linesOf(const std::string& name) {
+    const std::string path = name == "heights"             ? dataFile("heights.qxa")
+                             : name == "grade_corrections" ? seedFile("heights-grade-corrections.qxa")
+                             : name == "slope_corrections" ? seedFile("heights-cross-slope-corrections.qxa")
+                                                           : startFile("coordinate_table.qxa");
     std::vector<std::string> lines = qxtest::textLines(qxtest::fileBytes(path));
-    if (std::string(name) == "coordinate_table") lines.insert(lines.end() - 2, kPitchRow);
+    if (name == "coordinate_table") lines.insert(lines.end() - 2, kPitchRow);
     return lines;
   }
 
@@ -199,7 +210,7 @@ void FileValuesAtTheReach::check(const FieldCase& c) {
   EXPECT_EQ(first.find("E+16"), std::string::npos);
   // The heights working set takes its unchanged cards (and writes them in
   // its own form, which it then keeps).
-  if (std::string(c.file) == "heights") {
+  if (std::string(c.file) != "coordinate_table") {
     boxes_.clear();
     ASSERT_EQ(GETALLVGCG(), 0);
     EXPECT_EQ(PUTALLVGCG(), 0);
