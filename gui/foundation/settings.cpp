@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "foundation/byte_text.h"
 #include "foundation/gui_state.h"
@@ -611,14 +613,41 @@ void AppSettings::removeSection(const QString& section) { change(SettingChange::
 
 QStringList AppSettings::keys(const QString& section) const { return CurrentSettingsFile(path_).keys(section); }
 
-bool DxfSizeTextInReach(const QString& text) { return std::fabs(Val(text)) < kDxfSizeReach; }
+bool ShortFieldHoldsInReach(double value) {
+  const double magnitude = std::fabs(value);
+  if (!(magnitude < kDxfSizeReach)) return false;
+  // Below a tenth of the reach the field keeps the value in its fixed form,
+  // or in its exponent form with the exponent of the value.
+  if (magnitude < kDxfSizeReach / 10) return true;
+  // The exponent form ".ddddd" (".dddd" behind a minus sign) with "E+15"
+  // rounds onto the reach when every digit it keeps is 9 and the next one
+  // is 5 or more. The digits are those the library takes: the value's
+  // decimal digits printed 40 places beyond the last one kept, so that the
+  // rounding is that of the printed digits, not of the binary value.
+  constexpr int kGuardDigits = 40;
+  const int kept = value < 0 ? 4 : 5;
+  char printed[96];
+  std::snprintf(printed, sizeof printed, "%.*e", kept - 1 + kGuardDigits, magnitude);
+  std::string digits;
+  for (const char* c = printed; *c != 'e' && *c != '\0'; ++c)
+    if (*c != '.') digits.push_back(*c);
+  const bool allNines = digits.find_first_not_of('9') >= std::size_t(kept);
+  return !(allNines && digits[std::size_t(kept)] >= '5');
+}
+
+bool DxfSizeTextInReach(const QString& text) { return ShortFieldHoldsInReach(Val(text)); }
 
 bool DxfSizeBoxesInReach(const QString& title, const QList<QPair<QString, QLineEdit*>>& boxes) {
   QStringList lines;
   QLineEdit* first = nullptr;
   for (const auto& [caption, box] : boxes) {
     if (DxfSizeTextInReach(box->text())) continue;
-    lines << caption + QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。");
+    // Below 1e15 the number is refused for the digits its field keeps: the
+    // box says so, and gives a bound that holds for either sign.
+    lines << caption + (std::fabs(Val(box->text())) < kDxfSizeReach
+                            ? QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
+                                             "絶対値が 9.999e14 以下の数値で入力して下さい。")
+                            : QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。"));
     if (!first) first = box;
   }
   if (!first) return true;

@@ -33,10 +33,18 @@ inline const QString kSectionRecentFiles = QStringLiteral("QX_RFILE");
 // The ten numbers of the section "DXF" (CellParam1..5, TextParam1..5) go to
 // the library as the cell and text sizes of its drawings. The library takes
 // none of magnitude 1e15 or more, where the positions it adds up from them
-// leave the fields of a drawing: it refuses the whole record. A reader takes
-// such a number as one it cannot read, an editor refuses it in its box.
+// leave the fields of a drawing, nor one that its 10-column field of the
+// data file would write as 1e15 (9.99995e14 is written ".10000E+16"): it
+// refuses the whole record. A reader takes such a number as one it cannot
+// read, an editor refuses it in its box.
 inline constexpr double kDxfSizeReach = 1e15;
-// The leading number of the text (as the program reads it) lies within reach.
+// The value lies within reach as the library's real field of 10 columns
+// holds it (the text FORM10D gives, read back): the formatter keeps five
+// digits of a positive value from 1e14 on (four of a negative one) and rounds
+// the last of them, 9.99995e14 and -9.9995e14 onto the reach.
+bool ShortFieldHoldsInReach(double value);
+// The leading number of the text (as the program reads it) lies within
+// reach as the library's field holds it.
 bool DxfSizeTextInReach(const QString& text);
 // The boxes of an editor of these numbers, each with the caption that
 // names it, checked before anything is written: where a box's number lies

@@ -103,4 +103,9 @@ void FORMND(double value, char* text, int width) {
   std::memcpy(text, field.data(), field.size());
 }
 
+double heldByField(double value, int width) {
+  if (!std::isfinite(value)) return value;
+  return fixcol::readReal(FORMND(value, width));
+}
+
 }  // namespace qx

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/card_numbers.h"
 #include "base/cp932.h"
 #include "base/text_caches.h"
 
@@ -1187,13 +1188,27 @@ void noteUnreadableInteger(std::string_view bytes) {
   noteUnreadable(bytes);
 }
 
-// A real read while a reach is set that lies beyond it: counted as a field
-// that holds no number, so that the card pass makes it the card's input
-// error. The value stays as read: the handler's own checks of it give what
-// they always gave (a line that a card would move stays where it was).
-bool withinReach(double value) {
+// Below this share of the reach no value of a field of 10 columns or more
+// rounds onto the reach when FORMND writes it: the exponent form keeps at
+// least four digits there.
+constexpr double kHeldReachShare = 0.9;
+
+// A real of a field of `width` columns as the field will hold it when the
+// store writes it again (FORMND, 10 columns at least): near the reach the
+// formatter rounds onto it.
+bool heldWithinReach(double value, int width, double reach) {
+  if (std::fabs(value) < kHeldReachShare * reach) return true;
+  return std::fabs(heldByField(value, std::clamp(width, kShortestHeldField, kWidestRealField))) < reach;
+}
+
+// A real read while a reach is set that lies beyond it, or that its field
+// would write onto it: counted as a field that holds no number, so that the
+// card pass makes it the card's input error. The value stays as read: the
+// handler's own checks of it give what they always gave (a line that a card
+// would move stays where it was).
+bool withinReach(double value, int width) {
   const double reach = textCaches().numberReach;
-  if (reach <= 0.0 || std::fabs(value) < reach) return true;
+  if (reach <= 0.0 || (std::fabs(value) < reach && heldWithinReach(value, width, reach))) return true;
   ++textCaches().unreadableNumbers;
   return false;
 }
@@ -1203,7 +1218,7 @@ bool withinReach(double value) {
 double readRealField(std::string_view field, int impliedDecimals) {
   double value = 0.0;
   if (parseReal(field, impliedDecimals, value)) {
-    withinReach(value);
+    withinReach(value, int(field.size()));
     return value;
   }
   noteUnreadable(field);
@@ -1266,7 +1281,7 @@ Reader& Reader::operator>>(double& value) {
     value = 0.0;
   } else {
     good = parseReal(bytes, field->implied, value);
-    if (good && !withinReach(value)) {
+    if (good && !withinReach(value, field->width)) {
       ok_ = false;
       return *this;
     }

@@ -30,7 +30,6 @@
 #include <string>
 
 #include "base/card_numbers.h"
-#include "base/fixcol.h"
 #include "base/unit_files.h"
 #include "engine/error_queue.h"
 #include "geometry/kernel_constants.h"
@@ -64,7 +63,7 @@ inline bool realInReach(double value) { return !qx::geo::outOfReach(value); }
 
 // The value as the field of `width` columns holds it: its FORMND text read back.
 inline bool heldInReach(double value, int width) {
-  return realInReach(value) && realInReach(qx::fixcol::readReal(qx::FORMND(value, width)));
+  return realInReach(value) && realInReach(qx::heldByField(value, width));
 }
 
 inline bool realInReach(const FieldReals& field) {

@@ -50,19 +50,24 @@ constexpr std::string_view kGeneralInformation = "(A5,A5,I5,A15)";
 
 std::string real(double value, int width) { return FORMND(value, width); }
 
-// The reals of an attribute line are taken within the reach of coordinates,
-// as the exports take them: a line that holds a value beyond it is left
-// unread and the settings it carries keep what they had. Such a value would
-// make the drawing's positions and sizes numbers that no DXF field holds.
-// The exports take no value that its field would write onto the reach, so
-// that no line the library writes is left unread; one of another source
-// (edited by hand, or written before) is said once when the file is read
-// (readatr).
-bool attributeRealsInReach(std::initializer_list<double> values) {
-  return std::none_of(values.begin(), values.end(), [](double v) { return geo::outOfReach(v); });
+// The reals of an attribute line are taken within the reach of coordinates
+// as their fields hold them, as the exports take them: a line that holds a
+// value beyond it, or one that its field writes onto it (9.99995E14 in 10
+// columns is saved as ".10000E+16"), is left unread and the settings it
+// carries keep what they had. Such a value would make the drawing's
+// positions and sizes numbers that no DXF field holds, and a line the save
+// wrote with it would be left unread by the next read. The exports take no
+// such value, so that no line the library writes is left unread; one of
+// another source (edited by hand, or written before) is said once when the
+// file is read (readatr).
+bool heldInReach(double value, int width) {
+  return !geo::outOfReach(value) && !geo::outOfReach(heldByField(value, width));
+}
+bool attributeRealsInReach(int width, std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [width](double v) { return heldInReach(v, width); });
 }
 // A label position: within reach, or the marker of a label not placed.
-bool attributeLabelInReach(double value) { return value == kLabelNotPlaced || !geo::outOfReach(value); }
+bool attributeLabelInReach(double value) { return value == kLabelNotPlaced || heldInReach(value, kLongReal); }
 
 // A used general-information slot as its "%GIF " line.
 std::string generalInformationLine(const GeneralInformationSlot& slot) {
@@ -191,7 +196,7 @@ bool readOther(const std::string& line) {
     double v = 0.0;
     fixcol::Reader r(line, kHalfLength);
     r >> v;
-    if (!r.ok() || !attributeRealsInReach({v})) return false;
+    if (!r.ok() || !attributeRealsInReach(kLongReal, {v})) return false;
     s.crossHalfLength = v;
   } else if (second == "CELSZ") {
     return readSizes(t.cellSize);
@@ -232,7 +237,7 @@ bool readOther(const std::string& line) {
     std::string names[4];
     fixcol::Reader r(line, kFigureRead);
     r >> names[0] >> names[1] >> names[2] >> names[3] >> f.scale >> f.heightSwitch;
-    if (!r.ok() || !attributeRealsInReach({f.scale})) return false;
+    if (!r.ok() || !attributeRealsInReach(kLongReal, {f.scale})) return false;
     f.originLine = Text5(names[0]);
     f.originCross = Text5(names[1]);
     f.directionLine = Text5(names[2]);
@@ -242,7 +247,7 @@ bool readOther(const std::string& line) {
     double a = 0.0, b = 0.0;
     fixcol::Reader r(line, kTwoReals);
     r >> a >> b;
-    if (!r.ok() || !attributeRealsInReach({a, b})) return false;
+    if (!r.ok() || !attributeRealsInReach(kLongReal, {a, b})) return false;
     if (second == "LAYF1") l.viewCentreX = a, l.viewCentreY = b;
     if (second == "LAYTB") l.tableX = a, l.tableY = b;
     if (second == "PAPER") l.paperWidth = a, l.paperHeight = b;
@@ -250,13 +255,13 @@ bool readOther(const std::string& line) {
     double x = 0.0, y = 0.0, angle = 0.0;
     fixcol::Reader r(line, kThreeReals);
     r >> x >> y >> angle;
-    if (!r.ok() || !attributeRealsInReach({x, y, angle})) return false;
+    if (!r.ok() || !attributeRealsInReach(kLongReal, {x, y, angle})) return false;
     l.modelCentreX = x, l.modelCentreY = y, l.angle = angle;
   } else if (second == "LAYFG") {
     std::array<double, 5> v{};
     fixcol::Reader r(line, kOldLayout);
     for (double& x : v) r >> x;
-    if (!r.ok() || !attributeRealsInReach({v[0], v[1], v[2], v[3], v[4]})) return false;
+    if (!r.ok() || !attributeRealsInReach(kLongReal, {v[0], v[1], v[2], v[3], v[4]})) return false;
     l.viewCentreX = v[0];
     l.viewCentreY = v[1];
     l.modelCentreX = v[2];
@@ -267,7 +272,8 @@ bool readOther(const std::string& line) {
     std::string linePrefix, crossPrefix;
     fixcol::Reader r(line, kViewRead);
     r >> f.flags >> linePrefix >> crossPrefix >> f.jointMarkSize >> f.intervalMarkSize >> f.leaderLength;
-    if (!r.ok() || !attributeRealsInReach({f.jointMarkSize, f.intervalMarkSize, f.leaderLength})) return false;
+    if (!r.ok() || !attributeRealsInReach(kShortReal, {f.jointMarkSize, f.intervalMarkSize, f.leaderLength}))
+      return false;
     f.linePrefix = FixedText<10>(linePrefix);
     f.crossPrefix = FixedText<10>(crossPrefix);
     s.imageView = f;
@@ -284,7 +290,7 @@ bool readPitchRow(const std::string& line) {
   fixcol::Reader r(line, kPitchRead);
   r >> name >> listForm >> pointKinds >> startStation >> startRemainder >> endStation >> endRemainder >> pitch >>
       first >> second;
-  if (!r.ok() || !attributeRealsInReach({startRemainder, endRemainder, pitch})) return false;
+  if (!r.ok() || !attributeRealsInReach(kShortReal, {startRemainder, endRemainder, pitch})) return false;
   const int32_t row = ++p.rowCount;
   p.line(row) = Text5(name);
   p.listForm(row) = listForm;
@@ -333,7 +339,7 @@ bool attributeLineFits(const DxfTableInfo& t) {
 }
 
 bool tableSizesInReach(std::span<const double> sizes) {
-  return std::none_of(sizes.begin(), sizes.end(), [](double size) { return geo::outOfReach(size); });
+  return std::all_of(sizes.begin(), sizes.end(), [](double size) { return heldInReach(size, kShortReal); });
 }
 
 bool attributeLineFits(const ImageViewFlags& f) { return plainText(f.linePrefix.view()) && plainText(f.crossPrefix.view()); }

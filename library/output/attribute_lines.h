@@ -32,10 +32,11 @@ bool attributeLineFits(const DxfFigureInfo& figure);
 bool attributeLineFits(const DxfTableInfo& table);
 bool attributeLineFits(const ImageViewFlags& flags);
 
-// Cell and text sizes are taken within the reach of coordinates: a size
-// beyond it makes the table's and the labels' positions, which multiply and
-// add sizes, numbers that no DXF field holds. The PUTs refuse such sizes and
-// the data file's reader keeps the sizes it had.
+// Cell and text sizes are taken within the reach of coordinates as their
+// 10-column fields hold them: a size beyond it makes the table's and the
+// labels' positions, which multiply and add sizes, numbers that no DXF field
+// holds. The PUTs refuse such sizes and the data file's reader keeps the
+// sizes it had.
 bool tableSizesInReach(std::span<const double> sizes);
 
 }  // namespace qx

@@ -605,15 +605,71 @@ class TestFrmDxfini : public QObject {
                  what);
         QVERIFY2(fileBytes(path) == before, what);
       }
-    // Just within reach it is taken, and the program reads it at its start.
+    // Just within reach as its field holds it, it is taken, and the program
+    // reads it at its start.
     auto form = openEditor();
-    retype(box(*form, 3), QStringLiteral("999999999999999"));
+    retype(box(*form, 3), QStringLiteral("999994000000000"));
     boxes.clear();
     QTest::mouseClick(form->Command1[1], Qt::LeftButton);
     QVERIFY(boxes.shown.empty());
     QVERIFY(!form->isVisible());
-    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam3"), QStringLiteral("999999999999999"));
-    QCOMPARE(RunningProgram().settings.dxf.reals[2], 999999999999999.0);
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam3"), QStringLiteral("999994000000000"));
+    QCOMPARE(RunningProgram().settings.dxf.reals[2], 999994000000000.0);
+  }
+
+  // Every box at the reach, at the values that the library's field of 10
+  // columns writes onto it (five digits kept of a positive value, four of a
+  // negative one) and a digit short of them: refused in its box with the
+  // word why, the file as it was; or taken, written, and read by the program
+  // at its start without a word. Before, 9.99995e14 and 9.9999999995e14 were
+  // taken, and the program's library refused all ten sizes at its start.
+  void aSizeItsFieldWritesOntoTheReachIsRefusedInItsBox() {
+    const char* const captions[10] = {"ライン名欄の幅",     "項目名欄の幅",
+                                      "数値欄の幅",         "クロス名欄の高さ",
+                                      "数値欄の高さ",       "平面図上線名の高さ",
+                                      "平面図上線名Ｘ方向相対尺度", "表中数値の高さ",
+                                      "表中数値のＸ方向相対尺度",   "表中数値と罫線のＸ方向離れ量"};
+    const QString beyond = QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。");
+    const QString rounded = QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
+                                           "絶対値が 9.999e14 以下の数値で入力して下さい。");
+    struct Case {
+      const char* text;
+      const QString* refusal;  // null: taken
+      double value;
+    };
+    const Case cases[] = {
+        {"1e15", &beyond, 0},
+        {"9.99995e14", &rounded, 0},
+        {"9.9999999995e14", &rounded, 0},
+        {"-9.9995e14", &rounded, 0},
+        {"999995000000000", &rounded, 0},
+        {"9.99994e14", nullptr, 9.99994e14},
+        {"-9.9994e14", nullptr, -9.9994e14},
+        {"9.999e14", nullptr, 9.999e14},
+    };
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    const QString path = writeSettingsFile("[DXF]\r\nCellParam3=31\r\n");
+    for (int i = 1; i <= 10; ++i)
+      for (const Case& c : cases) {
+        const QByteArray what = QByteArray(kTextKeys[i - 1]) + "=" + c.text;
+        const QByteArray before = fileBytes(path);
+        auto form = openEditor();
+        retype(box(*form, i), QString::fromLatin1(c.text));
+        boxes.clear();
+        QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+        if (c.refusal) {
+          QVERIFY2(boxes.texts() == QStringList{QString::fromUtf8(captions[i - 1]) + *c.refusal}, what);
+          QVERIFY2(form->isVisible() && QApplication::focusWidget() == box(*form, i), what);
+          QVERIFY2(fileBytes(path) == before, what);
+          continue;
+        }
+        QVERIFY2(boxes.shown.empty() && !form->isVisible(), what);
+        QVERIFY2(stored(qxgui::kSectionDxf, kTextKeys[i - 1]) == QString::fromLatin1(c.text), what);
+        const RunningProgram program;
+        QVERIFY2(boxes.shown.empty(), what);
+        QVERIFY2(program.settings.dxf.reals[static_cast<size_t>(i - 1)] == c.value, what);
+      }
   }
 
   void leavingWithoutConfirmingWritesNothing_data() {

@@ -17,6 +17,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <random>
+#include <vector>
 
 #include "all_forms.h"
 #include "definition_session.h"
@@ -92,6 +95,26 @@ TextSize textSize(const QString& path, const QByteArray& layer, const QByteArray
   return {};
 }
 
+// The attribute lines of the sizes as the library writes them.
+QByteArray sizeLines(const std::array<double, 10>& sizes) {
+  QByteArray lines = "%ATOTCELSZ";
+  for (int i = 0; i < 10; ++i) {
+    if (i == 5) lines = lines.trimmed() + "\r\n%ATOTTXTSZ";
+    double value = sizes[std::size_t(i)];
+    char field[11] = {};
+    qx().FORM10D(&value, field);
+    lines += QByteArray(field, 10);
+  }
+  return lines.trimmed() + "\r\n";
+}
+
+// A control card, which a new data set needs to be saved.
+void putControlCard() {
+  int32_t options[13] = {}, system = 0;
+  const QByteArray title(55, ' '), program(8, ' ');
+  QCOMPARE(qx().PUTCONT(options, &system, title.constData(), program.constData()), 0);
+}
+
 // "確定" of the DXF dialog into the file: the boxes it showed.
 QStringList writeDxf(Session& s, FRM_DXFFILE* dxf, const QString& path) {
   const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
@@ -114,7 +137,10 @@ class TestSizesBeyondReach : public QObject {
   // library takes the standard value for it and the others as stored, and
   // the line names of the drawing have the sizes so given.
   void theStartTakesASizeBeyondReachAsUnreadable() {
-    const char* const beyond[] = {"1e15", "1e300", "-1e15", "1e400", "-2.5e16mm"};
+    // Beyond reach, or written onto it by the library's field of 10 columns.
+    const char* const beyond[] = {"9.99995e14", "1e15",           "1e300",     "-1e15",
+                                  "-9.9995e14", "9.9999999995e14", "1e400",     "-2.5e16mm"};
+    constexpr int kBeyond = int(std::size(beyond));
     double standardHeight = 0;
     {
       Session s;
@@ -127,8 +153,8 @@ class TestSizesBeyondReach : public QObject {
       QVERIFY(standardHeight > 0);
     }
     for (int k = 0; k < 10; ++k) {
-      const QString text = QString::fromLatin1(beyond[k % 5]);
-      const QByteArray what = QByteArray(kKeys[k]) + "=" + beyond[k % 5];
+      const QString text = QString::fromLatin1(beyond[k % kBeyond]);
+      const QByteArray what = QByteArray(kKeys[k]) + "=" + beyond[k % kBeyond];
       Session s([&] {
         AppSettings store;
         for (int i = 0; i < 10; ++i)
@@ -148,6 +174,17 @@ class TestSizesBeyondReach : public QObject {
       std::array<double, 10> expected = kOwn;
       expected[std::size_t(k)] = kStandard[std::size_t(k)];
       QVERIFY2(librarySizes() == expected, what);
+      // The data set opened (which gives no sizes of its own) saves them, and
+      // so does a new one.
+      QVERIFY2(s.savedDataSet().contains(sizeLines(expected)), what);
+      s.window->mnuNewFile_Click();
+      putControlCard();
+      QVERIFY2(s.savedDataSet().contains(sizeLines(expected)), what);
+      QVERIFY2(s.boxes.texts().isEmpty(), what);
+      s.boxes.answers = {MsgAnswer::Yes};  // the new data set given up
+      s.window->OpenDataFile(s.temp.path() + QStringLiteral("/dxf_sheet.qxa"), false);
+      QVERIFY2(librarySizes() == expected, what);
+      s.boxes.clear();
 
       FRM_DXFFILE* dxf = s.openDxf();
       QVERIFY2(dxf, what);
@@ -162,6 +199,43 @@ class TestSizesBeyondReach : public QObject {
       QVERIFY2(s.window->close(), what);
       QVERIFY2(AppSettings().text(kSectionDxf, key) == text, what);
     }
+  }
+
+  // The program's check of a size (and the settings editor's, which loads no
+  // library) is the library's rule: over values of every magnitude, and
+  // densely at the last digits the field of 10 columns keeps near the
+  // reach, ShortFieldHoldsInReach says what the text of FORM10D, read back,
+  // says.
+  void theCheckOfASizeIsTheLibrarysField() {
+    Session s;
+    std::vector<double> values = {0,       1e-40,     0.5,       20,        3.5,        1e9,       2147483647.4,
+                                  1e10,    9.9e13,    1e14,      9e14,      9.9995e14,  9.99945e14, 9.99949999e14,
+                                  9.99994e14, 9.99995e14, 9.999949999e14, 9.9999999995e14, 999999999999999.9, 1e15,
+                                  1e15 + 1,  1e16,    1e300};
+    for (const double threshold : {9.99995e14, 9.9995e14, 1e15, 1e14})
+      for (int k = 0; k < 64; ++k) {
+        double up = threshold, down = threshold;
+        for (int step = 0; step < k; ++step) up = std::nextafter(up, HUGE_VAL), down = std::nextafter(down, 0.0);
+        values.insert(values.end(), {up, down});
+      }
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> nearReach(0.0, 2e11), exponent(-6.0, 16.0);
+    for (int k = 0; k < 20000; ++k)
+      values.insert(values.end(), {1e15 - nearReach(random), std::pow(10.0, exponent(random))});
+    int checked = 0;
+    for (const double magnitude : values)
+      for (const double value : {magnitude, -magnitude}) {
+        double argument = value;
+        char field[11] = {};
+        qx().FORM10D(&argument, field);
+        const double held = QByteArray(field, 10).trimmed().toDouble();
+        const bool library = std::fabs(value) < kDxfSizeReach && std::fabs(held) < kDxfSizeReach;
+        QVERIFY2(ShortFieldHoldsInReach(value) == library,
+                 qPrintable(QStringLiteral("%1 written %2").arg(value, 0, 'g', 17).arg(QLatin1String(field, 10))));
+        ++checked;
+      }
+    QVERIFY(checked > 40000);
+    QVERIFY(s.boxes.texts().isEmpty());
   }
 
   // The box of the start names the key, once: opening the data file again
@@ -214,7 +288,7 @@ class TestSizesBeyondReach : public QObject {
   }
 
   // "初期化情報の変更" refuses a size beyond reach in its box, as the
-  // settings editor does: each of the ten boxes, three values; nothing is
+  // settings editor does: each of the ten boxes, five values; nothing is
   // written, the dialog stays with the box focused, the library keeps what
   // it had.
   void theInitialSettingsDialogRefusesASizeBeyondReach() {
@@ -227,7 +301,7 @@ class TestSizesBeyondReach : public QObject {
     }();
     const std::array<double, 10> held = librarySizes();
     for (int k = 0; k < 10; ++k)
-      for (const char* value : {"1e15", "1e300", "-1e15"}) {
+      for (const char* value : {"1e15", "1e300", "-1e15", "9.99995e14", "-9.9995e14"}) {
         const QByteArray what = QByteArray(kKeys[k]) + "=" + value;
         frm_dxfini* form = frm_dxfini::Open(s.window.get());
         qxtest::showActive(form);
@@ -235,9 +309,13 @@ class TestSizesBeyondReach : public QObject {
         qxtest::typeInto(box, QString::fromLatin1(value));
         s.boxes.clear();
         qxtest::clickOn(form->Command1[1]);
-        QVERIFY2(s.boxes.texts() == QStringList{QLatin1String(kKeys[k]) +
-                                               QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。")},
-                 what);
+        // A number below 1e15 that the library's field rounds onto it is
+        // refused with the word why.
+        const QString why = std::fabs(QByteArray(value).toDouble()) < 1e15
+                                ? QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
+                                                 "絶対値が 9.999e14 以下の数値で入力して下さい。")
+                                : QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。");
+        QVERIFY2(s.boxes.texts() == QStringList{QLatin1String(kKeys[k]) + why}, what);
         QVERIFY2(form->isVisible() && QApplication::focusWidget() == box && box->selectedText() == box->text(), what);
         QVERIFY2(qxtest::fileBytes(AppSettings().fileName()) == file, what);
         QVERIFY2(librarySizes() == held, what);

@@ -4,6 +4,10 @@
 #include "base/card_numbers.h"
 #include "store/kind_messages.h"
 #include "base/fixcol.h"
+#include "base/text_caches.h"
+
+#include <cmath>
+#include <string>
 #include "support/message_recorder.h"
 
 namespace {
@@ -64,6 +68,57 @@ TEST(CardNumbers, ExportsFillTheirTenAndFifteenBytes) {
   EXPECT_EQ(FORM15D(&value, fifteen), 0);
   EXPECT_EQ(std::string(ten), "123.25    ");
   EXPECT_EQ(std::string(fifteen), "123.25         ");
+}
+
+// The value a field of 10 or 15 columns holds: near the reach of
+// coordinates the last digit kept rounds onto it (five digits after the
+// point of a positive value in 10 columns, four of a negative one; ten and
+// nine in 15 columns). A value that is no number comes back as it is.
+TEST(CardNumbers, AFieldHoldsItsValueRoundedToTheDigitsItKeeps) {
+  struct Case {
+    double value;
+    int width;
+    double held;
+  };
+  const Case cases[] = {
+      {9.99995e14, 10, 1e15},        {9.99994e14, 10, 9.9999e14},     {-9.9995e14, 10, -1e15},
+      {-9.9994e14, 10, -9.999e14},   {9.9999999995e14, 15, 1e15},     {9.9999999994e14, 15, 9.999999999e14},
+      {-9.999999995e14, 15, -1e15},  {-9.999999994e14, 15, -9.99999999e14}, {9.99995e14, 15, 9.99995e14},
+      {123.25, 10, 123.25},          {0.5, 10, 0.5},                  {1e-40, 10, 0.0},
+  };
+  qxtest::MessageRecorder boxes;
+  for (const Case& c : cases) EXPECT_EQ(qx::heldByField(c.value, c.width), c.held) << c.value << " width " << c.width;
+  EXPECT_EQ(qx::heldByField(HUGE_VAL, 10), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(qx::heldByField(std::nan(""), 15)));
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// While the card pass holds the reals of the cards to the reach, a real
+// that its field would write onto the reach counts as one beyond it; one a
+// digit short of the rounding reads as it stands.
+TEST(CardNumbers, TheReachOfACardFieldIsTheReachOfItsWrittenValue) {
+  struct Case {
+    const char* field;
+    const char* format;
+    bool read;
+  };
+  const Case cases[] = {
+      {"9.99995E14", "(F10.0)", false},          {"9.99994E14", "(F10.0)", true},
+      {"-9.9995E14", "(F10.0)", false},          {"-9.9994E14", "(F10.0)", true},
+      {"9.9999999995E14", "(F15.0)", false},     {"9.9999999994E14", "(F15.0)", true},
+      {"     9.99995E14", "(F15.0)", true},      {"999995E9", "(F8.0)", false},
+      {"9.E14", "(F5.0)", true},                 {"1.E15", "(F5.0)", false},
+  };
+  const double before = qx::textCaches().numberReach;
+  qx::textCaches().numberReach = 1e15;
+  for (const Case& c : cases) {
+    double value = 0.0;
+    qx::fixcol::Reader r(c.field, c.format);
+    r >> value;
+    EXPECT_EQ(r.ok(), c.read) << c.field << " " << c.format;
+    EXPECT_EQ(value, std::stod(c.field)) << c.field;
+  }
+  qx::textCaches().numberReach = before;
 }
 
 TEST(CardNumbers, KindMessageNamesTheDefiningItem) {
