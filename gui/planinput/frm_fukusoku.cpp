@@ -166,24 +166,32 @@ void frmFukusoku::InstallFocusSteps() {
   auto* checks = new FieldChecks(this);
   checks->setCancelButton(Command1[2]);
   checks->setEnterMovesFocus(true);
-  const auto numbers = [this, checks](QLineEdit* box, const QString& type) {
-    checks->add(box, type);
+  const auto enter = [checks](QLineEdit* box) {
     checks->onEnter(box, [box] {
       box->setText(box->text().trimmed());
       ClearPickedName();
     });
   };
+  // A station number is five columns of its break or range card.
+  const auto stationNumber = [checks, &enter](QLineEdit* box, const QString& field) {
+    checks->addWholeNumber(box, kFiveColumnLowest, kFiveColumnHighest, WholeNumberRangeText(field));
+    enter(box);
+  };
+  const auto distance = [checks, &enter](QLineEdit* box) {
+    checks->add(box, QStringLiteral("F"));
+    enter(box);
+  };
   for (int i = 0; i < kBreakRows; ++i) {
-    numbers(txtibstno0[i], QStringLiteral("I"));
-    numbers(txtiestno0[i], QStringLiteral("I"));
-    numbers(txtbseclen0[i], QStringLiteral("F"));
-    numbers(txteseclen0[i], QStringLiteral("F"));
+    stationNumber(txtibstno0[i], QStringLiteral("起点側から見た測点番号"));
+    stationNumber(txtiestno0[i], QStringLiteral("終点側から見た測点番号"));
+    distance(txtbseclen0[i]);
+    distance(txteseclen0[i]);
   }
   for (int i = 1; i <= kRangeRows; ++i) {
-    numbers(txtibstno[i], QStringLiteral("I"));
-    numbers(txtiestno[i], QStringLiteral("I"));
-    numbers(txtbseclen[i], QStringLiteral("F"));
-    numbers(txteseclen[i], QStringLiteral("F"));
+    stationNumber(txtibstno[i], QStringLiteral("起点側測点番号"));
+    stationNumber(txtiestno[i], QStringLiteral("終点側測点番号"));
+    distance(txtbseclen[i]);
+    distance(txteseclen[i]);
     // The names take a picked name; their check accepts every text (OK checks them).
     for (QLineEdit* box : {txtlname[i], txtrname[i]}) {
       checks->add(box, QStringLiteral("A"));
