@@ -1655,7 +1655,10 @@ void frmDokuritu::OkCommand() {
     lineStored = stored == 0;
   }
   const int16_t stations = Check1->isChecked() ? StoreStations(name) : DeleteStations(name);
+  // What 測点拡張設定 stored meanwhile is part of this change.
+  const bool extensionStored = afterExtension_ != nullptr;
   if (stations >= 0) {
+    KeepExtension();
     ClearPickedName();
     guiState().lastInputControl = nullptr;
     Unload();
@@ -1663,7 +1666,7 @@ void frmDokuritu::OkCommand() {
   // The view, the tree and the undo snapshot follow whatever was stored,
   // also when the stations were refused and the form stays open; where
   // nothing was stored, nothing follows.
-  if (stations == 0 || lineStored) {
+  if (stations == 0 || lineStored || (stations >= 0 && extensionStored)) {
     MDIForm1* window = MDIForm1::instance();
     if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
     MDIForm1::PutChangeStep();
@@ -1710,6 +1713,7 @@ void frmDokuritu::DeleteCommand() {
     }
   }
   if (result != 0) return;
+  KeepExtension();
   ClearForm();
   Check1->setChecked(false);
   txtStationElementNo->setText(QStringLiteral("0"));
@@ -1730,8 +1734,31 @@ void frmDokuritu::Unload() {
   close();
 }
 
+void frmDokuritu::ExtensionStoring() {
+  if (!beforeExtension_) beforeExtension_ = std::make_unique<DataSetBackup>();
+}
+
+void frmDokuritu::ExtensionStored() { afterExtension_ = std::make_unique<DataSetBackup>(); }
+
+void frmDokuritu::KeepExtension() {
+  beforeExtension_.reset();
+  afterExtension_.reset();
+}
+
+void frmDokuritu::PutBackExtension() {
+  // Only the data set as the extension form left it is put back: a change
+  // made since (another form's store, 戻) stays as it is.
+  if (afterExtension_ && beforeExtension_ && beforeExtension_->Kept() && afterExtension_->Kept() &&
+      !afterExtension_->Changed())
+    beforeExtension_->Restore();
+  KeepExtension();
+}
+
 void frmDokuritu::closeEvent(QCloseEvent* event) {
   unloading_ = true;
+  // Left without 確定: what 測点拡張設定 stored goes with it.
+  if (fukusoku_) fukusoku_->close();
+  PutBackExtension();
   if (ParentForm) ParentForm->show();
   else if (MDIForm1* window = MDIForm1::instance()) HandFocusBack(window, this);
   SetGridItemEnabled(GridAxis::Rows, GridCommand::Paste, false);
