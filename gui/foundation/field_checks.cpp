@@ -9,6 +9,7 @@
 
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
+#include "foundation/runtime.h"
 
 namespace qxgui {
 
@@ -63,6 +64,11 @@ void FieldChecks::add(QLineEdit* field, const QString& type, const QString& fail
   field->installEventFilter(this);
 }
 
+void FieldChecks::addWholeNumber(QLineEdit* field, int32_t lowest, int32_t highest, const QString& outOfRangeText) {
+  fields_.push_back({field, QStringLiteral("I"), {}, std::make_pair(lowest, highest), outOfRangeText});
+  field->installEventFilter(this);
+}
+
 void FieldChecks::onEnter(QWidget* control, std::function<void()> step) {
   steps_.push_back({control, std::move(step), nullptr, false, nullptr});
 }
@@ -93,12 +99,20 @@ int FieldChecks::check(QLineEdit* edit) {
   const Field* field = find(edit);
   if (!field) return kCheckValid;
   QString text = edit->text();
-  const int result = CheckInputText(text, field->type);
+  int result = CheckInputText(text, field->type);
   if (text != edit->text()) edit->setText(text);
+  const auto beyondRange = [field, &text] {
+    const std::optional<int32_t> value = WholeNumber(text);
+    return field->range && value && (*value < field->range->first || *value > field->range->second);
+  };
+  const bool outOfRange = result == kCheckValid && beyondRange();
+  if (outOfRange) result = kCheckInvalid;
   if (result != kCheckInvalid) return result;
   showing_ = true;
   const QString title = form_ ? form_->windowTitle() : QString();
-  if (field->failureText.isEmpty()) {
+  if (outOfRange) {
+    ShowMessage(title, field->outOfRangeText, MsgIcon::Exclamation);
+  } else if (field->failureText.isEmpty()) {
     InputErrorMsg(title);
   } else {
     ShowMessage(title, field->failureText, MsgIcon::Exclamation);

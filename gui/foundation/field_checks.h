@@ -15,7 +15,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 
@@ -32,6 +35,10 @@ class FieldChecks : public QObject {
   // Checks field by type "A", "F" or "I"; a failure shows failureText, or
   // "入力に誤りがあります。" when it is empty.
   void add(QLineEdit* field, const QString& type, const QString& failureText = {});
+  // Checks field as a whole number ("I") that its card field holds only
+  // from lowest to highest: a whole number beyond them shows outOfRangeText,
+  // which names the field.
+  void addWholeNumber(QLineEdit* field, int32_t lowest, int32_t highest, const QString& outOfRangeText);
   // Enter in a checked field moves the focus on as Tab does.
   void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
 
@@ -74,6 +81,9 @@ class FieldChecks : public QObject {
     QPointer<QLineEdit> edit;
     QString type;
     QString failureText;
+    // The range of a whole number, and the text that names the field.
+    std::optional<std::pair<int32_t, int32_t>> range;
+    QString outOfRangeText;
   };
   struct Step {
     QPointer<QWidget> control;

@@ -92,6 +92,10 @@ int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar gramma
   return kCheckValid;
 }
 
+QString WholeNumberRangeText(const QString& field, int32_t lowest, int32_t highest) {
+  return field + QStringLiteral("は %1 から %2 までの整数で入力して下さい。").arg(lowest).arg(highest);
+}
+
 bool WrittenBeyondWholeNumbers(const QString& text) {
   QString trimmed = text;
   return CheckInputText(trimmed, QStringLiteral("A")) != kCheckEmpty &&

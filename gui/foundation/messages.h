@@ -59,6 +59,13 @@ int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar gramma
 // value no 32-bit whole number holds: the check refuses it, and a box with
 // a range of its own names it by that range.
 bool WrittenBeyondWholeNumbers(const QString& text);
+// The whole numbers that a card field of five columns (I5) holds: a box
+// that stores into one takes no other.
+inline constexpr int32_t kFiveColumnLowest = -9999, kFiveColumnHighest = 99999;
+// The box of a whole number beyond what its field holds, which names the
+// field: "測点番号は -9999 から 99999 までの整数で入力して下さい。".
+QString WholeNumberRangeText(const QString& field, int32_t lowest = kFiveColumnLowest,
+                             int32_t highest = kFiveColumnHighest);
 // The text without trailing blanks, control characters, full-width blanks and
 // lone bytes of a cut double-byte character; then, with maxBytes >= 0, cut to
 // the longest prefix of whole characters of at most maxBytes bytes. length

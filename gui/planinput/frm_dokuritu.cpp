@@ -56,8 +56,6 @@ const QString kNameLengthMsg = QStringLiteral("設定する名称は半角５文
 // Grid lines the form shows at least.
 constexpr int kShownGridLines = 12;
 
-QString Fit(const QString& text, int chars) { return text.left(chars); }
-
 QString Form15(double value) { return Form15Text(value); }
 QString Form10(double value) { return Form10Text(value); }
 
@@ -274,10 +272,12 @@ void frmDokuritu::BuildControls() {
     txtStationParms[i]->setMaxLength(10);
     FitBoxWidth(txtStationParms[i], boxChars[i - 1]);
     st->addWidget(txtStationParms[i], 1, 2 * i);
+    // The texts follow the boxes whole: a number is never cut to the width
+    // of its card field (the boxes refuse what the field cannot hold).
     connect(txtStationParms[i], &QLineEdit::textChanged, this, [this, i](const QString& text) {
-      if (i == 1) StationNoText = Fit(text, 5);
-      else if (i == 2) SectionDistText = Fit(text, 5);
-      else SingleDistText = Fit(text, 10);
+      if (i == 1) StationNoText = text;
+      else if (i == 2) SectionDistText = text;
+      else SingleDistText = text;
     });
   }
   FitBoxWidth(txtStationElementNo, 4);
@@ -466,17 +466,17 @@ void frmDokuritu::ReadGridRow(int k0, int r) {
           row.mode = 4;
         }
         break;
-      case 2: row.x = Fit(t, 15); break;
-      case 3: row.y = Fit(t, 15); break;
-      case 4: row.length = Fit(t, 10); break;
+      case 2: row.x = t; break;
+      case 3: row.y = t; break;
+      case 4: row.length = t; break;
       case 5: {
         const int p = vaSpread1->comboIndex(5, r);
         row.elementType = static_cast<int16_t>(p <= 2 ? p : p + 1);
         break;
       }
-      case 6: row.radiusStart = Fit(t, 10); break;
-      case 7: row.radiusEnd = Fit(t, 10); break;
-      default: row.parameter = Fit(t, 10); break;
+      case 6: row.radiusStart = t; break;
+      case 7: row.radiusEnd = t; break;
+      default: row.parameter = t; break;
     }
   }
   if (k0 != 1) {
@@ -541,7 +541,8 @@ void frmDokuritu::onLeaveCell(int k, int r, int newCol, int newRow, bool* cancel
   QWidget* receiving = QApplication::focusWidget();
   if (receiving == Command2[2]) return;
   if (k != 1 && k != 5) {
-    QString t = vaSpread1->text(k, r).left(15);
+    // The whole text: a pasted number wider than the column is what is stored.
+    QString t = vaSpread1->text(k, r);
     if (CheckInputText(t, QStringLiteral("F")) < 0) {
       // The grid may ask again for the same key (Tab checks the move before
       // making it): one message for one attempt.
@@ -750,6 +751,10 @@ int16_t frmDokuritu::CheckElementLengths() {
 
 int16_t frmDokuritu::CheckStations(int n) {
   if (!Check1->isChecked()) return 0;
+  // The boxes' own checks, also for a text that was never left: a number
+  // that the station card cannot hold is refused by its box.
+  for (int i = 1; i <= 3; ++i)
+    if (checks_->check(txtStationParms[i]) == kCheckInvalid) return -1;
   const int e = StationElementNo, r = e + 1;
   bool any = false;
   if (r >= 1 && r <= maxRows_) {
@@ -1446,8 +1451,14 @@ void frmDokuritu::InstallFocusSteps() {
   });
   // The station boxes: whole numbers for the station and the section
   // distance, a real for the single distance.
+  // The station number and the section distance are five columns of the
+  // station card each.
+  checks_->addWholeNumber(txtStationParms[1], kFiveColumnLowest, kFiveColumnHighest,
+                          WholeNumberRangeText(QStringLiteral("測点番号")));
+  checks_->addWholeNumber(txtStationParms[2], kFiveColumnLowest, kFiveColumnHighest,
+                          WholeNumberRangeText(QStringLiteral("区間距離")));
+  checks_->add(txtStationParms[3], QStringLiteral("F"));
   for (int i = 1; i <= 3; ++i) {
-    checks_->add(txtStationParms[i], i == 3 ? QStringLiteral("F") : QStringLiteral("I"));
     checks_->onEnter(txtStationParms[i], [this, i] {
       txtStationParms[i]->setText(txtStationParms[i]->text().trimmed());
       ClearPickedName();
@@ -1644,7 +1655,10 @@ void frmDokuritu::OkCommand() {
     lineStored = stored == 0;
   }
   const int16_t stations = Check1->isChecked() ? StoreStations(name) : DeleteStations(name);
+  // What 測点拡張設定 stored meanwhile is part of this change.
+  const bool extensionStored = afterExtension_ != nullptr;
   if (stations >= 0) {
+    KeepExtension();
     ClearPickedName();
     guiState().lastInputControl = nullptr;
     Unload();
@@ -1652,7 +1666,7 @@ void frmDokuritu::OkCommand() {
   // The view, the tree and the undo snapshot follow whatever was stored,
   // also when the stations were refused and the form stays open; where
   // nothing was stored, nothing follows.
-  if (stations == 0 || lineStored) {
+  if (stations == 0 || lineStored || (stations >= 0 && extensionStored)) {
     MDIForm1* window = MDIForm1::instance();
     if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
     MDIForm1::PutChangeStep();
@@ -1699,6 +1713,7 @@ void frmDokuritu::DeleteCommand() {
     }
   }
   if (result != 0) return;
+  KeepExtension();
   ClearForm();
   Check1->setChecked(false);
   txtStationElementNo->setText(QStringLiteral("0"));
@@ -1719,8 +1734,31 @@ void frmDokuritu::Unload() {
   close();
 }
 
+void frmDokuritu::ExtensionStoring() {
+  if (!beforeExtension_) beforeExtension_ = std::make_unique<DataSetBackup>();
+}
+
+void frmDokuritu::ExtensionStored() { afterExtension_ = std::make_unique<DataSetBackup>(); }
+
+void frmDokuritu::KeepExtension() {
+  beforeExtension_.reset();
+  afterExtension_.reset();
+}
+
+void frmDokuritu::PutBackExtension() {
+  // Only the data set as the extension form left it is put back: a change
+  // made since (another form's store, 戻) stays as it is.
+  if (afterExtension_ && beforeExtension_ && beforeExtension_->Kept() && afterExtension_->Kept() &&
+      !afterExtension_->Changed())
+    beforeExtension_->Restore();
+  KeepExtension();
+}
+
 void frmDokuritu::closeEvent(QCloseEvent* event) {
   unloading_ = true;
+  // Left without 確定: what 測点拡張設定 stored goes with it.
+  if (fukusoku_) fukusoku_->close();
+  PutBackExtension();
   if (ParentForm) ParentForm->show();
   else if (MDIForm1* window = MDIForm1::instance()) HandFocusBack(window, this);
   SetGridItemEnabled(GridAxis::Rows, GridCommand::Paste, false);

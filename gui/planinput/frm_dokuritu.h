@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ class QGroupBox;
 
 namespace qxgui {
 
+class DataSetBackup;
 class FieldChecks;
 class GridCommandForm;
 class SpreadGrid;
@@ -113,6 +115,13 @@ class frmDokuritu : public QWidget {
   // The station extension form and the IP fitting form this form has opened.
   QPointer<QWidget> fukusoku_;
   QPointer<QWidget> ipSuri_;
+  // What the station extension form (測点拡張設定) stores goes into the data
+  // set at once and belongs to this form's change: this form's 確定 takes
+  // the one undo step for it, its 取消 (or close box) puts the data set back
+  // as it was before the first such store. The extension form calls these
+  // around each store it makes.
+  void ExtensionStoring();
+  void ExtensionStored();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -158,8 +167,16 @@ class frmDokuritu : public QWidget {
   // 確定 keeps them as they are stored.
   bool ElementRowsAsLoaded() const;
 
+  // The stores of the station extension form are this form's: kept with
+  // its 確定 or delete, else put back.
+  void KeepExtension();
+  void PutBackExtension();
+
   int maxRows_ = 101;
   std::vector<Row> rows_;
+  // The data set before the station extension form first stored, and as
+  // its last store left it; none while it has stored nothing.
+  std::unique_ptr<DataSetBackup> beforeExtension_, afterExtension_;
   LiniGuiRecord record_;
   GridCommandForm* gridForm_ = nullptr;
   FieldChecks* checks_ = nullptr;

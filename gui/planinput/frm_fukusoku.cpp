@@ -36,6 +36,47 @@ namespace {
 const QString kFukusokuCaption = QStringLiteral("測点拡張設定");
 const QString kFukusokuNameLengthMsg = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
 
+// The breaks and valid ranges of a station record as its cards hold them:
+// the breaks in use, the ranges with a name (the library writes no other),
+// a distance as its field of ten columns writes it.
+struct StationBreakArrays {
+  const std::vector<int32_t>& kinds;
+  const std::vector<int32_t>& beginNo;
+  const std::vector<double>& beginDistance;
+  const std::vector<int32_t>& endNo;
+  const std::vector<double>& endDistance;
+};
+struct StationRangeArrays {
+  const QByteArray& left;
+  const QByteArray& right;
+  const std::vector<int32_t>& beginNo;
+  const std::vector<double>& beginDistance;
+  const std::vector<int32_t>& endNo;
+  const std::vector<double>& endDistance;
+};
+QStringList StationExtensionCards(int32_t displayMode, const StationBreakArrays& b, int32_t breakCount,
+                                  const StationRangeArrays& r, int32_t rangeCount) {
+  QStringList cards{QString::number(displayMode)};
+  for (size_t k = 0; k < size_t(std::max(breakCount, 0)) && k < b.kinds.size(); ++k)
+    cards << QStringLiteral("STAL0 %1 %2 %3 %4 %5")
+                 .arg(b.kinds[k])
+                 .arg(b.beginNo[k])
+                 .arg(Form10Text(b.beginDistance[k]))
+                 .arg(b.endNo[k])
+                 .arg(Form10Text(b.endDistance[k]));
+  for (size_t k = 0; k < size_t(std::max(rangeCount, 0)) && k < r.beginNo.size(); ++k) {
+    const QByteArray left = r.left.mid(int(5 * k), 5), right = r.right.mid(int(5 * k), 5);
+    if (left.trimmed().isEmpty() && right.trimmed().isEmpty()) continue;
+    cards << QStringLiteral("STAL1 %1 %2 %3 %4 %5 %6")
+                 .arg(QString::fromLatin1(left.toHex()), QString::fromLatin1(right.toHex()))
+                 .arg(r.beginNo[k])
+                 .arg(Form10Text(r.beginDistance[k]))
+                 .arg(r.endNo[k])
+                 .arg(Form10Text(r.endDistance[k]));
+  }
+  return cards;
+}
+
 }  // namespace
 
 bool frmFukusoku::StationsStored(const QString& lineName) {
@@ -166,24 +207,32 @@ void frmFukusoku::InstallFocusSteps() {
   auto* checks = new FieldChecks(this);
   checks->setCancelButton(Command1[2]);
   checks->setEnterMovesFocus(true);
-  const auto numbers = [this, checks](QLineEdit* box, const QString& type) {
-    checks->add(box, type);
+  const auto enter = [checks](QLineEdit* box) {
     checks->onEnter(box, [box] {
       box->setText(box->text().trimmed());
       ClearPickedName();
     });
   };
+  // A station number is five columns of its break or range card.
+  const auto stationNumber = [checks, &enter](QLineEdit* box, const QString& field) {
+    checks->addWholeNumber(box, kFiveColumnLowest, kFiveColumnHighest, WholeNumberRangeText(field));
+    enter(box);
+  };
+  const auto distance = [checks, &enter](QLineEdit* box) {
+    checks->add(box, QStringLiteral("F"));
+    enter(box);
+  };
   for (int i = 0; i < kBreakRows; ++i) {
-    numbers(txtibstno0[i], QStringLiteral("I"));
-    numbers(txtiestno0[i], QStringLiteral("I"));
-    numbers(txtbseclen0[i], QStringLiteral("F"));
-    numbers(txteseclen0[i], QStringLiteral("F"));
+    stationNumber(txtibstno0[i], QStringLiteral("起点側から見た測点番号"));
+    stationNumber(txtiestno0[i], QStringLiteral("終点側から見た測点番号"));
+    distance(txtbseclen0[i]);
+    distance(txteseclen0[i]);
   }
   for (int i = 1; i <= kRangeRows; ++i) {
-    numbers(txtibstno[i], QStringLiteral("I"));
-    numbers(txtiestno[i], QStringLiteral("I"));
-    numbers(txtbseclen[i], QStringLiteral("F"));
-    numbers(txteseclen[i], QStringLiteral("F"));
+    stationNumber(txtibstno[i], QStringLiteral("起点側測点番号"));
+    stationNumber(txtiestno[i], QStringLiteral("終点側測点番号"));
+    distance(txtbseclen[i]);
+    distance(txteseclen[i]);
     // The names take a picked name; their check accepts every text (OK checks them).
     for (QLineEdit* box : {txtlname[i], txtrname[i]}) {
       checks->add(box, QStringLiteral("A"));
@@ -383,6 +432,29 @@ void frmFukusoku::Ok() {
   }
   int32_t mode = displayMode;
   TextArg line = TextArg::name(stationLineName_);
+  // The record as 確定 would store it, and as the station item holds it
+  // now: the same, nothing is stored (the item would only be written again,
+  // behind the line's element cards).
+  {
+    const size_t breaks = breakKind_.size(), rangeSlots = rangeBeginNo_.size();
+    std::vector<int32_t> sKinds(breaks, 0), sBeginNo(breaks, 0), sEndNo(breaks, 0);
+    std::vector<double> sBeginDistance(breaks, 0), sEndDistance(breaks, 0);
+    std::vector<int32_t> sRBeginNo(rangeSlots, 0), sREndNo(rangeSlots, 0);
+    std::vector<double> sRBeginDistance(rangeSlots, 0), sREndDistance(rangeSlots, 0);
+    QByteArray sLeft(5 * maxst1_, ' '), sRight(5 * maxst1_, ' ');
+    int32_t sMode = 0, sBreakCount = 0, sRangeCount = 0;
+    if (qx().GETFUKUSUSTAL1(line.data(), &sMode, sKinds.data(), sBeginNo.data(), sBeginDistance.data(), sEndNo.data(),
+                            sEndDistance.data(), &sBreakCount, sLeft.data(), sRight.data(), sRBeginNo.data(),
+                            sRBeginDistance.data(), sREndNo.data(), sREndDistance.data(), &sRangeCount) == 0 &&
+        StationExtensionCards(sMode, {sKinds, sBeginNo, sBeginDistance, sEndNo, sEndDistance}, sBreakCount,
+                              {sLeft, sRight, sRBeginNo, sRBeginDistance, sREndNo, sREndDistance}, sRangeCount) ==
+            StationExtensionCards(mode, {kinds, beginNo, beginDistance, endNo, endDistance}, breakCount,
+                                  {left, right, rBeginNo, rBeginDistance, rEndNo, rEndDistance}, rangeCount)) {
+      Leave();
+      return;
+    }
+  }
+  if (ParentForm) ParentForm->ExtensionStoring();
   if (qx().PUTFUKUSUSTAL1(line.data(), &mode, kinds.data(), beginNo.data(), beginDistance.data(), endNo.data(),
                           endDistance.data(), &breakCount, left.data(), right.data(), rBeginNo.data(),
                           rBeginDistance.data(), rEndNo.data(), rEndDistance.data(), &rangeCount) != 0) {
@@ -391,7 +463,9 @@ void frmFukusoku::Ok() {
     else CannotFixMsg();
     return;
   }
-  MDIForm1::PutChangeStep();
+  // No undo step here: the change is the line form's, whose 確定 takes it
+  // and whose 取消 puts it back.
+  if (ParentForm) ParentForm->ExtensionStored();
   Leave();
 }
 
@@ -404,8 +478,6 @@ void frmFukusoku::Leave() {
 }
 
 void frmFukusoku::Command1_Click(int index) {
-  // One undo step with the line form's own store.
-  const UndoStepGroup oneStep(ParentForm ? static_cast<QObject*>(ParentForm.data()) : this);
   if (index == 1) Ok();
   else Leave();
 }

@@ -464,7 +464,8 @@ void frmIPSuri::onLeaveCell(int col, int row, int, int, bool* cancel) {
       if (!IsNumeric(part)) part = QStringLiteral("0");
     refused = CheckAngleParts(parts.at(0), parts.at(1), parts.at(2)) == -1;
   } else {
-    QString text = vaspread1->text(col, row).left(15);
+    // The whole text, as it is stored: a pasted number wider than the row is checked whole.
+    QString text = vaspread1->text(col, row);
     if (CheckInputText(text, QStringLiteral("F")) < 0) {
       InputErrorMsg(windowTitle());
       raise();

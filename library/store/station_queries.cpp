@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "geometry/line_lookup.h"
 #include "geometry/table_names.h"
@@ -18,35 +20,69 @@
 
 namespace qx {
 
-int32_t GETSTALALL(const std::string& line, StationDefinition& definition) {
-  const int32_t maxst0 = sizeLimits().maxst0, maxst1 = sizeLimits().maxst1;
-  definition = StationDefinition{};
+namespace {
+
+// The store stands at the station item of the line (true), or rewound when
+// the line has none.
+bool findStationItem(const std::string& line) {
   drewind();
-  bool found = false;
   for (int32_t walked = 0; walked < kStoreWalkLimit; ++walked) {
     StoreItem item;
     dread(item);
     if (item.category == kCategoryEnd) break;
-    if (item.category == kCategoryStations && item.name == line) {
-      found = true;
-      break;
-    }
+    if (item.category == kCategoryStations && item.name == line) return true;
     dskip();
   }
-  if (!found) {
-    drewind();
-    return -1;
+  drewind();
+  return false;
+}
+
+// The section distance as the record holds it, read from the five columns
+// of the "STAL " card as the calculation reads them (F5.0), so that a
+// hand-written "  20." gives the 20 the stations are counted by and not the
+// 0 of an integer field that holds a point. A fraction ("  2.5", which the
+// calculation counts by) has no whole number: the record holds its whole
+// part.
+int32_t sectionDistanceOf(std::string_view columns) {
+  int32_t interval = 0;
+  fixcol::Reader(columns, "(F5.0)") >> interval;
+  return interval;
+}
+
+// Columns 31-35 of a "STAL " card, blank where the card ends before them.
+std::string sectionDistanceColumns(std::string_view stalCard) {
+  std::string columns(stalCard.size() > 30 ? stalCard.substr(30, 5) : std::string_view());
+  columns.resize(5, ' ');
+  return columns;
+}
+
+// The five columns of the section distance of the line's stored "STAL "
+// card as they are written; none when the line has no station item.
+std::optional<std::string> storedSectionDistance(const std::string& line) {
+  std::optional<std::string> columns;
+  if (!findStationItem(line)) return columns;
+  for (int32_t k = itemFirstCard(); k < itemEndCard() && !columns; ++k) {
+    const std::string_view card = storeCard(k);
+    if (card.substr(0, 5) == "STAL ") columns = sectionDistanceColumns(card);
   }
+  drewind();
+  return columns;
+}
+
+}  // namespace
+
+int32_t GETSTALALL(const std::string& line, StationDefinition& definition) {
+  const int32_t maxst0 = sizeLimits().maxst0, maxst1 = sizeLimits().maxst1;
+  definition = StationDefinition{};
+  if (!findStationItem(line)) return -1;
 
   for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
     const std::string_view card = storeCard(k);
     const std::string_view tag = card.substr(0, 5);
     if (tag == "STAL ") {
-      // The section distance is read as the calculation reads it (F5.0), so
-      // that a hand-written "  20." gives the 20 the stations are counted by
-      // and not the 0 of an integer field that holds a point.
-      fixcol::Reader(card, "(10X,2I5,F10.0,F5.0,I5)") >> definition.element >> definition.number >>
-          definition.remainder >> definition.interval >> definition.displayMode;
+      fixcol::Reader(card, "(10X,2I5,F10.0,5X,I5)") >> definition.element >> definition.number >>
+          definition.remainder >> definition.displayMode;
+      definition.interval = sectionDistanceOf(sectionDistanceColumns(card));
     } else if (tag == "STAL0") {
       StationBreakCard b;
       fixcol::Reader(card, "(15X,2(I5,F10.0),I5)") >> b.startNumber >> b.startRemainder >> b.endNumber >>
@@ -78,10 +114,16 @@ constexpr std::string_view kRangeOrderMessage =
 
 bool blankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
-void writeStationItem(const std::string& line, const StationDefinition& d) {
-  fixcol::Writer head("(A5,A5,2I5,A10,I5,I5.0)");
+// `keptSectionDistance`: the columns of the section distance as the stored
+// card wrote them, taken over instead of the record's whole number.
+void writeStationItem(const std::string& line, const StationDefinition& d,
+                      const std::optional<std::string>& keptSectionDistance) {
+  fixcol::Writer head(keptSectionDistance ? "(A5,A5,2I5,A10,A5,I5.0)" : "(A5,A5,2I5,A10,I5,I5.0)");
   head << std::string_view("STAL ") << std::string_view(line) << d.element << d.number
-       << std::string_view(FORMND(d.remainder, 10)) << d.interval << d.displayMode;
+       << std::string_view(FORMND(d.remainder, 10));
+  if (keptSectionDistance) head << std::string_view(*keptSectionDistance);
+  else head << d.interval;
+  head << d.displayMode;
   dwritecard(head.str());
   for (const StationBreakCard& b : d.breaks) {
     fixcol::Writer card("(A5,10X,2(I5,A10),I5.0)");
@@ -121,7 +163,14 @@ int32_t PUTSTALALL(const std::string& line, const StationDefinition& definition,
   }
   dunique(change.references);
   change.orderMessage = kRangeOrderMessage;
-  change.writeItem = [&line, &definition] { writeStationItem(line, definition); };
+  // A section distance that the record gives as the whole part of a
+  // fraction written on the card comes back unchanged with every station
+  // record read and written again (a new single distance, the breaks): the
+  // card keeps what it was written with, and the stations stay where the
+  // calculation counts them. A new section distance is written as given.
+  std::optional<std::string> kept = storedSectionDistance(line);
+  if (kept && sectionDistanceOf(*kept) != definition.interval) kept.reset();
+  change.writeItem = [&line, &definition, &kept] { writeStationItem(line, definition, kept); };
   return dchange(change);
 }
 

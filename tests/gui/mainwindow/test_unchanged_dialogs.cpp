@@ -6,10 +6,13 @@
 // dialogs that store, with the automatic redraw on and off.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -29,6 +32,8 @@
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/frm_dokuritu.h"
+#include "planinput/frm_fukusoku.h"
 #include "tree/frm_treeview.h"
 
 using namespace qxgui;
@@ -334,6 +339,31 @@ std::function<void(Session&, const QStringList&)> dxfSubDialog(int opens) {
   };
 }
 
+// 独立ﾗｲﾝ showing the stored line, and its 測点拡張設定 opened; null when
+// either did not open.
+std::pair<frmDokuritu*, frmFukusoku*> StationExtensionOf(Session& s, const QString& line) {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  s.window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+  Session::settle();
+  frmDokuritu* form = nullptr;
+  for (frmDokuritu* open : s.window->findChildren<frmDokuritu*>())
+    if (open->isVisible()) form = open;
+  if (!form) return {};
+  qxtest::showActive(form);
+  // The name typed and left with Tab for the station check box: "ﾃﾞｰﾀを表示しますか。", はい.
+  qxtest::typeInto(form->txtLineName, line);
+  s.boxes.answers.push_back(MsgAnswer::Yes);
+  form->Check1->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  if (s.boxes.texts() != QStringList{QStringLiteral("ﾃﾞｰﾀを表示しますか。")}) return {};
+  s.boxes.clear();
+  qxtest::clickOn(form->Command2[3]);
+  auto* extension = form->findChild<frmFukusoku*>();
+  if (!extension || !extension->isVisible()) return {form, nullptr};
+  qxtest::showActive(extension);
+  return {form, extension};
+}
+
 }  // namespace
 
 class TestUnchangedDialogs : public QObject {
@@ -473,6 +503,110 @@ class TestUnchangedDialogs : public QObject {
             }
           }
         }
+      }
+    }
+    for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+  }
+
+  // 独立ﾗｲﾝ › 測点拡張設定 closed with 確定 as it opened, and 独立ﾗｲﾝ then
+  // left with 確定, 取消 or its close box; or 測点拡張設定 confirmed with a
+  // change (the other station display, a break) and 独立ﾗｲﾝ left with 取消
+  // or its close box, which gives up the change: the data set is the one
+  // before, byte for byte, no undo step is taken, a change taken back stays
+  // ready for 進 and the exit does not ask; with the automatic redraw on and
+  // off. Before, 確定 without a change wrote the station item again behind
+  // the line's element cards with a step that took 進, and 取消 of 独立ﾗｲﾝ
+  // kept what 測点拡張設定 had stored. Confirmed with 確定 of 独立ﾗｲﾝ, the
+  // change is one step.
+  void theStationExtensionLeftUnchanged() {
+    enum Change { kNone, kDisplay, kBreak };
+    enum Leave { kConfirm, kCancel, kCloseBox };
+    const struct {
+      const char* file;
+      const char* line;
+    } lines[] = {{"haunch_road.qxa", "CL"}, {"box_girder_blocks.qxa", "MAIN"}, {"profile_road.qxa", "CL"}};
+    const struct {
+      const char* name;
+      Change change;
+      Leave leave;
+    } cases[] = {
+        {"確定 › 独立ﾗｲﾝ 確定", kNone, kConfirm},       {"確定 › 独立ﾗｲﾝ 取消", kNone, kCancel},
+        {"確定 › 独立ﾗｲﾝ 閉じる", kNone, kCloseBox},    {"表示方法 確定 › 独立ﾗｲﾝ 取消", kDisplay, kCancel},
+        {"表示方法 確定 › 独立ﾗｲﾝ 閉じる", kDisplay, kCloseBox}, {"ブレーキ 確定 › 独立ﾗｲﾝ 取消", kBreak, kCancel},
+    };
+    QStringList faults;
+    for (const bool redraw : {true, false}) {
+      for (const auto& l : lines) {
+        Session s(QString::fromLatin1(l.file));
+        s.setRedraw(redraw);
+        s.boxes.clear();
+        QVERIFY(s.changeTakenBack());
+        for (const auto& c : cases) {
+          const QString name = QStringLiteral("%1 %2 測点拡張設定 %3%4")
+                                   .arg(QString::fromLatin1(l.file), QString::fromLatin1(l.line),
+                                        QString::fromUtf8(c.name), redraw ? QStringLiteral(" (自動更新)") : QString());
+          const QByteArray before = s.savedDataSet();
+          const int steps = s.snapshots();
+          const auto [form, extension] = StationExtensionOf(s, QString::fromLatin1(l.line));
+          QVERIFY2(form && extension, qPrintable(name));
+          if (c.change == kDisplay) {
+            (extension->OptIssec[0]->isChecked() ? extension->OptIssec[1] : extension->OptIssec[0])->click();
+          } else if (c.change == kBreak) {
+            if (!extension->ChkStal0->isChecked()) extension->ChkStal0->click();
+            qxtest::typeInto(extension->txtibstno0[0], QStringLiteral("3"));
+            qxtest::typeInto(extension->txtbseclen0[0], QStringLiteral("0"));
+            qxtest::typeInto(extension->txtiestno0[0], QStringLiteral("3"));
+            qxtest::typeInto(extension->txteseclen0[0], QStringLiteral("5"));
+          }
+          extension->Command1[1]->click();
+          Session::settle();
+          QVERIFY2(s.boxes.shown.empty() && !extension->isVisible(),
+                   qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+          // A change is in the data set as soon as it is confirmed.
+          QVERIFY2((s.savedDataSet() != before) == (c.change != kNone), qPrintable(name));
+          qxtest::showActive(form);
+          if (c.leave == kConfirm) form->Command2[1]->click();
+          else if (c.leave == kCancel) form->Command2[2]->click();
+          else form->close();
+          Session::settle();
+          QVERIFY2(s.boxes.shown.empty() && !form->isVisible(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+          QStringList found;
+          const QByteArray after = s.savedDataSet();
+          if (after != before) found << QStringLiteral("saved ") + Difference(before, after);
+          if (s.snapshots() != steps) found << QStringLiteral("a step taken");
+          if (!s.redoOn()) found << QStringLiteral("進 lost");
+          if (s.window->DataSetChanged()) found << QStringLiteral("the exit would ask");
+          if (!found.isEmpty()) {
+            faults << name + QStringLiteral(": ") + found.join(QStringLiteral("; "));
+            s.saveAs();
+            QVERIFY2(s.changeTakenBack(), qPrintable(name));
+          }
+        }
+        // The change confirmed with 独立ﾗｲﾝ's 確定: one step, which 戻 takes
+        // back to the save before and 進 brings again.
+        const QString name = QStringLiteral("%1 %2 測点拡張設定 表示方法 確定 › 独立ﾗｲﾝ 確定%3")
+                                 .arg(QString::fromLatin1(l.file), QString::fromLatin1(l.line),
+                                      redraw ? QStringLiteral(" (自動更新)") : QString());
+        const QByteArray before = s.savedDataSet();
+        const int steps = s.snapshots();
+        const auto [form, extension] = StationExtensionOf(s, QString::fromLatin1(l.line));
+        QVERIFY2(form && extension, qPrintable(name));
+        (extension->OptIssec[0]->isChecked() ? extension->OptIssec[1] : extension->OptIssec[0])->click();
+        extension->Command1[1]->click();
+        qxtest::showActive(form);
+        form->Command2[1]->click();
+        Session::settle();
+        const QByteArray after = s.savedDataSet();
+        // The step takes the place of the change taken back, which 進 no longer brings.
+        QVERIFY2(after != before && s.snapshots() == steps && !s.redoOn(), qPrintable(name));
+        s.window->mnuundo_Click();
+        Session::settle();
+        QVERIFY2(s.savedDataSet() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(before, s.savedDataSet())));
+        s.window->mnuredo_Click();
+        Session::settle();
+        QVERIFY2(s.savedDataSet() == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(after, s.savedDataSet())));
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
     }
     for (const QString& fault : faults) qInfo("%s", qPrintable(fault));

@@ -467,9 +467,10 @@ bool levelingPrintItems(Session& s) {
   return s.boxes.shown.empty();
 }
 
-// 独立ﾗｲﾝ CL › 測点拡張設定: the other station display, 確定; then the line
-// form closed, or with `confirmLine` its 確定.
-bool stationDisplayThen(Session& s, bool confirmLine) {
+// 独立ﾗｲﾝ CL › 測点拡張設定: the other station display, or with `addBreak` a
+// break, 確定; then the line form's 確定, which keeps what 測点拡張設定 stored
+// (its 取消 or close box would give it up).
+bool stationExtensionThenLine(Session& s, bool addBreak) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   s.window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
   auto* line = s.window->findChild<frmDokuritu*>();
@@ -481,16 +482,23 @@ bool stationDisplayThen(Session& s, bool confirmLine) {
   line->Command2[3]->click();
   auto* form = line->findChild<frmFukusoku*>();
   if (!form) return false;
-  (form->OptIssec[0]->isChecked() ? form->OptIssec[1] : form->OptIssec[0])->click();
+  if (addBreak) {
+    if (!form->ChkStal0->isChecked()) form->ChkStal0->click();
+    form->txtibstno0[0]->setText(QStringLiteral("3"));
+    form->txtbseclen0[0]->setText(QStringLiteral("0"));
+    form->txtiestno0[0]->setText(QStringLiteral("3"));
+    form->txteseclen0[0]->setText(QStringLiteral("5"));
+  } else {
+    (form->OptIssec[0]->isChecked() ? form->OptIssec[1] : form->OptIssec[0])->click();
+  }
   form->Command1[1]->click();
   const bool stored = s.boxes.shown.empty() && !form->isVisible();
-  if (confirmLine) line->Command2[1]->click();
-  else line->close();
+  line->Command2[1]->click();
   Session::settle();
   return stored && s.boxes.shown.empty() && !s.window->findChild<frmDokuritu*>();
 }
-bool stationDisplay(Session& s) { return stationDisplayThen(s, false); }
-bool stationDisplayAndLine(Session& s) { return stationDisplayThen(s, true); }
+bool stationBreakAndLine(Session& s) { return stationExtensionThenLine(s, true); }
+bool stationDisplayAndLine(Session& s) { return stationExtensionThenLine(s, false); }
 
 // DXFﾌｧｲﾙ作成 opened, the steps run in it, then its 取消.
 bool inDxfDialog(Session& s, const std::function<bool(FRM_DXFFILE*)>& steps) {
@@ -659,7 +667,7 @@ class TestUndoSteps : public QObject {
         {"ﾌﾞﾛｯｸ選択 出力 確定", "bridge_blocks.qxa", {}, outputMark},
         {"均しｺﾝ計算結果 印刷", "leveling_road.qxa", levelingPrint, levelingPrintItems},
         {"均しｺﾝ 計算開始 › 確定", "leveling_road.qxa", {}, levelingStartThenConfirm},
-        {"測点拡張設定 確定", "leveling_road.qxa", {}, stationDisplay},
+        {"測点拡張設定 ブレーキ 確定 › 独立ﾗｲﾝ 確定", "leveling_road.qxa", {}, stationBreakAndLine},
         {"測点拡張設定 確定 › 独立ﾗｲﾝ 確定", "leveling_road.qxa", {}, stationDisplayAndLine},
         {"寸度表詳細設定 確定", "bridge_blocks.qxa", {}, tableDetail},
         {"用紙ｻｲｽﾞ設定 確定", "bridge_blocks.qxa", {}, paper},

@@ -25,6 +25,7 @@
 #include "bridgelength/frm_block_select.h"
 #include "bridgelength/frm_pelux.h"
 #include "definition_session.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "foundation/spread_grid.h"
 #include "foundation/tab_strip.h"
@@ -358,61 +359,130 @@ std::vector<WholeBox> wholeBoxes() {
   };
 }
 
+// The boxes that take more characters than the card field they store into
+// holds (a station number of five columns in a box of ten, "1e5" in a box
+// of five): a whole number that the field cannot hold is refused with the
+// one box that names the field. Before, 独立ﾗｲﾝ cut its station number and
+// section distance to five characters ("123456" stored 12345, "-21474836"
+// -2147), and a short text of a value beyond the field ("1e5") ended in
+// "確定できません。" alone.
+std::vector<WholeBox> narrowFieldBoxes() {
+  const auto line = [](Session& s) -> QWidget* { return lineForm(s); };
+  const auto breaks = [](Session& s) -> QWidget* { return extensionForm(s, true); };
+  const auto ranges = [](Session& s) -> QWidget* { return extensionForm(s, false); };
+  const auto lineOk = buttonOf(&frmDokuritu::Command2, 1), lineCancel = buttonOf(&frmDokuritu::Command2, 2);
+  const auto extensionOk = buttonOf(&frmFukusoku::Command1, 1), extensionCancel = buttonOf(&frmFukusoku::Command1, 2);
+  const auto range = [](const char* field) { return WholeNumberRangeText(QString::fromUtf8(field)); };
+  const auto stationNo = boxOf(&frmDokuritu::txtStationParms, 1), section = boxOf(&frmDokuritu::txtStationParms, 2);
+  return {
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "123456", range("測点番号"), line, stationNo, {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "-21474836", range("測点番号"), line, stationNo, {}, lineOk,
+       lineCancel},
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "1e5", range("測点番号"), line, stationNo, {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "123456", range("区間距離"), line, section, {}, lineOk, lineCancel},
+      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "-10000", range("区間距離"), line, section, {}, lineOk, lineCancel},
+      {"測点拡張設定", "ブレーキ 起点側から見た測点", "profile_road.qxa", "1e5", range("起点側から見た測点番号"), breaks,
+       boxOf(&frmFukusoku::txtibstno0, 0), {}, extensionOk, extensionCancel},
+      {"測点拡張設定", "ブレーキ 終点側から見た測点", "profile_road.qxa", "-1e4", range("終点側から見た測点番号"), breaks,
+       boxOf(&frmFukusoku::txtiestno0, 1), {}, extensionOk, extensionCancel},
+      {"測点拡張設定", "有効範囲 起点側", "profile_road.qxa", "2E5", range("起点側測点番号"), ranges,
+       boxOf(&frmFukusoku::txtibstno, 1), {}, extensionOk, extensionCancel},
+      {"測点拡張設定", "有効範囲 終点側", "profile_road.qxa", "1e5", range("終点側測点番号"), ranges,
+       boxOf(&frmFukusoku::txtiestno, 2), {}, extensionOk, extensionCancel},
+  };
+}
+
+// Each box typed with its text and left for the button that stores: the
+// one box of the field, again at a second try, and after the form's
+// cancel the data set as it was, with no undo step taken.
+void expectRefusedAndNothingStored(const std::vector<WholeBox>& table) {
+  for (const WholeBox& c : table) {
+    const QString what = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(c.form), QString::fromUtf8(c.field),
+                                                         QString::fromLatin1(c.typed));
+    Session s(QString::fromLatin1(c.data));
+    const QByteArray before = s.savedDataSet();
+    const int steps = s.snapshots();
+    QPointer<QWidget> form = c.open(s);
+    QVERIFY2(form, qPrintable(what));
+    const QString heldBefore = c.held ? c.held() : QString();
+    // The one box of the field; a beep alone where the field's refusal is a beep.
+    const auto refused = [&s, &c] {
+      return c.box.isEmpty() ? s.boxes.shown.empty() && s.boxes.beeps > 0 : s.boxes.texts() == QStringList{c.box};
+    };
+    const auto restart = [&s] {
+      s.boxes.clear();
+      s.boxes.beeps = 0;
+    };
+    restart();
+    const QString typed = QString::fromLatin1(c.typed);
+    if (c.cell) {
+      c.cell(form, typed);
+    } else {
+      QLineEdit* box = c.field_(form);
+      qxtest::typeInto(box, typed);
+      QCOMPARE(QApplication::focusWidget(), box);
+      // Moving on to store it: the box names the field, and the focus stays.
+      qxtest::clickOn(c.store(form));
+      QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      QCoreApplication::processEvents();
+      QVERIFY2(!c.refusedOnLeaving || QApplication::focusWidget() == box, qPrintable(what + QStringLiteral(": the focus left the box")));
+    }
+    QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+    // Again: the same one box, and still nothing stored.
+    if (c.store) {
+      restart();
+      qxtest::clickOn(c.store(form));
+      QVERIFY2(refused(), qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
+    }
+    if (c.held) QCOMPARE(c.held(), heldBefore);
+    s.boxes.clear();
+    if (!c.cancelAsks.isEmpty()) s.boxes.answers.push_back(MsgAnswer::Yes);
+    c.cancel(form)->click();
+    Session::settle();
+    QVERIFY2(s.boxes.texts() == (c.cancelAsks.isEmpty() ? QStringList{} : QStringList{c.cancelAsks}),
+             qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
+    if (c.held) QCOMPARE(c.held(), heldBefore);
+    QVERIFY2(s.savedDataSet() == before, qPrintable(what));
+    QCOMPARE(s.snapshots(), steps);
+  }
+}
+
 }  // namespace
 
 class TestWholeNumberBoxes : public QObject {
   Q_OBJECT
 
  private slots:
-  void aValueBeyondAWholeNumberIsRefusedAndNothingStored() {
-    for (const WholeBox& c : wholeBoxes()) {
-      const QString what = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(c.form), QString::fromUtf8(c.field),
-                                                           QString::fromLatin1(c.typed));
-      Session s(QString::fromLatin1(c.data));
-      const QByteArray before = s.savedDataSet();
+  void aValueBeyondAWholeNumberIsRefusedAndNothingStored() { expectRefusedAndNothingStored(wholeBoxes()); }
+
+  void aNumberItsFieldCannotHoldIsRefusedNeverCut() {
+    expectRefusedAndNothingStored(narrowFieldBoxes());
+    // The cells of 独立ﾗｲﾝ's element grid: a number pasted wider than its
+    // column is stored whole, as the cell shows it. Before, the grid cut it
+    // to the column's width, "1.10000000e3" (1100) to "1.10000000" (1.1).
+    const struct {
+      const char* field;
+      int col, row;
+      const char* pasted;
+      const char* card;  // the line's card in the save after 確定
+    } cells[] = {
+        {"ライン長", 4, 2, "1.10000000e3", "LINI1                                   0.0       0.0       0.0       1100."},
+        {"X", 2, 1, "1.0000000000e+01", "LINI CL   10.            0."},
+    };
+    for (const auto& c : cells) {
+      const QString what = QStringLiteral("独立ﾗｲﾝ %1 %2").arg(QString::fromUtf8(c.field), QString::fromLatin1(c.pasted));
+      Session s(QStringLiteral("profile_road.qxa"));
       const int steps = s.snapshots();
-      QPointer<QWidget> form = c.open(s);
+      frmDokuritu* form = lineForm(s);
       QVERIFY2(form, qPrintable(what));
-      const QString heldBefore = c.held ? c.held() : QString();
-      // The one box of the field; a beep alone where the field's refusal is a beep.
-      const auto refused = [&s, &c] {
-        return c.box.isEmpty() ? s.boxes.shown.empty() && s.boxes.beeps > 0 : s.boxes.texts() == QStringList{c.box};
-      };
-      const auto restart = [&s] {
-        s.boxes.clear();
-        s.boxes.beeps = 0;
-      };
-      restart();
-      const QString typed = QString::fromLatin1(c.typed);
-      if (c.cell) {
-        c.cell(form, typed);
-      } else {
-        QLineEdit* box = c.field_(form);
-        qxtest::typeInto(box, typed);
-        QCOMPARE(QApplication::focusWidget(), box);
-        // Moving on to store it: the box names the field, and the focus stays.
-        qxtest::clickOn(c.store(form));
-        QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
-        QCoreApplication::processEvents();
-        QVERIFY2(!c.refusedOnLeaving || QApplication::focusWidget() == box, qPrintable(what + QStringLiteral(": the focus left the box")));
-      }
-      QVERIFY2(refused(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
-      // Again: the same one box, and still nothing stored.
-      if (c.store) {
-        restart();
-        qxtest::clickOn(c.store(form));
-        QVERIFY2(refused(), qPrintable(what + QStringLiteral(" again: ") + s.boxes.texts().join('|')));
-      }
-      if (c.held) QCOMPARE(c.held(), heldBefore);
       s.boxes.clear();
-      if (!c.cancelAsks.isEmpty()) s.boxes.answers.push_back(MsgAnswer::Yes);
-      c.cancel(form)->click();
+      form->vaSpread1->pasteText(c.col, c.row, QString::fromLatin1(c.pasted));
+      qxtest::clickOn(form->Command2[1]);
       Session::settle();
-      QVERIFY2(s.boxes.texts() == (c.cancelAsks.isEmpty() ? QStringList{} : QStringList{c.cancelAsks}),
-               qPrintable(what + QStringLiteral(" cancel: ") + s.boxes.texts().join('|')));
-      if (c.held) QCOMPARE(c.held(), heldBefore);
-      QVERIFY2(s.savedDataSet() == before, qPrintable(what));
-      QCOMPARE(s.snapshots(), steps);
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QStringLiteral(": ") + s.boxes.texts().join('|')));
+      const QByteArray saved = s.savedDataSet();
+      QVERIFY2(saved.contains(QByteArray(c.card)), qPrintable(what + QStringLiteral(": ") + QString::fromLatin1(saved.left(400))));
+      QCOMPARE(s.snapshots(), steps + 1);
     }
   }
 

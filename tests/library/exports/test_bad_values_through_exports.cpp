@@ -99,6 +99,73 @@ TEST_F(BadValues, NonFiniteRealsAreRefused) {
   EXPECT_EQ(std::string(text, 10), std::string(10, ' '));
 }
 
+// A section distance written on the card with a fraction, which the
+// calculation counts the stations by, reaches the station record as its
+// whole part: the record read and written again unchanged, or with another
+// single distance, display mode or breaks, keeps the card's columns and the
+// stations where they were; only a new section distance is written anew.
+TEST_F(BadValues, AFractionalSectionDistanceStaysWhileTheRecordLeavesItUnchanged) {
+  struct Case {
+    const char* columns31to35;
+    int32_t record;      // the whole part GETSTAL gives
+    double distance;     // along L1
+    const char* station;  // the station the calculation gives there
+  } cases[] = {
+      {"  2.5", 2, 6.0, "     2  +1.0000 "},    // 2 x 2.5 + 1
+      {" -2.5", -2, 6.0, "    -2  -1.0000 "},  // decreasing,
+      {"  0.5", 0, 1.25, "     2  +0.2500 "},  // 2 x 0.5 + 0.25
+      {"  20.", 20, 150.0, "     7 +10.0000 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns31to35);
+    std::string text = startFile();
+    const std::size_t at = text.find("STAL L1");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 30, text.find('\r', at) - (at + 30), c.columns31to35);
+    ASSERT_EQ(readText(text), 0);
+    const auto stalCard = [] {
+      for (const std::string& card : storeCards())
+        if (card.rfind("STAL L1", 0) == 0) return card;
+      return std::string();
+    };
+    const auto stationAt = [](double distance) {
+      char station[17] = {};
+      EXPECT_EQ(LENGTH2STATION(&distance, "L1   ", station), 0);
+      return std::string(station, 16);
+    };
+    const std::string card = stalCard();
+    ASSERT_EQ(card.substr(30, 5), c.columns31to35);
+    ASSERT_EQ(stationAt(c.distance), c.station);
+
+    int32_t element = -1, number = -1, interval = -1;
+    double remainder = -1;
+    ASSERT_EQ(GETSTAL("L1   ", &element, &number, &interval, &remainder), 0);
+    EXPECT_EQ(interval, c.record);
+    // Unchanged: the same card (its single distance "0." written "0.0"), the same stations.
+    ASSERT_EQ(PUTSTAL("L1   ", &element, &number, &interval, &remainder), 0);
+    EXPECT_EQ(stalCard(), card.substr(0, 20) + "0.0       " + card.substr(30));
+    EXPECT_EQ(stationAt(c.distance), c.station);
+    int32_t displayMode = 1, breakCount = 0, rangeCount = 0;
+    int32_t kinds[4] = {}, startNo[4] = {}, endNo[4] = {}, rStartNo[4] = {}, rEndNo[4] = {};
+    double startRem[4] = {}, endRem[4] = {}, rStartRem[4] = {}, rEndRem[4] = {};
+    char left[21], right[21];
+    std::memset(left, ' ', sizeof left);
+    std::memset(right, ' ', sizeof right);
+    ASSERT_EQ(PUTFUKUSUSTAL1("L1   ", &displayMode, kinds, startNo, startRem, endNo, endRem, &breakCount, left, right,
+                             rStartNo, rStartRem, rEndNo, rEndRem, &rangeCount),
+              0);
+    EXPECT_EQ(stalCard().substr(30, 10), std::string(c.columns31to35) + "    1");
+    // Another single distance: the section distance stays as written.
+    double single = 0.0;
+    ASSERT_EQ(PUTSTAL("L1   ", &element, &number, &interval, &single), 0);
+    EXPECT_EQ(stalCard().substr(30, 5), c.columns31to35);
+    // A new section distance is the one given.
+    int32_t other = c.record + 1;
+    ASSERT_EQ(PUTSTAL("L1   ", &element, &number, &other, &remainder), 0);
+    EXPECT_EQ(stalCard().substr(30, 5), std::string(5 - std::to_string(other).size(), ' ') + std::to_string(other));
+  }
+}
+
 TEST_F(BadValues, StationTextsThatCannotHoldTheNumberAreAsterisksAndFail) {
   for (double distance : {1e22, kInf, -kInf, kNaN}) {
     char text[17] = {};
