@@ -4,7 +4,8 @@
 // input's arrival to the end of the last paint it causes (the program's
 // measuring mode, PaintTiming), with the paints it takes.
 //
-//   an edit stored through its form (確定 of 独立ﾗｲﾝ on L001)   ≤ 50 ms
+//   an edit stored through its form (独立ﾗｲﾝ on L001: the length
+//   of its first straight typed, 60 m and 50 m by turns, 確定)    ≤ 50 ms
 //   a pan, a drag with the hand tool (手), from its release        ≤ 25 ms
 //   a wheel step (in and out by turns)                           ≤ 25 ms
 //   全図表示 from the toolbar                                     ≤ 50 ms
@@ -39,6 +40,7 @@
 
 #include "all_forms.h"
 #include "foundation/paint_timing.h"
+#include "foundation/spread_grid.h"
 #include "mainwindow/view_commands.h"
 #include "planinput/frm_dokuritu.h"
 #include "planview/display_items.h"
@@ -169,26 +171,36 @@ QStringList ClickOn(const QWidget* widget, int button) {
   return At(widget) + QStringList{QStringLiteral("click"), QString::number(button)};
 }
 
-// L001 stored through its form: 独立ﾗｲﾝ opened from the menu, 確定 clicked.
-bool EditThroughForm(qxgui::MDIForm1& window, qxgui::PaintTiming::Action& action, const char*& failure) {
+// An edit of L001 stored through its form: 独立ﾗｲﾝ opened from the menu,
+// the length of the first straight typed (60 m and 50 m by turns, so that
+// every 確定 stores a change), 確定 clicked; the edit is one undo step.
+bool EditThroughForm(qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action,
+                     const char*& failure) {
   window.menuItem(QStringLiteral("mnuDokuritu"))->trigger();
   auto* form = window.findChild<qxgui::frmDokuritu*>();
   failure = "the line form did not open";
   if (!form) return false;
   form->txtLineName->setText(QStringLiteral("L001"));
   form->Data_Disp(0);
+  constexpr int kLengthColumn = 4, kFirstElementRow = 2;
+  form->vaSpread1->pasteText(kLengthColumn, kFirstElementRow,
+                             QString::number(guibench::FirstStraightOfIteration(iteration)));
   form->activateWindow();
   WaitExposed(form);
+  const int32_t step = guibench::CurrentStep(window);
   failure = "the click on 確定 was not seen to paint";
   const bool seen = Act(ClickOn(form->Command2[1], 1), QStringLiteral("release left"), action);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return seen;
+  if (!seen) return false;
+  failure = "確定 stored no change: no undo step was taken";
+  return guibench::CurrentStep(window) == step + 1;
 }
 
 void BM_DisplayEditThroughForm(benchmark::State& state) {
-  Measure(state, 50e-3, [](qxgui::MDIForm1& window, int, qxgui::PaintTiming::Action& action, const char*& failure) {
-    return EditThroughForm(window, action, failure);
-  });
+  Measure(state, 50e-3,
+          [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
+            return EditThroughForm(window, iteration, action, failure);
+          });
 }
 BENCHMARK(BM_DisplayEditThroughForm)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -267,7 +279,7 @@ BENCHMARK(BM_DisplayWheelStepsInARow)->Arg(30)->Arg(300)->Iterations(10)->UseMan
 void BM_DisplayPanAfterEdit(benchmark::State& state) {
   Measure(state, 25e-3,
           [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
-            return EditThroughForm(window, action, failure) && HandDrag(window, iteration, 80, action, failure);
+            return EditThroughForm(window, iteration, action, failure) && HandDrag(window, iteration, 80, action, failure);
           });
 }
 BENCHMARK(BM_DisplayPanAfterEdit)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -275,7 +287,7 @@ BENCHMARK(BM_DisplayPanAfterEdit)->Arg(30)->Arg(300)->Iterations(10)->UseManualT
 void BM_DisplayWheelStepAfterEdit(benchmark::State& state) {
   Measure(state, 25e-3,
           [](qxgui::MDIForm1& window, int iteration, qxgui::PaintTiming::Action& action, const char*& failure) {
-            return EditThroughForm(window, action, failure) && WheelStep(iteration % 2 == 0, action, failure);
+            return EditThroughForm(window, iteration, action, failure) && WheelStep(iteration % 2 == 0, action, failure);
           });
 }
 BENCHMARK(BM_DisplayWheelStepAfterEdit)->Arg(30)->Arg(300)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -7,8 +7,9 @@
 // "share_of_refresh" is its time as a share of a mode-1 refresh.
 //
 // What the user waits for, at 30 and 300 lines, each step ending with the
-// paint of the window: an edit (PUTLINITP, the mode-1 redraw and its undo
-// snapshot), held to one frame (16 ms) at 300 lines; a pan inside the cache
+// paint of the window: an edit (PUTLINITP of L001 with its first straight
+// 60 m and 50 m long by turns, the mode-1 redraw and its undo snapshot),
+// held to one frame (16 ms) at 300 lines; a pan inside the cache
 // with the names placed, held to 8 ms, and a wheel step in and back out, to
 // 12 ms at 300 lines. An edit that moves a line shows what an edit that
 // changes the drawing costs.
@@ -115,17 +116,25 @@ void BM_EditToScreen(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   auto window = OpenNamedView(lines);
   if (!window) return state.SkipWithError("the data set could not be opened");
-  std::vector<char> record(11328, 0);
-  if (qxgui::qx().GETLINITP("L001 ", record.data()) != 0) return state.SkipWithError("no line L001");
+  // Each edit a change of its own: the two records by turns.
+  LiniTpRecord records[2];
+  if (!guibench::LineOfIteration(0, records[0]) || !guibench::LineOfIteration(1, records[1]))
+    return state.SkipWithError("no line L001");
   window->UndoRedoFlg = -1;
   const bench::SpeedTarget target(16e-3, "ms", 1e3);
+  int iteration = 0;
   for (auto _ : state) {
-    if (qxgui::qx().PUTLINITP("L001 ", record.data()) != 0) {
+    const int32_t step = guibench::CurrentStep(*window);
+    if (qxgui::qx().PUTLINITP("L001 ", reinterpret_cast<const char*>(&records[iteration++ % 2])) != 0) {
       state.SkipWithError("the line was not stored");
       break;
     }
     qxgui::draw_imageview(1, 0);
     Paint();
+    if (guibench::CurrentStep(*window) != step + 1) {
+      state.SkipWithError("the edit changed nothing: no undo step was taken");
+      break;
+    }
   }
   if (lines == kTargetLines) target.report(state);
   window->UndoRedoFlg = 0;

@@ -4,8 +4,8 @@
 // of 30 grade points with 5 grade corrections and 10 correction rows each, 10
 // groups of 8 segments with 10 slope rows each and 15 curb rows beyond each
 // group: 1,510 cards; curb rows on every segment, which would bring the set
-// to about 2,600 cards, do not calculate) against the same data set without
-// heights.
+// to about 2,600 cards, do not calculate), one height changed each time,
+// against the same data set without heights (an empty set stored again).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -122,7 +122,14 @@ void storeHeights(benchmark::State& state, bool withHeights) {
     return;
   }
   if (withHeights) fillHeights();
+  // With heights each store is a change: the first height of the first
+  // vertical line 0.5 m up and back by turns.
+  qx::VgcgWorkArea& h = qx::areas().heights;
+  const double firstHeight = withHeights ? h.profileHeight(1, 1) : 0.0;
+  bool odd = false;
   for (auto _ : state) {
+    odd = !odd;
+    if (withHeights) h.profileHeight(1, 1) = firstHeight + (odd ? 0.5 : 0.0);
     if (PUTALLVGCG() != 0) {
       state.SkipWithError("the heights were not stored");
       break;

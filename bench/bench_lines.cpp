@@ -53,11 +53,15 @@ void PutIndependentLine(benchmark::State& state) {
     TERMDLL();
     return;
   }
-  const auto record = bench::lineRecord(lineName(1), 1);
+  // Each store a change: the line's start 1 m north and back by turns.
+  const auto record = bench::lineRecord(lineName(1), 1), moved = bench::lineRecord(lineName(1), 1);
+  moved->y[0] += 1.0;
   const std::string name = lineName(1);
   const bench::SpeedTarget target(kChangeTargetSeconds, "ms", 1e3);
+  bool odd = false;
   for (auto _ : state) {
-    if (PUTLINITP(name.c_str(), reinterpret_cast<const char*>(record.get())) != 0) {
+    odd = !odd;
+    if (PUTLINITP(name.c_str(), reinterpret_cast<const char*>((odd ? moved : record).get())) != 0) {
       state.SkipWithError("recalculation failed");
       break;
     }

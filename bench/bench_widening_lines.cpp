@@ -67,7 +67,11 @@ void PutWideningLine(benchmark::State& state) {
     shifts[2 * k] = s.startShift, shifts[2 * k + 1] = s.endShift;
     widenings[2 * k] = s.startWidth, widenings[2 * k + 1] = s.endWidth;
   }
+  // Each store a change: the first widening 1.0 m and 1.5 m by turns.
+  bool odd = false;
   for (auto _ : state) {
+    odd = !odd;
+    widenings[0] = kSections[0].startWidth + (odd ? 0.5 : 0.0);
     if (PUTLIND1(name.c_str(), bases.c_str(), steps, elements, shifts, widenings, kinds, &count) != 0) {
       state.SkipWithError("recalculation failed");
       break;

@@ -16,7 +16,9 @@
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/settings.h"
+#include "mainwindow/cls_undo.h"
 #include "mainwindow/mdi_form1.h"
+#include "qx420.h"
 
 namespace guibench {
 
@@ -38,6 +40,29 @@ inline QByteArray DataFile(int lines, double spacing) {
     }
   }
   return text;
+}
+
+// A benchmark of a store makes a real change each time: a store of what is
+// stored already is no change, takes no undo step, and its time is not an
+// edit's. The change used: the first element of L001, a straight, 50 m and
+// 60 m long by turns (the line's further elements move along with its end).
+constexpr double kFirstStraight = 50;
+constexpr double kFirstStraightChanged = 60;
+inline double FirstStraightOfIteration(int iteration) {
+  return iteration % 2 == 0 ? kFirstStraightChanged : kFirstStraight;
+}
+
+// L001's record with its first straight as long as the iteration asks.
+inline bool LineOfIteration(int iteration, LiniTpRecord& record) {
+  if (qxgui::qx().GETLINITP("L001 ", reinterpret_cast<char*>(&record)) != 0) return false;
+  record.length[1] = FirstStraightOfIteration(iteration);
+  return true;
+}
+
+// The undo step the main window stands on: a store that changed the data
+// set moves it on.
+inline int32_t CurrentStep(const qxgui::MDIForm1& window) {
+  return window.undoStore() ? window.undoStore()->CurFileNo() : 0;
 }
 
 inline QTemporaryDir* Folder() {

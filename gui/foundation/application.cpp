@@ -2,21 +2,28 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -274,6 +281,160 @@ QAccessibleInterface* ModalAwareMenuItemFactory(const QString& className, QObjec
   return owner ? new ModalAwareMenuItem(owner, action) : nullptr;
 }
 
+// While set, the guard's factory stands aside, so that a nested query gets
+// Qt's own interface of the control.
+bool askingQtsOwnInterface = false;
+
+// The accessibility interface of a control that is no button and no menu
+// item (a tab bar and its tabs, a scroll bar, a slider, a spin box, a combo
+// box, a text box): Qt's own interface in every respect (role, names,
+// states, children, what it offers), but for one thing: while a modal box is
+// open in front of the control's window, whatever would act on it (an
+// action, a value set, a text set or edited) does nothing, as a mouse click
+// or a key does nothing there. Parts of the control that are no widgets of
+// their own (the tabs of a tab bar) come through the same guard. Qt's
+// interface is reached by its id: it goes when Qt drops it (a tab taken
+// away), and the guard of the control drops it with the control.
+class ModalAwareControl : public QAccessibleInterface,
+                          public QAccessibleActionInterface,
+                          public QAccessibleValueInterface,
+                          public QAccessibleEditableTextInterface {
+ public:
+  // own: the control's interface, which this one ends; else a part's,
+  // which Qt ends.
+  ModalAwareControl(QAccessibleInterface* qts, QWidget* control, bool own)
+      : qts_(QAccessible::uniqueId(qts)), control_(control), own_(own) {}
+  ~ModalAwareControl() override {
+    for (const QAccessible::Id part : std::as_const(parts_)) QAccessible::deleteAccessibleInterface(part);
+    if (own_) QAccessible::deleteAccessibleInterface(qts_);
+  }
+
+  bool isValid() const override { return qts() && qts()->isValid(); }
+  QObject* object() const override { return qts() ? qts()->object() : nullptr; }
+  QWindow* window() const override { return qts() ? qts()->window() : nullptr; }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    return qts() ? qts()->relations(match) : QList<QPair<QAccessibleInterface*, QAccessible::Relation>>{};
+  }
+  QAccessibleInterface* focusChild() const override { return guarded(qts() ? qts()->focusChild() : nullptr); }
+  QAccessibleInterface* childAt(int x, int y) const override { return guarded(qts() ? qts()->childAt(x, y) : nullptr); }
+  QAccessibleInterface* parent() const override { return qts() ? qts()->parent() : nullptr; }
+  QAccessibleInterface* child(int index) const override { return guarded(qts() ? qts()->child(index) : nullptr); }
+  int childCount() const override { return qts() ? qts()->childCount() : 0; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!qts() || !child) return -1;
+    for (auto it = parts_.cbegin(); it != parts_.cend(); ++it)
+      if (QAccessible::accessibleInterface(it.value()) == child) return qts()->indexOfChild(QAccessible::accessibleInterface(it.key()));
+    return qts()->indexOfChild(child);
+  }
+  QString text(QAccessible::Text kind) const override { return qts() ? qts()->text(kind) : QString(); }
+  void setText(QAccessible::Text kind, const QString& text) override {
+    if (Acts()) qts()->setText(kind, text);
+  }
+  QRect rect() const override { return qts() ? qts()->rect() : QRect(); }
+  QAccessible::Role role() const override { return qts() ? qts()->role() : QAccessible::NoRole; }
+  QAccessible::State state() const override {
+    if (qts()) return qts()->state();
+    QAccessible::State state;
+    state.invalid = true;
+    return state;
+  }
+  QColor foregroundColor() const override { return qts() ? qts()->foregroundColor() : QColor(); }
+  QColor backgroundColor() const override { return qts() ? qts()->backgroundColor() : QColor(); }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    QAccessibleInterface* own = qts();
+    if (!own) return nullptr;
+    switch (type) {
+      case QAccessible::ActionInterface:
+        return own->actionInterface() ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+      case QAccessible::ValueInterface:
+        return own->valueInterface() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+      case QAccessible::EditableTextInterface:
+        return own->editableTextInterface() ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
+      default:
+        return own->interface_cast(type);
+    }
+  }
+
+  // Actions.
+  QStringList actionNames() const override { return actions() ? actions()->actionNames() : QStringList(); }
+  QString localizedActionName(const QString& name) const override {
+    return actions() ? actions()->localizedActionName(name) : QString();
+  }
+  QString localizedActionDescription(const QString& name) const override {
+    return actions() ? actions()->localizedActionDescription(name) : QString();
+  }
+  void doAction(const QString& name) override {
+    if (Acts() && actions()) actions()->doAction(name);
+  }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    return actions() ? actions()->keyBindingsForAction(name) : QStringList();
+  }
+
+  // Value.
+  QVariant currentValue() const override { return values() ? values()->currentValue() : QVariant(); }
+  void setCurrentValue(const QVariant& value) override {
+    if (Acts() && values()) values()->setCurrentValue(value);
+  }
+  QVariant maximumValue() const override { return values() ? values()->maximumValue() : QVariant(); }
+  QVariant minimumValue() const override { return values() ? values()->minimumValue() : QVariant(); }
+  QVariant minimumStepSize() const override { return values() ? values()->minimumStepSize() : QVariant(); }
+
+  // Editable text.
+  void deleteText(int startOffset, int endOffset) override {
+    if (Acts() && edits()) edits()->deleteText(startOffset, endOffset);
+  }
+  void insertText(int offset, const QString& text) override {
+    if (Acts() && edits()) edits()->insertText(offset, text);
+  }
+  void replaceText(int startOffset, int endOffset, const QString& text) override {
+    if (Acts() && edits()) edits()->replaceText(startOffset, endOffset, text);
+  }
+
+ private:
+  QAccessibleInterface* qts() const { return QAccessible::accessibleInterface(qts_); }
+  QAccessibleActionInterface* actions() const { return qts() ? qts()->actionInterface() : nullptr; }
+  QAccessibleValueInterface* values() const { return qts() ? qts()->valueInterface() : nullptr; }
+  QAccessibleEditableTextInterface* edits() const { return qts() ? qts()->editableTextInterface() : nullptr; }
+  bool Acts() const { return qts() && control_ && !BehindModalBox(control_); }
+
+  // A part of the control that is no widget of its own (no object, or not
+  // the one its object's interface is) comes guarded; a widget's interface
+  // is its own guard's already, or Qt's where no guard is needed.
+  QAccessibleInterface* guarded(QAccessibleInterface* part) const {
+    if (!part) return nullptr;
+    if (part->object() && QAccessible::queryAccessibleInterface(part->object()) == part) return part;
+    const QAccessible::Id id = QAccessible::uniqueId(part);
+    if (const auto found = parts_.constFind(id); found != parts_.cend())
+      if (QAccessibleInterface* known = QAccessible::accessibleInterface(found.value())) return known;
+    auto* guard = new ModalAwareControl(part, control_, false);
+    parts_.insert(id, QAccessible::registerAccessibleInterface(guard));
+    return guard;
+  }
+
+  QAccessible::Id qts_ = 0;
+  QPointer<QWidget> control_;
+  bool own_ = false;
+  // Qt's interfaces of the parts and their guards, by id.
+  mutable QHash<QAccessible::Id, QAccessible::Id> parts_;
+};
+
+QAccessibleInterface* ModalAwareControlFactory(const QString&, QObject* object) {
+  if (askingQtsOwnInterface) return nullptr;
+  auto* control = qobject_cast<QWidget*>(object);
+  const bool guardedKind = qobject_cast<QTabBar*>(object) || qobject_cast<QAbstractSlider*>(object) ||
+                           qobject_cast<QAbstractSpinBox*>(object) || qobject_cast<QComboBox*>(object) ||
+                           qobject_cast<QLineEdit*>(object) || qobject_cast<QTextEdit*>(object) ||
+                           qobject_cast<QPlainTextEdit*>(object);
+  if (!control || !guardedKind) return nullptr;
+  // Qt's own interface, from Qt's factory: it is kept by its id, as any, and
+  // the guard stands for the control from now on.
+  askingQtsOwnInterface = true;
+  QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(object);
+  askingQtsOwnInterface = false;
+  return qts ? new ModalAwareControl(qts, control, true) : nullptr;
+}
+
 }  // namespace
 
 void InitApplication(QApplication& app) {
@@ -317,6 +478,7 @@ void HoldBackPressesBehindModalBoxes() {
   installed = true;
   QAccessible::installFactory(ModalAwareButtonFactory);
   QAccessible::installFactory(ModalAwareMenuItemFactory);
+  QAccessible::installFactory(ModalAwareControlFactory);
 }
 
 bool BehindModalBox(const QWidget* widget) {

@@ -18,6 +18,9 @@ namespace {
 // Eats the mouse press that is on its way to a control and the release that
 // follows it, then goes: a click whose focus change a field check refused
 // must not go on to run the control (OK would check and show it again).
+// The release of that click may never come: on a display, the button comes
+// up while the check's box is open, and the window behind it hears nothing
+// of it. A second press is then the user's next click, which acts.
 class ClickSwallower : public QObject {
  public:
   explicit ClickSwallower(QWidget* target) : QObject(target) { target->installEventFilter(this); }
@@ -26,14 +29,27 @@ class ClickSwallower : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick: return true;
+      case QEvent::MouseButtonDblClick:
+        if (!pressEaten_) {
+          pressEaten_ = true;
+          return true;
+        }
+        go(watched);
+        return false;
       case QEvent::MouseButtonRelease:
-        watched->removeEventFilter(this);
-        deleteLater();
+        go(watched);
         return true;
       default: return false;
     }
   }
+
+ private:
+  void go(QObject* watched) {
+    watched->removeEventFilter(this);
+    deleteLater();
+  }
+
+  bool pressEaten_ = false;
 };
 
 // The control itself or a widget inside it.

@@ -137,6 +137,10 @@ struct GuiState {
   // (ShowLibraryMessage): one of them given again in that time is not shown
   // again.
   QStringList libraryBoxesOfCommand;
+  // The library's boxes shown while a LibraryBoxesOnce lives (title and
+  // text); a repeat is not shown. Held only while one lives.
+  bool libraryBoxesOnce = false;
+  QStringList libraryBoxesShownOnce;
 };
 
 GuiState& guiState();

@@ -48,6 +48,11 @@ void ShowLibraryMessage(const char* title, const char* text, int icon) {
   }
   QString shownText = text ? fromAnsi(QByteArray(text)) : QString();
   const QString shownTitle = title ? fromAnsi(QByteArray(title)) : QString();
+  if (GuiState& state = guiState(); state.libraryBoxesOnce) {
+    const QString box = shownTitle + QLatin1Char('\n') + shownText;
+    if (state.libraryBoxesShownOnce.contains(box)) return;
+    state.libraryBoxesShownOnce << box;
+  }
   // A limit the data set passes: the box tells where that limit is set.
   const QString hint = LimitSettingHint(shownText);
   if (!hint.isEmpty()) shownText += QStringLiteral("\r\n") + hint;
@@ -64,6 +69,19 @@ void ShowLibraryMessage(const char* title, const char* text, int icon) {
   ShowMessage(shownTitle, shownText, shown);
   // Armed once the box is closed: the box's own wait is no return to the user.
   QTimer::singleShot(0, QCoreApplication::instance(), [] { guiState().libraryBoxesOfCommand.clear(); });
+}
+
+LibraryBoxesOnce::LibraryBoxesOnce() {
+  GuiState& state = guiState();
+  outermost_ = !state.libraryBoxesOnce;
+  state.libraryBoxesOnce = true;
+}
+
+LibraryBoxesOnce::~LibraryBoxesOnce() {
+  if (!outermost_) return;
+  GuiState& state = guiState();
+  state.libraryBoxesOnce = false;
+  state.libraryBoxesShownOnce.clear();
 }
 
 bool BindLibrary(const QString& folder, QString& failure) {

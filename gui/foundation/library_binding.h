@@ -61,6 +61,22 @@ QString BoundLibraryPath();
 // temporary folder takes no file, the box gives the reason, a full disk.
 void ShowLibraryMessage(const char* title, const char* text, int icon);
 
+// While an object lives, a box of the library given again (the same title
+// and text) is not shown again: for work that has the library do the same
+// thing twice, as a drawing's coarse pass and its final one, each of which
+// meets the same line that cannot be drawn. Objects nest; the outermost
+// counts.
+class LibraryBoxesOnce {
+ public:
+  LibraryBoxesOnce();
+  ~LibraryBoxesOnce();
+  LibraryBoxesOnce(const LibraryBoxesOnce&) = delete;
+  LibraryBoxesOnce& operator=(const LibraryBoxesOnce&) = delete;
+
+ private:
+  bool outermost_ = false;
+};
+
 // GETDLLVERSION as text, blank padding included; empty while unbound.
 QString LibraryVersionText();
 

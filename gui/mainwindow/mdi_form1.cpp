@@ -674,7 +674,10 @@ bool MDIForm1::SaveTo(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   // The library writes beside the file and renames; on failure it has said
   // why and the old file is as it was.
-  if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return false;
+  {
+    const StopsAsSet stops(*this);
+    if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return false;
+  }
   // What the questions compare with from now on.
   NoteSavedDataSet();
   dataFileName_ = path;
@@ -753,6 +756,7 @@ bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
   });
   // Putting the plan view's part is no change of the data set.
   int32_t old = qx().GETSTATUS();
+  const StopsAsSet stops(*this);
   if (write_generalinformation) write_generalinformation();
   if (put_dxfdata && put_dxfdata() < 0) {
     qx().PUTSTATUS(&old);
@@ -831,6 +835,9 @@ void MDIForm1::UndoStep(bool redo) {
     ShowMessage(QString(), QStringLiteral("開いている高さ設定ウィンドウを閉じて下さい。"), MsgIcon::Exclamation);
     return;
   }
+  // The data set gone back to comes with its own display stops: a release
+  // of them ends first.
+  EndStopRelease(*this);
   try {
     // A change that has no step yet (one that could not be written) gets
     // it first, so that undo takes back that change alone; where the data

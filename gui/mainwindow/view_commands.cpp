@@ -522,6 +522,87 @@ void mnu_imageviewMax_Click(MDIForm1& window) {
 
 // ---- the release of the display stops ----
 
+namespace {
+
+// The saved stops given back to the items of the plan view by name: each
+// name finds its saved entries; with a name saved more than once the entries
+// are taken in turn from the one after the last match, as a circular search
+// from there would find them. An item whose name was not saved keeps its
+// ranges.
+void GiveBackSavedStops(const ViewCommandState::Saved& saved) {
+  PlotLineTable& t = PlotLines();
+  std::map<std::array<char, 5>, std::vector<std::size_t>> byName;
+  for (std::size_t k = 0; k < saved.names.size(); ++k) byName[saved.names[k]].push_back(k);
+  std::ptrdiff_t last = -1;
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const auto found = byName.find(t.LineName(i));
+    if (found == byName.end()) continue;
+    const std::vector<std::size_t>& entries = found->second;
+    const auto next = std::find_if(entries.begin(), entries.end(),
+                                   [last](std::size_t e) { return std::ptrdiff_t(e) > last; });
+    const std::size_t k = next != entries.end() ? *next : entries.front();
+    t.Display(i).RangeStart = saved.starts[k];
+    t.Display(i).RangeEnd = saved.ends[k];
+    last = std::ptrdiff_t(k);
+  }
+}
+
+// The plan view's part of the data set handed to the library, the status
+// word left as it was.
+void PutViewPart(MDIForm1& window) {
+  int32_t status = qx().GETSTATUS();
+  if (window.put_dxfdata) window.put_dxfdata();
+  if (window.write_generalinformation) window.write_generalinformation();
+  qx().PUTSTATUS(&status);
+}
+
+}  // namespace
+
+StopsAsSet::StopsAsSet(MDIForm1& window) {
+  const ViewCommandState& v = ViewCommands();
+  if (v.StopReleaseOn == 0 || HasPlanDrawing() == 0) return;
+  window_ = &window;
+  PlotLineTable& t = PlotLines();
+  PlanViewState& s = PlanView();
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    starts_.push_back(t.Display(i).RangeStart);
+    ends_.push_back(t.Display(i).RangeEnd);
+  }
+  exact_ = s.StopsExactFlag;
+  exactSetting_ = s.StopsExact;
+  GiveBackSavedStops(v.StopReleaseSave);
+  s.StopsExactFlag = v.StopReleaseSave.exact;
+  s.StopsExact = v.StopReleaseSave.exactSetting;
+  PutViewPart(window);
+}
+
+StopsAsSet::~StopsAsSet() {
+  if (!window_) return;
+  PlotLineTable& t = PlotLines();
+  PlanViewState& s = PlanView();
+  for (int32_t i = 1; i <= std::min(t.LineCount, int32_t(starts_.size())); ++i) {
+    t.Display(i).RangeStart = starts_[std::size_t(i - 1)];
+    t.Display(i).RangeEnd = ends_[std::size_t(i - 1)];
+  }
+  s.StopsExactFlag = exact_;
+  s.StopsExact = exactSetting_;
+  PutViewPart(*window_);
+}
+
+void RenameReleasedStops(int32_t kind, const std::array<char, 5>& from, const std::array<char, 5>& to) {
+  ViewCommandState& v = ViewCommands();
+  if (v.StopReleaseOn == 0) return;
+  ViewCommandState::Saved& saved = v.StopReleaseSave;
+  for (std::size_t k = 0; k < saved.names.size(); ++k) {
+    if (saved.kinds[k] == kind) {
+      if (saved.names[k] == from) saved.names[k] = to;
+      continue;
+    }
+    if (saved.starts[k] == from) saved.starts[k] = to;
+    if (saved.ends[k] == from) saved.ends[k] = to;
+  }
+}
+
 void mnu_cancelcategory_Click(MDIForm1& window) {
   try {
     if (HasPlanDrawing() == 0) return;
@@ -540,14 +621,19 @@ void mnu_cancelcategory_Click(MDIForm1& window) {
       saved.names.assign(std::size_t(n), {});
       saved.starts.assign(std::size_t(n), {});
       saved.ends.assign(std::size_t(n), {});
+      saved.kinds.assign(std::size_t(n), 0);
       for (int32_t i = 1; i <= n; ++i) {
         PlotLineTable::DisplayState& d = t.Display(i);
         saved.names[std::size_t(i - 1)] = t.LineName(i);
         saved.starts[std::size_t(i - 1)] = d.RangeStart;
         saved.ends[std::size_t(i - 1)] = d.RangeEnd;
+        saved.kinds[std::size_t(i - 1)] = t.LineKind(i);
         d.RangeStart.fill(' ');
         d.RangeEnd.fill(' ');
       }
+      // The switches as set are known before anything writes the data set.
+      saved.exact = s.StopsExactFlag;
+      saved.exactSetting = s.StopsExact;
       if (store() < 0) {
         for (int32_t i = 1; i <= n; ++i) {
           t.Display(i).RangeStart = saved.starts[std::size_t(i - 1)];
@@ -557,8 +643,6 @@ void mnu_cancelcategory_Click(MDIForm1& window) {
       }
       saved.drawStopLines = s.DrawStopLines;
       saved.drawStopCrosses = s.DrawStopCrosses;
-      saved.exact = s.StopsExactFlag;
-      saved.exactSetting = s.StopsExact;
       s.StopsExact = s.StopsExactFlag = -1;
       s.DrawStopLines = s.DrawStopCrosses = 0;
       draw_imageview(8, 0);
@@ -567,23 +651,7 @@ void mnu_cancelcategory_Click(MDIForm1& window) {
     } else {
       SetCheck(window, "mnu_cancelcategory", false);
       ToolbarButton(window, QStringLiteral("release"))->setChecked(false);
-      // Each name finds its saved entries; with a name saved more than once
-      // the entries are taken in turn from the one after the last match, as
-      // a circular search from there would find them.
-      std::map<std::array<char, 5>, std::vector<std::size_t>> byName;
-      for (std::size_t k = 0; k < saved.names.size(); ++k) byName[saved.names[k]].push_back(k);
-      std::ptrdiff_t last = -1;
-      for (int32_t i = 1; i <= n; ++i) {
-        const auto found = byName.find(t.LineName(i));
-        if (found == byName.end()) continue;
-        const std::vector<std::size_t>& entries = found->second;
-        const auto next = std::find_if(entries.begin(), entries.end(),
-                                       [last](std::size_t e) { return std::ptrdiff_t(e) > last; });
-        const std::size_t k = next != entries.end() ? *next : entries.front();
-        t.Display(i).RangeStart = saved.starts[k];
-        t.Display(i).RangeEnd = saved.ends[k];
-        last = std::ptrdiff_t(k);
-      }
+      GiveBackSavedStops(saved);
       s.StopsExactFlag = saved.exact;
       s.StopsExact = saved.exactSetting;
       if (store() < 0) return;

@@ -35,6 +35,7 @@ struct ViewCommandState {
   // draw-stop modes and the two copies of the exact-display switch.
   struct Saved {
     std::vector<std::array<char, 5>> names, starts, ends;
+    std::vector<int32_t> kinds;
     int32_t drawStopLines = 0, drawStopCrosses = 0;
     int16_t exact = 0, exactSetting = 0;
   } StopReleaseSave;
@@ -53,6 +54,28 @@ void InstallViewCommands(MDIForm1& window);
 void ResetViewCommands(MDIForm1& window);
 // RestartLibrary's first step: an active release of the display stops ends.
 void EndStopRelease(MDIForm1& window);
+
+// The release of the display stops is a look: while it lasts, the data set
+// is written (for a step, for the questions' comparison, to a file) with the
+// stops as they are set. While an object lives, the library holds them so,
+// and the plan view's table too; its end puts the release back. Nothing is
+// done while the stops are not released; the status word stays as it was.
+class StopsAsSet {
+ public:
+  explicit StopsAsSet(MDIForm1& window);
+  ~StopsAsSet();
+  StopsAsSet(const StopsAsSet&) = delete;
+  StopsAsSet& operator=(const StopsAsSet&) = delete;
+
+ private:
+  MDIForm1* window_ = nullptr;
+  std::vector<std::array<char, 5>> starts_, ends_;
+  int16_t exact_ = 0, exactSetting_ = 0;
+};
+
+// A line or cross renamed while the stops are released keeps the stops
+// saved for it, and the stops of others that end at it follow the name.
+void RenameReleasedStops(int32_t kind, const std::array<char, 5>& from, const std::array<char, 5>& to);
 
 // The toolbar of the main window and one coordinate box (1 to 4).
 QToolBar* Toolbar1(const MDIForm1& window);

@@ -17,6 +17,7 @@
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "planview/display_items.h"
 #include "planview/dxf_line_data.h"
 #include "planview/frm_main_w.h"
@@ -359,6 +360,7 @@ void RenameViewItems(int32_t kind, const QString& oldName, const QString& newNam
     if (d.RangeStart == from) d.RangeStart = to;
     if (d.RangeEnd == from) d.RangeEnd = to;
   }
+  RenameReleasedStops(kind, from, to);
 }
 
 void RegisterPlanView(MDIForm1& window) {

@@ -178,6 +178,9 @@ void MakePartialLipFile() {
 
 void MakeLipFile(int16_t mode) {
   PlanViewState& s = PlanView();
+  // The coarse pass and the final one write the same lines: a line that
+  // cannot be drawn is said once.
+  const LibraryBoxesOnce onceEach;
   s.LipFilePath = MakeTempFileName();
   bool told = false;
   if (mode == 0 || mode == -1) {

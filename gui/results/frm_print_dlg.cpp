@@ -120,13 +120,15 @@ void frmPrintDlg::closeEvent(QCloseEvent* event) {
   Unload();
 }
 
-// A page outside the pages that may be printed becomes the nearest of them;
-// the range runs from the smaller number to the larger.
+// The box shows the page it takes: the nearest whole page, and a page
+// outside the pages that may be printed the nearest of them; the range runs
+// from the smaller number to the larger.
 bool frmPrintDlg::LeavePage(int index) {
   QLineEdit* box = pages_[static_cast<size_t>(index)];
-  const int16_t page = PageOf(box);
-  if (page < StartPage) box->setText(QString::number(StartPage));
-  if (page > EndPage) box->setText(QString::number(EndPage));
+  int16_t page = PageOf(box);
+  if (page < StartPage) page = StartPage;
+  if (page > EndPage) page = EndPage;
+  if (const QString taken = QString::number(page); box->text() != taken) box->setText(taken);
   const int16_t first = PageOf(pages_[0]), last = PageOf(pages_[1]);
   if (last < first) {
     pages_[0]->setText(QString::number(last));

@@ -1,5 +1,10 @@
 // Text fields checked when they lose the focus and again on OK.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -7,8 +12,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
+
+#include "all_forms.h"
+#include "bridgeitems/frm_pitch.h"
+#include "definition_session.h"
 #include "foundation/field_checks.h"
+#include "foundation/message_box.h"
 #include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+#include "planinput/frm_dokuritu.h"
+#include "planinput/frm_fukusoku.h"
 
 using namespace qxgui;
 
@@ -138,6 +152,131 @@ class TestFieldChecks : public QObject {
     QTest::mouseClick(dialog.ok, Qt::LeftButton);
     QCOMPARE(okRuns, 1);
     QCOMPARE(boxes.shown.size(), size_t(1));
+  }
+
+  // On a real display the click on OK that a field check refuses ends
+  // while the box is open: its release goes to the box's window system
+  // wait, not to OK. Once the box is closed and the field mended, the next
+  // click on OK acts; the same after a refused leave step.
+  void theClickAfterARefusalBoxActs() {
+    for (const bool leaveStep : {false, true}) {
+      qxtest::MessageRecorder boxes;
+      Dialog dialog;
+      int okRuns = 0;
+      QObject::connect(dialog.ok, &QPushButton::clicked, [&] { ++okRuns; });
+      bool refuse = true;
+      if (leaveStep) dialog.checks.onLeave(dialog.real, [&] { return !refuse || (ShowMessage({}, QStringLiteral("no"), MsgIcon::Exclamation), false); });
+      QVERIFY(qxtest::showActive(&dialog.form));
+      QLineEdit* field = leaveStep ? dialog.real : dialog.whole;
+      field->setFocus();
+      QTest::keyClicks(field, QStringLiteral("12a"));
+      QTest::mousePress(dialog.ok, Qt::LeftButton);
+      QTest::mouseRelease(&dialog.form, Qt::LeftButton, {}, QPoint(1, 1));
+      QTRY_COMPARE(QApplication::focusWidget(), field);
+      QCOMPARE(boxes.shown.size(), size_t(1));
+      QCOMPARE(okRuns, 0);
+      field->setText(QStringLiteral("12"));
+      refuse = false;
+      QTest::mouseClick(dialog.ok, Qt::LeftButton);
+      QVERIFY2(okRuns == 1, leaveStep ? "leave step" : "field check");
+      QCOMPARE(boxes.shown.size(), size_t(1));
+    }
+  }
+
+  // The forms: a refused value, the box's OK, the value corrected (with a
+  // change to store), and one click on 確定 stores it, the click's release
+  // lost to the box as on a display.
+  void aCorrectedValueStoresWithOneClick() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      // Opens the form; its field to refuse, its 確定.
+      std::function<QWidget*(qxtest::DefinitionSession&, QLineEdit*& field, QAbstractButton*& ok)> open;
+      const char* refused;
+      // Corrects the field, with a change to store.
+      std::function<void(QWidget* form, QLineEdit* field)> correct;
+    };
+    // 独立ﾗｲﾝ with the line CL shown.
+    const auto centreLine = [](qxtest::DefinitionSession& s) -> frmDokuritu* {
+      s.window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+      auto* form = s.window->findChild<frmDokuritu*>();
+      if (!form) return nullptr;
+      qxtest::showActive(form);
+      form->txtLineName->setText(QStringLiteral("CL"));
+      form->Data_Disp(0);
+      return form;
+    };
+    const Case cases[] = {
+        {"独立ﾗｲﾝ 単距離", "leveling_road.qxa",
+         [centreLine](qxtest::DefinitionSession& s, QLineEdit*& field, QAbstractButton*& ok) -> QWidget* {
+           frmDokuritu* form = centreLine(s);
+           if (!form) return nullptr;
+           field = form->txtStationParms[3];
+           ok = form->Command2[1];
+           return form;
+         },
+         "1a", [](QWidget*, QLineEdit* field) { field->setText(QStringLiteral("7.5")); }},
+        {"ﾋﾟｯﾁ計算 ﾋﾟｯﾁ", "leveling_road.qxa",
+         [](qxtest::DefinitionSession& s, QLineEdit*& field, QAbstractButton*& ok) -> QWidget* {
+           s.window->menuItem(QStringLiteral("mnu_pitch"))->trigger();
+           frmPitch* form = nullptr;
+           for (QWidget* w : QApplication::topLevelWidgets())
+             if (auto* pitch = qobject_cast<frmPitch*>(w); pitch && pitch->isVisible()) form = pitch;
+           if (!form) return nullptr;
+           qxtest::showActive(form);
+           form->Combo1->setCurrentIndex(form->Combo1->findText(QStringLiteral("CL")));
+           field = form->Text2[4];
+           ok = form->Command1[0];
+           return form;
+         },
+         "5a", [](QWidget*, QLineEdit* field) { field->setText(QStringLiteral("5")); }},
+        {"測点拡張設定 区間距離", "leveling_road.qxa",
+         [centreLine](qxtest::DefinitionSession& s, QLineEdit*& field, QAbstractButton*& ok) -> QWidget* {
+           frmDokuritu* line = centreLine(s);
+           if (!line) return nullptr;
+           line->Command2[3]->click();
+           auto* form = line->findChild<frmFukusoku*>();
+           if (!form) return nullptr;
+           qxtest::showActive(form);
+           // The break rows, open for typing.
+           if (!form->ChkStal0->isChecked()) form->ChkStal0->click();
+           field = form->txtbseclen0[0];
+           ok = form->Command1[1];
+           return form;
+         },
+         "2a",
+         [](QWidget* form, QLineEdit* field) {
+           field->setText(QString());
+           auto* extension = static_cast<frmFukusoku*>(form);
+           extension->ChkStal0->click();
+           (extension->OptIssec[0]->isChecked() ? extension->OptIssec[1] : extension->OptIssec[0])->click();
+         }},
+    };
+    for (const Case& c : cases) {
+      const QString name = QString::fromUtf8(c.name);
+      qxtest::DefinitionSession s(RegisterAllForms, QString::fromLatin1(c.dataFile));
+      QLineEdit* field = nullptr;
+      QAbstractButton* ok = nullptr;
+      const QPointer<QWidget> form = c.open(s, field, ok);
+      QVERIFY2(form && field && ok, qPrintable(name));
+      const QByteArray before = s.savedDataSet();
+      s.boxes.clear();
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClicks(field, QString::fromLatin1(c.refused));
+      QTest::mousePress(ok, Qt::LeftButton);
+      QTest::mouseRelease(form, Qt::LeftButton, {}, QPoint(1, 1));
+      QTRY_VERIFY2(QApplication::focusWidget() == field, qPrintable(name));
+      QVERIFY2(s.boxes.shown.size() == 1, qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      QVERIFY2(form && form->isVisible() && s.savedDataSet() == before, qPrintable(name));
+      s.boxes.clear();
+      c.correct(form, field);
+      QTest::mouseClick(ok, Qt::LeftButton);
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      QVERIFY2(!form || !form->isVisible(), qPrintable(name + QStringLiteral(": still open")));
+      QVERIFY2(s.savedDataSet() != before, qPrintable(name + QStringLiteral(": nothing stored")));
+    }
   }
 
   // The controls' own focus steps: a menu opened over a field and closed

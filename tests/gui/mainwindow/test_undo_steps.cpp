@@ -58,7 +58,9 @@
 #include "tree/frm_treeview.h"
 #include "viewtools/frm_line_click.h"
 #include "viewtools/frm_hankei.h"
+#include "viewtools/frm_calc_category_option.h"
 #include "viewtools/frm_line_rename.h"
+#include "viewtools/frm_lineoption.h"
 #include "viewtools/frm_zoom.h"
 #include "viewtools/view_tools_state.h"
 #include "../viewtools/view_tools_window.h"
@@ -384,6 +386,38 @@ bool displayItems(Session& s) {
   s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
   Session::settle();
   return shown;
+}
+
+// ﾂﾘｰ › CL › 描画情報設定: CL drawn from C1 to C2 only, 確定.
+bool stopTheCentreLine(Session& s) {
+  if (!s.treeCommand(QStringLiteral("CL"), "TreeRClick_option")) return false;
+  auto* form = Session::shown<frm_lineoption>();
+  if (!form) return false;
+  qxtest::typeInto(form->Text1, QStringLiteral("C1"));
+  qxtest::typeInto(form->Text2, QStringLiteral("C2"));
+  qxtest::clickOn(form->Command2[0]);
+  Session::settle();
+  return s.boxes.shown.empty() && s.saved().contains("%ATRICL   C1   C2   ");
+}
+
+// A menu item of the main window run as a click runs it, `times` times.
+std::function<void(Session&)> menuItem(const char* item, int times = 1) {
+  return [item, times](Session& s) {
+    for (int i = 0; i < times; ++i) {
+      s.window->menuItem(QLatin1String(item))->trigger();
+      Session::settle();
+    }
+  };
+}
+
+// A toolbar button of the main window pressed `times` times.
+std::function<void(Session&)> toolbarButton(const char* key, int times = 1) {
+  return [key, times](Session& s) {
+    for (int i = 0; i < times; ++i) {
+      ToolbarButton(*s.window, QLatin1String(key))->trigger();
+      Session::settle();
+    }
+  };
 }
 
 // Writes fail as on a full temporary folder while the object lives (files
@@ -787,6 +821,7 @@ class TestUndoSteps : public QObject {
       const char* dataFile;
       std::function<void(Session&)> look;
       const char* renamed = "C1";  // the change taken back before the look
+      std::function<bool(Session&)> setup = {};  // a change of its own ahead of all
     };
     const Case cases[] = {
         {"更", "section_road.qxa", [](Session& s) { s.window->menuItem(QStringLiteral("mnuredraw"))->trigger(); }},
@@ -816,12 +851,45 @@ class TestUndoSteps : public QObject {
          }},
         {"ﾂﾘｰ 削除 いいえ", "section_road.qxa", [](Session& s) { treeDelete(MsgAnswer::No)(s); }},
         {"ｸﾘｯｸ選択 削除 いいえ", "view_tools.qxa", [](Session& s) { clickDelete(MsgAnswer::No)(s); }, "K1"},
+        // The commands of 表示 and of the toolbar that only look, the
+        // release of the display stops among them: its save holds the stops
+        // as they are set, however the picture shows them.
+        {"解", "section_road.qxa", toolbarButton("release"), "C1", stopTheCentreLine},
+        {"解 解", "section_road.qxa", toolbarButton("release", 2), "C1", stopTheCentreLine},
+        {"表示線止め一時解除", "section_road.qxa", menuItem("mnu_cancelcategory"), "L1", stopTheCentreLine},
+        {"表示線止め一時解除 ×2", "section_road.qxa", menuItem("mnu_cancelcategory", 2), "L1", stopTheCentreLine},
+        {"表示線止め 取消", "section_road.qxa",
+         [](Session& s) {
+           toolbarButton("linestop")(s);
+           if (auto* form = Session::shown<frm_CalcCategory_option>()) qxtest::clickOn(form->Command1[2]);
+         }},
+        {"座標表示", "section_road.qxa", menuItem("mnu_dispcoordinate")},
+        {"ﾂｰﾙﾊﾞｰ", "section_road.qxa", menuItem("mnutoolbar")},
+        {"ｻｲｽﾞ最大化", "section_road.qxa", menuItem("mnu_imageviewMax")},
+        {"自動更新 ×2", "section_road.qxa", menuItem("mnudrawanytime", 2)},
+        {"初期化 いいえ", "section_road.qxa",
+         [](Session& s) {
+           s.boxes.answers.push_back(MsgAnswer::No);
+           menuItem("mnuimagedraw")(s);
+         }},
+        {"更 (ﾂｰﾙﾊﾞｰ)", "section_road.qxa", toolbarButton("imageupdate")},
+        {"全 (ﾂｰﾙﾊﾞｰ)", "section_road.qxa", toolbarButton("imageallview")},
+        {"拡 縮 手 紐 名 尺 交 選", "section_road.qxa",
+         [](Session& s) {
+           for (const char* key : {"zoomin", "zoomout", "handmove", "line", "linecross", "ruler", "koten", "arrow"})
+             toolbarButton(key)(s);
+         }},
+        {"ｽｶｲﾋﾞｭｰ", "section_road.qxa", toolbarButton("skyview")},
+        {"ｲﾒｰｼﾞﾋﾞｭｰ印刷", "section_road.qxa", toolbarButton("imageprint")},
+        {"結果一覧表詳細表示", "section_road.qxa", menuItem("mnuEditorOpen")},
+        {"ﾃﾝｷｰﾊﾟｯﾄﾞ", "section_road.qxa", menuItem("mnuTenkey")},
     };
     for (const bool redraw : {true, false}) {
       for (const Case& c : cases) {
         const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
         Session s(QString::fromLatin1(c.dataFile));
         s.setRedraw(redraw);
+        if (c.setup) QVERIFY2(c.setup(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
         const QByteArray before = s.save();
         QVERIFY2(s.rename(QString::fromLatin1(c.renamed), QStringLiteral("RX")), qPrintable(name));
         const QByteArray after = s.save();
@@ -848,6 +916,46 @@ class TestUndoSteps : public QObject {
         QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
         s.boxes.clear();
       }
+    }
+  }
+
+  // While the display stops are released (解), a change is a step and its
+  // save holds the stops as they are set, a renamed cross or line with
+  // them; the end of the release takes no step, and 戻 ends it and goes
+  // back to the data set before the change, stops and all.
+  void changesWhileTheStopsAreReleased() {
+    for (const bool redraw : {true, false}) {
+      const QString name = CaseName("解", redraw);
+      Session s(QStringLiteral("section_road.qxa"));
+      s.setRedraw(redraw);
+      QVERIFY2(stopTheCentreLine(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      const QByteArray set = s.save();
+      QAction* release = ToolbarButton(*s.window, QStringLiteral("release"));
+      toolbarButton("release")(s);
+      QVERIFY2(release->isChecked(), qPrintable(name));
+      const int steps = s.snapshots();
+      QVERIFY2(s.rename(QStringLiteral("L1"), QStringLiteral("LA")), qPrintable(name));
+      const QByteArray renamedLine = s.save();
+      QVERIFY2(renamedLine.contains("LA   ") && renamedLine.contains("%ATRICL   C1   C2   "), qPrintable(name));
+      QVERIFY2(s.rename(QStringLiteral("C1"), QStringLiteral("CA")), qPrintable(name));
+      const QByteArray renamedCross = s.save();
+      QVERIFY2(renamedCross.contains("%ATRICL   CA   C2   "), qPrintable(name));
+      QVERIFY2(s.snapshots() == steps + 2 && release->isChecked(), qPrintable(name));
+      // The release ends: the picture has its stops again, the renamed
+      // cross among them, and the data set is the one saved.
+      toolbarButton("release")(s);
+      QVERIFY2(!release->isChecked() && s.snapshots() == steps + 2, qPrintable(name));
+      QVERIFY2(SameData(s.save(), renamedCross), qPrintable(name + QLatin1Char(' ') + Difference(s.save(), renamedCross)));
+      toolbarButton("release")(s);
+      s.undo();
+      QVERIFY2(!release->isChecked(), qPrintable(name));
+      QVERIFY2(SameData(s.save(), renamedLine), qPrintable(name + QLatin1Char(' ') + Difference(s.save(), renamedLine)));
+      s.undo();
+      QVERIFY2(SameData(s.save(), set), qPrintable(name + QLatin1Char(' ') + Difference(s.save(), set)));
+      s.redo();
+      s.redo();
+      QVERIFY2(SameData(s.save(), renamedCross), qPrintable(name));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
     }
   }
 
@@ -901,6 +1009,9 @@ class TestUndoSteps : public QObject {
         {"名前変更 › 保 › 戻 › 進", [&](Session& s) { renameC1(s), s.save(), s.undo(), s.redo(); }, false},
         {"名前変更 › 戻", [&](Session& s) { renameC1(s), s.undo(); }, false},
         {"名前変更 › 戻 › 進", [&](Session& s) { renameC1(s), s.undo(), s.redo(); }, true},
+        {"解", toolbarButton("release"), false},
+        {"名前変更 › 保 › 解", [&](Session& s) { renameC1(s), s.save(), toolbarButton("release")(s); }, false},
+        {"名前変更 › 保 › 戻 › 解 › 解", [&](Session& s) { renameC1(s), s.save(), s.undo(), toolbarButton("release", 2)(s); }, true},
     };
     enum Road { Exit, Open, New };
     const QString exitQuestion = QStringLiteral("ﾃﾞｰﾀが保存されていません｡このままﾌﾟﾛｸﾞﾗﾑを終了しますか｡");

@@ -159,6 +159,40 @@ class TestViewExtent : public QObject {
       window.reset();
     }
   }
+
+  // A line whose points the plan view cannot hold (an arc of radius and
+  // length 1e13 after a straight of 100 m): the opening, ｲﾒｰｼﾞﾋﾞｭｰ更新 and
+  // ｲﾒｰｼﾞﾋﾞｭｰ初期化 each say so once, whatever passes their drawing takes.
+  void aLineBeyondThePointLimitIsSaidOnce() {
+    qxtest::SettingsSandbox settings;
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    QString failure;
+    QVERIFY2(BindLibrary(QCoreApplication::applicationDirPath(), failure), qPrintable(failure));
+    auto window = std::make_unique<MDIForm1>();
+    window->resize(1000, 800);
+    QVERIFY(window->Load());
+    QVERIFY(qxtest::showActive(window.get()));
+    const QString path = temp.path() + QStringLiteral("/arc.qxa");
+    QVERIFY(QFile::copy(QStringLiteral(QX_TEST_DATA "/arc_beyond_the_point_limit.qxa"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString refused = QStringLiteral("ラインCL   の点列が 2000 点を大きく超えるため、このラインは扱えません。");
+    window->DataFileOpen(path);
+    QVERIFY2(boxes.texts() == QStringList{refused}, qPrintable(QStringLiteral("開く: ") + boxes.texts().join('|')));
+    boxes.clear();
+    window->menuItem(QStringLiteral("mnuredraw"))->trigger();
+    QVERIFY2(boxes.texts() == QStringList{refused}, qPrintable(QStringLiteral("更新: ") + boxes.texts().join('|')));
+    boxes.clear();
+    boxes.answers.push_back(MsgAnswer::Yes);
+    window->menuItem(QStringLiteral("mnuimagedraw"))->trigger();
+    QVERIFY2(boxes.texts().size() == 2 && boxes.texts().at(1) == refused,
+             qPrintable(QStringLiteral("初期化: ") + boxes.texts().join('|')));
+    boxes.clear();
+    boxes.answers.push_back(MsgAnswer::No);
+    boxes.answers.push_back(MsgAnswer::Ok);
+    window->close();
+    window.reset();
+  }
 };
 
 QTEST_MAIN(TestViewExtent)

@@ -7,8 +7,12 @@
 // box was open, ended the program ("free(): invalid pointer") and the data
 // set with it. Against the real library, with the real boxes.
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +23,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,13 +40,16 @@
 #include "all_forms.h"
 #include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
 #include "definition_session.h"
 #include "foundation/application.h"
 #include "foundation/message_box.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
+#include "planview/frm_main_w.h"
 #include "viewtools/frm_line_rename.h"
 
 using namespace qxgui;
@@ -499,6 +508,119 @@ class TestPressesBehindModalBoxes : public QObject {
     box.hide();
     popupItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(highlighted.count(), 1);
+  }
+
+  // Behind the box "イメージビューの表示項目", opened over the block input of
+  // 橋長決定 (its page tabs, text boxes, lists, option boxes) and the plan
+  // view (its scroll bars), a screen reader does to every tab bar and tab,
+  // scroll bar, spin box, list and text box what its interface offers:
+  // every action, a value set, a text set and typed. Nothing changes, no
+  // list opens, the data set stays; with the box closed the same tab
+  // press and scroll act. Before, the tabs turned and the view scrolled
+  // behind the box.
+  void noControlBehindAnOpenBoxActs() {
+    BridgeLengthProgram program;
+    qxtest::DefinitionSession s(RegisterAllForms, QStringLiteral("bridge_length_road.qxa"));
+    frmBlockSelect* select = bridgeLengthBlocks(s, 2);
+    QVERIFY(select);
+    qxtest::clickOn(select->Command1[1]);
+    auto* input = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+    QVERIFY(input);
+    qxtest::showActive(input);
+    // The page tabs shown at the input's first step.
+    QTabBar* pages = nullptr;
+    for (QTabBar* bar : input->findChildren<QTabBar*>())
+      if (bar->isVisible()) pages = bar;
+    QScrollBar* scroll = frmMainW::instance() ? frmMainW::instance()->HScroll1 : nullptr;
+    QVERIFY(pages && scroll && pages->count() > 1 && scroll->maximum() > scroll->minimum());
+    // What a control shows, to compare.
+    const auto shown = [](QWidget* w) -> QString {
+      if (auto* bar = qobject_cast<QTabBar*>(w)) return QString::number(bar->currentIndex());
+      if (auto* slider = qobject_cast<QAbstractSlider*>(w)) return QString::number(slider->value());
+      if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) return spin->text();
+      if (auto* list = qobject_cast<QComboBox*>(w)) return QString::number(list->currentIndex()) + list->currentText();
+      if (auto* box = qobject_cast<QLineEdit*>(w)) return box->text();
+      return {};
+    };
+    const auto acts = [](QAccessibleInterface* face) {
+      if (!face) return;
+      if (QAccessibleActionInterface* actions = face->actionInterface())
+        for (const QString& action : actions->actionNames()) actions->doAction(action);
+      if (QAccessibleValueInterface* value = face->valueInterface())
+        value->setCurrentValue(value->currentValue() == value->minimumValue() ? value->maximumValue() : value->minimumValue());
+      if (QAccessibleEditableTextInterface* text = face->editableTextInterface()) text->insertText(0, QStringLiteral("9"));
+      if (face->role() == QAccessible::EditableText) face->setText(QAccessible::Value, QStringLiteral("99"));
+    };
+    const QByteArray before = s.savedDataSet();
+    struct {
+      bool boxShown = false, pagesAndScroll = false;
+      int controls = 0, tabs = 0;
+      QStringList changed, popups;
+      QByteArray data;
+    } seen;
+    QTimer::singleShot(0, [&] {
+      const QPointer<QWidget> box = QApplication::activeModalWidget();
+      if (!box) return;
+      seen.boxShown = box->windowTitle() == QStringLiteral("イメージビューの表示項目");
+      QList<QPointer<QWidget>> controls;
+      QStringList states;
+      for (QWidget* window : windowsBehind(box))
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+          const bool kind = qobject_cast<QTabBar*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w) ||
+                            qobject_cast<QLineEdit*>(w);
+          if (!kind || w->window() != window || !w->isVisible() || !w->isEnabled()) continue;
+          controls << w;
+          states << shown(w);
+        }
+      seen.controls = int(controls.size());
+      seen.pagesAndScroll = controls.contains(pages) && controls.contains(scroll);
+      for (const QPointer<QWidget>& w : controls) {
+        if (!w) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        acts(face);
+        if (qobject_cast<QTabBar*>(w))
+          for (int i = 0; face && i < face->childCount(); ++i, ++seen.tabs) acts(face->child(i));
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+          seen.popups << QString::fromLatin1(w->metaObject()->className()) + w->objectName();
+          popup->close();
+        }
+      }
+      letPressesAct();
+      for (qsizetype i = 0; i < controls.size(); ++i)
+        if (!controls[i] || shown(controls[i]) != states[i])
+          seen.changed << (controls[i] ? QString::fromLatin1(controls[i]->metaObject()->className()) + QLatin1Char(' ') +
+                                             controls[i]->objectName() + QLatin1Char(' ') + states[i] +
+                                             QStringLiteral(" -> ") + shown(controls[i])
+                                       : QStringLiteral("(gone)"));
+      seen.data = s.savedDataSet();
+      if (box) box->close();
+    });
+    {
+      RealBoxes real;
+      s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
+    }
+    qxtest::DefinitionSession::settle();
+    QVERIFY(seen.boxShown);
+    QVERIFY2(seen.pagesAndScroll && seen.controls > 8 && seen.tabs >= pages->count(),
+             qPrintable(QStringLiteral("%1 controls, %2 tabs").arg(seen.controls).arg(seen.tabs)));
+    QVERIFY2(seen.changed.isEmpty(), qPrintable(seen.changed.join('|')));
+    QVERIFY2(seen.popups.isEmpty(), qPrintable(seen.popups.join('|')));
+    QVERIFY(seen.data == before);
+    // With the box closed, the reader turns a page and scrolls the view.
+    const int page = pages->currentIndex(), at = scroll->value();
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(pages);
+    QAccessibleInterface* other = tabs ? tabs->child(page == 0 ? 1 : 0) : nullptr;
+    QVERIFY(other && other->actionInterface());
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(pages->currentIndex() != page);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(scroll);
+    QVERIFY(bar && bar->valueInterface());
+    bar->valueInterface()->setCurrentValue(at == scroll->maximum() ? scroll->minimum() : scroll->maximum());
+    QVERIFY(scroll->value() != at);
+    QCOMPARE(bar->role(), QAccessible::ScrollBar);
+    QCOMPARE(other->role(), QAccessible::PageTab);
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
   }
 
   // Not behind a box, the reader's press acts as a click, and a button

@@ -487,7 +487,8 @@ class TestWholeNumberBoxes : public QObject {
   }
 
   // The page boxes of the result window and of its print dialog hold a page
-  // beyond the pages, however far ("1e15"), as the nearest page: the result
+  // beyond the pages, however far ("1e15"), or between two ("1.5"), as the
+  // nearest page, and show the page they take: the result
   // window shows its last page (the fast display beeps for it), the print
   // dialog prints to its last page; no box, and the data set untouched.
   // Before, the result window made 1e15 an integer out of reach and showed
@@ -509,6 +510,9 @@ class TestWholeNumberBoxes : public QObject {
         {"結果一覧表（逐次表示）", "ページ ▲", "1e15", false, 1, -1},
         {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "1e15", true, 0, -1},
         {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "-9e99", true, 0, 1},
+        // A page between whole pages: the nearest (a half to the even one).
+        {"結果一覧表（逐次表示）", "ページ", "1.5", false, 0, 2},
+        {"結果一覧表（印刷ﾌﾟﾚﾋﾞｭｰ）", "ページ", "1.5", true, 0, 2},
     };
     for (const PageBox& c : cases) {
       const QString what = QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(c.form), QString::fromUtf8(c.field),
@@ -546,8 +550,12 @@ class TestWholeNumberBoxes : public QObject {
           QCOMPARE(result->PreviewPrinter()->PreviewPage(), wanted);
         } else {
           QCOMPARE(result->CurrentPage(), wanted);
-          QVERIFY(s.boxes.beeps > 0);
-          QVERIFY(result->Text1()->toPlainText().startsWith(wanted == 1 ? QStringLiteral("L001\n") : QStringLiteral("L241\n")));
+          // The beep says a page beyond the pages.
+          const double typed = QString::fromLatin1(c.typed).toDouble();
+          QVERIFY((s.boxes.beeps > 0) == !(typed >= 1 && typed <= pages));
+          // 120 lines a page: the 250 lines fill three.
+          const QString first = QStringLiteral("L%1\n").arg(120 * (wanted - 1) + 1, 3, 10, QLatin1Char('0'));
+          QVERIFY2(result->Text1()->toPlainText().startsWith(first), qPrintable(what));
         }
       }
       QVERIFY2(s.savedDataSet() == before, qPrintable(what));
@@ -564,6 +572,10 @@ class TestWholeNumberBoxes : public QObject {
         {"印刷範囲 開始ページ", 0, "1e15", 12, 12},
         {"印刷範囲 終了ページ", 1, "9e99", 1, 12},
         {"印刷範囲 終了ページ", 1, "-1e9", 1, 1},
+        {"印刷範囲 開始ページ", 0, "1.5", 2, 12},
+        {"印刷範囲 終了ページ", 1, "2.5", 1, 2},
+        {"印刷範囲 終了ページ", 1, "7.6", 1, 8},
+        {"印刷範囲 開始ページ", 0, "ab", 1, 12},
     };
     for (const auto& c : printCases) {
       const QString what = QStringLiteral("印刷 %1 %2").arg(QString::fromUtf8(c.field), QString::fromLatin1(c.typed));
