@@ -35,6 +35,7 @@
 #include "leveling/frm_narasicon.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/frm_kakufuku1.h"
 #include "tree/frm_treeview.h"
 
 using namespace qxgui;
@@ -535,6 +536,25 @@ class TestUnchangedDialogs : public QObject {
          u"クロス X10 には、この画面にない項目が設定されています。\r\n交点の許容誤差：.0001\r\n"
          u"確定しても、これらは設定のまま残ります。",
          crossBoxConfirmed(5, "C225"), {"CSET X10     10C150      C225 MAIN K5   .0001     0.0           0"}},
+        {"拡幅ライン（変化区間）: a kind taken as first order", "widening_lines_of_every_form.qxa",
+         [](Session&) -> QWidget* {
+           OpenDefinitionForm(40, QStringLiteral("W7"), nullptr);
+           Session::settle();
+           frmKakufuku1* form = ShownWindow<frmKakufuku1>();
+           if (form) qxtest::showActive(form);
+           Session::settle();
+           return form;
+         },
+         u"不明拡幅",
+         [](QWidget* dialog) {
+           auto* form = qobject_cast<frmKakufuku1*>(dialog);
+           if (!form) return;
+           qxtest::showActive(form);
+           form->vaSpread1->view()->setFocus();
+           form->vaSpread1->pasteText(frmKakufuku1::kWidthW, 2, QStringLiteral("2.75"));
+           qxtest::clickOn(form->Command2[0]);
+         },
+         {"LIND1MAIN  2  21.5       2.75      4.0       6.0           3    1"}},
         {"均しｺﾝｸﾘｰﾄ厚の計算: the pavement", "block_items_of_every_kind.qxa",
          [](Session& s) {
            s.window->BlockDialog(QStringLiteral("frmnarasicon"))(s.window.get(), QStringLiteral("(@Z@)"));
