@@ -439,7 +439,9 @@ class TestUnchangedDialogs : public QObject {
     // What was seen besides: dialogs that refuse 確定 as they open (an empty
     // one names what it lacks), and items whose block has nothing to open.
     qInfo("%d dialogs left, %lld with a note", walked, qsizetype(notes.size()));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    // The faults in the failure itself: the messages before it may have
+    // been cut off after the platform's many warnings.
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
   }
 
   // Each menu dialog that stores, closed with 確定 as it opened, and again
@@ -496,7 +498,9 @@ class TestUnchangedDialogs : public QObject {
       }
     }
     for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    // The faults in the failure itself: the messages before it may have
+    // been cut off after the platform's many warnings.
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
   }
 
   // A change in a dialog keeps what the dialog does not show of the stored
@@ -654,7 +658,9 @@ class TestUnchangedDialogs : public QObject {
       }
     }
     for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    // The faults in the failure itself: the messages before it may have
+    // been cut off after the platform's many warnings.
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
   }
 };
 
