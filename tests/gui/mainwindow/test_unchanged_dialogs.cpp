@@ -633,7 +633,7 @@ class TestUnchangedDialogs : public QObject {
     };
     const Case cases[] = {{"DXFﾌｧｲﾙ作成", -1}, {"用紙ｻｲｽﾞ設定", 0}, {"平面図詳細設定", 1}, {"寸度表詳細設定", 2}};
     QStringList faults;
-    for (const char* file : {"bridge_blocks.qxa", "dxf_sheet.qxa", "../../samples/sample.QXA"}) {
+    for (const char* file : {"bridge_blocks.qxa", "dxf_sheet.qxa", "../../samples/sample.QXA", "block_items_of_every_kind.qxa"}) {
       for (const bool redraw : {true, false}) {
         Session s(QString::fromLatin1(file));
         s.setRedraw(redraw);
