@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
@@ -743,6 +744,21 @@ bool frmpelux::put_peluxdata_tp() {
   return LibraryBound() && qx().PUTPELUXTP(&library) == 0;
 }
 
+bool frmpelux::PeluxHeldAsGathered() {
+  BlockRecord block{};
+  TextArg name(brigName_, kNameBytes);
+  if (qx().GETBRIG(name.data(), &block) == 0 && !(block.flag & kBridgeLengthFlag)) return false;
+  ::PeluxRecord held{}, gathered{};
+  if (qx().GETPELUXTP(&held) != 0) return false;
+  ConvertPeluxData(record_, gathered, 2);
+  // The bytes that carry no field are left out.
+  for (::PeluxRecord* r : {&held, &gathered}) {
+    std::memset(r->reserved, 0, sizeof r->reserved);
+    r->padding1 = r->padding2 = r->padding3 = 0;
+  }
+  return std::memcmp(&held, &gathered, sizeof held) == 0;
+}
+
 bool frmpelux::Clear_Struct() {
   ::PeluxRecord library{};
   ConvertPeluxData(record_, library, 2);
@@ -1310,12 +1326,15 @@ int16_t frmpelux::Check_Conditions(QString& messages) const {
 // ---- The calculation ----
 
 int16_t frmpelux::Calc_Bridge_Length() {
-  Clear_Struct();
-  GatherPeluxRecord();
   if (!LibraryBound()) return -1;
   TextArg block(brigName_, kNameBytes);
   qx().USEBRIG(block.data());
-  if (!put_peluxdata_tp()) return -1;
+  // The block's input as stored, where it has one: what the pages do not
+  // take (the values of the methods not chosen) stays as it is.
+  if (!get_peluxdata_tp()) Clear_Struct();
+  GatherPeluxRecord();
+  qx().USEBRIG(block.data());
+  if (!PeluxHeldAsGathered() && !put_peluxdata_tp()) return -1;
   // From here the record is stored: the plan view follows it whatever the
   // listing's steps do.
   MDIForm1* window = MDIForm1::instance();

@@ -140,6 +140,9 @@ class frmpelux : public QWidget, public PerBlockDialog {
   bool Clear_Struct();
   bool get_peluxdata_tp();
   bool put_peluxdata_tp();
+  // Whether the current block holds the input of the record as it is: the
+  // calculation then stores nothing.
+  bool PeluxHeldAsGathered();
 
   int16_t Check_Duplicate_Lines(QString& messages) const;
   int16_t Check_Road_River_Lines(QString& messages);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QScopeGuard>
 
+#include "foundation/angle_entry.h"
 #include "foundation/gui_state.h"
 #include "foundation/message_box.h"
 #include "foundation/messages.h"
@@ -73,7 +74,10 @@ void CrossLineForm::LayOut(QWidget* sketchFrame, const std::vector<QString>& lab
   setTabOrderOf(order);
 }
 
-void CrossLineForm::ClearFields() { ClearBoxes(); }
+void CrossLineForm::ClearFields() {
+  ClearBoxes();
+  loadedName_.clear();
+}
 
 // ---- Focus ----
 
@@ -113,9 +117,38 @@ void CrossLineForm::LoadDefinition() {
     return;
   }
   guiState().pickedName.noAsk = false;
-  if (!FillFromRecord()) return;
+  loaded_ = Cset;
+  loadedName_ = RTrim(ScratchName);
+  const bool focusConfirm = FillFromRecord();
+  if (const QStringList parts = UnshownParts(loaded_); !parts.isEmpty())
+    Warn(QStringLiteral("クロス ") + loadedName_ + QStringLiteral(" には、この画面にない項目が設定されています。\r\n") +
+         parts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+         QStringLiteral("確定しても、これらは設定のまま残ります。"));
+  if (!focusConfirm) return;
   BringToFront();
   MoveFocus(Command2[1]);
+}
+
+QStringList CrossLineForm::UnshownParts(const CsetRecord& loaded) const {
+  Q_UNUSED(loaded);
+  return {};
+}
+
+void CrossLineForm::KeepUnshown(const CsetRecord& loaded) { Q_UNUSED(loaded); }
+
+QString SlopeCrossPart(const CsetRecord& record) {
+  const QString name = RTrim(NameSlot(record.C3, 1));
+  return name.trimmed().isEmpty() ? QString() : QStringLiteral("傾き指定用クロス名：") + name;
+}
+
+QString TurnPart(double packed) {
+  if (packed == 0) return QString();
+  const AngleParts parts = UnpackAngle(packed);
+  return QStringLiteral("回転角：%1%2°%3′%4″")
+      .arg(parts.sign < 0 ? QStringLiteral("－") : QString())
+      .arg(parts.degrees)
+      .arg(parts.minutes)
+      .arg(NumberText(parts.seconds, NumberForm::General));
 }
 
 QString CrossLineForm::LoadedNumber(double value) { return NumberText(value, NumberForm::Print); }
@@ -198,6 +231,7 @@ void CrossLineForm::Confirm() {
   Cset.SetName(RTrim(field(1)));
   Cset.Kind = CsetKind;
   if (!FillSlots()) return;
+  if (!loadedName_.isEmpty() && RTrim(field(1)) == loadedName_) KeepUnshown(loaded_);
   if (Cset.Put() != 0) {
     PutRefused();
     return;

@@ -32,6 +32,7 @@
 //
 // A kind's dialog fills the hooks (CsetTableForm does it from a table).
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -124,6 +125,13 @@ class CrossLineForm : public DefinitionForm {
   // LoadDefinition: the boxes and their fields from the record; false when
   // the focus is to stay where the kind put it (else it goes to "確定").
   virtual bool FillFromRecord() { return true; }
+  // What a stored cross of the kind may hold that the boxes do not show (a
+  // slope cross, a turn, a tolerance): its lines for the box that says so
+  // when the cross is loaded, none when nothing of it is set; and the copy
+  // of those parts from the loaded record into the one that a confirm of
+  // the same cross stores, so that they stay as stored.
+  virtual QStringList UnshownParts(const CsetRecord& loaded) const;
+  virtual void KeepUnshown(const CsetRecord& loaded);
   virtual bool LoadUnderBusyCursor() const { return true; }
   // LoadDefinition: the information that the name is a line's, after which
   // the focus goes into Text1(1) where LineNameTakesFocus.
@@ -143,7 +151,17 @@ class CrossLineForm : public DefinitionForm {
   void ShowLoaded(int index, const QString& text);
   // The right-trimmed field of box i into the first slot of a record's name.
   void setNameSlot(QByteArray& slot, int index);
+
+ private:
+  // The cross last loaded into the boxes and its record as stored.
+  QString loadedName_;
+  CsetRecord loaded_;
 };
+
+// The lines of UnshownParts: a slope cross (C3) that is set, and a packed
+// angle (degrees, minutes and seconds) that is not 0.
+QString SlopeCrossPart(const CsetRecord& record);
+QString TurnPart(double packed);
 
 // The text without half- and full-width blanks at either end.
 QString TrimBlanks(const QString& text);

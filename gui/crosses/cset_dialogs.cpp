@@ -259,4 +259,11 @@ frmkousuisen::frmkousuisen(QWidget* owner) : CsetTableForm(owner, kPerpendicular
 frmCHeikou::frmCHeikou(QWidget* owner) : CsetTableForm(owner, kParallel) {}
 frm2Kouten::frm2Kouten(QWidget* owner) : CsetTableForm(owner, kCrossing) {}
 
+QStringList frm2Kouten::UnshownParts(const CsetRecord& loaded) const {
+  if (loaded.V[0] == 0) return {};
+  return {QStringLiteral("交点の許容誤差：") + LoadedNumber(loaded.V[0])};
+}
+
+void frm2Kouten::KeepUnshown(const CsetRecord& loaded) { Cset.V[0] = loaded.V[0]; }
+
 }  // namespace qxgui

@@ -120,6 +120,11 @@ class frm2Kouten : public CsetTableForm {
   Q_OBJECT
  public:
   explicit frm2Kouten(QWidget* owner = nullptr);
+
+ protected:
+  // The tolerance of the crossing search, which the dialog has no box for.
+  QStringList UnshownParts(const CsetRecord& loaded) const override;
+  void KeepUnshown(const CsetRecord& loaded) override;
 };
 
 }  // namespace qxgui

@@ -87,6 +87,13 @@ bool frm2PointZahyo::FillFromRecord() {
   return true;
 }
 
+QStringList frm2PointZahyo::UnshownParts(const CsetRecord& loaded) const {
+  const QString slope = SlopeCrossPart(loaded);
+  return slope.isEmpty() ? QStringList{} : QStringList{slope};
+}
+
+void frm2PointZahyo::KeepUnshown(const CsetRecord& loaded) { Cset.C3 = loaded.C3; }
+
 // ---- frm1Suisen ----
 
 frm1Suisen::frm1Suisen(QWidget* owner)
@@ -148,6 +155,18 @@ bool frm1Suisen::FillFromRecord() {
   ShowLoaded(3, NumberText(Cset.V[0], NumberForm::Print));
   ShowLoaded(4, NumberText(Cset.V[1], NumberForm::Print));
   return true;
+}
+
+QStringList frm1Suisen::UnshownParts(const CsetRecord& loaded) const {
+  QStringList parts;
+  for (const QString& part : {SlopeCrossPart(loaded), TurnPart(loaded.V[2])})
+    if (!part.isEmpty()) parts << part;
+  return parts;
+}
+
+void frm1Suisen::KeepUnshown(const CsetRecord& loaded) {
+  Cset.C3 = loaded.C3;
+  Cset.V[2] = loaded.V[2];
 }
 
 // ---- frmGencho ----

@@ -20,6 +20,9 @@ class frm2PointZahyo : public CrossLineForm {
   bool CheckKind() override;
   bool FillSlots() override;
   bool FillFromRecord() override;
+  // The slope cross, which the dialog has no box for.
+  QStringList UnshownParts(const CsetRecord& loaded) const override;
+  void KeepUnshown(const CsetRecord& loaded) override;
 };
 
 class frm1Suisen : public CrossLineForm {
@@ -32,6 +35,10 @@ class frm1Suisen : public CrossLineForm {
   bool CheckKind() override;
   bool FillSlots() override;
   bool FillFromRecord() override;
+  // The slope cross and the turn from the perpendicular, which the dialog
+  // has no boxes for.
+  QStringList UnshownParts(const CsetRecord& loaded) const override;
+  void KeepUnshown(const CsetRecord& loaded) override;
 };
 
 class frmGencho : public CrossLineForm {

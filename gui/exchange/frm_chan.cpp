@@ -364,6 +364,12 @@ void frmChan::Ok() {
         if (f == g) return Warn(QStringLiteral("同じ名前を指定しています。"));
     if (first[0] == first[1] && second[0] == second[1]) return Warn(QStringLiteral("異なる２点を指定してください。"));
   }
+  if (HeldAsStored(record)) {
+    // Nothing to store: no step, and the data set stays as it is.
+    guiState().lastInputControl = nullptr;
+    close();
+    return;
+  }
   {
     BusyCursor busy;
     if (qx().USEBRIG(TextArg(brigName_, kNameChars).data()) != 0) return;
@@ -373,6 +379,29 @@ void frmChan::Ok() {
       return;
   }
   Done();
+}
+
+bool frmChan::HeldAsStored(const ChanRecord& record) const {
+  ChanRecord held;
+  {
+    BusyCursor busy;
+    if (qx().USEBRIG(TextArg(brigName_, kNameChars).data()) != 0) return false;
+    TextArg first(10), second(10);
+    if (qx().GETCHAN(&held.flags, &held.axisMode, first.data(), second.data(), held.x.data(), held.y.data()) < 0)
+      return false;
+    held.firstNames = first.bytes();
+    held.secondNames = second.bytes();
+  }
+  if (held.flags != record.flags || held.axisMode != record.axisMode) return false;
+  // The points by names are the crossings of the last calculation: the
+  // names are what is stored.
+  const bool byCoordinates = record.axisMode == 1, afterPoints = (record.flags & 2) != 0;
+  if (byCoordinates && (held.x[0] != record.x[0] || held.y[0] != record.y[0] || held.x[1] != record.x[1] ||
+                        held.y[1] != record.y[1]))
+    return false;
+  if (!byCoordinates && (held.firstNames != record.firstNames || held.secondNames != record.secondNames)) return false;
+  return !afterPoints || (held.x[2] == record.x[2] && held.y[2] == record.y[2] && held.x[3] == record.x[3] &&
+                          held.y[3] == record.y[3]);
 }
 
 void frmChan::Delete() {

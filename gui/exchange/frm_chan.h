@@ -74,6 +74,9 @@ class frmChan : public QWidget, public PerBlockDialog {
   bool CheckNameBox(QLineEdit* box, bool secondColumn);
   bool CheckCoordinateBox(QLineEdit* box);
   ChanRecord RecordFromBoxes() const;
+  // Whether the block holds the transformation of the record as it is
+  // (what a confirm would store again).
+  bool HeldAsStored(const ChanRecord& record) const;
   void Ok();
   void Delete();
   void Done();

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -423,6 +424,11 @@ void frmnarasicon::Form_Load() {
       s.PlaneConditionsValid = -1;
       Combo1->setCurrentIndex(method);
       ShowMethodPanel(method, 0);
+      if (std::any_of(storedPavement_.begin(), storedPavement_.end(), [](double t) { return t != 0; }))
+        ShowMessage(windowTitle(),
+                    QStringLiteral("舗装厚が設定されています。この画面には表示されません。\r\n"
+                                   "確定しても、舗装厚は設定のまま残ります。"),
+                    MsgIcon::Information);
       if (s.CamberOn == -1) {
         const int16_t kind = s.CamberInputKind;
         Check1->setChecked(true);
@@ -460,6 +466,7 @@ int frmnarasicon::GetConditions() {
     return -1;
   }
   conditions_ = read;
+  storedPavement_ = read.rangePavement;
   s.PlaneConditionsValid = -1;
   if (read.camberMode != 0) {
     for (size_t k = 0; k < 3; ++k) {
@@ -661,7 +668,7 @@ void frmnarasicon::BuildConditionArguments() {
     const QString minimum = vaSpread1->text(5, r);
     c.rangeMinThickness[i] = minimum.isEmpty() ? 0 : Val(minimum);
   }
-  c.rangePavement.fill(0);
+  c.rangePavement = storedPavement_;
   const int method = Combo1->currentIndex();
   s.PlaneLastMethod = static_cast<int16_t>(method);
   const MethodCodes codes = CodesOfMethod(method);
@@ -983,7 +990,11 @@ void frmnarasicon::StoreConditions(int index) {
   BuildCamberArguments();
   BuildConditionArguments();
   SetBusyCursor(11);
-  if (WritePlaneConditions(brigName_, conditions_) < 0) {
+  // Conditions that the block holds as they are need no store.
+  PlaneConditions held;
+  ClearConditions(held);
+  const bool asHeld = ReadPlaneConditions(brigName_, held) >= 0 && SamePlaneConditions(held, conditions_);
+  if (!asHeld && WritePlaneConditions(brigName_, conditions_) < 0) {
     state_->PlaneConditionsValid = 0;
     Beep();
     ShowLevelingMessage(21);

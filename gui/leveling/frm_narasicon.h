@@ -135,6 +135,9 @@ class frmnarasicon : public QWidget, public PerBlockDialog {
   int heightTwips_ = 0, widthTwips_ = 0;
   double pixelsPerTwip_ = 1.0 / 15;
   PlaneConditions conditions_;
+  // The pavement thickness of each judgement range as read: the dialog has
+  // no box for it, and a confirm stores it as it is.
+  std::array<double, kPlaneRanges> storedPavement_{};
   std::shared_ptr<LevelingState> state_;
   QPointer<frmresolt> result_;
   FieldChecks* steps_ = nullptr;

@@ -120,6 +120,20 @@ int32_t WritePlaneConditions(const QString& block, const PlaneConditions& c) {
                        &c.camberCount, camberCrosses.constData(), c.camberValues.data());
 }
 
+bool SamePlaneConditions(const PlaneConditions& a, const PlaneConditions& b) {
+  const auto names = [](const PlaneConditions& c) {
+    QByteArray bytes = Pack(c.axisLines) + Pack(c.axisCrosses) + PackRanges(c.rangeLines) + PackRanges(c.rangeCrosses);
+    for (const auto& slot : c.conditionNames) bytes += Pack(slot);
+    return bytes + Pack(c.camberCrosses);
+  };
+  return names(a) == names(b) && a.rangeCount == b.rangeCount && a.rangePavement == b.rangePavement &&
+         a.rangeMinThickness == b.rangeMinThickness && a.conditionCount == b.conditionCount &&
+         a.conditionTypes == b.conditionTypes && a.conditionThickness == b.conditionThickness &&
+         a.conditionGradient == b.conditionGradient && a.printItems == b.printItems &&
+         a.camberSurface == b.camberSurface && a.camberMode == b.camberMode && a.camberCount == b.camberCount &&
+         a.camberValues == b.camberValues;
+}
+
 QStringList LevelingMethodCaptions() {
   QStringList captions;
   for (const Method& method : kMethods) captions << QString::fromUtf8(method.caption);

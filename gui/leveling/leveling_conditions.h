@@ -46,6 +46,9 @@ void ClearConditions(PlaneConditions& conditions);
 int32_t ReadPlaneConditions(const QString& block, PlaneConditions& conditions);
 // PUTPLANE of the block: the names packed into their 5-byte slots.
 int32_t WritePlaneConditions(const QString& block, const PlaneConditions& conditions);
+// Whether the two sets of conditions pass the same fields to PUTPLANE (the
+// names compared as their 5-byte slots).
+bool SamePlaneConditions(const PlaneConditions& a, const PlaneConditions& b);
 
 // The condition-setting methods 0 to 9: captions in list order, and the
 // number and codes of the conditions each stores.

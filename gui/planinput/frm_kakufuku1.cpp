@@ -6,7 +6,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
@@ -111,7 +113,7 @@ frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, QStringLite
     if (col == kElement) memo_[pair] = PairMemo{};
     if (col == kKindW || col == kKindC) {
       const int s = col == kKindW ? 1 : 2;
-      memo_[pair].zeroKind[s] = false;
+      memo_[pair].firstOrderCode[s] = 1;
       memo_[pair].zeroStage[s] = false;
       memo_[pair].last[s] = 0;
     }
@@ -210,6 +212,26 @@ int32_t frmKakufuku1::PUTLIND1_vb(const QString& name, const std::vector<Section
                   kinds.data(), static_cast<int32_t>(n));
 }
 
+bool frmKakufuku1::HeldAsGiven(const QString& name, const std::vector<Section>& sections) {
+  // Item 5 (LIND) of type 1: a widening line by change sections.
+  constexpr int32_t kWideningItem = 5, kBySections = 1;
+  int32_t list = 0, item = 0, type = 0;
+  TextArg key = TextArg::name(name);
+  if (qx().GETKIND(key.data(), &list, &item, &type) < 0 || list != 1 || item != kWideningItem || type != kBySections)
+    return false;
+  std::vector<Section> held;
+  if (GETLIND1_vb(name, held) != 0 || held.size() != sections.size()) return false;
+  const auto fields = [](const Section& s) {
+    return std::tuple(s.base, s.stage, s.first, s.last, s.shift1, s.shift2, s.width1, s.width2, s.kind);
+  };
+  std::vector<decltype(fields(held.front()))> a, b;
+  for (const Section& s : held) a.push_back(fields(s));
+  for (const Section& s : sections) b.push_back(fields(s));
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  return a == b;
+}
+
 // ---- Conversions ----
 
 void frmKakufuku1::ClearRows() {
@@ -261,7 +283,7 @@ void frmKakufuku1::GridToSections() {
       const size_t pair = static_cast<size_t>(p - 1);
       if (pair < memo_.size() && memo_[pair].element == section.first) {
         const PairMemo& memo = memo_[pair];
-        if (memo.zeroKind[s] && section.kind == 1) section.kind = 0;
+        if (section.kind == 1) section.kind = memo.firstOrderCode[s];
         if (memo.zeroStage[s] && section.stage == 1) section.stage = 0;
         if (memo.last[s] > section.first && !memo.folded[s]) {
           section.last = memo.last[s];
@@ -366,7 +388,7 @@ void frmKakufuku1::RowsToGrid() {
       if (code == std::end(kKindCodes) && slot.kind != 0) ShowMessage(QString(), kUnknownKind, MsgIcon::None);
       vaSpread1->setComboIndex(kindCol, upper,
                                code == std::end(kKindCodes) ? 1 : static_cast<int>(code - std::begin(kKindCodes)));
-      memo.zeroKind[s] = slot.kind == 0;
+      memo.firstOrderCode[s] = code == std::end(kKindCodes) ? slot.kind : 1;
       memo.zeroStage[s] = slot.stageCode == 0;
       memo.last[s] = slot.last;
       memo.folded[s] = slot.folded;
@@ -500,7 +522,7 @@ void frmKakufuku1::Ok() {
   if (!NeedName(name)) return;
   if (CheckPairElements() != 0) return;
   GridToSections();
-  if (PUTLIND1_vb(DefLineName, sections_) != 0) return;
+  if (!HeldAsGiven(DefLineName, sections_) && PUTLIND1_vb(DefLineName, sections_) != 0) return;
   Finish();
 }
 

@@ -47,6 +47,9 @@ class frmKakufuku1 : public WideningLineForm {
   // GETLIND1 and PUTLIND1 with the sections; the library's result.
   int32_t GETLIND1_vb(const QString& name, std::vector<Section>& sections);
   int32_t PUTLIND1_vb(const QString& name, const std::vector<Section>& sections);
+  // Whether the library holds the line as a widening line by change
+  // sections with these sections, in any order: a confirm stores nothing.
+  bool HeldAsGiven(const QString& name, const std::vector<Section>& sections);
 
   // ---- Grid procedures ----
   void ReadBaseElements();
@@ -81,15 +84,17 @@ class frmKakufuku1 : public WideningLineForm {
     double elementLength = 0;
     std::array<Slot, 3> stage;  // 1 W, 2 C
   };
-  // What a shown pair carries beyond its cells: a stored kind 0 shown as
-  // first order goes back as 0, a stored stage code 0 shown as W goes back
+  // What a shown pair carries beyond its cells: a stored kind shown as first
+  // order (0, or a code the calculation takes as first order) goes back as
+  // stored, a stored stage code 0 shown as W goes back
   // as 0, a section kept whole goes back to its last element, while the
   // pair's element and kind cell stay as shown. A section over several
   // elements shown on its first one goes back as stored while its second
   // shift stays as shown.
   struct PairMemo {
     int32_t element = 0;
-    std::array<bool, 3> zeroKind{}, zeroStage{}, folded{};
+    std::array<int32_t, 3> firstOrderCode{{1, 1, 1}};
+    std::array<bool, 3> zeroStage{}, folded{};
     std::array<int32_t, 3> last{};
     std::array<double, 3> shownShift2{}, storedShift2{};
   };

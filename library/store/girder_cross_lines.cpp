@@ -99,7 +99,40 @@ int32_t csetStoredValues(int32_t kind) {
 
 namespace {
 
-void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, int32_t rows) {
+// What a girder line's item holds that no record carries: the start and
+// end crosses of its bent girder (columns 66 to 75 of the header card) and
+// its GSET1 card, both as the data file gave them.
+struct GirderBend {
+  std::string ends;
+  std::string card;
+};
+
+// The bend of the stored girder line `name` when it is defined by `kind`:
+// a store of the line by the same kind writes it again.
+GirderBend storedBend(const std::string& name, int32_t kind) {
+  GirderBend bend;
+  StoreItem item;
+  if (findDefinition(NamePair{kNameLine, name}, item)) {
+    if (item.kind == kKindGirderLine) {
+      for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
+        const std::string_view card = storeCard(k);
+        if (k == itemFirstCard()) {
+          int32_t storedKind = 0;
+          fixcol::Reader(card, "(10X,I5)") >> storedKind;
+          if (storedKind != kind) break;
+          if (card.size() > 65 && !blankName(card.substr(65, 10))) bend.ends = std::string(card.substr(65, 10));
+        } else if (card.substr(0, 5) == "GSET1") {
+          bend.card = std::string(card);
+        }
+      }
+      dskip();
+    }
+  }
+  drewind();
+  return bend;
+}
+
+void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, int32_t rows, const GirderBend& bend) {
   const int32_t kind = *r.kind;
   const double value1 = kind == 9 ? packedAngle(r.values) : r.values[0];
   const double value2 = kind == 9 ? 0.0 : r.values[1];
@@ -107,7 +140,8 @@ void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, in
   header << kGsetTag << std::string_view(names[0].name) << kind << std::string_view(slot(r.l1, 1))
          << std::string_view(slot(r.l2, 1)) << std::string_view(slot(r.l3, 1)) << std::string_view(slot(r.c1, 1))
          << std::string_view(slot(r.c2, 1)) << FORMND(value1, 10) << FORMND(value2, 10) << *r.count;
-  dwritecard(header.str());
+  dwritecard(header.str() + bend.ends);
+  if (!bend.card.empty()) dwritecard(bend.card);
   for (std::size_t k = 1; k < names.size(); ++k) {
     dwritecard((fixcol::Writer("(A5,A5)") << kGsetTag << std::string_view(names[k].name)).str());
   }
@@ -331,7 +365,12 @@ int32_t PUTGSET(const GsetRecordIn& r) {
       if (rowsHaveLines(kind)) change.references.push_back(NamePair{kNameLine, slot(r.l2, q + 1)});
       if (rowsHaveCrosses(kind)) change.references.push_back(NamePair{kNameCross, slot(r.c1, q + 1)});
     }
-    change.writeItem = [&r, &names, rows] { writeGsetItem(r, names, rows); };
+    // A bend that the line has keeps its crosses as references.
+    const GirderBend bend = storedBend(names[0].name, kind);
+    for (std::size_t at = 0; at < bend.ends.size(); at += 5)
+      if (const std::string cross = bend.ends.substr(at, 5); !blankName(cross))
+        change.references.push_back(NamePair{kNameCross, std::string(cross).append(5 - cross.size(), ' ')});
+    change.writeItem = [&r, &names, rows, bend] { writeGsetItem(r, names, rows, bend); };
   }
   return dchange(change);
 }

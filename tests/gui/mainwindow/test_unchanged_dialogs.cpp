@@ -23,17 +23,24 @@
 
 #include "all_forms.h"
 #include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
+#include "crosses/cross_line_frame.h"
 #include "definition_session.h"
 #include "dxfsettings/frm_dxffile.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/definition_dispatch.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/file_dialog.h"
 #include "foundation/library_binding.h"
 #include "foundation/spread_grid.h"
+#include "foundation/tab_strip.h"
+#include "leveling/frm_narasicon.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
+#include "planinput/frm_kakufuku1.h"
 #include "tree/frm_treeview.h"
 
 using namespace qxgui;
@@ -288,21 +295,67 @@ std::function<void(Session&)> menu(const char* item) {
   return [item](Session& s) { s.window->menuItem(QLatin1String(item))->trigger(); };
 }
 
+// The shown top-level window of the class, if any.
+template <class Form>
+Form* ShownWindow() {
+  Form* shown = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* form = qobject_cast<Form*>(widget); form && form->isVisible()) shown = form;
+  return shown;
+}
+
 // A menu item's block selection, the block of row `row` (1 the basic
 // block) chosen with ブロック選択.
 std::function<void(Session&)> blockMenu(const char* item, int row) {
   return [item, row](Session& s) {
     s.window->menuItem(QLatin1String(item))->trigger();
     Session::settle();
-    frmBlockSelect* select = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* form = qobject_cast<frmBlockSelect*>(widget); form && form->isVisible()) select = form;
+    frmBlockSelect* select = ShownWindow<frmBlockSelect>();
     if (!select) return;
     qxtest::showActive(select);
     QTableWidget* view = select->vaSpread1->view();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(view->model()->index(row - 1, 2)).center());
     qxtest::clickOn(select->Command1[1]);
+  };
+}
+
+// 橋長決定 › 入力… of the block of row `row`, then 次へ and 計算開始 with
+// the stored input as it shows.
+std::function<void(Session&)> bridgeLengthCalculation(int row) {
+  return [row](Session& s) {
+    blockMenu("mnuPELUX_Input", row)(s);
+    Session::settle();
+    frmpelux* form = ShownWindow<frmpelux>();
+    if (!form) return;
+    qxtest::showActive(form);
+    qxtest::clickOn(form->command_next);
+    if (form->wizard_step == 2) qxtest::clickOn(form->command_next);
+    Session::settle();
+  };
+}
+
+// The definition dialog of the named cross, opened as the data tree opens
+// it (loaded without the question).
+QWidget* crossDialog(int16_t dataKind, const char* cross) {
+  OpenDefinitionForm(dataKind, QString::fromLatin1(cross), nullptr);
+  Session::settle();
+  CrossLineForm* form = ShownWindow<CrossLineForm>();
+  if (!form) return nullptr;
+  // The name handed over is loaded as the dialog is activated.
+  qxtest::showActive(form);
+  Session::settle();
+  return form;
+}
+
+// Box `box` of the cross dialog set to `text`, then 確定.
+std::function<void(QWidget*)> crossBoxConfirmed(int box, const char* text) {
+  return [box, text](QWidget* dialog) {
+    auto* form = qobject_cast<CrossLineForm*>(dialog);
+    if (!form) return;
+    qxtest::showActive(form);
+    qxtest::typeInto(form->Text1(box), QString::fromLatin1(text));
+    qxtest::clickOn(form->Command2[1]);
   };
 }
 
@@ -371,47 +424,54 @@ class TestUnchangedDialogs : public QObject {
 
  private slots:
   // Every item of the data tree opened in its dialog as a double click
-  // opens it, and closed with 確定, then opened again and closed with 取消.
+  // opens it, and closed with 確定, then opened again and closed with 取消;
+  // a row for each data file.
+  void everyTreeItemLeftUnchanged_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("redraw");
+    const QStringList files = DataFiles();
+    // Every other file with the automatic redraw off.
+    for (qsizetype f = 0; f < files.size(); ++f) QTest::newRow(qPrintable(files[f])) << files[f] << (f % 2 == 0);
+  }
   void everyTreeItemLeftUnchanged() {
+    QFETCH(QString, file);
+    QFETCH(bool, redraw);
     QStringList faults, notes;
     int walked = 0;
-    const QStringList files = DataFiles();
-    for (qsizetype f = 0; f < files.size(); ++f) {
-      // Every other file with the automatic redraw off.
-      const bool redraw = f % 2 == 0;
-      const QString file = files[f] + (redraw ? QStringLiteral(" (自動更新)") : QString());
-      Session s(files[f]);
-      s.setRedraw(redraw);
-      s.boxes.clear();
-      QVERIFY2(s.changeTakenBack(), qPrintable(file));
-      const std::vector<TreeItem> items = TreeItems(s);
-      QVERIFY2(!items.empty(), qPrintable(file));
-      for (const TreeItem& item : items) {
-        for (const QStringList& captions : {kConfirms, kCancels}) {
-          const QString name = QStringLiteral("%1 %2 %3 %4").arg(file, item.key, item.text.trimmed(), captions.first());
-          QStringList seen;
-          const QString found = LeaveAndCompare(
-              s, [&item] { OpenNodeDialog(NodeOf(item)); }, captions,
-              item.key.startsWith(QStringLiteral("CONT")) ? OnlyTheEndCard : nullptr, &seen);
-          ++walked;
-          if (!seen.isEmpty()) notes << name + QStringLiteral(": ") + seen.join(QStringLiteral("; "));
-          if (!found.isEmpty()) {
-            faults << name + QStringLiteral(": ") + found;
-            qInfo("%s", qPrintable(faults.last()));
-          }
-          if (!found.isEmpty() || !s.redoOn()) {
-            // Ready for the next item: the data set as saved, a change
-            // taken back.
-            s.saveAs();
-            QVERIFY2(s.changeTakenBack(), qPrintable(name));
-          }
+    const QString shown = file + (redraw ? QStringLiteral(" (自動更新)") : QString());
+    Session s(file);
+    s.setRedraw(redraw);
+    s.boxes.clear();
+    QVERIFY2(s.changeTakenBack(), qPrintable(shown));
+    const std::vector<TreeItem> items = TreeItems(s);
+    QVERIFY2(!items.empty(), qPrintable(shown));
+    for (const TreeItem& item : items) {
+      for (const QStringList& captions : {kConfirms, kCancels}) {
+        const QString name = QStringLiteral("%1 %2 %3 %4").arg(shown, item.key, item.text.trimmed(), captions.first());
+        QStringList seen;
+        const QString found = LeaveAndCompare(
+            s, [&item] { OpenNodeDialog(NodeOf(item)); }, captions,
+            item.key.startsWith(QStringLiteral("CONT")) ? OnlyTheEndCard : nullptr, &seen);
+        ++walked;
+        if (!seen.isEmpty()) notes << name + QStringLiteral(": ") + seen.join(QStringLiteral("; "));
+        if (!found.isEmpty()) {
+          faults << name + QStringLiteral(": ") + found;
+          qInfo("%s", qPrintable(faults.last()));
+        }
+        if (!found.isEmpty() || !s.redoOn()) {
+          // Ready for the next item: the data set as saved, a change
+          // taken back.
+          s.saveAs();
+          QVERIFY2(s.changeTakenBack(), qPrintable(name));
         }
       }
     }
     // What was seen besides: dialogs that refuse 確定 as they open (an empty
     // one names what it lacks), and items whose block has nothing to open.
     qInfo("%d dialogs left, %lld with a note", walked, qsizetype(notes.size()));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    // The faults in the failure itself: the messages before it may have
+    // been cut off after the platform's many warnings.
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
   }
 
   // Each menu dialog that stores, closed with 確定 as it opened, and again
@@ -444,6 +504,7 @@ class TestUnchangedDialogs : public QObject {
         {"ﾊﾝﾁ高", "haunch_road.qxa", blockMenu("mnuHanc2", 1)},
         {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
         {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
+        {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true},
     };
     QStringList faults;
     for (const bool redraw : {true, false}) {
@@ -467,7 +528,128 @@ class TestUnchangedDialogs : public QObject {
       }
     }
     for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    // The faults in the failure itself: the messages before it may have
+    // been cut off after the platform's many warnings.
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
+  }
+
+  // A change in a dialog keeps what the dialog does not show of the stored
+  // item, and the dialog says so as it opens: the save after the store
+  // holds the change and the rest as it was stored.
+  void aChangeKeepsWhatTheDialogDoesNotShow() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      std::function<QWidget*(Session&)> open;  // the dialog with the item loaded
+      const char16_t* opening;                 // the box as it opens
+      std::function<void(QWidget*)> change;    // a shown value changed, then stored
+      QByteArrayList lines;                    // the item's cards in the save after it
+      bool bridgeLength = false;
+    };
+    const char* crosses = "crosses_and_girder_lines_of_every_kind.qxa";
+    const Case cases[] = {
+        {"１点垂線: the turn", crosses, [](Session&) { return crossDialog(27, "X22A"); },
+         u"クロス X22A には、この画面にない項目が設定されています。\r\n回転角：60°30′0″\r\n"
+         u"確定しても、これらは設定のまま残ります。",
+         crossBoxConfirmed(3, "151"),
+         {"CSET X22A    22               MAIN      0.0       0.0           0",
+          "CSET1     151.           5.0            60.3           0.0"}},
+        {"１点垂線: the slope cross and the turn", crosses, [](Session&) { return crossDialog(27, "X22"); },
+         u"クロス X22 には、この画面にない項目が設定されています。\r\n傾き指定用クロス名：C200\r\n"
+         u"回転角：15°30′0″\r\n確定しても、これらは設定のまま残ります。",
+         crossBoxConfirmed(4, "41"),
+         {"CSET X22     22          C200 MAIN      0.0       0.0           0",
+          "CSET1     210.           41.            15.3           0.0"}},
+        {"２点座標: the slope cross", crosses, [](Session&) { return crossDialog(26, "X21"); },
+         u"クロス X21 には、この画面にない項目が設定されています。\r\n傾き指定用クロス名：C200\r\n"
+         u"確定しても、これらは設定のまま残ります。",
+         crossBoxConfirmed(3, "61"),
+         {"CSET X21     21          C200 MAIN      0.0       0.0           0",
+          "CSET1     61.            -10.           65.            10."}},
+        {"２ライン交点に移動: the tolerance", crosses, [](Session&) { return crossDialog(25, "X10"); },
+         u"クロス X10 には、この画面にない項目が設定されています。\r\n交点の許容誤差：.0001\r\n"
+         u"確定しても、これらは設定のまま残ります。",
+         crossBoxConfirmed(5, "C225"), {"CSET X10     10C150      C225 MAIN K5   .0001     0.0           0"}},
+        {"拡幅ライン（変化区間）: a kind taken as first order", "widening_lines_of_every_form.qxa",
+         [](Session&) -> QWidget* {
+           OpenDefinitionForm(40, QStringLiteral("W7"), nullptr);
+           Session::settle();
+           frmKakufuku1* form = ShownWindow<frmKakufuku1>();
+           if (form) qxtest::showActive(form);
+           Session::settle();
+           return form;
+         },
+         u"不明拡幅",
+         [](QWidget* dialog) {
+           auto* form = qobject_cast<frmKakufuku1*>(dialog);
+           if (!form) return;
+           qxtest::showActive(form);
+           form->vaSpread1->view()->setFocus();
+           form->vaSpread1->pasteText(frmKakufuku1::kWidthW, 2, QStringLiteral("2.75"));
+           qxtest::clickOn(form->Command2[0]);
+         },
+         {"LIND1MAIN  2  21.5       2.75      4.0       6.0           3    1"}},
+        {"均しｺﾝｸﾘｰﾄ厚の計算: the pavement", "block_items_of_every_kind.qxa",
+         [](Session& s) {
+           s.window->BlockDialog(QStringLiteral("frmnarasicon"))(s.window.get(), QStringLiteral("(@Z@)"));
+           Session::settle();
+           return OpenPerBlockDialog(QStringLiteral("frmnarasicon"));
+         },
+         u"舗装厚が設定されています。この画面には表示されません。\r\n確定しても、舗装厚は設定のまま残ります。",
+         [](QWidget* dialog) {
+           auto* form = qobject_cast<frmnarasicon*>(dialog);
+           if (!form) return;
+           qxtest::showActive(form);
+           qxtest::typeInto(form->Text72, QStringLiteral(".15"));
+           qxtest::clickOn(form->Command2[0]);
+         },
+         {"AVRC      CL   P20  CL   P28  LL   RR   P20  P28  .09       .04",
+          "AVRC3                         G1   G2   P22  P26  .07       .06",
+          "AVRC1         1     G1   P20            .15"}},
+        // The values of the methods not chosen: the pages leave their boxes
+        // empty and take them from none.
+        {"橋長決定: the methods not chosen", "bridge_length_input.qxa",
+         [](Session& s) -> QWidget* {
+           blockMenu("mnuPELUX_Input", 2)(s);
+           Session::settle();
+           return ShownWindow<frmpelux>();
+         },
+         nullptr,
+         [](QWidget* dialog) {
+           auto* form = qobject_cast<frmpelux*>(dialog);
+           if (!form) return;
+           qxtest::showActive(form);
+           qxtest::clickOn(form->command_next);
+           form->SSTab_conditions->setTab(1);
+           qxtest::typeInto(form->txtShoe[1], QStringLiteral("1.5"));
+           qxtest::clickOn(form->command_next);
+         },
+         {"$CROSB1   B2       5    2L1   CL   L2   R1   RCL  R2       312.5      88.3",
+          "$CRO1A1   K1   K2   A2   G    1.5       1.75      90.       90.",
+          "$CRO2G1   G2       2    2     .50       -.25               27.5       87.15",
+          "$CRO3         1     5.0       10.       2.5          147.5          182.5"},
+         true},
+    };
+    for (const Case& c : cases) {
+      ProgramOfCase program(c.bridgeLength);
+      Session s(QString::fromLatin1(c.dataFile));
+      s.boxes.clear();
+      QWidget* dialog = c.open(s);
+      QVERIFY2(dialog, c.name);
+      QCOMPARE(s.boxes.texts(), c.opening ? QStringList{QString::fromUtf16(c.opening)} : QStringList{});
+      s.boxes.clear();
+      const int steps = s.snapshots();
+      c.change(dialog);
+      Session::settle();
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      QCOMPARE(s.snapshots(), steps + 1);
+      const QByteArrayList saved = s.savedDataSet().split('\n');
+      for (const QByteArray& line : c.lines) {
+        bool found = false;
+        for (const QByteArray& card : saved) found = found || card.trimmed() == line;
+        QVERIFY2(found, qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(c.name), QString::fromLatin1(line))));
+      }
+    }
   }
 
   // DXFﾌｧｲﾙ作成 left with 取消 after each of its sub-dialogs was closed
@@ -481,7 +663,7 @@ class TestUnchangedDialogs : public QObject {
     };
     const Case cases[] = {{"DXFﾌｧｲﾙ作成", -1}, {"用紙ｻｲｽﾞ設定", 0}, {"平面図詳細設定", 1}, {"寸度表詳細設定", 2}};
     QStringList faults;
-    for (const char* file : {"bridge_blocks.qxa", "dxf_sheet.qxa", "../../samples/sample.QXA"}) {
+    for (const char* file : {"bridge_blocks.qxa", "dxf_sheet.qxa", "../../samples/sample.QXA", "block_items_of_every_kind.qxa"}) {
       for (const bool redraw : {true, false}) {
         Session s(QString::fromLatin1(file));
         s.setRedraw(redraw);
@@ -506,7 +688,9 @@ class TestUnchangedDialogs : public QObject {
       }
     }
     for (const QString& fault : faults) qInfo("%s", qPrintable(fault));
-    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
+    // The faults in the failure itself: the messages before it may have
+    // been cut off after the platform's many warnings.
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(faults.size()) + faults.join('\n')));
   }
 
   // 独立ﾗｲﾝ › 測点拡張設定 closed with 確定 as it opened, and 独立ﾗｲﾝ then

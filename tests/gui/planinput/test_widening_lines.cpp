@@ -644,6 +644,10 @@ class TestWideningLines : public QObject {
     }
     // The section over 2 to 4 ends where it ended: its second shift less elements 3 and 4 (50 + 75).
     QCOMPARE(Val(grid->text(8, 4)), 35.0);
+    // A change, so that the sections are stored as the grid shows them (as
+    // they stand, 確定 stores nothing): element 1's W widens to 1.5.
+    grid->view()->setFocus();
+    put(grid, 4, 2, QStringLiteral("1.5"));
     form->Command2[0]->click();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     Lind1 back;

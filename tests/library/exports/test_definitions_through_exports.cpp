@@ -226,6 +226,32 @@ TEST_F(DefinitionsThroughExports, GsetRowsAreReadOnlyWhenAskedFor) {
   EXPECT_EQ(back.l2.substr(5, 5), "L3   ");
 }
 
+// The bend of a girder line (its start and end crosses in columns 66 to 75
+// and its GSET1 card) is in no record: a store of the line by the same kind
+// keeps it as the data file gave it, a store by another kind drops it.
+TEST_F(DefinitionsThroughExports, GsetKeepsTheBendThatNoRecordCarries) {
+  const std::string header = "GSET G        1L1   L2        C1   C2   1.5       -2.25         0C1   C2";
+  const std::string bend = "GSET1    2         0    0    0";
+  struct Case {
+    const char* what;
+    int32_t kind;
+    std::vector<std::string> cards;
+  } cases[] = {
+      {"the same kind, another value", 1,
+       {"GSET G        1L1   L2   L3   C1   C2   .75       -2.25         0C1   C2", bend}},
+      {"another kind", 6, {"GSET G        6L1   L2   L3   C1   C2   .75       -2.25         0"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> cards = kBase;
+    cards.insert(cards.end() - 1, {header, bend});
+    loadStore(cards);
+    GsetArgs g = gset("G", c.kind);
+    g.values[0] = 0.75;
+    ASSERT_EQ(g.put(), 0) << c.what;
+    EXPECT_EQ(addedCards(), c.cards) << c.what;
+  }
+}
+
 TEST_F(DefinitionsThroughExports, GetsOfNamesThatAreNoDefinitionOfTheirKind) {
   GsetArgs g;
   CsetArgs c;
