@@ -9,7 +9,12 @@
 // a spare calculation whose clothoid of 9e7 under a widening line has its
 // widened length summed by steps, and widened cubic transitions on either
 // side of an arc of 9e7, on which every crossing with a cross and every foot
-// walks the transition afresh, thousands of steps far from its ends.
+// walks the transition afresh, thousands of steps far from its ends; girder
+// lines offset by 9e7 or 9e3 from widenings as wide, and one beside a
+// widening over an arc of 12 km, whose joint repair seeks feet it does not
+// find far beyond the clothoid's series; and spare calculations whose
+// widening line stands over an integrated clothoid of parameter 9e7 or 9e9
+// (refused, as without the spare calculation).
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
@@ -63,20 +68,31 @@ std::string writeDataSet(const char* width) {
   return path;
 }
 
-// Regression inputs of the data-file fuzz target.
-constexpr const char* kRegressions[] = {
-    "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
-    "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
-    "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
-    "widening-of-9e7-over-a-backward-clothoid.qxa",
-    "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
-    "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
+// Regression inputs of the data-file fuzz target; those of the spare
+// calculations over an integrated clothoid are refused by their read.
+struct Regression {
+  const char* file;
+  int32_t read;
+};
+constexpr Regression kRegressions[] = {
+    {"widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa", 0},
+    {"widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa", 0},
+    {"widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa", 0},
+    {"widening-of-9e7-over-a-backward-clothoid.qxa", 0},
+    {"spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa", 0},
+    {"widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa", 0},
+    {"girder-line-of-9e7-beside-a-widening-of-9e7-with-joint-feet-not-found.qxa", 0},
+    {"girder-line-of-9e3-beside-a-widening-of-9e3-with-joint-feet-not-found.qxa", 0},
+    {"girder-line-beside-a-widening-by-an-arc-of-12-km-with-joint-feet-not-found.qxa", 0},
+    {"spare-calculation-3-integrated-clothoid-of-9e7-under-a-widening-line.qxa", -1},
+    {"spare-calculation-1-integrated-clothoid-of-9e9-under-a-widening-line.qxa", -1},
 };
 
 void quiet(const char*, const char*, int) {}
 
-// The four calls on the data set of path, as often as the state asks.
-void readPlotListDxf(benchmark::State& state, const std::string& path) {
+// The four calls on the data set of path, as often as the state asks; its
+// read gives `read`.
+void readPlotListDxf(benchmark::State& state, const std::string& path, int32_t read = 0) {
   if (!bench::startLibrary(state, 20)) return;
   QxMessageHandler handler = quiet;
   QXSETMESSAGEHANDLER(&handler);
@@ -91,7 +107,7 @@ void readPlotListDxf(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     int32_t sign = 0, switches = 0x20, rows = 0, lists = 0;
     double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
-    if (READFILE(path.c_str()) != 0 ||
+    if (READFILE(path.c_str()) != read ||
         WRITEFILELIP(plot.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0 ||
         WRITEFILELIST(list.c_str(), &rows, &lists) != 0 || WRITEFILEDXF(dxf.c_str(), templatePath.c_str(), nullptr) != 0) {
       state.SkipWithError("a call failed");
@@ -114,7 +130,8 @@ BENCHMARK(ReadPlotListDxf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The regression inputs of kRegressions.
 void ReadPlotListDxfOfRegression(benchmark::State& state) {
-  readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRegressions[state.range(0)]);
+  const Regression& r = kRegressions[state.range(0)];
+  readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + r.file, r.read);
 }
 BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, int(std::size(kRegressions)) - 1)->Unit(benchmark::kMillisecond);
 
