@@ -7,11 +7,16 @@
 // back to a straight under a width of 9e7), widened cubic transitions on
 // either side of an arc of 9e7, on which every crossing with a cross and
 // every foot walks the transition afresh, thousands of steps far from its
-// ends, and widenings over a clothoid and a straight of 12 km, walked and
-// summed by 120,000 steps. The regression inputs with elements beyond the
-// reach of the walks (transitions of a tangent length of 9e14, a straight
-// of 9e7 under a widening line, a spare calculation's clothoid of 9e7 under
-// one) are refused at their read, which alone is timed for them.
+// ends, widenings over a clothoid and a straight of 12 km, walked and
+// summed by 120,000 steps, and girder lines offset by 9e7 or 9e3 from
+// widenings as wide, and one beside a widening over an arc of 12 km, whose
+// joint repair seeks feet it does not find far beyond the clothoid's
+// series. The regression inputs with elements beyond the reach of the walks
+// (transitions of a tangent length of 9e14, a straight of 9e7 under a
+// widening line, a spare calculation's clothoid of 9e7 under one) and the
+// spare calculations whose widening line stands over an integrated clothoid
+// of parameter 9e7 or 9e9 are refused at their read, which alone is timed
+// for them.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
@@ -71,6 +76,9 @@ constexpr const char* kRegressions[] = {
     "widened-cubic-transitions-beside-an-arc-of-9e7-with-their-feet-sought-afresh.qxa",
     "widening-over-a-clothoid-of-12-km.qxa",
     "sine-widening-over-a-straight-of-12-km.qxa",
+    "girder-line-of-9e7-beside-a-widening-of-9e7-with-joint-feet-not-found.qxa",
+    "girder-line-of-9e3-beside-a-widening-of-9e3-with-joint-feet-not-found.qxa",
+    "girder-line-beside-a-widening-by-an-arc-of-12-km-with-joint-feet-not-found.qxa",
 };
 
 // Regression inputs refused at their read.
@@ -79,6 +87,8 @@ constexpr const char* kRefusedRegressions[] = {
     "widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
     "widening-over-a-straight-of-9e7-beyond-the-offset-walk.qxa",
     "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
+    "spare-calculation-3-integrated-clothoid-of-9e7-under-a-widening-line.qxa",
+    "spare-calculation-1-integrated-clothoid-of-9e9-under-a-widening-line.qxa",
 };
 
 void quiet(const char*, const char*, int) {}

@@ -110,10 +110,11 @@ wait
 # The sweep: each numeric field of each data file of the tests and samples
 # (found as the runs of a number in a card's columns, widened into their
 # blank columns up to the 5-column grid the fields begin on) set in turn to
-# 1.E15, -1.E15, 1.E99, 1.E300, 9.E14, 9.E7 and 9.E9 (a number without a
+# 1.E15, -1.E15, 1.E99, 1.E300, 9.E14, 9.E3, 9.E7 and 9.E9 (a number without a
 # point to 99999 and -9999 as well), written in its columns, each data set
 # through the target of its program, each card field once in each kind of
-# data set (alignment, spare calculation 1 to 3, bridge length) before the
+# data set (alignment, spare calculation 1 to 3, bridge length), then every
+# two field kinds of a data set together at 9.E3 and at 9.E7, before the
 # repeats; a broken promise, a sanitizer report, more than 5 seconds, or a
 # read, plan plot, listing and DXF of more than 0.5 s of CPU (a slow call,
 # counted in the summary) is a finding. Most of the time goes to the data

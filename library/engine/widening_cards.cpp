@@ -102,12 +102,16 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
   ElementTable& et = k.elements;
   // A base clothoid that winds beyond the clothoid series (no road
   // transition does) would be walked by a quadrature at every step of the
-  // widened curve, for minutes: the section is refused.
+  // widened curve, for minutes: the section is refused. So is an integrated
+  // one (the line card refuses it, but in a spare calculation the cards
+  // after a line's first carry values, unchecked as elements): the line
+  // built over it would be measured point by point along its windings.
   if (s.baseLine >= 1 && s.baseLine <= sizeLimits().maxln) {
     const int32_t b = s.baseLine;
     for (int32_t e = std::max(s.first, 1); e <= std::min(s.last, k.lines.elementCount(b)); ++e) {
       const int32_t family = et.code(e, b) / 10;
-      if (family >= 3 && family <= 6 && clothoidBeyondSeries(et.radiusStart(e, b), et.radiusEnd(e, b), et.parameter(e, b))) {
+      const bool clothoid = (family >= 3 && family <= 6) || (family >= 13 && family <= 16);
+      if (clothoid && clothoidBeyondSeries(et.radiusStart(e, b), et.radiusEnd(e, b), et.parameter(e, b))) {
         errors.queue(kBadParameter);
         break;
       }

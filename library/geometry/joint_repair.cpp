@@ -131,7 +131,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
     for (int k = 0; k < 4; ++k) {
       double fx = 0, fy = 0, dir = 0;
       int32_t flag = 0;
-      ELMPRJ(baseLine, baseElement, points[k][0], points[k][1], lengths[k], fx, fy, dir, flag);
+      elementFootIfFound(baseLine, baseElement, points[k][0], points[k][1], lengths[k], fx, fy, dir, flag);
       if (flag != 0) return k + 1;
       points[k][0] = fx;
       points[k][1] = fy;
@@ -273,12 +273,12 @@ void elmjnt(int32_t line) {
       while (true) {
         double len = 0;
         int32_t flag = 0;
-        ELMPRJ(line, j, mx, my, len, fjx, fjy, fjd, flag);
+        elementFootIfFound(line, j, mx, my, len, fjx, fjy, fjd, flag);
         if (flag != 0) {
           failure = 1;
           break;
         }
-        ELMPRJ(line, j + 1, mx, my, len, fkx, fky, fkd, flag);
+        elementFootIfFound(line, j + 1, mx, my, len, fkx, fky, fkd, flag);
         if (flag != 0) {
           failure = 2;
           break;

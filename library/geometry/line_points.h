@@ -24,5 +24,11 @@ void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, 
 // the element in CurrentElement.
 void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX,
             double& footY, double& direction, int32_t& flag);
+// ELMPRJ for a caller that has no use for the length of a foot that was not
+// found (the joint repair): where the search did not converge, the length
+// is left 0 instead of being measured along the widened curve to wherever
+// the search gave up, which may lie thousands of steps beyond the element.
+void elementFootIfFound(int32_t line, int32_t element, double x, double y, double& length, double& footX,
+                        double& footY, double& direction, int32_t& flag);
 
 }  // namespace qx

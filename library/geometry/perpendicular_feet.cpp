@@ -245,10 +245,8 @@ void listExtension(int32_t line, double x, double y, const Candidate& c, double 
                .str());
 }
 
-}  // namespace
-
-void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX, double& footY,
-            double& direction, int32_t& flag) {
+void elementFoot(int32_t line, int32_t element, double x, double y, double& length, double& footX, double& footY,
+                 double& direction, int32_t& flag, bool measureWhereNotFound) {
   ELMGET(line, element);
   const CurrentElement& c = kernelTables().current;
   const ElementTable& et = kernelTables().elements;
@@ -288,10 +286,22 @@ void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, d
   if (type == 1) t = projectLinearWidened(lx, ly, flag);
   else if (c.family == 2) t = projectQuarticArc(lx, ly, flag);
   else t = projectQuarticNarrow(lx, ly);
-  length = widenedLengthTo(t, elementLength);
+  length = flag == 0 || measureWhereNotFound ? widenedLengthTo(t, elementLength) : 0.0;
   double px = 0, py = 0, phi = 0;
   widenedLocalPoint(t, px, py, phi);
   currentToPlan(px, py, phi, footX, footY, direction);
+}
+
+}  // namespace
+
+void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX, double& footY,
+            double& direction, int32_t& flag) {
+  elementFoot(line, element, x, y, length, footX, footY, direction, flag, true);
+}
+
+void elementFootIfFound(int32_t line, int32_t element, double x, double y, double& length, double& footX,
+                        double& footY, double& direction, int32_t& flag) {
+  elementFoot(line, element, x, y, length, footX, footY, direction, flag, false);
 }
 
 void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, double& footX, double& footY,

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -42,12 +43,25 @@ const std::vector<SweepValue>& sweepValues() {
       {true, {"1.E99", "1E99"}},      // beyond the exponent fields of the plot file
       {true, {"1.E300", "1E300"}},    // near the largest double
       {true, {"9.E14"}},              // just within reach: it must be taken whole
+      {true, {"9.E3", "9E3"}},        // beyond a road's widths and offsets, within its lengths
       {true, {"9.E7", "9E7"}},        // within reach, far beyond a road: the drawings stay quick
       {true, {"9.E9", "9E9"}},
       {false, {"99999"}},             // the ends of an integer field of 5 columns (only there)
       {false, {"-9999"}},
   };
   return values;
+}
+
+// The values at which two fields of one data set are set together: a
+// widening and an offset from it at 9e3, or both at 9e7, were found slow
+// where each alone (and the two at different ones) is quick.
+constexpr std::string_view kPairValues[] = {"9.E3", "9.E7"};
+
+std::size_t valueIndex(std::string_view spelling) {
+  const std::vector<SweepValue>& values = sweepValues();
+  for (std::size_t v = 0; v < values.size(); ++v)
+    if (values[v].spellings.front() == spelling) return v;
+  std::abort();  // the pair's values are among the values
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -228,8 +242,11 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
 
   // Every (file, field, value), in an order fixed by a seed, so that a sweep
   // cut short by its time has touched every file and every value alike.
+  // A second field (not kNoField) is set too, to its own value.
+  constexpr std::size_t kNoField = std::size_t(-1);
   struct Work {
     std::size_t file, field, value;
+    std::size_t second = kNoField, secondValue = 0;
   };
   std::vector<std::string> files, kindOfFile;
   std::vector<std::vector<SweepField>> fields;
@@ -256,14 +273,68 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   // repeat their card kinds many times over, and a sweep cut short has then
   // tried every kind, the few data sets of a spare calculation among them.
   std::map<std::tuple<std::string, std::string, std::size_t, std::size_t>, bool> tried;
-  std::stable_partition(work.begin(), work.end(), [&](const Work& w) {
+  const auto repeats = std::stable_partition(work.begin(), work.end(), [&](const Work& w) {
     const SweepField& f = fields[w.file][w.field];
     bool& seen = tried[{kindOfFile[w.file], tagOf(files[w.file], f), f.first, w.value}];
     const bool first = !seen;
     seen = true;
     return first;
   });
+  // Then every two field kinds (card and columns) of a kind of data set that
+  // stand in one file, both at each of kPairValues, each pair once, from a
+  // file and fields chosen by the seed; then the repeats of the single
+  // fields.
+  std::map<std::tuple<std::string, std::string, std::size_t>, std::size_t> fieldKind;
+  std::vector<std::size_t> fileOrder(files.size());
+  for (std::size_t f = 0; f < files.size(); ++f) fileOrder[f] = f;
+  std::shuffle(fileOrder.begin(), fileOrder.end(), order);
+  std::set<std::pair<std::size_t, std::size_t>> pairsTried;
+  std::vector<Work> pairs;
+  for (const std::size_t f : fileOrder) {
+    // One field of each kind in the file, chosen by the seed.
+    std::vector<std::size_t> byKind(fields[f].size());
+    for (std::size_t k = 0; k < byKind.size(); ++k) byKind[k] = k;
+    std::shuffle(byKind.begin(), byKind.end(), order);
+    std::map<std::size_t, std::size_t> fieldOfKind;
+    for (const std::size_t k : byKind) {
+      const SweepField& field = fields[f][k];
+      const auto key = std::make_tuple(kindOfFile[f], tagOf(files[f], field), field.first);
+      const std::size_t id = fieldKind.emplace(key, fieldKind.size()).first->second;
+      fieldOfKind.emplace(id, k);
+    }
+    for (const auto& [a, k] : fieldOfKind)
+      for (const auto& [b, m] : fieldOfKind)
+        if (a < b && pairsTried.insert({a, b}).second)
+          for (const std::string_view value : kPairValues)
+            pairs.push_back({f, k, valueIndex(value), m, valueIndex(value)});
+  }
+  std::shuffle(pairs.begin(), pairs.end(), order);
+  work.insert(repeats, pairs.begin(), pairs.end());
   const std::size_t kinds = tried.size();
+  // The bytes of an input: the second field is written first where it
+  // stands after the first, so that the first's offsets still hold (a field
+  // at the end of its line may lengthen the line).
+  auto inputOf = [&](const Work& w) {
+    const std::vector<std::string>& spellings = sweepValues()[w.value].spellings;
+    if (w.second == kNoField) return withField(files[w.file], fields[w.file][w.field], spellings);
+    const SweepField &f = fields[w.file][w.field], &g = fields[w.file][w.second];
+    const std::vector<std::string>& secondSpellings = sweepValues()[w.secondValue].spellings;
+    const bool secondAfter = std::tie(g.lineBegin, g.first) > std::tie(f.lineBegin, f.first);
+    const std::string once = secondAfter ? withField(files[w.file], g, secondSpellings)
+                                         : withField(files[w.file], f, spellings);
+    if (once.empty()) return once;
+    return secondAfter ? withField(once, f, spellings) : withField(once, g, secondSpellings);
+  };
+  // Where an input sets its field (and its second field) and to what.
+  auto placeOf = [&](const SweepField& f) {
+    return std::to_string(f.line) + " columns " + std::to_string(f.first + 1) + "-" + std::to_string(f.first + f.width);
+  };
+  auto valueOf = [&](const Work& w, const std::string& bytes, std::size_t field) {
+    const SweepField& f = fields[w.file][field];
+    std::string value = bytes.substr(f.lineBegin + f.first, f.width);
+    value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
+    return value;
+  };
 
   struct Running {
     std::size_t work;
@@ -297,8 +368,7 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   while (true) {
     while (next < work.size() && !freeSlots.empty() && elapsed() < options.seconds) {
       const Work w = work[next++];
-      const SweepField& f = fields[w.file][w.field];
-      const std::string bytes = withField(files[w.file], f, sweepValues()[w.value].spellings);
+      const std::string bytes = inputOf(w);
       if (bytes.empty()) continue;  // no spelling fits the field
       const int slot = freeSlots.back();
       freeSlots.pop_back();
@@ -345,8 +415,7 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
     if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
       const Work w = work[it->second.work];
       const SweepField& f = fields[w.file][w.field];
-      const std::string value = withField(files[w.file], f, sweepValues()[w.value].spellings)
-                                    .substr(f.lineBegin + f.first, f.width);
+      const std::string bytes = inputOf(w);
       Finding finding;
       const std::string errors = readAll(it->second.errors);
       finding.reason = reasonOf(status, errors, options);
@@ -354,16 +423,18 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
       if (!finding.seconds.empty()) ++slow;
       finding.dataSet = kindOfFile[w.file];
       finding.tag = tagOf(files[w.file], f);
-      finding.where = inputs[w.file].string() + ":" + std::to_string(f.line) + " columns " +
-                      std::to_string(f.first + 1) + "-" + std::to_string(f.first + f.width);
-      std::string trimmed = value;
-      trimmed.erase(std::remove(trimmed.begin(), trimmed.end(), ' '), trimmed.end());
-      finding.value = trimmed;
-      finding.saved = (options.findings / (targetName + "-" + safeName(inputs[w.file].filename().string()) + "-line" +
-                                           std::to_string(f.line) + "-col" + std::to_string(f.first + 1) + "-" +
-                                           safeName(trimmed)))
-                          .string();
-      const std::string bytes = withField(files[w.file], f, sweepValues()[w.value].spellings);
+      finding.where = inputs[w.file].string() + ":" + placeOf(f);
+      finding.value = valueOf(w, bytes, w.field);
+      std::string name = targetName + "-" + safeName(inputs[w.file].filename().string()) + "-line" +
+                         std::to_string(f.line) + "-col" + std::to_string(f.first + 1) + "-" + safeName(finding.value);
+      if (w.second != kNoField) {
+        const SweepField& g = fields[w.file][w.second];
+        const std::string second = valueOf(w, bytes, w.second);
+        finding.where += " and " + placeOf(g);
+        finding.value += " with " + second;
+        name += "-line" + std::to_string(g.line) + "-col" + std::to_string(g.first + 1) + "-" + safeName(second);
+      }
+      finding.saved = (options.findings / name).string();
       std::ofstream(finding.saved, std::ios::binary) << bytes;
       findings.push_back(finding);
     }
@@ -378,9 +449,11 @@ int sweep(Target run, const std::string& targetName, const std::vector<std::file
   for (const Finding& f : findings) byKind[{f.dataSet, f.tag, f.reason}].push_back(&f);
   std::ostringstream out;
   out << "== sweep " << targetName << ": " << files.size() << " files, " << fieldCount << " fields (" << realCount
-      << " real, " << kinds << " kinds: data set, card, columns, value), " << done << " of " << work.size()
-      << " inputs in " << int(elapsed()) << " s, " << findings.size() << " finding(s) in "
-      << options.findings.string() << ", " << slow << " slow call(s) (more than " << secondsText(options.slowSeconds)
+      << " real, " << kinds << " kinds: data set, card, columns, value; " << pairs.size()
+      << " pairs of kinds of one data set, both at 9.E3 or at 9.E7), " << done << " of " << work.size()
+      << (next == work.size() ? " inputs (every one)" : " inputs") << " in " << int(elapsed()) << " s, "
+      << findings.size() << " finding(s) in " << options.findings.string() << ", " << slow
+      << " slow call(s) (more than " << secondsText(options.slowSeconds)
       << " s of CPU for a read, plan plot, listing and DXF)\n";
   for (const auto& [kind, counts] : byDataSet)
     out << "  " << kind << ": " << counts.inputs << " inputs of " << counts.files << " files, " << counts.kinds

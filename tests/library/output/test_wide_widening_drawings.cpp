@@ -4,6 +4,9 @@
 // element is the same whether its search starts afresh or goes on from the
 // search before it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -401,6 +404,59 @@ TEST_F(WideWidening, AWidenedElementBeyondTheOffsetWalkIsRefusedWhereItEnters) {
     if (c.result != 0) {
       EXPECT_EQ(storeCards(), before);
     }
+  }
+}
+
+// Data sets whose work was once bounded by the size of a value, not by what
+// they draw or list: a girder line offset by 9e7 (or 9e3) from a widening of
+// 9e7 (or 9e3) over a clothoid, and one beside a widening over an arc of 12
+// km, whose joint repair measured the widened curve up to each foot that its
+// search did not find, thousands of steps of a clothoid far beyond its
+// series (minutes of CPU); a spare calculation whose widening line stands
+// over an integrated clothoid of parameter 9e7 or 9e9 given on a card that
+// carries values, which the card pass took unchecked and the calculation
+// measured point by point (seconds). The read, plan plot, listing and DXF of
+// each run in a child within a second of CPU (a hang guard, not a
+// timing: they take milliseconds); then each read gives its result and box.
+TEST_F(WideWidening, WorkIsBoundedByWhatIsDrawnNotByTheSizeOfAValue) {
+  const std::string refused = "正しいパラメータを入力して下さい。";
+  struct Case {
+    const char* file;
+    int32_t read;
+    std::vector<std::string> boxes;  // of the read
+  };
+  const Case cases[] = {
+      {"girder-line-of-9e7-beside-a-widening-of-9e7-with-joint-feet-not-found.qxa", 0, {}},
+      {"girder-line-of-9e3-beside-a-widening-of-9e3-with-joint-feet-not-found.qxa", 0, {}},
+      {"girder-line-beside-a-widening-by-an-arc-of-12-km-with-joint-feet-not-found.qxa", 0, {}},
+      {"spare-calculation-3-integrated-clothoid-of-9e7-under-a-widening-line.qxa", -1, {refused}},
+      {"spare-calculation-1-integrated-clothoid-of-9e9-under-a-widening-line.qxa", -1, {refused}},
+  };
+  constexpr rlim_t kCpuSeconds = 1;
+  for (const Case& c : cases) {
+    const std::string path = std::string(QX_TEST_DATA) + "/../fuzz/regressions/data_file/" + c.file;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit limit{kCpuSeconds, kCpuSeconds + 1};
+      setrlimit(RLIMIT_CPU, &limit);
+      READFILE(path.c_str());
+      plot();
+      list();
+      dxf();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(ended) << c.file << ": the calls did not end within " << kCpuSeconds << " s of CPU";
+    if (!ended) continue;
+    boxes_.clear();
+    EXPECT_EQ(READFILE(path.c_str()), c.read) << c.file;
+    EXPECT_EQ(shown(), c.boxes) << c.file;
+    EXPECT_EQ(plot(), 0) << c.file;
+    EXPECT_EQ(list(), 0) << c.file;
+    EXPECT_EQ(dxf(), 0) << c.file;
   }
 }
 
