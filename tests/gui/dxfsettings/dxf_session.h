@@ -16,6 +16,12 @@ namespace qxtest {
 struct DxfSession : DefinitionSession {
   explicit DxfSession(const std::function<void()>& prepare = {})
       : DefinitionSession(qxgui::RegisterAllForms, QStringLiteral("dxf_sheet.qxa"), prepare) {}
+  // Another data file of the test data folder, the automatic redraw
+  // switched on or off; the boxes of the opening forgotten.
+  DxfSession(const QString& dataFile, bool redraw) : DefinitionSession(qxgui::RegisterAllForms, dataFile) {
+    setRedraw(redraw);
+    boxes.clear();
+  }
   ~DxfSession() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
