@@ -799,6 +799,7 @@ void MDIForm1::TakeSnapshot() {
     if (kept) {
       stepData_ = now;
       stepGroup_ = groupAtWork_;
+      emit stepTaken();
     }
   }
   QFile::remove(undo_->PushFileName().trimmed());

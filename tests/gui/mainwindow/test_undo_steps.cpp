@@ -42,6 +42,7 @@
 #include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
+#include "../dxfsettings/dxf_session.h"
 #include "../leveling/leveling_input.h"
 #include "leveling/frm_narasicon.h"
 #include "leveling/frm_resolt.h"
@@ -523,7 +524,20 @@ bool inDxfDialog(Session& s, const std::function<bool(FRM_DXFFILE*)>& steps) {
   return s.boxes.shown.empty();
 }
 
-// DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the basic block: ﾗｲﾝ名横 and ３桁, 確定.
+// The DXF job's 確定 with its file written, then its 取消: what the job's
+// dialogs stored is its step.
+bool writeDxfFile(Session& s, FRM_DXFFILE* dxf) {
+  const QString path = s.temp.path() + QStringLiteral("/plan.dxf");
+  const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+  qxtest::clickOn(dxf->Command1[1]);
+  SetFileDialogHandler(previous);
+  const bool written = QFile::exists(path) && s.boxes.texts() == QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")};
+  s.boxes.clear();
+  return written;
+}
+
+// DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the basic block: ﾗｲﾝ名横 and ３桁, 確定;
+// the DXF file written.
 bool tableDetail(Session& s) {
   return inDxfDialog(s, [&s](FRM_DXFFILE* dxf) {
     frm_tabledetail* form = s.openTableDetail(dxf);
@@ -531,21 +545,14 @@ bool tableDetail(Session& s) {
     form->Option1[2]->click();
     form->Option2[2]->click();
     qxtest::clickOn(form->Command1[1]);
-    return true;
+    return writeDxfFile(s, dxf);
   });
 }
 
-// DXFﾌｧｲﾙ作成 › 用紙ｻｲｽﾞ設定: paper A3, 確定.
+// DXFﾌｧｲﾙ作成 › 用紙ｻｲｽﾞ設定: paper A3, 確定; the DXF file written.
 bool paper(Session& s) {
-  return inDxfDialog(s, [](FRM_DXFFILE* dxf) {
-    qxtest::clickOn(dxf->Command2[0]);
-    auto* form = Session::shown<frm_generaldetail>();
-    if (!form) return false;
-    const int a3 = form->Combo1->findText(QStringLiteral("A3"), Qt::MatchStartsWith);
-    if (a3 < 0 || form->Combo1->currentIndex() == a3) return false;
-    form->Combo1->setCurrentIndex(a3);
-    qxtest::clickOn(form->Command1[1]);
-    return true;
+  return inDxfDialog(s, [&s](FRM_DXFFILE* dxf) {
+    return qxtest::ChoosePaper(dxf, QStringLiteral("A3")) && writeDxfFile(s, dxf);
   });
 }
 
@@ -684,8 +691,8 @@ class TestUndoSteps : public QObject {
         {"均しｺﾝ 計算開始 › 確定", "leveling_road.qxa", {}, levelingStartThenConfirm},
         {"測点拡張設定 確定", "leveling_road.qxa", {}, stationDisplay},
         {"測点拡張設定 確定 › 独立ﾗｲﾝ 確定", "leveling_road.qxa", {}, stationDisplayAndLine},
-        {"寸度表詳細設定 確定", "bridge_blocks.qxa", {}, tableDetail},
-        {"用紙ｻｲｽﾞ設定 確定", "bridge_blocks.qxa", {}, paper},
+        {"寸度表詳細設定 確定 › DXFﾌｧｲﾙ作成 確定", "dxf_sheet.qxa", {}, tableDetail, "L1"},
+        {"用紙ｻｲｽﾞ設定 確定 › DXFﾌｧｲﾙ作成 確定", "dxf_sheet.qxa", {}, paper, "L1"},
         {"DXFﾌｧｲﾙ作成 確定", "leveling_road.qxa", {}, dxfFile},
         {"交点を結ぶ 確定", "section_road.qxa", {}, connectCrossings, "CL"},
         {"ﾂﾘｰ 名前の変更", "section_road.qxa", {},
