@@ -28,6 +28,9 @@ constexpr double kPaperFit = 0.95;
 constexpr double kPlanBoxShare = 0.95;
 constexpr float kPlanFit = 0.999f;
 constexpr double kBoxMarginMm = 10;
+// Two table boxes whose tops lie closer than this (preview twips) lie on
+// one another.
+constexpr double kSameBoxTopTwips = 0.5;
 constexpr double kMinimumAspect = 0.025;
 // The largest plan width or height on paper: 10 m.
 constexpr double kPlanLimitM = 10;
@@ -188,10 +191,13 @@ void set_boxposition(FRM_DXFFILE& form) {
       const double left = form.InnerLeft() + m;
       if (form.InnerHeight() > H + m) {
         box->Move(left, form.InnerTop() + form.InnerHeight() - H - m, W, H);
-        // Boxes that would lie on one another step up and right.
+        // Boxes that would lie on one another step up and right; a box
+        // placed from its stored centre lies there to within the rounding
+        // of the way to sheet millimetres and back.
         for (int32_t j = 0; j < blocks; ++j) {
           if (j == b) continue;
-          if (form.Picture3[std::size_t(j)]->Top() == box->Top()) box->Move(box->Left() + m, box->Top() - m, W, H);
+          if (std::fabs(form.Picture3[std::size_t(j)]->Top() - box->Top()) < kSameBoxTopTwips)
+            box->Move(box->Left() + m, box->Top() - m, W, H);
         }
       } else {
         box->Move(left, form.InnerTop() + m, W, H);

@@ -203,11 +203,17 @@ FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWin
   for (LayoutBox* box : {Picture2, Picture4, Label2, Label3}) WireBox(box);
   connect(Check1[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
   connect(Check1[2], &QCheckBox::clicked, this, [this] { Check1_Click(2); });
-  // After an undo or redo, closing leaves the data set read back.
-  if (MDIForm1* window = MDIForm1::instance())
+  // After an undo or redo, closing leaves the data set read back; after a
+  // change made elsewhere while the dialog is open, the data set of that
+  // change's step.
+  if (MDIForm1* window = MDIForm1::instance()) {
     connect(window, &MDIForm1::snapshotReadBack, this, [this] {
       if (untouched_) KeepUntouched();
     });
+    connect(window, &MDIForm1::stepTaken, this, [this] {
+      if (untouched_ && !ownStep_) KeepUntouched();
+    });
+  }
 }
 
 FRM_DXFFILE::~FRM_DXFFILE() {
@@ -259,20 +265,29 @@ void FRM_DXFFILE::SwapViewState() {
 }
 
 void FRM_DXFFILE::ChangeStored() {
-  FRM_DXFFILE* dialog = instance();
-  if (!dialog) {
-    MDIForm1::PutChangeStep();
-    return;
-  }
+  // The paper, figure and table dialogs of an open DXF job store for its
+  // drawing; the job's file written makes them one step with it, and the
+  // job given up (取消) puts the data set back as the opening found it.
+  if (instance()) return;
+  MDIForm1::PutChangeStep();
+}
+
+void FRM_DXFFILE::JobFileWritten() {
+  if (FRM_DXFFILE* dialog = instance()) dialog->StoreJobStep();
+}
+
+void FRM_DXFFILE::StoreJobStep() {
   // Settings confirmed as they were are no step of their own.
-  if (!dialog->UntouchedChanged()) return;
+  if (!UntouchedChanged()) return;
   // While the preview holds the plan view's frame, the snapshot takes the
   // frame the plan view has of its own.
-  const bool preview = !dialog->restored_;
-  if (preview) dialog->SwapViewState();
+  const bool preview = !restored_;
+  if (preview) SwapViewState();
+  ownStep_ = true;
   MDIForm1::PutChangeStep();
-  if (preview) dialog->SwapViewState();
-  dialog->KeepUntouched();
+  ownStep_ = false;
+  if (preview) SwapViewState();
+  KeepUntouched();
 }
 
 FRM_DXFFILE* FRM_DXFFILE::instance() {
@@ -697,7 +712,6 @@ bool FRM_DXFFILE::WriteDxf() {
     if (putText("15", paper_name()) < 0 || putText("17", QString::number(output_form())) < 0)
       return refused("PUTGENERALINFORMATION");
   }
-  ChangeStored();
   int16_t noName = 0;
   FileDialogRequest request;
   request.save = true;
@@ -713,8 +727,11 @@ bool FRM_DXFFILE::WriteDxf() {
     BusyCursor busy;
     result = WritePlanDxf(path, PlanDxfTemplate());
   }
-  // The library has said why it failed.
+  // The library has said why it failed. A job given up in the file dialog
+  // or failed takes no step: the settings it stored stay for the next
+  // "確定", or go with "取消".
   if (result != 0) return false;
+  StoreJobStep();
   ShowMessage(kCaption, QStringLiteral("DXFﾌｧｲﾙを作成しました。"), MsgIcon::Information);
   return true;
 }

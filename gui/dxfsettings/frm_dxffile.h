@@ -83,12 +83,16 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   void showTableLayout();
   // The plan view's frame was changed for the preview: closing puts it back.
   void PreviewFrameChanged();
-  // A change of the sheet's settings stored for good ("確定" here or in the
-  // paper, figure or table dialog): one undo step, taken with the plan
-  // view's own frame, and what closing now leaves. Until such a change, the
-  // defaults the opening stored and whatever the dialogs put aside go again
-  // when the dialog closes: the data set is as it was before the opening.
+  // The paper, figure or table dialog has stored its settings ("確定").
+  // Within an open DXF job they wait for the job: the file written makes
+  // them one undo step with the job's own settings, and the job given up
+  // ("取消", the window closed) takes them back with the defaults the
+  // opening stored, so that the data set is as it was before the opening.
+  // Without an open job they are a step of their own.
   static void ChangeStored();
+  // A file of the open job written (the table text file): what the job has
+  // stored becomes its step, as when the DXF file is written.
+  static void JobFileWritten();
 
   // ---- controls ----
   std::array<QRadioButton*, 3> Option1{};  // 1 "その他", 2 "AUTOCAD"
@@ -139,6 +143,10 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
 
  private:
   bool Form_Load();
+  // The job's file written: what the job stored since the opening or the
+  // last step is one undo step, taken with the plan view's own frame, and
+  // what closing now leaves; nothing when it stored nothing new.
+  void StoreJobStep();
   void saveViewState();
   void restoreViewState();
   void setDefaultTable();
@@ -172,6 +180,7 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   double grabX_ = 0, grabY_ = 0;
   int16_t dragSwitch_ = 0;
   bool restored_ = true;
+  bool ownStep_ = false;
   bool unloading_ = false;
 };
 

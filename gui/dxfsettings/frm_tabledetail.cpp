@@ -416,6 +416,7 @@ void frm_tabledetail::WriteTableTextFile() {
   }
   // A failure has been reported by the library.
   if (result != 0) return;
+  FRM_DXFFILE::JobFileWritten();
   ShowMessage(request.title, QStringLiteral("寸度表TXTﾌｧｲﾙを作成しました。"), MsgIcon::Information);
 }
 

@@ -635,6 +635,9 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
     return;
   }
   if (read_generalinformation) read_generalinformation();
+  // The table pairs of the entries as the file holds them: the plan shows
+  // the lines of one block, the others keep theirs.
+  if (QFile file(path); file.open(QIODevice::ReadOnly)) KeepStoredTablePairs(file.readAll());
   dataFileName_ = path;
   SetCaption();
   NewUndoStore(10);
@@ -800,6 +803,7 @@ void MDIForm1::TakeSnapshot() {
     if (kept) {
       stepData_ = now;
       stepGroup_ = groupAtWork_;
+      emit stepTaken();
     }
   }
   QFile::remove(undo_->PushFileName().trimmed());

@@ -269,6 +269,8 @@ class MDIForm1 : public QMainWindow {
   // An undo or redo has read a snapshot back: the data set is another one
   // now, and what a window kept of it to put back is out of date.
   void snapshotReadBack();
+  // A change has been stored as an undo step.
+  void stepTaken();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

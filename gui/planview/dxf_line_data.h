@@ -9,20 +9,30 @@
 
 namespace qxgui {
 
-// Stores the drawing information of every line of the store (PUTDXFINFO250).
-// 0, or -1 when the library refused it.
+// Stores the drawing information of every line of the store that the data
+// set has (PUTDXFINFO250), each entry of the library that no line of the
+// store stands for kept in its place with its settings (the lines of
+// another block than the plan shows) but for those of names that have left
+// the data set since the last store. 0, or -1 when the library refused it.
 int32_t put_dxfdata();
-// Reads it back into the store's display state (GETDXFINFO250): entry i of
-// the library is taken as line i. 0; -1 after "ﾗｲﾝ情報取得関数ｴﾗｰ" when the
-// library fails, or after "作図ﾗｲﾝ情報がありません。" when it holds no entry
-// (the display state is then unchanged). count, when given, receives the
-// library's entry count.
-int32_t get_dxfdata(int32_t* count = nullptr);
+// Reads it back into the store's display state (GETDXFINFO250): each line
+// takes the entry of its name (the n-th line of a name the n-th entry). 0;
+// -1 after "ﾗｲﾝ情報取得関数ｴﾗｰ" when the library fails, or after
+// "作図ﾗｲﾝ情報がありません。" when it holds no entry (the display state is
+// then unchanged); quiet, without the boxes. count, when given, receives
+// the library's entry count.
+int32_t get_dxfdata(int32_t* count = nullptr, bool quiet = false);
 // The table group and order of each entry as a data file stores them (its
-// "%ATRI" lines, entry i on the i-th drawing-entry line) taken into the
-// store's display state: a data set read back keeps the pair it was saved
-// with, not the one a refresh for its block has renewed since.
+// "%ATRI" lines) taken into the store's display state, each line by its
+// name: a data set read back keeps the pair it was saved with, not the one
+// a refresh for its block has renewed since.
 void TakeStoredTablePairs(const QByteArray& dataFile);
+// The same pairs kept for the entries that the store does not show, which
+// the next store keeps as the file holds them.
+void KeepStoredTablePairs(const QByteArray& dataFile);
+// The pairs kept (as the data file read or the last store of the entries
+// holds them) taken into the store's lines of their names.
+void TakeKeptTablePairs();
 // Stores the table group and order of every line of the store into the
 // output ranges of the library's current block (PUTDXFINFO330). 0, or -1.
 int32_t put_dxfdata330();

@@ -183,6 +183,7 @@ void MakeLipFile(int16_t mode) {
   const LibraryBoxesOnce onceEach;
   s.LipFilePath = MakeTempFileName();
   bool told = false;
+  bool tookEntries = false;
   if (mode == 0 || mode == -1) {
     float S = 0;
     int32_t decision = -1;
@@ -206,6 +207,7 @@ void MakeLipFile(int16_t mode) {
         decision = -1;
       } else {
         get_dxfdata();
+        tookEntries = true;
         S = s.ViewScale;
       }
     }
@@ -241,6 +243,7 @@ void MakeLipFile(int16_t mode) {
     } else if (decision != 0) {
       S = s.ViewScale;
       get_dxfdata();
+      tookEntries = true;
       s.ViewWidth = std::fabs(double{s.WinXMax} - s.WinXMin);
       s.ViewHeight = std::fabs(double{s.WinYMax} - s.WinYMin);
     }
@@ -274,7 +277,17 @@ void MakeLipFile(int16_t mode) {
   s.LineStoreBehind = -1;
   if (qx().CALCLINECATEGORY(&category) < 0) return;
   if (WriteLip(s) < 0) return;
-  if (ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); })) s.LineStoreBehind = 0;
+  if (ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); })) {
+    s.LineStoreBehind = 0;
+    // The first drawing of a data set read its drawing entries into the
+    // lines the store held before; the lines read now take theirs by name
+    // (the data set's entries hold lines of other blocks among them), with
+    // the table pairs the data set holds.
+    if (tookEntries) {
+      get_dxfdata(nullptr, true);
+      TakeKeptTablePairs();
+    }
+  }
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
   // However the view was placed (anew, kept with the data set, turned), it
   // works in no extent that it cannot show or keep.

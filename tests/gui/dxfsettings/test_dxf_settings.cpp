@@ -53,21 +53,6 @@ using namespace qxgui;
 namespace {
 
 struct Session : qxtest::DxfSession {
-  // "寸度表詳細設定", then the block of row `row` of the block selection.
-  frm_tabledetail* openTableDetail(FRM_DXFFILE* dxf, int row) {
-    qxtest::clickOn(dxf->Command2[2]);
-    frmBlockSelect* select = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* s = qobject_cast<frmBlockSelect*>(widget); s && s->isVisible()) select = s;
-    if (!select) return nullptr;
-    qxtest::showActive(select);
-    QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row - 1, 2)).center());
-    qxtest::clickOn(select->Command1[1]);
-    auto* form = qobject_cast<frm_tabledetail*>(OpenPerBlockDialog(QStringLiteral("frm_tabledetail")));
-    if (form) qxtest::showActive(form);
-    return form;
-  }
   template <typename Form>
   Form* openSub(FRM_DXFFILE* dxf, int button) {
     qxtest::clickOn(dxf->Command2[std::size_t(button)]);
@@ -285,7 +270,14 @@ class TestDxfSettings : public QObject {
     QVERIFY(std::fabs(table_box_y(0) - 35.5) < 1e-6);
     QVERIFY(dxf->Picture3[0]->isVisible());
     QVERIFY(std::fabs(dxf->Picture3[0]->Width() / k() - 90) < 1e-9);
-    // A second block with an equal table: its box steps 10 mm up and right.
+    // A second block with an equal table: its box steps 10 mm up and right
+    // of the first, which the first job's file written keeps where it was.
+    const QString path = s.temp.path() + QStringLiteral("/tables.dxf");
+    const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+    qxtest::clickOn(dxf->Command1[1]);
+    SetFileDialogHandler(previous);
+    QVERIFY(QFile::exists(path));
+    s.boxes.clear();
     dxf->close();
     Session::settle();
     addSecondBlock();

@@ -37,10 +37,12 @@
 #include "dxfsettings/frm_tabledetail.h"
 #include "foundation/byte_text.h"
 #include "foundation/file_dialog.h"
+#include "foundation/temp_folder.h"
 #include "foundation/library_binding.h"
 #include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
+#include "../dxfsettings/dxf_session.h"
 #include "../leveling/leveling_input.h"
 #include "leveling/frm_narasicon.h"
 #include "leveling/frm_resolt.h"
@@ -455,6 +457,28 @@ struct FillsAfterStore<Member> {
   FillsAfterStore& operator=(const FillsAfterStore&) = delete;
 };
 
+// While it lives, the data file itself is saved on a disk with room: the
+// full temporary folder's limit is lifted for the library's save to a path
+// outside the private temporary folder, and set again after it.
+struct SavedBesideTheFullFolder {
+  static inline int32_t (*real)(const char*, int32_t*) = nullptr;
+  static int32_t call(const char* path, int32_t* keep) {
+    if (!FullFolder() || QFile::decodeName(path).startsWith(PrivateTempFolder())) return real(path, keep);
+    FullFolder().reset();
+    const int32_t result = real(path, keep);
+    FullFolder() = std::make_unique<qxtest::FullDisk>(kFullFolderBytes);
+    return result;
+  }
+  SavedBesideTheFullFolder() {
+    auto& exports = const_cast<LibraryExports&>(qx());
+    real = exports.WRITEFILEEX;
+    exports.WRITEFILEEX = &call;
+  }
+  ~SavedBesideTheFullFolder() { const_cast<LibraryExports&>(qx()).WRITEFILEEX = real; }
+  SavedBesideTheFullFolder(const SavedBesideTheFullFolder&) = delete;
+  SavedBesideTheFullFolder& operator=(const SavedBesideTheFullFolder&) = delete;
+};
+
 // 橋長決定 › 入力... of block 1: the worked case typed and 計算開始.
 bool bridgeLengthCalculation(Session& s) {
   frmBlockSelect* select = Session::pick(frmBlockSelect::ShowFor(s.window.get(), QStringLiteral("FRMPELUX")), 2);
@@ -542,7 +566,20 @@ bool inDxfDialog(Session& s, const std::function<bool(FRM_DXFFILE*)>& steps) {
   return s.boxes.shown.empty();
 }
 
-// DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the basic block: ﾗｲﾝ名横 and ３桁, 確定.
+// The DXF job's 確定 with its file written, then its 取消: what the job's
+// dialogs stored is its step.
+bool writeDxfFile(Session& s, FRM_DXFFILE* dxf) {
+  const QString path = s.temp.path() + QStringLiteral("/plan.dxf");
+  const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+  qxtest::clickOn(dxf->Command1[1]);
+  SetFileDialogHandler(previous);
+  const bool written = QFile::exists(path) && s.boxes.texts() == QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")};
+  s.boxes.clear();
+  return written;
+}
+
+// DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the basic block: ﾗｲﾝ名横 and ３桁, 確定;
+// the DXF file written.
 bool tableDetail(Session& s) {
   return inDxfDialog(s, [&s](FRM_DXFFILE* dxf) {
     frm_tabledetail* form = s.openTableDetail(dxf);
@@ -550,21 +587,14 @@ bool tableDetail(Session& s) {
     form->Option1[2]->click();
     form->Option2[2]->click();
     qxtest::clickOn(form->Command1[1]);
-    return true;
+    return writeDxfFile(s, dxf);
   });
 }
 
-// DXFﾌｧｲﾙ作成 › 用紙ｻｲｽﾞ設定: paper A3, 確定.
+// DXFﾌｧｲﾙ作成 › 用紙ｻｲｽﾞ設定: paper A3, 確定; the DXF file written.
 bool paper(Session& s) {
-  return inDxfDialog(s, [](FRM_DXFFILE* dxf) {
-    qxtest::clickOn(dxf->Command2[0]);
-    auto* form = Session::shown<frm_generaldetail>();
-    if (!form) return false;
-    const int a3 = form->Combo1->findText(QStringLiteral("A3"), Qt::MatchStartsWith);
-    if (a3 < 0 || form->Combo1->currentIndex() == a3) return false;
-    form->Combo1->setCurrentIndex(a3);
-    qxtest::clickOn(form->Command1[1]);
-    return true;
+  return inDxfDialog(s, [&s](FRM_DXFFILE* dxf) {
+    return qxtest::ChoosePaper(dxf, QStringLiteral("A3")) && writeDxfFile(s, dxf);
   });
 }
 
@@ -703,8 +733,8 @@ class TestUndoSteps : public QObject {
         {"均しｺﾝ 計算開始 › 確定", "leveling_road.qxa", {}, levelingStartThenConfirm},
         {"測点拡張設定 ブレーキ 確定 › 独立ﾗｲﾝ 確定", "leveling_road.qxa", {}, stationBreakAndLine},
         {"測点拡張設定 確定 › 独立ﾗｲﾝ 確定", "leveling_road.qxa", {}, stationDisplayAndLine},
-        {"寸度表詳細設定 確定", "bridge_blocks.qxa", {}, tableDetail},
-        {"用紙ｻｲｽﾞ設定 確定", "bridge_blocks.qxa", {}, paper},
+        {"寸度表詳細設定 確定 › DXFﾌｧｲﾙ作成 確定", "dxf_sheet.qxa", {}, tableDetail, "L1"},
+        {"用紙ｻｲｽﾞ設定 確定 › DXFﾌｧｲﾙ作成 確定", "dxf_sheet.qxa", {}, paper, "L1"},
         {"DXFﾌｧｲﾙ作成 確定", "leveling_road.qxa", {}, dxfFile},
         {"交点を結ぶ 確定", "section_road.qxa", {}, connectCrossings, "CL"},
         {"ﾂﾘｰ 名前の変更", "section_road.qxa", {},
@@ -1169,6 +1199,102 @@ class TestUndoSteps : public QObject {
         }
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
+    }
+  }
+
+  // A delete whose redraw and step a full temporary folder refuses, then
+  // 上書き保存 while the folder is still full (the data file on a disk with
+  // room): the file holds the data set as it is, the same bytes as the save
+  // of the same delete made with room, no entry of the deleted line; with
+  // the automatic redraw on and off.
+  void aSaveOnAFullTemporaryFolderHoldsTheDataSet() {
+    struct Case {
+      const char* name;
+      const char* dataFile;
+      std::function<bool(Session&)> change;
+      const char* gone;  // the deleted line's drawing entry
+    };
+    const Case cases[] = {
+        {"ﾂﾘｰ 削除 はい", "section_road.qxa", treeDelete(MsgAnswer::Yes), "%ATRIL2   "},
+        {"ｸﾘｯｸ選択 削除 はい", "view_tools.qxa", clickDelete(MsgAnswer::Yes), "%ATRIB    "},
+    };
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString name = CaseName(c.name, redraw);
+        QByteArray withRoom;
+        {
+          CaseSession opened(c.dataFile, false, redraw);
+          QVERIFY2(opened.session.save().contains(c.gone), qPrintable(name));
+          QVERIFY2(c.change(opened.session), qPrintable(name));
+          withRoom = opened.session.save();
+        }
+        QVERIFY2(!withRoom.contains(c.gone), qPrintable(name));
+        CaseSession opened(c.dataFile, false, redraw);
+        Session& s = opened.session;
+        const QByteArray before = s.save();
+        s.boxes.clear();
+        QByteArray full;
+        {
+          FillsAfterStore<&LibraryExports::DELLINI> fills;
+          c.change(s);
+          Session::settle();
+          const bool filled = bool(FullFolder());
+          SavedBesideTheFullFolder room;
+          if (filled) full = s.save();
+          FullFolder().reset();  // room made
+          QVERIFY2(filled, qPrintable(name + QStringLiteral(" the folder did not fill")));
+        }
+        // The question, and the one box that says why the picture and the
+        // step could not be written; the save itself says nothing.
+        QVERIFY2(s.boxes.texts().size() == 2 && s.boxes.texts().first().endsWith(QStringLiteral("を削除します。")),
+                 qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(full == withRoom, qPrintable(name + QLatin1Char(' ') + Difference(full, withRoom)));
+        // With room made the save is the same, and 戻 gives back the data set before.
+        s.boxes.clear();
+        QVERIFY2(s.save() == withRoom, qPrintable(name + QLatin1Char(' ') + Difference(s.save(), withRoom)));
+        s.undo();
+        QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+        s.redo();
+        QVERIFY2(s.save() == withRoom, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), withRoom)));
+      }
+    }
+  }
+
+  // The line types set in ﾗｲﾝ･ｸﾛｽ属性設定 stay with their lines and crosses
+  // through the delete of a line drawn before them, its 戻 and 進 (the
+  // lines drawn again take other places in the plan's store than before),
+  // with the automatic redraw on and off.
+  void theLineTypesStayWithTheirLinesThroughUndo() {
+    const auto lineType = [](const QByteArray& file, const char* name) {
+      const QByteArray key = "%ATRI" + QByteArray(name).leftJustified(5, ' ');
+      for (const QByteArray& line : file.split('\n'))
+        if (line.startsWith(key)) return line.mid(33, 2).trimmed().toInt();
+      return 0;
+    };
+    for (const bool redraw : {true, false}) {
+      const QString name = CaseName("ﾂﾘｰ 削除 はい", redraw);
+      CaseSession opened("section_road.qxa", false, redraw);
+      Session& s = opened.session;
+      QVERIFY2(s.setLineType(QStringLiteral("L2"), QStringLiteral("破線")), qPrintable(name));
+      QVERIFY2(s.setLineType(QStringLiteral("C2"), QStringLiteral("点線")), qPrintable(name));
+      const QByteArray before = s.save();
+      QCOMPARE(lineType(before, "L2"), 2);
+      QCOMPARE(lineType(before, "C2"), 3);
+      QCOMPARE(lineType(before, "CL"), 1);
+      s.boxes.answers.push_back(MsgAnswer::Yes);
+      QVERIFY2(s.treeCommand(QStringLiteral("L1"), "TreeRClick_del"), qPrintable(name));
+      s.boxes.clear();
+      const QByteArray after = s.save();
+      QVERIFY2(lineType(after, "L1") == 0 && lineType(after, "L2") == 2 && lineType(after, "C2") == 3 &&
+                   lineType(after, "CL") == 1,
+               qPrintable(name));
+      for (int round = 0; round < 2; ++round) {
+        s.undo();
+        QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+        s.redo();
+        QVERIFY2(s.save() == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), after)));
+      }
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
     }
   }
 

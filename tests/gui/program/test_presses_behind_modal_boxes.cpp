@@ -56,13 +56,7 @@ using namespace qxgui;
 
 namespace {
 
-// The bridge-length program (QUIMBLEX_PROGRAM_MODE 2) while it lives.
-struct BridgeLengthProgram {
-  BridgeLengthProgram() { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); }
-  ~BridgeLengthProgram() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
-  BridgeLengthProgram(const BridgeLengthProgram&) = delete;
-  BridgeLengthProgram& operator=(const BridgeLengthProgram&) = delete;
-};
+using qxtest::BridgeLengthProgram;
 
 // A screen reader's press of a button: its accessibility action "Toggle"
 // for a check or option box, else "Press"; false when it offers neither.

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -17,8 +18,11 @@
 #include "foundation/definition_form.h"
 #include "foundation/library_binding.h"
 #include "foundation/limits.h"
+#include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
 #include "planview/frm_main_w.h"
+#include "viewtools/frm_line_information.h"
+#include "viewtools/view_tools_state.h"
 
 namespace qxtest {
 
@@ -77,6 +81,28 @@ QByteArray DefinitionSession::savedDataSet() const {
   if (qxgui::qx().WRITEFILEEX(name.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
   qxgui::qx().PUTSTATUS(&status);
   return fileBytes(path);
+}
+
+void DefinitionSession::setRedraw(bool on) {
+  QAction* item = window->menuItem(QStringLiteral("mnudrawanytime"));
+  if (item->isChecked() != on) item->trigger();
+}
+
+bool DefinitionSession::setLineType(const QString& name, const QString& type) {
+  window->menuItem(QStringLiteral("mnu_lineinformation"))->trigger();
+  auto* table = qobject_cast<qxgui::frmLineInformation*>(qxgui::viewToolsState().lineInformation.data());
+  if (!table) return false;
+  // Column 1 the name, 7 the line type; the lines above, the crosses below.
+  bool found = false;
+  for (qxgui::SpreadGrid* grid : {table->vaSpread1, table->vaSpread2})
+    for (int row = 1; row <= grid->maxRows() && !found; ++row)
+      if (grid->text(1, row).trimmed() == name) {
+        grid->setText(7, row, type);
+        found = true;
+      }
+  QTest::mouseClick(table->Command1[found ? 0 : 1], Qt::LeftButton);
+  settle();
+  return found && boxes.shown.empty();
 }
 
 void DefinitionSession::settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -12,6 +12,7 @@
 //
 // Boxes are typed and buttons clicked as a person does: a click gives the
 // focus (and runs the focus steps) before it acts.
+#include <QApplication>
 #include <QByteArray>
 #include <QPointF>
 #include <QString>
@@ -67,6 +68,24 @@ struct DefinitionSession {
   // What "上書き保存" would write now: the library's data set, its status
   // word left as it was; "(not written)" when it cannot be written.
   QByteArray savedDataSet() const;
+  // 表示 › ｲﾒｰｼﾞﾋﾞｭｰ自動更新 switched to `on` as the menu switches it.
+  void setRedraw(bool on);
+  // 表示 › ﾗｲﾝ･ｸﾛｽ属性設定: the line type of the line or cross `name` chosen
+  // from its list ("破線", ...), 確定; false when no grid lists the name
+  // (the window left with 取消) or a box was shown.
+  bool setLineType(const QString& name, const QString& type);
+  // The shown top-level window of the form's class, made active; null
+  // when none is shown.
+  template <typename Form>
+  static Form* shown() {
+    settle();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<Form*>(widget); form && form->isVisible()) {
+        showActive(form);
+        return form;
+      }
+    return nullptr;
+  }
   // Deleted windows gone.
   static void settle();
 };

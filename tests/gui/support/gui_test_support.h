@@ -96,6 +96,15 @@ class FullDisk {
   bool set_ = false;
 };
 
+// The bridge-length program (QUIMBLEX_PROGRAM_MODE 2) while it lives: the
+// library started after its making runs as that program.
+struct BridgeLengthProgram {
+  BridgeLengthProgram() { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); }
+  ~BridgeLengthProgram() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+  BridgeLengthProgram(const BridgeLengthProgram&) = delete;
+  BridgeLengthProgram& operator=(const BridgeLengthProgram&) = delete;
+};
+
 // The bytes of a file; "(missing)" when it cannot be read.
 QByteArray fileBytes(const QString& path);
 // Writes the file anew with the bytes; false when that failed.

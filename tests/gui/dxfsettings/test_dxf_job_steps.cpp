@@ -1,0 +1,195 @@
+// The DXF job as one change: DXFﾌｧｲﾙ作成 and the settings its paper and
+// table dialogs store. A job given up (its 取消, also after 確定 whose file
+// dialog was cancelled) leaves the data set byte for byte, takes no step and
+// keeps 進; a job whose file is written is one step, which 戻 and 進 take
+// back and give again byte for byte. On the sample and on the DXF sheet
+// road (neither with a table yet), with the automatic redraw on and off.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+#include "all_forms.h"
+#include "definition_session.h"
+#include "dxf_session.h"
+#include "dxfsettings/frm_dxffile.h"
+#include "dxfsettings/frm_generaldetail.h"
+#include "dxfsettings/frm_tabledetail.h"
+#include "foundation/file_dialog.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+#include "viewtools/frm_line_rename.h"
+
+using namespace qxgui;
+
+namespace {
+
+struct Session : qxtest::DxfSession {
+  using DxfSession::DxfSession;
+  // ｵﾌﾟｼｮﾝ › ﾗｲﾝ･ｸﾛｽ名前変更: `from` renamed `to`, 確定.
+  bool rename(const QString& from, const QString& to) {
+    window->menuItem(QStringLiteral("mnu_linerename"))->trigger();
+    auto* form = shown<frmLineRename>();
+    if (!form) return false;
+    form->Combo1->setCurrentIndex(form->Combo1->findText(from, Qt::MatchStartsWith));
+    if (form->Combo1->currentText().trimmed() != from) return false;
+    qxtest::typeInto(form->Text1, to);
+    qxtest::clickOn(form->Command1[0]);
+    settle();
+    return boxes.shown.empty() && !shown<frmLineRename>();
+  }
+  QByteArray save() {
+    window->mnuSaveFile_Click();
+    return qxtest::fileBytes(window->DataFileName());
+  }
+  bool undoOn() const { return window->menuItem(QStringLiteral("mnuundo"))->isEnabled(); }
+  bool redoOn() const { return window->menuItem(QStringLiteral("mnuredo"))->isEnabled(); }
+  void undo() { window->mnuundo_Click(); }
+  void redo() { window->mnuredo_Click(); }
+};
+
+// The DXF dialog's 確定 with `path` answered in the file dialog (empty: its
+// キャンセル).
+void confirmDxf(FRM_DXFFILE* dxf, const QString& path) {
+  const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool&) { return path; });
+  qxtest::clickOn(dxf->Command1[1]);
+  SetFileDialogHandler(previous);
+}
+
+// Where two saved files part: the first line that differs in each.
+QString Difference(const QByteArray& a, const QByteArray& b) {
+  const QByteArrayList x = a.split('\n'), y = b.split('\n');
+  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+    if (x.value(i) != y.value(i))
+      return QStringLiteral("line %1: [%2] [%3]")
+          .arg(i + 1)
+          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
+  return QString();
+}
+
+}  // namespace
+
+class TestDxfJobSteps : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each job, after a rename taken back (so that 進 waits): given up, the
+  // save is the one before and 進 still gives the rename; written, the
+  // save holds the job's settings as one step.
+  void aJobIsOneStepOrNone() {
+    struct Case {
+      const char* name;
+      // In the open DXF dialog; the DXF file's path to answer (empty: the
+      // file dialog cancelled), or no 確定 at all.
+      std::function<bool(Session&, FRM_DXFFILE*)> steps;
+      enum Finish { Cancel, ConfirmWithoutFile, ConfirmWithFile } finish;
+    };
+    const auto tableOfABlockWithoutOne = [](Session& s, FRM_DXFFILE* dxf) {
+      frm_tabledetail* form = s.openTableDetail(dxf, 1);
+      if (!form) return false;
+      qxtest::clickOn(form->Command1[1]);
+      Session::settle();
+      return !Session::shown<frm_tabledetail>();
+    };
+    const auto paperA3 = [](Session&, FRM_DXFFILE* dxf) { return qxtest::ChoosePaper(dxf, QStringLiteral("A3")); };
+    const auto nothing = [](Session&, FRM_DXFFILE*) { return true; };
+    const Case cases[] = {
+        {"寸度表詳細設定 確定 › 取消", tableOfABlockWithoutOne, Case::Cancel},
+        {"確定 › ｷｬﾝｾﾙ › 取消", nothing, Case::ConfirmWithoutFile},
+        {"寸度表詳細設定 確定 › 確定 › ｷｬﾝｾﾙ › 取消", tableOfABlockWithoutOne, Case::ConfirmWithoutFile},
+        {"用紙ｻｲｽﾞ設定 確定 › 取消", paperA3, Case::Cancel},
+        {"寸度表詳細設定 確定 › 確定 (ﾌｧｲﾙ作成) › 取消", tableOfABlockWithoutOne, Case::ConfirmWithFile},
+        {"用紙ｻｲｽﾞ設定 確定 › 確定 (ﾌｧｲﾙ作成) › 取消", paperA3, Case::ConfirmWithFile},
+        {"確定 (ﾌｧｲﾙ作成) › 取消", nothing, Case::ConfirmWithFile},
+    };
+    const struct {
+      const char* file;
+      const char* renamed;
+    } files[] = {{"../../samples/sample.QXA", "CL"}, {"dxf_sheet.qxa", "L1"}};
+    for (const auto& [file, renamed] : files) {
+      for (const bool redraw : {true, false}) {
+        for (const Case& c : cases) {
+          const QString name = QStringLiteral("%1 %2%3")
+                                   .arg(QString::fromUtf8(c.name), QString::fromLatin1(file),
+                                        redraw ? QStringLiteral(" (自動更新)") : QString());
+          Session s(QString::fromLatin1(file), redraw);
+          const QByteArray opened = s.save();
+          QVERIFY2(s.rename(QString::fromLatin1(renamed), QStringLiteral("RX")), qPrintable(name));
+          const QByteArray renamed = s.save();
+          s.undo();
+          const QByteArray before = s.save();
+          QVERIFY2(before == opened && s.redoOn(), qPrintable(name + QLatin1Char(' ') + Difference(before, opened)));
+          const int steps = s.snapshots();
+          FRM_DXFFILE* dxf = s.openDxf();
+          QVERIFY2(dxf, qPrintable(name));
+          QVERIFY2(c.steps(s, dxf), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+          const QString dxfPath = s.temp.path() + QStringLiteral("/plan.dxf");
+          if (c.finish != Case::Cancel) confirmDxf(dxf, c.finish == Case::ConfirmWithFile ? dxfPath : QString());
+          qxtest::clickOn(dxf->Command1[2]);
+          Session::settle();
+          QVERIFY2(!Session::shown<FRM_DXFFILE>(), qPrintable(name));
+          const QStringList boxes = c.finish == Case::ConfirmWithFile
+                                        ? QStringList{QStringLiteral("DXFﾌｧｲﾙを作成しました。")}
+                                        : QStringList{};
+          QVERIFY2(s.boxes.texts() == boxes, qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+          s.boxes.clear();
+          QCOMPARE(QFile::exists(dxfPath), c.finish == Case::ConfirmWithFile);
+          const QByteArray after = s.savedDataSet();
+          if (c.finish != Case::ConfirmWithFile) {
+            QVERIFY2(after == before, qPrintable(name + QLatin1Char(' ') + Difference(after, before)));
+            QVERIFY2(s.snapshots() == steps && s.redoOn(), qPrintable(name));
+            QVERIFY2(!s.window->DataSetChanged(), qPrintable(name));
+            s.redo();
+            QVERIFY2(s.save() == renamed, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), renamed)));
+            continue;
+          }
+          QVERIFY2(after != before, qPrintable(name));
+          QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
+          const QByteArray saved = s.save();
+          for (int round = 0; round < 2; ++round) {
+            s.undo();
+            QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+            s.redo();
+            QVERIFY2(s.save() == saved, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), saved)));
+          }
+          QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        }
+      }
+    }
+  }
+
+  // A change made elsewhere while the DXF job is open (a rename) is a step
+  // of its own that the job's 取消 keeps, the job's own settings stored
+  // until then going with it: 戻 takes back the rename alone, with the
+  // automatic redraw on and off.
+  void aChangeMadeBesideTheJobStays() {
+    for (const bool redraw : {true, false}) {
+      const QString name = redraw ? QStringLiteral("(自動更新)") : QString();
+      Session s(QStringLiteral("dxf_sheet.qxa"), redraw);
+      const QByteArray before = s.save();
+      FRM_DXFFILE* dxf = s.openDxf();
+      QVERIFY2(dxf, qPrintable(name));
+      QVERIFY2(qxtest::ChoosePaper(dxf, QStringLiteral("A3")), qPrintable(name));
+      QVERIFY2(s.rename(QStringLiteral("L1"), QStringLiteral("RX")), qPrintable(name));
+      qxtest::clickOn(dxf->Command1[2]);
+      Session::settle();
+      const QByteArray after = s.save();
+      QVERIFY2(after.contains("LPRT RX   CL   L2"), qPrintable(name + QLatin1Char(' ') + Difference(after, before)));
+      QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
+      s.undo();
+      QVERIFY2(!s.save().contains("RX   "), qPrintable(name));
+      s.redo();
+      QVERIFY2(s.save() == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), after)));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+    }
+  }
+};
+
+QX_TEST_MAIN_ON_SCREEN(TestDxfJobSteps, 1280, 900)
+#include "test_dxf_job_steps.moc"
