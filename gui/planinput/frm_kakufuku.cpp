@@ -191,14 +191,18 @@ bool frmKakufuku::CheckCell(int col, int row) {
     default: return true;
   }
   if (failure.isEmpty()) {
+    // A mended cell leaves as any other.
+    if (row == vaSpread1->activeRow() && col == vaSpread1->activeCol()) CancelLeave = 0;
     SetKindCellState(row);
     return true;
   }
-  // The array keeps its text; the next move off the cell is cancelled.
+  // The array keeps its text and the cell the refused one, for the user to
+  // mend: the grid holds the user in it.
   Warn(failure);
   raise();
   vaSpread1->setActiveCell(col, row);
   CancelLeave = -1;
+  vaSpread1->refuseText(col, row);
   return false;
 }
 
