@@ -54,11 +54,12 @@ void typeCell(SpreadGrid* grid, int col, int row, const QString& text) {
   QTest::qWait(20);
 }
 
-// The form under test, its grid and its 確定.
+// The form under test, its grid, its 確定 and its 取消.
 struct Opened {
   QPointer<QWidget> form;
   SpreadGrid* grid = nullptr;
   QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
 };
 
 template <class Form>
@@ -80,21 +81,21 @@ Opened verticalAlignment(AllFormsSession& s) {
   const QPoint at = form->List2->visualItemRect(item).center();
   QTest::mouseClick(form->List2->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(form->List2->viewport(), Qt::LeftButton, {}, at);
-  return {form, form->grid->vaSpread1, form->Command2[1]};
+  return {form, form->grid->vaSpread1, form->Command2[1], form->Command2[2]};
 }
 
 Opened changePoints(AllFormsSession& s) {
   if (OpenDefinitionForm(2, QStringLiteral("W1"), nullptr) != 1) return {};
   auto* form = visible<frmKakufuku>(*s.window);
   if (!form) return {};
-  return {form, form->vaSpread1, form->Command2[0]};
+  return {form, form->vaSpread1, form->Command2[0], form->Command2[1]};
 }
 
 Opened independentLine(AllFormsSession& s) {
   if (OpenDefinitionForm(1, QStringLiteral("CL"), nullptr) != 1) return {};
   auto* form = visible<frmDokuritu>(*s.window);
   if (!form) return {};
-  return {form, form->vaSpread1, form->Command2[1]};
+  return {form, form->vaSpread1, form->Command2[1], form->Command2[2]};
 }
 
 }  // namespace
@@ -171,6 +172,35 @@ class TestRefusedCells : public QObject {
         if (line.startsWith(QByteArray(c.card).left(5))) cards << line.trimmed();
       QVERIFY2(after.contains(QByteArray(c.card) + "\r\n"), qPrintable(what + ":\n" + QString::fromLatin1(cards.join('\n'))));
       QCOMPARE(s.snapshots(), steps + 1);
+    }
+  }
+
+  // 取消 is never held by a refused cell: one click closes the form, with
+  // no box, nothing stored and no step.
+  void cancelLeavesARefusedCell() {
+    const struct {
+      const char* grid;
+      const char* data;
+      std::function<Opened(AllFormsSession&)> open;
+    } cases[] = {
+        {"縦断線形", "profile_road.qxa", verticalAlignment},
+        {"拡幅ﾗｲﾝ 変化点", "widening_on_widening.qxa", changePoints},
+    };
+    for (const auto& c : cases) {
+      AllFormsSession s(QString::fromLatin1(c.data));
+      const QByteArray before = s.savedDataSet();
+      const int steps = s.snapshots();
+      const Opened opened = c.open(s);
+      QVERIFY2(opened.form && opened.cancel, c.grid);
+      typeCell(opened.grid, 1, 2, QStringLiteral("1e15"));
+      QCOMPARE(s.boxes.texts().size(), 1);
+      s.boxes.clear();
+      qxtest::clickOn(opened.cancel);
+      AllFormsSession::settle();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      QVERIFY2(!opened.form || !opened.form->isVisible(), c.grid);
+      QVERIFY2(s.savedDataSet() == before, c.grid);
+      QCOMPARE(s.snapshots(), steps);
     }
   }
 };
