@@ -50,8 +50,18 @@ void typeCell(SpreadGrid* grid, int col, int row, const QString& text) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(QApplication::focusWidget(), text);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  // The events of the key done, as before the user's next action.
+  // The events of the key done, and those they post, as before the user's
+  // next action.
   QTest::qWait(20);
+  QCoreApplication::processEvents();
+}
+
+// Clicked, and the events of the click done, as before the user's next action.
+void click(QPushButton* button) {
+  qxtest::clickOn(button);
+  QTest::qWait(20);
+  QCoreApplication::processEvents();
+  AllFormsSession::settle();
 }
 
 // The form under test, its grid, its 確定 and its 取消.
@@ -146,8 +156,7 @@ class TestRefusedCells : public QObject {
       // 確定: the same box, the form open with the cell active, nothing stored.
       for (int attempt = 1; attempt <= 2; ++attempt) {
         s.boxes.clear();
-        qxtest::clickOn(opened.ok);
-        AllFormsSession::settle();
+        click(opened.ok);
         QVERIFY2(s.boxes.texts() == QStringList{QString::fromUtf8(c.message)},
                  qPrintable(what + ": " + s.boxes.texts().join('|')));
         QVERIFY2(opened.form && opened.form->isVisible(), qPrintable(what));
@@ -162,8 +171,7 @@ class TestRefusedCells : public QObject {
       s.boxes.clear();
       typeCell(opened.grid, c.col, c.row, QString::fromLatin1(c.mended));
       QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(what + ": " + s.boxes.texts().join('|')));
-      qxtest::clickOn(opened.ok);
-      AllFormsSession::settle();
+      click(opened.ok);
       QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(what + ": " + s.boxes.texts().join('|')));
       QVERIFY2(!opened.form || !opened.form->isVisible(), qPrintable(what));
       const QByteArray after = s.savedDataSet();
@@ -195,8 +203,7 @@ class TestRefusedCells : public QObject {
       typeCell(opened.grid, 1, 2, QStringLiteral("1e15"));
       QCOMPARE(s.boxes.texts().size(), 1);
       s.boxes.clear();
-      qxtest::clickOn(opened.cancel);
-      AllFormsSession::settle();
+      click(opened.cancel);
       QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
       QVERIFY2(!opened.form || !opened.form->isVisible(), c.grid);
       QVERIFY2(s.savedDataSet() == before, c.grid);
