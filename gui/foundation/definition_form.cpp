@@ -478,6 +478,7 @@ void DefinitionForm::RefuseCell(SpreadGrid* grid, int col, int row, const QStrin
   // The box has taken the focus; closed, it would leave it to the first
   // control of the dialog.
   MoveFocus(grid->view());
+  grid->refuseText(col, row);
 }
 
 void DefinitionForm::Finish() {

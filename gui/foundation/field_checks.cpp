@@ -52,6 +52,9 @@ class ClickSwallower : public QObject {
   bool pressEaten_ = false;
 };
 
+// The mark of a form's cancel button.
+constexpr char kCancelButtonProperty[] = "qxCancelButton";
+
 // The control itself or a widget inside it.
 bool Within(const QWidget* control, const QWidget* widget) {
   return control && widget && (widget == control || control->isAncestorOf(widget));
@@ -73,7 +76,12 @@ FieldChecks::FieldChecks(QWidget* form) : QObject(form), form_(form) {
   connect(qApp, &QApplication::focusChanged, this, &FieldChecks::focusChanged);
 }
 
-void FieldChecks::setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+void FieldChecks::setCancelButton(QAbstractButton* button) {
+  cancelButton_ = button;
+  if (button) button->setProperty(kCancelButtonProperty, true);
+}
+
+bool IsCancelButton(const QWidget* control) { return control && control->property(kCancelButtonProperty).toBool(); }
 
 void FieldChecks::add(QLineEdit* field, const QString& type, const QString& failureText) {
   fields_.push_back({field, type, failureText});

@@ -106,6 +106,10 @@ class FieldChecks : public QObject {
   bool enterMovesFocus_ = false;
 };
 
+// Whether the control is the cancel button of its form (setCancelButton):
+// leaving a field or a grid cell for it is never refused.
+bool IsCancelButton(const QWidget* control);
+
 // True while the active form is the plan view ("frmMainW") or its line click
 // list ("frmLineClick"): leaving a field then checks nothing.
 bool FieldChecksSuspended();

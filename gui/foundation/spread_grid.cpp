@@ -16,12 +16,14 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "foundation/application.h"
+#include "foundation/field_checks.h"
 #include "foundation/key_codes.h"
 #include "foundation/utilities.h"
 
@@ -81,6 +83,23 @@ std::vector<QStringList> splitCells(const QString& text) {
   for (const QString& line : lines.split(QLatin1Char('\n'))) cells.push_back(line.split(QLatin1Char('\t')));
   return cells;
 }
+
+// Eats the mouse press under way to a control, whose focus change a held
+// cell refused, and goes: the control does not act on it. The release that
+// follows finds no press (a button clicks only on a press of its own).
+class PressRefusal : public QObject {
+ public:
+  explicit PressRefusal(QWidget* target) : QObject(target) {
+    target->installEventFilter(this);
+    // A press that is not under way after all is not waited for.
+    QTimer::singleShot(0, this, [this] { deleteLater(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  }
+};
 
 }  // namespace
 
@@ -509,7 +528,10 @@ SpreadGrid::SpreadGrid(QWidget* parent) : QWidget(parent), view_(new GridView(th
               return;
             }
             for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
-              for (int c = topLeft.column(); c <= bottomRight.column(); ++c) emit changed(c + 1, r + 1);
+              for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+                endHold(c + 1, r + 1);
+                emit changed(c + 1, r + 1);
+              }
             }
           });
   connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::focusChanged);
@@ -532,6 +554,7 @@ void SpreadGrid::setMaxRows(int rows) {
   rows = std::max(rows, 0);
   view_->setRowCount(rows);
   rowTemplates_.resize(static_cast<size_t>(rows));
+  if (refusedRow_ > rows) endHold(kAll, kAll);
   Q_UNUSED(old);
 }
 
@@ -742,6 +765,7 @@ QString SpreadGrid::text(int col, int row) const {
 
 void SpreadGrid::setText(int col, int row, const QString& text) {
   GridQuiet quiet(this);
+  endHold(col, row);
   QTableWidgetItem* item = cell(col, row);
   if (!item) return;
   switch (typeOf(item)) {
@@ -1035,6 +1059,7 @@ void SpreadGrid::insertCols(int col, int count) { moveLines(false, col, count, t
 
 void SpreadGrid::moveLines(bool rows, int at, int count, bool insert) {
   GridQuiet quiet(this);
+  endHold(kAll, kAll);
   const int total = rows ? maxRows() : maxCols();
   if (at < 1 || at > total || count <= 0) return;
   count = std::min(count, total - at + 1);
@@ -1093,16 +1118,40 @@ bool SpreadGrid::isEditing() const { return view_->editing(); }
 
 // ---- The user's actions ----
 
-bool SpreadGrid::askLeave(int newCol, int newRow) {
+bool SpreadGrid::askLeave(int newCol, int newRow, bool toCancel) {
   if (asking_) return true;
   const int col = activeCol(), row = activeRow();
   if (col < 1 || row < 1) return true;
   view_->commitOpenEditor();
+  // A refusal of the move under way (its message is on the screen, or was
+  // just now) holds without a second message; a later move is a new try.
+  const bool held = !toCancel && refusedCol_ > 0 && (refusalFresh_ || refusedAgain());
   bool cancel = false;
   asking_ = true;
   emit leaveCell(col, row, newCol, newRow, &cancel);
   asking_ = false;
-  return !cancel;
+  return !cancel && !held;
+}
+
+void SpreadGrid::refuseText(int col, int row) {
+  refusedCol_ = col;
+  refusedRow_ = row;
+  refusalFresh_ = true;
+  ++refusals_;
+  QTimer::singleShot(0, this, [this] { refusalFresh_ = false; });
+}
+
+bool SpreadGrid::refusedAgain() {
+  const int col = refusedCol_, row = refusedRow_, before = refusals_;
+  refusedCol_ = refusedRow_ = 0;
+  asking_ = true;
+  emit changed(col, row);
+  asking_ = false;
+  return refusals_ != before;
+}
+
+void SpreadGrid::endHold(int col, int row) {
+  if ((col == refusedCol_ || col == kAll) && (row == refusedRow_ || row == kAll)) refusedCol_ = refusedRow_ = 0;
 }
 
 void SpreadGrid::focusChanged(QWidget* old, QWidget* now) {
@@ -1115,7 +1164,11 @@ void SpreadGrid::focusChanged(QWidget* old, QWidget* now) {
     emit gotFocus();
     return;
   }
-  if (!askLeave(kAll, kAll)) {
+  const bool toCancel = IsCancelButton(now);
+  if (!askLeave(kAll, kAll, toCancel)) {
+    // The click that would have moved the focus does not act either: OK
+    // would store what the refused cell does not show.
+    if (!toCancel && (QApplication::mouseButtons() & Qt::LeftButton)) new PressRefusal(now);
     view_->setFocus(Qt::OtherFocusReason);
     return;
   }

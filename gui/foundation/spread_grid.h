@@ -232,6 +232,19 @@ class SpreadGrid : public QWidget {
   // and the grid's own handling, into the cell editor while one is open.
   void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+  // The form's check of the cell has refused its text, after its message:
+  // the cell keeps the text for the user to mend, and the grid holds the
+  // user in it. The move off the cell under way is refused; every later
+  // move off it, the focus going to another control of the form among them
+  // (a click on 確定), first has the form check the cell again (changed):
+  // refused again, the move is refused and the click that would have moved
+  // the focus does not act; accepted, the move goes on. The focus going to
+  // the form's cancel button (field_checks.h) is never held. A text the
+  // user or the form puts into the cell, and rows or columns that move,
+  // end the hold.
+  void refuseText(int col, int row);
+  bool holdsRefusedText() const { return refusedCol_ > 0; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -286,7 +299,11 @@ class SpreadGrid : public QWidget {
   void applyFlags(QTableWidgetItem* item) const;
   template <typename Apply, typename Remember>
   void setProperty(int col, int row, Apply apply, Remember remember);
-  bool askLeave(int newCol, int newRow);
+  // toCancel: the focus goes to the form's cancel button.
+  bool askLeave(int newCol, int newRow, bool toCancel = false);
+  // The held cell checked again by the form; true when it refused it again.
+  bool refusedAgain();
+  void endHold(int col, int row);
   // The block with kAll spelled out and clipped to the grid.
   Block span(int col, int row, int col2, int row2) const;
   void moveLines(bool rows, int at, int count, bool insert);
@@ -311,6 +328,11 @@ class SpreadGrid : public QWidget {
   int quiet_ = 0;
   bool hasFocus_ = false;
   bool asking_ = false;
+  // The cell whose text the form refused (0 none); fresh until the events
+  // of the refusal are done; refusals_ counts them.
+  int refusedCol_ = 0, refusedRow_ = 0;
+  bool refusalFresh_ = false;
+  int refusals_ = 0;
 };
 
 }  // namespace qxgui

@@ -191,14 +191,18 @@ bool frmKakufuku::CheckCell(int col, int row) {
     default: return true;
   }
   if (failure.isEmpty()) {
+    // A mended cell leaves as any other.
+    if (row == vaSpread1->activeRow() && col == vaSpread1->activeCol()) CancelLeave = 0;
     SetKindCellState(row);
     return true;
   }
-  // The array keeps its text; the next move off the cell is cancelled.
+  // The array keeps its text and the cell the refused one, for the user to
+  // mend: the grid holds the user in it.
   Warn(failure);
   raise();
   vaSpread1->setActiveCell(col, row);
   CancelLeave = -1;
+  vaSpread1->refuseText(col, row);
   return false;
 }
 
@@ -246,7 +250,9 @@ int16_t frmKakufuku::CheckBaseLine(const QString& name, int16_t ask) {
                                    "ことはできません。\r\n現在入力されている要素番号、移動方向、移動距離、拡幅種類を"
                                    "削除してよろしいですか？"), 1) != MsgAnswer::Yes)
       return -1;
-    if (used > 0) {
+    // A stored definition keeps its points (the load does not ask): what
+    // the locked columns show of them is stored again as shown.
+    if (used > 0 && ask == 1) {
       for (int c : {kElement, kDirection, kDistance, kKind}) vaSpread1->clearText(c, 1, c, maxen_);
       for (int r = 1; r <= maxen_; ++r) {
         const size_t i = static_cast<size_t>(r);
@@ -322,14 +328,57 @@ void frmKakufuku::LoadDefinition() {
   for (int r = 1; r <= n; ++r) {
     const size_t i = static_cast<size_t>(r);
     vaSpread1->setText(kElement, r, ElementNo[i]);
-    if (RoundedNumber(ElementNo[i]) > 0) {
+    // A side or distance stored without an element shows too: the cell
+    // shows what OK stores.
+    if (RoundedNumber(ElementNo[i]) > 0 || RoundedNumber(MoveDirection[i]) != 0 || Val(MoveDistance[i]) != 0) {
       vaSpread1->setComboIndex(kDirection, r, RoundedNumber(MoveDirection[i]));
       vaSpread1->setText(kDistance, r, MoveDistance[i]);
     }
     vaSpread1->setText(kWidening, r, WideningAmount[i]);
     if (r == 1) LockFirstKind();
-    else if (!baseLocked_) vaSpread1->setComboIndex(kKind, r, KindItem(RoundedNumber(WideningKind[i])));
+    else vaSpread1->setComboIndex(kKind, r, KindItem(RoundedNumber(WideningKind[i])));
   }
+  loadedRows_ = n;
+  loadedPoints_.clear();
+  for (auto* column : {&ElementNo, &MoveDirection, &MoveDistance, &WideningAmount, &WideningKind})
+    loadedPoints_.push_back(*column);
+  if (baseLocked_ && ShapeBeyondBaseLock(n)) {
+    Warn(QStringLiteral("ライン ") + DefLineName.trimmed() +
+         QStringLiteral(" の変化点は、この画面では入力できない形で設定されています（拡幅基準ライン ") +
+         BaseLineName.trimmed() +
+         QStringLiteral(" が独立ライン以外のラインのため、入力できるのは1行目の拡幅量だけです）。\r\n"
+                        "灰色で表示された項目は、設定のまま残ります。"));
+    raise();
+  }
+}
+
+// On a base that is no independent line the dialog takes row 1's amount
+// only: anything else stored (an element, side or distance, a kind of a
+// later point, a later point) is a shape it cannot take.
+bool frmKakufuku::ShapeBeyondBaseLock(int rows) const {
+  if (rows > 1) return true;
+  for (int r = 1; r <= rows; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    if (RoundedNumber(ElementNo[i]) != 0 || RoundedNumber(MoveDirection[i]) != 0 || Val(MoveDistance[i]) != 0)
+      return true;
+  }
+  return false;
+}
+
+// Rows 2 .. n as the load filled them (the points of a stored definition).
+bool frmKakufuku::LaterRowsAsLoaded(int rows) const {
+  if (rows > loadedRows_ || loadedPoints_.size() != 5) return false;
+  const std::vector<QString>* columns[] = {&ElementNo, &MoveDirection, &MoveDistance, &WideningAmount,
+                                           &WideningKind};
+  // By value: the last used row's zeros have been blanked on the way.
+  for (int r = 2; r <= rows; ++r)
+    for (size_t c = 0; c < 5; ++c) {
+      const QString& now = (*columns[c])[static_cast<size_t>(r)];
+      const QString& loaded = loadedPoints_[c][static_cast<size_t>(r)];
+      const bool whole = c == 0 || c == 1 || c == 4;
+      if (whole ? RoundedNumber(now) != RoundedNumber(loaded) : Val(now) != Val(loaded)) return false;
+    }
+  return true;
 }
 
 // ---- Buttons ----
@@ -347,7 +396,7 @@ void frmKakufuku::Ok() {
     return;
   }
   int n = LastUsedRow();
-  if (n > 1 && baseLocked_) {
+  if (n > 1 && baseLocked_ && !LaterRowsAsLoaded(n)) {
     // Amounts typed in later rows before the base line was chosen.
     if (Ask(QStringLiteral("拡幅基準ラインが独立ライン以外のラインです。この場合、変化点は1点しか設定できません。"
                            "\r\n2行目以降に入力されている拡幅量を削除してよろしいですか？"), 2) != MsgAnswer::Yes)

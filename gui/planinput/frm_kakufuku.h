@@ -57,6 +57,8 @@ class frmKakufuku : public WideningLineForm {
   void SetKindCellState(int row);
   void ClearRowArrays(int first);
   void DisableRowItems();
+  bool ShapeBeyondBaseLock(int rows) const;
+  bool LaterRowsAsLoaded(int rows) const;
 
   int maxen_ = 100;
   GridCommandForm* gridForm_ = nullptr;
@@ -64,6 +66,9 @@ class frmKakufuku : public WideningLineForm {
   int16_t CancelLeave = 0;
   int StdRowHeight = 0;
   bool baseLocked_ = false;
+  // The row arrays as the last load filled them, and its row count.
+  std::vector<std::vector<QString>> loadedPoints_;
+  int loadedRows_ = 0;
 };
 
 void RegisterKakufuku(MDIForm1& window);

@@ -327,12 +327,19 @@ void frmKakufuku1::SectionsToRows() {
       rows_[static_cast<size_t>(++RowCount)].element = e;
   }
   for (auto& c : counter) c = {};
+  unshown_.clear();
   for (const Section& s : sections_) {
-    if (!shown(s)) continue;
+    if (!shown(s)) {
+      unshown_.push_back(s);
+      continue;
+    }
     const size_t e = static_cast<size_t>(s.first);
     const int stage = stageOf(s);
     const int p = first[e] + ++counter[e][static_cast<size_t>(stage)];
-    if (p > RowCount || rows_[static_cast<size_t>(p)].element != s.first) continue;
+    if (p > RowCount || rows_[static_cast<size_t>(p)].element != s.first) {
+      unshown_.push_back(s);
+      continue;
+    }
     Slot& slot = rows_[static_cast<size_t>(p)].stage[static_cast<size_t>(stage)];
     slot.used = true;
     slot.width1 = s.width1;
@@ -468,10 +475,28 @@ void frmKakufuku1::LoadDefinition() {
     Text1->setText(base.trimmed());
   }
   BaseLineName = base;
+  loadedSections_ = sections_;
   ReadBaseElements();
   SectionsToRows();
   RowsToGrid();
   LoadPending = 0;
+  loadedBase_ = Text1->text().trimmed();
+  loadedGrid_ = GridContents();
+  keptSections_ = unshown_;
+  if (!keptSections_.empty()) {
+    Warn(QStringLiteral("ライン ") + DefLineName.trimmed() + QStringLiteral(" の変化区間のうち ") +
+         QString::number(keptSections_.size()) +
+         QStringLiteral(" 区間は、拡幅基準ラインにない要素の区間のため、この画面では表示できません。\r\n"
+                        "表示されない区間は、設定のまま残ります。"));
+    raise();
+  }
+}
+
+QStringList frmKakufuku1::GridContents() const {
+  QStringList contents{Text7->text().trimmed(), Text1->text().trimmed()};
+  for (int r = 1; r <= vaSpread1->maxRows(); ++r)
+    for (int c = 1; c <= kColumns; ++c) contents << vaSpread1->text(c, r);
+  return contents;
 }
 
 void frmKakufuku1::ApplyBaseLine() {
@@ -521,7 +546,18 @@ void frmKakufuku1::Ok() {
   QString name;
   if (!NeedName(name)) return;
   if (CheckPairElements() != 0) return;
-  GridToSections();
+  if (!loadedGrid_.isEmpty() && GridContents() == loadedGrid_) {
+    // Nothing changed since the load: the sections as they are stored, in
+    // their order (PutLind1 then writes nothing).
+    DefLineName = FitName5(Text7->text().trimmed());
+    sections_ = loadedSections_;
+  } else {
+    GridToSections();
+    // The sections the grid could not show stay, on the base line they were
+    // stored with.
+    if (Text1->text().trimmed() == loadedBase_)
+      sections_.insert(sections_.end(), keptSections_.begin(), keptSections_.end());
+  }
   if (!HeldAsGiven(DefLineName, sections_) && PUTLIND1_vb(DefLineName, sections_) != 0) return;
   Finish();
 }

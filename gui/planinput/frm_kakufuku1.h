@@ -8,6 +8,7 @@
 // base line is accepted and on OK (PUTLIND1). Its rows change by its own
 // buttons; the Edit menu's row commands never reach it.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -114,6 +115,16 @@ class frmKakufuku1 : public WideningLineForm {
   std::vector<double> ElementLength;  // 1 .. maxen
   int ElementCount = -1;
   std::vector<PairMemo> memo_;  // one for each pair of the grid, from pair 1 at index 0
+  // The texts of the names and of every cell.
+  QStringList GridContents() const;
+  // The sections that the last rebuild of the rows could not show (an
+  // element the base line lacks, no room for their pair).
+  std::vector<Section> unshown_;
+  // The last load: its sections as stored, the base name and the grid as
+  // shown then, and the sections it could not show, which OK keeps.
+  std::vector<Section> loadedSections_, keptSections_;
+  QString loadedBase_;
+  QStringList loadedGrid_;
   GridCommandForm* gridForm_ = nullptr;
 };
 

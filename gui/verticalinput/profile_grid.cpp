@@ -134,8 +134,9 @@ void ProfileGrid::CellChanged(int col, int row) {
     case ProfileColumnKind::SectionDistance: break;
   }
   if (InputErrorFlag == -1) {
-    // The rejected text stays in the cell and the focus with it; the row
-    // keeps its last accepted text.
+    // The rejected text stays in the cell and the focus with it, the grid
+    // holding the user there until it is mended; the row keeps its last
+    // accepted text.
     vaSpread1->setActiveCell(col, row);
     Beep();
     Warn(title(), kind == ProfileColumnKind::StationNumber ? QStringLiteral("整数値のﾃﾞｰﾀを期待しています。")
@@ -143,6 +144,7 @@ void ProfileGrid::CellChanged(int col, int row) {
     form_->raise();
     form_->activateWindow();
     CellErrorPending = -1;
+    vaSpread1->refuseText(col, row);
   }
   followSectionColumn(row);
 }

@@ -66,6 +66,9 @@ inline void typeCell(qxgui::SpreadGrid* grid, int col, int row, const QString& t
   }
   for (qsizetype i = first; i < text.size(); ++i) QTest::keyClick(QApplication::focusWidget(), text.at(i).toLatin1());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  // The events of the key done, and those they post, as before the user's
+  // next action (a refusal holds the cell only until they are).
+  QTest::qWait(20);
   QCoreApplication::processEvents();
 }
 

@@ -279,9 +279,11 @@ class TestLeveling : public QObject {
     typeAxisAndRange(form);
     typeThreePoints(form);
     QVERIFY(form->HasUnsavedEdits());
+    // The dialog closes on 確定 and may be gone by the time it is looked at.
+    const QPointer<frmnarasicon> confirmed = form;
     qxtest::clickOn(form->Command2[0]);
     QCOMPARE(s.boxes.texts(), QStringList());
-    QVERIFY(!form->isVisible());
+    QVERIFY(!confirmed || !confirmed->isVisible());
     const Stored st = readStored();
     QCOMPARE(st.result, 0);
     QCOMPARE(st.rangeCount, 1);
