@@ -653,11 +653,11 @@ class TestWideningLines : public QObject {
     Lind1 back;
     QCOMPARE(back.get(QStringLiteral("W3")), 0);
     QCOMPARE(back.count, 5);
-    // Unchanged: the sections as stored, in their order; the kind 0 and the
-    // section over 2 to 4 as they came.
-    QCOMPARE(std::vector<int32_t>(back.kinds.begin(), back.kinds.begin() + 5), (std::vector<int32_t>{4, 1, 7, -4, 0}));
-    QCOMPARE(std::vector<int32_t>(back.elements.begin() + 8, back.elements.begin() + 10), (std::vector<int32_t>{2, 4}));
-    QCOMPARE(back.shifts[9], 160.0);
+    // Pair by pair, W before C; the kind 0 goes back as it came, and the
+    // section over 2 to 4 as it was stored while its shown shift is kept.
+    QCOMPARE(std::vector<int32_t>(back.kinds.begin(), back.kinds.begin() + 5), (std::vector<int32_t>{1, 0, 4, 7, -4}));
+    QCOMPARE(std::vector<int32_t>(back.elements.begin() + 2, back.elements.begin() + 4), (std::vector<int32_t>{2, 4}));
+    QCOMPARE(back.shifts[3], 160.0);
     // Its second shift typed anew: the section ends on element 2, that far from its end.
     {
       QCOMPARE(OpenDefinitionForm(40, QStringLiteral("W3"), nullptr), 1);
