@@ -1,12 +1,22 @@
 #pragma once
 // Start, end and status of the library.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qx {
 
 // The GUI's message handler: NUL-terminated CP932 title and text, icon as
 // MessageIcon. The exported QxMessageHandler has the same signature.
 using MessageHandler = void (*)(const char* title, const char* text, int icon);
+
+// The boxes of a calculation run again over the same data: the boxes of the
+// first run are noted, and the run again shows none of them a second time.
+struct RepeatedBoxes {
+  bool noting = false;
+  bool muting = false;
+  std::vector<std::string> noted;  // title, NUL, text
+};
 
 struct FrameState {
   MessageHandler messageHandler = nullptr;  // survives start and end of the library
@@ -21,6 +31,7 @@ struct FrameState {
   // Boxes shown so far (a writer that keeps its work compares it before and
   // after: work that showed a box is done again next time, box and all).
   int64_t messagesShown = 0;
+  RepeatedBoxes repeatedBoxes;
   // Reals that FORMND could not write, their fields left blank: a file
   // saved meanwhile is not kept (FileSave).
   int64_t unwrittenReals = 0;

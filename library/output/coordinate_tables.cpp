@@ -272,21 +272,25 @@ TableSize tableSize() {
   return size;
 }
 
-void DXFTBL(double width, double height) {
-  if (CALCCOORDINATE() != 0) return;
+bool DXFTBL(double width, double height) {
+  // A block without a table draws nothing: its calculation would only show
+  // the boxes of a failure that the drawing does not meet.
+  if (width == 0.0 || height == 0.0) return true;
+  if (CALCCOORDINATE() != 0) return false;
   TableList list;
   TBLLST(list);
-  if (width == 0.0 || height == 0.0) return;
   TableDrawing(list, width, height).draw();
+  return true;
 }
 
-void DXFTBLS() {
+void DXFTBLS(std::vector<bool>& failedBlocks) {
   std::vector<double> widths, heights;
   double angle = 0.0;
   GETDXFGEOINFO(widths, heights, angle);
+  failedBlocks.resize(std::max(failedBlocks.size(), widths.size()), false);
   upwardCalls().forEachBlock(widths.size(), [&](std::size_t k) {
     GETDXFINFO250();
-    DXFTBL(widths[k], heights[k]);
+    if (!failedBlocks[k]) failedBlocks[k] = !DXFTBL(widths[k], heights[k]);
   });
 }
 

@@ -32,10 +32,15 @@ struct TableSize {
 };
 TableSize tableSize();
 
-// The tables of every block into the current DXF output.
-void DXFTBLS();
-// The table of the current block, of the given size, centred on its table position.
-void DXFTBL(double width, double height);
+// The tables of every block into the current DXF output. A block whose
+// calculation failed at an earlier call for the same file (its flag set in
+// `failedBlocks`, by the order of GETALLBRIG) has no table and is not
+// calculated again: the boxes that said why are not shown twice.
+void DXFTBLS(std::vector<bool>& failedBlocks);
+// The table of the current block, of the given size, centred on its table
+// position. A block without a table is not calculated. False when the
+// calculation failed (nothing written).
+bool DXFTBL(double width, double height);
 
 // 0; -1 when the calculation fails, -2 ("出力先ファイルが開けません。") when the
 // file cannot be written. Separator: a comma for switch 1, else a TAB.

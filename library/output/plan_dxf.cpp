@@ -392,6 +392,9 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
   const int32_t s = axisSign();
   double W = 0.0, H = 0.0;
   PlanSequences sequences;
+  // The blocks whose calculation failed for the tables of the first space:
+  // the second space leaves them out without calculating them again.
+  std::vector<bool> failedTableBlocks;
   auto measure = [&] {
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     DXFPLAN(s, 0.0, 0.0, l.angle, 0.0, 0.0, 1.0, planTextFactor(figure.scale), 0, xmin, ymin, xmax, ymax, 1,
@@ -453,7 +456,7 @@ int32_t WRITEFILEDXF(std::string_view outputPath, std::string_view templatePath)
       case kLabelTableDa1:
         if (!tablesOn) break;
         DXFSPC(label == kLabelTableDa0 ? 0 : 1);
-        DXFTBLS();
+        DXFTBLS(failedTableBlocks);
         break;
       case kLabelFrameDa0:
       case kLabelFrameDa1:

@@ -83,12 +83,23 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
   }
   const int64_t failedBefore = failedUnitTransfers();
   const int64_t shownBefore = frameState().messagesShown;
+  // A list run calculates the unchanged data set twice when it fails: the
+  // second run meets the same failure, which its first box has already said.
+  const bool sameData = newUnit == oldUnit;
+  RepeatedBoxes& repeated = frameState().repeatedBoxes;
+  struct Forget {
+    RepeatedBoxes& repeated;
+    ~Forget() { repeated = RepeatedBoxes{}; }
+  } forget{repeated};
+  repeated.noting = sameData;
   if (calculationRun(newUnit, kMainListingUnit)) {
     result = 0;
     // Listing and work files are complete on disk for their readers.
     flushAllUnits();
     return;
   }
+  repeated.noting = false;
+  repeated.muting = sameData;
   auto& listSwitches = writerSettings().listSwitches;
   const int32_t savedSwitch = listSwitches[kFallbackListSwitch];
   listSwitches[kFallbackListSwitch] = 1;
@@ -101,7 +112,9 @@ void drecalc(int32_t newUnit, int32_t oldUnit, int32_t& result) {
     // the runs, not the data: the change is refused for that, and said so
     // once (by a run that met the failure, or here).
     if (frameState().messagesShown == shownBefore) warningBox("データの読み書きに失敗したため、変更を取り消しました。");
-  } else if (!fallbackSucceeded) {
+  } else if (!fallbackSucceeded && !(sameData && frameState().messagesShown != shownBefore)) {
+    // Data that calculate at every change and fail only in a list run are
+    // in no contradiction: the box of the step that failed says why.
     warningBox("計算中のデータに矛盾があります。");
   }
 }
