@@ -351,6 +351,19 @@ std::function<void(Session&)> bridgeLengthCalculation(int row) {
   };
 }
 
+// The same calculation made once before the walk, its windows closed, with
+// no box: the lines of the block are drawn, and the walk's change taken
+// back reads the data set back without them.
+bool CalculatedBefore(Session& s) {
+  bridgeLengthCalculation(2)(s);
+  Session::settle();
+  for (QWidget* window : OpenWindows(s)) window->close();
+  Session::settle();
+  const bool quiet = s.boxes.shown.empty();
+  s.boxes.clear();
+  return quiet;
+}
+
 // The definition dialog of the named cross, opened as the data tree opens
 // it (loaded without the question).
 QWidget* crossDialog(int16_t dataKind, const char* cross) {
@@ -522,6 +535,8 @@ class TestUnchangedDialogs : public QObject {
         {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
         {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
         {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true, {}, true},
+        {"橋長決定 入力 次へ 計算開始 (計算済み)", "bridge_length_input.qxa", bridgeLengthCalculation(2), true,
+         CalculatedBefore, true},
     };
     QStringList faults;
     for (const bool redraw : {true, false}) {
