@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -307,7 +308,11 @@ int32_t put_dxfdata330() {
   return qx().PUTDXFINFO330(&count, x.names.constData(), x.groups.data(), x.orders.data()) < 0 ? -1 : 0;
 }
 
-int32_t get_dxfdata(int32_t* entries, bool quiet) {
+namespace {
+
+// The entries of the library taken into the lines of the store for which
+// `takes` holds, each by its name; as get_dxfdata.
+int32_t TakeEntries(int32_t* entries, bool quiet, const std::function<bool(int32_t line)>& takes) {
   PlotLineTable& t = PlotLines();
   Transfer x;
   int32_t count = 0;
@@ -333,7 +338,7 @@ int32_t get_dxfdata(int32_t* entries, bool quiet) {
   const std::vector<int32_t> entryOf = EntriesOfLines(t, lines, entryNames);
   for (int32_t i = 1; i <= lines; ++i) {
     const int32_t e = entryOf[std::size_t(i)];
-    if (e == 0) continue;
+    if (e == 0 || (takes && !takes(i))) continue;
     PlotLineTable::DisplayState& d = t.Display(i);
     const std::size_t k = std::size_t(e - 1);
     getSlot(x.starts, e, d.RangeStart);
@@ -348,6 +353,27 @@ int32_t get_dxfdata(int32_t* entries, bool quiet) {
     d.TableOrder = int16_t(x.orders[k]);
   }
   return result;
+}
+
+}  // namespace
+
+int32_t get_dxfdata(int32_t* entries, bool quiet) { return TakeEntries(entries, quiet, {}); }
+
+void TakeEntriesOfNewLines(const std::unordered_set<std::string>& namesBefore) {
+  const PlotLineTable& t = PlotLines();
+  std::vector<bool> isNew(std::size_t(std::max(t.LineCount, 0)) + 1, false);
+  bool any = false;
+  for (int32_t i = 1; i <= std::min(t.LineCount, t.Capacity()); ++i)
+    if (!namesBefore.contains(t.LineNameTrimmed(i))) any = isNew[std::size_t(i)] = true;
+  if (!any) return;
+  TakeEntries(nullptr, true, [&isNew](int32_t i) { return isNew[std::size_t(i)]; });
+  for (int32_t i = 1; i < int32_t(isNew.size()); ++i) {
+    if (!isNew[std::size_t(i)]) continue;
+    const auto kept = StoredPairs().find(KeyOf(t.LineName(i)));
+    if (kept == StoredPairs().end()) continue;
+    PlotLines().Display(i).TableNumber = kept->second[0];
+    PlotLines().Display(i).TableOrder = int16_t(kept->second[1]);
+  }
 }
 
 }  // namespace qxgui

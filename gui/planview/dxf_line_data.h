@@ -6,6 +6,8 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 namespace qxgui {
 
@@ -22,6 +24,12 @@ int32_t put_dxfdata();
 // then unchanged); quiet, without the boxes. count, when given, receives
 // the library's entry count.
 int32_t get_dxfdata(int32_t* count = nullptr, bool quiet = false);
+// The lines of the store whose names were none of `namesBefore` (trimmed;
+// the lines a redraw brings in, another block's after its calculation) take
+// the library's entries of their names and the table pairs kept, as
+// get_dxfdata and TakeKeptTablePairs do for every line, where the redraw
+// keeps the state of the lines it had.
+void TakeEntriesOfNewLines(const std::unordered_set<std::string>& namesBefore);
 // The table group and order of each entry as a data file stores them (its
 // "%ATRI" lines) taken into the store's display state, each line by its
 // name: a data set read back keeps the pair it was saved with, not the one

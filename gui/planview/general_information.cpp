@@ -272,6 +272,11 @@ QByteArray WithoutViewPlacement(const QByteArray& dataFile) {
 
 bool SameDataSet(const QByteArray& a, const QByteArray& b) {
   // The drawing entries by their name (columns 6-10), the rest in order.
+  // An entry's kind (columns 21-22) is none of the data: the library renews
+  // it at every read, drawing and calculation from the block it calculated
+  // last (a bridge's lines are lines only once their block is calculated).
+  constexpr qsizetype kKindColumn = 20;
+  constexpr qsizetype kKindWidth = 2;
   struct Split {
     QByteArrayList rest;
     QHash<QByteArray, QByteArray> entries;
@@ -279,8 +284,13 @@ bool SameDataSet(const QByteArray& a, const QByteArray& b) {
   const auto split = [](const QByteArray& file) {
     Split parts;
     for (const QByteArray& line : WithoutViewPlacement(file).split('\n')) {
-      if (line.startsWith("%ATRI")) parts.entries.insert(line.mid(5, kKeyBytes), line);
-      else parts.rest << line;
+      if (line.startsWith("%ATRI")) {
+        QByteArray entry = line;
+        if (entry.size() >= kKindColumn + kKindWidth) entry.replace(kKindColumn, kKindWidth, "  ");
+        parts.entries.insert(line.mid(5, kKeyBytes), entry);
+      } else {
+        parts.rest << line;
+      }
     }
     return parts;
   };

@@ -45,10 +45,12 @@ void KeepScrollPositions(const ViewPlacement& view);
 QByteArray WithoutViewPlacement(const QByteArray& dataFile);
 // True when two data files hold the same data set: byte for byte but for
 // the view's placement and for the drawing entries ("%ATRI"), compared by
-// name, of which an entry that only one of them has is left out: the plan
-// view adds the entry of a line once it has drawn it and renews their order
-// as it draws them, which for a data set read while the automatic redraw is
-// off (or a file written elsewhere) happens at its first drawing, a look.
+// name without their kind (which the library renews from the block it
+// calculated last), of which an entry that only one of them has is left
+// out: the plan view adds the entry of a line once it has drawn it and
+// renews their order as it draws them, which for a data set read while the
+// automatic redraw is off (or a file written elsewhere) happens at its first
+// drawing, a look.
 bool SameDataSet(const QByteArray& a, const QByteArray& b);
 
 }  // namespace qxgui

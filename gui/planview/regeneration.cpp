@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/call_layer.h"
@@ -277,6 +278,10 @@ void MakeLipFile(int16_t mode) {
   s.LineStoreBehind = -1;
   if (qx().CALCLINECATEGORY(&category) < 0) return;
   if (WriteLip(s) < 0) return;
+  // The lines drawn before: they keep their state through the reload.
+  std::unordered_set<std::string> namesBefore;
+  for (int32_t i = 1; i <= std::min(PlotLines().LineCount, PlotLines().Capacity()); ++i)
+    namesBefore.insert(PlotLines().LineNameTrimmed(i));
   if (ReloadLip(mode, s.LipFilePath, [](int32_t lines) { ClearImageViewLabels(lines); })) {
     s.LineStoreBehind = 0;
     // The first drawing of a data set read its drawing entries into the
@@ -286,6 +291,10 @@ void MakeLipFile(int16_t mode) {
     if (tookEntries) {
       get_dxfdata(nullptr, true);
       TakeKeptTablePairs();
+    } else if (mode != 0 && mode != 5) {
+      // A line the redraw brings in (the lines of a block just calculated)
+      // takes its own entry, not the state a line before it left there.
+      TakeEntriesOfNewLines(namesBefore);
     }
   }
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);

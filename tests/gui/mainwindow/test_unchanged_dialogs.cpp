@@ -121,14 +121,26 @@ QString Difference(const QByteArray& a, const QByteArray& b) {
   return QString();
 }
 
+// A save with the kinds of its drawing entries (columns 21-22 of "%ATRI")
+// blanked: the library renews them from the block it calculated last, so a
+// dialog that calculates another block (the bridge-length program's
+// 計算開始) finds the lines of that block where the one before found none.
+QByteArray WithoutEntryKinds(const QByteArray& file) {
+  QByteArrayList lines = file.split('\n');
+  for (QByteArray& line : lines)
+    if (line.startsWith("%ATRI") && line.size() >= 22) line.replace(20, 2, "  ");
+  return lines.join('\n');
+}
+
 // What the dialogs opened by `open` do when the button of `captions` is
 // clicked in them (a modal one as soon as it shows): what changed of the
 // data set, the undo steps and the exit's question; empty when nothing did.
-// `allowed` names a difference of the save that is declared.
+// `allowed` names a difference of the save that is declared; with
+// `anotherBlock` the dialog calculates another block than the one before.
 QString LeaveAndCompare(Session& s, const std::function<void()>& open, const QStringList& captions,
                         const std::function<bool(const QByteArray&, const QByteArray&)>& allowed = {},
-                        QStringList* notes = nullptr) {
-  const QByteArray before = s.savedDataSet();
+                        QStringList* notes = nullptr, bool anotherBlock = false) {
+  QByteArray before = s.savedDataSet();
   const int steps = s.snapshots();
   const QSet<QWidget*> already = OpenWindows(s);
   bool clicked = false;
@@ -183,7 +195,11 @@ QString LeaveAndCompare(Session& s, const std::function<void()>& open, const QSt
   }
   Session::settle();
   s.boxes.clear();
-  const QByteArray after = s.savedDataSet();
+  QByteArray after = s.savedDataSet();
+  if (anotherBlock) {
+    before = WithoutEntryKinds(before);
+    after = WithoutEntryKinds(after);
+  }
   // A declared change: its step and the exit's question go with it.
   if (after != before && allowed && allowed(before, after)) return QString();
   if (after != before) found << QStringLiteral("saved ") + Difference(before, after);
@@ -335,6 +351,19 @@ std::function<void(Session&)> bridgeLengthCalculation(int row) {
   };
 }
 
+// The same calculation made once before the walk, its windows closed, with
+// no box: the lines of the block are drawn, and the walk's change taken
+// back reads the data set back without them.
+bool CalculatedBefore(Session& s) {
+  bridgeLengthCalculation(2)(s);
+  Session::settle();
+  for (QWidget* window : OpenWindows(s)) window->close();
+  Session::settle();
+  const bool quiet = s.boxes.shown.empty();
+  s.boxes.clear();
+  return quiet;
+}
+
 // The definition dialog of the named cross, opened as the data tree opens
 // it (loaded without the question).
 QWidget* crossDialog(int16_t dataKind, const char* cross) {
@@ -484,6 +513,7 @@ class TestUnchangedDialogs : public QObject {
       std::function<void(Session&)> open;
       bool bridgeLength = false;
       std::function<bool(Session&)> prepare = {};  // before the walk
+      bool anotherBlock = false;                    // it calculates a block of its own
     };
     const Case cases[] = {
         {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目", "section_road.qxa", menu("mnu_hankei")},
@@ -504,7 +534,9 @@ class TestUnchangedDialogs : public QObject {
         {"ﾊﾝﾁ高", "haunch_road.qxa", blockMenu("mnuHanc2", 1)},
         {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
         {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
-        {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true},
+        {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true, {}, true},
+        {"橋長決定 入力 次へ 計算開始 (計算済み)", "bridge_length_input.qxa", bridgeLengthCalculation(2), true,
+         CalculatedBefore, true},
     };
     QStringList faults;
     for (const bool redraw : {true, false}) {
@@ -518,7 +550,7 @@ class TestUnchangedDialogs : public QObject {
                                                            redraw ? QStringLiteral(" (自動更新)") : QString());
         QVERIFY2(s.changeTakenBack(), qPrintable(name));
         for (const QStringList& captions : {kConfirms, kCancels}) {
-          const QString found = LeaveAndCompare(s, [&] { c.open(s); }, captions);
+          const QString found = LeaveAndCompare(s, [&] { c.open(s); }, captions, {}, nullptr, c.anotherBlock);
               if (!found.isEmpty()) faults << name + QLatin1Char(' ') + captions.first() + QStringLiteral(": ") + found;
           if (!found.isEmpty() || !s.redoOn()) {
             s.saveAs();
