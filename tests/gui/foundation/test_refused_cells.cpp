@@ -219,6 +219,7 @@ class TestRefusedCells : public QObject {
     } cases[] = {
         {"縦断線形", "profile_road.qxa", verticalAlignment},
         {"拡幅ﾗｲﾝ 変化点", "widening_on_widening.qxa", changePoints},
+        {"独立ﾗｲﾝ", "widening_on_widening.qxa", independentLine, 4, 3, "1O0", true},
         {"ＩＰ摺付", "ip_fitting_road.qxa", ipFitting, 1, frmIPSuri::kX, "5..", true},
     };
     for (const auto& c : cases) {
