@@ -553,7 +553,7 @@ void frmDokuritu::onLeaveCell(int k, int r, int newCol, int newRow, bool* cancel
       InputErrorMsg(windowTitle());
       raise();
       Beep();
-      *cancel = true;
+      vaSpread1->refuseText(k, r);
       return;
     }
   }

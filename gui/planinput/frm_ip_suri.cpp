@@ -477,6 +477,7 @@ void frmIPSuri::onLeaveCell(int col, int row, int, int, bool* cancel) {
   *cancel = true;
   refusingCell_ = true;
   QTimer::singleShot(0, this, [this] { refusingCell_ = false; });
+  vaspread1->refuseText(col, row);
 }
 
 int16_t frmIPSuri::CheckAngleParts(QString degrees, QString minutes, QString seconds) {

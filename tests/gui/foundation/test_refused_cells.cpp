@@ -19,6 +19,7 @@
 #include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
 #include "planinput/frm_dokuritu.h"
+#include "planinput/frm_ip_suri.h"
 #include "planinput/frm_kakufuku.h"
 #include "verticalinput/frm_jyudan.h"
 #include "verticalinput/profile_grid.h"
@@ -64,12 +65,14 @@ void click(QPushButton* button) {
   AllFormsSession::settle();
 }
 
-// The form under test, its grid, its 確定 and its 取消.
+// The form under test, its grid, its 確定 and its 取消; for a form that
+// hands its data to the form that opened it, that form's 確定 which stores.
 struct Opened {
   QPointer<QWidget> form;
   SpreadGrid* grid = nullptr;
   QPushButton* ok = nullptr;
   QPushButton* cancel = nullptr;
+  QPushButton* store = nullptr;
 };
 
 template <class Form>
@@ -108,6 +111,19 @@ Opened independentLine(AllFormsSession& s) {
   return {form, form->vaSpread1, form->Command2[1], form->Command2[2]};
 }
 
+// 独立ﾗｲﾝ CMP › ＩＰ摺付: its 確定 hands the table to the line form, whose
+// 確定 stores it.
+Opened ipFitting(AllFormsSession& s) {
+  if (OpenDefinitionForm(1, QStringLiteral("CMP"), nullptr) != 1) return {};
+  auto* line = visible<frmDokuritu>(*s.window);
+  if (!line) return {};
+  line->Command2[4]->click();
+  auto* form = line->findChild<frmIPSuri*>();
+  if (!form) return {};
+  qxtest::showActive(form);
+  return {form, form->vaspread1, form->Command1[1], form->Command1[2], line->Command2[1]};
+}
+
 }  // namespace
 
 class TestRefusedCells : public QObject {
@@ -138,6 +154,8 @@ class TestRefusedCells : public QObject {
          "6", "LIND2CL    3       10.0       6.0           1"},
         {"独立ﾗｲﾝ ライン長", "widening_on_widening.qxa", independentLine, 4, 3, "1O0", "入力に誤りがあります。", "120",
          "LINI1                                   0.0       0.0       0.0       120.", true},
+        {"ＩＰ摺付 X座標", "ip_fitting_road.qxa", ipFitting, 1, frmIPSuri::kX, "5..", "入力に誤りがあります。", "-5",
+         "LIIP1IP1  -5.            0.0", true},
     };
     for (const auto& c : cases) {
       const QString what = QString::fromUtf8(c.grid);
@@ -174,6 +192,10 @@ class TestRefusedCells : public QObject {
       click(opened.ok);
       QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(what + ": " + s.boxes.texts().join('|')));
       QVERIFY2(!opened.form || !opened.form->isVisible(), qPrintable(what));
+      if (opened.store) {
+        click(opened.store);
+        QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(what + ": " + s.boxes.texts().join('|')));
+      }
       const QByteArray after = s.savedDataSet();
       QByteArrayList cards;
       for (const QByteArray& line : after.split('\n'))
@@ -190,9 +212,15 @@ class TestRefusedCells : public QObject {
       const char* grid;
       const char* data;
       std::function<Opened(AllFormsSession&)> open;
+      int col = 1, row = 2;
+      const char* refused = "1e15";
+      // The form checks a cell as it is left: 確定 refuses it first.
+      bool checkedOnLeave = false;
     } cases[] = {
         {"縦断線形", "profile_road.qxa", verticalAlignment},
         {"拡幅ﾗｲﾝ 変化点", "widening_on_widening.qxa", changePoints},
+        {"独立ﾗｲﾝ", "widening_on_widening.qxa", independentLine, 4, 3, "1O0", true},
+        {"ＩＰ摺付", "ip_fitting_road.qxa", ipFitting, 1, frmIPSuri::kX, "5..", true},
     };
     for (const auto& c : cases) {
       AllFormsSession s(QString::fromLatin1(c.data));
@@ -200,8 +228,10 @@ class TestRefusedCells : public QObject {
       const int steps = s.snapshots();
       const Opened opened = c.open(s);
       QVERIFY2(opened.form && opened.cancel, c.grid);
-      typeCell(opened.grid, 1, 2, QStringLiteral("1e15"));
+      typeCell(opened.grid, c.col, c.row, QString::fromLatin1(c.refused));
+      if (c.checkedOnLeave) click(opened.ok);
       QCOMPARE(s.boxes.texts().size(), 1);
+      QVERIFY2(opened.form && opened.form->isVisible(), c.grid);
       s.boxes.clear();
       click(opened.cancel);
       QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
