@@ -64,6 +64,21 @@ std::vector<double> EntryNumbers(const QByteArray& file) {
   return numbers;
 }
 
+
+// The main window on the library beside the program, loaded and shown as a
+// user starts it; null (with the reason) when it does not start.
+std::unique_ptr<MDIForm1> StartedWindow() {
+  QString failure;
+  if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) {
+    qWarning("%s", qPrintable(failure));
+    return nullptr;
+  }
+  auto window = std::make_unique<MDIForm1>();
+  window->resize(1000, 800);
+  if (!window->Load() || !qxtest::showActive(window.get())) return nullptr;
+  return window;
+}
+
 }  // namespace
 
 class TestViewExtent : public QObject {
@@ -89,12 +104,8 @@ class TestViewExtent : public QObject {
       qxtest::SettingsSandbox settings;
       qxtest::TempSandbox temp;
       qxtest::MessageRecorder boxes;
-      QString failure;
-      QVERIFY2(BindLibrary(QCoreApplication::applicationDirPath(), failure), qPrintable(failure));
-      auto window = std::make_unique<MDIForm1>();
-      window->resize(1000, 800);
-      QVERIFY(window->Load());
-      QVERIFY(qxtest::showActive(window.get()));
+      auto window = StartedWindow();
+      QVERIFY(window);
       frmMainW* form = frmMainW::instance();
       QVERIFY(form);
       const QString path = temp.path() + QStringLiteral("/large.qxa");
@@ -167,12 +178,8 @@ class TestViewExtent : public QObject {
     qxtest::SettingsSandbox settings;
     qxtest::TempSandbox temp;
     qxtest::MessageRecorder boxes;
-    QString failure;
-    QVERIFY2(BindLibrary(QCoreApplication::applicationDirPath(), failure), qPrintable(failure));
-    auto window = std::make_unique<MDIForm1>();
-    window->resize(1000, 800);
-    QVERIFY(window->Load());
-    QVERIFY(qxtest::showActive(window.get()));
+    auto window = StartedWindow();
+    QVERIFY(window);
     const QString path = temp.path() + QStringLiteral("/arc.qxa");
     QVERIFY(QFile::copy(QStringLiteral(QX_TEST_DATA "/arc_beyond_the_point_limit.qxa"), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
