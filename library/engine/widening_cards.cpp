@@ -14,6 +14,7 @@
 #include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
+#include "geometry/offset_curves.h"
 #include "geometry/widening_lines.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
@@ -106,12 +107,21 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
   // one (the line card refuses it, but in a spare calculation the cards
   // after a line's first carry values, unchecked as elements): the line
   // built over it would be measured point by point along its windings.
+  // A base element longer than the walks reach (a transition whose tangent
+  // length runs it tens of kilometres) would be walked at every crossing,
+  // foot and drawing of the line: the section is refused as well, unless it
+  // widens a straight linearly (measured without a walk).
   if (s.baseLine >= 1 && s.baseLine <= sizeLimits().maxln) {
     const int32_t b = s.baseLine;
     for (int32_t e = std::max(s.first, 1); e <= std::min(s.last, k.lines.elementCount(b)); ++e) {
       const int32_t family = et.code(e, b) / 10;
       const bool clothoid = (family >= 3 && family <= 6) || (family >= 13 && family <= 16);
-      if (clothoid && clothoidBeyondSeries(et.radiusStart(e, b), et.radiusEnd(e, b), et.parameter(e, b))) {
+      const bool beyondSeries =
+          clothoid && (clothoidBeyondSeries(et.radiusStart(e, b), et.radiusEnd(e, b), et.parameter(e, b)) ||
+                       clothoidRunsBeyondSeries(et.radiusStart(e, b), et.radiusEnd(e, b), et.parameter(e, b),
+                                                et.length(e, b)));
+      const bool straightLinear = (et.code(e, b) == 10 || et.code(e, b) == 110) && s.kind == 1;
+      if (beyondSeries || (!straightLinear && !(std::abs(et.length(e, b)) <= offsetWalkReach()))) {
         errors.queue(kBadParameter);
         break;
       }

@@ -110,6 +110,13 @@ bool clothoidBeyondSeries(double R1, double R2, double P) {
   return !(std::abs(P) * std::max(k1, k2) <= kIntegratedSeriesLimit);
 }
 
+bool clothoidRunsBeyondSeries(double R1, double R2, double P, double L) {
+  const double k = std::max(std::abs(INVRAD(R1)), std::abs(INVRAD(R2)));
+  // The curve length from the origin to the sharper end, and back to the other.
+  const double toSharper = P * P * k;
+  return !(std::abs(toSharper - std::abs(L)) <= kIntegratedSeriesLimit * std::abs(P));
+}
+
 bool walkBeyondClothoidSeries(int32_t code, double s, double R1, double P) {
   if (!((code >= 30 && code <= 99) || (code >= 130 && code <= 199))) return false;
   const double K = INVRAD(R1) * P * P + s;  // as TRNEVL takes it

@@ -41,6 +41,12 @@ int32_t integratedTransitionInputError(double R1, double R2, double P);
 // with the turn.
 bool clothoidBeyondSeries(double R1, double R2, double P);
 
+// True when a clothoid element of parameter P and length L that ends at the
+// sharper of radii R1 and R2 starts beyond the range of the clothoid series
+// (a length that its radii do not give, which only a spare calculation
+// leaves unchecked, can run it back through its origin and round it).
+bool clothoidRunsBeyondSeries(double R1, double R2, double P, double L);
+
 // True when the point at frame parameter s of a clothoid (codes 30-199) lies
 // beyond twice the range of the clothoid series: a walk that would go on
 // there (a point far past the element's end) finds no point, as a walk past

@@ -350,7 +350,7 @@ TEST_F(WideWidening, LongWidenedElementsFollowTheirWidenedCurve) {
 // A widened element longer than the offset walk reaches (15 km) is refused
 // where it enters, with the parameter message, and the data set stays as it
 // was: read from a file, or put as a widening line over such an element. A
-// linear widening of the same element needs no walk and is taken. So is a
+// linear widening of a straight that long needs no walk and is taken. So is a
 // transition whose tangent length (9e14) the walk that measures it does not
 // reach, with the message of an element that does not chain. Before, the
 // line was taken with an element of length 0 and placed nowhere.
@@ -365,6 +365,15 @@ TEST_F(WideWidening, AWidenedElementBeyondTheOffsetWalkIsRefusedWhereItEnters) {
        "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。"},
       {"widened-cubic-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
        "要素始終点の距離が直径より大きいか、パラメータの入力条件が間違っています。"},
+      // Walks that reach their frame parameters over a curve longer than
+      // their reach: a cubic transition of tangent length 9e3 (47 km), and
+      // the elements of a widening line 9e7 off that a second one widens.
+      {"widened-cubic-transition-of-tangent-length-9e3-over-a-curve-of-47-km.qxa", "正しいパラメータを入力して下さい。"},
+      {"widening-over-a-widening-line-whose-elements-run-9e7-off.qxa", "正しいパラメータを入力して下さい。"},
+      // A spare calculation's clothoid of 75 m by its radii but 9e3 long by
+      // its card: it runs back through its origin and round it.
+      {"spare-calculation-widening-over-a-clothoid-whose-length-runs-it-beyond-the-series.qxa",
+       "正しいパラメータを入力して下さい。"},
   };
   for (const auto& f : files) {
     EXPECT_EQ(READFILE((std::string(QX_TEST_DATA) + "/../fuzz/regressions/data_file/" + f.file).c_str()), -1)
