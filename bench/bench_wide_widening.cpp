@@ -11,12 +11,17 @@
 // summed by 120,000 steps, and girder lines offset by 9e7 or 9e3 from
 // widenings as wide, and one beside a widening over an arc of 12 km, whose
 // joint repair seeks feet it does not find far beyond the clothoid's
-// series. The regression inputs with elements beyond the reach of the walks
-// (transitions of a tangent length of 9e14, a straight of 9e7 under a
-// widening line, a spare calculation's clothoid of 9e7 under one) and the
-// spare calculations whose widening line stands over an integrated clothoid
-// of parameter 9e7 or 9e9 are refused at their read, which alone is timed
-// for them.
+// series, sine transitions of an IP line beside a curve of radius 9e7, and
+// widenings over a straight of 9 km. The regression inputs with elements
+// beyond the reach of the walks (transitions of a tangent length of 9e14 or
+// of 9e3 over a curve of 47 km, a straight of 9e7 under a widening line, a
+// spare calculation's clothoid of 9e7 under one, a widening over the
+// elements of one 9e7 off), the spare calculations whose widening line
+// stands over an integrated clothoid of parameter 9e7 or 9e9 or over a
+// clothoid whose length runs it beyond the series, and fourteen widenings
+// over a sine of 7.5 km with a cross card among its elements (every widened
+// curve walked before the card refuses the read) are refused at their read,
+// which alone is timed for them.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds).
 #include <benchmark/benchmark.h>
@@ -79,6 +84,8 @@ constexpr const char* kRegressions[] = {
     "girder-line-of-9e7-beside-a-widening-of-9e7-with-joint-feet-not-found.qxa",
     "girder-line-of-9e3-beside-a-widening-of-9e3-with-joint-feet-not-found.qxa",
     "girder-line-beside-a-widening-by-an-arc-of-12-km-with-joint-feet-not-found.qxa",
+    "ip-sine-transitions-beside-a-curve-of-radius-9e7.qxa",
+    "widenings-over-a-straight-of-9-km-from-a-start-9e3-off.qxa",
 };
 
 // Regression inputs refused at their read.
@@ -89,6 +96,10 @@ constexpr const char* kRefusedRegressions[] = {
     "spare-calculation-clothoid-of-9e7-under-a-widening-line-summed-by-steps.qxa",
     "spare-calculation-3-integrated-clothoid-of-9e7-under-a-widening-line.qxa",
     "spare-calculation-1-integrated-clothoid-of-9e9-under-a-widening-line.qxa",
+    "widened-cubic-transition-of-tangent-length-9e3-over-a-curve-of-47-km.qxa",
+    "widening-over-a-widening-line-whose-elements-run-9e7-off.qxa",
+    "spare-calculation-widening-over-a-clothoid-whose-length-runs-it-beyond-the-series.qxa",
+    "fourteen-widenings-over-a-sine-of-7.5-km-cross-card-among-its-elements.qxa",
 };
 
 void quiet(const char*, const char*, int) {}

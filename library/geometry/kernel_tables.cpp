@@ -65,7 +65,8 @@ void KernelTables::reset() {
   current = CurrentElement{};
   offwlkCache = offinvCache = OffsetWalkCache{};
   widenedSearch = WidenedSearchCache{};
-  offwlkPoints = OffsetWalkPointStore{};
+  // The kept walk points stay: each is a function of its curve alone, and
+  // the next calculation of the same data walks the same curves.
   if (asAllocated) {
     asAllocated = false;
     return;

@@ -137,7 +137,8 @@ struct KernelTables {
   CurrentElement current;
   // Walk states of OFFWLK and OFFINV, resumed while a caller's targets grow.
   OffsetWalkCache offwlkCache, offinvCache;
-  // The points of the fresh walks of OFFWLK on the curves walked last.
+  // The points of the walks from the start of OFFWLK and OFFINV on the
+  // curves walked last, kept from one calculation to the next.
   OffsetWalkPointStore offwlkPoints;
   // The stepwise length search of a widened element, resumed while its lengths grow.
   WidenedSearchCache widenedSearch;

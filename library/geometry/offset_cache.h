@@ -19,6 +19,12 @@ struct OffsetWalkCache {
          offset2 = 1e100, offset3 = 1e100;
   double frameParameter = 1e100, baseLength = 1e100, offsetLength = 1e100;
   double baseX = 1e100, baseY = 1e100, offsetX = 1e100, offsetY = 1e100, direction = 1e100;
+  // Where the walk state is a point of the walk from the start (OFFINV
+  // keeps one): its number among the kept points of that walk in direction
+  // keptWay with keptCount widening components; -1 where it is not.
+  long keptIndex = -1;
+  double keptWay = 0.0;
+  int32_t keptCount = -1;
 };
 
 // The stepwise length search of a widened straight, arc or clothoid (the
@@ -36,29 +42,34 @@ struct WidenedSearchCache {
   bool growing = true;             // the walk may add steps (not at the limit, no sum that is not finite)
 };
 
-// The points of the walks of OFFWLK that start afresh from frame parameter 0
-// on one curve, forwards and backwards: point k lies k steps from the start,
-// each carried on from the one before it exactly as a fresh walk carries it,
-// so a fresh walk to any target takes the points before it from here and
-// evaluates only its last one. beyond is the first point, if any, that the
-// walk may not evaluate (it stops there). The key is that of the walk cache
-// with the count of widening components.
+// The walks of OFFWLK and OFFINV that start afresh from frame parameter 0 on
+// one curve, forwards and backwards: point k lies k steps from the start,
+// each carried on from the one before it exactly as a fresh walk carries it.
+// Every 16th point is kept (a mark) with the last one, so a fresh walk to
+// any target, or an inverse walk to any length, carries the walk on from the
+// mark before its step instead of from the start: the same points to the
+// last bit, at the cost of at most 15 of them. beyond is the first point, if
+// any, that the walk may not evaluate (it stops there). The key is that of
+// the walk cache with the count of widening components.
 struct OffsetWalkPoints {
   OffsetWalkCache curve;
   int32_t count = -1;
   struct Direction {
-    std::vector<std::array<double, 8>> points;  // p, base x, y and length, offset x, y, direction and length
+    std::vector<std::array<double, 8>> marks;  // points 0, 16, 32 ...: p, base x, y and length, offset x, y, direction and length
+    std::array<double, 8> last{};              // the last point walked
+    long walked = 0;                           // the points walked
     long beyond = -1;
   };
   Direction forward, backward;
   unsigned long lastUse = 0;
 };
 
-// The kept walks of the few curves walked last (a foot on one element is
-// sought between the walks of its neighbours): the one used longest ago
-// makes room for a new one.
+// The kept walks of the curves walked last (a foot on one element is sought
+// between the walks of its neighbours, and every calculation and drawing
+// walks each widened curve again): the one used longest ago makes room for
+// a new one.
 struct OffsetWalkPointStore {
-  std::array<OffsetWalkPoints, 4> curves;
+  std::array<OffsetWalkPoints, 32> curves;
   unsigned long uses = 0;
 };
 

@@ -34,6 +34,8 @@ constexpr double kWalkStep = 0.1;
 constexpr double kWalkReach = 15000.0;
 constexpr int kFreshWalkPoints = int(kWalkReach / kWalkStep) + 1;
 constexpr int kResumedWalkPoints = kFreshWalkPoints - 1;
+// Every this many points of a walk from the start one is kept (a mark).
+constexpr long kMarkStep = 16;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
@@ -142,16 +144,22 @@ WalkPoint fromKept(const std::array<double, 8>& k) {
   return pt;
 }
 
-// A fresh walk of OFFWLK in direction d to s, its points before the last taken
-// from (and added to) the kept points of the curve: the steps, the points
-// evaluated and the point handed out are those of a walk from the start, and
-// so is the point at which it stops. False where that walk does not reach s.
-bool freshWalk(double s, double d, int32_t code, double r1, double r2, double param, const WideningSections& w,
-               int32_t count, double h, WalkPoint& current) {
+// Whether the widening of a walk is that of a curve's kept points, with
+// their count of components: the points of a composite widening depend on
+// its components 2 and 3 and their count (WIDFN takes them), those of any
+// other on neither.
+bool sameWidening(const OffsetWalkCache& c, int32_t keptCount, const WideningSections& w, int32_t count) {
+  return w.type[0] < kCompositeType || (sameComponents(c, w) && keptCount == count);
+}
+
+// The kept walks of a curve, begun in place of those used longest ago where
+// the curve has none.
+OffsetWalkPoints& keptPointsOf(int32_t code, double r1, double r2, double param, const WideningSections& w,
+                               int32_t count, double h) {
   OffsetWalkPointStore& store = kernelTables().offwlkPoints;
   OffsetWalkPoints* found = nullptr;
   for (OffsetWalkPoints& curve : store.curves) {
-    if (sameCurve(curve.curve, code, r1, r2, param, w, h) && sameComponents(curve.curve, w) && curve.count == count)
+    if (sameCurve(curve.curve, code, r1, r2, param, w, h) && sameWidening(curve.curve, curve.count, w, count))
       found = &curve;
   }
   if (found == nullptr) {
@@ -161,34 +169,168 @@ bool freshWalk(double s, double d, int32_t code, double r1, double r2, double pa
     rememberCurve(found->curve, code, r1, r2, param, w, h);
     found->count = count;
   }
-  OffsetWalkPoints& kept = *found;
-  kept.lastUse = ++store.uses;
-  OffsetWalkPoints::Direction& way = d > 0.0 ? kept.forward : kept.backward;
-  std::vector<std::array<double, 8>>& points = way.points;
-  // The first point the walk evaluates at s in place of its step.
-  std::size_t k = std::size_t(
-      std::partition_point(points.begin(), points.end(), [&](const std::array<double, 8>& q) { return d * q[0] < d * s; }) -
-      points.begin());
-  while (k == points.size()) {
-    if (points.size() >= std::size_t(kFreshWalkPoints)) return false;
-    const double p = points.empty() ? 0.0 : points.back()[0] + d * kWalkStep;
-    if (!(d * p < d * s)) break;
-    if (way.beyond >= 0) return false;
-    if (walkBeyondClothoidSeries(code, p, r1, param)) {
-      way.beyond = long(points.size());
+  found->lastUse = ++store.uses;
+  return *found;
+}
+
+// The walk from the start in one direction over one curve, carried on over
+// its kept points.
+class KeptWalk {
+ public:
+  KeptWalk(OffsetWalkPoints& kept, double d, int32_t code, double r1, double r2, double param,
+           const WideningSections& w, int32_t count, double h)
+      : way_(d > 0.0 ? kept.forward : kept.backward), d_(d), code_(code), r1_(r1), r2_(r2), param_(param), w_(w),
+        count_(count), h_(h) {}
+
+  long walked() const { return way_.walked; }
+  WalkPoint last() const { return fromKept(way_.last); }
+
+  // The frame parameter of the walk's next point.
+  double nextParameter() const { return way_.walked == 0 ? 0.0 : way_.last[0] + d_ * kWalkStep; }
+
+  // Walks one point further; false where the walk takes no further point: it
+  // has taken all its points, or the next lies past the series of an
+  // integrated clothoid (the walk stops there).
+  bool extend() {
+    if (way_.walked >= kFreshWalkPoints || way_.beyond >= 0) return false;
+    const double p = nextParameter();
+    if (walkBeyondClothoidSeries(code_, p, r1_, param_)) {
+      way_.beyond = way_.walked;
       return false;
     }
-    WalkPoint before;
-    if (!points.empty()) before = fromKept(points.back());
-    points.push_back(keptPoint(walkTo(points.empty() ? nullptr : &before, p, d, code, r1, r2, param, w, count, h)));
-    ++k;
+    const WalkPoint before = fromKept(way_.last);
+    way_.last = keptPoint(at(way_.walked == 0 ? nullptr : &before, p));
+    if (way_.walked % kMarkStep == 0) way_.marks.push_back(way_.last);
+    ++way_.walked;
+    return true;
   }
-  if (k >= std::size_t(kFreshWalkPoints)) return false;
+
+  // The point after `previous`, as the walk carries it on.
+  WalkPoint after(const WalkPoint& previous) const { return at(&previous, previous.p + d_ * kWalkStep); }
+
+  // The point the walk evaluates at frame parameter p after `previous`.
+  WalkPoint at(const WalkPoint* previous, double p) const {
+    return walkTo(previous, p, d_, code_, r1_, r2_, param_, w_, count_, h_);
+  }
+
+  // Point k of those walked.
+  WalkPoint point(long k) const {
+    if (k == way_.walked - 1) return fromKept(way_.last);
+    WalkPoint pt = fromKept(way_.marks[std::size_t(k / kMarkStep)]);
+    for (long i = k / kMarkStep * kMarkStep; i < k; ++i) pt = after(pt);
+    return pt;
+  }
+
+  // Among the points walked from number `first` on and before number `end`,
+  // the first for which `stops` holds (which then holds for every later one):
+  // its number, and the point with the one before it; -1 where none does.
+  template <class Stops>
+  long firstStop(long first, long end, Stops stops, WalkPoint& previous, WalkPoint& current) const {
+    const long known = std::min(end, way_.walked);
+    if (first >= known) return -1;
+    // The first mark in range at which the walk stops, if any.
+    const long low = (first + kMarkStep - 1) / kMarkStep, high = (known - 1) / kMarkStep + 1;
+    const long mark = long(std::partition_point(way_.marks.begin() + low, way_.marks.begin() + high,
+                                                [&](const std::array<double, 8>& q) { return !stops(fromKept(q)); }) -
+                           way_.marks.begin());
+    // Points from `start` to `bound` remain, the stop among them if a mark stopped.
+    const long start = mark == low ? first : (mark - 1) * kMarkStep + 1;
+    const long bound = mark < high ? mark * kMarkStep : known - 1;
+    if (start > bound) return -1;
+    WalkPoint pt = point(start);
+    WalkPoint before = start > 0 ? point(start - 1) : WalkPoint{};
+    for (long k = start;; ++k) {
+      if (stops(pt)) {
+        previous = before;
+        current = pt;
+        return k;
+      }
+      if (k == bound) return -1;
+      before = pt;
+      pt = after(pt);
+    }
+  }
+
+ private:
+  OffsetWalkPoints::Direction& way_;
+  double d_;
+  int32_t code_;
+  double r1_, r2_, param_;
+  const WideningSections& w_;
+  int32_t count_;
+  double h_;
+};
+
+// A fresh walk of OFFWLK in direction d to s, carried on over the kept
+// points of the curve: the steps, the points evaluated and the point handed
+// out are those of a walk from the start, and so is the point at which it
+// stops. False where that walk does not reach s.
+bool freshWalk(double s, double d, int32_t code, double r1, double r2, double param, const WideningSections& w,
+               int32_t count, double h, WalkPoint& current) {
+  KeptWalk walk(keptPointsOf(code, r1, r2, param, w, count, h), d, code, r1, r2, param, w, count, h);
+  // The first point the walk evaluates at s in place of its step.
+  WalkPoint previous, atStep;
+  long k = walk.firstStop(0, kFreshWalkPoints, [&](const WalkPoint& q) { return !(d * q.p < d * s); }, previous,
+                          atStep);
+  if (k < 0) {
+    while (true) {
+      k = walk.walked();
+      if (k >= kFreshWalkPoints) return false;
+      if (!(d * walk.nextParameter() < d * s)) break;
+      if (!walk.extend()) return false;
+    }
+    if (k > 0) previous = walk.last();
+  }
+  if (k >= kFreshWalkPoints) return false;
   if (walkBeyondClothoidSeries(code, s, r1, param)) return false;
-  WalkPoint before;
-  if (k > 0) before = fromKept(points[k - 1]);
-  current = walkTo(k > 0 ? &before : nullptr, s, d, code, r1, r2, param, w, count, h);
+  current = walk.at(k > 0 ? &previous : nullptr, s);
   return true;
+}
+
+// An inverse walk of OFFINV over the kept points of the walk from the start
+// in direction d: its points are those from number `from` on (0 for the walk
+// from the start, the one after its state for a walk resumed from a point
+// of it), at most `limit` of them. Where it finds the step in which its
+// offset length passes T, `found` with the step's two points and the number
+// of its end; `more` where it goes on beyond the points a curve keeps, from
+// `previous`, point number `at`; neither where it stops without passing T.
+struct KeptInverse {
+  bool found = false, more = false;
+  long at = 0;
+  WalkPoint previous, current;
+};
+
+KeptInverse keptInverse(KeptWalk& walk, long from, long limit, double T, double d) {
+  // The offset length grows in direction d from point to point until it is
+  // no number: the points that pass T, or whose length is no number, follow
+  // all those that do not.
+  auto stops = [&](const WalkPoint& q) { return d * q.offsetLength > d * T || std::isnan(q.offsetLength); };
+  KeptInverse r;
+  auto stopped = [&](long k) {
+    r.found = d * r.current.offsetLength > d * T;
+    r.at = k;
+    return r;
+  };
+  const long first = std::max(from, 1L), end = from + limit;
+  // The walk up to the point before the first it tests.
+  while (walk.walked() < first && walk.extend()) {
+  }
+  if (walk.walked() < first) return r;
+  const long k = walk.firstStop(first, end, stops, r.previous, r.current);
+  if (k >= 0) return stopped(k);
+  for (long n = std::max(first, walk.walked()); n < end; ++n) {
+    if (walk.walked() >= kFreshWalkPoints) {
+      r.more = true;
+      r.at = walk.walked() - 1;
+      r.previous = walk.last();
+      return r;
+    }
+    r.previous = walk.last();
+    if (!walk.extend()) return r;
+    r.current = walk.last();
+    if (stops(r.current)) return stopped(walk.walked() - 1);
+  }
+  return r;
 }
 
 void storePoint(OffsetWalkCache& c, const WalkPoint& pt) {
@@ -394,32 +536,72 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   const double d = T <= startLength ? -1.0 : 1.0;
   if (resume) p += d * kWalkStep;
 
-  for (int n = 0; n < limit; ++n) {
+  // The walk from the start, and one resumed in its direction from a point
+  // of it, take their points from the kept points of the curve: the same
+  // points, so the same crossing, to the last bit.
+  long from = -1;
+  if (!resume) {
+    from = 0;
+  } else if (cache.keptIndex >= 0 && cache.keptWay == d && sameWidening(cache, cache.keptCount, widening, count)) {
+    from = cache.keptIndex + 1;
+  }
+  WalkPoint current;
+  bool crossed = false;
+  long keptPrevious = -1;  // the kept point the crossing is found after
+  int n = 0;               // the points the walk has taken
+  if (from >= 0) {
+    KeptWalk walk(keptPointsOf(code, radius1, radius2, parameter, widening, count, parallelOffset), d, code, radius1,
+                  radius2, parameter, widening, count, parallelOffset);
+    const KeptInverse r = keptInverse(walk, from, limit, T, d);
+    if (r.found) {
+      previous = r.previous;
+      current = r.current;
+      keptPrevious = r.at - 1;
+      crossed = true;
+    } else if (r.more) {
+      // The walk goes on beyond the points a curve keeps.
+      previous = r.previous;
+      p = previous.p + d * kWalkStep;
+      first = false;
+      n = int(r.at + 1 - from);
+    } else {
+      n = limit;
+    }
+  }
+
+  for (; !crossed && n < limit; ++n) {
     if (walkBeyondClothoidSeries(code, p, radius1, parameter)) break;
-    const WalkPoint current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter,
-                                     widening, count, parallelOffset);
+    current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter, widening, count,
+                     parallelOffset);
     if (!first && d * current.offsetLength > d * T) {
-      // Interpolate the frame parameter within the last step and evaluate there.
-      const double pT =
-          previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
-      const WalkPoint at = walkTo(&previous, pT, d, code, radius1, radius2, parameter, widening, count, parallelOffset);
-      x = at.offsetX;
-      y = at.offsetY;
-      direction = at.direction;
-      frameParameter = pT;
-      rememberCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
-      cache.target = T;
-      storePoint(cache, previous);
-      return;
+      crossed = true;
+      break;
     }
     first = false;
     previous = current;
     p += d * kWalkStep;
   }
-  ++kernelTables().offsetWalkMisses;
-  x = y = direction = 0.0;
-  frameParameter = 1e30;
-  cache = OffsetWalkCache{};
+  if (!crossed) {
+    ++kernelTables().offsetWalkMisses;
+    x = y = direction = 0.0;
+    frameParameter = 1e30;
+    cache = OffsetWalkCache{};
+    return;
+  }
+  // Interpolate the frame parameter within the last step and evaluate there.
+  const double pT =
+      previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
+  const WalkPoint at = walkTo(&previous, pT, d, code, radius1, radius2, parameter, widening, count, parallelOffset);
+  x = at.offsetX;
+  y = at.offsetY;
+  direction = at.direction;
+  frameParameter = pT;
+  rememberCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
+  cache.target = T;
+  storePoint(cache, previous);
+  cache.keptIndex = keptPrevious;
+  cache.keptWay = d;
+  cache.keptCount = count;
 }
 
 }  // namespace qx

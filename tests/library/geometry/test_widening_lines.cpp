@@ -3,10 +3,14 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "engine/engine_run.h"
+#include "geometry/element_eval.h"
 #include "geometry/line_builders.h"
 #include "geometry/offset_curves.h"
+#include "geometry/widening.h"
 #include "geometry/widening_lines.h"
 #include "lines_fixture.h"
 
@@ -418,6 +422,25 @@ TEST_F(WideningLines, OffsetLengthsBySteps) {
   }
 }
 
+// The curves the walk tests take in turn: straights, cubic transitions
+// both ways and a clothoid whose walk ends past its series, under a
+// composite widening of a linear and a quartic component.
+struct WalkedCurve {
+  int32_t code;
+  double r1, r2, parameter;
+};
+constexpr WalkedCurve kWalkedCurves[] = {
+    {120, 0, 0, 0}, {120, 0, 0, 0.5}, {251, 300, 0, 75}, {261, 0, 300, 75}, {31, 1e30, 200, 100}};
+
+qx::WideningSections walkedWidening() {
+  qx::WideningSections w;
+  w.type = {10001, 1, 4};
+  w.length = {0, 100, 60};
+  w.start = {0, 1, 2};
+  w.change = {0, 3, 2};
+  return w;
+}
+
 // A fresh walk takes the points before its target from the walks before it
 // on the same curve (kept for a few curves): each point, reached by walks to
 // targets in any order on five curves in turn, is the one a walk from the
@@ -425,22 +448,14 @@ TEST_F(WideningLines, OffsetLengthsBySteps) {
 // found at (a target beyond the walk's steps, or one past the series of an
 // integrated clothoid).
 TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
-  qx::WideningSections w;
-  w.type = {10001, 1, 4};
-  w.length = {0, 100, 60};
-  w.start = {0, 1, 2};
-  w.change = {0, 3, 2};
-  struct Curve {
-    int32_t code;
-    double r1, r2, parameter;
-  };
-  const Curve curves[] = {{120, 0, 0, 0},    {120, 0, 0, 0.5},  {251, 300, 0, 75}, {261, 0, 300, 75},
-                          {31, 1e30, 200, 100}, {120, 0, 0, 0}};
+  const qx::WideningSections w = walkedWidening();
+  std::vector<WalkedCurve> curves(std::begin(kWalkedCurves), std::end(kWalkedCurves));
+  curves.push_back(kWalkedCurves[0]);  // the first once more, after the others
   const double reach = qx::offsetWalkReach();
   const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, reach - 0.05, reach + 0.05,
                             -12.0,   37.2753,  880.0, 2.5, 100.0};
   qx::KernelTables& kernel = qx::areas().kernel;
-  auto walk = [&](const Curve& c, double s, bool dropKept) {
+  auto walk = [&](const WalkedCurve& c, double s, bool dropKept) {
     kernel.offwlkCache = qx::OffsetWalkCache{};
     if (dropKept) kernel.offwlkPoints = qx::OffsetWalkPointStore{};
     std::array<double, 4> out{-1, -1, -1, -1};
@@ -450,12 +465,106 @@ TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
   kernel.offwlkPoints = qx::OffsetWalkPointStore{};
   for (int round = 0; round < 2; ++round) {
     for (double s : targets) {
-      for (const Curve& c : curves) {
+      for (const WalkedCurve& c : curves) {
         const std::array<double, 4> kept = walk(c, round == 0 ? s : -s, false);
         qx::OffsetWalkPointStore store = kernel.offwlkPoints;
         const std::array<double, 4> afresh = walk(c, round == 0 ? s : -s, true);
         kernel.offwlkPoints = store;
         EXPECT_EQ(kept, afresh) << "code " << c.code << " parameter " << c.parameter << " to " << (round == 0 ? s : -s);
+      }
+    }
+  }
+}
+
+// The inverse walk as it steps by 0.1 of frame parameter from the start, or
+// from the state its cache holds (resumed when the target lies nearer the
+// cached one than 0), with nothing kept: the crossing of each target.
+struct ReferenceInverse {
+  struct State {
+    double p = 0, baseX = 0, baseY = 0, baseLength = 0, offsetX = 0, offsetY = 0, offsetLength = 0;
+  };
+  int32_t code;
+  double r1, r2, parameter, h;
+  const qx::WideningSections& w;
+
+  State point(const State* previous, double p, double d) const {
+    State s;
+    s.p = p;
+    qx::CurvePoint b;
+    qx::TRNEVL(code, p, r1, r2, parameter, b);
+    s.baseX = b.x;
+    s.baseY = b.y;
+    if (previous) s.baseLength = previous->baseLength + d * std::hypot(b.x - previous->baseX, b.y - previous->baseY);
+    double width = 0, slope = 0, direction = 0;
+    qx::WIDFN(w, s.baseLength, 2, width, slope);
+    qx::OFFPNT(b.x, b.y, b.dx, b.dy, b.ddx, b.ddy, width, slope, h, s.offsetX, s.offsetY, direction);
+    if (previous)
+      s.offsetLength = previous->offsetLength + d * std::hypot(s.offsetX - previous->offsetX, s.offsetY - previous->offsetY);
+    return s;
+  }
+
+  // x, y, frame parameter of the crossing (1e30 where there is none), and
+  // the state a resumed walk goes on from.
+  std::array<double, 3> walk(double T, const State* resumed, State& kept) const {
+    const int points = int(std::lround(qx::offsetWalkReach() / 0.1)) + 1;
+    State previous = resumed ? *resumed : State{};
+    double p = previous.p;
+    const double d = T <= (resumed ? previous.offsetLength : 0.0) ? -1.0 : 1.0;
+    if (resumed) p += d * 0.1;
+    bool first = resumed == nullptr;
+    for (int n = 0; n < (resumed ? points - 1 : points); ++n) {
+      if (qx::walkBeyondClothoidSeries(code, p, r1, parameter)) break;
+      const State current = point(first ? nullptr : &previous, p, d);
+      if (!first && d * current.offsetLength > d * T) {
+        const double pT = previous.p + (T - previous.offsetLength) * d * 0.1 / (current.offsetLength - previous.offsetLength);
+        const State at = point(&previous, pT, d);
+        kept = previous;
+        return {at.offsetX, at.offsetY, pT};
+      }
+      first = false;
+      previous = current;
+      p += d * 0.1;
+    }
+    return {0, 0, 1e30};
+  }
+};
+
+// An inverse walk from the start, or resumed from a step of one, finds its
+// crossing among the points kept from the walks before it on the same curve
+// (and from calculations before: they are kept until the library stops):
+// each crossing, for targets forwards, backwards, far apart, at 0, beyond
+// the walk's reach and past the series of an integrated clothoid, on five
+// curves with their points kept, dropped or kept from a first round, is the
+// one a walk step by step with nothing kept gives, to the last bit.
+TEST_F(WideningLines, InverseWalksAreTheSameWithTheirPointsKept) {
+  const qx::WideningSections w = walkedWidening();
+  const double reach = qx::offsetWalkReach();
+  std::vector<double> targets = {12.5,  40.0,   40.05, 39.0,   455.149, 100.0, 0.0,    -37.0,         -40.0,
+                                 880.0, 2.99,   3.0,   2400.0, 2399.9,  -0.05, 1700.0, reach + 10.0, 7.0,
+                                 6.95,  1000.0, 999.0, 1001.0, -12.0,   -11.0};
+  for (int k = 1; k <= 60; ++k) targets.push_back(std::fmod(k * 791.937, 2600.0) - 300.0);  // scattered
+  qx::KernelTables& kernel = qx::areas().kernel;
+  kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+  for (int round = 0; round < 3; ++round) {
+    for (const WalkedCurve& c : kWalkedCurves) {
+      const ReferenceInverse reference{c.code, c.r1, c.r2, c.parameter, 0.25, w};
+      kernel.offinvCache = qx::OffsetWalkCache{};
+      bool resumable = false;
+      ReferenceInverse::State state;
+      double lastTarget = 0;
+      for (double T : targets) {
+        if (round == 1) kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+        const bool resume = resumable && std::abs(T) > std::abs(T - lastTarget);
+        ReferenceInverse::State next;
+        const std::array<double, 3> expected = reference.walk(T, resume ? &state : nullptr, next);
+        double x = -1, y = -1, direction = -1, p = -1;
+        qx::OFFINV(c.code, T, c.r1, c.r2, c.parameter, w, 2, 0.25, x, y, direction, p);
+        EXPECT_EQ((std::array<double, 3>{x, y, p}), expected)
+            << "round " << round << " code " << c.code << " parameter " << c.parameter << " to " << T
+            << (resume ? " resumed" : " afresh");
+        resumable = expected[2] != 1e30;
+        state = next;
+        lastTarget = T;
       }
     }
   }
