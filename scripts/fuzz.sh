@@ -117,8 +117,8 @@ wait
 # two field kinds of a data set together at 9.E3 and at 9.E7, before the
 # repeats; a broken promise, a sanitizer report, more than 5 seconds, or a
 # read, plan plot, listing and DXF of more than 0.5 s of CPU (a slow call,
-# counted in the summary) is a finding. Most of the time goes to the data
-# files of the alignment program.
+# counted in the summary, then timed again without the sanitizers) is a
+# finding. Most of the time goes to the data files of the alignment program.
 if [ "$sweep" = 1 ]; then
   findings=$build/findings/sweep
   rm -rf "$findings"
@@ -135,6 +135,34 @@ if [ "$sweep" = 1 ]; then
         tests/fuzz/seeds/bridge_length tests/fuzz/regressions/bridge_cards $bridgeFiles
   } >"$build/sweep.log" 2>&1 || true
   cat "$build/sweep.log"
+
+  # The sanitizers slow the four calls three to seven times (most of all the
+  # text of the DXF), so each slow call of the sweep is timed again in an
+  # ordinary build: only one over half a second there stays a finding; the
+  # others go to sanitizers-only/ beside the findings.
+  slowInputs=$(cat "$findings"/summary-*.txt 2>/dev/null | grep ' | slow: ' | sed 's/.* | //' || true)
+  if [ -n "$slowInputs" ]; then
+    timing=${QX_FUZZ_TIMING_DIR:-build-fuzz-timing}
+    cmake -S . -B "$timing" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_TESTS=ON -DQX_BUILD_GUI=OFF >/dev/null
+    cmake --build "$timing" -j "$buildJobs" --target fuzz_replay >/dev/null
+    mkdir -p "$findings/sanitizers-only"
+    over=0
+    quick=0
+    for f in $slowInputs; do
+      target=$(basename "$f" | sed -E 's/^(data_file|bridge_cards|cards)-.*/\1/')
+      status=0
+      timed=$("$timing/bin/fuzz_replay" --time "$target" "$f") || status=$?
+      echo "$timed" | head -1 | sed 's/^/  /'
+      if [ "$status" = 0 ]; then
+        mv "$f" "$findings/sanitizers-only/"
+        quick=$((quick + 1))
+      else
+        over=$((over + 1))
+      fi
+    done
+    echo "== slow calls timed again without the sanitizers: $over over 0.50 s of CPU (findings)," \
+         "$quick within it (moved to $findings/sanitizers-only)"
+  fi
 fi
 
 # The line coverage of library/ that the corpora reach: a build with clang's

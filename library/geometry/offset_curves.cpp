@@ -224,8 +224,10 @@ class KeptWalk {
   // Among the points walked from number `first` on and before number `end`,
   // the first for which `stops` holds (which then holds for every later one):
   // its number, and the point with the one before it; -1 where none does.
+  // `before`, where given, is point first - 1, the walk carried on from it.
   template <class Stops>
-  long firstStop(long first, long end, Stops stops, WalkPoint& previous, WalkPoint& current) const {
+  long firstStop(long first, long end, Stops stops, WalkPoint& previous, WalkPoint& current,
+                 const WalkPoint* before = nullptr) const {
     const long known = std::min(end, way_.walked);
     if (first >= known) return -1;
     // The first mark in range at which the walk stops, if any.
@@ -237,16 +239,16 @@ class KeptWalk {
     const long start = mark == low ? first : (mark - 1) * kMarkStep + 1;
     const long bound = mark < high ? mark * kMarkStep : known - 1;
     if (start > bound) return -1;
-    WalkPoint pt = point(start);
-    WalkPoint before = start > 0 ? point(start - 1) : WalkPoint{};
+    WalkPoint last = start == first && before != nullptr ? *before : start > 0 ? point(start - 1) : WalkPoint{};
+    WalkPoint pt = start > 0 ? after(last) : point(0);
     for (long k = start;; ++k) {
       if (stops(pt)) {
-        previous = before;
+        previous = last;
         current = pt;
         return k;
       }
       if (k == bound) return -1;
-      before = pt;
+      last = pt;
       pt = after(pt);
     }
   }
@@ -294,13 +296,14 @@ bool freshWalk(double s, double d, int32_t code, double r1, double r2, double pa
 // offset length passes T, `found` with the step's two points and the number
 // of its end; `more` where it goes on beyond the points a curve keeps, from
 // `previous`, point number `at`; neither where it stops without passing T.
+// `before`, where given, is the walk's state: point from - 1.
 struct KeptInverse {
   bool found = false, more = false;
   long at = 0;
   WalkPoint previous, current;
 };
 
-KeptInverse keptInverse(KeptWalk& walk, long from, long limit, double T, double d) {
+KeptInverse keptInverse(KeptWalk& walk, long from, long limit, double T, double d, const WalkPoint* before) {
   // The offset length grows in direction d from point to point until it is
   // no number: the points that pass T, or whose length is no number, follow
   // all those that do not.
@@ -316,7 +319,7 @@ KeptInverse keptInverse(KeptWalk& walk, long from, long limit, double T, double 
   while (walk.walked() < first && walk.extend()) {
   }
   if (walk.walked() < first) return r;
-  const long k = walk.firstStop(first, end, stops, r.previous, r.current);
+  const long k = walk.firstStop(first, end, stops, r.previous, r.current, from == first ? before : nullptr);
   if (k >= 0) return stopped(k);
   for (long n = std::max(first, walk.walked()); n < end; ++n) {
     if (walk.walked() >= kFreshWalkPoints) {
@@ -552,7 +555,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   if (from >= 0) {
     KeptWalk walk(keptPointsOf(code, radius1, radius2, parameter, widening, count, parallelOffset), d, code, radius1,
                   radius2, parameter, widening, count, parallelOffset);
-    const KeptInverse r = keptInverse(walk, from, limit, T, d);
+    const KeptInverse r = keptInverse(walk, from, limit, T, d, resume ? &previous : nullptr);
     if (r.found) {
       previous = r.previous;
       current = r.current;
