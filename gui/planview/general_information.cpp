@@ -238,11 +238,6 @@ void LoadViewPlacement(const ViewPlacement& view) {
 void KeepScrollPositions(const ViewPlacement& view) {
   try {
     const std::vector<Entry> entries = Entries();
-    // The extent (5-8) and the centre (25, 26) the positions are counted in.
-    static const QByteArrayList standing = {"5", "6", "7", "8", "25", "26"};
-    for (qsizetype i = 0; i < view.keys.size(); ++i)
-      if (standing.contains(view.keys[i]) && Find(entries, view.keys[i].constData()).store().number != view.numbers[i])
-        return;
     for (qsizetype i = 0; i < view.keys.size(); ++i)
       if (view.keys[i] == "10" || view.keys[i] == "11")
         Find(entries, view.keys[i].constData()).load(EntryValue{0, QString::fromLatin1(view.texts[i])});

@@ -32,10 +32,11 @@ void PutViewPlacement(const ViewPlacement& view);
 // fifteen-character entries round them, so that a redraw computes from the
 // same numbers as before and the view stays where it was to the last digit.
 void LoadViewPlacement(const ViewPlacement& view);
-// After the redraw that follows: where the view still has the kept extent and
-// centre, the kept scroll positions go back too. A full redraw puts them anew
-// from the centre, while moving a scroll bar leaves them as they were (the
-// bar shows the position): a view that did not move keeps its entries.
+// After the redraw that follows: the kept scroll positions go back too, also
+// where the drawing's extent has changed, as a store's redraw keeps them. A
+// full redraw puts them anew from the centre, while moving a scroll bar
+// leaves them as they were (the bar shows the position): a view that did not
+// move keeps its entries, and 戻 and 進 of a store give back its saves.
 void KeepScrollPositions(const ViewPlacement& view);
 
 // A data file's bytes with the values of the view's placement (frame,

@@ -36,6 +36,7 @@
 #include "dxfsettings/frm_picturedetail.h"
 #include "dxfsettings/frm_tabledetail.h"
 #include "foundation/byte_text.h"
+#include "foundation/definition_dispatch.h"
 #include "foundation/file_dialog.h"
 #include "foundation/temp_folder.h"
 #include "foundation/library_binding.h"
@@ -51,6 +52,7 @@
 #include "planinput/frm_dokuritu.h"
 #include "planinput/frm_fukusoku.h"
 #include "planinput/frm_ip_suri.h"
+#include "planinput/frm_kakufuku1.h"
 #include "planview/general_information.h"
 #include "planview/name_labels.h"
 #include "planview/plot_line_table.h"
@@ -1391,6 +1393,40 @@ class TestUndoSteps : public QObject {
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
     }
+  }
+
+  // A store that widens the plan (a widening line made 40 m wide, so that
+  // the drawing's extent grows), with the view moved by the scroll bars
+  // first: 戻 and 進 give back the saves before and after it byte for byte,
+  // the scroll positions included, however often they are repeated.
+  void aStoreThatWidensThePlanKeepsItsScrollPositionsThroughUndoAndRedo() {
+    Session s(QStringLiteral("widening_on_widening.qxa"));
+    s.setRedraw(true);
+    frmMainW::instance()->VScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    Session::settle();
+    const QByteArray before = s.save();
+    QVERIFY(OpenDefinitionForm(40, QStringLiteral("W5"), nullptr) == 1);
+    Session::settle();
+    frmKakufuku1* form = nullptr;
+    for (frmKakufuku1* f : s.window->findChildren<frmKakufuku1*>())
+      if (f->isVisible()) form = f;
+    QVERIFY(form);
+    qxtest::showActive(form);
+    form->vaSpread1->pasteText(4, 2, QStringLiteral("40"));
+    qxtest::clickOn(form->Command2[0]);
+    Session::settle();
+    const QByteArray after = s.save();
+    QVERIFY2(after.contains("LIND1CL    1  10.0       40."), after.constData());
+    QVERIFY2(ViewLines(after) != ViewLines(before), "the extent grows");
+    for (int round = 0; round < 3; ++round) {
+      s.undo();
+      const QByteArray undone = s.save();
+      QVERIFY2(undone == before, qPrintable(QStringLiteral("戻 ") + Difference(undone, before)));
+      s.redo();
+      const QByteArray redone = s.save();
+      QVERIFY2(redone == after, qPrintable(QStringLiteral("進 ") + Difference(redone, after)));
+    }
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
   }
 
   // On a copy of the sample, with a change taken back so that 進 waits,
