@@ -23,7 +23,8 @@
 // curve walked before the card refuses the read) are refused at their read,
 // which alone is timed for them.
 // Held to: half a second for the four calls, whatever the value (the data
-// set of width 5 takes a few milliseconds).
+// set of width 5 takes a few milliseconds), each round in a library just
+// started.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -104,6 +105,21 @@ constexpr const char* kRefusedRegressions[] = {
 
 void quiet(const char*, const char*, int) {}
 
+// The library started afresh outside the timing, so that every round times
+// the calls of a program that has just started: the walks of the widened
+// curves that one calculation keeps for the next are not there yet.
+bool restartUntimed(benchmark::State& state) {
+  state.PauseTiming();
+  TERMDLL();
+  const bool started = bench::startLibrary(state, 20);
+  if (started) {
+    static QxMessageHandler handler = quiet;
+    QXSETMESSAGEHANDLER(&handler);
+  }
+  state.ResumeTiming();
+  return started;
+}
+
 // The four calls on the data set of path, as often as the state asks.
 void readPlotListDxf(benchmark::State& state, const std::string& path) {
   if (!bench::startLibrary(state, 20)) return;
@@ -118,6 +134,7 @@ void readPlotListDxf(benchmark::State& state, const std::string& path) {
          "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n(^^)MODELDA0\r\n(^^)MODELDA1\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
   const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
   for (auto _ : state) {
+    if (!restartUntimed(state)) break;
     int32_t sign = 0, switches = 0x20, rows = 0, lists = 0;
     double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
     if (READFILE(path.c_str()) != 0 ||
@@ -156,6 +173,7 @@ void RefusedReadOfRegression(benchmark::State& state) {
       std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRefusedRegressions[state.range(0)];
   const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
   for (auto _ : state) {
+    if (!restartUntimed(state)) break;
     if (READFILE(path.c_str()) != -1) {
       state.SkipWithError("the read was not refused");
       break;
