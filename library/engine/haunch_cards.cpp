@@ -217,8 +217,9 @@ void inp33() {
   std::vector<double> thickness(std::size_t(maxcr), 0.0);
   std::size_t next = 0;
   // A card's fields are taken up to its first blank field, appended to the
-  // row: a full card of fourteen reads as fourteen, a card written with four
-  // values a card reads as four.
+  // row: the store writes fourteen a card, every field filled, so that each
+  // thickness stands at its print cross; a row saved four to a card by
+  // earlier versions still reads as it was saved.
   auto take = [&](const std::string& text, std::size_t from, std::array<double, kThicknessesPerCard>& values) {
     for (int f = 0; f < kThicknessesPerCard; ++f) {
       const std::string_view field = std::string_view(text).substr(from + std::size_t(f) * 5, 5);

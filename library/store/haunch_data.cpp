@@ -19,9 +19,12 @@
 namespace qx {
 namespace {
 
-constexpr int kGroupsPerCard = 4;      // HANC2: adjusting height, cross, haunch
-constexpr int kValuesPerCard = 4;      // HANC3 as written
-constexpr int kValuesPerCardRead = 14; // HANC3 fields from column 11
+constexpr int kGroupsPerCard = 4;  // HANC2: adjusting height, cross, haunch
+// HANC3: fourteen fields from column 11 on every card, first or continuation,
+// as the calculation reads them (one field per print cross); the writer
+// fills a card before it starts the next, so that value v stands in field
+// (v - 1) % 14 + 1 of card (v - 1) / 14 + 1 for every reader of the card.
+constexpr int kValuesPerCard = 14;
 constexpr int kValueColumn = 10;       // column 11: first HANC3 value, first group of a continuation
 constexpr int kFieldWidth = 5;
 constexpr int kImpliedDecimals = 4;
@@ -132,7 +135,7 @@ class HaunchItemReader {
     }
     if (d_.rowCount == 0) return 0;
     const int32_t r = d_.rowCount;
-    for (int f = 0; f < kValuesPerCardRead; ++f) {
+    for (int f = 0; f < kValuesPerCard; ++f) {
       const std::size_t column = std::size_t(kValueColumn + f * kFieldWidth);
       if (blank(card.substr(column, kFieldWidth))) break;
       const int32_t v = t_.rowValueCount(r) + 1;

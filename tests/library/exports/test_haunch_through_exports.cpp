@@ -362,13 +362,14 @@ TEST_F(HaunchThroughExports, StoredCardsReadAsTheWriterMeantThem) {
   }
 }
 
-TEST_F(HaunchThroughExports, RowsReadToTheirFirstBlankFieldAndAreWrittenFourACard) {
+TEST_F(HaunchThroughExports, RowsReadToTheirFirstBlankFieldAndAreWrittenFourteenACard) {
   // Fields 1 to 3, field 4 blank, field 5 filled: three values.
   loadRoad({"HANC      0.300", "HANC3G2    1000 1200 1400      9999", "HANC3RR    100  200  300  400  500  600"});
   double slab = 0.300;
   ASSERT_EQ(PUTHANC(&slab), 0);
+  // Fourteen fields a card, one per print cross, as the calculation reads them.
   EXPECT_EQ(haunchCards(), (std::vector<std::string>{"HANC .30", "HANC3G2    1000 1200 1400",
-                                                     "HANC3RR     100  200  300  400", "            500  600"}));
+                                                     "HANC3RR     100  200  300  400  500  600"}));
   const qx::HaunchTable& t = qx::areas().bridge.haunchTable;
   EXPECT_EQ(t.rowValueCount(2), 6);
   EXPECT_FLOAT_EQ(t.rowValues(6, 2), 0.06f);
