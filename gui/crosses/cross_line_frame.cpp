@@ -76,7 +76,30 @@ void CrossLineForm::LayOut(QWidget* sketchFrame, const std::vector<QString>& lab
 
 void CrossLineForm::ClearFields() {
   ClearBoxes();
-  loadedName_.clear();
+  loaded_.Forget();
+}
+
+// ---- The cross as loaded ----
+
+void LoadedCross::Keep(const QString& name, const CsetRecord& record) {
+  name_ = RTrim(name);
+  record_ = record;
+}
+
+void LoadedCross::Forget() { name_.clear(); }
+
+const CsetRecord* LoadedCross::Of(const QString& name) const {
+  return !name_.isEmpty() && RTrim(name) == name_ ? &record_ : nullptr;
+}
+
+void LoadedCross::Start(CsetRecord& record, const QString& name, int32_t kind) const {
+  if (const CsetRecord* loaded = Of(name)) {
+    record = *loaded;
+  } else {
+    record.Blank();
+  }
+  record.SetName(RTrim(name));
+  record.Kind = kind;
 }
 
 // ---- Focus ----
@@ -117,11 +140,10 @@ void CrossLineForm::LoadDefinition() {
     return;
   }
   guiState().pickedName.noAsk = false;
-  loaded_ = Cset;
-  loadedName_ = RTrim(ScratchName);
+  loaded_.Keep(ScratchName, Cset);
   const bool focusConfirm = FillFromRecord();
-  if (const QStringList parts = UnshownParts(loaded_); !parts.isEmpty())
-    Warn(QStringLiteral("クロス ") + loadedName_ + QStringLiteral(" には、この画面にない項目が設定されています。\r\n") +
+  if (const QStringList parts = UnshownParts(*loaded_.Of(ScratchName)); !parts.isEmpty())
+    Warn(QStringLiteral("クロス ") + loaded_.name() + QStringLiteral(" には、この画面にない項目が設定されています。\r\n") +
          parts.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
          QStringLiteral("確定しても、これらは設定のまま残ります。"));
   if (!focusConfirm) return;
@@ -133,8 +155,6 @@ QStringList CrossLineForm::UnshownParts(const CsetRecord& loaded) const {
   Q_UNUSED(loaded);
   return {};
 }
-
-void CrossLineForm::KeepUnshown(const CsetRecord& loaded) { Q_UNUSED(loaded); }
 
 QString SlopeCrossPart(const CsetRecord& record) {
   const QString name = RTrim(NameSlot(record.C3, 1));
@@ -227,11 +247,8 @@ void CrossLineForm::Confirm() {
     setField(i, text);
   }
   if (!CheckKind()) return;
-  Cset.Blank();
-  Cset.SetName(RTrim(field(1)));
-  Cset.Kind = CsetKind;
+  StartRecord(RTrim(field(1)));
   if (!FillSlots()) return;
-  if (!loadedName_.isEmpty() && RTrim(field(1)) == loadedName_) KeepUnshown(loaded_);
   if (Cset.Put() != 0) {
     PutRefused();
     return;

@@ -23,7 +23,9 @@
 //      takes the trimmed name;
 //   5. CheckKind: the kind's checks in order (the pairs of names that must
 //      differ and the like), each with its message and focus;
-//   6. the record: blank, the name to set, CsetKind, then FillSlots;
+//   6. the record: the cross as loaded when the name to set is the loaded
+//      cross's, else blank (LoadedCross), the name to set, CsetKind, then
+//      FillSlots, which writes only what the boxes show;
 //   7. PUTCSET; any result but 0 is a refusal (PutRefused: the focus in
 //      Text1(1)); 0 closes the dialog and refreshes the plan view (Finish).
 // Delete: an empty name (DeleteEmptyText), a name that is no cross
@@ -53,6 +55,30 @@ struct NamePair {
   int a, b;
   const char16_t* message;
   int focus;
+};
+
+// The cross as a dialog loaded it. A confirm of that same cross starts from
+// it and writes over it only what the dialog's boxes show, so that every
+// column the dialog has no box for stays as stored, whether or not the
+// kind uses it (a slope cross, a turn, a tolerance, the second line of a
+// kind with one line, the count of a kind that sets one cross); and a
+// confirm that changes nothing gives the record as held, which is not
+// stored again (CsetRecord::Put).
+class LoadedCross {
+ public:
+  // The record just loaded, under the name it was loaded by (right-trimmed).
+  void Keep(const QString& name, const CsetRecord& record);
+  void Forget();
+  const QString& name() const { return name_; }
+  // The record as loaded when `name` is the loaded cross's, else nullptr.
+  const CsetRecord* Of(const QString& name) const;
+  // `record` made the start of a confirm of `name`: the record as loaded
+  // when it is the loaded cross, else blank; named `name`, of `kind`.
+  void Start(CsetRecord& record, const QString& name, int32_t kind) const;
+
+ private:
+  QString name_;
+  CsetRecord record_;
 };
 
 class CrossLineForm : public DefinitionForm {
@@ -125,13 +151,11 @@ class CrossLineForm : public DefinitionForm {
   // LoadDefinition: the boxes and their fields from the record; false when
   // the focus is to stay where the kind put it (else it goes to "確定").
   virtual bool FillFromRecord() { return true; }
-  // What a stored cross of the kind may hold that the boxes do not show (a
-  // slope cross, a turn, a tolerance): its lines for the box that says so
-  // when the cross is loaded, none when nothing of it is set; and the copy
-  // of those parts from the loaded record into the one that a confirm of
-  // the same cross stores, so that they stay as stored.
+  // What a stored cross of the kind may hold and use that the dialog
+  // cannot show (a slope cross, a turn, a tolerance): its lines for the box
+  // that says so when the cross is loaded, none when nothing of it is set.
+  // A confirm of the same cross keeps it (LoadedCross).
   virtual QStringList UnshownParts(const CsetRecord& loaded) const;
-  virtual void KeepUnshown(const CsetRecord& loaded);
   virtual bool LoadUnderBusyCursor() const { return true; }
   // LoadDefinition: the information that the name is a line's, after which
   // the focus goes into Text1(1) where LineNameTakesFocus.
@@ -149,13 +173,17 @@ class CrossLineForm : public DefinitionForm {
   static QString LoadedNumber(double value);
   // Writes a loaded text into the box and its field.
   void ShowLoaded(int index, const QString& text);
+  // Confirm step 6 (and the kinds' own confirms): Cset made the start of
+  // the record of `name` (LoadedCross::Start) of CsetKind.
+  void StartRecord(const QString& name) { loaded_.Start(Cset, name, CsetKind); }
+  // The record as loaded when `name` is the loaded cross's, else nullptr.
+  const CsetRecord* LoadedRecord(const QString& name) const { return loaded_.Of(name); }
   // The right-trimmed field of box i into the first slot of a record's name.
   void setNameSlot(QByteArray& slot, int index);
 
  private:
-  // The cross last loaded into the boxes and its record as stored.
-  QString loadedName_;
-  CsetRecord loaded_;
+  // The cross last loaded into the boxes, as stored.
+  LoadedCross loaded_;
 };
 
 // The lines of UnshownParts: a slope cross (C3) that is set, and a packed

@@ -264,6 +264,4 @@ QStringList frm2Kouten::UnshownParts(const CsetRecord& loaded) const {
   return {QStringLiteral("交点の許容誤差：") + LoadedNumber(loaded.V[0])};
 }
 
-void frm2Kouten::KeepUnshown(const CsetRecord& loaded) { Cset.V[0] = loaded.V[0]; }
-
 }  // namespace qxgui

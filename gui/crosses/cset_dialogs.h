@@ -124,7 +124,6 @@ class frm2Kouten : public CsetTableForm {
  protected:
   // The tolerance of the crossing search, which the dialog has no box for.
   QStringList UnshownParts(const CsetRecord& loaded) const override;
-  void KeepUnshown(const CsetRecord& loaded) override;
 };
 
 }  // namespace qxgui

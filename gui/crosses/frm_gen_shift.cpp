@@ -115,15 +115,17 @@ void frmGenShift::Confirm() {
   }
   setField(6, Text1(6)->text());
   if (!CheckPairs(ShiftPairs())) return;
-  Cset.Blank();
-  Cset.SetName(field(1));
-  Cset.Kind = CsetKind;
+  StartRecord(field(1));
   SetNameSlot(Cset.L1, 1, field(2));
   SetNameSlot(Cset.L2, 1, field(3));
   SetNameSlot(Cset.C1, 1, field(4));
   SetNameSlot(Cset.C2, 1, field(5));
   SetNameSlot(Cset.C3, 1, field(6));
-  Cset.V[0] = Option1[1]->isChecked() ? 1 : -1;
+  // The options show the sign of value 1, which is all the library reads
+  // of it: a loaded value of the chosen sign stays as stored.
+  const bool smallest = Option1[2]->isChecked();
+  const CsetRecord* loaded = LoadedRecord(field(1));
+  if (!loaded || (loaded->V[0] < 0) != smallest) Cset.V[0] = smallest ? -1 : 1;
   if (Cset.Put() != 0) return;
   Finish();
 }
@@ -132,8 +134,9 @@ bool frmGenShift::FillFromRecord() {
   ShowLoaded(1, ScratchName);
   const QByteArray* stored[] = {&Cset.L1, &Cset.L2, &Cset.C1, &Cset.C2, &Cset.C3};
   for (int i = 2; i <= 6; ++i) ShowLoaded(i, NameField(NameSlot(*stored[i - 2], 1)));
-  if (Cset.V[0] == 1) Option1[1]->setChecked(true);
-  if (Cset.V[0] == -1) Option1[2]->setChecked(true);
+  // Below 0 the nearest point, else the farthest, as the library takes it
+  // (a value other than 1 or -1 too).
+  Option1[Cset.V[0] < 0 ? 2 : 1]->setChecked(true);
   return true;
 }
 

@@ -6,7 +6,8 @@
 // CheckNameField tests one box and takes its field, when the box is left and
 // again on confirm; a changed name loads when another box or an option gets
 // the focus (the buttons load nothing); the load fills all six boxes and the
-// option without the busy cursor; a refused store keeps the focus on "確定".
+// option without the busy cursor (the option by the sign of value 1); a
+// refused store keeps the focus on "確定".
 #include <QString>
 
 #include <array>

@@ -288,19 +288,28 @@ void frmSokuten::Confirm() {
     MoveFocus(Text1(4));
     return;
   }
-  Cset.Blank();
-  Cset.SetName(RTrim(field(1)));
-  Cset.Kind = CsetKind;
+  StartRecord(RTrim(field(1)));
   setNameSlot(Cset.C3, 5);
   setNameSlot(Cset.L1, 2);
   Cset.V[0] = station;
   Cset.V[1] = single;
-  Cset.V[2] = Val(AngleText);
+  // The turn of a cross stored with a slope cross as well, which the check
+  // box cannot show: with the box off it stays as stored.
+  if (angled || !TurnBesideSlope(LoadedRecord(field(1)))) Cset.V[2] = Val(AngleText);
   if (Cset.Put() != 0) {
     PutRefused();
     return;
   }
   Finish();
+}
+
+bool frmSokuten::TurnBesideSlope(const CsetRecord* record) {
+  return record && HasText(NameSlot(record->C3, 1)) != 0 && record->V[2] != 0;
+}
+
+QStringList frmSokuten::UnshownParts(const CsetRecord& loaded) const {
+  if (!TurnBesideSlope(&loaded)) return {};
+  return {TurnPart(loaded.V[2])};
 }
 
 bool frmSokuten::FillFromRecord() {

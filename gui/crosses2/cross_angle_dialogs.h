@@ -75,8 +75,12 @@ class frmSokuten : public AngleGroupForm {
   void BoxFocusLost(int index) override;
   void Confirm() override;
   bool FillFromRecord() override;
+  // The turn of a cross stored with a slope cross as well: the check box
+  // opens off and shows the slope cross.
+  QStringList UnshownParts(const CsetRecord& loaded) const override;
 
  private:
+  static bool TurnBesideSlope(const CsetRecord* record);
   void EnableOptions();
   QWidget* angleGroup_ = nullptr;
   QWidget* slopeGroup_ = nullptr;

@@ -92,8 +92,6 @@ QStringList frm2PointZahyo::UnshownParts(const CsetRecord& loaded) const {
   return slope.isEmpty() ? QStringList{} : QStringList{slope};
 }
 
-void frm2PointZahyo::KeepUnshown(const CsetRecord& loaded) { Cset.C3 = loaded.C3; }
-
 // ---- frm1Suisen ----
 
 frm1Suisen::frm1Suisen(QWidget* owner)
@@ -162,11 +160,6 @@ QStringList frm1Suisen::UnshownParts(const CsetRecord& loaded) const {
   for (const QString& part : {SlopeCrossPart(loaded), TurnPart(loaded.V[2])})
     if (!part.isEmpty()) parts << part;
   return parts;
-}
-
-void frm1Suisen::KeepUnshown(const CsetRecord& loaded) {
-  Cset.C3 = loaded.C3;
-  Cset.V[2] = loaded.V[2];
 }
 
 // ---- frmGencho ----

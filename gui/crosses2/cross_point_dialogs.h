@@ -22,7 +22,6 @@ class frm2PointZahyo : public CrossLineForm {
   bool FillFromRecord() override;
   // The slope cross, which the dialog has no box for.
   QStringList UnshownParts(const CsetRecord& loaded) const override;
-  void KeepUnshown(const CsetRecord& loaded) override;
 };
 
 class frm1Suisen : public CrossLineForm {
@@ -38,7 +37,6 @@ class frm1Suisen : public CrossLineForm {
   // The slope cross and the turn from the perpendicular, which the dialog
   // has no boxes for.
   QStringList UnshownParts(const CsetRecord& loaded) const override;
-  void KeepUnshown(const CsetRecord& loaded) override;
 };
 
 class frmGencho : public CrossLineForm {

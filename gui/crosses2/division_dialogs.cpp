@@ -288,6 +288,7 @@ void DivisionForm::ClearDivisionFields() {
   ClearBoxes();
   names_.clear();
   Label2->clear();
+  loaded_.Forget();
 }
 
 // ---- Load ----
@@ -336,6 +337,7 @@ void DivisionForm::LoadGroup() {
   const int names = Cset.Count == 0 ? 0 : Cset.Count + table_.namesOverCount;
   if (Cset.Count != 0) Label2->setText(QString::number(names));
   names_.show(Cset.NameBuffer, names);
+  loaded_.Keep(NameSlot(Cset.NameBuffer, 1), Cset);
   MoveFocus(Command2[1]);
 }
 
@@ -432,9 +434,13 @@ void DivisionForm::Confirm() {
     MoveFocus(Combo1);
     return;
   }
-  Cset.Blank();
+  // A list that holds the loaded group's first name replaces that group
+  // (or is refused by the library as a part of it).
+  QString start = names_.name(1);
+  for (int i = 1; i <= listed; ++i)
+    if (loaded_.Of(names_.name(i))) start = names_.name(i);
+  loaded_.Start(Cset, start, table_.kind);
   for (int i = 1; i <= listed; ++i) SetNameSlot(Cset.NameBuffer, i, RTrim(names_.name(i)));
-  Cset.Kind = table_.kind;
   for (const DivisionBox& box : table_.boxes) {
     const QString name = RTrim(field(box.index));
     switch (box.slot) {

@@ -7,13 +7,16 @@
 //
 // The names to set are a list (Combo1, edited by "入力", "変更", "削除":
 // foundation/name_list.h); any name of a stored group loads the whole
-// group; "確定" stores the group, "削除" deletes it. A table gives each
-// kind's boxes, texts and pairs of names that must differ.
+// group; "確定" stores the group, starting from the group as loaded when it
+// replaces it (LoadedCross: what the boxes do not show stays as stored),
+// "削除" deletes it. A table gives each kind's boxes, texts and pairs of
+// names that must differ.
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
+#include "crosses/cross_line_frame.h"
 #include "foundation/definition_form.h"
 #include "foundation/definition_records.h"
 #include "foundation/name_list.h"
@@ -65,6 +68,8 @@ class DivisionForm : public DefinitionForm {
 
   // The list with its selection and flags.
   NameList names_;
+  // The group last loaded, under its first name.
+  LoadedCross loaded_;
   const DivisionTable& table_;
 };
 
