@@ -8,7 +8,8 @@
 // it has no box for as it opens; confirmed as it opened it asks nothing,
 // stores nothing and takes no undo step, so the save stays byte for byte;
 // confirmed after one change, the cards of the save differ from those before
-// only in the columns of the field changed.
+// only in the columns of the field changed, and 戻 and 進 give the saves
+// before and after back byte for byte.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,7 +127,13 @@ class TestGirderColumnsKept : public QObject {
   Q_OBJECT
 
  private slots:
+  void everyColumnKept_data() {
+    QTest::addColumn<bool>("redraw");
+    QTest::newRow("ｲﾒｰｼﾞﾋﾞｭｰ自動更新") << true;
+    QTest::newRow("without the redraw") << false;
+  }
   void everyColumnKept() {
+    QFETCH(bool, redraw);
     struct Case {
       const char* line;
       int16_t dataKind;
@@ -185,6 +192,7 @@ class TestGirderColumnsKept : public QObject {
     };
     Session s;
     QCOMPARE(s.startBoxes, QStringList{});
+    s.setRedraw(redraw);
     for (const Case& c : cases) {
       const QString line = QString::fromLatin1(c.line);
       const QByteArray before = s.savedDataSet();
@@ -215,6 +223,18 @@ class TestGirderColumnsKept : public QObject {
       QVERIFY2(at[0].toInt() == c.card && at[1].toInt() >= c.from && at[2].toInt() <= c.to,
                qPrintable(line + QLatin1Char(' ') + differs[0]));
       QCOMPARE(s.snapshots(), steps + 1);
+      // 戻 gives the save before back, 進 the one after.
+      const QByteArray after = s.savedDataSet();
+      s.window->menuItem(QStringLiteral("mnuundo"))->trigger();
+      Session::settle();
+      QVERIFY2(s.savedDataSet() == before, c.line);
+      s.window->menuItem(QStringLiteral("mnuredo"))->trigger();
+      Session::settle();
+      // Without the redraw the store leaves the view's extent as it was,
+      // while 進 draws the view anew: there its cards are compared.
+      const QByteArray redone = s.savedDataSet();
+      QVERIFY2(redraw ? redone == after : Cards(redone) == Cards(after),
+               qPrintable(line + QLatin1Char(' ') + DifferingColumns(after, redone).join(QLatin1Char('|'))));
     }
   }
 };
