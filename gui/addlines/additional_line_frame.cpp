@@ -50,6 +50,7 @@ void AdditionalLineForm::LoadDefinition() {
   if (!AskToShowGset(Gset, NameToSet(), GsetKind, LoadUnderBusyCursor(), [this] { return LoadedCountOk(); })) return;
   NameChanged = 0;
   FillFromRecord();
+  KeepLoadedGset(Gset, ShownParts());
   BringToFront();
   MoveFocus(Command2[1]);
 }
@@ -80,10 +81,9 @@ bool AdditionalLineForm::CheckEmptyBoxes() {
 }
 
 void AdditionalLineForm::FillName() {
-  Gset.Blank();
+  Gset = StartingGset(field(1), GsetKind);
   Gset.SetName(field(1));
   Gset.Kind = GsetKind;
-  Gset.Count = 0;
 }
 
 void AdditionalLineForm::PutRefused() { MoveFocus(Text1(1)); }

@@ -72,6 +72,9 @@ class AdditionalLineForm : public DefinitionForm {
   virtual void PutRefused();
   // Load_Gset step 10: the boxes and fields from the record.
   virtual void FillFromRecord() {}
+  // The header fields the boxes show (GsetPart); the others are kept as
+  // loaded, and named as the dialog opens when they are set.
+  virtual unsigned ShownParts() const = 0;
   // GETGSET under the busy cursor.
   virtual bool LoadUnderBusyCursor() const { return false; }
   // The Count passed to GETGSET (non-zero asks for the rows of a chain),
@@ -86,7 +89,8 @@ class AdditionalLineForm : public DefinitionForm {
   virtual int DeleteDefaultButton() const { return 2; }
   virtual bool DeleteKeepsFocus() const { return false; }
 
-  // The record's name slot of the line to set from the name field.
+  // The record's name slot of the line to set from the name field, over
+  // the definition as loaded when it is the same line's (the rest blank).
   void FillName();
 
  private:

@@ -291,6 +291,11 @@ void frmGosei::Confirm() {
   if (CheckLineRoom(name_) < 0) return LineLimitMsg();
   if (RTrim(name_).isEmpty()) return Warn(QStringLiteral("合成ﾗｲﾝ名を入力してください。"));
   if (List1->count() == 0) return Warn(QStringLiteral("構成するﾗｲﾝ名を入力してください。"));
+  CmpsNames composite;
+  composite.Count = List1->count();
+  for (int i = 0; i < List1->count(); ++i) SetNameSlot(composite.Names, i + 1, List1->item(i)->text());
+  // A composite line confirmed as it is stored rewrites nothing: no question, nothing stored.
+  if (Mode != 2 && composite.HeldAsGiven(name_)) return Finish();
   if (InList2(name_) &&
       Ask(QStringLiteral("合成ﾗｲﾝ：") + name_ + QStringLiteral("は存在します。書き換えますか。"), 1) != MsgAnswer::Yes)
     return;
@@ -299,9 +304,6 @@ void frmGosei::Confirm() {
     Cancel();
     return;
   }
-  CmpsNames composite;
-  composite.Count = List1->count();
-  for (int i = 0; i < List1->count(); ++i) SetNameSlot(composite.Names, i + 1, List1->item(i)->text());
   if (composite.Put(name_) != 0) return;
   Finish();
 }

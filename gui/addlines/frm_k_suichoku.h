@@ -40,6 +40,8 @@ class frmKSuichoku : public AdditionalLineForm {
   bool FillSlots() override;
   void PutRefused() override {}
   void FillFromRecord() override;
+  // The line, the cross and the angle (its degrees, minutes and seconds).
+  unsigned ShownParts() const override { return kGsetL1 | kGsetC1 | kGsetV1 | kGsetV2; }
   QString DeleteEmptyText() const override { return QStringLiteral("設定ﾗｲﾝ名が未入力です。"); }
   bool DeleteEmptyToFront() const override { return false; }
 

@@ -46,6 +46,9 @@ class frmLineCombine : public AdditionalLineForm {
   void Confirm() override;
   void PutRefused() override {}
   void FillFromRecord() override;
+  // The first line and the rows; the first row's line and cross are the
+  // first slots of the lists.
+  unsigned ShownParts() const override { return kGsetL1 | kGsetL2 | kGsetC1 | kGsetCount; }
   int32_t LoadCount() const override;
   bool LoadedCountOk() override;
   QString DeleteEmptyText() const override { return QStringLiteral("設定ﾗｲﾝ名が未入力です。"); }

@@ -408,6 +408,23 @@ void GsetTableForm::FillFromRecord() {
   }
 }
 
+unsigned GsetTableForm::ShownParts() const {
+  unsigned shown = 0;
+  for (const GsetBoxRow& row : table_.boxes) {
+    switch (row.slot) {
+      case S::L1: shown |= kGsetL1; break;
+      case S::L2: shown |= kGsetL2; break;
+      case S::L3: shown |= kGsetL3; break;
+      case S::C1: shown |= kGsetC1; break;
+      case S::C2: shown |= kGsetC2; break;
+      case S::V1: shown |= kGsetV1; break;
+      case S::V2: shown |= kGsetV2; break;
+      case S::Name: break;
+    }
+  }
+  return shown;
+}
+
 // ---- The forms ----
 
 frm1CrossIdou::frm1CrossIdou(QWidget* owner) : GsetTableForm(owner, kOneCrossDistance) {}

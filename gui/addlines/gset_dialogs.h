@@ -78,6 +78,7 @@ class GsetTableForm : public AdditionalLineForm {
   bool FillSlots() override;
   void PutRefused() override;
   void FillFromRecord() override;
+  unsigned ShownParts() const override;
   bool LoadUnderBusyCursor() const override { return table_.loadBusy; }
   QString DeleteEmptyText() const override { return QString::fromUtf16(table_.deleteEmptyText); }
   bool DeleteEmptyToFront() const override { return table_.deleteEmptyToFront; }

@@ -206,6 +206,7 @@ void frm2CrossA::LoadSteps() {
   for (int i = 1; i <= 5; ++i) setField(i, Text1(i)->text());
   if (count != 0) Label2->setText(QString::number(count - 1));
   names_.show(record.NameBuffer, count - 1);
+  KeepLoadedGset(record, ShownParts());
   BringToFront();
   MoveFocus(Command2[1]);
 }
@@ -265,7 +266,9 @@ void frm2CrossA::Confirm() {
     Refuse(QStringLiteral("設定ﾗｲﾝ名は、（＠割数－１）個分だけ入力してください。"), Combo1);
     return;
   }
-  record.Blank();
+  // The definition as loaded under the first name, its names as listed.
+  record = StartingGset(names_.name(1), kind);
+  record.NameBuffer.fill(' ');
   for (int i = 1; i <= listed; ++i) SetNameSlot(record.NameBuffer, i, RTrim(names_.name(i)));
   record.Kind = kind;
   SetNameSlot(record.L1, 1, line1);

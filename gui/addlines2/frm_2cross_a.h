@@ -50,6 +50,8 @@ class frm2CrossA : public LineDefinitionForm {
   void BoxEntered(int index) override;
   bool BoxLeft(int index) override;
   void LoadSteps() override;
+  // The two lines, the two crosses and the division number.
+  unsigned ShownParts() const override { return kGsetL1 | kGsetL2 | kGsetC1 | kGsetC2 | kGsetCount; }
   void Confirm() override;
   bool EmptyChecks() override;
   void Delete() override;

@@ -130,6 +130,7 @@ void LineDefinitionForm::LoadSteps() {
   if (!AskToShowGset(record, name, kind, true, [this] { return LoadedCountOk(); })) return;
   Text1(1)->setText(name);
   FillFields();
+  KeepLoadedGset(record, ShownParts());
   BringToFront();
   MoveFocus(Command2[1]);
 }

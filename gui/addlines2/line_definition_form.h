@@ -76,6 +76,9 @@ class LineDefinitionForm : public DefinitionForm {
   virtual bool LoadedCountOk() { return true; }
   // The boxes and fields from the record.
   virtual void FillFields() {}
+  // The header fields the boxes show (GsetPart); the others are kept as
+  // loaded, and named as the dialog opens when they are set.
+  virtual unsigned ShownParts() const = 0;
 
   virtual void Command2_Click(int index);
   virtual void Confirm() = 0;

@@ -423,7 +423,11 @@ bool RowGridForm::NamesDiffer(int count) {
 }
 
 void RowGridForm::Pack(int count) {
-  record.Blank();
+  // The header as loaded, its rows as the grid shows them.
+  record = StartingGset(NameToSet(), kind);
+  record.L2.replace(5, record.L2.size() - 5, QByteArray(record.L2.size() - 5, ' '));
+  record.C1.replace(5, record.C1.size() - 5, QByteArray(record.C1.size() - 5, ' '));
+  std::fill(record.V.begin() + 2, record.V.end(), 0.0);
   record.SetName(NameToSet());
   record.Kind = kind;
   record.V[0] = FormValues[1];

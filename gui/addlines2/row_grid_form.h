@@ -97,6 +97,10 @@ class RowGridForm : public LineDefinitionForm {
   bool BoxLeft(int index) override;
   bool LoadedCountOk() override;
   void FillFields() override;
+  // The extensions, the rows and, in kinds 13 and 15, the two lines.
+  unsigned ShownParts() const override {
+    return kGsetV1 | kGsetV2 | kGsetCount | (HasLineBoxes() ? kGsetL1 | kGsetL2 : 0u);
+  }
   void Confirm() override;
   bool EmptyChecks() override;
 

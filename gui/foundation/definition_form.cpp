@@ -355,6 +355,7 @@ void DefinitionForm::Cancel() {
 
 bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                                    const std::function<bool()>& countOk) {
+  loadedGset_.reset();
   if (Lnchk(name, 2) == 0) {
     Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
     return false;
@@ -373,6 +374,21 @@ bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int3
   }
   guiState().pickedName.noAsk = false;
   return true;
+}
+
+void DefinitionForm::KeepLoadedGset(const GsetRecord& loaded, unsigned shown) {
+  loadedGset_ = std::make_unique<GsetRecord>(loaded);
+  const QStringList parts = UnshownGsetParts(loaded, shown);
+  if (parts.isEmpty()) return;
+  Warn(QStringLiteral("ライン ") + RTrim(NameSlot(loaded.NameBuffer, 1)) +
+       QStringLiteral(" には、この画面にない項目が設定されています。\r\n") + parts.join(QStringLiteral("\r\n")) +
+       QStringLiteral("\r\n確定しても、これらは設定のまま残ります。"));
+}
+
+GsetRecord DefinitionForm::StartingGset(const QString& name, int32_t kind) const {
+  if (loadedGset_ && loadedGset_->Kind == kind && RTrim(NameSlot(loadedGset_->NameBuffer, 1)) == RTrim(name))
+    return *loadedGset_;
+  return GsetRecord();
 }
 
 void DefinitionForm::useNameChange(int16_t& changed, QString& last, bool emptyCounts) {

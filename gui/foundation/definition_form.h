@@ -54,6 +54,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "foundation/field_checks.h"
@@ -205,6 +206,15 @@ class DefinitionForm : public QWidget {
   // be shown; the opener's no-ask request is then done with.
   bool AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                      const std::function<bool()>& countOk);
+  // The stored definition shown in the boxes, kept as loaded: a confirm of
+  // the same line by the same kind starts from it (StartingGset) and writes
+  // only what the boxes show over it, so that every field the dialog has no
+  // box for stays as stored. When the record holds such fields set (those
+  // not in `shown`, GsetPart), a warning names them as the dialog opens.
+  void KeepLoadedGset(const GsetRecord& loaded, unsigned shown);
+  // The record a confirm of the line `name` by `kind` fills: the kept one
+  // when it is that line's by that kind, else a blank one.
+  GsetRecord StartingGset(const QString& name, int32_t kind) const;
   // The list of names to set of the forms that set several at once
   // (foundation/name_list.h).
   class NameList;
@@ -300,6 +310,8 @@ class DefinitionForm : public QWidget {
   bool emptyNameCounts_ = true;
   // The cell RefuseCell has just refused.
   int refusedCol_ = 0, refusedRow_ = 0;
+  // The additional-line definition last shown (KeepLoadedGset).
+  std::unique_ptr<GsetRecord> loadedGset_;
 };
 
 }  // namespace qxgui

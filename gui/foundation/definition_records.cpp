@@ -139,6 +139,26 @@ int32_t DelGset(const QString& name) {
   return Run(true, [&] { return qx().DELGSET(key.constData()); });
 }
 
+QStringList UnshownGsetParts(const GsetRecord& record, unsigned shown) {
+  QStringList parts;
+  const auto name = [&](GsetPart part, const char16_t* label, const QByteArray& list) {
+    const QString text = RTrim(NameSlot(list, 1));
+    if (!(shown & part) && !text.trimmed().isEmpty()) parts << QString::fromUtf16(label) + text;
+  };
+  const auto number = [&](GsetPart part, const char16_t* label, double value) {
+    if (!(shown & part) && value != 0) parts << QString::fromUtf16(label) + NumberText(value, NumberForm::Print);
+  };
+  name(kGsetL1, u"ライン1：", record.L1);
+  name(kGsetL2, u"ライン2：", record.L2);
+  name(kGsetL3, u"ライン3：", record.L3);
+  name(kGsetC1, u"クロス1：", record.C1);
+  name(kGsetC2, u"クロス2：", record.C2);
+  number(kGsetV1, u"距離1：", record.V[0]);
+  number(kGsetV2, u"距離2：", record.V[1]);
+  number(kGsetCount, u"分割数：", record.Count);
+  return parts;
+}
+
 // ---- CsetRecord ----
 
 CsetRecord::CsetRecord() { Blank(); }

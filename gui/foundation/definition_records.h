@@ -11,6 +11,7 @@
 // it stands, blanks and case included.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,24 @@ struct GsetRecord {
 };
 // DELGSET under the busy cursor.
 int32_t DelGset(const QString& name);
+
+// The fields of an additional line's header card that a dialog may show or
+// have no box for: the three lines, the first slots of the two crosses, the
+// two values and the count.
+enum GsetPart : unsigned {
+  kGsetL1 = 1u << 0,
+  kGsetL2 = 1u << 1,
+  kGsetL3 = 1u << 2,
+  kGsetC1 = 1u << 3,
+  kGsetC2 = 1u << 4,
+  kGsetV1 = 1u << 5,
+  kGsetV2 = 1u << 6,
+  kGsetCount = 1u << 7,
+};
+// The fields of the record that are set (a name not blank, a number not 0)
+// and not among `shown`, one line each in the words of the listing's
+// header ("ライン3：G1", "距離2：1.5", "分割数：7").
+QStringList UnshownGsetParts(const GsetRecord& record, unsigned shown);
 
 // The cross-line record (CsetRecord). Blank when made.
 struct CsetRecord {

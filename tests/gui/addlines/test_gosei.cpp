@@ -107,19 +107,37 @@ class TestGosei : public QObject {
     QCOMPARE(s.snapshots(), before + 1);
 
     // Opened for C9: its lines listed without a question, the focus on the
-    // line box; confirmed at once it is sent whole, after the question.
+    // line box; confirmed at once it asks nothing and stores nothing.
     form = s.open(QStringLiteral("C9"));
     QVERIFY(form);
     QCOMPARE(listed(form->List1), (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
     QCOMPARE(listed(form->List2), QStringList{QStringLiteral("C9")});
     QCOMPARE(QApplication::focusWidget(), form->Text1(2));
     QVERIFY(s.boxes.shown.empty());
+    const QByteArray saved = s.savedDataSet();
     clickOn(form->Command1[1]);
-    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("合成ﾗｲﾝ：C9   は存在します。書き換えますか。")});
-    QCOMPARE(s.boxes.shown[0].defaultButton, 1);
+    s.settle();
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(s.snapshots(), before + 1);
+    QVERIFY(s.savedDataSet() == saved);
     CmpsNames parts;
     QCOMPARE(parts.Get(QStringLiteral("C9")), 0);
     QCOMPARE(parts.Count, 2);
+
+    // With a line taken from its list, the confirm asks before it rewrites
+    // C9 (No: nothing stored, the dialog stays).
+    form = s.open(QStringLiteral("C9"));
+    QVERIFY(form);
+    form->List1->setCurrentRow(1);
+    clickOn(form->Command2[2]);
+    QCOMPARE(listed(form->List1), QStringList{QStringLiteral("R1")});
+    s.boxes.answers.push_back(MsgAnswer::No);
+    clickOn(form->Command1[1]);
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("合成ﾗｲﾝ：C9   は存在します。書き換えますか。")});
+    QCOMPARE(s.boxes.shown[0].defaultButton, 1);
+    QVERIFY(form->isVisible());
+    QVERIFY(s.savedDataSet() == saved);
+    form->close();
 
     // A parallel line is listed; the library refuses the parallel of the
     // arc E, which is no straight.
