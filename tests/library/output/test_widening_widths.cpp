@@ -76,7 +76,7 @@ class WideningWidths : public qxtest::StoreTest {
   }
 };
 
-// The line keeps the start width up to the widened piece and the end width
+// The line keeps the start width up to the widened part and the end width
 // after it; the listing shows them with the signs of the card, in the axes
 // of the TITL card (1 mathematical, 0 survey).
 TEST_F(WideningWidths, ListedAsGivenOnEveryKindTurnAndElement) {

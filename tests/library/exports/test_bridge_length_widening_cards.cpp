@@ -1,0 +1,123 @@
+// The widening lines of the alignment data file written from the bridge-length
+// program: read back and calculated in the alignment program, every widening
+// line lies where it lay, on curves that turn left and right.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/fixcol.h"
+#include "geometry/name_words.h"
+#include "qx420.h"
+#include "store/data_areas.h"
+#include "store/store_fixture.h"
+
+namespace {
+
+struct Ends {
+  double xb, yb, xe, ye;
+};
+
+// Start and end point of every element of every line, by line name.
+std::map<std::string, std::vector<Ends>> elementEnds() {
+  const qx::KernelTables& k = qx::areas().kernel;
+  std::map<std::string, std::vector<Ends>> ends;
+  for (int32_t l = 1; l <= k.lines.lineCount; ++l) {
+    const qx::NameWords name{k.lines.lineName(1, l), k.lines.lineName(2, l)};
+    const std::string text = qx::nameText(name);
+    std::vector<Ends>& line = ends[std::string(qx::fixcol::trimRight(text))];
+    for (int32_t e = 1; e <= k.lines.elementCount(l); ++e)
+      line.push_back({k.elements.startX(e, l), k.elements.startY(e, l), k.elements.endX(e, l), k.elements.endY(e, l)});
+  }
+  return ends;
+}
+
+// The widths of the LIND2 cards of each widening line in the store.
+std::map<std::string, std::vector<double>> storedWidths(const std::vector<std::string>& cards) {
+  std::map<std::string, std::vector<double>> widths;
+  std::string line;
+  for (const std::string& card : cards) {
+    if (card.rfind("LIND ", 0) == 0) line = qx::fixcol::trimRight(std::string_view(card).substr(5));
+    if (card.rfind("LIND2", 0) == 0 || card.rfind("LIND1", 0) == 0) {
+      const std::string padded = card + std::string(80, ' ');
+      widths[line].push_back(qx::fixcol::readRealField(padded.substr(card[4] == '2' ? 30 : 15, 10)));
+      if (card[4] == '1') widths[line].push_back(qx::fixcol::readRealField(padded.substr(25, 10)));
+    }
+  }
+  return widths;
+}
+
+class BridgeLengthWideningCards : public qxtest::StoreTest {
+ protected:
+  void TearDown() override {
+    qxtest::StoreTest::TearDown();
+    ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+  }
+  // The test file with its TITL card replaced, as a copy in TMPDIR.
+  static std::string withTitle(const std::string& title) {
+    std::ifstream in(std::string(QX_TEST_DATA) + "/widenings_on_left_and_right_turns.qxa", std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string old = "TITL     1WIDENINGS ON LEFT AND RIGHT TURNS";
+    text.replace(text.find(old), old.size(), title);
+    const std::string copy = std::string(std::getenv("TMPDIR")) + "/widenings_titled.qxa";
+    std::ofstream(copy, std::ios::binary) << text;
+    return copy;
+  }
+};
+
+// tests/data/widenings_on_left_and_right_turns.qxa: linear, quartic, reverse
+// quartic, sine and composite widenings to the left and to the right on the
+// transitions and arcs of a left and a right turn of CL. The file keeps the
+// width of every line before and after its change; each line runs from the
+// same points to the same points again, in both axis systems.
+TEST_F(BridgeLengthWideningCards, WideningLinesReadBackToTheSamePoints) {
+  for (const char* title : {"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", "TITL     0WIDENINGS ON LEFT AND RIGHT TURNS"}) {
+    SCOPED_TRACE(std::string(title, 10));
+    TERMDLL();
+    ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    useEngine();
+    ASSERT_EQ(READFILE(withTitle(title).c_str()), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    const std::map<std::string, std::vector<Ends>> original = elementEnds();
+    const std::map<std::string, std::vector<double>> given = storedWidths(storeCards());
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/widenings_from_bridge_length.qxa";
+    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0);
+    TERMDLL();
+
+    ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    useEngine();
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    const std::map<std::string, std::vector<Ends>> again = elementEnds();
+    const std::map<std::string, std::vector<double>> read = storedWidths(storeCards());
+
+    ASSERT_EQ(given.size(), 60u);
+    for (const auto& [name, widths] : given) {
+      SCOPED_TRACE(name);
+      // The constant width before the change, then the width after it.
+      const auto found = read.find(name);
+      ASSERT_NE(found, read.end());
+      const bool composite = name[0] == 'C';  // a sine stage from 1 to 0.5 on top
+      EXPECT_EQ(found->second, (std::vector<double>{widths[0] + (composite ? 1.0 : 0.0),
+                                                    widths[1] + (composite ? 0.5 : 0.0)}));
+
+      const std::vector<Ends>& before = original.at(name);
+      const std::vector<Ends>& after = again.at(name);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t e = 0; e < before.size(); ++e) {
+        EXPECT_NEAR(after[e].xb, before[e].xb, 1e-5) << "element " << e + 1;
+        EXPECT_NEAR(after[e].yb, before[e].yb, 1e-5) << "element " << e + 1;
+        EXPECT_NEAR(after[e].xe, before[e].xe, 1e-5) << "element " << e + 1;
+        EXPECT_NEAR(after[e].ye, before[e].ye, 1e-5) << "element " << e + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
