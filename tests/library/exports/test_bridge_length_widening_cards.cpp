@@ -3,6 +3,8 @@
 // line lies where it lay, on curves that turn left and right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -36,7 +38,8 @@ std::map<std::string, std::vector<Ends>> elementEnds() {
   return ends;
 }
 
-// The widths of the LIND2 cards of each widening line in the store.
+// The widths of each widening line's cards in the store, in card order: one
+// of a LIND2 card, the start and the end width of a LIND1 card.
 std::map<std::string, std::vector<double>> storedWidths(const std::vector<std::string>& cards) {
   std::map<std::string, std::vector<double>> widths;
   std::string line;
@@ -71,11 +74,14 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
 
 // tests/data/widenings_on_left_and_right_turns.qxa: linear, quartic, reverse
 // quartic, sine and composite widenings to the left and to the right on the
-// transitions and arcs of a left and a right turn of CL. The file keeps the
-// width of every line before and after its change; each line runs from the
-// same points to the same points again, in both axis systems.
+// transitions and arcs of a left and a right turn of CL, given by change
+// sections, by change points (Z...) and on two base lines (Y..., written
+// element by element as LIND1 cards). The file keeps the widths of every line
+// before and after its change; each element comes back between the same
+// points, in both axis systems.
 TEST_F(BridgeLengthWideningCards, WideningLinesReadBackToTheSamePoints) {
-  for (const char* title : {"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", "TITL     0WIDENINGS ON LEFT AND RIGHT TURNS"}) {
+  for (const char* title :
+       {"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", "TITL     0WIDENINGS ON LEFT AND RIGHT TURNS"}) {
     SCOPED_TRACE(std::string(title, 10));
     TERMDLL();
     ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
@@ -97,25 +103,36 @@ TEST_F(BridgeLengthWideningCards, WideningLinesReadBackToTheSamePoints) {
     const std::map<std::string, std::vector<Ends>> again = elementEnds();
     const std::map<std::string, std::vector<double>> read = storedWidths(storeCards());
 
-    ASSERT_EQ(given.size(), 60u);
+    ASSERT_EQ(given.size(), 94u);
     for (const auto& [name, widths] : given) {
       SCOPED_TRACE(name);
-      // The constant width before the change, then the width after it.
+      // The widths before and after the change: a composite line adds its
+      // sine stage (1 to 0.5) to the quartic one.
+      const bool composite = name[0] == 'C' || name.substr(0, 2) == "YC";
+      const double start = widths[0] + (composite ? 1.0 : 0.0), end = widths[1] + (composite ? 0.5 : 0.0);
       const auto found = read.find(name);
       ASSERT_NE(found, read.end());
-      const bool composite = name[0] == 'C';  // a sine stage from 1 to 0.5 on top
-      EXPECT_EQ(found->second, (std::vector<double>{widths[0] + (composite ? 1.0 : 0.0),
-                                                    widths[1] + (composite ? 0.5 : 0.0)}));
+      if (name[0] != 'Y') {
+        EXPECT_EQ(found->second, (std::vector<double>{start, end}));
+      }
+      for (const double w : found->second) EXPECT_TRUE(w == start || w == end) << w;
 
+      // A line on one base line is written by its change points and comes
+      // back element by element; one on two base lines is written element
+      // by element, and each of its elements comes back.
       const std::vector<Ends>& before = original.at(name);
       const std::vector<Ends>& after = again.at(name);
-      ASSERT_EQ(after.size(), before.size());
-      for (std::size_t e = 0; e < before.size(); ++e) {
-        EXPECT_NEAR(after[e].xb, before[e].xb, 1e-5) << "element " << e + 1;
-        EXPECT_NEAR(after[e].yb, before[e].yb, 1e-5) << "element " << e + 1;
-        EXPECT_NEAR(after[e].xe, before[e].xe, 1e-5) << "element " << e + 1;
-        EXPECT_NEAR(after[e].ye, before[e].ye, 1e-5) << "element " << e + 1;
+      if (name[0] != 'Y') {
+        EXPECT_EQ(after.size(), before.size());
       }
+      const auto near = [](const Ends& a, const Ends& b) {
+        return std::abs(a.xb - b.xb) <= 1e-5 && std::abs(a.yb - b.yb) <= 1e-5 && std::abs(a.xe - b.xe) <= 1e-5 &&
+               std::abs(a.ye - b.ye) <= 1e-5;
+      };
+      for (std::size_t e = 0; e < before.size(); ++e)
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const Ends& a) { return near(a, before[e]); }))
+            << "element " << e + 1 << " from " << before[e].xb << ", " << before[e].yb << " to " << before[e].xe << ", "
+            << before[e].ye;
     }
   }
 }

@@ -39,12 +39,14 @@ std::string f12(double v) {
   return text;
 }
 
-// tests/data/widenings_on_left_and_right_turns.qxa: base line CL turns left
-// on elements 2 to 4 (transition into R 300, the arc, transition out) and
-// right on elements 6 to 8 (the same with R -250). Each line <kind><element>
-// <sign> widens CL's element from 10 m after its start to 10 m before its
-// end, from -5 to -6.5 (N) or from 2 to 3.5 (P); the composite lines (C)
-// add a sine stage from 1 to 0.5 to a quartic one.
+// tests/data/widenings_on_left_and_right_turns.qxa: base lines CL and CM
+// (CL again, 1000 m to the left) turn left on elements 2 to 4 (transition into
+// R 300, the arc, transition out) and right on elements 6 to 8 (the same with
+// R -250). Each line <kind><element><sign> widens CL's element from 10 m after
+// its start to 10 m before its end, from -5 to -6.5 (N) or from 2 to 3.5 (P);
+// the composite lines (C) add a sine stage from 1 to 0.5 to a quartic one.
+// The lines Z<kind><element>N give the same change by two change points, the
+// lines Y<kind><element>N make it on CL and then on CM.
 struct Kind {
   char letter;
   const char* name;
@@ -59,13 +61,37 @@ struct Element {
   int number;
   const char* name;
 };
-constexpr Element kElements[] = {{2, "left transition in"}, {3, "left arc"},   {4, "left transition out"},
+constexpr Element kElements[] = {{2, "left transition in"},  {3, "left arc"},  {4, "left transition out"},
                                  {6, "right transition in"}, {7, "right arc"}, {8, "right transition out"}};
 struct Given {
   char letter;
   double start, end;
 };
-constexpr Given kGiven[] = {{'N', -5.0, -6.5}, {'P', 2.0, 3.5}};
+constexpr Given kWidths[] = {{'N', -5.0, -6.5}, {'P', 2.0, 3.5}};
+
+struct LineCase {
+  std::string name, what;
+  std::string start, end;  // the widths the cards give, as listed
+  int changes;             // elements whose width changes
+};
+
+std::vector<LineCase> lineCases() {
+  std::vector<LineCase> cases;
+  for (const Kind& kind : kKinds)
+    for (const Element& element : kElements)
+      for (const Given& given : kWidths) {
+        const std::string number = std::to_string(element.number);
+        const std::string what = std::string(kind.name) + " on the " + element.name;
+        const std::string start = f12(given.start + kind.extraStart), end = f12(given.end + kind.extraEnd);
+        cases.push_back({kind.letter + number + given.letter, what, start, end, 1});
+        if (given.letter != 'N') continue;
+        if (kind.letter != 'C')
+          cases.push_back({"Z" + (kind.letter + number) + "N", what + ", by change points", start, end, 1});
+        if (element.number == 3 || element.number == 7)
+          cases.push_back({"Y" + (kind.letter + number) + "N", what + ", on two base lines", start, end, 2});
+      }
+  return cases;
+}
 
 class WideningWidths : public qxtest::StoreTest {
  protected:
@@ -77,31 +103,30 @@ class WideningWidths : public qxtest::StoreTest {
 };
 
 // The line keeps the start width up to the widened part and the end width
-// after it; the listing shows them with the signs of the card, in the axes
+// after it; the listing shows them with the signs of the cards, in the axes
 // of the TITL card (1 mathematical, 0 survey).
 TEST_F(WideningWidths, ListedAsGivenOnEveryKindTurnAndElement) {
-  for (const char* title : {"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", "TITL     0WIDENINGS ON LEFT AND RIGHT TURNS"}) {
+  const std::vector<LineCase> cases = lineCases();
+  ASSERT_EQ(cases.size(), 94u);
+  for (const char* title :
+       {"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", "TITL     0WIDENINGS ON LEFT AND RIGHT TURNS"}) {
     qxtest::readFileChanged("widenings_on_left_and_right_turns.qxa",
                             {{"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", title}});
     ASSERT_EQ(qx::CALCCOORDINATE(), 0);
     const std::map<std::string, std::vector<Widths>> listed = listedWidths();
-    for (const Kind& kind : kKinds)
-      for (const Element& element : kElements)
-        for (const Given& given : kGiven) {
-          const std::string name = std::string(1, kind.letter) + std::to_string(element.number) + given.letter;
-          SCOPED_TRACE(std::string(title, 10) + " " + name + ": " + kind.name + " on the " + element.name);
-          const auto found = listed.find(name);
-          ASSERT_NE(found, listed.end());
-          const std::vector<Widths>& widths = found->second;
-          const std::string start = f12(given.start + kind.extraStart), end = f12(given.end + kind.extraEnd);
-          std::size_t change = 0;
-          while (change < widths.size() && widths[change].first == widths[change].second) ++change;
-          ASSERT_LT(change, widths.size());
-          for (std::size_t k = 0; k < widths.size(); ++k) {
-            const Widths expected = k < change ? Widths{start, start} : k == change ? Widths{start, end} : Widths{end, end};
-            EXPECT_EQ(widths[k], expected) << "element " << k + 1;
-          }
-        }
+    for (const LineCase& c : cases) {
+      SCOPED_TRACE(std::string(title, 10) + " " + c.name + ": " + c.what);
+      const auto found = listed.find(c.name);
+      ASSERT_NE(found, listed.end());
+      int changes = 0;
+      for (std::size_t k = 0; k < found->second.size(); ++k) {
+        const Widths& w = found->second[k];
+        EXPECT_TRUE(w == Widths(c.start, c.start) || w == Widths(c.start, c.end) || w == Widths(c.end, c.end))
+            << "element " << k + 1 << ": DB" << w.first << ", DE" << w.second;
+        if (w.first != w.second) ++changes;
+      }
+      EXPECT_EQ(changes, c.changes);
+    }
   }
 }
 
