@@ -60,6 +60,27 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     qxtest::StoreTest::TearDown();
     ::unsetenv("QUIMBLEX_PROGRAM_MODE");
   }
+  // Ends the library and starts it afresh, as the bridge-length program or
+  // as the alignment program.
+  void restart(bool bridgeLength) {
+    TERMDLL();
+    if (bridgeLength) {
+      ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
+    } else {
+      ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+    }
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    useEngine();
+  }
+  // Writes the alignment data file of the last calculation and reads it
+  // into the alignment program, calculated.
+  void writeAndReadBack() {
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/written_from_bridge_length.qxa";
+    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(restart(false));
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+  }
   // The test file with its TITL card replaced, as a copy in TMPDIR.
   static std::string withTitle(const std::string& title) {
     std::ifstream in(std::string(QX_TEST_DATA) + "/widenings_on_left_and_right_turns.qxa", std::ios::binary);
@@ -83,23 +104,12 @@ TEST_F(BridgeLengthWideningCards, WideningLinesReadBackToTheSamePoints) {
   for (const char* title :
        {"TITL     1WIDENINGS ON LEFT AND RIGHT TURNS", "TITL     0WIDENINGS ON LEFT AND RIGHT TURNS"}) {
     SCOPED_TRACE(std::string(title, 10));
-    TERMDLL();
-    ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
-    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
-    useEngine();
+    ASSERT_NO_FATAL_FAILURE(restart(true));
     ASSERT_EQ(READFILE(withTitle(title).c_str()), 0);
     ASSERT_EQ(CALCCOORDINATE(), 0);
     const std::map<std::string, std::vector<Ends>> original = elementEnds();
     const std::map<std::string, std::vector<double>> given = storedWidths(storeCards());
-    const std::string path = std::string(std::getenv("TMPDIR")) + "/widenings_from_bridge_length.qxa";
-    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0);
-    TERMDLL();
-
-    ::unsetenv("QUIMBLEX_PROGRAM_MODE");
-    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
-    useEngine();
-    ASSERT_EQ(READFILE(path.c_str()), 0);
-    ASSERT_EQ(CALCCOORDINATE(), 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
     const std::map<std::string, std::vector<Ends>> again = elementEnds();
     const std::map<std::string, std::vector<double>> read = storedWidths(storeCards());
 
@@ -134,6 +144,42 @@ TEST_F(BridgeLengthWideningCards, WideningLinesReadBackToTheSamePoints) {
             << "element " << e + 1 << " from " << before[e].xb << ", " << before[e].yb << " to " << before[e].xe << ", "
             << before[e].ye;
     }
+  }
+}
+
+// A line at a constant width beside a widening line is written as a parallel
+// line (GSET kind 3) on the side that the first width of the widening line
+// gives: here WR, 5 m to the right of a right-turning arc by a sine widening
+// of constant width, and WP 2 m to the left of WR. Both come back with their
+// ends where they were (the elements of WR, written by its one width, may
+// be cut otherwise).
+TEST_F(BridgeLengthWideningCards, ParallelBesideAWideningOnARightTurn) {
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  loadStore({
+      "CONT QUIMBLEX",
+      "TITL     1",
+      "LINI CR   0.             0.             0.",
+      "LINI1                                   -250.                         60.",
+      "LINI1                                                                 100.",
+      "LIND WR",
+      "LIND1CR    1  1-5.       -5.       0.        10.           7    1",
+      "LIND WP",
+      "LIND2WR                       2.",
+      "END",
+  });
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::map<std::string, std::vector<Ends>> original = elementEnds();
+  ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+  const std::map<std::string, std::vector<Ends>> again = elementEnds();
+  for (const char* name : {"WR", "WP"}) {
+    SCOPED_TRACE(name);
+    const std::vector<Ends>& before = original.at(name);
+    const std::vector<Ends>& after = again.at(name);
+    ASSERT_FALSE(after.empty());
+    EXPECT_NEAR(after.front().xb, before.front().xb, 1e-5);
+    EXPECT_NEAR(after.front().yb, before.front().yb, 1e-5);
+    EXPECT_NEAR(after.back().xe, before.back().xe, 1e-5);
+    EXPECT_NEAR(after.back().ye, before.back().ye, 1e-5);
   }
 }
 
