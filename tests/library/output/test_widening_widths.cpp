@@ -131,3 +131,29 @@ TEST_F(WideningWidths, ListedAsGivenOnEveryKindTurnAndElement) {
 }
 
 }  // namespace
+namespace {
+
+// A sine widening to the right on the curve of an IP line that turns right:
+// every element of the line lists the widths of the card.
+TEST_F(WideningWidths, SineToTheRightOnARightTurningIpCurve) {
+  loadStore({
+      "CONT QUIMBLEX",
+      "TITL     1",
+      "LIIP CL",
+      "LIIP1IP1  0.             0.",
+      "LIIP1IP2  300.           0.",
+      "LIIP2     -250.",
+      "LIIP1IP3  473.205080757  -100.",
+      "LIND W",
+      "LIND1CL    2  2-5.       -6.5      10.       10.           7    1",
+      "END",
+  });
+  ASSERT_EQ(qx::CALCCOORDINATE(), 0);
+  // The straight and the arc up to the change at -5, the change, the rest
+  // of the arc and the straight at -6.5.
+  const std::string start = f12(-5.0), end = f12(-6.5);
+  const std::vector<Widths> expected{{start, start}, {start, start}, {start, end}, {end, end}, {end, end}};
+  EXPECT_EQ(listedWidths()["W"], expected);
+}
+
+}  // namespace
