@@ -139,8 +139,11 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const double R = et.frameRadius(be, bl);
   const double baseLength = et.length(be, bl);
   const bool backward = backwardFamily(family);
-  if (forwardFamily(family) || backward) {
-    const bool negative = R < 0.0;
+  // The transition families keep their law negated on a curve that turns to
+  // the right; families 11 and 12 keep it as the cards give it.
+  const bool mirrored = forwardFamily(family) || backward;
+  const bool negative = mirrored && R < 0.0;
+  if (mirrored) {
     const int32_t type = et.wideningType(n, L);
     if (type <= kCompositeType) {
       mirrorLaw(backward, negative, baseLength, type, et.wideningReverse(n, L), et.wideningStart(n, L),
@@ -174,7 +177,8 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   double wa = 0, wb = 0, slope = 0;
   WIDFN(c.widening, a, 2, wa, slope);
   WIDFN(c.widening, b, 2, wb, slope);
-  if (R < 0.0) {
+  // The widths are listed and written with the signs of the cards.
+  if (negative) {
     wa = -wa;
     wb = -wb;
   }
