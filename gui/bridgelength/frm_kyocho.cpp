@@ -478,10 +478,15 @@ void FRMKYOCHO::print_controls(PageDocument& doc, const frmdum& form) const {
 void RegisterKyocho(MDIForm1& window) {
   ResultHooks().ShowBridgeLengthSheet = [](MDIForm1& main) {
     // The sheet changes no data: the refreshes of the plan view that it
-    // runs (for the block, and back from the sketch) leave no step to undo.
+    // runs (for the block, and back from the sketch) leave no step to undo,
+    // and the calculation of its block is followed by that of the block
+    // chosen before, whose lines and crosses the saved drawing entries'
+    // kinds follow.
     UndoRecordingOff noStep(&main);
+    const QByteArray chosen = ChosenBlock();
     FRMKYOCHO sheet(main);
     sheet.Form_Load();
+    ChooseBlockAgain(chosen);
   };
   // The block selection's "結果表示": the sheet of the chosen block.
   window.registerBlockDialog(QStringLiteral("FRMKYOCHO"), [](QWidget*, const QString& blockName) {

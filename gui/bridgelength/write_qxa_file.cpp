@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
 #include "exchange/export_dialogs.h"
 #include "foundation/busy_cursor.h"
+#include "foundation/byte_text.h"
+#include "foundation/call_layer.h"
 #include "foundation/file_dialog.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -48,6 +51,17 @@ QString ProposedQxaFile(const QString& dataFile, const QString& folder) {
 
 void WriteQxaFile(MDIForm1& window) {
   if (!LibraryBound()) return;
+  // The result of the block whose sheet was shown or whose input was
+  // calculated last: the library holds the result of the block it
+  // calculated last, and the sheet, a look, calculates the block chosen
+  // before it again. That block is chosen again after the file, too.
+  const QByteArray chosen = ChosenBlock();
+  const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
+  if (!window.BrigName().trimmed().isEmpty()) {
+    TextArg block(window.BrigName(), kNameBytes);
+    qx().USEBRIG(block.data());
+    qx().CALCCOORDINATE();
+  }
   ::PeluxResult result{};
   if (qx().GETPELUXRESULT(&result) != 0) {
     ShowMessage(kCaption,

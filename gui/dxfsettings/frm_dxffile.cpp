@@ -203,13 +203,9 @@ FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWin
   for (LayoutBox* box : {Picture2, Picture4, Label2, Label3}) WireBox(box);
   connect(Check1[1], &QCheckBox::clicked, this, [this] { Check1_Click(1); });
   connect(Check1[2], &QCheckBox::clicked, this, [this] { Check1_Click(2); });
-  // After an undo or redo, closing leaves the data set read back; after a
-  // change made elsewhere while the dialog is open, the data set of that
-  // change's step.
+  // After a change made elsewhere while the dialog is open, closing leaves
+  // the data set of that change's step. (戻 and 進 wait for the dialog.)
   if (MDIForm1* window = MDIForm1::instance()) {
-    connect(window, &MDIForm1::snapshotReadBack, this, [this] {
-      if (untouched_) KeepUntouched();
-    });
     connect(window, &MDIForm1::stepTaken, this, [this] {
       if (untouched_ && !ownStep_) KeepUntouched();
     });
@@ -218,6 +214,7 @@ FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWin
 
 FRM_DXFFILE::~FRM_DXFFILE() {
   if (!unloading_) Drags().DxfLayoutActive = 0;
+  if (MDIForm1* window = MDIForm1::instance()) window->ReleaseSteps(this);
 }
 
 void FRM_DXFFILE::KeepUntouched() {
@@ -311,6 +308,8 @@ FRM_DXFFILE* FRM_DXFFILE::Open(QWidget* owner) {
     form->deleteLater();
     return nullptr;
   }
+  // The job's stores wait for its end: 戻 and 進 come back with it.
+  if (MDIForm1* window = MDIForm1::instance()) window->HoldSteps(form);
   form->show();
   form->raise();
   form->activateWindow();
@@ -795,6 +794,7 @@ void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
   PutBackUntouched();
   restoreViewState();
   Drags().DxfLayoutActive = 0;
+  if (MDIForm1* window = MDIForm1::instance()) window->ReleaseSteps(this);
   SetBusyCursor(0);
   FocusMainWindow();
   event->accept();

@@ -84,6 +84,36 @@ LibraryBoxesOnce::~LibraryBoxesOnce() {
   state.libraryBoxesShownOnce.clear();
 }
 
+namespace {
+
+const QByteArray kBasicBlock = QByteArrayLiteral("(@Z@)");
+constexpr int kBlockNameBytes = 5;
+
+// USEBRIG and INITDLL250 as the GUI calls them: the library's, with the
+// block chosen noted (the library keeps no way to ask for it).
+int32_t UseBrigNoted(const char* name) {
+  LibraryBinding& b = *guiState().binding;
+  const int32_t result = b.libraryUseBrig(name);
+  if (name && result == 0) b.chosenBlock = QByteArray(name, qsizetype(qstrnlen(name, kBlockNameBytes)));
+  return result;
+}
+int32_t InitDllNoted(int32_t* limits) {
+  LibraryBinding& b = *guiState().binding;
+  b.chosenBlock = kBasicBlock;
+  return b.libraryInitDll(limits);
+}
+
+}  // namespace
+
+QByteArray ChosenBlock() { return LibraryBound() ? guiState().binding->chosenBlock : kBasicBlock; }
+
+void ChooseBlockAgain(const QByteArray& block) {
+  if (!LibraryBound() || ChosenBlock() == block) return;
+  QByteArray name = block.leftJustified(kBlockNameBytes, ' ', true);
+  qx().USEBRIG(name.constData());
+  qx().CALCCOORDINATE();
+}
+
 bool BindLibrary(const QString& folder, QString& failure) {
   if (LibraryBound()) return true;
   const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(kLibraryFileName));
@@ -118,6 +148,11 @@ bool BindLibrary(const QString& folder, QString& failure) {
   binding->handle = handle;
   binding->path = path;
   binding->exports = exports;
+  binding->libraryUseBrig = exports.USEBRIG;
+  binding->libraryInitDll = exports.INITDLL250;
+  binding->exports.USEBRIG = &UseBrigNoted;
+  binding->exports.INITDLL250 = &InitDllNoted;
+  binding->chosenBlock = kBasicBlock;
   guiState().binding = binding;
   QxMessageHandler handler = &onLibraryMessage;
   exports.QXSETMESSAGEHANDLER(&handler);

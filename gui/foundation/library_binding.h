@@ -37,6 +37,12 @@ struct LibraryBinding {
   void* handle = nullptr;
   QString path;  // the absolute path the library was loaded from
   LibraryExports exports;
+  // The library's own entry points of the calls the binding follows.
+  decltype(&::USEBRIG) libraryUseBrig = nullptr;
+  decltype(&::INITDLL250) libraryInitDll = nullptr;
+  // The block the library's calculation runs to, as the last USEBRIG chose
+  // it (5 bytes), the basic block from the library's start.
+  QByteArray chosenBlock;
 };
 
 // Loads <folder>/libQX420.so (RTLD_NOW | RTLD_LOCAL), resolves every export
@@ -48,6 +54,16 @@ bool LibraryBound();
 // The bound entry points. Calling one before the binding is a programming
 // error: every caller runs after the start-up has bound the library.
 const LibraryExports& qx();
+// The block that the library's calculation runs to (USEBRIG), as chosen
+// last: the 5 bytes of its name, "(@Z@)" from the library's start. A look
+// that chooses and calculates a block of its own chooses this one again
+// after it (ChooseBlockAgain), so that the drawing entries' kinds, which
+// follow the lines and crosses of the blocks calculated, are saved as
+// before the look.
+QByteArray ChosenBlock();
+// The block chosen again and calculated, when another has been chosen
+// since `block` was; nothing otherwise.
+void ChooseBlockAgain(const QByteArray& block);
 // The file the exports actually come from (dladdr of a resolved export);
 // empty while unbound.
 QString BoundLibraryPath();

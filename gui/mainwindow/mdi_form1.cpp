@@ -594,8 +594,9 @@ void MDIForm1::NoteSavedDataSet() {
 
 void MDIForm1::SetUndoItems() {
   // A change whose step could not be written is undone once its step is.
-  const bool undo = undo_ && (undo_->UndoEnabled() || (stepMissing_ && undo_->CurFileNo() >= 1));
-  const bool redo = undo_ && undo_->RedoEnabled();
+  const bool held = !stepsHeldBy_.isNull();
+  const bool undo = !held && undo_ && (undo_->UndoEnabled() || (stepMissing_ && undo_->CurFileNo() >= 1));
+  const bool redo = !held && undo_ && undo_->RedoEnabled();
   if (QAction* item = items_.value(QStringLiteral("mnuundo"))) item->setEnabled(undo);
   if (QAction* item = items_.value(QStringLiteral("mnuredo"))) item->setEnabled(redo);
 }
@@ -830,7 +831,7 @@ void MDIForm1::Ex_Redo() { UndoStep(true); }
 void MDIForm1::UndoStep(bool redo) {
   const QString place = redo ? QStringLiteral("Ex_Redo") : QStringLiteral("Ex_Undo");
   // Without a snapshot to go to, the request changes nothing, the picture included.
-  if (!undo_ || !libraryRunning_) return;
+  if (!undo_ || !libraryRunning_ || stepsHeldBy_) return;
   if (!(redo ? undo_->RedoEnabled() : undo_->UndoEnabled()) && !(stepMissing_ && !redo)) return;
   // The heights editor works on the lines of the data set it was opened on:
   // another data set read back under it would leave its "確定" naming lines
@@ -901,6 +902,17 @@ void MDIForm1::UndoStep(bool redo) {
   } catch (...) {
     ReportError(RunTimeError::current(), this, place);
   }
+}
+
+void MDIForm1::HoldSteps(QObject* holder) {
+  stepsHeldBy_ = holder;
+  SetUndoItems();
+}
+
+void MDIForm1::ReleaseSteps(QObject* holder) {
+  if (stepsHeldBy_ != holder) return;
+  stepsHeldBy_ = nullptr;
+  SetUndoItems();
 }
 
 void MDIForm1::ReloadSnapshot(const QString& path, const ViewPlacement* view) {

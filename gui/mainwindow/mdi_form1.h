@@ -73,6 +73,13 @@ class MDIForm1 : public QMainWindow {
   bool DataSetChanged();
   void Ex_Undo();
   void Ex_Redo();
+  // A window whose stores wait for its own end, which makes them one step
+  // or takes them back (the DXF job): while it holds the steps, 戻 and 進
+  // are not offered, as a snapshot read back under it would take its
+  // pending stores for a change of their own, or leave them in the steps
+  // of another data set. Released by the holder, or when it goes.
+  void HoldSteps(QObject* holder);
+  void ReleaseSteps(QObject* holder);
 
   // ---- State the other windows read ----
   QString DataFileName() const { return dataFileName_; }
@@ -381,6 +388,8 @@ class MDIForm1 : public QMainWindow {
   bool stepMissing_ = false;
   // The dialog whose work the current step holds, and the one at work now.
   QPointer<QObject> stepGroup_, groupAtWork_;
+  // The window that holds the steps (HoldSteps).
+  QPointer<QObject> stepsHeldBy_;
   friend class UndoStepGroup;
   QString undoPushPath_, undoPopPath_;
   VersionCheck* versionCheck_ = nullptr;

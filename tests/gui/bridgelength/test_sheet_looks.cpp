@@ -1,0 +1,166 @@
+// The looks of the bridge-length program change no data: with two
+// calculated blocks (the block "    1" of the bridge-length road calculated,
+// copied as "    2" and the copy calculated) and the data saved, the result
+// sheet of either block or of the basic block (橋長決定 › 結果表示... ›
+// the block › ブロック選択), the sheet made again by the result window,
+// and the input looked at and closed, leave the exit without a question,
+// no step to undo, and a save byte for byte the one before.
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "all_forms.h"
+#include "bridge_length_input.h"
+#include "bridgelength/frm_block_name.h"
+#include "bridgelength/frm_block_select.h"
+#include "bridgelength/frm_pelux.h"
+#include "definition_session.h"
+#include "foundation/per_block_dialog.h"
+#include "foundation/spread_grid.h"
+#include "gui_test_support.h"
+#include "mainwindow/mdi_form1.h"
+
+using namespace qxgui;
+
+namespace {
+
+struct Session : qxtest::DefinitionSession {
+  Session() : DefinitionSession(RegisterAllForms, QStringLiteral("bridge_length_road.qxa")) { boxes.clear(); }
+  ~Session() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
+    settle();
+  }
+  // The menu item's block selection, the block of grid row `row` (0 the
+  // basic block) clicked and ブロック選択.
+  frmBlockSelect* choose(const char* menuItem, int row) {
+    window->menuItem(QString::fromLatin1(menuItem))->trigger();
+    frmBlockSelect* select = shown<frmBlockSelect>();
+    if (!select) return nullptr;
+    QTableWidget* view = select->vaSpread1->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 2)).center());
+    qxtest::clickOn(select->Command1[1]);
+    settle();
+    return select;
+  }
+  // 入力... for the block, the worked case typed and calculated.
+  bool calculate(int row) {
+    if (!choose("mnuPELUX_Input", row)) return false;
+    auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+    if (!form) return false;
+    qxtest::showActive(form);
+    bridgelengthtest::typeNames(form);
+    qxtest::clickOn(form->command_next);
+    if (form->wizard_step != 2) return false;
+    bridgelengthtest::typeConditions(form);
+    qxtest::clickOn(form->command_next);
+    settle();
+    return boxes.shown.empty();
+  }
+  // ブロックコピー of the block "    1", its proposed title taken.
+  bool copyTheBlock() {
+    window->menuItem(QStringLiteral("mnuPELUX_Input"))->trigger();
+    frmBlockSelect* select = shown<frmBlockSelect>();
+    if (!select) return false;
+    QTableWidget* view = select->vaSpread1->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<frmBlockName*>(QApplication::activeModalWidget())) dialog->cmdOK->click();
+    });
+    select->Command1[3]->click();
+    const bool copied = view->rowCount() == 3;
+    select->close();
+    settle();
+    return copied;
+  }
+  QByteArray save() {
+    window->mnuSaveFile_Click();
+    return qxtest::fileBytes(window->DataFileName());
+  }
+};
+
+QString Difference(const QByteArray& a, const QByteArray& b) {
+  const QByteArrayList x = a.split('\n'), y = b.split('\n');
+  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+    if (x.value(i) != y.value(i))
+      return QStringLiteral("line %1: [%2] [%3]")
+          .arg(i + 1)
+          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
+  return QString();
+}
+
+const QString kNoResult = QStringLiteral(
+    "このデータは、まだ橋長決定計算をしていません。\r\n"
+    "橋長決定の入力画面で[計算開始]ボタンを押して下さい。");
+
+}  // namespace
+
+class TestSheetLooks : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); }
+  void cleanupTestCase() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
+
+  void looksChangeNothing() {
+    struct Case {
+      const char* name;
+      std::function<bool(Session&)> look;
+      QStringList boxes;
+    };
+    const auto sheetOf = [](int row) {
+      return [row](Session& s) { return s.choose("mnuPelux_Result", row) != nullptr; };
+    };
+    const Case cases[] = {
+        {"結果表示 › 2つ目のﾌﾞﾛｯｸ", sheetOf(2), {}},
+        {"結果表示 › 1つ目のﾌﾞﾛｯｸ", sheetOf(1), {}},
+        {"結果表示 › 基本ﾌﾞﾛｯｸ", sheetOf(0), {kNoResult}},
+        {"結果表示 › 2つ目 › 作り直し",
+         [](Session& s) {
+           if (!s.choose("mnuPelux_Result", 2)) return false;
+           s.window->PELUXResultFormShow();
+           return true;
+         },
+         {}},
+        {"入力 › 2つ目 › 閉じる",
+         [](Session& s) {
+           if (!s.choose("mnuPELUX_Input", 2)) return false;
+           auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
+           if (!form) return false;
+           qxtest::showActive(form);
+           qxtest::clickOn(form->command_close);
+           Session::settle();
+           return !form->isVisible();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+      const QString name = QString::fromUtf8(c.name);
+      Session s;
+      QVERIFY2(s.calculate(1), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      QVERIFY2(s.copyTheBlock(), qPrintable(name));
+      QVERIFY2(s.calculate(2), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      const QByteArray saved = s.save();
+      const int steps = s.snapshots();
+      QVERIFY2(c.look(s), qPrintable(name));
+      Session::settle();
+      QVERIFY2(s.boxes.texts() == c.boxes, qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      s.boxes.clear();
+      QVERIFY2(s.savedDataSet() == saved, qPrintable(name + QLatin1Char(' ') + Difference(s.savedDataSet(), saved)));
+      QVERIFY2(!s.window->DataSetChanged(), qPrintable(name));
+      QVERIFY2(s.snapshots() == steps, qPrintable(name));
+      // ﾌｧｲﾙ › 終了 asks nothing (answered キャンセル, were it asked).
+      s.boxes.answers.push_back(MsgAnswer::Cancel);
+      s.window->close();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+    }
+  }
+};
+
+QX_TEST_MAIN_ON_SCREEN(TestSheetLooks, 1280, 900)
+#include "test_sheet_looks.moc"
