@@ -5,9 +5,23 @@
 // lines is held to 50 ms. Each snapshot follows a change (untimed: L001's
 // first straight 60 m and 50 m long by turns), as a snapshot of the data
 // set its step has already is none, and each undo takes that change back.
+//
+// Where an edit's time goes, stage by stage, on the same data sets with
+// every form registered (the display benchmark times the whole of it, to
+// its last paint): the store with the library's recalculation
+// (BM_EditStore), the redraw of the plan with its plot file and the data
+// tree's refresh (BM_EditPlanRedraw), the tree's refresh alone
+// (BM_EditTreeRefresh), the plan's repaint (BM_EditPlanRepaint) and the
+// undo snapshot (BM_PutUndoRedo).
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <chrono>
 
+#include "all_forms.h"
 #include "gui_bench_support.h"
+#include "planview/crip.h"
+#include "planview/frm_main_w.h"
 #include "speed_target.h"
 
 namespace {
@@ -88,6 +102,79 @@ void BM_ExUndo(benchmark::State& state) {
   CloseWindow(std::move(window));
 }
 BENCHMARK(BM_ExUndo)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The main window with every form registered and the data set of n lines
+// drawn, undo recording off: each stage is timed alone.
+std::unique_ptr<qxgui::MDIForm1> OpenDrawnWindow(int lines) {
+  auto window = guibench::OpenWindow(guibench::WriteDataFile(lines, 100.0),
+                                     [](qxgui::MDIForm1& w) { qxgui::RegisterAllForms(w); });
+  if (window) QCoreApplication::processEvents();
+  return window;
+}
+
+// Runs `stage` timed after `prepare` (untimed) at each iteration.
+template <class Prepare, class Stage>
+void TimeStage(benchmark::State& state, Prepare prepare, Stage stage) {
+  auto window = OpenDrawnWindow(static_cast<int>(state.range(0)));
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  int iteration = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool ready = prepare(*window, iteration++);
+    state.ResumeTiming();
+    if (!ready) {
+      state.SkipWithError("the stage could not be prepared");
+      break;
+    }
+    stage(*window);
+  }
+  CloseWindow(std::move(window));
+}
+
+void BM_EditStore(benchmark::State& state) {
+  auto window = OpenDrawnWindow(static_cast<int>(state.range(0)));
+  if (!window) return state.SkipWithError("the data set could not be opened");
+  int iteration = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LiniTpRecord record;
+    const bool read = guibench::LineOfIteration(iteration++, record);
+    state.ResumeTiming();
+    if (!read || qxgui::qx().PUTLINITP("L001 ", reinterpret_cast<const char*>(&record)) != 0) {
+      state.SkipWithError("the line was not stored");
+      break;
+    }
+  }
+  CloseWindow(std::move(window));
+}
+BENCHMARK(BM_EditStore)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_EditPlanRedraw(benchmark::State& state) {
+  TimeStage(state, [](qxgui::MDIForm1&, int iteration) { return ChangeLine(iteration); },
+            [](qxgui::MDIForm1&) { qxgui::draw_imageview(1, 0); });
+}
+BENCHMARK(BM_EditPlanRedraw)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+void BM_EditTreeRefresh(benchmark::State& state) {
+  TimeStage(state, [](qxgui::MDIForm1& window, int iteration) { return bool(window.RefreshTree) && ChangeLine(iteration); },
+            [](qxgui::MDIForm1& window) { window.RefreshTree(); });
+}
+BENCHMARK(BM_EditTreeRefresh)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The plan drawn anew after a change, then painted: what the redraw marked.
+void BM_EditPlanRepaint(benchmark::State& state) {
+  TimeStage(state,
+            [](qxgui::MDIForm1&, int iteration) {
+              if (!ChangeLine(iteration)) return false;
+              qxgui::draw_imageview(1, 0);
+              return qxgui::frmMainW::instance() != nullptr;
+            },
+            [](qxgui::MDIForm1& window) {
+              QCoreApplication::sendPostedEvents(window.window(), QEvent::UpdateRequest);
+              qxgui::frmMainW::instance()->Picture1->repaint();
+            });
+}
+BENCHMARK(BM_EditPlanRepaint)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

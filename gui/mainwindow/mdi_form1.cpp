@@ -780,18 +780,21 @@ bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
 void MDIForm1::TakeSnapshot() {
   QByteArray now;
   bool written = WriteStepFile(now, true);
-  const bool change = !(undo_->CurFileNo() > 0 && SameDataSet(now, stepData_));
+  // Compared once for each data set written.
+  bool same = written && undo_->CurFileNo() > 0 && SameDataSet(now, stepData_);
   // A change without a redraw (or whose redraw could not write its plot
   // file) stores the drawing entries of the lines the data set has, as the
   // redraw, the undo and the reading of the saved file renew them: the same
   // data set saves the same bytes however it came.
-  if (written && change && renew_linestore && renew_linestore())
+  if (written && !same && renew_linestore && renew_linestore()) {
     written = WriteStepFile(now, true);
+    same = written && undo_->CurFileNo() > 0 && SameDataSet(now, stepData_);
+  }
   if (!written) {
     // Whether the data set has changed is not known: the step is taken at
     // the next chance, undo at the latest.
     stepMissing_ = true;
-  } else if (undo_->CurFileNo() > 0 && SameDataSet(now, stepData_)) {
+  } else if (same) {
     // The data set is the step's: a look, or a change given up.
     stepMissing_ = false;
   } else {

@@ -1,13 +1,16 @@
 #include "planview/general_information.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
@@ -189,10 +192,12 @@ void ReadEntry(const Entry& entry) {
 
 // The keys of the view's placement: where the view stands and at what
 // scale, and the frame it was fitted in.
-bool PlacementKey(const QByteArray& key) {
+bool PlacementKey(QByteArrayView key) {
   static const QByteArrayList keys = {"2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11",
                                       "12", "13", "14", "21", "22", "23", "24", "25", "26", "31"};
-  return keys.contains(key);
+  for (const QByteArray& placement : keys)
+    if (key == placement) return true;
+  return false;
 }
 
 }  // namespace
@@ -247,21 +252,27 @@ void KeepScrollPositions(const ViewPlacement& view) {
 }
 
 QByteArray WithoutViewPlacement(const QByteArray& dataFile) {
-  // "%GIF " (A5), the key (A5), the kind (I5), the value (A15).
+  // "%GIF " (A5), the key (A5), the kind (I5), the value (A15). The lines
+  // are looked at where they lie and copied in runs: a step of a data set
+  // of some thousand lines compares two of them at every change.
   constexpr qsizetype kKeyEnd = 5 + kKeyBytes;
+  const QByteArrayView file(dataFile);
   QByteArray kept;
   kept.reserve(dataFile.size());
-  qsizetype from = 0;
-  while (from < dataFile.size()) {
-    qsizetype end = dataFile.indexOf('\n', from);
-    end = end < 0 ? dataFile.size() : end + 1;
-    const QByteArray line = dataFile.mid(from, end - from);
-    if (line.startsWith("%GIF ") && PlacementKey(line.mid(5, kKeyBytes).trimmed()))
-      kept += line.left(kKeyEnd);
-    else
-      kept += line;
+  qsizetype from = 0, runStart = 0;
+  while (from < file.size()) {
+    qsizetype end = file.indexOf('\n', from);
+    end = end < 0 ? file.size() : end + 1;
+    const QByteArrayView line = file.sliced(from, end - from);
+    if (line.startsWith("%GIF ") &&
+        PlacementKey(line.sliced(5, std::min<qsizetype>(kKeyBytes, line.size() - 5)).trimmed())) {
+      kept.append(file.sliced(runStart, from - runStart));
+      kept.append(line.first(std::min<qsizetype>(kKeyEnd, line.size())));
+      runStart = end;
+    }
     from = end;
   }
+  kept.append(file.sliced(runStart, file.size() - runStart));
   return kept;
 }
 
@@ -270,30 +281,44 @@ bool SameDataSet(const QByteArray& a, const QByteArray& b) {
   // An entry's kind (columns 21-22) is none of the data: the library renews
   // it at every read, drawing and calculation from the block it calculated
   // last (a bridge's lines are lines only once their block is calculated).
+  if (a == b) return true;
   constexpr qsizetype kKindColumn = 20;
   constexpr qsizetype kKindWidth = 2;
+  // The lines (split at their line ends) as they lie in the file: the entries
+  // by name (the last of a name counts), the rest in order.
   struct Split {
-    QByteArrayList rest;
-    QHash<QByteArray, QByteArray> entries;
+    QByteArray file;
+    std::vector<QByteArrayView> rest;
+    QHash<QByteArrayView, QByteArrayView> entries;
   };
-  const auto split = [](const QByteArray& file) {
-    Split parts;
-    for (const QByteArray& line : WithoutViewPlacement(file).split('\n')) {
-      if (line.startsWith("%ATRI")) {
-        QByteArray entry = line;
-        if (entry.size() >= kKindColumn + kKindWidth) entry.replace(kKindColumn, kKindWidth, "  ");
-        parts.entries.insert(line.mid(5, kKeyBytes), entry);
-      } else {
-        parts.rest << line;
-      }
+  const auto split = [](const QByteArray& data, Split& parts) {
+    parts.file = WithoutViewPlacement(data);
+    const QByteArrayView file(parts.file);
+    qsizetype from = 0;
+    while (true) {
+      qsizetype end = file.indexOf('\n', from);
+      const QByteArrayView line = file.sliced(from, (end < 0 ? file.size() : end) - from);
+      if (line.startsWith("%ATRI"))
+        parts.entries.insert(line.sliced(5, std::clamp<qsizetype>(line.size() - 5, 0, kKeyBytes)), line);
+      else
+        parts.rest.push_back(line);
+      if (end < 0) break;
+      from = end + 1;
     }
-    return parts;
   };
-  const Split x = split(a), y = split(b);
+  const auto sameEntry = [](QByteArrayView p, QByteArrayView q) {
+    if (p.size() != q.size()) return false;
+    if (p.size() < kKindColumn + kKindWidth) return p == q;
+    return p.first(kKindColumn) == q.first(kKindColumn) &&
+           p.sliced(kKindColumn + kKindWidth) == q.sliced(kKindColumn + kKindWidth);
+  };
+  Split x, y;
+  split(a, x);
+  split(b, y);
   if (x.rest != y.rest) return false;
   for (auto it = x.entries.cbegin(); it != x.entries.cend(); ++it) {
     const auto other = y.entries.constFind(it.key());
-    if (other != y.entries.cend() && other.value() != it.value()) return false;
+    if (other != y.entries.cend() && !sameEntry(other.value(), it.value())) return false;
   }
   return true;
 }

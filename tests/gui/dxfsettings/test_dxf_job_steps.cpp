@@ -82,7 +82,11 @@ class TestDxfJobSteps : public QObject {
   // Each job, after a rename taken back (so that 進 waits): given up, the
   // save is the one before and 進 still gives the rename; written, the
   // save holds the job's settings as one step.
+  void aJobIsOneStepOrNone_data() { qxtest::SlicedRows(2); }
   void aJobIsOneStepOrNone() {
+    QFETCH(bool, redraw);
+    QFETCH(int, slice);
+    QFETCH(int, slices);
     struct Case {
       const char* name;
       // In the open DXF dialog; the DXF file's path to answer (empty: the
@@ -113,8 +117,8 @@ class TestDxfJobSteps : public QObject {
       const char* renamed;
     } files[] = {{"../../samples/sample.QXA", "CL"}, {"dxf_sheet.qxa", "L1"}};
     for (const auto& [file, renamed] : files) {
-      for (const bool redraw : {true, false}) {
-        for (const Case& c : cases) {
+      {
+        for (const Case& c : qxtest::SliceOf(cases, slice, slices)) {
           const QString name = QStringLiteral("%1 %2%3")
                                    .arg(QString::fromUtf8(c.name), QString::fromLatin1(file),
                                         redraw ? QStringLiteral(" (自動更新)") : QString());

@@ -506,7 +506,11 @@ class TestUnchangedDialogs : public QObject {
   // Each menu dialog that stores, closed with 確定 as it opened, and again
   // with 取消, on the files that hold what it edits; the automatic redraw
   // on and off.
+  void everyMenuDialogLeftUnchanged_data() { qxtest::SlicedRows(2); }
   void everyMenuDialogLeftUnchanged() {
+    QFETCH(bool, redraw);
+    QFETCH(int, slice);
+    QFETCH(int, slices);
     struct Case {
       const char* name;
       const char* dataFile;
@@ -539,8 +543,8 @@ class TestUnchangedDialogs : public QObject {
          CalculatedBefore, true},
     };
     QStringList faults;
-    for (const bool redraw : {true, false}) {
-      for (const Case& c : cases) {
+    {
+      for (const Case& c : qxtest::SliceOf(cases, slice, slices)) {
         ProgramOfCase program(c.bridgeLength);
         Session s(QString::fromLatin1(c.dataFile));
         QVERIFY2(!c.prepare || c.prepare(s), c.name);

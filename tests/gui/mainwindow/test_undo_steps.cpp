@@ -719,7 +719,11 @@ class TestUndoSteps : public QObject {
   // the data file saved between them, 進 the one saved after the change, and
   // a second 戻 and 進 do the same again; with the automatic redraw on and
   // off. A change that a dialog and the dialogs it opens store is one step.
+  void everyStoredChangeIsOneStep_data() { qxtest::SlicedRows(3); }
   void everyStoredChangeIsOneStep() {
+    QFETCH(bool, redraw);
+    QFETCH(int, slice);
+    QFETCH(int, slices);
     struct Case {
       const char* name;
       const char* dataFile;
@@ -746,8 +750,8 @@ class TestUndoSteps : public QObject {
         {"ＩＰ摺付 確定 › 独立ﾗｲﾝ 確定", "ip_fitting_road.qxa", {}, ipFittingThenLine, "CMP"},
         {"橋長決定 計算開始", "bridge_length_road.qxa", {}, bridgeLengthCalculation, nullptr, true},
     };
-    for (const bool redraw : {true, false}) {
-      for (const Case& c : cases) {
+    {
+      for (const Case& c : qxtest::SliceOf(cases, slice, slices)) {
         const QString name = CaseName(c.name, redraw);
         CaseSession opened(c.dataFile, c.bridgeLengthProgram, redraw);
         Session& s = opened.session;
@@ -847,7 +851,11 @@ class TestUndoSteps : public QObject {
 
   // After a change and its 戻, each command that only looks leaves the data
   // set as it was and 進 on: 進 then brings the change back.
+  void looksAfterAnUndoKeepTheRedo_data() { qxtest::SlicedRows(4); }
   void looksAfterAnUndoKeepTheRedo() {
+    QFETCH(bool, redraw);
+    QFETCH(int, slice);
+    QFETCH(int, slices);
     struct Case {
       const char* name;
       const char* dataFile;
@@ -916,8 +924,8 @@ class TestUndoSteps : public QObject {
         {"結果一覧表詳細表示", "section_road.qxa", menuItem("mnuEditorOpen")},
         {"ﾃﾝｷｰﾊﾟｯﾄﾞ", "section_road.qxa", menuItem("mnuTenkey")},
     };
-    for (const bool redraw : {true, false}) {
-      for (const Case& c : cases) {
+    {
+      for (const Case& c : qxtest::SliceOf(cases, slice, slices)) {
         const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
         Session s(QString::fromLatin1(c.dataFile));
         s.setRedraw(redraw);

@@ -205,12 +205,24 @@ class TestLineRoundTrip : public QObject {
   // save byte for byte the one before, no undo step (進 stays on), and the
   // form closed without a word beyond the question and, for a line it
   // cannot type as stored, the one that says so.
-  void everyLineComesBackAsStored() {
+  // A row for each data file; the files hold some three hundred lines
+  // between them.
+  void everyLineComesBackAsStored_data() {
+    QTest::addColumn<QString>("source");
     const QStringList files = dataFilesWithLines();
     QVERIFY(files.size() >= 60);
-    int lines = 0;
-    QStringList keptAsStored, refused;
+    qsizetype named = 0;
     for (const QString& source : files) {
+      named += lineCardNames(qxtest::fileBytes(source)).size();
+      QTest::newRow(qPrintable(QDir(repositoryRoot()).relativeFilePath(source))) << source;
+    }
+    QVERIFY(named >= 300);
+  }
+  void everyLineComesBackAsStored() {
+    QFETCH(QString, source);
+    int lines = 0;
+    QStringList keptAsStored;
+    {
       const QString file = QDir(repositoryRoot()).relativeFilePath(source);
       // A file of the bridge-length program opens there.
       auto session = std::make_unique<RoundTrip>(source);
@@ -219,8 +231,8 @@ class TestLineRoundTrip : public QObject {
         session = std::make_unique<RoundTrip>(source, true);
       }
       if (!session->isOpen()) {
-        refused.push_back(file + QStringLiteral(": ") + session->opened.join('|'));
-        continue;
+        qInfo("file refused: %s", qPrintable(file + QStringLiteral(": ") + session->opened.join('|')));
+        return;
       }
       RoundTrip& s = *session;
       QVERIFY2(s.changeAndUndo(), qPrintable(file));
@@ -258,9 +270,7 @@ class TestLineRoundTrip : public QObject {
         QVERIFY2(after == before, qPrintable(what + QLatin1Char(' ') + firstDifference(after, before)));
       }
     }
-    QVERIFY(lines >= 300);
-    qInfo("%d lines of %d files; kept as stored:\n%s\nfiles refused:\n%s", lines, int(files.size()),
-          qPrintable(keptAsStored.join('\n')), qPrintable(refused.join('\n')));
+    qInfo("%d lines; kept as stored:\n%s", lines, qPrintable(keptAsStored.join('\n')));
   }
 
   // The lines of the issue, by hand: a straight of 100 from a start

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -180,6 +182,28 @@ std::shared_ptr<qxgui::PageDocument> NumberedPages(int pages);
 // Before the application is made: on the offscreen platform (the tests'),
 // one screen of width x height pixels at 96 dots per inch.
 void UseOffscreenScreen(int width, int height);
+
+// The rows of a walk over a table of cases, run with the automatic redraw
+// on and off: each row names whether the redraw is on ("redraw"), and takes
+// slice `slice` of `slices` of the table, its cases in their order
+// (SliceOf), so that a long walk runs in parts of a few cases each, each
+// part a test of its own.
+inline void SlicedRows(int slices) {
+  QTest::addColumn<bool>("redraw");
+  QTest::addColumn<int>("slice");
+  QTest::addColumn<int>("slices");
+  for (const bool redraw : {true, false})
+    for (int slice = 0; slice < slices; ++slice)
+      QTest::addRow("redraw %s, cases %d of %d", redraw ? "on" : "off", slice + 1, slices) << redraw << slice << slices;
+}
+template <class Case, std::size_t N>
+std::vector<std::reference_wrapper<const Case>> SliceOf(const Case (&cases)[N], int slice, int slices) {
+  std::vector<std::reference_wrapper<const Case>> taken;
+  const std::size_t first = N * std::size_t(slice) / std::size_t(slices);
+  const std::size_t end = N * std::size_t(slice + 1) / std::size_t(slices);
+  for (std::size_t i = first; i < end; ++i) taken.push_back(std::cref(cases[i]));
+  return taken;
+}
 
 }  // namespace qxtest
 
