@@ -301,6 +301,10 @@ void ResetViewCommands(MDIForm1& window) {
   for (const char* item : {"mnu_labeldrag", "mnu_rular", "mnurubber"}) SetCheck(window, item, false);
   MouseMode().SetOnly(&ImageViewMouseMode::ClickSelectOn);
   ApplyMouseMode();
+  // A new data set begins with its stops in effect (a release of the one
+  // before has ended first); nothing is kept of an earlier release.
+  ViewCommands().StopReleaseOn = 0;
+  ViewCommands().StopReleaseSave = ViewCommandState::Saved{};
   for (int i = 1; i <= 4; ++i)
     if (QLineEdit* box = txtCoor(window, i)) box->setVisible(false);
   if (QToolBar* bar = Toolbar1(window))

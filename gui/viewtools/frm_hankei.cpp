@@ -201,8 +201,9 @@ void ShowDisplayItems(MDIForm1& window) {
   }
   DisplayItems& items = ViewItems();
   // The switches as the data set holds them: the view's own may lack some
-  // that a file carries, and "確定" keeps every one the user leaves.
-  const DisplayItems stored = WithStoredSwitches(items);
+  // that a file carries, and "確定" keeps every one the user leaves. Items
+  // not read from the data set (a new one) go to it at the next drawing.
+  const DisplayItems stored = ViewItemsChangedSinceRead() ? items : WithStoredSwitches(items);
   const float leader = dialog->Items.mHikidasiLeng;
   dialog->Items = stored;
   // The leader length is the dialog's own to read from the plan view.
