@@ -368,6 +368,20 @@ void PutViewFlags(const ViewFlagItems& items) {
   qx().PUTIMAGEVIEWFLAGS(&packed.flags, prefixes.constData(), packed.radii.data());
 }
 
+ViewFlagItems WithStoredSwitches(ViewFlagItems items) {
+  int32_t flags = 0;
+  QByteArray prefixes(2 * kPrefixBytes + 1, ' ');
+  std::array<double, 3> sizes{};
+  if (qx().GETIMAGEVIEWFLAGS(&flags, prefixes.data(), sizes.data()) != 0) return items;
+  for (const ViewSwitch& s : kViewSwitches) items.*(s.field) = (flags & s.bit) != 0 ? 1 : 0;
+  // A prefix that is shown is the one the data set holds.
+  const QString line = fromAnsi(prefixes.left(kPrefixBytes)).trimmed();
+  const QString cross = fromAnsi(prefixes.mid(kPrefixBytes, kPrefixBytes)).trimmed();
+  if (items.mPfLine_Visible != 0 && !line.isEmpty()) items.mPrefix_Line = line;
+  if (items.mPfCros_Visible != 0 && !cross.isEmpty()) items.mPrefix_Cros = cross;
+  return items;
+}
+
 // The haunch arguments in the library's layout: entry j of line i (both
 // from 1) at (j - 1) x maxln + i - 1, as the cross names.
 namespace {

@@ -227,5 +227,9 @@ PackedViewFlags PackViewFlags(const ViewFlagItems& items);
 // Hands the display items to the library (PUTIMAGEVIEWFLAGS); the result is
 // not used. The library counts it as a change of the data set.
 void PutViewFlags(const ViewFlagItems& items);
+// The display items with each switch as the data set's image-view flag word
+// holds it (GETIMAGEVIEWFLAGS), and each prefix that is shown as the data
+// set holds it (where it holds one); the sizes as given.
+ViewFlagItems WithStoredSwitches(ViewFlagItems items);
 
 }  // namespace qxgui

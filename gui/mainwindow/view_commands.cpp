@@ -301,6 +301,10 @@ void ResetViewCommands(MDIForm1& window) {
   for (const char* item : {"mnu_labeldrag", "mnu_rular", "mnurubber"}) SetCheck(window, item, false);
   MouseMode().SetOnly(&ImageViewMouseMode::ClickSelectOn);
   ApplyMouseMode();
+  // A new data set begins with its stops in effect (a release of the one
+  // before has ended first); nothing is kept of an earlier release.
+  ViewCommands().StopReleaseOn = 0;
+  ViewCommands().StopReleaseSave = ViewCommandState::Saved{};
   for (int i = 1; i <= 4; ++i)
     if (QLineEdit* box = txtCoor(window, i)) box->setVisible(false);
   if (QToolBar* bar = Toolbar1(window))
@@ -524,27 +528,47 @@ void mnu_imageviewMax_Click(MDIForm1& window) {
 
 namespace {
 
-// The saved stops given back to the items of the plan view by name: each
-// name finds its saved entries; with a name saved more than once the entries
-// are taken in turn from the one after the last match, as a circular search
-// from there would find them. An item whose name was not saved keeps its
-// ranges.
-void GiveBackSavedStops(const ViewCommandState::Saved& saved) {
-  PlotLineTable& t = PlotLines();
+// For each item of the plan view (index i - 1), the saved entry whose stops
+// the end of the release gives it, or -1. Each name finds its saved entries;
+// with a name saved more than once the entries are taken in turn from the
+// one after the last match, as a circular search from there would find them.
+// An item whose name was not saved keeps its ranges.
+std::vector<std::ptrdiff_t> SavedEntries(const ViewCommandState::Saved& saved) {
+  const PlotLineTable& t = PlotLines();
   std::map<std::array<char, 5>, std::vector<std::size_t>> byName;
   for (std::size_t k = 0; k < saved.names.size(); ++k) byName[saved.names[k]].push_back(k);
+  std::vector<std::ptrdiff_t> entries(std::size_t(std::max(t.LineCount, 0)), -1);
   std::ptrdiff_t last = -1;
   for (int32_t i = 1; i <= t.LineCount; ++i) {
     const auto found = byName.find(t.LineName(i));
     if (found == byName.end()) continue;
-    const std::vector<std::size_t>& entries = found->second;
-    const auto next = std::find_if(entries.begin(), entries.end(),
-                                   [last](std::size_t e) { return std::ptrdiff_t(e) > last; });
-    const std::size_t k = next != entries.end() ? *next : entries.front();
-    t.Display(i).RangeStart = saved.starts[k];
-    t.Display(i).RangeEnd = saved.ends[k];
-    last = std::ptrdiff_t(k);
+    const std::vector<std::size_t>& named = found->second;
+    const auto next =
+        std::find_if(named.begin(), named.end(), [last](std::size_t e) { return std::ptrdiff_t(e) > last; });
+    last = std::ptrdiff_t(next != named.end() ? *next : named.front());
+    entries[std::size_t(i - 1)] = last;
   }
+  return entries;
+}
+
+// The saved stops given back to the items of the plan view.
+void GiveBackSavedStops(const ViewCommandState::Saved& saved) {
+  PlotLineTable& t = PlotLines();
+  const std::vector<std::ptrdiff_t> entries = SavedEntries(saved);
+  for (int32_t i = 1; i <= t.LineCount; ++i) {
+    const std::ptrdiff_t k = entries[std::size_t(i - 1)];
+    if (k < 0) continue;
+    t.Display(i).RangeStart = saved.starts[std::size_t(k)];
+    t.Display(i).RangeEnd = saved.ends[std::size_t(k)];
+  }
+}
+
+// The saved entry that holds the stops of item i while they are released,
+// or -1 (not released, or an item the release did not save).
+std::ptrdiff_t ReleasedEntry(int32_t i) {
+  const ViewCommandState& v = ViewCommands();
+  if (v.StopReleaseOn == 0 || i < 1 || i > PlotLines().LineCount) return -1;
+  return SavedEntries(v.StopReleaseSave)[std::size_t(i - 1)];
 }
 
 // The plan view's part of the data set handed to the library, the status
@@ -601,6 +625,40 @@ void RenameReleasedStops(int32_t kind, const std::array<char, 5>& from, const st
     if (saved.starts[k] == from) saved.starts[k] = to;
     if (saved.ends[k] == from) saved.ends[k] = to;
   }
+}
+
+StopNames StopsAsSetOf(int32_t i) {
+  const ViewCommandState::Saved& saved = ViewCommands().StopReleaseSave;
+  if (const std::ptrdiff_t k = ReleasedEntry(i); k >= 0)
+    return {saved.starts[std::size_t(k)], saved.ends[std::size_t(k)]};
+  const PlotLineTable::DisplayState& d = PlotLines().Display(i);
+  return {d.RangeStart, d.RangeEnd};
+}
+
+void SetStopsOf(int32_t i, const StopNames& stops) {
+  ViewCommandState::Saved& saved = ViewCommands().StopReleaseSave;
+  if (const std::ptrdiff_t k = ReleasedEntry(i); k >= 0) {
+    saved.starts[std::size_t(k)] = stops.first;
+    saved.ends[std::size_t(k)] = stops.second;
+    return;
+  }
+  PlotLineTable::DisplayState& d = PlotLines().Display(i);
+  d.RangeStart = stops.first;
+  d.RangeEnd = stops.second;
+}
+
+int16_t ExactStopsAsSet() {
+  const ViewCommandState& v = ViewCommands();
+  return v.StopReleaseOn != 0 ? v.StopReleaseSave.exactSetting : PlanView().StopsExact;
+}
+
+void SetExactStops(int16_t exact) {
+  ViewCommandState& v = ViewCommands();
+  if (v.StopReleaseOn != 0) {
+    v.StopReleaseSave.exact = v.StopReleaseSave.exactSetting = exact;
+    return;
+  }
+  PlanView().StopsExact = PlanView().StopsExactFlag = exact;
 }
 
 void mnu_cancelcategory_Click(MDIForm1& window) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -76,6 +77,18 @@ class StopsAsSet {
 // A line or cross renamed while the stops are released keeps the stops
 // saved for it, and the stops of others that end at it follow the name.
 void RenameReleasedStops(int32_t kind, const std::array<char, 5>& from, const std::array<char, 5>& to);
+
+// The display stops of the plan view's item i (from 1) as set, the names of
+// its start and end: while the stops are released, those kept for the item
+// (which the end of the release gives back, and which every save and undo
+// step writes); else the item's own. A change of them while they are
+// released goes into what is kept, and the picture stays released.
+using StopNames = std::pair<std::array<char, 5>, std::array<char, 5>>;
+StopNames StopsAsSetOf(int32_t i);
+void SetStopsOf(int32_t i, const StopNames& stops);
+// The exact-display switch as set (-1 on, 0 off), kept the same way.
+int16_t ExactStopsAsSet();
+void SetExactStops(int16_t exact);
 
 // The toolbar of the main window and one coordinate box (1 to 4).
 QToolBar* Toolbar1(const MDIForm1& window);

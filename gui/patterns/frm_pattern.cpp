@@ -24,6 +24,7 @@
 #include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "patterns/frm_pattern_file_dlg.h"
 #include "patterns/pattern_text.h"
 #include "planview/crip.h"
@@ -499,8 +500,10 @@ void frmPattern::ApplyDisplayLines(const QList<QByteArray>& displays) const {
       PlotLineTable::DisplayState& display = table.Display(i);
       const QByteArray start = line.mid(10, 5).leftJustified(kNameBytes, ' ');
       const QByteArray end = line.mid(15, 5).leftJustified(kNameBytes, ' ');
-      std::copy(start.begin(), start.end(), display.RangeStart.begin());
-      std::copy(end.begin(), end.end(), display.RangeEnd.begin());
+      StopNames stops;
+      std::copy(start.begin(), start.end(), stops.first.begin());
+      std::copy(end.begin(), end.end(), stops.second.begin());
+      SetStopsOf(i, stops);
       display.LineShow = static_cast<int32_t>(TemplateInteger(TemplateNumber(QString::fromLatin1(line.mid(34, 1)))));
       break;
     }

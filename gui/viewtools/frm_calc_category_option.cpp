@@ -14,6 +14,7 @@
 #include "foundation/run_time_error.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "planview/crip.h"
 #include "planview/dxf_line_data.h"
 #include "planview/plan_view_state.h"
@@ -48,7 +49,7 @@ frm_CalcCategory_option::frm_CalcCategory_option(QWidget* owner) : QDialog(owner
   const PlanViewState& s = PlanView();
   Check1[1]->setChecked(s.DrawStopLines != 0);
   Check1[2]->setChecked(s.DrawStopCrosses != 0);
-  Check2->setChecked(s.StopsExact == -1);
+  Check2->setChecked(ExactStopsAsSet() == -1);
 }
 
 void frm_CalcCategory_option::Check2_Click() {
@@ -68,7 +69,7 @@ void frm_CalcCategory_option::Command1_Click(int index) {
       s.DrawStopLines = lines;
       s.DrawStopCrosses = crosses;
       qx().PUTLINEDRAWMODE(&lines, &crosses);
-      s.StopsExact = s.StopsExactFlag = Check2->isChecked() ? -1 : 0;
+      SetExactStops(Check2->isChecked() ? -1 : 0);
       // A refused hand-over has said why; the dialog stays with its choices.
       if (put_dxfdata() < 0) return;
       MDIForm1* main = MDIForm1::instance();

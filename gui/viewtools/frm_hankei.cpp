@@ -200,8 +200,12 @@ void ShowDisplayItems(MDIForm1& window) {
     kept = dialog;
   }
   DisplayItems& items = ViewItems();
+  // The switches as the data set holds them: the view's own may lack some
+  // that a file carries, and "確定" keeps every one the user leaves. Items
+  // not read from the data set (a new one) go to it at the next drawing.
+  const DisplayItems stored = ViewItemsChangedSinceRead() ? items : WithStoredSwitches(items);
   const float leader = dialog->Items.mHikidasiLeng;
-  dialog->Items = items;
+  dialog->Items = stored;
   // The leader length is the dialog's own to read from the plan view.
   dialog->Items.mHikidasiLeng = leader;
   dialog->Form_Load();
@@ -213,7 +217,7 @@ void ShowDisplayItems(MDIForm1& window) {
     shown.mPrefix_Cros = shown.mPrefix_Cros.trimmed();
     return shown;
   };
-  if (trimmed(dialog->Items) == trimmed(items)) return;
+  if (trimmed(dialog->Items) == trimmed(stored)) return;
   items = dialog->Items;
   PutViewFlags(items);
   BusyCursor busy;

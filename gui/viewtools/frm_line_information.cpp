@@ -19,6 +19,7 @@
 #include "foundation/spread_grid.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "planview/crip.h"
 #include "planview/dxf_line_data.h"
 #include "planview/plan_view_state.h"
@@ -118,8 +119,10 @@ void frmLineInformation::Form_Load() {
     const int32_t kind = t.LineKind(i);
     if (kind != kPlotLine && kind != kPlotCross) continue;
     const PlotLineTable::DisplayState& d = t.Display(i);
+    // The ranges as set, also while the display stops are released.
+    const StopNames stops = StopsAsSetOf(i);
     (kind == kPlotLine ? LineItems : CrossItems)
-        .push_back({NameText(t.LineName(i)), d.LineColor, d.LineShow, NameText(d.RangeStart), NameText(d.RangeEnd),
+        .push_back({NameText(t.LineName(i)), d.LineColor, d.LineShow, NameText(stops.first), NameText(stops.second),
                     d.CoordCalcMode});
   }
   AlphaSort(LineItems);
@@ -271,8 +274,7 @@ void frmLineInformation::Command1_Click(int index) {
       const int16_t s = names.find(item.nname);
       if (s == -999) continue;
       PlotLineTable::DisplayState& d = t.Display(s);
-      d.RangeStart = NameBytes(item.Sname);
-      d.RangeEnd = NameBytes(item.eName);
+      SetStopsOf(s, {NameBytes(item.Sname), NameBytes(item.eName)});
       if (d.LineShow != item.draw) {
         d.LineShow = item.draw;
         if (tree.RefreshNodeCheck) tree.RefreshNodeCheck(item.nname);

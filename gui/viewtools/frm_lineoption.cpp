@@ -22,6 +22,7 @@
 #include "foundation/messages.h"
 #include "foundation/utilities.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "planview/crip.h"
 #include "planview/dxf_line_data.h"
 #include "planview/plan_view_state.h"
@@ -163,8 +164,10 @@ bool frm_lineoption::Form_Load() {
   lastEntry_ = ColorToListIndex(d.LineColor, t.DefaultLineColor);
   Combo1->setCurrentIndex(lastEntry_);
   ShowColor(d.LineColor);
-  Text1->setText(TrimmedName(NameText(d.RangeStart)));
-  Text2->setText(TrimmedName(NameText(d.RangeEnd)));
+  // The range as set, also while the display stops are released.
+  const StopNames stops = StopsAsSetOf(ItemIndex);
+  Text1->setText(TrimmedName(NameText(stops.first)));
+  Text2->setText(TrimmedName(NameText(stops.second)));
   Combo2->setCurrentIndex(std::clamp(d.CoordCalcMode, 0, Combo2->count() - 1));
   return true;
 }
@@ -220,8 +223,7 @@ void frm_lineoption::Command2_Click(int index) {
       ShowMessage(windowTitle(), DrawRangeMessage(code), MsgIcon::Exclamation);
       return;
     }
-    d.RangeStart = NameBytes(StartName);
-    d.RangeEnd = NameBytes(EndName);
+    SetStopsOf(ItemIndex, {NameBytes(StartName), NameBytes(EndName)});
     d.LineShow = (Combo3->currentIndex() + 1) * (Check1->isChecked() ? 1 : -1);
     if (tree.RefreshNodeCheck) tree.RefreshNodeCheck(ItemName);
     ItemColor = swatch_;
@@ -237,8 +239,7 @@ void frm_lineoption::Command2_Click(int index) {
     d.LabelX = d.LabelY = kUnsetLabel;
     d.TableNumber = 0;
     d.TableOrder = 0;
-    d.RangeStart.fill(' ');
-    d.RangeEnd.fill(' ');
+    SetStopsOf(ItemIndex, {NameBytes(QString()), NameBytes(QString())});
     if (tree.RefreshNodeCheck) tree.RefreshNodeCheck(ItemName);
   }
   if (put_dxfdata() < 0) return;

@@ -63,15 +63,7 @@ void confirmDxf(FRM_DXFFILE* dxf, const QString& path) {
 }
 
 // Where two saved files part: the first line that differs in each.
-QString Difference(const QByteArray& a, const QByteArray& b) {
-  const QByteArrayList x = a.split('\n'), y = b.split('\n');
-  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
-    if (x.value(i) != y.value(i))
-      return QStringLiteral("line %1: [%2] [%3]")
-          .arg(i + 1)
-          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
-  return QString();
-}
+QString Difference(const QByteArray& a, const QByteArray& b) { return qxtest::firstDifference(a, b); }
 
 }  // namespace
 

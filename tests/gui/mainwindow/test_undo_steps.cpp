@@ -223,14 +223,6 @@ struct Session : qxtest::DefinitionSession {
     settle();
   }
 
-  void undo() {
-    window->mnuundo_Click();
-    settle();
-  }
-  void redo() {
-    window->mnuredo_Click();
-    settle();
-  }
 };
 
 // The program a case runs in: the bridge-length program

@@ -131,6 +131,16 @@ void DefinitionSession::activatePlanView() {
 
 int DefinitionSession::snapshots() const { return window->undoStore()->NumFile(); }
 
+void DefinitionSession::undo() {
+  window->mnuundo_Click();
+  settle();
+}
+
+void DefinitionSession::redo() {
+  window->mnuredo_Click();
+  settle();
+}
+
 bool LineExists(const QString& name) {
   qxgui::TextArg field(name, 5);
   int32_t list = 1;

@@ -65,6 +65,9 @@ struct DefinitionSession {
   void activatePlanView();
   // Undo snapshots taken so far.
   int snapshots() const;
+  // 戻 and 進 of the Edit menu.
+  void undo();
+  void redo();
   // What "上書き保存" would write now: the library's data set, its status
   // word left as it was; "(not written)" when it cannot be written.
   QByteArray savedDataSet() const;

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -102,6 +104,16 @@ QByteArray fileBytes(const QString& path) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString firstDifference(const QByteArray& a, const QByteArray& b) {
+  const QByteArrayList x = a.split('\n'), y = b.split('\n');
+  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+    if (x.value(i) != y.value(i))
+      return QStringLiteral("line %1: [%2] [%3]")
+          .arg(i + 1)
+          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
+  return QString();
 }
 
 TempSandbox::TempSandbox() : previous_(qgetenv("TMPDIR")) {

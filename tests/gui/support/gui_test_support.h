@@ -111,6 +111,8 @@ struct BridgeLengthProgram {
 QByteArray fileBytes(const QString& path);
 // Writes the file anew with the bytes; false when that failed.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Where two files part: the first line that differs in each, or empty.
+QString firstDifference(const QByteArray& a, const QByteArray& b);
 
 // Points TMPDIR at a fresh temporary folder and starts the GUI's log anew.
 class TempSandbox {
