@@ -889,7 +889,10 @@ void MDIForm1::UndoStep(bool redo) {
       UndoRecordingOff off(this);
       draw_imageview(0, 0);
     }
-    KeepScrollPositions(view);
+    // Without the automatic redraw a store keeps the extent the view had
+    // measured: 戻 and 進 keep it too, so that they give back the saves
+    // before and after the store.
+    KeepScrollPositions(view, AutoRedrawFlag() == 0);
     // The redraw has taken the drawing entries as a refresh renews them;
     // their table pairs are the snapshot's.
     TakeStoredTablePairs(popped);
