@@ -240,15 +240,22 @@ int32_t frm_dxfini::save_reg() {
 
 QList<QPair<QString, QLineEdit*>> frm_dxfini::SizeBoxes() const {
   QList<QPair<QString, QLineEdit*>> boxes;
-  for (int i = 1; i <= 10; ++i)
+  const QStringList shown = shownValues();
+  for (int i = 1; i <= 10; ++i) {
+    // A box that shows, cut, a stored text it could not hold stands for no
+    // value while it is not changed: "確定" leaves that line as it is.
+    const qxgui::SettingAsRead& read = readSettings_[static_cast<size_t>(i - 1)];
+    if (!read.faithful && shown[i - 1] == read.held) continue;
     boxes.push_back({QString::fromUtf8(kTextSettings[i - 1].caption),
                      i <= 5 ? Text1[static_cast<size_t>(i)] : Text2[static_cast<size_t>(i - 5)]});
+  }
   return boxes;
 }
 
 void frm_dxfini::Command1_Click(int16_t index) {
-  // A number the program could not hand to the library is refused in its
-  // box: nothing is written, and the window stays with what was typed.
+  // A number the program could not hand to the library, or a text that is
+  // no number, is refused in its box: nothing is written, and the window
+  // stays with what was typed.
   if (index == 1 && !qxgui::DxfSizeBoxesInReach(windowTitle(), SizeBoxes())) return;
   if (index == 1 && save_reg() != 0) return;
   close();

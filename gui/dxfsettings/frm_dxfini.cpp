@@ -117,7 +117,14 @@ int32_t frm_dxfini::get_reg() {
 
 QList<QPair<QString, QLineEdit*>> frm_dxfini::SizeBoxes() const {
   QList<QPair<QString, QLineEdit*>> boxes;
-  for (int n = 0; n < 10; ++n) boxes.push_back({DxfRealKey(n), n < 5 ? Text1[std::size_t(n + 1)] : Text2[std::size_t(n - 4)]});
+  const QStringList shown = shownValues();
+  for (int n = 0; n < 10; ++n) {
+    // A box that shows, cut, a stored text it could not hold stands for no
+    // value while it is not changed: "O.K." leaves that line as it is.
+    const SettingAsRead& read = readSettings_[std::size_t(n)];
+    if (!read.faithful && shown[n] == read.held) continue;
+    boxes.push_back({DxfRealKey(n), n < 5 ? Text1[std::size_t(n + 1)] : Text2[std::size_t(n - 4)]});
+  }
   return boxes;
 }
 

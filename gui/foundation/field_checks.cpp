@@ -129,7 +129,10 @@ int FieldChecks::check(QLineEdit* edit) {
     const std::optional<int32_t> value = WholeNumber(text);
     return field->range && value && (*value < field->range->first || *value > field->range->second);
   };
-  const bool outOfRange = result == kCheckValid && beyondRange();
+  // A number that is no whole number of the range (beyond it, with a
+  // point, in full-width digits) is refused with the box naming the field.
+  const bool outOfRange = field->range && ((result == kCheckValid && beyondRange()) ||
+                                           (result == kCheckInvalid && WrittenAsAnyNumber(text)));
   if (outOfRange) result = kCheckInvalid;
   if (result != kCheckInvalid) return result;
   showing_ = true;

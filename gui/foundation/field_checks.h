@@ -36,8 +36,10 @@ class FieldChecks : public QObject {
   // "入力に誤りがあります。" when it is empty.
   void add(QLineEdit* field, const QString& type, const QString& failureText = {});
   // Checks field as a whole number ("I") that its card field holds only
-  // from lowest to highest: a whole number beyond them shows outOfRangeText,
-  // which names the field.
+  // from lowest to highest: a number that is no whole number from lowest to
+  // highest (beyond them, with a point, in full-width digits) shows
+  // outOfRangeText, which names the field; a text that is no number at all
+  // shows "入力に誤りがあります。".
   void addWholeNumber(QLineEdit* field, int32_t lowest, int32_t highest, const QString& outOfRangeText);
   // Enter in a checked field moves the focus on as Tab does.
   void setEnterMovesFocus(bool on) { enterMovesFocus_ = on; }

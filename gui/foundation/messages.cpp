@@ -102,6 +102,11 @@ bool WrittenBeyondWholeNumbers(const QString& text) {
          CheckWrittenForm(trimmed, false, NumberGrammar::Field) == kCheckValid && !WholeNumber(trimmed);
 }
 
+bool WrittenAsAnyNumber(const QString& text) {
+  return !text.isEmpty() &&
+         CheckWrittenForm(text.normalized(QString::NormalizationForm_KC), true, NumberGrammar::Field) == kCheckValid;
+}
+
 namespace {
 
 // A character that TrimToBytes drops at the end of a name: control

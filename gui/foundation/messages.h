@@ -59,6 +59,11 @@ int CheckWrittenNumber(const QString& text, bool withPoint, NumberGrammar gramma
 // value no 32-bit whole number holds: the check refuses it, and a box with
 // a range of its own names it by that range.
 bool WrittenBeyondWholeNumbers(const QString& text);
+// A text (without blanks at its ends) written as a number of any kind, also
+// with a point or in full-width digits and signs ("1.5", "１２"): a
+// whole-number box with a range of its own refuses such a text with the box
+// that names its field, since it is a number that the field cannot hold.
+bool WrittenAsAnyNumber(const QString& text);
 // The whole numbers that a card field of five columns (I5) holds: a box
 // that stores into one takes no other.
 inline constexpr int32_t kFiveColumnLowest = -9999, kFiveColumnHighest = 99999;

@@ -637,17 +637,26 @@ bool ShortFieldHoldsInReach(double value) {
 
 bool DxfSizeTextInReach(const QString& text) { return ShortFieldHoldsInReach(Val(text)); }
 
+bool DxfSizeTextIsNumber(const QString& text) { return HasLeadingNumber(text); }
+
+bool DxfSizeTextUsable(const QString& text) { return DxfSizeTextInReach(text) && DxfSizeTextIsNumber(text); }
+
 bool DxfSizeBoxesInReach(const QString& title, const QList<QPair<QString, QLineEdit*>>& boxes) {
   QStringList lines;
   QLineEdit* first = nullptr;
   for (const auto& [caption, box] : boxes) {
-    if (DxfSizeTextInReach(box->text())) continue;
-    // Below 1e15 the number is refused for the digits its field keeps: the
-    // box says so, and gives a bound that holds for either sign.
-    lines << caption + (std::fabs(Val(box->text())) < kDxfSizeReach
-                            ? QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
-                                             "絶対値が 9.999e14 以下の数値で入力して下さい。")
-                            : QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。"));
+    const QString text = box->text();
+    if (DxfSizeTextUsable(text)) continue;
+    // Below 1e15 a number is refused for the digits its field keeps: the
+    // box says so, with the bounds the check holds it to (five digits kept
+    // of a positive value, four of a negative one).
+    if (!DxfSizeTextInReach(text))
+      lines << caption + (std::fabs(Val(text)) < kDxfSizeReach
+                              ? QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
+                                               "-9.9995e14 より大きく 9.99995e14 より小さい数値で入力して下さい。")
+                              : QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。"));
+    else
+      lines << caption + QStringLiteral("は、数値で入力して下さい。");
     if (!first) first = box;
   }
   if (!first) return true;

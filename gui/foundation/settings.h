@@ -46,10 +46,18 @@ bool ShortFieldHoldsInReach(double value);
 // The leading number of the text (as the program reads it) lies within
 // reach as the library's field holds it.
 bool DxfSizeTextInReach(const QString& text);
+// The text begins with a number, which the program reads as the size
+// ("3.5mm" is 3.5): an empty text, letters or full-width digits begin with
+// none, and the program would take them as 0.
+bool DxfSizeTextIsNumber(const QString& text);
+// The text is a size the program reads at its start as it stands: a number
+// within reach. Any other takes its standard value there, and is named.
+bool DxfSizeTextUsable(const QString& text);
 // The boxes of an editor of these numbers, each with the caption that
 // names it, checked before anything is written: where a box's number lies
-// beyond reach, one box under the title names each such box, the first of
-// them gets the focus with its text selected, and the result is false.
+// beyond reach, or its text is no number, one box under the title names
+// each such box with the word why, the first of them gets the focus with
+// its text selected, and the result is false.
 bool DxfSizeBoxesInReach(const QString& title, const QList<QPair<QString, QLineEdit*>>& boxes);
 
 // A line of a settings file that cannot be read as a key with its value: one

@@ -139,9 +139,10 @@ DxfInitData ReadDxfInitData(const AppSettings& store, QStringList* beyondReach) 
   for (int i = 0; i < 10; ++i) {
     const QString key = Key(kDxfReals[i].key), defaultText = Key(kDxfReals[i].defaultText);
     const QString text = store.text(kSectionDxf, key, defaultText);
-    // The library would refuse the whole record for this one number: the
-    // key takes its standard value, and the others stay as stored.
-    if (DxfSizeTextInReach(text)) {
+    // The library would refuse the whole record for this one number, and a
+    // text that is no number would be taken as 0: the key takes its
+    // standard value, and the others stay as stored.
+    if (DxfSizeTextUsable(text)) {
       dxf.reals[static_cast<size_t>(i)] = Val(text);
     } else {
       dxf.reals[static_cast<size_t>(i)] = Val(defaultText);

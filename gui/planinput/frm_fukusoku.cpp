@@ -117,10 +117,12 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Dialog | Qt:
   }
   layout->addWidget(display);
 
-  auto numberBox = [](QWidget* owner, int length) {
+  // A box as wide as its field that takes whatever is typed: what the field
+  // cannot hold is refused, never cut (a station number or a name cut to
+  // five characters, or a distance to ten, would be another one).
+  auto numberBox = [](QWidget* owner, int width) {
     auto* box = new QLineEdit(owner);
-    box->setMaxLength(length);
-    FitBoxWidth(box, length);
+    FitBoxWidth(box, width);
     return box;
   };
   // A station: its number "@" the section distance "+" its single distance.

@@ -58,7 +58,10 @@ void retype(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   edit->selectAll();
   QTest::keyClick(edit, Qt::Key_Delete);
-  QTest::keyClicks(edit, text);
+  if (text.toLatin1() == text.toUtf8())
+    QTest::keyClicks(edit, text);
+  else
+    edit->insert(text);  // as an input method commits it
 }
 
 QString stored(const QString& section, const char* key) { return AppSettings().text(section, QLatin1String(key), QStringLiteral("<none>")); }
@@ -158,22 +161,82 @@ class TestFrmDxfini : public QObject {
     AppSettings().setText(qxgui::kSectionDxf, QStringLiteral("CellParam1"), QStringLiteral("  12.5 "));
     auto form = openEditor();
     QCOMPARE(form->Text1[1]->text(), QStringLiteral("12.5"));
-    retype(form->Text1[2], QString());        // emptied
     retype(form->Text1[3], QStringLiteral(" 7 "));
-    retype(form->Text2[1], QStringLiteral("a b c"));  // no number: stored all the same
+    retype(form->Text2[1], QStringLiteral(" 1e2 "));
     QTest::mouseClick(form->OptNo[2], Qt::LeftButton);
     QTest::mouseClick(form->Command1[1], Qt::LeftButton);
     QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1"), QStringLiteral("12.5"));
-    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam2"), QString());
     QCOMPARE(stored(qxgui::kSectionDxf, "CellParam3"), QStringLiteral("7"));
-    QCOMPARE(stored(qxgui::kSectionDxf, "TextParam1"), QStringLiteral("a b c"));
+    QCOMPARE(stored(qxgui::kSectionDxf, "TextParam1"), QStringLiteral("1e2"));
     QCOMPARE(stored(qxgui::kSectionDxf, "Polychar"), QStringLiteral("No"));
 
-    // The emptied box stays empty on the next run: the default does not come back.
     auto again = openEditor();
-    QCOMPARE(again->Text1[2]->text(), QString());
-    QCOMPARE(again->Text2[1]->text(), QStringLiteral("a b c"));
+    QCOMPARE(again->Text2[1]->text(), QStringLiteral("1e2"));
     QVERIFY(again->OptNo[2]->isChecked());
+  }
+
+  // A size that begins with no number (letters, an emptied box, full-width
+  // digits), which the program would take as 0, is refused in its box, in each of the ten:
+  // one box naming the field, the window stays with the field focused and
+  // its text selected, and the settings file is as it was. A stored one,
+  // untouched, is refused as well, and the program at its start names it
+  // and takes its standard value. Before, "abc" was written, and the
+  // program started without a word and took 0 for the size.
+  void aSizeThatIsNoNumberIsRefusedInItsBox() {
+    const char* const captions[10] = {"ライン名欄の幅",     "項目名欄の幅",
+                                      "数値欄の幅",         "クロス名欄の高さ",
+                                      "数値欄の高さ",       "平面図上線名の高さ",
+                                      "平面図上線名Ｘ方向相対尺度", "表中数値の高さ",
+                                      "表中数値のＸ方向相対尺度",   "表中数値と罫線のＸ方向離れ量"};
+    const char* const defaults[10] = {"20", "10", "30", "6", "5", "3.5", "0.7", "3.5", "0.7", "1"};
+    const char* const texts[] = {"abc", "", "３.５", "e5", ".", "-", "+."};
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    const QString path = writeSettingsFile("[DXF]\r\nCellParam3=31\r\n");
+    const QByteArray before = fileBytes(path);
+    const QString refused = QStringLiteral("は、数値で入力して下さい。");
+    for (int i = 1; i <= 10; ++i)
+      for (const char* text : texts) {
+        const QByteArray what = QByteArray(kTextKeys[i - 1]) + "=" + text;
+        auto form = openEditor();
+        retype(box(*form, i), QString::fromUtf8(text));
+        boxes.clear();
+        QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+        QVERIFY2(boxes.texts() == QStringList{QString::fromUtf8(captions[i - 1]) + refused}, what);
+        QVERIFY2(boxes.shown.front().title == QStringLiteral("QUIMBLEXの設定変更"), what);
+        QVERIFY2(form->isVisible(), what);
+        QVERIFY2(QApplication::focusWidget() == box(*form, i) && box(*form, i)->selectedText() == box(*form, i)->text(),
+                 what);
+        QVERIFY2(fileBytes(path) == before, what);
+      }
+    // Stored by hand, each key in its turn: the program's start names it
+    // with its standard value, and the editor refuses it untouched.
+    for (int i = 1; i <= 10; ++i) {
+      const QByteArray what = QByteArray(kTextKeys[i - 1]) + "=abc";
+      writeSettingsFile("[DXF]\r\n" + what + "\r\n");
+      boxes.clear();
+      const RunningProgram program;
+      QVERIFY2(boxes.texts().size() == 1 &&
+                   boxes.texts().front().endsWith(QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+                                                                 "[DXF] %1=abc → %2")
+                                                      .arg(QLatin1String(kTextKeys[i - 1]), QLatin1String(defaults[i - 1]))),
+               qPrintable(boxes.texts().join('|')));
+      QVERIFY2(program.settings.dxf.reals[static_cast<size_t>(i - 1)] == QByteArray(defaults[i - 1]).toDouble(), what);
+      const QByteArray stored = fileBytes(AppSettings().fileName());
+      auto form = openEditor();
+      boxes.clear();
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+      QVERIFY2(boxes.texts() == QStringList{QString::fromUtf8(captions[i - 1]) + refused}, what);
+      QVERIFY2(fileBytes(AppSettings().fileName()) == stored, what);
+      // Mended, it is written, and the program reads it without a word.
+      retype(box(*form, i), QStringLiteral("2.25"));
+      boxes.clear();
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+      QVERIFY2(boxes.shown.empty() && !form->isVisible(), what);
+      const RunningProgram mended;
+      QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join('|')));
+      QVERIFY2(mended.settings.dxf.reals[static_cast<size_t>(i - 1)] == 2.25, what);
+    }
   }
 
   // A broken section line is read as its section and stops no other key;
@@ -631,7 +694,7 @@ class TestFrmDxfini : public QObject {
                                       "表中数値のＸ方向相対尺度",   "表中数値と罫線のＸ方向離れ量"};
     const QString beyond = QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。");
     const QString rounded = QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
-                                           "絶対値が 9.999e14 以下の数値で入力して下さい。");
+                                           "-9.9995e14 より大きく 9.99995e14 より小さい数値で入力して下さい。");
     struct Case {
       const char* text;
       const QString* refusal;  // null: taken

@@ -201,6 +201,46 @@ class TestSizesBeyondReach : public QObject {
     }
   }
 
+  // A size that is no number, stored by the settings editor of an earlier
+  // version or by hand, is taken at the start as one beyond reach is: one
+  // box names the key with its standard value, the library takes that value
+  // and the others as stored, and a new data set saves them. Before, the
+  // program started without a word, and a new data set saved the size as 0.
+  void theStartTakesASizeThatIsNoNumberAsUnreadable() {
+    const struct {
+      int key;
+      const char* text;  // UTF-8
+    } cases[] = {{7, "abc"}, {0, ""}, {5, "３.５"}, {4, "e5"}, {9, "-"}};
+    for (const auto& c : cases) {
+      const QString text = QString::fromUtf8(c.text);
+      const QByteArray what = QByteArray(kKeys[c.key]) + "=" + c.text;
+      Session s([&] {
+        AppSettings store;
+        for (int i = 0; i < 10; ++i)
+          store.setText(kSectionDxf, QLatin1String(kKeys[i]), i == c.key ? text : QString::number(kOwn[std::size_t(i)]));
+        store.sync();
+      });
+      const QString line = QStringLiteral("[DXF] %1=%2 → %3")
+                               .arg(QLatin1String(kKeys[c.key]), text, QString::number(kStandard[std::size_t(c.key)]));
+      QVERIFY2(s.startBoxes == QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
+                                                          "発生場所：QX420 MDIForm1/get_inifile\r\n"
+                                                          "設定ファイルの次の値は使えないため、標準値を使います。\r\n") +
+                                           line},
+               qPrintable(s.startBoxes.join('|')));
+      std::array<double, 10> expected = kOwn;
+      expected[std::size_t(c.key)] = kStandard[std::size_t(c.key)];
+      QVERIFY2(librarySizes() == expected, what);
+      s.window->mnuNewFile_Click();
+      putControlCard();
+      QVERIFY2(s.savedDataSet().contains(sizeLines(expected)), what);
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+      s.boxes.answers = {MsgAnswer::No, MsgAnswer::Ok};
+      QVERIFY2(s.window->close(), what);
+      // The exit writes nothing over the key: it stays as the user stored it.
+      QVERIFY2(AppSettings().text(kSectionDxf, QLatin1String(kKeys[c.key])) == text, what);
+    }
+  }
+
   // The program's check of a size (and the settings editor's, which loads no
   // library) is the library's rule: over values of every magnitude, and
   // densely at the last digits the field of 10 columns keeps near the
@@ -313,7 +353,7 @@ class TestSizesBeyondReach : public QObject {
         // refused with the word why.
         const QString why = std::fabs(QByteArray(value).toDouble()) < 1e15
                                 ? QStringLiteral("は、10桁の欄に書くと 1e15 に丸まるため使えません。"
-                                                 "絶対値が 9.999e14 以下の数値で入力して下さい。")
+                                                 "-9.9995e14 より大きく 9.99995e14 より小さい数値で入力して下さい。")
                                 : QStringLiteral("は、絶対値が 1e15 より小さい数値で入力して下さい。");
         QVERIFY2(s.boxes.texts() == QStringList{QLatin1String(kKeys[k]) + why}, what);
         QVERIFY2(form->isVisible() && QApplication::focusWidget() == box && box->selectedText() == box->text(), what);

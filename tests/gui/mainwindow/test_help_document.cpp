@@ -378,6 +378,38 @@ class TestHelpDocument : public QObject {
       QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
   }
 
+  // The guide explains what a newcomer could not find out without trying:
+  // that with the boundaries of the groups open the first group tried takes
+  // every point, what closing a boundary and 横断グループ割当 do; the rows of
+  // the ＩＰ摺付 grid, its first column and what ﾊﾟﾗﾒｰﾀ1 is for each kind of
+  // transition; the stages, shift lengths and the zero-width pairs of a new
+  // 拡幅ﾗｲﾝ by change sections; that 測点拡張設定 is stored by 独立ﾗｲﾝ's 確定
+  // and given up by its 取消 (not stored by its own 確定); and the 設定
+  // button of 橋長決定. The texts the program shows are quoted as it shows them.
+  void theGuideExplainsGroupsIpFittingWideningAndTheExtension() {
+    const QString guide = GuideText();
+    for (const char* words :
+         {"8. 横断グループの境界と割当",
+          "最初に試すのは、「出力範囲選択...」の「横断グループ割当」でそのラインに割り当てたグループです。",
+          "最初に試すグループがすべての点の高さを決め、2 番目のグループの勾配は使われません。",
+          "「左の境界を閉じる」にチェックを付けると、グループのいちばん左のラインより左にある点は、そのグループでは求めず、"
+          "次のグループに回します。",
+          "「移動>>」「<<移動」でラインを別のグループに移し",
+          "9. ＩＰ摺付の表", "1 列目はラインの始点、データを入力した最後の列は終点",
+          "ｸﾛｿｲﾄﾞ — クロソイドのパラメータ A です。",
+          "3次(曲線長入力)・正弦逓減(曲線長入力) — 緩和曲線の曲線長 L です。",
+          "3次(接線長入力)・正弦逓減(接線長入力) — 緩和曲線の接線長（接線方向に測った長さ）TL です。",
+          "10. 拡幅ﾗｲﾝ（変化区間）", "段 W と段 C", "シフト長 Sw・Sc",
+          "上の行は要素の始点から区間の始まりまでの距離、下の行は区間の終わりから要素の終点までの距離です。",
+          "拡幅量とシフト長が 0 の「１次」の組が表示されます。これは拡幅のない区間として、そのまま「確定」すると保存されます。",
+          "データに保存されるのは、独立ﾗｲﾝのウィンドウで「確定」を押したときです。",
+          "独立ﾗｲﾝのウィンドウを「取消」（または閉じるボタン）で閉じると、測点拡張設定で「確定」した入力も捨てられます。",
+          "11. 橋長決定の「設定」ボタン", "はい」で「独立ﾗｲﾝ」、「いいえ」で「拡幅ﾗｲﾝ（変化点による設定）」のウィンドウが開きます。"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+    // Its own 確定 does not store: the guide no longer says so.
+    QVERIFY(!guide.contains(WithoutBlanks(QStringLiteral("「確定」で保存され、「取消」では何も保存されません。"))));
+  }
+
   // Where the data-size dialog says when its changes take effect, the guide
   // says it in the same words.
   void theGuideSaysWhatTheDataSizeDialogSays() {

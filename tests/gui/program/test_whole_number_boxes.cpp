@@ -1,6 +1,7 @@
 // Every whole-number box of the input forms against the real library, typed
 // as a person types: a value that no 32-bit whole number holds ("1e15") is
-// refused with the one box of that field, OK stores nothing while it stands,
+// refused with the one box of that field (the range of its card field where
+// the box has one), OK stores nothing while it stands,
 // and after 取消 the save is the one before, byte for byte, with no undo step
 // taken. Before, such a value went to the library as 0 (a station number
 // 1e15 stored 0, a vertical point at 23+7.5 moved to 0+7.5).
@@ -280,13 +281,13 @@ std::vector<WholeBox> wholeBoxes() {
   };
   const auto slopeOk = buttonOf(&frm_fhOdan1::Command2, 1), slopeCancel = buttonOf(&frm_fhOdan1::Command2, 2);
   return {
-      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "1e15", kInputError, line,
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "1e15", WholeNumberRangeText(QStringLiteral("測点番号")), line,
        boxOf(&frmDokuritu::txtStationParms, 1), {}, lineOk, lineCancel},
-      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "2147483648", kInputError, line,
+      {"独立ﾗｲﾝ", "測点番号", "profile_road.qxa", "2147483648", WholeNumberRangeText(QStringLiteral("測点番号")), line,
        boxOf(&frmDokuritu::txtStationParms, 1), {}, lineOk, lineCancel},
-      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "1e15", kInputError, line,
+      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "1e15", WholeNumberRangeText(QStringLiteral("区間距離")), line,
        boxOf(&frmDokuritu::txtStationParms, 2), {}, lineOk, lineCancel},
-      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "3E9", kInputError, line,
+      {"独立ﾗｲﾝ", "区間距離", "profile_road.qxa", "3E9", WholeNumberRangeText(QStringLiteral("区間距離")), line,
        boxOf(&frmDokuritu::txtStationParms, 2), {}, lineOk, lineCancel},
       {"独立ﾗｲﾝ", "NO.", "profile_road.qxa", "1e15", QStringLiteral("最大要素数を超えています。NO.1e15"), line,
        boxOf(&frmDokuritu::txtStationElementNo), {}, lineOk, lineCancel},
@@ -303,11 +304,14 @@ std::vector<WholeBox> wholeBoxes() {
       {"独立ﾗｲﾝ", "方向角 分", "profile_road.qxa", "1e15",
        QStringLiteral("方向角（分）は 0≦分＜60 の範囲で入力して下さい。"), basePoint, boxOf(&frmDokuritu::txtDegree, 2), {},
        lineOk, lineCancel, false},
-      {"測点拡張設定", "ブレーキ 終点側から見た測点", "profile_road.qxa", "1e15", kInputError, breaks,
+      {"測点拡張設定", "ブレーキ 終点側から見た測点", "profile_road.qxa", "1e15",
+       WholeNumberRangeText(QStringLiteral("終点側から見た測点番号")), breaks,
        boxOf(&frmFukusoku::txtiestno0, 0), {}, extensionOk, extensionCancel},
-      {"測点拡張設定", "ブレーキ 起点側から見た測点", "profile_road.qxa", "-1e10", kInputError, breaks,
+      {"測点拡張設定", "ブレーキ 起点側から見た測点", "profile_road.qxa", "-1e10",
+       WholeNumberRangeText(QStringLiteral("起点側から見た測点番号")), breaks,
        boxOf(&frmFukusoku::txtibstno0, 0), {}, extensionOk, extensionCancel},
-      {"測点拡張設定", "有効範囲 終点側", "profile_road.qxa", "1e15", kInputError, ranges,
+      {"測点拡張設定", "有効範囲 終点側", "profile_road.qxa", "1e15",
+       WholeNumberRangeText(QStringLiteral("終点側測点番号")), ranges,
        boxOf(&frmFukusoku::txtiestno, 1), {}, extensionOk, extensionCancel},
       {"縦断線形", "測点番号", "profile_road.qxa", "1e15", QStringLiteral("整数値のﾃﾞｰﾀを期待しています。"), profile,
        {}, profileCell, {}, profileCancel},
