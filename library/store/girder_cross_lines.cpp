@@ -99,40 +99,121 @@ int32_t csetStoredValues(int32_t kind) {
 
 namespace {
 
-// What a girder line's item holds that no record carries: the start and
-// end crosses of its bent girder (columns 66 to 75 of the header card) and
-// its GSET1 card, both as the data file gave them.
-struct GirderBend {
-  std::string ends;
-  std::string card;
+// A field of a card that a record carries: its first column (1-based), its
+// width and how it reads ('A' text, 'I' integer, 'F' real).
+struct CarriedField {
+  int32_t column;
+  int32_t width;
+  char type;
+};
+using CarriedFields = std::vector<CarriedField>;
+
+// The cards of the stored item that defines a name by the kind being put:
+// a PUT by the same kind writes back every column that its record carries no
+// field for (the item as the data file gave it), so that a change through a
+// form loses none of the columns the form has no box for.
+struct StoredItem {
+  std::string header;
+  std::string kindCard;                    // GSET1 (girder lines) or CSET1 card
+  std::vector<std::string> continuations;  // "GSET " / "CSET " cards after the header, in order
+  bool found() const { return !header.empty(); }
 };
 
-// The bend of the stored girder line `name` when it is defined by `kind`:
-// a store of the line by the same kind writes it again.
-GirderBend storedBend(const std::string& name, int32_t kind) {
-  GirderBend bend;
+StoredItem storedItem(const NamePair& pair, int32_t itemKind, std::string_view tag, std::string_view kindTag,
+                      int32_t kind) {
+  StoredItem stored;
   StoreItem item;
-  if (findDefinition(NamePair{kNameLine, name}, item)) {
-    if (item.kind == kKindGirderLine) {
+  if (findDefinition(pair, item)) {
+    if (item.kind == itemKind) {
       for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
-        const std::string_view card = storeCard(k);
+        const std::string card(storeCard(k));
         if (k == itemFirstCard()) {
           int32_t storedKind = 0;
           fixcol::Reader(card, "(10X,I5)") >> storedKind;
-          if (storedKind != kind) break;
-          if (card.size() > 65 && !blankName(card.substr(65, 10))) bend.ends = std::string(card.substr(65, 10));
-        } else if (card.substr(0, 5) == "GSET1") {
-          bend.card = std::string(card);
+          if (card.substr(0, 5) != tag || storedKind != kind) break;
+          stored.header = card;
+        } else if (card.substr(0, 5) == kindTag) {
+          if (stored.kindCard.empty()) stored.kindCard = card;
+        } else if (card.substr(0, 5) == tag) {
+          stored.continuations.push_back(card);
         }
       }
       dskip();
     }
   }
   drewind();
-  return bend;
+  return stored;
 }
 
-void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, int32_t rows, const GirderBend& bend) {
+// True when the two texts of one field read as the same value.
+bool readsTheSame(std::string_view a, std::string_view b, char type) {
+  if (a == b) return true;
+  if (type == 'A') return false;
+  const std::string format = type == 'I' ? "(I" + std::to_string(a.size()) + ")" : "(F" + std::to_string(a.size()) + ".0)";
+  if (type == 'I') {
+    int32_t x = 0, y = 0;
+    fixcol::Reader(a, format) >> x;
+    fixcol::Reader(b, format) >> y;
+    return x == y;
+  }
+  double x = 0.0, y = 0.0;
+  fixcol::Reader(a, format) >> x;
+  fixcol::Reader(b, format) >> y;
+  return x == y;
+}
+
+// The card to write: the stored card with the carried fields of the new one,
+// a field whose value is unchanged keeping its stored text; the new card as
+// it is when nothing is stored in its place.
+std::string keptCard(const std::string& fresh, const std::string* stored, const CarriedFields& fields) {
+  if (stored == nullptr) return fresh;
+  std::string card = *stored;
+  std::string padded = fresh;
+  card.resize(std::max<std::size_t>(card.size(), kCardColumns), ' ');
+  padded.resize(std::max<std::size_t>(padded.size(), kCardColumns), ' ');
+  card.replace(0, 5, padded, 0, 5);  // the tag
+  for (const CarriedField& f : fields) {
+    const std::size_t at = std::size_t(f.column - 1), width = std::size_t(f.width);
+    const std::string_view before = std::string_view(card).substr(at, width);
+    const std::string_view after = std::string_view(padded).substr(at, width);
+    if (!readsTheSame(before, after, f.type)) card.replace(at, width, after);
+  }
+  return card;
+}
+
+// The fields of a header that every GSET and CSET kind carries: the name, the
+// kind, the five names and the count.
+CarriedFields headerFields(int32_t values) {
+  CarriedFields fields = {{6, 5, 'A'}, {11, 5, 'I'}, {16, 5, 'A'}, {21, 5, 'A'},
+                          {26, 5, 'A'}, {31, 5, 'A'}, {36, 5, 'A'}, {61, 5, 'I'}};
+  for (int32_t v = 0; v < values; ++v) fields.push_back(CarriedField{41 + 10 * v, 10, 'F'});
+  return fields;
+}
+
+// The new item's cards, each over its stored counterpart: the header, the
+// kind card and the continuation cards in turn.
+std::vector<std::string> keptCards(const StoredItem& stored, const std::string& header,
+                                   const CarriedFields& headerCarried, const std::string& kindCard,
+                                   const CarriedFields& kindCarried, const std::vector<std::string>& continuations,
+                                   const std::vector<CarriedFields>& continuationCarried) {
+  std::vector<std::string> cards = {keptCard(header, stored.found() ? &stored.header : nullptr, headerCarried)};
+  if (!kindCard.empty()) cards.push_back(keptCard(kindCard, stored.kindCard.empty() ? nullptr : &stored.kindCard, kindCarried));
+  for (std::size_t k = 0; k < continuations.size(); ++k) {
+    const std::string* before = k < stored.continuations.size() ? &stored.continuations[k] : nullptr;
+    cards.push_back(keptCard(continuations[k], before, continuationCarried[k]));
+  }
+  return cards;
+}
+
+// The item refers to every name its cards hold, those kept from the stored
+// item among them, so that it stands after each of their definitions.
+void addCardReferences(const std::vector<std::string>& cards, std::string_view tag,
+                       std::vector<NamePair>& references) {
+  for (const std::string& card : cards) appendCardReferences(card, tag, references);
+}
+
+std::vector<std::string> gsetCards(const GsetRecordIn& r, const std::vector<NamePair>& names, int32_t rows,
+                                   const StoredItem& stored) {
   const int32_t kind = *r.kind;
   const double value1 = kind == 9 ? packedAngle(r.values) : r.values[0];
   const double value2 = kind == 9 ? 0.0 : r.values[1];
@@ -140,21 +221,28 @@ void writeGsetItem(const GsetRecordIn& r, const std::vector<NamePair>& names, in
   header << kGsetTag << std::string_view(names[0].name) << kind << std::string_view(slot(r.l1, 1))
          << std::string_view(slot(r.l2, 1)) << std::string_view(slot(r.l3, 1)) << std::string_view(slot(r.c1, 1))
          << std::string_view(slot(r.c2, 1)) << FORMND(value1, 10) << FORMND(value2, 10) << *r.count;
-  dwritecard(header.str() + bend.ends);
-  if (!bend.card.empty()) dwritecard(bend.card);
+  std::vector<std::string> continuations;
+  std::vector<CarriedFields> carried;
   for (std::size_t k = 1; k < names.size(); ++k) {
-    dwritecard((fixcol::Writer("(A5,A5)") << kGsetTag << std::string_view(names[k].name)).str());
+    continuations.push_back((fixcol::Writer("(A5,A5)") << kGsetTag << std::string_view(names[k].name)).str());
+    carried.push_back({{6, 5, 'A'}});
   }
+  const int32_t values = rowValues(kind);
   for (int32_t q = 1; q <= rows; ++q) {
     const std::string line = rowsHaveLines(kind) ? slot(r.l2, q + 1) : std::string(5, ' ');
     const std::string cross = slot(r.c1, q + 1);
     fixcol::Writer row("(A5,15X,A5,5X,A5,5X,2A10)");
     row << kGsetTag << std::string_view(line) << std::string_view(cross);
-    const int32_t values = rowValues(kind);
     row << (values >= 1 ? FORMND(r.values[2 * q], 10) : std::string(10, ' '))
         << (values >= 2 ? FORMND(r.values[2 * q + 1], 10) : std::string(10, ' '));
-    dwritecard(row.str());
+    continuations.push_back(row.str());
+    CarriedFields fields = {{31, 5, 'A'}};
+    if (rowsHaveLines(kind)) fields.push_back({21, 5, 'A'});
+    for (int32_t v = 0; v < values; ++v) fields.push_back({41 + 10 * v, 10, 'F'});
+    carried.push_back(fields);
   }
+  // The GSET1 card of a bent girder goes as the item has it; no record carries it.
+  return keptCards(stored, header.str(), headerFields(kind == 9 ? 1 : 2), stored.kindCard, {}, continuations, carried);
 }
 
 // What a GET reads into: the caller's record and the room of its buffers.
@@ -240,7 +328,8 @@ int32_t getGset(const std::string& name, const GsetTarget& t, bool withRows) {
 // ---------------------------------------------------------------------------
 // CSET
 
-void writeCsetItem(const CsetRecordIn& r, const std::vector<NamePair>& names) {
+std::vector<std::string> csetCards(const CsetRecordIn& r, const std::vector<NamePair>& names,
+                                   const StoredItem& stored) {
   const int32_t kind = *r.kind;
   const bool byCset1 = kind >= 21 && kind <= 23;
   double value1 = r.values[0], value2 = r.values[1];
@@ -253,17 +342,23 @@ void writeCsetItem(const CsetRecordIn& r, const std::vector<NamePair>& names) {
   header << kCsetTag << std::string_view(names[0].name) << kind << std::string_view(slot(r.c1, 1))
          << std::string_view(slot(r.c2, 1)) << std::string_view(slot(r.c3, 1)) << std::string_view(slot(r.l1, 1))
          << std::string_view(slot(r.l2, 1)) << FORMND(value1, 10) << FORMND(value2, 10) << *r.count;
-  dwritecard(header.str());
+  std::string cset1;
+  CarriedFields cset1Carried;
   if (byCset1) {
     const double fourth = kind == 21 ? r.values[3] : 0.0;
     fixcol::Writer card("(A5,5X,4A15)");
     card << kCset1Tag << FORMND(r.values[0], 15) << FORMND(r.values[1], 15)
          << FORMND(r.values[2], 15) << FORMND(fourth, 15);
-    dwritecard(card.str());
+    cset1 = card.str();
+    for (int32_t v = 0; v < (kind == 21 ? 4 : 3); ++v) cset1Carried.push_back({11 + 15 * v, 15, 'F'});
   }
+  std::vector<std::string> continuations;
   for (std::size_t k = 1; k < names.size(); ++k) {
-    dwritecard((fixcol::Writer("(A5,A5)") << kCsetTag << std::string_view(names[k].name)).str());
+    continuations.push_back((fixcol::Writer("(A5,A5)") << kCsetTag << std::string_view(names[k].name)).str());
   }
+  const int32_t headerValues = byCset1 ? 0 : kind == 25 || kind == 26 ? 1 : 2;
+  return keptCards(stored, header.str(), headerFields(headerValues), cset1, cset1Carried, continuations,
+                 std::vector<CarriedFields>(continuations.size(), CarriedFields{{6, 5, 'A'}}));
 }
 
 bool readCsetItem(const CsetRecordOut& r, int32_t nameSlots) {
@@ -365,12 +460,14 @@ int32_t PUTGSET(const GsetRecordIn& r) {
       if (rowsHaveLines(kind)) change.references.push_back(NamePair{kNameLine, slot(r.l2, q + 1)});
       if (rowsHaveCrosses(kind)) change.references.push_back(NamePair{kNameCross, slot(r.c1, q + 1)});
     }
-    // A bend that the line has keeps its crosses as references.
-    const GirderBend bend = storedBend(names[0].name, kind);
-    for (std::size_t at = 0; at < bend.ends.size(); at += 5)
-      if (const std::string cross = bend.ends.substr(at, 5); !blankName(cross))
-        change.references.push_back(NamePair{kNameCross, std::string(cross).append(5 - cross.size(), ' ')});
-    change.writeItem = [&r, &names, rows, bend] { writeGsetItem(r, names, rows, bend); };
+    // The columns kept from the stored item (the crosses of a bend among
+    // them) keep their names as references.
+    const std::vector<std::string> cards =
+        gsetCards(r, names, rows, storedItem(names[0], kKindGirderLine, kGsetTag, "GSET1", kind));
+    addCardReferences(cards, kGsetTag, change.references);
+    change.writeItem = [cards] {
+      for (const std::string& card : cards) dwritecard(card);
+    };
   }
   return dchange(change);
 }
@@ -404,7 +501,12 @@ int32_t PUTCSET(const CsetRecordIn& r) {
     for (const char* line : {r.l1, r.l2}) change.references.push_back(NamePair{kNameLine, slot(line, 1)});
     // A cross at a station stands after the stations of its line.
     if (kind == 23) change.references.push_back(NamePair{kNameStations, slot(r.l1, 1)});
-    change.writeItem = [&r, &names] { writeCsetItem(r, names); };
+    const std::vector<std::string> cards =
+        csetCards(r, names, storedItem(names[0], kKindCrossLine, kCsetTag, kCset1Tag, kind));
+    addCardReferences(cards, kCsetTag, change.references);
+    change.writeItem = [cards] {
+      for (const std::string& card : cards) dwritecard(card);
+    };
   }
   return dchange(change);
 }

@@ -588,24 +588,21 @@ class TestUnchangedDialogs : public QObject {
          u"クロス X22A には、この画面にない項目が設定されています。\r\n回転角：60°30′0″\r\n"
          u"確定しても、これらは設定のまま残ります。",
          crossBoxConfirmed(3, "151"),
-         {"CSET X22A    22               MAIN      0.0       0.0           0",
-          "CSET1     151.           5.0            60.3           0.0"}},
+         {"CSET X22A    22               MAIN", "CSET1     151.           5.             60.3000"}},
         {"１点垂線: the slope cross and the turn", crosses, [](Session&) { return crossDialog(27, "X22"); },
          u"クロス X22 には、この画面にない項目が設定されています。\r\n傾き指定用クロス名：C200\r\n"
          u"回転角：15°30′0″\r\n確定しても、これらは設定のまま残ります。",
          crossBoxConfirmed(4, "41"),
-         {"CSET X22     22          C200 MAIN      0.0       0.0           0",
-          "CSET1     210.           41.            15.3           0.0"}},
+         {"CSET X22     22          C200 MAIN", "CSET1     210.           41.            15.3000"}},
         {"２点座標: the slope cross", crosses, [](Session&) { return crossDialog(26, "X21"); },
          u"クロス X21 には、この画面にない項目が設定されています。\r\n傾き指定用クロス名：C200\r\n"
          u"確定しても、これらは設定のまま残ります。",
          crossBoxConfirmed(3, "61"),
-         {"CSET X21     21          C200 MAIN      0.0       0.0           0",
-          "CSET1     61.            -10.           65.            10."}},
+         {"CSET X21     21          C200 MAIN", "CSET1     61.            -10.           65.            10."}},
         {"２ライン交点に移動: the tolerance", crosses, [](Session&) { return crossDialog(25, "X10"); },
          u"クロス X10 には、この画面にない項目が設定されています。\r\n交点の許容誤差：.0001\r\n"
          u"確定しても、これらは設定のまま残ります。",
-         crossBoxConfirmed(5, "C225"), {"CSET X10     10C150      C225 MAIN K5   .0001     0.0           0"}},
+         crossBoxConfirmed(5, "C225"), {"CSET X10     10C150      C225 MAIN K5        .0001"}},
         {"拡幅ライン（変化区間）: a kind taken as first order", "widening_lines_of_every_form.qxa",
          [](Session&) -> QWidget* {
            OpenDefinitionForm(40, QStringLiteral("W7"), nullptr);
