@@ -810,6 +810,7 @@ void MDIForm1::TakeSnapshot() {
       emit stepTaken();
     }
   }
+  if (!stepMissing_) ++stepChecks_;
   QFile::remove(undo_->PushFileName().trimmed());
 }
 

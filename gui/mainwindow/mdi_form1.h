@@ -68,6 +68,10 @@ class MDIForm1 : public QMainWindow {
   // A change that a window has stored: one undo step of the main window,
   // while recording is on, whatever the automatic redraw.
   static void PutChangeStep();
+  // How many times the data set has been written and held against the step
+  // (a step taken, or none needed): a caller sees by it whether a redraw
+  // took the step of its change already.
+  uint64_t StepChecks() const { return stepChecks_; }
   // True when the data set is not the one last saved or read (also when it
   // cannot be written to compare): what 開く, 新規作成 and the exit ask about.
   bool DataSetChanged();
@@ -386,6 +390,7 @@ class MDIForm1 : public QMainWindow {
   QByteArray stepData_, savedData_;
   // A change went by whose step could not be written: undo takes it first.
   bool stepMissing_ = false;
+  uint64_t stepChecks_ = 0;
   // The dialog whose work the current step holds, and the one at work now.
   QPointer<QObject> stepGroup_, groupAtWork_;
   // The window that holds the steps (HoldSteps).

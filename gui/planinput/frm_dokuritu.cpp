@@ -1667,9 +1667,7 @@ void frmDokuritu::OkCommand() {
   // also when the stations were refused and the form stays open; where
   // nothing was stored, nothing follows.
   if (stations == 0 || lineStored || (stations >= 0 && extensionStored)) {
-    MDIForm1* window = MDIForm1::instance();
-    if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
-    MDIForm1::PutChangeStep();
+    RedrawAfterChange();
   }
   SetBusyCursor(0);
   if (stations >= 0) {
@@ -1723,9 +1721,7 @@ void frmDokuritu::DeleteCommand() {
   ClearPickedName();
   guiState().lastInputControl = nullptr;
   Unload();
-  MDIForm1* window = MDIForm1::instance();
-  if (window && window->AutoRedrawFlag() == -1) draw_imageview(1, 0);
-  MDIForm1::PutChangeStep();
+  RedrawAfterChange();
 }
 
 void frmDokuritu::Unload() {

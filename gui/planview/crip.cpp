@@ -377,11 +377,17 @@ void RegisterPlanView(MDIForm1& window) {
   };
   // A definition dialog has stored or deleted a definition: the view and
   // the tree follow while the automatic redraw is on, the undo step always.
-  guiState().definitionChanged = [] {
-    MDIForm1* main = MDIForm1::instance();
-    if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
-    MDIForm1::PutChangeStep();
-  };
+  guiState().definitionChanged = RedrawAfterChange;
+}
+
+void RedrawAfterChange() {
+  MDIForm1* main = MDIForm1::instance();
+  const uint64_t checked = main ? main->StepChecks() : 0;
+  if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+  // The redraw takes the step once its paint is done; the data set is
+  // written and compared again only where it did not (recording off in
+  // it, or a redraw that stopped short or could not write the data set).
+  if (!main || main->StepChecks() == checked) MDIForm1::PutChangeStep();
 }
 
 }  // namespace qxgui

@@ -191,9 +191,7 @@ void frmLineRename::Command1_Click(int index) {
   int32_t kind = 0;
   if (CheckNames(kind) != 0) return;
   if (RenameLineCross(kind, As5(Combo1->currentText()), As5(Text1->text())) != 0) return;
-  MDIForm1* main = MDIForm1::instance();
-  if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
-  MDIForm1::PutChangeStep();
+  RedrawAfterChange();
   close();
 }
 
