@@ -84,16 +84,6 @@ struct Session : qxtest::DefinitionSession {
   }
 };
 
-QString Difference(const QByteArray& a, const QByteArray& b) {
-  const QByteArrayList x = a.split('\n'), y = b.split('\n');
-  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
-    if (x.value(i) != y.value(i))
-      return QStringLiteral("line %1: [%2] [%3]")
-          .arg(i + 1)
-          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
-  return QString();
-}
-
 const QString kNoResult = QStringLiteral(
     "このデータは、まだ橋長決定計算をしていません。\r\n"
     "橋長決定の入力画面で[計算開始]ボタンを押して下さい。");
@@ -151,7 +141,7 @@ class TestSheetLooks : public QObject {
       Session::settle();
       QVERIFY2(s.boxes.texts() == c.boxes, qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       s.boxes.clear();
-      QVERIFY2(s.savedDataSet() == saved, qPrintable(name + QLatin1Char(' ') + Difference(s.savedDataSet(), saved)));
+      QVERIFY2(s.savedDataSet() == saved, qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(s.savedDataSet(), saved)));
       QVERIFY2(!s.window->DataSetChanged(), qPrintable(name));
       QVERIFY2(s.snapshots() == steps, qPrintable(name));
       // ﾌｧｲﾙ › 終了 asks nothing (answered キャンセル, were it asked).

@@ -65,16 +65,6 @@ bool portrait(FRM_DXFFILE* dxf) {
   return !Session::shown<frm_generaldetail>();
 }
 
-QString Difference(const QByteArray& a, const QByteArray& b) {
-  const QByteArrayList x = a.split('\n'), y = b.split('\n');
-  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
-    if (x.value(i) != y.value(i))
-      return QStringLiteral("line %1: [%2] [%3]")
-          .arg(i + 1)
-          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
-  return QString();
-}
-
 }  // namespace
 
 class TestDxfJobHoldsUndo : public QObject {
@@ -97,7 +87,7 @@ class TestDxfJobHoldsUndo : public QObject {
         QVERIFY2(stored != before && s.undoOn(), qPrintable(name));
         if (redoWaiting) {
           s.undo();
-          QVERIFY2(s.save() == before && s.redoOn(), qPrintable(name + QLatin1Char(' ') + Difference(s.save(), before)));
+          QVERIFY2(s.save() == before && s.redoOn(), qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(s.save(), before)));
         }
         const QByteArray atTheJob = redoWaiting ? before : stored;
         const int steps = s.snapshots();
@@ -116,22 +106,22 @@ class TestDxfJobHoldsUndo : public QObject {
         s.window->mnuredo_Click();
         Session::settle();
         QVERIFY2(Session::shown<FRM_DXFFILE>() == dxf, qPrintable(name));
-        QVERIFY2(s.savedDataSet() == pending, qPrintable(name + QLatin1Char(' ') + Difference(s.savedDataSet(), pending)));
+        QVERIFY2(s.savedDataSet() == pending, qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(s.savedDataSet(), pending)));
         QVERIFY2(s.snapshots() == steps, qPrintable(name));
 
         qxtest::clickOn(dxf->Command1[2]);
         Session::settle();
         QVERIFY2(!Session::shown<FRM_DXFFILE>(), qPrintable(name));
-        QVERIFY2(s.save() == atTheJob, qPrintable(name + QStringLiteral(" 取消 ") + Difference(s.save(), atTheJob)));
+        QVERIFY2(s.save() == atTheJob, qPrintable(name + QStringLiteral(" 取消 ") + qxtest::firstDifference(s.save(), atTheJob)));
         QVERIFY2(s.snapshots() == steps && s.undoOn() == !redoWaiting && s.redoOn() == redoWaiting, qPrintable(name));
         if (redoWaiting) {
           s.redo();
-          QVERIFY2(s.save() == stored, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), stored)));
+          QVERIFY2(s.save() == stored, qPrintable(name + QStringLiteral(" 進 ") + qxtest::firstDifference(s.save(), stored)));
         }
         s.undo();
-        QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+        QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + qxtest::firstDifference(s.save(), before)));
         s.redo();
-        QVERIFY2(s.save() == stored, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), stored)));
+        QVERIFY2(s.save() == stored, qPrintable(name + QStringLiteral(" 進 ") + qxtest::firstDifference(s.save(), stored)));
         QVERIFY2(!s.redoOn(), qPrintable(name));
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
@@ -164,9 +154,9 @@ class TestDxfJobHoldsUndo : public QObject {
       QVERIFY2(written != stored, qPrintable(name));
       QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
       s.undo();
-      QVERIFY2(s.save() == stored, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), stored)));
+      QVERIFY2(s.save() == stored, qPrintable(name + QStringLiteral(" 戻 ") + qxtest::firstDifference(s.save(), stored)));
       s.redo();
-      QVERIFY2(s.save() == written, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), written)));
+      QVERIFY2(s.save() == written, qPrintable(name + QStringLiteral(" 進 ") + qxtest::firstDifference(s.save(), written)));
       QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
     }
   }

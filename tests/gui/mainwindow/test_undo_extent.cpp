@@ -59,17 +59,6 @@ QByteArrayList ViewLines(const QByteArray& file) {
   return view;
 }
 
-// The first line where two files part.
-QString Difference(const QByteArray& a, const QByteArray& b) {
-  const QByteArrayList x = a.split('\n'), y = b.split('\n');
-  for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
-    if (x.value(i) != y.value(i))
-      return QStringLiteral("line %1: [%2] [%3]")
-          .arg(i + 1)
-          .arg(QString::fromLatin1(x.value(i).trimmed()), QString::fromLatin1(y.value(i).trimmed()));
-  return QString();
-}
-
 // The widening line W5 of widening_on_widening.qxa opened from the
 // definition dispatch, named `name` (a new name adds a line) and given the
 // width `width` on its first element, 確定.
@@ -155,15 +144,15 @@ class TestUndoExtent : public QObject {
         // With the redraw the store measures the drawing anew; without it
         // the view stays as it was.
         QVERIFY2((ViewLines(after) != ViewLines(before)) == redraw,
-                 qPrintable(name + QLatin1Char(' ') + Difference(ViewLines(after).join('\n'),
+                 qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(ViewLines(after).join('\n'),
                                                                  ViewLines(before).join('\n'))));
         for (int round = 0; round < 2; ++round) {
           s.undo();
           const QByteArray undone = s.save();
-          QVERIFY2(undone == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(undone, before)));
+          QVERIFY2(undone == before, qPrintable(name + QStringLiteral(" 戻 ") + qxtest::firstDifference(undone, before)));
           s.redo();
           const QByteArray redone = s.save();
-          QVERIFY2(redone == after, qPrintable(name + QStringLiteral(" 進 ") + Difference(redone, after)));
+          QVERIFY2(redone == after, qPrintable(name + QStringLiteral(" 進 ") + qxtest::firstDifference(redone, after)));
         }
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
