@@ -29,7 +29,7 @@ using qxtest::CsetArgs;
 using qxtest::GsetArgs;
 using qxtest::name5;
 
-const std::string kFixture = std::string(QX_TEST_DATA) + "/library/every_column_of_crosses_and_girder_lines.qxa";
+const std::string kFixture = std::string(QX_TEST_DATA) + "/every_column_of_crosses_and_girder_lines.qxa";
 
 // One carried field changed on one item. The card is counted in the item from
 // its header (0); the columns are those of the field that the change writes.
