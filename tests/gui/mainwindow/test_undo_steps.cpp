@@ -178,8 +178,10 @@ struct Session : qxtest::DefinitionSession {
   static frmBlockSelect* pick(frmBlockSelect* select, int row, int column = 3) {
     if (!select) return nullptr;
     QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(row - 1, column - 1)).center());
+    const QModelIndex cell = view->model()->index(row - 1, column - 1);
+    // On a busy machine the grid may not be laid out yet when the dialog shows.
+    QTest::qWaitFor([&] { return view->isVisible() && view->visualRect(cell).isValid(); }, 5000);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
     return select;
   }
 
