@@ -12,14 +12,23 @@
 //   wheel steps to new scales in a row (five in, five out)       ≤ 25 ms
 //   the first pan and the first wheel step after an edit         ≤ 25 ms
 //   a pan by three fifths of the view, into a part not drawn     ≤ 25 ms
-// held at 300 lines, run beside 30. Undo recording is on, as for a user.
+// held at 300 lines, run beside 30, every action within its target, the
+// first after the data set was opened too. Undo recording is on, as for a
+// user, and the program is set up as at its start (its working memory, the
+// Japanese font of its windows).
 // The tool is spawned beside the program, not forked from it, so that the
 // program pays nothing for the tool after the input arrives.
-// Counters: the paints an action takes and when the first of them ended.
+// Counters: the paints an action takes and when the first of them ended,
+// the first action's time and the slowest's. Where the time of an edit goes,
+// stage by stage, bench_gui_undo says.
 //
-// Run on a display with a window manager, for instance
-//   xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'openbox & sleep 1; build-bench/bin/bench_gui_display'
-// Without a display or xdotool it says so and runs nothing.
+// Run on a display with a window manager and a session bus, as a desktop
+// has them, for instance
+//   xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session bash -c 'openbox & sleep 1; build-bench/bin/bench_gui_display'
+// Without a session bus the accessibility bridge asks for one to be started
+// and so forks the program at its start: every page the program writes
+// afterwards costs it a fault once, most of them in its first edit. Without
+// a display or xdotool it says so and runs nothing.
 #include "gui_bench_support.h"
 
 #include <QAction>
@@ -30,6 +39,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -142,7 +152,7 @@ void Measure(benchmark::State& state, double target, const Step& step) {
   const int lines = int(state.range(0));
   auto window = OpenShownWindow(lines);
   if (!window) return state.SkipWithError("the data set could not be opened");
-  double seconds = 0, firstSeconds = 0, paints = 0;
+  double seconds = 0, firstSeconds = 0, paints = 0, firstActionMs = 0, slowestMs = 0;
   int actions = 0;
   qxgui::PaintTiming::Action action;
   for (auto _ : state) {
@@ -155,12 +165,25 @@ void Measure(benchmark::State& state, double target, const Step& step) {
     seconds += action.toLastPaintMs / 1e3;
     firstSeconds += action.toFirstPaintMs / 1e3;
     paints += action.paints;
+    if (actions == 0) firstActionMs = action.toLastPaintMs;
+    slowestMs = std::max(slowestMs, action.toLastPaintMs);
     ++actions;
   }
   if (actions > 0) {
     state.counters["paints"] = paints / actions;
     state.counters["first_paint_ms"] = firstSeconds / actions * 1e3;
-    if (lines == kTargetLines) bench::SpeedTarget(target, "ms", 1e3).reportSeconds(state, seconds);
+    state.counters["first_action_ms"] = firstActionMs;
+    state.counters["slowest_ms"] = slowestMs;
+    if (lines == kTargetLines) {
+      bench::SpeedTarget(target, "ms", 1e3).reportSeconds(state, seconds);
+      // Each action is held to the target, not only their mean.
+      if (slowestMs > target * 1e3) {
+        char label[128];
+        std::snprintf(label, sizeof label, "misses the %g ms target: the slowest action %.3g ms (the first %.3g ms)",
+                      target * 1e3, slowestMs, firstActionMs);
+        state.SetLabel(label);
+      }
+    }
     std::fprintf(stderr, "  %d lines, last: %s\n", lines, qPrintable(action.text()));
   }
   guibench::CloseWindow(std::move(window));
@@ -314,6 +337,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_gui_display: xdotool is not installed, skipped\n");
     return 0;
   }
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    std::fprintf(stderr, "bench_gui_display: no session bus: the first actions pay for the fork that asks for one\n");
   qputenv("QT_QPA_PLATFORM", "xcb");
   return guibench::RunBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/application.h"
 #include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/settings.h"
@@ -125,6 +126,8 @@ inline void CloseWindow(std::unique_ptr<qxgui::MDIForm1> window) {
 inline int RunBenchmarks(int argc, char** argv, int maxen = 0) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  // Set up as the program is: its working memory, fonts, menus.
+  qxgui::InitApplication(app);
   QSettings::setDefaultFormat(QSettings::IniFormat);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Folder()->path());
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, Folder()->path());

@@ -29,6 +29,7 @@
 
 #include "foundation/paint_timing.h"
 #include "foundation/product.h"
+#include "foundation/working_memory.h"
 
 namespace qxgui {
 
@@ -438,6 +439,7 @@ QAccessibleInterface* ModalAwareControlFactory(const QString&, QObject* object) 
 }  // namespace
 
 void InitApplication(QApplication& app) {
+  KeepWorkingMemory();
   QApplication::setOrganizationName(QStringLiteral("QUIMBLEX"));
   QApplication::setApplicationName(QStringLiteral("QUIMBLEX"));
   QApplication::setApplicationVersion(ExeVersion());

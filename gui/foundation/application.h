@@ -1,5 +1,6 @@
 #pragma once
-// What every run of the GUI sets up before its first window: the names under
+// What every run of the GUI sets up before its first window: its working
+// memory, the names under
 // which the settings are kept, the Japanese font of the windows, Qt's own
 // Japanese texts, so that the file, print and page dialogs and the standard
 // buttons speak Japanese, and Esc on a dropped-down list closing the list

@@ -18,8 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "foundation/working_memory.h"
 
 namespace qxgui {
 
@@ -54,20 +53,12 @@ void DisplayList::squeeze() {
 
 namespace {
 
-// Pages new to the program cost a fault each when first written, and on a
-// virtual machine far more than the writing: the room of a large vector is
-// taken in one call. (A kernel without the call leaves the faults.)
+// The room of a large vector backed in one call (see TakePages).
 template <typename Item>
 void takePages(const std::vector<Item>& room) {
-#ifndef MADV_POPULATE_WRITE
-  constexpr int MADV_POPULATE_WRITE = 23;
-#endif
   constexpr std::size_t kLeast = 64 * 1024;
   if (room.capacity() * sizeof(Item) < kLeast) return;
-  static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto from = (reinterpret_cast<std::uintptr_t>(room.data()) + page - 1) & ~(page - 1);
-  const auto to = reinterpret_cast<std::uintptr_t>(room.data() + room.capacity()) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  TakePages(room.data(), room.capacity() * sizeof(Item));
 }
 
 }  // namespace

@@ -773,7 +773,7 @@ bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
   if (!written) return false;
   QFile file(undo_->PushFileName());
   if (!file.open(QIODevice::ReadOnly)) return false;
-  compared = WithoutViewPlacement(file.readAll());
+  compared = file.readAll();
   return true;
 }
 

@@ -320,8 +320,8 @@ class MDIForm1 : public QMainWindow {
   void NewUndoStore(int32_t megabytes);
   // The data set as a step stores it (the plan view's part put first, the
   // status word kept), written to the push file, which stays only with
-  // keepFile; its bytes as compared, with the view's placement left out, in
-  // `compared`. False where it cannot be written (the library has said why).
+  // keepFile; its bytes, which SameDataSet compares, in `compared`. False
+  // where it cannot be written (the library has said why).
   bool WriteStepFile(QByteArray& compared, bool keepFile = false);
   // The data set as it stands taken as the one last saved or read.
   void NoteSavedDataSet();

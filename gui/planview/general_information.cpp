@@ -280,49 +280,72 @@ QByteArray WithoutViewPlacement(const QByteArray& dataFile) {
   return kept;
 }
 
+namespace {
+
+// The lines of a data file as a step compares them, one by one where they
+// lie (split at their line ends, nothing copied): a placement line stands
+// as its key, and the drawing entries go aside by their name (columns 6-10,
+// the last of a name counts), to be matched once the rest has been.
+class ComparedLines {
+ public:
+  explicit ComparedLines(const QByteArray& data) : file_(data) {}
+
+  // The next line that is no drawing entry; false at the file's end.
+  bool next(QByteArrayView& line) {
+    while (!done_) {
+      const qsizetype end = file_.indexOf('\n', from_);
+      line = file_.sliced(from_, (end < 0 ? file_.size() : end) - from_);
+      done_ = end < 0;
+      from_ = end + 1;
+      if (line.startsWith("%ATRI")) {
+        entries_.insert(line.sliced(5, std::clamp<qsizetype>(line.size() - 5, 0, kKeyBytes)), line);
+        continue;
+      }
+      if (line.startsWith("%GIF ") &&
+          PlacementKey(line.sliced(5, std::min<qsizetype>(kKeyBytes, line.size() - 5)).trimmed()))
+        line = line.first(std::min<qsizetype>(5 + kKeyBytes, line.size()));
+      return true;
+    }
+    return false;
+  }
+  const QHash<QByteArrayView, QByteArrayView>& entries() const { return entries_; }
+
+ private:
+  QByteArrayView file_;
+  qsizetype from_ = 0;
+  bool done_ = false;
+  QHash<QByteArrayView, QByteArrayView> entries_;
+};
+
+}  // namespace
+
 bool SameDataSet(const QByteArray& a, const QByteArray& b) {
-  // The drawing entries by their name (columns 6-10), the rest in order.
-  // An entry's kind (columns 21-22) is none of the data: the library renews
-  // it at every read, drawing and calculation from the block it calculated
-  // last (a bridge's lines are lines only once their block is calculated).
+  // The drawing entries by their name, the rest in order. An entry's kind
+  // (columns 21-22) is none of the data: the library renews it at every
+  // read, drawing and calculation from the block it calculated last (a
+  // bridge's lines are lines only once their block is calculated). Both
+  // files are walked side by side, so that a change is told at its first
+  // line without the rest of either being looked at.
   if (a == b) return true;
   constexpr qsizetype kKindColumn = 20;
   constexpr qsizetype kKindWidth = 2;
-  // The lines (split at their line ends) as they lie in the file: the entries
-  // by name (the last of a name counts), the rest in order.
-  struct Split {
-    QByteArray file;
-    std::vector<QByteArrayView> rest;
-    QHash<QByteArrayView, QByteArrayView> entries;
-  };
-  const auto split = [](const QByteArray& data, Split& parts) {
-    parts.file = WithoutViewPlacement(data);
-    const QByteArrayView file(parts.file);
-    qsizetype from = 0;
-    while (true) {
-      qsizetype end = file.indexOf('\n', from);
-      const QByteArrayView line = file.sliced(from, (end < 0 ? file.size() : end) - from);
-      if (line.startsWith("%ATRI"))
-        parts.entries.insert(line.sliced(5, std::clamp<qsizetype>(line.size() - 5, 0, kKeyBytes)), line);
-      else
-        parts.rest.push_back(line);
-      if (end < 0) break;
-      from = end + 1;
-    }
-  };
   const auto sameEntry = [](QByteArrayView p, QByteArrayView q) {
     if (p.size() != q.size()) return false;
     if (p.size() < kKindColumn + kKindWidth) return p == q;
     return p.first(kKindColumn) == q.first(kKindColumn) &&
            p.sliced(kKindColumn + kKindWidth) == q.sliced(kKindColumn + kKindWidth);
   };
-  Split x, y;
-  split(a, x);
-  split(b, y);
-  if (x.rest != y.rest) return false;
-  for (auto it = x.entries.cbegin(); it != x.entries.cend(); ++it) {
-    const auto other = y.entries.constFind(it.key());
-    if (other != y.entries.cend() && !sameEntry(other.value(), it.value())) return false;
+  ComparedLines x(a), y(b);
+  QByteArrayView p, q;
+  while (true) {
+    const bool more = x.next(p);
+    if (more != y.next(q)) return false;
+    if (!more) break;
+    if (p != q) return false;
+  }
+  for (auto it = x.entries().cbegin(); it != x.entries().cend(); ++it) {
+    const auto other = y.entries().constFind(it.key());
+    if (other != y.entries().cend() && !sameEntry(other.value(), it.value())) return false;
   }
   return true;
 }

@@ -49,6 +49,10 @@ class TestSameDataSet : public QObject {
     QTest::newRow("a setting of the view that is not its placement (key 1)")
         << cards + Gif("1", "1.") + "%END\r\n" << cards + Gif("1", "2.") + "%END\r\n" << false;
     QTest::newRow("an entry's kind") << cards + Atri("L1", "1") << cards + Atri("L1", "2") << true;
+    QTest::newRow("an entry's kind behind the view's placement")
+        << cards + Gif("10", "500.") + Atri("L1", "1") << cards + Gif("10", "250.") + Atri("L1", "2") << true;
+    QTest::newRow("a placement key against another")
+        << cards + Gif("10", "500.") + "%END\r\n" << cards + Gif("11", "500.") + "%END\r\n" << false;
     QTest::newRow("an entry's colour") << cards + Atri("L1", "1") << cards + Atri("L1", "1", " 3  0") << false;
     QTest::newRow("entries in another order")
         << cards + Atri("L1", "1") + Atri("L2", "1") << cards + Atri("L2", "1") + Atri("L1", "1") << true;
