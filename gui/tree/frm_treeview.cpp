@@ -186,6 +186,30 @@ void RemoveChildren(QTreeWidgetItem* folder) {
   }
 }
 
+// Whether two nodes' children are the same, all the way down: keys,
+// captions, pictures and check boxes, in order; a folder open or closed is
+// the same folder.
+bool SameNodes(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+  if (a->childCount() != b->childCount()) return false;
+  for (int i = 0; i < a->childCount(); ++i) {
+    const QTreeWidgetItem* x = a->child(i);
+    const QTreeWidgetItem* y = b->child(i);
+    const bool samePicture = IsFolder(x) ? IsFolder(y) : NodeImage(x) == NodeImage(y);
+    if (NodeKey(x) != NodeKey(y) || x->text(0) != y->text(0) || !samePicture || CheckStateOf(x) != CheckStateOf(y) ||
+        !SameNodes(x, y))
+      return false;
+  }
+  return true;
+}
+
+void ReplaceChildren(QTreeWidgetItem* folder, const std::function<void(QTreeWidgetItem*)>& build) {
+  QTreeWidgetItem built;
+  build(&built);
+  if (SameNodes(folder, &built)) return;
+  RemoveChildren(folder);
+  folder->addChildren(built.takeChildren());
+}
+
 void CollapseEmpty(QTreeWidgetItem* folder) {
   folder->setExpanded(false);
   SetImage(folder, kFolderClosed);
@@ -370,6 +394,8 @@ TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
   connect(model(), &QAbstractItemModel::rowsInserted, fit, refit);
   connect(model(), &QAbstractItemModel::rowsRemoved, fit, refit);
   connect(model(), &QAbstractItemModel::dataChanged, fit, refit);
+  connect(model(), &QAbstractItemModel::layoutChanged, fit, refit);
+  connect(model(), &QAbstractItemModel::modelReset, fit, refit);
   connect(this, &QTreeWidget::itemExpanded, fit, refit);
   connect(this, &QTreeWidget::itemCollapsed, fit, refit);
   setRootIsDecorated(true);
@@ -446,8 +472,11 @@ void TreeView::keyReleaseEvent(QKeyEvent* event) {
 // ---- frm_Treeview ----
 
 void TreeView::SettleNow() {
-  doItemsLayout();
+  // Every change of the items or of what is open starts the fitting: a
+  // refresh that changed nothing of the tree leaves it as it stands, and it
+  // is neither laid out nor painted again.
   if (fit_->isActive()) {
+    doItemsLayout();
     fit_->stop();
     // The view's own answer to a resized column waits for its next turn:
     // the column is fitted without it, and the scroll bars and items follow
@@ -757,14 +786,22 @@ void RefreshTree() {
     BuildHeightNodes();
     BuildBlockNodes();
   }
-  if (QTreeWidgetItem* root = gWindow->TreeView1->topLevelItem(0)) {
-    root->setExpanded(false);
-    gWindow->TreeView1->setCurrentItem(root);
-    root->setExpanded(true);
+  // The root open, current and alone selected, the tree at its start: a
+  // root standing so already is left so.
+  TreeView* tree = gWindow->TreeView1;
+  if (QTreeWidgetItem* root = tree->topLevelItem(0)) {
+    const bool inPlace = root->isExpanded() && tree->currentItem() == root &&
+                         tree->selectedItems() == QList<QTreeWidgetItem*>{root} &&
+                         tree->verticalScrollBar()->value() == 0 && tree->horizontalScrollBar()->value() == 0;
+    if (!inPlace) {
+      root->setExpanded(false);
+      tree->setCurrentItem(root);
+      root->setExpanded(true);
+    }
   }
   // The refreshed tree is painted in the pass that shows the changed view,
   // not in one of its own after the undo snapshot.
-  gWindow->TreeView1->SettleNow();
+  tree->SettleNow();
 }
 
 namespace {
@@ -871,8 +908,7 @@ void BuildHeightNodes() {
   QString prefix, digits;
   QTreeWidgetItem* folder = nullptr;
   if (FindFolderNode(4, 1, prefix, digits, folder) < 0) return;
-  RemoveChildren(folder);
-  AddHeightLeaves(folder);
+  ReplaceChildren(folder, [](QTreeWidgetItem* into) { AddHeightLeaves(into); });
 }
 
 void BuildBlockNodes() {
@@ -881,6 +917,10 @@ void BuildBlockNodes() {
   QString prefix, digits;
   QTreeWidgetItem* folder = nullptr;
   if (FindFolderNode(4, 2, prefix, digits, folder) < 0) return;
+  // Blocks as they stand are left as they are, open or closed.
+  QTreeWidgetItem built;
+  AddBlocks(&built, Mode() != 2);
+  if (SameNodes(folder, &built)) return;
   // A block folder keeps its state; a new one opens like the whole tree's.
   QSet<QString> collapsed;
   const auto walk = [](QTreeWidgetItem* top, const std::function<void(QTreeWidgetItem*)>& visit) {

@@ -324,6 +324,59 @@ class TestDataTree : public QObject {
     QVERIFY(!FindNode(QStringLiteral("GSET14")));
   }
 
+  // A refresh that finds the tree as it stands (a change of a line's
+  // elements, F5) leaves it so: the same nodes, a closed block folder still
+  // closed, and nothing of it laid out or painted again. A tree scrolled away
+  // from its start still goes back to its root.
+  void aRefreshThatChangesNothingLeavesTheTreeAsItStands() {
+    ViewToolsWindow tools;
+    QVERIFY(tools.ready());
+    PutDivision();
+    TreeView* tree = frm_Treeview::loaded()->TreeView1;
+    QTreeWidgetItem* block = FindNode(QStringLiteral("PRNT0"));
+    QVERIFY(block && block->childCount() > 0);
+    block->setExpanded(false);
+    const QList<QTreeWidgetItem*> blockItems = block->takeChildren();
+    block->addChildren(blockItems);
+    QTreeWidgetItem* root = FindNode(QStringLiteral("ROOT"));
+    tree->setCurrentItem(root);
+    tree->SettleNow();
+    QApplication::processEvents();
+    struct Paints : QObject {
+      int count = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+      }
+    } paints;
+    tree->viewport()->installEventFilter(&paints);
+    const QList<Node> before = Nodes();
+    for (const bool f5 : {false, true}) {
+      if (f5) QTest::keyClick(tree, Qt::Key_F5);
+      else RefreshTree();
+      QApplication::processEvents();
+      QCOMPARE(paints.count, 0);
+      QCOMPARE(Keys(), [&] {
+        QStringList keys;
+        for (const Node& n : before) keys << n.key;
+        return keys;
+      }());
+      QCOMPARE(FindNode(QStringLiteral("PRNT0")), block);
+      QCOMPARE(block->child(0), blockItems.first());
+      QVERIFY(!block->isExpanded());
+      QCOMPARE(tree->currentItem(), root);
+    }
+    // Scrolled down, the refresh brings the root back into view as before.
+    for (const char* key : {"LINI", "CSET", "GSET"}) FindNode(QLatin1String(key))->setExpanded(true);
+    tree->SettleNow();
+    QVERIFY(tree->verticalScrollBar()->maximum() > 0);
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    RefreshTree();
+    QCOMPARE(tree->verticalScrollBar()->value(), 0);
+    QCOMPARE(tree->currentItem(), root);
+    QVERIFY(!block->isExpanded());
+  }
+
   void popupsByNode() {
     ViewToolsWindow tools;
     QVERIFY(tools.ready());
