@@ -786,17 +786,18 @@ void RefreshTree() {
     BuildHeightNodes();
     BuildBlockNodes();
   }
-  // The root open, current and alone selected, the tree at its start: a
-  // root standing so already is left so.
+  // The root open and current, the tree at its start: a root standing so
+  // already is left so, and only selected where it is not.
   TreeView* tree = gWindow->TreeView1;
   if (QTreeWidgetItem* root = tree->topLevelItem(0)) {
     const bool inPlace = root->isExpanded() && tree->currentItem() == root &&
-                         tree->selectedItems() == QList<QTreeWidgetItem*>{root} &&
                          tree->verticalScrollBar()->value() == 0 && tree->horizontalScrollBar()->value() == 0;
     if (!inPlace) {
       root->setExpanded(false);
       tree->setCurrentItem(root);
       root->setExpanded(true);
+    } else if (tree->selectedItems() != QList<QTreeWidgetItem*>{root}) {
+      tree->setCurrentItem(root);
     }
   }
   // The refreshed tree is painted in the pass that shows the changed view,

@@ -366,6 +366,12 @@ class TestDataTree : public QObject {
       QVERIFY(!block->isExpanded());
       QCOMPARE(tree->currentItem(), root);
     }
+    // The root current but not selected: selected again, the rest as it stands.
+    tree->clearSelection();
+    RefreshTree();
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{root});
+    QCOMPARE(FindNode(QStringLiteral("PRNT0")), block);
+    QVERIFY(!block->isExpanded());
     // Scrolled down, the refresh brings the root back into view as before.
     for (const char* key : {"LINI", "CSET", "GSET"}) FindNode(QLatin1String(key))->setExpanded(true);
     tree->SettleNow();
