@@ -124,6 +124,17 @@ bool overwriteInPlace(const std::string& path, std::string_view bytes, std::stri
 
 void FileSave::cannotOpen(int error) const { cannotOpenMessage(given_, error); }
 
+bool FileSave::waitsForDisk() const {
+  if (handOver_) return false;
+  const std::size_t slash = target_.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : target_.substr(0, slash + 1);
+  const std::string temporary = temporaryFolder();
+  if (temporary.empty()) return true;
+  char where[PATH_MAX], work[PATH_MAX];
+  return realpath(folder.c_str(), where) == nullptr || realpath(temporary.c_str(), work) == nullptr ||
+         std::string_view(where) != std::string_view(work);
+}
+
 bool FileSave::open(int32_t unit, std::string_view target, int32_t recordLength) {
   abandon();
   given_ = std::string(target);
@@ -206,7 +217,7 @@ void FileSave::restoreTarget() {
 bool FileSave::commitInPlace() {
   std::string bytes, oldBytes;
   const bool written = readWhole(workFile_, bytes) && (!existed_ || readWhole(target_, oldBytes)) &&
-                       overwriteInPlace(target_, bytes, oldBytes, existed_, !handOver_);
+                       overwriteInPlace(target_, bytes, oldBytes, existed_, waitsForDisk());
   std::remove(workFile_.c_str());
   workFile_.clear();
   inPlace_ = false;
@@ -233,7 +244,8 @@ bool FileSave::commit() {
     restoreTarget();
     return false;
   }
-  if (!failed_ && (handOver_ || flushToDisk(temporary_)) && std::rename(temporary_.c_str(), target_.c_str()) == 0) {
+  if (!failed_ && (!waitsForDisk() || flushToDisk(temporary_)) &&
+      std::rename(temporary_.c_str(), target_.c_str()) == 0) {
     temporary_.clear();
     return true;
   }

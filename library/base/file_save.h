@@ -46,6 +46,11 @@ class FileSave {
   // handed to the program): commit puts it in place as before but does not
   // wait for the disk.
   void handOver() { handOver_ = true; }
+  // Whether commit waits for the disk: not for a file handed over, nor for
+  // one in the private temporary folder, whose files are all work files of
+  // the library and the program (an undo step's data set, which is read at
+  // once and removed) and survive no restart.
+  bool waitsForDisk() const;
 
  private:
   bool openBeside(int32_t recordLength, int fd, std::string pattern);

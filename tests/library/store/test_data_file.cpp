@@ -19,6 +19,7 @@
 
 #include "qx420.h"
 #include "store/data_file.h"
+#include "base/file_save.h"
 #include "base/unit_files.h"
 #include "support/file_bytes.h"
 #include "store_fixture.h"
@@ -620,6 +621,52 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
   ASSERT_FALSE(boxes_.shown().empty());
   EXPECT_EQ(boxes_.shown().back().utf8(), "ファイルに書き込めません。");
+}
+
+// A data set written into the private temporary folder is a work file (an
+// undo step's, read at once and removed): saved whole without waiting for
+// the disk, and still refused with the old file kept when the writes fail.
+// A save anywhere else waits for the disk; so does a name that only passes
+// through the temporary folder's name on its way elsewhere.
+TEST_F(DataFile, AWorkFileInTheTemporaryFolderIsSavedWithoutWaitingForTheDisk) {
+  const std::string work = qx::temporaryFolder() + "step-" + std::to_string(getpid()) + ".qxa";
+  ASSERT_FALSE(qx::temporaryFolder().empty());
+  const struct {
+    std::string target;
+    bool handedOver, waits;
+  } cases[] = {
+      {path("saved.qxa"), false, true},
+      {work, false, false},
+      {path("handed.qxa"), true, false},
+      {qx::temporaryFolder() + "../" + dir_.filename().string() + "/beside.qxa", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    qx::FileSave save;
+    ASSERT_TRUE(save.open(7, c.target, 80));
+    if (c.handedOver) save.handOver();
+    EXPECT_EQ(save.waitsForDisk(), c.waits);
+    save.abandon();
+  }
+  ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
+  ASSERT_EQ(WRITEFILE(path("saved.qxa").c_str()), 0);
+  int32_t keep = 1;
+  ASSERT_EQ(WRITEFILEEX(work.c_str(), &keep), 0);
+  EXPECT_EQ(fileBytes(work), fileBytes(path("saved.qxa")));
+  ASSERT_EQ(READFILE(work.c_str()), 0);
+  // The writes fail (the file size limit): refused, the old bytes kept.
+  writeBytes(work, "OLD CONTENT\r\n");
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit saved = limit;
+  limit.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const int32_t result = WRITEFILEEX(work.c_str(), &keep);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(fileBytes(work), "OLD CONTENT\r\n");
+  fs::remove(work);
 }
 
 // Saving as an ordinary user: beside the target where the folder allows a new
