@@ -608,14 +608,11 @@ TEST_F(DataFile, FailedSaveKeepsTheOldFile) {
   const std::string file = path("kept.qxa");
   writeBytes(file, "OLD CONTENT\r\n");
   ASSERT_EQ(READFILE(testData("small.qxa").c_str()), 0);
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  const rlimit saved = limit;
-  limit.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int32_t result = WRITEFILE(file.c_str());
-  setrlimit(RLIMIT_FSIZE, &saved);
+  int32_t result = 0;
+  {
+    const FileSizeLimit limit(100);
+    result = WRITEFILE(file.c_str());
+  }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(fileBytes(file), "OLD CONTENT\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
@@ -656,14 +653,11 @@ TEST_F(DataFile, AWorkFileInTheTemporaryFolderIsSavedWithoutWaitingForTheDisk) {
   ASSERT_EQ(READFILE(work.c_str()), 0);
   // The writes fail (the file size limit): refused, the old bytes kept.
   writeBytes(work, "OLD CONTENT\r\n");
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  const rlimit saved = limit;
-  limit.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const int32_t result = WRITEFILEEX(work.c_str(), &keep);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  int32_t result = 0;
+  {
+    const FileSizeLimit limit(100);
+    result = WRITEFILEEX(work.c_str(), &keep);
+  }
   EXPECT_EQ(result, -1);
   EXPECT_EQ(fileBytes(work), "OLD CONTENT\r\n");
   fs::remove(work);
