@@ -22,13 +22,14 @@
 // the first action's time and the slowest's. Where the time of an edit goes,
 // stage by stage, bench_gui_undo says.
 //
-// Run on a display with a window manager and a session bus, as a desktop
-// has them, for instance
-//   xvfb-run -a -s "-screen 0 1280x900x24" dbus-run-session bash -c 'openbox & sleep 1; build-bench/bin/bench_gui_display'
-// Without a session bus the accessibility bridge asks for one to be started
-// and so forks the program at its start: every page the program writes
-// afterwards costs it a fault once, most of them in its first edit. Without
-// a display or xdotool it says so and runs nothing.
+// Run on a display with a window manager, for instance
+//   xvfb-run -a -s "-screen 0 1280x900x24" bash -c 'openbox & sleep 1; build-bench/bin/bench_gui_display'
+// The program runs with a session bus, as on a desktop: without one it runs
+// itself again under dbus-run-session. (With no bus at all the accessibility
+// bridge asks for one to be started and so forks the program at its start,
+// and every page the program writes afterwards costs it a fault once, most
+// of them in its first edit.) Without a display or xdotool it says so and
+// runs nothing.
 #include "gui_bench_support.h"
 
 #include <QAction>
@@ -337,8 +338,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_gui_display: xdotool is not installed, skipped\n");
     return 0;
   }
-  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+    // A desktop has its session bus: without one the program runs under a
+    // bus of its own, as there.
+    if (!QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty()) {
+      std::vector<char*> again{const_cast<char*>("dbus-run-session"), const_cast<char*>("--")};
+      for (int i = 0; i < argc; ++i) again.push_back(argv[i]);
+      again.push_back(nullptr);
+      execvp("dbus-run-session", again.data());
+    }
     std::fprintf(stderr, "bench_gui_display: no session bus: the first actions pay for the fork that asks for one\n");
+  }
   qputenv("QT_QPA_PLATFORM", "xcb");
   return guibench::RunBenchmarks(argc, argv);
 }
