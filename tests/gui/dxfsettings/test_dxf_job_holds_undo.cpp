@@ -39,20 +39,6 @@ struct Session : qxtest::DxfSession {
   // ﾃﾞｰﾀ › 取消(undo) / やり直し(redo) as the menu offers them.
   void undo() { window->menuItem(QStringLiteral("mnuundo"))->trigger(); }
   void redo() { window->menuItem(QStringLiteral("mnuredo"))->trigger(); }
-  // ｲﾒｰｼﾞﾋﾞｭｰの表示項目: the element-boundary marks ticked the other way, 確定.
-  bool displayItems() {
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-      auto* dialog = qobject_cast<frm_hankei*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      shown = true;
-      dialog->Check1[4]->setChecked(!dialog->Check1[4]->isChecked());
-      dialog->Command1[1]->click();
-    });
-    window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
-    settle();
-    return shown;
-  }
 };
 
 // 用紙ｻｲｽﾞ設定 › 縦 › 確定.
@@ -82,7 +68,7 @@ class TestDxfJobHoldsUndo : public QObject {
                                                         redraw ? QStringLiteral("(自動更新)") : QString());
         Session s(QStringLiteral("haunch_road.qxa"), redraw);
         const QByteArray before = s.save();
-        QVERIFY2(s.displayItems(), qPrintable(name));
+        QVERIFY2(s.toggleElementMarks(), qPrintable(name));
         const QByteArray stored = s.save();
         QVERIFY2(stored != before && s.undoOn(), qPrintable(name));
         if (redoWaiting) {
@@ -135,7 +121,7 @@ class TestDxfJobHoldsUndo : public QObject {
     for (const bool redraw : {true, false}) {
       const QString name = redraw ? QStringLiteral("(自動更新)") : QString();
       Session s(QStringLiteral("haunch_road.qxa"), redraw);
-      QVERIFY2(s.displayItems(), qPrintable(name));
+      QVERIFY2(s.toggleElementMarks(), qPrintable(name));
       const QByteArray stored = s.save();
       FRM_DXFFILE* dxf = s.openDxf();
       QVERIFY2(dxf && portrait(dxf), qPrintable(name));

@@ -86,22 +86,8 @@ std::function<bool(Session&)> widening(const QString& name, const QString& width
 // The data tree by kind, the line `name` deleted by its popup, はい.
 std::function<bool(Session&)> treeDelete(const QString& name) {
   return [name](Session& s) {
-    s.window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
-    Session::settle();
-    frm_Treeview* tree = frm_Treeview::loaded();
-    if (!tree) return false;
-    QTreeWidgetItem* leaf = nullptr;
-    for (QTreeWidgetItemIterator it(tree->TreeView1); *it && !leaf; ++it)
-      for (const QString& named : LeafNames((*it)->text(0)))
-        if ((*it)->childCount() == 0 && named.trimmed() == name) leaf = *it;
-    if (!leaf) {
-      qWarning("tree: no leaf %s", qPrintable(name));
-      return false;
-    }
-    SetCurrentTreeNode(leaf);
     s.boxes.answers.push_back(MsgAnswer::Yes);
-    s.window->menuItem(QStringLiteral("TreeRClick_del"))->trigger();
-    Session::settle();
+    if (!s.treeCommand(name, "TreeRClick_del")) return false;
     const bool asked = s.boxes.texts() == QStringList{QStringLiteral("\"%1\"を削除します。").arg(name)};
     if (!asked) qWarning("boxes: %s", qPrintable(s.boxes.texts().join('|')));
     s.boxes.clear();

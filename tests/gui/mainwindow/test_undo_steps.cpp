@@ -108,26 +108,6 @@ struct Session : qxtest::DefinitionSession {
   bool undoOn() const { return window->menuItem(QStringLiteral("mnuundo"))->isEnabled(); }
   bool redoOn() const { return window->menuItem(QStringLiteral("mnuredo"))->isEnabled(); }
 
-  // The data tree by kind, its leaf `name` chosen and the popup's `item` run.
-  bool treeCommand(const QString& name, const char* item) {
-    window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
-    settle();
-    frm_Treeview* tree = frm_Treeview::loaded();
-    if (!tree) return false;
-    QTreeWidgetItem* leaf = nullptr;
-    for (QTreeWidgetItemIterator it(tree->TreeView1); *it && !leaf; ++it)
-      for (const QString& named : LeafNames((*it)->text(0)))
-        if ((*it)->childCount() == 0 && named.trimmed() == name) leaf = *it;
-    if (!leaf) {
-      qWarning("tree: no leaf %s", qPrintable(name));
-      return false;
-    }
-    SetCurrentTreeNode(leaf);
-    window->menuItem(QLatin1String(item))->trigger();
-    settle();
-    return true;
-  }
-
   // A click into the plan view at a plan point: the click list it shows.
   frmLineClick* clickList(double X, double Y) {
     frmMainW* view = frmMainW::instance();
@@ -370,21 +350,7 @@ std::function<bool(Session&)> clickDelete(MsgAnswer answer) {
   };
 }
 
-// ｲﾒｰｼﾞﾋﾞｭｰの表示項目: the box of the element-boundary marks ticked the
-// other way, 確定.
-bool displayItems(Session& s) {
-  bool shown = false;
-  QTimer::singleShot(0, [&shown] {
-    auto* dialog = qobject_cast<frm_hankei*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    shown = true;
-    dialog->Check1[4]->setChecked(!dialog->Check1[4]->isChecked());
-    dialog->Command1[1]->click();
-  });
-  s.window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
-  Session::settle();
-  return shown;
-}
+bool displayItems(Session& s) { return s.toggleElementMarks(); }
 
 // ﾂﾘｰ › CL › 描画情報設定: CL drawn from C1 to C2 only, 確定.
 bool stopTheCentreLine(Session& s) {

@@ -1,6 +1,7 @@
 #include "definition_session.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <array>
 
@@ -20,7 +23,9 @@
 #include "foundation/limits.h"
 #include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
+#include "viewtools/frm_hankei.h"
 #include "planview/frm_main_w.h"
+#include "tree/frm_treeview.h"
 #include "viewtools/frm_line_information.h"
 #include "viewtools/view_tools_state.h"
 
@@ -103,6 +108,39 @@ bool DefinitionSession::setLineType(const QString& name, const QString& type) {
   QTest::mouseClick(table->Command1[found ? 0 : 1], Qt::LeftButton);
   settle();
   return found && boxes.shown.empty();
+}
+
+bool DefinitionSession::treeCommand(const QString& name, const char* item) {
+  window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+  settle();
+  qxgui::frm_Treeview* tree = qxgui::frm_Treeview::loaded();
+  if (!tree) return false;
+  QTreeWidgetItem* leaf = nullptr;
+  for (QTreeWidgetItemIterator it(tree->TreeView1); *it && !leaf; ++it)
+    for (const QString& named : qxgui::LeafNames((*it)->text(0)))
+      if ((*it)->childCount() == 0 && named.trimmed() == name) leaf = *it;
+  if (!leaf) {
+    qWarning("tree: no leaf %s", qPrintable(name));
+    return false;
+  }
+  qxgui::SetCurrentTreeNode(leaf);
+  window->menuItem(QLatin1String(item))->trigger();
+  settle();
+  return true;
+}
+
+bool DefinitionSession::toggleElementMarks() {
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<qxgui::frm_hankei*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    dialog->Check1[4]->setChecked(!dialog->Check1[4]->isChecked());
+    dialog->Command1[1]->click();
+  });
+  window->menuItem(QStringLiteral("mnu_hankei"))->trigger();
+  settle();
+  return shown;
 }
 
 void DefinitionSession::settle() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -77,6 +77,12 @@ struct DefinitionSession {
   // from its list ("破線", ...), 確定; false when no grid lists the name
   // (the window left with 取消) or a box was shown.
   bool setLineType(const QString& name, const QString& type);
+  // The data tree by kind, its leaf `name` chosen and the popup's `item`
+  // run; false (with a warning) when no leaf has the name.
+  bool treeCommand(const QString& name, const char* item);
+  // ｲﾒｰｼﾞﾋﾞｭｰの表示項目: the element-boundary marks ticked the other way,
+  // 確定; false when the dialog did not show.
+  bool toggleElementMarks();
   // The shown top-level window of the form's class, made active; null
   // when none is shown.
   template <typename Form>
