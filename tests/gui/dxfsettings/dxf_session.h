@@ -32,11 +32,7 @@ struct DxfSession : DefinitionSession {
     setRedraw(redraw);
     boxes.clear();
   }
-  ~DxfSession() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
-    settle();
-  }
+  ~DxfSession() { closeOpenWindows(); }
   qxgui::FRM_DXFFILE* openDxf() {
     return qobject_cast<qxgui::FRM_DXFFILE*>(
         openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));

@@ -30,10 +30,7 @@ namespace {
 
 struct Session : qxtest::DxfSession {
   using DxfSession::DxfSession;
-  QByteArray save() {
-    window->mnuSaveFile_Click();
-    return qxtest::fileBytes(window->DataFileName());
-  }
+  QByteArray save() { return saveFile(); }
   bool undoOn() const { return window->menuItem(QStringLiteral("mnuundo"))->isEnabled(); }
   bool redoOn() const { return window->menuItem(QStringLiteral("mnuredo"))->isEnabled(); }
   // ﾃﾞｰﾀ › 取消(undo) / やり直し(redo) as the menu offers them.

@@ -30,16 +30,8 @@ namespace {
 
 struct Session : qxtest::DefinitionSession {
   explicit Session(const QString& dataFile) : DefinitionSession(RegisterAllForms, dataFile) {}
-  ~Session() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
-    settle();
-  }
-  // "上書き保存", then the file's bytes.
-  QByteArray save() {
-    window->mnuSaveFile_Click();
-    return qxtest::fileBytes(window->DataFileName());
-  }
+  ~Session() { closeOpenWindows(); }
+  QByteArray save() { return saveFile(); }
   void undo() {
     window->mnuundo_Click();
     settle();
@@ -50,14 +42,7 @@ struct Session : qxtest::DefinitionSession {
   }
 };
 
-// The lines of a data file that hold where the view stands.
-QByteArrayList ViewLines(const QByteArray& file) {
-  const QByteArrayList all = file.split('\n'), cut = WithoutViewPlacement(file).split('\n');
-  QByteArrayList view;
-  for (qsizetype i = 0; i < all.size(); ++i)
-    if (all[i] != cut.value(i)) view << all[i];
-  return view;
-}
+using qxtest::ViewLines;
 
 // The widening line W5 of widening_on_widening.qxa opened from the
 // definition dispatch, named `name` (a new name adds a line) and given the

@@ -77,11 +77,7 @@ namespace {
 
 struct Session : qxtest::DefinitionSession {
   explicit Session(const QString& dataFile) : DefinitionSession(RegisterAllForms, dataFile) {}
-  ~Session() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
-    settle();
-  }
+  ~Session() { closeOpenWindows(); }
 
   // What "上書き保存" would write now: the library's data set, its status
   // word left as it was.
@@ -94,11 +90,7 @@ struct Session : qxtest::DefinitionSession {
     return qxtest::fileBytes(path);
   }
 
-  // "上書き保存", then the file's bytes.
-  QByteArray save() {
-    window->mnuSaveFile_Click();
-    return qxtest::fileBytes(window->DataFileName());
-  }
+  QByteArray save() { return saveFile(); }
 
   // 表示 › ｲﾒｰｼﾞﾋﾞｭｰ自動更新 switched to `on` as the menu switches it.
   void setRedraw(bool on) {
@@ -654,15 +646,7 @@ QString Difference(const QByteArray& a, const QByteArray& b) {
 // moves and 戻 and 進 leave as they are.
 bool SameData(const QByteArray& a, const QByteArray& b) { return WithoutViewPlacement(a) == WithoutViewPlacement(b); }
 
-// The lines of a saved file that say where the view stands (frame, extent,
-// window, scales, scroll positions, turn), byte for byte.
-QByteArrayList ViewLines(const QByteArray& file) {
-  const QByteArrayList all = file.split('\n'), cut = WithoutViewPlacement(file).split('\n');
-  QByteArrayList view;
-  for (qsizetype i = 0; i < all.size(); ++i)
-    if (all[i] != cut.value(i)) view << all[i];
-  return view;
-}
+using qxtest::ViewLines;
 
 // Where two lists of view lines part.
 QString ViewDifference(const QByteArrayList& a, const QByteArrayList& b) {

@@ -25,6 +25,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "viewtools/frm_hankei.h"
 #include "planview/frm_main_w.h"
+#include "planview/general_information.h"
 #include "tree/frm_treeview.h"
 #include "viewtools/frm_line_information.h"
 #include "viewtools/view_tools_state.h"
@@ -108,6 +109,25 @@ bool DefinitionSession::setLineType(const QString& name, const QString& type) {
   QTest::mouseClick(table->Command1[found ? 0 : 1], Qt::LeftButton);
   settle();
   return found && boxes.shown.empty();
+}
+
+QByteArrayList ViewLines(const QByteArray& file) {
+  const QByteArrayList all = file.split('\n'), cut = qxgui::WithoutViewPlacement(file).split('\n');
+  QByteArrayList view;
+  for (qsizetype i = 0; i < all.size(); ++i)
+    if (all[i] != cut.value(i)) view << all[i];
+  return view;
+}
+
+void DefinitionSession::closeOpenWindows() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
+  settle();
+}
+
+QByteArray DefinitionSession::saveFile() {
+  window->mnuSaveFile_Click();
+  return fileBytes(window->DataFileName());
 }
 
 bool DefinitionSession::treeCommand(const QString& name, const char* item) {

@@ -14,6 +14,7 @@
 // focus (and runs the focus steps) before it acts.
 #include <QApplication>
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,11 @@ struct DefinitionSession {
   // from its list ("破線", ...), 確定; false when no grid lists the name
   // (the window left with 取消) or a box was shown.
   bool setLineType(const QString& name, const QString& type);
+  // Every window the test left open beside the main window closed, deleted
+  // windows gone.
+  void closeOpenWindows();
+  // "上書き保存", then the file's bytes.
+  QByteArray saveFile();
   // The data tree by kind, its leaf `name` chosen and the popup's `item`
   // run; false (with a warning) when no leaf has the name.
   bool treeCommand(const QString& name, const char* item);
@@ -98,6 +104,10 @@ struct DefinitionSession {
   // Deleted windows gone.
   static void settle();
 };
+
+// The lines of a saved file that say where the view stands (frame, extent,
+// window, scales, scroll positions, turn), byte for byte.
+QByteArrayList ViewLines(const QByteArray& file);
 
 // The crossing of a line and a cross (Call_CALCKOTEN near (x, y)): the
 // point, and the length along the line to it.
