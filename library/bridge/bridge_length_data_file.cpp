@@ -17,6 +17,7 @@
 #include "geometry/station.h"
 #include "steps/step_support.h"
 #include "base/area_allocator.h"
+#include "base/card_numbers.h"
 #include "engine/engine_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/file_save.h"
@@ -123,9 +124,13 @@ void independentLine(CardFile& out, int32_t l) {
               .str());
   for (int32_t e = 1; e <= elementCount(l); ++e) {
     const double rb = et.radiusStart(e, l), re = et.radiusEnd(e, l);
-    out.put((fixcol::Writer("('LINI1',A5,2F15.6,3F10.4)")
-             << std::string_view(transitionText(et.code(e, l))) << et.endX(e, l) << et.endY(e, l) << rb
-             << (re == rb ? 0.0 : re) << et.parameter(e, l))
+    // The radii and the parameter as many digits as their ten columns
+    // hold: a radius of -10000 or one of 100000 has no room for four
+    // decimals, and a parameter keeps its digits.
+    out.put((fixcol::Writer("('LINI1',A5,2F15.6,3A10)")
+             << std::string_view(transitionText(et.code(e, l))) << et.endX(e, l) << et.endY(e, l)
+             << std::string_view(FORMND(rb, 10)) << std::string_view(FORMND(re == rb ? 0.0 : re, 10))
+             << std::string_view(FORMND(et.parameter(e, l), 10)))
                 .str());
   }
 }

@@ -134,8 +134,8 @@ TEST_F(BridgeLengthWideningCards, EveryLineReadBackLiesWhereItWas) {
     std::size_t lines;
   };
   const Case cases[] = {
-      {"widenings_on_transition_kinds.qxa", '1', 86u},
-      {"widenings_on_transition_kinds.qxa", '0', 86u},
+      {"widenings_on_transition_kinds.qxa", '1', 87u},
+      {"widenings_on_transition_kinds.qxa", '0', 87u},
       {"widenings_on_left_and_right_turns.qxa", '1', 96u},
       {"widenings_on_left_and_right_turns.qxa", '0', 96u},
   };
