@@ -122,7 +122,9 @@ std::string inAxes(const std::string& file, char axisFlag) {
 //   elements (quartic and sine laws over several pieces), composite
 //   widenings on each and over the long sections, change points over long
 //   sections, and lines beside a widening line at a constant width and
-//   stepping from one width to another;
+//   stepping from one width to another; flat arcs of -12000 and 150000;
+//   lines by the IP method with cubic and sine transitions by either
+//   length, turning left and right;
 // - widenings_on_left_and_right_turns.qxa: every widening kind on the
 //   clothoids and arcs of a left and a right turn, by change sections, by
 //   change points and on two base lines.
@@ -134,8 +136,8 @@ TEST_F(BridgeLengthWideningCards, EveryLineReadBackLiesWhereItWas) {
     std::size_t lines;
   };
   const Case cases[] = {
-      {"widenings_on_transition_kinds.qxa", '1', 87u},
-      {"widenings_on_transition_kinds.qxa", '0', 87u},
+      {"widenings_on_transition_kinds.qxa", '1', 91u},
+      {"widenings_on_transition_kinds.qxa", '0', 91u},
       {"widenings_on_left_and_right_turns.qxa", '1', 96u},
       {"widenings_on_left_and_right_turns.qxa", '0', 96u},
   };
