@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ TEST_F(BridgeLengthWideningCards, EveryLineReadBackLiesWhereItWas) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " axes " + c.axisFlag);
+    const bool transitions = std::string(c.file) == "widenings_on_transition_kinds.qxa";
     ASSERT_NO_FATAL_FAILURE(restart(true));
     ASSERT_EQ(READFILE(inAxes(c.file, c.axisFlag).c_str()), 0);
     ASSERT_EQ(CALCCOORDINATE(), 0);
@@ -166,6 +168,16 @@ TEST_F(BridgeLengthWideningCards, EveryLineReadBackLiesWhereItWas) {
       }
       EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
                                 << was.length << " m";
+    }
+    // The store reads the kinds of CL's elements as the data file gave
+    // them, a cubic or sine transition by its tangent length: 1 CLT, 3
+    // CUBTL, 5 SINTL.
+    if (transitions) {
+      auto record = std::make_unique<LiniTpRecord>();
+      ASSERT_EQ(GETLINITP("CL   ", reinterpret_cast<char*>(record.get())), 0);
+      ASSERT_EQ(record->count, 14);
+      EXPECT_EQ(std::vector<int32_t>(record->transition + 1, record->transition + 14),
+                (std::vector<int32_t>{0, 0, 0, 1, 0, 3, 0, 3, 0, 5, 0, 5, 0}));
     }
   }
 }
