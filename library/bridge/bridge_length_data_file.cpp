@@ -17,6 +17,7 @@
 #include "geometry/station.h"
 #include "steps/step_support.h"
 #include "base/area_allocator.h"
+#include "base/card_numbers.h"
 #include "engine/engine_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/file_save.h"
@@ -77,9 +78,32 @@ int32_t lastBaseElement(int32_t e, int32_t l) {
   return kernelTables().elements.lastBaseElement(e, l, sizeLimits().maxen);
 }
 
-int32_t stageOf(int32_t e, int32_t l) {
-  const int32_t kind = kernelTables().elements.wideningType(e, l);
-  return kind == 4 || kind == -4 ? kind : 0;
+// True where the width of a built widening element runs straight (constant
+// or linear): the widths at its ends give it, whatever section it is a
+// piece of. A quartic, sine or composite law holds its section only over
+// the whole section, which the element may be a piece of.
+bool widensStraight(int32_t e, int32_t l) {
+  const int32_t type = kernelTables().elements.wideningType(e, l);
+  return type == 0 || type == 1;
+}
+
+// The text of columns 6-10 of the LINI1 card of an element of an
+// independent line, by its element code: blank for a straight, an arc and a
+// clothoid by the series; the integrated clothoid by its parameter A, the
+// cubic and the sine transition by their tangent length (the parameter the
+// element keeps, whichever length the card gave). Null for a code that no
+// LINI1 card gives.
+const char* transitionText(int32_t code) {
+  if (code == 10 || code == 20) return "     ";
+  const int32_t family = code % 100 / 10, turn = code % 10;
+  if (family < 3 || family > 6 || turn < 1 || turn > 2) return nullptr;
+  switch (code / 100) {
+    case 0: return "     ";
+    case 1: return "CLT  ";
+    case 2: return "CUBTL";
+    case 3: return "SINTL";
+    default: return nullptr;
+  }
 }
 
 void controlCards(CardFile& out) {
@@ -100,8 +124,13 @@ void independentLine(CardFile& out, int32_t l) {
               .str());
   for (int32_t e = 1; e <= elementCount(l); ++e) {
     const double rb = et.radiusStart(e, l), re = et.radiusEnd(e, l);
-    out.put((fixcol::Writer("('LINI1',5X,2F15.6,3F10.4)") << et.endX(e, l) << et.endY(e, l) << rb
-                                                           << (re == rb ? 0.0 : re) << et.parameter(e, l))
+    // The radii and the parameter as many digits as their ten columns
+    // hold: a radius of -10000 or one of 100000 has no room for four
+    // decimals, and a parameter keeps its digits.
+    out.put((fixcol::Writer("('LINI1',A5,2F15.6,3A10)")
+             << std::string_view(transitionText(et.code(e, l))) << et.endX(e, l) << et.endY(e, l)
+             << std::string_view(FORMND(rb, 10)) << std::string_view(FORMND(re == rb ? 0.0 : re, 10))
+             << std::string_view(FORMND(et.parameter(e, l), 10)))
                 .str());
   }
 }
@@ -122,7 +151,22 @@ std::string lind2(int32_t base, int32_t baseElement, int32_t point, double lengt
       .str();
 }
 
-void dependentLine(CardFile& out, int32_t l) {
+// A widening line by the cards it was read from, as they were read.
+void keptCardsLine(CardFile& out, int32_t l) {
+  const WideningCardTexts& kept = engineTables().wideningCards;
+  out.put((fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str());
+  for (std::size_t k = 0; k < kept.line.size(); ++k)
+    if (kept.line[k] == l) out.put(kept.text[k]);
+}
+
+bool hasKeptCards(int32_t l) {
+  const std::vector<int32_t>& lines = engineTables().wideningCards.line;
+  return std::find(lines.begin(), lines.end(), l) != lines.end();
+}
+
+// A widening line by the widths at the ends of its elements: a LIND1 card
+// for each element, or LIND2 cards at its changes of width.
+void derivedLine(CardFile& out, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
   out.put((fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str());
@@ -130,7 +174,7 @@ void dependentLine(CardFile& out, int32_t l) {
     for (int32_t e = 1; e <= n; ++e)
       out.put((fixcol::Writer("('LIND1',A5,I2,1X,I2,4F10.5,I5.0)")
                << std::string_view(nameOf(et.baseLine(e, l))) << firstBaseElement(e, l) << lastBaseElement(e, l)
-               << et.widening1(e, l) << et.widening2(e, l) << et.widening3(e, l) << et.widening4(e, l) << stageOf(e, l))
+               << et.widening1(e, l) << et.widening2(e, l) << et.widening3(e, l) << et.widening4(e, l) << 0)
                   .str());
     return;
   }
@@ -150,7 +194,7 @@ void dependentLine(CardFile& out, int32_t l) {
       else out.put(lind2(base, lastBaseElement(e - 1, l), 1, et.widening4(e - 1, l), width, 0));
       inRun = true;
     }
-    out.put(lind2(base, lastBaseElement(e, l), 1, et.widening4(e, l), endWidth, stageOf(e, l)));
+    out.put(lind2(base, lastBaseElement(e, l), 1, et.widening4(e, l), endWidth, 0));
     anyCard = true;
     width = endWidth;
   }
@@ -168,29 +212,52 @@ void offsetLine(CardFile& out, int32_t l) {
               .str());
 }
 
-// True when a dependent line names a base element the two-digit fields cannot hold.
-bool baseElementsFit(const CreatedLines& c, int32_t& offending) {
-  const LineTable& lines = kernelTables().lines;
-  for (int32_t l = 1; l <= lineTotal(); ++l) {
-    if (c.skipped(l) || lines.lineKind(l) != 2) continue;
-    for (int32_t e = 1; e <= elementCount(l); ++e)
-      if (firstBaseElement(e, l) > kLargestBaseElement || lastBaseElement(e, l) > kLargestBaseElement) {
-        offending = l;
-        return false;
-      }
+// How a line goes into the file: the cards that give the alignment program
+// the same line, or why none do.
+enum class LineForm { None, Independent, Derived, KeptCards, Offset, Unwritable };
+
+// A widening line whose every element widens straight is written by the
+// widths at its element ends, one at a constant width beside a widening
+// line by its offset; any other law lies in the sections it was read from,
+// which its cards give again. A line for which neither holds cannot be
+// written (the base element fields of the derived cards hold two digits).
+LineForm formOf(const CreatedLines& c, int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = elementCount(l);
+  if (c.skipped(l) || n == 0) return LineForm::None;
+  const int32_t kind = kernelTables().lines.lineKind(l);
+  bool straight = true, constant = true, fits = true;
+  for (int32_t e = 1; e <= n; ++e) {
+    if (kind == 1 && transitionText(et.code(e, l)) == nullptr) return LineForm::Unwritable;
+    straight = straight && widensStraight(e, l);
+    constant = constant && et.widening1(e, l) == et.widening1(1, l) && et.widening2(e, l) == et.widening1(1, l);
+    fits = fits && firstBaseElement(e, l) <= kLargestBaseElement && lastBaseElement(e, l) <= kLargestBaseElement;
   }
-  return true;
+  if (kind == 1) return LineForm::Independent;
+  if (kind != 2 && kind != 3) return LineForm::None;
+  if (kind == 2 && straight && fits) return LineForm::Derived;
+  if (kind == 3 && constant) return LineForm::Offset;
+  return hasKeptCards(l) ? LineForm::KeptCards : LineForm::Unwritable;
+}
+
+// The first line that cannot be written, 0 when every line can.
+int32_t unwritableLine(const CreatedLines& c) {
+  for (int32_t l = 1; l <= lineTotal(); ++l)
+    if (formOf(c, l) == LineForm::Unwritable) return l;
+  return 0;
 }
 
 void lineCards(CardFile& out, const CreatedLines& c) {
-  const LineTable& lines = kernelTables().lines;
   AXMIRR();
   for (int32_t l = 1; l <= lineTotal(); ++l)
-    if (!c.skipped(l) && elementCount(l) > 0 && lines.lineKind(l) == 1) independentLine(out, l);
+    if (formOf(c, l) == LineForm::Independent) independentLine(out, l);
   for (int32_t l = 1; l <= lineTotal(); ++l) {
-    if (c.skipped(l) || elementCount(l) == 0) continue;
-    if (lines.lineKind(l) == 2) dependentLine(out, l);
-    else if (lines.lineKind(l) == 3) offsetLine(out, l);
+    switch (formOf(c, l)) {
+      case LineForm::Derived: derivedLine(out, l); break;
+      case LineForm::KeptCards: keptCardsLine(out, l); break;
+      case LineForm::Offset: offsetLine(out, l); break;
+      default: break;
+    }
   }
   AXMIRR();
 }
@@ -254,9 +321,8 @@ void crossCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c
 int32_t WRITEFILEQXA(const std::string& path) {
   const BridgeLengthState& s = bridgeState();
   const CreatedLines created = createdLines(s);
-  int32_t offending = 0;
-  if (!baseElementsFit(created, offending)) {
-    warningBox("ライン " + nameOf(offending) + " の基準要素番号が99を超えるため書き出せません。");
+  if (const int32_t offending = unwritableLine(created); offending != 0) {
+    warningBox("ライン " + std::string(fixcol::trimRight(nameOf(offending))) + " は同じラインとして書き出せないため、ファイルを作成しません。");
     return -1;
   }
   CardFile out;

@@ -84,6 +84,7 @@ void CLRALL() {
   q.curbState = 0;
   q.memberLeftName.fill(' ');
   q.memberRightName.fill(' ');
+  t.wideningCards.clear();
 
   BlockTable& b = t.blockTable;
   b.blockCount = 0;

@@ -63,6 +63,21 @@ struct CardSequence {
   std::array<char, 5> memberRightName{};
 };
 
+// The widening cards (LIND1, LIND2) of the run's widening lines as they were
+// read, each with the index of its line. The elements built from them keep
+// the law of a section only within one piece (a quartic or sine law over a
+// longer section, a composite of two stages, the reverse of a quartic):
+// the data file written from a bridge-length result gives such a line its
+// cards again.
+struct WideningCardTexts {
+  std::vector<int32_t> line;
+  std::vector<std::string> text;
+  void clear() {
+    line.clear();
+    text.clear();
+  }
+};
+
 struct ProfileTable {
   int32_t profileCount = 0;
   IntArray stationLine;   // [maxvg]
@@ -288,6 +303,7 @@ struct EngineTables : RunTables {
   PassState passState;
   CardWorkRecords cardWork;
   BridgeLengthState bridgeLength;
+  WideningCardTexts wideningCards;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);

@@ -160,6 +160,15 @@ void buildLine(int32_t L, const GroupErrors& errors) {
   }
 }
 
+// Keeps a widening card of line L, its tag and the text after it, for the
+// data file written from the run (WideningCardTexts).
+void keepCardText(int32_t L, std::string_view tag, const std::string& text) {
+  if (L < 1 || L > sizeLimits().maxln) return;
+  WideningCardTexts& kept = engineTables().wideningCards;
+  kept.line.push_back(L);
+  kept.text.push_back(std::string(tag) + text);
+}
+
 void openGroup(GroupErrors& errors) {
   CardSequence& q = engineTables().cardSequence;
   q.openDependentElements = 0;
@@ -179,6 +188,7 @@ std::string kindLabel(int32_t kind) {
 void readSection(int32_t L, GroupErrors& errors) {
   EngineTables& t = engineTables();
   const std::string text = readCardText();
+  keepCardText(L, "LIND1", text);
   std::string name;
   int32_t e1 = 0, e2 = 0, kind = 0, stage = 0;
   double w1 = 0, w2 = 0, startShift = 0, endShift = 0;
@@ -399,6 +409,7 @@ void inp56() {
   ChangePointWalk walk(L, errors);
   do {
     const std::string text = readCardText();
+    keepCardText(L, "LIND2", text);
     std::string name;
     int32_t n = 0, referenceEnd = 0, kind = 0;
     double d = 0, w = 0;
