@@ -1,6 +1,6 @@
 // The cross-section group of each listed line, from the group cards of its
 // output range, through a read and the calculation as the GUI reaches them.
-// The road of heights_groups.qxa (CL along X on its profile, LL 3.5 and G1
+// The road of group_switches.qxa (CL along X on its profile, LL 3.5 and G1
 // 1.75 left of it, G2 and RR right) with two groups over LL-CL-RR: group 1
 // falls 2 % from CL to each edge, group 2 3 %, so that a line given the
 // other group lies 1 % x its offset from its own height at the cross KX
@@ -25,19 +25,12 @@
 
 namespace {
 
-// The fixture with group 2 over the whole road in place of its groups 2 to
-// 5, and its empty output range replaced by the given cards.
+// The fixture with its output range replaced by the given cards.
 std::string roadWithRange(const std::string& cards) {
-  std::ifstream in(std::string(QX_TEST_DATA) + "/heights_groups.qxa", std::ios::binary);
+  std::ifstream in(std::string(QX_TEST_DATA) + "/group_switches.qxa", std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(in), {});
-  const std::size_t groups = text.find("CGRD G1");
-  text.replace(groups, text.find("FRMT") - groups,
-               //         6    11   16   21   26   31   36
-               "CGRD LL       0CL       1         0    2\r\n"
-               "CGRD1    0        0.       3.0        0.    0\r\n"
-               "CGRD CL       1RR       0         0    2\r\n"
-               "CGRD1    0        0.      -3.0        0.    0\r\n" +
-                   cards);
+  const std::size_t range = text.find("LPRT ");
+  text.replace(range, text.find("FRMT") - range, cards);
   return text;
 }
 
