@@ -367,7 +367,7 @@ TEST_F(StationBreakPrinted, TheListsPrintTheSideTheLengthLiesOn) {
         EXPECT_NEAR(remainder, p.remainder, 1e-9) << p.length;
       }
     }
-  // The cross, through the station text of the lists.
+  // The cross typed at 25 + 0, through the station text of the lists.
   runStations(0, 0, 20, {stal0(20, 0, 21, 10, 3)});
   const double typed = lengthOf(25, 0.0);
   EXPECT_NEAR(typed, 470.0, 1e-9);
