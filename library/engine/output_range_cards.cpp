@@ -134,12 +134,18 @@ void inp75() {
       items << value;
     }
     echoCard(first, cp932("    横断グループ -->"), items.str());
-    // Zero fields are passed over: the groups close up.
+    // Field k of the cards is the group of the k-th entry of its list, as the
+    // store and the group dialog keep them: a zero is that entry's default
+    // group (the first group, for the point projection), not a gap the later
+    // values close up over. Fields beyond the list's room count only when
+    // they give a group.
     for (int32_t value : values) {
-      if (value == 0) continue;
       n += 1;
-      if (n > limit) ERRQUE(kTooManyLines);
-      else groups(n) = value;
+      if (n > limit) {
+        if (value != 0) ERRQUE(kTooManyLines);
+      } else {
+        groups(n) = value;
+      }
     }
     ERRLST();
     readNextCode();

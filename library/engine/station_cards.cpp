@@ -249,9 +249,17 @@ void inp74() {
   const int32_t originIndex = int32_t(originAt - breaks.begin());
 
   st.breakCount(s) = 0;
-  auto registerBreak = [&](const Break& b, double position) {
+  // Kinds 2 and 3 read every station on one side of their break. Where that
+  // side faces the origin, no station passes the break. Where it faces away,
+  // every station from the origin on passes it, or, with a break of the same
+  // side between them, every station that passes that one: the origin's side
+  // is then that break's far side.
+  auto registerBreak = [&](const Break& b, double position, bool aboveOrigin, const double* nearer) {
+    // Just off the origin's station value towards the break's.
+    const double pastOrigin = st.realParam(s, 2) + (aboveOrigin ? kSameStation : -kSameStation);
+    const double awayFromOrigin = nearer != nullptr ? *nearer : pastOrigin;
     int32_t& count = st.breakCount(s);
-    if (count >= maxst0) return;
+    if (count >= maxst0) return awayFromOrigin;
     int32_t at = count + 1;
     for (int32_t k = 1; k <= count; ++k) {
       if (st.breakData(s, k, 1) > position) {
@@ -267,11 +275,11 @@ void inp74() {
       case 1:
         threshold = b.start < b.end ? b.start + kSameStation : b.end - kSameStation;
         break;
-      case 2:
-        threshold = at < count ? st.breakData(s, at + 1, 3) : kNoThreshold;
+      case 2:  // every station on the start side, the side of the lower station values
+        threshold = aboveOrigin ? kNoThreshold : awayFromOrigin;
         break;
-      case 3:
-        threshold = at > 1 ? st.breakData(s, at - 1, 3) : -kNoThreshold;
+      case 3:  // every station on the end side
+        threshold = aboveOrigin ? awayFromOrigin : -kNoThreshold;
         break;
       default:  // kind 0, and kinds outside 0..3 like it: the start side has priority
         threshold = b.start < b.end ? b.end - kSameStation : b.start + kSameStation;
@@ -282,10 +290,15 @@ void inp74() {
     st.breakData(s, at, 3) = threshold;
     if (std::fabs(st.realParam(s, 1) - position) <= kSameStation && std::fabs(st.realParam(s, 2) - b.end) <= kSameStation)
       st.realParam(s, 2) = b.start;
+    return threshold;
   };
-  for (int32_t k = originIndex - 1; k >= 0; --k) registerBreak(breaks[k], lengthOfValue(s, breaks[k].end));
+  // Each side nearest first: the break registered last on a side lies between
+  // the next one and the origin.
+  double nearer = 0.0;
+  for (int32_t k = originIndex - 1; k >= 0; --k)
+    nearer = registerBreak(breaks[k], lengthOfValue(s, breaks[k].end), false, k < originIndex - 1 ? &nearer : nullptr);
   for (int32_t k = originIndex + 1; k < int32_t(breaks.size()); ++k)
-    registerBreak(breaks[k], lengthOfValue(s, breaks[k].start));
+    nearer = registerBreak(breaks[k], lengthOfValue(s, breaks[k].start), true, k > originIndex + 1 ? &nearer : nullptr);
   ERRLST();
 }
 

@@ -792,6 +792,57 @@ class TestModelWizard : public QObject {
     QVERIFY(form->LineEntries[1].group != second);
   }
 
+  // A line inserted with 挿入 before the first line of a range whose lines
+  // have their groups (group_switches.qxa: G1 in group 2, which falls 3 %
+  // from CL where group 1 falls 2 %): the group dialog and the store keep
+  // each line's group, and the coordinate list gives each line the height
+  // of its own group at KX (CL at 42.0).
+  void insertedLineKeepsTheGroups() {
+    Session s(QStringLiteral("group_switches.qxa"));
+    frmModelWizard* form = s.open("frmUtidasi", "(@Z@)");
+    QVERIFY(form);
+    QCOMPARE(items(form->lstMainGirder), (QStringList{"LL", "G1", "CL", "G2", "RR"}));
+    clickItem(form->lstMainGirder, 0);
+    clickItem(form->lstLine, static_cast<int>(items(form->lstLine).indexOf(QStringLiteral("SL"))));
+    form->cmdAddRemove[1]->click();
+    QCOMPARE(items(form->lstMainGirder), (QStringList{"SL", "LL", "G1", "CL", "G2", "RR"}));
+    QStringList first, second;
+    whenShown<frmOudanWariate>([&](frmOudanWariate* dialog) {
+      first = items(dialog->lstLine[1]);
+      second = items(dialog->lstLine[2]);
+      dialog->cmdCancel->click();  // the new line keeps its group 0
+    });
+    form->cmdDrawGrid[2]->click();
+    QCOMPARE(first, (QStringList{"SL", "LL", "CL", "G2", "RR"}));
+    QCOMPARE(second, QStringList{"G1"});
+    form->cmdDrawGrid[0]->click();
+    Session::settle();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(!Session::wizard());
+    QCOMPARE(stored("(@Z@)").groups, (std::vector<int32_t>{0, 1, 2, 1, 1, 1}));
+    frmNewTextEdit* result = ResultWindowOf(*s.window);
+    QVERIFY(result && result->isVisible());
+    QFile copy(result->ListTextCopyPath());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    const QStringList rows = fromAnsi(copy.readAll()).split(QStringLiteral("\n"));
+    // The crossing table at KX: the line's Z and cross gradient in its own
+    // group (group 1: 2 % over the offset from CL, group 2: 3 %; SL on the
+    // curb of group 1).
+    const struct {
+      const char *line, *height, *gradient;
+    } expected[] = {{"SL", "42.1700", "2.0000"},  {"LL", "41.9300", "-2.0000"}, {"G1", "41.9475", "-3.0000"},
+                    {"CL", "42.0000", "0.0000"}, {"G2", "41.9650", "-2.0000"}, {"RR", "41.9300", "-2.0000"}};
+    for (const auto& e : expected) {
+      QStringList found;
+      for (const QString& row : rows) {
+        const QStringList fields = row.simplified().split(QLatin1Char(' '));
+        if (row.startsWith(QStringLiteral("  ")) && fields.size() > 4 && fields[0] == QLatin1String(e.line))
+          found << fields[3] + QLatin1Char(' ') + fields[4];
+      }
+      QCOMPARE(found, QStringList{QLatin1String(e.height) + QLatin1Char(' ') + QLatin1String(e.gradient)});
+    }
+  }
+
   // A bridge-length block in the bridge-length program: panels 11 to 14
   // with the lists the block holds, and the lists stored back unchanged.
   void bridgeLengthPanels() {

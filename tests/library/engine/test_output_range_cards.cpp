@@ -52,7 +52,8 @@ TEST_F(OutputRangeCards, SelectionsBecomeTheBlocksListsLabelsAndResultRecords) {
   EXPECT_EQ(ps.crossCount, 2);
   EXPECT_EQ(ps.line(1) * 100 + ps.line(2) * 10 + ps.line(3), 123);
   EXPECT_EQ(ps.cross(1) * 10 + ps.cross(2), 12);
-  EXPECT_EQ(ps.lprt1Group(1) * 10 + ps.lprt1Group(2), 12);
+  // Each field is the group of its own line: L2's zero stays L2's.
+  EXPECT_EQ(ps.lprt1Group(1) * 100 + ps.lprt1Group(2) * 10 + ps.lprt1Group(3), 102);
   EXPECT_EQ(ps.lineWidthRef, 1);
   EXPECT_EQ(ps.outputKind, 0);
   EXPECT_EQ(label(ps.lineLabel, 1), "L1" + std::string(30, ' '));
