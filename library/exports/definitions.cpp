@@ -1,10 +1,13 @@
 // Girder lines, cross lines and compositions: their definitions and the
 // renaming of a line or cross.
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "exports/count_argument.h"
 #include "exports/export.h"
 #include "exports/real_arguments.h"
 #include "store/compositions.h"
@@ -24,12 +27,24 @@ bool present(const Pointers*... pointers) {
   return ((pointers != nullptr) && ...);
 }
 
+// The count of a definition that its header holds in columns 61-65, and for
+// a girder kind with rows no more rows than the record holds. A delete
+// writes no card.
+constexpr std::string_view kDivisionCount = "分割数";
+
+bool definitionCountFits(int32_t kind, int32_t count, int32_t most) {
+  if (kind < 0) return true;
+  return qxexports::countWithin(count, qxexports::kLeastInFiveColumns,
+                                std::min(most, qxexports::kMostInFiveColumns), kDivisionCount);
+}
+
 }  // namespace
 
 QX_EXPORT int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1, const char* l2, const char* l3,
                           const char* c1, const char* c2, const double* values, const int32_t* count) try {
   QX_NEEDS_START(-1);
   if (!present(names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
+  if (!definitionCountFits(*kind, *count, qx::gsetMostCount(*kind))) return -1;
   if (!qxexports::realsInReach(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
   return qx::PUTGSET(qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
 } QX_GUARD
@@ -51,6 +66,7 @@ QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1
                           const char* l1, const char* l2, const double* values, const int32_t* count) try {
   QX_NEEDS_START(-1);
   if (!present(names, kind, c1, c2, c3, l1, l2, values, count)) return -1;
+  if (!definitionCountFits(*kind, *count, qxexports::kMostInFiveColumns)) return -1;
   if (!qxexports::realsInReach(std::span(values, std::size_t(qx::csetStoredValues(*kind))))) return -1;
   return qx::PUTCSET(qx::CsetRecordIn{names, kind, c1, c2, c3, l1, l2, values, count});
 } QX_GUARD
@@ -71,8 +87,11 @@ QX_EXPORT int32_t DELCSET(const char* name) try {
 QX_EXPORT int32_t PUTCMPS(const char* name, const char* names, const int32_t* count) try {
   QX_NEEDS_START(-1);
   if (!present(name, names, count)) return -1;
-  // The calculation takes at most maxen composing lines.
-  if (*count > qx::sizeLimits().maxen) return -1;
+  // The calculation takes at most maxen composing lines; a negative count deletes.
+  if (*count > qx::sizeLimits().maxen) {
+    qxexports::refuseCountAbove("合成ライン本数", qx::sizeLimits().maxen);
+    return -1;
+  }
   std::vector<std::string> lines;
   for (int32_t k = 0; k < *count; ++k) lines.push_back(qx::nameArgument(names + 5 * std::size_t(k)));
   return qx::PUTCMPS(qx::nameArgument(name), lines, *count < 0);

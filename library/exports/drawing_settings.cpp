@@ -188,7 +188,7 @@ QX_EXPORT int32_t PUTDXFINFO330(int32_t* count, const char* names, const int32_t
                                 const int32_t* tableOrders) try {
   QX_NEEDS_START(-1);
   if (count == nullptr || names == nullptr || tableGroups == nullptr || tableOrders == nullptr) return -1;
-  if (!qxexports::countArgument(*count, qx::dxfInfoCapacity())) return -1;
+  if (!qxexports::countArgument(*count, qx::dxfInfoCapacity(), "ライン・クロス数")) return -1;
   std::vector<qx::Text5> given;
   std::vector<int32_t> groups, orders;
   for (int32_t k = 0; k < *count; ++k) {

@@ -68,7 +68,8 @@ QX_EXPORT int32_t POINT3LIP(int32_t* count, const char* names, const int32_t* ki
       outLengths == nullptr || statuses == nullptr)
     return -1;
   // Lines and crosses of the data set, the corners of one window.
-  if (!qxexports::countArgument(*count, qx::dxfInfoCapacity()) || !qxexports::countArgument(*n, kMostCorners))
+  if (!qxexports::countArgument(*count, qx::dxfInfoCapacity(), "ライン・クロス数") ||
+      !qxexports::countArgument(*n, kMostCorners, "頂点数"))
     return -1;
   std::vector<qx::WindowName> list(static_cast<std::size_t>(*count));
   for (std::size_t k = 0; k < list.size(); ++k) {

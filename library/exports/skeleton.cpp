@@ -30,7 +30,8 @@ int32_t getSkeleton(qx::SkeletonSide side, SkeletonEntry* entries, int32_t* coun
 
 int32_t putSkeleton(qx::SkeletonSide side, const SkeletonEntry* entries, const int32_t* count, int32_t room) {
   if (count == nullptr || (entries == nullptr && *count > 0)) return -1;
-  if (!qxexports::countArgument(*count, room)) return -1;
+  const char* field = side == qx::SkeletonSide::Lines ? "骨組認識ライン本数" : "骨組認識クロス本数";
+  if (!qxexports::countArgument(*count, room, field)) return -1;
   std::vector<qx::SkeletonItemEntry> list(static_cast<std::size_t>(*count));
   for (std::size_t k = 0; k < list.size(); ++k)
     list[k] = {qx::nameArgument(entries[k].name), entries[k].kind, qx::nameArgument(entries[k].startName),
@@ -49,7 +50,8 @@ int32_t getBox(qx::BoxList which, char* names, int32_t* count, int32_t room) {
 
 int32_t putBox(qx::BoxList which, const char* names, const int32_t* count, int32_t room) {
   if (count == nullptr || (names == nullptr && *count > 0)) return -1;
-  if (!qxexports::countArgument(*count, room)) return -1;
+  const char* field = which == qx::BoxList::NormalLines ? "箱桁ライン本数" : "折れクロス本数";
+  if (!qxexports::countArgument(*count, room, field)) return -1;
   std::vector<std::string> list(static_cast<std::size_t>(*count));
   for (std::size_t k = 0; k < list.size(); ++k) list[k] = qx::nameArgument(names + 5 * k);
   return qx::putBoxNames(which, list);

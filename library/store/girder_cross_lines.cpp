@@ -91,6 +91,20 @@ int32_t gsetStoredValues(int32_t kind, int32_t count) {
   return 2 + 2 * std::min(gsetRows(kind, count), (kGsetValues - 2) / 2);
 }
 
+int32_t gsetMostCount(int32_t kind) {
+  // A row takes a cross slot (and a line slot where it names a line) after
+  // the first, and two values after the first two.
+  int32_t rows = std::min(kGsetCrossSlots - 1, (kGsetValues - 2) / 2);
+  if (rowsHaveLines(kind)) rows = std::min(rows, kGsetNameSlots - 1);
+  switch (kind) {
+    case 11: return rows + 2;
+    case 12:
+    case 13:
+    case 15: return rows;
+    default: return INT32_MAX;
+  }
+}
+
 int32_t csetStoredValues(int32_t kind) {
   if (kind < 0) return 0;
   if (kind >= 21 && kind <= 23) return 4;

@@ -59,6 +59,9 @@ int32_t PUTCSET(const CsetRecordIn& record);
 // and count stores (the others are not read).
 int32_t gsetStoredValues(int32_t kind, int32_t count);
 int32_t csetStoredValues(int32_t kind);
+// The largest count whose row cards the record holds for a GSET kind with
+// rows (11, 12, 13, 15); INT32_MAX for the other kinds.
+int32_t gsetMostCount(int32_t kind);
 // 0: the record filled from the item that defines the line (cross) `name`;
 // -1: not found, defined by another kind of item, or not readable. A non-zero
 // count on entry asks GETGSET for the rows of kinds 11, 12, 13 and 15.

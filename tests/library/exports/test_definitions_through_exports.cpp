@@ -325,6 +325,53 @@ TEST_F(DefinitionsThroughExports, RefusalsLeaveTheStoreAsItWas) {
   EXPECT_EQ(storeCards(), stored);
 }
 
+// A count goes to columns 61-65 of the header. Before, a count past them
+// was written as asterisks, which read as the blank count the item held, so
+// the PUT returned 0 having stored nothing of it.
+TEST_F(DefinitionsThroughExports, ACountIsStoredWhereItFitsAndRefusedWithItsBoundWhereNot) {
+  std::vector<std::string> cards = kBase;
+  cards.insert(cards.end() - 1, trimmedCard({{1, "GSET "}, {6, "H"}, {15, "3"}, {16, "L1"}, {41, "1.5"}}));
+  loadStore(cards);
+  const std::vector<std::string> before = storeCards();
+  GsetArgs girder = gset("H", 3);
+  CsetArgs cross;
+  cross.names.replace(0, 5, "C2   ");
+  cross.kind = 1;
+  cross.l1 = "L1   ";
+  cross.values[0] = 10.0;
+  const struct {
+    const char* what;
+    int32_t* count;
+    std::function<int32_t()> put;
+  } cases[] = {{"a girder line", &girder.count, [&] { return girder.put(); }},
+               {"a cross line", &cross.count, [&] { return cross.put(); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t past : {100000, -10000}) {
+      boxes_.clear();
+      *c.count = past;
+      EXPECT_EQ(c.put(), -1);
+      EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{"分割数の範囲は-9999から99999までです。"});
+      EXPECT_EQ(storeCards(), before);
+    }
+  }
+  for (int32_t count : {99999, -9999}) {
+    SCOPED_TRACE(count);
+    boxes_.clear();
+    girder.count = count;
+    ASSERT_EQ(girder.put(), 0);
+    cross.count = count;
+    ASSERT_EQ(cross.put(), 0);
+    EXPECT_EQ(shownMessages(boxes_), std::vector<std::string>{});
+    GsetArgs girderBack;
+    ASSERT_EQ(girderBack.get("H"), 0);
+    EXPECT_EQ(girderBack.count, count);
+    CsetArgs crossBack;
+    ASSERT_EQ(crossBack.get("C2"), 0);
+    EXPECT_EQ(crossBack.count, count);
+  }
+}
+
 // Part of a group set at once, put again on a line B that stands behind the
 // output range which lists it: the order text comes first, as the walk that
 // would meet the group only follows the order checks.

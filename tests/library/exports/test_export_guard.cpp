@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "output/drawing_settings.h"
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
@@ -49,6 +50,11 @@ class ExportGuard : public qxtest::StoreTest {
   std::vector<std::string> before_;
 };
 
+// Each refusal names the count and its bound (a negative count is no size
+// at all). Before, a composition of more lines than the calculation takes, a
+// girder line of more rows than its record holds, and a definition whose
+// count its five columns could not hold were refused (or, for the last,
+// taken without storing the count) without a word.
 TEST_F(ExportGuard, CountsBeyondTheirTablesAreRefusedBeforeAnyEntryIsRead) {
   // One entry of room behind each array: a count that reads past it would be caught by the sanitizers.
   SkeletonEntry entry{};
@@ -56,44 +62,74 @@ TEST_F(ExportGuard, CountsBeyondTheirTablesAreRefusedBeforeAnyEntryIsRead) {
   int32_t kinds[1] = {1}, statuses[1] = {0}, groups[1] = {1}, orders[1] = {0};
   double xs[1] = {0.0}, ys[1] = {0.0}, out[4] = {};
   const int32_t maxln = qx::areas().limits.maxln, maxcr = qx::areas().limits.maxcr;
+  const int32_t maxen = qx::areas().limits.maxen;
+  const std::string dxfRoom = std::to_string(qx::dxfInfoCapacity());
+  const char* const kNoSize = "データ数が正しくありません。";
+  // A girder line (C1 of one slot: the rows' crosses are past the record
+  // only for counts the export refuses) and a cross line of the kind and count.
+  auto gset = [&](int32_t kind, int32_t count) {
+    double values[2] = {1.0, 0.0};
+    return PUTGSET("NG   ", &kind, "L1   ", names, "     ", names, "     ", values, &count);
+  };
+  auto cset = [&](int32_t kind, int32_t count) {
+    double values[4] = {1.0, 0.0, 0.0, 0.0};
+    return PUTCSET("NC   ", &kind, "     ", "     ", "     ", "L1   ", "     ", values, &count);
+  };
   struct Case {
     const char* what;
     std::function<int32_t()> call;
+    std::string message;
   } cases[] = {
-      {"skeleton lines", [&] { return PUTSKLTLTP(&entry, &kHuge); }},
+      {"skeleton lines", [&] { return PUTSKLTLTP(&entry, &kHuge); }, "骨組認識ライン本数は" + std::to_string(maxln) + "までです。"},
       {"skeleton lines, one beyond the line limit", [&] {
          const int32_t n = maxln + 1;
          return PUTSKLTLTP(&entry, &n);
-       }},
-      {"skeleton crosses", [&] { return PUTSKLTCTP(&entry, &kHuge); }},
+       }, "骨組認識ライン本数は" + std::to_string(maxln) + "までです。"},
+      {"skeleton crosses", [&] { return PUTSKLTCTP(&entry, &kHuge); }, "骨組認識クロス本数は" + std::to_string(maxcr) + "までです。"},
       {"skeleton crosses, negative", [&] {
          const int32_t n = -1;
          return PUTSKLTCTP(&entry, &n);
-       }},
-      {"box normal lines", [&] { return PUTBOXL(names, &kHuge); }},
+       }, kNoSize},
+      {"box normal lines", [&] { return PUTBOXL(names, &kHuge); }, "箱桁ライン本数は" + std::to_string(maxln) + "までです。"},
+      {"box normal lines, one beyond the line limit", [&] {
+         const int32_t n = maxln + 1;
+         return PUTBOXL(names, &n);
+       }, "箱桁ライン本数は" + std::to_string(maxln) + "までです。"},
       {"box fold crosses", [&] {
          const int32_t n = maxcr + 1;
          return PUTBOXC(names, &n);
-       }},
+       }, "折れクロス本数は" + std::to_string(maxcr) + "までです。"},
       {"window names", [&] {
          int32_t count = kHuge, corners = 1, selector = 0;
          return POINT3LIP(&count, names, kinds, &corners, xs, ys, &selector, out, out + 1, out + 2, out + 3, statuses);
-       }},
+       }, "ライン・クロス数は" + dxfRoom + "までです。"},
       {"window corners", [&] {
          int32_t count = 1, corners = kHuge, selector = 0;
          return POINT3LIP(&count, names, kinds, &corners, xs, ys, &selector, out, out + 1, out + 2, out + 3, statuses);
-       }},
+       }, "頂点数は1000までです。"},
       {"table groups and orders", [&] {
          int32_t count = kHuge;
          return PUTDXFINFO330(&count, names, groups, orders);
-       }},
+       }, "ライン・クロス数は" + dxfRoom + "までです。"},
+      {"composed lines, one beyond the calculation's", [&] {
+         const int32_t n = maxen + 1;
+         return PUTCMPS("K    ", names, &n);
+       }, "合成ライン本数は" + std::to_string(maxen) + "までです。"},
+      {"girder line count past its columns", [&] { return gset(3, 100000); }, "分割数の範囲は-9999から99999までです。"},
+      {"girder line count below its columns", [&] { return gset(8, -10000); }, "分割数の範囲は-9999から99999までです。"},
+      {"joined lines past the record", [&] { return gset(11, 99999); }, "分割数の範囲は-9999から321までです。"},
+      {"bend rows past the record", [&] { return gset(12, 320); }, "分割数の範囲は-9999から319までです。"},
+      {"outline rows past the record", [&] { return gset(13, 3000); }, "分割数の範囲は-9999から2999までです。"},
+      {"ratio rows past the record", [&] { return gset(15, kHuge); }, "分割数の範囲は-9999から2999までです。"},
+      {"cross line count past its columns", [&] { return cset(7, 100000); }, "分割数の範囲は-9999から99999までです。"},
+      {"cross line count below its columns", [&] { return cset(1, -10000); }, "分割数の範囲は-9999から99999までです。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     boxes_.clear();
     EXPECT_EQ(c.call(), -1);
     ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown()[0].utf8(), "データ数が正しくありません。");
+    EXPECT_EQ(boxes_.shown()[0].utf8(), c.message);
     EXPECT_EQ(storeCards(), before_);
   }
 }
