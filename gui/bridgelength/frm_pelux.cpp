@@ -1344,8 +1344,7 @@ int16_t frmpelux::Calc_Bridge_Length() {
   int32_t mode = 0;
   if (qx().PUTWRITEFILELSTROWS(&rows) != 0 || qx().CALCLINECATEGORY(&mode) != 0 || qx().CALCCOORDINATE() < 0)
     result = -1;
-  if (window && window->AutoRedrawFlag()) draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
-  MDIForm1::PutChangeStep();
+  FollowStoredChange(PlanView().ViewDrawn ? 1 : 0);
   return result;
 }
 

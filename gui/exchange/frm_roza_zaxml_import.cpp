@@ -158,9 +158,7 @@ QString ProjectContent(pugi::xml_node roza, const QString& key) {
 // failed import could not be taken back: then one undo brings the data set
 // back).
 void RedrawImportedData() {
-  MDIForm1* window = MDIForm1::instance();
-  if (window && window->AutoRedrawFlag() == -1) draw_imageview(frmMainW::instance() ? 1 : 0, 0);
-  MDIForm1::PutChangeStep();
+  FollowStoredChange(frmMainW::instance() ? 1 : 0);
 }
 
 }  // namespace

@@ -569,9 +569,7 @@ void frmIPSuri::Command1_Click(int index) {
 }
 
 void frmIPSuri::RefreshView() {
-  MDIForm1* window = MDIForm1::instance();
-  if (window && window->AutoRedrawFlag() == -1) draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
-  MDIForm1::PutChangeStep();
+  FollowStoredChange(PlanView().ViewDrawn ? 1 : 0);
 }
 
 void frmIPSuri::Ok() {

@@ -380,14 +380,20 @@ void RegisterPlanView(MDIForm1& window) {
   guiState().definitionChanged = RedrawAfterChange;
 }
 
-void RedrawAfterChange() {
+void RedrawAfterChange() { FollowStoredChange(1); }
+
+void FollowStoredChange(int16_t redrawMode) {
   MDIForm1* main = MDIForm1::instance();
   const uint64_t checked = main ? main->StepChecks() : 0;
-  if (main && main->AutoRedrawFlag() == -1) draw_imageview(1, 0);
+  const bool redraw = main && main->AutoRedrawFlag() == -1;
+  if (redraw) draw_imageview(redrawMode, 0);
   // The redraw takes the step once its paint is done; the data set is
   // written and compared again only where it did not (recording off in
   // it, or a redraw that stopped short or could not write the data set).
   if (!main || main->StepChecks() == checked) MDIForm1::PutChangeStep();
+  // The redraw refreshes the tree; without it the tree follows here, once
+  // the step has renewed the line store that its check boxes read.
+  if (!redraw && main && main->RefreshTree) main->RefreshTree();
 }
 
 }  // namespace qxgui

@@ -22,9 +22,12 @@ class MDIForm1;
 struct ViewFitRecord;
 
 void draw_imageview(int16_t mode, int32_t action);
-// After a change stored by a dialog: the view and the tree follow while the
-// automatic redraw is on, and the change is one undo step, taken once.
+// After a change stored by a dialog: the view follows while the automatic
+// redraw is on, the tree whether or not, and the change is one undo step,
+// taken once.
 void RedrawAfterChange();
+// The same with the redraw in the mode given (0 draws the view anew).
+void FollowStoredChange(int16_t redrawMode);
 
 // The steps of the refresh that belong to the image view alone.
 // The view window around the view centre, at the view's size (a degenerate

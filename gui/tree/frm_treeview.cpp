@@ -11,11 +11,12 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTimer>
-#include <QSet>
+#include <QHash>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -49,6 +50,8 @@ const QString kFolderClosed = QStringLiteral("Fcl");
 const QString kFolderOpen = QStringLiteral("Fop");
 const QString kLeaf = QStringLiteral("Leaf");
 const QString kCompositeFolder = QStringLiteral("GSET14");
+// The block a node of the block folder belongs to (see BlockFoldersOpen).
+constexpr int kNodeBlock = Qt::UserRole + 2;
 
 // The prefixes of the leaves that stand for lines and crosses.
 bool ItemPrefix(const QString& prefix) {
@@ -202,17 +205,51 @@ bool SameNodes(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
   return true;
 }
 
+void CollapseEmpty(QTreeWidgetItem* folder) {
+  folder->setExpanded(false);
+  SetImage(folder, kFolderClosed);
+}
+
+// Whether a folder of leaves is open, by its key, as it stood when it last
+// held leaves: a folder that the refresh empties (closed then) or takes away
+// with its last leaf opens again as the user had it when its leaves come
+// back. Forgotten at each build, which opens every folder.
+QHash<QString, bool>& OpenWhenFilled() {
+  static QHash<QString, bool> open;
+  return open;
+}
+
+// The folder's leaves taken away and those of `fill` added, the folder open
+// or closed as the user has it (or had it when it last held leaves;
+// `openWhenNew` for a folder that never held any since the build).
+void RefillFolderLeaves(QTreeWidgetItem* folder, bool openWhenNew, const std::function<void(QTreeWidgetItem*)>& fill) {
+  const QString key = NodeKey(folder);
+  if (folder->childCount() > 0) OpenWhenFilled()[key] = folder->isExpanded();
+  const bool open = OpenWhenFilled().value(key, openWhenNew);
+  RemoveChildren(folder);
+  fill(folder);
+  if (folder->childCount() == 0) {
+    CollapseEmpty(folder);
+    return;
+  }
+  folder->setExpanded(open);
+  SetImage(folder, open ? kFolderOpen : kFolderClosed);
+}
+
+// Whether each folder of the blocks is open, by the block's name and the
+// item's digit ("" the block's own folder): a block keeps its state when a
+// block before it comes or goes and its folder's key with it.
+QHash<QString, bool>& BlockFoldersOpen() {
+  static QHash<QString, bool> open;
+  return open;
+}
+QString BlockFolderOf(const QTreeWidgetItem* node) { return node->data(0, kNodeBlock).toString(); }
+
 void ReplaceChildren(QTreeWidgetItem* folder, const std::function<void(QTreeWidgetItem*)>& build) {
   QTreeWidgetItem built;
   build(&built);
   if (SameNodes(folder, &built)) return;
-  RemoveChildren(folder);
-  folder->addChildren(built.takeChildren());
-}
-
-void CollapseEmpty(QTreeWidgetItem* folder) {
-  folder->setExpanded(false);
-  SetImage(folder, kFolderClosed);
+  RefillFolderLeaves(folder, true, [&built](QTreeWidgetItem* into) { into->addChildren(built.takeChildren()); });
 }
 
 void AddKindLeaves(QTreeWidgetItem* folder, const std::vector<QString>& entries, const std::vector<GroupEntry>& groups,
@@ -229,14 +266,17 @@ void AddBlocks(QTreeWidgetItem* folder, bool trimTitles) {
   for (int32_t i = 0; i <= s.BlockCount; ++i) {
     const GuiBlockRecord& record = s.BlockRecords[size_t(i)];
     const QString base = QStringLiteral("PRNT") + QString::number(i);
+    const QString name = size_t(i) < s.TreeBlockNames.size() ? s.TreeBlockNames[size_t(i)] : QString();
     QTreeWidgetItem* block = AddNode(folder, QStringLiteral("PRNT") + QString::number(10 * i),
                                      trimTitles ? record.title.trimmed() : record.title, kFolderClosed);
+    block->setData(0, kNodeBlock, name + QLatin1Char('/'));
     QTreeWidgetItem* items[9] = {};
     for (int d = 1; d <= 8; ++d) {
       if ((record.flag & kLineCrossBlock) && d != 1 && d != 4) continue;
       QTreeWidgetItem* parent = kBlockItems[d].parentItem ? items[kBlockItems[d].parentItem] : block;
       items[d] = AddNode(parent, base + QString::number(d), QString::fromUtf8(kBlockItems[d].text),
                          d == 5 ? kFolderClosed : kLeaf);
+      items[d]->setData(0, kNodeBlock, name + QLatin1Char('/') + QString::number(d));
     }
   }
 }
@@ -280,6 +320,8 @@ void PlacePlanView(int treeWidth) {
 
 void Prepare(frm_Treeview* form) {
   gCurrent = nullptr;
+  OpenWhenFilled().clear();
+  BlockFoldersOpen().clear();
   form->TreeView1->clear();
   form->TreeView1->setIndentation(19);
 }
@@ -818,11 +860,14 @@ bool SameGroup(const std::vector<QString>& oldEntries, const std::vector<GroupEn
 
 void RefillFolder(QTreeWidgetItem* folder, const std::vector<QString>& entries, const std::vector<GroupEntry>& groups,
                   int32_t n, const ViewNameIndex& index, int32_t mode) {
-  RemoveChildren(folder);
-  std::vector<QTreeWidgetItem*> added;
-  AddKindLeaves(folder, entries, groups, n, &added);
-  for (QTreeWidgetItem* leaf : added) UpdateCheck(leaf, index, mode);
-  if (groups[size_t(n)].Count == 0) CollapseEmpty(folder);
+  // The composite folder, new or back, starts closed unless the user had
+  // it open when it last held leaves.
+  const bool openWhenNew = NodeKey(folder) != kCompositeFolder;
+  RefillFolderLeaves(folder, openWhenNew, [&](QTreeWidgetItem* into) {
+    std::vector<QTreeWidgetItem*> added;
+    AddKindLeaves(into, entries, groups, n, &added);
+    for (QTreeWidgetItem* leaf : added) UpdateCheck(leaf, index, mode);
+  });
 }
 
 }  // namespace
@@ -844,6 +889,7 @@ void RefreshTreeByKind() {
     QTreeWidgetItem* folder = nullptr;
     if (FindFolderNode(1, n, prefix, digits, folder) < 0) continue;
     if (n == 18 && s.LineGroups[18].Count < 1) {
+      if (folder->childCount() > 0) OpenWhenFilled()[NodeKey(folder)] = folder->isExpanded();
       RemoveChildren(folder);
       for (QTreeWidgetItem* c = gCurrent; c; c = c->parent())
         if (c == folder) gCurrent = nullptr;
@@ -872,34 +918,37 @@ void RefreshTreeByKind() {
 void RefreshTreeByName() {
   if (!gWindow) return;
   TreeSources& s = treeSources();
-  const std::vector<QString> oldLines(s.LineNames.begin(), s.LineNames.begin() + std::min<size_t>(s.LineNames.size(), size_t(s.LineNameCount) + 1));
-  const std::vector<QString> oldCrosses(s.CrossNames.begin(), s.CrossNames.begin() + std::min<size_t>(s.CrossNames.size(), size_t(s.CrossNameCount) + 1));
+  // The leaf texts as they stand: a name and the label of its kind, so that
+  // a name whose kind changed shows its new label.
+  const auto leafTexts = [](const std::vector<QString>& names, const std::vector<QString>& labels, int32_t count) {
+    std::vector<QString> texts;
+    const size_t end = std::min({names.size(), labels.size(), size_t(std::max(count, 0)) + 1});
+    for (size_t n = 1; n < end; ++n) texts.push_back(names[n] + labels[n]);
+    return texts;
+  };
+  const std::vector<QString> oldLines = leafTexts(s.LineNames, s.LineLabels, s.LineNameCount);
+  const std::vector<QString> oldCrosses = leafTexts(s.CrossNames, s.CrossLabels, s.CrossNameCount);
   LoadNameLists();
   const ViewNameIndex index;
   const int32_t mode = Mode();
   struct List {
     const std::vector<QString>& old;
-    const std::vector<QString>& names;
-    const std::vector<QString>& labels;
-    int32_t count;
+    std::vector<QString> texts;
     int32_t number;
     const char* prefix;
   };
-  const List lists[2] = {{oldLines, s.LineNames, s.LineLabels, s.LineNameCount, 1, "LINE"},
-                         {oldCrosses, s.CrossNames, s.CrossLabels, s.CrossNameCount, 2, "CROS"}};
+  const List lists[2] = {{oldLines, leafTexts(s.LineNames, s.LineLabels, s.LineNameCount), 1, "LINE"},
+                         {oldCrosses, leafTexts(s.CrossNames, s.CrossLabels, s.CrossNameCount), 2, "CROS"}};
   for (const List& list : lists) {
-    if (int32_t(list.old.size()) - 1 == list.count &&
-        std::equal(list.old.begin() + 1, list.old.end(), list.names.begin() + 1))
-      continue;
+    if (list.old == list.texts) continue;
     QString prefix, digits;
     QTreeWidgetItem* folder = nullptr;
     if (FindFolderNode(3, list.number, prefix, digits, folder) < 0) continue;
-    RemoveChildren(folder);
-    for (int32_t n = 1; n <= list.count; ++n)
-      UpdateCheck(AddNode(folder, QLatin1String(list.prefix) + QString::number(n),
-                          list.names[size_t(n)] + list.labels[size_t(n)], kLeaf),
-                  index, mode);
-    if (list.count == 0) CollapseEmpty(folder);
+    RefillFolderLeaves(folder, true, [&](QTreeWidgetItem* into) {
+      for (size_t n = 0; n < list.texts.size(); ++n)
+        UpdateCheck(AddNode(into, QLatin1String(list.prefix) + QString::number(n + 1), list.texts[n], kLeaf), index,
+                    mode);
+    });
   }
 }
 
@@ -922,8 +971,9 @@ void BuildBlockNodes() {
   QTreeWidgetItem built;
   AddBlocks(&built, Mode() != 2);
   if (SameNodes(folder, &built)) return;
-  // A block folder keeps its state; a new one opens like the whole tree's.
-  QSet<QString> collapsed;
+  // Each block's folders keep their state, or the state they had when the
+  // block went (a block back by 戻); a new one opens like the whole tree's.
+  QHash<QString, bool>& open = BlockFoldersOpen();
   const auto walk = [](QTreeWidgetItem* top, const std::function<void(QTreeWidgetItem*)>& visit) {
     std::vector<QTreeWidgetItem*> stack;
     for (int i = 0; i < top->childCount(); ++i) stack.push_back(top->child(i));
@@ -935,12 +985,12 @@ void BuildBlockNodes() {
     }
   };
   walk(folder, [&](QTreeWidgetItem* node) {
-    if (node->childCount() > 0 && !node->isExpanded()) collapsed << NodeKey(node);
+    if (node->childCount() > 0) open[BlockFolderOf(node)] = node->isExpanded();
   });
   RemoveChildren(folder);
-  AddBlocks(folder, Mode() != 2);
+  folder->addChildren(built.takeChildren());
   walk(folder, [&](QTreeWidgetItem* node) {
-    if (node->childCount() > 0 && !collapsed.contains(NodeKey(node))) node->setExpanded(true);
+    if (node->childCount() > 0 && open.value(BlockFolderOf(node), true)) node->setExpanded(true);
   });
 }
 

@@ -229,9 +229,7 @@ void frmLineClick::Command2_Click(int index) {
     if (OpenDefinitionForm(kind, name, nullptr) < 0) return;
   } else {
     if (DeleteByKind(kind, name, kCaption) < 0) return;
-    MDIForm1* main = MDIForm1::instance();
-    if (main && main->AutoRedrawFlag() == -1) draw_imageview(PlanView().ViewDrawn ? 1 : 0, 0);
-    MDIForm1::PutChangeStep();
+    FollowStoredChange(PlanView().ViewDrawn ? 1 : 0);
   }
   guiState().lastInputControl = nullptr;
   UnloadForm(this);

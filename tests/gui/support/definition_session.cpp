@@ -131,8 +131,11 @@ QByteArray DefinitionSession::saveFile() {
 }
 
 bool DefinitionSession::treeCommand(const QString& name, const char* item) {
-  window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
-  settle();
+  // A tree shown by kind is taken as it stands, its folders as the test left them.
+  if (window->TreeViewMode() != 1 || !qxgui::frm_Treeview::loaded()) {
+    window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+    settle();
+  }
   qxgui::frm_Treeview* tree = qxgui::frm_Treeview::loaded();
   if (!tree) return false;
   QTreeWidgetItem* leaf = nullptr;
