@@ -27,7 +27,6 @@ class QGroupBox;
 
 namespace qxgui {
 
-class DataSetBackup;
 class FieldChecks;
 class GridCommandForm;
 class SpreadGrid;
