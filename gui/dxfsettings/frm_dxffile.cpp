@@ -38,6 +38,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "planview/crip.h"
 #include "planview/dxf_line_data.h"
+#include "planview/general_information.h"
 #include "planview/name_labels.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
@@ -76,6 +77,81 @@ qint64 OpeningWorkFileBytes() {
 }
 
 const QString kNoFileWritten = QStringLiteral("DXFﾌｧｲﾙは作成していません。");
+
+// The library's table settings as they stand, to be stored again as they were.
+struct SheetTableRecord {
+  int32_t count = 0, form = 0, coords = 0, digits = 0, output = 0;
+  std::array<int32_t, 5> itemCounts{};
+  std::array<int32_t, 55> items{};
+  QByteArray heads = QByteArray(55, ' ');
+  std::array<double, 5> cells{}, texts{};
+  bool read = false;
+  void Get() {
+    heads = QByteArray(55, ' ');
+    read = qx().GETDXFTBLINFO(&count, itemCounts.data(), items.data(), heads.data(), cells.data(), texts.data(),
+                              &form, &coords, &digits, &output) >= 0;
+  }
+  void Put() {
+    QByteArray h = heads;
+    qx().PUTDXFTBLINFO(&count, itemCounts.data(), items.data(), h.constData(), cells.data(), texts.data(), &form,
+                       &coords, &digits, &output);
+  }
+  bool operator==(const SheetTableRecord&) const = default;
+};
+
+// The library's figure settings as they stand.
+struct SheetFigureRecord {
+  QByteArray originLine = QByteArray(5, ' '), originCross = QByteArray(5, ' '), axisLine = QByteArray(5, ' '),
+             axisCross = QByteArray(5, ' ');
+  double scale = 0;
+  int32_t height = 0, plan = 0;
+  bool read = false;
+  void Get() {
+    for (QByteArray* text : {&originLine, &originCross, &axisLine, &axisCross}) *text = QByteArray(5, ' ');
+    read = qx().GETDXFFIGINFO(originLine.data(), originCross.data(), axisLine.data(), axisCross.data(), &scale,
+                              &height, &plan) >= 0;
+  }
+  void Put() {
+    qx().PUTDXFFIGINFO(originLine.constData(), originCross.constData(), axisLine.constData(), axisCross.constData(),
+                       &scale, &height, &plan);
+  }
+  bool operator==(const SheetFigureRecord&) const = default;
+};
+
+// The table places of the lines and crosses in the current block's output
+// ranges, as the library gives them, to be stored again as they were.
+struct SheetBlockPlaces {
+  static constexpr int32_t kSlots = 3320;
+  int32_t count = 0;
+  QByteArray names;
+  std::vector<int32_t> groups, orders;
+  bool read = false;
+  void Get() {
+    names = QByteArray(kSlots * kNameBytes, ' ');
+    QByteArray starts(kSlots * kNameBytes, ' '), ends(kSlots * kNameBytes, ' ');
+    std::vector<int32_t> kinds(kSlots, 0), modes(kSlots, 0), colours(kSlots, 0), styles(kSlots, 0);
+    std::vector<double> labelX(kSlots, 0), labelY(kSlots, 0);
+    groups.assign(kSlots, 0);
+    orders.assign(kSlots, 0);
+    count = 0;
+    read = qx().GETDXFINFO250(&count, names.data(), kinds.data(), starts.data(), ends.data(), modes.data(),
+                              colours.data(), styles.data(), labelX.data(), labelY.data(), groups.data(),
+                              orders.data()) >= 0;
+  }
+  void Put() const {
+    int32_t n = std::clamp(count, 0, kSlots);
+    std::vector<int32_t> g = groups, o = orders;
+    qx().PUTDXFINFO330(&n, names.constData(), g.data(), o.data());
+  }
+  bool operator==(const SheetBlockPlaces&) const = default;
+};
+
+// The parts of a plan view entry that place it in the sheet's tables.
+void TakeTablePlace(PlotLineTable::DisplayState& to, const PlotLineTable::DisplayState& from) {
+  to.TableNumber = from.TableNumber;
+  to.TableOrder = from.TableOrder;
+  to.TableKind = from.TableKind;
+}
 
 }  // namespace
 
@@ -126,13 +202,32 @@ struct FRM_DXFFILE::SavedViewState {
   }
 };
 
-// What the opening found: the library's data set and the parts of it that
-// the plan view holds until the next undo snapshot stores them.
-struct FRM_DXFFILE::UntouchedState {
-  DataSetBackup data;
+namespace {
+
+// The job's settings as the data set or the job holds them: the plan view's
+// entries, paper and target, and the library's table, figure and the table
+// places of the blocks whose table the job has stored.
+struct SheetSettingsHeld {
   std::vector<PlotLineTable::DisplayState> display;
   QString paperSize;
   int32_t dxfTarget = 0;
+  SheetTableRecord table;
+  SheetFigureRecord figure;
+  std::vector<std::pair<QString, SheetBlockPlaces>> blocks;
+};
+
+}  // namespace
+
+// What the opening found: the library's data set and the parts of it that
+// the plan view holds until the next undo snapshot stores them.
+struct FRM_DXFFILE::UntouchedState : SheetSettingsHeld {
+  DataSetBackup data;
+};
+
+// What the job holds beside the data set's own values, while a write has
+// them withdrawn.
+struct FRM_DXFFILE::JobSettings : SheetSettingsHeld {
+  bool tableWithdrawn = false, figureWithdrawn = false, preview = false, whole = false;
 };
 
 FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
@@ -207,7 +302,12 @@ FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWin
   // the data set of that change's step. (戻 and 進 wait for the dialog.)
   if (MDIForm1* window = MDIForm1::instance()) {
     connect(window, &MDIForm1::stepTaken, this, [this] {
-      if (untouched_ && !ownStep_) KeepUntouched();
+      if (!untouched_ || ownStep_) return;
+      {
+        const WithoutUnstoredSettings stored;
+        KeepUntouched();
+      }
+      KeepJobStored();
     });
   }
 }
@@ -224,6 +324,106 @@ void FRM_DXFFILE::KeepUntouched() {
   for (int32_t i = 1; i <= t.Capacity(); ++i) u.display.push_back(t.Display(i));
   u.paperSize = PlanView().PaperSize;
   u.dxfTarget = PlanView().DxfTarget;
+  u.table.Get();
+  u.figure.Get();
+}
+
+void FRM_DXFFILE::Withdraw() {
+  // The job's own step writes its settings; a job whose opening found
+  // nothing to keep has nothing to withdraw.
+  if (ownStep_ || withdrawn_ || !untouched_ || !LibraryBound()) return;
+  UntouchedState& u = *untouched_;
+  auto job = std::make_unique<JobSettings>();
+  PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= t.Capacity(); ++i) job->display.push_back(t.Display(i));
+  for (int32_t i = 1; i <= std::min<int32_t>(t.Capacity(), int32_t(u.display.size())); ++i)
+    TakeTablePlace(t.Display(i), u.display[std::size_t(i - 1)]);
+  job->paperSize = PlanView().PaperSize;
+  job->dxfTarget = PlanView().DxfTarget;
+  PlanView().PaperSize = u.paperSize;
+  PlanView().DxfTarget = u.dxfTarget;
+  // While the preview holds the plan view's frame, the data set is written
+  // with the frame the plan view has of its own.
+  job->preview = !restored_;
+  if (job->preview) SwapViewState();
+  // Where nothing has changed the data set since the job's last store, the
+  // data set as the job found it comes back whole (the output ranges that a
+  // table stores into are written again in their own place); else the job's
+  // settings are stored back to the values they had.
+  job->whole = jobStored_ && jobStored_->Kept() && u.data.Kept() && !jobStored_->Changed() && u.data.Restore();
+  if (!job->whole) WithdrawByValue(u, *job);
+  if (job->whole || !job->blocks.empty()) UseJobBlock();
+  // The library's drawing entries and general entries follow the plan view's.
+  write_generalinformation();
+  put_dxfdata();
+  withdrawn_ = std::move(job);
+}
+
+void FRM_DXFFILE::WithdrawByValue(const UntouchedState& u, JobSettings& j) {
+  JobSettings* job = &j;
+  job->table.Get();
+  if (u.table.read && job->table.read && !(job->table == u.table)) {
+    SheetTableRecord stored = u.table;
+    stored.Put();
+    job->tableWithdrawn = true;
+  }
+  job->figure.Get();
+  if (u.figure.read && job->figure.read && !(job->figure == u.figure)) {
+    SheetFigureRecord stored = u.figure;
+    stored.Put();
+    job->figureWithdrawn = true;
+  }
+  for (const auto& [block, stored] : u.blocks) {
+    TextArg name(block, kNameBytes);
+    if (qx().USEBRIG(name.data()) != 0) continue;
+    SheetBlockPlaces places;
+    places.Get();
+    if (!stored.read || !places.read || places == stored) continue;
+    stored.Put();
+    job->blocks.emplace_back(block, places);
+  }
+}
+
+void FRM_DXFFILE::UseJobBlock() const {
+  const DxfSettingsCopy& c = DxfCopy();
+  TextArg name(brigName_ != kNoBlock ? brigName_ : (c.block_no.empty() ? QString() : c.block_no[0]), kNameBytes);
+  qx().USEBRIG(name.data());
+}
+
+void FRM_DXFFILE::TablePlacesStoring(const QString& block) {
+  FRM_DXFFILE* dialog = instance();
+  if (!dialog || !dialog->untouched_) return;
+  auto& blocks = dialog->untouched_->blocks;
+  const QString name = block.left(kNameBytes).leftJustified(kNameBytes, QLatin1Char(' '));
+  for (const auto& kept : blocks)
+    if (kept.first == name) return;
+  SheetBlockPlaces places;
+  places.Get();
+  blocks.emplace_back(name, places);
+}
+
+void FRM_DXFFILE::Reapply() {
+  if (!withdrawn_) return;
+  const std::unique_ptr<JobSettings> job = std::move(withdrawn_);
+  PlotLineTable& t = PlotLines();
+  for (int32_t i = 1; i <= std::min<int32_t>(t.Capacity(), int32_t(job->display.size())); ++i)
+    TakeTablePlace(t.Display(i), job->display[std::size_t(i - 1)]);
+  PlanView().PaperSize = job->paperSize;
+  PlanView().DxfTarget = job->dxfTarget;
+  if (job->preview) SwapViewState();
+  if (job->whole) {
+    jobStored_->Restore();
+  } else {
+    for (const auto& [block, places] : job->blocks) {
+      TextArg name(block, kNameBytes);
+      if (qx().USEBRIG(name.data()) == 0) places.Put();
+    }
+    if (job->tableWithdrawn) job->table.Put();
+    if (job->figureWithdrawn) job->figure.Put();
+  }
+  if (job->whole || !job->blocks.empty()) UseJobBlock();
+  // The sheet's computations read the lines' table places from the library.
+  put_dxfdata();
 }
 
 void FRM_DXFFILE::PutBackUntouched() {
@@ -265,8 +465,16 @@ void FRM_DXFFILE::ChangeStored() {
   // The paper, figure and table dialogs of an open DXF job store for its
   // drawing; the job's file written makes them one step with it, and the
   // job given up (取消) puts the data set back as the opening found it.
-  if (instance()) return;
+  if (FRM_DXFFILE* dialog = instance()) {
+    dialog->KeepJobStored();
+    return;
+  }
   MDIForm1::PutChangeStep();
+}
+
+void FRM_DXFFILE::KeepJobStored() {
+  jobStored_.reset();
+  if (untouched_) jobStored_ = std::make_unique<DataSetBackup>();
 }
 
 void FRM_DXFFILE::JobFileWritten() {
@@ -285,6 +493,7 @@ void FRM_DXFFILE::StoreJobStep() {
   ownStep_ = false;
   if (preview) SwapViewState();
   KeepUntouched();
+  jobStored_.reset();
 }
 
 FRM_DXFFILE* FRM_DXFFILE::instance() {
@@ -303,12 +512,14 @@ FRM_DXFFILE* FRM_DXFFILE::Open(QWidget* owner) {
   auto* form = new FRM_DXFFILE(owner);
   if (!form->Form_Load()) {
     form->unloading_ = true;
+    UnstoredSettings::Unregister(form);
     form->PutBackUntouched();
     Drags().DxfLayoutActive = 0;
     form->deleteLater();
     return nullptr;
   }
   // The job's stores wait for its end: 戻 and 進 come back with it.
+  form->KeepJobStored();
   if (MDIForm1* window = MDIForm1::instance()) window->HoldSteps(form);
   form->show();
   form->raise();
@@ -385,6 +596,9 @@ bool FRM_DXFFILE::Form_Load() {
   if (!WorkFilesFit(OpeningWorkFileBytes(), kCaption)) return false;
   KeepUntouched();
   if (!untouched_->data.Kept()) return false;  // the library has said why
+  // From here on the job stores for its sheet what the data set does not
+  // hold until the drawing is written.
+  UnstoredSettings::Register(this);
   saveViewState();
   Drags().DxfLayoutActive = -1;
   dragSwitch_ = -1;
@@ -791,6 +1005,8 @@ void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
     if (auto* select = qobject_cast<frmBlockSelect*>(widget);
         select && select->formname().compare(QLatin1String("frm_tabledetail"), Qt::CaseInsensitive) == 0)
       select->close();
+  UnstoredSettings::Unregister(this);
+  jobStored_.reset();
   PutBackUntouched();
   restoreViewState();
   Drags().DxfLayoutActive = 0;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/drawing_surface.h"
+#include "mainwindow/mdi_form1.h"
 #include "planview/line_plot.h"
 #include "planview/plan_view_fit.h"
 
@@ -64,7 +65,7 @@ class LayoutBox : public DrawingSurface {
   bool persistent_ = false;
 };
 
-class FRM_DXFFILE : public QWidget, public PlanPlotForm {
+class FRM_DXFFILE : public QWidget, public PlanPlotForm, public UnstoredSettings {
   Q_OBJECT
 
  public:
@@ -90,6 +91,11 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   // opening stored, so that the data set is as it was before the opening.
   // Without an open job they are a step of their own.
   static void ChangeStored();
+  // The table detail of `block` (the library's current block) is about to
+  // store its lines' table places into the block's output ranges: the
+  // places the block holds now are kept, to be left out of every save and
+  // step until the job writes its drawing.
+  static void TablePlacesStoring(const QString& block);
   // A file of the open job written (the table text file): what the job has
   // stored becomes its step, as when the DXF file is written.
   static void JobFileWritten();
@@ -133,6 +139,12 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   // flag -1 for a name without extension; "" (flag untouched) for no name.
   static QString makeDxfFileName(const QString& dataFilePath, int16_t& noName);
 
+  // UnstoredSettings: what the job has stored for its sheet and not yet
+  // drawn (its tables, figure, paper and the lines' table places) stays out
+  // of every save, step and question.
+  void Withdraw() override;
+  void Reapply() override;
+
   // PlanPlotForm: the plan box and its name labels.
   DrawingSurface& PlotPicture() override;
   NameLabels& PlotLabels() override;
@@ -161,6 +173,8 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   bool UntouchedChanged() const;
   // The plan view's frame and the one saved at the opening exchanged.
   void SwapViewState();
+  // The block the job works on made the library's current block again.
+  void UseJobBlock() const;
   void setPaper();
   void showOutputItems();
   void loadTableBoxes();
@@ -175,6 +189,14 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm {
   std::unique_ptr<SavedViewState> saved_;
   struct UntouchedState;
   std::unique_ptr<UntouchedState> untouched_;
+  // The job's own settings while a write has them withdrawn.
+  struct JobSettings;
+  std::unique_ptr<JobSettings> withdrawn_;
+  // The data set as the job's last store left it.
+  std::unique_ptr<DataSetBackup> jobStored_;
+  void KeepJobStored();
+  // The job's settings stored back to the values the data set had.
+  void WithdrawByValue(const UntouchedState& u, JobSettings& job);
   double innerLeft_ = 0, innerTop_ = 0, innerWidth_ = 0, innerHeight_ = 0;
   QPointer<LayoutBox> dragged_;
   double grabX_ = 0, grabY_ = 0;

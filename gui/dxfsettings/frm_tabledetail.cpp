@@ -359,6 +359,7 @@ void frm_tabledetail::StoreAndRelayout() {
   const int32_t block = BlockIndexOf(brigName_);
   if (block >= 0 && std::size_t(block) < c.table_block_flag.size()) c.table_block_flag[std::size_t(block)] = -1;
   put_tbldata();
+  FRM_DXFFILE::TablePlacesStoring(brigName_);
   put_dxfdata330();
   get_geodata();
   FRM_DXFFILE::ChangeStored();

@@ -680,6 +680,7 @@ bool MDIForm1::SaveTo(const QString& path) {
   // why and the old file is as it was.
   {
     const StopsAsSet stops(*this);
+    const WithoutUnstoredSettings stored;
     if (qx().WRITEFILEEX(bytes.constData(), &keep) != 0) return false;
   }
   // What the questions compare with from now on.
@@ -761,6 +762,7 @@ bool MDIForm1::WriteStepFile(QByteArray& compared, bool keepFile) {
   // Putting the plan view's part is no change of the data set.
   int32_t old = qx().GETSTATUS();
   const StopsAsSet stops(*this);
+  const WithoutUnstoredSettings stored;
   if (write_generalinformation) write_generalinformation();
   if (put_dxfdata && put_dxfdata() < 0) {
     qx().PUTSTATUS(&old);
@@ -977,6 +979,45 @@ UndoStepGroup::UndoStepGroup(QObject* dialog) : window_(MDIForm1::instance()) {
 
 UndoStepGroup::~UndoStepGroup() {
   if (window_) window_->groupAtWork_ = saved_;
+}
+
+namespace {
+// The windows whose settings wait for their own end, and whether a write
+// has them withdrawn now.
+std::vector<UnstoredSettings*>& UnstoredWindows() {
+  static std::vector<UnstoredSettings*> windows;
+  return windows;
+}
+bool unstoredWithdrawn = false;
+}  // namespace
+
+UnstoredSettings::~UnstoredSettings() { Unregister(this); }
+
+void UnstoredSettings::Register(UnstoredSettings* settings) {
+  std::vector<UnstoredSettings*>& windows = UnstoredWindows();
+  if (std::find(windows.begin(), windows.end(), settings) == windows.end()) windows.push_back(settings);
+}
+
+void UnstoredSettings::Unregister(UnstoredSettings* settings) {
+  std::vector<UnstoredSettings*>& windows = UnstoredWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), settings), windows.end());
+}
+
+WithoutUnstoredSettings::WithoutUnstoredSettings() {
+  if (unstoredWithdrawn || UnstoredWindows().empty() || !LibraryBound()) return;
+  outer_ = true;
+  unstoredWithdrawn = true;
+  for (UnstoredSettings* settings : UnstoredWindows()) settings->Withdraw();
+}
+
+WithoutUnstoredSettings::~WithoutUnstoredSettings() {
+  if (!outer_) return;
+  // Putting the window's settings back is no change of the data set written.
+  int32_t status = qx().GETSTATUS();
+  const std::vector<UnstoredSettings*> windows = UnstoredWindows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) (*it)->Reapply();
+  qx().PUTSTATUS(&status);
+  unstoredWithdrawn = false;
 }
 
 DataSetBackup::DataSetBackup() {

@@ -440,6 +440,33 @@ class UndoStepGroup {
   QPointer<QObject> saved_;
 };
 
+// A window whose settings the library holds before the window's own end
+// stores them (the DXF job lays its sheet out with them): every save, undo
+// step and question writes the data set without them. Withdraw puts the data
+// set's own values in their place, Reapply the window's again; a window
+// registers while it holds such settings.
+class UnstoredSettings {
+ public:
+  virtual ~UnstoredSettings();
+  virtual void Withdraw() = 0;
+  virtual void Reapply() = 0;
+  static void Register(UnstoredSettings* settings);
+  static void Unregister(UnstoredSettings* settings);
+};
+
+// The data set as stored, for the length of a write: the registered windows'
+// settings withdrawn, and put back with the status word the write left.
+class WithoutUnstoredSettings {
+ public:
+  WithoutUnstoredSettings();
+  ~WithoutUnstoredSettings();
+  WithoutUnstoredSettings(const WithoutUnstoredSettings&) = delete;
+  WithoutUnstoredSettings& operator=(const WithoutUnstoredSettings&) = delete;
+
+ private:
+  bool outer_ = false;
+};
+
 // The library's data set as it stands, kept while a change of several store
 // calls runs: written to a file of the private temporary folder as an undo
 // snapshot is, read back by Restore (with the status word it had) when a

@@ -1655,10 +1655,16 @@ void frmDokuritu::OkCommand() {
     lineStored = stored == 0;
   }
   const int16_t stations = Check1->isChecked() ? StoreStations(name) : DeleteStations(name);
-  // What 測点拡張設定 stored meanwhile is part of this change.
-  const bool extensionStored = afterExtension_ != nullptr;
-  if (stations >= 0) {
-    KeepExtension();
+  // What 測点拡張設定 confirmed is part of this change, stored with the
+  // stations; without stations there is nothing to extend.
+  bool extensionStored = false, extensionRefused = false;
+  if (stations >= 0 && pendingExtension_) {
+    if (!Check1->isChecked()) pendingExtension_.reset();
+    else if (StorePendingExtension()) extensionStored = true;
+    else extensionRefused = true;
+  }
+  const bool done = stations >= 0 && !extensionRefused;
+  if (done) {
     ClearPickedName();
     guiState().lastInputControl = nullptr;
     Unload();
@@ -1666,11 +1672,11 @@ void frmDokuritu::OkCommand() {
   // The view, the tree and the undo snapshot follow whatever was stored,
   // also when the stations were refused and the form stays open; where
   // nothing was stored, nothing follows.
-  if (stations == 0 || lineStored || (stations >= 0 && extensionStored)) {
+  if (stations == 0 || lineStored || extensionStored) {
     RedrawAfterChange();
   }
   SetBusyCursor(0);
-  if (stations >= 0) {
+  if (done) {
     SetGridItemEnabled(GridAxis::Rows, GridCommand::Copy, false);
     SetGridItemEnabled(GridAxis::Rows, GridCommand::Delete, false);
   }
@@ -1711,7 +1717,7 @@ void frmDokuritu::DeleteCommand() {
     }
   }
   if (result != 0) return;
-  KeepExtension();
+  pendingExtension_.reset();
   ClearForm();
   Check1->setChecked(false);
   txtStationElementNo->setText(QStringLiteral("0"));
@@ -1730,31 +1736,34 @@ void frmDokuritu::Unload() {
   close();
 }
 
-void frmDokuritu::ExtensionStoring() {
-  if (!beforeExtension_) beforeExtension_ = std::make_unique<DataSetBackup>();
+void frmDokuritu::KeepPendingExtension(const StationExtensionRecord& record) { pendingExtension_ = record; }
+
+void frmDokuritu::DropPendingExtension() { pendingExtension_.reset(); }
+
+const StationExtensionRecord* frmDokuritu::PendingExtension(const QString& line) const {
+  if (!pendingExtension_ || FitName5(pendingExtension_->line).trimmed() != FitName5(line).trimmed()) return nullptr;
+  return &*pendingExtension_;
 }
 
-void frmDokuritu::ExtensionStored() { afterExtension_ = std::make_unique<DataSetBackup>(); }
-
-void frmDokuritu::KeepExtension() {
-  beforeExtension_.reset();
-  afterExtension_.reset();
-}
-
-void frmDokuritu::PutBackExtension() {
-  // Only the data set as the extension form left it is put back: a change
-  // made since (another form's store, 戻) stays as it is.
-  if (afterExtension_ && beforeExtension_ && beforeExtension_->Kept() && afterExtension_->Kept() &&
-      !afterExtension_->Changed())
-    beforeExtension_->Restore();
-  KeepExtension();
+bool frmDokuritu::StorePendingExtension() {
+  if (!pendingExtension_) return true;
+  if (pendingExtension_->Put() != 0) {
+    // The stations as stored now do not take it: the form stays open.
+    if (!frmFukusoku::StationsStored(pendingExtension_->line))
+      frmFukusoku::StationsNotStoredMsg(QStringLiteral("確定できません。"));
+    else
+      CannotFixMsg();
+    return false;
+  }
+  pendingExtension_.reset();
+  return true;
 }
 
 void frmDokuritu::closeEvent(QCloseEvent* event) {
   unloading_ = true;
-  // Left without 確定: what 測点拡張設定 stored goes with it.
+  // Left without 確定: what 測点拡張設定 confirmed goes with it.
   if (fukusoku_) fukusoku_->close();
-  PutBackExtension();
+  pendingExtension_.reset();
   if (ParentForm) ParentForm->show();
   else if (MDIForm1* window = MDIForm1::instance()) HandFocusBack(window, this);
   SetGridItemEnabled(GridAxis::Rows, GridCommand::Paste, false);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "planinput/frm_fukusoku.h"
 #include "planinput/pelux_shared.h"
 
 class QCheckBox;
@@ -26,7 +27,6 @@ class QGroupBox;
 
 namespace qxgui {
 
-class DataSetBackup;
 class FieldChecks;
 class GridCommandForm;
 class SpreadGrid;
@@ -115,13 +115,14 @@ class frmDokuritu : public QWidget {
   // The station extension form and the IP fitting form this form has opened.
   QPointer<QWidget> fukusoku_;
   QPointer<QWidget> ipSuri_;
-  // What the station extension form (測点拡張設定) stores goes into the data
-  // set at once and belongs to this form's change: this form's 確定 takes
-  // the one undo step for it, its 取消 (or close box) puts the data set back
-  // as it was before the first such store. The extension form calls these
-  // around each store it makes.
-  void ExtensionStoring();
-  void ExtensionStored();
+  // What the station extension form (測点拡張設定) confirms belongs to this
+  // form's change and waits here: this form's 確定 stores it with the line,
+  // in the one undo step, its 取消 (or close box) gives it up; until then
+  // the data set, its saves, steps and questions know nothing of it.
+  void KeepPendingExtension(const StationExtensionRecord& record);
+  void DropPendingExtension();
+  // The extension waiting for the line `line`, or none.
+  const StationExtensionRecord* PendingExtension(const QString& line) const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -167,16 +168,14 @@ class frmDokuritu : public QWidget {
   // 確定 keeps them as they are stored.
   bool ElementRowsAsLoaded() const;
 
-  // The stores of the station extension form are this form's: kept with
-  // its 確定 or delete, else put back.
-  void KeepExtension();
-  void PutBackExtension();
+  // The extension waiting for this form's 確定 stored; false when the
+  // library refused it (the box has said why).
+  bool StorePendingExtension();
 
   int maxRows_ = 101;
   std::vector<Row> rows_;
-  // The data set before the station extension form first stored, and as
-  // its last store left it; none while it has stored nothing.
-  std::unique_ptr<DataSetBackup> beforeExtension_, afterExtension_;
+  // The extension the station extension form confirmed, not yet stored.
+  std::optional<StationExtensionRecord> pendingExtension_;
   LiniGuiRecord record_;
   GridCommandForm* gridForm_ = nullptr;
   FieldChecks* checks_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/byte_text.h"
@@ -78,6 +79,16 @@ QStringList StationExtensionCards(int32_t displayMode, const StationBreakArrays&
 }
 
 }  // namespace
+
+int32_t StationExtensionRecord::Put() const {
+  TextArg name = TextArg::name(line);
+  int32_t m = mode, breaks = breakCount, ranges = rangeCount;
+  std::vector<int32_t> k = kinds, b = beginNo, e = endNo, rb = rBeginNo, re = rEndNo;
+  std::vector<double> bd = beginDistance, ed = endDistance, rbd = rBeginDistance, red = rEndDistance;
+  QByteArray l = left, r = right;
+  return qx().PUTFUKUSUSTAL1(name.data(), &m, k.data(), b.data(), bd.data(), e.data(), ed.data(), &breaks, l.data(),
+                             r.data(), rb.data(), rbd.data(), re.data(), red.data(), &ranges);
+}
 
 bool frmFukusoku::StationsStored(const QString& lineName) {
   TextArg line = TextArg::name(FitName5(lineName));
@@ -273,7 +284,30 @@ void frmFukusoku::Load() {
                                                       CmbIsbr0[i]})
       w->setEnabled(false);
   TextArg line = TextArg::name(stationLineName_);
-  if (qx().GETFUKUSUSTAL1(line.data(), &displayMode_, breakKind_.data(), breakBeginNo_.data(),
+  // The extension this form handed over and the line form has not yet
+  // stored is the one shown again.
+  const StationExtensionRecord* pending = ParentForm->PendingExtension(stationLineName_);
+  if (pending) {
+    displayMode_ = pending->mode;
+    const auto fill = [](auto& to, const auto& from) {
+      for (size_t k = 0; k < std::min(to.size(), from.size()); ++k) to[k] = from[k];
+    };
+    fill(breakKind_, pending->kinds);
+    fill(breakBeginNo_, pending->beginNo);
+    fill(breakBeginDistance_, pending->beginDistance);
+    fill(breakEndNo_, pending->endNo);
+    fill(breakEndDistance_, pending->endDistance);
+    breakCount_ = pending->breakCount;
+    rangeLeft_ = pending->left.leftJustified(rangeLeft_.size(), ' ', true);
+    rangeRight_ = pending->right.leftJustified(rangeRight_.size(), ' ', true);
+    fill(rangeBeginNo_, pending->rBeginNo);
+    fill(rangeBeginDistance_, pending->rBeginDistance);
+    fill(rangeEndNo_, pending->rEndNo);
+    fill(rangeEndDistance_, pending->rEndDistance);
+    rangeCount_ = pending->rangeCount;
+  }
+  if (!pending &&
+      qx().GETFUKUSUSTAL1(line.data(), &displayMode_, breakKind_.data(), breakBeginNo_.data(),
                           breakBeginDistance_.data(), breakEndNo_.data(), breakEndDistance_.data(), &breakCount_,
                           rangeLeft_.data(), rangeRight_.data(), rangeBeginNo_.data(), rangeBeginDistance_.data(),
                           rangeEndNo_.data(), rangeEndDistance_.data(), &rangeCount_) != 0) {
@@ -452,22 +486,32 @@ void frmFukusoku::Ok() {
                               {sLeft, sRight, sRBeginNo, sRBeginDistance, sREndNo, sREndDistance}, sRangeCount) ==
             StationExtensionCards(mode, {kinds, beginNo, beginDistance, endNo, endDistance}, breakCount,
                                   {left, right, rBeginNo, rBeginDistance, rEndNo, rEndDistance}, rangeCount)) {
+      // As stored: the line form has nothing of it to store.
+      if (ParentForm) ParentForm->DropPendingExtension();
       Leave();
       return;
     }
   }
-  if (ParentForm) ParentForm->ExtensionStoring();
-  if (qx().PUTFUKUSUSTAL1(line.data(), &mode, kinds.data(), beginNo.data(), beginDistance.data(), endNo.data(),
-                          endDistance.data(), &breakCount, left.data(), right.data(), rBeginNo.data(),
-                          rBeginDistance.data(), rEndNo.data(), rEndDistance.data(), &rangeCount) != 0) {
-    // The line's stations gone meanwhile: the entries stay, and the box says why.
-    if (!StationsStored(stationLineName_)) StationsNotStoredMsg(QStringLiteral("確定できません。"));
-    else CannotFixMsg();
+  const StationExtensionRecord record{stationLineName_, mode, kinds, beginNo, endNo, beginDistance, endDistance,
+                                      breakCount, left, right, rBeginNo, rEndNo, rBeginDistance, rEndDistance,
+                                      rangeCount};
+  // The line's stations gone meanwhile: the entries stay, and the box says why.
+  if (!StationsStored(stationLineName_)) {
+    StationsNotStoredMsg(QStringLiteral("確定できません。"));
     return;
   }
-  // No undo step here: the change is the line form's, whose 確定 takes it
-  // and whose 取消 puts it back.
-  if (ParentForm) ParentForm->ExtensionStored();
+  // The change is the line form's: its 確定 stores it with the line, as one
+  // undo step, and its 取消 gives it up; until then no save, step or
+  // question sees it.
+  if (ParentForm) {
+    ParentForm->KeepPendingExtension(record);
+    Leave();
+    return;
+  }
+  if (record.Put() != 0) {
+    CannotFixMsg();
+    return;
+  }
   Leave();
 }
 

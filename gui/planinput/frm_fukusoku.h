@@ -2,7 +2,8 @@
 // frmFukusoku ("測点拡張設定"): the station extension of one independent line:
 // how its stations are shown, its chainage breaks and the valid ranges of its
 // stations with their pairs of lines, read with GETFUKUSUSTAL1 and stored with
-// PUTFUKUSUSTAL1. The independent line form opens it and owns it.
+// PUTFUKUSUSTAL1. The independent line form opens it and owns it: "確定"
+// hands the extension to that form, which stores it with its own "確定".
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,22 @@ class QRadioButton;
 namespace qxgui {
 
 class frmDokuritu;
+
+// One line's station extension as PUTFUKUSUSTAL1 stores it: the display
+// mode, the chainage breaks and the valid ranges with their pairs of lines.
+struct StationExtensionRecord {
+  QString line;
+  int32_t mode = 0;
+  std::vector<int32_t> kinds, beginNo, endNo;
+  std::vector<double> beginDistance, endDistance;
+  int32_t breakCount = 0;
+  QByteArray left, right;
+  std::vector<int32_t> rBeginNo, rEndNo;
+  std::vector<double> rBeginDistance, rEndDistance;
+  int32_t rangeCount = 0;
+  // The library's answer (0 stored).
+  int32_t Put() const;
+};
 
 class frmFukusoku : public QWidget {
   Q_OBJECT

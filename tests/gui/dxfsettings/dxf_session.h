@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 
 #include <functional>
@@ -63,6 +64,26 @@ inline bool ChoosePaper(qxgui::FRM_DXFFILE* dxf, const QString& name) {
   form->Combo1->setCurrentIndex(paper);
   clickOn(form->Command1[1]);
   return !DefinitionSession::shown<qxgui::frm_generaldetail>();
+}
+
+// "用紙ｻｲｽﾞ設定" of the DXF dialog: 縦, 確定; false when the dialog did not
+// open or shows 縦 already.
+inline bool ChoosePortrait(qxgui::FRM_DXFFILE* dxf) {
+  clickOn(dxf->Command2[0]);
+  auto* form = DefinitionSession::shown<qxgui::frm_generaldetail>();
+  if (!form || form->Option2[2]->isChecked()) return false;
+  form->Option2[2]->click();
+  clickOn(form->Command1[1]);
+  return !DefinitionSession::shown<qxgui::frm_generaldetail>();
+}
+
+// "寸度表詳細設定" of the basic block confirmed as it opened.
+inline bool ConfirmBasicTable(DxfSession& s, qxgui::FRM_DXFFILE* dxf) {
+  qxgui::frm_tabledetail* form = s.openTableDetail(dxf, 1);
+  if (!form) return false;
+  clickOn(form->Command1[1]);
+  DefinitionSession::settle();
+  return !DefinitionSession::shown<qxgui::frm_tabledetail>();
 }
 
 }  // namespace qxtest

@@ -39,14 +39,7 @@ struct Session : qxtest::DxfSession {
 };
 
 // 用紙ｻｲｽﾞ設定 › 縦 › 確定.
-bool portrait(FRM_DXFFILE* dxf) {
-  qxtest::clickOn(dxf->Command2[0]);
-  auto* form = Session::shown<frm_generaldetail>();
-  if (!form || form->Option2[2]->isChecked()) return false;
-  form->Option2[2]->click();
-  qxtest::clickOn(form->Command1[1]);
-  return !Session::shown<frm_generaldetail>();
-}
+bool portrait(FRM_DXFFILE* dxf) { return qxtest::ChoosePortrait(dxf); }
 
 }  // namespace
 

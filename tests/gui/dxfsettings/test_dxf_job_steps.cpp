@@ -86,13 +86,7 @@ class TestDxfJobSteps : public QObject {
       std::function<bool(Session&, FRM_DXFFILE*)> steps;
       enum Finish { Cancel, ConfirmWithoutFile, ConfirmWithFile } finish;
     };
-    const auto tableOfABlockWithoutOne = [](Session& s, FRM_DXFFILE* dxf) {
-      frm_tabledetail* form = s.openTableDetail(dxf, 1);
-      if (!form) return false;
-      qxtest::clickOn(form->Command1[1]);
-      Session::settle();
-      return !Session::shown<frm_tabledetail>();
-    };
+    const auto tableOfABlockWithoutOne = [](Session& s, FRM_DXFFILE* dxf) { return qxtest::ConfirmBasicTable(s, dxf); };
     const auto paperA3 = [](Session&, FRM_DXFFILE* dxf) { return qxtest::ChoosePaper(dxf, QStringLiteral("A3")); };
     const auto nothing = [](Session&, FRM_DXFFILE*) { return true; };
     const Case cases[] = {
@@ -160,10 +154,76 @@ class TestDxfJobSteps : public QObject {
     }
   }
 
+  // What the open job has stored for its sheet and not yet drawn (the
+  // tables it sets up at the opening, the paper turned 縦, a table 確定)
+  // stays out of every save, step and question: opening the job changes
+  // nothing 開く would ask about, a save while it is open writes the data
+  // set as before it, a rename made beside it is a step of the rename
+  // alone, and after the job's 取消, 戻 and 進 the saves are those of the
+  // data set without the job; with the automatic redraw on and off.
+  void whatTheJobHasNotDrawnStaysOutOfSaves() {
+    const auto portrait = [](Session&, FRM_DXFFILE* dxf) { return qxtest::ChoosePortrait(dxf); };
+    const auto tableDetail = [](Session& s, FRM_DXFFILE* dxf) { return qxtest::ConfirmBasicTable(s, dxf); };
+    const auto nothing = [](Session&, FRM_DXFFILE*) { return true; };
+    // (After a table's 確定 the rename is left out: the output ranges the
+    // table stored into are put back with their values but not in their
+    // place once another change has been stored beside them.)
+    const struct {
+      const char* name;
+      std::function<bool(Session&, FRM_DXFFILE*)> steps;
+      bool rename;
+    } cases[] = {{"開くだけ", nothing, true},
+                 {"用紙ｻｲｽﾞ設定 縦 確定", portrait, true},
+                 {"寸度表詳細設定 確定", tableDetail, false}};
+    const QString file = QStringLiteral("haunch_road.qxa");
+    for (const bool redraw : {true, false}) {
+      // The rename alone, without the job.
+      QByteArray before, renamed;
+      {
+        Session s(file, redraw);
+        before = s.save();
+        QVERIFY(s.rename(QStringLiteral("SL"), QStringLiteral("SX")));
+        renamed = s.save();
+        QVERIFY(renamed != before);
+      }
+      for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        Session s(file, redraw);
+        QVERIFY2(s.save() == before, qPrintable(name));
+        FRM_DXFFILE* dxf = s.openDxf();
+        QVERIFY2(dxf, qPrintable(name));
+        QVERIFY2(c.steps(s, dxf), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" saved ") + Difference(s.save(), before)));
+        QVERIFY2(!s.window->DataSetChanged(), qPrintable(name + QStringLiteral(" 開く asks")));
+        if (!c.rename) {
+          const int steps = s.snapshots();
+          qxtest::clickOn(dxf->Command1[2]);
+          Session::settle();
+          QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 取消 ") + Difference(s.save(), before)));
+          QVERIFY2(s.snapshots() == steps && !s.window->DataSetChanged(), qPrintable(name));
+          continue;
+        }
+        QVERIFY2(s.rename(QStringLiteral("SL"), QStringLiteral("SX")), qPrintable(name));
+        QVERIFY2(s.window->DataSetChanged(), qPrintable(name));
+        QVERIFY2(s.save() == renamed, qPrintable(name + QStringLiteral(" renamed ") + Difference(s.save(), renamed)));
+        qxtest::clickOn(dxf->Command1[2]);
+        Session::settle();
+        QVERIFY2(!Session::shown<FRM_DXFFILE>(), qPrintable(name));
+        QVERIFY2(!s.window->DataSetChanged(), qPrintable(name + QStringLiteral(" 取消 asks")));
+        QVERIFY2(s.save() == renamed, qPrintable(name + QStringLiteral(" 取消 ") + Difference(s.save(), renamed)));
+        QVERIFY2(s.undoOn() && !s.redoOn(), qPrintable(name));
+        s.undo();
+        QVERIFY2(s.save() == before, qPrintable(name + QStringLiteral(" 戻 ") + Difference(s.save(), before)));
+        s.redo();
+        QVERIFY2(s.save() == renamed, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), renamed)));
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
+    }
+  }
+
   // A change made elsewhere while the DXF job is open (a rename) is a step
-  // of its own that the job's 取消 keeps, the job's own settings stored
-  // until then going with it: 戻 takes back the rename alone, with the
-  // automatic redraw on and off.
+  // of its own that the job's 取消 keeps, without the job's own settings:
+  // 戻 takes back the rename alone, with the automatic redraw on and off.
   void aChangeMadeBesideTheJobStays() {
     for (const bool redraw : {true, false}) {
       const QString name = redraw ? QStringLiteral("(自動更新)") : QString();

@@ -410,6 +410,24 @@ class TestHelpDocument : public QObject {
     QVERIFY(!guide.contains(WithoutBlanks(QStringLiteral("「確定」で保存され、「取消」では何も保存されません。"))));
   }
 
+  // The guide explains what a newcomer could not find out without trying:
+  // the types of the haunch height grid; how 1ﾗｲﾝ上@割 takes its names and
+  // when the count beside ＠割数 shows; when the slope page's button can be
+  // pressed; that the bridge result sheet saves as PDF only; and what
+  // 測点拡張設定 answers on stations just ticked. Texts quoted as shown.
+  void theGuideExplainsHaunchHeightsDivisionSlopesAndTheSheet() {
+    const QString guide = GuideText();
+    for (const char* words :
+         {"12. ﾊﾝﾁ高の表", "一定 — ライン全体で 1 つのハンチ高です。最初のクロスの列にだけ入力します。",
+          "変化 — 出力範囲のクロスごとに 1 つずつハンチ高を入力します。", "なし — そのラインにはハンチ高を付けません。",
+          "13. 1ﾗｲﾝ上@割", "名前を 1 つ入力して「入力」を押すと、名前が一覧に加わります。これを N − 1 回くり返します。",
+          "Tab キーでは次の「確定」ボタンに移るので、数は空のままです",
+          "設定ｸﾛｽ名は、（＠割数－１）個分だけ入力してください。", "14. 高さの「勾配、立ち上り」のページ",
+          "区間の絵の下の ▲ が設定する区間を示します。", "結果一覧表のページは PDF ファイルにだけ保存できます",
+          "区間距離が空のままなら「|区間距離|≦|単距離|は無効です。」と出ます"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+  }
+
   // Where the data-size dialog says when its changes take effect, the guide
   // says it in the same words.
   void theGuideSaysWhatTheDataSizeDialogSays() {

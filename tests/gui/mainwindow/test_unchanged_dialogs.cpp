@@ -780,8 +780,8 @@ class TestUnchangedDialogs : public QObject {
           Session::settle();
           QVERIFY2(s.boxes.shown.empty() && !extension->isVisible(),
                    qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
-          // A change is in the data set as soon as it is confirmed.
-          QVERIFY2((s.savedDataSet() != before) == (c.change != kNone), qPrintable(name));
+          // A change confirmed waits for 独立ﾗｲﾝ's 確定: the data set is as before.
+          QVERIFY2(s.savedDataSet() == before, qPrintable(name + QLatin1Char(' ') + Difference(before, s.savedDataSet())));
           qxtest::showActive(form);
           if (c.leave == kConfirm) form->Command2[1]->click();
           else if (c.leave == kCancel) form->Command2[2]->click();
