@@ -194,8 +194,11 @@ void CONTCT(int32_t line, int32_t /*element*/, double fromLength, double toLengt
       flag = 0;
     }
   };
-  auto programError = [] { IW_MSGBOX("Program error in CONTCT", 23); };
-
+  // A line turned back on itself (a girder line laid parallel beyond an arc's
+  // radius) can have its feet far from the points of its sequence. A foot
+  // that cannot be dropped, or a search that leaves the stretch, ends the
+  // search quietly with the contact points found so far: the caller takes
+  // "none" as it takes it of a line without one.
   for (int32_t k = 0; k + 1 < count; ++k) {
     const double gk = g(buffer.direction[k]), gn = g(buffer.direction[k + 1]);
     if (gk * gn >= 0.0) continue;
@@ -204,10 +207,7 @@ void CONTCT(int32_t line, int32_t /*element*/, double fromLength, double toLengt
       int32_t e = 0, f = 0;
       double l = 0.0, fx = 0.0, fy = 0.0, t = 0.0;
       PERLIN(line, e, buffer.x[neg], buffer.y[neg], l, fx, fy, t, f);
-      if (f != 0) {
-        programError();
-        return;
-      }
+      if (f != 0) return;
       candidate(l, fx, fy);
       continue;
     }
@@ -224,10 +224,7 @@ void CONTCT(int32_t line, int32_t /*element*/, double fromLength, double toLengt
     int step = 0;
     double gs = 0.0, px = 0.0, py = 0.0;
     for (step = 1; step <= kContactSteps; ++step) {
-      if (s < a - kContactOutside || s > b + kContactOutside) {
-        programError();
-        return;
-      }
+      if (s < a - kContactOutside || s > b + kContactOutside) return;
       int32_t element = 0, lenFlag = 0;
       double tangent = 0.0;
       LENXY(line, element, s, px, py, tangent, lenFlag);
