@@ -391,20 +391,25 @@ void frmNewTextEdit::cmdFileSave_Click() {
     bool readOnly = false;
     QString path, kind;
     // A picture or a section named as a kind it is not written as: the
-    // dialog comes again with the name as PDF, until a name it writes or
-    // a cancel.
+    // dialog comes once more with the name as PDF; a second such name is
+    // refused.
     const auto writtenKind = [this](const QString& kind) {
-      return kind == QLatin1String(".pdf") || (mode_ == kModeSection && kind == QLatin1String(".dxf"));
+      return TextGroup(mode_) || kind == QLatin1String(".pdf") || (mode_ == kModeSection && kind == QLatin1String(".dxf"));
     };
-    do {
+    for (int asked = 0; asked < 2 && (asked == 0 || !writtenKind(kind)); ++asked) {
       path = AskFile(this, request, readOnly);
       if (path.isEmpty()) return;
       folder = QFileInfo(path).absolutePath();
       kind = path.right(4).toLower();
       request.folder = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
-    } while (!TextGroup(mode_) && !writtenKind(kind));
+    }
+    const auto refuse = [this](const QString& text) { ShowMessage(QString(), text, MsgIcon::Critical); };
     if (TextGroup(mode_) && !previewActive_ && kind != QLatin1String(".txt")) {
-      ShowMessage(QString(), QStringLiteral("印刷プレビュー表示に切り替えてから実行してください。"), MsgIcon::Critical);
+      refuse(QStringLiteral("印刷プレビュー表示に切り替えてから実行してください。"));
+      return;
+    }
+    if (!writtenKind(kind)) {
+      refuse(QStringLiteral("正しいファイル名を設定してください。"));
       return;
     }
     if (!ConfirmOverwrite(request.title, path)) return;

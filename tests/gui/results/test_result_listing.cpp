@@ -341,6 +341,18 @@ class TestResultListing : public QObject {
     QCOMPARE(asked[0].filter, QStringLiteral("PDFﾌｧｲﾙ (*.pdf)"));
     QCOMPARE(asked[1].filter, QStringLiteral("PDFﾌｧｲﾙ (*.pdf)"));
     QCOMPARE(asked[1].folder, QFileInfo(s.temp.path()).absoluteFilePath() + QStringLiteral("/picture.pdf"));
+    // A second name of another kind is refused; nothing is written.
+    asked.clear();
+    answers = QStringList{txt, txt};
+    previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      asked << request;
+      return answers.takeFirst();
+    });
+    result->cmdFileSave()->click();
+    SetFileDialogHandler(previous);
+    QCOMPARE(asked.size(), qsizetype(2));
+    QVERIFY(!QFileInfo::exists(txt));
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("正しいファイル名を設定してください。")});
   }
 
   // The fast display prints from its page file.
