@@ -59,12 +59,16 @@ struct GuiLogState {
   int16_t indent = 0;
 };
 
-// Folders the start-up sets: the program folder, where the data-file dialog
-// and the list-saving dialog start (each then follows the folder last chosen).
+// Folders the start-up sets. The data-file dialogs start in the folder the
+// program was started in and then follow the folder last chosen; the
+// list-saving dialogs start in the open data file's folder (the start folder
+// for a new data set) until a folder has been chosen in one of them
+// (ListStartFolder). The program folder holds the program's own files.
 struct ProgramFolders {
   QString DataFileFolder;
-  QString ListFileFolder;
+  QString ListFileFolder;  // the folder last chosen for a list; empty until then
   QString HomeFolder;
+  QString DataFile;  // the open data file's absolute path; empty for a new data set
 };
 
 // Creates a new instance of the definition dialog of one DataKind (not yet
@@ -144,5 +148,10 @@ struct GuiState {
 };
 
 GuiState& guiState();
+
+// Where a dialog that saves a list or a sheet starts: the folder last chosen
+// for one, else the open data file's folder, else the folder the program was
+// started in.
+QString ListStartFolder();
 
 }  // namespace qxgui

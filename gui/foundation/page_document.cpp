@@ -451,7 +451,7 @@ bool PageDocument::ChoosePrintFile() {
   FileDialogRequest request;
   request.save = true;
   request.title = QStringLiteral("PDF ファイルに出力");
-  request.folder = guiState().folders.ListFileFolder;
+  request.folder = ListStartFolder();
   request.filter = QStringLiteral("ポータブルドキュメント (*.pdf)");
   request.defaultSuffix = QStringLiteral("pdf");
   bool readOnly = false;

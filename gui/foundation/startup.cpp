@@ -39,12 +39,13 @@ void paintNow(QWidget* window) {
 
 }  // namespace
 
-void InitFolders(const QString& programFolder) {
+void InitFolders(const QString& programFolder, const QString& startFolder) {
   const QString folder = QDir(programFolder).absolutePath();
   QDir::setCurrent(folder);
   ProgramFolders& folders = guiState().folders;
-  folders.DataFileFolder = folder;
-  folders.ListFileFolder = folder;
+  // The user's files belong where the program was started, not among its own.
+  folders.DataFileFolder = QDir(startFolder).absolutePath();
+  folders.ListFileFolder.clear();
   folders.HomeFolder = folder;
 }
 
@@ -104,8 +105,9 @@ QString CommandLinePath(const QStringList& arguments, const QString& startFolder
 int Main(const QString& programFolder, const QStringList& arguments, const MainWindowFactory& createMainWindow,
          QPointer<QWidget>& mainWindow) {
   // The command line's relative path belongs to the folder the program was started in.
-  const QString commandLine = CommandLinePath(arguments, QDir::currentPath());
-  InitFolders(programFolder);
+  const QString startFolder = QDir::currentPath();
+  const QString commandLine = CommandLinePath(arguments, startFolder);
+  InitFolders(programFolder, startFolder);
 
   QPointer<frmabout95> splash = new frmabout95(nullptr);
   splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -26,8 +26,10 @@ using MainWindowFactory = std::function<QWidget*()>;
 int Main(const QString& programFolder, const QStringList& arguments, const MainWindowFactory& createMainWindow,
          QPointer<QWidget>& mainWindow);
 
-// The current folder and the folder globals become the program folder.
-void InitFolders(const QString& programFolder);
+// The current folder becomes the program folder; the data-file dialogs start
+// in startFolder, the folder the program was started in, and the list
+// dialogs in the data file's folder or there (ListStartFolder).
+void InitFolders(const QString& programFolder, const QString& startFolder);
 // Binds the library of the program folder: true, or false after one
 // critical box naming the path, the export and the loader's text.
 bool LoadDll(const QString& programFolder);

@@ -221,7 +221,8 @@ void frmresolt::ShowRelativeHeights() {
   const PlaneResults& r = results_;
   int32_t lowest = INT32_MAX;
   for (int j = 1; j <= r.CrossCount; ++j)
-    for (int i = 1; i <= r.LineCount; ++i) lowest = std::min(lowest, r.at(1, i, j));
+    for (int i = 1; i <= r.LineCount; ++i)
+      if (r.has(i, j)) lowest = std::min(lowest, r.at(1, i, j));
   const auto relative = [this, lowest](int line, int cross) {
     return static_cast<int64_t>(results_.at(1, line, cross)) - lowest;
   };
@@ -236,6 +237,7 @@ void frmresolt::ShowRelativeHeights() {
     const PlaneResults& held = results_;
     if (row == 0) return col == 0 ? kCorner : held.CrossNames[static_cast<size_t>(col - 1)];
     if (col == 0) return held.LineNames[static_cast<size_t>(row - 1)];
+    if (!held.has(row, col)) return {};
     const int64_t value = relative(row, col);
     return value == 0 ? reference : TenThousandthsText(value);
   });
@@ -243,7 +245,8 @@ void frmresolt::ShowRelativeHeights() {
   std::vector<int64_t> values;
   values.reserve(static_cast<size_t>(r.LineCount) * static_cast<size_t>(r.CrossCount));
   for (int j = 1; j <= r.CrossCount; ++j)
-    for (int i = 1; i <= r.LineCount; ++i) values.push_back(relative(i, j));
+    for (int i = 1; i <= r.LineCount; ++i)
+      if (r.has(i, j)) values.push_back(relative(i, j));
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   int widest = 0;
@@ -285,6 +288,8 @@ void frmresolt::ShowPlaneResults() {
     if (shownItems_.empty()) return {};
     const int item = shownItems_[static_cast<size_t>(t)];
     if (col == 1) return ItemName(item);
+    // A line that does not meet the cross has no point there: its cells stay empty.
+    if (!held.has(line + 1, col - 1)) return {};
     return TenThousandthsText(held.at(item, line + 1, col - 1));
   });
   // Widths, 1.2 times the widest text; each distinct value measured once.
@@ -297,7 +302,8 @@ void frmresolt::ShowPlaneResults() {
   values.reserve(static_cast<size_t>(kPlaneItems) * static_cast<size_t>(r.LineCount) * static_cast<size_t>(r.CrossCount));
   for (int item = 1; item <= kPlaneItems; ++item)
     for (int j = 1; j <= r.CrossCount; ++j)
-      for (int i = 1; i <= r.LineCount; ++i) values.push_back(r.at(item, i, j));
+      for (int i = 1; i <= r.LineCount; ++i)
+        if (r.has(i, j)) values.push_back(r.at(item, i, j));
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   int widest = 0;
@@ -365,14 +371,16 @@ bool frmresolt::JudgementRectangle(int m, int& line1, int& line2, int& cross1, i
 double frmresolt::MinInRange(int line1, int line2, int cross1, int cross2, int item) const {
   double minimum = 10000;
   for (int j = cross1; j <= cross2; ++j)
-    for (int i = line1; i <= line2; ++i) minimum = std::min(minimum, results_.at(item, i, j) / 10000.0);
+    for (int i = line1; i <= line2; ++i)
+      if (results_.has(i, j)) minimum = std::min(minimum, results_.at(item, i, j) / 10000.0);
   return minimum;
 }
 
 double frmresolt::MaxInRange(int line1, int line2, int cross1, int cross2, int item) const {
   double maximum = -10000;
   for (int j = cross1; j <= cross2; ++j)
-    for (int i = line1; i <= line2; ++i) maximum = std::max(maximum, results_.at(item, i, j) / 10000.0);
+    for (int i = line1; i <= line2; ++i)
+      if (results_.has(i, j)) maximum = std::max(maximum, results_.at(item, i, j) / 10000.0);
   return maximum;
 }
 
@@ -387,6 +395,7 @@ void frmresolt::ListExtremePlaces(int line1, int line2, int cross1, int cross2, 
   const PlaneResults& r = results_;
   for (int j = cross1; j <= cross2; ++j) {
     for (int i = line1; i <= line2; ++i) {
+      if (!r.has(i, j)) continue;
       const double value = r.at(item, i, j) / 10000.0;
       const QString place = r.LineNames[static_cast<size_t>(i - 1)] + QLatin1Char(':') + r.CrossNames[static_cast<size_t>(j - 1)];
       if (std::abs(value - minimum) < kSame && ++minCount <= kMostPlaces) minPlaces << place;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -29,8 +30,11 @@ class ResultGrid;
 // The block's results as the window holds them: items 1 to 6 (road height,
 // provisional adjusting thickness, provisional girder surface, camber
 // correction, adjusting thickness, girder surface) in ten-thousandths, the
-// entry of line i and cross j (from 1) at (j - 1) x maxln + i - 1.
+// entry of line i and cross j (from 1) at (j - 1) x maxln + i - 1; where
+// the line does not meet the cross, every item holds kNoPoint.
 struct PlaneResults {
+  static constexpr int32_t kNoPoint = std::numeric_limits<int32_t>::min();
+
   int32_t maxln = 0;
   int32_t LineCount = 0, CrossCount = 0;
   std::vector<QString> LineNames, CrossNames;  // from index 0, 5 characters
@@ -42,6 +46,7 @@ struct PlaneResults {
   int32_t at(int item, int line, int cross) const {
     return items[static_cast<size_t>(item)][static_cast<size_t>((cross - 1) * maxln + line - 1)];
   }
+  bool has(int line, int cross) const { return at(1, line, cross) != kNoPoint; }
   // Sized for lines x crosses, every entry 0.
   void size(int32_t lines, int32_t crosses);
 };

@@ -7,6 +7,7 @@
 #include "foundation/error_log.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
+#include "foundation/message_box.h"
 #include "foundation/run_time_error.h"
 #include "foundation/runtime.h"
 #include "foundation/settings.h"
@@ -185,8 +186,11 @@ int32_t get_inifile(MainSettings& settings, const QWidget* form) {
     if (unusable.isEmpty()) settings.unusableReported.clear();
     if (unusable.isEmpty() || unusable == settings.unusableReported) return;
     settings.unusableReported = unusable;
-    ReportError(RunTimeError::of(RunTimeError::kOverflow), form, QStringLiteral("get_inifile"),
-                kUnusableSettings + unusable.join(QStringLiteral("\r\n")));
+    // A stored value the program cannot use is the settings file's matter,
+    // not a fault of the run: the box names each and the value taken.
+    const QString message = kUnusableSettings + unusable.join(QStringLiteral("\r\n"));
+    WriteLog(message);
+    ShowMessage(QString(), message, MsgIcon::Exclamation);
     reported = true;
   };
   try {

@@ -344,8 +344,7 @@ int16_t MDIForm1::NoPrintCheck() {
 }
 
 void MDIForm1::ResetViewState() {
-  dataFileName_ = kUntitled;
-  SetCaption();
+  SetDataFileName(kUntitled);
   autoRedrawFlag_ = -1;
   if (QAction* item = items_.value(QStringLiteral("mnudrawanytime"))) item->setChecked(true);
   for (const char* name : {"mnuprint_imv", "mnuredraw", "mnu_dispcoordinate"})
@@ -639,8 +638,7 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
   // The table pairs of the entries as the file holds them: the plan shows
   // the lines of one block, the others keep theirs.
   if (QFile file(path); file.open(QIODevice::ReadOnly)) KeepStoredTablePairs(file.readAll());
-  dataFileName_ = path;
-  SetCaption();
+  SetDataFileName(path);
   NewUndoStore(10);
   SetUndoItems();
   if (autoRedrawFlag_ == -1) draw_imageview(0, 0);
@@ -652,6 +650,12 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly) {
   recent_.RecentFileVisible();
   // The tree anew, of the data read.
   if (BuildTree && (treeViewMode_ == 1 || treeViewMode_ == 2)) BuildTree(treeViewMode_);
+}
+
+void MDIForm1::SetDataFileName(const QString& path) {
+  dataFileName_ = path;
+  guiState().folders.DataFile = path == kUntitled ? QString() : QFileInfo(path).absoluteFilePath();
+  SetCaption();
 }
 
 void MDIForm1::mnuNewFile_Click() {
@@ -685,9 +689,8 @@ bool MDIForm1::SaveTo(const QString& path) {
   }
   // What the questions compare with from now on.
   NoteSavedDataSet();
-  dataFileName_ = path;
+  SetDataFileName(path);
   readOnlyOpen_ = 0;
-  SetCaption();
   recent_.FILENAME = path;
   recent_.RecentFileReplace();
   recent_.RecentFileVisible();

@@ -306,6 +306,8 @@ class MDIForm1 : public QMainWindow {
   // A rectangle given in pixels, in twips as the settings hold it.
   WindowRect PixelRect(int width, int height, int left, int top) const;
   void SetCaption();
+  // The open data file's name (kUntitled for a new data set) and the caption that shows it.
+  void SetDataFileName(const QString& path);
   // The result window's rows per page as it has just taken the settings read.
   void NoteResultSettingsGiven();
   void ResetViewState();

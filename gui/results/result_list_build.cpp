@@ -373,7 +373,8 @@ void frmNewTextEdit::cmdFileSave_Click() {
     request.save = true;
     request.title = QStringLiteral("名前を付けて保存");
     if (mode_ == kModePicture) {
-      request.filter = pdf;
+      // A picture is saved as PDF only, which the dialog's one type says.
+      request.filter = QStringLiteral("PDFﾌｧｲﾙ (*.pdf)");
       request.defaultSuffix = QStringLiteral("pdf");
     } else if (mode_ == kModeSection) {
       request.filter = pdf + QStringLiteral(";;CADファイル (*.dxf)");
@@ -386,19 +387,28 @@ void frmNewTextEdit::cmdFileSave_Click() {
     }
     // The dialog starts in the folder of the lists and keeps the one chosen.
     QString& folder = guiState().folders.ListFileFolder;
-    request.folder = folder;
+    request.folder = ListStartFolder();
     bool readOnly = false;
-    const QString path = AskFile(this, request, readOnly);
-    if (path.isEmpty()) return;
-    folder = QFileInfo(path).absolutePath();
-    const QString kind = path.right(4).toLower();
+    QString path, kind;
+    // A picture or a section named as a kind it is not written as: the
+    // dialog comes once more with the name as PDF; a second such name is
+    // refused.
+    const auto writtenKind = [this](const QString& kind) {
+      return TextGroup(mode_) || kind == QLatin1String(".pdf") || (mode_ == kModeSection && kind == QLatin1String(".dxf"));
+    };
+    for (int asked = 0; asked < 2 && (asked == 0 || !writtenKind(kind)); ++asked) {
+      path = AskFile(this, request, readOnly);
+      if (path.isEmpty()) return;
+      folder = QFileInfo(path).absolutePath();
+      kind = path.right(4).toLower();
+      request.folder = folder + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".pdf");
+    }
     const auto refuse = [this](const QString& text) { ShowMessage(QString(), text, MsgIcon::Critical); };
     if (TextGroup(mode_) && !previewActive_ && kind != QLatin1String(".txt")) {
       refuse(QStringLiteral("印刷プレビュー表示に切り替えてから実行してください。"));
       return;
     }
-    if ((mode_ == kModePicture && kind != QLatin1String(".pdf")) ||
-        (mode_ == kModeSection && kind != QLatin1String(".pdf") && kind != QLatin1String(".dxf"))) {
+    if (!writtenKind(kind)) {
       refuse(QStringLiteral("正しいファイル名を設定してください。"));
       return;
     }

@@ -14,6 +14,7 @@
 // an ordinary recalculation of a change writes neither.
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,8 @@ inline constexpr double kNoPlaneValue = 1e30;
 // without a haunch on the line), adjusting thickness h - G - w, girder
 // surface height G + w, provisional girder surface G, provisional adjusting
 // thickness h - G and camber correction -w (these five 1e30 without
-// leveling-concrete data, or where G cannot be placed).
+// leveling-concrete data, where G cannot be placed, or where the line does
+// not meet the cross).
 using PlanePointValues = std::array<double, 13>;
 // 0, or -1 (nothing written) when i or k lies outside the print lists.
 int32_t PLNPNT(int32_t i, int32_t k, PlanePointValues& values);
@@ -78,8 +80,12 @@ struct PlaneTables {
   // Per table, entry (j - 1) x lines + i - 1 of line i and cross j, in
   // ten-thousandths: provisional adjusting thickness, camber correction,
   // adjusting thickness, road height, provisional girder surface, girder surface.
+  // kNoPlanePoint in all six where the line does not meet the cross.
   std::array<std::vector<int32_t>, 6> values;
 };
+// The entry of a line and a cross that do not meet: below every value that
+// planeTableValue gives.
+inline constexpr int32_t kNoPlanePoint = std::numeric_limits<int32_t>::min();
 // A value in ten-thousandths rounded half away from zero; false when it does
 // not fit 32 bits (the value of a point that has none, 1e30, among them).
 bool planeTableValue(double value, int32_t& tenThousandths);

@@ -49,6 +49,14 @@ enum Item { kRoad, kProvisionalThickness, kProvisionalSurface, kCamberCorrection
 
 bool none(double value) { return value >= kNoneFrom; }
 
+// The u of a line's points at the start-side and end-side cross of a range,
+// the smaller first; not bounded when the line misses either cross.
+struct RangeLineEnd {
+  double first = 0.0, last = 0.0;
+  bool bounded = false;
+};
+using RangeLineEnds = std::vector<RangeLineEnd>;
+
 struct UV {
   double u = 0.0, v = 0.0;
 };
@@ -59,6 +67,7 @@ struct RangePoint {
   double u = 0.0, v = 0.0;
   double length = 0.0;  // along the line from its first print cross
   bool outside = false;
+  bool reached = true;  // false where the line does not meet the cross: no values
 };
 
 // The boundary of a range from its four sides: side 1 the points on the left
@@ -168,6 +177,12 @@ class LevelingList {
         RangePoint& p = points[pointIndex(i, k)];
         ResultRecord r;
         leveling::printPoint(i, k, r);
+        if (!resultPointReached(r)) {
+          std::fill(std::begin(p.value), std::end(p.value), kNone);
+          p.reached = false;
+          p.outside = true;
+          continue;
+        }
         double g = 0.0;
         const bool placed = RDSURF(ps_.line(i), r.x, r.y, g);
         int32_t flag = 0;
@@ -182,6 +197,23 @@ class LevelingList {
         p.u = a.u;
         p.v = a.v;
         p.length = r.cumulative;
+      }
+    // A point where the line misses the cross stands in the grid where its
+    // line's nearest point stands (the one at the cross before, else after),
+    // so that the orders by u and by v keep it beside its neighbours.
+    for (int32_t i = 1; i <= nL_; ++i)
+      for (int32_t k = 1; k <= nC_; ++k) {
+        RangePoint& p = points[pointIndex(i, k)];
+        if (p.reached) continue;
+        const RangePoint* near = nullptr;
+        for (int32_t before = k - 1; before >= 1 && !near; --before)
+          if (points[pointIndex(i, before)].reached) near = &points[pointIndex(i, before)];
+        for (int32_t after = k + 1; after <= nC_ && !near; ++after)
+          if (points[pointIndex(i, after)].reached) near = &points[pointIndex(i, after)];
+        if (!near) continue;
+        p.u = near->u;
+        p.v = near->v;
+        p.length = near->length;
       }
   }
 
@@ -199,16 +231,20 @@ class LevelingList {
       std::vector<RangePoint> points;
       readPoints(points);
 
-      // The range along each line and across each cross.
-      std::vector<UV> start(static_cast<std::size_t>(nL_)), end(static_cast<std::size_t>(nL_));
-      std::vector<UV> left(static_cast<std::size_t>(nC_)), right(static_cast<std::size_t>(nC_));
+      // The range along each line and across each cross. A line that misses
+      // one of the range's crosses, or a cross that misses one of its lines,
+      // has no end there: it bounds nothing and gives no point to the sides.
+      RangeLineEnds ends(static_cast<std::size_t>(nL_));
+      std::vector<UV> start, end, left, right;
       for (int32_t i = 1; i <= nL_; ++i) {
         const RangePoint& s = points[pointIndex(i, startCross)];
         const RangePoint& e = points[pointIndex(i, endCross)];
+        if (!s.reached || !e.reached) continue;
         UV a{s.u, s.v}, b{e.u, e.v};
         if (b.u < a.u) std::swap(a, b);
-        start[std::size_t(i - 1)] = a;
-        end[std::size_t(i - 1)] = b;
+        start.push_back(a);
+        end.push_back(b);
+        ends[std::size_t(i - 1)] = {a.u, b.u, true};
         for (int32_t k = 1; k <= nC_; ++k) {
           RangePoint& p = points[pointIndex(i, k)];
           if (p.u > b.u || p.u < a.u) p.outside = true;
@@ -217,10 +253,11 @@ class LevelingList {
       for (int32_t k = 1; k <= nC_; ++k) {
         const RangePoint& l = points[pointIndex(leftLine, k)];
         const RangePoint& q = points[pointIndex(rightLine, k)];
+        if (!l.reached || !q.reached) continue;
         UV a{l.u, l.v}, b{q.u, q.v};
         if (a.v < b.v) std::swap(a, b);
-        left[std::size_t(k - 1)] = a;
-        right[std::size_t(k - 1)] = b;
+        left.push_back(a);
+        right.push_back(b);
         for (int32_t i = 1; i <= nL_; ++i) {
           RangePoint& p = points[pointIndex(i, k)];
           if (p.v < b.v || p.v > a.v) p.outside = true;
@@ -234,7 +271,7 @@ class LevelingList {
       for (int32_t i = 1; i <= nL_; ++i)
         std::stable_sort(g.begin() + (i - 1) * nC_, g.begin() + i * nC_,
                          [&points](int32_t a, int32_t b) { return points[std::size_t(a)].u < points[std::size_t(b)].u; });
-      if (r == 0) lineMeans(points, g, start, end);
+      if (r == 0) lineMeans(points, g, ends, startCross, endCross);
       // Each cross column by v, descending.
       for (int32_t j = 1; j <= nC_; ++j) {
         std::vector<int32_t> column(static_cast<std::size_t>(nL_));
@@ -250,26 +287,46 @@ class LevelingList {
   }
 
   // Means of the six values over judgement range 1 along each line, by the
-  // trapezoidal rule over the length along the line.
-  void lineMeans(const std::vector<RangePoint>& points, const std::vector<int32_t>& g, const std::vector<UV>& start,
-                 const std::vector<UV>& end) {
+  // trapezoidal rule over the length along the line. The points where the
+  // line does not meet a cross are left out: the rule runs straight over
+  // them, and a line that misses an end of the range is taken over the
+  // crosses of the range it meets.
+  void lineMeans(const std::vector<RangePoint>& points, const std::vector<int32_t>& g, const RangeLineEnds& ends,
+                 int32_t startCross, int32_t endCross) {
+    const int32_t lower = std::min(startCross, endCross), upper = std::max(startCross, endCross);
     for (int32_t i = 1; i <= nL_; ++i) {
-      int32_t first = 0, last = 0;
-      for (int32_t j = 1; j <= nC_; ++j) {
-        const double u = points[std::size_t(g[pointIndex(i, j)])].u;
-        if (u == start[std::size_t(i - 1)].u) first = j;
-        if (u == end[std::size_t(i - 1)].u) last = j;
-      }
-      if (first == 0 || last == 0) continue;
       auto at = [&](int32_t j) -> const RangePoint& { return points[std::size_t(g[pointIndex(i, j)])]; };
-      const double span = at(last).length - at(first).length;
+      std::vector<int32_t> run;  // grid positions in u order
+      const RangeLineEnd& range = ends[std::size_t(i - 1)];
+      if (range.bounded) {
+        int32_t first = 0, last = 0;
+        for (int32_t j = 1; j <= nC_; ++j) {
+          if (!at(j).reached) continue;
+          const double u = at(j).u;
+          if (u == range.first) first = j;
+          if (u == range.last) last = j;
+        }
+        if (first == 0 || last == 0) continue;
+        for (int32_t j = first; j <= last; ++j)
+          if (at(j).reached) run.push_back(j);
+      } else {
+        for (int32_t j = 1; j <= nC_; ++j) {
+          const int32_t cross = g[pointIndex(i, j)] % nC_ + 1;
+          if (at(j).reached && cross >= lower && cross <= upper) run.push_back(j);
+        }
+      }
+      if (run.size() < 2) continue;
+      const double span = at(run.back()).length - at(run.front()).length;
       if (std::abs(span) <= kShortestLine) continue;
       for (int n = 0; n < kItems; ++n) {
         double integral = 0.0;
         bool available = true;
-        for (int32_t j = first; j <= last; ++j) available = available && !none(at(j).value[n]);
-        for (int32_t j = first + 1; j <= last && available; ++j)
-          integral += (at(j).length - at(j - 1).length) * (at(j - 1).value[n] + at(j).value[n]) / 2.0;
+        for (int32_t j : run) available = available && !none(at(j).value[n]);
+        for (std::size_t m = 1; m < run.size() && available; ++m) {
+          const RangePoint& a = at(run[m - 1]);
+          const RangePoint& b = at(run[m]);
+          integral += (b.length - a.length) * (a.value[n] + b.value[n]) / 2.0;
+        }
         means_[std::size_t(i - 1)][std::size_t(n)] = available ? integral / span : kNone;
       }
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "bridge/leveling.h"
+#include "bridge/leveling_points.h"
 #include "geometry/name_words.h"
 #include "engine/listing_control.h"
 #include "steps/step_support.h"
@@ -56,13 +57,18 @@ int32_t calcPlane(PlaneTables& tables) {
   for (int32_t j = 1; result == 0 && j <= ps.crossCount; ++j)
     for (int32_t i = 1; result == 0 && i <= ps.lineCount; ++i) {
       PlanePointValues v;
-      if (PLNPNT(i, j, v) != 0) {
+      ResultRecord record;
+      if (PLNPNT(i, j, v) != 0 || !leveling::printPoint(i, j, record)) {
         result = -1;
         break;
       }
+      const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
+      if (!resultPointReached(record)) {
+        for (auto& table : out.values) table[at] = kNoPlanePoint;
+        continue;
+      }
       // h - S, -c, h - S - c, h, S, S + c
       const double entries[6] = {v[11], v[12], v[8], v[2], v[10], v[9]};
-      const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
       for (std::size_t n = 0; n < 6; ++n)
         if (!planeTableValue(entries[n], out.values[n][at])) {
           warningBox("均しコンクリートの高さが表せる範囲を超えています。");

@@ -29,6 +29,13 @@ static_assert(sizeof(ResultRecord) == 88 && offsetof(ResultRecord, height) == 32
               offsetof(ResultRecord, cumulative) == 72 && offsetof(ResultRecord, node) == 80 &&
               offsetof(ResultRecord, divisions) == 84);
 
+// The coordinates and the length from the first print cross of a point where
+// the print line does not meet the print cross: the record holds no point.
+inline constexpr double kNoResultPoint = 999999.0;
+inline bool resultPointReached(const ResultRecord& r) {
+  return !(r.x == kNoResultPoint && r.y == kNoResultPoint && r.cumulative == kNoResultPoint);
+}
+
 #pragma pack(push, 1)
 // LINER.21, 235 bytes, the 26 fields in their order; cross-major per block.
 struct SequentialResults {

@@ -32,7 +32,7 @@ namespace qx {
 namespace {
 
 // Coordinates and length of a point that the line does not reach.
-constexpr double kNotReached = 999999.0;
+constexpr double kNotReached = kNoResultPoint;
 // Margin of the displayed range of a line.
 constexpr double kRangeMargin = 1e-6;
 // A point this close to an element's start or end lies on the joint.

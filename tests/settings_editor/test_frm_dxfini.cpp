@@ -216,10 +216,11 @@ class TestFrmDxfini : public QObject {
       writeSettingsFile("[DXF]\r\n" + what + "\r\n");
       boxes.clear();
       const RunningProgram program;
-      QVERIFY2(boxes.texts().size() == 1 &&
-                   boxes.texts().front().endsWith(QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n"
-                                                                 "[DXF] %1=abc → %2")
-                                                      .arg(QLatin1String(kTextKeys[i - 1]), QLatin1String(defaults[i - 1]))),
+      // A plain warning that names the setting, not a run-time error.
+      QVERIFY2(boxes.texts() == QStringList{QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+                                                           "[DXF] %1=abc → %2")
+                                                .arg(QLatin1String(kTextKeys[i - 1]), QLatin1String(defaults[i - 1]))} &&
+                   boxes.shown.front().icon == qxgui::MsgIcon::Exclamation,
                qPrintable(boxes.texts().join('|')));
       QVERIFY2(program.settings.dxf.reals[static_cast<size_t>(i - 1)] == QByteArray(defaults[i - 1]).toDouble(), what);
       const QByteArray stored = fileBytes(AppSettings().fileName());

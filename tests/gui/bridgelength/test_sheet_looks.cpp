@@ -7,6 +7,7 @@
 // no step to undo, and a save byte for byte the one before.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "bridgelength/frm_block_select.h"
 #include "bridgelength/frm_pelux.h"
 #include "definition_session.h"
+#include "foundation/file_dialog.h"
 #include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "gui_test_support.h"
@@ -78,12 +80,24 @@ struct Session : qxtest::DefinitionSession {
     settle();
     return copied;
   }
+  // ｵﾌﾟｼｮﾝ › QUIMBLEX用ﾌｧｲﾙ作成 into the temporary folder: the file written.
+  bool writeQxaFile() {
+    const QString path = temp.path() + QStringLiteral("/written.QXA");
+    QFile::remove(path);
+    const qxgui::FileDialogHandler previous =
+        qxgui::SetFileDialogHandler([&path](const qxgui::FileDialogRequest&, bool&) { return path; });
+    window->menuItem(QStringLiteral("mnu_writeqxafile"))->trigger();
+    qxgui::SetFileDialogHandler(previous);
+    settle();
+    return QFile::exists(path);
+  }
   QByteArray save() {
     window->mnuSaveFile_Click();
     return qxtest::fileBytes(window->DataFileName());
   }
 };
 
+const QString kFileWritten = QStringLiteral("ファイルを作成しました。");
 const QString kNoResult = QStringLiteral(
     "このデータは、まだ橋長決定計算をしていません。\r\n"
     "橋長決定の入力画面で[計算開始]ボタンを押して下さい。");
@@ -102,6 +116,7 @@ class TestSheetLooks : public QObject {
       const char* name;
       std::function<bool(Session&)> look;
       QStringList boxes;
+      bool reopened = false;  // the saved data file opened again before the look
     };
     const auto sheetOf = [](int row) {
       return [row](Session& s) { return s.choose("mnuPelux_Result", row) != nullptr; };
@@ -117,6 +132,16 @@ class TestSheetLooks : public QObject {
            return true;
          },
          {}},
+        {"結果表示 › 2つ目 › QUIMBLEX用ﾌｧｲﾙ作成",
+         [](Session& s) {
+           if (!s.choose("mnuPelux_Result", 2)) return false;
+           return s.writeQxaFile();
+         },
+         {kFileWritten}},
+        {"QUIMBLEX用ﾌｧｲﾙ作成", [](Session& s) { return s.writeQxaFile(); }, {kFileWritten}},
+        {"開き直し › 結果表示 › 2つ目のﾌﾞﾛｯｸ", sheetOf(2), {}, true},
+        {"開き直し › 結果表示 › 1つ目のﾌﾞﾛｯｸ", sheetOf(1), {}, true},
+        {"開き直し › QUIMBLEX用ﾌｧｲﾙ作成", [](Session& s) { return s.writeQxaFile(); }, {kFileWritten}, true},
         {"入力 › 2つ目 › 閉じる",
          [](Session& s) {
            if (!s.choose("mnuPELUX_Input", 2)) return false;
@@ -129,13 +154,21 @@ class TestSheetLooks : public QObject {
          },
          {}},
     };
+    for (const bool redraw : {true, false})
     for (const Case& c : cases) {
-      const QString name = QString::fromUtf8(c.name);
+      const QString name = QString::fromUtf8(c.name) + (redraw ? QString() : QStringLiteral(" (自動更新なし)"));
       Session s;
+      s.setRedraw(redraw);
       QVERIFY2(s.calculate(1), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       QVERIFY2(s.copyTheBlock(), qPrintable(name));
       QVERIFY2(s.calculate(2), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
-      const QByteArray saved = s.save();
+      QByteArray saved = s.save();
+      if (c.reopened) {
+        s.window->DataFileOpen(s.window->DataFileName());
+        QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(!s.window->DataSetChanged(), qPrintable(name));
+        saved = s.savedDataSet();
+      }
       const int steps = s.snapshots();
       QVERIFY2(c.look(s), qPrintable(name));
       Session::settle();

@@ -165,9 +165,7 @@ class TestSizesBeyondReach : public QObject {
       const QString line = QStringLiteral("[DXF] %1=%2 → %3").arg(key, text, QString::number(kStandard[std::size_t(k)]));
       // Said once, at the window's load; the opening of the data file (a new
       // start of the library) does not repeat it.
-      QVERIFY2(s.startBoxes == QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
-                                                          "発生場所：QX420 MDIForm1/get_inifile\r\n"
-                                                          "設定ファイルの次の値は使えないため、標準値を使います。\r\n") +
+      QVERIFY2(s.startBoxes == QStringList{QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n") +
                                            line},
                qPrintable(s.startBoxes.join('|')));
       QVERIFY2(!guiState().dxfInitRefused, what);
@@ -222,9 +220,7 @@ class TestSizesBeyondReach : public QObject {
       });
       const QString line = QStringLiteral("[DXF] %1=%2 → %3")
                                .arg(QLatin1String(kKeys[c.key]), text, QString::number(kStandard[std::size_t(c.key)]));
-      QVERIFY2(s.startBoxes == QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
-                                                          "発生場所：QX420 MDIForm1/get_inifile\r\n"
-                                                          "設定ファイルの次の値は使えないため、標準値を使います。\r\n") +
+      QVERIFY2(s.startBoxes == QStringList{QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n") +
                                            line},
                qPrintable(s.startBoxes.join('|')));
       std::array<double, 10> expected = kOwn;
@@ -291,9 +287,7 @@ class TestSizesBeyondReach : public QObject {
     }
     MainSettings settings;
     get_inifile(settings, nullptr);
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
-                                                       "発生場所：QX420 get_inifile\r\n"
-                                                       "設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n"
                                                        "[DXF] CellParam3=1e300 → 30\r\n"
                                                        "[TxtEditor] Orientation=99999999999 → 0")});
     QCOMPARE(settings.dxf.reals[2], 30.0);

@@ -80,8 +80,11 @@ class TestStartup : public QObject {
     QCOMPARE(created->opened, QStringList{QDir(start).absoluteFilePath(QStringLiteral("my data.qxa"))});
     const QString programFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath();
     QCOMPARE(QDir::currentPath(), programFolder);
-    QCOMPARE(guiState().folders.DataFileFolder, programFolder);
-    QCOMPARE(guiState().folders.ListFileFolder, programFolder);
+    // The user's dialogs start where the program was started; its own files
+    // are in the program folder.
+    QCOMPARE(guiState().folders.DataFileFolder, QDir(start).absolutePath());
+    QCOMPARE(guiState().folders.ListFileFolder, QString());
+    QCOMPARE(ListStartFolder(), QDir(start).absolutePath());
     QCOMPARE(guiState().folders.HomeFolder, programFolder);
     QApplication::processEvents();
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -121,7 +121,7 @@ QByteArray RoadWithout(const QList<QByteArray>& heads) {
 }
 
 struct Session : qxtest::DefinitionSession {
-  Session() : DefinitionSession(RegisterAllForms, QStringLiteral("leveling_road.qxa")) {}
+  explicit Session(const QString& data = QStringLiteral("leveling_road.qxa")) : DefinitionSession(RegisterAllForms, data) {}
   ~Session() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
@@ -602,6 +602,54 @@ class TestLeveling : public QObject {
     qxtest::clickOn(form->Command2[1]);
     QCOMPARE(form->State().PlaneItemFlags, read);
     QVERIFY(!watched || !watched->isVisible());
+  }
+
+  // G5 ends at 540 m, short of P28: its cells there stay empty in both
+  // modes, and the extremes and their places are those of the real points
+  // (0.0500 at LL and RR on P28, 0.6875 at CL on P24), in the judgement
+  // range and in the whole range alike.
+  void pointWhereTheLineEndsIsLeftOut() {
+    Session s(QStringLiteral("leveling_short_line.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    qxtest::clickOn(form->Command2[3]);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    frmresolt* result = form->ResultWindow();
+    QVERIFY(result && result->isVisible());
+    for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
+    result->Command3[3]->click();
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->rows(), 19);
+    QCOMPARE(grid->text(0, 7), QStringLiteral("G5   "));
+    QCOMPARE(grid->text(6, 0), QStringLiteral("P28  "));
+    for (int row = 7; row <= 9; ++row) {
+      QCOMPARE(grid->text(6, row), QString());
+      QVERIFY(!grid->text(5, row).isEmpty());
+    }
+    QCOMPARE(grid->text(5, 8), QStringLiteral("0.5262"));
+    for (int slot : {1, 3}) {
+      QCOMPARE(result->Label8[static_cast<size_t>(slot)]->text(), QStringLiteral("0.0500"));
+      QCOMPARE(result->Label9[static_cast<size_t>(slot)]->text(), QStringLiteral("2"));
+      QComboBox* low = result->Combo2[static_cast<size_t>(slot)];
+      QCOMPARE(low->count(), 2);
+      QCOMPARE(low->itemText(0), QStringLiteral("LL   :P28  "));
+      QCOMPARE(low->itemText(1), QStringLiteral("RR   :P28  "));
+      QCOMPARE(result->Label8[static_cast<size_t>(slot + 1)]->text(), QStringLiteral("0.6875"));
+      QCOMPARE(result->Label9[static_cast<size_t>(slot + 1)]->text(), QStringLiteral("1"));
+      QCOMPARE(result->Combo2[static_cast<size_t>(slot + 1)]->itemText(0), QStringLiteral("CL   :P24  "));
+    }
+    // 相対路面高表示: the lowest real point is the reference.
+    qxtest::clickOn(form->Command2[4]);
+    result = form->ResultWindow();
+    QVERIFY(result && result->isVisible());
+    QCOMPARE(result->windowTitle(), QStringLiteral("相対路面高表示"));
+    grid = result->Grid1;
+    QCOMPARE(grid->text(5, 3), QString());
+    QCOMPARE(grid->text(1, 1), QStringLiteral("基準点"));
+    QCOMPARE(grid->text(1, 6), QStringLiteral("基準点"));
+    QCOMPARE(grid->text(4, 3), TenThousandthsText(int32_t(std::lround((48.3476 - 47.8376) * 10000))));
   }
 
   void relativeHeightsShowTheStoredBlock() {

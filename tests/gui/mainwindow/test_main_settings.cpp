@@ -85,9 +85,7 @@ class TestMainSettings : public QObject {
     }
     MainSettings settings;
     get_inifile(settings, nullptr);
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("実行時エラー：6\r\nオーバーフローしました。\r\n"
-                                                       "発生場所：QX420 get_inifile\r\n"
-                                                       "設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n"
                                                        "[TxtEditor] Orientation=99999999999 → 0\r\n"
                                                        "[TxtEditor] ScaleType=40000 → 0\r\n"
                                                        "[MDIForm] Height=99999999999 → 0")});

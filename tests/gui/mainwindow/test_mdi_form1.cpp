@@ -1005,11 +1005,10 @@ class TestMainWindow : public QObject {
     }
     QVERIFY(s.window->Load());
     QCOMPARE(s.boxes.shown.size(), size_t(1));
-    QVERIFY2(s.boxes.shown[0].text.startsWith(QStringLiteral("実行時エラー：6\r\n")), qPrintable(s.boxes.shown[0].text));
-    QVERIFY2(s.boxes.shown[0].text.endsWith(QStringLiteral("MDIForm1/get_inifile\r\n"
-                                                           "設定ファイルの次の値は使えないため、標準値を使います。\r\n"
-                                                           "[TxtEditor] Orientation=99999999999 → 0")),
-             qPrintable(s.boxes.shown[0].text));
+    // Named in a plain warning, not as a run-time error.
+    QCOMPARE(s.boxes.shown[0].text, QStringLiteral("設定ファイルの次の値は使えないため、標準値を使います。\r\n"
+                                                   "[TxtEditor] Orientation=99999999999 → 0"));
+    QCOMPARE(s.boxes.shown[0].icon, MsgIcon::Exclamation);
     QCOMPARE(s.window->ResultSettings().lRows, 77);
     QVERIFY(s.window->ResultSettings().UseRows);
     s.boxes.clear();

@@ -4,6 +4,7 @@
 // listing is written into the library's listing unit and shown with
 // "結果一覧表詳細表示...", which shows the listing as it stands.
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 
 #include "foundation/byte_text.h"
 #include "foundation/file_dialog.h"
+#include "foundation/gui_state.h"
 #include "foundation/page_document.h"
 #include "result_session.h"
 #include "results/frm_print_dlg.h"
@@ -320,10 +322,35 @@ class TestResultListing : public QObject {
     SaveAs(*result, other);
     QVERIFY(!QFileInfo::exists(other));
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("印刷プレビュー表示に切り替えてから実行してください。")});
+    // A picture named .txt: the dialog, which offers PDF only, comes again
+    // with the name as PDF; cancelled, nothing is written and nothing said.
     s.boxes.clear();
     result->setMode(2);
     const QString txt = s.temp.path() + QStringLiteral("/picture.txt");
-    SaveAs(*result, txt);
+    QList<FileDialogRequest> asked;
+    QStringList answers{txt, QString()};
+    FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      asked << request;
+      return answers.takeFirst();
+    });
+    result->cmdFileSave()->click();
+    SetFileDialogHandler(previous);
+    QVERIFY(!QFileInfo::exists(txt));
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QCOMPARE(asked.size(), qsizetype(2));
+    QCOMPARE(asked[0].filter, QStringLiteral("PDFﾌｧｲﾙ (*.pdf)"));
+    QCOMPARE(asked[1].filter, QStringLiteral("PDFﾌｧｲﾙ (*.pdf)"));
+    QCOMPARE(asked[1].folder, QFileInfo(s.temp.path()).absoluteFilePath() + QStringLiteral("/picture.pdf"));
+    // A second name of another kind is refused; nothing is written.
+    asked.clear();
+    answers = QStringList{txt, txt};
+    previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      asked << request;
+      return answers.takeFirst();
+    });
+    result->cmdFileSave()->click();
+    SetFileDialogHandler(previous);
+    QCOMPARE(asked.size(), qsizetype(2));
     QVERIFY(!QFileInfo::exists(txt));
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("正しいファイル名を設定してください。")});
   }
@@ -510,6 +537,42 @@ class TestResultListing : public QObject {
     QVERIFY2(s.boxes.texts().front().contains(QStringLiteral("list.pdf に印刷できませんでした。")),
              qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
     SetFileDialogHandler(previous);
+  }
+
+  // The first save of a list starts in the data file's folder, and the next
+  // in the folder chosen then; a new data set's starts where the program
+  // was started (the data files' folder).
+  void listSaveStartsBesideTheDataFile() {
+    ResultSession s;
+    QVERIFY(s.window);
+    guiState().folders.ListFileFolder.clear();
+    const QString started = guiState().folders.DataFileFolder;
+    guiState().folders.DataFileFolder = s.temp.path() + QStringLiteral("/started");
+    s.openRoad();
+    ResultSession::writeListing({"1 FIRST LIST"});
+    s.showListing();
+    frmNewTextEdit* result = s.result();
+    QStringList folders;
+    QString answer;
+    const FileDialogHandler previous = SetFileDialogHandler([&](const FileDialogRequest& request, bool&) {
+      folders << request.folder;
+      return answer;
+    });
+    QVERIFY(QDir(s.temp.path()).mkpath(QStringLiteral("chosen")));
+    answer = s.temp.path() + QStringLiteral("/chosen/list.txt");
+    result->cmdFileSave()->click();
+    answer.clear();
+    result->cmdFileSave()->click();
+    guiState().folders.ListFileFolder.clear();
+    s.window->menuItem(QStringLiteral("mnuNewFile"))->trigger();
+    ResultSession::writeListing({"1 SECOND LIST"});
+    s.showListing();
+    s.result()->cmdFileSave()->click();
+    SetFileDialogHandler(previous);
+    guiState().folders.DataFileFolder = started;
+    QCOMPARE(folders, (QStringList{QFileInfo(s.temp.path()).absoluteFilePath(),
+                                   QFileInfo(s.temp.path() + QStringLiteral("/chosen")).absoluteFilePath(),
+                                   s.temp.path() + QStringLiteral("/started")}));
   }
 
   // Closing hides the window and hands the settings over once; the copy goes.

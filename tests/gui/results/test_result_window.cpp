@@ -450,7 +450,7 @@ class TestResultWindow : public QObject {
     QCOMPARE(result->ImgViewOption, int16_t(63));
     const QString pdf = s.temp.path() + QStringLiteral("/plan.pdf");
     const FileDialogHandler previous = SetFileDialogHandler([&pdf](const FileDialogRequest& request, bool&) {
-      return request.filter == QStringLiteral("ポータブルドキュメント (*.pdf)") ? pdf : QString();
+      return request.filter == QStringLiteral("PDFﾌｧｲﾙ (*.pdf)") ? pdf : QString();
     });
     result->cmdFileSave()->click();
     SetFileDialogHandler(previous);
