@@ -110,7 +110,10 @@ frmKakufuku1::frmKakufuku1(QWidget* owner) : WideningLineForm(owner, QStringLite
   connect(vaSpread1, &SpreadGrid::changed, this, [this](int col, int row) {
     const size_t pair = static_cast<size_t>((row - 1) / 2);
     if (pair >= memo_.size()) return;
-    if (col == kElement) memo_[pair] = PairMemo{};
+    if (col == kElement) {
+      memo_[pair] = PairMemo{};
+      ShowElementOf(2 * static_cast<int>(pair) + 1);
+    }
     if (col == kKindW || col == kKindC) {
       const int s = col == kKindW ? 1 : 2;
       memo_[pair].firstOrderCode[s] = 1;
@@ -405,6 +408,23 @@ void frmKakufuku1::RowsToGrid() {
     LayoutPair(p);
   }
   vaSpread1->setRedraw(true);
+}
+
+// The kind and length of the element the pair's number names, as 再表示
+// would show them: nothing for a number the base line has no element of.
+void frmKakufuku1::ShowElementOf(int upper) {
+  if (ElementCount < 0) return;
+  QString text = vaSpread1->text(kElement, upper);
+  const bool whole = CheckInputText(text, QStringLiteral("I")) == kCheckValid;
+  const int32_t element = RoundedNumber(text);
+  if (!whole || element < 1 || element > ElementCount) {
+    vaSpread1->clearText(kElementKind, upper, kElementLength, upper);
+    return;
+  }
+  const size_t i = static_cast<size_t>(element);
+  const int kind = ElementKind[i] >= 1 && ElementKind[i] <= 5 ? ElementKind[i] : 0;
+  vaSpread1->setText(kElementKind, upper, kElementKinds.at(kind));
+  vaSpread1->setText(kElementLength, upper, Form10Text(ElementLength[i]));
 }
 
 // ---- Row buttons ----

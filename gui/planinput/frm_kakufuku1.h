@@ -105,6 +105,8 @@ class frmKakufuku1 : public WideningLineForm {
   void ApplyBaseLine();
   int PairCount() const;
   int16_t CheckPairElements();
+  // Columns 2 and 3 of the pair at `upper` for the element its column 1 names.
+  void ShowElementOf(int upper);
   void InsertPair(int upperRow, int at);
 
   int maxen_ = 100;

@@ -13,6 +13,7 @@
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "store/definition_order.h"
+#include "store/kept_columns.h"
 #include "base/fixcol.h"
 #include "base/message_hook.h"
 #include "base/name_argument.h"
@@ -113,15 +114,6 @@ int32_t csetStoredValues(int32_t kind) {
 
 namespace {
 
-// A field of a card that a record carries: its first column (1-based), its
-// width and how it reads ('A' text, 'I' integer, 'F' real).
-struct CarriedField {
-  int32_t column;
-  int32_t width;
-  char type;
-};
-using CarriedFields = std::vector<CarriedField>;
-
 // The cards of the stored item that defines a name by the kind being put:
 // a PUT by the same kind writes back every column that its record carries no
 // field for (the item as the data file gave it), so that a change through a
@@ -157,42 +149,6 @@ StoredItem storedItem(const NamePair& pair, int32_t itemKind, std::string_view t
   }
   drewind();
   return stored;
-}
-
-// True when the two texts of one field read as the same value.
-bool readsTheSame(std::string_view a, std::string_view b, char type) {
-  if (a == b) return true;
-  if (type == 'A') return false;
-  const std::string format = type == 'I' ? "(I" + std::to_string(a.size()) + ")" : "(F" + std::to_string(a.size()) + ".0)";
-  if (type == 'I') {
-    int32_t x = 0, y = 0;
-    fixcol::Reader(a, format) >> x;
-    fixcol::Reader(b, format) >> y;
-    return x == y;
-  }
-  double x = 0.0, y = 0.0;
-  fixcol::Reader(a, format) >> x;
-  fixcol::Reader(b, format) >> y;
-  return x == y;
-}
-
-// The card to write: the stored card with the carried fields of the new one,
-// a field whose value is unchanged keeping its stored text; the new card as
-// it is when nothing is stored in its place.
-std::string keptCard(const std::string& fresh, const std::string* stored, const CarriedFields& fields) {
-  if (stored == nullptr) return fresh;
-  std::string card = *stored;
-  std::string padded = fresh;
-  card.resize(std::max<std::size_t>(card.size(), kCardColumns), ' ');
-  padded.resize(std::max<std::size_t>(padded.size(), kCardColumns), ' ');
-  card.replace(0, 5, padded, 0, 5);  // the tag
-  for (const CarriedField& f : fields) {
-    const std::size_t at = std::size_t(f.column - 1), width = std::size_t(f.width);
-    const std::string_view before = std::string_view(card).substr(at, width);
-    const std::string_view after = std::string_view(padded).substr(at, width);
-    if (!readsTheSame(before, after, f.type)) card.replace(at, width, after);
-  }
-  return card;
 }
 
 // The fields of a header that every GSET and CSET kind carries: the name, the

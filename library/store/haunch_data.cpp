@@ -12,6 +12,7 @@
 #include "bridge/bridge_tables.h"
 #include "store/store_area.h"
 #include "store/definition_order.h"
+#include "store/kept_columns.h"
 #include "base/fixcol.h"
 #include "store/record_store.h"
 #include "store/store_items.h"
@@ -177,39 +178,108 @@ int32_t checkRanges() {
   return 0;
 }
 
-void writeHaunchCards() {
+// The fields of a card of five-column haunch values from `column` on: those
+// written read with their implied decimals; the slots after them are blank
+// on the new card and are written so.
+CarriedFields haunchFields(std::size_t cardSize, int32_t column, int32_t groupWidth, int32_t lastColumn,
+                           const std::vector<char>& slotTypes) {
+  CarriedFields fields;
+  for (int32_t at = column; at + groupWidth - 1 <= lastColumn; at += groupWidth) {
+    const bool written = std::size_t(at - 1) < cardSize;
+    for (std::size_t s = 0; s < slotTypes.size(); ++s) {
+      const int32_t slotColumn = at + int32_t(s) * kFieldWidth;
+      fields.push_back(written ? CarriedField{slotColumn, kFieldWidth, slotTypes[s], slotTypes[s] == 'F' ? kImpliedDecimals : 0}
+                               : CarriedField{slotColumn, kFieldWidth, 'A'});
+    }
+  }
+  return fields;
+}
+
+// The cards of the haunch item in the order the calculation reads them.
+std::vector<FreshCard> haunchCards() {
   const HaunchData& d = data();
   const HaunchTable& t = table();
-  dwritecard("HANC " + haunchReal10(d.slab));
+  std::vector<FreshCard> cards;
+  cards.push_back(FreshCard{"HANC " + haunchReal10(d.slab), {{6, 10, 'F'}}, {}});
   for (std::size_t s = 0; s < std::size_t(d.sidewalkCount); ++s)
-    dwritecard("HANC1" + d.firstLine[s].str() + d.lastLine[s].str() + haunchReal10(d.rise[s]) + haunchReal10(d.gradient[s]) +
-               haunchReal10(d.offset[s]) + haunchReal10(d.sidewalkSlab[s]));
+    cards.push_back(FreshCard{"HANC1" + d.firstLine[s].str() + d.lastLine[s].str() + haunchReal10(d.rise[s]) +
+                                  haunchReal10(d.gradient[s]) + haunchReal10(d.offset[s]) +
+                                  haunchReal10(d.sidewalkSlab[s]),
+                              {{6, 5, 'A'}, {11, 5, 'A'}, {16, 10, 'F'}, {26, 10, 'F'}, {36, 10, 'F'}, {46, 10, 'F'}},
+                              {}});
+  // A haunch line: the first card from column 21, a continuation from
+  // column 11, four groups of adjusting height, cross and haunch each.
+  const auto lineCard = [&cards](const std::string& card, bool first) {
+    CarriedFields fields;
+    if (first) fields = {{6, 5, 'A'}, {11, 5, 'A'}, {16, kFieldWidth, 'F', kImpliedDecimals}};
+    const CarriedFields groups = haunchFields(card.size(), first ? 21 : 11, 3 * kFieldWidth,
+                                              first ? kCardColumns : 10 + kGroupsPerCard * 3 * kFieldWidth,
+                                              {'F', 'A', 'F'});
+    fields.insert(fields.end(), groups.begin(), groups.end());
+    cards.push_back(FreshCard{card, fields, {}});
+  };
   for (int32_t i = 1; i <= d.lineCount; ++i) {
     std::string card = "HANC2" + t.line(i).str() + t.cross(0, i).str() + units(t.haunch(0, i));
+    bool first = true;
     int groups = 0;
     for (int32_t j = 1; j <= t.changePointCount(i); ++j) {
       if (groups == kGroupsPerCard) {
-        dwritecard(card);
+        lineCard(card, first);
         card = std::string(10, ' ');
+        first = false;
         groups = 0;
       }
       card += units(t.adjustingHeight(j, i)) + t.cross(j, i).str() + units(t.haunch(j, i));
       ++groups;
     }
-    dwritecard(card);
+    lineCard(card, first);
   }
+  const auto rowCard = [&cards](const std::string& card, bool first) {
+    CarriedFields fields;
+    if (first) fields = {{6, 5, 'A'}};
+    const CarriedFields values = haunchFields(card.size(), kValueColumn + 1, kFieldWidth,
+                                              kValueColumn + kValuesPerCard * kFieldWidth, {'F'});
+    fields.insert(fields.end(), values.begin(), values.end());
+    cards.push_back(FreshCard{card, fields, {}});
+  };
   for (int32_t r = 1; r <= d.rowCount; ++r) {
     if (t.rowValueCount(r) == 0) continue;
     std::string card = "HANC3" + t.rowLine(r).str();
+    bool first = true;
     for (int32_t v = 1; v <= t.rowValueCount(r); ++v) {
       if (v > 1 && (v - 1) % kValuesPerCard == 0) {
-        dwritecard(card);
+        rowCard(card, first);
         card = std::string(10, ' ');
+        first = false;
       }
       card += units(t.rowValues(v, r));
     }
-    dwritecard(card);
+    rowCard(card, first);
   }
+  return cards;
+}
+
+// The block's stored haunch item; none without one.
+std::vector<std::string> storedHaunchCards() {
+  std::vector<std::string> cards;
+  StoreItem item;
+  if (dfind([](const StoreItem& i) { return i.category == kCategoryHaunch; }, item) && item.kind == kKindHaunch)
+    cards = itemCards();
+  drewind();
+  return cards;
+}
+
+// The item's cards, each written over the stored card it stands for: a value
+// given back unchanged keeps its text ("0.125" of an F5.4 field stays, where
+// the record's value would be written " 1250").
+std::vector<std::string> keptHaunchCards() {
+  // Every card with a tag heads the cards with a blank tag after it; a
+  // haunch line or row is known by its line.
+  return keptHeadedCards(storedHaunchCards(), haunchCards(), [](std::string_view card) -> std::optional<std::string> {
+    const std::string_view tag = card.substr(0, 5);
+    if (blank(tag)) return std::nullopt;
+    return std::string(tag == "HANC2" || tag == "HANC3" ? card.substr(5, 5) : std::string_view());
+  });
 }
 
 bool emptyRecord() {
@@ -261,9 +331,13 @@ int32_t putallhanc() {
   change.routine = "putallhanc";
   change.defines = {NamePair{kCategoryHaunch, "     "}};
   change.deletes = deletes;
+  std::vector<std::string> cards;
   if (!deletes) {
     change.references = std::move(references);
-    change.writeItem = writeHaunchCards;
+    cards = keptHaunchCards();
+    change.writeItem = [&cards] {
+      for (const std::string& card : cards) dwritecard(card);
+    };
   }
   change.replaces = [](const StoreItem& item) { return item.category == kCategoryHaunch; };
   return dchange(change);

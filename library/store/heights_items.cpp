@@ -9,6 +9,7 @@
 #include "base/area_allocator.h"
 #include "store/heights_area.h"
 #include "store/definition_order.h"
+#include "store/kept_columns.h"
 #include "base/fixcol.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
@@ -344,6 +345,48 @@ std::vector<std::string> heightsCards() {
   return cards;
 }
 
+// The fields each card of the heights item carries, by its tag.
+CarriedFields heightsFields(std::string_view tag) {
+  if (tag == kVgrd) return {{6, 5, 'A'}, {11, 10, 'F'}, {21, 10, 'F'}};
+  if (tag == kVgrd1 || tag == kVgrd4) return {{6, 5, 'I'}, {11, 10, 'F'}, {21, 10, 'F'}, {31, 10, 'F'}};
+  if (tag == kVgrd2) {
+    CarriedFields fields = {{6, 5, 'I'}, {11, 10, 'F'}};
+    for (int32_t at = 21; at < 81; at += 15) {
+      fields.push_back({at, 5, 'I'});
+      fields.push_back({at + 5, 10, 'F'});
+    }
+    return fields;
+  }
+  if (tag == kVgrd3) return {{6, 5, 'I'}, {11, 5, 'A'}, {16, 5, 'A'}};
+  if (tag == kCgrd)
+    return {{6, 5, 'A'},  {11, 5, 'I'}, {16, 5, 'A'},  {21, 5, 'I'}, {26, 5, 'A'}, {31, 5, 'I'},
+            {36, 5, 'I'}, {41, 5, 'I'}, {46, 10, 'F'}, {56, 5, 'I'}, {61, 10, 'F'}, {71, 5, 'A'}};
+  if (tag == kCgrd1) return {{6, 5, 'I'}, {11, 10, 'F'}, {21, 10, 'F'}, {31, 10, 'F'}, {41, 5, 'I'}};
+  if (tag == kCgrdL || tag == kCgrdR) return {{6, 5, 'A'}, {11, 10, 'F'}, {21, 10, 'F'}, {31, 5, 'A'}};
+  if (tag == kCgrdN) return {{6, 5, 'I'}, {11, 32, 'A'}, {76, 5, 'I'}};
+  return {};
+}
+
+// The heights item's cards, each written over the stored card it stands for
+// (a profile row by its place under its vertical line, a slope row under its
+// segment): a value given back unchanged keeps its text, so that a change of
+// one row leaves the others as the data file gave them.
+std::vector<std::string> keptHeightsCards(const std::vector<std::string>& cards) {
+  std::vector<std::string> stored;
+  StoreItem item;
+  if (dfind([](const StoreItem& i) { return i.category == kCategoryHeights; }, item)) stored = itemCards();
+  drewind();
+  std::vector<FreshCard> fresh;
+  for (const std::string& card : cards) fresh.push_back(FreshCard{card, heightsFields(card.substr(0, 5)), {}});
+  return keptHeadedCards(stored, std::move(fresh), [](std::string_view card) -> std::optional<std::string> {
+    const std::string_view tag = card.substr(0, 5);
+    if (tag == kVgrd || tag == kVgrd2 || tag == kVgrd3 || tag == kCgrdN)
+      return std::string(fixcol::trimRight(card.substr(5, 5)));
+    if (tag == kCgrd) return std::string(fixcol::trimRight(card.substr(35, 5)));
+    return std::nullopt;
+  });
+}
+
 bool listedGroupsHaveSegments() {
   const VgcgWorkArea& h = heights();
   for (int32_t i = 1; i <= h.groupListCount; ++i)
@@ -440,7 +483,7 @@ int32_t PUTALLVGCG() {
     change.deletes = true;
     return dchange(change);
   }
-  const std::vector<std::string> cards = heightsCards();
+  const std::vector<std::string> cards = keptHeightsCards(heightsCards());
   std::string_view lastTag;
   for (const std::string& card : cards) {
     appendCardReferences(card, lastTag, change.references);

@@ -15,6 +15,7 @@
 #include "base/area_allocator.h"
 #include "geometry/kernel_tables.h"
 #include "store/definition_order.h"
+#include "store/kept_columns.h"
 #include "base/fixcol.h"
 #include "base/message_hook.h"
 #include "store/name_fields.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr std::array<std::string_view, 6> kTransitionTexts = {"     ", "CLT  ", "CUB  ", "CUBTL", "SIN  ", "SINTL"};
 constexpr std::string_view kExactZero15 = "0.             ";
 constexpr std::string_view kBlank15 = "               ";
-constexpr std::size_t kStartDirectionColumns = 10;  // columns 41-50 of the "LINI " card
 
 // Row `row` (0-based) of the record from a "LINI " or "LINI1" card.
 void readPointCard(std::string_view card, bool elementCard, int32_t row, LiniTpRecord& r) {
@@ -72,51 +72,49 @@ std::string_view transitionText(int32_t code) {
   return code >= 0 && code < int32_t(kTransitionTexts.size()) ? kTransitionTexts[std::size_t(code)] : kTransitionTexts[0];
 }
 
-// Columns 41-50 of the "LINI " card of the line's independent-line item:
-// the direction in which the calculation starts the line. The record has no
-// field for it, so a line written by hand with one keeps it when the record
-// stores the line back. Blank when the line is no independent line yet.
-std::string startDirectionOf(const std::string& name) {
-  std::string direction;
-  StoreItem item;
-  if (findLineItem(name, item) && item.kind == kKindIndependentLine) {
-    for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
-      const std::string_view card = storeCard(k);
-      if (card.substr(0, 5) != "LINI ") continue;
-      direction = fixcol::trimRight(card.substr(40, kStartDirectionColumns));
-      break;
-    }
-  }
-  drewind();
-  return direction;
-}
-
-void writeLineItem(const std::string& name, const LiniTpRecord& r, const std::string& startDirection) {
+// The item's cards, each written over the stored card it stands for: a
+// value given back unchanged keeps its text ("0.0" is not written into the
+// blank columns of a value the card never held), and what the record has no
+// field for (the start direction in columns 41-50 of the "LINI " card, the
+// columns beyond the last field) stays as the data file gave it.
+std::vector<std::string> lineCards(const std::string& name, const LiniTpRecord& r,
+                                   const std::vector<std::string>& stored) {
+  std::vector<FreshCard> fresh;
   for (int32_t row = 0; row < r.count; ++row) {
     const bool given = r.given[row] != 0;
-    const bool withDirection = row == 0 && !startDirection.empty();
-    fixcol::Writer card(row > 0 ? "(A5,A5,2A15,4A10)" : withDirection ? "(A5,A5,2A15,A10)" : "(A5,A5,2A15)");
+    fixcol::Writer card(row > 0 ? "(A5,A5,2A15,4A10)" : "(A5,A5,2A15)");
     card << std::string_view(row == 0 ? "LINI " : "LINI1") << std::string_view(row == 0 ? name : transitionText(r.transition[row]))
          << std::string_view(coordinateText(given, r.x[row])) << std::string_view(coordinateText(given, r.y[row]));
-    if (withDirection) card << std::string_view(startDirection);
+    // Whether the point is given at all (blank coordinates: computed), then
+    // its coordinates, a blank one reading 0.
+    CarriedFields carried = {{6, 5, 'A'}, {11, 30, 'B'}, {11, 15, 'F'}, {26, 15, 'F'}};
     if (row > 0) {
       card << std::string_view(FORMND(r.radiusStart[row], 10)) << std::string_view(FORMND(r.radiusEnd[row], 10))
            << std::string_view(FORMND(r.parameter[row], 10)) << std::string_view(FORMND(r.length[row], 10));
+      for (int32_t column : {41, 51, 61, 71}) carried.push_back(CarriedField{column, 10, 'F'});
     }
-    dwritecard(card.str());
+    fresh.push_back(FreshCard{card.str(), carried, {}});
   }
-  if (r.method == 0 || r.count < 1) return;
-  const double angle = (r.degrees + (r.minutes + r.seconds / 60.0) / 60.0) * geo::kPi / 180.0;
-  int32_t degrees = 0, minutes = 0;
-  double seconds = 0.0;
-  RADDMS(std::abs(angle), degrees, minutes, seconds);
-  double packed = degrees + (minutes + seconds / 100.0) / 100.0;
-  if (angle < 0.0) packed = -packed;
-  fixcol::Writer card("(A5,A5,2I5,2A15,A10,5X,I5,A10)");
-  card << std::string_view("LINIC") << std::string_view(r.baseName, 5) << r.method << r.number
-       << std::string_view(FORMND(r.value1, 15)) << std::string_view(FORMND(r.value2, 15))
-       << std::string_view(FORMND(packed, 10)) << r.element << std::string_view(FORMND(r.distance, 10));
-  dwritecard(card.str());
+  if (r.method != 0 && r.count >= 1) {
+    const double angle = (r.degrees + (r.minutes + r.seconds / 60.0) / 60.0) * geo::kPi / 180.0;
+    int32_t degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    RADDMS(std::abs(angle), degrees, minutes, seconds);
+    double packed = degrees + (minutes + seconds / 100.0) / 100.0;
+    if (angle < 0.0) packed = -packed;
+    fixcol::Writer card("(A5,A5,2I5,2A15,A10,5X,I5,A10)");
+    card << std::string_view("LINIC") << std::string_view(r.baseName, 5) << r.method << r.number
+         << std::string_view(FORMND(r.value1, 15)) << std::string_view(FORMND(r.value2, 15))
+         << std::string_view(FORMND(packed, 10)) << r.element << std::string_view(FORMND(r.distance, 10));
+    fresh.push_back(FreshCard{card.str(),
+                              {{6, 5, 'A'}, {11, 5, 'I'}, {16, 5, 'I'}, {21, 15, 'F'}, {36, 15, 'F'}, {51, 10, 'F'},
+                               {66, 5, 'I'}, {71, 10, 'F'}},
+                              {}});
+  }
+  // The "LINI " card heads the item; a row stands for the stored row of its place.
+  return keptHeadedCards(stored, std::move(fresh), [](std::string_view card) {
+    return card.substr(0, 5) == "LINI " ? std::optional<std::string>("") : std::nullopt;
+  });
 }
 
 // The lines and station definitions the item refers to: the control data
@@ -169,6 +167,15 @@ bool findLineItemOfKind(const std::string& name, int32_t kind, StoreItem& item) 
   return true;
 }
 
+std::vector<std::string> storedLineItemCards(const std::string& name, int32_t kind) {
+  std::vector<std::string> cards;
+  StoreItem item;
+  drewind();
+  if (findLineItem(name, item) && item.kind == kind) cards = itemCards();
+  drewind();
+  return cards;
+}
+
 int32_t GETLINITP(const std::string& name, LiniTpRecord& record) {
   StoreItem item;
   if (!findLineItemOfKind(name, kKindIndependentLine, item)) return -1;
@@ -205,8 +212,10 @@ int32_t PUTLINITP(const std::string& name, const LiniTpRecord& record) {
   StoreChange change = lineChange(name, "putlinitp", record.count < 0);
   if (change.deletes) return dchange(change);
   change.references = lineReferences(record);
-  const std::string startDirection = startDirectionOf(name);
-  change.writeItem = [&name, &record, &startDirection] { writeLineItem(name, record, startDirection); };
+  const std::vector<std::string> cards = lineCards(name, record, storedLineItemCards(name, kKindIndependentLine));
+  change.writeItem = [&cards] {
+    for (const std::string& card : cards) dwritecard(card);
+  };
   return dchange(change);
 }
 

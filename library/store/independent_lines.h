@@ -80,6 +80,10 @@ bool findLineItem(const std::string& name, StoreItem& item);
 // window; false after drewind when there is none, and after the message
 // that tells how the name is defined when it is of another kind.
 bool findLineItemOfKind(const std::string& name, int32_t kind, StoreItem& item);
+// The cards of the item that defines line `name` by `kind` (store item
+// kind), for a PUT to write its new cards over; none when the line is not
+// defined so. The store is left rewound.
+std::vector<std::string> storedLineItemCards(const std::string& name, int32_t kind);
 // An item that defines several lines at once (a "$CROS" item, a GSET item of
 // kind 0, 8 or 10): a PUT of one of its lines cannot replace it.
 bool definesSeveralLines(const StoreItem& item);

@@ -11,6 +11,7 @@
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "store/definition_order.h"
+#include "store/kept_columns.h"
 #include "base/fixcol.h"
 #include "store/independent_lines.h"
 #include "base/message_hook.h"
@@ -109,7 +110,7 @@ std::string real15(double value) { return FORMND(value, 15); }
 std::string angle10(double value) { return value == 0.0 ? std::string(10, ' ') : FORMND(value, 10); }
 
 // The cards after the header, in the order the rows give them.
-std::vector<std::string> itemCards(const IpRows& rows, int32_t n) {
+std::vector<std::string> ipRowCards(const IpRows& rows, int32_t n) {
   std::vector<std::string> cards;
   for (int32_t i = 1; i <= n; ++i) {
     const std::size_t r = std::size_t(i - 1);
@@ -150,6 +151,27 @@ std::vector<std::string> itemCards(const IpRows& rows, int32_t n) {
   return cards;
 }
 
+// The fields each card of the item carries, by its tag.
+CarriedFields ipFields(std::string_view tag) {
+  if (tag == kPointTag) return {{6, 5, 'A'}, {11, 15, 'F'}, {26, 15, 'F'}};
+  if (tag == kCurveTag) return {{11, 15, 'F'}, {26, 15, 'F'}, {41, 15, 'F'}, {71, 5, 'A'}};
+  if (tag == kCompoundTag) return {{11, 15, 'F'}, {26, 15, 'F'}, {41, 10, 'F', 7}, {51, 10, 'F', 7}};
+  return {{6, 5, 'A'}};
+}
+
+// The item's cards, the header first, each written over the stored card it
+// stands for (a row's card by its place among the cards of its tag): a value
+// given back unchanged keeps its text.
+std::vector<std::string> keptIpCards(const std::string& name, const std::vector<std::string>& rowCards) {
+  const std::vector<std::string> stored = storedLineItemCards(name, kKindIpLine);
+  std::vector<FreshCard> fresh = {
+      FreshCard{(fixcol::Writer("(A5,A5)") << kHeaderTag << std::string_view(name)).str(), ipFields(kHeaderTag), {}}};
+  for (const std::string& card : rowCards) fresh.push_back(FreshCard{card, ipFields(card.substr(0, 5)), {}});
+  return keptHeadedCards(stored, std::move(fresh), [](std::string_view card) {
+    return card.substr(0, 5) == kHeaderTag ? std::optional<std::string>("") : std::nullopt;
+  });
+}
+
 // Rows the caller's arrays hold: maxen, and the 200 slots of the name text.
 int32_t rowLimit() { return std::min(sizeLimits().maxen, kIpNameSlots); }
 
@@ -181,7 +203,7 @@ int32_t PUTLIIP(const std::string& name, const IpRows& rows, int32_t count) {
     return -1;
   StoreChange change = lineChange(name, "putliip", count < 0);
   if (change.deletes) return dchange(change);
-  const std::vector<std::string> cards = itemCards(rows, count);
+  const std::vector<std::string> cards = ipRowCards(rows, count);
   // An item that could not be read back would lose the line's data: a
   // compound continuation needs an IP before it.
   IpRows check;
@@ -191,9 +213,9 @@ int32_t PUTLIIP(const std::string& name, const IpRows& rows, int32_t count) {
     return -1;
   }
   change.references = {NamePair{kNameControl, "     "}};
-  change.writeItem = [&name, &cards] {
-    dwritecard((fixcol::Writer("(A5,A5)") << kHeaderTag << std::string_view(name)).str());
-    for (const std::string& card : cards) dwritecard(card);
+  const std::vector<std::string> kept = keptIpCards(name, cards);
+  change.writeItem = [&kept] {
+    for (const std::string& card : kept) dwritecard(card);
   };
   return dchange(change);
 }

@@ -49,9 +49,9 @@ bool sameSide(const StoreItem& item, bool lineSide) {
 }
 
 // Brackets a store walk with the block scope.
-struct BlockScope {
-  BlockScope() { brigscopeon(); }
-  ~BlockScope() { brigscopeoff(); }
+struct OutputRangeBlockScope {
+  OutputRangeBlockScope() { brigscopeon(); }
+  ~OutputRangeBlockScope() { brigscopeoff(); }
 };
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
@@ -72,7 +72,7 @@ int32_t getprt330(int32_t kind, OutputSelection& selection, int32_t room) {
   selection = OutputSelection{};
   const KindItem* k = itemOf(kind);
   if (k == nullptr) return -1;
-  BlockScope scope;
+  OutputRangeBlockScope scope;
   StoreItem item;
   const bool found = dfind([k](const StoreItem& i) { return i.kind == k->itemKind; }, item);
   if (found) prtread(kind, selection, room);
@@ -83,7 +83,7 @@ int32_t getprt330(int32_t kind, OutputSelection& selection, int32_t room) {
 int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t) {
   const KindItem* k = itemOf(kind);
   if (k == nullptr) return -1;
-  BlockScope scope;
+  OutputRangeBlockScope scope;
   StoreChange change;
   change.routine = "putprt330";
   change.defines = {NamePair{kCategoryOutputRange, k->tag}};

@@ -13,6 +13,7 @@
 #include "base/area_allocator.h"
 #include "engine/engine_tables.h"
 #include "store/definition_order.h"
+#include "store/kept_columns.h"
 #include "store/name_fields.h"
 #include "base/fixcol.h"
 #include "store/record_store.h"
@@ -114,22 +115,34 @@ constexpr std::string_view kRangeOrderMessage =
 
 bool blankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
 
+// The cards of the line's stored station item; none when it has none.
+std::vector<std::string> storedStationCards(const std::string& line) {
+  std::vector<std::string> cards;
+  if (findStationItem(line)) cards = itemCards();
+  drewind();
+  return cards;
+}
+
+// The cards of the station item, each written over the stored card it
+// stands for (`stored`): a value given back unchanged keeps its text.
 // `keptSectionDistance`: the columns of the section distance as the stored
 // card wrote them, taken over instead of the record's whole number.
-void writeStationItem(const std::string& line, const StationDefinition& d,
-                      const std::optional<std::string>& keptSectionDistance) {
+std::vector<std::string> stationCards(const std::string& line, const StationDefinition& d,
+                                      const std::optional<std::string>& keptSectionDistance,
+                                      const std::vector<std::string>& stored) {
+  std::vector<FreshCard> fresh;
   fixcol::Writer head(keptSectionDistance ? "(A5,A5,2I5,A10,A5,I5.0)" : "(A5,A5,2I5,A10,I5,I5.0)");
   head << std::string_view("STAL ") << std::string_view(line) << d.element << d.number
        << std::string_view(FORMND(d.remainder, 10));
   if (keptSectionDistance) head << std::string_view(*keptSectionDistance);
   else head << d.interval;
   head << d.displayMode;
-  dwritecard(head.str());
+  fresh.push_back(FreshCard{head.str(), {{6, 5, 'A'}, {11, 5, 'I'}, {16, 5, 'I'}, {21, 10, 'F'}, {31, 5, 'F'}, {36, 5, 'I'}}, {}});
   for (const StationBreakCard& b : d.breaks) {
     fixcol::Writer card("(A5,10X,2(I5,A10),I5.0)");
     card << std::string_view("STAL0") << b.startNumber << std::string_view(FORMND(b.startRemainder, 10))
          << b.endNumber << std::string_view(FORMND(b.endRemainder, 10)) << b.kind;
-    dwritecard(card.str());
+    fresh.push_back(FreshCard{card.str(), {{16, 5, 'I'}, {21, 10, 'F'}, {31, 5, 'I'}, {36, 10, 'F'}, {46, 5, 'I'}}, {}});
   }
   for (const StationRangeCard& r : d.ranges) {
     if (blankName(r.left) && blankName(r.right)) continue;
@@ -137,8 +150,14 @@ void writeStationItem(const std::string& line, const StationDefinition& d,
     card << std::string_view("STAL1") << std::string_view(r.left) << std::string_view(r.right) << r.startNumber
          << std::string_view(FORMND(r.startRemainder, 10)) << r.endNumber
          << std::string_view(FORMND(r.endRemainder, 10));
-    dwritecard(card.str());
+    fresh.push_back(
+        FreshCard{card.str(), {{6, 5, 'A'}, {11, 5, 'A'}, {16, 5, 'I'}, {21, 10, 'F'}, {31, 5, 'I'}, {36, 10, 'F'}}, {}});
   }
+  // The "STAL " card heads the item; a break or range stands for the
+  // stored one of its place.
+  return keptHeadedCards(stored, std::move(fresh), [](std::string_view card) {
+    return card.substr(0, 5) == "STAL " ? std::optional<std::string>("") : std::nullopt;
+  });
 }
 
 }  // namespace
@@ -170,7 +189,10 @@ int32_t PUTSTALALL(const std::string& line, const StationDefinition& definition,
   // calculation counts them. A new section distance is written as given.
   std::optional<std::string> kept = storedSectionDistance(line);
   if (kept && sectionDistanceOf(*kept) != definition.interval) kept.reset();
-  change.writeItem = [&line, &definition, &kept] { writeStationItem(line, definition, kept); };
+  const std::vector<std::string> cards = stationCards(line, definition, kept, storedStationCards(line));
+  change.writeItem = [&cards] {
+    for (const std::string& card : cards) dwritecard(card);
+  };
   return dchange(change);
 }
 

@@ -9,6 +9,7 @@
 #include "store/definition_order.h"
 #include "base/fixcol.h"
 #include "store/independent_lines.h"
+#include "store/kept_columns.h"
 #include "base/message_hook.h"
 #include "store/name_fields.h"
 #include "store/record_store.h"
@@ -53,17 +54,48 @@ int32_t readItem(const std::string& name, std::string_view tag, int32_t limit,
 }
 
 // The change of the store that puts or deletes the "LIND " item of `name`.
+// The rows come with the fields they carry and a key from `keyOf`, which
+// also names the stored cards: each row is written over the stored card it
+// stands for, so that a value given back unchanged keeps its text and the
+// columns no field covers stay as stored.
 int32_t changeItem(const std::string& name, std::string_view routine, int32_t count,
-                   std::vector<NamePair> references, const std::function<void()>& writeCards) {
+                   std::vector<NamePair> references, const std::vector<FreshCard>& rows,
+                   const std::function<std::string(std::string_view)>& keyOf) {
   StoreChange change = lineChange(name, routine, count < 0);
   if (change.deletes) return dchange(change);
   dunique(references);
   change.references = std::move(references);
-  change.writeItem = [&name, &writeCards] {
-    dwritecard((fixcol::Writer("(A5,A5)") << kHeaderTag << std::string_view(name)).str());
-    writeCards();
+  std::vector<FreshCard> fresh = {
+      FreshCard{(fixcol::Writer("(A5,A5)") << kHeaderTag << std::string_view(name)).str(), {{6, 5, 'A'}}, "header"}};
+  fresh.insert(fresh.end(), rows.begin(), rows.end());
+  const std::vector<std::string> stored = storedLineItemCards(name, kKindDependentLine);
+  std::vector<std::string> storedKeys;
+  for (std::size_t k = 0; k < stored.size(); ++k) storedKeys.push_back(k == 0 ? "header" : keyOf(stored[k]));
+  const std::vector<std::string> cards = keptItemCards(stored, storedKeys, fresh);
+  change.writeItem = [&cards] {
+    for (const std::string& card : cards) dwritecard(card);
   };
   return dchange(change);
+}
+
+// The key of a change point: its tag and its place along the base line
+// (element, side, distance), read as the calculation reads them.
+std::string pointKey(std::string_view card) {
+  std::string base;
+  int32_t element = 0, direction = 0;
+  double distance = 0.0;
+  fixcol::Reader(card, "(5X,A5,I2,3X,I5,F10.0)") >> base >> element >> direction >> distance;
+  return std::string(card.substr(0, 5)) + base + std::to_string(element) + "/" + std::to_string(direction) + "/" +
+         FORMND(distance, 15);
+}
+
+// The key of a change section: its tag, base line, elements and stage.
+std::string sectionKey(std::string_view card) {
+  std::string base;
+  int32_t first = 0, last = 0, stage = 0;
+  fixcol::Reader(card, "(5X,A5,I2,1X,I2,45X,I5)") >> base >> first >> last >> stage;
+  return std::string(card.substr(0, 5)) + base + std::to_string(first) + "/" + std::to_string(last) + "/" +
+         std::to_string(stage);
 }
 
 // A widening line needs a change point or section: the calculation refuses a
@@ -169,16 +201,17 @@ int32_t PUTLIND(const std::string& name, const ChangePoints& points, int32_t cou
     return -1;
   // 0 only on a widening base line; an ordinary base line numbers its elements from 1.
   if (!elementsFit(points.elements, n, baseIsWideningLine(points.baseLine) ? 0 : 1)) return -1;
-  const auto write = [&] {
-    for (std::size_t i = 0; i < n; ++i) {
-      fixcol::Writer card("(A5,A5,I2,3X,I5,2A10,I5.0)");
-      card << kPointTag << std::string_view(points.baseLine) << points.elements[i] << points.directions[i]
-           << std::string_view(real10(points.distances[i])) << std::string_view(real10(points.widenings[i]))
-           << points.kinds[i];
-      dwritecard(card.str());
-    }
-  };
-  return changeItem(name, "putlind", count, {NamePair{kNameLine, points.baseLine}}, write);
+  std::vector<FreshCard> rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    fixcol::Writer card("(A5,A5,I2,3X,I5,2A10,I5.0)");
+    card << kPointTag << std::string_view(points.baseLine) << points.elements[i] << points.directions[i]
+         << std::string_view(real10(points.distances[i])) << std::string_view(real10(points.widenings[i]))
+         << points.kinds[i];
+    const std::string text = card.str();
+    rows.push_back(FreshCard{text, {{6, 5, 'A'}, {11, 2, 'I'}, {16, 5, 'I'}, {21, 10, 'F'}, {31, 10, 'F'}, {41, 5, 'I'}},
+                             pointKey(text)});
+  }
+  return changeItem(name, "putlind", count, {NamePair{kNameLine, points.baseLine}}, rows, pointKey);
 }
 
 int32_t PUTLIND1(const std::string& name, const ChangeSections& sections, int32_t count) {
@@ -193,18 +226,21 @@ int32_t PUTLIND1(const std::string& name, const ChangeSections& sections, int32_
   if (!elementsFit(sections.elements, 2 * n, 0)) return -1;
   std::vector<NamePair> references;
   for (std::size_t i = 0; i < n; ++i) references.push_back(NamePair{kNameLine, sections.baseLines[i]});
-  const auto write = [&] {
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::size_t a = 2 * i, b = 2 * i + 1;
-      fixcol::Writer card("(A5,A5,I2,1X,I2,4A10,2I5.0)");
-      card << kSectionTag << std::string_view(sections.baseLines[i]) << sections.elements[a] << sections.elements[b]
-           << std::string_view(real10(sections.widenings[a])) << std::string_view(real10(sections.widenings[b]))
-           << std::string_view(real10(sections.shifts[a])) << std::string_view(real10(sections.shifts[b]))
-           << sections.kinds[i] << sections.steps[i];
-      dwritecard(card.str());
-    }
-  };
-  return changeItem(name, "putlind1", count, std::move(references), write);
+  std::vector<FreshCard> rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t a = 2 * i, b = 2 * i + 1;
+    fixcol::Writer card("(A5,A5,I2,1X,I2,4A10,2I5.0)");
+    card << kSectionTag << std::string_view(sections.baseLines[i]) << sections.elements[a] << sections.elements[b]
+         << std::string_view(real10(sections.widenings[a])) << std::string_view(real10(sections.widenings[b]))
+         << std::string_view(real10(sections.shifts[a])) << std::string_view(real10(sections.shifts[b]))
+         << sections.kinds[i] << sections.steps[i];
+    const std::string text = card.str();
+    rows.push_back(FreshCard{text,
+                             {{6, 5, 'A'}, {11, 2, 'I'}, {14, 2, 'I'}, {16, 10, 'F'}, {26, 10, 'F'}, {36, 10, 'F'},
+                              {46, 10, 'F'}, {56, 5, 'I'}, {61, 5, 'I'}},
+                             sectionKey(text)});
+  }
+  return changeItem(name, "putlind1", count, std::move(references), rows, sectionKey);
 }
 
 int32_t DELLIND(const std::string& name) { return PUTLIND(name, ChangePoints{}, -1); }

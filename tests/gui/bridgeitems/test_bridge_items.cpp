@@ -57,14 +57,7 @@ struct Session : qxtest::DefinitionSession {
   // The menu item, then the block of row row of the block selection and "ブロック選択".
   template <typename Form>
   Form* open(const char* item, const char* formName, int row) {
-    auto* select = qobject_cast<frmBlockSelect*>(openFromMenu(QString::fromLatin1(item), QStringLiteral("frmBlockSelect")));
-    if (!select) return nullptr;
-    QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row - 1, 2)).center());
-    qxtest::clickOn(select->Command1[1]);
-    auto* form = qobject_cast<Form*>(OpenPerBlockDialog(QString::fromLatin1(formName)));
-    if (form) qxtest::showActive(form);
-    return form;
+    return qobject_cast<Form*>(openForBlock(QString::fromLatin1(item), QString::fromLatin1(formName), row));
   }
 };
 

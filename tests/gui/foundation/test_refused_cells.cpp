@@ -139,23 +139,24 @@ class TestRefusedCells : public QObject {
       const char* refused;
       const char* message;
       const char* mended;
-      // The card as the mended cell stores it.
+      // The card as the mended cell stores it: the stored card with the
+      // mended cell's columns.
       const char* card;
       // The form checks a cell as it is left, not as it is typed.
       bool checkedOnLeave = false;
     } cases[] = {
         {"縦断線形 測点番号", "profile_road.qxa", verticalAlignment, 1, 2, "1e15", "整数値のﾃﾞｰﾀを期待しています。", "77",
-         "VGRD1   770.0       40.       0.0"},
+         "VGRD1   77        0.    40.000        0."},
         {"縦断線形 計画高", "profile_road.qxa", verticalAlignment, 4, 2, "4O", "実数値のﾃﾞｰﾀを期待しています。", "41",
-         "VGRD1   500.0       41.       0.0"},
+         "VGRD1   50        0.41.               0."},
         {"拡幅ﾗｲﾝ 変化点 要素番号", "widening_on_widening.qxa", changePoints, 1, 2, "1e15",
-         "要素番号の範囲は1から99までです。", "2", "LIND2CL    2       10.0       5.0           1"},
+         "要素番号の範囲は1から99までです。", "2", "LIND2CL    2       1       0.0       5.0    1"},
         {"拡幅ﾗｲﾝ 変化点 拡幅量", "widening_on_widening.qxa", changePoints, 4, 2, "5..", "実数値のﾃﾞｰﾀを期待しています。",
-         "6", "LIND2CL    3       10.0       6.0           1"},
+         "6", "LIND2CL    3       1       0.06.0           1"},
         {"独立ﾗｲﾝ ライン長", "widening_on_widening.qxa", independentLine, 4, 3, "1O0", "入力に誤りがあります。", "120",
-         "LINI1                                   0.0       0.0       0.0       120.", true},
+         "LINI1                                          0.0       0.0       0.0120.", true},
         {"ＩＰ摺付 X座標", "ip_fitting_road.qxa", ipFitting, 1, frmIPSuri::kX, "5..", "入力に誤りがあります。", "-5",
-         "LIIP1IP1  -5.            0.0", true},
+         "LIIP1IP1  -5.            0.", true},
     };
     for (const auto& c : cases) {
       const QString what = QString::fromUtf8(c.grid);

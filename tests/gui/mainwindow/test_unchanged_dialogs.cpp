@@ -621,7 +621,7 @@ class TestUnchangedDialogs : public QObject {
            form->vaSpread1->pasteText(frmKakufuku1::kWidthW, 2, QStringLiteral("2.75"));
            qxtest::clickOn(form->Command2[0]);
          },
-         {"LIND1MAIN  2  21.5       2.75      4.0       6.0           3    1"}},
+         {"LIND1MAIN  2  21.5       2.75      4.        6.            3    1"}},
         {"均しｺﾝｸﾘｰﾄ厚の計算: the pavement", "block_items_of_every_kind.qxa",
          [](Session& s) {
            s.window->BlockDialog(QStringLiteral("frmnarasicon"))(s.window.get(), QStringLiteral("(@Z@)"));

@@ -95,7 +95,7 @@ class TestUndoExtent : public QObject {
     };
     const Case cases[] = {
         {"拡幅 W5 40 m", "widening_on_widening.qxa", widening(QStringLiteral("W5"), QStringLiteral("40")),
-         "LIND1CL    1  10.0       40."},
+         "LIND1CL    1  1       0.040."},
         {"拡幅 W6 追加", "widening_on_widening.qxa", widening(QStringLiteral("W6"), QStringLiteral("40")), "LIND W6"},
         {"ﾂﾘｰ 削除 W3", "widening_on_widening.qxa", treeDelete(QStringLiteral("W3")), nullptr},
     };

@@ -449,7 +449,7 @@ bool bridgeLengthCalculation(Session& s) {
   return s.boxes.shown.empty();
 }
 
-// 独立ﾗｲﾝ RX (the IP line CMP renamed) › ＩＰ摺付 確定, then the line form's 確定.
+// 独立ﾗｲﾝ RX (the IP line CMP renamed) › ＩＰ摺付 with IP1 renamed IPA, 確定, then the line form's 確定.
 bool ipFittingThenLine(Session& s) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   s.window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
@@ -463,6 +463,8 @@ bool ipFittingThenLine(Session& s) {
   auto* ip = line->findChild<frmIPSuri*>();
   if (!ip) return false;
   qxtest::showActive(ip);
+  // The start point renamed: a fitting given back unchanged would store nothing.
+  ip->vaspread1->pasteText(1, frmIPSuri::kName, QStringLiteral("IPA"));
   ip->Command1[1]->click();
   if (!s.boxes.shown.empty() || ip->isVisible()) return false;
   line->Command2[1]->click();
@@ -691,7 +693,7 @@ class TestUndoSteps : public QObject {
          [](Session& s) { return s.rename(QStringLiteral("L1"), QStringLiteral("LA"), true); }, "CL"},
         {"ﾂﾘｰ 削除 はい", "section_road.qxa", {}, treeDelete(MsgAnswer::Yes), "CL"},
         {"ｸﾘｯｸ選択 削除 はい", "view_tools.qxa", {}, clickDelete(MsgAnswer::Yes), "C"},
-        {"ＩＰ摺付 確定 › 独立ﾗｲﾝ 確定", "ip_fitting_road.qxa", {}, ipFittingThenLine, "CMP"},
+        {"ＩＰ摺付 IP1 名前 › 独立ﾗｲﾝ 確定", "ip_fitting_road.qxa", {}, ipFittingThenLine, "CMP"},
         {"橋長決定 計算開始", "bridge_length_road.qxa", {}, bridgeLengthCalculation, nullptr, true},
     };
     {
@@ -1368,7 +1370,7 @@ class TestUndoSteps : public QObject {
     qxtest::clickOn(form->Command2[0]);
     Session::settle();
     const QByteArray after = s.save();
-    QVERIFY2(after.contains("LIND1CL    1  10.0       40."), after.constData());
+    QVERIFY2(after.contains("LIND1CL    1  1       0.040.       "), after.constData());
     QVERIFY2(ViewLines(after) != ViewLines(before), "the extent grows");
     for (int round = 0; round < 3; ++round) {
       s.undo();

@@ -357,7 +357,8 @@ class TestLineRoundTrip : public QObject {
   }
 
   // A line the form can type opens without a word and, with one value
-  // changed, stores the rest as it was stored: the start point given at
+  // changed, stores the rest as it was stored, each card as the data file
+  // gave it but for the changed value's columns: the start point given at
   // (0, 0) and the elements placed forward by their lengths (FW), the start
   // point placed back from a point given by its coordinates (BK).
   void aChangedLineStoresTheRestAsStored() {
@@ -370,12 +371,12 @@ class TestLineRoundTrip : public QObject {
     } cases[] = {
         {"FW", 4, 3, "60", {"座標入力", "前から長さ", "前から長さ"},
          {"LINI FW   0.             0.",
-          "LINI1                                   0.0       0.0       0.0       100.",
-          "LINI1                                   300.      300.      0.0       60."}},
+          "LINI1                                                                 100.",
+          "LINI1                                   300.      300.                60."}},
         {"BK", 2, 3, "250", {"後から長さ", "座標入力", "座標入力"},
          {"LINI BK",
-          "LINI1     100.           0.             0.0       0.0       0.0       50.",
-          "LINI1     250.           0.             0.0       0.0       0.0       0.0"}},
+          "LINI1     100.           0.                                           50.",
+          "LINI1     250.           0."}},
     };
     for (const bool redraw : {true, false}) {
       for (const auto& c : cases) {

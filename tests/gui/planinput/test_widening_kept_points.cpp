@@ -96,7 +96,8 @@ class TestWideningKeptPoints : public QObject {
   }
 
   // Row 1's amount changed: the points are stored again as they were, with
-  // the new amount, without the question about the later rows' amounts.
+  // the new amount in its columns alone, without the question about the
+  // later rows' amounts.
   void aChangedAmountKeepsThePoints() {
     WideningSession s;
     const int steps = s.snapshots();
@@ -108,14 +109,15 @@ class TestWideningKeptPoints : public QObject {
     s.settle();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QCOMPARE(cardsOf(s.savedDataSet(), "LIND2W1"),
-             (QByteArrayList{"LIND2W1    1       10.0       8.0           1", "LIND2W1    2       10.0       11.          -4",
+             (QByteArrayList{"LIND2W1    1       1       0.08.0           1", "LIND2W1    2       1       0.0      11.0   -4",
                              "LIND2W1    2       1       0.0       7.0    1"}));
     QCOMPARE(s.snapshots(), steps + 1);
   }
 
   // Sections stored in another order than the grid shows them (by
   // element): an unchanged 確定 keeps the order and stores nothing; a
-  // changed one stores them as the grid shows them.
+  // changed one stores them as the grid shows them, each card as stored but
+  // for the changed amount's columns.
   void sectionsKeepTheirStoredOrder() {
     WideningSession s;
     const QByteArray before = s.savedDataSet();
@@ -139,8 +141,8 @@ class TestWideningKeptPoints : public QObject {
     s.settle();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QCOMPARE(cardsOf(s.savedDataSet(), "LIND1"),
-             (QByteArrayList{"LIND1CL    1  10.0       1.5       0.0       0.0           1    1",
-                             "LIND1CL    3  31.0       2.0       0.0       0.0           4    1"}));
+             (QByteArrayList{"LIND1CL    1  1       0.01.5              0.0       0.0    1    1",
+                             "LIND1CL    3  3       1.0       2.0       0.0       0.0    4    1"}));
     QCOMPARE(s.snapshots(), steps + 1);
   }
 };

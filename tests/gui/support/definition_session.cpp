@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -17,10 +18,12 @@
 
 #include <array>
 
+#include "bridgelength/frm_block_select.h"
 #include "foundation/call_layer.h"
 #include "foundation/definition_form.h"
 #include "foundation/library_binding.h"
 #include "foundation/limits.h"
+#include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
 #include "viewtools/frm_hankei.h"
@@ -180,6 +183,17 @@ QWidget* DefinitionSession::openFromMenu(const QString& menuName, const QString&
     }
   }
   return nullptr;
+}
+
+QWidget* DefinitionSession::openForBlock(const QString& menuName, const QString& formName, int row) {
+  auto* select = qobject_cast<qxgui::frmBlockSelect*>(openFromMenu(menuName, QStringLiteral("frmBlockSelect")));
+  if (!select) return nullptr;
+  QTableWidget* view = select->vaSpread1->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row - 1, 2)).center());
+  clickOn(select->Command1[1]);
+  QWidget* form = qxgui::OpenPerBlockDialog(formName);
+  if (form) showActive(form);
+  return form;
 }
 
 void DefinitionSession::activatePlanView() {

@@ -62,6 +62,10 @@ struct DefinitionSession {
   // The menu item triggered; the dialog it shows (objectName formName),
   // active, or null.
   QWidget* openFromMenu(const QString& menuName, const QString& formName);
+  // The menu item of a per-block dialog, the block of row `row` of the
+  // block selection (1 the basic block) and "ブロック選択": the dialog
+  // (objectName formName) shown and active, or null.
+  QWidget* openForBlock(const QString& menuName, const QString& formName, int row);
   // The plan view made the active window, as a click into it does.
   void activatePlanView();
   // Undo snapshots taken so far.

@@ -141,9 +141,9 @@ TEST_F(BadValues, AFractionalSectionDistanceStaysWhileTheRecordLeavesItUnchanged
     double remainder = -1;
     ASSERT_EQ(GETSTAL("L1   ", &element, &number, &interval, &remainder), 0);
     EXPECT_EQ(interval, c.record);
-    // Unchanged: the same card (its single distance "0." written "0.0"), the same stations.
+    // Unchanged: the same card, its single distance "0." as it was, the same stations.
     ASSERT_EQ(PUTSTAL("L1   ", &element, &number, &interval, &remainder), 0);
-    EXPECT_EQ(stalCard(), card.substr(0, 20) + "0.0       " + card.substr(30));
+    EXPECT_EQ(stalCard(), card);
     EXPECT_EQ(stationAt(c.distance), c.station);
     int32_t displayMode = 1, breakCount = 0, rangeCount = 0;
     int32_t kinds[4] = {}, startNo[4] = {}, endNo[4] = {}, rStartNo[4] = {}, rEndNo[4] = {};

@@ -171,14 +171,15 @@ TEST_F(HaunchThroughExports, SlabAndHaunchLinesAreStoredCalculatedAndReadBack) {
 }
 
 // A line stored again keeps the adjusting height of every interval it still
-// has between the same two crosses; a new interval gets 0.
+// has between the same two crosses; a new interval gets 0. A value given
+// back unchanged keeps its text.
 TEST_F(HaunchThroughExports, StoredLinesKeepTheAdjustingHeightsOfTheirIntervals) {
   const struct {
     std::vector<std::pair<const char*, double>> points;
     const char* card;
   } cases[] = {
-      {{{"P20", 0.100}, {"P24", 0.150}, {"P28", 0.120}}, "HANC2G1   P20   1000  200P24   1500    0P28   1200"},
-      {{{"P20", 0.100}, {"P22", 0.130}, {"P24", 0.150}}, "HANC2G1   P20   1000    0P22   1300    0P24   1500"},
+      {{{"P20", 0.100}, {"P24", 0.150}, {"P28", 0.120}}, "HANC2G1   P20  0.1000.020P24  0.150    0P28   1200"},
+      {{{"P20", 0.100}, {"P22", 0.130}, {"P24", 0.150}}, "HANC2G1   P20  0.100    0P22   1300    0P24   1500"},
   };
   for (const auto& c : cases) {
     loadRoad({kHaunchCards[0], kHaunchCards[1]});
@@ -215,7 +216,8 @@ TEST_F(HaunchThroughExports, SidewalkSlotsCloseUpAndDeletesKeepTheOtherGroups) {
   put.offset[1] = 0.50;
   put.slab[1] = 0.35;
   ASSERT_EQ(put.put(), 0);
-  EXPECT_EQ(haunchCards(), (std::vector<std::string>{"HANC .30", "HANC1LL        .20       2.0       .50       .35"}));
+  EXPECT_EQ(haunchCards(),
+            (std::vector<std::string>{"HANC      0.300", "HANC1LL        .20       2.0       .50       .35"}));
   Sidewalks got;
   ASSERT_EQ(got.get(), 0);
   EXPECT_EQ(std::string(got.first.data(), 10), "LL        ");
@@ -237,7 +239,7 @@ TEST_F(HaunchThroughExports, HaunchLinesGoWithDelhanc2OrAnEmptyPut) {
        }}) {
     loadRoad({kHaunchCards[0], kHaunchCards[1], kHaunchCards[2]});
     ASSERT_EQ(remove(), 0);
-    EXPECT_EQ(haunchCards(), std::vector<std::string>{"HANC .30"});
+    EXPECT_EQ(haunchCards(), std::vector<std::string>{"HANC      0.300"});
     EXPECT_TRUE(messages().empty());
   }
 }
@@ -368,8 +370,9 @@ TEST_F(HaunchThroughExports, RowsReadToTheirFirstBlankFieldAndAreWrittenFourteen
   double slab = 0.300;
   ASSERT_EQ(PUTHANC(&slab), 0);
   // Fourteen fields a card, one per print cross, as the calculation reads them.
-  EXPECT_EQ(haunchCards(), (std::vector<std::string>{"HANC .30", "HANC3G2    1000 1200 1400",
-                                                     "HANC3RR     100  200  300  400  500  600"}));
+  // Values given back unchanged keep their text.
+  EXPECT_EQ(haunchCards(), (std::vector<std::string>{"HANC      0.300", "HANC3G2    1000 1200 1400",
+                                                     "HANC3RR    100  200  300  400  500  600"}));
   const qx::HaunchTable& t = qx::areas().bridge.haunchTable;
   EXPECT_EQ(t.rowValueCount(2), 6);
   EXPECT_FLOAT_EQ(t.rowValues(6, 2), 0.06f);

@@ -134,18 +134,20 @@ TEST_F(HeightsItems, GroupListNamesAndCardOrder) {
 
   ASSERT_EQ(qx::PUTALLVGCG(), 0);
   const std::vector<std::string> written = heightsCards(storeCards());
+  // The cards as loaded, group 2 together: values given back unchanged keep
+  // their text (a bare row card stays bare).
   const std::vector<std::string> expected = {
-      "VGRD A    0.0       0.0",
-      "VGRD1    00.0       0.0       0.0",
-      "CGRD A        1B        0         0    2    00.0           00.0",
-      "CGRD1    00.0       0.0       0.0",
-      "CGRD B        0C        0         0    2    00.0           00.0",
-      "CGRD1    00.0       0.0       0.0",
-      "CGRD C        0D        0         0    2    00.0           00.0",
-      "CGRD1    00.0       0.0       0.0",
+      "VGRD A",
+      "VGRD1",
+      "CGRD A        1B        0         0    2",
+      "CGRD1",
+      "CGRD B        0C        0         0    2",
+      "CGRD1",
+      "CGRD C        0D        0         0    2",
+      "CGRD1",
       trimmed(card({{1, "CGRDN    2ROAD"}, {80, "7"}})),
-      "CGRD D        0E        1         0    1    00.0           00.0",
-      "CGRD1    00.0       0.0       0.0",
+      "CGRD D        0E        1         0    1",
+      "CGRD1",
       "CGRDN    1D \x81\x60 E",
   };
   EXPECT_EQ(written, expected);
@@ -160,8 +162,8 @@ TEST_F(HeightsItems, StoringPrunesUnusedVerticalLinesAndRenumbers) {
   ASSERT_EQ(qx::PUTALLVGCG(), 0);
   const std::vector<std::string> written = heightsCards(storeCards());
   ASSERT_EQ(written.size(), 7u) << testing::PrintToString(written);  // with the default name card
-  EXPECT_EQ(written[0].substr(0, 10), "VGRD A    ");
-  EXPECT_EQ(written[2], "VGRD C    0.0       0.0");
+  EXPECT_EQ(written[0], "VGRD A");
+  EXPECT_EQ(written[2], "VGRD C");
   EXPECT_EQ(written[3], "VGRD1");
   EXPECT_EQ(written[4].substr(0, 25), "CGRD D        2E        0");
 }
