@@ -130,7 +130,7 @@ QByteArray DefinitionSession::saveFile() {
   return fileBytes(window->DataFileName());
 }
 
-bool DefinitionSession::treeCommand(const QString& name, const char* item) {
+bool DefinitionSession::treeCommand(const QString& name, const char* item, int nth) {
   window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
   settle();
   qxgui::frm_Treeview* tree = qxgui::frm_Treeview::loaded();
@@ -138,7 +138,7 @@ bool DefinitionSession::treeCommand(const QString& name, const char* item) {
   QTreeWidgetItem* leaf = nullptr;
   for (QTreeWidgetItemIterator it(tree->TreeView1); *it && !leaf; ++it)
     for (const QString& named : qxgui::LeafNames((*it)->text(0)))
-      if ((*it)->childCount() == 0 && named.trimmed() == name) leaf = *it;
+      if ((*it)->childCount() == 0 && named.trimmed() == name && !leaf && nth-- == 0) leaf = *it;
   if (!leaf) {
     qWarning("tree: no leaf %s", qPrintable(name));
     return false;
