@@ -349,23 +349,36 @@ QString LeafName(const QTreeWidgetItem* node) {
 // The card code of the additional lines in the library's list of names.
 constexpr int32_t kGsetCard = 21;
 
-// A leaf of a bent girder line in an additional-line folder stands for one
-// element: the n-th leaf of the name in the folder is the n-th element of
-// the folder's kind. The element (from 1) and its dialog's kind; false for
-// any other leaf.
+// A leaf of a bent girder line stands for one element: by kind, the n-th
+// leaf of the name in an additional-line folder is the n-th element of the
+// folder's kind; by name, the n-th leaf of the name with a kind's label is
+// the n-th element of that kind. The element (from 1) and its dialog's
+// kind; false for any other leaf.
 bool BentElementOfLeaf(const QTreeWidgetItem* node, const QString& name, int32_t& element, int16_t& kind) {
   const QTreeWidgetItem* folder = node->parent();
-  if (Prefix(node) != QStringLiteral("GSET") || !folder || NodeKey(folder).size() < 6) return false;
+  if (!folder) return false;
+  const QString text = node->text(0);
+  std::function<bool(int32_t)> ofLeaf;
+  if (Prefix(node) == QStringLiteral("GSET") && NodeKey(folder).size() >= 6) {
+    const int32_t group = NodeKey(folder).mid(4, 2).toInt() + 4;
+    ofLeaf = [group](int32_t gsetKind) {
+      int32_t g = -1;
+      KindGroupOf(g, 1, kGsetCard, gsetKind);
+      return g == group;
+    };
+  } else if (Prefix(node) == QStringLiteral("LINE")) {
+    const QString label = text.mid(LeftAnsi(text, 5).size());
+    ofLeaf = [label](int32_t gsetKind) { return KindLabel(1, kGsetCard, gsetKind) == label; };
+  } else {
+    return false;
+  }
   const std::vector<int32_t> kinds = GsetElementKinds(name);
   if (kinds.size() < 2) return false;
-  const int32_t group = NodeKey(folder).mid(4, 2).toInt() + 4;
   int32_t nth = 0;
   for (int i = 0; i < folder->childCount() && folder->child(i) != node; ++i)
-    if (LeafName(folder->child(i)) == name) ++nth;
+    if (folder->child(i)->text(0) == text) ++nth;
   for (size_t e = 0; e < kinds.size(); ++e) {
-    int32_t g = -1;
-    KindGroupOf(g, 1, kGsetCard, kinds[e]);
-    if (g != group || nth-- > 0) continue;
+    if (!ofLeaf(kinds[e]) || nth-- > 0) continue;
     element = int32_t(e) + 1;
     return GsetDataKind(kinds[e], kind);
   }

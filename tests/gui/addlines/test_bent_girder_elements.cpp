@@ -156,6 +156,25 @@ class TestBentGirderElements : public QObject {
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
   }
 
+  // The tree by name lists GB once per element, each with its kind's label:
+  // each leaf opens its own element.
+  void leavesByNameOpenTheirElements() {
+    BentSession s;
+    QStringList opened;
+    for (int leaf = 0; leaf < 2; ++leaf) {
+      QVERIFY(s.treeCommand(QStringLiteral("GB"), "TreeRClick_open", leaf, true));
+      DefinitionForm* form = ShownDefinitionDialog();
+      QVERIFY(form);
+      opened << form->objectName() + QLatin1Char(' ') + form->windowTitle();
+      form->close();
+      BentSession::settle();
+    }
+    opened.sort();
+    QCOMPARE(opened, (QStringList{QStringLiteral("frmKHeikou 基準ラインに平行  要素 2/2"),
+                                  QStringLiteral("frmKoutenSetuzoku 交点を結ぶ  要素 1/2")}));
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+  }
+
   // ﾃﾞｰﾀ › 追加ﾗｲﾝ › 基準ﾗｲﾝに平行 with GB typed opens element 2, the one of
   // that kind, after the question of a stored name.
   void theMenuOpensTheElementOfItsKind() {

@@ -130,8 +130,8 @@ QByteArray DefinitionSession::saveFile() {
   return fileBytes(window->DataFileName());
 }
 
-bool DefinitionSession::treeCommand(const QString& name, const char* item, int nth) {
-  window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+bool DefinitionSession::treeCommand(const QString& name, const char* item, int nth, bool byName) {
+  window->menuItem(byName ? QStringLiteral("mnu_treeview_name") : QStringLiteral("mnu_treeview_kind"))->trigger();
   settle();
   qxgui::frm_Treeview* tree = qxgui::frm_Treeview::loaded();
   if (!tree) return false;
