@@ -123,20 +123,14 @@ struct StoredItem {
 };
 
 // The item that defines a name as its element-th (from 1) item of the
-// current block, left unconsumed in the window, with its walk position; false
-// when there are fewer. The caller ends with drewind.
-bool findElement(const NamePair& pair, int32_t element, StoreItem& item, int32_t* position = nullptr) {
+// current block, left unconsumed in the window; false when there are fewer.
+// The caller ends with drewind.
+bool findElement(const NamePair& pair, int32_t element, StoreItem& item) {
   drewind();
   const std::vector<NamePair> pairs = {pair};
-  int32_t met = 0, walked = 0;
-  const bool found = dfind(
-      [&](const StoreItem& read) {
-        ++walked;
-        return read.category > 0 && (ddefines(pairs) & 3) != 0 && ++met == element;
-      },
-      item);
-  if (position != nullptr) *position = walked;
-  return found;
+  int32_t met = 0;
+  return dfind([&](const StoreItem& read) { return read.category > 0 && (ddefines(pairs) & 3) != 0 && ++met == element; },
+               item);
 }
 
 // The stored item that a PUT by `kind` writes over. It counts only when it is
