@@ -112,7 +112,9 @@ bool HasDefinitionDialog(int16_t kind) {
   return kind >= 1 && kind < static_cast<int16_t>(dialogs.size()) && dialogs[static_cast<size_t>(kind)].factory;
 }
 
-int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent) {
+bool GsetDataKind(int32_t gsetKind, int16_t& kind) { return kindOfType(kGsetKinds, gsetKind, kind); }
+
+int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent, int32_t element) {
   if (!HasDefinitionDialog(kind)) {
     ShowMessage(QString(), QStringLiteral("ﾗｲﾝ・ｸﾛｽ名に対応するﾃﾞｰﾀが未入力です。"), MsgIcon::Exclamation);
     return -1;
@@ -126,6 +128,7 @@ int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent) {
   picked.name = name.left(kPickedNameCharacters).leftJustified(kPickedNameCharacters, QLatin1Char(' '));
   picked.pending = true;
   picked.noAsk = true;
+  picked.element = element;
   // The dialogs set the normal pointer again when they are activated.
   SetBusyCursor(11);
   dialog->show();

@@ -41,6 +41,10 @@ bool HasDefinitionDialog(int16_t kind);
 // DialogOwner) or by the main window, with the name (cut or filled to 5
 // characters) pending in PickedName and to be shown without asking; 1, or
 // -1 after "ﾗｲﾝ・ｸﾛｽ名に対応するﾃﾞｰﾀが未入力です。" when the kind has no dialog.
-int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent);
+// `element`: of a bent girder line, the element (from 1) to show; 0 the
+// first of the dialog's kind.
+int16_t OpenDefinitionForm(int16_t kind, const QString& name, QWidget* parent, int32_t element = 0);
+// The DataKind of an additional line's kind (GsetKind); false for none.
+bool GsetDataKind(int32_t gsetKind, int16_t& kind);
 
 }  // namespace qxgui

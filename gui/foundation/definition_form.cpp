@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/application.h"
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
@@ -80,7 +82,7 @@ DefinitionForm::BoxRule DefinitionForm::UsualBox(BoxClass cls, int width, std::v
 }
 
 DefinitionForm::DefinitionForm(QWidget* owner, const QString& formName, const QString& caption)
-    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), caption_(caption) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(formName);
   setWindowTitle(caption);
@@ -356,11 +358,28 @@ void DefinitionForm::Cancel() {
 bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                                    const std::function<bool()>& countOk) {
   loadedGset_.reset();
+  setWindowTitle(caption_);
+  PickedName& picked = guiState().pickedName;
+  const int32_t asked = picked.noAsk ? picked.element : 0;
+  picked.element = 0;
   if (Lnchk(name, 2) == 0) {
     Warn(QStringLiteral("この名称はｸﾛｽ名として使用しています。"));
     return false;
   }
-  if (Lnchk(name, 1) != 0 || record.Get(name, busy) != 0) return false;
+  if (Lnchk(name, 1) != 0) return false;
+  const std::vector<int32_t> kinds = GsetElementKinds(name);
+  record.Element = record.Elements = 0;
+  if (kinds.size() > 1) {
+    record.Elements = int32_t(kinds.size());
+    record.Element = 1;
+    if (asked >= 1 && asked <= record.Elements) {
+      record.Element = asked;
+    } else {
+      const auto found = std::find(kinds.begin(), kinds.end(), kind);
+      if (found != kinds.end()) record.Element = int32_t(found - kinds.begin()) + 1;
+    }
+  }
+  if (record.Get(name, busy) != 0) return false;
   if (record.Kind != kind) {
     LineKindMsg(name, record.Kind, this);
     return false;
@@ -378,6 +397,8 @@ bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int3
 
 void DefinitionForm::KeepLoadedGset(const GsetRecord& loaded, unsigned shown) {
   loadedGset_ = std::make_unique<GsetRecord>(loaded);
+  setWindowTitle(loaded.Element > 0 ? caption_ + QStringLiteral("  要素 %1/%2").arg(loaded.Element).arg(loaded.Elements)
+                                    : caption_);
   const QStringList parts = UnshownGsetParts(loaded, shown);
   if (parts.isEmpty()) return;
   Warn(QStringLiteral("ライン ") + RTrim(NameSlot(loaded.NameBuffer, 1)) +

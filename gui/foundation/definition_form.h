@@ -127,7 +127,8 @@ class DefinitionForm : public QWidget {
   // The box's field: its text at the box's width as last taken.
   QString field(int index) const;
   DefinitionSketch* sketch() const { return sketch_; }
-  QString caption() const { return windowTitle(); }
+  // The dialog's own title (the window's may add the element it shows).
+  QString caption() const { return caption_; }
   void BringToFront();
 
  protected:
@@ -203,7 +204,9 @@ class DefinitionForm : public QWidget {
   // caller's count check made; then, unless the opener asked for none, the
   // question "ﾗｲﾝ名が既に設定されています。ﾃﾞｰﾀを入力しますか？" (No: the
   // dialog to the front, the focus in Text1(1)). True when the record is to
-  // be shown; the opener's no-ask request is then done with.
+  // be shown; the opener's no-ask request is then done with. Of a bent
+  // girder line the record is the element the opener asked for, else the
+  // first element of `kind`.
   bool AskToShowGset(GsetRecord& record, const QString& name, int32_t kind, bool busy,
                      const std::function<bool()>& countOk);
   // The stored definition shown in the boxes, kept as loaded: a confirm of
@@ -211,6 +214,7 @@ class DefinitionForm : public QWidget {
   // only what the boxes show over it, so that every field the dialog has no
   // box for stays as stored. When the record holds such fields set (those
   // not in `shown`, GsetPart), a warning names them as the dialog opens.
+  // The title names the element of a bent girder line: "要素 2/3".
   void KeepLoadedGset(const GsetRecord& loaded, unsigned shown);
   // The record a confirm of the line `name` by `kind` fills: the kept one
   // when it is that line's by that kind, else a blank one.
@@ -295,6 +299,7 @@ class DefinitionForm : public QWidget {
   void boxEntered(int index);
   bool boxLeft(int index);
 
+  QString caption_;
   std::map<int, Box> boxes_;
   DefinitionSketch* sketch_ = nullptr;
   FieldChecks* checks_ = nullptr;

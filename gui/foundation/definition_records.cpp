@@ -99,6 +99,7 @@ void GsetRecord::Blank(bool keepNameBuffer) {
   C1 = Blanks(kCrossListBytes);
   V.assign(kValues, 0.0);
   Count = 0;
+  Element = Elements = 0;
 }
 
 void GsetRecord::SetName(const QString& name) {
@@ -107,9 +108,11 @@ void GsetRecord::SetName(const QString& name) {
 }
 
 bool GsetRecord::HeldAsGiven() const {
-  if (!LibraryBound() || !DefinedAs(NameBuffer, 1, kStoredGirderLineItem, Kind)) return false;
+  // GETKIND gives the kind of a bent line's first element only.
+  if (!LibraryBound() || !DefinedAs(NameBuffer, 1, kStoredGirderLineItem, Element > 0 ? -1 : Kind)) return false;
   GsetRecord held;
   held.Count = Count;
+  held.Element = Element;
   if (held.Get(NameSlot(NameBuffer, 1), false) != 0) return false;
   // A card of the row kinds (11 to 15) without its count reads as count 0;
   // its rows are compared in the lists.
@@ -121,6 +124,9 @@ bool GsetRecord::HeldAsGiven() const {
 int32_t GsetRecord::Put(bool busy) {
   if (HeldAsGiven()) return 0;
   return Run(busy, [this] {
+    if (Element > 0)
+      return qx().PUTGSETELEMENT(&Element, NameBuffer.constData(), &Kind, L1.constData(), L2.constData(),
+                                 L3.constData(), C1.constData(), C2.constData(), V.data(), &Count);
     return qx().PUTGSET(NameBuffer.constData(), &Kind, L1.constData(), L2.constData(), L3.constData(),
                         C1.constData(), C2.constData(), V.data(), &Count);
   });
@@ -129,6 +135,9 @@ int32_t GsetRecord::Put(bool busy) {
 int32_t GsetRecord::Get(const QString& name, bool busy) {
   const QByteArray key = NameBytes(name);
   return Run(busy, [&] {
+    if (Element > 0)
+      return qx().GETGSETELEMENT(&Element, key.constData(), NameBuffer.data(), &Kind, L1.data(), L2.data(),
+                                 L3.data(), C1.data(), C2.data(), V.data(), &Count);
     return qx().GETGSET(key.constData(), NameBuffer.data(), &Kind, L1.data(), L2.data(), L3.data(), C1.data(),
                         C2.data(), V.data(), &Count);
   });
@@ -137,6 +146,18 @@ int32_t GsetRecord::Get(const QString& name, bool busy) {
 int32_t DelGset(const QString& name) {
   const QByteArray key = NameBytes(name);
   return Run(true, [&] { return qx().DELGSET(key.constData()); });
+}
+
+std::vector<int32_t> GsetElementKinds(const QString& name) {
+  if (!LibraryBound()) return {};
+  const QByteArray key = NameBytes(name);
+  int32_t room = 0, count = 0;
+  if (qx().GETGSETELEMENTS(key.constData(), &room, &count, nullptr, nullptr) != 0 || count < 1) return {};
+  std::vector<int32_t> numbers(size_t(count), 0), kinds(size_t(count), 0);
+  room = count;
+  if (qx().GETGSETELEMENTS(key.constData(), &room, &count, numbers.data(), kinds.data()) != 0) return {};
+  kinds.resize(size_t(std::min(count, room)));
+  return kinds;
 }
 
 QStringList UnshownGsetParts(const GsetRecord& record, unsigned shown) {

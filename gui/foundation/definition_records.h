@@ -47,6 +47,11 @@ struct GsetRecord {
   QByteArray C1;          // a name, or the cross list of the row kinds
   std::vector<double> V;  // V[0] is V1
   int32_t Count = 0;
+  // The element of a bent girder line (several GSET items of one name) the
+  // record is, from 1, of Elements; 0: the line as GETGSET and PUTGSET give
+  // it. Get and Put go to that element alone.
+  int32_t Element = 0;
+  int32_t Elements = 0;
 
   GsetRecord();
   // Names and lists blank, Kind, values and Count 0; NameBuffer too unless kept.
@@ -66,6 +71,9 @@ struct GsetRecord {
 };
 // DELGSET under the busy cursor.
 int32_t DelGset(const QString& name);
+// The kinds of the elements of the girder line `name` in their order (one
+// for a line of one item); empty when it is no girder line.
+std::vector<int32_t> GsetElementKinds(const QString& name);
 
 // The fields of an additional line's header card that a dialog may show or
 // have no box for: the three lines, the first slots of the two crosses, the

@@ -50,6 +50,7 @@ struct PickedName {
   QString name;          // 5 characters, blank-padded
   bool pending = false;  // the next name box that gets the focus takes it
   bool noAsk = false;    // load the stored definition without asking
+  int32_t element = 0;   // with noAsk: the element of a bent girder line to load (0: by the dialog's kind)
 };
 
 // The GUI's error log qxLog.TMP: its path, empty until the first entry of the

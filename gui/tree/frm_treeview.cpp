@@ -25,6 +25,7 @@
 #include "foundation/busy_cursor.h"
 #include "foundation/byte_text.h"
 #include "foundation/definition_dispatch.h"
+#include "foundation/definition_records.h"
 #include "foundation/gui_state.h"
 #include "foundation/message_box.h"
 #include "mainwindow/mdi_form1.h"
@@ -387,16 +388,56 @@ QString LeafName(const QTreeWidgetItem* node) {
   return (prefix == QStringLiteral("LINE") || prefix == QStringLiteral("CROS") ? LeftAnsi(text, 5) : text).trimmed();
 }
 
+// The card code of the additional lines in the library's list of names.
+constexpr int32_t kGsetCard = 21;
+
+// A leaf of a bent girder line stands for one element: by kind, the n-th
+// leaf of the name in an additional-line folder is the n-th element of the
+// folder's kind; by name, the n-th leaf of the name with a kind's label is
+// the n-th element of that kind. The element (from 1) and its dialog's
+// kind; false for any other leaf.
+bool BentElementOfLeaf(const QTreeWidgetItem* node, const QString& name, int32_t& element, int16_t& kind) {
+  const QTreeWidgetItem* folder = node->parent();
+  if (!folder) return false;
+  const QString text = node->text(0);
+  std::function<bool(int32_t)> ofLeaf;
+  if (Prefix(node) == QStringLiteral("GSET") && NodeKey(folder).size() >= 6) {
+    const int32_t group = NodeKey(folder).mid(4, 2).toInt() + 4;
+    ofLeaf = [group](int32_t gsetKind) {
+      int32_t g = -1;
+      KindGroupOf(g, 1, kGsetCard, gsetKind);
+      return g == group;
+    };
+  } else if (Prefix(node) == QStringLiteral("LINE")) {
+    const QString label = text.mid(LeftAnsi(text, 5).size());
+    ofLeaf = [label](int32_t gsetKind) { return KindLabel(1, kGsetCard, gsetKind) == label; };
+  } else {
+    return false;
+  }
+  const std::vector<int32_t> kinds = GsetElementKinds(name);
+  if (kinds.size() < 2) return false;
+  int32_t nth = 0;
+  for (int i = 0; i < folder->childCount() && folder->child(i) != node; ++i)
+    if (folder->child(i)->text(0) == text) ++nth;
+  for (size_t e = 0; e < kinds.size(); ++e) {
+    if (!ofLeaf(kinds[e]) || nth-- > 0) continue;
+    element = int32_t(e) + 1;
+    return GsetDataKind(kinds[e], kind);
+  }
+  return false;
+}
+
 void OpenDefinition(const QTreeWidgetItem* node) {
   const QString name = LeafName(node);
   if (name.isEmpty()) return;
   int16_t kind = 0;
+  int32_t element = 0;
   QString message;
-  if (GetDataKind(kind, name, message) < 0) {
+  if (!BentElementOfLeaf(node, name, element, kind) && GetDataKind(kind, name, message) < 0) {
     ShowMessage(QString(), message, MsgIcon::Information);
     return;
   }
-  if (OpenDefinitionForm(kind, name, nullptr) >= 0) guiState().lastInputControl = nullptr;
+  if (OpenDefinitionForm(kind, name, nullptr, element) >= 0) guiState().lastInputControl = nullptr;
 }
 
 void OpenBlockItem(const QString& key) {

@@ -62,6 +62,36 @@ QX_EXPORT int32_t DELGSET(const char* name) try {
   return qx::DELGSET(name);
 } QX_GUARD
 
+QX_EXPORT int32_t GETGSETELEMENTS(const char* name, const int32_t* room, int32_t* count, int32_t* numbers,
+                                  int32_t* kinds) try {
+  QX_NEEDS_START(-1);
+  if (!present(name, room, count) || *room < 0 || (*room > 0 && !present(numbers, kinds))) return -1;
+  std::vector<qx::GsetElementInfo> elements;
+  if (qx::GETGSETELEMENTS(name, elements) != 0) return -1;
+  *count = int32_t(elements.size());
+  for (std::size_t i = 0; i < elements.size() && i < std::size_t(*room); ++i) {
+    numbers[i] = elements[i].number;
+    kinds[i] = elements[i].kind;
+  }
+  return 0;
+} QX_GUARD
+
+QX_EXPORT int32_t GETGSETELEMENT(const int32_t* element, const char* name, char* names, int32_t* kind, char* l1,
+                                 char* l2, char* l3, char* c1, char* c2, double* values, int32_t* count) try {
+  QX_NEEDS_START(-1);
+  if (!present(element, name, names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
+  return qx::GETGSETELEMENT(*element, name, qx::GsetRecordOut{names, kind, l1, l2, l3, c1, c2, values, count});
+} QX_GUARD
+
+QX_EXPORT int32_t PUTGSETELEMENT(const int32_t* element, const char* names, const int32_t* kind, const char* l1,
+                                 const char* l2, const char* l3, const char* c1, const char* c2,
+                                 const double* values, const int32_t* count) try {
+  QX_NEEDS_START(-1);
+  if (!present(element, names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
+  if (!qxexports::realsInReach(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
+  return qx::PUTGSETELEMENT(*element, qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
+} QX_GUARD
+
 QX_EXPORT int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1, const char* c2, const char* c3,
                           const char* l1, const char* l2, const double* values, const int32_t* count) try {
   QX_NEEDS_START(-1);

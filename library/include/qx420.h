@@ -276,6 +276,26 @@ QX420_API int32_t PUTGSET(const char* names, const int32_t* kind, const char* l1
 QX420_API int32_t GETGSET(const char* name, char* names, int32_t* kind, char* l1, char* l2, char* l3, char* c1,
                           char* c2, double* values, int32_t* count);
 QX420_API int32_t DELGSET(const char* name);
+/* A bent girder line is several GSET items of one name, each with its GSET1
+   card: one element each, counted from 1 in the order of the data set (a
+   line of one item has element 1 alone and is put as by PUTGSET). On such a line GETGSET gives element 1
+   and PUTGSET replaces element 1 alone.
+   GETGSETELEMENTS: count is set to the number of elements; for element i up
+   to *room, numbers[i-1] is the k of its GSET1 card (0 without one) and
+   kinds[i-1] its kind. -1 when the name is no girder line.
+   GETGSETELEMENT and PUTGSETELEMENT: GETGSET and PUTGSET of the element
+   (the line is names slot 1 on PUT). A PUT replaces that element's item
+   alone and keeps every other element as stored; it refuses (with a box,
+   -1) an element that is not there, a delete, names other than those the
+   element defines, and a change that would move the element behind the next
+   element of its line. */
+QX420_API int32_t GETGSETELEMENTS(const char* name, const int32_t* room, int32_t* count, int32_t* numbers,
+                                  int32_t* kinds);
+QX420_API int32_t GETGSETELEMENT(const int32_t* element, const char* name, char* names, int32_t* kind, char* l1,
+                                 char* l2, char* l3, char* c1, char* c2, double* values, int32_t* count);
+QX420_API int32_t PUTGSETELEMENT(const int32_t* element, const char* names, const int32_t* kind, const char* l1,
+                                 const char* l2, const char* l3, const char* c1, const char* c2,
+                                 const double* values, const int32_t* count);
 /* kind: 1 to 11 or 21 to 27, negative deletes the names. */
 QX420_API int32_t PUTCSET(const char* names, const int32_t* kind, const char* c1, const char* c2, const char* c3,
                           const char* l1, const char* l2, const double* values, const int32_t* count);

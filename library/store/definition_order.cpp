@@ -86,7 +86,8 @@ bool findDefinition(const NamePair& pair, StoreItem& item) {
 
 void dsetrewrite(bool on) { store().outputRangeRewrite = on; }
 
-ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references) {
+ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references,
+                 int32_t usersFrom) {
   StoreArea& s = store();
   if (s.outputRangeRewrite) {
     // dwrite2 drops these names from the output ranges it copies.
@@ -116,7 +117,7 @@ ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePai
         }
       }
       const bool rewrittenRange = s.outputRangeRewrite && item.category == kCategoryOutputRange;
-      if (place.before == kNoPlace && !rewrittenRange) {
+      if (place.before == kNoPlace && !rewrittenRange && position >= usersFrom) {
         for (const NamePair& pair : defines) {
           if (std::find(item.references.begin(), item.references.end(), pair) == item.references.end()) continue;
           place.before = position;
@@ -159,7 +160,8 @@ int32_t dchange(const StoreChange& change) {
       return refuse("");
     }
   }
-  const ItemPlace place = dwhere(change.defines, references);
+  const int32_t keptPlace = change.replacesOnlyAt;
+  const ItemPlace place = dwhere(change.defines, references, keptPlace > 0 ? keptPlace + 1 : 1);
   if (!place.reachedEnd) return refuse("");
   if (change.deletes && place.before != kNoPlace) {
     dordermsg(place.referencedPair, place.beforeCategory, place.beforeName);
@@ -167,11 +169,13 @@ int32_t dchange(const StoreChange& change) {
   }
   // A reference that no item defines leaves AFTER unset: the new item could
   // stand nowhere, so the change is refused as an order conflict.
-  if (!change.deletes && (place.after == kNoPlace || place.before < place.after))
-    return refuse(change.orderMessage);
+  if (!change.deletes && place.after == kNoPlace) return refuse(change.orderMessage);
+  // An item that keeps the place of the one it replaces moves only forward.
+  int32_t after = keptPlace > 0 ? std::max(place.after, keptPlace) : place.after;
+  if (!change.deletes && place.before < after) return refuse(change.orderMessage);
+  if (!change.deletes && after > change.latest) return refuse(change.lateMessage);
 
   IW_REWIND(s.newUnit);
-  int32_t after = place.after;
   bool written = change.deletes;
   bool reachedEnd = false;
   StoreItem item;
@@ -182,6 +186,7 @@ int32_t dchange(const StoreChange& change) {
       if (isSeveralAtOnce(item)) {
         ++after;
         if (after > place.before) return refuse(change.orderMessage);
+        if (after > change.latest) return refuse(change.lateMessage);
       } else {
         if (change.writeItem) change.writeItem();
         written = true;
@@ -191,7 +196,9 @@ int32_t dchange(const StoreChange& change) {
       reachedEnd = true;
       break;
     }
-    const bool replaced = change.replaces ? change.replaces(item) : item.category > 0 && ddefines(change.defines) != 0;
+    const bool replaced = keptPlace > 0                ? position == keptPlace
+                          : change.replaces ? change.replaces(item)
+                                            : item.category > 0 && ddefines(change.defines) != 0;
     if (replaced && change.refusesReplacing && change.refusesReplacing(item)) return refuse("");
     if (replaced) {
       dskip();

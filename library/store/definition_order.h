@@ -37,7 +37,11 @@ struct ItemPlace {
   NamePair referencedPair;     // the first defined pair that it refers to
   bool reachedEnd = true;      // false: the walk limit came first
 };
-ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references);
+// Items before position `usersFrom` that refer to a defined pair give no
+// BEFORE (a new item that keeps the place of an old one binds only what
+// stands behind it).
+ItemPlace dwhere(const std::vector<NamePair>& defines, const std::vector<NamePair>& references,
+                 int32_t usersFrom = 1);
 
 // Reads from the start of the store up to the item of the current block that
 // defines the pair and leaves it unconsumed in the window; false (the END item
@@ -75,6 +79,15 @@ struct StoreChange {
   // hook has shown why, and the change is refused. The order checks come
   // before it.
   std::function<bool(const StoreItem&)> refusesReplacing;
+  // One item of several that define the same names (an element of a bent
+  // girder line) replaced alone: the old item at this position is the only
+  // one dropped, and the new item stands no earlier than it, in its place
+  // unless its references lie further on. 0: none.
+  int32_t replacesOnlyAt = 0;
+  // Such an item stands at or in front of this position (the next item of
+  // its names); a place further on is refused with `lateMessage`.
+  int32_t latest = kNoPlace;
+  std::string lateMessage;
 };
 
 // Copies the current generation into the new one with the item placed,

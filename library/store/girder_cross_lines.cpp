@@ -122,30 +122,49 @@ struct StoredItem {
   std::string header;
   std::string kindCard;                    // GSET1 (girder lines) or CSET1 card
   std::vector<std::string> continuations;  // "GSET " / "CSET " cards after the header, in order
+  // The header is a bent girder's element put by another kind: only its
+  // columns behind every record field (its start and end crosses) stay.
+  bool otherKind = false;
   bool found() const { return !header.empty(); }
 };
 
+// The item that defines a name as its element-th (from 1) item of the
+// current block, left unconsumed in the window; false when there are fewer.
+// The caller ends with drewind.
+bool findElement(const NamePair& pair, int32_t element, StoreItem& item) {
+  drewind();
+  const std::vector<NamePair> pairs = {pair};
+  int32_t met = 0;
+  return dfind([&](const StoreItem& read) { return read.category > 0 && (ddefines(pairs) & 3) != 0 && ++met == element; },
+               item);
+}
+
+// The stored item that a PUT by `kind` writes over. It counts only when it is
+// of that kind; with `keepsKindCard` (a bent girder's element) its header and
+// its kind card (the GSET1 card) count whatever its kind, its further cards
+// only when it is of that kind.
 StoredItem storedItem(const NamePair& pair, int32_t itemKind, std::string_view tag, std::string_view kindTag,
-                      int32_t kind) {
+                      int32_t kind, int32_t element = 1, bool keepsKindCard = false) {
   StoredItem stored;
   StoreItem item;
-  if (findDefinition(pair, item)) {
-    if (item.kind == itemKind) {
-      for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
-        const std::string card(storeCard(k));
-        if (k == itemFirstCard()) {
-          int32_t storedKind = 0;
-          fixcol::Reader(card, "(10X,I5)") >> storedKind;
-          if (card.substr(0, 5) != tag || storedKind != kind) break;
-          stored.header = card;
-        } else if (card.substr(0, 5) == kindTag) {
-          if (stored.kindCard.empty()) stored.kindCard = card;
-        } else if (card.substr(0, 5) == tag) {
-          stored.continuations.push_back(card);
-        }
+  if (findElement(pair, element, item) && item.kind == itemKind) {
+    bool sameKind = false;
+    for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
+      const std::string card(storeCard(k));
+      if (k == itemFirstCard()) {
+        int32_t storedKind = 0;
+        fixcol::Reader(card, "(10X,I5)") >> storedKind;
+        sameKind = card.substr(0, 5) == tag && storedKind == kind;
+        if (!sameKind && !keepsKindCard) break;
+        stored.header = card;
+        stored.otherKind = !sameKind;
+      } else if (card.substr(0, 5) == kindTag) {
+        if (stored.kindCard.empty()) stored.kindCard = card;
+      } else if (card.substr(0, 5) == tag && sameKind) {
+        stored.continuations.push_back(card);
       }
-      dskip();
     }
+    dskip();
   }
   drewind();
   return stored;
@@ -212,7 +231,8 @@ std::vector<std::string> gsetCards(const GsetRecordIn& r, const std::vector<Name
     carried.push_back(fields);
   }
   // The GSET1 card of a bent girder goes as the item has it; no record carries it.
-  return keptCards(stored, header.str(), headerFields(kind == 9 ? 1 : 2), stored.kindCard, {}, continuations, carried);
+  // A header of another kind takes every field of the new one, value 2 of kind 9 among them.
+  return keptCards(stored, header.str(), headerFields(kind == 9 && !stored.otherKind ? 1 : 2), stored.kindCard, {}, continuations, carried);
 }
 
 // What a GET reads into: the caller's record and the room of its buffers.
@@ -277,9 +297,9 @@ bool readGsetItem(const GsetTarget& t, bool withRows) {
   return true;
 }
 
-int32_t getGset(const std::string& name, const GsetTarget& t, bool withRows) {
+int32_t getGset(const std::string& name, const GsetTarget& t, bool withRows, int32_t element = 1) {
   StoreItem item;
-  if (!findDefinition(NamePair{kNameLine, name}, item)) {
+  if (!findElement(NamePair{kNameLine, name}, element, item)) {
     drewind();
     return -1;
   }
@@ -294,6 +314,51 @@ int32_t getGset(const std::string& name, const GsetTarget& t, bool withRows) {
   drewind();
   return read ? 0 : -1;
 }
+
+// One item of a girder line's name: a bent girder line has one per element.
+struct GsetElement {
+  int32_t position = 0;  // walk position of the item
+  int32_t kind = 0;      // columns 11-15 of its header
+  int32_t number = 0;    // the element k of its GSET1 card; 0 without one
+  std::vector<NamePair> defines;
+};
+
+// The items of the current block that define the line `name`, in the order
+// of the store; empty when the first is no GSET item.
+std::vector<GsetElement> gsetElements(const std::string& name) {
+  std::vector<GsetElement> elements;
+  const std::vector<NamePair> pairs = {NamePair{kNameLine, name}};
+  const StoreArea& s = storeArea();
+  drewind();
+  StoreItem item;
+  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
+    dread(item);
+    if (item.kind == kKindEnd) break;
+    if (item.category > 0 && (ddefines(pairs) & 3) != 0) {
+      if (item.kind != kKindGirderLine) {
+        if (elements.empty()) break;
+      } else {
+        GsetElement element{position, item.constructionKind, 0, {}};
+        for (int32_t k = 1; k <= s.definedCount; ++k) element.defines.push_back(s.definedNames(k));
+        for (int32_t k = itemFirstCard() + 1; k < itemEndCard(); ++k) {
+          const std::string_view card = storeCard(k);
+          if (card.substr(0, 5) != "GSET1") continue;
+          fixcol::Reader(card, "(5X,I5)") >> element.number;
+          break;
+        }
+        elements.push_back(std::move(element));
+      }
+    }
+    dskip();
+  }
+  drewind();
+  return elements;
+}
+
+// Whether the stored line is a bent girder line of several elements. A lone
+// item with a GSET1 card is put as an ordinary definition: by another kind
+// it is a new definition of the whole line.
+bool bentLine(const std::vector<GsetElement>& elements) { return elements.size() > 1; }
 
 // ---------------------------------------------------------------------------
 // CSET
@@ -410,7 +475,12 @@ StoreChange definitionChange(std::string_view routine, const std::vector<NamePai
 
 }  // namespace
 
-int32_t PUTGSET(const GsetRecordIn& r) {
+namespace {
+
+// The change of a PUTGSET; `element` (from 1) of a bent girder line replaces
+// that element's item alone and writes over its cards.
+int32_t putGset(const GsetRecordIn& r, const GsetElement* element, int32_t elementIndex, int32_t latest = kNoPlace,
+                const std::string& lateMessage = {}) {
   const int32_t kind = *r.kind, count = *r.count;
   const bool several = count != 0 && !(kind >= 11 && kind <= 15);
   const int32_t nameLimit = std::min(sizeLimits().maxln, kGsetNameSlots);
@@ -431,20 +501,90 @@ int32_t PUTGSET(const GsetRecordIn& r) {
       if (rowsHaveCrosses(kind)) change.references.push_back(NamePair{kNameCross, slot(r.c1, q + 1)});
     }
     // The columns kept from the stored item (the crosses of a bend among
-    // them) keep their names as references.
-    const std::vector<std::string> cards =
-        gsetCards(r, names, rows, storedItem(names[0], kKindGirderLine, kGsetTag, "GSET1", kind));
+    // them) keep their names as references; an element keeps its GSET1
+    // card through a change of its kind.
+    const StoredItem stored = element == nullptr
+                                  ? storedItem(names[0], kKindGirderLine, kGsetTag, "GSET1", kind)
+                                  : storedItem(names[0], kKindGirderLine, kGsetTag, "GSET1", kind, elementIndex, true);
+    const std::vector<std::string> cards = gsetCards(r, names, rows, stored);
     addCardReferences(cards, kGsetTag, change.references);
     change.writeItem = [cards] {
       for (const std::string& card : cards) dwritecard(card);
     };
   }
+  if (element != nullptr) {
+    change.replacesOnlyAt = element->position;
+    change.refusesReplacing = nullptr;
+    change.latest = latest;
+    change.lateMessage = lateMessage;
+  }
   return dchange(change);
 }
 
-int32_t GETGSET(const char* name, const GsetRecordOut& r) {
+std::string elementText(int32_t element) { return std::to_string(element); }
+
+}  // namespace
+
+int32_t PUTGSET(const GsetRecordIn& r) {
+  // On a bent girder line a definition is one element: the first.
+  if (*r.kind >= 0 && bentLine(gsetElements(slot(r.names, 1)))) return PUTGSETELEMENT(1, r);
+  return putGset(r, nullptr, 0);
+}
+
+int32_t PUTGSETELEMENT(int32_t element, const GsetRecordIn& r) {
+  const std::string name = slot(r.names, 1);
+  const std::vector<GsetElement> elements = gsetElements(name);
+  // A line of one item (or none yet) is an ordinary definition.
+  if (!bentLine(elements) && element == 1) return putGset(r, nullptr, 0);
+  // The messages are written in UTF-8; the name is in the library's code page.
+  const std::string line = utf8FromCp932(fixcol::trimRight(name));
+  if (element < 1 || element > int32_t(elements.size())) {
+    warningBox("ライン " + line + " に要素 " + elementText(element) + " はありません。");
+    return -1;
+  }
+  if (*r.kind < 0) {
+    warningBox("折れ線の要素は１つずつ削除できません。ライン " + line + " の削除で全要素を削除します。");
+    return -1;
+  }
+  const GsetElement& old = elements[std::size_t(element - 1)];
+  // The element defines what its item defines: no more, no fewer names.
+  const int32_t kind = *r.kind, count = *r.count;
+  const bool several = count != 0 && !(kind >= 11 && kind <= 15);
+  const std::vector<NamePair> names =
+      definedNames(r.names, kNameLine, several, std::min(sizeLimits().maxln, kGsetNameSlots));
+  const auto within = [](const std::vector<NamePair>& some, const std::vector<NamePair>& all) {
+    return std::all_of(some.begin(), some.end(),
+                       [&all](const NamePair& p) { return std::find(all.begin(), all.end(), p) != all.end(); });
+  };
+  if (!within(names, old.defines) || !within(old.defines, names)) {
+    warningBox("複数同時設定データの一部を置換しようとしています。");
+    return -1;
+  }
+  std::string lateMessage;
+  int32_t latest = kNoPlace;
+  if (element < int32_t(elements.size())) {
+    latest = elements[std::size_t(element)].position;
+    lateMessage = "ライン " + line + " の要素 " + elementText(element) + " が参照する名前は要素 " +
+                  elementText(element + 1) + " より後で定義されています。要素の順番が変わるので設定できません。";
+  }
+  return putGset(r, &old, element, latest, lateMessage);
+}
+
+int32_t GETGSET(const char* name, const GsetRecordOut& r) { return GETGSETELEMENT(1, name, r); }
+
+int32_t GETGSETELEMENT(int32_t element, const char* name, const GsetRecordOut& r) {
+  if (element < 1) return -1;
   const bool withRows = *r.count != 0;
-  return getGset(nameArgument(name), GsetTarget{r, kGsetNameSlots, kGsetNameSlots, kGsetCrossSlots, kGsetValues}, withRows);
+  return getGset(nameArgument(name), GsetTarget{r, kGsetNameSlots, kGsetNameSlots, kGsetCrossSlots, kGsetValues},
+                 withRows, element);
+}
+
+int32_t GETGSETELEMENTS(const char* name, std::vector<GsetElementInfo>& elements) {
+  elements.clear();
+  const std::vector<GsetElement> found = gsetElements(nameArgument(name));
+  if (found.empty()) return -1;
+  for (const GsetElement& e : found) elements.push_back(GsetElementInfo{e.number, e.kind});
+  return 0;
 }
 
 int32_t DELGSET(const char* name) {

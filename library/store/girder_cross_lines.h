@@ -7,6 +7,7 @@
 // The records are the caller's buffers. A PUT reads only the slots and values
 // that the kind and count use; a GET writes only what the stored item holds.
 #include <cstdint>
+#include <vector>
 
 namespace qx {
 
@@ -67,6 +68,23 @@ int32_t gsetMostCount(int32_t kind);
 // count on entry asks GETGSET for the rows of kinds 11, 12, 13 and 15.
 int32_t GETGSET(const char* name, const GsetRecordOut& record);
 int32_t GETCSET(const char* name, const CsetRecordOut& record);
+// A bent girder line is several GSET items of one name, each with its GSET1
+// card: one element each, counted from 1 in the order of the store (a line
+// of one item has element 1 alone). PUTGSETELEMENT replaces the element's
+// item alone, in its place, writing over its cards (its GSET1 card kept
+// through a change of kind); the other elements stay as stored. An element
+// that the order of its references would move behind the next element of
+// its line is refused, as is a delete of one element. On a line of one item,
+// element 1 is PUTGSET; on a bent line, PUTGSET is element 1.
+int32_t PUTGSETELEMENT(int32_t element, const GsetRecordIn& record);
+int32_t GETGSETELEMENT(int32_t element, const char* name, const GsetRecordOut& record);
+// The elements of a girder line: the k of each one's GSET1 card (0 without
+// one) and its kind. -1 when the name is no girder line.
+struct GsetElementInfo {
+  int32_t number;
+  int32_t kind;
+};
+int32_t GETGSETELEMENTS(const char* name, std::vector<GsetElementInfo>& elements);
 // 0: the item defining the name deleted with every name defined with it.
 int32_t DELGSET(const char* name);
 int32_t DELCSET(const char* name);

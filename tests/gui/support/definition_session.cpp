@@ -133,10 +133,11 @@ QByteArray DefinitionSession::saveFile() {
   return fileBytes(window->DataFileName());
 }
 
-bool DefinitionSession::treeCommand(const QString& name, const char* item) {
-  // A tree shown by kind is taken as it stands, its folders as the test left them.
-  if (window->TreeViewMode() != 1 || !qxgui::frm_Treeview::loaded()) {
-    window->menuItem(QStringLiteral("mnu_treeview_kind"))->trigger();
+bool DefinitionSession::treeCommand(const QString& name, const char* item, int nth, bool byName) {
+  // A tree shown in the mode asked for is taken as it stands, its folders as
+  // the test left them.
+  if (window->TreeViewMode() != (byName ? 2 : 1) || !qxgui::frm_Treeview::loaded()) {
+    window->menuItem(byName ? QStringLiteral("mnu_treeview_name") : QStringLiteral("mnu_treeview_kind"))->trigger();
     settle();
   }
   qxgui::frm_Treeview* tree = qxgui::frm_Treeview::loaded();
@@ -144,7 +145,7 @@ bool DefinitionSession::treeCommand(const QString& name, const char* item) {
   QTreeWidgetItem* leaf = nullptr;
   for (QTreeWidgetItemIterator it(tree->TreeView1); *it && !leaf; ++it)
     for (const QString& named : qxgui::LeafNames((*it)->text(0)))
-      if ((*it)->childCount() == 0 && named.trimmed() == name) leaf = *it;
+      if ((*it)->childCount() == 0 && named.trimmed() == name && !leaf && nth-- == 0) leaf = *it;
   if (!leaf) {
     qWarning("tree: no leaf %s", qPrintable(name));
     return false;

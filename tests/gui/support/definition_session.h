@@ -87,10 +87,10 @@ struct DefinitionSession {
   void closeOpenWindows();
   // "上書き保存", then the file's bytes.
   QByteArray saveFile();
-  // The data tree by kind (as it stands when it is shown so), its leaf
-  // `name` chosen and the popup's `item` run; false (with a warning) when no
-  // leaf has the name.
-  bool treeCommand(const QString& name, const char* item);
+  // The data tree by kind (by name), as it stands when it is shown so, its
+  // leaf `name` chosen (the nth of the name in the tree's order, from 0) and
+  // the popup's `item` run; false (with a warning) when no such leaf is there.
+  bool treeCommand(const QString& name, const char* item, int nth = 0, bool byName = false);
   // ｲﾒｰｼﾞﾋﾞｭｰの表示項目: the element-boundary marks ticked the other way,
   // 確定; false when the dialog did not show.
   bool toggleElementMarks();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "export_records.h"
+#include "saved_data_set_test.h"
 #include "qx420.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
@@ -110,27 +111,9 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-class KeptColumnsThroughExports : public qxtest::StoreTest {
+class KeptColumnsThroughExports : public qxtest::SavedDataSetTest {
  protected:
-  void SetUp() override {
-    qxtest::StoreTest::SetUp();
-    useEngine();
-    dir_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") / ("kept-columns-" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    qxtest::StoreTest::TearDown();
-  }
-  std::string saved(const std::string& file) {
-    const std::string path = (dir_ / file).string();
-    EXPECT_EQ(WRITEFILE(path.c_str()), 0) << file;
-    return qxtest::fileBytes(path);
-  }
-  static void restart() {
-    TERMDLL();
-    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
-  }
+  KeptColumnsThroughExports() : SavedDataSetTest("kept-columns") {}
   // GET, the change (none without one), PUT.
   void change(const KeptColumnsCase& c, bool withChange, CsetArgs& crossRecord, GsetArgs& girderRecord) {
     if (c.cross) {
@@ -144,7 +127,6 @@ class KeptColumnsThroughExports : public qxtest::StoreTest {
       ASSERT_EQ(girderRecord.put(), 0) << c.name << (boxes_.shown().empty() ? std::string() : boxes_.shown().back().utf8());
     }
   }
-  fs::path dir_;
 };
 
 
