@@ -195,6 +195,8 @@ class TestFieldChecks : public QObject {
       const char* refused;
       // Corrects the field, with a change to store.
       std::function<void(QWidget* form, QLineEdit* field)> correct;
+      // The form hands its values to 独立ﾗｲﾝ, whose 確定 stores them.
+      bool storedByLine = false;
     };
     // 独立ﾗｲﾝ with the line CL shown.
     const auto centreLine = [](qxtest::DefinitionSession& s) -> frmDokuritu* {
@@ -250,7 +252,8 @@ class TestFieldChecks : public QObject {
            auto* extension = static_cast<frmFukusoku*>(form);
            extension->ChkStal0->click();
            (extension->OptIssec[0]->isChecked() ? extension->OptIssec[1] : extension->OptIssec[0])->click();
-         }},
+         },
+         true},
     };
     for (const Case& c : cases) {
       const QString name = QString::fromUtf8(c.name);
@@ -275,6 +278,12 @@ class TestFieldChecks : public QObject {
       qxtest::DefinitionSession::settle();
       QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       QVERIFY2(!form || !form->isVisible(), qPrintable(name + QStringLiteral(": still open")));
+      if (c.storedByLine) {
+        frmDokuritu* line = s.window->findChild<frmDokuritu*>();
+        QVERIFY2(line && s.savedDataSet() == before, qPrintable(name + QStringLiteral(": stored before the line")));
+        line->Command2[1]->click();
+        qxtest::DefinitionSession::settle();
+      }
       QVERIFY2(s.savedDataSet() != before, qPrintable(name + QStringLiteral(": nothing stored")));
     }
   }

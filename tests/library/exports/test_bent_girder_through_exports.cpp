@@ -18,12 +18,14 @@
 
 #include "export_records.h"
 #include "saved_data_set_test.h"
+#include "support/text_lines.h"
 #include "qx420.h"
 
 namespace {
 
 using qxtest::GsetArgs;
 using qxtest::name5;
+using qxtest::textLines;
 
 const std::string kBentFixture = std::string(QX_TEST_DATA) + "/bent_girder_line.qxa";
 
@@ -34,16 +36,6 @@ const std::string kElement2 = "GSET GB       7G1   K1        C2                 
 const std::string kElement2K = "GSET1    2         0    0    0";
 const std::string kCrossC3 = "CSET C3      21               MAIN";
 const std::string kCrossC3Points = "CSET1     250.           -30.           250.           30.";
-
-std::vector<std::string> textLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-  }
-  return out;
-}
 
 // The save's cards from G1's item up to the end of the data set.
 std::vector<std::string> girderCards(const std::string& saved) {

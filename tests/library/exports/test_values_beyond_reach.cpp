@@ -399,6 +399,12 @@ struct StoreCards : qxtest::StoreTest {
 void haunchRoadData() {
   ASSERT_EQ(READFILE(QX_TEST_DATA "/haunch_road.qxa"), 0);
 }
+// haunch_road.qxa with girder line NG parallel to CL at 1.0, a line of one
+// element.
+void haunchRoadWithGirderLineData() {
+  haunchRoadData();
+  ASSERT_EQ(qxtest::GsetArgs::putParallelToCl(1.0), 0);
+}
 void levelingRoadData() {
   ASSERT_EQ(READFILE(QX_TEST_DATA "/leveling_road.qxa"), 0);
   ASSERT_EQ(USEBRIG("(@Z@)"), 0);
@@ -663,6 +669,21 @@ std::vector<PutCase> everyPutWithReals() {
          g->l1 = "CL   ";
          g->values[0] = 1.0;
          return PutCall{[g] { return g->put(); }, {field("values", g->values.data(), 1)}};
+       }},
+      {"PUTGSETELEMENT", haunchRoadWithGirderLineData,
+       [] {
+         // Element 1 of NG, moved to 2.0 from CL.
+         auto g = make_shared<qxtest::GsetArgs>();
+         qxtest::GsetArgs::slot(g->names, 1, "NG");
+         g->kind = 3;
+         g->l1 = "CL   ";
+         g->values[0] = 2.0;
+         return PutCall{[g] {
+                          const int32_t element = 1;
+                          return PUTGSETELEMENT(&element, g->names.data(), &g->kind, g->l1.data(), g->l2.data(),
+                                                g->l3.data(), g->c1.data(), g->c2.data(), g->values.data(), &g->count);
+                        },
+                        {field("values", g->values.data(), 1)}};
        }},
       {"PUTCSET", haunchRoadData,
        [] {
