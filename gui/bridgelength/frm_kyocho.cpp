@@ -58,6 +58,13 @@ SavedPlanView save_plan_view_state() {
           ViewTransform(), LastFit()};
 }
 
+// The plan view's own plot read again and redrawn where it stands.
+void redraw_plan_view_in_place() {
+  if (!PlanView().ViewDrawn) return;
+  draw_imageview(5, 0);
+  draw_imageview(2, 0);
+}
+
 // The settings back, the plan view's own plot read again and redrawn where it stood.
 void restore_plan_view(const SavedPlanView& saved) {
   PlanViewState& s = PlanView();
@@ -75,10 +82,7 @@ void restore_plan_view(const SavedPlanView& saved) {
   s.ViewScale = saved.viewScale;
   ViewTransform() = saved.transform;
   LastFit() = saved.fit;
-  if (s.ViewDrawn) {
-    draw_imageview(5, 0);
-    draw_imageview(2, 0);
-  }
+  redraw_plan_view_in_place();
 }
 
 QString TrimRight(QString text) {
@@ -486,7 +490,12 @@ void RegisterKyocho(MDIForm1& window) {
     const QByteArray chosen = ChosenBlock();
     FRMKYOCHO sheet(main);
     sheet.Form_Load();
+    const bool otherBlock = ChosenBlock() != chosen;
     ChooseBlockAgain(chosen);
+    // The plan view was drawn for the sheet's block: it is drawn again for
+    // the block chosen before, so that the lines it holds (whose drawing
+    // settings a save writes) are that block's again.
+    if (otherBlock) redraw_plan_view_in_place();
   };
   // The block selection's "結果表示": the sheet of the chosen block.
   window.registerBlockDialog(QStringLiteral("FRMKYOCHO"), [](QWidget*, const QString& blockName) {

@@ -4,7 +4,9 @@
 // sheet of either block or of the basic block (橋長決定 › 結果表示... ›
 // the block › ブロック選択), the sheet made again by the result window,
 // and the input looked at and closed, leave the exit without a question,
-// no step to undo, and a save byte for byte the one before.
+// no step to undo, and a save byte for byte the one before; also with the
+// data file opened again, where the plan view shows the basic block and a
+// line of the data set has drawing settings of its own.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -32,7 +34,9 @@ using namespace qxgui;
 namespace {
 
 struct Session : qxtest::DefinitionSession {
-  Session() : DefinitionSession(RegisterAllForms, QStringLiteral("bridge_length_road.qxa")) { boxes.clear(); }
+  explicit Session(const char* dataFile) : DefinitionSession(RegisterAllForms, QString::fromLatin1(dataFile)) {
+    boxes.clear();
+  }
   ~Session() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (widget != window.get() && widget->isVisible() && widget->parentWidget()) widget->close();
@@ -117,6 +121,11 @@ class TestSheetLooks : public QObject {
       std::function<bool(Session&)> look;
       QStringList boxes;
       bool reopened = false;  // the saved data file opened again before the look
+      // bridge_length_input.qxa has the block "    1" with its input and a
+      // drawing setting of its line B1 (colour, style): with the data file
+      // opened again the basic block is the chosen one, the plan view shows
+      // it, and the look draws the other block.
+      const char* dataFile = "bridge_length_road.qxa";
     };
     const auto sheetOf = [](int row) {
       return [row](Session& s) { return s.choose("mnuPelux_Result", row) != nullptr; };
@@ -142,6 +151,14 @@ class TestSheetLooks : public QObject {
         {"開き直し › 結果表示 › 2つ目のﾌﾞﾛｯｸ", sheetOf(2), {}, true},
         {"開き直し › 結果表示 › 1つ目のﾌﾞﾛｯｸ", sheetOf(1), {}, true},
         {"開き直し › QUIMBLEX用ﾌｧｲﾙ作成", [](Session& s) { return s.writeQxaFile(); }, {kFileWritten}, true},
+        {"描画設定 › 開き直し › 結果表示 › 2つ目のﾌﾞﾛｯｸ", sheetOf(2), {}, true, "bridge_length_input.qxa"},
+        {"描画設定 › 開き直し › 結果表示 › 1つ目のﾌﾞﾛｯｸ", sheetOf(1), {}, true, "bridge_length_input.qxa"},
+        {"描画設定 › 開き直し › 結果表示 › 2つ目 › QUIMBLEX用ﾌｧｲﾙ作成",
+         [](Session& s) {
+           if (!s.choose("mnuPelux_Result", 2)) return false;
+           return s.writeQxaFile();
+         },
+         {kFileWritten}, true, "bridge_length_input.qxa"},
         {"入力 › 2つ目 › 閉じる",
          [](Session& s) {
            if (!s.choose("mnuPELUX_Input", 2)) return false;
@@ -157,7 +174,7 @@ class TestSheetLooks : public QObject {
     for (const bool redraw : {true, false})
     for (const Case& c : cases) {
       const QString name = QString::fromUtf8(c.name) + (redraw ? QString() : QStringLiteral(" (自動更新なし)"));
-      Session s;
+      Session s(c.dataFile);
       s.setRedraw(redraw);
       QVERIFY2(s.calculate(1), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       QVERIFY2(s.copyTheBlock(), qPrintable(name));
@@ -176,6 +193,9 @@ class TestSheetLooks : public QObject {
       s.boxes.clear();
       QVERIFY2(s.savedDataSet() == saved, qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(s.savedDataSet(), saved)));
       QVERIFY2(!s.window->DataSetChanged(), qPrintable(name));
+      // The question's comparison stores the drawing settings of the plan
+      // view's lines: the save after it is still the one before the look.
+      QVERIFY2(s.savedDataSet() == saved, qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(s.savedDataSet(), saved)));
       QVERIFY2(s.snapshots() == steps, qPrintable(name));
       // ﾌｧｲﾙ › 終了 asks nothing (answered キャンセル, were it asked).
       s.boxes.answers.push_back(MsgAnswer::Cancel);
