@@ -2,7 +2,8 @@
 // heights fixture, every form registered): the editor's windows stay in
 // front of the main window whichever opened them, and a line that its
 // unconfirmed working set names can be neither renamed nor deleted from
-// the data tree or the menu, so that its "確定" stores what the user made.
+// the data tree or the menu, so that its "確定" stores what the user made;
+// a group finished but not yet confirmed stays out of every save.
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,7 +30,8 @@ using qxtest::clickOn;
 namespace {
 
 struct Session : qxtest::HeightsSession {
-  Session() : HeightsSession(QStringLiteral("heights.qxa"), {}, RegisterAllForms) {}
+  explicit Session(const QString& dataFile = QStringLiteral("heights.qxa"))
+      : HeightsSession(dataFile, {}, RegisterAllForms) {}
 };
 
 // The data tree's leaf of a line, made current, and the item of its popup
@@ -286,6 +288,62 @@ class TestHeightsWhileOpen : public QObject {
     const qxtest::StoredGroup g = qxtest::storedGroup(1);
     QCOMPARE(g.result, 0);
     QCOMPARE(g.lines, (QStringList{"SL", "LL", "G1", "CL", "RR"}));
+  }
+
+  // Group 1 finished without its curb while the list is open: a save, the
+  // exit's question and an undo step see the data set as stored until the
+  // list's "確定", which stores the group as one step; its "取消" leaves
+  // the saves as they were. With the automatic redraw on and off.
+  void aFinishedGroupWaitsForTheListsConfirm_data() {
+    QTest::addColumn<QString>("dataFile");
+    QTest::addColumn<bool>("redraw");
+    for (const char* file : {"heights.qxa", "heights_groups.qxa"}) {
+      QTest::addRow("%s, redraw on", file) << QString::fromLatin1(file) << true;
+      QTest::addRow("%s, redraw off", file) << QString::fromLatin1(file) << false;
+    }
+  }
+  void aFinishedGroupWaitsForTheListsConfirm() {
+    QFETCH(QString, dataFile);
+    QFETCH(bool, redraw);
+    Session session(dataFile);
+    session.setRedraw(redraw);
+    const QByteArray before = session.saveFile();
+    const int stepsBefore = session.snapshots();
+
+    frm_odangroup* list = session.openList();
+    QVERIFY(list);
+    QVERIFY(qxtest::finishGroupOneWithoutItsCurb(session, list));
+    QVERIFY(!session.window->DataSetChanged());
+    session.boxes.clear();
+    QCOMPARE(session.savedDataSet(), before);
+    QCOMPARE(session.saveFile(), before);
+    QCOMPARE(session.boxes.texts(), QStringList{});
+    QVERIFY(list->isVisible());
+    session.boxes.clear();
+    session.boxes.answers = {MsgAnswer::Ok};
+    clickOn(list->Command1[1]);
+    qxtest::DefinitionSession::settle();
+    QVERIFY(!frm_odangroup::instance());
+    QCOMPARE(session.saveFile(), before);
+    QCOMPARE(session.snapshots(), stepsBefore);
+    QVERIFY(!session.window->DataSetChanged());
+
+    list = session.openList();
+    QVERIFY(list);
+    QVERIFY(qxtest::finishGroupOneWithoutItsCurb(session, list));
+    QCOMPARE(session.saveFile(), before);
+    session.boxes.clear();
+    clickOn(list->Command1[0]);
+    qxtest::DefinitionSession::settle();
+    QCOMPARE(session.boxes.texts(), QStringList{});
+    QCOMPARE(session.snapshots(), stepsBefore + 1);
+    const QByteArray confirmed = session.saveFile();
+    QVERIFY(confirmed != before);
+    QCOMPARE(qxtest::storedGroup(1).lines.mid(0, 3), (QStringList{"LL", "CL", "RR"}));
+    session.undo();
+    QCOMPARE(session.saveFile(), before);
+    session.redo();
+    QCOMPARE(session.saveFile(), confirmed);
   }
 };
 
