@@ -122,7 +122,7 @@ frmFukusoku::frmFukusoku(frmDokuritu* parent) : QWidget(parent, Qt::Dialog | Qt:
   for (int i = 0; i < 2; ++i) {
     dl->addWidget(OptIssec[i]);
     connect(OptIssec[i], &QRadioButton::clicked, this, [this, i] {
-      displayMode_ = i;
+      loaded_.mode = i;
       displayChanged_ = true;
     });
   }
@@ -261,17 +261,17 @@ void frmFukusoku::Load() {
   maxst0_ = std::clamp<int32_t>(guiState().limits.maxst0, 1, kBreakRows);
   maxst1_ = kRangeRows;
   const size_t breaks = static_cast<size_t>(maxst0_) + 1, ranges = static_cast<size_t>(maxst1_);
-  breakKind_.assign(breaks, 0);
-  breakBeginNo_.assign(breaks, 0);
-  breakEndNo_.assign(breaks, 0);
-  breakBeginDistance_.assign(breaks, 0);
-  breakEndDistance_.assign(breaks, 0);
-  rangeBeginNo_.assign(ranges, 0);
-  rangeEndNo_.assign(ranges, 0);
-  rangeBeginDistance_.assign(ranges, 0);
-  rangeEndDistance_.assign(ranges, 0);
-  rangeLeft_ = QByteArray(5 * maxst1_, ' ');
-  rangeRight_ = QByteArray(5 * maxst1_, ' ');
+  loaded_.kinds.assign(breaks, 0);
+  loaded_.beginNo.assign(breaks, 0);
+  loaded_.endNo.assign(breaks, 0);
+  loaded_.beginDistance.assign(breaks, 0);
+  loaded_.endDistance.assign(breaks, 0);
+  loaded_.rBeginNo.assign(ranges, 0);
+  loaded_.rEndNo.assign(ranges, 0);
+  loaded_.rBeginDistance.assign(ranges, 0);
+  loaded_.rEndDistance.assign(ranges, 0);
+  loaded_.left = QByteArray(5 * maxst1_, ' ');
+  loaded_.right = QByteArray(5 * maxst1_, ' ');
   loadedKind_.assign(kBreakRows, 0);
   CenterInMdi(this);
   if (!ParentForm) return;
@@ -288,59 +288,59 @@ void frmFukusoku::Load() {
   // stored is the one shown again.
   const StationExtensionRecord* pending = ParentForm->PendingExtension(stationLineName_);
   if (pending) {
-    displayMode_ = pending->mode;
+    loaded_.mode = pending->mode;
     const auto fill = [](auto& to, const auto& from) {
       for (size_t k = 0; k < std::min(to.size(), from.size()); ++k) to[k] = from[k];
     };
-    fill(breakKind_, pending->kinds);
-    fill(breakBeginNo_, pending->beginNo);
-    fill(breakBeginDistance_, pending->beginDistance);
-    fill(breakEndNo_, pending->endNo);
-    fill(breakEndDistance_, pending->endDistance);
-    breakCount_ = pending->breakCount;
-    rangeLeft_ = pending->left.leftJustified(rangeLeft_.size(), ' ', true);
-    rangeRight_ = pending->right.leftJustified(rangeRight_.size(), ' ', true);
-    fill(rangeBeginNo_, pending->rBeginNo);
-    fill(rangeBeginDistance_, pending->rBeginDistance);
-    fill(rangeEndNo_, pending->rEndNo);
-    fill(rangeEndDistance_, pending->rEndDistance);
-    rangeCount_ = pending->rangeCount;
+    fill(loaded_.kinds, pending->kinds);
+    fill(loaded_.beginNo, pending->beginNo);
+    fill(loaded_.beginDistance, pending->beginDistance);
+    fill(loaded_.endNo, pending->endNo);
+    fill(loaded_.endDistance, pending->endDistance);
+    loaded_.breakCount = pending->breakCount;
+    loaded_.left = pending->left.leftJustified(loaded_.left.size(), ' ', true);
+    loaded_.right = pending->right.leftJustified(loaded_.right.size(), ' ', true);
+    fill(loaded_.rBeginNo, pending->rBeginNo);
+    fill(loaded_.rBeginDistance, pending->rBeginDistance);
+    fill(loaded_.rEndNo, pending->rEndNo);
+    fill(loaded_.rEndDistance, pending->rEndDistance);
+    loaded_.rangeCount = pending->rangeCount;
   }
   if (!pending &&
-      qx().GETFUKUSUSTAL1(line.data(), &displayMode_, breakKind_.data(), breakBeginNo_.data(),
-                          breakBeginDistance_.data(), breakEndNo_.data(), breakEndDistance_.data(), &breakCount_,
-                          rangeLeft_.data(), rangeRight_.data(), rangeBeginNo_.data(), rangeBeginDistance_.data(),
-                          rangeEndNo_.data(), rangeEndDistance_.data(), &rangeCount_) != 0) {
+      qx().GETFUKUSUSTAL1(line.data(), &loaded_.mode, loaded_.kinds.data(), loaded_.beginNo.data(),
+                          loaded_.beginDistance.data(), loaded_.endNo.data(), loaded_.endDistance.data(), &loaded_.breakCount,
+                          loaded_.left.data(), loaded_.right.data(), loaded_.rBeginNo.data(), loaded_.rBeginDistance.data(),
+                          loaded_.rEndNo.data(), loaded_.rEndDistance.data(), &loaded_.rangeCount) != 0) {
     ChkStal0_Click();
     ChkStal1_Click();
     return;
   }
-  if (displayMode_ == 0 || displayMode_ == 1) OptIssec[displayMode_]->setChecked(true);
-  breakCount_ = std::clamp<int32_t>(breakCount_, 0, maxst0_);
-  ChkStal0->setChecked(breakCount_ != 0);
+  if (loaded_.mode == 0 || loaded_.mode == 1) OptIssec[loaded_.mode]->setChecked(true);
+  loaded_.breakCount = std::clamp<int32_t>(loaded_.breakCount, 0, maxst0_);
+  ChkStal0->setChecked(loaded_.breakCount != 0);
   for (int i = 0; i < maxst0_; ++i) {
-    const bool used = i < breakCount_;
-    const int32_t kind = used ? breakKind_[i] : 0;
+    const bool used = i < loaded_.breakCount;
+    const int32_t kind = used ? loaded_.kinds[i] : 0;
     CmbIsbr0[i]->setCurrentIndex(kind >= 0 && kind <= 3 ? kind : -1);
     loadedKind_[i] = CmbIsbr0[i]->currentIndex();
-    txtibstno0[i]->setText(used ? QString::number(breakBeginNo_[i]) : QString());
-    txtbseclen0[i]->setText(used ? RealText(breakBeginDistance_[i]) : QString());
-    txtiestno0[i]->setText(used ? QString::number(breakEndNo_[i]) : QString());
-    txteseclen0[i]->setText(used ? RealText(breakEndDistance_[i]) : QString());
+    txtibstno0[i]->setText(used ? QString::number(loaded_.beginNo[i]) : QString());
+    txtbseclen0[i]->setText(used ? RealText(loaded_.beginDistance[i]) : QString());
+    txtiestno0[i]->setText(used ? QString::number(loaded_.endNo[i]) : QString());
+    txteseclen0[i]->setText(used ? RealText(loaded_.endDistance[i]) : QString());
   }
   ChkStal0_Click();
-  ChkStal1->setChecked(rangeCount_ != 0);
+  ChkStal1->setChecked(loaded_.rangeCount != 0);
   for (int i = 1; i <= kRangeRows; ++i) {
     const size_t k = static_cast<size_t>(i - 1);
-    const QString left = rangeCount_ ? fromAnsi(rangeLeft_.mid(5 * (i - 1), 5)).trimmed() : QString();
-    const QString right = rangeCount_ ? fromAnsi(rangeRight_.mid(5 * (i - 1), 5)).trimmed() : QString();
+    const QString left = loaded_.rangeCount ? fromAnsi(loaded_.left.mid(5 * (i - 1), 5)).trimmed() : QString();
+    const QString right = loaded_.rangeCount ? fromAnsi(loaded_.right.mid(5 * (i - 1), 5)).trimmed() : QString();
     const bool named = !left.isEmpty() || !right.isEmpty();
     txtlname[i]->setText(left);
     txtrname[i]->setText(right);
-    txtibstno[i]->setText(named ? QString::number(rangeBeginNo_[k]) : QString());
-    txtbseclen[i]->setText(named ? RealText(rangeBeginDistance_[k]) : QString());
-    txtiestno[i]->setText(named ? QString::number(rangeEndNo_[k]) : QString());
-    txteseclen[i]->setText(named ? RealText(rangeEndDistance_[k]) : QString());
+    txtibstno[i]->setText(named ? QString::number(loaded_.rBeginNo[k]) : QString());
+    txtbseclen[i]->setText(named ? RealText(loaded_.rBeginDistance[k]) : QString());
+    txtiestno[i]->setText(named ? QString::number(loaded_.rEndNo[k]) : QString());
+    txteseclen[i]->setText(named ? RealText(loaded_.rEndDistance[k]) : QString());
   }
   ChkStal1_Click();
 }
@@ -370,8 +370,8 @@ bool frmFukusoku::Refuse(QLineEdit* box, const QString& text) {
 void frmFukusoku::Ok() {
   const int32_t displayMode = displayChanged_ || OptIssec[0]->isChecked() || OptIssec[1]->isChecked()
                                   ? (OptIssec[1]->isChecked() ? 1 : 0)
-                                  : displayMode_;
-  std::vector<int32_t> kinds(breakKind_.size(), 0), beginNo(kinds.size(), 0), endNo(kinds.size(), 0);
+                                  : loaded_.mode;
+  std::vector<int32_t> kinds(loaded_.kinds.size(), 0), beginNo(kinds.size(), 0), endNo(kinds.size(), 0);
   std::vector<double> beginDistance(kinds.size(), 0), endDistance(kinds.size(), 0);
   int32_t breakCount = 0;
   if (ChkStal0->isChecked()) {
@@ -392,7 +392,7 @@ void frmFukusoku::Ok() {
       }
       const size_t k = static_cast<size_t>(breakCount);
       const int index = CmbIsbr0[i]->currentIndex();
-      kinds[k] = index == loadedKind_[i] && i < breakCount_ ? breakKind_[i] : std::max(index, 0);
+      kinds[k] = index == loadedKind_[i] && i < loaded_.breakCount ? loaded_.kinds[i] : std::max(index, 0);
       beginNo[k] = RoundedNumber(txtibstno0[i]->text().trimmed());
       endNo[k] = RoundedNumber(txtiestno0[i]->text().trimmed());
       beginDistance[k] = Val(txtbseclen0[i]->text().trimmed());
@@ -400,8 +400,8 @@ void frmFukusoku::Ok() {
       ++breakCount;
     }
   }
-  QByteArray left = rangeLeft_, right = rangeRight_;
-  std::vector<int32_t> rBeginNo(rangeBeginNo_.size(), 0), rEndNo(rBeginNo.size(), 0);
+  QByteArray left = loaded_.left, right = loaded_.right;
+  std::vector<int32_t> rBeginNo(loaded_.rBeginNo.size(), 0), rEndNo(rBeginNo.size(), 0);
   std::vector<double> rBeginDistance(rBeginNo.size(), 0), rEndDistance(rBeginNo.size(), 0);
   int32_t rangeCount = 0;
   if (ChkStal1->isChecked()) {
@@ -472,7 +472,7 @@ void frmFukusoku::Ok() {
   // now: the same, nothing is stored (the item would only be written again,
   // behind the line's element cards).
   {
-    const size_t breaks = breakKind_.size(), rangeSlots = rangeBeginNo_.size();
+    const size_t breaks = loaded_.kinds.size(), rangeSlots = loaded_.rBeginNo.size();
     std::vector<int32_t> sKinds(breaks, 0), sBeginNo(breaks, 0), sEndNo(breaks, 0);
     std::vector<double> sBeginDistance(breaks, 0), sEndDistance(breaks, 0);
     std::vector<int32_t> sRBeginNo(rangeSlots, 0), sREndNo(rangeSlots, 0);

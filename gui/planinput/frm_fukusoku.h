@@ -85,14 +85,7 @@ class frmFukusoku : public QWidget {
   int32_t maxst0_ = 4, maxst1_ = 4;
   // The record as read: a display mode or break kind that no control offers
   // is written back unless its control is changed.
-  int32_t displayMode_ = 0;
-  std::vector<int32_t> breakKind_, breakBeginNo_, breakEndNo_;
-  std::vector<double> breakBeginDistance_, breakEndDistance_;
-  int32_t breakCount_ = 0;
-  QByteArray rangeLeft_, rangeRight_;
-  std::vector<int32_t> rangeBeginNo_, rangeEndNo_;
-  std::vector<double> rangeBeginDistance_, rangeEndDistance_;
-  int32_t rangeCount_ = 0;
+  StationExtensionRecord loaded_;
   std::vector<int> loadedKind_;
   bool displayChanged_ = false;
 };
