@@ -33,15 +33,22 @@ struct GsetArgs {
   }
   bool operator==(const GsetArgs&) const = default;
 
-  // PUTGSET of girder line NG parallel to CL at the offset (kind 3).
-  static int32_t putParallelToCl(double offset) {
+  // PUTGSET of element `element` of the line (the line is names slot 1).
+  int32_t putElement(int32_t element) {
+    return PUTGSETELEMENT(&element, names.data(), &kind, l1.data(), l2.data(), l3.data(), c1.data(), c2.data(),
+                          values.data(), &count);
+  }
+
+  // Girder line NG parallel to CL at the offset (kind 3).
+  static GsetArgs parallelToCl(double offset) {
     GsetArgs g;
     slot(g.names, 1, "NG");
     g.kind = 3;
     g.l1 = "CL   ";
     g.values[0] = offset;
-    return g.put();
+    return g;
   }
+  static int32_t putParallelToCl(double offset) { return parallelToCl(offset).put(); }
 };
 
 struct CsetArgs {

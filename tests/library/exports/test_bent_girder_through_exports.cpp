@@ -123,10 +123,7 @@ class BentGirderThroughExports : public qxtest::SavedDataSetTest {
     return GETGSETELEMENT(&element, "GB   ", g.names.data(), &g.kind, g.l1.data(), g.l2.data(), g.l3.data(),
                           g.c1.data(), g.c2.data(), g.values.data(), &g.count);
   }
-  static int32_t putElement(int32_t element, GsetArgs& g) {
-    return PUTGSETELEMENT(&element, g.names.data(), &g.kind, g.l1.data(), g.l2.data(), g.l3.data(), g.c1.data(),
-                          g.c2.data(), g.values.data(), &g.count);
-  }
+  static int32_t putElement(int32_t element, GsetArgs& g) { return g.putElement(element); }
 };
 
 TEST_F(BentGirderThroughExports, ListsEachElementWithItsNumberAndKind) {

@@ -663,27 +663,14 @@ std::vector<PutCase> everyPutWithReals() {
       {"PUTGSET", haunchRoadData,
        [] {
          // NG parallel to CL at 1.0 (kind 3: the offset alone).
-         auto g = make_shared<qxtest::GsetArgs>();
-         qxtest::GsetArgs::slot(g->names, 1, "NG");
-         g->kind = 3;
-         g->l1 = "CL   ";
-         g->values[0] = 1.0;
+         auto g = make_shared<qxtest::GsetArgs>(qxtest::GsetArgs::parallelToCl(1.0));
          return PutCall{[g] { return g->put(); }, {field("values", g->values.data(), 1)}};
        }},
       {"PUTGSETELEMENT", haunchRoadWithGirderLineData,
        [] {
          // Element 1 of NG, moved to 2.0 from CL.
-         auto g = make_shared<qxtest::GsetArgs>();
-         qxtest::GsetArgs::slot(g->names, 1, "NG");
-         g->kind = 3;
-         g->l1 = "CL   ";
-         g->values[0] = 2.0;
-         return PutCall{[g] {
-                          const int32_t element = 1;
-                          return PUTGSETELEMENT(&element, g->names.data(), &g->kind, g->l1.data(), g->l2.data(),
-                                                g->l3.data(), g->c1.data(), g->c2.data(), g->values.data(), &g->count);
-                        },
-                        {field("values", g->values.data(), 1)}};
+         auto g = make_shared<qxtest::GsetArgs>(qxtest::GsetArgs::parallelToCl(2.0));
+         return PutCall{[g] { return g->putElement(1); }, {field("values", g->values.data(), 1)}};
        }},
       {"PUTCSET", haunchRoadData,
        [] {
