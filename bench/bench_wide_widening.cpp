@@ -22,6 +22,12 @@
 // over a sine of 7.5 km with a cross card among its elements (every widened
 // curve walked before the card refuses the read) are refused at their read,
 // which alone is timed for them.
+// The fuzz sweep's slow calls of widened curves walked anew at every
+// calculation and drawing (widenings on left and right turns: a change point
+// on element 99999, a start shift of 9e9 and a change point's direction of
+// 9e14; fourteen widenings over a sine of 7.5 km with 1e99 across a widening
+// card's element fields, refused at its read) are held to a third of that,
+// so that a machine three times slower still answers within it.
 // Held to: half a second for the four calls, whatever the value (the data
 // set of width 5 takes a few milliseconds), each round in a library just
 // started.
@@ -39,6 +45,7 @@
 namespace {
 
 constexpr double kTargetSeconds = 0.5;
+constexpr double kSlowCallTargetSeconds = kTargetSeconds / 3.0;
 
 // Widenings of the LIND1 card, as its field of 10 columns holds them.
 constexpr const char* kWidths[] = {"5.", "9.E7", "9.E9"};
@@ -89,6 +96,17 @@ constexpr const char* kRegressions[] = {
     "widenings-over-a-straight-of-9-km-from-a-start-9e3-off.qxa",
 };
 
+// The sweep's slow calls: inputs read, plotted, listed and drawn.
+constexpr const char* kSlowCalls[] = {
+    "widenings-on-left-and-right-turns-change-point-on-element-99999.qxa",
+    "widenings-on-left-and-right-turns-start-shift-of-9e9.qxa",
+    "widenings-on-left-and-right-turns-change-point-direction-of-9e14.qxa",
+};
+
+// The sweep's slow call refused at its read.
+constexpr const char* kRefusedSlowCall =
+    "fourteen-widenings-over-a-sine-of-7.5-km-elements-field-of-1e99.qxa";
+
 // Regression inputs refused at their read.
 constexpr const char* kRefusedRegressions[] = {
     "widened-sine-transition-of-tangent-length-9e14-beyond-the-offset-walk.qxa",
@@ -108,10 +126,17 @@ void quiet(const char*, const char*, int) {}
 // The library started afresh outside the timing, so that every round times
 // the calls of a program that has just started: the walks of the widened
 // curves that one calculation keeps for the next are not there yet.
-bool restartUntimed(benchmark::State& state) {
+// The sizes the library starts with: lines and elements of a line.
+struct Sizes {
+  int32_t lines = 20, elements = 30;
+};
+// Those of the data sets of the sweep's slow calls (96 lines).
+constexpr Sizes kSlowCallSizes{100, 100};
+
+bool restartUntimed(benchmark::State& state, Sizes sizes = {}) {
   state.PauseTiming();
   TERMDLL();
-  const bool started = bench::startLibrary(state, 20);
+  const bool started = bench::startLibrary(state, sizes.lines, sizes.elements);
   if (started) {
     static QxMessageHandler handler = quiet;
     QXSETMESSAGEHANDLER(&handler);
@@ -121,8 +146,9 @@ bool restartUntimed(benchmark::State& state) {
 }
 
 // The four calls on the data set of path, as often as the state asks.
-void readPlotListDxf(benchmark::State& state, const std::string& path) {
-  if (!bench::startLibrary(state, 20)) return;
+void readPlotListDxf(benchmark::State& state, const std::string& path, double targetSeconds = kTargetSeconds,
+                     Sizes sizes = {}) {
+  if (!bench::startLibrary(state, sizes.lines, sizes.elements)) return;
   QxMessageHandler handler = quiet;
   QXSETMESSAGEHANDLER(&handler);
   const std::string plot = bench::dataSetPath("bench_wide_widening", ".lip");
@@ -132,9 +158,9 @@ void readPlotListDxf(benchmark::State& state, const std::string& path) {
   std::ofstream(templatePath, std::ios::binary)
       << "  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$VIEWSIZE\r\n 40\r\n(^^)MSCALE\r\n  0\r\nENDSEC\r\n"
          "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n(^^)MODELDA0\r\n(^^)MODELDA1\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
+  const bench::SpeedTarget target(targetSeconds, "ms", 1e3);
   for (auto _ : state) {
-    if (!restartUntimed(state)) break;
+    if (!restartUntimed(state, sizes)) break;
     int32_t sign = 0, switches = 0x20, rows = 0, lists = 0;
     double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
     if (READFILE(path.c_str()) != 0 ||
@@ -164,14 +190,20 @@ void ReadPlotListDxfOfRegression(benchmark::State& state) {
 }
 BENCHMARK(ReadPlotListDxfOfRegression)->DenseRange(0, int(std::size(kRegressions)) - 1)->Unit(benchmark::kMillisecond);
 
-// The refused read of the inputs of kRefusedRegressions.
-void RefusedReadOfRegression(benchmark::State& state) {
+// The inputs of kSlowCalls.
+void ReadPlotListDxfOfSlowCall(benchmark::State& state) {
+  readPlotListDxf(state, std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kSlowCalls[state.range(0)],
+                  kSlowCallTargetSeconds, kSlowCallSizes);
+}
+BENCHMARK(ReadPlotListDxfOfSlowCall)->DenseRange(0, int(std::size(kSlowCalls)) - 1)->Unit(benchmark::kMillisecond);
+
+// The refused read of path.
+void refusedRead(benchmark::State& state, const char* input, double targetSeconds) {
   if (!bench::startLibrary(state, 20)) return;
   QxMessageHandler handler = quiet;
   QXSETMESSAGEHANDLER(&handler);
-  const std::string path =
-      std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + kRefusedRegressions[state.range(0)];
-  const bench::SpeedTarget target(kTargetSeconds, "ms", 1e3);
+  const std::string path = std::string(QX_TESTS_FOLDER) + "/fuzz/regressions/data_file/" + input;
+  const bench::SpeedTarget target(targetSeconds, "ms", 1e3);
   for (auto _ : state) {
     if (!restartUntimed(state)) break;
     if (READFILE(path.c_str()) != -1) {
@@ -183,6 +215,15 @@ void RefusedReadOfRegression(benchmark::State& state) {
   QXSETMESSAGEHANDLER(nullptr);
   TERMDLL();
 }
+
+// The refused read of the inputs of kRefusedRegressions.
+void RefusedReadOfRegression(benchmark::State& state) {
+  refusedRead(state, kRefusedRegressions[state.range(0)], kTargetSeconds);
+}
 BENCHMARK(RefusedReadOfRegression)->DenseRange(0, int(std::size(kRefusedRegressions)) - 1)->Unit(benchmark::kMillisecond);
+
+// The refused read of kRefusedSlowCall.
+void RefusedReadOfSlowCall(benchmark::State& state) { refusedRead(state, kRefusedSlowCall, kSlowCallTargetSeconds); }
+BENCHMARK(RefusedReadOfSlowCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace

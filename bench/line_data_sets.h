@@ -76,8 +76,8 @@ inline std::unique_ptr<qx::LiniTpRecord> lineRecord(const std::string& name, int
 }
 
 // The standard limits of the program with room for `lines` lines.
-inline bool startLibrary(benchmark::State& state, int32_t lines) {
-  int32_t limits[22] = {4200000, lines, kElements + 10, 300, 10, 30, 10, 8, 10, 15, 10, 4,
+inline bool startLibrary(benchmark::State& state, int32_t lines, int32_t elements = kElements + 10) {
+  int32_t limits[22] = {4200000, lines, elements, 300, 10, 30, 10, 8, 10, 15, 10, 4,
                         6,       2000,  3,              1,   30, 4,  0,  0, 10, 0};
   if (INITDLL250(limits) == 0) return true;
   state.SkipWithError("library start failed");

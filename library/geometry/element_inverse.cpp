@@ -155,8 +155,9 @@ void ELMINV(int32_t line, int32_t element, double u1, double u2, int32_t cross, 
     double a = 0.0, b = 0.0, d = 0.0;
     LINPTA(lx, ly, lt, a, b, d);
     auto distance = [&](double p) {
-      double px = 0.0, py = 0.0, pt = 0.0, walked = 0.0;
-      walkCurrentElement(p, px, py, pt, walked);
+      double px = 0.0, py = 0.0, pt = 0.0;
+      offsetWalkPoint(ce.code, p, ce.radius1, ce.radius2, ce.parameter, ce.widening, compositeCount(),
+                      ce.parallelOffset, px, py, pt);
       return a * px + b * py + d;
     };
     const double p0 = ce.frameStart, p1 = ce.frameEnd;

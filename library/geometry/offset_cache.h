@@ -3,6 +3,7 @@
 // identify the curve, the last target and the walk state reached there. Every
 // real starts at 1e100, so that the first walk never resumes.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,21 @@ struct OffsetWalkCache {
   long keptIndex = -1;
   double keptWay = 0.0;
   int32_t keptCount = -1;
+  // Walks asked for their point alone (the steps of a foot or a crossing
+  // sought by Newton steps) leave the offset points of their steps
+  // unevaluated: the walk state before the first of them (p, base x, y and
+  // length, offset x, y, direction and length) and the target and widening
+  // of each. The walk state's offset length is known only where none wait;
+  // the next walk that needs it walks them again in full from that state,
+  // as they would have walked.
+  struct DeferredWalk {
+    double target = 0.0, parallelOffset = 0.0;
+    int32_t count = 0;
+    std::array<int32_t, 3> type{}, reverse{};
+    std::array<double, 3> length{}, start{}, change{}, offset{};
+  };
+  std::array<double, 8> deferredFrom{};
+  std::vector<DeferredWalk> deferredWalks;
 };
 
 // The stepwise length search of a widened straight, arc or clothoid (the
@@ -66,11 +82,24 @@ struct OffsetWalkPoints {
 
 // The kept walks of the curves walked last (a foot on one element is sought
 // between the walks of its neighbours, and every calculation and drawing
-// walks each widened curve again): the one used longest ago makes room for
-// a new one.
+// walks each widened curve again): those used longest ago make room for a
+// new one where the curves are too many or their kept points too much.
 struct OffsetWalkPointStore {
-  std::array<OffsetWalkPoints, 32> curves;
+  std::vector<OffsetWalkPoints> curves;
+  std::size_t lastCurve = 0;  // the one used last, where curves has it
   unsigned long uses = 0;
+  // The base curve of the walks from the start, each point once for every
+  // widening walked beside it (the widening lines beside one element share
+  // it): point k is p, x, y, the base length carried on to it, the curvature,
+  // the tangent angle and its sine and cosine.
+  struct BaseWalk {
+    int32_t code = -1;
+    double radius1 = 1e100, radius2 = 1e100, parameter = 1e100, way = 0.0;
+    std::vector<std::array<double, 8>> points;
+    unsigned long lastUse = 0;
+  };
+  std::vector<BaseWalk> bases;
+  std::size_t lastBase = 0;
 };
 
 }  // namespace qx

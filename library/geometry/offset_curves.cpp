@@ -93,25 +93,67 @@ struct WalkPoint {
          offsetLength = 0;
 };
 
-WalkPoint walkTo(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
-                 double param, const WideningSections& w, int32_t count, double h) {
-  WalkPoint pt;
-  pt.p = p;
+// The base curve at frame parameter p, its length carried on from the
+// previous point of the walk: p, x, y, length, then its first and second
+// derivatives (a step of a walk that leaves its offset points for later).
+using BaseStep = std::array<double, 8>;
+
+BaseStep baseStep(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
+                  double param) {
   CurvePoint b;
   TRNEVL(code, p, r1, r2, param, b);
-  pt.baseX = b.x;
-  pt.baseY = b.y;
-  if (previous) {
-    pt.baseLength = previous->baseLength + d * std::hypot(pt.baseX - previous->baseX, pt.baseY - previous->baseY);
-  }
+  const double length =
+      previous ? previous->baseLength + d * std::hypot(b.x - previous->baseX, b.y - previous->baseY) : 0.0;
+  return {p, b.x, b.y, length, b.dx, b.dy, b.ddx, b.ddy};
+}
+
+// A base step with what the offset points take of it: p, x, y, length, then
+// the rest of OffsetBase.
+using BasePoint = std::array<double, 8>;
+
+BasePoint basePointOf(const BaseStep& b) {
+  const OffsetBase at = offsetBase(b[1], b[2], b[4], b[5], b[6], b[7]);
+  return {b[0], at.x, at.y, b[3], at.curvature, at.theta, at.sinTheta, at.cosTheta};
+}
+
+BasePoint basePoint(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
+                    double param) {
+  return basePointOf(baseStep(previous, p, d, code, r1, r2, param));
+}
+
+OffsetBase offsetBaseOf(const BasePoint& b) {
+  OffsetBase at;
+  at.x = b[1];
+  at.y = b[2];
+  at.curvature = b[4];
+  at.theta = b[5];
+  at.sinTheta = b[6];
+  at.cosTheta = b[7];
+  return at;
+}
+
+// The walk's point on the base point b, its offset length carried on from
+// the previous point.
+WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
+                   int32_t count, double h) {
+  WalkPoint pt;
+  pt.p = b[0];
+  pt.baseX = b[1];
+  pt.baseY = b[2];
+  pt.baseLength = b[3];
   double width = 0, slope = 0;
   WIDFN(w, pt.baseLength, count, width, slope);
-  OFFPNT(b.x, b.y, b.dx, b.dy, b.ddx, b.ddy, width, slope, h, pt.offsetX, pt.offsetY, pt.direction);
+  offsetFrom(offsetBaseOf(b), width, slope, h, pt.offsetX, pt.offsetY, pt.direction);
   if (previous) {
     pt.offsetLength =
         previous->offsetLength + d * std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
   }
   return pt;
+}
+
+WalkPoint walkTo(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
+                 double param, const WideningSections& w, int32_t count, double h) {
+  return offsetOn(basePoint(previous, p, d, code, r1, r2, param), previous, d, w, count, h);
 }
 
 WalkPoint cachedPoint(const OffsetWalkCache& c) {
@@ -152,25 +194,90 @@ bool sameWidening(const OffsetWalkCache& c, int32_t keptCount, const WideningSec
   return w.type[0] < kCompositeType || (sameComponents(c, w) && keptCount == count);
 }
 
-// The kept walks of a curve, begun in place of those used longest ago where
-// the curve has none.
+// The curves whose walks are kept, and the marks they may keep together: as
+// many as the full walks of 32 curves both ways (some 40 MB), which any
+// number of short curves share.
+constexpr std::size_t kMostKeptCurves = 1024;
+constexpr std::size_t kKeptMarkBudget = 32 * 2 * (std::size_t(kFreshWalkPoints) / kMarkStep + 1);
+// The base walks kept, and their points together: two full walks (some 20 MB).
+constexpr std::size_t kMostBaseWalks = 256;
+constexpr std::size_t kBasePointBudget = 2 * std::size_t(kFreshWalkPoints);
+
+// Makes room in `entries` (kept walks or base walks) for one more: those
+// used longest ago go while there are `most` or they hold more than
+// `budget` of what `size` counts.
+template <class Entry, class Size>
+void makeRoom(std::vector<Entry>& entries, std::size_t most, std::size_t budget, Size size) {
+  std::size_t held = 0;
+  for (const Entry& e : entries) held += size(e);
+  while (!entries.empty() && (entries.size() >= most || held > budget)) {
+    const auto oldest = std::min_element(entries.begin(), entries.end(),
+                                         [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+    held -= size(*oldest);
+    entries.erase(oldest);
+  }
+}
+
+// The entry of `entries` that `isIt`, the one used last first; added (with
+// room made) where there is none. Its place is valid until the next entry
+// is added.
+template <class Entry, class IsIt, class Size>
+Entry& entryOf(std::vector<Entry>& entries, std::size_t& last, unsigned long& uses, std::size_t most,
+               std::size_t budget, IsIt isIt, Size size, bool& added) {
+  added = false;
+  std::size_t found = last < entries.size() && isIt(entries[last]) ? last : entries.size();
+  for (std::size_t k = 0; found == entries.size() && k < entries.size(); ++k) {
+    if (isIt(entries[k])) found = k;
+  }
+  if (found == entries.size()) {
+    makeRoom(entries, most, budget, size);
+    entries.emplace_back();
+    found = entries.size() - 1;
+    added = true;
+  }
+  last = found;
+  entries[found].lastUse = ++uses;
+  return entries[found];
+}
+
+// The kept walks of a curve, begun where the curve has none.
 OffsetWalkPoints& keptPointsOf(int32_t code, double r1, double r2, double param, const WideningSections& w,
                                int32_t count, double h) {
   OffsetWalkPointStore& store = kernelTables().offwlkPoints;
-  OffsetWalkPoints* found = nullptr;
-  for (OffsetWalkPoints& curve : store.curves) {
-    if (sameCurve(curve.curve, code, r1, r2, param, w, h) && sameWidening(curve.curve, curve.count, w, count))
-      found = &curve;
+  bool added = false;
+  OffsetWalkPoints& curve = entryOf(
+      store.curves, store.lastCurve, store.uses, kMostKeptCurves, kKeptMarkBudget,
+      [&](const OffsetWalkPoints& c) {
+        return sameCurve(c.curve, code, r1, r2, param, w, h) && sameWidening(c.curve, c.count, w, count);
+      },
+      [](const OffsetWalkPoints& c) { return c.forward.marks.size() + c.backward.marks.size(); }, added);
+  if (added) {
+    rememberCurve(curve.curve, code, r1, r2, param, w, h);
+    curve.count = count;
   }
-  if (found == nullptr) {
-    found = &*std::min_element(store.curves.begin(), store.curves.end(),
-                               [](const OffsetWalkPoints& a, const OffsetWalkPoints& b) { return a.lastUse < b.lastUse; });
-    *found = OffsetWalkPoints{};
-    rememberCurve(found->curve, code, r1, r2, param, w, h);
-    found->count = count;
+  return curve;
+}
+
+// The base walk from the start in direction d of a base curve, begun where
+// the curve has none.
+OffsetWalkPointStore::BaseWalk& baseWalkOf(int32_t code, double r1, double r2, double param, double d) {
+  OffsetWalkPointStore& store = kernelTables().offwlkPoints;
+  using BaseWalk = OffsetWalkPointStore::BaseWalk;
+  bool added = false;
+  BaseWalk& base = entryOf(
+      store.bases, store.lastBase, store.uses, kMostBaseWalks, kBasePointBudget,
+      [&](const BaseWalk& b) {
+        return b.code == code && b.radius1 == r1 && b.radius2 == r2 && b.parameter == param && b.way == d;
+      },
+      [](const BaseWalk& b) { return b.points.size(); }, added);
+  if (added) {
+    base.code = code;
+    base.radius1 = r1;
+    base.radius2 = r2;
+    base.parameter = param;
+    base.way = d;
   }
-  found->lastUse = ++store.uses;
-  return *found;
+  return base;
 }
 
 // The walk from the start in one direction over one curve, carried on over
@@ -179,8 +286,8 @@ class KeptWalk {
  public:
   KeptWalk(OffsetWalkPoints& kept, double d, int32_t code, double r1, double r2, double param,
            const WideningSections& w, int32_t count, double h)
-      : way_(d > 0.0 ? kept.forward : kept.backward), d_(d), code_(code), r1_(r1), r2_(r2), param_(param), w_(w),
-        count_(count), h_(h) {}
+      : way_(d > 0.0 ? kept.forward : kept.backward), base_(baseWalkOf(code, r1, r2, param, d)), d_(d),
+        code_(code), r1_(r1), r2_(r2), param_(param), w_(w), count_(count), h_(h) {}
 
   long walked() const { return way_.walked; }
   WalkPoint last() const { return fromKept(way_.last); }
@@ -199,25 +306,28 @@ class KeptWalk {
       return false;
     }
     const WalkPoint before = fromKept(way_.last);
-    way_.last = keptPoint(at(way_.walked == 0 ? nullptr : &before, p));
+    way_.last = keptPoint(at(way_.walked == 0 ? nullptr : &before, p, way_.walked));
     if (way_.walked % kMarkStep == 0) way_.marks.push_back(way_.last);
     ++way_.walked;
     return true;
   }
 
-  // The point after `previous`, as the walk carries it on.
-  WalkPoint after(const WalkPoint& previous) const { return at(&previous, previous.p + d_ * kWalkStep); }
+  // Point k of the walk, after `previous` (point k - 1), as the walk carries it on.
+  WalkPoint after(const WalkPoint& previous, long k) const {
+    return at(&previous, previous.p + d_ * kWalkStep, k);
+  }
 
-  // The point the walk evaluates at frame parameter p after `previous`.
-  WalkPoint at(const WalkPoint* previous, double p) const {
-    return walkTo(previous, p, d_, code_, r1_, r2_, param_, w_, count_, h_);
+  // The point the walk evaluates at frame parameter p after `previous`:
+  // point k where the base walk holds it as carried on from `previous`.
+  WalkPoint at(const WalkPoint* previous, double p, long k = -1) const {
+    return offsetOn(base(previous, p, k), previous, d_, w_, count_, h_);
   }
 
   // Point k of those walked.
   WalkPoint point(long k) const {
     if (k == way_.walked - 1) return fromKept(way_.last);
     WalkPoint pt = fromKept(way_.marks[std::size_t(k / kMarkStep)]);
-    for (long i = k / kMarkStep * kMarkStep; i < k; ++i) pt = after(pt);
+    for (long i = k / kMarkStep * kMarkStep; i < k; ++i) pt = after(pt, i + 1);
     return pt;
   }
 
@@ -240,7 +350,7 @@ class KeptWalk {
     const long bound = mark < high ? mark * kMarkStep : known - 1;
     if (start > bound) return -1;
     WalkPoint last = start == first && before != nullptr ? *before : start > 0 ? point(start - 1) : WalkPoint{};
-    WalkPoint pt = start > 0 ? after(last) : point(0);
+    WalkPoint pt = start > 0 ? after(last, start) : point(0);
     for (long k = start;; ++k) {
       if (stops(pt)) {
         previous = last;
@@ -249,12 +359,32 @@ class KeptWalk {
       }
       if (k == bound) return -1;
       last = pt;
-      pt = after(pt);
+      pt = after(pt, k + 1);
     }
   }
 
  private:
+  // The base point at p after `previous`: point k of the base walk where it
+  // holds it, carried on from the same point; else evaluated, and kept where
+  // it is the base walk's next point.
+  BasePoint base(const WalkPoint* previous, double p, long k) const {
+    std::vector<BasePoint>& points = base_.points;
+    const auto carriedOn = [&] {
+      if (k == 0) return previous == nullptr;
+      const BasePoint& b = points[std::size_t(k - 1)];
+      return previous != nullptr && b[1] == previous->baseX && b[2] == previous->baseY &&
+             b[3] == previous->baseLength;
+    };
+    if (k >= 0 && k < long(points.size()) && points[std::size_t(k)][0] == p && carriedOn()) {
+      return points[std::size_t(k)];
+    }
+    const BasePoint b = basePoint(previous, p, d_, code_, r1_, r2_, param_);
+    if (k >= 0 && k == long(points.size()) && carriedOn()) points.push_back(b);
+    return b;
+  }
+
   OffsetWalkPoints::Direction& way_;
+  OffsetWalkPointStore::BaseWalk& base_;
   double d_;
   int32_t code_;
   double r1_, r2_, param_;
@@ -458,49 +588,103 @@ void OFFLEN(int32_t wideningType, int32_t code, int32_t reverse, double s, doubl
 
 double offsetWalkReach() { return (kFreshWalkPoints - 1) * kWalkStep; }
 
-void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
-            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
-            double& direction, double& length) {
-  OffsetWalkCache& cache = kernelTables().offwlkCache;
-  const bool resume = std::abs(s) > std::abs(s - cache.target) &&
-                      sameCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
-  WalkPoint previous;
-  double p = 0.0;
-  bool first = true;
-  int limit = kFreshWalkPoints;
-  if (resume) {
-    previous = cachedPoint(cache);
-    p = previous.p;
-    first = false;
-    limit = kResumedWalkPoints;
-  }
-  const double d = p >= s ? -1.0 : 1.0;
-  if (resume) p += d * kWalkStep;
+namespace {
 
-  WalkPoint current;
-  bool reached = false;
+// The walks a walk state may leave unevaluated: beyond them the walks are
+// evaluated and a new run of them begins.
+constexpr std::size_t kMostDeferredWalks = 4096;
+
+// A walk resumed from `from`, a point of the walk before it, to s; false
+// where it does not get there (past the series of an integrated clothoid, or
+// beyond the points a resumed walk takes). With pointsOnly the points before
+// s are evaluated on the base curve alone, and s's point has no length.
+bool walkOn(const WalkPoint& from, double s, int32_t code, double r1, double r2, double param,
+            const WideningSections& w, int32_t count, double h, bool pointsOnly, WalkPoint& current) {
+  const int limit = kResumedWalkPoints;
+  WalkPoint previous = from;
+  double p = from.p;
+  const double d = p >= s ? -1.0 : 1.0;
+  p += d * kWalkStep;
   // A target farther than the walk's points reach is not walked towards:
   // the walk would give up at its last point all the same (one step of
   // margin covers the rounding of the steps summed).
-  const bool beyondReach = d * (s - p) > double(limit) * kWalkStep;
-  if (!resume && !beyondReach) reached = freshWalk(s, d, code, radius1, radius2, parameter, widening, count,
-                                                   parallelOffset, current);
-  for (int n = 0; resume && n < limit && !beyondReach; ++n) {
+  if (d * (s - p) > double(limit) * kWalkStep) return false;
+  for (int n = 0; n < limit; ++n) {
     bool last = false;
     if (!(d * p < d * s)) {
       p = s;
       last = true;
     }
-    if (walkBeyondClothoidSeries(code, p, radius1, parameter)) break;
-    current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter, widening,
-                     count, parallelOffset);
-    first = false;
-    if (last) {
-      reached = true;
-      break;
+    if (walkBeyondClothoidSeries(code, p, r1, param)) return false;
+    if (!pointsOnly) {
+      current = walkTo(&previous, p, d, code, r1, r2, param, w, count, h);
+    } else {
+      const BaseStep b = baseStep(&previous, p, d, code, r1, r2, param);
+      if (last) {
+        current = offsetOn(basePointOf(b), nullptr, d, w, count, h);
+      } else {
+        current.p = b[0];
+        current.baseX = b[1];
+        current.baseY = b[2];
+        current.baseLength = b[3];
+      }
     }
+    if (last) return true;
     previous = current;
     p += d * kWalkStep;
+  }
+  return false;
+}
+
+void clearDeferred(OffsetWalkCache& c) { c.deferredWalks.clear(); }
+
+// The walks left unevaluated, walked again in full from the state before
+// them: the walk state gets its offset length.
+void evaluateDeferred(OffsetWalkCache& c) {
+  if (c.deferredWalks.empty()) return;
+  WalkPoint state = fromKept(c.deferredFrom);
+  for (const OffsetWalkCache::DeferredWalk& walk : c.deferredWalks) {
+    WideningSections w;
+    w.type = walk.type;
+    w.reverse = walk.reverse;
+    w.length = walk.length;
+    w.start = walk.start;
+    w.change = walk.change;
+    w.offset = walk.offset;
+    WalkPoint next;
+    // Each got to its target before with the same steps.
+    if (!walkOn(state, walk.target, c.code, c.radius1, c.radius2, c.parameter, w, walk.count, walk.parallelOffset,
+                false, next)) {
+      break;
+    }
+    state = next;
+  }
+  c.offsetLength = state.offsetLength;
+  clearDeferred(c);
+}
+
+// OFFWLK; where `deferred`, the offset length is not wanted: a resumed walk
+// evaluates the base curve at its steps and the offset point at its target
+// only, and leaves the rest to the next walk that needs the length.
+void walkOffset(int32_t code, double s, double radius1, double radius2, double parameter,
+                const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                double& direction, double& length, bool deferred) {
+  OffsetWalkCache& cache = kernelTables().offwlkCache;
+  const bool resume = std::abs(s) > std::abs(s - cache.target) &&
+                      sameCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
+  const bool deferring = resume && deferred;
+  WalkPoint current;
+  bool reached = false;
+  if (resume) {
+    if (!deferred || cache.deferredWalks.size() >= kMostDeferredWalks) evaluateDeferred(cache);
+    const WalkPoint from = cachedPoint(cache);
+    if (deferring && cache.deferredWalks.empty()) cache.deferredFrom = keptPoint(from);
+    reached = walkOn(from, s, code, radius1, radius2, parameter, widening, count, parallelOffset, deferring, current);
+  } else {
+    const double d = 0.0 >= s ? -1.0 : 1.0;
+    const bool beyondReach = d * s > double(kFreshWalkPoints) * kWalkStep;
+    reached = !beyondReach &&
+              freshWalk(s, d, code, radius1, radius2, parameter, widening, count, parallelOffset, current);
   }
   if (!reached) {
     ++kernelTables().offsetWalkMisses;
@@ -511,10 +695,41 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
   x = current.offsetX;
   y = current.offsetY;
   direction = current.direction;
-  length = s <= 0.0 ? -current.offsetLength : current.offsetLength;
+  if (deferring) {
+    OffsetWalkCache::DeferredWalk walk;
+    walk.target = s;
+    walk.parallelOffset = parallelOffset;
+    walk.count = count;
+    walk.type = widening.type;
+    walk.reverse = widening.reverse;
+    walk.length = widening.length;
+    walk.start = widening.start;
+    walk.change = widening.change;
+    walk.offset = widening.offset;
+    cache.deferredWalks.push_back(walk);
+  } else {
+    clearDeferred(cache);
+  }
   rememberCurve(cache, code, radius1, radius2, parameter, widening, parallelOffset);
   cache.target = s;
   storePoint(cache, current);
+  length = 0.0;
+  if (!deferring) length = s <= 0.0 ? -current.offsetLength : current.offsetLength;
+}
+
+}  // namespace
+
+void OFFWLK(int32_t code, double s, double radius1, double radius2, double parameter,
+            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+            double& direction, double& length) {
+  walkOffset(code, s, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction, length, false);
+}
+
+void offsetWalkPoint(int32_t code, double s, double radius1, double radius2, double parameter,
+                     const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                     double& direction) {
+  double length = 0.0;
+  walkOffset(code, s, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction, length, true);
 }
 
 void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,

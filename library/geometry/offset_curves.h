@@ -41,6 +41,13 @@ void OFFWLK(int32_t code, double s, double radius1, double radius2, double param
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& length);
 
+// OFFWLK for the point and direction alone (the steps of a search): the same
+// point, and the same walk state for the walks after it, whose lengths are
+// those OFFWLK would give.
+void offsetWalkPoint(int32_t code, double s, double radius1, double radius2, double parameter,
+                     const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                     double& direction);
+
 // Walks the offset curve until the offset-curve length reaches target; gives
 // the point, direction and the frame parameter there (1e30 when the walk never
 // gets there).

@@ -60,8 +60,9 @@ void projectGeneric(double x, double y, double elementLength, double& length, do
   const double p0 = c.frameStart, p1 = c.frameEnd;
   const double lo = 11.0 * p0 - 10.0 * p1, hi = 11.0 * p1 - 10.0 * p0;
   auto g = [&](double p) {
-    double cx = 0, cy = 0, phi = 0, len = 0;
-    OFFWLK(c.code, p, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, len);
+    double cx = 0, cy = 0, phi = 0;
+    offsetWalkPoint(c.code, p, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx,
+                    cy, phi);
     return tangential(x, y, cx, cy, phi);
   };
   double p = (p0 + p1) / 2.0;

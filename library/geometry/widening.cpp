@@ -80,14 +80,35 @@ void WIDFNC(const WideningSections& s, double x, int32_t count, double& w, doubl
   }
 }
 
+OffsetBase offsetBase(double x, double y, double dx, double dy, double ddx, double ddy) {
+  OffsetBase b;
+  b.x = x;
+  b.y = y;
+  b.curvature = (dx * ddy - dy * ddx) / std::pow(dx * dx + dy * dy, 1.5);
+  b.theta = std::atan2(dy, dx);
+  b.sinTheta = std::sin(b.theta);
+  b.cosTheta = std::cos(b.theta);
+  return b;
+}
+
+void offsetFrom(const OffsetBase& b, double w, double slope, double h, double& X, double& Y, double& direction) {
+  const double phi = b.theta + std::atan2(slope, 1.0 - b.curvature * w);
+  direction = phi;
+  const double onWidening = b.x - w * b.sinTheta, acrossWidening = b.y + w * b.cosTheta;
+  // Without a parallel offset its term is a zero, which leaves any other
+  // value as it is (only the sign of a zero could change).
+  if (h == 0.0 && std::isfinite(phi) && onWidening != 0.0 && acrossWidening != 0.0) {
+    X = onWidening;
+    Y = acrossWidening;
+    return;
+  }
+  X = onWidening - h * std::sin(phi);
+  Y = acrossWidening + h * std::cos(phi);
+}
+
 void OFFPNT(double x, double y, double dx, double dy, double ddx, double ddy, double w, double slope, double h,
             double& X, double& Y, double& direction) {
-  const double curvature = (dx * ddy - dy * ddx) / std::pow(dx * dx + dy * dy, 1.5);
-  const double theta = std::atan2(dy, dx);
-  const double phi = theta + std::atan2(slope, 1.0 - curvature * w);
-  X = x - w * std::sin(theta) - h * std::sin(phi);
-  Y = y + w * std::cos(theta) + h * std::cos(phi);
-  direction = phi;
+  offsetFrom(offsetBase(x, y, dx, dy, ddx, ddy), w, slope, h, X, Y, direction);
 }
 
 void WARCPT(double s, double& distance2, double qx, double qy, double& X, double& Y, int32_t wideningType,

@@ -20,6 +20,15 @@ void WIDFNC(const WideningSections& sections, double x, int32_t count, double& w
 void OFFPNT(double x, double y, double dx, double dy, double ddx, double ddy, double w, double slope, double h,
             double& X, double& Y, double& direction);
 
+// OFFPNT in two parts: what depends on the curve point alone (shared by the
+// widenings laid off one curve), and the point at a widening from it; the
+// same values to the last bit.
+struct OffsetBase {
+  double x = 0, y = 0, curvature = 0, theta = 0, sinTheta = 0, cosTheta = 0;
+};
+OffsetBase offsetBase(double x, double y, double dx, double dy, double ddx, double ddy);
+void offsetFrom(const OffsetBase& base, double w, double slope, double h, double& X, double& Y, double& direction);
+
 // Point of a quartic-widened arc at frame length s in the arc's local frame,
 // and its squared distance from (qx, qy).
 void WARCPT(double s, double& distance2, double qx, double qy, double& X, double& Y, int32_t wideningType,

@@ -1,13 +1,17 @@
 #include "output/dxf_writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/card_numbers.h"
 #include "base/cp932.h"
 #include "output/writer_settings.h"
 #include "base/fixcol.h"
+#include "base/frame_state.h"
 #include "base/unit_files.h"
 
 namespace qx {
@@ -43,17 +47,24 @@ void writeLine(std::string_view line) { IWF_WRITE(pen().unit, line); }
 
 // A text cut to what fits in a value line of the unit, never inside a
 // double-byte character.
-std::string textValue(std::string_view text) {
+std::string_view textValue(std::string_view text) {
   std::size_t room = std::min(text.size(), kGroupBuffer);
   const int32_t length = unitRecordLength(pen().unit);
   if (length > 0) room = std::min(room, std::size_t(length));
+  // Names come blank-filled: past the last other byte every byte is a blank
+  // of its own, and all of them fit.
+  const std::size_t filled = fixcol::trimRight(text.substr(0, room)).size();
   std::size_t end = 0;
   while (end < room) {
+    if (end >= filled) {
+      end = room;
+      break;
+    }
     const std::size_t step = isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
     if (end + step > room) break;
     end += step;
   }
-  return std::string(text.substr(0, end));
+  return text.substr(0, end);
 }
 
 bool blank(std::string_view name) { return fixcol::trimRight(name).empty(); }
@@ -138,6 +149,55 @@ void DXFTXP(int32_t hAlign, int32_t vAlign, double widthFactor) {
   p.widthFactor = widthFactor;
 }
 
+namespace {
+
+// The line of a group code, formatted once for each code a group may have.
+constexpr int32_t kHighestGroupCode = 1079;
+
+std::string_view codeLine(int32_t code) {
+  static const auto lines = [] {
+    std::vector<std::string> all(std::size_t(kHighestGroupCode) + 1);
+    for (int32_t c = 0; c <= kHighestGroupCode; ++c) all[std::size_t(c)] = fixcol::formatInt(c, 4);
+    return all;
+  }();
+  return lines[std::size_t(code)];
+}
+
+// The value lines of the reals written last, by their bits: a drawing writes
+// most coordinates twice or more (a line's end is the next one's start, the
+// heights are 0), and FORMND gives a value the same text every time it
+// writes it. A value FORMND could not write (it says so each time) is not kept.
+class RealLines {
+ public:
+  std::string_view of(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry& e = entries_[std::size_t((bits ^ (bits >> 29) ^ (bits >> 47)) % kEntries)];
+    if (e.held && e.bits == bits) return e.text;
+    const int64_t unwrittenBefore = frameState().unwrittenReals;
+    e.text = FORMND(value, 15);
+    e.bits = bits;
+    e.held = frameState().unwrittenReals == unwrittenBefore;
+    return e.text;
+  }
+
+ private:
+  static constexpr std::size_t kEntries = 61;
+  struct Entry {
+    uint64_t bits = 0;
+    bool held = false;
+    std::string text;
+  };
+  std::array<Entry, kEntries> entries_;
+};
+
+RealLines& realLines() {
+  static RealLines lines;
+  return lines;
+}
+
+}  // namespace
+
 void DXFGRP(int32_t code, std::string_view text, int32_t integer, double real) {
   const GroupClass kind = classOf(code);
   if (kind == GroupClass::Undefined) {
@@ -145,11 +205,11 @@ void DXFGRP(int32_t code, std::string_view text, int32_t integer, double real) {
     IW_MSGBOX(message, int32_t(message.size()));
     return;
   }
-  writeLine(fixcol::formatInt(code, 4));
+  writeLine(codeLine(code));
   switch (kind) {
     case GroupClass::Text: writeLine(textValue(text)); break;
     case GroupClass::Integer: writeLine(fixcol::formatInt(integer, 8)); break;
-    default: writeLine(FORMND(real, 15)); break;
+    default: writeLine(realLines().of(real)); break;
   }
 }
 

@@ -1,9 +1,12 @@
 // Widening lines in the kernel: sections stored as the card handlers store
 // them, cut into pieces by WIDLIN, and the elements it builds from them.
 #include <array>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_run.h"
@@ -447,32 +450,127 @@ qx::WideningSections walkedWidening() {
 // start with nothing kept gives, to the last bit, and so is what it is not
 // found at (a target beyond the walk's steps, or one past the series of an
 // integrated clothoid).
+// A second widening beside the same curves: a half sine without a parallel
+// offset (the widening lines beside one element share its base curve).
+qx::WideningSections sineWidening() {
+  qx::WideningSections w;
+  w.type = {7, 0, 0};
+  w.length = {80, 0, 0};
+  w.start = {-1.5, 0, 0};
+  w.change = {4, 0, 0};
+  w.offset = {10, 0, 0};
+  return w;
+}
+
 TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
-  const qx::WideningSections w = walkedWidening();
+  const qx::WideningSections widenings[] = {walkedWidening(), sineWidening()};
+  const double offsets[] = {0.25, 0.0};
   std::vector<WalkedCurve> curves(std::begin(kWalkedCurves), std::end(kWalkedCurves));
   curves.push_back(kWalkedCurves[0]);  // the first once more, after the others
   const double reach = qx::offsetWalkReach();
   const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, reach - 0.05, reach + 0.05,
                             -12.0,   37.2753,  880.0, 2.5, 100.0};
   qx::KernelTables& kernel = qx::areas().kernel;
-  auto walk = [&](const WalkedCurve& c, double s, bool dropKept) {
+  // The points kept from the walks before (in the library for a walk that
+  // takes them, aside for one with nothing kept).
+  qx::OffsetWalkPointStore kept;
+  auto walk = [&](const WalkedCurve& c, int k, double s, bool withKept) {
     kernel.offwlkCache = qx::OffsetWalkCache{};
-    if (dropKept) kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+    kernel.offwlkPoints = withKept ? std::move(kept) : qx::OffsetWalkPointStore{};
     std::array<double, 4> out{-1, -1, -1, -1};
-    qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, w, 2, 0.25, out[0], out[1], out[2], out[3]);
+    qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], out[0], out[1], out[2], out[3]);
+    if (withKept) kept = std::move(kernel.offwlkPoints);
     return out;
   };
-  kernel.offwlkPoints = qx::OffsetWalkPointStore{};
   for (int round = 0; round < 2; ++round) {
     for (double s : targets) {
       for (const WalkedCurve& c : curves) {
-        const std::array<double, 4> kept = walk(c, round == 0 ? s : -s, false);
-        qx::OffsetWalkPointStore store = kernel.offwlkPoints;
-        const std::array<double, 4> afresh = walk(c, round == 0 ? s : -s, true);
-        kernel.offwlkPoints = store;
-        EXPECT_EQ(kept, afresh) << "code " << c.code << " parameter " << c.parameter << " to " << (round == 0 ? s : -s);
+        for (int k = 0; k < 2; ++k) {
+          const std::array<double, 4> withKept = walk(c, k, round == 0 ? s : -s, true);
+          const std::array<double, 4> afresh = walk(c, k, round == 0 ? s : -s, false);
+          EXPECT_EQ(withKept, afresh) << "code " << c.code << " parameter " << c.parameter << " widening " << k << " to "
+                                  << (round == 0 ? s : -s);
+        }
       }
     }
+  }
+}
+
+// A search that asks the walk for its point alone (offsetWalkPoint) gets
+// the point OFFWLK gives, and every OFFWLK after it the point and length it
+// gives after OFFWLK in its place, to the last bit: Newton-like runs of
+// targets near and far, forwards and backwards, a walk that fails and one
+// that starts afresh among them, and a run of more point walks than the
+// walk state leaves unevaluated, on the five curves under both widenings.
+TEST_F(WideningLines, WalksForTheirPointAloneLeaveEveryLengthAsItWas) {
+  const qx::WideningSections widenings[] = {walkedWidening(), sineWidening()};
+  const double offsets[] = {0.25, 0.0};
+  std::vector<double> targets = {3750.0, 3750.000001, 3749.999999, 7400.0, 7400.000001, 7399.999999, 7505.5,
+                                 7505.4, 20.0,        20.000001,   15.0,   0.0,         6.5,         6.500001,
+                                 -30.0,  -30.000001,  -12.0,       99.0,   1e9,         500.0,       501.0};
+  for (int k = 0; k < 5000; ++k) targets.push_back(510.0 + 0.05 * k);  // small steps, one point each
+  targets.push_back(260.0);
+  for (int k = 0; k < 8; ++k) targets.push_back(700.0 + 300.0 * k);
+  qx::KernelTables& kernel = qx::areas().kernel;
+  for (const WalkedCurve& c : kWalkedCurves) {
+    for (int k = 0; k < 2; ++k) {
+      // Every OFFWLK, then every third target a point alone (and every
+      // fifth in the long run).
+      for (int pass = 0; pass < 2; ++pass) {
+        kernel.offwlkCache = qx::OffsetWalkCache{};
+        std::vector<std::array<double, 4>> out;
+        for (std::size_t n = 0; n < targets.size(); ++n) {
+          std::array<double, 4> o{-1, -1, -1, -1};
+          const bool pointAlone = pass == 1 && n % (n < 21 ? 3 : 5) != 0;
+          if (pointAlone) {
+            qx::offsetWalkPoint(c.code, targets[n], c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], o[0], o[1],
+                                o[2]);
+          } else {
+            qx::OFFWLK(c.code, targets[n], c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], o[0], o[1], o[2],
+                       o[3]);
+          }
+          out.push_back(o);
+        }
+        static std::vector<std::array<double, 4>> everyLength;
+        if (pass == 0) {
+          everyLength = out;
+          continue;
+        }
+        for (std::size_t n = 0; n < targets.size(); ++n) {
+          std::array<double, 4> expected = everyLength[n];
+          if (out[n][3] == -1) expected[3] = -1;  // a point alone gives no length
+          ASSERT_EQ(out[n], expected) << "code " << c.code << " parameter " << c.parameter << " widening " << k
+                                      << " target " << n << " at " << targets[n];
+        }
+      }
+    }
+  }
+}
+
+// OFFPNT in its two parts gives its point bit for bit, the sign of a zero
+// included, with and without a parallel offset.
+TEST_F(WideningLines, OffsetPointsKeepEveryBitOfTheirCoordinates) {
+  const struct {
+    double x, y, dx, dy, ddx, ddy, w, slope, h;
+  } cases[] = {
+      {10.0, 5.0, 1.0, 0.2, 0.0, 0.01, 1.5, 0.1, 0.0},   {0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+      {-0.0, -0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},   {0.0, -0.0, 1.0, 0.0, 0.0, 0.0, -0.0, 0.0, -0.0},
+      {1.5, -2.0, 0.0, 1.0, 0.0, 0.0, 1.5, 0.0, 0.0},    {3.0, 4.0, 0.6, 0.8, -0.1, 0.2, -2.0, 0.3, 0.25},
+      {1e300, 1e-300, 1.0, 1e-5, 0.0, 1e-3, 5.0, 1.0, 0.0}, {2.0, 3.0, 1.0, 0.5, 0.0, 0.0, std::nan(""), 0.0, 0.0},
+      {2.0, 3.0, 1.0, 0.5, 0.0, 0.0, 1.0, std::numeric_limits<double>::infinity(), 0.0},
+  };
+  for (const auto& c : cases) {
+    double X = 0, Y = 0, direction = 0;
+    qx::OFFPNT(c.x, c.y, c.dx, c.dy, c.ddx, c.ddy, c.w, c.slope, c.h, X, Y, direction);
+    // OFFPNT as one expression.
+    const double curvature = (c.dx * c.ddy - c.dy * c.ddx) / std::pow(c.dx * c.dx + c.dy * c.dy, 1.5);
+    const double theta = std::atan2(c.dy, c.dx);
+    const double phi = theta + std::atan2(c.slope, 1.0 - curvature * c.w);
+    const double eX = c.x - c.w * std::sin(theta) - c.h * std::sin(phi);
+    const double eY = c.y + c.w * std::cos(theta) + c.h * std::cos(phi);
+    EXPECT_EQ(std::bit_cast<uint64_t>(X), std::bit_cast<uint64_t>(eX)) << c.x << " " << c.w << " " << c.h;
+    EXPECT_EQ(std::bit_cast<uint64_t>(Y), std::bit_cast<uint64_t>(eY)) << c.y << " " << c.w << " " << c.h;
+    EXPECT_EQ(std::bit_cast<uint64_t>(direction), std::bit_cast<uint64_t>(phi));
   }
 }
 

@@ -191,6 +191,41 @@ TEST_F(DxfWriter, LongNamesAndTextsAreCutAtTheRecordLength) {
   EXPECT_EQ(g[2].value, longName.substr(0, 128));
 }
 
+// A name or text filled with blanks to its room is cut as its bytes allow
+// (a double-byte character is never split, also where a blank follows its
+// first byte), and a real written again gets the text it got, except one
+// that cannot be written, which says so every time.
+TEST_F(DxfWriter, BlankFilledTextsAndRepeatedRealsAreWrittenAsEachAlone) {
+  const std::string a = qx::cp932("ア"), lead = a.substr(0, 1), blanks(200, ' ');
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {"D-STRC" + blanks, "D-STRC"},
+      {std::string(126, 'a') + a + blanks, std::string(126, 'a') + a},
+      {std::string(127, 'a') + a + blanks, std::string(127, 'a')},
+      {std::string(127, 'a') + lead + blanks, std::string(127, 'a')},
+      {std::string(126, 'a') + lead + blanks, std::string(126, 'a') + lead},
+      {std::string(125, 'a') + lead + " x", std::string(125, 'a') + lead + " x"},
+      {blanks, ""},
+  };
+  for (const auto& c : cases) qx::DXFGRS(1, c.text);
+  const double nan = std::nan("");
+  for (const double v : {1234.5678, -0.0, 0.0, 1234.5678, nan, 1e-40, nan, -0.0}) qx::DXFGRR(10, v);
+  const std::vector<qxtest::DxfGroup> g = qxtest::dxfGroups(written());
+  ASSERT_EQ(g.size(), std::size(cases) + 8);
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(g[k].value, cases[k].expected) << "case " << k;
+  const std::size_t r = std::size(cases);
+  EXPECT_EQ(g[r].value, "1234.5678");
+  EXPECT_EQ(g[r + 3].value, "1234.5678");
+  EXPECT_EQ(g[r + 1].value, g[r + 2].value);
+  EXPECT_EQ(g[r + 1].value, g[r + 7].value);
+  EXPECT_EQ(g[r + 4].value, "");
+  EXPECT_EQ(g[r + 6].value, "");
+  // Each NaN is named in its own box.
+  ASSERT_EQ(boxes_.shown().size(), 2u);
+  EXPECT_NE(boxes_.shown()[1].utf8().find("実数の書き出しに失敗しました"), std::string::npos);
+}
+
 TEST_F(DxfWriter, InitialDataSetsTheSwitches) {
   std::array<double, 10> reals{};
   for (const auto& [word, polyline, bulge] : std::vector<std::array<int32_t, 3>>{{0, 0, 0}, {1, 1, 0}, {5, 1, 1}, {4, 0, 1}}) {
