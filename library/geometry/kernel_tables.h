@@ -107,12 +107,6 @@ void forEachElementArray(Table& t, IntF intArray, RealF realArray) {
   }
 }
 
-// Widening components of an element: index 0 is the element's own section,
-// 1 and 2 are components 2 and 3 of a composite widening.
-struct WideningSections {
-  std::array<int32_t, 3> type{}, reverse{};
-  std::array<double, 3> length{}, start{}, change{}, offset{};
-};
 
 // The one working element: what ELMGET loaded last.
 struct CurrentElement {

@@ -9,6 +9,13 @@
 
 namespace qx {
 
+// Widening components of an element: index 0 is the element's own section,
+// 1 and 2 are components 2 and 3 of a composite widening.
+struct WideningSections {
+  std::array<int32_t, 3> type{}, reverse{};
+  std::array<double, 3> length{}, start{}, change{}, offset{};
+};
+
 struct OffsetWalkCache {
   double target = 1e100;
   double sectionLength = 1e100, radius1 = 1e100, radius2 = 1e100, parameter = 1e100;
@@ -36,8 +43,7 @@ struct OffsetWalkCache {
   struct DeferredWalk {
     double target = 0.0, parallelOffset = 0.0;
     int32_t count = 0;
-    std::array<int32_t, 3> type{}, reverse{};
-    std::array<double, 3> length{}, start{}, change{}, offset{};
+    WideningSections widening;
   };
   std::array<double, 8> deferredFrom{};
   std::vector<DeferredWalk> deferredWalks;

@@ -644,17 +644,10 @@ void evaluateDeferred(OffsetWalkCache& c) {
   if (c.deferredWalks.empty()) return;
   WalkPoint state = fromKept(c.deferredFrom);
   for (const OffsetWalkCache::DeferredWalk& walk : c.deferredWalks) {
-    WideningSections w;
-    w.type = walk.type;
-    w.reverse = walk.reverse;
-    w.length = walk.length;
-    w.start = walk.start;
-    w.change = walk.change;
-    w.offset = walk.offset;
     WalkPoint next;
     // Each got to its target before with the same steps.
-    if (!walkOn(state, walk.target, c.code, c.radius1, c.radius2, c.parameter, w, walk.count, walk.parallelOffset,
-                false, next)) {
+    if (!walkOn(state, walk.target, c.code, c.radius1, c.radius2, c.parameter, walk.widening, walk.count,
+                walk.parallelOffset, false, next)) {
       break;
     }
     state = next;
@@ -700,12 +693,7 @@ void walkOffset(int32_t code, double s, double radius1, double radius2, double p
     walk.target = s;
     walk.parallelOffset = parallelOffset;
     walk.count = count;
-    walk.type = widening.type;
-    walk.reverse = widening.reverse;
-    walk.length = widening.length;
-    walk.start = widening.start;
-    walk.change = widening.change;
-    walk.offset = widening.offset;
+    walk.widening = widening;
     cache.deferredWalks.push_back(walk);
   } else {
     clearDeferred(cache);
