@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace qx {
@@ -106,6 +107,23 @@ struct OffsetWalkPointStore {
   };
   std::vector<BaseWalk> bases;
   std::size_t lastBase = 0;
+  // The walks resumed from a walk state to a target, as each calculation
+  // walks them again (the state after a walk to an element's end, back to its
+  // start): the curve, widening, state and target in their bits, and the
+  // point reached, if any (p, base x, y and length, offset x, y, direction
+  // and length).
+  struct ResumedWalk {
+    bool reached = false;
+    std::array<double, 8> point{};
+  };
+  struct ResumedWalkKeyHash {
+    std::size_t operator()(const std::array<uint64_t, 29>& key) const {
+      uint64_t h = 1469598103934665603ull;
+      for (uint64_t word : key) h = (h ^ word) * 1099511628211ull;
+      return std::size_t(h ^ (h >> 32));
+    }
+  };
+  std::unordered_map<std::array<uint64_t, 29>, ResumedWalk, ResumedWalkKeyHash> resumedWalks;
 };
 
 }  // namespace qx

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -636,6 +637,40 @@ bool walkOn(const WalkPoint& from, double s, int32_t code, double r1, double r2,
   return false;
 }
 
+// Resumed walks of at least this many steps are kept with their point, as
+// many as this (then they begin anew).
+constexpr double kFewestKeptResumedSteps = 8;
+constexpr std::size_t kMostKeptResumedWalks = 16384;
+
+// walkOn, evaluated: a walk resumed from the same state to the same target
+// under the same curve and widening is taken from those kept.
+bool walkOnKept(const WalkPoint& from, double s, int32_t code, double r1, double r2, double param,
+                const WideningSections& w, int32_t count, double h, WalkPoint& current) {
+  if (!(std::abs(s - from.p) >= kFewestKeptResumedSteps * kWalkStep)) {
+    return walkOn(from, s, code, r1, r2, param, w, count, h, false, current);
+  }
+  std::array<uint64_t, 29> key{};
+  std::size_t k = 0;
+  const auto put = [&](double v) { key[k++] = std::bit_cast<uint64_t>(v); };
+  for (double v : {r1, r2, param, h, s}) put(v);
+  for (double v : keptPoint(from)) put(v);
+  for (const auto* a : {&w.length, &w.start, &w.change, &w.offset})
+    for (double v : *a) put(v);
+  key[k++] = uint64_t(uint32_t(code)) << 32 | uint32_t(count);
+  key[k++] = uint64_t(uint32_t(w.type[0])) << 32 | uint32_t(w.type[1]);
+  key[k++] = uint64_t(uint32_t(w.type[2])) << 32 | uint32_t(w.reverse[0]);
+  key[k++] = uint64_t(uint32_t(w.reverse[1])) << 32 | uint32_t(w.reverse[2]);
+  auto& kept = kernelTables().offwlkPoints.resumedWalks;
+  if (const auto found = kept.find(key); found != kept.end()) {
+    if (found->second.reached) current = fromKept(found->second.point);
+    return found->second.reached;
+  }
+  const bool reached = walkOn(from, s, code, r1, r2, param, w, count, h, false, current);
+  if (kept.size() >= kMostKeptResumedWalks) kept.clear();
+  kept.emplace(key, OffsetWalkPointStore::ResumedWalk{reached, reached ? keptPoint(current) : std::array<double, 8>{}});
+  return reached;
+}
+
 void clearDeferred(OffsetWalkCache& c) { c.deferredWalks.clear(); }
 
 // The walks left unevaluated, walked again in full from the state before
@@ -646,8 +681,8 @@ void evaluateDeferred(OffsetWalkCache& c) {
   for (const OffsetWalkCache::DeferredWalk& walk : c.deferredWalks) {
     WalkPoint next;
     // Each got to its target before with the same steps.
-    if (!walkOn(state, walk.target, c.code, c.radius1, c.radius2, c.parameter, walk.widening, walk.count,
-                walk.parallelOffset, false, next)) {
+    if (!walkOnKept(state, walk.target, c.code, c.radius1, c.radius2, c.parameter, walk.widening, walk.count,
+                    walk.parallelOffset, next)) {
       break;
     }
     state = next;
@@ -672,7 +707,10 @@ void walkOffset(int32_t code, double s, double radius1, double radius2, double p
     if (!deferred || cache.deferredWalks.size() >= kMostDeferredWalks) evaluateDeferred(cache);
     const WalkPoint from = cachedPoint(cache);
     if (deferring && cache.deferredWalks.empty()) cache.deferredFrom = keptPoint(from);
-    reached = walkOn(from, s, code, radius1, radius2, parameter, widening, count, parallelOffset, deferring, current);
+    reached = deferring ? walkOn(from, s, code, radius1, radius2, parameter, widening, count, parallelOffset, true,
+                                 current)
+                        : walkOnKept(from, s, code, radius1, radius2, parameter, widening, count, parallelOffset,
+                                     current);
   } else {
     const double d = 0.0 >= s ? -1.0 : 1.0;
     const bool beyondReach = d * s > double(kFreshWalkPoints) * kWalkStep;

@@ -501,7 +501,9 @@ TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
 // gives after OFFWLK in its place, to the last bit: Newton-like runs of
 // targets near and far, forwards and backwards, a walk that fails and one
 // that starts afresh among them, and a run of more point walks than the
-// walk state leaves unevaluated, on the five curves under both widenings.
+// walk state leaves unevaluated, on the five curves under both widenings;
+// the same again with the resumed walks kept from the run before (as a
+// calculation finds those of the one before it).
 TEST_F(WideningLines, WalksForTheirPointAloneLeaveEveryLengthAsItWas) {
   const qx::WideningSections widenings[] = {walkedWidening(), sineWidening()};
   const double offsets[] = {0.25, 0.0};
@@ -515,13 +517,15 @@ TEST_F(WideningLines, WalksForTheirPointAloneLeaveEveryLengthAsItWas) {
   for (const WalkedCurve& c : kWalkedCurves) {
     for (int k = 0; k < 2; ++k) {
       // Every OFFWLK, then every third target a point alone (and every
-      // fifth in the long run).
-      for (int pass = 0; pass < 2; ++pass) {
+      // fifth in the long run), with nothing kept and with the walks of that
+      // run kept.
+      for (int pass = 0; pass < 3; ++pass) {
         kernel.offwlkCache = qx::OffsetWalkCache{};
+        if (pass < 2) kernel.offwlkPoints = qx::OffsetWalkPointStore{};
         std::vector<std::array<double, 4>> out;
         for (std::size_t n = 0; n < targets.size(); ++n) {
           std::array<double, 4> o{-1, -1, -1, -1};
-          const bool pointAlone = pass == 1 && n % (n < 21 ? 3 : 5) != 0;
+          const bool pointAlone = pass > 0 && n % (n < 21 ? 3 : 5) != 0;
           if (pointAlone) {
             qx::offsetWalkPoint(c.code, targets[n], c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], o[0], o[1],
                                 o[2]);
@@ -540,10 +544,33 @@ TEST_F(WideningLines, WalksForTheirPointAloneLeaveEveryLengthAsItWas) {
           std::array<double, 4> expected = everyLength[n];
           if (out[n][3] == -1) expected[3] = -1;  // a point alone gives no length
           ASSERT_EQ(out[n], expected) << "code " << c.code << " parameter " << c.parameter << " widening " << k
-                                      << " target " << n << " at " << targets[n];
+                                      << " target " << n << " at " << targets[n] << " pass " << pass;
         }
       }
     }
+  }
+}
+
+// A walk resumed from one state to other targets, or from the same target
+// at another state, reaches each as a walk with nothing kept does.
+TEST_F(WideningLines, ResumedWalksKeptAreTakenForTheirOwnStateAndTarget) {
+  const qx::WideningSections w = walkedWidening();
+  qx::KernelTables& kernel = qx::areas().kernel;
+  const WalkedCurve& c = kWalkedCurves[2];
+  const std::array<double, 2> runs[] = {{100.0, 150.0}, {100.0, 160.0}, {100.0, 40.0}, {120.0, 160.0},
+                                        {100.0, 150.0}, {-50.0, -90.0}, {100.0, 160.0}};
+  auto run = [&](const std::array<double, 2>& targets) {
+    kernel.offwlkCache = qx::OffsetWalkCache{};
+    std::array<double, 4> o{-1, -1, -1, -1};
+    for (double s : targets) qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, w, 2, 0.25, o[0], o[1], o[2], o[3]);
+    return o;
+  };
+  std::vector<std::array<double, 4>> kept;
+  kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+  for (const auto& targets : runs) kept.push_back(run(targets));
+  for (std::size_t k = 0; k < std::size(runs); ++k) {
+    kernel.offwlkPoints = qx::OffsetWalkPointStore{};
+    EXPECT_EQ(kept[k], run(runs[k])) << runs[k][0] << " then " << runs[k][1];
   }
 }
 
