@@ -102,8 +102,19 @@ struct OffsetWalkPointStore {
   struct BaseWalk {
     int32_t code = -1;
     double radius1 = 1e100, radius2 = 1e100, parameter = 1e100, way = 0.0;
-    std::vector<std::array<double, 8>> points;
+    // The points in pieces of kPiece, each taken whole when begun: a walk
+    // that grows by single points copies none of those before.
+    static constexpr std::size_t kPieceBits = 12, kPiece = std::size_t(1) << kPieceBits;
+    std::vector<std::vector<std::array<double, 8>>> pieces;
+    std::size_t count = 0;
     unsigned long lastUse = 0;
+
+    const std::array<double, 8>& point(std::size_t k) const { return pieces[k >> kPieceBits][k & (kPiece - 1)]; }
+    void add(const std::array<double, 8>& p) {
+      if ((count & (kPiece - 1)) == 0) pieces.emplace_back().reserve(kPiece);
+      pieces.back().push_back(p);
+      ++count;
+    }
   };
   std::vector<BaseWalk> bases;
   std::size_t lastBase = 0;

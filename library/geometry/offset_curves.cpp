@@ -270,7 +270,7 @@ OffsetWalkPointStore::BaseWalk& baseWalkOf(int32_t code, double r1, double r2, d
       [&](const BaseWalk& b) {
         return b.code == code && b.radius1 == r1 && b.radius2 == r2 && b.parameter == param && b.way == d;
       },
-      [](const BaseWalk& b) { return b.points.size(); }, added);
+      [](const BaseWalk& b) { return b.count; }, added);
   if (added) {
     base.code = code;
     base.radius1 = r1;
@@ -369,18 +369,17 @@ class KeptWalk {
   // holds it, carried on from the same point; else evaluated, and kept where
   // it is the base walk's next point.
   BasePoint base(const WalkPoint* previous, double p, long k) const {
-    std::vector<BasePoint>& points = base_.points;
     const auto carriedOn = [&] {
       if (k == 0) return previous == nullptr;
-      const BasePoint& b = points[std::size_t(k - 1)];
+      const BasePoint& b = base_.point(std::size_t(k - 1));
       return previous != nullptr && b[1] == previous->baseX && b[2] == previous->baseY &&
              b[3] == previous->baseLength;
     };
-    if (k >= 0 && k < long(points.size()) && points[std::size_t(k)][0] == p && carriedOn()) {
-      return points[std::size_t(k)];
+    if (k >= 0 && k < long(base_.count) && base_.point(std::size_t(k))[0] == p && carriedOn()) {
+      return base_.point(std::size_t(k));
     }
     const BasePoint b = basePoint(previous, p, d_, code_, r1_, r2_, param_);
-    if (k >= 0 && k == long(points.size()) && carriedOn()) points.push_back(b);
+    if (k >= 0 && k == long(base_.count) && carriedOn()) base_.add(b);
     return b;
   }
 
