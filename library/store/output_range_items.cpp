@@ -98,6 +98,23 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t) {
   change.writeItem = [kind, &selection] { prtwrite(kind, selection); };
   const bool lineSide = k->lineSide;
   change.replaces = [lineSide](const StoreItem& item) { return sameSide(item, lineSide); };
+  // A selection that replaces one stored selection of its own kind is
+  // written where that one stands (further on only where a name it takes is
+  // defined later).
+  drewind();
+  StoreItem item;
+  int32_t replaced = 0, at = 0;
+  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
+    dread(item);
+    if (item.kind == kKindEnd) break;
+    if (sameSide(item, lineSide)) {
+      ++replaced;
+      if (item.kind == k->itemKind) at = position;
+    }
+    dskip();
+  }
+  drewind();
+  if (replaced == 1) change.replacesOnlyAt = at;
   return dchange(change);
 }
 

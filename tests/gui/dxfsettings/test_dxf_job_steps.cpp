@@ -165,16 +165,13 @@ class TestDxfJobSteps : public QObject {
     const auto portrait = [](Session&, FRM_DXFFILE* dxf) { return qxtest::ChoosePortrait(dxf); };
     const auto tableDetail = [](Session& s, FRM_DXFFILE* dxf) { return qxtest::ConfirmBasicTable(s, dxf); };
     const auto nothing = [](Session&, FRM_DXFFILE*) { return true; };
-    // (After a table's 確定 the rename is left out: the output ranges the
-    // table stored into are put back with their values but not in their
-    // place once another change has been stored beside them.)
     const struct {
       const char* name;
       std::function<bool(Session&, FRM_DXFFILE*)> steps;
       bool rename;
     } cases[] = {{"開くだけ", nothing, true},
                  {"用紙ｻｲｽﾞ設定 縦 確定", portrait, true},
-                 {"寸度表詳細設定 確定", tableDetail, false}};
+                 {"寸度表詳細設定 確定", tableDetail, true}};
     const QString file = QStringLiteral("haunch_road.qxa");
     for (const bool redraw : {true, false}) {
       // The rename alone, without the job.

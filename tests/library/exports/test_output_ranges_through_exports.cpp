@@ -124,6 +124,26 @@ TEST_F(OutputRangeExports, OneSelectionPerSide) {
   EXPECT_EQ(cards, expected);
 }
 
+// A selection stored again, changed or not, stands where the stored one
+// stood (every store of the job's tables rewrites it): the data set's cards
+// keep their order.
+TEST_F(OutputRangeExports, AStoredSelectionIsWrittenWhereItStands) {
+  load({"LPRT L1   L2", "@LTB1    3    2", "@LTB2    1    2", "CPRT C1   C2", "@CTB2    1    2"});
+  std::vector<std::string> before = storeCards();
+  ASSERT_EQ(before.back(), "END");
+  before.pop_back();  // a store ends the data set without its END card
+  ASSERT_EQ(putLines({"L1", "L2"}), 0);
+  EXPECT_EQ(storeCards(), before);
+  ASSERT_EQ(putLines({"L2", "L1", "L5"}), 0);
+  std::vector<std::string> expected = before;
+  const auto at = std::find(expected.begin(), expected.end(), "LPRT L1   L2");
+  ASSERT_NE(at, expected.end());
+  *at = "LPRT L2   L1   L5";
+  at[1] = "@LTB1    2    3    1";
+  at[2] = "@LTB2    3    1    2";
+  EXPECT_EQ(storeCards(), expected);
+}
+
 // Stored: L1 (table 2 value 1), L2 (3), L3 (5). New list L3, L1, L9, L2: L9
 // follows L1 and takes its value; renumbered by value, equal values in list order.
 TEST_F(OutputRangeExports, MergeKeepsEachNamesTableValues) {
