@@ -136,7 +136,7 @@ OffsetBase offsetBaseOf(const BasePoint& b) {
 // The walk's point on the base point b, its offset length carried on from
 // the previous point.
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
-                   int32_t count, double h) {
+                   int32_t count, double h, bool wantDirection = true) {
   WalkPoint pt;
   pt.p = b[0];
   pt.baseX = b[1];
@@ -144,7 +144,7 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   pt.baseLength = b[3];
   double width = 0, slope = 0;
   WIDFN(w, pt.baseLength, count, width, slope);
-  offsetFrom(offsetBaseOf(b), width, slope, h, pt.offsetX, pt.offsetY, pt.direction);
+  offsetFrom(offsetBaseOf(b), width, slope, h, pt.offsetX, pt.offsetY, pt.direction, wantDirection);
   if (previous) {
     pt.offsetLength =
         previous->offsetLength + d * std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
@@ -153,8 +153,8 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
 }
 
 WalkPoint walkTo(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
-                 double param, const WideningSections& w, int32_t count, double h) {
-  return offsetOn(basePoint(previous, p, d, code, r1, r2, param), previous, d, w, count, h);
+                 double param, const WideningSections& w, int32_t count, double h, bool wantDirection = true) {
+  return offsetOn(basePoint(previous, p, d, code, r1, r2, param), previous, d, w, count, h, wantDirection);
 }
 
 WalkPoint cachedPoint(const OffsetWalkCache& c) {
@@ -307,7 +307,7 @@ class KeptWalk {
       return false;
     }
     const WalkPoint before = fromKept(way_.last);
-    way_.last = keptPoint(at(way_.walked == 0 ? nullptr : &before, p, way_.walked));
+    way_.last = keptPoint(at(way_.walked == 0 ? nullptr : &before, p, way_.walked, false));
     if (way_.walked % kMarkStep == 0) way_.marks.push_back(way_.last);
     ++way_.walked;
     return true;
@@ -315,13 +315,13 @@ class KeptWalk {
 
   // Point k of the walk, after `previous` (point k - 1), as the walk carries it on.
   WalkPoint after(const WalkPoint& previous, long k) const {
-    return at(&previous, previous.p + d_ * kWalkStep, k);
+    return at(&previous, previous.p + d_ * kWalkStep, k, false);
   }
 
   // The point the walk evaluates at frame parameter p after `previous`:
   // point k where the base walk holds it as carried on from `previous`.
-  WalkPoint at(const WalkPoint* previous, double p, long k = -1) const {
-    return offsetOn(base(previous, p, k), previous, d_, w_, count_, h_);
+  WalkPoint at(const WalkPoint* previous, double p, long k = -1, bool wantDirection = true) const {
+    return offsetOn(base(previous, p, k), previous, d_, w_, count_, h_, wantDirection);
   }
 
   // Point k of those walked.
@@ -617,7 +617,7 @@ bool walkOn(const WalkPoint& from, double s, int32_t code, double r1, double r2,
     }
     if (walkBeyondClothoidSeries(code, p, r1, param)) return false;
     if (!pointsOnly) {
-      current = walkTo(&previous, p, d, code, r1, r2, param, w, count, h);
+      current = walkTo(&previous, p, d, code, r1, r2, param, w, count, h, last);
     } else {
       const BaseStep b = baseStep(&previous, p, d, code, r1, r2, param);
       if (last) {
@@ -815,7 +815,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   for (; !crossed && n < limit; ++n) {
     if (walkBeyondClothoidSeries(code, p, radius1, parameter)) break;
     current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter, widening, count,
-                     parallelOffset);
+                     parallelOffset, false);
     if (!first && d * current.offsetLength > d * T) {
       crossed = true;
       break;

@@ -1,6 +1,7 @@
 #include "geometry/widening.h"
 
 #include <cmath>
+#include <limits>
 
 #include "geometry/kernel_constants.h"
 
@@ -91,10 +92,21 @@ OffsetBase offsetBase(double x, double y, double dx, double dy, double ddx, doub
   return b;
 }
 
-void offsetFrom(const OffsetBase& b, double w, double slope, double h, double& X, double& Y, double& direction) {
-  const double phi = b.theta + std::atan2(slope, 1.0 - b.curvature * w);
-  direction = phi;
+void offsetFrom(const OffsetBase& b, double w, double slope, double h, double& X, double& Y, double& direction,
+                bool wantDirection) {
   const double onWidening = b.x - w * b.sinTheta, acrossWidening = b.y + w * b.cosTheta;
+  const double across = 1.0 - b.curvature * w;
+  // The direction is a number wherever its parts are (an arctangent lies
+  // within pi), and its term a zero without a parallel offset.
+  if (!wantDirection && h == 0.0 && !std::isnan(b.theta) && !std::isnan(slope) && !std::isnan(across) &&
+      onWidening != 0.0 && acrossWidening != 0.0) {
+    X = onWidening;
+    Y = acrossWidening;
+    direction = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  const double phi = b.theta + std::atan2(slope, across);
+  direction = phi;
   // Without a parallel offset its term is a zero, which leaves any other
   // value as it is (only the sign of a zero could change).
   if (h == 0.0 && std::isfinite(phi) && onWidening != 0.0 && acrossWidening != 0.0) {

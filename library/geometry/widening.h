@@ -27,7 +27,10 @@ struct OffsetBase {
   double x = 0, y = 0, curvature = 0, theta = 0, sinTheta = 0, cosTheta = 0;
 };
 OffsetBase offsetBase(double x, double y, double dx, double dy, double ddx, double ddy);
-void offsetFrom(const OffsetBase& base, double w, double slope, double h, double& X, double& Y, double& direction);
+// Without `wantDirection` a point that needs no direction for its place (no
+// parallel offset) gets none: direction is then NaN, for nothing to take.
+void offsetFrom(const OffsetBase& base, double w, double slope, double h, double& X, double& Y, double& direction,
+                bool wantDirection = true);
 
 // Point of a quartic-widened arc at frame length s in the arc's local frame,
 // and its squared distance from (qx, qy).

@@ -575,7 +575,8 @@ TEST_F(WideningLines, ResumedWalksKeptAreTakenForTheirOwnStateAndTarget) {
 }
 
 // OFFPNT in its two parts gives its point bit for bit, the sign of a zero
-// included, with and without a parallel offset.
+// included, with and without a parallel offset, also where the point's place
+// alone is asked for.
 TEST_F(WideningLines, OffsetPointsKeepEveryBitOfTheirCoordinates) {
   const struct {
     double x, y, dx, dy, ddx, ddy, w, slope, h;
@@ -598,6 +599,11 @@ TEST_F(WideningLines, OffsetPointsKeepEveryBitOfTheirCoordinates) {
     EXPECT_EQ(std::bit_cast<uint64_t>(X), std::bit_cast<uint64_t>(eX)) << c.x << " " << c.w << " " << c.h;
     EXPECT_EQ(std::bit_cast<uint64_t>(Y), std::bit_cast<uint64_t>(eY)) << c.y << " " << c.w << " " << c.h;
     EXPECT_EQ(std::bit_cast<uint64_t>(direction), std::bit_cast<uint64_t>(phi));
+    // The place alone (the points of a walk between its ends): the same bits.
+    double pX = 0, pY = 0, pDirection = 0;
+    qx::offsetFrom(qx::offsetBase(c.x, c.y, c.dx, c.dy, c.ddx, c.ddy), c.w, c.slope, c.h, pX, pY, pDirection, false);
+    EXPECT_EQ(std::bit_cast<uint64_t>(pX), std::bit_cast<uint64_t>(eX)) << c.x << " " << c.w << " " << c.h;
+    EXPECT_EQ(std::bit_cast<uint64_t>(pY), std::bit_cast<uint64_t>(eY)) << c.y << " " << c.w << " " << c.h;
   }
 }
 
