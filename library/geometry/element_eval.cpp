@@ -54,35 +54,43 @@ constexpr Coefficients kTangentCos = coefficients(cosineTerm), kTangentSin = coe
 // tangent taken from cos t and sin t.
 constexpr double kIntegratedSeriesLimit = 2.1;
 
-// The clothoid by integration: curve length K from the clothoid's origin,
-// parameter P. The eight terms reach 1e-10 relative at a tangent angle of 2 rad.
-void clothoidByIntegration(double K, double P, CurvePoint& out) {
+// A series of the eight terms in T by Horner's rule, from its last term.
+double series(const Coefficients& terms, double T) {
+  double sum = terms[kFresnelTerms - 1];
+  for (std::size_t n = kFresnelTerms - 1; n-- > 0;) sum = sum * T + terms[n];
+  return sum;
+}
+
+// The point of the clothoid by integration: curve length K from the
+// clothoid's origin, parameter P. The eight terms reach 1e-10 relative at a
+// tangent angle of 2 rad.
+void clothoidPointByIntegration(double K, double P, double& x, double& y) {
   const double g = 1.0 / (2.0 * P * P);
   const double t = g * K * K;
   if (std::abs(K / P) > kIntegratedSeriesLimit) {
-    clothoidByQuadrature(K, P, out.x, out.y);
-    out.dx = std::cos(t);
-    out.dy = std::sin(t);
-    out.ddx = -2.0 * g * K * out.dy;
-    out.ddy = 2.0 * g * K * out.dx;
+    clothoidByQuadrature(K, P, x, y);
     return;
   }
   const double T = t * t;
-  constexpr std::size_t last = kFresnelTerms - 1;
-  double sumCos = kPointCos[last], sumSin = kPointSin[last], c = kTangentCos[last], s = kTangentSin[last];
-  for (std::size_t n = last; n-- > 0;) {
-    sumCos = sumCos * T + kPointCos[n];
-    sumSin = sumSin * T + kPointSin[n];
-    c = c * T + kTangentCos[n];
-    s = s * T + kTangentSin[n];
+  x = K * series(kPointCos, T);
+  y = K * t * series(kPointSin, T);
+}
+
+// The clothoid by integration with its derivatives.
+void clothoidByIntegration(double K, double P, CurvePoint& out) {
+  clothoidPointByIntegration(K, P, out.x, out.y);
+  const double g = 1.0 / (2.0 * P * P);
+  const double t = g * K * K;
+  if (std::abs(K / P) > kIntegratedSeriesLimit) {
+    out.dx = std::cos(t);
+    out.dy = std::sin(t);
+  } else {
+    const double T = t * t;
+    out.dx = series(kTangentCos, T);
+    out.dy = series(kTangentSin, T) * t;
   }
-  s *= t;
-  out.x = K * sumCos;
-  out.y = K * t * sumSin;
-  out.dx = c;
-  out.dy = s;
-  out.ddx = -2.0 * g * K * s;
-  out.ddy = 2.0 * g * K * c;
+  out.ddx = -2.0 * g * K * out.dy;
+  out.ddy = 2.0 * g * K * out.dx;
 }
 
 void straightAt(double s, CurvePoint& out) { out = CurvePoint{s, 0.0, 1.0, 0.0, 0.0, 0.0}; }
@@ -196,72 +204,157 @@ int32_t ELMEVL(int32_t code, double R1, double R2, double L, double P, double& x
   return kElementOk;
 }
 
-int32_t TRNEVL(int32_t code, double s, double R1, double R2, double P, CurvePoint& out) {
-  const double k1 = INVRAD(R1), k2 = INVRAD(R2);
-  const bool signChange = k1 * k2 < 0.0;
+TransitionCurve::TransitionCurve(int32_t code, double R1, double R2, double P)
+    : P_(P), k1_(INVRAD(R1)), k2_(INVRAD(R2)) {
+  signChange_ = k1_ * k2_ < 0.0;
   if (code == 10 || code == 110) {
-    straightAt(s, out);
-    return kElementOk;
+    kind_ = Kind::straight;
+  } else if (code == 20 || code == 120) {
+    kind_ = k1_ == 0.0 ? Kind::straight : Kind::arc;
+  } else if ((code >= 30 && code <= 99) || (code >= 130 && code <= 199)) {
+    kind_ = Kind::clothoid;
+    originLength_ = k1_ * P * P;
+  } else if ((code >= 201 && code <= 299) || (code >= 301 && code <= 399)) {
+    if (k2_ - k1_ == 0.0) {
+      kind_ = Kind::flat;
+      return;
+    }
+    const double D = 1.0 / (k2_ - k1_);
+    const double X = P;
+    D_ = D;
+    if (code <= 299) {
+      kind_ = Kind::cubic;
+      // Each constant as the formulas below group it, so that every point is
+      // the same to the last bit however often it is evaluated.
+      zeroCurvatureAt_ = -k1_ * D * X;
+      DX_ = D * X;
+      twoDX_ = 2.0 * D * X;
+      threeDX_ = 3.0 * D * X;
+      tangentSlope_ = -D * X * k1_ * k1_ / 2.0;
+      tangentOrdinate_ = k1_ * D * X / 3.0;
+    } else {
+      kind_ = Kind::sine;
+      const double pi = geo::kPi;
+      E_ = std::abs(R1 + R2) < kOppositeRadii ? geo::kInfiniteRadius : 1.0 / (k2_ + k1_);
+      fourE_ = 4.0 * E_;
+      twoE_ = 2.0 * E_;
+      meanCurvature_ = 1.0 / (2.0 * E_);
+      twoD_ = 2.0 * D;
+      ordinateScale_ = X * X / (2.0 * pi * pi * D);
+      slopeScale_ = X / (2.0 * pi * D);
+    }
   }
-  if (code == 20 || code == 120) {
-    if (k1 == 0.0) {
+}
+
+double TransitionCurve::sineOrdinate(double a) const {
+  const double pi = geo::kPi;
+  return a * a / fourE_ - ordinateScale_ * (1.0 - std::cos(pi * a / P_));
+}
+
+double TransitionCurve::sineSlope(double a) const {
+  const double pi = geo::kPi;
+  return a / twoE_ - slopeScale_ * std::sin(pi * a / P_);
+}
+
+bool TransitionCurve::sineTangentBefore(double s, double& h) const {
+  if (signChange_ || s > 0.0) return false;
+  const double pi = geo::kPi;
+  const double q = std::clamp(D_ / E_, -1.0, 1.0);
+  h = -(P_ / pi) * std::acos(q);  // point of zero curvature
+  return s <= h;
+}
+
+int32_t TransitionCurve::evaluate(double s, CurvePoint& out) const {
+  switch (kind_) {
+    case Kind::straight:
       straightAt(s, out);
       return kElementOk;
+    case Kind::arc: {
+      const double a = k1_ * s;
+      const double c = std::cos(a), sn = std::sin(a);
+      out = CurvePoint{sn / k1_, (1.0 - c) / k1_, c, sn, -k1_ * sn, k1_ * c};
+      return kElementOk;
     }
-    const double a = k1 * s;
-    const double c = std::cos(a), sn = std::sin(a);
-    out = CurvePoint{sn / k1, (1.0 - c) / k1, c, sn, -k1 * sn, k1 * c};
-    return kElementOk;
-  }
-  if ((code >= 30 && code <= 99) || (code >= 130 && code <= 199)) {
-    const double K = k1 * P * P + s;  // curve length from the clothoid's origin
-    if (signChange || K > 0.0) {
-      clothoidByIntegration(K, P, out);
-    } else {
-      // Before the origin the clothoid continues as its tangent there.
-      straightAt(K, out);
-    }
-    return kElementOk;
-  }
-  const bool cubic = code >= 201 && code <= 299, sine = code >= 301 && code <= 399;
-  if (cubic || sine) {
-    if (k2 - k1 == 0.0) {
-      out = CurvePoint{};
-      return kFlatTransition;
-    }
-    const double D = 1.0 / (k2 - k1);
-    const double X = P;
-    if (cubic) {
-      // Cubic: curvature k1 + s/(D X), zero at x0 = -k1 D X. Before that point
-      // (without a sign change) the curve continues along its tangent there.
-      const double x0 = -k1 * D * X;
-      if (!signChange && s <= x0) {
-        const double m = -D * X * k1 * k1 / 2.0;
-        out = CurvePoint{s, m * (s + k1 * D * X / 3.0), 1.0, m, 0.0, 0.0};
+    case Kind::clothoid: {
+      const double K = originLength_ + s;  // curve length from the clothoid's origin
+      if (signChange_ || K > 0.0) {
+        clothoidByIntegration(K, P_, out);
       } else {
-        out = CurvePoint{s, s * s * (k1 + s / (3.0 * D * X)) / 2.0, 1.0, s * (k1 + s / (2.0 * D * X)), 0.0,
-                         k1 + s / (D * X)};
+        // Before the origin the clothoid continues as its tangent there.
+        straightAt(K, out);
       }
       return kElementOk;
     }
-    const double pi = geo::kPi;
-    const double E = std::abs(R1 + R2) < kOppositeRadii ? geo::kInfiniteRadius : 1.0 / (k2 + k1);
-    auto sineY = [&](double a) { return a * a / (4.0 * E) - X * X / (2.0 * pi * pi * D) * (1.0 - std::cos(pi * a / X)); };
-    auto sineSlope = [&](double a) { return a / (2.0 * E) - X / (2.0 * pi * D) * std::sin(pi * a / X); };
-    if (!signChange && s <= 0.0) {
-      const double q = std::clamp(D / E, -1.0, 1.0);
-      const double h = -(X / pi) * std::acos(q);  // point of zero curvature
-      if (s <= h) {
+    case Kind::flat:
+      out = CurvePoint{};
+      return kFlatTransition;
+    case Kind::cubic:
+      // Cubic: curvature k1 + s/(D X), zero at x0 = -k1 D X. Before that point
+      // (without a sign change) the curve continues along its tangent there.
+      if (!signChange_ && s <= zeroCurvatureAt_) {
+        out = CurvePoint{s, tangentSlope_ * (s + tangentOrdinate_), 1.0, tangentSlope_, 0.0, 0.0};
+      } else {
+        out = CurvePoint{s, s * s * (k1_ + s / threeDX_) / 2.0, 1.0, s * (k1_ + s / twoDX_), 0.0, k1_ + s / DX_};
+      }
+      return kElementOk;
+    case Kind::sine: {
+      double h = 0.0;
+      if (sineTangentBefore(s, h)) {
         const double m = sineSlope(h);
-        out = CurvePoint{s, (s - h) * m + sineY(h), 1.0, m, 0.0, 0.0};
+        out = CurvePoint{s, (s - h) * m + sineOrdinate(h), 1.0, m, 0.0, 0.0};
         return kElementOk;
       }
+      const double pi = geo::kPi;
+      out = CurvePoint{s, sineOrdinate(s), 1.0, sineSlope(s), 0.0, meanCurvature_ - std::cos(pi * s / P_) / twoD_};
+      return kElementOk;
     }
-    out = CurvePoint{s, sineY(s), 1.0, sineSlope(s), 0.0, 1.0 / (2.0 * E) - std::cos(pi * s / X) / (2.0 * D)};
-    return kElementOk;
+    case Kind::none:
+      break;
   }
   out = CurvePoint{};
   return kElementOk;
+}
+
+void TransitionCurve::point(double s, double& x, double& y) const {
+  switch (kind_) {
+    case Kind::clothoid: {
+      const double K = originLength_ + s;
+      if (signChange_ || K > 0.0) {
+        clothoidPointByIntegration(K, P_, x, y);
+      } else {
+        x = K;
+        y = 0.0;
+      }
+      return;
+    }
+    case Kind::cubic:
+      if (!signChange_ && s <= zeroCurvatureAt_) {
+        x = s;
+        y = tangentSlope_ * (s + tangentOrdinate_);
+      } else {
+        x = s;
+        y = s * s * (k1_ + s / threeDX_) / 2.0;
+      }
+      return;
+    case Kind::sine: {
+      double h = 0.0;
+      if (sineTangentBefore(s, h)) break;
+      // The ordinate takes the cosine alone, the same as the one sincos gives.
+      x = s;
+      y = sineOrdinate(s);
+      return;
+    }
+    default:
+      break;
+  }
+  CurvePoint out;
+  evaluate(s, out);
+  x = out.x;
+  y = out.y;
+}
+
+int32_t TRNEVL(int32_t code, double s, double R1, double R2, double P, CurvePoint& out) {
+  return TransitionCurve(code, R1, R2, P).evaluate(s, out);
 }
 
 void TRNPRM(int32_t code, double R1, double R2, double P, double& start, double& end) {

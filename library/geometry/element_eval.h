@@ -65,6 +65,37 @@ int32_t ELMEVL(int32_t code, double R1, double R2, double L, double P, double& x
                double& ty);
 // Point and derivatives at frame parameter s.
 int32_t TRNEVL(int32_t code, double s, double R1, double R2, double P, CurvePoint& out);
+
+// The frame curve of TRNEVL for one code, radii and parameter, its constants
+// worked out once: for the walks that evaluate it at many steps. Its points
+// and derivatives are TRNEVL's to the last bit.
+class TransitionCurve {
+ public:
+  TransitionCurve(int32_t code, double R1, double R2, double P);
+  // TRNEVL at s.
+  int32_t evaluate(double s, CurvePoint& out) const;
+  // TRNEVL's point at s alone, without the derivatives (and the sine and
+  // tangent series they take).
+  void point(double s, double& x, double& y) const;
+
+ private:
+  enum class Kind { none, straight, arc, clothoid, flat, cubic, sine };
+  double sineOrdinate(double a) const;
+  double sineSlope(double a) const;
+  // Whether s lies on the tangent a sine transition continues as before its
+  // point of zero curvature h.
+  bool sineTangentBefore(double s, double& h) const;
+
+  Kind kind_ = Kind::none;
+  double P_, k1_, k2_;
+  bool signChange_ = false;
+  double originLength_ = 0;  // clothoid: k1 P^2, the start's curve length from the origin
+  double D_ = 0, E_ = 0;
+  // Cubic: the constants of its formulas, as they group them.
+  double zeroCurvatureAt_ = 0, DX_ = 0, twoDX_ = 0, threeDX_ = 0, tangentSlope_ = 0, tangentOrdinate_ = 0;
+  // Sine: likewise.
+  double fourE_ = 0, twoE_ = 0, meanCurvature_ = 0, twoD_ = 0, ordinateScale_ = 0, slopeScale_ = 0;
+};
 // Interval of the frame parameter.
 void TRNPRM(int32_t code, double R1, double R2, double P, double& start, double& end);
 // The internal code of a transition from its family and its two radii.

@@ -10,6 +10,26 @@
 
 namespace qx {
 
+// Records kept in pieces of 2^Bits, each piece taken whole when begun: a
+// store that grows by single records copies none of those before it, and
+// touches no memory beyond the piece it fills.
+template <class T, std::size_t Bits>
+class PieceVector {
+ public:
+  static constexpr std::size_t kPiece = std::size_t(1) << Bits;
+  std::size_t size() const { return count_; }
+  const T& operator[](std::size_t k) const { return pieces_[k >> Bits][k & (kPiece - 1)]; }
+  void push_back(const T& record) {
+    if ((count_ & (kPiece - 1)) == 0) pieces_.emplace_back().reserve(kPiece);
+    pieces_.back().push_back(record);
+    ++count_;
+  }
+
+ private:
+  std::vector<std::vector<T>> pieces_;
+  std::size_t count_ = 0;
+};
+
 // Widening components of an element: index 0 is the element's own section,
 // 1 and 2 are components 2 and 3 of a composite widening.
 struct WideningSections {
@@ -78,7 +98,7 @@ struct OffsetWalkPoints {
   OffsetWalkCache curve;
   int32_t count = -1;
   struct Direction {
-    std::vector<std::array<double, 8>> marks;  // points 0, 16, 32 ...: p, base x, y and length, offset x, y, direction and length
+    PieceVector<std::array<double, 8>, 10> marks;  // points 0, 16, 32 ...: p, base x, y and length, offset x, y, direction and length
     std::array<double, 8> last{};              // the last point walked
     long walked = 0;                           // the points walked
     long beyond = -1;
@@ -102,22 +122,29 @@ struct OffsetWalkPointStore {
   struct BaseWalk {
     int32_t code = -1;
     double radius1 = 1e100, radius2 = 1e100, parameter = 1e100, way = 0.0;
-    // The points in pieces of kPiece, each taken whole when begun: a walk
-    // that grows by single points copies none of those before.
-    static constexpr std::size_t kPieceBits = 12, kPiece = std::size_t(1) << kPieceBits;
-    std::vector<std::vector<std::array<double, 8>>> pieces;
-    std::size_t count = 0;
+    PieceVector<std::array<double, 8>, 12> points;
     unsigned long lastUse = 0;
-
-    const std::array<double, 8>& point(std::size_t k) const { return pieces[k >> kPieceBits][k & (kPiece - 1)]; }
-    void add(const std::array<double, 8>& p) {
-      if ((count & (kPiece - 1)) == 0) pieces.emplace_back().reserve(kPiece);
-      pieces.back().push_back(p);
-      ++count;
-    }
   };
   std::vector<BaseWalk> bases;
   std::size_t lastBase = 0;
+  // The base steps of the walks resumed from a walk state and asked for
+  // their point alone, for the next such walk from the same state in the
+  // same direction, which takes the same steps up to its own target: the
+  // Newton steps of the feet of every widening beside one element set out
+  // from one base state. Of the steps walked from the state (p, base x, y
+  // and length), every 16th is kept (a mark: steps 0, 16, 32 ...) with the
+  // same four values, so that a walk carries on from the mark before its
+  // target.
+  struct BaseRun {
+    int32_t code = -1;
+    double radius1 = 1e100, radius2 = 1e100, parameter = 1e100, way = 0.0;
+    std::array<double, 4> from{};
+    PieceVector<std::array<double, 4>, 10> marks;
+    long walked = 0;
+    unsigned long lastUse = 0;
+  };
+  std::vector<BaseRun> baseRuns;
+  std::size_t lastBaseRun = 0;
   // The walks resumed from a walk state to a target, as each calculation
   // walks them again (the state after a walk to an element's end, back to its
   // start): the curve, widening, state and target in their bits, and the

@@ -99,13 +99,20 @@ struct WalkPoint {
 // derivatives (a step of a walk that leaves its offset points for later).
 using BaseStep = std::array<double, 8>;
 
+// The base length at (x, y), carried on from the previous point.
+double baseLengthAt(const WalkPoint* previous, double d, double x, double y) {
+  return previous ? previous->baseLength + d * std::hypot(x - previous->baseX, y - previous->baseY) : 0.0;
+}
+
+BaseStep baseStep(const WalkPoint* previous, double p, double d, const TransitionCurve& curve) {
+  CurvePoint b;
+  curve.evaluate(p, b);
+  return {p, b.x, b.y, baseLengthAt(previous, d, b.x, b.y), b.dx, b.dy, b.ddx, b.ddy};
+}
+
 BaseStep baseStep(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
                   double param) {
-  CurvePoint b;
-  TRNEVL(code, p, r1, r2, param, b);
-  const double length =
-      previous ? previous->baseLength + d * std::hypot(b.x - previous->baseX, b.y - previous->baseY) : 0.0;
-  return {p, b.x, b.y, length, b.dx, b.dy, b.ddx, b.ddy};
+  return baseStep(previous, p, d, TransitionCurve(code, r1, r2, param));
 }
 
 // A base step with what the offset points take of it: p, x, y, length, then
@@ -203,6 +210,10 @@ constexpr std::size_t kKeptMarkBudget = 32 * 2 * (std::size_t(kFreshWalkPoints) 
 // The base walks kept, and their points together: two full walks (some 20 MB).
 constexpr std::size_t kMostBaseWalks = 256;
 constexpr std::size_t kBasePointBudget = 2 * std::size_t(kFreshWalkPoints);
+// The base runs kept, and their marks together: those of four full walks
+// (some 1.2 MB).
+constexpr std::size_t kMostBaseRuns = 64;
+constexpr std::size_t kBaseRunMarkBudget = 4 * (std::size_t(kFreshWalkPoints) / kMarkStep + 1);
 
 // Makes room in `entries` (kept walks or base walks) for one more: those
 // used longest ago go while there are `most` or they hold more than
@@ -270,7 +281,7 @@ OffsetWalkPointStore::BaseWalk& baseWalkOf(int32_t code, double r1, double r2, d
       [&](const BaseWalk& b) {
         return b.code == code && b.radius1 == r1 && b.radius2 == r2 && b.parameter == param && b.way == d;
       },
-      [](const BaseWalk& b) { return b.count; }, added);
+      [](const BaseWalk& b) { return b.points.size(); }, added);
   if (added) {
     base.code = code;
     base.radius1 = r1;
@@ -279,6 +290,32 @@ OffsetWalkPointStore::BaseWalk& baseWalkOf(int32_t code, double r1, double r2, d
     base.way = d;
   }
   return base;
+}
+
+// The base run of the walks from the base state of `from` in direction d on
+// a base curve, begun where there is none.
+OffsetWalkPointStore::BaseRun& baseRunOf(int32_t code, double r1, double r2, double param, double d,
+                                         const WalkPoint& from) {
+  OffsetWalkPointStore& store = kernelTables().offwlkPoints;
+  using BaseRun = OffsetWalkPointStore::BaseRun;
+  const std::array<double, 4> state{from.p, from.baseX, from.baseY, from.baseLength};
+  bool added = false;
+  BaseRun& run = entryOf(
+      store.baseRuns, store.lastBaseRun, store.uses, kMostBaseRuns, kBaseRunMarkBudget,
+      [&](const BaseRun& r) {
+        return r.code == code && r.radius1 == r1 && r.radius2 == r2 && r.parameter == param && r.way == d &&
+               r.from == state;
+      },
+      [](const BaseRun& r) { return r.marks.size(); }, added);
+  if (added) {
+    run.code = code;
+    run.radius1 = r1;
+    run.radius2 = r2;
+    run.parameter = param;
+    run.way = d;
+    run.from = state;
+  }
+  return run;
 }
 
 // The walk from the start in one direction over one curve, carried on over
@@ -343,9 +380,16 @@ class KeptWalk {
     if (first >= known) return -1;
     // The first mark in range at which the walk stops, if any.
     const long low = (first + kMarkStep - 1) / kMarkStep, high = (known - 1) / kMarkStep + 1;
-    const long mark = long(std::partition_point(way_.marks.begin() + low, way_.marks.begin() + high,
-                                                [&](const std::array<double, 8>& q) { return !stops(fromKept(q)); }) -
-                           way_.marks.begin());
+    long mark = low;
+    for (long count = high - low; count > 0;) {
+      const long half = count / 2;
+      if (!stops(fromKept(way_.marks[std::size_t(mark + half)]))) {
+        mark += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
     // Points from `start` to `bound` remain, the stop among them if a mark stopped.
     const long start = mark == low ? first : (mark - 1) * kMarkStep + 1;
     const long bound = mark < high ? mark * kMarkStep : known - 1;
@@ -371,15 +415,15 @@ class KeptWalk {
   BasePoint base(const WalkPoint* previous, double p, long k) const {
     const auto carriedOn = [&] {
       if (k == 0) return previous == nullptr;
-      const BasePoint& b = base_.point(std::size_t(k - 1));
+      const BasePoint& b = base_.points[std::size_t(k - 1)];
       return previous != nullptr && b[1] == previous->baseX && b[2] == previous->baseY &&
              b[3] == previous->baseLength;
     };
-    if (k >= 0 && k < long(base_.count) && base_.point(std::size_t(k))[0] == p && carriedOn()) {
-      return base_.point(std::size_t(k));
+    if (k >= 0 && k < long(base_.points.size()) && base_.points[std::size_t(k)][0] == p && carriedOn()) {
+      return base_.points[std::size_t(k)];
     }
     const BasePoint b = basePoint(previous, p, d_, code_, r1_, r2_, param_);
-    if (k >= 0 && k == long(base_.count) && carriedOn()) base_.add(b);
+    if (k >= 0 && k == long(base_.points.size()) && carriedOn()) base_.points.push_back(b);
     return b;
   }
 
@@ -594,6 +638,10 @@ namespace {
 // evaluated and a new run of them begins.
 constexpr std::size_t kMostDeferredWalks = 4096;
 
+// Walks for their point alone of at least this many steps take their steps
+// from a base run.
+constexpr double kFewestRunSteps = 64;
+
 // A walk resumed from `from`, a point of the walk before it, to s; false
 // where it does not get there (past the series of an integrated clothoid, or
 // beyond the points a resumed walk takes). With pointsOnly the points before
@@ -609,7 +657,36 @@ bool walkOn(const WalkPoint& from, double s, int32_t code, double r1, double r2,
   // the walk would give up at its last point all the same (one step of
   // margin covers the rounding of the steps summed).
   if (d * (s - p) > double(limit) * kWalkStep) return false;
-  for (int n = 0; n < limit; ++n) {
+  const TransitionCurve curve(code, r1, r2, param);
+  // A long walk for its point alone carries on from the mark of the base run
+  // from its state before its target, and adds the steps it walks beyond
+  // the run.
+  OffsetWalkPointStore::BaseRun* run = nullptr;
+  int n = 0;
+  if (pointsOnly && std::abs(s - p) >= kFewestRunSteps * kWalkStep) {
+    run = &baseRunOf(code, r1, r2, param, d, from);
+    // The marks before the target: steps that the walk takes on its way.
+    std::size_t before = 0;
+    for (std::size_t count = run->marks.size(); count > 0;) {
+      const std::size_t half = count / 2;
+      if (d * run->marks[before + half][0] < d * s) {
+        before += half + 1;
+        count -= half + 1;
+      } else {
+        count = half;
+      }
+    }
+    if (before > 0) {
+      const std::array<double, 4>& mark = run->marks[before - 1];
+      previous.p = mark[0];
+      previous.baseX = mark[1];
+      previous.baseY = mark[2];
+      previous.baseLength = mark[3];
+      n = int(before - 1) * int(kMarkStep) + 1;
+      p = mark[0] + d * kWalkStep;
+    }
+  }
+  for (; n < limit; ++n) {
     bool last = false;
     if (!(d * p < d * s)) {
       p = s;
@@ -617,16 +694,20 @@ bool walkOn(const WalkPoint& from, double s, int32_t code, double r1, double r2,
     }
     if (walkBeyondClothoidSeries(code, p, r1, param)) return false;
     if (!pointsOnly) {
-      current = walkTo(&previous, p, d, code, r1, r2, param, w, count, h, last);
+      current = offsetOn(basePointOf(baseStep(&previous, p, d, curve)), &previous, d, w, count, h, last);
+    } else if (last) {
+      current = offsetOn(basePointOf(baseStep(&previous, p, d, curve)), nullptr, d, w, count, h);
     } else {
-      const BaseStep b = baseStep(&previous, p, d, code, r1, r2, param);
-      if (last) {
-        current = offsetOn(basePointOf(b), nullptr, d, w, count, h);
-      } else {
-        current.p = b[0];
-        current.baseX = b[1];
-        current.baseY = b[2];
-        current.baseLength = b[3];
+      // The steps between take the base point alone.
+      double x = 0, y = 0;
+      curve.point(p, x, y);
+      current.p = p;
+      current.baseX = x;
+      current.baseY = y;
+      current.baseLength = baseLengthAt(&previous, d, x, y);
+      if (run != nullptr && n == run->walked) {
+        if (n % kMarkStep == 0) run->marks.push_back({p, x, y, current.baseLength});
+        ++run->walked;
       }
     }
     if (last) return true;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/divisions.h"
 #include "geometry/element_eval.h"
@@ -136,6 +139,35 @@ TEST(Transition, SineBeforeItsTurningPointRunsAlongItsTangent) {
   EXPECT_NEAR(inner.y, atH.y, 1e-9);
   EXPECT_NEAR(inner.dy, atH.dy, 1e-11);  // the curvature jumps there, the slope does not
   EXPECT_NE(inner.ddy, 0.0);
+}
+
+// The point alone of a frame curve is TRNEVL's point bit for bit, on every
+// kind and on both sides of each change of formula: a straight, arcs either
+// way, a clothoid by its series, by quadrature beyond them and before its
+// origin, a cubic and a sine before and after their points of zero
+// curvature, a flat transition and a code of none of them.
+TEST(Transition, ThePointAloneIsTheFullPointToTheLastBit) {
+  const struct {
+    int32_t code;
+    double r1, r2, P;
+  } curves[] = {{10, 0, 0, 0},          {20, 300, 300, 0},     {120, -250, -250, 0},  {20, 0, 0, 0},
+                {31, 1e30, 200, 100},   {31, 1e30, 20, 100},   {62, 400, 1e30, 80},   {251, 800, 250, 120},
+                {261, 0, 300, 75},      {351, 250, 800, 150},  {351, 0, 300, 7505},   {362, -400, 900, 60},
+                {251, 300, 300, 75},    {200, 300, 100, 75}};
+  for (const auto& c : curves) {
+    const qx::TransitionCurve curve(c.code, c.r1, c.r2, c.P);
+    const double end = std::max(400.0, 1.05 * c.P);
+    for (double s = -400.0; s <= end; s += s < 400.0 ? 0.37 : 13.1) {
+      qx::CurvePoint full;
+      const int32_t result = qx::TRNEVL(c.code, s, c.r1, c.r2, c.P, full);
+      qx::CurvePoint again;
+      EXPECT_EQ(curve.evaluate(s, again), result);
+      double x = -1, y = -1;
+      curve.point(s, x, y);
+      ASSERT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(full.x)) << c.code << " " << c.r1 << " at " << s;
+      ASSERT_EQ(std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(full.y)) << c.code << " " << c.r1 << " at " << s;
+    }
+  }
 }
 
 // Curve length of a transition by independent quadrature of sqrt(1 + y'^2).

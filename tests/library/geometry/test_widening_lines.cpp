@@ -462,6 +462,20 @@ qx::WideningSections sineWidening() {
   return w;
 }
 
+// The point and length `walks` leave in out, walked with the points kept
+// from the walks before (moved into the library and back out) or with
+// nothing kept.
+template <class Walks>
+std::array<double, 4> walkedWith(qx::OffsetWalkPointStore& kept, bool withKept, Walks walks) {
+  qx::KernelTables& kernel = qx::areas().kernel;
+  kernel.offwlkCache = qx::OffsetWalkCache{};
+  kernel.offwlkPoints = withKept ? std::move(kept) : qx::OffsetWalkPointStore{};
+  std::array<double, 4> out{-1, -1, -1, -1};
+  walks(out);
+  if (withKept) kept = std::move(kernel.offwlkPoints);
+  return out;
+}
+
 TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
   const qx::WideningSections widenings[] = {walkedWidening(), sineWidening()};
   const double offsets[] = {0.25, 0.0};
@@ -470,17 +484,13 @@ TEST_F(WideningLines, FreshOffsetWalksAreTheSameWithTheirPointsKept) {
   const double reach = qx::offsetWalkReach();
   const double targets[] = {455.149, -3764.74, 37.5, 0.0, 455.149 + 1e-6, 12.3, -0.05, reach - 0.05, reach + 0.05,
                             -12.0,   37.2753,  880.0, 2.5, 100.0};
-  qx::KernelTables& kernel = qx::areas().kernel;
   // The points kept from the walks before (in the library for a walk that
   // takes them, aside for one with nothing kept).
   qx::OffsetWalkPointStore kept;
   auto walk = [&](const WalkedCurve& c, int k, double s, bool withKept) {
-    kernel.offwlkCache = qx::OffsetWalkCache{};
-    kernel.offwlkPoints = withKept ? std::move(kept) : qx::OffsetWalkPointStore{};
-    std::array<double, 4> out{-1, -1, -1, -1};
-    qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], out[0], out[1], out[2], out[3]);
-    if (withKept) kept = std::move(kernel.offwlkPoints);
-    return out;
+    return walkedWith(kept, withKept, [&](std::array<double, 4>& out) {
+      qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], out[0], out[1], out[2], out[3]);
+    });
   };
   for (int round = 0; round < 2; ++round) {
     for (double s : targets) {
@@ -546,6 +556,37 @@ TEST_F(WideningLines, WalksForTheirPointAloneLeaveEveryLengthAsItWas) {
           ASSERT_EQ(out[n], expected) << "code " << c.code << " parameter " << c.parameter << " widening " << k
                                       << " target " << n << " at " << targets[n] << " pass " << pass;
         }
+      }
+    }
+  }
+}
+
+// The walks for their point alone from one walk state take the base steps
+// of those before them from the same state (the widenings beside one element
+// share them): each reaches its target as a walk with nothing kept does,
+// under either widening, short of the steps kept, beyond them, between their
+// marks and back the other way, on every curve and on a sine transition.
+TEST_F(WideningLines, WalksForTheirPointAloneFromOneStateShareTheirBaseSteps) {
+  const qx::WideningSections widenings[] = {walkedWidening(), sineWidening()};
+  const double offsets[] = {0.25, 0.0};
+  std::vector<WalkedCurve> curves(std::begin(kWalkedCurves), std::end(kWalkedCurves));
+  curves.push_back({351, 0, 300, 7505});
+  const double targets[] = {7400.0, 5000.05, 3758.0, 7499.93, 3000.0, 3756.5, 6123.4567, 7400.0, 2.5};
+  qx::OffsetWalkPointStore kept;
+  auto walk = [&](const WalkedCurve& c, int k, double s, bool withKept) {
+    return walkedWith(kept, withKept, [&](std::array<double, 4>& out) {
+      // The state: a fresh walk to the middle, as a foot's search begins.
+      qx::OFFWLK(c.code, 3750.0, c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], out[0], out[1], out[2],
+                 out[3]);
+      qx::offsetWalkPoint(c.code, s, c.r1, c.r2, c.parameter, widenings[k], 2, offsets[k], out[0], out[1], out[2]);
+    });
+  };
+  for (const WalkedCurve& c : curves) {
+    for (double s : targets) {
+      for (int k = 0; k < 2; ++k) {
+        const std::array<double, 4> withKept = walk(c, k, s, true);
+        EXPECT_EQ(withKept, walk(c, k, s, false))
+            << "code " << c.code << " parameter " << c.parameter << " widening " << k << " to " << s;
       }
     }
   }
