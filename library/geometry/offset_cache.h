@@ -10,9 +10,10 @@
 
 namespace qx {
 
-// Records kept in pieces of 2^Bits, each piece taken whole when begun: a
-// store that grows by single records copies none of those before it, and
-// touches no memory beyond the piece it fills.
+// Records kept in pieces of 2^Bits, each piece after the first taken whole
+// when begun: a store that grows by single records copies none of those
+// before its piece, and touches no memory beyond the piece it fills. The
+// first grows as it fills, so that the many short stores take little.
 template <class T, std::size_t Bits>
 class PieceVector {
  public:
@@ -20,7 +21,10 @@ class PieceVector {
   std::size_t size() const { return count_; }
   const T& operator[](std::size_t k) const { return pieces_[k >> Bits][k & (kPiece - 1)]; }
   void push_back(const T& record) {
-    if ((count_ & (kPiece - 1)) == 0) pieces_.emplace_back().reserve(kPiece);
+    if ((count_ & (kPiece - 1)) == 0) {
+      pieces_.emplace_back();
+      if (pieces_.size() > 1) pieces_.back().reserve(kPiece);
+    }
     pieces_.back().push_back(record);
     ++count_;
   }
