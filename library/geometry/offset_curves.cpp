@@ -110,10 +110,6 @@ BaseStep baseStep(const WalkPoint* previous, double p, double d, const Transitio
   return {p, b.x, b.y, baseLengthAt(previous, d, b.x, b.y), b.dx, b.dy, b.ddx, b.ddy};
 }
 
-BaseStep baseStep(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
-                  double param) {
-  return baseStep(previous, p, d, TransitionCurve(code, r1, r2, param));
-}
 
 // A base step with what the offset points take of it: p, x, y, length, then
 // the rest of OffsetBase.
@@ -124,9 +120,8 @@ BasePoint basePointOf(const BaseStep& b) {
   return {b[0], at.x, at.y, b[3], at.curvature, at.theta, at.sinTheta, at.cosTheta};
 }
 
-BasePoint basePoint(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
-                    double param) {
-  return basePointOf(baseStep(previous, p, d, code, r1, r2, param));
+BasePoint basePoint(const WalkPoint* previous, double p, double d, const TransitionCurve& curve) {
+  return basePointOf(baseStep(previous, p, d, curve));
 }
 
 OffsetBase offsetBaseOf(const BasePoint& b) {
@@ -159,9 +154,9 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   return pt;
 }
 
-WalkPoint walkTo(const WalkPoint* previous, double p, double d, int32_t code, double r1, double r2,
-                 double param, const WideningSections& w, int32_t count, double h, bool wantDirection = true) {
-  return offsetOn(basePoint(previous, p, d, code, r1, r2, param), previous, d, w, count, h, wantDirection);
+WalkPoint walkTo(const WalkPoint* previous, double p, double d, const TransitionCurve& curve,
+                 const WideningSections& w, int32_t count, double h, bool wantDirection = true) {
+  return offsetOn(basePoint(previous, p, d, curve), previous, d, w, count, h, wantDirection);
 }
 
 WalkPoint cachedPoint(const OffsetWalkCache& c) {
@@ -325,7 +320,7 @@ class KeptWalk {
   KeptWalk(OffsetWalkPoints& kept, double d, int32_t code, double r1, double r2, double param,
            const WideningSections& w, int32_t count, double h)
       : way_(d > 0.0 ? kept.forward : kept.backward), base_(baseWalkOf(code, r1, r2, param, d)), d_(d),
-        code_(code), r1_(r1), r2_(r2), param_(param), w_(w), count_(count), h_(h) {}
+        code_(code), r1_(r1), param_(param), curve_(code, r1, r2, param), w_(w), count_(count), h_(h) {}
 
   long walked() const { return way_.walked; }
   WalkPoint last() const { return fromKept(way_.last); }
@@ -422,7 +417,7 @@ class KeptWalk {
     if (k >= 0 && k < long(base_.points.size()) && base_.points[std::size_t(k)][0] == p && carriedOn()) {
       return base_.points[std::size_t(k)];
     }
-    const BasePoint b = basePoint(previous, p, d_, code_, r1_, r2_, param_);
+    const BasePoint b = basePoint(previous, p, d_, curve_);
     if (k >= 0 && k == long(base_.points.size()) && carriedOn()) base_.points.push_back(b);
     return b;
   }
@@ -431,7 +426,8 @@ class KeptWalk {
   OffsetWalkPointStore::BaseWalk& base_;
   double d_;
   int32_t code_;
-  double r1_, r2_, param_;
+  double r1_, param_;
+  TransitionCurve curve_;
   const WideningSections& w_;
   int32_t count_;
   double h_;
@@ -694,9 +690,9 @@ bool walkOn(const WalkPoint& from, double s, int32_t code, double r1, double r2,
     }
     if (walkBeyondClothoidSeries(code, p, r1, param)) return false;
     if (!pointsOnly) {
-      current = offsetOn(basePointOf(baseStep(&previous, p, d, curve)), &previous, d, w, count, h, last);
+      current = walkTo(&previous, p, d, curve, w, count, h, last);
     } else if (last) {
-      current = offsetOn(basePointOf(baseStep(&previous, p, d, curve)), nullptr, d, w, count, h);
+      current = offsetOn(basePoint(&previous, p, d, curve), nullptr, d, w, count, h);
     } else {
       // The steps between take the base point alone.
       double x = 0, y = 0;
@@ -859,6 +855,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   }
   const double d = T <= startLength ? -1.0 : 1.0;
   if (resume) p += d * kWalkStep;
+  const TransitionCurve curve(code, radius1, radius2, parameter);
 
   // The walk from the start, and one resumed in its direction from a point
   // of it, take their points from the kept points of the curve: the same
@@ -895,7 +892,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
 
   for (; !crossed && n < limit; ++n) {
     if (walkBeyondClothoidSeries(code, p, radius1, parameter)) break;
-    current = walkTo(first ? nullptr : &previous, p, d, code, radius1, radius2, parameter, widening, count,
+    current = walkTo(first ? nullptr : &previous, p, d, curve, widening, count,
                      parallelOffset, false);
     if (!first && d * current.offsetLength > d * T) {
       crossed = true;
@@ -915,7 +912,7 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   // Interpolate the frame parameter within the last step and evaluate there.
   const double pT =
       previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
-  const WalkPoint at = walkTo(&previous, pT, d, code, radius1, radius2, parameter, widening, count, parallelOffset);
+  const WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
   x = at.offsetX;
   y = at.offsetY;
   direction = at.direction;
