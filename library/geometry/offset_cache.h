@@ -123,9 +123,14 @@ struct OffsetWalkPointStore {
   // widening walked beside it (the widening lines beside one element share
   // it): point k is p, x, y, the base length carried on to it, the curvature,
   // the tangent angle and its sine and cosine.
-  struct BaseWalk {
+  // The base curve of a base walk or run, and the direction walked on it.
+  struct BaseCurve {
     int32_t code = -1;
     double radius1 = 1e100, radius2 = 1e100, parameter = 1e100, way = 0.0;
+    bool operator==(const BaseCurve&) const = default;
+  };
+  struct BaseWalk {
+    BaseCurve curve;
     PieceVector<std::array<double, 8>, 12> points;
     unsigned long lastUse = 0;
   };
@@ -140,8 +145,7 @@ struct OffsetWalkPointStore {
   // same four values, so that a walk carries on from the mark before its
   // target.
   struct BaseRun {
-    int32_t code = -1;
-    double radius1 = 1e100, radius2 = 1e100, parameter = 1e100, way = 0.0;
+    BaseCurve curve;
     std::array<double, 4> from{};
     PieceVector<std::array<double, 4>, 10> marks;
     long walked = 0;

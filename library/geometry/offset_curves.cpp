@@ -265,26 +265,27 @@ OffsetWalkPoints& keptPointsOf(int32_t code, double r1, double r2, double param,
   return curve;
 }
 
+// The entry of `entries` (base walks or base runs) on base curve `curve`
+// for which `isIt` holds as well, begun on that curve where there is none.
+template <class Entry, class IsIt, class Size>
+Entry& baseEntryOf(std::vector<Entry>& entries, std::size_t& last, std::size_t most, std::size_t budget,
+                   const OffsetWalkPointStore::BaseCurve& curve, IsIt isIt, Size size, bool& added) {
+  Entry& entry = entryOf(
+      entries, last, kernelTables().offwlkPoints.uses, most, budget,
+      [&](const Entry& e) { return e.curve == curve && isIt(e); }, size, added);
+  if (added) entry.curve = curve;
+  return entry;
+}
+
 // The base walk from the start in direction d of a base curve, begun where
 // the curve has none.
 OffsetWalkPointStore::BaseWalk& baseWalkOf(int32_t code, double r1, double r2, double param, double d) {
   OffsetWalkPointStore& store = kernelTables().offwlkPoints;
   using BaseWalk = OffsetWalkPointStore::BaseWalk;
   bool added = false;
-  BaseWalk& base = entryOf(
-      store.bases, store.lastBase, store.uses, kMostBaseWalks, kBasePointBudget,
-      [&](const BaseWalk& b) {
-        return b.code == code && b.radius1 == r1 && b.radius2 == r2 && b.parameter == param && b.way == d;
-      },
-      [](const BaseWalk& b) { return b.points.size(); }, added);
-  if (added) {
-    base.code = code;
-    base.radius1 = r1;
-    base.radius2 = r2;
-    base.parameter = param;
-    base.way = d;
-  }
-  return base;
+  return baseEntryOf(
+      store.bases, store.lastBase, kMostBaseWalks, kBasePointBudget, {code, r1, r2, param, d},
+      [](const BaseWalk&) { return true; }, [](const BaseWalk& b) { return b.points.size(); }, added);
 }
 
 // The base run of the walks from the base state of `from` in direction d on
@@ -295,21 +296,10 @@ OffsetWalkPointStore::BaseRun& baseRunOf(int32_t code, double r1, double r2, dou
   using BaseRun = OffsetWalkPointStore::BaseRun;
   const std::array<double, 4> state{from.p, from.baseX, from.baseY, from.baseLength};
   bool added = false;
-  BaseRun& run = entryOf(
-      store.baseRuns, store.lastBaseRun, store.uses, kMostBaseRuns, kBaseRunMarkBudget,
-      [&](const BaseRun& r) {
-        return r.code == code && r.radius1 == r1 && r.radius2 == r2 && r.parameter == param && r.way == d &&
-               r.from == state;
-      },
-      [](const BaseRun& r) { return r.marks.size(); }, added);
-  if (added) {
-    run.code = code;
-    run.radius1 = r1;
-    run.radius2 = r2;
-    run.parameter = param;
-    run.way = d;
-    run.from = state;
-  }
+  BaseRun& run = baseEntryOf(
+      store.baseRuns, store.lastBaseRun, kMostBaseRuns, kBaseRunMarkBudget, {code, r1, r2, param, d},
+      [&](const BaseRun& r) { return r.from == state; }, [](const BaseRun& r) { return r.marks.size(); }, added);
+  if (added) run.from = state;
   return run;
 }
 
