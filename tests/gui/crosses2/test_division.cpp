@@ -127,6 +127,31 @@ class TestDivision : public QObject {
     form->close();
   }
 
+  // ＠割数 left for another box by a click, or for 確定 by Tab, shows the
+  // number of crosses to set beside it; 確定 then stores the group.
+  void theCountShowsWhenItsBoxIsLeft() {
+    for (const bool byTab : {false, true}) {
+      CrossSession s;
+      auto* form = s.open<frm1LineA>("mnu1LineA", "frm1LineA");
+      addNames(form, {"P1", "P2", "P3"});
+      qxtest::TypeBoxes([form](int i) { return form->Text1(i); }, {"A", "K50", "K150", "4"});
+      QCOMPARE(form->Label2->text(), QString());
+      if (byTab) {
+        QTest::keyClick(form->Text1(4), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->Command2[1]);
+      } else {
+        QTest::mouseClick(form->Text1(1), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), form->Text1(1));
+      }
+      QCOMPARE(form->Label2->text(), QStringLiteral("3"));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      clickOn(form->Command2[1]);
+      qxtest::DefinitionSession::settle();
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+      QVERIFY(qxtest::CrossesAt(QStringLiteral("A"), QStringLiteral("P2"), 100, 0));
+    }
+  }
+
   // The list holds maxcr - 2 names; "＠" goes to maxcr - 1.
   void theLimitsOfTheListAndTheCount() {
     CrossSession s;

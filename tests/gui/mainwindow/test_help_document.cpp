@@ -14,12 +14,14 @@
 #include <QTest>
 #include <QUrl>
 
+#include <map>
 #include <memory>
 
 #include "bridgelength/frm_block_select.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/library_binding.h"
 #include "foundation/settings.h"
+#include "leveling/leveling_conditions.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 
@@ -133,9 +135,22 @@ QStringList LaidOut(const QString& markdown, const QTemporaryDir& folder) {
   return PageTexts(pdf);
 }
 
-// The guide's text as a reader's search sees it, without blanks.
+// The guide's text as a reader's search sees it, without blanks: with the
+// reader, without the number at each page's foot, so that a sentence runs
+// on over a page break as its text does.
 QString GuideText() {
-  return WithoutBlanks(qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath()) : qxtest::pdfText(GuidePath()));
+  if (!qxtest::pdfReaderInstalled()) return WithoutBlanks(qxtest::pdfText(GuidePath()));
+  const std::vector<qxtest::PdfWord> words = qxtest::pdfWords(GuidePath());
+  // The lowest word of each page.
+  std::map<int, const qxtest::PdfWord*> lowest;
+  for (const qxtest::PdfWord& word : words) {
+    const qxtest::PdfWord*& low = lowest[word.page];
+    if (!low || word.box.top() > low->box.top()) low = &word;
+  }
+  QString text;
+  for (const qxtest::PdfWord& word : words)
+    if (&word != lowest[word.page] || word.text != QString::number(word.page)) text += word.text;
+  return WithoutBlanks(text);
 }
 
 QString GuideSource() {
@@ -279,8 +294,7 @@ class TestHelpDocument : public QObject {
   // The guide says what the heights wizard's "完了" leaves to the group
   // list, and which click lists a line or cross in "ｸﾘｯｸ選択".
   void theGuideSaysWhereAnEditIsStored() {
-    const QString guide = WithoutBlanks(qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath())
-                                                                      : qxtest::pdfText(GuidePath()));
+    const QString guide = GuideText();
     for (const char* words :
          {"グループの設定ウィンドウで「完了」を押しても、高さはまだデータに保存されません。戻った「横断ｸﾞﾙｰﾌﾟ設定」"
           "のウィンドウで「確定」を押すと保存されます。",
@@ -412,20 +426,72 @@ class TestHelpDocument : public QObject {
 
   // The guide explains what a newcomer could not find out without trying:
   // the types of the haunch height grid; how 1ﾗｲﾝ上@割 takes its names and
-  // when the count beside ＠割数 shows; when the slope page's button can be
-  // pressed; that the bridge result sheet saves as PDF only; and what
-  // 測点拡張設定 answers on stations just ticked. Texts quoted as shown.
+  // that the count beside ＠割数 shows when its box is left, by Tab too;
+  // when the slope page's button can be pressed; that the bridge result
+  // sheet saves as PDF only; and what 測点拡張設定 answers on stations just
+  // ticked, whose boxes show 0. Texts quoted as shown.
   void theGuideExplainsHaunchHeightsDivisionSlopesAndTheSheet() {
     const QString guide = GuideText();
     for (const char* words :
          {"12. ﾊﾝﾁ高の表", "一定 — ライン全体で 1 つのハンチ高です。最初のクロスの列にだけ入力します。",
           "変化 — 出力範囲のクロスごとに 1 つずつハンチ高を入力します。", "なし — そのラインにはハンチ高を付けません。",
           "13. 1ﾗｲﾝ上@割", "名前を 1 つ入力して「入力」を押すと、名前が一覧に加わります。これを N − 1 回くり返します。",
-          "Tab キーでは次の「確定」ボタンに移るので、数は空のままです",
+          "その欄から移ると、その右の「個設定」の数が N − 1（作るクロスの数）を表示します。",
+          "Tab キーで次の「確定」ボタンに移っても表示されます。",
           "設定ｸﾛｽ名は、（＠割数－１）個分だけ入力してください。", "14. 高さの「勾配、立ち上り」のページ",
           "区間の絵の下の ▲ が設定する区間を示します。", "結果一覧表のページは PDF ファイルにだけ保存できます",
-          "区間距離が空のままなら「|区間距離|≦|単距離|は無効です。」と出ます"})
+          "測点のないラインで「測点設定」にチェックを付けたばかりのときは、区間距離と単距離が 0（新しいラインでは空）なので、"
+          "「|区間距離|≦|単距離|は無効です。」と出ます"})
       QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+    // What the program does not do: the guide no longer says it.
+    for (const char* words : {"Tab キーでは次の「確定」ボタンに移るので、数は空のままです", "区間距離が空のままなら"})
+      QVERIFY2(!guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+  }
+
+  // The guide explains what a newcomer met without it: how a bent girder
+  // line comes about (its cards in a data file, as the test road's bent
+  // line has them) and that no window adds an element; how the haunch grid
+  // opens, its 全ﾗｲﾝ row, and that 変化 runs the girder top straight between
+  // its change points and on beyond them; which cards the bridge-length
+  // program reads; that 縦断線形 takes its line by a double-click; and the
+  // leveling values, ranges and the ten methods, one table row each in the
+  // order of the dialog's list. Texts quoted as the program shows them.
+  void theGuideExplainsBentLinesHaunchChangesCardsProfilesAndLeveling() {
+    const QString guide = GuideText();
+    for (const char* words :
+         {"15. 均しｺﾝｸﾘｰﾄ厚の計算", "16. 折れ桁のライン",
+          "折れ桁のラインは、いくつかの直線の要素をつないだ追加ラインです。ウィンドウでは作れず、要素を加えることもできません。",
+          "66～70 桁目に要素の始まりのクロス、71～75 桁目に終わりのクロス", "折れ桁の要素の範囲を入力して下さい。",
+          "「ハンチ設定のないラインは表示しない」と「ハンチ設定に用いていないクロスは表示しない」にチェックが付いて開きます。",
+          "ラインの行の下に「全ﾗｲﾝ」の行があります。", "変化点の間の桁の天端は直線で結ばれます。",
+          "最初の変化点より前と最後の変化点より後では、最初と最後の区間の直線がそのまま延ばされます。",
+          "入力した値よりずっと大きく（または小さく）なることがあります。",
+          "橋長決定プログラムで開けるのは、ラインと測点のデータファイルです。",
+          "表の設定（@LTB0 など @ で始まるもの）", "認識できないカードがあります。カード番号 :",
+          "「候補ﾗｲﾝ」の一覧で名前をダブルクリックして選びます。", "縦断ﾗｲﾝが入力されていません。",
+          "調整厚 — 路面高 − 桁面高（仮調整厚 ＋ ｷｬﾝﾊﾞ補正厚）", "桁縦断方向原点", "条件判断範囲設定",
+          "番目判断範囲の左右、起点終点の順を確認してください。", "仮桁面決定のｷｬﾝﾊﾞ考慮", "相対路面高表示"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+
+    // The example's cards are those of the test road's bent line, which the
+    // library builds into two elements.
+    const QString source = GuideSource();
+    QStringList example;
+    for (const QString& line : source.split(QLatin1Char('\n')))
+      if (line.startsWith(QStringLiteral("    GSET"))) example << line.mid(4);
+    QCOMPARE(example.size(), 4);
+    QFile fixture(QStringLiteral(QX_TEST_DATA "/bent_girder_line.qxa"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QVERIFY2(QString::fromLatin1(fixture.readAll()).remove(QLatin1Char('\r')).contains(example.join(QLatin1Char('\n'))),
+             qPrintable(example.join(QLatin1Char('|'))));
+
+    // The methods' table: a row for each method, in the order of the list.
+    QStringList rows;
+    const QStringList methods = LevelingMethodCaptions();
+    for (const QStringList& row : TableRows(source))
+      if (methods.contains(row.front())) rows << row.front();
+    QCOMPARE(methods.size(), 10);
+    QCOMPARE(rows, methods);
   }
 
   // Where the data-size dialog says when its changes take effect, the guide
@@ -443,7 +509,7 @@ class TestHelpDocument : public QObject {
     QCOMPARE(boxes.shown.size(), size_t(1));
     const QString said = boxes.texts().front();
     QVERIFY(said.contains(QStringLiteral("次回の Quimblex の実行から有効")));
-    const QString guide = qxtest::pdfReaderInstalled() ? qxtest::pdfReadText(GuidePath()) : qxtest::pdfText(GuidePath());
+    const QString guide = GuideText();
     QVERIFY2(WithoutBlanks(guide).contains(WithoutBlanks(said)), qPrintable(said));
   }
  private:

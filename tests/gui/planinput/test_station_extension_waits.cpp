@@ -114,21 +114,24 @@ class TestStationExtensionWaits : public QObject {
   }
 
   // 測点拡張設定 on a line whose 測点設定 was just ticked checks the station
-  // boxes first: with the section distance still empty it answers as the
+  // boxes first: the tick shows 0 in the boxes of a line without stations,
+  // and with the section distance as shown (or emptied) it answers as the
   // boxes' check does; with the boxes right, that the stations are not yet
   // stored. The form does not open either way.
   void theButtonOnStationsJustTicked() {
     const struct {
-      const char* sectionDistance;
+      const char* sectionDistance;  // null: as the tick shows it
       const char* answer;
-    } cases[] = {{"", "|区間距離|≦|単距離|は無効です。"},
+    } cases[] = {{nullptr, "|区間距離|≦|単距離|は無効です。"},
+                 {"", "|区間距離|≦|単距離|は無効です。"},
                  {"20", "ラインの測点設定がまだ確定されていません。先に独立ﾗｲﾝを確定してから測点拡張設定を行ってください。"}};
     for (const auto& c : cases) {
       ExtensionSession s(false);
       frmDokuritu* line = s.openLine(QStringLiteral("B"));
       QVERIFY(line && !line->Check1->isChecked());
       line->Check1->click();
-      line->txtStationParms[2]->setText(QString::fromLatin1(c.sectionDistance));
+      for (int i = 1; i <= 3; ++i) QCOMPARE(line->txtStationParms[i]->text(), QStringLiteral("0"));
+      if (c.sectionDistance) line->txtStationParms[2]->setText(QString::fromLatin1(c.sectionDistance));
       s.boxes.clear();
       QVERIFY(!s.openExtension(line));
       QCOMPARE(s.boxes.texts(), QStringList{QString::fromUtf8(c.answer)});

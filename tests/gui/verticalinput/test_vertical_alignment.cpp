@@ -414,7 +414,8 @@ class TestVerticalAlignment : public QObject {
     QCOMPARE(form->VScrollImage->singleStep(), 19);
   }
 
-  // A stationed line without a profile is a candidate: chosen, the grid
+  // A stationed line without a profile is a candidate: chosen by a
+  // double-click (a click alone chooses nothing, and 確定 says so), the grid
   // starts empty and shows the section distance beside every row that gets
   // data; before the first drawing the zoom draws nothing.
   void aCandidateLineStartsEmpty() {
@@ -422,6 +423,15 @@ class TestVerticalAlignment : public QObject {
     frmJyudan* form = s.open();
     QCOMPARE(listItems(form->List1), QStringList{QStringLiteral("L11")});
     QCOMPARE(listItems(form->List2).size(), 10);
+    QListWidgetItem* candidate = form->List1->item(0);
+    QTest::mouseClick(form->List1->viewport(), Qt::LeftButton, {}, form->List1->visualItemRect(candidate).center());
+    QCOMPARE(form->List1->currentItem(), candidate);
+    QCOMPARE(form->Label5->text(), QString());
+    s.boxes.clear();
+    form->Command2[1]->click();
+    QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("縦断ﾗｲﾝが入力されていません。")});
+    QVERIFY(form->isVisible());
+    s.boxes.clear();
     doubleClick(form->List1, QStringLiteral("L11"));
     QCOMPARE(form->Label5->text(), QStringLiteral("L11  "));
     QCOMPARE(gridRow(form, 1), QStringList(5));

@@ -68,6 +68,47 @@ TEST_F(CardPass, KeycodFindsTheKeywordAndGatesItByTheProgramMode) {
   }
 }
 
+// The bridge-length program reads the cards of lines, stations, blocks and
+// its own; every card of crosses, girder lines, profiles, heights, output
+// ranges, tables, haunches and leveling concrete, and every blank-tagged
+// card, is unknown to it, so that a road's data set must be cut down to its
+// lines before that program opens it.
+TEST_F(CardPass, TheBridgeLengthProgramReadsTheLinesOfARoadOnly) {
+  qx::areas().frame.programMode = 2;
+  for (const char* tag : {"CONT", "TITL", "LINI", "LINI1", "LIIP", "LIIP1", "LIIP2", "LIIP3", "LINIC", "LIND",
+                          "LIND1", "LIND2", "STAL", "STAL0", "STAL1", "BRIG", "CHAN1", "CHAN3", "CHANC", "DBG", "END",
+                          "$CROS", "$CRO1", "$CRO2", "$CRO3", "$CRO4", "$CRO5", "$CRO6", "$LPR1", "$LPR2"}) {
+    int32_t code = 0;
+    qx::KEYCOD((std::string(tag) + std::string(8 - std::strlen(tag), ' ')), code);
+    EXPECT_NE(code, 0) << tag;
+  }
+  for (const char* tag :
+       {"CSET", "CSET1", "GSET", "GSET1", "CMPS", "VGRD", "VGRD1", "VGRD2", "VGRD3", "VGRD4", "CGRD", "CGRD1", "CGRDL",
+        "CGRDR", "CGRDN", "LPRT", "LPRT1", "LPRTN", "LPRTW", "CPRT", "CPRTN", "XPRT", "XPRT1", "XPRTN", "XPRTW",
+        "@LTB0", "@LTB1", "@LTB2", "@CTB1", "@CTB2", "@CSV", "@XTB1", "@XTB2", "HANC", "HANC1", "HANC2", "HANC3",
+        "HANC4", "AVRC", "AVRC0", "AVRC1", "AVRC2", "AVRC3", "CORR", "CHAN2", "YOBI", "PATN", "PATN1", "SKLTB",
+        "SKLTL", "SKLTC", "BOXL", "BOXC", "PIER", "PIER1", "PIER2", "PIER3", ""}) {
+    int32_t code = -1;
+    qx::KEYCOD((std::string(tag) + std::string(8 - std::strlen(tag), ' ')), code);
+    EXPECT_EQ(code, 0) << "'" << tag << "'";
+  }
+  // A road's lines read; one cross among them refuses the whole file at its card.
+  const std::vector<std::string> road = {"CONT PELUX", "TITL     1ROAD", "LINI CL   0.             0.",
+                                         "LINI1     200.           0.", "STAL CL       0    0        0.  100"};
+  std::vector<std::string> cards = road;
+  cards.push_back("END");
+  useDeck(deckBytes(cards));
+  EXPECT_EQ(run().proc1, 0);
+  cards = road;
+  cards.push_back("CSET C1      21               CL");
+  cards.push_back("CSET1     50.            -30.           50.            30.");
+  cards.push_back("END");
+  useDeck(deckBytes(cards));
+  EXPECT_EQ(run().proc1, -1);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown()[0].utf8(), "認識できないカードがあります。カード番号 :    6");
+}
+
 TEST_F(CardPass, ControlDeckRunsWithTheEchoAndTheHandlerPages) {
   useDeckFile("engine_control.qxa");
   const RunResult r = run();
