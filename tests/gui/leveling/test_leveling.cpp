@@ -82,6 +82,17 @@ Stored readStored(const QString& block = kBlock) {
   return s;
 }
 
+// 計算開始 with the conditions as typed, then 路面高, 調整厚 and 桁面高 shown
+// (表示): the result window, or null when it did not open.
+frmresolt* startShowingThicknesses(frmnarasicon* form) {
+  qxtest::clickOn(form->Command2[3]);
+  frmresolt* result = form->ResultWindow();
+  if (!result || !result->isVisible()) return nullptr;
+  for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
+  result->Command3[3]->click();
+  return result;
+}
+
 // What CALCPLANE gives for the basic block.
 struct Computed {
   double gradients[2] = {};
@@ -614,12 +625,9 @@ class TestLeveling : public QObject {
     QVERIFY(form);
     typeAxisAndRange(form);
     typeThreePoints(form);
-    qxtest::clickOn(form->Command2[3]);
+    frmresolt* result = startShowingThicknesses(form);
     QCOMPARE(s.boxes.texts(), QStringList());
-    frmresolt* result = form->ResultWindow();
-    QVERIFY(result && result->isVisible());
-    for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
-    result->Command3[3]->click();
+    QVERIFY(result);
     ResultGrid* grid = result->Grid1;
     QCOMPARE(grid->rows(), 19);
     QCOMPARE(grid->text(0, 7), QStringLiteral("G5   "));
@@ -650,6 +658,47 @@ class TestLeveling : public QObject {
     QCOMPARE(grid->text(1, 1), QStringLiteral("基準点"));
     QCOMPARE(grid->text(1, 6), QStringLiteral("基準点"));
     QCOMPARE(grid->text(4, 3), TenThousandthsText(int32_t(std::lround((48.3476 - 47.8376) * 10000))));
+  }
+
+  // 最小厚と桁縦横断勾配 (1.0 % and -2.0 %) raises the plane over the
+  // points there are: the least adjusting thickness is the 0.05 m asked
+  // for, at a real point, and every cell but G5 at P28 holds a value.
+  void raiseLeavesOutThePointWhereTheLineEnds() {
+    Session s(QStringLiteral("leveling_short_line.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    form->Combo1->setCurrentIndex(3);
+    qxtest::typeInto(form->Text11, QStringLiteral("1.0"));
+    qxtest::typeInto(form->Text12, QStringLiteral("-2.0"));
+    frmresolt* result = startShowingThicknesses(form);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(result);
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->text(0, 7), QStringLiteral("G5   "));
+    QCOMPARE(grid->text(6, 8), QString());
+    for (int slot : {1, 3}) {
+      QCOMPARE(result->Label8[static_cast<size_t>(slot)]->text(), QStringLiteral("0.0500"));
+      QCOMPARE(result->Label9[static_cast<size_t>(slot)]->text(), QStringLiteral("1"));
+      QCOMPARE(result->Combo2[static_cast<size_t>(slot)]->itemText(0), QStringLiteral("LL   :P28  "));
+    }
+  }
+
+  // A point of 3点入力 where G5 does not reach P28 is refused with a box
+  // that names it; the conditions stay stored as typed.
+  void conditionWhereTheLineEndsIsRefused() {
+    Session s(QStringLiteral("leveling_short_line.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    qxtest::typeInto(form->Text30[3], QStringLiteral("G5"));
+    qxtest::clickOn(form->Command2[3]);
+    QVERIFY(!s.boxes.texts().isEmpty());
+    QCOMPARE(s.boxes.texts().front(),
+             QStringLiteral("ライン G5 とクロス P28 の交点がありません。条件には交点のある点を入力してください。"));
+    const Stored stored = readStored();
+    QCOMPARE(stored.names[0].mid(10, 5), QByteArray("G5   "));
   }
 
   void relativeHeightsShowTheStoredBlock() {
