@@ -125,6 +125,23 @@ const Method kMethods[] = {
      }},
 };
 
+// The judgement range and its area, volume and mean thickness in the list.
+struct RangeFigures {
+  double area = 0.0, volume = 0.0;
+  std::string mean;
+};
+std::vector<RangeFigures> rangeFigures(const std::vector<std::string>& list) {
+  std::vector<RangeFigures> figures;
+  for (const std::string& line : list) {
+    const std::size_t area = line.find("面積"), volume = line.find("体積"), mean = line.find("平均厚");
+    if (line.find("判断範囲") == std::string::npos || mean == std::string::npos) continue;
+    figures.push_back({std::atof(line.c_str() + area + std::strlen("面積")),
+                       std::atof(line.c_str() + volume + std::strlen("体積")),
+                       line.substr(mean + std::strlen("平均厚"))});
+  }
+  return figures;
+}
+
 // No value of the list overflows its field. The crossing notes before the
 // list, which name the crosses they cannot place with asterisks, are not
 // values.
@@ -199,6 +216,7 @@ TEST_F(PointsOffTheLine, EveryMethodLeavesOutThePointsOnTheExtensions) {
     m.conditions(r);
     PlaneResult short28(maxln(), maxcr()), whole28(maxln(), maxcr()), short65(maxln(), maxcr());
     ASSERT_EQ(calculate(extension, r, short28), 0) << firstBox();
+    const std::vector<RangeFigures> range28 = rangeFigures(qxtest::levelingList());
     ASSERT_EQ(calculate(whole, r, whole28), 0) << firstBox();
     PlaneRecord::set(r.rangeCrosses, 1, "P65");
     ASSERT_EQ(calculate(extension, r, short65), 0) << firstBox();
@@ -207,6 +225,13 @@ TEST_F(PointsOffTheLine, EveryMethodLeavesOutThePointsOnTheExtensions) {
     expectTheSameHeights(short28, whole28, offTheLine);
     expectTheSameHeights(short65, whole28, offTheLine);
     expectNoFieldOfAsterisks(list);
+    // Both ranges cover LL ～ RR over P20 ～ P28, 7 m by 160 m.
+    const std::vector<RangeFigures> range65 = rangeFigures(list);
+    ASSERT_EQ(range28.size(), 1u);
+    ASSERT_EQ(range65.size(), 1u);
+    EXPECT_NEAR(range28[0].area, 1120.0, 1e-6);
+    EXPECT_NEAR(range65[0].area, 1120.0, 1e-6);
+    EXPECT_NEAR(range65[0].volume, range28[0].volume, 1e-6);
     boxes_.clear();
   }
 }
@@ -265,23 +290,6 @@ TEST_F(PointsOffTheLine, AConditionOnAPointThatIsNotThereIsRefused) {
     EXPECT_EQ(std::memcmp(stored.axisLines, r.axisLines, sizeof r.axisLines), 0);
     boxes_.clear();
   }
-}
-
-// The judgement range and its area, volume and mean thickness in the list.
-struct RangeFigures {
-  double area = 0.0, volume = 0.0;
-  std::string mean;
-};
-std::vector<RangeFigures> rangeFigures(const std::vector<std::string>& list) {
-  std::vector<RangeFigures> figures;
-  for (const std::string& line : list) {
-    const std::size_t area = line.find("面積"), volume = line.find("体積"), mean = line.find("平均厚");
-    if (line.find("判断範囲") == std::string::npos || mean == std::string::npos) continue;
-    figures.push_back({std::atof(line.c_str() + area + std::strlen("面積")),
-                       std::atof(line.c_str() + volume + std::strlen("体積")),
-                       line.substr(mean + std::strlen("平均厚"))});
-  }
-  return figures;
 }
 
 // A range bounded by G5, which misses P28, runs along the points there are:
