@@ -153,6 +153,16 @@ struct Session : qxtest::DefinitionSession {
     SetFileDialogHandler(previous);
     boxes.clear();
   }
+  // The axis, the range and the three points of the tests typed into the
+  // dialog, then 計算開始 with 路面高, 調整厚 and 桁面高 shown: the result
+  // window, or null.
+  frmresolt* threePointsShown(frmnarasicon*& form) {
+    form = open();
+    if (!form) return nullptr;
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    return startShowingThicknesses(form);
+  }
   // 均しｺﾝｸﾘｰﾄ厚の計算...: the block list, or null.
   frmBlockSelect* blockList() {
     settle();
@@ -621,13 +631,10 @@ class TestLeveling : public QObject {
   // range and in the whole range alike.
   void pointWhereTheLineEndsIsLeftOut() {
     Session s(QStringLiteral("leveling_short_line.qxa"));
-    frmnarasicon* form = s.open();
-    QVERIFY(form);
-    typeAxisAndRange(form);
-    typeThreePoints(form);
-    frmresolt* result = startShowingThicknesses(form);
+    frmnarasicon* form = nullptr;
+    frmresolt* result = s.threePointsShown(form);
     QCOMPARE(s.boxes.texts(), QStringList());
-    QVERIFY(result);
+    QVERIFY(form && result);
     ResultGrid* grid = result->Grid1;
     QCOMPARE(grid->rows(), 19);
     QCOMPARE(grid->text(0, 7), QStringLiteral("G5   "));
@@ -681,6 +688,27 @@ class TestLeveling : public QObject {
       QCOMPARE(result->Label8[static_cast<size_t>(slot)]->text(), QStringLiteral("0.0500"));
       QCOMPARE(result->Label9[static_cast<size_t>(slot)]->text(), QStringLiteral("1"));
       QCOMPARE(result->Combo2[static_cast<size_t>(slot)]->itemText(0), QStringLiteral("LL   :P28  "));
+    }
+  }
+
+  // The points on the lines' extensions stay empty: every line at P65,
+  // 100 m beyond the lines' ends, and G3, which starts at 450 m, at P20 and
+  // P22.
+  void pointsOnTheExtensionsAreLeftOut() {
+    Session s(QStringLiteral("leveling_extension.qxa"));
+    frmnarasicon* form = nullptr;
+    frmresolt* result = s.threePointsShown(form);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(form && result);
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->rows(), 19);
+    QCOMPARE(grid->text(0, 10), QStringLiteral("G3   "));
+    QCOMPARE(grid->text(7, 0), QStringLiteral("P65  "));
+    for (int row = 1; row <= 18; ++row) QCOMPARE(grid->text(7, row), QString());
+    for (int row = 10; row <= 12; ++row) {
+      QCOMPARE(grid->text(2, row), QString());
+      QCOMPARE(grid->text(3, row), QString());
+      QVERIFY(!grid->text(4, row).isEmpty());
     }
   }
 
