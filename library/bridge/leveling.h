@@ -56,7 +56,7 @@ inline constexpr double kNoPlaneValue = 1e30;
 // surface height G + w, provisional girder surface G, provisional adjusting
 // thickness h - G and camber correction -w (these five 1e30 without
 // leveling-concrete data, where G cannot be placed, or where the line does
-// not meet the cross).
+// not meet the cross within its length).
 using PlanePointValues = std::array<double, 13>;
 // 0, or -1 (nothing written) when i or k lies outside the print lists.
 int32_t PLNPNT(int32_t i, int32_t k, PlanePointValues& values);
@@ -80,7 +80,8 @@ struct PlaneTables {
   // Per table, entry (j - 1) x lines + i - 1 of line i and cross j, in
   // ten-thousandths: provisional adjusting thickness, camber correction,
   // adjusting thickness, road height, provisional girder surface, girder surface.
-  // kNoPlanePoint in all six where the line does not meet the cross.
+  // kNoPlanePoint in all six where the line does not meet the cross within
+  // its length.
   std::array<std::vector<int32_t>, 6> values;
 };
 // The entry of a line and a cross that do not meet: below every value that

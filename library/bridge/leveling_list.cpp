@@ -67,7 +67,8 @@ struct RangePoint {
   double u = 0.0, v = 0.0;
   double length = 0.0;  // along the line from its first print cross
   bool outside = false;
-  bool reached = true;  // false where the line does not meet the cross: no values
+  bool reached = true;  // false where the line does not meet the cross within its length: no values
+  bool placed = true;   // u and v hold a place: the point's own, or its stand-in's (below)
 };
 
 // The boundary of a range from its four sides: side 1 the points on the left
@@ -177,9 +178,10 @@ class LevelingList {
         RangePoint& p = points[pointIndex(i, k)];
         ResultRecord r;
         leveling::printPoint(i, k, r);
-        if (!resultPointReached(r)) {
+        if (!leveling::pointOnLine(i, k, r)) {
           std::fill(std::begin(p.value), std::end(p.value), kNone);
           p.reached = false;
+          p.placed = false;
           p.outside = true;
           continue;
         }
@@ -211,6 +213,7 @@ class LevelingList {
         for (int32_t after = k + 1; after <= nC_ && !near; ++after)
           if (points[pointIndex(i, after)].reached) near = &points[pointIndex(i, after)];
         if (!near) continue;
+        p.placed = true;
         p.u = near->u;
         p.v = near->v;
         p.length = near->length;
@@ -234,17 +237,22 @@ class LevelingList {
       // The range along each line and across each cross. A line that misses
       // one of the range's crosses, or a cross that misses one of its lines,
       // has no end there: it bounds nothing and gives no point to the sides.
+      // The range's own lines and crosses keep their corners all the same:
+      // a missing corner stands where its line's nearest point stands, so
+      // that the boundary runs along the points there are.
       RangeLineEnds ends(static_cast<std::size_t>(nL_));
       std::vector<UV> start, end, left, right;
       for (int32_t i = 1; i <= nL_; ++i) {
         const RangePoint& s = points[pointIndex(i, startCross)];
         const RangePoint& e = points[pointIndex(i, endCross)];
-        if (!s.reached || !e.reached) continue;
+        const bool bounding = i == leftLine || i == rightLine;
+        const bool reached = s.reached && e.reached;
+        if (!reached && !(bounding && s.placed && e.placed)) continue;
         UV a{s.u, s.v}, b{e.u, e.v};
         if (b.u < a.u) std::swap(a, b);
         start.push_back(a);
         end.push_back(b);
-        ends[std::size_t(i - 1)] = {a.u, b.u, true};
+        if (reached) ends[std::size_t(i - 1)] = {a.u, b.u, true};
         for (int32_t k = 1; k <= nC_; ++k) {
           RangePoint& p = points[pointIndex(i, k)];
           if (p.u > b.u || p.u < a.u) p.outside = true;
@@ -253,7 +261,8 @@ class LevelingList {
       for (int32_t k = 1; k <= nC_; ++k) {
         const RangePoint& l = points[pointIndex(leftLine, k)];
         const RangePoint& q = points[pointIndex(rightLine, k)];
-        if (!l.reached || !q.reached) continue;
+        const bool bounding = k == startCross || k == endCross;
+        if (!(l.reached && q.reached) && !(bounding && l.placed && q.placed)) continue;
         UV a{l.u, l.v}, b{q.u, q.v};
         if (a.v < b.v) std::swap(a, b);
         left.push_back(a);

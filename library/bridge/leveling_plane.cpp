@@ -11,6 +11,7 @@
 #include "bridge/leveling.h"
 #include "bridge/leveling_points.h"
 #include "engine/work_stream.h"
+#include "steps/step_support.h"
 #include "geometry/leveling_kernels.h"
 #include "base/cp932.h"
 #include "engine/engine_tables.h"
@@ -72,6 +73,29 @@ int32_t fail(std::string_view message) {
   return -1;
 }
 
+// The name of a line or a cross without its trailing blanks.
+std::string trimmedName(std::string name) {
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+// A condition or the bridge axis names a point where the print line does not
+// meet the print cross within its length.
+int32_t pointFail(int32_t line, int32_t cross) {
+  const PrintSelection& ps = engineTables().printSelection;
+  return fail("ライン " + utf8FromCp932(trimmedName(steps::lineName(ps.line(line)))) + " とクロス " +
+              utf8FromCp932(trimmedName(steps::crossName(ps.cross(cross)))) +
+              " の交点がありません。条件には交点のある点を入力してください。");
+}
+
+// The point of print line i and print cross k for a condition: 0, or -1
+// after a message. `outside` is the message for a point beyond the print lists.
+int32_t conditionPoint(int32_t i, int32_t k, ResultRecord& record, const char* outside) {
+  if (!leveling::printPoint(i, k, record)) return fail(outside);
+  if (!leveling::pointOnLine(i, k, record)) return pointFail(i, k);
+  return 0;
+}
+
 int32_t rangeFail(int32_t range, const char* message) {
   const std::string text = fixcol::formatInt(range, 2) + message;
   warningBox(text);
@@ -84,10 +108,11 @@ class PlaneSetting {
 
   int32_t run() {
     ResultRecord origin, direction;
-    if (!leveling::printPoint(c_.axisLine[0], c_.axisCross[0], origin) ||
-        !leveling::printPoint(c_.axisLine[1], c_.axisCross[1], direction) ||
-        (origin.x == direction.x && origin.y == direction.y))
-      return fail("橋軸原点と橋軸方向の点は違う座標を入力してください。");
+    constexpr const char* kSameAxisPoints = "橋軸原点と橋軸方向の点は違う座標を入力してください。";
+    if (conditionPoint(c_.axisLine[0], c_.axisCross[0], origin, kSameAxisPoints) != 0 ||
+        conditionPoint(c_.axisLine[1], c_.axisCross[1], direction, kSameAxisPoints) != 0)
+      return -1;
+    if (origin.x == direction.x && origin.y == direction.y) return fail(kSameAxisPoints);
     pa_.x0 = origin.x;
     pa_.y0 = origin.y;
     pa_.angle = std::atan2(direction.y - origin.y, direction.x - origin.x);
@@ -156,30 +181,53 @@ class PlaneSetting {
   }
 
   // The band of judgement range k: the first line at the crosses from the
-  // lower to the upper cross, then the second line back.
+  // lower to the upper cross, then the second line back. A point where a
+  // line does not meet a cross within its length is left out; where that
+  // leaves a corner of the band without its point, the band runs along the
+  // corner's cross over the lines between that meet it, as the list's range
+  // does.
   bool rangeMoments(int32_t k, BandMoments& moments) {
     const bool math = pa_.sign > 0;
     const int32_t first = c_.rangeLine[k - 1][math ? 1 : 0];
     const int32_t second = c_.rangeLine[k - 1][math ? 0 : 1];
     const int32_t lower = std::min(c_.rangeCross[k - 1][0], c_.rangeCross[k - 1][1]);
     const int32_t upper = std::max(c_.rangeCross[k - 1][0], c_.rangeCross[k - 1][1]);
-    const int32_t crosses = upper - lower + 1;
-    std::vector<double> x(std::size_t(2 * crosses)), y(x.size()), z(x.size());
-    for (int32_t n = 0; n < 2 * crosses; ++n) {
-      const int32_t line = n < crosses ? first : second;
-      const int32_t cross = n < crosses ? lower + n : upper - (n - crosses);
+    std::vector<double> x, y, z;
+    bool readable = true;
+    auto take = [&](int32_t line, int32_t cross) {
       ResultRecord r;
       if (!leveling::printPoint(line, cross, r)) {
-        fail("条件が足りません。");
+        readable = false;
         return false;
       }
-      x[std::size_t(n)] = r.x;
-      y[std::size_t(n)] = r.y;
-      z[std::size_t(n)] = r.height - includedCamber(r.x, r.y) - c_.minimum[k - 1];
+      if (!leveling::pointOnLine(line, cross, r)) return false;
+      x.push_back(r.x);
+      y.push_back(r.y);
+      z.push_back(r.height - includedCamber(r.x, r.y) - c_.minimum[k - 1]);
+      return true;
+    };
+    // The lines strictly between `from` and `to`, from `from` on, at a cross
+    // whose corners are not both there.
+    auto across = [&](int32_t from, int32_t to, int32_t cross) {
+      ResultRecord r;
+      const bool corners = leveling::levelingPoint(from, cross, r) && leveling::levelingPoint(to, cross, r);
+      if (corners || from == to) return;
+      const int32_t step = to > from ? 1 : -1;
+      for (int32_t line = from + step; line != to; line += step) take(line, cross);
+    };
+    for (int32_t cross = lower; cross <= upper; ++cross) take(first, cross);
+    across(first, second, upper);
+    for (int32_t cross = upper; cross >= lower; --cross) take(second, cross);
+    across(second, first, lower);
+    if (!readable) {
+      fail("条件が足りません。");
+      return false;
     }
-    POLMOM(2 * crosses, x.data(), y.data(), z.data(), PolygonFrame{pa_.x0, pa_.y0, pa_.angle}, moments);
+    POLMOM(int32_t(x.size()), x.data(), y.data(), z.data(), PolygonFrame{pa_.x0, pa_.y0, pa_.angle}, moments);
     return true;
   }
+
+  static constexpr const char* kUndefined = "未定義の条件種別がありました。";
 
   int32_t conditionRow(int32_t i, const NormalRows& normal, double row[3], double& rhs) {
     const int32_t type = c_.conditionKind[i];
@@ -187,7 +235,7 @@ class PlaneSetting {
     switch (type) {
       case 1: {
         ResultRecord p;
-        if (!leveling::printPoint(c_.line1[i], c_.cross1[i], p)) return fail("未定義の条件種別がありました。");
+        if (conditionPoint(c_.line1[i], c_.cross1[i], p, kUndefined) != 0) return -1;
         row[0] = p.x;
         row[1] = p.y;
         row[2] = 1.0;
@@ -196,9 +244,9 @@ class PlaneSetting {
       }
       case 2: {
         ResultRecord p, q;
-        if (!leveling::printPoint(c_.line1[i], c_.cross1[i], p) ||
-            !leveling::printPoint(c_.line2[i], c_.cross2[i], q))
-          return fail("未定義の条件種別がありました。");
+        if (conditionPoint(c_.line1[i], c_.cross1[i], p, kUndefined) != 0 ||
+            conditionPoint(c_.line2[i], c_.cross2[i], q, kUndefined) != 0)
+          return -1;
         if (p.x == q.x && p.y == q.y) return fail("勾配を指定する２点は違う座標を入力してください。");
         const double phi = std::atan2(q.y - p.y, q.x - p.x);
         row[0] = std::cos(phi);
@@ -227,7 +275,7 @@ class PlaneSetting {
         return 0;
       }
       default:
-        return fail("未定義の条件種別がありました。");
+        return fail(kUndefined);
     }
   }
 
@@ -241,7 +289,7 @@ class PlaneSetting {
       for (int32_t i = line0; i <= line1; ++i)
         for (int32_t j = cross0; j <= cross1; ++j) {
           ResultRecord r;
-          if (!leveling::printPoint(i, j, r)) continue;
+          if (!leveling::levelingPoint(i, j, r)) continue;
           const double g = -(pa_.a * r.x + pa_.b * r.y + pa_.d);
           least = std::min(least, r.height - c_.minimum[k - 1] - (g + includedCamber(r.x, r.y)));
         }

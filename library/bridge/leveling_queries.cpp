@@ -85,8 +85,8 @@ int32_t PLNPNT(int32_t i, int32_t k, PlanePointValues& values) {
             kNoPlaneValue,
             kNoPlaneValue,
             kNoPlaneValue};
-  // A line that does not meet the cross has no point there to level.
-  if (t.planeArea.conditionFlag == 0 || !resultPointReached(r)) return 0;
+  // A line that does not meet the cross within its length has no point there to level.
+  if (t.planeArea.conditionFlag == 0 || !leveling::pointOnLine(i, k, r)) return 0;
   double g = 0.0;
   if (!RDSURF(t.printSelection.line(i), r.x, r.y, g)) return 0;
   int32_t flag = 0;

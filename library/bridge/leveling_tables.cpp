@@ -63,7 +63,7 @@ int32_t calcPlane(PlaneTables& tables) {
         break;
       }
       const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
-      if (!resultPointReached(record)) {
+      if (!leveling::pointOnLine(i, j, record)) {
         for (auto& table : out.values) table[at] = kNoPlanePoint;
         continue;
       }

@@ -147,6 +147,7 @@ bool EngineTables::allocate(AreaAllocator& alloc) {
 void EngineTables::release() {
   forEachArray(*this, LimitCells{}, [](auto& array, Dims) { array.release(); });
   cardWork = CardWorkRecords{};
+  extensionPoints = ExtensionPoints{};
 }
 
 }  // namespace qx

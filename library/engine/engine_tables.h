@@ -282,6 +282,25 @@ struct PassState {
   int64_t integerRealsListed = -1;
 };
 
+// The result points that lie on the straight extension of their line, before
+// its start or beyond its end, by result record number: the result stage marks
+// every record it writes. The record holds the point on the extension, which
+// the coordinate lists show; the leveling concrete takes no such point.
+struct ExtensionPoints {
+  std::vector<uint8_t> marked;
+  void set(int32_t record, bool onExtension) {
+    if (record < 0) return;
+    if (std::size_t(record) >= marked.size()) {
+      if (!onExtension) return;
+      marked.resize(std::size_t(record) + 1, 0);
+    }
+    marked[std::size_t(record)] = onExtension ? 1 : 0;
+  }
+  bool at(int32_t record) const {
+    return record >= 0 && std::size_t(record) < marked.size() && marked[std::size_t(record)] != 0;
+  }
+};
+
 // The run tables that the kernel reads (listing, blockTable, stationLineTable,
 // correctionLines, switches, pointTable, cutLine) first, then the engine's own.
 struct EngineTables : RunTables {
@@ -298,6 +317,7 @@ struct EngineTables : RunTables {
   Skeleton skeleton;
   Haunch haunch;
   PlaneArea planeArea;
+  ExtensionPoints extensionPoints;
   BridgeMarkTable bridgeMarks;
   InputErrorQueue errors;
   PassState passState;

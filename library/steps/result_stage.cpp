@@ -13,6 +13,7 @@
 #include "geometry/result_listing.h"
 #include "geometry/angles.h"
 #include "geometry/crossing.h"
+#include "geometry/engine_link.h"
 #include "geometry/frame.h"
 #include "geometry/line_points.h"
 #include "geometry/plane.h"
@@ -35,6 +36,9 @@ namespace {
 constexpr double kNotReached = kNoResultPoint;
 // Margin of the displayed range of a line.
 constexpr double kRangeMargin = 1e-6;
+// A crossing farther than this before a line's start or beyond its end lies
+// on the line's extension.
+constexpr double kOffLine = 1e-6;
 // A point this close to an element's start or end lies on the joint.
 constexpr double kOnJoint = 1e-5;
 // Division counts of a span: a straight (or the last cross) and anything else.
@@ -111,7 +115,13 @@ class ResultStage {
       mirrored_ = tr.state == 1 && tr.mode != 0;
       ranges_.resize(std::size_t(nL_) + 1);
       lengths_.assign(std::size_t(nL_) + 1, LineLengths{});
-      for (int32_t i = 1; i <= nL_; ++i) ranges_[i] = displayedRange(ps_.line(i));
+      extent_.assign(std::size_t(nL_) + 1, -1.0);
+      for (int32_t i = 1; i <= nL_; ++i) {
+        ranges_[i] = displayedRange(ps_.line(i));
+        engine_link::CorrectionLine correction;
+        // A correction line is measured along its pieces: no extension is told there.
+        if (!engine_link::correctionLine(ps_.line(i), correction)) extent_[std::size_t(i)] = steps::lineLength(ps_.line(i));
+      }
       skeletonSetUp();
       for (int32_t k = 1; k <= nC_ && t_.passState.workFileFailed == 0; ++k) crossPoints(k);
     }
@@ -323,6 +333,7 @@ class ResultStage {
       LineLengths& run = lengths_[std::size_t(i)];
       sr.inRange = reached && ranges_[std::size_t(i)].contains(s) ? -1 : 0;
       const double lineLength = s;
+      bool onExtension = false;
       if (chordPoint(i, k, area, cross, run, s, x, y, t)) {
         // A chord is straight: one direction, one division.
         reached = true;
@@ -341,6 +352,8 @@ class ResultStage {
       } else {
         const int32_t code = et.code(element, line);
         divisions = code == 10 || code == 11 || k == nC_ ? kStraightDivisions : kCurveDivisions;
+        const double extent = extent_[std::size_t(i)];
+        onExtension = extent >= 0.0 && (s < -kOffLine || s > extent + kOffLine);
         ordinaryLengths(run, s);
         sr.sectionLength = run.section;
         sr.cumulativeLength = run.cumulative;
@@ -454,6 +467,7 @@ class ResultStage {
       r.node = reached ? nodeFlag(i, k, cross, lineLength, x, y) : 0;
       r.divisions = divisions;
       if (!writeResultRecord(number, r)) return;
+      t_.extensionPoints.set(number, onExtension);
     }
     // The chords of the span starting here stand for the lines at the next
     // cross. All lines of the cross are done first, so that a line whose
@@ -542,6 +556,7 @@ class ResultStage {
   bool frame_ = false;
   double frameX_ = 0.0, frameY_ = 0.0, frameAngle_ = 0.0;
   std::vector<LineRange> ranges_;
+  std::vector<double> extent_;  // length of each print line; -1 for a correction line
   std::vector<LineLengths> lengths_;
 };
 

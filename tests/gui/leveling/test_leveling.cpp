@@ -82,6 +82,17 @@ Stored readStored(const QString& block = kBlock) {
   return s;
 }
 
+// 計算開始 with the conditions as typed, then 路面高, 調整厚 and 桁面高 shown
+// (表示): the result window, or null when it did not open.
+frmresolt* startShowingThicknesses(frmnarasicon* form) {
+  qxtest::clickOn(form->Command2[3]);
+  frmresolt* result = form->ResultWindow();
+  if (!result || !result->isVisible()) return nullptr;
+  for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
+  result->Command3[3]->click();
+  return result;
+}
+
 // What CALCPLANE gives for the basic block.
 struct Computed {
   double gradients[2] = {};
@@ -141,6 +152,16 @@ struct Session : qxtest::DefinitionSession {
     window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
     SetFileDialogHandler(previous);
     boxes.clear();
+  }
+  // The axis, the range and the three points of the tests typed into the
+  // dialog, then 計算開始 with 路面高, 調整厚 and 桁面高 shown: the result
+  // window, or null.
+  frmresolt* threePointsShown(frmnarasicon*& form) {
+    form = open();
+    if (!form) return nullptr;
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    return startShowingThicknesses(form);
   }
   // 均しｺﾝｸﾘｰﾄ厚の計算...: the block list, or null.
   frmBlockSelect* blockList() {
@@ -610,16 +631,10 @@ class TestLeveling : public QObject {
   // range and in the whole range alike.
   void pointWhereTheLineEndsIsLeftOut() {
     Session s(QStringLiteral("leveling_short_line.qxa"));
-    frmnarasicon* form = s.open();
-    QVERIFY(form);
-    typeAxisAndRange(form);
-    typeThreePoints(form);
-    qxtest::clickOn(form->Command2[3]);
+    frmnarasicon* form = nullptr;
+    frmresolt* result = s.threePointsShown(form);
     QCOMPARE(s.boxes.texts(), QStringList());
-    frmresolt* result = form->ResultWindow();
-    QVERIFY(result && result->isVisible());
-    for (int i = 1; i <= 6; ++i) result->Check1[static_cast<size_t>(i)]->setChecked(i == 1 || i == 5 || i == 6);
-    result->Command3[3]->click();
+    QVERIFY(form && result);
     ResultGrid* grid = result->Grid1;
     QCOMPARE(grid->rows(), 19);
     QCOMPARE(grid->text(0, 7), QStringLiteral("G5   "));
@@ -650,6 +665,68 @@ class TestLeveling : public QObject {
     QCOMPARE(grid->text(1, 1), QStringLiteral("基準点"));
     QCOMPARE(grid->text(1, 6), QStringLiteral("基準点"));
     QCOMPARE(grid->text(4, 3), TenThousandthsText(int32_t(std::lround((48.3476 - 47.8376) * 10000))));
+  }
+
+  // 最小厚と桁縦横断勾配 (1.0 % and -2.0 %) raises the plane over the
+  // points there are: the least adjusting thickness is the 0.05 m asked
+  // for, at a real point, and every cell but G5 at P28 holds a value.
+  void raiseLeavesOutThePointWhereTheLineEnds() {
+    Session s(QStringLiteral("leveling_short_line.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    form->Combo1->setCurrentIndex(3);
+    qxtest::typeInto(form->Text11, QStringLiteral("1.0"));
+    qxtest::typeInto(form->Text12, QStringLiteral("-2.0"));
+    frmresolt* result = startShowingThicknesses(form);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(result);
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->text(0, 7), QStringLiteral("G5   "));
+    QCOMPARE(grid->text(6, 8), QString());
+    for (int slot : {1, 3}) {
+      QCOMPARE(result->Label8[static_cast<size_t>(slot)]->text(), QStringLiteral("0.0500"));
+      QCOMPARE(result->Label9[static_cast<size_t>(slot)]->text(), QStringLiteral("1"));
+      QCOMPARE(result->Combo2[static_cast<size_t>(slot)]->itemText(0), QStringLiteral("LL   :P28  "));
+    }
+  }
+
+  // The points on the lines' extensions stay empty: every line at P65,
+  // 100 m beyond the lines' ends, and G3, which starts at 450 m, at P20 and
+  // P22.
+  void pointsOnTheExtensionsAreLeftOut() {
+    Session s(QStringLiteral("leveling_extension.qxa"));
+    frmnarasicon* form = nullptr;
+    frmresolt* result = s.threePointsShown(form);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(form && result);
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->rows(), 19);
+    QCOMPARE(grid->text(0, 10), QStringLiteral("G3   "));
+    QCOMPARE(grid->text(7, 0), QStringLiteral("P65  "));
+    for (int row = 1; row <= 18; ++row) QCOMPARE(grid->text(7, row), QString());
+    for (int row = 10; row <= 12; ++row) {
+      QCOMPARE(grid->text(2, row), QString());
+      QCOMPARE(grid->text(3, row), QString());
+      QVERIFY(!grid->text(4, row).isEmpty());
+    }
+  }
+
+  // A point of 3点入力 where G5 does not reach P28 is refused with a box
+  // that names it; the conditions stay stored as typed.
+  void conditionWhereTheLineEndsIsRefused() {
+    Session s(QStringLiteral("leveling_short_line.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeAxisAndRange(form);
+    typeThreePoints(form);
+    qxtest::typeInto(form->Text30[3], QStringLiteral("G5"));
+    qxtest::clickOn(form->Command2[3]);
+    QVERIFY(!s.boxes.texts().isEmpty());
+    QCOMPARE(s.boxes.texts().front(),
+             QStringLiteral("ライン G5 とクロス P28 の交点がありません。条件には交点のある点を入力してください。"));
+    const Stored stored = readStored();
+    QCOMPARE(stored.names[0].mid(10, 5), QByteArray("G5   "));
   }
 
   void relativeHeightsShowTheStoredBlock() {
