@@ -282,12 +282,12 @@ std::string lind2(const char* base, int element, int end, double distance, doubl
                       {21, real(distance)}, {31, real(width)}});
 }
 
-// The station cards of CL, at an interval of 20: the origin at the end of
+// The station cards of CL, at an interval of 20 unless given: the origin at the end of
 // element e with station number n + remainder r; a break from station
 // n1 + r1 to n2 + r2 of a kind; a valid range between two lines.
-std::string stal(int e, int n, double r) {
-  return trimmedCard({{1, "STAL "}, {6, "CL"}, {11, qx::fixcol::formatInt(e, 5)}, {16, qx::fixcol::formatInt(n, 5)}, {21, real(r)},
-                      {31, "   20"}});
+std::string stal(int e, int n, double r, const char* interval = "   20") {
+  return trimmedCard({{1, "STAL "}, {6, "CL"}, {11, qx::fixcol::formatInt(e, 5)}, {16, qx::fixcol::formatInt(n, 5)},
+                      {21, real(r)}, {31, interval}});
 }
 std::string stal0(int n1, double r1, int n2, double r2, int kind) {
   return trimmedCard({{1, "STAL0"}, {16, qx::fixcol::formatInt(n1, 5)}, {21, real(r1)},
@@ -337,15 +337,16 @@ std::vector<std::string> generatedRoad(double x0, double y0, const std::vector<s
   return cards;
 }
 
-// The station of every half metre of CL (and of both ends), as station values.
-std::vector<double> stationsAlongCL() {
-  std::vector<double> values;
+// The station of every half metre of CL (and of both ends): station
+// number and remainder.
+std::vector<std::pair<double, double>> stationsAlongCL() {
+  std::vector<std::pair<double, double>> stations;
   for (double length = 0.0; length <= 310.0; length += 0.5) {
     double at = length, number = 0.0, remainder = 0.0;
     EXPECT_EQ(LENGTH2STATION2(&at, "CL   ", &number, &remainder), 0);
-    values.push_back(number * 20.0 + remainder);
+    stations.emplace_back(number, remainder);
   }
-  return values;
+  return stations;
 }
 
 // Every line of a road written after its block is calculated (as the
@@ -355,9 +356,9 @@ std::vector<double> stationsAlongCL() {
 // joint of base elements, one within an element, a section whose shift
 // lengths fill its element, sections of one width meeting within an
 // element, change points at one place, widenings over widenings, breaks of
-// every kind (one at the origin, whose station the break moved) and valid
-// ranges, a width of ten thousand metres and a road 1e8 m out, whose
-// values need every column of their fields.
+// every kind (one at the origin, whose station the break moved), valid
+// ranges, an interval of 12.5, a width of ten thousand metres and a road
+// 1e8 m out, whose values need every column of their fields.
 TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
   struct Case {
     const char* what;
@@ -372,6 +373,7 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
       {"a break of kind 2 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 2)}},
       {"a break of kind 3 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 3)}},
       {"a break of kind 0 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 0)}},
+      {"an interval of 12.5", 0, 0, {stal(0, 3, 2.5, " 12.5"), stal0(10, 0, 11, 5, 0)}},
       {"a road 1e8 m out", 99999900.0, -99999900.0, {stal(0, 0, 0)}},
   };
   for (const Case& c : cases) {
@@ -395,13 +397,15 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
     PeluxResult result{};
     ASSERT_EQ(GETPELUXRESULT(&result), 0);
     const std::map<std::string, LinePoints> before = pointsAlongLines();
-    const std::vector<double> stations = stationsAlongCL();
+    const std::vector<std::pair<double, double>> stations = stationsAlongCL();
     ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
     expectLinesAsBefore(before, pointsAlongLines(&before));
-    const std::vector<double> again = stationsAlongCL();
+    const std::vector<std::pair<double, double>> again = stationsAlongCL();
     ASSERT_EQ(again.size(), stations.size());
-    for (std::size_t i = 0; i < stations.size(); ++i)
-      ASSERT_NEAR(again[i], stations[i], 1e-5) << "at " << 0.5 * double(i) << " m of CL";
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      ASSERT_EQ(again[i].first, stations[i].first) << "at " << 0.5 * double(i) << " m of CL";
+      ASSERT_NEAR(again[i].second, stations[i].second, 1e-5) << "at " << 0.5 * double(i) << " m of CL";
+    }
   }
 }
 
