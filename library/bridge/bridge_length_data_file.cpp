@@ -50,16 +50,20 @@ struct CardFile {
   }
 };
 
-// The fewest decimals a length or coordinate is written with: a millimetre.
-constexpr int kFewestDecimals = 3;
+// A length or coordinate read back from its field lies within this of the
+// value written: half a millimetre.
+constexpr double kFieldRounding = 5e-4;
 
 // A length or coordinate in a field of `width` columns with `decimals`
-// places, or with fewer where its integer digits need the room, down to a
-// millimetre; empty when not even that fits (the field would be asterisks).
+// places, or with fewer where its integer digits need the room, as long as
+// it reads back within half a millimetre; empty when no field of that width
+// holds it so (the field would be asterisks, or the value rounded).
 std::string lengthField(double value, int width, int decimals) {
-  for (int places = decimals; places >= kFewestDecimals; --places) {
+  for (int places = decimals; places >= 0; --places) {
     std::string text = fixcol::formatFixed(value, width, places);
-    if (text.find('*') == std::string::npos) return text;
+    if (text.find('*') != std::string::npos) continue;
+    if (std::fabs(fixcol::readReal(text) - value) <= kFieldRounding) return text;
+    break;
   }
   return {};
 }
@@ -429,12 +433,14 @@ void stationCards(CardFile& out, const BridgeLengthState& s, const CreatedLines&
   for (const std::string& card : kept) {
     if (card.compare(0, 5, "STAL ") != 0) continue;
     // The card's own station where the table's origin station is no longer
-    // it: a break at the origin has moved that to the break's start side,
-    // and the card read again must register the break as it was.
+    // it (a break at the origin has moved that to the break's start side,
+    // and the card read again must register the break as it was), or where
+    // the number of the station has no room in its five columns.
     int32_t cardNumber = 0;
     double cardRemainder = 0.0;
     fixcol::Reader(card, "(15X,I5,F10.0)") >> cardNumber >> cardRemainder;
-    if (std::fabs(std::fabs(interval) * cardNumber + cardRemainder - st.realParam(entry, 2)) > 1e-9) {
+    if (std::fabs(std::fabs(interval) * cardNumber + cardRemainder - st.realParam(entry, 2)) > 1e-9 ||
+        fixcol::formatInt(fixcol::truncatedInteger(number), 5).find('*') != std::string::npos) {
       number = cardNumber;
       remainder = cardRemainder;
     }

@@ -357,7 +357,8 @@ std::vector<std::pair<double, double>> stationsAlongCL() {
 // lengths fill its element, sections of one width meeting within an
 // element, change points at one place, widenings over widenings, breaks of
 // every kind (one at the origin, whose station the break moved), valid
-// ranges, an interval of 12.5, a width of ten thousand metres and a road
+// ranges, an interval of 12.5, an origin whose station number has no room
+// in five columns, a width of ten thousand metres and a road
 // 1e8 m out, whose values need every column of their fields.
 TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
   struct Case {
@@ -374,6 +375,7 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
       {"a break of kind 3 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 3)}},
       {"a break of kind 0 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 0)}},
       {"an interval of 12.5", 0, 0, {stal(0, 3, 2.5, " 12.5"), stal0(10, 0, 11, 5, 0)}},
+      {"a station number beyond five columns", 0, 0, {stal(0, 0, 9999999, "    1")}},
       {"a road 1e8 m out", 99999900.0, -99999900.0, {stal(0, 0, 0)}},
   };
   for (const Case& c : cases) {
