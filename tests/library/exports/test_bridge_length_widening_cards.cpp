@@ -389,7 +389,10 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
     record.bridgeLengthUnit = 5;
     record.parapetStationUnit = 10;
     ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    int32_t rows = 60, mode = 0;
+    // The rows of a page as the program holds them (a page length of its
+    // own would outlast the test).
+    int32_t rows = 0, mode = 0;
+    GETWRITEFILELSTROWS(&rows);
     ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
     ASSERT_EQ(CALCLINECATEGORY(&mode), 0);
     ASSERT_GE(CALCCOORDINATE(), 0);
