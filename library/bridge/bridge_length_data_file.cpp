@@ -18,11 +18,13 @@
 #include "steps/step_support.h"
 #include "base/area_allocator.h"
 #include "base/card_numbers.h"
+#include "base/cp932.h"
 #include "engine/engine_tables.h"
 #include "geometry/kernel_tables.h"
 #include "base/file_save.h"
 #include "base/fixcol.h"
 #include "base/message_hook.h"
+#include "base/unit_files.h"
 
 namespace qx {
 namespace {
@@ -36,12 +38,51 @@ constexpr double kWidthTolerance = 1e-5;
 // The base element fields of LIND1 and LIND2 hold two digits.
 constexpr int32_t kLargestBaseElement = 99;
 
+// The cards of the file, put together before the file is opened, and the
+// first thing that no card gives as it is, in the words of the box that
+// refuses the file.
 struct CardFile {
-  FileSave file;
-  void put(const std::string& card) { file.write(fixcol::trimRight(card)); }
+  std::vector<std::string> cards;
+  std::string refusal;
+  void put(const std::string& card) { cards.emplace_back(fixcol::trimRight(card)); }
+  void refuse(const std::string& why) {
+    if (refusal.empty()) refusal = why;
+  }
 };
 
+// A length or coordinate read back from its field lies within this of the
+// value written: half a millimetre.
+constexpr double kFieldRounding = 5e-4;
+
+// A length or coordinate in a field of `width` columns with `decimals`
+// places, or with fewer where its integer digits need the room, as long as
+// it reads back within half a millimetre; empty when no field of that width
+// holds it so (the field would be asterisks, or the value rounded).
+std::string lengthField(double value, int width, int decimals) {
+  for (int places = decimals; places >= 0; --places) {
+    std::string text = fixcol::formatFixed(value, width, places);
+    if (text.find('*') != std::string::npos) continue;
+    if (std::fabs(fixcol::readReal(text) - value) <= kFieldRounding) return text;
+    break;
+  }
+  return {};
+}
+
 std::string nameOf(int32_t line) { return steps::lineName(line); }
+
+// The boxes that name what no card of the file gives as it is.
+std::string lineRefusal(int32_t line) {
+  return cp932("ライン ") + std::string(fixcol::trimRight(nameOf(line))) +
+         cp932(" は同じラインとして書き出せないため、ファイルを作成しません。");
+}
+std::string crossRefusal(int32_t cross) {
+  return cp932("クロス ") + std::string(fixcol::trimRight(nameOf(cross))) +
+         cp932(" は同じクロスとして書き出せないため、ファイルを作成しません。");
+}
+std::string stationRefusal(int32_t line) {
+  return cp932("ライン ") + std::string(fixcol::trimRight(nameOf(line))) +
+         cp932(" の測点は同じ測点として書き出せないため、ファイルを作成しません。");
+}
 
 // The lines that the determination created as crosses; they get no line card.
 struct CreatedLines {
@@ -118,22 +159,35 @@ void controlCards(CardFile& out) {
   out.put((fixcol::Writer("('TITL ',I5,A55)") << w.axisFlag << std::string_view(w.title.data(), w.title.size())).str());
 }
 
+// The start and end coordinates of the cards: six decimals, fewer where the
+// value needs the room; false when it has none.
+bool coordinateFields(const std::vector<double>& values, std::string& text) {
+  for (double v : values) {
+    const std::string field = lengthField(v, 15, 6);
+    if (field.empty()) return false;
+    text += field;
+  }
+  return true;
+}
+
 void independentLine(CardFile& out, int32_t l) {
   const ElementTable& et = kernelTables().elements;
-  out.put((fixcol::Writer("('LINI ',A5,2F15.6)") << std::string_view(nameOf(l)) << et.startX(1, l) << et.startY(1, l))
-              .str());
+  std::string start = "LINI " + fixcol::padText(nameOf(l), 5);
+  if (!coordinateFields({et.startX(1, l), et.startY(1, l)}, start)) return out.refuse(lineRefusal(l));
+  out.put(start);
   for (int32_t e = 1; e <= elementCount(l); ++e) {
     const double rb = et.radiusStart(e, l), re = et.radiusEnd(e, l);
+    std::string card = "LINI1" + std::string(transitionText(et.code(e, l)));
+    if (!coordinateFields({et.endX(e, l), et.endY(e, l)}, card)) return out.refuse(lineRefusal(l));
     // The radii and the parameter as many digits as their ten columns
     // hold: a radius of -10000 or one of 100000 has no room for four
     // decimals, and a parameter keeps its digits.
-    out.put((fixcol::Writer("('LINI1',A5,2F15.6,3A10)")
-             << std::string_view(transitionText(et.code(e, l))) << et.endX(e, l) << et.endY(e, l)
-             << std::string_view(FORMND(rb, 10)) << std::string_view(FORMND(re == rb ? 0.0 : re, 10))
-             << std::string_view(FORMND(et.parameter(e, l), 10)))
-                .str());
+    out.put(card + FORMND(rb, 10) + FORMND(re == rb ? 0.0 : re, 10) + FORMND(et.parameter(e, l), 10));
   }
 }
+
+// The length of base element e of line b.
+double baseElementLength(int32_t b, int32_t e) { return kernelTables().elements.length(e, b); }
 
 bool plainLine(int32_t l) {
   const ElementTable& et = kernelTables().elements;
@@ -145,9 +199,47 @@ bool plainLine(int32_t l) {
          lastBaseElement(n, l) == elementCount(base) && et.widening4(n, l) <= kShiftTolerance;
 }
 
-std::string lind2(int32_t base, int32_t baseElement, int32_t point, double length, double width, int32_t stage) {
-  return (fixcol::Writer("('LIND2',A5,I2.0,7X,I1.0,2F10.5,I5.0)")
-          << std::string_view(nameOf(base)) << baseElement << point << length << width << stage)
+// True where the end of element e of line l (within one base element) is a
+// joint of its base line's elements.
+bool endsAtBaseJoint(int32_t e, int32_t l) {
+  const double fromEnd = kernelTables().elements.widening4(e, l);
+  return fromEnd <= kShiftTolerance ||
+         baseElementLength(kernelTables().elements.baseLine(e, l), lastBaseElement(e, l)) - fromEnd <= kShiftTolerance;
+}
+
+// True where the elements of a plain line follow each other along the base
+// line, each of some length: change points give such a line, the width
+// stepping between two elements within a base element by two change points
+// at one place. Change points cannot step the width at a joint of base
+// elements (the section after the first would start in the next element),
+// nor leave a gap, nor go back.
+bool byChangePoints(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = elementCount(l), base = et.baseLine(1, l);
+  for (int32_t e = 1; e <= n; ++e) {
+    const int32_t element = lastBaseElement(e, l);
+    if (firstBaseElement(e, l) != element) return false;
+    if (baseElementLength(base, element) - et.widening3(e, l) - et.widening4(e, l) <= kShiftTolerance) return false;
+    if (e == n) break;
+    const bool step = std::fabs(et.widening1(e + 1, l) - et.widening2(e, l)) > kWidthTolerance;
+    if (firstBaseElement(e + 1, l) == element) {
+      if (std::fabs(baseElementLength(base, element) - et.widening4(e, l) - et.widening3(e + 1, l)) > kShiftTolerance)
+        return false;
+      if (step && endsAtBaseJoint(e, l)) return false;
+    } else {
+      if (firstBaseElement(e + 1, l) != element + 1 || et.widening4(e, l) > kShiftTolerance ||
+          et.widening3(e + 1, l) > kShiftTolerance || step)
+        return false;
+    }
+  }
+  return true;
+}
+
+std::string lind2(int32_t base, int32_t baseElement, int32_t point, const std::string& length,
+                  const std::string& width) {
+  return (fixcol::Writer("('LIND2',A5,I2.0,7X,I1.0,2A10,I5.0)") << std::string_view(nameOf(base)) << baseElement
+                                                                 << point << std::string_view(length)
+                                                                 << std::string_view(width) << 0)
       .str();
 }
 
@@ -164,41 +256,77 @@ bool hasKeptCards(int32_t l) {
   return std::find(lines.begin(), lines.end(), l) != lines.end();
 }
 
+// A change point of a plain line: the width at the end of element `end`
+// (0: the start of the line).
+struct ChangePoint {
+  int32_t end;
+  double width;
+};
+
+// The change points of a plain line whose elements follow each other: the
+// widths at both ends of every element, one point where two meet with one
+// width, and none within a stretch of one width, unless two elements meet
+// there within a base element (its points keep every element of the line,
+// so that the element numbers of the cards that name them hold).
+std::vector<ChangePoint> changePoints(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = elementCount(l);
+  std::vector<ChangePoint> all;
+  for (int32_t e = 1; e <= n; ++e) {
+    for (const ChangePoint p : {ChangePoint{e - 1, et.widening1(e, l)}, ChangePoint{e, et.widening2(e, l)}}) {
+      if (!all.empty() && all.back().end == p.end && std::fabs(all.back().width - p.width) <= kWidthTolerance) continue;
+      all.push_back(p);
+    }
+  }
+  std::vector<ChangePoint> kept;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const ChangePoint& p = all[k];
+    const bool sameBefore = k == 0 || std::fabs(all[k - 1].width - p.width) <= kWidthTolerance;
+    const bool sameAfter = k + 1 == all.size() || std::fabs(all[k + 1].width - p.width) <= kWidthTolerance;
+    const bool elementsMeet = p.end >= 1 && p.end < n && !endsAtBaseJoint(p.end, l);
+    if (!sameBefore || !sameAfter || elementsMeet) kept.push_back(p);
+  }
+  return kept;
+}
+
 // A widening line by the widths at the ends of its elements: a LIND1 card
 // for each element, or LIND2 cards at its changes of width.
 void derivedLine(CardFile& out, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
-  out.put((fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str());
-  if (!plainLine(l)) {
-    for (int32_t e = 1; e <= n; ++e)
-      out.put((fixcol::Writer("('LIND1',A5,I2,1X,I2,4F10.5,I5.0)")
-               << std::string_view(nameOf(et.baseLine(e, l))) << firstBaseElement(e, l) << lastBaseElement(e, l)
-               << et.widening1(e, l) << et.widening2(e, l) << et.widening3(e, l) << et.widening4(e, l) << 0)
-                  .str());
-    return;
-  }
-  const int32_t base = et.baseLine(1, l);
-  double width = et.widening1(1, l);
-  bool inRun = false, anyCard = false;
-  for (int32_t e = 1; e <= n; ++e) {
-    const double endWidth = et.widening2(e, l);
-    if (std::fabs(endWidth - width) <= kWidthTolerance) {
-      inRun = false;
-      width = endWidth;
-      continue;
+  const auto field = [&](double value, std::string& text) {
+    text = lengthField(value, 10, 5);
+    return !text.empty();
+  };
+  std::vector<std::string> cards{(fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str()};
+  std::string w1, w2, s1, s2;
+  if (!plainLine(l) || !byChangePoints(l)) {
+    for (int32_t e = 1; e <= n; ++e) {
+      if (!field(et.widening1(e, l), w1) || !field(et.widening2(e, l), w2) || !field(et.widening3(e, l), s1) ||
+          !field(et.widening4(e, l), s2))
+        return out.refuse(lineRefusal(l));
+      cards.push_back((fixcol::Writer("('LIND1',A5,I2,1X,I2,4A10,I5.0)")
+                       << std::string_view(nameOf(et.baseLine(e, l))) << firstBaseElement(e, l)
+                       << lastBaseElement(e, l) << std::string_view(w1) << std::string_view(w2)
+                       << std::string_view(s1) << std::string_view(s2) << 0)
+                          .str());
     }
-    if (!inRun) {
-      // The start of the change: the start of the line, or the end of the element before.
-      if (e == 1) out.put(lind2(base, firstBaseElement(1, l), 0, et.widening3(1, l), width, 0));
-      else out.put(lind2(base, lastBaseElement(e - 1, l), 1, et.widening4(e - 1, l), width, 0));
-      inRun = true;
+  } else {
+    const int32_t base = et.baseLine(1, l);
+    const std::vector<ChangePoint> points = changePoints(l);
+    for (const ChangePoint& p : points) {
+      // The start of the line, or the end of an element.
+      const bool start = p.end == 0;
+      if (!field(start ? et.widening3(1, l) : et.widening4(p.end, l), s1) || !field(p.width, w1))
+        return out.refuse(lineRefusal(l));
+      cards.push_back(lind2(base, start ? firstBaseElement(1, l) : lastBaseElement(p.end, l), start ? 0 : 1, s1, w1));
     }
-    out.put(lind2(base, lastBaseElement(e, l), 1, et.widening4(e, l), endWidth, 0));
-    anyCard = true;
-    width = endWidth;
+    if (points.empty()) {
+      if (!field(0.0, s1) || !field(et.widening1(1, l), w1)) return out.refuse(lineRefusal(l));
+      cards.push_back(lind2(base, 0, 0, s1, w1));
+    }
   }
-  if (!anyCard) out.put(lind2(base, 0, 0, 0.0, width, 0));
+  for (const std::string& card : cards) out.put(card);
 }
 
 void offsetLine(CardFile& out, int32_t l) {
@@ -206,10 +334,27 @@ void offsetLine(CardFile& out, int32_t l) {
   const int32_t base = et.baseLine(1, l);
   const int32_t direction = base >= 1 ? et.baseLine(1, base) : 0;
   const double offset = base >= 1 && et.widening1(1, base) > 0.0 ? -et.widening1(1, l) : et.widening1(1, l);
-  out.put((fixcol::Writer("('GSET ',A5,I5,A5,A5,15X,F10.5)") << std::string_view(nameOf(l)) << 3
-                                                                << std::string_view(nameOf(base))
-                                                                << std::string_view(nameOf(direction)) << offset)
+  const std::string field = lengthField(offset, 10, 5);
+  if (field.empty()) return out.refuse(lineRefusal(l));
+  out.put((fixcol::Writer("('GSET ',A5,I5,A5,A5,15X,A10)") << std::string_view(nameOf(l)) << 3
+                                                            << std::string_view(nameOf(base))
+                                                            << std::string_view(nameOf(direction))
+                                                            << std::string_view(field))
               .str());
+}
+
+// True where line l, of one constant width, lies beside every element of
+// its base line and nothing more: a parallel line (GSET kind 3) over the
+// whole base line gives it.
+bool besideWholeBase(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t n = elementCount(l), base = et.baseLine(1, l);
+  if (base < 1 || n != elementCount(base)) return false;
+  for (int32_t e = 1; e <= n; ++e)
+    if (et.baseLine(e, l) != base || firstBaseElement(e, l) != e || lastBaseElement(e, l) != e ||
+        et.widening3(e, l) > kShiftTolerance || et.widening4(e, l) > kShiftTolerance)
+      return false;
+  return true;
 }
 
 // How a line goes into the file: the cards that give the alignment program
@@ -217,10 +362,11 @@ void offsetLine(CardFile& out, int32_t l) {
 enum class LineForm { None, Independent, Derived, KeptCards, Offset, Unwritable };
 
 // A widening line whose every element widens straight is written by the
-// widths at its element ends, one at a constant width beside a widening
-// line by its offset; any other law lies in the sections it was read from,
-// which its cards give again. A line for which neither holds cannot be
-// written (the base element fields of the derived cards hold two digits).
+// widths at its element ends, one at a constant width beside every element
+// of a widening line by its offset; any other law lies in the sections it
+// was read from, which its cards give again. A line for which neither holds
+// cannot be written (the base element fields of the derived cards hold two
+// digits).
 LineForm formOf(const CreatedLines& c, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
@@ -236,7 +382,7 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
   if (kind == 2 && straight && fits) return LineForm::Derived;
-  if (kind == 3 && constant) return LineForm::Offset;
+  if (kind == 3 && constant && besideWholeBase(l)) return LineForm::Offset;
   return hasKeptCards(l) ? LineForm::KeptCards : LineForm::Unwritable;
 }
 
@@ -245,6 +391,12 @@ int32_t unwritableLine(const CreatedLines& c) {
   for (int32_t l = 1; l <= lineTotal(); ++l)
     if (formOf(c, l) == LineForm::Unwritable) return l;
   return 0;
+}
+
+// True where line l goes into the file.
+bool written(const CreatedLines& c, int32_t l) {
+  const LineForm form = formOf(c, l);
+  return form != LineForm::None && form != LineForm::Unwritable;
 }
 
 void lineCards(CardFile& out, const CreatedLines& c) {
@@ -262,48 +414,107 @@ void lineCards(CardFile& out, const CreatedLines& c) {
   AXMIRR();
 }
 
-void stationCard(CardFile& out, const BridgeLengthState& s) {
+// The road centre line's station definition: its STAL card, the STAL0 cards
+// of its breaks and the STAL1 cards of its valid ranges whose lines are in
+// the file. A valid range left out leaves the start of the next, where that
+// continued from it, as its own.
+void stationCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c) {
   const StationLineTable& st = engineTables().stationLineTable;
   const int32_t entry = s.roadStationEntry;
   if (entry < 1 || entry > st.count) return;
+  const int32_t line = st.line(entry);
+  std::vector<std::string> kept;
+  for (std::size_t k = 0; k < engineTables().stationCards.entry.size(); ++k)
+    if (engineTables().stationCards.entry[k] == entry) kept.push_back(engineTables().stationCards.text[k]);
+
   double length = st.realParam(entry, 1), number = 0.0, remainder = 0.0;
   LENSTA(entry, length, number, remainder, kLengthToStation);
-  out.put((fixcol::Writer("('STAL ',A5,I5,I5,F10.5,I5)") << std::string_view(nameOf(st.line(entry)))
-                                                         << st.intParam(entry, 1) << fixcol::truncatedInteger(number)
-                                                         << remainder << fixcol::truncatedInteger(st.realParam(entry, 3)))
+  const double interval = st.realParam(entry, 3);
+  for (const std::string& card : kept) {
+    if (card.compare(0, 5, "STAL ") != 0) continue;
+    // The card's own station where the table's origin station is no longer
+    // it (a break at the origin has moved that to the break's start side,
+    // and the card read again must register the break as it was), or where
+    // the number of the station has no room in its five columns.
+    int32_t cardNumber = 0;
+    double cardRemainder = 0.0;
+    fixcol::Reader(card, "(15X,I5,F10.0)") >> cardNumber >> cardRemainder;
+    if (std::fabs(std::fabs(interval) * cardNumber + cardRemainder - st.realParam(entry, 2)) > 1e-9 ||
+        fixcol::formatInt(fixcol::truncatedInteger(number), 5).find('*') != std::string::npos) {
+      number = cardNumber;
+      remainder = cardRemainder;
+    }
+  }
+  // The interval as an integer where it is one, else as the card gave it.
+  std::string intervalField = fixcol::formatInt(fixcol::truncatedInteger(interval), 5);
+  if (interval != std::trunc(interval)) {
+    intervalField = FORMND(interval, 5);
+    if (fixcol::readReal(intervalField) != interval) intervalField.clear();
+  }
+  const std::string remainderField = lengthField(remainder, 10, 5);
+  const std::string numberField = fixcol::formatInt(fixcol::truncatedInteger(number), 5);
+  if (intervalField.empty() || intervalField.find('*') != std::string::npos || remainderField.empty() ||
+      numberField.find('*') != std::string::npos)
+    return out.refuse(stationRefusal(line));
+  out.put((fixcol::Writer("('STAL ',A5,I5,A5,A10,A5)") << std::string_view(nameOf(line)) << st.intParam(entry, 1)
+                                                       << std::string_view(numberField)
+                                                       << std::string_view(remainderField)
+                                                       << std::string_view(intervalField))
               .str());
+  for (const std::string& card : kept)
+    if (card.compare(0, 5, "STAL0") == 0) out.put(card);
+
+  int32_t range = 0;
+  std::string leftOutEnd;  // the end station (columns 31-45) of a range left out
+  for (std::string card : kept) {
+    if (card.compare(0, 5, "STAL1") != 0) continue;
+    ++range;
+    if (range > st.rangeCount(entry)) break;
+    const int32_t left = st.rangeLine(entry, range, 1), right = st.rangeLine(entry, range, 2);
+    card.resize(std::max<std::size_t>(card.size(), 45), ' ');
+    if ((left != 0 && !written(c, left)) || (right != 0 && !written(c, right))) {
+      leftOutEnd = card.substr(30, 15);
+      continue;
+    }
+    int32_t startNumber = 0;
+    double startRemainder = 0.0;
+    fixcol::Reader(card, "(15X,I5,F10.0)") >> startNumber >> startRemainder;
+    if (startNumber == 0 && startRemainder == 0.0 && !leftOutEnd.empty()) card.replace(15, 15, leftOutEnd);
+    leftOutEnd.clear();
+    out.put(card);
+  }
 }
 
 // A CSET card: kind, five name fields, two values and an integer.
-std::string cset(int32_t cross, int32_t kind, const std::vector<int32_t>& names, double value = 0.0) {
-  fixcol::Writer card("('CSET ',A5,I5,5A5,F10.5,10X,5X)");
-  card << std::string_view(nameOf(cross)) << kind;
-  for (std::size_t f = 0; f < 5; ++f) card << std::string_view(f < names.size() && names[f] ? nameOf(names[f]) : "");
-  card << value;
-  std::string text = card.str();
-  if (value == 0.0) text.replace(40, 10, 10, ' ');
-  return text;
+void cset(CardFile& out, int32_t cross, int32_t kind, const std::vector<int32_t>& names, double value = 0.0) {
+  std::string card = "CSET " + fixcol::padText(nameOf(cross), 5) + fixcol::formatInt(kind, 5);
+  for (std::size_t f = 0; f < 5; ++f) card += fixcol::padText(f < names.size() && names[f] ? nameOf(names[f]) : "", 5);
+  const std::string field = value == 0.0 ? std::string(10, ' ') : lengthField(value, 10, 5);
+  if (field.empty()) return out.refuse(crossRefusal(cross));
+  out.put(card + field);
 }
 
-std::string cset1(double x1, double y1, double x2, double y2) {
-  return (fixcol::Writer("('CSET1',5X,4F15.6)") << x1 << y1 << x2 << y2).str();
+void cset1(CardFile& out, int32_t cross, double x1, double y1, double x2, double y2) {
+  std::string card = "CSET1     ";
+  if (!coordinateFields({x1, y1, x2, y2}, card)) return out.refuse(crossRefusal(cross));
+  out.put(card);
 }
 
 void crossCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c) {
   for (int side = 0; side < 2; ++side) {
     const int32_t front = side == 0 ? c.A1 : c.A2;
     if (front == 0) continue;
-    out.put(cset(front, 21, {0, 0, 0, c.CL}));
-    out.put(cset1(s.corner[0][side].x, s.corner[0][side].y, s.corner[2][side].x, s.corner[2][side].y));
+    cset(out, front, 21, {0, 0, 0, c.CL});
+    cset1(out, front, s.corner[0][side].x, s.corner[0][side].y, s.corner[2][side].x, s.corner[2][side].y);
   }
   if (c.A1 == 0 || c.K1 == 0 || c.K2 == 0 || c.A2 == 0 || s.resultValid == 0) return;
-  out.put(cset(c.K1, 6, {c.A1, c.A2}, s.in.seatWidthA1));
-  out.put(cset(c.K2, 6, {c.A2, c.A1}, s.in.seatWidthA2));
+  cset(out, c.K1, 6, {c.A1, c.A2}, s.in.seatWidthA1);
+  cset(out, c.K2, 6, {c.A2, c.A1}, s.in.seatWidthA2);
   const ElementTable& et = kernelTables().elements;
   for (int32_t l : {c.PB1, c.F1, c.F2, c.PB2}) {
     if (l == 0) continue;
-    out.put(cset(l, 21, {0, 0, 0, c.CL}));
-    out.put(cset1(et.startX(1, l), et.startY(1, l), et.endX(1, l), et.endY(1, l)));
+    cset(out, l, 21, {0, 0, 0, c.CL});
+    cset1(out, l, et.startX(1, l), et.startY(1, l), et.endX(1, l), et.endY(1, l));
   }
   const std::vector<int32_t> lines =
       c.G == 0 ? std::vector<int32_t>{c.L1, c.CL, c.L2} : std::vector<int32_t>{c.L1, c.G1, c.CL, c.G, c.G2, c.L2};
@@ -321,20 +532,26 @@ void crossCards(CardFile& out, const BridgeLengthState& s, const CreatedLines& c
 int32_t WRITEFILEQXA(const std::string& path) {
   const BridgeLengthState& s = bridgeState();
   const CreatedLines created = createdLines(s);
+  CardFile out;
   if (const int32_t offending = unwritableLine(created); offending != 0) {
-    warningBox("ライン " + std::string(fixcol::trimRight(nameOf(offending))) + " は同じラインとして書き出せないため、ファイルを作成しません。");
+    out.refuse(lineRefusal(offending));
+  } else {
+    controlCards(out);
+    lineCards(out, created);
+    stationCards(out, s, created);
+    crossCards(out, s, created);
+  }
+  if (!out.refusal.empty()) {
+    IW_MSGBOX(out.refusal, int32_t(out.refusal.size()));
     return -1;
   }
-  CardFile out;
-  if (!out.file.open(kExportUnit, path, kRecordLength)) {
+  FileSave file;
+  if (!file.open(kExportUnit, path, kRecordLength)) {
     warningBox("出力先ファイルが開けません。");
     return -1;
   }
-  controlCards(out);
-  lineCards(out, created);
-  stationCard(out, s);
-  crossCards(out, s, created);
-  if (!out.file.commit()) {
+  for (const std::string& card : out.cards) file.write(card);
+  if (!file.commit()) {
     warningBox("出力先ファイルに書き込めません。");
     return -1;
   }

@@ -78,6 +78,20 @@ struct WideningCardTexts {
   }
 };
 
+// The station cards (STAL, STAL0, STAL1) of the run's station lines as they
+// were read, each with the index of its station line: the STAL card, the
+// breaks of its last STAL0 group and its stored valid ranges in order. The
+// data file written from a bridge-length result gives the road centre line
+// its whole station definition again from them.
+struct StationCardTexts {
+  std::vector<int32_t> entry;
+  std::vector<std::string> text;
+  void clear() {
+    entry.clear();
+    text.clear();
+  }
+};
+
 struct ProfileTable {
   int32_t profileCount = 0;
   IntArray stationLine;   // [maxvg]
@@ -324,6 +338,7 @@ struct EngineTables : RunTables {
   CardWorkRecords cardWork;
   BridgeLengthState bridgeLength;
   WideningCardTexts wideningCards;
+  StationCardTexts stationCards;
 
   // Creates this subsystem's data areas; false when a creation failed.
   bool allocate(AreaAllocator& alloc);

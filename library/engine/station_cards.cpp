@@ -52,6 +52,24 @@ const char* const kBreakKindLabels[] = {"起点側優先", "終点側優先", "�
 
 StationLineTable& table() { return engineTables().stationLineTable; }
 
+// Keeps a station card of station line s, its tag and the text after it
+// (StationCardTexts).
+void keepStationCardText(int32_t s, std::string_view tag, const std::string& text) {
+  StationCardTexts& kept = engineTables().stationCards;
+  kept.entry.push_back(s);
+  kept.text.push_back(std::string(tag) + text);
+}
+
+// Drops the kept STAL0 cards of station line s: a new group replaces them.
+void dropKeptBreaks(int32_t s) {
+  StationCardTexts& kept = engineTables().stationCards;
+  for (std::size_t k = kept.entry.size(); k-- > 0;) {
+    if (kept.entry[k] != s || kept.text[k].compare(0, 5, "STAL0") != 0) continue;
+    kept.entry.erase(kept.entry.begin() + std::ptrdiff_t(k));
+    kept.text.erase(kept.text.begin() + std::ptrdiff_t(k));
+  }
+}
+
 std::string name5(const std::string& first4, const std::string& fifth) { return first4 + fifth; }
 
 bool blankName(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
@@ -162,6 +180,7 @@ void inp8() {
   st.displayMode(s) = displayMode;
   st.breakCount(s) = 0;
   st.rangeCount(s) = 0;
+  keepStationCardText(s, "STAL ", text);
   engineTables().cardSequence.stationRangeSequence = 1;
   ERRLST();
 }
@@ -179,6 +198,7 @@ void inp74() {
   bool registering = s >= 1;
   int32_t& codeWord = engineTables().passState.codeWord;
   int32_t breakNumber = 0;  // every card counts, with or without a station line
+  if (registering) dropKeptBreaks(s);
 
   do {
     const std::string text = readCardText();
@@ -207,6 +227,7 @@ void inp74() {
       ERRQUE(kStationBeyondReach);
 
     if (registering) {
+      keepStationCardText(s, "STAL0", text);
       const double origin = st.realParam(s, 2);
       Break b;
       b.start = stationValue(s, startNumber, startRemainder);
@@ -399,6 +420,7 @@ void inp41() {
       st.rangeLength(s, k, 1) = lengthOfStation(s, startNumber, startRemainder);
       st.rangeLength(s, k, 2) = lengthOfStation(s, endNumber, endRemainder);
       st.rangeFlag = 1;
+      keepStationCardText(s, "STAL1", text);
       sequence = 2;
       previousEndNumber = endNumber;
       previousEndRemainder = endRemainder;

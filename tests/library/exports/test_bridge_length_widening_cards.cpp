@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/fixcol.h"
+#include "bridge_length_road.h"
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
 #include "qx420.h"
@@ -42,23 +43,31 @@ std::map<std::string, std::vector<Ends>> elementEnds() {
 
 // A line as points at even lengths along it, from its start to its end.
 struct LinePoints {
+  std::string name;
   double length = 0.0;
+  int32_t elements = 0;
   std::vector<double> x, y;
 };
 
 // Points along lines this far apart at most (and 20 to every element).
 constexpr double kSampleSpacing = 2.0;
 
-// Every line of the last calculation as points along it, by line name.
-std::map<std::string, LinePoints> pointsAlongLines() {
+// Every line of the last calculation as points along it, by line name; as
+// many along each as along the line of that name in `like`, where given.
+std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, LinePoints>* like = nullptr) {
   const qx::KernelTables& k = qx::areas().kernel;
   std::map<std::string, LinePoints> lines;
   for (int32_t l = 1; l <= k.lines.lineCount; ++l) {
     const qx::NameWords name{k.lines.lineName(1, l), k.lines.lineName(2, l)};
-    LinePoints& p = lines[std::string(qx::fixcol::trimRight(qx::nameText(name)))];
+    const std::string text(qx::fixcol::trimRight(qx::nameText(name)));
+    LinePoints& p = lines[text];
+    p.name = text;
     const int32_t elements = k.lines.elementCount(l);
+    p.elements = elements;
     for (int32_t e = 1; e <= elements; ++e) p.length += k.elements.length(e, l);
-    const int32_t steps = std::max(20 * elements, int32_t(std::ceil(p.length / kSampleSpacing)));
+    int32_t steps = std::max(20 * elements, int32_t(std::ceil(p.length / kSampleSpacing)));
+    if (like != nullptr && like->count(p.name) != 0 && !like->at(p.name).x.empty())
+      steps = int32_t(like->at(p.name).x.size()) - 1;
     for (int32_t i = 0; elements > 0 && i <= steps; ++i) {
       int32_t element = 0, flag = 0;
       double x = 0, y = 0, direction = 0;
@@ -68,6 +77,31 @@ std::map<std::string, LinePoints> pointsAlongLines() {
     }
   }
   return lines;
+}
+
+// Every line of `before` in `after`, of the same length and as many
+// elements, within 1 mm at each of its points.
+void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
+                         const std::map<std::string, LinePoints>& after) {
+  for (const auto& [name, was] : before) {
+    SCOPED_TRACE(name);
+    const auto found = after.find(name);
+    ASSERT_NE(found, after.end());
+    const LinePoints& is = found->second;
+    ASSERT_GT(was.length, 0.0);
+    EXPECT_NEAR(is.length, was.length, 1e-3);
+    // Its elements one by one: the cards that name them hold.
+    EXPECT_EQ(is.elements, was.elements);
+    ASSERT_EQ(is.x.size(), was.x.size());
+    double farthest = 0.0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < was.x.size(); ++i) {
+      const double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
+      if (off > farthest) farthest = off, at = i;
+    }
+    EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
+                              << was.length << " m";
+  }
 }
 
 class BridgeLengthWideningCards : public qxtest::StoreTest {
@@ -151,24 +185,7 @@ TEST_F(BridgeLengthWideningCards, EveryLineReadBackLiesWhereItWas) {
     const std::map<std::string, LinePoints> before = pointsAlongLines();
     ASSERT_EQ(before.size(), c.lines);
     ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
-    const std::map<std::string, LinePoints> after = pointsAlongLines();
-    for (const auto& [name, was] : before) {
-      SCOPED_TRACE(name);
-      const auto found = after.find(name);
-      ASSERT_NE(found, after.end());
-      const LinePoints& is = found->second;
-      ASSERT_GT(was.length, 0.0);
-      EXPECT_NEAR(is.length, was.length, 1e-3);
-      ASSERT_EQ(is.x.size(), was.x.size());
-      double farthest = 0.0;
-      std::size_t at = 0;
-      for (std::size_t i = 0; i < was.x.size(); ++i) {
-        const double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
-        if (off > farthest) farthest = off, at = i;
-      }
-      EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
-                                << was.length << " m";
-    }
+    expectLinesAsBefore(before, pointsAlongLines(&before));
     // The store reads the kinds of CL's elements as the data file gave
     // them, a cubic or sine transition by its tangent length: 1 CLT, 3
     // CUBTL, 5 SINTL.
@@ -245,4 +262,185 @@ TEST_F(BridgeLengthWideningCards, ParallelBesideAWideningOnARightTurn) {
   }
 }
 
+// ---- Roads written as the program writes them: the block calculated ----
+
+using qxtest::trimmedCard;
+
+std::string real(double v) { return bridgeroad::number(v).substr(0, 10); }
+std::string fixcol2(int v) { return qx::fixcol::formatInt(v, 2); }
+
+// A LIND1 card: base line, base elements e1 to e2, widths, shift lengths,
+// kind and stage.
+std::string lind1(const char* base, int e1, int e2, double w1, double w2, double s1, double s2, int kind, int stage) {
+  return trimmedCard({{1, "LIND1"}, {6, base}, {11, fixcol2(e1)}, {14, fixcol2(e2)}, {16, real(w1)}, {26, real(w2)},
+                      {36, real(s1)}, {46, real(s2)}, {60, std::to_string(kind)}, {65, std::to_string(stage)}});
+}
+
+// A LIND2 card: base line, base element, reference end, distance, width.
+std::string lind2(const char* base, int element, int end, double distance, double width) {
+  return trimmedCard({{1, "LIND2"}, {6, base}, {11, fixcol2(element)}, {20, std::to_string(end)},
+                      {21, real(distance)}, {31, real(width)}});
+}
+
+// The station cards of CL, at an interval of 20 unless given: the origin at the end of
+// element e with station number n + remainder r; a break from station
+// n1 + r1 to n2 + r2 of a kind; a valid range between two lines.
+std::string stal(int e, int n, double r, const char* interval = "   20") {
+  return trimmedCard({{1, "STAL "}, {6, "CL"}, {11, qx::fixcol::formatInt(e, 5)}, {16, qx::fixcol::formatInt(n, 5)},
+                      {21, real(r)}, {31, interval}});
+}
+std::string stal0(int n1, double r1, int n2, double r2, int kind) {
+  return trimmedCard({{1, "STAL0"}, {16, qx::fixcol::formatInt(n1, 5)}, {21, real(r1)},
+                      {31, qx::fixcol::formatInt(n2, 5)}, {36, real(r2)}, {46, qx::fixcol::formatInt(kind, 5)}});
+}
+std::string stal1(const char* left, const char* right, int n1, double r1, int n2, double r2) {
+  return trimmedCard({{1, "STAL1"}, {6, left}, {11, right}, {16, qx::fixcol::formatInt(n1, 5)}, {21, real(r1)},
+                      {31, qx::fixcol::formatInt(n2, 5)}, {36, real(r2)}});
+}
+
+// A road for the determination at (x0, y0): CL a straight of 150 m, an arc
+// of 300 m radius over 60 m and a straight of 100 m (elements 1 to 3); L1
+// and L2 5 m either side of its first straight, the river lines across it
+// at 60 degrees; widening lines on CL and on those lines, and the station
+// cards of CL given.
+std::vector<std::string> generatedRoad(double x0, double y0, const std::vector<std::string>& stations) {
+  std::vector<std::string> cards = {"CONT PELUX", "TITL     1"};
+  const auto add = [&](const std::vector<std::string>& more) { cards.insert(cards.end(), more.begin(), more.end()); };
+  add(bridgeroad::straight("CL", x0, y0, 0, 150, false));
+  add({trimmedCard({{1, "LINI1"}, {41, "300."}, {71, "60."}}), trimmedCard({{1, "LINI1"}, {71, "100."}})});
+  add(bridgeroad::straight("L1", x0, y0 + 5, 0, 200, false));
+  add(bridgeroad::straight("L2", x0, y0 - 5, 0, 200, false));
+  const char* rivers[] = {"R1", "RCL", "R2"};
+  for (int k = 0; k < 3; ++k) {
+    const double x = x0 + 90 + 10 * k, t = M_PI / 3;
+    add(bridgeroad::straight(rivers[k], x - 20 * std::cos(t), y0 - 20 * std::sin(t), t, 40, false));
+  }
+  add({
+      // A step at the joint of elements 1 and 2, into a linear widening over the arc.
+      "LIND WJ", lind1("CL", 1, 1, -8, -8, 0, 0, 1, 1), lind1("CL", 2, 3, -1.5, -6.5, 0, 0, 1, 1),
+      // A step within element 1, at 100 m.
+      "LIND WS", lind1("CL", 1, 1, 3, 3, 0, 50, 1, 1), lind1("CL", 1, 2, 6, 6, 100, 0, 1, 1),
+      // A section whose shift lengths fill its element: a step at 40 m of element 3.
+      "LIND WF", lind1("CL", 3, 3, 3.5, 6.5, 40, 60, 1, 1),
+      // Two sections of one width meeting within element 1, at 110 m.
+      "LIND WM", lind1("CL", 1, 1, 2, 2, 0, 40, 1, 1), lind1("CL", 1, 3, 2, 2, 110, 0, 1, 1),
+      // Change points: a step at 30 m, a stretch of one width, a ramp to 1 m.
+      "LIND WP", lind2("CL", 1, 0, 30, 2), lind2("CL", 1, 0, 30, 4), lind2("CL", 2, 0, 20, 4), lind2("CL", 3, 1, 50, 1),
+      // A width of ten thousand metres, whose field has no room for five decimals.
+      "LIND WE", lind2("CL", 2, 0, 20, -9999.5),
+      // Widenings over widenings: beside element 2 of WM only, and beside the whole of WP.
+      "LIND VM", lind1("WM", 2, 2, 1, 1, 0, 0, 1, 0),
+      "LIND VP", lind2("WP", 0, 0, 0, 1.5),
+  });
+  add(stations);
+  add({"STAL RCL      0    0        0.  100", "BRIG BLK1", "END"});
+  return cards;
+}
+
+// The station of every half metre of CL (and of both ends): station
+// number and remainder.
+std::vector<std::pair<double, double>> stationsAlongCL() {
+  std::vector<std::pair<double, double>> stations;
+  for (double length = 0.0; length <= 310.0; length += 0.5) {
+    double at = length, number = 0.0, remainder = 0.0;
+    EXPECT_EQ(LENGTH2STATION2(&at, "CL   ", &number, &remainder), 0);
+    stations.emplace_back(number, remainder);
+  }
+  return stations;
+}
+
+// Every line of a road written after its block is calculated (as the
+// bridge-length input's 計算開始 leaves it, then the file's own call), read
+// back and calculated in the alignment program, lies where it lay with its
+// elements, and every half metre of CL has the station it had: a step at a
+// joint of base elements, one within an element, a section whose shift
+// lengths fill its element, sections of one width meeting within an
+// element, change points at one place, widenings over widenings, breaks of
+// every kind (one at the origin, whose station the break moved), valid
+// ranges, an interval of 12.5, an origin whose station number has no room
+// in five columns, a width of ten thousand metres and a road
+// 1e8 m out, whose values need every column of their fields.
+TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
+  struct Case {
+    const char* what;
+    double x0, y0;
+    std::vector<std::string> stations;
+  };
+  const Case cases[] = {
+      {"breaks of every kind and ranges", 0, 0,
+       {stal(0, 0, 0), stal0(3, 0, 3, 10, 0), stal0(6, 0, 5, 15, 1), stal0(9, 0, 10, 0, 2), stal0(12, 0, 13, 5, 3),
+        stal1("L1", "L2", 0, 0, 5, 0), stal1("L2", "L1", 5, 0, 0, 0)}},
+      {"40+0 = 41+5 of kind 3", 0, 0, {stal(0, 38, 0), stal0(40, 0, 41, 5, 3)}},
+      {"a break of kind 2 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 2)}},
+      {"a break of kind 3 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 3)}},
+      {"a break of kind 0 at the origin", 0, 0, {stal(1, 7, 10), stal0(7, 0, 7, 10, 0)}},
+      {"an interval of 12.5", 0, 0, {stal(0, 3, 2.5, " 12.5"), stal0(10, 0, 11, 5, 0)}},
+      {"a station number beyond five columns", 0, 0, {stal(0, 0, 9999999, "    1")}},
+      {"a road 1e8 m out", 99999900.0, -99999900.0, {stal(0, 0, 0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    loadStore(generatedRoad(c.x0, c.y0, c.stations));
+    // 計算開始: the block chosen, its input stored, the lists and the plan calculated.
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    record.roundMode = 1;
+    record.bridgeLengthUnit = 5;
+    record.parapetStationUnit = 10;
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    // The rows of a page as the program holds them (a page length of its
+    // own would outlast the test).
+    int32_t rows = 0, mode = 0;
+    GETWRITEFILELSTROWS(&rows);
+    ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
+    ASSERT_EQ(CALCLINECATEGORY(&mode), 0);
+    ASSERT_GE(CALCCOORDINATE(), 0);
+    // The file: its block calculated again, then written.
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    PeluxResult result{};
+    ASSERT_EQ(GETPELUXRESULT(&result), 0);
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    const std::vector<std::pair<double, double>> stations = stationsAlongCL();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
+    const std::vector<std::pair<double, double>> again = stationsAlongCL();
+    ASSERT_EQ(again.size(), stations.size());
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      ASSERT_EQ(again[i].first, stations[i].first) << "at " << 0.5 * double(i) << " m of CL";
+      ASSERT_NEAR(again[i].second, stations[i].second, 1e-5) << "at " << 0.5 * double(i) << " m of CL";
+    }
+  }
+}
+
+// Coordinates that no fifteen columns hold to a millimetre: the box names
+// the first line that has them, nothing is written and the old file stays.
+// A road 2e11 m out, its block calculated; and an arc of 1e13 m whose end
+// lies as far.
+TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWritten) {
+  for (const bool road : {true, false}) {
+    SCOPED_TRACE(road ? "road" : "arc_beyond_the_point_limit.qxa");
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    if (road) {
+      loadStore(generatedRoad(2e11, 0.0, {stal(0, 0, 0)}));
+      ASSERT_EQ(USEBRIG("BLK1 "), 0);
+      PeluxRecord record = bridgeroad::baseRecord();
+      ASSERT_EQ(PUTPELUXTP(&record), 0);
+    } else {
+      ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/arc_beyond_the_point_limit.qxa").c_str()), 0);
+    }
+    CALCCOORDINATE();
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/far.qxa";
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    boxes_.clear();
+    EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().back().utf8(), "ライン CL は同じラインとして書き出せないため、ファイルを作成しません。");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+  }
+}
+
 }  // namespace
+
