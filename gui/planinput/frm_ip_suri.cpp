@@ -357,7 +357,14 @@ frmIPSuri::Column frmIPSuri::ColumnFromGrid(int m) const {
   c.kind = Fit(QString::number(t + d), kKindWidth);
   c.x = Fit(value(kX), kCoordinateWidth);
   c.y = Fit(value(kY), kCoordinateWidth);
-  c.angle = Fit(PackedAngle(value(kAngle)), kAngleWidth);
+  // The IA cell shows hundredths of seconds, its field may hold more: an
+  // angle whose cell shows what it showed as the table was read keeps the
+  // value read.
+  const QString angleCell = value(kAngle);
+  const size_t at = static_cast<size_t>(m);
+  c.angle = at < shownAngles_.size() && !angleCell.isEmpty() && angleCell == shownAngles_[at].first
+                ? shownAngles_[at].second
+                : Fit(PackedAngle(angleCell), kAngleWidth);
   c.param1 = Fit(value(kParam1), kValueWidth);
   c.radius = Fit(value(kRadius), kValueWidth);
   c.param2 = Fit(value(kParam2), kValueWidth);
@@ -443,6 +450,7 @@ void frmIPSuri::ContinuedCompoundPass() {
 }
 
 void frmIPSuri::ShowTable() {
+  shownAngles_.assign(static_cast<size_t>(maxen_) + 1, {});
   for (int m = 1; m <= IpCount && m <= maxen_; ++m) {
     const Column& c = columns_[static_cast<size_t>(m)];
     const int code = RoundedNumber(c.kind);
@@ -455,6 +463,7 @@ void frmIPSuri::ShowTable() {
     vaspread1->setText(m, kX, c.x.trimmed());
     vaspread1->setText(m, kY, c.y.trimmed());
     vaspread1->setText(m, kAngle, AngleCell(c.angle));
+    shownAngles_[static_cast<size_t>(m)] = {vaspread1->text(m, kAngle), c.angle};
     vaspread1->setText(m, kParam1, c.param1.trimmed());
     vaspread1->setText(m, kRadius, c.radius.trimmed());
     vaspread1->setText(m, kParam2, c.param2.trimmed());
@@ -532,11 +541,20 @@ int16_t frmIPSuri::CheckAngleParts(QString degrees, QString minutes, QString sec
 
 void frmIPSuri::CopyColumns() { gridForm_->CopyLines(); }
 
-void frmIPSuri::DeleteColumns() { gridForm_->DeleteLines(); }
+// A column command moves the columns: the angles as read no longer stand
+// in the columns they were read into.
+void frmIPSuri::DeleteColumns() {
+  shownAngles_.clear();
+  gridForm_->DeleteLines();
+}
 
-void frmIPSuri::InsertColumns() { gridForm_->InsertLines(); }
+void frmIPSuri::InsertColumns() {
+  shownAngles_.clear();
+  gridForm_->InsertLines();
+}
 
 void frmIPSuri::PasteColumns() {
+  shownAngles_.clear();
   const QString text = QApplication::clipboard()->text();
   // Nine lines, one a row, each ended by CR LF; lines after the ninth are not counted.
   int lines = 0;

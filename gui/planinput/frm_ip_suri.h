@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -123,6 +124,9 @@ class frmIPSuri : public QWidget {
   // The table the grid gave as the stored line was shown: an OK that would
   // store the same table stores nothing. None for a new or deleted line.
   std::optional<Table> loadedTable_;
+  // Of each column the IA cell as the stored table showed it and the packed
+  // angle read; emptied by a column command.
+  std::vector<std::pair<QString, QString>> shownAngles_;
   QString DefLineName;
   int32_t IpCount = 0;
   int16_t IpLastColumn = 0;

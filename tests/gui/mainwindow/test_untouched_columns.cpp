@@ -63,6 +63,9 @@ constexpr const char* kBlockItems = "untouched_columns_of_block_items.qxa";
 // parameters fill the 15 columns of their fields (a radius of six integer
 // digits among them).
 constexpr const char* kFifteen = "fifteen_column_fields.qxa";
+// ip_angles_with_seconds.qxa: the compound curve of CMP by intersection
+// angles of 10°00'12.345", 10°00'23.456" and 9°59'24.199".
+constexpr const char* kAngles = "ip_angles_with_seconds.qxa";
 
 struct UntouchedSession : qxtest::DefinitionSession {
   explicit UntouchedSession(const char* file = kLines) : DefinitionSession(RegisterAllForms, QString::fromLatin1(file)) {}
@@ -266,6 +269,10 @@ class TestUntouchedColumns : public QObject {
          {"LIIP1IQ1  2000.1234567891-.1234567890123"}},
         {"ＩＰ摺付 IPD IP2 半径", kFifteen, ipFitting("IPD", 3, frmIPSuri::kRadius, "123456.78901235"),
          {"LIIP2     123456.78901235"}},
+        // Intersection angles with thousandths of seconds, which the IA
+        // cell shows to hundredths: kept while their cells are not changed.
+        {"ＩＰ摺付 CMP 確定", kAngles, ipFitting("CMP", 0, 0, nullptr), {}},
+        {"ＩＰ摺付 CMP IP3 名", kAngles, ipFitting("CMP", 5, frmIPSuri::kName, "IQ3"), {"LIIP1IQ3  473.205080757  100."}},
         {"独立ﾗｲﾝ FL 確定", kFifteen, independentLine("FL", nullptr), {}},
         {"座標変換 確定 (15桁)", kFifteen, transformation(nullptr), {}},
         // A group named by no CGRDN card stays so: its name, derived from
