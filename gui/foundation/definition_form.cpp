@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,6 +180,12 @@ QWidget* DefinitionForm::makeSketch(int width, int height) {
   sketch_ = new DefinitionSketch(frame, width, height);
   sketch_->setObjectName(QStringLiteral("Sketch"));
   layout->addWidget(sketch_);
+  // Under the sketch, for an element of a bent girder line: the crosses it
+  // runs between, which no box shows.
+  elementRange_ = new QLabel(frame);
+  elementRange_->setObjectName(QStringLiteral("lblElementRange"));
+  elementRange_->hide();
+  layout->addWidget(elementRange_);
   return frame;
 }
 
@@ -359,6 +366,7 @@ bool DefinitionForm::AskToShowGset(GsetRecord& record, const QString& name, int3
                                    const std::function<bool()>& countOk) {
   loadedGset_.reset();
   setWindowTitle(caption_);
+  if (elementRange_) elementRange_->hide();
   PickedName& picked = guiState().pickedName;
   const int32_t asked = picked.noAsk ? picked.element : 0;
   picked.element = 0;
@@ -399,6 +407,12 @@ void DefinitionForm::KeepLoadedGset(const GsetRecord& loaded, unsigned shown) {
   loadedGset_ = std::make_unique<GsetRecord>(loaded);
   setWindowTitle(loaded.Element > 0 ? caption_ + QStringLiteral("  要素 %1/%2").arg(loaded.Element).arg(loaded.Elements)
                                     : caption_);
+  if (elementRange_) {
+    elementRange_->setText(QStringLiteral("要素 %1 の範囲：クロス %2 ～ %3")
+                               .arg(loaded.Element)
+                               .arg(loaded.ElementStart, loaded.ElementEnd));
+    elementRange_->setVisible(loaded.Element > 0 && !loaded.ElementStart.isEmpty());
+  }
   const QStringList parts = UnshownGsetParts(loaded, shown);
   if (parts.isEmpty()) return;
   Warn(QStringLiteral("ライン ") + RTrim(NameSlot(loaded.NameBuffer, 1)) +

@@ -62,6 +62,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -302,6 +303,7 @@ class DefinitionForm : public QWidget {
   QString caption_;
   std::map<int, Box> boxes_;
   DefinitionSketch* sketch_ = nullptr;
+  QLabel* elementRange_ = nullptr;  // the crosses a bent girder element runs between
   FieldChecks* checks_ = nullptr;
   QPointer<QAbstractButton> cancel_;
   bool shown_ = false;

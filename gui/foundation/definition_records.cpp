@@ -100,6 +100,8 @@ void GsetRecord::Blank(bool keepNameBuffer) {
   V.assign(kValues, 0.0);
   Count = 0;
   Element = Elements = 0;
+  ElementStart.clear();
+  ElementEnd.clear();
 }
 
 void GsetRecord::SetName(const QString& name) {
@@ -134,10 +136,19 @@ int32_t GsetRecord::Put(bool busy) {
 
 int32_t GsetRecord::Get(const QString& name, bool busy) {
   const QByteArray key = NameBytes(name);
+  ElementStart.clear();
+  ElementEnd.clear();
   return Run(busy, [&] {
-    if (Element > 0)
-      return qx().GETGSETELEMENT(&Element, key.constData(), NameBuffer.data(), &Kind, L1.data(), L2.data(),
-                                 L3.data(), C1.data(), C2.data(), V.data(), &Count);
+    if (Element > 0) {
+      const int32_t result = qx().GETGSETELEMENT(&Element, key.constData(), NameBuffer.data(), &Kind, L1.data(),
+                                                 L2.data(), L3.data(), C1.data(), C2.data(), V.data(), &Count);
+      QByteArray start(5, ' '), end(5, ' ');
+      if (result == 0 && qx().GETGSETELEMENTCROSSES(&Element, key.constData(), start.data(), end.data()) == 0) {
+        ElementStart = RTrim(fromAnsi(start));
+        ElementEnd = RTrim(fromAnsi(end));
+      }
+      return result;
+    }
     return qx().GETGSET(key.constData(), NameBuffer.data(), &Kind, L1.data(), L2.data(), L3.data(), C1.data(),
                         C2.data(), V.data(), &Count);
   });

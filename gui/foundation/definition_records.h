@@ -52,6 +52,9 @@ struct GsetRecord {
   // it. Get and Put go to that element alone.
   int32_t Element = 0;
   int32_t Elements = 0;
+  // The crosses the element runs between as Get read them (its own start
+  // and end crosses, or C1 and C2 where it gives none); empty for a line.
+  QString ElementStart, ElementEnd;
 
   GsetRecord();
   // Names and lists blank, Kind, values and Count 0; NameBuffer too unless kept.

@@ -56,8 +56,10 @@ const QString kAngleMask = QStringLiteral("SXXX - XX - XXXXX");
 const QString kAngleSeparator = QStringLiteral(" - ");
 // The transition part of the kind code by the row-3 item.
 constexpr int kTransitionParts[] = {0, 200, 250, 300, 350};
-// Widths of the held texts.
-constexpr int kNameWidth = 5, kKindWidth = 3, kCoordinateWidth = 15, kAngleWidth = 11, kValueWidth = 10;
+// Widths of the held texts. The coordinates, radii and parameters are held
+// at the 15 columns of their card fields, so that every digit a field holds
+// is shown and goes back.
+constexpr int kNameWidth = 5, kKindWidth = 3, kCoordinateWidth = 15, kAngleWidth = 11, kValueWidth = 15;
 // The IP names buffer of the library: 5 bytes for each of at most 200 IPs.
 constexpr int kNameBufferBytes = 1000;
 constexpr unsigned Rows(std::initializer_list<int> rows) {
@@ -67,6 +69,14 @@ constexpr unsigned Rows(std::initializer_list<int> rows) {
 }
 
 QString Fit(const QString& text, int width) { return text.left(width); }
+
+// The text of a value read from a 15-column field: its shortest form where
+// that fits the field, else the field's own form, which holds every digit
+// the field can ("0.12345678901234" is ".12345678901234").
+QString FieldText(double value) {
+  const QString shortest = RealText(value);
+  return shortest.size() <= kValueWidth ? shortest : Form15Text(value);
+}
 
 bool IsNumeric(QString text) { return CheckInputText(text, QStringLiteral("F")) == kCheckValid; }
 
@@ -229,16 +239,20 @@ void frmIPSuri::Load() {
     const size_t k = static_cast<size_t>(i - 1);
     Column& c = columns_[static_cast<size_t>(i)];
     c.name = fromAnsi(names.mid(static_cast<int>(5 * k), 5)).trimmed();
-    c.x = Fit(RealText(x[k]), kCoordinateWidth);
-    c.y = Fit(RealText(y[k]), kCoordinateWidth);
+    c.x = FieldText(x[k]);
+    c.y = FieldText(y[k]);
     c.kind = Fit(QString::number(codes[k]), kKindWidth);
-    c.radius = Fit(RealText(radius[k]), kValueWidth);
-    c.param1 = Fit(RealText(param1[k]), kValueWidth);
-    c.param2 = Fit(RealText(param2[k]), kValueWidth);
+    c.radius = FieldText(radius[k]);
+    c.param1 = FieldText(param1[k]);
+    c.param2 = FieldText(param2[k]);
     c.angle = Fit(RealText(angles[k]), kAngleWidth);
   }
   ShowTable();
   ShowColumnItems(true);
+  // What an OK of the table as shown would store.
+  std::vector<Column> shown(columns_.size());
+  for (int m = 1; m <= maxen_; ++m) shown[static_cast<size_t>(m)] = ColumnFromGrid(m);
+  loadedTable_ = TableOf(shown, LastDataColumn(shown));
 }
 
 void frmIPSuri::ClearHeldValues() {
@@ -315,7 +329,12 @@ int frmIPSuri::CurveItem(int m) const {
 
 void frmIPSuri::ReadGridColumn(int m, int) {
   if (m < 1 || m > maxen_ || !loaded_) return;
-  Column& c = columns_[static_cast<size_t>(m)];
+  columns_[static_cast<size_t>(m)] = ColumnFromGrid(m);
+  ApplyKindRules(m);
+}
+
+frmIPSuri::Column frmIPSuri::ColumnFromGrid(int m) const {
+  Column c;
   auto value = [this, m](int r) { return IsGrey(m, r) ? QString() : vaspread1->text(m, r); };
   c.name = Fit(value(kName), kNameWidth);
   int d = std::max(0, CurveItem(m));
@@ -338,11 +357,18 @@ void frmIPSuri::ReadGridColumn(int m, int) {
   c.kind = Fit(QString::number(t + d), kKindWidth);
   c.x = Fit(value(kX), kCoordinateWidth);
   c.y = Fit(value(kY), kCoordinateWidth);
-  c.angle = Fit(PackedAngle(value(kAngle)), kAngleWidth);
+  // The IA cell shows hundredths of seconds, its field may hold more: an
+  // angle whose cell shows what it showed as the table was read keeps the
+  // value read.
+  const QString angleCell = value(kAngle);
+  const size_t at = static_cast<size_t>(m);
+  c.angle = at < shownAngles_.size() && !angleCell.isEmpty() && angleCell == shownAngles_[at].first
+                ? shownAngles_[at].second
+                : Fit(PackedAngle(angleCell), kAngleWidth);
   c.param1 = Fit(value(kParam1), kValueWidth);
   c.radius = Fit(value(kRadius), kValueWidth);
   c.param2 = Fit(value(kParam2), kValueWidth);
-  ApplyKindRules(m);
+  return c;
 }
 
 void frmIPSuri::ApplyKindRules(int m) {
@@ -424,6 +450,7 @@ void frmIPSuri::ContinuedCompoundPass() {
 }
 
 void frmIPSuri::ShowTable() {
+  shownAngles_.assign(static_cast<size_t>(maxen_) + 1, {});
   for (int m = 1; m <= IpCount && m <= maxen_; ++m) {
     const Column& c = columns_[static_cast<size_t>(m)];
     const int code = RoundedNumber(c.kind);
@@ -436,6 +463,7 @@ void frmIPSuri::ShowTable() {
     vaspread1->setText(m, kX, c.x.trimmed());
     vaspread1->setText(m, kY, c.y.trimmed());
     vaspread1->setText(m, kAngle, AngleCell(c.angle));
+    shownAngles_[static_cast<size_t>(m)] = {vaspread1->text(m, kAngle), c.angle};
     vaspread1->setText(m, kParam1, c.param1.trimmed());
     vaspread1->setText(m, kRadius, c.radius.trimmed());
     vaspread1->setText(m, kParam2, c.param2.trimmed());
@@ -513,11 +541,20 @@ int16_t frmIPSuri::CheckAngleParts(QString degrees, QString minutes, QString sec
 
 void frmIPSuri::CopyColumns() { gridForm_->CopyLines(); }
 
-void frmIPSuri::DeleteColumns() { gridForm_->DeleteLines(); }
+// A column command moves the columns: the angles as read no longer stand
+// in the columns they were read into.
+void frmIPSuri::DeleteColumns() {
+  shownAngles_.clear();
+  gridForm_->DeleteLines();
+}
 
-void frmIPSuri::InsertColumns() { gridForm_->InsertLines(); }
+void frmIPSuri::InsertColumns() {
+  shownAngles_.clear();
+  gridForm_->InsertLines();
+}
 
 void frmIPSuri::PasteColumns() {
+  shownAngles_.clear();
   const QString text = QApplication::clipboard()->text();
   // Nine lines, one a row, each ended by CR LF; lines after the ninth are not counted.
   int lines = 0;
@@ -580,35 +617,53 @@ void frmIPSuri::Ok() {
   const int last = std::min(vaspread1->dataColCount(), maxen_);
   for (int m = 1; m <= last; ++m) ReadGridColumn(m, 1);
   if (CheckTable() != 0) return;
-  const size_t n = static_cast<size_t>(maxen_);
-  std::vector<double> x(n), y(n), radius(n), param1(n), param2(n), angles(n);
-  std::vector<int32_t> codes(n);
-  for (size_t k = 0; k < n; ++k) {
-    const Column& c = columns_[k + 1];
-    x[k] = Val(c.x);
-    y[k] = Val(c.y);
-    codes[k] = RoundedNumber(c.kind);
-    radius[k] = Val(c.radius);
-    param1[k] = Val(c.param1);
-    param2[k] = Val(c.param2);
-    angles[k] = Val(c.angle);
-  }
   IpCount = IpLastColumn;
-  QStringList names;
-  for (int i = 1; i <= IpCount; ++i) names << columns_[static_cast<size_t>(i)].name.trimmed();
-  const QByteArray nameBuffer = toAnsi(JoinNames(names, 0)).leftJustified(kNameBufferBytes, ' ', true);
+  Table table = TableOf(columns_, IpCount);
+  // The table as it was shown: the stored line stays as it is, with no step.
+  if (loadedTable_ && table == *loadedTable_) {
+    ShowFittedLine();
+    return;
+  }
   TextArg line = TextArg::name(DefLineName);
   int32_t result = 0;
   {
     BusyCursor busy;
-    result = qx().PUTLIIP(line.data(), nameBuffer.constData(), x.data(), y.data(), codes.data(), radius.data(),
-                          param1.data(), param2.data(), angles.data(), &IpCount);
+    result = qx().PUTLIIP(line.data(), table.names.constData(), table.x.data(), table.y.data(), table.codes.data(),
+                          table.radius.data(), table.param1.data(), table.param2.data(), table.angles.data(),
+                          &table.count);
   }
   if (result < 0) {
     CannotFixMsg();
     return;
   }
   RefreshView();
+  ShowFittedLine();
+}
+
+frmIPSuri::Table frmIPSuri::TableOf(const std::vector<Column>& columns, int32_t count) const {
+  const size_t n = static_cast<size_t>(maxen_);
+  Table t;
+  for (auto* values : {&t.x, &t.y, &t.radius, &t.param1, &t.param2, &t.angles}) values->assign(n, 0.0);
+  t.codes.assign(n, 0);
+  for (size_t k = 0; k < n && k + 1 < columns.size(); ++k) {
+    const Column& c = columns[k + 1];
+    t.x[k] = Val(c.x);
+    t.y[k] = Val(c.y);
+    t.codes[k] = RoundedNumber(c.kind);
+    t.radius[k] = Val(c.radius);
+    t.param1[k] = Val(c.param1);
+    t.param2[k] = Val(c.param2);
+    t.angles[k] = Val(c.angle);
+  }
+  t.count = count;
+  QStringList names;
+  for (int i = 1; i <= count && static_cast<size_t>(i) < columns.size(); ++i)
+    names << columns[static_cast<size_t>(i)].name.trimmed();
+  t.names = toAnsi(JoinNames(names, 0)).leftJustified(kNameBufferBytes, ' ', true);
+  return t;
+}
+
+void frmIPSuri::ShowFittedLine() {
   guiState().pickedName.noAsk = true;
   if (parent_) {
     parent_->IP_Disp = -1;
@@ -647,21 +702,28 @@ void frmIPSuri::Delete() {
   }
   if (result != 0) return;
   // The grid keeps showing the table: an OK stores it again.
+  loadedTable_.reset();
   ClearHeldValues();
   RefreshView();
 }
 
 // ---- The OK check ----
 
+bool frmIPSuri::HoldsData(const std::vector<Column>& columns, int i, int maxen) {
+  const Column& c = columns[static_cast<size_t>(i)];
+  if (HasText(c.x) || HasText(c.y)) return true;
+  return i > 1 && i < maxen && (HasText(c.param1) || HasText(c.radius) || HasText(c.param2));
+}
+
+int frmIPSuri::LastDataColumn(const std::vector<Column>& columns) const {
+  for (int i = std::min<int>(maxen_, static_cast<int>(columns.size()) - 1); i >= 1; --i)
+    if (HoldsData(columns, i, maxen_)) return i;
+  return 0;
+}
+
 int16_t frmIPSuri::FindDataColumns() {
-  auto holdsData = [this](int i) {
-    const Column& c = columns_[static_cast<size_t>(i)];
-    if (HasText(c.x) || HasText(c.y)) return true;
-    return i > 1 && i < maxen_ && (HasText(c.param1) || HasText(c.radius) || HasText(c.param2));
-  };
-  int last = 0;
-  for (int i = maxen_; i >= 1 && last == 0; --i)
-    if (holdsData(i)) last = i;
+  auto holdsData = [this](int i) { return HoldsData(columns_, i, maxen_); };
+  const int last = LastDataColumn(columns_);
   IpLastColumn = static_cast<int16_t>(last);
   if (last == 0) {
     ShowMessage(windowTitle(), QStringLiteral("ﾃﾞｰﾀを入力して下さい。"), MsgIcon::Exclamation);

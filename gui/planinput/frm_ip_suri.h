@@ -6,12 +6,15 @@
 // column into the form's held values, which OK checks and stores with
 // PUTLIIP. The independent line form opens it for its line, keeps the one
 // instance, and shows the line the library fitted once it is stored.
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -76,10 +79,29 @@ class frmIPSuri : public QWidget {
   struct Column {
     QString name, kind, x, y, angle, param1, radius, param2;
   };
+  // The table as PUTLIIP takes it (LiipTable): the IP names, the values of
+  // every column and the count.
+  struct Table {
+    QByteArray names;
+    std::vector<double> x, y, radius, param1, param2, angles;
+    std::vector<int32_t> codes;
+    int32_t count = 0;
+    bool operator==(const Table&) const = default;
+  };
 
   void BuildControls();
   void Load();
   void ClearHeldValues();
+  // The held values of column m as its cells give them.
+  Column ColumnFromGrid(int m) const;
+  // A column holds data when its point, or for an inner column a radius or a
+  // parameter, holds text.
+  static bool HoldsData(const std::vector<Column>& columns, int i, int maxen);
+  // The last of the columns holding data (0 when none).
+  int LastDataColumn(const std::vector<Column>& columns) const;
+  Table TableOf(const std::vector<Column>& columns, int32_t count) const;
+  // The line form shows the line as the library fitted it; this form unloads.
+  void ShowFittedLine();
   // Rows of column m: those in the mask (bit r for row r) read-only grey, the
   // others of rows first .. last editable; cells already so are left alone.
   void SetCellStates(int m, unsigned greyRows, int first = 1, int last = kRows);
@@ -99,6 +121,12 @@ class frmIPSuri : public QWidget {
   GridCommandForm* gridForm_ = nullptr;
   int maxen_ = 100;
   std::vector<Column> columns_;  // 1 .. maxen
+  // The table the grid gave as the stored line was shown: an OK that would
+  // store the same table stores nothing. None for a new or deleted line.
+  std::optional<Table> loadedTable_;
+  // Of each column the IA cell as the stored table showed it and the packed
+  // angle read; emptied by a column command.
+  std::vector<std::pair<QString, QString>> shownAngles_;
   QString DefLineName;
   int32_t IpCount = 0;
   int16_t IpLastColumn = 0;

@@ -76,6 +76,18 @@ QX_EXPORT int32_t GETGSETELEMENTS(const char* name, const int32_t* room, int32_t
   return 0;
 } QX_GUARD
 
+QX_EXPORT int32_t GETGSETELEMENTCROSSES(const int32_t* element, const char* name, char* start, char* end) try {
+  QX_NEEDS_START(-1);
+  if (!present(element, name, start, end)) return -1;
+  std::string first, last;
+  if (qx::GETGSETELEMENTCROSSES(*element, name, first, last) != 0) return -1;
+  first.resize(5, ' ');
+  last.resize(5, ' ');
+  std::copy(first.begin(), first.end(), start);
+  std::copy(last.begin(), last.end(), end);
+  return 0;
+} QX_GUARD
+
 QX_EXPORT int32_t GETGSETELEMENT(const int32_t* element, const char* name, char* names, int32_t* kind, char* l1,
                                  char* l2, char* l3, char* c1, char* c2, double* values, int32_t* count) try {
   QX_NEEDS_START(-1);

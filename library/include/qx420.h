@@ -288,11 +288,15 @@ QX420_API int32_t DELGSET(const char* name);
    alone and keeps every other element as stored; it refuses (with a box,
    -1) an element that is not there, a delete, names other than those the
    element defines, and a change that would move the element behind the next
-   element of its line. */
+   element of its line.
+   GETGSETELEMENTCROSSES: the crosses the element runs between, 5 bytes each:
+   columns 66-70 and 71-75 of its GSET card, or its C1 and C2 where those
+   are blank. -1 when the line has no such element. */
 QX420_API int32_t GETGSETELEMENTS(const char* name, const int32_t* room, int32_t* count, int32_t* numbers,
                                   int32_t* kinds);
 QX420_API int32_t GETGSETELEMENT(const int32_t* element, const char* name, char* names, int32_t* kind, char* l1,
                                  char* l2, char* l3, char* c1, char* c2, double* values, int32_t* count);
+QX420_API int32_t GETGSETELEMENTCROSSES(const int32_t* element, const char* name, char* start, char* end);
 QX420_API int32_t PUTGSETELEMENT(const int32_t* element, const char* names, const int32_t* kind, const char* l1,
                                  const char* l2, const char* l3, const char* c1, const char* c2,
                                  const double* values, const int32_t* count);

@@ -214,7 +214,7 @@ int32_t PUTCGRD(int32_t group, const GroupArrays& a) {
     const int32_t g = group, n = a.segmentCount;
     const ArrayIndex at;
     const int32_t oldCount = h.segmentCount(g);
-    if (oldCount == 0) h.groupName(g) = Text32();
+    if (oldCount == 0) h.groupName(g) = h.derivedGroupName(g) = Text32();
     std::vector<int32_t> oldCurbs(std::size_t(n) + 1, 0);
     for (int32_t k = 1; k <= n; ++k) oldCurbs[std::size_t(k)] = k <= oldCount ? h.curbRowCount(k, g) : 0;
     h.segmentCount(g) = n;

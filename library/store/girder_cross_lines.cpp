@@ -321,6 +321,10 @@ struct GsetElement {
   int32_t kind = 0;      // columns 11-15 of its header
   int32_t number = 0;    // the element k of its GSET1 card; 0 without one
   std::vector<NamePair> defines;
+  // The crosses the element runs between: columns 66-70 and 71-75 of its
+  // header, or where they are blank its crosses C1 and C2, as the
+  // calculation takes them.
+  std::string startCross, endCross;
 };
 
 // The items of the current block that define the line `name`, in the order
@@ -338,8 +342,13 @@ std::vector<GsetElement> gsetElements(const std::string& name) {
       if (item.kind != kKindGirderLine) {
         if (elements.empty()) break;
       } else {
-        GsetElement element{position, item.constructionKind, 0, {}};
+        GsetElement element{position, item.constructionKind, 0, {}, {}, {}};
         for (int32_t k = 1; k <= s.definedCount; ++k) element.defines.push_back(s.definedNames(k));
+        std::string c1, c2;
+        fixcol::Reader(storeCard(itemFirstCard()), "(30X,2A5,25X,2A5)") >> c1 >> c2 >> element.startCross >>
+            element.endCross;
+        if (fixcol::trimRight(element.startCross).empty()) element.startCross = c1;
+        if (fixcol::trimRight(element.endCross).empty()) element.endCross = c2;
         for (int32_t k = itemFirstCard() + 1; k < itemEndCard(); ++k) {
           const std::string_view card = storeCard(k);
           if (card.substr(0, 5) != "GSET1") continue;
@@ -584,6 +593,14 @@ int32_t GETGSETELEMENTS(const char* name, std::vector<GsetElementInfo>& elements
   const std::vector<GsetElement> found = gsetElements(nameArgument(name));
   if (found.empty()) return -1;
   for (const GsetElement& e : found) elements.push_back(GsetElementInfo{e.number, e.kind});
+  return 0;
+}
+
+int32_t GETGSETELEMENTCROSSES(int32_t element, const char* name, std::string& start, std::string& end) {
+  const std::vector<GsetElement> found = gsetElements(nameArgument(name));
+  if (element < 1 || element > int32_t(found.size())) return -1;
+  start = found[std::size_t(element - 1)].startCross;
+  end = found[std::size_t(element - 1)].endCross;
   return 0;
 }
 

@@ -7,6 +7,7 @@
 // The records are the caller's buffers. A PUT reads only the slots and values
 // that the kind and count use; a GET writes only what the stored item holds.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qx {
@@ -85,6 +86,11 @@ struct GsetElementInfo {
   int32_t kind;
 };
 int32_t GETGSETELEMENTS(const char* name, std::vector<GsetElementInfo>& elements);
+// The crosses element `element` of the girder line runs between (5
+// characters each): those of columns 66-70 and 71-75 of its header, or its
+// crosses C1 and C2 where those columns are blank. -1 when there is no such
+// element.
+int32_t GETGSETELEMENTCROSSES(int32_t element, const char* name, std::string& start, std::string& end);
 // 0: the item defining the name deleted with every name defined with it.
 int32_t DELGSET(const char* name);
 int32_t DELCSET(const char* name);

@@ -13,7 +13,7 @@ bool VgcgWorkArea::allocate(AreaAllocator& alloc) {
                          gradeCorrectionPairReal) &&
          alloc.createAll({kCorrectionRows, maxvg}, correctionStation, correctionDistance, correctionSlope,
                          correctionCurveLength) &&
-         alloc.createAll({maxgr}, groupList, groupName, segmentCount, trailingNumber) &&
+         alloc.createAll({maxgr}, groupList, groupName, derivedGroupName, segmentCount, trailingNumber) &&
          alloc.createAll({maxcg, maxgr}, leftLine, rightLine, innerLine, slopeDirectionLine, leftVerticalLine,
                          rightVerticalLine, innerVerticalLine, slopeStartStation, slopeEndStation, slopeStartDistance,
                          slopeEndDistance, varyingRowCount, curbRowCount) &&
@@ -27,6 +27,7 @@ void VgcgWorkArea::release() {
              gradeCorrectionCardCount, correctionRowCount, profileStation, profileDistance, profileHeight,
              profileCurveLength, gradeCorrectionValue, gradeCorrectionPairInt, gradeCorrectionPairReal,
              correctionStation, correctionDistance, correctionSlope, correctionCurveLength, groupList, groupName,
+             derivedGroupName,
              segmentCount, trailingNumber, leftLine, rightLine, innerLine, slopeDirectionLine, leftVerticalLine,
              rightVerticalLine, innerVerticalLine, slopeStartStation, slopeEndStation, slopeStartDistance,
              slopeEndDistance, varyingRowCount, curbRowCount, varyingStation, varyingTransition, varyingDistance,

@@ -41,6 +41,10 @@ struct VgcgWorkArea {
   // Cross-section groups, indexed by the group number (maxgr).
   FArray<int32_t> groupList;     // group numbers in display order
   FArray<Text32> groupName;
+  // The name the reading gave a group that no "CGRDN" card names ("first
+  // left line ～ last right line"); blank for a group named by its card. A
+  // store writes no "CGRDN" card for a name still so derived.
+  FArray<Text32> derivedGroupName;
   FArray<int32_t> segmentCount;  // 0 to maxcg
   FArray<int32_t> trailingNumber;  // columns 76-80 of the "CGRDN" card
   // Segments (maxcg, maxgr).

@@ -230,6 +230,7 @@ struct Loader {
       // Default name: "first left line ～ this right line".
       const std::string first(fixcol::trimRight(h.leftLine(1, g).view()));
       h.groupName(g).assign(first + cp932(" ～ ") + h.rightLine(k, g).str());
+      h.derivedGroupName(g) = h.groupName(g);
     }
     last = kCodeCgrd;
     return true;
@@ -270,6 +271,7 @@ struct Loader {
     g = oneIfZero(g);
     if (g < 1 || g > l.maxgr) return refuse("CGRDNレコードのグループ番号が大きすぎます。");
     h.groupName(g).assign(name);
+    h.derivedGroupName(g) = Text32();
     h.trailingNumber(g) = trailing;
     namedByCard[std::size_t(g)] = true;
     last = kCodeCgrdN;
@@ -338,7 +340,10 @@ std::vector<std::string> heightsCards() {
                  << h.curbSlopeDirectionLine(r, k, g).view())
                     .str());
     }
-    if (!fixcol::trimRight(h.groupName(g).view()).empty())
+    // A name the reading derived stays unwritten, as the data file had it,
+    // until the user gives the group another.
+    const bool derived = h.trailingNumber(g) == 0 && h.groupName(g).view() == h.derivedGroupName(g).view();
+    if (!fixcol::trimRight(h.groupName(g).view()).empty() && !derived)
       add((fixcol::Writer("(A5,I5,A32,33X,I5.0)") << kCgrdN << g << h.groupName(g).view() << h.trailingNumber(g))
               .str());
   }
@@ -409,6 +414,7 @@ void vgcgclear(int32_t releaseLock) {
                                   &h.segmentCount, &h.varyingRowCount, &h.curbRowCount})
     if (counts->exists()) counts->fill(0);
   h.groupListCount = 0;
+  if (h.derivedGroupName.exists()) h.derivedGroupName.fill(Text32());
   (void)l;
   if (releaseLock != 0) h.lockFlag = 0;
   h.changeFlag = 0;

@@ -8,6 +8,7 @@
 // byte, GB's crossing with X4 (on element 2) stays where it was when element
 // 1 changes, and 戻 and 進 give the saves before and after back.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,21 +78,26 @@ class TestBentGirderElements : public QObject {
       int leaf;  // GB's leaf in the tree's order: 0 under 交点を結ぶ, 1 under 基準ラインに平行
       const char* form;
       QString title;
+      QString range;  // the crosses the element runs between, as the dialog names them
       QStringList boxes;
       int changedBox;  // 0: none
       QString typed;
       QByteArray element1, element2;  // the cards after the change
       bool crossingMoves;
     };
+    // Element 1 gives no crosses of its own and runs between its ④ and ⑤;
+    // element 2 runs from C2 to C4, which none of its boxes shows.
+    const QString kRange1 = QStringLiteral("要素 1 の範囲：クロス C0 ～ C2");
+    const QString kRange2 = QStringLiteral("要素 2 の範囲：クロス C2 ～ C4");
     const Case cases[] = {
-        {"element 1 as it opened", 0, "frmKoutenSetuzoku", QStringLiteral("交点を結ぶ  要素 1/2"),
+        {"element 1 as it opened", 0, "frmKoutenSetuzoku", QStringLiteral("交点を結ぶ  要素 1/2"), kRange1,
          {"GB", "MAIN", "G1", "C0", "C2"}, 0, {}, kElement1, kElement2, false},
-        {"element 2 as it opened", 1, "frmKHeikou", QStringLiteral("基準ラインに平行  要素 2/2"),
+        {"element 2 as it opened", 1, "frmKHeikou", QStringLiteral("基準ラインに平行  要素 2/2"), kRange2,
          {"GB", "G1", "C2", "K1"}, 0, {}, kElement1, kElement2, false},
-        {"element 1 from C1", 0, "frmKoutenSetuzoku", QStringLiteral("交点を結ぶ  要素 1/2"),
+        {"element 1 from C1", 0, "frmKoutenSetuzoku", QStringLiteral("交点を結ぶ  要素 1/2"), kRange1,
          {"GB", "MAIN", "G1", "C0", "C2"}, 4, QStringLiteral("C1"),
          "GSET GB       6MAIN G1        C1   C2\r\nGSET1    1         0    0    0\r\n", kElement2, false},
-        {"element 2 parallel to MAIN", 1, "frmKHeikou", QStringLiteral("基準ラインに平行  要素 2/2"),
+        {"element 2 parallel to MAIN", 1, "frmKHeikou", QStringLiteral("基準ラインに平行  要素 2/2"), kRange2,
          {"GB", "G1", "C2", "K1"}, 4, QStringLiteral("MAIN"), kElement1,
          "GSET GB       7G1   MAIN      C2                                 C2   C4\r\nGSET1    2         0    0    0\r\n",
          true},
@@ -110,6 +116,9 @@ class TestBentGirderElements : public QObject {
       QVERIFY2(form, c.what);
       QCOMPARE(form->objectName(), QString::fromLatin1(c.form));
       QCOMPARE(form->windowTitle(), c.title);
+      auto* range = form->findChild<QLabel*>(QStringLiteral("lblElementRange"));
+      QVERIFY2(range && range->isVisible(), c.what);
+      QCOMPARE(range->text(), c.range);
       QCOMPARE(Boxes(form, int(c.boxes.size())), c.boxes);
       QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
       if (c.changedBox > 0) qxtest::typeInto(form->Text1(c.changedBox), c.typed);

@@ -322,6 +322,15 @@ class TestIpFitting : public QObject {
     }
     // A stored table shows the column items of the Edit menu.
     QVERIFY(s.window->menuItem(QStringLiteral("mnuEditRetCopy"))->isVisible());
+    // Confirmed as it opened, the table stays as stored, 102 with it.
+    ip->Command1[1]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    IpTable unchanged;
+    QCOMPARE(unchanged.get(QStringLiteral("KND")), 0);
+    QCOMPARE(unchanged.codes[2], 102);
+    // Any change stores every column as the grid shows it: 102 goes back as 2.
+    ip = openIpForm(s, QStringLiteral("KND"));
+    put(ip, 4, frmIPSuri::kName, QStringLiteral("EQ"));
     ip->Command1[1]->click();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     IpTable back;
@@ -337,6 +346,7 @@ class TestIpFitting : public QObject {
     ip = openIpForm(s, QStringLiteral("CIR"));
     QCOMPARE(ip->vaspread1->text(2, frmIPSuri::kCurve), QStringLiteral("円"));
     QVERIFY(grey(ip, 2, frmIPSuri::kTransition));
+    put(ip, 3, frmIPSuri::kName, QStringLiteral("EQ"));
     ip->Command1[1]->click();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     IpTable circleBack;

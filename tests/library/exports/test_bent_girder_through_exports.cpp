@@ -11,6 +11,7 @@
 // crossing with X4 where the elements say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -153,6 +154,30 @@ TEST_F(BentGirderThroughExports, ListsEachElementWithItsNumberAndKind) {
   EXPECT_EQ(second.c1.substr(0, 5), "C2   ");
   GsetArgs none;
   EXPECT_EQ(getElement(3, none), -1);
+}
+
+// The crosses an element runs between: those of columns 66-75 of its card,
+// or its C1 and C2 where they are blank.
+TEST_F(BentGirderThroughExports, NamesTheCrossesEachElementRunsBetween) {
+  ASSERT_EQ(READFILE(kBentFixture.c_str()), 0);
+  const struct {
+    const char* line;
+    int32_t element;
+    int32_t result;
+    std::string start, end;
+  } cases[] = {{"GB   ", 1, 0, "C0   ", "C2   "},  // blank: C1 and C2
+               {"GB   ", 2, 0, "C2   ", "C4   "},  // its own, C4 on no box
+               {"GB   ", 3, -1, "?????", "?????"},
+               {"GB   ", 0, -1, "?????", "?????"},
+               {"X4   ", 1, -1, "?????", "?????"}};
+  for (const auto& c : cases) {
+    char start[5], end[5];
+    std::fill(std::begin(start), std::end(start), '?');
+    std::fill(std::begin(end), std::end(end), '?');
+    EXPECT_EQ(GETGSETELEMENTCROSSES(&c.element, c.line, start, end), c.result) << c.line << c.element;
+    EXPECT_EQ(std::string(start, 5), c.start) << c.line << c.element;
+    EXPECT_EQ(std::string(end, 5), c.end) << c.line << c.element;
+  }
 }
 
 TEST_F(BentGirderThroughExports, APutOfOneElementKeepsEveryOther) {

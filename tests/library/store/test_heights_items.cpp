@@ -148,9 +148,41 @@ TEST_F(HeightsItems, GroupListNamesAndCardOrder) {
       trimmed(card({{1, "CGRDN    2ROAD"}, {80, "7"}})),
       "CGRD D        0E        1         0    1",
       "CGRD1",
-      "CGRDN    1D \x81\x60 E",
   };
   EXPECT_EQ(written, expected);
+}
+
+// A group that no "CGRDN" card names keeps its name unwritten through a
+// store, as the data file had it, until the name is changed; the name the
+// user gives it, also one its trailing number comes with, is written.
+TEST_F(HeightsItems, ADerivedGroupNameIsWrittenOnlyOnceChanged) {
+  const std::vector<std::string> given = {"VGRD A", "VGRD1", cgrd("A", 1, "B", 0, 1), "CGRD1",
+                                          cgrd("B", 0, "C", 0, 1), "CGRD1"};
+  loadStore(store(given));
+  ASSERT_EQ(qx::GETALLVGCG(), 0);
+  EXPECT_EQ(heights().groupName(1).str().substr(0, 10), "A \x81\x60 C    ");
+  ASSERT_EQ(qx::PUTALLVGCG(), 0);
+  std::vector<std::string> expected;
+  for (const std::string& c : given) expected.push_back(trimmed(c));
+  EXPECT_EQ(heightsCards(storeCards()), expected);
+
+  // The name put back as it is (the group list's 確定) writes nothing either.
+  ASSERT_EQ(qx::GETALLVGCG(), 0);
+  std::vector<qx::GroupListEntry> entries;
+  ASSERT_EQ(qx::GETCGRDNOTP(entries), 0);
+  ASSERT_EQ(qx::PUTCGRDNOTP(entries, int32_t(entries.size())), 0);
+  ASSERT_EQ(qx::PUTALLVGCG(), 0);
+  EXPECT_EQ(heightsCards(storeCards()), expected);
+
+  // Renamed: the card is written.
+  ASSERT_EQ(qx::GETALLVGCG(), 0);
+  ASSERT_EQ(qx::GETCGRDNOTP(entries), 0);
+  ASSERT_EQ(entries.size(), 1u);
+  entries[0].name = qx::Text32("ROAD");
+  ASSERT_EQ(qx::PUTCGRDNOTP(entries, 1), 0);
+  ASSERT_EQ(qx::PUTALLVGCG(), 0);
+  expected.push_back("CGRDN    1ROAD");
+  EXPECT_EQ(heightsCards(storeCards()), expected);
 }
 
 TEST_F(HeightsItems, StoringPrunesUnusedVerticalLinesAndRenumbers) {
@@ -161,7 +193,7 @@ TEST_F(HeightsItems, StoringPrunesUnusedVerticalLinesAndRenumbers) {
   heights().profileRowCount(2) = heights().profileRowCount(3) = 0;
   ASSERT_EQ(qx::PUTALLVGCG(), 0);
   const std::vector<std::string> written = heightsCards(storeCards());
-  ASSERT_EQ(written.size(), 7u) << testing::PrintToString(written);  // with the default name card
+  ASSERT_EQ(written.size(), 6u) << testing::PrintToString(written);
   EXPECT_EQ(written[0], "VGRD A");
   EXPECT_EQ(written[2], "VGRD C");
   EXPECT_EQ(written[3], "VGRD1");
