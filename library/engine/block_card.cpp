@@ -21,6 +21,7 @@ constexpr int32_t kTooManyBlocks = 40;
 // The selections of a block take effect only in the block that holds them.
 void clearPrintSelection(PrintSelection& p) {
   p.lineCount = p.xprt1Count = p.crossCount = p.lprt1Count = 0;
+  p.lprt1Last = p.xprt1Last = -1;
   p.line.fill(0);
   p.lprt1Group.fill(0);
   p.cross.fill(0);

@@ -150,6 +150,8 @@ void CLRALL() {
   PrintSelection& ps = t.printSelection;
   ps.lprt1Count = 0;
   ps.xprt1Count = 0;
+  ps.lprt1Last = -1;
+  ps.xprt1Last = -1;
   ps.line.fill(0);
   ps.cross.fill(0);
   ps.girderListWord = 0;

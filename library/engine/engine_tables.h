@@ -154,6 +154,11 @@ struct PrintSelection {
   IntArray lprt1Group;    // [maxln]
   int32_t xprt1Count = 0;
   IntArray xprt1Group;    // [maxln]
+  // The last entry of the line list (the second list) that the LPRT (XPRT)
+  // cards read last: the group cards after them reach no further. -1 while
+  // the block has none: group cards before its names reach the whole list.
+  int32_t lprt1Last = -1;
+  int32_t xprt1Last = -1;
   WordArray lineLabel;    // [8, maxln]
   WordArray crossLabel;   // [8, maxcr]
   IntArray lineTable1, lineTable2;    // [maxln] per block

@@ -86,6 +86,11 @@ void inp26() {
     first = false;
   } while (cardCodeWord() == code);
   StreamWriter(code).put(list, 0, std::size_t(limit)).write();
+  // The group cards that follow give the groups of this card's lines, from
+  // its first one on: a second pair of LPRT and LPRT1 cards in a block
+  // continues the line list and sets the groups of its own lines.
+  (xprt ? ps.xprt1Count : ps.lprt1Count) = count;
+  (xprt ? ps.xprt1Last : ps.lprt1Last) = n;
   count = n;
 }
 
@@ -122,6 +127,8 @@ void inp75() {
   IntArray& groups = xprt1 ? ps.xprt1Group : ps.lprt1Group;
   int32_t& count = xprt1 ? ps.xprt1Count : ps.lprt1Count;
   const int32_t limit = sizeLimits().maxln;
+  const int32_t named = xprt1 ? ps.xprt1Last : ps.lprt1Last;
+  const int32_t last = named < 0 ? limit : named;
   int32_t n = count;
   bool first = true;
   do {
@@ -134,16 +141,18 @@ void inp75() {
       items << value;
     }
     echoCard(first, cp932("    横断グループ -->"), items.str());
-    // Field k of the cards is the group of the k-th entry of its list, as the
-    // store and the group dialog keep them: a zero is that entry's default
-    // group (the first group, for the point projection), not a gap the later
-    // values close up over. Fields beyond the list's room count only when
-    // they give a group.
+    // Field k of the cards is the group of the k-th line of the LPRT (XPRT)
+    // cards before them, as the store and the group dialog keep them: a zero
+    // is that line's default group (the first group, for the point
+    // projection), not a gap the later values close up over. A field beyond
+    // those lines reaches no line (group cards before any LPRT card of the
+    // block fill the list from its start, as the LPRT cards after them take
+    // it); beyond the list's room it counts only when it gives a group.
     for (int32_t value : values) {
       n += 1;
       if (n > limit) {
         if (value != 0) ERRQUE(kTooManyLines);
-      } else {
+      } else if (n <= last) {
         groups(n) = value;
       }
     }

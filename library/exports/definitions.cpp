@@ -100,6 +100,7 @@ QX_EXPORT int32_t PUTGSETELEMENT(const int32_t* element, const char* names, cons
                                  const double* values, const int32_t* count) try {
   QX_NEEDS_START(-1);
   if (!present(element, names, kind, l1, l2, l3, c1, c2, values, count)) return -1;
+  if (!definitionCountFits(*kind, *count, qx::gsetMostCount(*kind))) return -1;
   if (!qxexports::realsInReach(std::span(values, std::size_t(qx::gsetStoredValues(*kind, *count))))) return -1;
   return qx::PUTGSETELEMENT(*element, qx::GsetRecordIn{names, kind, l1, l2, l3, c1, c2, values, count});
 } QX_GUARD

@@ -88,7 +88,8 @@ QX_EXPORT int32_t GETBOXL(char* names, int32_t* count) try {
 
 QX_EXPORT int32_t PUTBOXL(const char* names, const int32_t* count) try {
   QX_NEEDS_START(-1);
-  return putBox(qx::BoxList::NormalLines, names, count, limits().maxln);
+  // The calculation takes at most maxorl normal lines in a block.
+  return putBox(qx::BoxList::NormalLines, names, count, limits().maxorl);
 } QX_GUARD
 
 QX_EXPORT int32_t GETBOXC(char* names, int32_t* count) try {

@@ -34,9 +34,13 @@ void deftblhead() {
   s.crossHalfLength = 10.0;
   s.lineDrawMode = LineDrawMode{};
   s.figure = DxfFigureInfo{};
-  // Sizes, the items beyond each set's count and the character-polyline
-  // word keep what was stored last.
+  // The sizes are those of the initial data (zeros before any): a data set
+  // read without sizes of its own does not keep the last one's. The items
+  // beyond each set's count, which no file carries, and the
+  // character-polyline word keep what was stored last.
   DxfTableInfo& t = s.table;
+  t.cellSize = s.dxfSwitches.initialCellSize;
+  t.textSize = s.dxfSwitches.initialTextSize;
   t.groupCount = kDefaultTableGroups;
   t.itemCount = kDefaultItemCounts;
   for (std::size_t g = 0; g < kDefaultItems.size(); ++g)
@@ -157,8 +161,10 @@ int32_t PUTDXFTBLINFO(const DxfTableInfo& table) {
 int32_t PUTINITDATA(const std::array<double, 2 * kTableSizes>& reals, const std::array<int32_t, 2>& flags) {
   if (!tableSizesInReach(reals)) return -1;
   DrawingSettings& s = writerSettings().drawing;
-  std::copy_n(reals.begin(), kTableSizes, s.table.cellSize.begin());
-  std::copy_n(reals.begin() + kTableSizes, kTableSizes, s.table.textSize.begin());
+  std::copy_n(reals.begin(), kTableSizes, s.dxfSwitches.initialCellSize.begin());
+  std::copy_n(reals.begin() + kTableSizes, kTableSizes, s.dxfSwitches.initialTextSize.begin());
+  s.table.cellSize = s.dxfSwitches.initialCellSize;
+  s.table.textSize = s.dxfSwitches.initialTextSize;
   DXFSWS(flags[0] & 1, kPolylineSwitch);
   DXFSWS((flags[0] & 4) != 0 ? 1 : 0, kBulgeSwitch);
   DXFSWS(1, kWholeTextSwitch);

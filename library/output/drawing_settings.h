@@ -35,8 +35,8 @@ struct DxfTableInfo {
   std::array<int32_t, kTableGroups> itemCount{};
   std::array<std::array<int32_t, kTableItems>, kTableGroups> items{};
   std::array<Text5, kTableItems> heads{};
-  std::array<double, kTableSizes> cellSize{};  // kept by the defaults
-  std::array<double, kTableSizes> textSize{};  // kept by the defaults
+  std::array<double, kTableSizes> cellSize{};  // PUTINITDATA's by default
+  std::array<double, kTableSizes> textSize{};  // PUTINITDATA's by default
   int32_t tableForm = 0;
   int32_t afterTransform = 0;
   int32_t decimals = 4;
@@ -58,9 +58,12 @@ struct ImageViewFlags {
 };
 
 // The DXF initial data beside the cell and text sizes (PUTINITDATA sets the
-// entity writer's switches from its first flag word).
+// entity writer's switches from its first flag word), and the sizes it gave
+// last, which a data set without sizes of its own takes.
 struct DxfSwitches {
   int32_t characterPolyline = 0;  // kept by the defaults
+  std::array<double, kTableSizes> initialCellSize{};
+  std::array<double, kTableSizes> initialTextSize{};
 };
 
 struct DrawingSettings {

@@ -160,7 +160,7 @@ int32_t dchange(const StoreChange& change) {
       return refuse("");
     }
   }
-  const int32_t keptPlace = change.replacesOnlyAt;
+  const int32_t keptPlace = change.replacesOnlyAt > 0 ? change.replacesOnlyAt : change.keepsPlaceOf;
   const ItemPlace place = dwhere(change.defines, references, keptPlace > 0 ? keptPlace + 1 : 1);
   if (!place.reachedEnd) return refuse("");
   if (change.deletes && place.before != kNoPlace) {
@@ -196,9 +196,9 @@ int32_t dchange(const StoreChange& change) {
       reachedEnd = true;
       break;
     }
-    const bool replaced = keptPlace > 0                ? position == keptPlace
-                          : change.replaces ? change.replaces(item)
-                                            : item.category > 0 && ddefines(change.defines) != 0;
+    const bool replaced = change.replacesOnlyAt > 0 ? position == change.replacesOnlyAt
+                          : change.replaces     ? change.replaces(item)
+                                                : item.category > 0 && ddefines(change.defines) != 0;
     if (replaced && change.refusesReplacing && change.refusesReplacing(item)) return refuse("");
     if (replaced) {
       dskip();

@@ -84,6 +84,10 @@ struct StoreChange {
   // one dropped, and the new item stands no earlier than it, in its place
   // unless its references lie further on. 0: none.
   int32_t replacesOnlyAt = 0;
+  // The items that `replaces` drops give way to the new item at this
+  // position, the first of them: it stands there unless its references lie
+  // further on. 0: none.
+  int32_t keepsPlaceOf = 0;
   // Such an item stands at or in front of this position (the next item of
   // its names); a place further on is refused with `lateMessage`.
   int32_t latest = kNoPlace;

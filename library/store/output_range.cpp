@@ -71,59 +71,105 @@ int32_t selectionKindOf(int32_t itemKind) {
   return 0;
 }
 
-bool prtread(int32_t kind, OutputSelection& selection, int32_t room) {
+namespace {
+
+// Reads the cards of the items of one selection, item by item in store
+// order, into one list. Each run of names cards is a group of entries (its
+// non-blank names in card order); the switch cards after it give the
+// switches of that group's entries, field k to entry k, continuing over the
+// switch cards up to the next group, so that each switch stays with its own
+// line whatever the groups before it held. A name the list holds already, or
+// one beyond the room, is an entry that no switch reaches. The table cards of
+// an item fill from the item's first name on.
+void readSelectionItems(const SelectionTags& tags, int32_t kind, const std::vector<std::vector<std::string>>& items,
+                        OutputSelection& selection, std::size_t capacity) {
+  const bool uniqueNames = kind == kLineSelection || kind == kCrossSelection || kind == kPointSelection;
+  selection.switches.assign(capacity, 0);
+  selection.tableFirst.assign(capacity, 1);
+  selection.tableSecond.assign(capacity, 0);
+  for (const std::vector<std::string>& cards : items) {
+    std::vector<std::ptrdiff_t> group;  // list index of each entry of the names group, -1 for none
+    std::size_t nextSwitch = 0, nextFirst = selection.names.size(), nextSecond = selection.names.size();
+    bool inNames = false;
+    for (const std::string& card : cards) {
+      const std::string_view tag = std::string_view(card).substr(0, 5);
+      const bool namesCard = tag == tags.names;
+      if (namesCard) {
+        if (!inNames) {
+          group.clear();
+          nextSwitch = 0;
+        }
+        bool overflow = false;
+        for (int k = 0; k < kNamesPerCard; ++k) {
+          const std::string name = card.substr(std::size_t(5 + 5 * k), 5);
+          if (name == kBlankName) continue;
+          if (uniqueNames && std::find(selection.names.begin(), selection.names.end(), name) != selection.names.end()) {
+            group.push_back(-1);
+          } else if (selection.names.size() < capacity) {
+            group.push_back(std::ptrdiff_t(selection.names.size()));
+            selection.names.push_back(name);
+          } else {
+            group.push_back(-1);
+            overflow = true;
+          }
+        }
+        if (overflow && uniqueNames) warningBox("参照ラインの配列不足。");
+      }
+      inNames = namesCard;
+      if (tag == tags.switches) {
+        std::vector<int32_t> values(kNamesPerCard, 0);
+        std::size_t next = 0;
+        readValues(card, values, next);
+        for (const int32_t value : values) {
+          if (nextSwitch < group.size() && group[nextSwitch] >= 0) selection.switches[std::size_t(group[nextSwitch])] = value;
+          ++nextSwitch;
+        }
+      }
+      if (tag == tags.tableFirst) readValues(card, selection.tableFirst, nextFirst);
+      if (tag == tags.tableSecond) readValues(card, selection.tableSecond, nextSecond);
+      if (tag == tags.referenceLine) selection.referenceLine = card.substr(5, 5);
+      if (tag == tags.layout)
+        fixcol::Reader(card, "(10X,2F15.0,I5)") >> selection.layoutFirst >> selection.layoutSecond >>
+            selection.layoutWord;
+    }
+  }
+  const std::size_t count = selection.names.size();
+  selection.titles.assign(count, std::string(kTitleBytes, ' '));
+  for (const std::vector<std::string>& cards : items) {
+    for (const std::string& card : cards) {
+      if (std::string_view(card).substr(0, 5) != tags.titles) continue;
+      const auto named = std::find(selection.names.begin(), selection.names.end(), card.substr(5, 5));
+      if (named != selection.names.end())
+        selection.titles[std::size_t(named - selection.names.begin())] = card.substr(10, kTitleBytes);
+    }
+  }
+  selection.switches.resize(count);
+  selection.tableFirst.resize(count);
+  selection.tableSecond.resize(count);
+}
+
+}  // namespace
+
+std::vector<std::string> selectionItemCards() {
+  std::vector<std::string> cards;
+  for (int32_t number = itemFirstCard(); number < itemEndCard(); ++number) cards.emplace_back(storeCard(number));
+  return cards;
+}
+
+bool readSelection(int32_t kind, const std::vector<std::vector<std::string>>& items, OutputSelection& selection,
+                   int32_t room) {
   selection = OutputSelection{};
   const SelectionTags* tags = tagsOf(kind);
   if (tags == nullptr) {
     warningBox("Error in prtread");
     return false;
   }
-  const std::size_t capacity = std::size_t(std::max(room, 0));
-  const bool uniqueNames = kind == kLineSelection || kind == kCrossSelection || kind == kPointSelection;
-  const int32_t first = itemFirstCard(), end = itemEndCard();
-  for (int32_t number = first; number < end; ++number) {
-    const std::string_view card = storeCard(number);
-    if (card.substr(0, 5) != tags->names) continue;
-    bool overflow = false;
-    for (int k = 0; k < kNamesPerCard; ++k) {
-      const std::string name(card.substr(std::size_t(5 + 5 * k), 5));
-      if (name == kBlankName) continue;
-      if (uniqueNames && std::find(selection.names.begin(), selection.names.end(), name) != selection.names.end())
-        continue;
-      if (selection.names.size() < capacity) {
-        selection.names.push_back(name);
-      } else {
-        overflow = true;
-      }
-    }
-    if (overflow && uniqueNames) warningBox("参照ラインの配列不足。");
-  }
-  const std::size_t count = selection.names.size();
-  selection.titles.assign(count, std::string(kTitleBytes, ' '));
-  selection.switches.assign(capacity, 0);
-  selection.tableFirst.assign(capacity, 1);
-  selection.tableSecond.assign(capacity, 0);
-  std::size_t nextSwitch = 0, nextFirst = 0, nextSecond = 0;
-  for (int32_t number = first; number < end; ++number) {
-    const std::string_view card = storeCard(number);
-    const std::string_view tag = card.substr(0, 5);
-    if (tag == tags->switches) readValues(card, selection.switches, nextSwitch);
-    if (tag == tags->tableFirst) readValues(card, selection.tableFirst, nextFirst);
-    if (tag == tags->tableSecond) readValues(card, selection.tableSecond, nextSecond);
-    if (tag == tags->referenceLine) selection.referenceLine = std::string(card.substr(5, 5));
-    if (tag == tags->layout)
-      fixcol::Reader(card, "(10X,2F15.0,I5)") >> selection.layoutFirst >> selection.layoutSecond >>
-          selection.layoutWord;
-    if (tag == tags->titles) {
-      const auto named = std::find(selection.names.begin(), selection.names.end(), card.substr(5, 5));
-      if (named != selection.names.end())
-        selection.titles[std::size_t(named - selection.names.begin())] = std::string(card.substr(10, kTitleBytes));
-    }
-  }
-  selection.switches.resize(count);
-  selection.tableFirst.resize(count);
-  selection.tableSecond.resize(count);
+  readSelectionItems(*tags, kind, items, selection, std::size_t(std::max(room, 0)));
   return true;
+}
+
+bool prtread(int32_t kind, OutputSelection& selection, int32_t room) {
+  return readSelection(kind, {selectionItemCards()}, selection, room);
 }
 
 bool prtwrite(int32_t kind, const OutputSelection& selection) {

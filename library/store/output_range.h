@@ -28,6 +28,7 @@ struct OutputSelection {
   int32_t layoutWord = 0;
   std::vector<int32_t> tableFirst;   // per name, 1 when not stored
   std::vector<int32_t> tableSecond;  // per name, 0 when not stored
+  bool operator==(const OutputSelection&) const = default;
 };
 
 // The selection kind of an item kind (0 for an item that is no selection).
@@ -36,6 +37,14 @@ int32_t selectionKindOf(int32_t itemKind);
 // Fills the selection from the cards of the item just read; room is the
 // number of names it may hold. false for an unknown kind.
 bool prtread(int32_t kind, OutputSelection& selection, int32_t room);
+// The cards of the item just read, in order.
+std::vector<std::string> selectionItemCards();
+// Fills one selection from the cards of several items of its kind, in store
+// order: the names of each continue the list, and the switch cards after a
+// run of names cards give the switches of those names. false for an unknown
+// kind.
+bool readSelection(int32_t kind, const std::vector<std::vector<std::string>>& items, OutputSelection& selection,
+                   int32_t room);
 // Writes the selection as the cards of its item to the new generation.
 // false for an unknown kind.
 bool prtwrite(int32_t kind, const OutputSelection& selection);

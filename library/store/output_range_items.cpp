@@ -68,19 +68,38 @@ int32_t selectionRoom(int32_t kind) {
   return kind == kCrossSelection || kind == kBridgeSecondLines ? l.maxcr : l.maxln;
 }
 
+namespace {
+
+// The cards of every item of the kind in the current block, in store order
+// (the block scope on); the store is rewound after it.
+std::vector<std::vector<std::string>> selectionItems(const KindItem& k) {
+  std::vector<std::vector<std::string>> items;
+  StoreItem item;
+  while (dfind([&k](const StoreItem& i) { return i.kind == k.itemKind; }, item)) {
+    items.push_back(selectionItemCards());
+    dskip();
+  }
+  drewind();
+  return items;
+}
+
+}  // namespace
+
+// A block whose selection is given by several items of its kind (pairs of
+// names and switch cards parted by the cards of the other side) reads as one
+// list.
 int32_t getprt330(int32_t kind, OutputSelection& selection, int32_t room) {
   selection = OutputSelection{};
   const KindItem* k = itemOf(kind);
   if (k == nullptr) return -1;
   OutputRangeBlockScope scope;
-  StoreItem item;
-  const bool found = dfind([k](const StoreItem& i) { return i.kind == k->itemKind; }, item);
-  if (found) prtread(kind, selection, room);
-  drewind();
-  return found ? 0 : -1;
+  const std::vector<std::vector<std::string>> items = selectionItems(*k);
+  if (items.empty()) return -1;
+  readSelection(kind, items, selection, room);
+  return 0;
 }
 
-int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t) {
+int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t room) {
   const KindItem* k = itemOf(kind);
   if (k == nullptr) return -1;
   OutputRangeBlockScope scope;
@@ -98,23 +117,34 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t) {
   change.writeItem = [kind, &selection] { prtwrite(kind, selection); };
   const bool lineSide = k->lineSide;
   change.replaces = [lineSide](const StoreItem& item) { return sameSide(item, lineSide); };
-  // A selection that replaces one stored selection of its own kind is
-  // written where that one stands (further on only where a name it takes is
-  // defined later).
+  // A selection that replaces the stored selection of its own kind is
+  // written where that one stands (the first of its items), further on only
+  // where a name it takes is defined later.
   drewind();
   StoreItem item;
-  int32_t replaced = 0, at = 0;
+  int32_t replaced = 0, ownKind = 0, at = 0;
   for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
     dread(item);
     if (item.kind == kKindEnd) break;
     if (sameSide(item, lineSide)) {
       ++replaced;
-      if (item.kind == k->itemKind) at = position;
+      if (item.kind == k->itemKind && ++ownKind == 1) at = position;
     }
     dskip();
   }
   drewind();
-  if (replaced == 1) change.replacesOnlyAt = at;
+  // The block holds this selection already, and nothing else on its side:
+  // its cards stay as they stand.
+  if (replaced > 0 && replaced == ownKind) {
+    OutputSelection stored;
+    readSelection(kind, selectionItems(*k), stored, room);
+    if (stored == selection) return 0;
+  }
+  if (replaced == 1) {
+    change.replacesOnlyAt = at;
+  } else {
+    change.keepsPlaceOf = at;
+  }
   return dchange(change);
 }
 

@@ -843,6 +843,34 @@ class TestModelWizard : public QObject {
     }
   }
 
+  // An output range written by hand as two pairs of LPRT and LPRT1 cards
+  // parted by its CPRT card (group_switches_pairs.qxa): the wizard lists the
+  // lines of both pairs, 確定 as opened leaves the data set as it was, and a
+  // line added keeps every other line with its own group. Before, the lines
+  // of the second pair were not listed and 確定 dropped them.
+  void rangeOfTwoPairsKeepsEveryLine() {
+    Session s(QStringLiteral("group_switches_pairs.qxa"));
+    const QByteArray before = s.savedDataSet();
+    frmModelWizard* form = s.open("frmUtidasi", "(@Z@)");
+    QVERIFY(form);
+    QCOMPARE(items(form->lstMainGirder), (QStringList{"LL", "G1", "CL", "G2", "RR"}));
+    form->cmdFinish->click();
+    Session::settle();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(!Session::wizard());
+    QCOMPARE(s.savedDataSet(), before);
+    form = s.open("frmUtidasi", "(@Z@)");
+    QVERIFY(form);
+    add(form, {"SL"});
+    form->cmdFinish->click();
+    Session::settle();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(!Session::wizard());
+    const Stored block = stored("(@Z@)");
+    QCOMPARE(block.lines, (QStringList{"LL", "G1", "CL", "G2", "RR", "SL"}));
+    QCOMPARE(block.groups, (std::vector<int32_t>{0, 2, 0, 2, 0, 0}));
+  }
+
   // A bridge-length block in the bridge-length program: panels 11 to 14
   // with the lists the block holds, and the lists stored back unchanged.
   void bridgeLengthPanels() {

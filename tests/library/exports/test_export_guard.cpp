@@ -62,7 +62,7 @@ TEST_F(ExportGuard, CountsBeyondTheirTablesAreRefusedBeforeAnyEntryIsRead) {
   int32_t kinds[1] = {1}, statuses[1] = {0}, groups[1] = {1}, orders[1] = {0};
   double xs[1] = {0.0}, ys[1] = {0.0}, out[4] = {};
   const int32_t maxln = qx::areas().limits.maxln, maxcr = qx::areas().limits.maxcr;
-  const int32_t maxen = qx::areas().limits.maxen;
+  const int32_t maxen = qx::areas().limits.maxen, maxorl = qx::areas().limits.maxorl;
   const std::string dxfRoom = std::to_string(qx::dxfInfoCapacity());
   const char* const kNoSize = "データ数が正しくありません。";
   // A girder line (C1 of one slot: the rows' crosses are past the record
@@ -70,6 +70,11 @@ TEST_F(ExportGuard, CountsBeyondTheirTablesAreRefusedBeforeAnyEntryIsRead) {
   auto gset = [&](int32_t kind, int32_t count) {
     double values[2] = {1.0, 0.0};
     return PUTGSET("NG   ", &kind, "L1   ", names, "     ", names, "     ", values, &count);
+  };
+  auto gsetElement = [&](int32_t kind, int32_t count) {
+    double values[2] = {1.0, 0.0};
+    const int32_t element = 1;
+    return PUTGSETELEMENT(&element, "NG   ", &kind, "L1   ", names, "     ", names, "     ", values, &count);
   };
   auto cset = [&](int32_t kind, int32_t count) {
     double values[4] = {1.0, 0.0, 0.0, 0.0};
@@ -90,11 +95,12 @@ TEST_F(ExportGuard, CountsBeyondTheirTablesAreRefusedBeforeAnyEntryIsRead) {
          const int32_t n = -1;
          return PUTSKLTCTP(&entry, &n);
        }, kNoSize},
-      {"box normal lines", [&] { return PUTBOXL(names, &kHuge); }, "箱桁ライン本数は" + std::to_string(maxln) + "までです。"},
-      {"box normal lines, one beyond the line limit", [&] {
-         const int32_t n = maxln + 1;
+      {"box normal lines", [&] { return PUTBOXL(names, &kHuge); }, "箱桁ライン本数は" + std::to_string(maxorl) + "までです。"},
+      // The calculation takes maxorl normal lines: one more failed it with no word.
+      {"box normal lines, one beyond the normal-line limit", [&] {
+         const int32_t n = maxorl + 1;
          return PUTBOXL(names, &n);
-       }, "箱桁ライン本数は" + std::to_string(maxln) + "までです。"},
+       }, "箱桁ライン本数は" + std::to_string(maxorl) + "までです。"},
       {"box fold crosses", [&] {
          const int32_t n = maxcr + 1;
          return PUTBOXC(names, &n);
@@ -121,6 +127,12 @@ TEST_F(ExportGuard, CountsBeyondTheirTablesAreRefusedBeforeAnyEntryIsRead) {
       {"bend rows past the record", [&] { return gset(12, 320); }, "分割数の範囲は-9999から319までです。"},
       {"outline rows past the record", [&] { return gset(13, 3000); }, "分割数の範囲は-9999から2999までです。"},
       {"ratio rows past the record", [&] { return gset(15, kHuge); }, "分割数の範囲は-9999から2999までです。"},
+      // An element of a bent girder line names the same bound as the line;
+      // before, a count past its columns came back as the parameter message.
+      {"girder line element count past its columns", [&] { return gsetElement(3, 100000); },
+       "分割数の範囲は-9999から99999までです。"},
+      {"girder line element bend rows past the record", [&] { return gsetElement(12, 320); },
+       "分割数の範囲は-9999から319までです。"},
       {"cross line count past its columns", [&] { return cset(7, 100000); }, "分割数の範囲は-9999から99999までです。"},
       {"cross line count below its columns", [&] { return cset(1, -10000); }, "分割数の範囲は-9999から99999までです。"},
   };

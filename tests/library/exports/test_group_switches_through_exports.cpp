@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -140,6 +141,208 @@ TEST_F(GroupSwitches, AnInsertedLineKeepsTheOthersGroups) {
     qx::ResultRecord r;
     ASSERT_TRUE(qx::readResultRecord(int32_t(k) + 2, r)) << lines[k];
     EXPECT_NEAR(r.height, heightInGroup(k, groups[k]), 1e-9) << lines[k];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pairs of line cards and group cards: a block's output range written by
+// hand as several pairs, the pairs parted by the cards of the other side or
+// one after the other. The lines P01 to P12 lie between LL and CL, 3.25 to
+// 0.5 left of CL, so that a range of 16 lines fills a second card.
+constexpr double kPairLineOffset = 0.25;
+
+std::string pairLineName(int k) {
+  std::string name = "P" + std::string(k < 10 ? "0" : "") + std::to_string(k);
+  return name + std::string(5 - name.size(), ' ');
+}
+
+// The offset of a line from CL, whatever its side.
+double offsetOf(const std::string& line) {
+  if (line[0] == 'P') return 3.5 - kPairLineOffset * std::stoi(line.substr(1));
+  const char* const names[] = {"LL", "G1", "CL", "G2", "RR"};
+  const double offsets[] = {3.5, 1.75, 0.0, 1.75, 3.5};
+  for (std::size_t k = 0; k < 5; ++k)
+    if (line.rfind(names[k], 0) == 0) return offsets[k];
+  ADD_FAILURE() << line;
+  return 0.0;
+}
+
+// The road with the lines P01 to P12 and the given cards as its output range.
+std::string roadOfPairs(const std::vector<std::string>& cards) {
+  std::string range;
+  for (const std::string& card : cards) range += card + "\r\n";
+  std::string text = roadWithRange(range);
+  std::string lines;
+  for (int k = 1; k <= 12; ++k) {
+    //                          11             26
+    lines += "LINI " + pairLineName(k) + "0.             " + std::to_string(3.5 - kPairLineOffset * k) + "\r\n";
+    lines += "LINI1                                   0.0       0.0       0.0       1200.\r\n";
+  }
+  text.insert(text.find("CSET KX"), lines);
+  return text;
+}
+
+// A line with its switch, as GETLPRT gives them.
+struct Listed {
+  std::string name;
+  int32_t group;
+};
+
+// The cards of a pair: the names on cards of 15, the groups on cards of 15.
+std::vector<std::string> pairCards(const char* family, const std::vector<Listed>& lines) {
+  std::vector<std::string> cards;
+  for (std::size_t first = 0; first < lines.size(); first += 15) {
+    std::string card = std::string(family) + " ";
+    for (std::size_t k = first; k < std::min(lines.size(), first + 15); ++k)
+      card += lines[k].name + std::string(5 - lines[k].name.size(), ' ');
+    cards.push_back(card);
+  }
+  for (std::size_t first = 0; first < lines.size(); first += 15) {
+    std::string card = std::string(family) + "1";
+    for (std::size_t k = first; k < std::min(lines.size(), first + 15); ++k) {
+      const std::string value = std::to_string(lines[k].group);
+      card += std::string(5 - value.size(), ' ') + value;
+    }
+    cards.push_back(card);
+  }
+  return cards;
+}
+
+class RangePairs : public GroupSwitches {
+ protected:
+  struct Range {
+    std::vector<Listed> lines;
+    std::string names;
+    std::string titles;
+    std::vector<int32_t> switches;
+    int32_t count = 0;
+  };
+  static Range get(bool crossLines) {
+    Range r;
+    r.names.assign(5 * 100, ' ');
+    r.titles.assign(32 * 100, ' ');
+    r.switches.assign(100, -1);
+    const int32_t result = crossLines ? GETXPRT(r.names.data(), r.titles.data(), r.switches.data(), &r.count)
+                                      : GETLPRT(r.names.data(), r.titles.data(), r.switches.data(), &r.count);
+    EXPECT_EQ(result, 0);
+    for (int32_t k = 0; k < r.count; ++k)
+      r.lines.push_back({r.names.substr(std::size_t(5 * k), 5), r.switches[std::size_t(k)]});
+    return r;
+  }
+  static int32_t put(bool crossLines, Range& r) {
+    return crossLines ? PUTXPRT(r.names.data(), r.titles.data(), r.switches.data(), &r.count)
+                      : PUTLPRT(r.names.data(), r.titles.data(), r.switches.data(), &r.count);
+  }
+  std::string save(const char* name) {
+    const std::string file = testing::TempDir() + "/range_pairs_" + name + "_" + std::to_string(getpid()) + ".qxa";
+    EXPECT_EQ(WRITEFILE(file.c_str()), 0);
+    return qxtest::fileBytes(file);
+  }
+  // Each line of the list is calculated with its own group (0: the first),
+  // in the projection and, for the lines of LPRT, in the result records
+  // (line by line, `crosses` records each: KX listed as often as a CPRT
+  // card names it).
+  static void calculatedWithOwnGroups(bool crossLines, const std::vector<Listed>& lines, int32_t crosses) {
+    if (!crossLines) ASSERT_EQ(CALCCOORDINATE(), 0);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const std::string& name = lines[k].name;
+      const int32_t group = lines[k].group == 0 ? 1 : lines[k].group;
+      const double height = 42.0 - (group == 2 ? 0.03 : 0.02) * offsetOf(name);
+      const Answer a = projected(name.c_str(), crossLines ? 1 : 0);
+      EXPECT_EQ(a.group, group) << name;
+      EXPECT_NEAR(a.height, height, 1e-9) << name;
+      qx::ResultRecord r;
+      if (crossLines) continue;
+      ASSERT_TRUE(qx::readResultRecord(int32_t(k) * crosses + 1, r)) << name;
+      EXPECT_NEAR(r.height, height, 1e-9) << name;
+    }
+  }
+};
+
+TEST_F(RangePairs, EveryPairKeepsItsLinesAndGroups) {
+  // Lines with their groups, pair by pair; `parted` puts the cards of the
+  // other side (CPRT KX, or LPRT CL for cross lines) between the pairs.
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Listed>> pairs;
+    bool parted;
+  };
+  // Sixteen lines: names and groups on two cards each.
+  std::vector<Listed> sixteen;
+  for (int k = 1; k <= 11; ++k) sixteen.push_back({pairLineName(k), k % 3 == 0 ? 2 : k % 3 == 1 ? 0 : 1});
+  for (const char* line : {"LL   ", "G1   ", "CL   ", "G2   ", "RR   "}) sixteen.push_back({line, 0});
+  sixteen[15].group = 2;  // RR, on the second card of each kind
+  const Case cases[] = {
+      {"one pair", {{{"LL   ", 0}, {"G1   ", 2}, {"CL   ", 0}}}, true},
+      {"two pairs parted",
+       {{{"LL   ", 0}, {"G1   ", 2}, {"CL   ", 0}}, {{"G2   ", 2}, {"RR   ", 0}}},
+       true},
+      {"two pairs in a row",
+       {{{"LL   ", 0}, {"G1   ", 2}, {"CL   ", 0}}, {{"G2   ", 2}, {"RR   ", 0}}},
+       false},
+      {"three pairs parted",
+       {{{"LL   ", 2}, {"G1   ", 0}}, {{"CL   ", 2}}, {{"G2   ", 0}, {"RR   ", 2}, {"P04  ", 2}}},
+       true},
+      {"three pairs in a row",
+       {{{"LL   ", 2}, {"G1   ", 0}}, {{"CL   ", 2}}, {{"G2   ", 0}, {"RR   ", 2}, {"P04  ", 2}}},
+       false},
+      {"a pair of two cards each after a pair", {{{"P12  ", 2}}, sixteen}, true},
+      {"a pair of two cards each before a pair", {sixteen, {{"P12  ", 2}}}, false},
+  };
+  for (const char* family : {"LPRT", "XPRT"}) {
+    const bool crossLines = family[0] == 'X';
+    const std::string otherSide = crossLines ? "LPRT CL" : "CPRT KX";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(family) + ": " + c.what);
+      std::vector<std::string> cards;
+      std::vector<Listed> expected;
+      for (std::size_t p = 0; p < c.pairs.size(); ++p) {
+        if (p > 0 && c.parted) cards.push_back(otherSide);
+        for (const std::string& card : pairCards(family, c.pairs[p])) cards.push_back(card);
+        for (const Listed& line : c.pairs[p])
+          if (std::none_of(expected.begin(), expected.end(), [&](const Listed& e) { return e.name == line.name; }))
+            expected.push_back(line);
+      }
+      if (!c.parted || c.pairs.size() == 1) {
+        if (crossLines)
+          cards.insert(cards.begin(), otherSide);
+        else
+          cards.push_back(otherSide);
+      }
+      const int32_t crosses = int32_t(std::count(cards.begin(), cards.end(), otherSide));
+      const std::string file = testing::TempDir() + "/range_pairs_" + std::to_string(getpid()) + ".qxa";
+      qxtest::writeBytes(file, roadOfPairs(cards));
+      ASSERT_EQ(READFILE(file.c_str()), 0);
+
+      // The lists give every line of every pair with its own switch.
+      Range range = get(crossLines);
+      ASSERT_EQ(range.lines.size(), expected.size());
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(range.lines[k].name, expected[k].name) << k;
+        EXPECT_EQ(range.lines[k].group, expected[k].group) << expected[k].name;
+      }
+      calculatedWithOwnGroups(crossLines, expected, crosses);
+
+      // 確定 of what the lists gave leaves the data set as it was.
+      const std::string before = save("before");
+      ASSERT_EQ(put(crossLines, range), 0);
+      EXPECT_EQ(save("after"), before);
+
+      // A changed group keeps every line and every other group.
+      range.switches[std::size_t(range.count - 1)] = expected.back().group == 2 ? 0 : 2;
+      expected.back().group = range.switches[std::size_t(range.count - 1)];
+      ASSERT_EQ(put(crossLines, range), 0);
+      const Range changed = get(crossLines);
+      ASSERT_EQ(changed.lines.size(), expected.size());
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(changed.lines[k].name, expected[k].name) << k;
+        EXPECT_EQ(changed.lines[k].group, expected[k].group) << expected[k].name;
+      }
+      calculatedWithOwnGroups(crossLines, expected, crosses);
+    }
   }
 }
 

@@ -126,14 +126,15 @@ TEST_F(OutputRangeExports, OneSelectionPerSide) {
 
 // A selection stored again, changed or not, stands where the stored one
 // stood (every store of the job's tables rewrites it): the data set's cards
-// keep their order.
+// keep their order. One given back as it stands stores nothing at all.
 TEST_F(OutputRangeExports, AStoredSelectionIsWrittenWhereItStands) {
   load({"LPRT L1   L2", "@LTB1    3    2", "@LTB2    1    2", "CPRT C1   C2", "@CTB2    1    2"});
-  std::vector<std::string> before = storeCards();
-  ASSERT_EQ(before.back(), "END");
-  before.pop_back();  // a store ends the data set without its END card
+  const std::vector<std::string> asLoaded = storeCards();
+  ASSERT_EQ(asLoaded.back(), "END");
   ASSERT_EQ(putLines({"L1", "L2"}), 0);
-  EXPECT_EQ(storeCards(), before);
+  EXPECT_EQ(storeCards(), asLoaded);
+  std::vector<std::string> before = asLoaded;
+  before.pop_back();  // a store ends the data set without its END card
   ASSERT_EQ(putLines({"L2", "L1", "L5"}), 0);
   std::vector<std::string> expected = before;
   const auto at = std::find(expected.begin(), expected.end(), "LPRT L1   L2");

@@ -106,25 +106,40 @@ TEST_F(SkeletonThroughExports, ACardWithSeveralNamesGivesOneEntryEachAndUnknownC
   EXPECT_EQ(count, 0);
 }
 
+// The normal lines of a block are at most the normal-line limit (maxorl, at
+// most 15): more are refused with the bound, where the calculation failed
+// them without a word. The fold crosses take as many as the cross limit,
+// fifteen a card.
 TEST_F(SkeletonThroughExports, BoxListsTakeFifteenNamesACard) {
   const SkeletonEntry lines[] = {entry("A", 2)};
   const int32_t one = 1;
   ASSERT_EQ(PUTSKLTLTP(lines, &one), 0);
-  std::vector<std::string> names;
-  for (int k = 1; k <= 16; ++k) names.push_back("N" + std::to_string(k));
-  const int32_t sixteen = 16;
-  ASSERT_EQ(PUTBOXL(slots(names).data(), &sixteen), 0);
-  const int32_t two = 2;
-  ASSERT_EQ(PUTBOXC(slots({"K1", "K2"}).data(), &two), 0);
-  const std::vector<std::string> cards = blockCards();
-  ASSERT_EQ(cards.size(), 4u);
-  EXPECT_EQ(cards[1], "BOXL N1   N2   N3   N4   N5   N6   N7   N8   N9   N10  N11  N12  N13  N14  N15");
-  EXPECT_EQ(cards[2], "BOXL N16");
-  EXPECT_EQ(cards[3], "BOXC K1   K2");
-
-  // GET writes at most maxorl names and tells the whole count.
   const int32_t room = qx::areas().limits.maxorl;
   ASSERT_LT(room, 16);
+  std::vector<std::string> names;
+  for (int k = 1; k <= 16; ++k) names.push_back("N" + std::to_string(k));
+  const std::vector<std::string> before = storeCards();
+  const int32_t sixteen = 16;
+  boxes_.clear();
+  EXPECT_EQ(PUTBOXL(slots(names).data(), &sixteen), -1);
+  EXPECT_EQ(messages(), std::vector<std::string>{"箱桁ライン本数は" + std::to_string(room) + "までです。"});
+  EXPECT_EQ(storeCards(), before);
+  ASSERT_EQ(PUTBOXL(slots(names).data(), &room), 0);
+  std::vector<std::string> crosses;
+  for (int k = 1; k <= 16; ++k) crosses.push_back("K" + std::to_string(k));
+  ASSERT_EQ(PUTBOXC(slots(crosses).data(), &sixteen), 0);
+  std::vector<std::string> cards = blockCards();
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards[1], "BOXL N1   N2   N3");
+  EXPECT_EQ(cards[2], "BOXC K1   K2   K3   K4   K5   K6   K7   K8   K9   K10  K11  K12  K13  K14  K15");
+  EXPECT_EQ(cards[3], "BOXC K16");
+
+  // GET writes at most maxorl names and tells the whole count of a list a
+  // data file gave.
+  std::vector<std::string> file = kBlock;
+  file.insert(file.end() - 1, {"BOXL N1   N2   N3   N4   N5   N6   N7   N8   N9   N10  N11  N12  N13  N14  N15",
+                               "BOXL N16", "BOXC K1   K2"});
+  loadStore(file);
   std::string got(5 * std::size_t(room) + 5, '#');
   int32_t count = 0;
   EXPECT_EQ(GETBOXL(got.data(), &count), 0);

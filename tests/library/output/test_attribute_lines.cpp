@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "output/drawing_settings.h"
+#include "qx420.h"
 #include "output/writer_settings.h"
 #include "store/data_areas.h"
 #include "store/drawing_table_items.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
+#include "support/limits.h"
 
 namespace {
 
@@ -180,6 +182,64 @@ TEST_F(AttributeLines, GeneralInformationKeepsFileOrder) {
   char text[15];
   ASSERT_EQ(GETGENERALINFORMATION("KEY01", &kind, &number, text), 0);
   EXPECT_EQ(std::string(text, 5), "FIRST");
+}
+
+// Every setting a data file carries goes with its data set: a file read
+// after one that set it, or a new data set begun after it, has the default
+// (the sizes of the DXF initial data where the file gives none). Before, the
+// cell and text sizes of the coordinate table stayed from the file read
+// before, in the next one's save and DXF.
+TEST_F(AttributeLines, EverySettingOfAFileGoesWithItsDataSet) {
+  const double initial[10] = {11.0, 12.0, 13.0, 14.0, 15.0, 2.5, 0.8, 3.5, 0.9, 1.0};
+  const int32_t flags[2] = {0, 0};
+  ASSERT_EQ(PUTINITDATA(initial, flags), 0);
+  const std::string plan = std::string(QX_DXF_TEMPLATES) + "/plan_template.dxf";
+  const auto dxf = [&plan] {
+    EXPECT_EQ(WRITEFILEDXF(temp("plan.dxf").c_str(), plan.c_str(), nullptr), 0);
+    return qxtest::fileBytes(temp("plan.dxf"));
+  };
+  const auto saved = [] { return qxtest::fileBytes((written(), temp("saved.qxa"))); };
+  const auto restart = [] {
+    TERMDLL();
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+  };
+  // The data set without settings, read first, and a new one begun.
+  readWith({});
+  const std::string withoutSave = saved(), withoutDxf = dxf();
+  restart();
+  const std::string newSave = saved();
+  const std::vector<std::string> lines = {
+      "%ATRIMAIN C1   C2    11  000000FF 2100.5          -20.5              2    3",
+      "%ATRBMAIN C1   C2        000000FF 2100.5          -20.5",
+      "%ATOTDISMD    1    1",
+      "%ATOTCULCL25.",
+      "%ATOTCELSZ1.5       2.5       3.5       4.5       5.5",
+      "%ATOTTXTSZ1.5       0.5       3.5       0.7       5.5",
+      "%ATOTCELKD    1    5    1    2    3    4    5",
+      "%ATOTCELKD    4    2   11    8",
+      "%ATOTCELLB          A    B    C    D    E    F    G    H    I    J    K",
+      "%ATOTTBLIF    0    1    1    1    3",
+      "%ATOTDIREC MAIN C1   MAIN C2   .001               1",
+      "%ATOTLAYF1          10.            20.",
+      "%ATOTLAYF2          100.           200.           30.",
+      "%ATOTLAYFG          10.            20.            100.           200.           30.",
+      "%ATOTLAYTB          5.             6.",
+      "%ATOTPAPER          420.           297.",
+      "%ATOTIVF    00011033ABC       DEF       3.        4.        5.",
+      "%PIT MAIN     1    2    0       0.0    4      50.       20.  GL   GR",
+      "%GIF KEY01    1123.5",
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    readWith({line});
+    EXPECT_NE(saved(), withoutSave);
+    readWith({});
+    EXPECT_EQ(saved(), withoutSave);
+    EXPECT_EQ(dxf(), withoutDxf);
+    readWith({line});
+    restart();
+    EXPECT_EQ(saved(), newSave);
+  }
 }
 
 }  // namespace
