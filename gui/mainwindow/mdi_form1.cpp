@@ -218,6 +218,9 @@ bool MDIForm1::Load() {
     }
     NewUndoStore(40);
     if (undoPushPath_.isEmpty() || undoPopPath_.isEmpty()) UndoRedoFlg = 0;
+    // The empty data set the program starts with is the first step, as
+    // after 新規作成: its first change is taken back as any other.
+    FirstStep();
     SetUndoItems();
     return true;
   } catch (...) {

@@ -950,9 +950,10 @@ class TestUndoSteps : public QObject {
   void theFirstChangeOfANewDataSetIsAStep() {
     for (const bool redraw : {true, false}) {
       Session s(QStringLiteral("section_road.qxa"));
-      s.setRedraw(redraw);
       s.window->mnuNewFile_Click();
       Session::settle();
+      // The new data set starts with the redraw on.
+      s.setRedraw(redraw);
       const QByteArray empty = s.saved();
       QVERIFY(!s.undoOn() && !s.redoOn());
       s.window->menuItem(QStringLiteral("mnuControl"))->trigger();
