@@ -78,6 +78,17 @@ QIcon ProgramIcon() {
 }
 
 constexpr int kPathBytes = 255;
+
+// The windows that keep nothing of the data set that they would store: the
+// picture and the tree, the lists, the result window and its dialogs, the
+// view tools and the pads. Every other window of the program may store
+// what it shows (a definition, a grid, a block's settings, a name, a
+// line's drawing information).
+constexpr const char* kLookWindows[] = {
+    "frmMainW",      "frm_Treeview",          "frmNewTextEdit",         "PrintPreviewWindow", "frmPrintDlg",
+    "frmImageViewSetting", "frmNewTextEditSetting2", "frmPatternFileDlg", "frm_skyview",        "frmZoom",
+    "frmtenkey2",    "frm_distance",          "frmCrossingPointClick",  "frmCrossingPointResult",
+    "frmLineClick",  "frmabout95",            "frmDataSize"};
 constexpr int kRecentItems = 10;
 // Rounds of closing the owned windows: each round closes those shown now (or,
 // with none shown, those open but hidden); a form that shows its owner again
@@ -218,6 +229,9 @@ bool MDIForm1::Load() {
     }
     NewUndoStore(40);
     if (undoPushPath_.isEmpty() || undoPopPath_.isEmpty()) UndoRedoFlg = 0;
+    // The empty data set the program starts with is the first step, as
+    // after 新規作成: its first change is taken back as any other.
+    FirstStep();
     SetUndoItems();
     return true;
   } catch (...) {
@@ -849,6 +863,14 @@ void MDIForm1::UndoStep(bool redo) {
     ShowMessage(QString(), QStringLiteral("開いている高さ設定ウィンドウを閉じて下さい。"), MsgIcon::Exclamation);
     return;
   }
+  // A window open over the data set would keep the one it was opened on:
+  // its 確定, untouched, would store that again over the data set reached
+  // and take 進 away. 戻 and 進 wait until it is closed.
+  if (const QStringList open = OpenStoringWindows(); !open.isEmpty()) {
+    ShowMessage(QString(), QStringLiteral("開いている") + open.join(QString()) + QStringLiteral("ウィンドウを閉じて下さい。"),
+                MsgIcon::Exclamation);
+    return;
+  }
   // The data set gone back to comes with its own display stops: a release
   // of them ends first.
   EndStopRelease(*this);
@@ -914,6 +936,26 @@ void MDIForm1::UndoStep(bool redo) {
   } catch (...) {
     ReportError(RunTimeError::current(), this, place);
   }
+}
+
+QStringList MDIForm1::OpenStoringWindows() const {
+  QList<QWidget*> forms;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != this && widget->isVisible()) forms << widget;
+  for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+    if (sub->isVisible() && sub->widget()) forms << sub->widget();
+  QStringList titles;
+  for (const QWidget* form : std::as_const(forms)) {
+    // The program's own windows, not the toolkit's (menus, tips, boxes).
+    if (!QByteArray(form->metaObject()->className()).startsWith("qxgui::") || form == resultWindow_) continue;
+    const QString name = form->objectName();
+    if (std::any_of(std::begin(kLookWindows), std::end(kLookWindows),
+                    [&name](const char* look) { return name == QLatin1String(look); }))
+      continue;
+    const QString title = form->windowTitle().trimmed();
+    titles << QStringLiteral("「") + (title.isEmpty() ? name : title) + QStringLiteral("」");
+  }
+  return titles;
 }
 
 void MDIForm1::HoldSteps(QObject* holder) {

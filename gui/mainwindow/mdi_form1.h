@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -341,7 +342,12 @@ class MDIForm1 : public QMainWindow {
   // that the file saved is the one the same change saves where there is room.
   void TakeMissingStep();
   // One undo (redo) step: the snapshot read back, the status word kept.
+  // It waits, with a box naming them, while windows that may store what
+  // they show are open.
   void UndoStep(bool redo);
+  // The titles of the open windows that may store what they show, each in
+  // 「」: every window of the program but those that only look.
+  QStringList OpenStoringWindows() const;
   // The snapshot read back; the view's placement, when given, put in place
   // of the snapshot's before the plan view takes its settings.
   void ReloadSnapshot(const QString& path, const ViewPlacement* view = nullptr);

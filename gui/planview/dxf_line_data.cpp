@@ -312,7 +312,7 @@ namespace {
 
 // The entries of the library taken into the lines of the store for which
 // `takes` holds, each by its name; as get_dxfdata.
-int32_t TakeEntries(int32_t* entries, bool quiet, const std::function<bool(int32_t line)>& takes) {
+int32_t TakeEntries(int32_t* entries, EntryBoxes boxes, const std::function<bool(int32_t line)>& takes) {
   PlotLineTable& t = PlotLines();
   Transfer x;
   int32_t count = 0;
@@ -320,12 +320,14 @@ int32_t TakeEntries(int32_t* entries, bool quiet, const std::function<bool(int32
   if (qx().GETDXFINFO250(&count, x.names.data(), x.kinds.data(), x.starts.data(), x.ends.data(), x.calcModes.data(),
                          x.colours.data(), x.styles.data(), x.labelX.data(), x.labelY.data(), x.groups.data(),
                          x.orders.data()) < 0) {
-    if (!quiet) ShowMessage(QStringLiteral("GETDXFINFO"), QStringLiteral("ﾗｲﾝ情報取得関数ｴﾗｰ"), MsgIcon::Exclamation);
+    if (boxes != EntryBoxes::None)
+      ShowMessage(QStringLiteral("GETDXFINFO"), QStringLiteral("ﾗｲﾝ情報取得関数ｴﾗｰ"), MsgIcon::Exclamation);
     result = -1;
   }
   if (entries) *entries = count;
   if (count < 1) {
-    if (!quiet) ShowMessage(QStringLiteral("get_dxfdata"), QStringLiteral("作図ﾗｲﾝ情報がありません。"), MsgIcon::Exclamation);
+    if (boxes == EntryBoxes::All)
+      ShowMessage(QStringLiteral("get_dxfdata"), QStringLiteral("作図ﾗｲﾝ情報がありません。"), MsgIcon::Exclamation);
     return -1;
   }
   // Each line of the store takes the entry of its name: the library holds
@@ -357,7 +359,7 @@ int32_t TakeEntries(int32_t* entries, bool quiet, const std::function<bool(int32
 
 }  // namespace
 
-int32_t get_dxfdata(int32_t* entries, bool quiet) { return TakeEntries(entries, quiet, {}); }
+int32_t get_dxfdata(int32_t* entries, EntryBoxes boxes) { return TakeEntries(entries, boxes, {}); }
 
 void TakeEntriesOfNewLines(const std::unordered_set<std::string>& namesBefore) {
   const PlotLineTable& t = PlotLines();
@@ -366,7 +368,7 @@ void TakeEntriesOfNewLines(const std::unordered_set<std::string>& namesBefore) {
   for (int32_t i = 1; i <= std::min(t.LineCount, t.Capacity()); ++i)
     if (!namesBefore.contains(t.LineNameTrimmed(i))) any = isNew[std::size_t(i)] = true;
   if (!any) return;
-  TakeEntries(nullptr, true, [&isNew](int32_t i) { return isNew[std::size_t(i)]; });
+  TakeEntries(nullptr, EntryBoxes::None, [&isNew](int32_t i) { return isNew[std::size_t(i)]; });
   for (int32_t i = 1; i < int32_t(isNew.size()); ++i) {
     if (!isNew[std::size_t(i)]) continue;
     const auto kept = StoredPairs().find(KeyOf(t.LineName(i)));

@@ -17,13 +17,17 @@ namespace qxgui {
 // another block than the plan shows) but for those of names that have left
 // the data set since the last store. 0, or -1 when the library refused it.
 int32_t put_dxfdata();
+// The boxes get_dxfdata shows: both; none; or the library's failure alone,
+// where a data set without lines is met as any other (the plan view's
+// refresh): it has no entry, which is no fault.
+enum class EntryBoxes { All, None, FailureOnly };
 // Reads it back into the store's display state (GETDXFINFO250): each line
 // takes the entry of its name (the n-th line of a name the n-th entry). 0;
 // -1 after "ﾗｲﾝ情報取得関数ｴﾗｰ" when the library fails, or after
 // "作図ﾗｲﾝ情報がありません。" when it holds no entry (the display state is
-// then unchanged); quiet, without the boxes. count, when given, receives
+// then unchanged); the boxes as `boxes` asks. count, when given, receives
 // the library's entry count.
-int32_t get_dxfdata(int32_t* count = nullptr, bool quiet = false);
+int32_t get_dxfdata(int32_t* count = nullptr, EntryBoxes boxes = EntryBoxes::All);
 // The lines of the store whose names were none of `namesBefore` (trimmed;
 // the lines a redraw brings in, another block's after its calculation) take
 // the library's entries of their names and the table pairs kept, as

@@ -207,7 +207,9 @@ void MakeLipFile(int16_t mode) {
       if (s.ViewTooLarge != 0) {
         decision = -1;
       } else {
-        get_dxfdata();
+        // A data set without lines has no drawing entries: nothing to take
+        // and nothing to say, as for any data set drawn.
+        get_dxfdata(nullptr, EntryBoxes::FailureOnly);
         tookEntries = true;
         S = s.ViewScale;
       }
@@ -243,7 +245,7 @@ void MakeLipFile(int16_t mode) {
       LipToPlan(s, (s.LipXMin + s.LipXMax) / 2, (s.LipYMin + s.LipYMax) / 2, s.ViewCentreX, s.ViewCentreY);
     } else if (decision != 0) {
       S = s.ViewScale;
-      get_dxfdata();
+      get_dxfdata(nullptr, EntryBoxes::FailureOnly);
       tookEntries = true;
       s.ViewWidth = std::fabs(double{s.WinXMax} - s.WinXMin);
       s.ViewHeight = std::fabs(double{s.WinYMax} - s.WinYMin);
@@ -289,7 +291,7 @@ void MakeLipFile(int16_t mode) {
     // (the data set's entries hold lines of other blocks among them), with
     // the table pairs the data set holds.
     if (tookEntries) {
-      get_dxfdata(nullptr, true);
+      get_dxfdata(nullptr, EntryBoxes::None);
       TakeKeptTablePairs();
     } else if (mode != 0 && mode != 5) {
       // A line the redraw brings in (the lines of a block just calculated)
@@ -309,13 +311,22 @@ void MakeLipFile(int16_t mode) {
 
 bool RenewLineStore() {
   const PlanViewState& s = PlanView();
-  if (s.ViewDrawn == 0 || s.LipFrameMode != 1) return false;
+  // A view not drawn yet (the data set begun empty, the automatic redraw
+  // switched off before its first line) has no frame of its own: the
+  // writer places one for the copy, at the first pass's pitch. The lines
+  // are what the step needs; no picture shows them until the first drawing.
+  const bool drawn = s.ViewDrawn != 0;
+  if (drawn && s.LipFrameMode != 1) return false;
   PlotLineTable& t = PlotLines();
   std::vector<std::string> names;
   names.reserve(std::size_t(std::max(t.LineCount, 0)));
   for (int32_t i = 1; i <= t.LineCount; ++i) names.push_back(t.LineNameTrimmed(i));
   // The writer is given a copy: the frame, extent and pitch of the view stay.
   PlanViewState frame = s;
+  if (!drawn) {
+    frame.LipFrameMode = 0;
+    frame.TwipLength = std::max(kFirstPassScale * kMetresPerTwip, kSmallestPitch);
+  }
   int32_t status = qx().GETSTATUS();
   int32_t category = s.StopsExact != 0 ? 0 : 1;
   bool written = qx().CALCLINECATEGORY(&category) >= 0;

@@ -478,7 +478,11 @@ bool levelingPrintItems(Session& s) {
   if (!result) return false;
   result->Check1[1]->setChecked(!result->Check1[1]->isChecked());
   result->Command3[2]->click();
-  return s.boxes.shown.empty();
+  const bool quiet = s.boxes.shown.empty();
+  // The results and the conditions closed: 戻 and 進 wait for the windows
+  // that store what they show.
+  s.closeOpenWindows();
+  return quiet && s.boxes.shown.empty();
 }
 
 // 独立ﾗｲﾝ CL › 測点拡張設定: the other station display, or with `addBreak` a
@@ -950,9 +954,10 @@ class TestUndoSteps : public QObject {
   void theFirstChangeOfANewDataSetIsAStep() {
     for (const bool redraw : {true, false}) {
       Session s(QStringLiteral("section_road.qxa"));
-      s.setRedraw(redraw);
       s.window->mnuNewFile_Click();
       Session::settle();
+      // The new data set starts with the redraw on.
+      s.setRedraw(redraw);
       const QByteArray empty = s.saved();
       QVERIFY(!s.undoOn() && !s.redoOn());
       s.window->menuItem(QStringLiteral("mnuControl"))->trigger();

@@ -26,6 +26,7 @@
 #include "foundation/per_block_dialog.h"
 #include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
+#include "mainwindow/view_commands.h"
 #include "viewtools/frm_hankei.h"
 #include "planview/frm_main_w.h"
 #include "planview/general_information.h"
@@ -44,19 +45,22 @@ DefinitionSession::DefinitionSession(const std::function<void(qxgui::MDIForm1&)>
   if (registerForms) registerForms(*window);
   if (!window->Load()) qWarning("main window did not load");
   showActive(window.get());
-  // A file named by a path beside the test data folder (the samples) is
-  // copied under its own name.
-  const QString path = temp.path() + QLatin1Char('/') + QFileInfo(dataFile).fileName();
-  QFile::remove(path);
-  QFile::copy(testData(dataFile), path);
-  QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  const qxgui::FileDialogHandler previous =
-      qxgui::SetFileDialogHandler([path](const qxgui::FileDialogRequest&, bool& readOnly) {
-        readOnly = false;
-        return path;
-      });
-  window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
-  qxgui::SetFileDialogHandler(previous);
+  // Without a file the program stays with the empty data set it starts with.
+  if (!dataFile.isEmpty()) {
+    // A file named by a path beside the test data folder (the samples) is
+    // copied under its own name.
+    const QString path = temp.path() + QLatin1Char('/') + QFileInfo(dataFile).fileName();
+    QFile::remove(path);
+    QFile::copy(testData(dataFile), path);
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const qxgui::FileDialogHandler previous =
+        qxgui::SetFileDialogHandler([path](const qxgui::FileDialogRequest&, bool& readOnly) {
+          readOnly = false;
+          return path;
+        });
+    window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+    qxgui::SetFileDialogHandler(previous);
+  }
   startBoxes = boxes.texts();
   if (!boxes.shown.empty()) qWarning("opening the data file: %s", qPrintable(boxes.texts().join('|')));
   boxes.clear();
@@ -216,6 +220,20 @@ void DefinitionSession::redo() {
   window->mnuredo_Click();
   settle();
 }
+
+void DefinitionSession::undoButton() {
+  qxgui::ToolbarButton(*window, QStringLiteral("undo"))->trigger();
+  settle();
+}
+
+void DefinitionSession::redoButton() {
+  qxgui::ToolbarButton(*window, QStringLiteral("redo"))->trigger();
+  settle();
+}
+
+bool DefinitionSession::undoOn() const { return window->menuItem(QStringLiteral("mnuundo"))->isEnabled(); }
+
+bool DefinitionSession::redoOn() const { return window->menuItem(QStringLiteral("mnuredo"))->isEnabled(); }
 
 bool LineExists(const QString& name) {
   qxgui::TextArg field(name, 5);

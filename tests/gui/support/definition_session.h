@@ -48,7 +48,7 @@ struct DefinitionSession {
   // registerForms registers the dialogs under test with the window;
   // prepare runs before the window loads (settings of the test). The data
   // file is named from the test data folder ("../../samples/sample.QXA"
-  // the sample).
+  // the sample); none (empty) starts the program without a file.
   explicit DefinitionSession(const std::function<void(qxgui::MDIForm1&)>& registerForms,
                              const QString& dataFile = QStringLiteral("addlines.qxa"),
                              const std::function<void()>& prepare = {});
@@ -73,6 +73,11 @@ struct DefinitionSession {
   // 戻 and 進 of the Edit menu.
   void undo();
   void redo();
+  // 戻 and 進 of the toolbar clicked; whether the menu offers them.
+  void undoButton();
+  void redoButton();
+  bool undoOn() const;
+  bool redoOn() const;
   // What "上書き保存" would write now: the library's data set, its status
   // word left as it was; "(not written)" when it cannot be written.
   QByteArray savedDataSet() const;
