@@ -24,6 +24,10 @@ struct ErrorMessage {
   int32_t LimitCells::*limit;
   int32_t constant;
   int32_t width;
+  // A message that names its subject: the subject follows the text, then
+  // this, then the value, then the tail.
+  const char* afterSubject = nullptr;
+  const char* tail = nullptr;
 };
 
 constexpr int32_t kQueuedValue = -1;  // constant marker: the value queued with the code
@@ -134,6 +138,8 @@ constexpr ErrorMessage kMessages[] = {
     {{128}, "VGRD は前の VGRD、VGRD1 に続けて入力して下さい。", nullptr, 0, 0},
     {{129}, "VGRD2 は前の VGRD2 に続けて入力して下さい。", nullptr, 0, 0},
     {{kUnknownCardError}, "認識できないカードがあります。カード番号 :", nullptr, kQueuedValue, 5},
+    {{kOverlappingShiftsError}, "ライン ", nullptr, kQueuedValue, 3, "の変化区間",
+     " は起点側と終点側のシフト長が重なっています。"},
 };
 // clang-format on
 
@@ -146,26 +152,31 @@ const ErrorMessage* findMessage(int32_t code) {
 
 }  // namespace
 
-std::string errorMessage(int32_t code, int32_t value) {
+std::string errorMessage(int32_t code, int32_t value, const std::string& subject) {
   const ErrorMessage* m = findMessage(code);
   if (!m) return std::string();
   std::string text = cp932(m->text);
+  if (m->afterSubject) text += subject + cp932(m->afterSubject);
   if (m->width > 0) {
     const int32_t shown = m->limit ? sizeLimits().*(m->limit) : m->constant == kQueuedValue ? value : m->constant;
     text += fixcol::formatInt(shown, m->width);
   }
+  if (m->tail) text += cp932(m->tail);
   return fixcol::padText(text, kMessageLength);
 }
 
 void ERRQUE(int32_t code) { ERRQUE(code, 0); }
 
-void ERRQUE(int32_t code, int32_t value) {
+void ERRQUE(int32_t code, int32_t value) { ERRQUE(code, value, std::string()); }
+
+void ERRQUE(int32_t code, int32_t value, const std::string& subject) {
   InputErrorQueue& q = engineTables().errors;
   q.count += 1;
   // Codes past the slots are counted (they fail the run) but not listed.
   if (q.count <= kErrorSlots) {
     q.code[q.count] = code;
     q.value[q.count] = value;
+    q.subject[q.count] = subject;
   }
 }
 
@@ -194,14 +205,17 @@ void queueUnreadableFieldsFirst(InputErrorQueue& q) {
     if (q.code[std::size_t(k)] != kUnreadableFieldError) continue;
     std::rotate(q.code.begin() + 1, q.code.begin() + k, q.code.begin() + k + 1);
     std::rotate(q.value.begin() + 1, q.value.begin() + k, q.value.begin() + k + 1);
+    std::rotate(q.subject.begin() + 1, q.subject.begin() + k, q.subject.begin() + k + 1);
     return;
   }
   for (int k = std::min(q.count, kErrorSlots - 1); k >= 1; --k) {
     q.code[std::size_t(k) + 1] = q.code[std::size_t(k)];
     q.value[std::size_t(k) + 1] = q.value[std::size_t(k)];
+    q.subject[std::size_t(k) + 1] = q.subject[std::size_t(k)];
   }
   q.code[1] = kUnreadableFieldError;
   q.value[1] = 0;
+  q.subject[1].clear();
   q.count += 1;
 }
 
@@ -224,7 +238,7 @@ void ERRLST() {
   bool boxShown = false;
   const std::string format = cp932("(' ','*** エラー ***',3X,A85)");
   for (int k = 1; k <= std::min(q.count, kErrorSlots); ++k) {
-    const std::string message = errorMessage(q.code[k], q.value[k]);
+    const std::string message = errorMessage(q.code[k], q.value[k], q.subject[k]);
     if (message.empty()) continue;
     fixcol::Writer line(format);
     line << std::string_view(message);
@@ -238,6 +252,7 @@ void ERRLST() {
   q.count = 0;
   q.code.fill(0);
   q.value.fill(0);
+  q.subject.fill(std::string());
   q.flag = 1;
 }
 

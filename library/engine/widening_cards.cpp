@@ -15,6 +15,7 @@
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "geometry/offset_curves.h"
+#include "geometry/widened_element.h"
 #include "geometry/widening_lines.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
@@ -175,6 +176,21 @@ void openGroup(GroupErrors& errors) {
   if (q.openLineElements != 0) errors.queue(kGroupOutOfPlace);
 }
 
+// A section ends before it starts where the shift length on its start side
+// and the one on its end side overlap: nothing lies between them to widen
+// (a section of length 0 is a step of the width, and stays).
+constexpr double kOverlapTolerance = 1e-6;
+
+bool shiftsOverlap(int32_t base, int32_t first, int32_t last, double startShift, double endShift) {
+  double start = startShift, end = -endShift;
+  for (int32_t e = 1; e <= last; ++e) {
+    const double length = baseElementLength(base, e);
+    if (e < first) start += length;
+    end += length;
+  }
+  return end < start - kOverlapTolerance;
+}
+
 std::string kindLabel(int32_t kind) {
   switch (kind) {
     case 4: return fixcol::padText(cp932("４次拡幅"), 10);
@@ -230,6 +246,11 @@ void readSection(int32_t L, GroupErrors& errors) {
   if (e1 < 1 || e1 > m) errors.queue(kBadBaseElement);
   if (e2 < 1 || e2 > m) errors.queue(kBadBaseElement);
   if (e1 > e2) errors.queue(kBadBaseElement);
+  if (e1 >= 1 && e1 <= e2 && e2 <= m && shiftsOverlap(base, e1, e2, startShift, endShift)) {
+    const std::string line = L >= 1 && L <= sizeLimits().maxln ? lineNameText(L) : std::string(5, ' ');
+    ERRQUE(kOverlappingShiftsError, number, line);
+    errors.any = true;
+  }
   Section s;
   s.stage = stage;
   s.baseLine = base;

@@ -101,8 +101,13 @@ int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine
 }
 
 // Turns an element below code 100 into the transition form (code + 100),
-// with the stored form of a reversed quartic widening turned back.
-void toTransitionForm(ElementTable& et, int32_t j, int32_t l) {
+// with the stored form of a reversed quartic widening turned back. The
+// transition form walks the base curve by its radii: the element takes those
+// of the base element it lies beside, which an element laid off a dependent
+// element, a copy of the chain's first element of its own kind, lacks.
+void toTransitionForm(ElementTable& et, int32_t j, int32_t l, int32_t baseLine, int32_t baseElement) {
+  et.radiusStart(j, l) = et.radiusStart(baseElement, baseLine);
+  et.radiusEnd(j, l) = et.radiusEnd(baseElement, baseLine);
   if (et.code(j, l) == 12) et.code(j, l) = 10;
   et.code(j, l) += 100;
   if (et.wideningType(j, l) == 4 && et.wideningReverse(j, l) == 1) {
@@ -158,7 +163,7 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
       et.frameY(j, l) = newStart[1];
       return 0;
     }
-    toTransitionForm(et, j, l);
+    toTransitionForm(et, j, l, baseLine, baseElement);
     return refitTransition(et, j, l, baseLine, baseElement, G, v);
   }
   if (tens == 2) {
@@ -187,12 +192,12 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
       et.wideningChange(j, l) = -et.wideningChange(j, l);
       et.parallelOffset(j, l) = -et.parallelOffset(j, l);
     }
-    toTransitionForm(et, j, l);
+    toTransitionForm(et, j, l, baseLine, baseElement);
     return refitTransition(et, j, l, baseLine, baseElement, G, v);
   }
   if (tens >= 3 && tens <= 6) {
     if (type != 0 && type != 1) {
-      toTransitionForm(et, j, l);
+      toTransitionForm(et, j, l, baseLine, baseElement);
       return refitTransition(et, j, l, baseLine, baseElement, G, v);
     }
     const double A = c.parameter, R = et.frameRadius(j, l);

@@ -806,7 +806,10 @@ void walkOffset(int32_t code, double s, double radius1, double radius2, double p
   cache.target = s;
   storePoint(cache, current);
   length = 0.0;
-  if (!deferring) length = s <= 0.0 ? -current.offsetLength : current.offsetLength;
+  // The length runs with the frame parameter: a point before the frame
+  // origin (an element carried back beyond its base element's start by the
+  // repair of its joint) lies at a negative length, as OFFINV takes it.
+  if (!deferring) length = s <= 0.0 ? -std::abs(current.offsetLength) : std::abs(current.offsetLength);
 }
 
 }  // namespace

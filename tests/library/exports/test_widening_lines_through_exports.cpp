@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -381,3 +382,92 @@ TEST_F(WideningLinesThroughExports, AnEmptyWideningLineIsRefusedAndTheSaveReadsB
 }
 
 }  // namespace
+
+namespace overlapping_shifts {
+
+using qxtest::card;
+
+// A change section whose start-side and end-side shift lengths overlap
+// ends before it starts: it is refused with a box that names its line and
+// its number among the line's sections, through PUTLIND1 and in a data
+// file, and the data set stays as it was. Before, it was taken as an element
+// of negative length (-5.46 for a sine widening over 12.5 to 7.5 of a
+// straight of 20), without a word. A section of length 0 is a step of the
+// width and stays.
+class OverlappingShifts : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    loadStore({"CONT", "TITL     1", "LINI BA   0.             0.             0.",
+               card({{1, "LINI1"}, {71, "100."}}), card({{1, "LINI1"}, {41, "150."}, {71, "50."}}),
+               card({{1, "LINI1"}, {71, "20."}}), "END"});
+  }
+};
+
+TEST_F(OverlappingShifts, ASectionThatEndsBeforeItStartsIsRefusedWithItsLineAndNumber) {
+  struct Section {
+    int32_t first, last;
+    double startShift, endShift;
+  };
+  const struct {
+    const char* what;
+    std::vector<Section> sections;
+    const char* box;  // nullptr: stored
+  } cases[] = {
+      {"12.5 from both ends of the straight of 20", {{3, 3, 12.5, 12.5}},
+       "ライン W1   の変化区間  1 は起点側と終点側のシフト長が重なっています。"},
+      {"the second section, over the arc and the straight", {{1, 1, 0, 0}, {2, 3, 40, 35}},
+       "ライン W1   の変化区間  2 は起点側と終点側のシフト長が重なっています。"},
+      {"a step of the width at 10 on the straight", {{3, 3, 0, 10}, {3, 3, 10, 10}, {3, 3, 10, 0}}, nullptr},
+      {"the arc's end and the straight's start", {{2, 3, 50, 20}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t n = int32_t(c.sections.size());
+    std::string bases;
+    std::vector<int32_t> steps, elements, kinds;
+    std::vector<double> shifts, widenings;
+    for (const Section& s : c.sections) {
+      bases += "BA   ";
+      steps.push_back(1);
+      kinds.push_back(7);
+      elements.insert(elements.end(), {s.first, s.last});
+      shifts.insert(shifts.end(), {s.startShift, s.endShift});
+      widenings.insert(widenings.end(), {-3.5, -1.5});
+    }
+    const std::vector<std::string> before = storeCards();
+    boxes_.clear();
+    const int32_t put =
+        PUTLIND1("W1   ", bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(), &n);
+    if (c.box == nullptr) {
+      EXPECT_EQ(put, 0);
+      EXPECT_TRUE(boxes_.shown().empty());
+      ASSERT_EQ(DELLIND1("W1   "), 0);
+      continue;
+    }
+    EXPECT_EQ(put, -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().front().utf8(), c.box);
+    EXPECT_EQ(storeCards(), before);
+  }
+}
+
+TEST_F(OverlappingShifts, ADataFileWithSuchASectionIsRefusedAndTheDataSetKept) {
+  const std::vector<std::string> before = storeCards();
+  const std::string file = std::string(std::getenv("TMPDIR")) + "/overlapping-shifts.qxa";
+  std::string text;
+  for (const std::string& line :
+       {std::string("CONT QUIMBLEX"), std::string("LINI BA   0.             0.             0."),
+        card({{1, "LINI1"}, {71, "100."}}), card({{1, "LINI1"}, {71, "20."}}), std::string("LIND WS"),
+        std::string("LIND1BA    2  2-3.5      -1.5      12.5      12.5          7    1"), std::string("END")})
+    text += line + "\r\n";
+  qxtest::writeBytes(file, text);
+  EXPECT_EQ(READFILE(file.c_str()), -1);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown().front().utf8(), "ライン WS   の変化区間  1 は起点側と終点側のシフト長が重なっています。");
+  EXPECT_EQ(storeCards(), before);
+  std::remove(file.c_str());
+}
+
+}  // namespace overlapping_shifts

@@ -66,6 +66,17 @@ class WideningLines : public LineServicesTest {
     et.widening4(n, l) = endShift;
   }
 
+  // A composite widening of two constant components, 1 and 2 over 100: a
+  // parallel at 3.
+  static qx::WideningSections parallelAtThree() {
+    qx::WideningSections w;
+    w.type = {10001, 1, 1};
+    w.length = {0, 100, 100};
+    w.start = {0, 1, 2};
+    w.change = {0, 1, 2};
+    return w;
+  }
+
   static const qx::ElementTable& et() { return qx::areas().kernel.elements; }
   static int32_t count(int32_t l) { return qx::areas().kernel.lines.elementCount(l); }
 };
@@ -341,17 +352,40 @@ TEST_F(WideningLines, TraceOfTheElements) {
 // Composite records are rewritten in place while lines are built: a walk
 // resumed on a changed component would continue another curve.
 TEST_F(WideningLines, OffsetWalksDoNotResumeOnAChangedComponent) {
-  qx::WideningSections w;
-  w.type = {10001, 1, 1};
-  w.length = {0, 100, 100};
-  w.start = {0, 1, 2};
-  w.change = {0, 1, 2};
+  qx::WideningSections w = parallelAtThree();
   double x = 0, y = 0, d = 0, length = 0;
   qx::OFFWLK(120, 20.0, 0, 0, 0, w, 2, 0.0, x, y, d, length);
   w.start[2] = w.change[2] = 5;
   qx::OFFWLK(120, 40.0, 0, 0, 0, w, 2, 0.0, x, y, d, length);
   EXPECT_NEAR(y, 6.0, 1e-12);  // 1 + 5 all along, not a walk that went on from 1 + 2
   EXPECT_NEAR(length, 40.0, 1e-9);
+}
+
+// A walk to a frame parameter before the frame origin gives the length of
+// the curve back to there as a negative length, the target OFFINV takes for
+// that point: an element carried back beyond its base element's start by the
+// repair of a joint is measured from there. Before, the length came back
+// positive, and such an element was short by twice the stretch it was
+// carried back (5 cm on a line 3 m off a widening into a cubic transition).
+// A parallel of width 1 + 2 along a straight, and an arc of radius 100 with
+// the widths inside it (the parallel at 97 is 0.97 as long).
+TEST_F(WideningLines, OffsetWalksBeforeTheFrameOriginGiveNegativeLengths) {
+  qx::WideningSections w = parallelAtThree();
+  const struct {
+    int32_t code;
+    double radius, scale;
+  } curves[] = {{120, 0.0, 1.0}, {120, 100.0, 0.97}};
+  for (const auto& c : curves) {
+    for (double target : {-0.05, -2.0, -7.35}) {
+      qx::areas().kernel.offwlkCache = qx::OffsetWalkCache{};
+      qx::areas().kernel.offinvCache = qx::OffsetWalkCache{};
+      double x = 0, y = 0, d = 0, length = 0, p = 0;
+      qx::OFFWLK(c.code, target, c.radius, c.radius, 0, w, 2, 0.0, x, y, d, length);
+      EXPECT_NEAR(length, c.scale * target, 1e-6) << c.radius << " at " << target;
+      qx::OFFINV(c.code, length, c.radius, c.radius, 0, w, 2, 0.0, x, y, d, p);
+      EXPECT_NEAR(p, target, 1e-6) << c.radius << " at " << target;
+    }
+  }
 }
 
 // The walk gives up after the steps of 0.1 of its reach (15 km) past where
@@ -361,11 +395,7 @@ TEST_F(WideningLines, OffsetWalksDoNotResumeOnAChangedComponent) {
 // there or sees at once that it cannot. A parallel of width 1 + 2 along a
 // straight.
 TEST_F(WideningLines, OffsetWalksFindTargetsWithinTheirStepsOnly) {
-  qx::WideningSections w;
-  w.type = {10001, 1, 1};
-  w.length = {0, 100, 100};
-  w.start = {0, 1, 2};
-  w.change = {0, 1, 2};
+  qx::WideningSections w = parallelAtThree();
   struct Case {
     double from;  // the target walked to before (0: a fresh walk)
     double target;

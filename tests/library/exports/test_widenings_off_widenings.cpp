@@ -1,0 +1,354 @@
+// A line laid off a widening line: a LIND2 line WW at a constant width h
+// over the whole of the widening line W, itself beside the independent line
+// BA (straight, curve, straight). Over every shape of W (laws of every kind
+// over arcs and transitions, on left and right turns, with the width after
+// the curve moving to or away from W's side, stages added, a step) every
+// point of WW must lie at |h| from W: W is sampled densely element by
+// element and each point of WW is measured against the element of W it is
+// laid off. Where two elements of W meet at an angle (a linear widening
+// leaves its base tangent), the offsets of both are carried to their
+// crossing on the outer side, whose corner lies h (1/cos(d/2) - 1) farther.
+// The length of WW is that of W less h times the turn of W, the length of a
+// parallel curve (the corners add 2 h tan(d/2), which is h d to 1e-5).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "geometry/kernel_tables.h"
+#include "geometry/line_lookup.h"
+#include "geometry/line_points.h"
+#include "geometry/name_words.h"
+#include "qx420.h"
+#include "store/data_areas.h"
+#include "store/store_fixture.h"
+#include "support/cards.h"
+#include "support/file_bytes.h"
+
+namespace widenings_off_widenings {
+
+namespace fs = std::filesystem;
+using qxtest::trimmedCard;
+
+// A real as a card field holds it: the shortest text that reads back, with
+// its decimal point.
+std::string real(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);
+  std::string s = text;
+  if (s.find('.') == std::string::npos) s += '.';
+  return s;
+}
+
+// The curve between the two straights of 100 of BA, turning left (turn 1)
+// or right (turn -1).
+enum class Curve { kArc, kClothoids, kEggClothoid, kIntegratedClothoid, kCubic, kSine };
+
+std::vector<std::string> curveCards(Curve curve, int turn) {
+  const auto r = [turn](double radius) { return real(turn * radius); };
+  switch (curve) {
+    case Curve::kArc:
+      return {trimmedCard({{1, "LINI1"}, {41, r(150)}, {71, "60."}})};
+    case Curve::kClothoids:  // series clothoids in and out of an arc
+      return {trimmedCard({{1, "LINI1"}, {51, r(300)}, {61, "150."}, {71, "75."}}),
+              trimmedCard({{1, "LINI1"}, {41, r(300)}, {71, "50."}}),
+              trimmedCard({{1, "LINI1"}, {41, r(300)}, {61, "150."}, {71, "75."}})};
+    case Curve::kEggClothoid:  // an arc, then a clothoid between two radii
+      return {trimmedCard({{1, "LINI1"}, {41, r(300)}, {71, "40."}}),
+              trimmedCard({{1, "LINI1"}, {41, r(300)}, {51, r(150)}, {61, "150."}, {71, "75."}})};
+    case Curve::kIntegratedClothoid:
+      return {trimmedCard({{1, "LINI1"}, {51, r(300)}, {61, "150."}, {71, "75."}}),
+              trimmedCard({{1, "LINI1"}, {41, r(300)}, {71, "50."}}),
+              trimmedCard({{1, "LINI1CLT"}, {41, r(300)}, {61, "150."}, {71, "75."}})};
+    case Curve::kCubic:
+      return {trimmedCard({{1, "LINI1CUB"}, {51, r(250)}, {61, "60."}, {71, "60."}}),
+              trimmedCard({{1, "LINI1"}, {41, r(250)}, {71, "60."}}),
+              trimmedCard({{1, "LINI1CUBTL"}, {41, r(250)}, {61, "60."}, {71, "60."}})};
+    case Curve::kSine:
+      return {trimmedCard({{1, "LINI1SIN"}, {51, r(250)}, {61, "60."}, {71, "60."}}),
+              trimmedCard({{1, "LINI1"}, {41, r(250)}, {71, "40."}}),
+              trimmedCard({{1, "LINI1SINTL"}, {41, r(250)}, {61, "60."}, {71, "60."}})};
+  }
+  return {};
+}
+
+// The length of the curve's first element.
+double firstLength(Curve c) {
+  static const double lengths[] = {60, 75, 40, 75, 60, 60};
+  return lengths[int(c)];
+}
+
+const char* curveName(Curve c) {
+  static const char* names[] = {"arc", "clothoids", "egg clothoid", "integrated clothoids", "cubic", "sine"};
+  return names[int(c)];
+}
+
+// The widening of W over the curve, from 5 on the first straight to 2 at the
+// curve's end (on W's side: -5 to -2 on the right).
+enum class Law {
+  kQuartic,            // one section over the whole curve, 4
+  kReverseQuartic,     // the same, -4
+  kSine,               // the same, 7
+  kLinear,             // the same, linear
+  kQuarticEach,        // one quartic section over each element of the curve
+  kReverseQuarticEach, // one reverse quartic over each element
+  kTwoStages,          // the quartic in stage 1, a constant 1 over BA in stage 2
+  kStep,               // a step of 1 within the curve's first element, then the quartic
+};
+
+const char* lawName(Law l) {
+  static const char* names[] = {"quartic", "reverse quartic", "sine", "linear", "quartic each",
+                                "reverse quartic each", "two stages", "step"};
+  return names[int(l)];
+}
+
+std::string section(int first, int last, double w1, double w2, double startShift, double endShift, int kind,
+                    int stage) {
+  return trimmedCard({{1, "LIND1BA"},
+                      {11, (first < 10 ? " " : "") + std::to_string(first)},
+                      {14, (last < 10 ? " " : "") + std::to_string(last)},
+                      {16, real(w1)},
+                      {26, real(w2)},
+                      {36, real(startShift)},
+                      {46, real(endShift)},
+                      {60 - int(std::to_string(kind).size()) + 1, std::to_string(kind)},
+                      {65, std::to_string(stage)}});
+}
+
+// The sections of W: side 1 left, -1 right; the width after the curve runs
+// from 2 to 3.5 (towards W's side) or to 0.5 (away from it).
+std::vector<std::string> sections(Law law, Curve curve, int curveElements, int side, bool towards) {
+  const int last = curveElements + 2, curveEnd = last - 1;
+  const double w0 = 5 * side, w1 = 2 * side, after = (towards ? 3.5 : 0.5) * side;
+  std::vector<std::string> cards = {section(1, 1, w0, w0, 0, 0, 1, 1)};
+  switch (law) {
+    case Law::kQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1)); break;
+    case Law::kReverseQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, -4, 1)); break;
+    case Law::kSine: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 7, 1)); break;
+    case Law::kLinear: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 1, 1)); break;
+    case Law::kQuarticEach:
+    case Law::kReverseQuarticEach:
+      for (int i = 0; i < curveElements; ++i) {
+        const double a = w0 + (w1 - w0) * i / curveElements, b = w0 + (w1 - w0) * (i + 1) / curveElements;
+        cards.push_back(section(2 + i, 2 + i, a, b, 0, 0, law == Law::kQuarticEach ? 4 : -4, 1));
+      }
+      break;
+    case Law::kTwoStages:
+      cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1));
+      cards.push_back(section(1, last, side, side, 0, 0, 1, 2));
+      break;
+    case Law::kStep:
+      // The first element of the curve holds W at 5 up to 10 before its end,
+      // where W steps to 3 and runs to 2 by a quartic.
+      cards.push_back(section(2, 2, w0, w0, 0, 10, 1, 1));
+      cards.push_back(section(2, curveEnd, w1 + side, w1, firstLength(curve) - 10, 0, 4, 1));
+      break;
+  }
+  cards.push_back(section(last, last, w1, after, 0, 0, 1, 1));
+  return cards;
+}
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+int32_t lineIndex(const char* name) { return qx::LINNO(qx::nameWords(name)); }
+
+double lineLength(int32_t line) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  double total = 0;
+  for (int32_t e = 1; e <= k.lines.elementCount(line); ++e) total += k.elements.length(e, line);
+  return total;
+}
+
+// W is taken as the chords between its points this far apart: a chord
+// lies within spacing^2 / (8 r) = 3e-6 of the curve of W, whose radius r is
+// 100 at the least.
+constexpr double kSpacing = 0.05;
+// Points of WW at most this far apart, and beside every element end.
+constexpr double kPitch = 0.5;
+
+class WideningsOffWidenings : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    dir_ = fs::path(std::getenv("TMPDIR")) / "widenings-off-widenings";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    qxtest::StoreTest::TearDown();
+    fs::remove_all(dir_);
+  }
+  int32_t read(const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& c : cards) text += c + "\r\n";
+    const std::string file = (dir_ / "in.qxa").string();
+    qxtest::writeBytes(file, text);
+    return READFILE(file.c_str());
+  }
+
+  // Every element of W as points kSpacing apart along it.
+  static std::vector<std::vector<Point>> elementSamples(int32_t line) {
+    const qx::KernelTables& k = qx::areas().kernel;
+    std::vector<std::vector<Point>> samples(std::size_t(k.lines.elementCount(line)) + 1);
+    for (int32_t e = 1; e <= k.lines.elementCount(line); ++e) {
+      const double length = k.elements.length(e, line);
+      const int n = std::max(2, int(std::ceil(length / kSpacing)));
+      for (int i = 0; i <= n; ++i) {
+        int32_t element = e, flag = 0;
+        Point p;
+        double direction = 0;
+        qx::LENXY2(line, element, length * i / n, p.x, p.y, direction, flag);
+        samples[std::size_t(e)].push_back(p);
+      }
+    }
+    return samples;
+  }
+  static double direction(const Point& a, const Point& b) { return std::atan2(b.y - a.y, b.x - a.x); }
+  static double distanceToChords(const Point& p, const std::vector<Point>& points) {
+    double nearest = 1e300;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const Point& a = points[i];
+      const Point& b = points[i + 1];
+      const double dx = b.x - a.x, dy = b.y - a.y, chord = dx * dx + dy * dy;
+      const double t = chord == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / chord, 0.0, 1.0);
+      nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return nearest;
+  }
+
+  // Checks WW against W as the header says.
+  void checkOffset(const std::string& what, double h) {
+    SCOPED_TRACE(what);
+    const int32_t W = lineIndex("W    "), WW = lineIndex("WW   ");
+    const qx::KernelTables& k = qx::areas().kernel;
+    ASSERT_EQ(k.lines.lineKind(WW), 3);
+    const int32_t n = k.lines.elementCount(W);
+    ASSERT_EQ(k.lines.elementCount(WW), n);
+    const std::vector<std::vector<Point>> w = elementSamples(W);
+
+    // The angle of W at each joint, and the allowance of the corners beside
+    // each element.
+    std::vector<double> allowance(std::size_t(n) + 1, 0.0);
+    for (int32_t e = 1; e < n; ++e) {
+      const std::vector<Point>& a = w[std::size_t(e)];
+      const std::vector<Point>& b = w[std::size_t(e) + 1];
+      const double d = std::remainder(direction(b[0], b[1]) - direction(a[a.size() - 2], a.back()), 2 * std::numbers::pi);
+      const double corner = std::abs(h) * (1.0 / std::cos(d / 2.0) - 1.0);
+      allowance[std::size_t(e)] = std::max(allowance[std::size_t(e)], corner);
+      allowance[std::size_t(e) + 1] = corner;
+    }
+
+    std::vector<double> at;
+    const double total = lineLength(WW);
+    for (double s = 0; s < total; s += kPitch) at.push_back(s);
+    double end = 0;
+    for (int32_t e = 1; e <= n; ++e) {
+      end += k.elements.length(e, WW);
+      for (double d : {-0.01, -0.001, -0.0001, 0.0001, 0.001, 0.01})
+        if (end + d > 0 && end + d < total) at.push_back(end + d);
+    }
+    at.push_back(total);
+    double worst = 0, worstAt = 0;
+    for (double s : at) {
+      int32_t element = 0, flag = 0;
+      Point p;
+      double dir = 0;
+      qx::LENXY2(WW, element, s, p.x, p.y, dir, flag);
+      ASSERT_EQ(flag, 0) << s;
+      ASSERT_TRUE(element >= 1 && element <= n) << s;
+      const double nearest = distanceToChords(p, w[std::size_t(element)]);
+      const double off = std::abs(nearest - std::abs(h)) - allowance[std::size_t(element)];
+      if (off > worst) worst = off, worstAt = s;
+    }
+    EXPECT_LT(worst, 2e-5) << "at " << worstAt << " along WW";
+
+    // Across each joint WW runs on as W does: a tenth of a millimetre on
+    // either side of it lie two tenths apart, and at a step of W as far
+    // apart as W's elements lie across it.
+    end = 0;
+    for (int32_t e = 1; e < n; ++e) {
+      end += k.elements.length(e, WW);
+      const std::vector<Point>& a = w[std::size_t(e)];
+      const std::vector<Point>& b = w[std::size_t(e) + 1];
+      const double step = std::hypot(b[0].x - a.back().x, b[0].y - a.back().y);
+      Point before, after;
+      int32_t element = 0, flag = 0;
+      double dir = 0;
+      qx::LENXY2(WW, element, end - 0.0001, before.x, before.y, dir, flag);
+      element = 0;
+      qx::LENXY2(WW, element, end + 0.0001, after.x, after.y, dir, flag);
+      EXPECT_NEAR(std::hypot(after.x - before.x, after.y - before.y), std::hypot(0.0002, step), 1e-4) << "joint " << e;
+    }
+
+    // W starts and ends on BA's straights: its turn is that of their chords.
+    const std::vector<Point>& first = w[1];
+    const std::vector<Point>& last = w[std::size_t(n)];
+    const double turn =
+        std::remainder(direction(last[last.size() - 2], last.back()) - direction(first[0], first[1]), 2 * std::numbers::pi);
+    EXPECT_NEAR(total, lineLength(W) - h * turn, 1e-4);
+  }
+
+  fs::path dir_;
+};
+
+// The data set of the report: W 3 m off, over an arc after which the width
+// moves towards W's side. The element of WW over the arc took the arc for a
+// straight once the joint after it was closed: 60.08 long where the moved
+// curve is 57.6, its points up to 11.9 m from W moved by 3 m.
+TEST_F(WideningsOffWidenings, TheLineOffAQuarticOverAnArcLiesAtItsWidth) {
+  ASSERT_EQ(READFILE(QX_TEST_DATA "/widening_off_a_quartic_over_an_arc.qxa"), 0);
+  checkOffset("the data set of the report", 3.0);
+  const int32_t WW = lineIndex("WW   ");
+  // The parallel of W's element over the arc, which turns by 60/150, cut
+  // where it meets the parallel of W's straight after it: that straight
+  // runs from a width of 2 to 3.5 over 100, turned left by atan(0.015).
+  const int32_t W = lineIndex("W    ");
+  const double kink = std::atan(1.5 / 100.0);
+  EXPECT_NEAR(qx::areas().kernel.elements.length(2, WW),
+              qx::areas().kernel.elements.length(2, W) - 3.0 * 60.0 / 150.0 - 3.0 * std::tan(kink / 2.0), 1e-5);
+}
+
+TEST_F(WideningsOffWidenings, EveryPointOfALineOffAWideningLineLiesAtItsWidth) {
+  struct Combination {
+    int turn, side;
+    bool towards;
+    double h;
+  };
+  // Left and right turns, W on either side, the width after the curve moving
+  // to W's side and away from it, WW on either side of W.
+  const Combination combinations[] = {{1, 1, true, 3}, {-1, -1, false, 3}, {1, -1, true, -3}, {-1, 1, false, -3}};
+  for (Curve curve : {Curve::kArc, Curve::kClothoids, Curve::kEggClothoid, Curve::kIntegratedClothoid,
+                      Curve::kCubic, Curve::kSine}) {
+    for (Law law : {Law::kQuartic, Law::kReverseQuartic, Law::kSine, Law::kLinear, Law::kQuarticEach,
+                    Law::kReverseQuarticEach, Law::kTwoStages, Law::kStep}) {
+      for (const Combination& c : combinations) {
+        const std::vector<std::string> curveElements = curveCards(curve, c.turn);
+        std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1WIDENING OFF A WIDENING",
+                                          "LINI BA   0.             0.             0.",
+                                          trimmedCard({{1, "LINI1"}, {71, "100."}})};
+        cards.insert(cards.end(), curveElements.begin(), curveElements.end());
+        cards.push_back(trimmedCard({{1, "LINI1"}, {71, "100."}}));
+        cards.push_back("LIND W");
+        const std::vector<std::string> w = sections(law, curve, int(curveElements.size()), c.side, c.towards);
+        cards.insert(cards.end(), w.begin(), w.end());
+        cards.push_back("LIND WW");
+        cards.push_back(trimmedCard({{1, "LIND2W"}, {12, "1"}, {20, "0"}, {21, "0."}, {31, real(c.h)}}));
+        cards.push_back("END");
+        const std::string what = std::string(curveName(curve)) + ", " + lawName(law) + ", turn " +
+                                 std::to_string(c.turn) + ", W on side " + std::to_string(c.side) +
+                                 (c.towards ? ", width after towards it" : ", width after away from it") +
+                                 ", WW at " + real(c.h);
+        ASSERT_EQ(read(cards), 0) << what;
+        checkOffset(what, c.h);
+      }
+    }
+  }
+}
+
+}  // namespace widenings_off_widenings
