@@ -839,9 +839,7 @@ int16_t frmModelWizard::LoadRangeData() {
   TextArg block(brigName_, 5);
   if (qx().USEBRIG(block.data()) != 0) return 0;
   const auto chosenAgain = qScopeGuard([this, &chosen] {
-    if (blockType_ == 3) return;
-    TextArg before(QString::fromLatin1(chosen), 5);
-    qx().USEBRIG(before.data());
+    if (blockType_ != 3) UseBlockAgain(chosen);
   });
   if (blockType_ == 3) draw_imageview(1, 0);
   QByteArray names;
