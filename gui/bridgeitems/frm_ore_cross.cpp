@@ -184,6 +184,9 @@ frmOreCross::frmOreCross(QWidget* owner, const QString& brigName)
     cmdOK->setEnabled(false);
     return;
   }
+  // The block is chosen for the reading alone: the block chosen before stays
+  // the one the calculation runs to and the saves' table place follows.
+  const QByteArray chosen = ChosenBlock();
   const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
   if (qx().USEBRIG(block.constData()) != 0) {
     SetBusyCursor(0);
@@ -193,6 +196,7 @@ frmOreCross::frmOreCross(QWidget* owner, const QString& brigName)
   // A load that ended early shows nothing of the block's stored items:
   // storing the empty columns would wipe them.
   if (!LoadBlockData()) cmdOK->setEnabled(false);
+  UseBlockAgain(chosen);
 }
 
 // ---- Loading ----
@@ -472,9 +476,14 @@ void frmOreCross::cmdOK_Click() {
   }
   {
     BusyCursor busy;
+    // The block is chosen for the store alone, the block chosen before
+    // chosen and calculated again after it.
+    const QByteArray chosen = ChosenBlock();
     const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
     if (qx().USEBRIG(block.constData()) != 0) return;
-    if (StoreBlockData() != 0) return;
+    const int stored = StoreBlockData();
+    ChooseBlockAgain(chosen);
+    if (stored != 0) return;
   }
   MDIForm1::PutChangeStep();
   close();

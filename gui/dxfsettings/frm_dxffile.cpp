@@ -119,29 +119,73 @@ struct SheetFigureRecord {
 };
 
 // The table places of the lines and crosses in the current block's output
-// ranges, as the library gives them, to be stored again as they were.
+// ranges, as the library gives them, to be stored again as they were; with
+// the names of the ranges in their order, by which a rename made since is
+// followed.
 struct SheetBlockPlaces {
   static constexpr int32_t kSlots = 3320;
   int32_t count = 0;
   QByteArray names;
-  std::vector<int32_t> groups, orders;
+  std::vector<int32_t> kinds, groups, orders;
+  std::vector<QByteArray> rangeLines, rangeCrosses;
   bool read = false;
   void Get() {
     names = QByteArray(kSlots * kNameBytes, ' ');
     QByteArray starts(kSlots * kNameBytes, ' '), ends(kSlots * kNameBytes, ' ');
-    std::vector<int32_t> kinds(kSlots, 0), modes(kSlots, 0), colours(kSlots, 0), styles(kSlots, 0);
+    std::vector<int32_t> modes(kSlots, 0), colours(kSlots, 0), styles(kSlots, 0);
     std::vector<double> labelX(kSlots, 0), labelY(kSlots, 0);
+    kinds.assign(kSlots, 0);
     groups.assign(kSlots, 0);
     orders.assign(kSlots, 0);
     count = 0;
     read = qx().GETDXFINFO250(&count, names.data(), kinds.data(), starts.data(), ends.data(), modes.data(),
                               colours.data(), styles.data(), labelX.data(), labelY.data(), groups.data(),
                               orders.data()) >= 0;
+    const auto nameList = [](const TextArg& text, int32_t n) {
+      const QByteArray bytes = text.bytes();
+      std::vector<QByteArray> list;
+      for (int32_t k = 0; k < n; ++k) list.push_back(bytes.mid(k * kNameBytes, kNameBytes));
+      return list;
+    };
+    TextArg lineNames(kLineNameBufferBytes), lineTitles(kMostLines * 32);
+    std::vector<int32_t> switches(std::size_t(kMostLines) + 1, 0);
+    int32_t lines = 0;
+    rangeLines.clear();
+    if (qx().GETLPRT(lineNames.data(), lineTitles.data(), switches.data(), &lines) >= 0)
+      rangeLines = nameList(lineNames, std::clamp(lines, 0, kMostLines));
+    TextArg crossNames(kCrossNameBufferBytes), crossTitles(kMostCrosses * 32);
+    int32_t crosses = 0;
+    rangeCrosses.clear();
+    if (qx().GETCPRT(crossNames.data(), crossTitles.data(), &crosses) >= 0)
+      rangeCrosses = nameList(crossNames, std::clamp(crosses, 0, kMostCrosses));
   }
   void Put() const {
     int32_t n = std::clamp(count, 0, kSlots);
     std::vector<int32_t> g = groups, o = orders;
     qx().PUTDXFINFO330(&n, names.constData(), g.data(), o.data());
+  }
+  // The places under the names that the ranges of `now` give them: a range
+  // of as many names as it had, whose name in a place differs, has had that
+  // name changed, and the place goes with the new name.
+  SheetBlockPlaces Renamed(const SheetBlockPlaces& now) const {
+    SheetBlockPlaces renamed = *this;
+    const auto follow = [&](const std::vector<QByteArray>& was, const std::vector<QByteArray>& is, int32_t kind) {
+      if (was.size() != is.size()) return;
+      for (int32_t i = 0; i < std::clamp(count, 0, kSlots); ++i) {
+        if (kinds[std::size_t(i)] != kind) continue;
+        const QByteArray name = names.mid(i * kNameBytes, kNameBytes);
+        for (std::size_t k = 0; k < was.size(); ++k)
+          if (was[k] == name && is[k] != name) {
+            renamed.names.replace(i * kNameBytes, kNameBytes, is[k]);
+            break;
+          }
+      }
+    };
+    follow(rangeLines, now.rangeLines, 1);
+    follow(rangeCrosses, now.rangeCrosses, 2);
+    renamed.rangeLines = now.rangeLines;
+    renamed.rangeCrosses = now.rangeCrosses;
+    return renamed;
   }
   bool operator==(const SheetBlockPlaces&) const = default;
 };
@@ -305,7 +349,7 @@ FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWin
       if (!untouched_ || ownStep_) return;
       {
         const WithoutUnstoredSettings stored;
-        KeepUntouched();
+        KeepUntouched(true);
       }
       KeepJobStored();
     });
@@ -317,7 +361,10 @@ FRM_DXFFILE::~FRM_DXFFILE() {
   if (MDIForm1* window = MDIForm1::instance()) window->ReleaseSteps(this);
 }
 
-void FRM_DXFFILE::KeepUntouched() {
+void FRM_DXFFILE::KeepUntouched(bool tableBlocksKept) {
+  std::vector<QString> tableBlocks;
+  if (tableBlocksKept && untouched_)
+    for (const auto& kept : untouched_->blocks) tableBlocks.push_back(kept.first);
   untouched_ = std::make_unique<UntouchedState>();
   UntouchedState& u = *untouched_;
   const PlotLineTable& t = PlotLines();
@@ -326,6 +373,17 @@ void FRM_DXFFILE::KeepUntouched() {
   u.dxfTarget = PlanView().DxfTarget;
   u.table.Get();
   u.figure.Get();
+  // The blocks whose table places the job has stored stay the job's: their
+  // places are kept anew as the data set holds them now, the job's own
+  // withdrawn, so that every later store and save leaves them out too.
+  for (const QString& block : tableBlocks) {
+    TextArg name(block, kNameBytes);
+    if (qx().USEBRIG(name.data()) != 0) continue;
+    SheetBlockPlaces places;
+    places.Get();
+    u.blocks.emplace_back(block, places);
+  }
+  if (!tableBlocks.empty()) UseJobBlock();
 }
 
 void FRM_DXFFILE::Withdraw() {
@@ -373,12 +431,14 @@ void FRM_DXFFILE::WithdrawByValue(const UntouchedState& u, JobSettings& j) {
     stored.Put();
     job->figureWithdrawn = true;
   }
-  for (const auto& [block, stored] : u.blocks) {
+  for (const auto& [block, kept] : u.blocks) {
     TextArg name(block, kNameBytes);
     if (qx().USEBRIG(name.data()) != 0) continue;
     SheetBlockPlaces places;
     places.Get();
-    if (!stored.read || !places.read || places == stored) continue;
+    if (!kept.read || !places.read) continue;
+    const SheetBlockPlaces stored = kept.Renamed(places);
+    if (places == stored) continue;
     stored.Put();
     job->blocks.emplace_back(block, places);
   }

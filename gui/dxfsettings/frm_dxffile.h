@@ -163,8 +163,10 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm, public UnstoredSettings
   void restoreViewState();
   void setDefaultTable();
   // The data set and the plan view's drawing information as they stand,
-  // kept as what closing leaves; put back when they changed.
-  void KeepUntouched();
+  // kept as what closing leaves; put back when they changed. With
+  // tableBlocksKept (a change made beside the job), the blocks whose table
+  // places the job stored stay listed, their places read again.
+  void KeepUntouched(bool tableBlocksKept = false);
   void PutBackUntouched();
   // The data set as kept at the opening or the last step, after a store
   // that went only part of its way; the dialog keeps that state.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStyle>
 
@@ -199,7 +200,10 @@ void frmChan::Form_Load() {
   int32_t result = 0;
   {
     BusyCursor busy;
+    // The block is chosen for the reading alone.
+    const QByteArray chosen = ChosenBlock();
     if (qx().USEBRIG(TextArg(brigName_, kNameChars).data()) != 0) return;
+    const auto chosenAgain = qScopeGuard([&chosen] { UseBlockAgain(chosen); });
     TextArg first(10), second(10);
     result = qx().GETCHAN(&record.flags, &record.axisMode, first.data(), second.data(), record.x.data(),
                           record.y.data());
@@ -372,7 +376,11 @@ void frmChan::Ok() {
   }
   {
     BusyCursor busy;
+    // The block is chosen for the store alone, the one chosen before chosen
+    // and calculated again after it.
+    const QByteArray chosen = ChosenBlock();
     if (qx().USEBRIG(TextArg(brigName_, kNameChars).data()) != 0) return;
+    const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
     const QByteArray first = record.firstNames + '\0', second = record.secondNames + '\0';
     if (qx().PUTCHAN(&record.flags, &record.axisMode, first.constData(), second.constData(), record.x.data(),
                      record.y.data()) < 0)
@@ -385,7 +393,9 @@ bool frmChan::HeldAsStored(const ChanRecord& record) const {
   ChanRecord held;
   {
     BusyCursor busy;
+    const QByteArray chosen = ChosenBlock();
     if (qx().USEBRIG(TextArg(brigName_, kNameChars).data()) != 0) return false;
+    const auto chosenAgain = qScopeGuard([&chosen] { UseBlockAgain(chosen); });
     TextArg first(10), second(10);
     if (qx().GETCHAN(&held.flags, &held.axisMode, first.data(), second.data(), held.x.data(), held.y.data()) < 0)
       return false;
@@ -410,7 +420,9 @@ void frmChan::Delete() {
     return;
   {
     BusyCursor busy;
+    const QByteArray chosen = ChosenBlock();
     if (qx().USEBRIG(TextArg(brigName_, kNameChars).data()) != 0) return;
+    const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
     if (qx().DELCHAN() < 0) return;
   }
   Done();

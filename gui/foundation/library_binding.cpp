@@ -107,6 +107,12 @@ int32_t InitDllNoted(int32_t* limits) {
 
 QByteArray ChosenBlock() { return LibraryBound() ? guiState().binding->chosenBlock : kBasicBlock; }
 
+void UseBlockAgain(const QByteArray& block) {
+  if (!LibraryBound() || ChosenBlock() == block) return;
+  QByteArray name = block.leftJustified(kBlockNameBytes, ' ', true);
+  qx().USEBRIG(name.constData());
+}
+
 void ChooseBlockAgain(const QByteArray& block) {
   if (!LibraryBound() || ChosenBlock() == block) return;
   QByteArray name = block.leftJustified(kBlockNameBytes, ' ', true);

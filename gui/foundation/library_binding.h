@@ -64,6 +64,9 @@ QByteArray ChosenBlock();
 // The block chosen again and calculated, when another has been chosen
 // since `block` was; nothing otherwise.
 void ChooseBlockAgain(const QByteArray& block);
+// The block chosen again without a calculation: after a dialog has only
+// read another block, nothing was calculated for it.
+void UseBlockAgain(const QByteArray& block);
 // The file the exports actually come from (dladdr of a resolved export);
 // empty while unbound.
 QString BoundLibraryPath();

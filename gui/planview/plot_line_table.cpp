@@ -547,9 +547,15 @@ QString PlotLineTable::ReloadPlotFile(const QString& path, PlotLineTable& scratc
   const int32_t newCount = LineCount;
   scratch.display_.resize(std::size_t(oldCount));
   std::copy_n(display_.begin(), oldCount, scratch.display_.begin());
+  // The sheet's box places are no line's state: the drawing of an open DXF
+  // job keeps them through a new plot of the data set.
+  const std::vector<std::array<double, 2>> tableBoxes = TableBoxPositions;
+  const std::array<double, 2> planBox = PlanBoxPosition;
   LineCount = oldCount;
   ResetLineDisplayState();
   LineCount = newCount;
+  TableBoxPositions = tableBoxes;
+  PlanBoxPosition = planBox;
   // Each old line's state goes to the first new line of its name.
   std::unordered_map<std::string, int32_t> newLineOfName;
   newLineOfName.reserve(std::size_t(std::max(newCount, 0)));

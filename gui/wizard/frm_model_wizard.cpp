@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -831,8 +832,15 @@ void frmModelWizard::SortCros() {
 
 int16_t frmModelWizard::LoadRangeData() {
   if (!LibraryBound()) return 0;
+  // The block is chosen for the reading alone: the block chosen before stays
+  // the one the calculation runs to and the saves' table place follows (a
+  // bridge-length block is drawn in the plan view and stays chosen).
+  const QByteArray chosen = ChosenBlock();
   TextArg block(brigName_, 5);
   if (qx().USEBRIG(block.data()) != 0) return 0;
+  const auto chosenAgain = qScopeGuard([this, &chosen] {
+    if (blockType_ != 3) UseBlockAgain(chosen);
+  });
   if (blockType_ == 3) draw_imageview(1, 0);
   QByteArray names;
   int32_t count = 0;
@@ -929,6 +937,10 @@ int32_t frmModelWizard::StoreRangeData() {
   // Lists and skeleton as loaded: nothing to store (and no skeleton to
   // generate); the block keeps its cards as they stand.
   if (UnchangedSinceLoad()) return 0;
+  // The block is chosen for the store alone: the block chosen before is
+  // chosen and calculated again after it.
+  const QByteArray chosen = ChosenBlock();
+  const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
   TextArg block(brigName_, 5);
   qx().USEBRIG(block.data());
   if (blockType_ == 2) return StoreLineLine();

@@ -211,6 +211,9 @@ void frmModelWizard::cmdDrawGrid_Click(int index) {
         return;
       }
       int32_t result = StoreRangeData();
+      // What the block record and the store changed is one step, also when
+      // the list is not made.
+      MDIForm1::PutChangeStep();
       if (result == 0) result = MakeCoordinateList();
       SetBusyCursor(0);
       if (result == 0) close();
@@ -284,6 +287,8 @@ int32_t frmModelWizard::MakeCoordinateList() {
 
 void frmModelWizard::cmdSecView_Click() {
   StoreRangeData();
+  // What the store changed is one step, also when the view is refused.
+  MDIForm1::PutChangeStep();
   MDIForm1* main = MDIForm1::instance();
   if (main) main->setBrigName(brigName_);
   const int32_t maxbg = guiState().limits.maxbg;

@@ -77,10 +77,19 @@ inline bool ChoosePortrait(qxgui::FRM_DXFFILE* dxf) {
   return !DefinitionSession::shown<qxgui::frm_generaldetail>();
 }
 
-// "寸度表詳細設定" of the basic block confirmed as it opened.
-inline bool ConfirmBasicTable(DxfSession& s, qxgui::FRM_DXFFILE* dxf) {
+// "寸度表詳細設定" of the basic block confirmed as it opened, or with the
+// table's form turned to `tableForm` (1 "ｸﾛｽ名横", 2 "ﾗｲﾝ名横"); false
+// when the form is shown already.
+inline bool ConfirmBasicTable(DxfSession& s, qxgui::FRM_DXFFILE* dxf, int tableForm = 0) {
   qxgui::frm_tabledetail* form = s.openTableDetail(dxf, 1);
   if (!form) return false;
+  if (tableForm != 0) {
+    QRadioButton* option = form->Option1[std::size_t(tableForm)];
+    if (option->isChecked()) return false;
+    // Clicked on its mark, as a wide option takes a click only there.
+    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(option->height() / 2, option->height() / 2));
+    if (!option->isChecked()) return false;
+  }
   clickOn(form->Command1[1]);
   DefinitionSession::settle();
   return !DefinitionSession::shown<qxgui::frm_tabledetail>();

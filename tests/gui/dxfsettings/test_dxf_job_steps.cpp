@@ -15,6 +15,7 @@
 
 #include <functional>
 
+#include "addlines/gset_dialogs.h"
 #include "all_forms.h"
 #include "definition_session.h"
 #include "dxf_session.h"
@@ -24,6 +25,7 @@
 #include "foundation/file_dialog.h"
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
+#include "planinput/frm_dokuritu.h"
 #include "viewtools/frm_line_rename.h"
 
 using namespace qxgui;
@@ -32,17 +34,49 @@ namespace {
 
 struct Session : qxtest::DxfSession {
   using DxfSession::DxfSession;
-  // ｵﾌﾟｼｮﾝ › ﾗｲﾝ･ｸﾛｽ名前変更: `from` renamed `to`, 確定.
-  bool rename(const QString& from, const QString& to) {
-    window->menuItem(QStringLiteral("mnu_linerename"))->trigger();
+  // ｵﾌﾟｼｮﾝ › ﾗｲﾝ･ｸﾛｽ名前変更 (or the data tree's 名前の変更 of `from`):
+  // `from` renamed `to`, 確定.
+  bool rename(const QString& from, const QString& to, bool fromTree = false) {
+    if (fromTree) {
+      if (!treeCommand(from, "TreeRClick_rename")) return false;
+    } else {
+      window->menuItem(QStringLiteral("mnu_linerename"))->trigger();
+    }
     auto* form = shown<frmLineRename>();
     if (!form) return false;
-    form->Combo1->setCurrentIndex(form->Combo1->findText(from, Qt::MatchStartsWith));
+    if (!fromTree) form->Combo1->setCurrentIndex(form->Combo1->findText(from, Qt::MatchStartsWith));
     if (form->Combo1->currentText().trimmed() != from) return false;
     qxtest::typeInto(form->Text1, to);
     qxtest::clickOn(form->Command1[0]);
     settle();
     return boxes.shown.empty() && !shown<frmLineRename>();
+  }
+  // 独立ﾗｲﾝ `line`: the length of its first element typed as `length`, 確定.
+  bool lineLength(const QString& line, const QString& length) {
+    window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+    auto* form = shown<frmDokuritu>();
+    if (!form) return false;
+    // The line named: shown after its question, answered はい.
+    form->txtLineName->setText(line);
+    boxes.answers.push_back(MsgAnswer::Yes);
+    form->Data_Disp(0);
+    if (boxes.texts() != QStringList{QStringLiteral("ﾃﾞｰﾀを表示しますか。")}) return false;
+    boxes.clear();
+    constexpr int kLengthColumn = 4, kFirstElementRow = 2;
+    form->vaSpread1->pasteText(kLengthColumn, kFirstElementRow, length);
+    qxtest::clickOn(form->Command2[1]);
+    settle();
+    return boxes.shown.empty() && !shown<frmDokuritu>();
+  }
+  // 平行移動: `line` laid `distance` off `base` towards `direction`, 確定.
+  bool parallelLine(const QString& line, const QString& base, const QString& direction, const QString& distance) {
+    auto* form = qobject_cast<GsetTableForm*>(openFromMenu(QStringLiteral("mnuLHeikou"), QStringLiteral("frmLHeikou")));
+    if (!form) return false;
+    const QStringList boxes{line, base, direction, distance};
+    for (int i = 0; i < boxes.size(); ++i) qxtest::typeInto(form->Text1(i + 1), boxes[i]);
+    qxtest::clickOn(form->Command2[1]);
+    settle();
+    return this->boxes.shown.empty() && !shown<frmLHeikou>();
   }
   QByteArray save() {
     window->mnuSaveFile_Click();
@@ -215,6 +249,125 @@ class TestDxfJobSteps : public QObject {
         QVERIFY2(s.save() == renamed, qPrintable(name + QStringLiteral(" 進 ") + Difference(s.save(), renamed)));
         QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
       }
+    }
+  }
+
+  // Stores made one after the other beside the open job, whose table
+  // (ﾗｲﾝ名横, 確定) has put the lines' table places into the basic block's
+  // output range: the save after each, and after the job's 取消, is the one
+  // of the same stores made without the job; the exit asks nothing after a
+  // save; each store is one step, which 戻 and 進 take back and give again;
+  // with the automatic redraw on and off (haunch_road.qxa).
+  void everyStoreBesideTheJobSavesWithoutIt_data() { qxtest::SlicedRows(2); }
+  void everyStoreBesideTheJobSavesWithoutIt() {
+    QFETCH(bool, redraw);
+    QFETCH(int, slice);
+    QFETCH(int, slices);
+    using Store = std::function<bool(Session&)>;
+    const auto treeRename = [](const char* from, const char* to) -> Store {
+      return [from, to](Session& s) { return s.rename(QLatin1String(from), QLatin1String(to), true); };
+    };
+    const auto length = [](const char* line, const char* value) -> Store {
+      return [line, value](Session& s) { return s.lineLength(QLatin1String(line), QLatin1String(value)); };
+    };
+    const Store parallel = [](Session& s) {
+      return s.parallelLine(QStringLiteral("AX"), QStringLiteral("CL"), QStringLiteral("LL"), QStringLiteral("1.2"));
+    };
+    const struct {
+      const char* name;
+      std::vector<Store> stores;
+      // A table (ﾗｲﾝ名横) drawn before, which the job turns ｸﾛｽ名横.
+      bool tableBefore = false;
+      // The job ends with its file written (確定), not with 取消.
+      bool drawn = false;
+    } cases[] = {
+        {"名前の変更 SL›SX › SX›SY", {treeRename("SL", "SX"), treeRename("SX", "SY")}},
+        {"表あり 名前の変更 RR›RX › G1›GX", {treeRename("RR", "RX"), treeRename("G1", "GX")}, true},
+        {"表あり 名前の変更 RR›RX › G1›GX, 確定 (ﾌｧｲﾙ作成)", {treeRename("RR", "RX"), treeRename("G1", "GX")}, true,
+         true},
+        {"名前の変更 SL›SX › 独立ﾗｲﾝ SX 確定 › 平行移動 AX 確定",
+         {treeRename("SL", "SX"), length("SX", "1100"), parallel}},
+        {"独立ﾗｲﾝ SL 確定 › 名前の変更 SL›SX", {length("SL", "1100"), treeRename("SL", "SX")}},
+        {"平行移動 AX 確定 › 名前の変更 AX›AY › 名前の変更 RR›RX",
+         {parallel, treeRename("AX", "AY"), treeRename("RR", "RX")}},
+    };
+    const QString file = QStringLiteral("haunch_road.qxa");
+    for (const auto& sliced : qxtest::SliceOf(cases, slice, slices)) {
+      const auto& c = sliced.get();
+      const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+      // The stores without the job.
+      // ﾗｲﾝ名横 confirmed and drawn in a job of its own.
+      const auto tableDrawn = [&](Session& s) {
+        FRM_DXFFILE* dxf = s.openDxf();
+        if (!dxf || !qxtest::ConfirmBasicTable(s, dxf, 2)) return false;
+        confirmDxf(dxf, s.temp.path() + QStringLiteral("/before.dxf"));
+        qxtest::clickOn(dxf->Command1[2]);
+        Session::settle();
+        s.boxes.clear();
+        return !Session::shown<FRM_DXFFILE>();
+      };
+      std::vector<QByteArray> saves;
+      {
+        Session s(file, redraw);
+        QVERIFY2(!c.tableBefore || tableDrawn(s), qPrintable(name));
+        saves.push_back(s.save());
+        for (const Store& store : c.stores) {
+          QVERIFY2(store(s), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+          saves.push_back(s.save());
+          QVERIFY2(saves.back() != saves[saves.size() - 2], qPrintable(name));
+        }
+      }
+      Session s(file, redraw);
+      QVERIFY2(!c.tableBefore || tableDrawn(s), qPrintable(name));
+      QVERIFY2(s.save() == saves[0], qPrintable(name));
+      const int steps = s.snapshots();
+      FRM_DXFFILE* dxf = s.openDxf();
+      QVERIFY2(dxf, qPrintable(name));
+      QVERIFY2(qxtest::ConfirmBasicTable(s, dxf, c.tableBefore ? 1 : 2),
+               qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      QVERIFY2(s.save() == saves[0], qPrintable(name + QStringLiteral(" table ") + Difference(s.save(), saves[0])));
+      for (std::size_t k = 1; k < saves.size(); ++k) {
+        const QString store = name + QStringLiteral(" store %1").arg(k);
+        QVERIFY2(c.stores[k - 1](s), qPrintable(store + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(s.window->DataSetChanged(), qPrintable(store));
+        const QByteArray saved = s.save();
+        QVERIFY2(saved == saves[k], qPrintable(store + QStringLiteral(" saved ") + Difference(saved, saves[k])));
+        QVERIFY2(!s.window->DataSetChanged(), qPrintable(store + QStringLiteral(" 開く asks")));
+      }
+      if (c.drawn) {
+        // The job's step: the stores' data set with the job's table form,
+        // the lines' table places followed through the renames.
+        confirmDxf(dxf, s.temp.path() + QStringLiteral("/plan.dxf"));
+        s.boxes.clear();
+        QByteArray drawn = saves.back();
+        const QByteArray lineNamesAcross = "%ATOTTBLIF    1    1    1", crossNamesAcross = "%ATOTTBLIF    1    1    0";
+        QVERIFY2(drawn.contains(lineNamesAcross), qPrintable(name));
+        drawn.replace(lineNamesAcross, crossNamesAcross);
+        QVERIFY2(s.save() == drawn, qPrintable(name + QStringLiteral(" 確定 ") + Difference(s.save(), drawn)));
+        QVERIFY2(s.snapshots() == steps + int(c.stores.size()) + 1, qPrintable(name));
+      }
+      qxtest::clickOn(dxf->Command1[2]);
+      Session::settle();
+      QVERIFY2(!Session::shown<FRM_DXFFILE>(), qPrintable(name));
+      if (c.drawn) {
+        s.undo();
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
+      QVERIFY2(!s.window->DataSetChanged() || c.drawn, qPrintable(name + QStringLiteral(" 取消 asks")));
+      QVERIFY2(s.save() == saves.back(), qPrintable(name + QStringLiteral(" 取消 ") + Difference(s.save(), saves.back())));
+      QVERIFY2(s.snapshots() == steps + int(c.stores.size()) + (c.drawn ? 1 : 0), qPrintable(name));
+      for (std::size_t k = saves.size() - 1; k > 0; --k) {
+        s.undo();
+        QVERIFY2(s.save() == saves[k - 1], qPrintable(name + QStringLiteral(" 戻 %1 ").arg(k) +
+                                                      Difference(s.save(), saves[k - 1])));
+      }
+      QVERIFY2(s.undoOn() == c.tableBefore, qPrintable(name));
+      for (std::size_t k = 1; k < saves.size(); ++k) {
+        s.redo();
+        QVERIFY2(s.save() == saves[k], qPrintable(name + QStringLiteral(" 進 %1 ").arg(k) + Difference(s.save(), saves[k])));
+      }
+      QVERIFY2(s.redoOn() == c.drawn, qPrintable(name));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
     }
   }
 

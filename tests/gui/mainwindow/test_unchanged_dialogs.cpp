@@ -537,6 +537,11 @@ class TestUnchangedDialogs : public QObject {
         {"床版厚･床版変化", "haunch_road.qxa", blockMenu("mnuShoban", 1)},
         {"ﾊﾝﾁ高", "haunch_road.qxa", blockMenu("mnuHanc2", 1)},
         {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
+        // Another block than the basic one, whose output range places the
+        // table: the save keeps that place.
+        {"出力範囲選択", "chosen_block/table_place_of_the_basic_block.qxa", blockMenu("mnuUtidasi", 2)},
+        {"箱桁折れｸﾛｽ設定", "chosen_block/table_place_of_the_basic_block.qxa", blockMenu("mnuOreCross", 2)},
+        {"座標変換", "chosen_block/table_place_of_the_basic_block.qxa", blockMenu("mnuChan", 2)},
         {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
         {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true, {}, true},
         {"橋長決定 入力 次へ 計算開始 (計算済み)", "bridge_length_input.qxa", bridgeLengthCalculation(2), true,

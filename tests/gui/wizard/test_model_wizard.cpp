@@ -37,6 +37,7 @@
 #include "planinput/frm_control.h"
 #include "results/frm_new_text_edit.h"
 #include "results/result_requests.h"
+#include "viewtools/frm_line_rename.h"
 #include "wizard/assign_dialogs.h"
 #include "wizard/frm_model_wizard.h"
 
@@ -716,9 +717,19 @@ class TestModelWizard : public QObject {
     frmModelWizard* form = s.open("frmUtidasi", "    1");
     QVERIFY(form);
     s.boxes.clear();
+    // The order stored before the refusal stays stored, as one step.
+    const QByteArray before = s.saveFile();
+    const int steps = s.snapshots();
+    select(form->lstMainGirder, {"W2R"});
+    qxtest::clickOn(form->cmdMove[0]);
     form->cmdSecView->click();
     QCOMPARE(s.boxes.texts().last(), QStringLiteral("折れクロスを含む断面は描画出来ません。"));
     QVERIFY(Session::wizard());
+    const QByteArray after = s.saveFile();
+    QVERIFY2(after.contains("LPRT W1L  BG1  W1R  W2L  W2R  BG2"), qPrintable(qxtest::firstDifference(before, after)));
+    QCOMPARE(s.snapshots(), steps + 1);
+    s.undo();
+    QVERIFY2(s.saveFile() == before, qPrintable(qxtest::firstDifference(s.saveFile(), before)));
   }
 
   void outputNames() {
@@ -991,6 +1002,138 @@ class TestModelWizard : public QObject {
       const bool refused = !c.message.isEmpty();
       QCOMPARE(outcome(s.boxes.texts(), Session::wizard() != nullptr, block.lines, block.crosses),
                outcome(refused ? QStringList{c.message} : QStringList{}, refused, c.lines, c.crosses));
+    }
+  }
+
+  // The output range stored from the wizard is one undo step, whichever
+  // button stores it: 出力範囲選択 › ブロック選択 of the basic block of
+  // haunch_road.qxa, RR › 上へ移動, then 座標リスト作成 (the list shown, the
+  // wizard closed), 断面表示 (the view shown, the wizard left with ｷｬﾝｾﾙ) or
+  // 確定. The save holds the new order; 戻 gives the save before, 進 the
+  // one after; a rename after it is a step of its own; with the automatic
+  // redraw on and off.
+  void everyStoreIsOneStep_data() {
+    QTest::addColumn<bool>("redraw");
+    QTest::newRow("自動更新") << true;
+    QTest::newRow("自動更新なし") << false;
+  }
+  void everyStoreIsOneStep() {
+    QFETCH(bool, redraw);
+    const struct {
+      const char* name;
+      std::function<void(frmModelWizard*)> store;
+      const char* shown;  // the window it shows besides
+    } cases[] = {
+        {"座標リスト作成", [](frmModelWizard* form) { qxtest::clickOn(form->cmdDrawGrid[0]); }, "frmNewTextEdit"},
+        {"断面表示",
+         [](frmModelWizard* form) {
+           qxtest::clickOn(form->cmdSecView);
+           Session::settle();
+           qxtest::clickOn(form->cmdCancel);
+         },
+         "frmNewTextEdit"},
+        {"確定", [](frmModelWizard* form) { qxtest::clickOn(form->cmdFinish); }, nullptr},
+    };
+    const QByteArray reordered = "LPRT LL   G1   CL   RR   G2";
+    for (const auto& c : cases) {
+      const QString name = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+      Session s(QStringLiteral("haunch_road.qxa"));
+      s.setRedraw(redraw);
+      s.boxes.clear();
+      const QByteArray before = s.saveFile();
+      const int steps = s.snapshots();
+      auto* form = qobject_cast<frmModelWizard*>(
+          s.openForBlock(QStringLiteral("mnuUtidasi"), QStringLiteral("frmModelWizard"), 1));
+      QVERIFY2(form, qPrintable(name));
+      select(form->lstMainGirder, {"RR"});
+      qxtest::clickOn(form->cmdMove[0]);
+      QCOMPARE(items(form->lstMainGirder), (QStringList{"LL", "G1", "CL", "RR", "G2"}));
+      c.store(form);
+      Session::settle();
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      QVERIFY2(!Session::wizard(), qPrintable(name));
+      if (c.shown) {
+        bool shown = false;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+          shown = shown || (widget->objectName() == QLatin1String(c.shown) && widget->isVisible());
+        QVERIFY2(shown, qPrintable(name));
+      }
+      const QByteArray after = s.saveFile();
+      QVERIFY2(after.contains(reordered), qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(before, after)));
+      QVERIFY2(s.snapshots() == steps + 1, qPrintable(name));
+      QVERIFY2(s.window->menuItem(QStringLiteral("mnuundo"))->isEnabled(), qPrintable(name));
+      s.undo();
+      QVERIFY2(s.saveFile() == before, qPrintable(name + QStringLiteral(" 戻 ") + qxtest::firstDifference(s.saveFile(), before)));
+      s.redo();
+      QVERIFY2(s.saveFile() == after, qPrintable(name + QStringLiteral(" 進 ") + qxtest::firstDifference(s.saveFile(), after)));
+      // A rename after the store: one 戻 takes back the rename alone.
+      QVERIFY2(s.treeCommand(QStringLiteral("SL"), "TreeRClick_rename"), qPrintable(name));
+      auto* rename = Session::shown<frmLineRename>();
+      QVERIFY2(rename, qPrintable(name));
+      qxtest::typeInto(rename->Text1, QStringLiteral("SX"));
+      qxtest::clickOn(rename->Command1[0]);
+      Session::settle();
+      QVERIFY2(s.saveFile() != after, qPrintable(name));
+      s.undo();
+      QVERIFY2(s.saveFile() == after, qPrintable(name + QStringLiteral(" 戻 after the rename ") +
+                                               qxtest::firstDifference(s.saveFile(), after)));
+      QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+    }
+  }
+
+  // The wizard of a block other than the one the calculation runs to,
+  // left with 確定 as it opened or with ｷｬﾝｾﾙ, stores nothing and takes no
+  // step: the save keeps the table place of the basic block, whose @LTB0
+  // card places it at 12.5, -35 (table_place_of_the_basic_block.qxa, block
+  // "    1" without one). A change stored from it is one step whose save
+  // keeps that place too, and 戻 gives the save before; with the automatic
+  // redraw on and off.
+  void anotherBlockKeepsTheBasicTablePlace() {
+    const auto tablePlace = [](const QByteArray& file) {
+      for (const QByteArray& line : file.split('\n'))
+        if (line.startsWith("%ATOTLAYTB")) return line.simplified();
+      return QByteArray();
+    };
+    const QByteArray basicPlace = "%ATOTLAYTB 12.5 -35.";
+    for (const bool redraw : {true, false}) {
+      for (const char* finish : {"確定", "ｷｬﾝｾﾙ", "確定 (G2 削除)"}) {
+        const QString name = QString::fromUtf8(finish) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        Session s(QStringLiteral("chosen_block/table_place_of_the_basic_block.qxa"));
+        s.setRedraw(redraw);
+        s.boxes.clear();
+        const QByteArray before = s.saveFile();
+        QCOMPARE(tablePlace(before), basicPlace);
+        const int steps = s.snapshots();
+        auto* form = qobject_cast<frmModelWizard*>(
+            s.openForBlock(QStringLiteral("mnuUtidasi"), QStringLiteral("frmModelWizard"), 2));
+        QVERIFY2(form, qPrintable(name));
+        QCOMPARE(items(form->lstMainGirder), (QStringList{"G1", "G2"}));
+        const bool change = QByteArray(finish).contains("G2");
+        if (change) {
+          select(form->lstMainGirder, {"G2"});
+          qxtest::clickOn(form->cmdAddRemove[2]);
+        }
+        qxtest::clickOn(QByteArray(finish).startsWith("確定") ? form->cmdFinish : form->cmdCancel);
+        Session::settle();
+        QVERIFY2(!Session::wizard(), qPrintable(name));
+        const QByteArray after = s.saveFile();
+        QVERIFY2(tablePlace(after) == basicPlace, qPrintable(name + QLatin1Char(' ') + tablePlace(after)));
+        if (!change) {
+          QVERIFY2(after == before, qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(before, after)));
+          QVERIFY2(s.snapshots() == steps, qPrintable(name));
+          continue;
+        }
+        QVERIFY2(after.contains("LPRT G1\r\nCPRT C1   C3"), qPrintable(name + QLatin1Char(' ') +
+                                                                   qxtest::firstDifference(before, after)));
+        QVERIFY2(s.snapshots() == steps + 1, qPrintable(name));
+        s.undo();
+        QVERIFY2(s.saveFile() == before, qPrintable(name + QStringLiteral(" 戻 ") +
+                                                  qxtest::firstDifference(s.saveFile(), before)));
+        s.redo();
+        QVERIFY2(s.saveFile() == after, qPrintable(name + QStringLiteral(" 進 ") +
+                                                 qxtest::firstDifference(s.saveFile(), after)));
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(name + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      }
     }
   }
 
