@@ -718,6 +718,12 @@ class GeneratedRoad {
     for (int e = 0; e < element; ++e) origin += lengths[std::size_t(e)];
     const double atOrigin = number * step + remainder;
     double s = atOrigin - origin;
+    // A break whose far side is the origin's station, so that the break
+    // moves the origin's station to its near side.
+    if (chance(0.2) && remainder >= 0.5) {
+      const double back = typed(uniform(0.1, remainder), 2);
+      cards.push_back(stal0(number, remainder - back, number, std::min(remainder, step - 0.01), int(integer(0, 3))));
+    }
     const int breaks = int(integer(0, 3));
     for (int k = 0; k < breaks; ++k) {
       s += uniform(5, total / (breaks + 1));
@@ -806,7 +812,6 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     // The file: its block calculated again, then written.
     ASSERT_EQ(USEBRIG("BLK1 "), 0);
     if (CALCCOORDINATE() != 0) continue;
-    ++taken;
     std::string text;
     for (const std::string& card : cards) text += card + "\n";
     SCOPED_TRACE(text);
@@ -815,6 +820,11 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     // A line of sections of the layers alone has no element: no card gives it.
     std::map<std::string, LinePoints> before = pointsAlongLines();
     std::erase_if(before, [](const auto& line) { return line.second.elements == 0; });
+    // Widths that reach past the centre of an arc turn a line back on itself:
+    // such a data set is no road.
+    if (std::any_of(before.begin(), before.end(), [](const auto& line) { return line.second.length <= 0.0; }))
+      continue;
+    ++taken;
     const std::vector<std::pair<double, double>> stations = stationsAlong(total);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/generated.qxa";
     std::ofstream(path, std::ios::binary) << "old\r\n";
@@ -842,8 +852,17 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     const std::vector<std::pair<double, double>> again = stationsAlong(total);
     ASSERT_EQ(again.size(), stations.size());
     for (std::size_t i = 0; i < stations.size(); ++i) {
-      ASSERT_EQ(again[i].first, stations[i].first) << "at " << double(i) << " m of CL";
-      ASSERT_NEAR(again[i].second, stations[i].second, 1e-5) << "at " << double(i) << " m of CL";
+      const double length = std::min(double(i), total);
+      // A point at a break has the stations of both its sides: the line
+      // read back may end, or reach the break, a hair's breadth off.
+      bool found = false;
+      for (const double off : {0.0, -1e-4, 1e-4}) {
+        double at = length + off, number = 0.0, remainder = 0.0;
+        LENGTH2STATION2(&at, "CL   ", &number, &remainder);
+        found = found || (number == stations[i].first && std::fabs(remainder - stations[i].second) <= 1e-5 + std::fabs(off));
+      }
+      ASSERT_TRUE(found) << "at " << length << " m of CL: " << stations[i].first << " + " << stations[i].second
+                         << " is " << again[i].first << " + " << again[i].second;
     }
   }
   EXPECT_GE(taken, kCases / 2);
