@@ -627,6 +627,7 @@ class GeneratedRoad {
   // another with gaps or meeting, some within one element, and composites.
   std::vector<std::string> sections(const std::string& name, const char* base, const std::vector<double>& lengths) {
     std::vector<std::string> cards{"LIND " + name};
+    if (chance(0.1)) return {cards[0], lind1(base, 0, 0, width(), width(), 0, 0, kind(), 0)};
     const int m = int(lengths.size());
     int e = int(integer(1, m));
     double from = 0.0;  // the start of the next section along element e
@@ -703,8 +704,9 @@ class GeneratedRoad {
   // The station cards of CL: its origin, breaks of every kind on either
   // side of it, valid ranges between the road lines and widening lines.
   std::vector<std::string> stations(const std::vector<double>& lengths, const std::vector<std::string>& widenings) {
-    static const char* const intervals[] = {"   20", " 12.5", "   10", "   25", "    7", "  100", "  1.5"};
-    const char* interval = intervals[integer(0, 6)];
+    static const char* const intervals[] = {"   20", " 12.5", "   10", "   25", "    7", "  100", "  1.5", "33.33",
+                                            " .125"};
+    const char* interval = intervals[integer(0, 8)];
     const double step = qx::fixcol::readReal(interval);
     const int m = int(lengths.size());
     const int element = int(integer(0, m));
