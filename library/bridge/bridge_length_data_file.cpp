@@ -357,16 +357,31 @@ bool besideWholeBase(int32_t l) {
   return true;
 }
 
+// True where another line of the file is laid off line l: a parallel line
+// written by its offset has no elements of its own in the alignment
+// program, so no line can be laid off it there.
+bool baseOfAnother(const CreatedLines& c, int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  for (int32_t m = 1; m <= lineTotal(); ++m) {
+    if (m == l || c.skipped(m)) continue;
+    const int32_t kind = kernelTables().lines.lineKind(m);
+    if (kind != 2 && kind != 3) continue;
+    for (int32_t e = 1; e <= elementCount(m); ++e)
+      if (et.baseLine(e, m) == l) return true;
+  }
+  return false;
+}
+
 // How a line goes into the file: the cards that give the alignment program
 // the same line, or why none do.
 enum class LineForm { None, Independent, Derived, KeptCards, Offset, Unwritable };
 
 // A widening line whose every element widens straight is written by the
 // widths at its element ends, one at a constant width beside every element
-// of a widening line by its offset; any other law lies in the sections it
-// was read from, which its cards give again. A line for which neither holds
-// cannot be written (the base element fields of the derived cards hold two
-// digits).
+// of a widening line by its offset (unless another line is laid off it);
+// any other law lies in the sections it was read from, which its cards give
+// again. A line for which neither holds cannot be written (the base
+// element fields of the derived cards hold two digits).
 LineForm formOf(const CreatedLines& c, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
@@ -382,7 +397,7 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
   if (kind == 2 && straight && fits) return LineForm::Derived;
-  if (kind == 3 && constant && besideWholeBase(l)) return LineForm::Offset;
+  if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
   return hasKeptCards(l) ? LineForm::KeptCards : LineForm::Unwritable;
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -226,15 +227,10 @@ TEST_F(BridgeLengthWideningCards, ALineThatCannotBeWrittenIsNamedAndNothingIsWri
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
 }
 
-// A line at a constant width beside a widening line is written as a parallel
-// line (GSET kind 3) on the side that the first width of the widening line
-// gives: here WR, 5 m to the right of a right-turning arc by a sine widening
-// of constant width, and WP 2 m to the left of WR. Both come back with their
-// ends where they were (the elements of WR, written by its one width, may
-// be cut otherwise).
-TEST_F(BridgeLengthWideningCards, ParallelBesideAWideningOnARightTurn) {
-  ASSERT_NO_FATAL_FAILURE(restart(true));
-  loadStore({
+// WR, 5 m to the right of a right-turning arc by a sine widening of
+// constant width, and WP 2 m to the left of WR; then `more` cards.
+std::vector<std::string> besideAWideningOnARightTurn(const std::vector<std::string>& more) {
+  std::vector<std::string> cards = {
       "CONT QUIMBLEX",
       "TITL     1",
       "LINI CR   0.             0.             0.",
@@ -244,8 +240,21 @@ TEST_F(BridgeLengthWideningCards, ParallelBesideAWideningOnARightTurn) {
       "LIND1CR    1  1-5.       -5.       0.        10.           7    1",
       "LIND WP",
       "LIND2WR                       2.",
-      "END",
-  });
+  };
+  cards.insert(cards.end(), more.begin(), more.end());
+  cards.push_back("END");
+  return cards;
+}
+
+// A line at a constant width beside a widening line is written as a parallel
+// line (GSET kind 3) on the side that the first width of the widening line
+// gives: here WR, 5 m to the right of a right-turning arc by a sine widening
+// of constant width, and WP 2 m to the left of WR. Both come back with their
+// ends where they were (the elements of WR, written by its one width, may
+// be cut otherwise).
+TEST_F(BridgeLengthWideningCards, ParallelBesideAWideningOnARightTurn) {
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  loadStore(besideAWideningOnARightTurn({}));
   ASSERT_EQ(CALCCOORDINATE(), 0);
   const std::map<std::string, std::vector<Ends>> original = elementEnds();
   ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
@@ -262,6 +271,27 @@ TEST_F(BridgeLengthWideningCards, ParallelBesideAWideningOnARightTurn) {
   }
 }
 
+// A line at a constant width beside a widening line that another line is
+// laid off keeps its own cards: as a parallel line (GSET kind 3) it would
+// have no elements in the alignment program, which refuses a line laid off
+// it. Here WQ laid off WP, by a change point or by a quartic section: WR,
+// WP and WQ come back where they were.
+TEST_F(BridgeLengthWideningCards, AParallelThatALineIsLaidOffKeepsItsCards) {
+  const std::string byChangePoint = "LIND2WP    1       1        0.        3.";
+  const std::string bySection = qxtest::trimmedCard(
+      {{1, "LIND1WP"}, {11, " 1"}, {14, " 1"}, {16, ".5"}, {26, ".5"}, {36, "0."}, {46, "0."}, {56, "    4"}});
+  for (const std::string& laidOff : {byChangePoint, bySection}) {
+    SCOPED_TRACE(laidOff);
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    loadStore(besideAWideningOnARightTurn({"LIND WQ", laidOff}));
+    ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
+  }
+}
+
 // ---- Roads written as the program writes them: the block calculated ----
 
 using qxtest::trimmedCard;
@@ -273,7 +303,8 @@ std::string fixcol2(int v) { return qx::fixcol::formatInt(v, 2); }
 // kind and stage.
 std::string lind1(const char* base, int e1, int e2, double w1, double w2, double s1, double s2, int kind, int stage) {
   return trimmedCard({{1, "LIND1"}, {6, base}, {11, fixcol2(e1)}, {14, fixcol2(e2)}, {16, real(w1)}, {26, real(w2)},
-                      {36, real(s1)}, {46, real(s2)}, {60, std::to_string(kind)}, {65, std::to_string(stage)}});
+                      {36, real(s1)}, {46, real(s2)}, {56, qx::fixcol::formatInt(kind, 5)},
+                      {61, qx::fixcol::formatInt(stage, 5)}});
 }
 
 // A LIND2 card: base line, base element, reference end, distance, width.
@@ -442,5 +473,402 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
   }
 }
 
-}  // namespace
+// ---- Generated roads ----
 
+// Bridge-length data sets of every shape the line cards allow, drawn from a
+// seeded generator: CL a straight of 150 m (the bridge is there), then
+// straights, arcs to the left and to the right and transitions of every
+// kind to and from them; a second line CX of the same kinds, an IP-method
+// line; widening lines by sections (every kind and stage, composites, jumps
+// between sections, sections meeting within an element) and by change
+// points on CL, CX and L1, widenings laid off widenings, and the station
+// cards of CL with breaks of every kind on either side of its origin, valid
+// ranges and odd intervals.
+class GeneratedRoad {
+ public:
+  explicit GeneratedRoad(uint32_t seed) : random_(seed) {}
+
+  // The cards of the independent lines; `lengths` of CL's elements after
+  // the first calculation are asked for by `rest`.
+  std::vector<std::string> lines() {
+    std::vector<std::string> cards = {"CONT PELUX", chance(0.25) ? "TITL     0" : "TITL     1"};
+    const auto add = [&](const std::vector<std::string>& more) { cards.insert(cards.end(), more.begin(), more.end()); };
+    x0_ = chance(0.1) ? uniform(-9e7, 9e7) : uniform(-5000, 5000);
+    y0_ = chance(0.1) ? uniform(-9e7, 9e7) : uniform(-5000, 5000);
+    add(bridgeroad::straight("CL", x0_, y0_, 0, 150, false));
+    add(elements(int(integer(1, 6)), true));
+    add(bridgeroad::straight("L1", x0_, y0_ + 5, 0, 200, false));
+    add(bridgeroad::straight("L2", x0_, y0_ - 5, 0, 200, false));
+    const char* rivers[] = {"R1", "RCL", "R2"};
+    for (int k = 0; k < 3; ++k) {
+      const double x = x0_ + 90 + 10 * k, t = M_PI / 3;
+      add(bridgeroad::straight(rivers[k], x - 20 * std::cos(t), y0_ - 20 * std::sin(t), t, 40, false));
+    }
+    cards.push_back(trimmedCard({{1, "LINI "}, {6, "CX"}, {11, bridgeroad::number(x0_ + uniform(-500, 500))},
+                                 {26, bridgeroad::number(y0_ + uniform(300, 900))},
+                                 {41, bridgeroad::number(uniform(-3, 3)).substr(0, 10)}}));
+    add(elements(int(integer(1, 5)), false));
+    add(ipLine());
+    return cards;
+  }
+
+  // The widening lines and the station cards, over the element lengths of
+  // CL, CX and L1 as calculated.
+  std::vector<std::string> rest(const std::map<std::string, std::vector<double>>& lengths) {
+    std::vector<std::string> cards;
+    const auto add = [&](const std::vector<std::string>& more) { cards.insert(cards.end(), more.begin(), more.end()); };
+    const int count = int(integer(2, 7));
+    std::vector<std::string> widenings;
+    for (int k = 0; k < count; ++k) {
+      const std::string name = "W" + std::to_string(k + 1);
+      if (!widenings.empty() && chance(0.3)) {
+        add(overWidening(name, widenings[std::size_t(integer(0, int64_t(widenings.size()) - 1))]));
+      } else {
+        const char* base = chance(0.6) ? "CL" : chance(0.5) ? "CX" : "L1";
+        add(chance(0.5) ? sections(name, base, lengths.at(base)) : changePoints(name, base, lengths.at(base)));
+      }
+      widenings.push_back(name);
+    }
+    add(stations(lengths.at("CL"), widenings));
+    add({"STAL RCL      0    0        0.  100", "BRIG BLK1", "END"});
+    return cards;
+  }
+
+ private:
+  std::mt19937 random_;
+  double x0_ = 0, y0_ = 0;
+
+  bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
+  double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(random_); }
+  int64_t integer(int64_t a, int64_t b) { return std::uniform_int_distribution<int64_t>(a, b)(random_); }
+  // A value rounded to `places` decimals, as a user types it.
+  static double typed(double v, int places) { return std::round(v * std::pow(10, places)) / std::pow(10, places); }
+  double radius() {
+    const double r = chance(0.1) ? uniform(5000, 90000) : uniform(120, 2500);
+    return typed(chance(0.5) ? -r : r, int(integer(0, 2)));
+  }
+
+  static std::string lini1(const std::string& kind, double rb, double re, double parameter, double length) {
+    return trimmedCard({{1, "LINI1"},
+                        {6, kind},
+                        {41, rb != 0 ? real(rb) : ""},
+                        {51, re != 0 ? real(re) : ""},
+                        {61, parameter != 0 ? real(parameter) : ""},
+                        {71, real(length)}});
+  }
+
+  // Elements of a line: straights, arcs and transitions between a straight
+  // and an arc (or two arcs turning one way, for the clothoids), each kind
+  // at random.
+  std::vector<std::string> elements(int count, bool fromStraight) {
+    std::vector<std::string> cards;
+    double r = fromStraight ? 0.0 : (chance(0.5) ? 0.0 : radius());
+    if (!fromStraight) {
+      // The first element of CX: a straight or an arc.
+      const double length = typed(uniform(20, 120), 1);
+      cards.push_back(lini1("", r, 0, 0, length));
+    }
+    for (int k = 0; k < count; ++k) {
+      const double length = typed(uniform(25, 120), int(integer(0, 3)));
+      if (chance(0.35)) {
+        cards.push_back(lini1("", r, 0, 0, length));
+        continue;
+      }
+      const double to = r == 0.0 ? radius() : chance(0.2) ? typed(r * uniform(0.5, 0.9), 1) : 0.0;
+      static const char* const kinds[] = {"", "CLT", "CUB", "CUBTL", "SIN", "SINTL"};
+      const std::string kind = kinds[integer(0, 5)];
+      if (to != 0.0 && r != 0.0 && (kind != "" && kind != "CLT")) {
+        cards.push_back(lini1("", r, 0, 0, length));
+        continue;
+      }
+      if (kind.empty() || kind == "CLT") {
+        // A by the radius at the arc's end: A^2 = R L for a clothoid from a straight.
+        const double big = std::max(std::fabs(r), std::fabs(to)), small = std::min(std::fabs(r), std::fabs(to));
+        const double a = small == 0 ? std::sqrt(big * length) : std::sqrt(length / (1 / small - 1 / big));
+        cards.push_back(lini1(kind, r, to, typed(a, 3), length));
+      } else {
+        cards.push_back(lini1(kind, r, to, length, length));
+      }
+      r = to;
+    }
+    return cards;
+  }
+
+  std::vector<std::string> ipLine() {
+    static const char* const kinds[] = {"", "CLT", "CUB", "CUBTL", "SIN", "SINTL"};
+    const std::string kind = kinds[integer(0, 5)];
+    const double x = x0_ + uniform(-300, 300), y = y0_ - uniform(600, 1200);
+    const double turn = (chance(0.5) ? 1 : -1) * uniform(400, 900);
+    const double r = typed(uniform(300, 900), 0);
+    const double p1 = kind.empty() || kind == "CLT" ? typed(uniform(100, 200), 0) : typed(uniform(30, 70), 0);
+    const double p2 = kind.empty() || kind == "CLT" ? typed(uniform(100, 200), 0) : typed(uniform(30, 70), 0);
+    const auto ip = [](const char* name, double px, double py) {
+      return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(px)}, {26, bridgeroad::number(py)}});
+    };
+    return {"LIIP IP",
+            ip("A", x, y),
+            ip("B", x + 1500, y),
+            trimmedCard({{1, "LIIP2"}, {11, real(r)}, {26, real(p1)}, {41, real(p2)}, {71, kind}}),
+            ip("C", x + 3000, y + turn)};
+  }
+
+  // A width, up to ten thousand metres beside a straight (beside an arc a
+  // width beyond its radius passes its centre).
+  double width(bool straightBase = false) {
+    const double w = straightBase && chance(0.3) ? uniform(100, 9999) : uniform(0.5, 15);
+    return typed(chance(0.5) ? -w : w, int(integer(0, 3)));
+  }
+  int kind() {
+    static const int kinds[] = {1, 4, -4, 7, 0, 2};
+    return kinds[integer(0, 5)];
+  }
+
+  // Sections of LIND1 cards over elements of the base line, one after
+  // another with gaps or meeting, some within one element, and composites.
+  std::vector<std::string> sections(const std::string& name, const char* base, const std::vector<double>& lengths) {
+    std::vector<std::string> cards{"LIND " + name};
+    if (chance(0.1)) return {cards[0], lind1(base, 0, 0, width(), width(), 0, 0, kind(), 0)};
+    const int m = int(lengths.size());
+    int e = int(integer(1, m));
+    double from = 0.0;  // the start of the next section along element e
+    const int count = int(integer(1, 4));
+    for (int k = 0; k < count && e <= m; ++k) {
+      const int e2 = int(std::min<int64_t>(m, e + integer(0, 2)));
+      double s1 = chance(0.5) ? from : typed(from + uniform(0, 0.5) * (lengths[std::size_t(e - 1)] - from), 2);
+      if (e2 == e) s1 = std::min(s1, lengths[std::size_t(e - 1)] - 2.0);
+      s1 = std::max(s1, from);
+      double s2 = 0.0;
+      if (chance(0.5)) {
+        const double room = e2 == e ? lengths[std::size_t(e - 1)] - s1 - 1.0 : lengths[std::size_t(e2 - 1)] - 1.0;
+        s2 = typed(uniform(0, 0.8) * std::max(room, 0.0), 2);
+      }
+      const double w1 = width(std::string(base) == "L1"), w2 = chance(0.3) ? w1 : typed(w1 + (w1 > 0 ? 1 : -1) * uniform(-0.4, 3), 2);
+      const int stage = chance(0.2) ? int(integer(0, 2)) : 0;
+      cards.push_back(lind1(base, e, e2, w1, w2, s1, s2, kind(), stage));
+      if (chance(0.15)) cards.push_back(lind1(base, e, e2, typed(uniform(0.5, 2), 1), typed(uniform(0.2, 1), 1), s1, s2,
+                                              kind(), 2));
+      if (s2 > 0 && chance(0.5)) {
+        e = e2;
+        from = lengths[std::size_t(e2 - 1)] - s2 + (chance(0.5) ? 0.0 : typed(uniform(0, s2 / 2), 2));
+        if (from >= lengths[std::size_t(e2 - 1)] - 2.0) ++e, from = 0.0;
+      } else {
+        e = e2 + int(integer(1, 2));
+        from = 0.0;
+      }
+    }
+    return cards;
+  }
+
+  // Change points along the base line, in order, some at one place.
+  std::vector<std::string> changePoints(const std::string& name, const char* base, const std::vector<double>& lengths) {
+    std::vector<std::string> cards{"LIND " + name};
+    const bool straight = std::string(base) == "L1";
+    if (chance(0.1)) return {cards[0], lind2(base, 0, 0, 0, width(straight))};
+    const int m = int(lengths.size());
+    int e = int(integer(1, m));
+    double at = 0.0;
+    const int count = int(integer(1, 5));
+    double w = width(straight);
+    for (int k = 0; k < count && e <= m; ++k) {
+      const double length = lengths[std::size_t(e - 1)];
+      at = typed(at + uniform(0, 1) * (length - at), 2);
+      const int end = int(integer(0, 1));
+      const double distance = end == 0 ? at : typed(length - at, 2);
+      if (distance < 0) break;
+      const std::string card = lind2(base, e, end, distance, w);
+      const int law = kind();
+      cards.push_back(card.substr(0, 40) + (law == 1 ? "" : qx::fixcol::formatInt(law, 5)));
+      if (chance(0.3)) {
+        w = typed(w + uniform(-3, 3), 2);
+        cards.push_back(lind2(base, e, end, distance, w));
+      } else {
+        w = typed(w + uniform(-3, 3), 2);
+      }
+      if (chance(0.6)) e += int(integer(1, 2)), at = 0.0;
+    }
+    return cards;
+  }
+
+  // A widening laid off another: over the whole of it at one width, by a
+  // law over its whole length, or by change points at its element joints.
+  std::vector<std::string> overWidening(const std::string& name, const std::string& base) {
+    const double w = width();
+    switch (integer(0, 3)) {
+      case 0: return {"LIND " + name, lind2(base.c_str(), 0, 0, 0, w)};
+      case 1: return {"LIND " + name, lind1(base.c_str(), 0, 0, w, w, 0, 0, 1, 0)};
+      case 2: return {"LIND " + name, lind1(base.c_str(), 1, 1, w, typed(w + uniform(-2, 2), 2), 0, 0, kind(), 0)};
+      default: return {"LIND " + name, lind2(base.c_str(), 1, 1, 0, w)};
+    }
+  }
+
+  // The station cards of CL: its origin, breaks of every kind on either
+  // side of it, valid ranges between the road lines and widening lines.
+  std::vector<std::string> stations(const std::vector<double>& lengths, const std::vector<std::string>& widenings) {
+    static const char* const intervals[] = {"   20", " 12.5", "   10", "   25", "    7", "  100", "  1.5", "33.33",
+                                            " .125"};
+    const char* interval = intervals[integer(0, 8)];
+    const double step = qx::fixcol::readReal(interval);
+    const int m = int(lengths.size());
+    const int element = int(integer(0, m));
+    const int number = chance(0.05) ? int(integer(90000, 99999)) : int(integer(0, 60));
+    const double remainder = typed(uniform(0, step), 2);
+    std::vector<std::string> cards{stal(element, number, std::min(remainder, step - 0.01), interval)};
+    double total = 0;
+    for (double l : lengths) total += l;
+    // The station of the origin and of the line's ends, in metres.
+    double origin = 0;
+    for (int e = 0; e < element; ++e) origin += lengths[std::size_t(e)];
+    const double atOrigin = number * step + remainder;
+    double s = atOrigin - origin;
+    // A break whose far side is the origin's station, so that the break
+    // moves the origin's station to its near side.
+    if (chance(0.2) && remainder >= 0.5) {
+      const double back = typed(uniform(0.1, remainder), 2);
+      cards.push_back(stal0(number, remainder - back, number, std::min(remainder, step - 0.01), int(integer(0, 3))));
+    }
+    const int breaks = int(integer(0, 3));
+    for (int k = 0; k < breaks; ++k) {
+      s += uniform(5, total / (breaks + 1));
+      const double jump = chance(0.5) ? uniform(1, 40) : -uniform(1, 15);
+      const int kindOfBreak = int(integer(0, 3));
+      const auto station = [&](double metres, int& n, double& r) {
+        n = int(std::floor(metres / step));
+        r = typed(metres - n * step, 2);
+        if (r >= step) ++n, r = 0;
+      };
+      int n1, n2;
+      double r1, r2;
+      station(s, n1, r1);
+      station(s + jump, n2, r2);
+      if (n1 < 0 || n2 < 0) continue;
+      cards.push_back(stal0(n1, r1, n2, r2, kindOfBreak));
+      s = std::max(s, s + jump);
+    }
+    if (chance(0.5)) {
+      const std::string other = chance(0.5) ? "L2" : widenings[std::size_t(integer(0, int64_t(widenings.size()) - 1))];
+      const int split = int(atOrigin / step) + int(integer(1, 5));
+      cards.push_back(stal1("L1", other.c_str(), 0, 0, split, 0));
+      cards.push_back(stal1(other.c_str(), "L1", split, 0, 0, 0));
+    }
+    return cards;
+  }
+};
+
+// The element lengths of every line of the last calculation, by name.
+std::map<std::string, std::vector<double>> elementLengths() {
+  const qx::KernelTables& k = qx::areas().kernel;
+  std::map<std::string, std::vector<double>> lengths;
+  for (int32_t l = 1; l <= k.lines.lineCount; ++l) {
+    const qx::NameWords name{k.lines.lineName(1, l), k.lines.lineName(2, l)};
+    std::vector<double>& line = lengths[std::string(qx::fixcol::trimRight(qx::nameText(name)))];
+    for (int32_t e = 1; e <= k.lines.elementCount(l); ++e) line.push_back(k.elements.length(e, l));
+  }
+  return lengths;
+}
+
+// The station of CL every metre and at its end: station number and remainder.
+std::vector<std::pair<double, double>> stationsAlong(double total) {
+  std::vector<std::pair<double, double>> stations;
+  for (double length = 0.0;; length = std::min(length + 1.0, total)) {
+    double at = length, number = 0.0, remainder = 0.0;
+    EXPECT_EQ(LENGTH2STATION2(&at, "CL   ", &number, &remainder), 0);
+    stations.emplace_back(number, remainder);
+    if (length == total) break;
+  }
+  return stations;
+}
+
+// Every generated road, its block calculated as the program calculates it,
+// is either written as an alignment data file that the alignment program
+// reads and calculates without a fault, with every line on the points it
+// had, of as many elements, and every metre of CL at the station it had;
+// or refused with the box that names what cannot be written, the old file
+// kept. Data sets that the bridge-length program itself refuses are not
+// counted; most are taken.
+TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
+  constexpr int kCases = 120;
+  int taken = 0, written = 0;
+  for (int seed = 1; seed <= kCases; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    GeneratedRoad road{uint32_t(seed)};
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    std::vector<std::string> cards = road.lines();
+    cards.push_back("END");
+    loadStore(cards);
+    if (CALCCOORDINATE() != 0) continue;
+    const std::map<std::string, std::vector<double>> lengths = elementLengths();
+    cards.pop_back();
+    const std::vector<std::string> more = road.rest(lengths);
+    cards.insert(cards.end(), more.begin(), more.end());
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    loadStore(cards);
+    if (CALCCOORDINATE() != 0) continue;
+    // 計算開始: the block chosen, its input stored, the lists and the plan calculated.
+    if (USEBRIG("BLK1 ") != 0) continue;
+    PeluxRecord record = bridgeroad::baseRecord();
+    if (PUTPELUXTP(&record) != 0) continue;
+    int32_t rows = 0, mode = 0;
+    GETWRITEFILELSTROWS(&rows);
+    ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
+    if (CALCLINECATEGORY(&mode) != 0 || CALCCOORDINATE() < 0) continue;
+    // The file: its block calculated again, then written.
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    if (CALCCOORDINATE() != 0) continue;
+    std::string text;
+    for (const std::string& card : cards) text += card + "\n";
+    SCOPED_TRACE(text);
+    double total = 0;
+    for (double l : lengths.at("CL")) total += l;
+    // A line of sections of the layers alone has no element: no card gives it.
+    std::map<std::string, LinePoints> before = pointsAlongLines();
+    std::erase_if(before, [](const auto& line) { return line.second.elements == 0; });
+    // Widths that reach past the centre of an arc turn a line back on itself:
+    // such a data set is no road.
+    if (std::any_of(before.begin(), before.end(), [](const auto& line) { return line.second.length <= 0.0; }))
+      continue;
+    ++taken;
+    const std::vector<std::pair<double, double>> stations = stationsAlong(total);
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/generated.qxa";
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    boxes_.clear();
+    if (WRITEFILEQXA(path.c_str()) != 0) {
+      ASSERT_EQ(boxes_.shown().size(), 1u);
+      const std::string box = boxes_.shown().back().utf8();
+      EXPECT_NE(box.find("書き出せないため、ファイルを作成しません。"), std::string::npos) << box;
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+      continue;
+    }
+    ++written;
+    std::string file;
+    {
+      std::ifstream in(path, std::ios::binary);
+      file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    SCOPED_TRACE(file);
+    ASSERT_NO_FATAL_FAILURE(restart(false));
+    ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
+    if (HasFailure()) return;
+    const std::vector<std::pair<double, double>> again = stationsAlong(total);
+    ASSERT_EQ(again.size(), stations.size());
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+      const double length = std::min(double(i), total);
+      // A point at a break has the stations of both its sides: the line
+      // read back may end, or reach the break, a hair's breadth off.
+      bool found = false;
+      for (const double off : {0.0, -1e-4, 1e-4}) {
+        double at = length + off, number = 0.0, remainder = 0.0;
+        LENGTH2STATION2(&at, "CL   ", &number, &remainder);
+        found = found || (number == stations[i].first && std::fabs(remainder - stations[i].second) <= 1e-5 + std::fabs(off));
+      }
+      ASSERT_TRUE(found) << "at " << length << " m of CL: " << stations[i].first << " + " << stations[i].second
+                         << " is " << again[i].first << " + " << again[i].second;
+    }
+  }
+  EXPECT_GE(taken, kCases / 2);
+  EXPECT_GE(written, taken / 2);
+}
+
+}  // namespace
