@@ -624,3 +624,40 @@ TEST_F(GeneratedRanges, EveryShapeKeepsItsSelectionThroughEdits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loose group cards belong to the block they stand in: a change in one block
+// drops its own and keeps those of the other block as they stand.
+TEST_F(GeneratedRanges, LooseGroupCardsStayInTheirBlock) {
+  const std::vector<std::string> cards = {"LPRT LL   G1",    "CPRT KX", "LPRT1    0    2", "BRIG     1    0BLOCK ONE",
+                                          "LPRT1    2",      "LPRT G2   RR", "CPRT KX"};
+  const std::string file = testing::TempDir() + "/generated_ranges_" + std::to_string(getpid()) + ".qxa";
+  qxtest::writeBytes(file, roadOfPairs(cards));
+  ASSERT_EQ(READFILE(file.c_str()), 0);
+  auto listed = [] {
+    std::vector<std::string> lines;
+    for (const Listed& l : get(false).lines) lines.push_back(l.name + std::to_string(l.group));
+    return lines;
+  };
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  const std::vector<std::string> basic = {"LL   0", "G1   2"};
+  EXPECT_EQ(listed(), basic);
+  ASSERT_EQ(USEBRIG("    1"), 0);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"G2   2", "RR   0"}));
+  put(false, {Line{"RR   ", 0}, Line{"G2   ", 2}});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"RR   0", "G2   2"}));
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  EXPECT_EQ(listed(), basic);
+  const std::string saved = qxtest::fileBytes(saveAs("blocks"));
+  const std::size_t block = saved.find("BRIG     1");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_NE(saved.substr(0, block).find("LPRT1    0    2"), std::string::npos);
+  // The block's own group card went with its change: one is left there.
+  const std::string after = saved.substr(block);
+  std::size_t groupCards = 0;
+  for (std::size_t at = after.find("LPRT1"); at != std::string::npos; at = after.find("LPRT1", at + 1)) ++groupCards;
+  EXPECT_EQ(groupCards, 1u);
+}
+
+}  // namespace
