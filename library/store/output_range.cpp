@@ -78,41 +78,48 @@ namespace {
 // non-blank names in card order); the switch cards after it give the
 // switches of that group's entries, field k to entry k, continuing over the
 // switch cards up to the next group, so that each switch stays with its own
-// line whatever the groups before it held. A name the list holds already, or
-// one beyond the room, is an entry that no switch reaches. The table cards of
-// an item fill from the item's first name on.
+// line whatever the groups before it held. Switch cards that stand alone
+// (before any names card of the block, or parted from their names cards by
+// a card of the other side) go on where the switch cards before them ended,
+// as the calculation reads them; before any names card, from the first
+// entry on. A name the list holds already, or one beyond the room, is an
+// entry of its own: the first entry of a name that a switch reaches gives
+// the name its switch, as the calculation takes it. The table cards of an
+// item fill from the item's first name on.
 void readSelectionItems(const SelectionTags& tags, int32_t kind, const std::vector<std::vector<std::string>>& items,
                         OutputSelection& selection, std::size_t capacity) {
   const bool uniqueNames = kind == kLineSelection || kind == kCrossSelection || kind == kPointSelection;
   selection.switches.assign(capacity, 0);
   selection.tableFirst.assign(capacity, 1);
   selection.tableSecond.assign(capacity, 0);
+  std::vector<std::ptrdiff_t> entries;  // list index of each entry read, -1 for none
+  std::vector<int32_t> entrySwitches;   // per entry up to the room
+  std::size_t nextSwitch = 0;           // the entry the next switch field reaches
+  std::size_t lastSwitched = capacity;  // entries up to here take switches
   for (const std::vector<std::string>& cards : items) {
-    std::vector<std::ptrdiff_t> group;  // list index of each entry of the names group, -1 for none
-    std::size_t nextSwitch = 0, nextFirst = selection.names.size(), nextSecond = selection.names.size();
+    std::size_t nextFirst = selection.names.size(), nextSecond = selection.names.size();
     bool inNames = false;
     for (const std::string& card : cards) {
       const std::string_view tag = std::string_view(card).substr(0, 5);
       const bool namesCard = tag == tags.names;
       if (namesCard) {
-        if (!inNames) {
-          group.clear();
-          nextSwitch = 0;
-        }
+        if (!inNames) nextSwitch = entries.size();
         bool overflow = false;
         for (int k = 0; k < kNamesPerCard; ++k) {
           const std::string name = card.substr(std::size_t(5 + 5 * k), 5);
           if (name == kBlankName) continue;
           if (uniqueNames && std::find(selection.names.begin(), selection.names.end(), name) != selection.names.end()) {
-            group.push_back(-1);
+            const auto at = std::find(selection.names.begin(), selection.names.end(), name);
+            entries.push_back(at - selection.names.begin());
           } else if (selection.names.size() < capacity) {
-            group.push_back(std::ptrdiff_t(selection.names.size()));
+            entries.push_back(std::ptrdiff_t(selection.names.size()));
             selection.names.push_back(name);
           } else {
-            group.push_back(-1);
+            entries.push_back(-1);
             overflow = true;
           }
         }
+        lastSwitched = std::min(entries.size(), capacity);
         if (overflow && uniqueNames) warningBox("参照ラインの配列不足。");
       }
       inNames = namesCard;
@@ -120,8 +127,9 @@ void readSelectionItems(const SelectionTags& tags, int32_t kind, const std::vect
         std::vector<int32_t> values(kNamesPerCard, 0);
         std::size_t next = 0;
         readValues(card, values, next);
+        entrySwitches.resize(std::max(entrySwitches.size(), capacity), 0);
         for (const int32_t value : values) {
-          if (nextSwitch < group.size() && group[nextSwitch] >= 0) selection.switches[std::size_t(group[nextSwitch])] = value;
+          if (nextSwitch < lastSwitched) entrySwitches[nextSwitch] = value;
           ++nextSwitch;
         }
       }
@@ -132,6 +140,12 @@ void readSelectionItems(const SelectionTags& tags, int32_t kind, const std::vect
         fixcol::Reader(card, "(10X,2F15.0,I5)") >> selection.layoutFirst >> selection.layoutSecond >>
             selection.layoutWord;
     }
+  }
+  std::vector<bool> switched(capacity, false);
+  for (std::size_t e = 0; e < entries.size() && e < entrySwitches.size(); ++e) {
+    if (entries[e] < 0 || switched[std::size_t(entries[e])]) continue;
+    selection.switches[std::size_t(entries[e])] = entrySwitches[e];
+    switched[std::size_t(entries[e])] = entrySwitches[e] != 0;
   }
   const std::size_t count = selection.names.size();
   selection.titles.assign(count, std::string(kTitleBytes, ' '));

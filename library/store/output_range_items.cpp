@@ -27,11 +27,12 @@ struct KindItem {
   int32_t itemKind;
   const char* tag;
   bool lineSide;
+  const char* switchesTag;  // "" where the kind has no switch cards
 };
 constexpr KindItem kKindItems[] = {
-    {kLineSelection, 26, "LPRT ", true},          {kCrossSelection, 27, "CPRT ", false},
-    {kPointSelection, 93, "XPRT ", false},        {kBridgeFirstLines, 62, "$LPR1", true},
-    {kBridgeSecondLines, 63, "$LPR2", false},
+    {kLineSelection, 26, "LPRT ", true, "LPRT1"},       {kCrossSelection, 27, "CPRT ", false, ""},
+    {kPointSelection, 93, "XPRT ", false, "XPRT1"},     {kBridgeFirstLines, 62, "$LPR1", true, ""},
+    {kBridgeSecondLines, 63, "$LPR2", false, ""},
 };
 
 const KindItem* itemOf(int32_t kind) {
@@ -46,6 +47,16 @@ bool sameSide(const StoreItem& item, bool lineSide) {
   for (const KindItem& k : kKindItems)
     if (k.itemKind == item.kind) return k.lineSide == lineSide;
   return false;
+}
+
+// True for the item just read when it is a switch card of the kind that
+// stands alone in the current block (before any names card of the block, or
+// parted from its names cards by a card of the other side): the calculation
+// reads it with the selection's names, so the selection does too.
+bool looseSwitches(const KindItem& k, const StoreItem& item) {
+  if (item.kind != kKindOther || *k.switchesTag == '\0') return false;
+  const StoreArea& s = storeArea();
+  return s.itemBlock == s.blockName && storeCard(itemFirstCard()).substr(0, 5) == k.switchesTag;
 }
 
 // Brackets a store walk with the block scope.
@@ -70,16 +81,21 @@ int32_t selectionRoom(int32_t kind) {
 
 namespace {
 
-// The cards of every item of the kind in the current block, in store order
-// (the block scope on); the store is rewound after it.
+// The cards of every item of the kind in the current block, with the switch
+// cards of the kind that stand alone there, in store order (the block scope
+// on); the store is rewound after it. Empty when the block holds no item of
+// the kind.
 std::vector<std::vector<std::string>> selectionItems(const KindItem& k) {
   std::vector<std::vector<std::string>> items;
+  bool own = false;
   StoreItem item;
-  while (dfind([&k](const StoreItem& i) { return i.kind == k.itemKind; }, item)) {
+  while (dfind([&k](const StoreItem& i) { return i.kind == k.itemKind || looseSwitches(k, i); }, item)) {
+    own = own || item.kind == k.itemKind;
     items.push_back(selectionItemCards());
     dskip();
   }
   drewind();
+  if (!own) items.clear();
   return items;
 }
 
@@ -116,16 +132,19 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t room) 
   if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
   change.writeItem = [kind, &selection] { prtwrite(kind, selection); };
   const bool lineSide = k->lineSide;
-  change.replaces = [lineSide](const StoreItem& item) { return sameSide(item, lineSide); };
+  // The switch cards that stand alone go with the items they belong to: the
+  // new item carries every switch.
+  change.replaces = [lineSide, k](const StoreItem& item) { return sameSide(item, lineSide) || looseSwitches(*k, item); };
   // A selection that replaces the stored selection of its own kind is
   // written where that one stands (the first of its items), further on only
   // where a name it takes is defined later.
   drewind();
   StoreItem item;
-  int32_t replaced = 0, ownKind = 0, at = 0;
+  int32_t replaced = 0, ownKind = 0, at = 0, loose = 0;
   for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
     dread(item);
     if (item.kind == kKindEnd) break;
+    if (looseSwitches(*k, item)) ++loose;
     if (sameSide(item, lineSide)) {
       ++replaced;
       if (item.kind == k->itemKind && ++ownKind == 1) at = position;
@@ -140,7 +159,7 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t room) 
     readSelection(kind, selectionItems(*k), stored, room);
     if (stored == selection) return 0;
   }
-  if (replaced == 1) {
+  if (replaced == 1 && loose == 0) {
     change.replacesOnlyAt = at;
   } else {
     change.keepsPlaceOf = at;

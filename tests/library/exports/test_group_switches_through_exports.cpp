@@ -347,3 +347,317 @@ TEST_F(RangePairs, EveryPairKeepsItsLinesAndGroups) {
 }
 
 }  // namespace
+
+#include <random>
+
+#include "engine/engine_tables.h"
+
+namespace {
+
+// Output ranges of every shape their cards allow, drawn from a fixed seed:
+// one to four runs of line cards, each with or without group cards after it
+// (some over two cards, some a second time after the other side's card),
+// group cards before any line card, a line named twice, blank fields,
+// titles, the reference line and the layout card, the runs parted by the
+// other side's card or one after the other. Each is read, checked against
+// what its cards mean to the calculation (worked out here card by card),
+// and then edited as 出力範囲選択 edits it: a line inserted, deleted or
+// moved, a group changed, or 確定 as opened. After each edit the lists,
+// the calculation and a save read back into a fresh library give the list
+// as edited.
+class GeneratedRanges : public RangePairs {
+ protected:
+  struct Line {
+    std::string name;
+    int32_t group = 0;
+    std::string title = std::string(32, ' ');
+  };
+  // A switch of the first group is what no switch gives.
+  static int32_t shown(int32_t group) { return group == 1 ? 0 : group; }
+
+  static std::string field(int32_t value) {
+    const std::string v = std::to_string(value);
+    return std::string(5 - std::min<std::size_t>(v.size(), 5), ' ') + v;
+  }
+  static std::vector<std::string> valueCards(const std::string& tag, const std::vector<int32_t>& values) {
+    std::vector<std::string> cards;
+    for (std::size_t first = 0; first < values.size(); first += 15) {
+      std::string card = tag;
+      for (std::size_t k = first; k < std::min(values.size(), first + 15); ++k) card += field(values[k]);
+      cards.push_back(card);
+    }
+    return cards;
+  }
+
+  // The selection the cards mean: the calculation's list (a line named
+  // twice stands twice, the first entry with a group gives the line its
+  // group), titles by the last title card of a name.
+  static std::vector<Line> meaning(const std::vector<std::string>& cards, const std::string& family) {
+    std::vector<std::string> entries;
+    std::vector<int32_t> groups(400, 0);
+    int32_t groupCount = 0, last = -1;
+    std::vector<std::pair<std::string, std::string>> titles;
+    for (std::size_t c = 0; c < cards.size();) {
+      const std::string tag = cards[c].substr(0, 5);
+      std::size_t end = c;
+      while (end < cards.size() && cards[end].substr(0, 5) == tag) ++end;
+      for (std::size_t d = c; d < end; ++d) {
+        std::string card = cards[d] + std::string(80, ' ');
+        if (tag == family + " ") {
+          if (d == c) groupCount = int32_t(entries.size());
+          for (int k = 0; k < 15; ++k) {
+            const std::string name = card.substr(std::size_t(5 + 5 * k), 5);
+            if (name != "     ") entries.push_back(name);
+          }
+          last = int32_t(entries.size());
+        } else if (tag == family + "1") {
+          for (int k = 0; k < 15; ++k) {
+            const std::string f = card.substr(std::size_t(5 + 5 * k), 5);
+            const int32_t value = f == "     " ? 0 : std::stoi(f);
+            ++groupCount;
+            if (groupCount <= (last < 0 ? 300 : last)) groups[std::size_t(groupCount)] = value;
+          }
+        } else if (tag == family + "N") {
+          titles.emplace_back(card.substr(5, 5), card.substr(10, 32));
+        }
+      }
+      c = end;
+    }
+    std::vector<Line> lines;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      auto at = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.name == entries[e]; });
+      if (at == lines.end()) {
+        lines.push_back({entries[e], 0});
+        at = lines.end() - 1;
+      }
+      if (at->group == 0) at->group = groups[e + 1];
+    }
+    for (const auto& [name, title] : titles)
+      for (Line& l : lines)
+        if (l.name == name) l.title = title;
+    return lines;
+  }
+
+  // The lists, the calculation and the titles give the expected selection.
+  static void holds(bool crossLines, const std::vector<Line>& expected, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Range r = get(crossLines);
+    ASSERT_EQ(r.lines.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(r.lines[k].name, expected[k].name) << k;
+      EXPECT_EQ(shown(r.lines[k].group), shown(expected[k].group)) << expected[k].name;
+      EXPECT_EQ(r.titles.substr(32 * k, 32), expected[k].title) << expected[k].name;
+    }
+    if (!crossLines) ASSERT_EQ(CALCCOORDINATE(), 0);
+    const qx::PrintSelection& ps = qx::engineTables().printSelection;
+    std::vector<int32_t> listed;
+    for (int32_t k = 1; k <= (crossLines ? ps.crossCount : ps.lineCount); ++k)
+      listed.push_back(crossLines ? ps.cross(k) : ps.line(k));
+    for (const Line& l : expected) {
+      const int32_t index = qx::LINNO(qx::nameWords(l.name.c_str()));
+      EXPECT_NE(std::find(listed.begin(), listed.end(), index), listed.end()) << l.name << " not listed";
+      const int32_t group = shown(l.group) == 0 ? 1 : l.group;
+      const Answer a = projected(l.name.c_str(), crossLines ? 1 : 0);
+      EXPECT_EQ(a.group, group) << l.name;
+      EXPECT_NEAR(a.height, 42.0 - (group == 2 ? 0.03 : 0.02) * offsetOf(l.name), 1e-9) << l.name;
+    }
+  }
+
+  static void put(bool crossLines, const std::vector<Line>& lines) {
+    Range r;
+    r.count = int32_t(lines.size());
+    for (const Line& l : lines) {
+      r.names += l.name;
+      r.titles += l.title;
+      r.switches.push_back(l.group);
+    }
+    ASSERT_EQ(RangePairs::put(crossLines, r), 0);
+  }
+
+  std::string saveAs(const std::string& name) {
+    const std::string file = testing::TempDir() + "/generated_ranges_" + name + "_" + std::to_string(getpid()) + ".qxa";
+    EXPECT_EQ(WRITEFILE(file.c_str()), 0);
+    return file;
+  }
+};
+
+// Shapes the generator found lists and calculation reading apart: a line
+// named twice whose second entry has the group, and group cards that stand
+// alone, before any line card or parted from theirs by the other side's
+// card. Each is read, then its first line moved to the end.
+TEST_F(GeneratedRanges, LinesNamedTwiceAndLooseGroupCards) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+  } cases[] = {
+      //                  6    11   16   21
+      {"named twice", {"LPRT LL   G1", "CPRT KX", "LPRT G2   LL", "LPRT1    0    2"}},
+      {"group cards first", {"LPRT1    2    0    2", "LPRT LL   G1   CL", "CPRT KX"}},
+      {"parted group cards", {"LPRT LL   G1   CL", "CPRT KX", "LPRT1    0    2"}},
+      {"two parted group cards", {"LPRT LL   G1", "CPRT KX", "LPRT1    2", "LPRTWCL", "LPRT1    0    2"}},
+      {"cross lines parted", {"LPRT CL", "XPRT LL   G1", "LPRTWCL", "XPRT1    0    2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool crossLines = c.cards[1].rfind("XPRT", 0) == 0;
+    const std::string family = crossLines ? "XPRT" : "LPRT";
+    const std::string file = testing::TempDir() + "/generated_ranges_" + std::to_string(getpid()) + ".qxa";
+    qxtest::writeBytes(file, roadOfPairs(c.cards));
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    std::vector<Line> expected = meaning(c.cards, family);
+    holds(crossLines, expected, "as read");
+    const std::string before = qxtest::fileBytes(saveAs("before"));
+    put(crossLines, expected);
+    EXPECT_EQ(qxtest::fileBytes(saveAs("unchanged")), before);
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    put(crossLines, expected);
+    holds(crossLines, expected, "first line moved to the end");
+  }
+}
+
+TEST_F(GeneratedRanges, EveryShapeKeepsItsSelectionThroughEdits) {
+  std::mt19937 random(20261217);
+  auto pick = [&random](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+  std::vector<std::string> pool = {"LL   ", "G1   ", "CL   ", "G2   ", "RR   "};
+  for (int k = 1; k <= 12; ++k) pool.push_back(pairLineName(k));
+  const int32_t groupsDrawn[] = {0, 0, 1, 2, 2};
+  for (int c = 0; c < 48; ++c) {
+    const bool crossLines = c % 4 == 3;
+    const std::string family = crossLines ? "XPRT" : "LPRT";
+    const std::string otherSide = crossLines ? "LPRT CL" : "CPRT KX";
+    std::vector<std::string> cards;
+    std::vector<std::string> named;
+    if (pick(5) == 0) {
+      std::vector<int32_t> early;
+      for (int k = 1 + pick(6); k > 0; --k) early.push_back(groupsDrawn[pick(5)]);
+      for (const std::string& card : valueCards(family + "1", early)) cards.push_back(card);
+    }
+    bool sidePlaced = false;
+    for (int runs = 1 + pick(4); runs > 0; --runs) {
+      std::vector<std::string> run;
+      for (int k = 1 + (pick(3) == 0 ? 14 + pick(6) : pick(6)); k > 0; --k) {
+        if (!named.empty() && pick(8) == 0) {
+          run.push_back(named[std::size_t(pick(int(named.size())))]);
+        } else {
+          run.push_back(pool[std::size_t(pick(int(pool.size())))]);
+        }
+        named.push_back(run.back());
+        if (pick(12) == 0) run.push_back("     ");
+      }
+      for (std::size_t first = 0; first < run.size(); first += 15) {
+        std::string card = family + " ";
+        for (std::size_t k = first; k < std::min(run.size(), first + 15); ++k) card += run[k];
+        cards.push_back(card);
+      }
+      auto groupRun = [&] {
+        std::vector<int32_t> values;
+        for (int k = 1 + pick(int(run.size()) + 1); k > 0; --k) values.push_back(groupsDrawn[pick(5)]);
+        for (const std::string& card : valueCards(family + "1", values)) cards.push_back(card);
+      };
+      if (pick(10) < 7) groupRun();
+      if (pick(4) == 0) {
+        //                                   11
+        cards.push_back(family + "N" + run[std::size_t(pick(int(run.size())))] + "TITLE " + std::to_string(c));
+        if (cards.back().substr(5, 5) == "     ") cards.pop_back();
+      }
+      if (pick(6) == 0) cards.push_back(family + "W" + pool[std::size_t(pick(5))]);
+      if (!crossLines && pick(6) == 0) cards.push_back("@LTB0     " + std::string("12.5           ") + "3.             " + "    2");
+      if (pick(2) == 0 || runs == 1) {
+        if (!sidePlaced || pick(2) == 0) cards.push_back(otherSide);
+        sidePlaced = true;
+        if (pick(7) == 0) groupRun();
+      }
+    }
+    if (crossLines) {
+      // A line x line block: the line card before the cross lines.
+      cards.erase(std::remove(cards.begin(), cards.end(), otherSide), cards.end());
+      cards.insert(cards.begin(), otherSide);
+    }
+    std::string shape;
+    for (const std::string& card : cards) shape += card + "\n";
+    SCOPED_TRACE("case " + std::to_string(c) + ":\n" + shape);
+    const std::string file = testing::TempDir() + "/generated_ranges_" + std::to_string(getpid()) + ".qxa";
+    qxtest::writeBytes(file, roadOfPairs(cards));
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    std::vector<Line> expected = meaning(cards, family);
+    holds(crossLines, expected, "as read");
+    if (HasFailure()) return;
+
+    for (int edit = 0; edit < 3; ++edit) {
+      const int what = pick(5);
+      const std::string before = qxtest::fileBytes(saveAs("before"));
+      std::vector<Line> edited = expected;
+      if (what == 1) {
+        std::vector<std::string> free;
+        for (const std::string& name : pool)
+          if (std::none_of(edited.begin(), edited.end(), [&](const Line& l) { return l.name == name; }))
+            free.push_back(name);
+        if (!free.empty())
+          edited.insert(edited.begin() + pick(int(edited.size()) + 1),
+                        Line{free[std::size_t(pick(int(free.size())))], groupsDrawn[pick(5)]});
+      } else if (what == 2 && edited.size() > 1) {
+        edited.erase(edited.begin() + pick(int(edited.size())));
+      } else if (what == 3 && edited.size() > 1) {
+        const Line moved = edited[std::size_t(pick(int(edited.size())))];
+        edited.erase(std::find_if(edited.begin(), edited.end(), [&](const Line& l) { return l.name == moved.name; }));
+        edited.insert(edited.begin() + pick(int(edited.size()) + 1), moved);
+      } else if (what == 4) {
+        Line& l = edited[std::size_t(pick(int(edited.size())))];
+        l.group = shown(l.group) == 2 ? 0 : 2;
+      }
+      const std::string trace = "edit " + std::to_string(edit) + " kind " + std::to_string(what);
+      SCOPED_TRACE(trace);
+      put(crossLines, edited);
+      expected = edited;
+      holds(crossLines, expected, "after the edit");
+      if (what == 0) EXPECT_EQ(qxtest::fileBytes(saveAs("unchanged")), before);
+      const std::string saved = saveAs("saved");
+      const std::string bytes = qxtest::fileBytes(saved);
+      TERMDLL();
+      ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+      ASSERT_EQ(READFILE(saved.c_str()), 0);
+      holds(crossLines, expected, "read back");
+      EXPECT_EQ(qxtest::fileBytes(saveAs("again")), bytes);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Loose group cards belong to the block they stand in: a change in one block
+// drops its own and keeps those of the other block as they stand.
+TEST_F(GeneratedRanges, LooseGroupCardsStayInTheirBlock) {
+  const std::vector<std::string> cards = {"LPRT LL   G1",    "CPRT KX", "LPRT1    0    2", "BRIG     1    0BLOCK ONE",
+                                          "LPRT1    2",      "LPRT G2   RR", "CPRT KX"};
+  const std::string file = testing::TempDir() + "/generated_ranges_" + std::to_string(getpid()) + ".qxa";
+  qxtest::writeBytes(file, roadOfPairs(cards));
+  ASSERT_EQ(READFILE(file.c_str()), 0);
+  auto listed = [] {
+    std::vector<std::string> lines;
+    for (const Listed& l : get(false).lines) lines.push_back(l.name + std::to_string(l.group));
+    return lines;
+  };
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  const std::vector<std::string> basic = {"LL   0", "G1   2"};
+  EXPECT_EQ(listed(), basic);
+  ASSERT_EQ(USEBRIG("    1"), 0);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"G2   2", "RR   0"}));
+  put(false, {Line{"RR   ", 0}, Line{"G2   ", 2}});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"RR   0", "G2   2"}));
+  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  EXPECT_EQ(listed(), basic);
+  const std::string saved = qxtest::fileBytes(saveAs("blocks"));
+  const std::size_t block = saved.find("BRIG     1");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_NE(saved.substr(0, block).find("LPRT1    0    2"), std::string::npos);
+  // The block's own group card went with its change: one is left there.
+  const std::string after = saved.substr(block);
+  std::size_t groupCards = 0;
+  for (std::size_t at = after.find("LPRT1"); at != std::string::npos; at = after.find("LPRT1", at + 1)) ++groupCards;
+  EXPECT_EQ(groupCards, 1u);
+}
+
+}  // namespace
