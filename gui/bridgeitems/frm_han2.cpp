@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,6 +123,10 @@ void frmHan2::Form_Load() {
   vaSpread1->setMaxCols(0);
   if (!LibraryBound()) return;
   const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
+  // The block is chosen for the reading alone: the block chosen before stays
+  // the one the calculation runs to and the saves' table place follows.
+  const QByteArray chosen = ChosenBlock();
+  const auto chosenAgain = qScopeGuard([&chosen] { UseBlockAgain(chosen); });
   const int32_t maxln = std::max(guiState().limits.maxln, 1);
   TextArg lineNames(kLineNameBufferBytes), titles(10240);
   std::vector<int32_t> switches(static_cast<size_t>(maxln), 0);
@@ -408,6 +413,10 @@ bool frmHan2::Store() {
   if (Unchanged()) return true;
   const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
   BusyCursor busy;
+  // The block is chosen for the store alone, the block chosen before chosen
+  // and calculated again after it.
+  const QByteArray chosen = ChosenBlock();
+  const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
   qx().USEBRIG(block.constData());
   return Call_PUTHANC2(names_, heights_) >= 0;
 }
@@ -450,6 +459,8 @@ void frmHan2::Command1_Click(int index) {
       {
         BusyCursor busy;
         const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
+        const QByteArray chosen = ChosenBlock();
+        const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
         qx().USEBRIG(block.constData());
         result = qx().DELHANC2();
       }

@@ -77,8 +77,12 @@ void frmHancCalc::Form_Load() {
   if (LibraryBound()) {
     BusyCursor busy;
     const QByteArray block = FitAnsi(brigName_, kNameSlotBytes) + '\0';
+    // The block is chosen for this calculation alone: the block chosen
+    // before is chosen and calculated again after it.
+    const QByteArray chosen = ChosenBlock();
     qx().USEBRIG(block.constData());
     result = qx().CALCHANC(lineNames.data(), crossNames.data(), haunch.data(), top.data(), &lines, &crosses);
+    ChooseBlockAgain(chosen);
   }
   if (result < 0) {
     ShowMessage(windowTitle(), QStringLiteral("計算できませんでした。入力ﾃﾞｰﾀを確認してください。(frmHancCalc:CALCHANC)"),

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -216,6 +217,10 @@ void frmHunc::Form_Load() {
   ClearSlabFields();
   if (!LibraryBound()) return;
   const QByteArray block = FitAnsi(brigName_, kNameBytes) + '\0';
+  // The block is chosen for the reading alone: the block chosen before stays
+  // the one the calculation runs to and the saves' table place follows.
+  const QByteArray chosen = ChosenBlock();
+  const auto chosenAgain = qScopeGuard([&chosen] { UseBlockAgain(chosen); });
   double slab = 0;
   {
     BusyCursor busy;
@@ -388,6 +393,10 @@ void frmHunc::Ok() {
     }
   }
   const QByteArray block = FitAnsi(brigName_, kNameBytes) + '\0';
+  // The block is chosen for the store alone, the block chosen before chosen
+  // and calculated again after it, before the step.
+  const QByteArray chosen = ChosenBlock();
+  auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
   double slab = SlabThickness();
   // A value the block holds already is not written again: the card would
   // change its form, not its value.
@@ -428,6 +437,8 @@ void frmHunc::Ok() {
       return;
     }
   }
+  chosenAgain.dismiss();
+  ChooseBlockAgain(chosen);
   guiState().lastInputControl = nullptr;
   close();
   MDIForm1::PutChangeStep();
@@ -442,6 +453,8 @@ void frmHunc::Delete() {
   const QByteArray block = FitAnsi(brigName_, kNameBytes) + '\0';
   {
     BusyCursor busy;
+    const QByteArray chosen = ChosenBlock();
+    const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
     qx().USEBRIG(block.constData());
     if (qx().DELHANC() < 0) {
       Focus(Text1);

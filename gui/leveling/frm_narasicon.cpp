@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -102,7 +103,10 @@ int frmnarasicon::check_preload(const QString& brigName) {
   };
   if (!LibraryBound()) return refuse();
   const GuiLimits& limits = guiState().limits;
+  // The block is chosen for the reading alone.
+  const QByteArray chosen = ChosenBlock();
   qx().USEBRIG(TextArg::block(brigName).data());
+  const auto chosenAgain = qScopeGuard([&chosen] { UseBlockAgain(chosen); });
   QByteArray lineNames(std::max(kLineNameBufferBytes, 5 * limits.maxln), ' ');
   QByteArray lineTexts(std::max(10240, 32 * limits.maxln), ' ');
   std::vector<int32_t> switches(static_cast<size_t>(std::max(limits.maxln, kMostLines)) + 1, 0);
@@ -1022,8 +1026,11 @@ void frmnarasicon::DeleteConditions() {
   if (ShowMessage(windowTitle(), QStringLiteral("ﾃﾞｰﾀを削除します。"), MsgIcon::Exclamation, MsgButtons::YesNo, 2) !=
       MsgAnswer::Yes)
     return;
+  const QByteArray chosen = ChosenBlock();
   qx().USEBRIG(TextArg::block(brigName_).data());
-  if (qx().DELPLANE() < 0) {
+  const int32_t deleted = qx().DELPLANE();
+  ChooseBlockAgain(chosen);
+  if (deleted < 0) {
     Beep();
     ShowLevelingMessage(23);
     return;

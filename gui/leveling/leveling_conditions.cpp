@@ -82,6 +82,8 @@ int32_t ReadPlaneConditions(const QString& block, PlaneConditions& c) {
   for (size_t n = 0; n < 4; ++n) names[n] = Pack(c.conditionNames[n]);
   QByteArray camberCrosses = Pack(c.camberCrosses);
   PlaneConditions read = c;
+  // The block is chosen for the reading alone.
+  const QByteArray chosen = ChosenBlock();
   qx().USEBRIG(TextArg::block(block).data());
   const int32_t result = qx().GETPLANE(
       axisLines.data(), axisCrosses.data(), &read.rangeCount, rangeLines.data(), rangeCrosses.data(),
@@ -89,6 +91,7 @@ int32_t ReadPlaneConditions(const QString& block, PlaneConditions& c) {
       names[0].data(), names[1].data(), names[2].data(), names[3].data(), read.conditionThickness.data(),
       read.conditionGradient.data(), read.printItems.data(), &read.camberSurface, &read.camberMode,
       &read.camberCount, camberCrosses.data(), read.camberValues.data());
+  UseBlockAgain(chosen);
   if (result < 0) return result;
   Unpack(axisLines, read.axisLines);
   Unpack(axisCrosses, read.axisCrosses);
@@ -111,13 +114,18 @@ int32_t WritePlaneConditions(const QString& block, const PlaneConditions& c) {
   std::array<QByteArray, 4> names;
   for (size_t n = 0; n < 4; ++n) names[n] = Pack(c.conditionNames[n]);
   const QByteArray camberCrosses = Pack(c.camberCrosses);
+  // The block is chosen for the store alone, the block chosen before chosen
+  // and calculated again after it.
+  const QByteArray chosen = ChosenBlock();
   qx().USEBRIG(TextArg::block(block).data());
-  return qx().PUTPLANE(axisLines.constData(), axisCrosses.constData(), &c.rangeCount, rangeLines.constData(),
+  const int32_t result = qx().PUTPLANE(axisLines.constData(), axisCrosses.constData(), &c.rangeCount, rangeLines.constData(),
                        rangeCrosses.constData(), c.rangePavement.data(), c.rangeMinThickness.data(),
                        &c.conditionCount, c.conditionTypes.data(), names[0].constData(), names[1].constData(),
                        names[2].constData(), names[3].constData(), c.conditionThickness.data(),
                        c.conditionGradient.data(), c.printItems.data(), &c.camberSurface, &c.camberMode,
                        &c.camberCount, camberCrosses.constData(), c.camberValues.data());
+  ChooseBlockAgain(chosen);
+  return result;
 }
 
 bool SamePlaneConditions(const PlaneConditions& a, const PlaneConditions& b) {

@@ -539,9 +539,12 @@ class TestUnchangedDialogs : public QObject {
         {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
         // Another block than the basic one, whose output range places the
         // table: the save keeps that place.
-        {"出力範囲選択", "chosen_block/table_place_of_the_basic_block.qxa", blockMenu("mnuUtidasi", 2)},
-        {"箱桁折れｸﾛｽ設定", "chosen_block/table_place_of_the_basic_block.qxa", blockMenu("mnuOreCross", 2)},
-        {"座標変換", "chosen_block/table_place_of_the_basic_block.qxa", blockMenu("mnuChan", 2)},
+        {"出力範囲選択", "table_place_of_the_basic_block.qxa", blockMenu("mnuUtidasi", 2)},
+        {"箱桁折れｸﾛｽ設定", "table_place_of_the_basic_block.qxa", blockMenu("mnuOreCross", 2)},
+        {"座標変換", "table_place_of_the_basic_block.qxa", blockMenu("mnuChan", 2)},
+        {"床版厚･床版変化", "table_place_of_the_basic_block.qxa", blockMenu("mnuShoban", 2)},
+        {"ﾊﾝﾁ高", "table_place_of_the_basic_block.qxa", blockMenu("mnuHanc2", 2)},
+        {"均しｺﾝｸﾘｰﾄ厚の計算", "table_place_of_the_basic_block.qxa", blockMenu("mnu_avrcon", 2)},
         {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
         {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true, {}, true},
         {"橋長決定 入力 次へ 計算開始 (計算済み)", "bridge_length_input.qxa", bridgeLengthCalculation(2), true,

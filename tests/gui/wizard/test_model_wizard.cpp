@@ -1098,7 +1098,7 @@ class TestModelWizard : public QObject {
     for (const bool redraw : {true, false}) {
       for (const char* finish : {"確定", "ｷｬﾝｾﾙ", "確定 (G2 削除)"}) {
         const QString name = QString::fromUtf8(finish) + (redraw ? QStringLiteral(" (自動更新)") : QString());
-        Session s(QStringLiteral("chosen_block/table_place_of_the_basic_block.qxa"));
+        Session s(QStringLiteral("table_place_of_the_basic_block.qxa"));
         s.setRedraw(redraw);
         s.boxes.clear();
         const QByteArray before = s.saveFile();
