@@ -366,6 +366,8 @@ class TestRozaZaxmlImport : public QObject {
              question + QStringLiteral("|ライン '本線' を読み込みました。"));
     QCOMPARE(storedLine(QStringLiteral("本線")).record.x[2], 250.0);
     QVERIFY(session.window->menuItem(QStringLiteral("mnuundo"))->isEnabled());
+    // 戻 waits until the import window is closed.
+    session.form->close();
     session.boxes.clear();
     session.window->menuItem(QStringLiteral("mnuundo"))->trigger();
     QCOMPARE(cardsOf(session.save()), cardsOf(before));

@@ -148,6 +148,8 @@ std::function<bool(UntouchedSession&)> ipFitting(const char* line, int col, int 
     if (!ip || !ip->isVisible()) return false;
     if (text) ip->vaspread1->pasteText(col, row, QString::fromLatin1(text));
     ip->Command1[1]->click();
+    // 戻 and 進 wait until the line's window is closed.
+    form->close();
     return true;
   };
 }

@@ -728,6 +728,9 @@ class TestModelWizard : public QObject {
     const QByteArray after = s.saveFile();
     QVERIFY2(after.contains("LPRT W1L  BG1  W1R  W2L  W2R  BG2"), qPrintable(qxtest::firstDifference(before, after)));
     QCOMPARE(s.snapshots(), steps + 1);
+    // 戻 waits until the wizard is closed.
+    Session::wizard()->close();
+    Session::settle();
     s.undo();
     QVERIFY2(s.saveFile() == before, qPrintable(qxtest::firstDifference(s.saveFile(), before)));
   }

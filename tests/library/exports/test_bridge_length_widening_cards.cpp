@@ -454,7 +454,15 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
     SCOPED_TRACE(road ? "road" : "arc_beyond_the_point_limit.qxa");
     ASSERT_NO_FATAL_FAILURE(restart(true));
     if (road) {
-      loadStore(generatedRoad(2e11, 0.0, {stal(0, 0, 0)}));
+      // The widening lines stay out: at 2e11 m a double holds no better than
+      // 3e-5 m, and their walks find no closure there, so the road would not
+      // calculate at all.
+      std::vector<std::string> cards = generatedRoad(2e11, 0.0, {stal(0, 0, 0)});
+      const auto widenings = std::find(cards.begin(), cards.end(), "LIND WJ");
+      const auto stations = std::find(widenings, cards.end(), stal(0, 0, 0));
+      ASSERT_NE(stations, cards.end());
+      cards.erase(widenings, stations);
+      loadStore(cards);
       ASSERT_EQ(USEBRIG("BLK1 "), 0);
       PeluxRecord record = bridgeroad::baseRecord();
       ASSERT_EQ(PUTPELUXTP(&record), 0);
