@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -178,6 +179,61 @@ inline std::string listLine(const std::vector<std::string>& lines, const std::st
     if (from != std::string::npos && l.compare(from, head.size(), head) == 0) return l;
   }
   return "";
+}
+
+// The judgement range and its area, volume and mean thickness in the list.
+struct RangeFigures {
+  double area = 0.0, volume = 0.0;
+  std::string mean;
+};
+inline std::vector<RangeFigures> rangeFigures(const std::vector<std::string>& list) {
+  std::vector<RangeFigures> figures;
+  for (const std::string& line : list) {
+    const std::size_t area = line.find("面積"), volume = line.find("体積"), mean = line.find("平均厚");
+    if (line.find("判断範囲") == std::string::npos || mean == std::string::npos) continue;
+    figures.push_back({std::atof(line.c_str() + area + std::strlen("面積")),
+                       std::atof(line.c_str() + volume + std::strlen("体積")),
+                       line.substr(mean + std::strlen("平均厚"))});
+  }
+  return figures;
+}
+
+// No value of the list overflows its field. The crossing notes before the
+// list, which name the crosses they cannot place with asterisks, are not
+// values.
+inline void expectNoFieldOfAsterisks(const std::vector<std::string>& list) {
+  for (const std::string& line : list)
+    if (line.find("*** 注意 ***") == std::string::npos && line.find("*** エラー ***") == std::string::npos)
+      EXPECT_EQ(line.find("*****"), std::string::npos) << line;
+}
+
+// A fixture's bytes.
+inline std::string fixtureText(const std::string& name) {
+  std::ifstream in(std::string(QX_TEST_DATA) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every `from` in `text` replaced by `to`.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  EXPECT_NE(text.find(from), std::string::npos) << from;
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+inline std::string writtenFile(const std::string& text, const std::string& name) {
+  const std::string path = testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// leveling_short_line.qxa with G5 straight to 1200 m, like the other lines.
+inline std::string wholeG5() {
+  return writtenFile(replaced(fixtureText("leveling_short_line.qxa"),
+                              "LINI1                                   0.0       0.0       0.0       530.\r\n"
+                              "LINI1                                          10.       10.       0.0 20.943951\r\n",
+                              "LINI1                                   0.0       0.0       0.0       1200.\r\n"),
+                     "leveling_whole_g5.qxa");
 }
 
 }  // namespace qxtest
