@@ -44,13 +44,13 @@ struct GenCross {
   double x() const { return 20.0 * station; }
 };
 
-std::string field(const std::string& text, std::size_t width) {
+std::string paddedField(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 std::string left(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
-std::string number(double v, int decimals) {
+std::string cardNumber(double v, int decimals) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
   return buffer;
@@ -80,9 +80,9 @@ struct GenRoad {
     cards.push_back("CONT QUIMBLEX                                                    10000");
     cards.push_back("TITL     1GENERATED LEVELING ROAD");
     auto line = [&cards](const GenLine& l) {
-      cards.push_back("LINI " + left(l.name, 5) + left(number(l.start, 1), 15) + number(l.y, 3));
+      cards.push_back("LINI " + left(l.name, 5) + left(cardNumber(l.start, 1), 15) + cardNumber(l.y, 3));
       cards.push_back(std::string("LINI1") + std::string(35, ' ') + "       0.0       0.0       0.0" +
-                      field(number(l.end - l.start, 1), 10));
+                      paddedField(cardNumber(l.end - l.start, 1), 10));
       if (l.turns)
         cards.push_back(std::string("LINI1") + std::string(35, ' ') +
                         "       10.       10.       0.0 20.943951");
@@ -92,18 +92,18 @@ struct GenRoad {
     cards.push_back("STAL CL       0    0        0.   20");
     const double g1 = 1.5, g2 = straight ? 1.5 : 1.0;
     const double h1 = 40.0 + g1 * 4.675, h2 = h1 + g2 * 5.325;
-    cards.push_back("VGRD CL   " + field(number(g1, 1), 10) + field(number(g2, 1), 10));
+    cards.push_back("VGRD CL   " + paddedField(cardNumber(g1, 1), 10) + paddedField(cardNumber(g2, 1), 10));
     cards.push_back("VGRD1    0        0.    40.000        0.");
-    cards.push_back("VGRD1   23       7.5" + field(number(h1, 5), 10) + field(straight ? "0." : "200.", 10));
-    cards.push_back("VGRD1   50        0." + field(number(h2, 5), 10) + "        0.");
+    cards.push_back("VGRD1   23       7.5" + paddedField(cardNumber(h1, 5), 10) + paddedField(straight ? "0." : "200.", 10));
+    cards.push_back("VGRD1   50        0." + paddedField(cardNumber(h2, 5), 10) + "        0.");
     cards.push_back("CGRD LL       0CL       1         0    1");
-    cards.push_back("CGRD1    0        0." + field(number(leftSlope, 2), 10) + "        0.    0");
+    cards.push_back("CGRD1    0        0." + paddedField(cardNumber(leftSlope, 2), 10) + "        0.    0");
     cards.push_back("CGRDLSL         0.20       2.0");
     cards.push_back("CGRD CL       1RR       0         0    1");
-    cards.push_back("CGRD1    0        0." + field(number(-rightSlope, 2), 10) + "        0.    0");
+    cards.push_back("CGRD1    0        0." + paddedField(cardNumber(-rightSlope, 2), 10) + "        0.    0");
     for (const GenCross& c : crosses) {
       cards.push_back("CSET " + left(c.name, 5) + "   23               CL");
-      cards.push_back("CSET1" + field(std::to_string(c.station) + ".", 20) + "             0.");
+      cards.push_back("CSET1" + paddedField(std::to_string(c.station) + ".", 20) + "             0.");
     }
     std::string lprt = "LPRT ", cprt = "CPRT ";
     for (const GenLine& l : lines) lprt += left(l.name, 5);
