@@ -187,13 +187,7 @@ struct Session : qxtest::DefinitionSession {
 
   // The data file as it stands, opened again through 開く.
   void reopen() {
-    const QString path = window->DataFileName();
-    const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
-      readOnly = false;
-      return path;
-    });
-    window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
-    SetFileDialogHandler(previous);
+    openFile(window->DataFileName());
     settle();
   }
 

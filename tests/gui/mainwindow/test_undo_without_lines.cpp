@@ -59,12 +59,7 @@ struct Session : qxtest::DefinitionSession {
 
   // 開く of the data file `path`.
   void open(const QString& path) {
-    const FileDialogHandler previous = SetFileDialogHandler([path](const FileDialogRequest&, bool& readOnly) {
-      readOnly = false;
-      return path;
-    });
-    window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
-    SetFileDialogHandler(previous);
+    openFile(path);
     settle();
   }
 

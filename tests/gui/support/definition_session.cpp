@@ -53,17 +53,21 @@ DefinitionSession::DefinitionSession(const std::function<void(qxgui::MDIForm1&)>
     QFile::remove(path);
     QFile::copy(testData(dataFile), path);
     QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const qxgui::FileDialogHandler previous =
-        qxgui::SetFileDialogHandler([path](const qxgui::FileDialogRequest&, bool& readOnly) {
-          readOnly = false;
-          return path;
-        });
-    window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
-    qxgui::SetFileDialogHandler(previous);
+    openFile(path);
   }
   startBoxes = boxes.texts();
   if (!boxes.shown.empty()) qWarning("opening the data file: %s", qPrintable(boxes.texts().join('|')));
   boxes.clear();
+}
+
+void DefinitionSession::openFile(const QString& path) {
+  const qxgui::FileDialogHandler previous =
+      qxgui::SetFileDialogHandler([path](const qxgui::FileDialogRequest&, bool& readOnly) {
+        readOnly = false;
+        return path;
+      });
+  window->menuItem(QStringLiteral("mnuOpenFile"))->trigger();
+  qxgui::SetFileDialogHandler(previous);
 }
 
 std::function<void()> DefinitionSession::withLimits(const std::function<void(qxgui::LimitRecord&)>& adjust) {

@@ -59,6 +59,8 @@ struct DefinitionSession {
   DefinitionSession(const DefinitionSession&) = delete;
   DefinitionSession& operator=(const DefinitionSession&) = delete;
 
+  // 開く of the data file at `path`, the file dialog answered with it.
+  void openFile(const QString& path);
   // The menu item triggered; the dialog it shows (objectName formName),
   // active, or null.
   QWidget* openFromMenu(const QString& menuName, const QString& formName);
