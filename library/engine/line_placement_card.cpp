@@ -28,7 +28,7 @@ namespace {
 // Input errors of the card.
 constexpr int32_t kNoBaseLine = 7;
 constexpr int32_t kNoSuchElement = 19;
-constexpr int32_t kNoStationLine = 79;
+constexpr int32_t kPlacementWithoutStationLine = 79;
 constexpr int32_t kBadSwitch = 98;
 constexpr int32_t kPlacementBeyondReach = 80;  // the message of a line card's point beyond reach
 // A distance at which the element gives no point (a transition beyond the
@@ -44,7 +44,7 @@ struct PlacementCard {
   double value1 = 0, value2 = 0, angle = 0, distance = 0;
 };
 
-void echoCard(const PlacementCard& c) {
+void echoPlacementCard(const PlacementCard& c) {
   const std::string_view name(c.baseName);
   const std::string_view name4 = name.substr(0, 4), name1 = name.substr(4, 1);
   PGHEAD();
@@ -116,7 +116,7 @@ void inp70() {
   PlacementCard c;
   fixcol::Reader(text, "(A5,2I5,2F15.0,F10.0,5X,I5,F10.0)") >> c.baseName >> c.method >> c.number >> c.value1 >>
       c.value2 >> c.angle >> c.element >> c.distance;
-  if (echoOn() || c.method == 0) echoCard(c);
+  if (echoOn() || c.method == 0) echoPlacementCard(c);
 
   int32_t baseLine = 0, stationLine = 0;
   if (c.method < kByCoordinates || c.method > kByStation) ERRQUE(kBadSwitch);
@@ -133,7 +133,7 @@ void inp70() {
     ERRQUE(kNoSuchElement);
   if (c.method == kByStation) {
     stationLine = baseLine != 0 ? stationLineOf(baseLine) : 0;
-    if (stationLine == 0) ERRQUE(kNoStationLine);
+    if (stationLine == 0) ERRQUE(kPlacementWithoutStationLine);
   }
   const int32_t L = k.lines.lineCount;
   // A line of no element card is a single point: it has no element to name

@@ -30,7 +30,7 @@ constexpr int32_t kVgrd4Code = 49;
 
 // Input errors of the vertical alignment cards.
 constexpr int32_t kTooManyProfiles = 22;
-constexpr int32_t kNoStationLine = 23;
+constexpr int32_t kProfileWithoutStationLine = 23;
 constexpr int32_t kProfileNotOpen = 24;
 constexpr int32_t kTooManyGradePoints = 25;
 constexpr int32_t kNoProfileToCorrect = 26;
@@ -128,7 +128,7 @@ void inp9() {
 
   const int32_t line = LINNO(nameWords(first4 + fifth));
   const int32_t entry = stationEntryOf(line);
-  if (entry == 0) ERRQUE(kNoStationLine);
+  if (entry == 0) ERRQUE(kProfileWithoutStationLine);
   if (v <= sizeLimits().maxvg) p.stationLine(v) = entry;
 
   int32_t& open = t.cardSequence.openProfilePoints;

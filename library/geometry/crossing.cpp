@@ -50,7 +50,7 @@ std::string crossMessageName(int32_t cross) {
 
 std::string e157(double value) { return fixcol::formatExp(value, 15, 7); }
 
-int32_t quietLevel() { return engine_link::quietLevel(); }
+int32_t crossingQuietLevel() { return engine_link::quietLevel(); }
 
 void listMissingCrossing(int32_t line, int32_t cross, std::string_view tail) {
   listLine("0" + cp932("*** エラー ***") + "  " + blockLineNameText(line) + cp932(" ラインと  ") + crossMessageName(cross) +
@@ -180,7 +180,7 @@ void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, doubl
   }
 
   if (!taken) {
-    if (quietLevel() < 2) listMissingCrossing(line, cross, " クロスの交点がありません");
+    if (crossingQuietLevel() < 2) listMissingCrossing(line, cross, " クロスの交点がありません");
     return;
   }
 
@@ -192,7 +192,7 @@ void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, doubl
     // At the joint of two straights the following straight gives the direction.
     direction = et.startAngle(best.element + 1, line);
   }
-  if (best.side != kOnLine && quietLevel() == 0) {
+  if (best.side != kOnLine && crossingQuietLevel() == 0) {
     listLine(" " + cp932("*** 注意 ***") + "  " + blockLineNameText(line) + cp932("  ラインと  ") + crossMessageName(cross) +
              cp932("  クロス (X = ") + e157(c.x) + " Y = " + e157(c.y) + " T = " + e157(c.angle) + ")" +
              cp932(" の交点がありません"));
@@ -264,7 +264,7 @@ void point(int32_t line, int32_t& element, int32_t cross, double& length, double
     allFlat = allFlat && piece.flat;
   }
   if (!anyFound) {
-    if (quietLevel() == 0)
+    if (crossingQuietLevel() == 0)
       listMissingCrossing(line, cross, " クロスの交点がありません ( CORRECTION LINE )");
     else
       listLine("It has to stop in 'point' , because icont(7)=0 .");

@@ -30,7 +30,7 @@ constexpr int32_t kCurveLengthMode = 1;
 constexpr double kWindingTurn = geo::kPi;
 constexpr double kTurnTolerance = 1e-6;
 
-void box(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
+void bendBox(const std::string& text) { IW_MSGBOX(text, int32_t(text.size())); }
 
 bool isTransition(int32_t code) {
   return code == 30 || code == 130 || code == 230 || code == 280 || code == 330 || code == 380;
@@ -71,7 +71,7 @@ std::string circleShortageText(double shortage) {
 
 // Tangents at a part vertex that run parallel have no crossing to stand on.
 void refuseParallelTangents(int32_t& status) {
-  box(cp932(kParallelTangents));
+  bendBox(cp932(kParallelTangents));
   status = 1;
 }
 
@@ -93,7 +93,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
       curve.code[t] -= 50;
       curve.A[t] = TRNLEN(curve.code[t], kCurveLengthMode, R1, R2, curve.A[t]);
       if (curve.A[t] == 0.0) {
-        box(cp932("接線長パラメータが計算できません"));
+        bendBox(cp932("接線長パラメータが計算できません"));
         status = -1;
         return;
       }
@@ -111,7 +111,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
   for (int32_t k = 1; k <= m; ++k) {
     H[k] = curve.I[k - 1] - turnIn[k - 1] - turnOut[k];
     if (H[k] < 0.0) {
-      box(cp932("円要素を挿入できません。不足長 :") + circleShortageText(H[k] * curve.R[k - 1]));
+      bendBox(cp932("円要素を挿入できません。不足長 :") + circleShortageText(H[k] * curve.R[k - 1]));
       status = -1;
       return;
     }
@@ -166,7 +166,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
 
   // 4.
   if (count > kIpMaxCurveElements) {
-    box((fixcol::Writer(cp932("('要素数が多すぎます 要素数；上限',I5,':',I5)")) << count << kIpMaxCurveElements).str());
+    bendBox((fixcol::Writer(cp932("('要素数が多すぎます 要素数；上限',I5,':',I5)")) << count << kIpMaxCurveElements).str());
     status = -1;
     return;
   }
@@ -175,7 +175,7 @@ void IPBEND(IpCurve& curve, IpCurveElements& out, int32_t& status) {
   // 5. The curve's vertex: the X axis crossed with the tangent at its end.
   double Cx = 0, Cy = 0, distance = 0;
   if (CROSPA(0.0, 0.0, 0.0, x, y, direction, Cx, Cy, distance) != 0) {
-    box(cp932("原点の位置が求まりません"));
+    bendBox(cp932("原点の位置が求まりません"));
     status = -1;
     return;
   }

@@ -20,7 +20,7 @@
 namespace qx {
 namespace {
 
-constexpr double kNoValue = 1e30;
+constexpr double kNoTableValue = 1e30;
 // Orders from this on keep an entry out of the table.
 constexpr int32_t kOrderLimit = 1000000;
 // Values at or beyond this are not written into the DXF table.
@@ -49,7 +49,7 @@ int32_t valuePosition(int32_t item, bool transformed) {
 
 double itemValue(const PlanePointValues& values, int32_t item, bool transformed) {
   const int32_t at = valuePosition(item, transformed);
-  return at == 0 ? kNoValue : values[std::size_t(at - 1)];
+  return at == 0 ? kNoTableValue : values[std::size_t(at - 1)];
 }
 
 // The items a listed line shows: those of its table group.
@@ -248,7 +248,7 @@ int32_t TBLVAL(std::string_view lineName, std::string_view crossName, int32_t af
                double& value) {
   PlanePointValues found{};
   const int32_t result = PLNQRY(lineName, crossName, found);
-  value = result == 0 ? itemValue(found, item, afterTransform != 0) : kNoValue;
+  value = result == 0 ? itemValue(found, item, afterTransform != 0) : kNoTableValue;
   return result;
 }
 
@@ -320,9 +320,9 @@ int32_t WRITEFILETABLETXT(std::string_view path, int32_t separatorSwitch) {
       (row += separator) += headOf(items[j]);
       for (const int32_t cross : crosses) {
         row += separator;
-        double value = kNoValue;
+        double value = kNoTableValue;
         TBLVAL(entryName5(lines[n]), entryName5(cross), transformed ? 1 : 0, items[j], value);
-        if (std::fabs(value) < kNoValue) row += fixcol::trimRight(FORMND(value, kValueWidth));
+        if (std::fabs(value) < kNoTableValue) row += fixcol::trimRight(FORMND(value, kValueWidth));
       }
       file.write(row);
     }

@@ -51,7 +51,7 @@ const BoxItemKind& boxKind(BoxList list) {
   return list == BoxList::NormalLines ? normalLines : foldCrosses;
 }
 
-bool blank(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
+bool blankSkeletonName(std::string_view name) { return name.find_first_not_of(' ') == std::string_view::npos; }
 
 // The range marker of the cross lists: "C150 ----- C225" stands for C150 and
 // every listed cross after it up to C225. Reading forgets a marker at the end
@@ -146,7 +146,7 @@ std::vector<SkeletonItemEntry> getSkeleton(SkeletonSide side) {
     for (int n = 0; n < 12; ++n) {
       std::string name;
       names >> name;
-      if (!blank(name)) entries.push_back({name, kind, start, end});
+      if (!blankSkeletonName(name)) entries.push_back({name, kind, start, end});
     }
   });
   return entries;
@@ -159,7 +159,7 @@ std::vector<std::string> getBoxNames(BoxList list) {
     for (std::size_t n = 0; n < kBoxNamesPerCard; ++n) {
       std::string name;
       r >> name;
-      if (!blank(name)) names.push_back(name);
+      if (!blankSkeletonName(name)) names.push_back(name);
     }
   });
   return names;
