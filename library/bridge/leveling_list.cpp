@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bridge/leveling.h"
+#include "bridge/leveling_bands.h"
 #include "bridge/leveling_points.h"
 #include "geometry/result_listing.h"
 #include "geometry/leveling_kernels.h"
@@ -68,7 +69,6 @@ struct RangePoint {
   double length = 0.0;  // along the line from its first print cross
   bool outside = false;
   bool reached = true;  // false where the line does not meet the cross within its length: no values
-  bool placed = true;   // u and v hold a place: the point's own, or its stand-in's (below)
 };
 
 // The boundary of a range from its four sides: side 1 the points on the left
@@ -181,7 +181,6 @@ class LevelingList {
         if (!leveling::pointOnLine(i, k, r)) {
           std::fill(std::begin(p.value), std::end(p.value), kNone);
           p.reached = false;
-          p.placed = false;
           p.outside = true;
           continue;
         }
@@ -200,24 +199,6 @@ class LevelingList {
         p.v = a.v;
         p.length = r.cumulative;
       }
-    // A point where the line misses the cross stands in the grid where its
-    // line's nearest point stands (the one at the cross before, else after),
-    // so that the orders by u and by v keep it beside its neighbours.
-    for (int32_t i = 1; i <= nL_; ++i)
-      for (int32_t k = 1; k <= nC_; ++k) {
-        RangePoint& p = points[pointIndex(i, k)];
-        if (p.reached) continue;
-        const RangePoint* near = nullptr;
-        for (int32_t before = k - 1; before >= 1 && !near; --before)
-          if (points[pointIndex(i, before)].reached) near = &points[pointIndex(i, before)];
-        for (int32_t after = k + 1; after <= nC_ && !near; ++after)
-          if (points[pointIndex(i, after)].reached) near = &points[pointIndex(i, after)];
-        if (!near) continue;
-        p.placed = true;
-        p.u = near->u;
-        p.v = near->v;
-        p.length = near->length;
-      }
   }
 
   static bool validPosition(int32_t position, int32_t count) { return position >= 1 && position <= count; }
@@ -235,24 +216,18 @@ class LevelingList {
       readPoints(points);
 
       // The range along each line and across each cross. A line that misses
-      // one of the range's crosses, or a cross that misses one of its lines,
-      // has no end there: it bounds nothing and gives no point to the sides.
-      // The range's own lines and crosses keep their corners all the same:
-      // a missing corner stands where its line's nearest point stands, so
-      // that the boundary runs along the points there are.
+      // one of the range's crosses has no end there and bounds nothing.
       RangeLineEnds ends(static_cast<std::size_t>(nL_));
       std::vector<UV> start, end, left, right;
       for (int32_t i = 1; i <= nL_; ++i) {
         const RangePoint& s = points[pointIndex(i, startCross)];
         const RangePoint& e = points[pointIndex(i, endCross)];
-        const bool bounding = i == leftLine || i == rightLine;
-        const bool reached = s.reached && e.reached;
-        if (!reached && !(bounding && s.placed && e.placed)) continue;
+        if (!(s.reached && e.reached)) continue;
         UV a{s.u, s.v}, b{e.u, e.v};
         if (b.u < a.u) std::swap(a, b);
         start.push_back(a);
         end.push_back(b);
-        if (reached) ends[std::size_t(i - 1)] = {a.u, b.u, true};
+        ends[std::size_t(i - 1)] = {a.u, b.u, true};
         for (int32_t k = 1; k <= nC_; ++k) {
           RangePoint& p = points[pointIndex(i, k)];
           if (p.u > b.u || p.u < a.u) p.outside = true;
@@ -261,8 +236,7 @@ class LevelingList {
       for (int32_t k = 1; k <= nC_; ++k) {
         const RangePoint& l = points[pointIndex(leftLine, k)];
         const RangePoint& q = points[pointIndex(rightLine, k)];
-        const bool bounding = k == startCross || k == endCross;
-        if (!(l.reached && q.reached) && !(bounding && l.placed && q.placed)) continue;
+        if (!(l.reached && q.reached)) continue;
         UV a{l.u, l.v}, b{q.u, q.v};
         if (a.v < b.v) std::swap(a, b);
         left.push_back(a);
@@ -272,14 +246,18 @@ class LevelingList {
           if (p.v < b.v || p.v > a.v) p.outside = true;
         }
       }
+      // Where a line misses a cross, the grid has a hole that its cells
+      // cannot go round: the range is then taken over the points there are.
+      const bool whole = std::all_of(points.begin(), points.end(), [](const RangePoint& p) { return p.reached; });
+      if (!whole) {
+        std::vector<int32_t> g = unitGrid(points);
+        if (r == 0) lineMeans(points, g, ends, startCross, endCross);
+        triangles(points, leftLine, rightLine, std::min(startCross, endCross), std::max(startCross, endCross), r);
+        continue;
+      }
       const std::vector<UV> boundary = avrarvr(start, end, left, right);
 
-      // The index grid: each line's points by u.
-      std::vector<int32_t> g(points.size());
-      std::iota(g.begin(), g.end(), 0);
-      for (int32_t i = 1; i <= nL_; ++i)
-        std::stable_sort(g.begin() + (i - 1) * nC_, g.begin() + i * nC_,
-                         [&points](int32_t a, int32_t b) { return points[std::size_t(a)].u < points[std::size_t(b)].u; });
+      std::vector<int32_t> g = unitGrid(points);
       if (r == 0) lineMeans(points, g, ends, startCross, endCross);
       // Each cross column by v, descending.
       for (int32_t j = 1; j <= nC_; ++j) {
@@ -292,6 +270,40 @@ class LevelingList {
       }
       repairBoundary(points, g);
       cells(points, g, boundary, r);
+    }
+  }
+
+  // The index grid: each line's points by u.
+  std::vector<int32_t> unitGrid(const std::vector<RangePoint>& points) const {
+    std::vector<int32_t> g(points.size());
+    std::iota(g.begin(), g.end(), 0);
+    for (int32_t i = 1; i <= nL_; ++i)
+      std::stable_sort(g.begin() + (i - 1) * nC_, g.begin() + i * nC_,
+                       [&points](int32_t a, int32_t b) { return points[std::size_t(a)].u < points[std::size_t(b)].u; });
+    return g;
+  }
+
+  // Area and volume of a range over the points there are (leveling_bands.h):
+  // the points where the line meets the cross and the girder surface is
+  // placed.
+  void triangles(const std::vector<RangePoint>& points, int32_t leftLine, int32_t rightLine, int32_t lower,
+                 int32_t upper, int32_t r) {
+    auto there = [&](int32_t i, int32_t k) {
+      const RangePoint& p = points[pointIndex(i, k)];
+      return p.reached && !none(p.value[kThickness]);
+    };
+    for (const leveling::RangeTriangle& t : leveling::rangeTriangles(leftLine, rightLine, lower, upper, there)) {
+      double u[3], v[3], thickness = 0.0;
+      for (int n = 0; n < 3; ++n) {
+        const RangePoint& p = points[pointIndex(t[std::size_t(n)].line, t[std::size_t(n)].cross)];
+        u[n] = p.u;
+        v[n] = p.v;
+        thickness += p.value[kThickness] / 3.0;
+      }
+      PolygonMoments m;
+      POLARE(PolygonFrame{}, 3, u, v, m);
+      area_[r] += std::abs(m.area);
+      volume_[r] += std::abs(m.area) * thickness;
     }
   }
 
@@ -324,19 +336,22 @@ class LevelingList {
           if (at(j).reached && cross >= lower && cross <= upper) run.push_back(j);
         }
       }
-      if (run.size() < 2) continue;
-      const double span = at(run.back()).length - at(run.front()).length;
-      if (std::abs(span) <= kShortestLine) continue;
+      // Each value over the points that have it: the girder surface of the
+      // two-line method is not placed at a section one of its lines misses.
       for (int n = 0; n < kItems; ++n) {
+        std::vector<int32_t> valued;
+        for (int32_t j : run)
+          if (!none(at(j).value[n])) valued.push_back(j);
+        if (valued.size() < 2) continue;
+        const double span = at(valued.back()).length - at(valued.front()).length;
+        if (std::abs(span) <= kShortestLine) continue;
         double integral = 0.0;
-        bool available = true;
-        for (int32_t j : run) available = available && !none(at(j).value[n]);
-        for (std::size_t m = 1; m < run.size() && available; ++m) {
-          const RangePoint& a = at(run[m - 1]);
-          const RangePoint& b = at(run[m]);
+        for (std::size_t m = 1; m < valued.size(); ++m) {
+          const RangePoint& a = at(valued[m - 1]);
+          const RangePoint& b = at(valued[m]);
           integral += (b.length - a.length) * (a.value[n] + b.value[n]) / 2.0;
         }
-        means_[std::size_t(i - 1)][std::size_t(n)] = available ? integral / span : kNone;
+        means_[std::size_t(i - 1)][std::size_t(n)] = integral / span;
       }
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bridge/leveling.h"
+#include "bridge/leveling_bands.h"
 #include "bridge/leveling_points.h"
 #include "engine/work_stream.h"
 #include "steps/step_support.h"
@@ -181,49 +182,70 @@ class PlaneSetting {
   }
 
   // The band of judgement range k: the first line at the crosses from the
-  // lower to the upper cross, then the second line back. A point where a
-  // line does not meet a cross within its length is left out; where that
-  // leaves a corner of the band without its point, the band runs along the
-  // corner's cross over the lines between that meet it, as the list's range
-  // does.
+  // lower to the upper cross, then the second line back. Where either line
+  // does not meet one of those crosses within its length, the band has no
+  // side there: the range then runs over the points its lines have, the
+  // lines between the two included (leveling_bands.h).
   bool rangeMoments(int32_t k, BandMoments& moments) {
     const bool math = pa_.sign > 0;
     const int32_t first = c_.rangeLine[k - 1][math ? 1 : 0];
     const int32_t second = c_.rangeLine[k - 1][math ? 0 : 1];
     const int32_t lower = std::min(c_.rangeCross[k - 1][0], c_.rangeCross[k - 1][1]);
     const int32_t upper = std::max(c_.rangeCross[k - 1][0], c_.rangeCross[k - 1][1]);
-    std::vector<double> x, y, z;
-    bool readable = true;
-    auto take = [&](int32_t line, int32_t cross) {
-      ResultRecord r;
-      if (!leveling::printPoint(line, cross, r)) {
-        readable = false;
-        return false;
+    // Z of a point: the surface the range's mean gradients are taken over.
+    auto surface = [&](const ResultRecord& r) {
+      return r.height - includedCamber(r.x, r.y) - c_.minimum[k - 1];
+    };
+    bool whole = true;
+    for (int32_t cross = lower; cross <= upper; ++cross)
+      for (const int32_t line : {first, second}) {
+        ResultRecord r;
+        if (!leveling::printPoint(line, cross, r)) {
+          fail("条件が足りません。");
+          return false;
+        }
+        whole = whole && leveling::pointOnLine(line, cross, r);
       }
-      if (!leveling::pointOnLine(line, cross, r)) return false;
-      x.push_back(r.x);
-      y.push_back(r.y);
-      z.push_back(r.height - includedCamber(r.x, r.y) - c_.minimum[k - 1]);
+    const PolygonFrame frame{pa_.x0, pa_.y0, pa_.angle};
+    if (whole) {
+      std::vector<double> x, y, z;
+      auto take = [&](int32_t line, int32_t cross) {
+        ResultRecord r;
+        leveling::printPoint(line, cross, r);
+        x.push_back(r.x);
+        y.push_back(r.y);
+        z.push_back(surface(r));
+      };
+      for (int32_t cross = lower; cross <= upper; ++cross) take(first, cross);
+      for (int32_t cross = upper; cross >= lower; --cross) take(second, cross);
+      POLMOM(int32_t(x.size()), x.data(), y.data(), z.data(), frame, moments);
       return true;
-    };
-    // The lines strictly between `from` and `to`, from `from` on, at a cross
-    // whose corners are not both there.
-    auto across = [&](int32_t from, int32_t to, int32_t cross) {
-      ResultRecord r;
-      const bool corners = leveling::levelingPoint(from, cross, r) && leveling::levelingPoint(to, cross, r);
-      if (corners || from == to) return;
-      const int32_t step = to > from ? 1 : -1;
-      for (int32_t line = from + step; line != to; line += step) take(line, cross);
-    };
-    for (int32_t cross = lower; cross <= upper; ++cross) take(first, cross);
-    across(first, second, upper);
-    for (int32_t cross = upper; cross >= lower; --cross) take(second, cross);
-    across(second, first, lower);
-    if (!readable) {
-      fail("条件が足りません。");
-      return false;
     }
-    POLMOM(int32_t(x.size()), x.data(), y.data(), z.data(), PolygonFrame{pa_.x0, pa_.y0, pa_.angle}, moments);
+    moments = BandMoments{};
+    auto there = [](int32_t line, int32_t cross) {
+      ResultRecord r;
+      return leveling::levelingPoint(line, cross, r);
+    };
+    for (const leveling::RangeTriangle& t : leveling::rangeTriangles(first, second, lower, upper, there)) {
+      double x[3], y[3], z[3];
+      for (int n = 0; n < 3; ++n) {
+        ResultRecord r;
+        leveling::printPoint(t[std::size_t(n)].line, t[std::size_t(n)].cross, r);
+        x[n] = r.x;
+        y[n] = r.y;
+        z[n] = surface(r);
+      }
+      const BandMoments m = leveling::triangleMoments(x, y, z, frame);
+      moments.area += m.area;
+      moments.sv += m.sv;
+      moments.su += m.su;
+      moments.ivv += m.ivv;
+      moments.iuu += m.iuu;
+      moments.iuv += m.iuv;
+      moments.volume += m.volume;
+      moments.svz += m.svz;
+      moments.suz += m.suz;
+    }
     return true;
   }
 

@@ -4,6 +4,7 @@
 
 #include "bridge/leveling.h"
 #include "bridge/leveling_points.h"
+#include "geometry/engine_link.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "steps/point_projection.h"
@@ -14,6 +15,16 @@ namespace qx {
 namespace {
 
 constexpr int32_t kCutLine = -1;
+
+// Lengths along a line within this of its ends lie on it.
+constexpr double kOffLine = 1e-6;
+
+bool onExtension(int32_t line, const steps::LinePoint& p) {
+  // A correction line is measured along its pieces: it has no extension.
+  engine_link::CorrectionLine correction;
+  if (engine_link::correctionLine(line, correction)) return false;
+  return p.length < -kOffLine || p.length > steps::lineLength(line) + kOffLine;
+}
 
 // Special method: the girder surface at (x, y) runs straight across the
 // section through the point square to the section-direction line, from the
@@ -32,6 +43,9 @@ bool sectionSurface(const PlaneArea& pa, double x, double y, double& g) {
   const steps::LinePoint p1 = steps::crossingOf(line1, kCutLine);
   const steps::LinePoint p2 = steps::crossingOf(line2, kCutLine);
   if (!p1.found || !p2.found) return false;
+  // A line that the section meets only on its straight extension, before its
+  // start or beyond its end, has no road there to hold a height.
+  if (onExtension(line1, p1) || onExtension(line2, p2)) return false;
 
   auto roadHeight = [](int32_t line, const steps::LinePoint& p, double& height) {
     double cosine = 0, sine = 0, underside = 0, gradient = 0, leftRise = 0, rightRise = 0;

@@ -63,7 +63,9 @@ int32_t calcPlane(PlaneTables& tables) {
         break;
       }
       const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
-      if (!leveling::pointOnLine(i, j, record)) {
+      // No point to level: the line misses the cross, or the girder surface
+      // of the two-line method does not reach the point.
+      if (!leveling::pointOnLine(i, j, record) || v[10] == kNoPlaneValue) {
         for (auto& table : out.values) table[at] = kNoPlanePoint;
         continue;
       }

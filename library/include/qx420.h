@@ -867,8 +867,9 @@ QX420_API int32_t PUTPLANEPRINTCON(const int32_t* switches);
    (entry of line i and cross j at (j - 1) x maxln + i - 1) in ten-thousandths:
    provisional adjusting thickness, camber correction, adjusting thickness,
    road height, provisional girder surface, girder surface; where a line
-   does not meet a cross, all six hold INT32_MIN (-2147483648), which no
-   value takes. -1 with nothing
+   does not meet a cross within its length, or the girder surface of the
+   two-line method does not reach the point, all six hold INT32_MIN
+   (-2147483648), which no value takes. -1 with nothing
    written for an unknown block, a failed calculation, a block without
    conditions (with a message) or a value beyond the 32-bit range (with a
    message). */

@@ -15,16 +15,18 @@
 //   are of every judgement range is that range's minimum;
 // - the mean gradients over ranges on one side of a straight road are the
 //   road's own;
-// - the two-line method runs straight across each cross between its lines;
-// - the list holds every range, and, where its lines reach its ends, the
-//   area of the polygon of its points there are, with the mean its volume
-//   gives, and no field of asterisks.
+// - the two-line method runs straight across each cross between its lines,
+//   where both of them reach it, and levels no point elsewhere;
+// - the list holds every range with the area of its points there are, band
+//   by band between its crosses, with the mean its volume gives, and no
+//   field of asterisks but a volume beyond its field.
 #include "leveling_fixture.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 namespace {
@@ -171,6 +173,22 @@ struct At {
 class GeneratedLeveling : public qxtest::LevelingRoad {
  protected:
   std::string firstBox() const { return texts().empty() ? "" : texts().front(); }
+  // Writes the road to a file of the test's own, reads it and chooses its basic block.
+  void openRoad(const GenRoad& road, const std::string& name) {
+    const std::string path = testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name + ".qxa";
+    std::ofstream(path, std::ios::binary) << road.text();
+    ASSERT_EQ(READFILE(path.c_str()), 0) << firstBox();
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  }
+  // The axis along CL from `axisFrom` to `axisTo`, range 1 LL ～ RR over `lower` ～ `upper`.
+  static PlaneRecord roadRecord(const char* axisFrom, const char* axisTo, const char* lower, const char* upper) {
+    PlaneRecord r = PlaneRecord::road();
+    PlaneRecord::set(r.axisCrosses, 0, axisFrom);
+    PlaneRecord::set(r.axisCrosses, 1, axisTo);
+    PlaneRecord::set(r.rangeCrosses, 0, lower);
+    PlaneRecord::set(r.rangeCrosses, 1, upper);
+    return r;
+  }
 };
 
 // The least-squares plane f = alpha X + beta Y + gamma through (X, Y, f).
@@ -205,29 +223,33 @@ Fit fitPlane(const std::vector<std::array<double, 3>>& p) {
   return f;
 }
 
-// The area of the polygon of a range's points there are: the left line from
-// the lower to the upper cross, across the upper cross over the lines
-// between where a corner is not there, the right line back, and across the
-// lower cross.
-double rangeArea(const GenRoad& road, int leftLine, int rightLine, int lower, int upper) {
-  std::vector<std::pair<double, double>> v;
-  auto corner = [&](int line, int cross) { return road.reaches(line, cross); };
-  auto take = [&](int line, int cross) {
-    if (corner(line, cross)) v.push_back({road.x(cross), road.y(line)});
-  };
-  for (int j = lower; j <= upper; ++j) take(rightLine, j);
-  if (!(corner(rightLine, upper) && corner(leftLine, upper)))
-    for (int i = rightLine - 1; i > leftLine; --i) take(i, upper);
-  for (int j = upper; j >= lower; --j) take(leftLine, j);
-  if (!(corner(rightLine, lower) && corner(leftLine, lower)))
-    for (int i = leftLine + 1; i < rightLine; ++i) take(i, lower);
-  double twice = 0.0;
-  for (std::size_t k = 0; k < v.size(); ++k) {
-    const auto& a = v[k];
-    const auto& b = v[(k + 1) % v.size()];
-    twice += a.first * b.second - b.first * a.second;
+// The area of a range over its points there are: between each two crosses
+// of the range that hold points of its lines, the polygon from the lower
+// cross's points (left line to right) across to the upper cross's points
+// and back, the lines between the two included.
+double rangeArea(const std::function<bool(int, int)>& there, const GenRoad& road, int leftLine, int rightLine,
+                 int lower, int upper) {
+  double area = 0.0;
+  std::vector<std::pair<double, double>> below;
+  for (int j = lower; j <= upper; ++j) {
+    std::vector<std::pair<double, double>> above;
+    for (int i = leftLine; i <= rightLine; ++i)
+      if (there(i, j)) above.push_back({road.x(j), road.y(i)});
+    if (above.empty()) continue;
+    if (!below.empty()) {
+      std::vector<std::pair<double, double>> v(below.begin(), below.end());
+      v.insert(v.end(), above.rbegin(), above.rend());
+      double twice = 0.0;
+      for (std::size_t k = 0; k < v.size(); ++k) {
+        const auto& p = v[k];
+        const auto& q = v[(k + 1) % v.size()];
+        twice += p.first * q.second - q.first * p.second;
+      }
+      area += std::abs(twice) / 2.0;
+    }
+    below = std::move(above);
   }
-  return std::abs(twice) / 2.0;
+  return area;
 }
 
 using qxtest::RangeFigures;
@@ -253,6 +275,7 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
         if (road.reaches(i, j)) there.push_back({i, j});
     auto pickThere = [&]() { return there[std::size_t(gen.uniform(0, int(there.size()) - 1))]; };
     const int ll = road.position("LL"), cl = road.position("CL"), rr = road.position("RR");
+    const std::function<bool(int, int)> reaches = [&road](int i, int j) { return road.reaches(i, j); };
 
     for (int method = 0; method < 10; ++method) {
       SCOPED_TRACE(text);
@@ -286,7 +309,7 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
         g.upper = gen.uniform(g.lower + 1, nC);
         g.minimum = oneSide ? sameMinimum : gen.uniform(3, 10) / 100.0;
         // A range needs some area of points there are.
-        if (rangeArea(road, g.leftLine, g.rightLine, g.lower, g.upper) < 1.0) {
+        if (rangeArea(reaches, road, g.leftLine, g.rightLine, g.lower, g.upper) < 1.0) {
           g = {oneSide && !leftSide ? cl : ll, oneSide && leftSide ? cl : rr, 1, nC, g.minimum};
         }
         ranges.push_back(g);
@@ -317,6 +340,7 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
         double t;
       };
       std::vector<Point> points;
+      int twoLines[2] = {ll, rr};
       double g3 = 0.0, g4 = 0.0, g2 = 0.0;
       bool has3 = false, has4 = false, has2 = false;
       auto pointCondition = [&](int k, const At& at) {
@@ -408,9 +432,15 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
           break;
         }
         case 9: {
-          // Two lines over the whole road and the section line.
-          r.condition(0, 7, {"LL"}, gen.uniform(5, 30) / 100.0, 0.0);
-          r.condition(1, 7, {"RR"}, gen.uniform(5, 30) / 100.0, 0.0);
+          // Two lines, one on each side of CL, that may start late or end
+          // early, and the section line.
+          std::vector<int> leftOnes, rightOnes;
+          for (int i = 1; i <= nL; ++i) (road.y(i) > 0.0 ? leftOnes : rightOnes).push_back(i);
+          rightOnes.erase(std::remove(rightOnes.begin(), rightOnes.end(), cl), rightOnes.end());
+          twoLines[0] = leftOnes[std::size_t(gen.uniform(0, int(leftOnes.size()) - 1))];
+          twoLines[1] = rightOnes[std::size_t(gen.uniform(0, int(rightOnes.size()) - 1))];
+          r.condition(0, 7, {lineName(twoLines[0]).c_str()}, gen.uniform(5, 30) / 100.0, 0.0);
+          r.condition(1, 7, {lineName(twoLines[1]).c_str()}, gen.uniform(5, 30) / 100.0, 0.0);
           r.condition(2, 8, {"CL"}, 0.0, 0.0);
           break;
         }
@@ -424,13 +454,18 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
       ASSERT_EQ(result.crosses, nC);
       EXPECT_TRUE(texts().empty()) << firstBox();
 
-      // Values only where the line reaches the cross, none of them a marker.
+      // Values only where the line reaches the cross and, with the two-line
+      // method, where both of its lines reach the section; none of them a
+      // marker.
+      const std::function<bool(int, int)> leveled = [&](int i, int j) {
+        return road.reaches(i, j) && (method != 9 || (road.reaches(twoLines[0], j) && road.reaches(twoLines[1], j)));
+      };
       std::vector<std::array<double, 3>> surface, heights;
       for (int i = 1; i <= nL; ++i)
         for (int j = 1; j <= nC; ++j)
           for (int t = 0; t < 6; ++t) {
             const int32_t v = result.at(PlaneResult::Table(t), i, j);
-            if (!road.reaches(i, j)) {
+            if (!leveled(i, j)) {
               EXPECT_EQ(v, INT32_MIN) << "table " << t << " at " << lineName(i) << ' ' << crossName(j);
             } else {
               EXPECT_LT(std::abs(v), 2000000) << "table " << t << " at " << lineName(i) << ' ' << crossName(j);
@@ -442,17 +477,21 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
       const PlaneResult::Table held =
           camber && r.camberSwitch == 1 ? PlaneResult::kProvisionalThickness : PlaneResult::kThickness;
       for (const At& at : there) {
+        if (!leveled(at.line, at.cross)) continue;
         const double h = value(PlaneResult::kRoadHeight, at.line, at.cross);
         surface.push_back({road.x(at.cross), road.y(at.line), h - value(PlaneResult::kProvisionalThickness, at.line, at.cross)});
         heights.push_back({road.x(at.cross), road.y(at.line), h});
       }
 
       if (method == 9) {
-        // Straight across each cross from LL less its thickness to RR less its own.
+        // Straight across each cross from the first line less its thickness
+        // to the second less its own.
         for (const At& at : there) {
-          const double hl = value(PlaneResult::kRoadHeight, ll, at.cross) - r.values1[0];
-          const double hr = value(PlaneResult::kRoadHeight, rr, at.cross) - r.values1[1];
-          const double g = hl + (road.y(at.line) - 3.5) / -7.0 * (hr - hl);
+          if (!leveled(at.line, at.cross)) continue;
+          const double hl = value(PlaneResult::kRoadHeight, twoLines[0], at.cross) - r.values1[0];
+          const double hr = value(PlaneResult::kRoadHeight, twoLines[1], at.cross) - r.values1[1];
+          const double yl = road.y(twoLines[0]), yr = road.y(twoLines[1]);
+          const double g = hl + (road.y(at.line) - yl) / (yr - yl) * (hr - hl);
           EXPECT_NEAR(value(PlaneResult::kThickness, at.line, at.cross),
                       value(PlaneResult::kRoadHeight, at.line, at.cross) - g, 1.5e-4)
               << lineName(at.line) << ' ' << crossName(at.cross);
@@ -481,13 +520,7 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
                 if (road.reaches(i, j)) least = std::min(least, value(held, i, j) - g.minimum);
           EXPECT_NEAR(least, 0.0, 1e-4);
         }
-        // Known to fall short still: a range whose own line misses one of
-        // its crosses gives the mean gradients of a band that is not there.
-        bool rangesWhole = true;
-        for (const Range& g : ranges)
-          for (int j = g.lower; j <= g.upper; ++j)
-            rangesWhole = rangesWhole && road.reaches(g.leftLine, j) && road.reaches(g.rightLine, j);
-        if (oneSide && road.straight && rangesWhole) {
+        if (oneSide && road.straight) {
           // The road over one side of a straight grade is a plane: the mean gradients are its own.
           std::vector<std::array<double, 3>> side;
           for (const auto& hp : heights)
@@ -503,25 +536,31 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
       }
 
       // The list: every range with the area of its points there are, no asterisks.
+      // With the two-line method a range may hold no point that is
+      // leveled: its mean, volume over an area of 0, is no number.
+      // A volume of 10,000 m3 or more below the road (a plane through three
+      // points far off the road's own) is beyond its field (F12.6).
       const std::vector<std::string> list = qxtest::levelingList();
-      if (std::size_t(nL * nC) == there.size()) qxtest::expectNoFieldOfAsterisks(list);
       const std::vector<RangeFigures> figures = rangeFigures(list);
       ASSERT_EQ(figures.size(), ranges.size());
+      bool everyRangeFits = true;
       for (std::size_t k = 0; k < ranges.size(); ++k) {
         const Range& g = ranges[k];
-        // Known to fall short still: a line that misses a cross at an end of
-        // the range or beside it, or a bounding line that misses any cross.
-        bool cornersThere = true;
-        for (int i = 1; i <= nL; ++i)
-          for (int j = g.lower; j <= g.upper; ++j)
-            cornersThere = cornersThere && (road.reaches(i, j) || (i > g.leftLine && i < g.rightLine &&
-                                                                   j != g.lower && j != g.upper));
-        for (int j = 1; j <= nC; ++j)
-          cornersThere = cornersThere && road.reaches(g.leftLine, j) && road.reaches(g.rightLine, j);
-        if (!cornersThere) continue;
-        EXPECT_NEAR(figures[k].area, rangeArea(road, g.leftLine, g.rightLine, g.lower, g.upper), 1e-3)
-            << "range " << k + 1 << ' ' << lineName(g.leftLine) << ' ' << lineName(g.rightLine) << ' '
-            << crossName(g.lower) << ' ' << crossName(g.upper);
+        const double area = rangeArea(leveled, road, g.leftLine, g.rightLine, g.lower, g.upper);
+        everyRangeFits = everyRangeFits && area > 0.0 && std::abs(std::atof(figures[k].mean.c_str()) * area) < 9999.0;
+      }
+      if (everyRangeFits) qxtest::expectNoFieldOfAsterisks(list);
+      for (std::size_t k = 0; k < ranges.size(); ++k) {
+        const Range& g = ranges[k];
+        const double area = rangeArea(leveled, road, g.leftLine, g.rightLine, g.lower, g.upper);
+        EXPECT_NEAR(figures[k].area, area, 1e-3) << "range " << k + 1 << ' ' << lineName(g.leftLine) << ' '
+                                                 << lineName(g.rightLine) << ' ' << crossName(g.lower) << ' '
+                                                 << crossName(g.upper);
+        if (area == 0.0) {
+          EXPECT_EQ(figures[k].mean, "**********");
+          continue;
+        }
+        if (std::abs(std::atof(figures[k].mean.c_str()) * area) >= 9999.0) continue;
         EXPECT_EQ(figures[k].mean.find('*'), std::string::npos) << figures[k].mean;
         EXPECT_NEAR(std::atof(figures[k].mean.c_str()), figures[k].volume / figures[k].area, 2e-3);
       }
@@ -573,15 +612,8 @@ TEST_F(GeneratedLeveling, LinesEndingInsideARangeLeaveItsAreaWhole) {
                 {"G1", 1.0, 0.0, 1200.0, false}, {"CL", 0.0, 0.0, 1200.0, false},
                 {"G2", -0.5, 470.0, 905.0, true}, {"RR", -3.5, 0.0, 1200.0, false}};
   for (int s : {24, 27, 35, 41, 49}) road.crosses.push_back({"P" + std::to_string(s), s});
-  const std::string path = testing::TempDir() + "/" + std::to_string(getpid()) + "_lines_ending_inside.qxa";
-  std::ofstream(path, std::ios::binary) << road.text();
-  ASSERT_EQ(READFILE(path.c_str()), 0) << firstBox();
-  ASSERT_EQ(USEBRIG("(@Z@)"), 0);
-  PlaneRecord r = PlaneRecord::road();
-  PlaneRecord::set(r.axisCrosses, 0, "P24");
-  PlaneRecord::set(r.axisCrosses, 1, "P49");
-  PlaneRecord::set(r.rangeCrosses, 0, "P35");
-  PlaneRecord::set(r.rangeCrosses, 1, "P49");
+  ASSERT_NO_FATAL_FAILURE(openRoad(road, "lines_ending_inside"));
+  PlaneRecord r = roadRecord("P24", "P49", "P35", "P49");
   r.condition(0, 1, {"CL", "P35"}, 0.10, 0.0);
   r.condition(1, 3, {}, 0.0, 1.5);
   r.condition(2, 4, {}, 0.0, -2.0);
@@ -592,6 +624,124 @@ TEST_F(GeneratedLeveling, LinesEndingInsideARangeLeaveItsAreaWhole) {
   ASSERT_EQ(f.size(), 1u);
   EXPECT_NEAR(f[0].area, 1960.0, 1e-6);
   EXPECT_NEAR(std::atof(f[0].mean.c_str()), f[0].volume / f[0].area, 1e-4);
+}
+
+// Ranges on the left side of a straight road, over which the road is one
+// plane, whose own line starts late or ends early within them: the mean
+// gradients (conditions 5 and 6) are those of the road, as with the line
+// whole, and the list gives each range the area of its points there are.
+TEST_F(GeneratedLeveling, ARangeWhoseOwnLineMissesItsCrossesGivesTheRoadsMeanGradients) {
+  struct Case {
+    const char* what;
+    GenLine g1;
+    const char *leftLine, *rightLine, *lower, *upper;
+    double area;  // the points there are: bands between the crosses that hold them
+  };
+  const Case cases[] = {
+      // G1 ends at 650 m on a straight: its points at P24-P32 (480-640 m),
+      // then a trapezoid to G3 at P35 (700 m), then G3's to P41 (820 m).
+      {"ends", {"G1", 2.5, 0.0, 650.0, false}, "G1", "CL", "P24", "P41", 2.5 * 160.0 + 0.5 * (2.5 + 1.5) * 60.0 + 1.5 * 120.0},
+      // G1 turns away at 645 m, the range the other way round.
+      {"turns", {"G1", 2.5, 0.0, 645.0, true}, "G1", "CL", "P41", "P24", 2.5 * 160.0 + 0.5 * (2.5 + 1.5) * 60.0 + 1.5 * 120.0},
+      // G1 starts at 690 m, the range's right line: LL alone up to P32
+      // (no area), a triangle to P35, then 1 m wide to P41.
+      {"starts", {"G1", 2.5, 690.0, 1200.0, false}, "LL", "G1", "P24", "P41", 0.5 * 1.0 * 60.0 + 1.0 * 120.0},
+      // G1 runs from 570 m to 770 m, inside the range at both ends: G3's
+      // points at P24, a triangle up to G1 at P32, G1's to P38, a triangle
+      // down to G3 at P41.
+      {"inside", {"G1", 2.5, 570.0, 770.0, false}, "G1", "CL", "P24", "P41",
+       1.5 * 80.0 + (1.5 * 80.0 + 0.5 * 80.0) + 2.5 * 120.0 + (1.5 * 60.0 + 0.5 * 60.0)},
+      // The same G1 as the range's right line: LL alone at P24 and P41.
+      {"inside, right", {"G1", 2.5, 570.0, 770.0, false}, "LL", "G1", "P24", "P41", 0.5 * 80.0 + 120.0 + 0.5 * 60.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double gradients[2][2] = {};
+    for (int whole = 0; whole < 2; ++whole) {
+      GenRoad road;
+      GenLine g1 = c.g1;
+      if (whole) g1 = {"G1", g1.y, 0.0, 1200.0, false};
+      road.lines = {{"LL", 3.5, 0.0, 1200.0, false}, g1, {"G3", 1.5, 0.0, 1200.0, false},
+                    {"CL", 0.0, 0.0, 1200.0, false}, {"RR", -3.5, 0.0, 1200.0, false}};
+      for (int st : {24, 28, 32, 35, 38, 41}) road.crosses.push_back({"P" + std::to_string(st), st});
+      ASSERT_NO_FATAL_FAILURE(openRoad(road, "own_line_misses"));
+      PlaneRecord r = roadRecord("P24", "P41", c.lower, c.upper);
+      PlaneRecord::set(r.rangeLines, 0, c.leftLine);
+      PlaneRecord::set(r.rangeLines, 1, c.rightLine);
+      r.condition(0, 5, {}, 0.0, 0.0);
+      r.condition(1, 6, {}, 0.0, 0.0);
+      ASSERT_EQ(r.put(), 0) << firstBox();
+      PlaneResult result(maxln(), maxcr());
+      ASSERT_EQ(result.calc(), 0) << firstBox();
+      gradients[whole][0] = result.gradients[0];
+      gradients[whole][1] = result.gradients[1];
+      if (!whole) {
+        const std::vector<qxtest::RangeFigures> f = qxtest::rangeFigures(qxtest::levelingList());
+        ASSERT_EQ(f.size(), 1u);
+        EXPECT_NEAR(f[0].area, c.area, 1e-6);
+        EXPECT_NEAR(std::atof(f[0].mean.c_str()), f[0].volume / f[0].area, 1e-4);
+      }
+    }
+    // The road's own: 1.5 % up along the axis, 2 % down to the left.
+    EXPECT_NEAR(gradients[1][0], 1.5, 1e-6);
+    EXPECT_NEAR(gradients[0][0], gradients[1][0], 1e-6);
+    EXPECT_NEAR(gradients[0][1], gradients[1][1], 1e-6);
+  }
+}
+
+// The two-line method between G3, which turns away at 905 m, and G2, which
+// starts at 470 m: the girder surface runs across a section only where both
+// lines reach it. At P22 (440 m, before G2) and P49 (980 m, beyond G3) no
+// point is leveled, in the tables and the list; at the others the surface
+// runs straight from G3 less its thickness to G2 less its own.
+TEST_F(GeneratedLeveling, TheTwoLineMethodLevelsOnlyTheSectionsBothLinesReach) {
+  GenRoad road;
+  road.lines = {{"LL", 3.5, 0.0, 1200.0, false}, {"G3", 2.0, 0.0, 905.0, true}, {"CL", 0.0, 0.0, 1200.0, false},
+                {"G2", -1.5, 470.0, 1200.0, false}, {"RR", -3.5, 0.0, 1200.0, false}};
+  for (int st : {22, 24, 35, 41, 49}) road.crosses.push_back({"P" + std::to_string(st), st});
+  ASSERT_NO_FATAL_FAILURE(openRoad(road, "two_lines"));
+  PlaneRecord r = roadRecord("P24", "P41", "P22", "P49");
+  r.condition(0, 7, {"G3"}, 0.12, 0.0);
+  r.condition(1, 7, {"G2"}, 0.20, 0.0);
+  r.condition(2, 8, {"CL"}, 0.0, 0.0);
+  ASSERT_EQ(r.put(), 0) << firstBox();
+  PlaneResult result(maxln(), maxcr());
+  ASSERT_EQ(result.calc(), 0) << firstBox();
+  EXPECT_TRUE(texts().empty()) << firstBox();
+  const auto value = [&](PlaneResult::Table t, int i, int j) { return result.at(t, i, j) / 10000.0; };
+  for (int i = 1; i <= 5; ++i)
+    for (int j = 1; j <= 5; ++j) {
+      SCOPED_TRACE(road.lines[std::size_t(i - 1)].name + " " + road.crosses[std::size_t(j - 1)].name);
+      if (j == 1 || j == 5) {
+        for (int t = 0; t < 6; ++t) EXPECT_EQ(result.at(PlaneResult::Table(t), i, j), INT32_MIN) << t;
+        continue;
+      }
+      const double h3 = value(PlaneResult::kRoadHeight, 2, j) - 0.12, h2 = value(PlaneResult::kRoadHeight, 4, j) - 0.20;
+      const double g = h3 + (road.y(i) - 2.0) / (-1.5 - 2.0) * (h2 - h3);
+      EXPECT_NEAR(value(PlaneResult::kProvisionalSurface, i, j), g, 1e-4);
+    }
+  // The list: P22 and P49 give the road height alone, the range's area is
+  // LL to RR over P24 to P41.
+  const std::vector<std::string> list = qxtest::levelingList();
+  qxtest::expectNoFieldOfAsterisks(list);
+  const std::vector<qxtest::RangeFigures> f = qxtest::rangeFigures(list);
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_NEAR(f[0].area, 7.0 * 340.0, 1e-6);
+  bool listed = false;
+  for (const std::string& line : list)
+    if (line.find("調整厚") != std::string::npos && line.find("仮調整厚") == std::string::npos) {
+      // Columns P22, P24, P35, P41, P49 and the mean, ten characters each
+      // after the item's twelve (six of them blanks after 調整厚).
+      const std::string row = line + std::string(100, ' ');
+      const std::size_t values = row.find("調整厚") + std::string("調整厚").size() + 6;
+      auto column = [&](int c) { return row.substr(values + 10 * std::size_t(c), 9); };
+      EXPECT_EQ(column(0), std::string(9, ' ')) << line;
+      EXPECT_NE(column(1), std::string(9, ' ')) << line;
+      EXPECT_EQ(column(4), std::string(9, ' ')) << line;
+      EXPECT_NE(column(5), std::string(9, ' ')) << line;
+      listed = true;
+    }
+  EXPECT_TRUE(listed);
 }
 
 // A data file whose conditions name a point that is not there, G5 at P28
