@@ -1,6 +1,7 @@
 #include "store/output_range_items.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -27,12 +28,17 @@ struct KindItem {
   int32_t itemKind;
   const char* tag;
   bool lineSide;
-  const char* switchesTag;  // "" where the kind has no switch cards
+  // The cards of the kind that the calculation reads wherever they stand in
+  // the block: the switches, the titles and the reference line ("" where the
+  // kind has none).
+  std::array<const char*, 3> looseTags;
 };
 constexpr KindItem kKindItems[] = {
-    {kLineSelection, 26, "LPRT ", true, "LPRT1"},       {kCrossSelection, 27, "CPRT ", false, ""},
-    {kPointSelection, 93, "XPRT ", false, "XPRT1"},     {kBridgeFirstLines, 62, "$LPR1", true, ""},
-    {kBridgeSecondLines, 63, "$LPR2", false, ""},
+    {kLineSelection, 26, "LPRT ", true, {"LPRT1", "LPRTN", "LPRTW"}},
+    {kCrossSelection, 27, "CPRT ", false, {"", "", ""}},
+    {kPointSelection, 93, "XPRT ", false, {"XPRT1", "XPRTN", "XPRTW"}},
+    {kBridgeFirstLines, 62, "$LPR1", true, {"", "", ""}},
+    {kBridgeSecondLines, 63, "$LPR2", false, {"", "", ""}},
 };
 
 const KindItem* itemOf(int32_t kind) {
@@ -49,14 +55,17 @@ bool sameSide(const StoreItem& item, bool lineSide) {
   return false;
 }
 
-// True for the item just read when it is a switch card of the kind that
-// stands alone in the current block (before any names card of the block, or
-// parted from its names cards by a card of the other side): the calculation
-// reads it with the selection's names, so the selection does too.
-bool looseSwitches(const KindItem& k, const StoreItem& item) {
-  if (item.kind != kKindOther || *k.switchesTag == '\0') return false;
+// True for the item just read when it is a switch, title or reference-line
+// card of the kind that stands alone in the current block (before any names
+// card of the block, or parted from its names cards by a card of the other
+// side): the calculation reads it with the selection's names, so the
+// selection does too.
+bool looseCards(const KindItem& k, const StoreItem& item) {
+  if (item.kind != kKindOther) return false;
   const StoreArea& s = storeArea();
-  return s.itemBlock == s.blockName && storeCard(itemFirstCard()).substr(0, 5) == k.switchesTag;
+  if (s.itemBlock != s.blockName) return false;
+  const std::string_view tag = storeCard(itemFirstCard()).substr(0, 5);
+  return std::any_of(k.looseTags.begin(), k.looseTags.end(), [&tag](const char* t) { return *t != '\0' && tag == t; });
 }
 
 // Brackets a store walk with the block scope.
@@ -89,7 +98,7 @@ std::vector<std::vector<std::string>> selectionItems(const KindItem& k) {
   std::vector<std::vector<std::string>> items;
   bool own = false;
   StoreItem item;
-  while (dfind([&k](const StoreItem& i) { return i.kind == k.itemKind || looseSwitches(k, i); }, item)) {
+  while (dfind([&k](const StoreItem& i) { return i.kind == k.itemKind || looseCards(k, i); }, item)) {
     own = own || item.kind == k.itemKind;
     items.push_back(selectionItemCards());
     dskip();
@@ -132,9 +141,9 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t room) 
   if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
   change.writeItem = [kind, &selection] { prtwrite(kind, selection); };
   const bool lineSide = k->lineSide;
-  // The switch cards that stand alone go with the items they belong to: the
-  // new item carries every switch.
-  change.replaces = [lineSide, k](const StoreItem& item) { return sameSide(item, lineSide) || looseSwitches(*k, item); };
+  // The cards that stand alone go with the items they belong to: the new
+  // item carries every switch, title and the reference line.
+  change.replaces = [lineSide, k](const StoreItem& item) { return sameSide(item, lineSide) || looseCards(*k, item); };
   // A selection that replaces the stored selection of its own kind is
   // written where that one stands (the first of its items), further on only
   // where a name it takes is defined later.
@@ -144,7 +153,7 @@ int32_t putprt330(int32_t kind, const OutputSelection& selection, int32_t room) 
   for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
     dread(item);
     if (item.kind == kKindEnd) break;
-    if (looseSwitches(*k, item)) ++loose;
+    if (looseCards(*k, item)) ++loose;
     if (sameSide(item, lineSide)) {
       ++replaced;
       if (item.kind == k->itemKind && ++ownKind == 1) at = position;

@@ -496,6 +496,22 @@ TEST_F(GeneratedRanges, LinesNamedTwiceAndLooseGroupCards) {
       {"parted group cards", {"LPRT LL   G1   CL", "CPRT KX", "LPRT1    0    2"}},
       {"two parted group cards", {"LPRT LL   G1", "CPRT KX", "LPRT1    2", "LPRTWCL", "LPRT1    0    2"}},
       {"cross lines parted", {"LPRT CL", "XPRT LL   G1", "LPRTWCL", "XPRT1    0    2"}},
+      //                                                 11
+      {"parted title and reference line", {"LPRT LL   G1   CL", "CPRT KX", "LPRTNG1   TITLE OF G1", "LPRTWG1"}},
+      {"cross lines' parted title and reference line",
+       {"LPRT CL", "XPRT LL   G1", "LPRTWCL", "XPRTNLL   TITLE OF LL", "XPRTWG1"}},
+  };
+  // The reference line is the last card's, wherever it stands in the block.
+  auto referenceLine = [](const std::vector<std::string>& cards, const std::string& tag) {
+    std::string line = "     ";
+    for (const std::string& card : cards)
+      if (card.rfind(tag, 0) == 0) line = (card + "     ").substr(5, 5);
+    return line;
+  };
+  auto stored = [](bool crossLines) {
+    std::string line(5, '#');
+    EXPECT_EQ(crossLines ? GETXPRTW(line.data()) : GETLPRTW(line.data()), 0);
+    return line;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -506,12 +522,23 @@ TEST_F(GeneratedRanges, LinesNamedTwiceAndLooseGroupCards) {
     ASSERT_EQ(READFILE(file.c_str()), 0);
     std::vector<Line> expected = meaning(c.cards, family);
     holds(crossLines, expected, "as read");
+    const std::string reference = referenceLine(c.cards, family + "W");
+    EXPECT_EQ(stored(crossLines), reference);
     const std::string before = qxtest::fileBytes(saveAs("before"));
     put(crossLines, expected);
     EXPECT_EQ(qxtest::fileBytes(saveAs("unchanged")), before);
     std::rotate(expected.begin(), expected.begin() + 1, expected.end());
     put(crossLines, expected);
     holds(crossLines, expected, "first line moved to the end");
+    EXPECT_EQ(stored(crossLines), reference);
+    // Read back in a fresh library, the range keeps its reference line.
+    const std::string saved = saveAs("moved");
+    TERMDLL();
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    ASSERT_EQ(READFILE(saved.c_str()), 0);
+    holds(crossLines, expected, "read back");
+    EXPECT_EQ(stored(crossLines), reference);
+    if (crossLines) EXPECT_EQ(stored(false), referenceLine(c.cards, "LPRTW"));
   }
 }
 
