@@ -681,6 +681,14 @@ TEST_F(GeneratedLeveling, ARangeWhoseOwnLineMissesItsCrossesGivesTheRoadsMeanGra
         EXPECT_NEAR(f[0].area, c.area, 1e-6);
         EXPECT_NEAR(std::atof(f[0].mean.c_str()), f[0].volume / f[0].area, 1e-4);
       }
+      // The range's lines the wrong way round are refused, whole or not.
+      PlaneRecord::set(r.rangeLines, 0, c.rightLine);
+      PlaneRecord::set(r.rangeLines, 1, c.leftLine);
+      ASSERT_EQ(r.put(), 0) << firstBox();
+      boxes_.clear();
+      EXPECT_EQ(result.calc(), -1);
+      EXPECT_EQ(firstBox(), " 1 番目判断範囲の左右、起点終点の順を確認してください。");
+      boxes_.clear();
     }
     // The road's own: 1.5 % up along the axis, 2 % down to the left.
     EXPECT_NEAR(gradients[1][0], 1.5, 1e-6);
