@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "base/cp932.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
+#include "saved_data_set_test.h"
 #include "support/file_bytes.h"
 #include "support/guarded_bytes.h"
 #include "support/cards.h"
@@ -362,6 +365,247 @@ TEST_F(BlocksThroughExports, NoMoreBlocksThanTheLimit) {
   const BlockList list = allBlocks();
   EXPECT_EQ(list.count, maxbg);
   EXPECT_EQ(messages(boxes_), std::vector<std::string>{"ブロック数が多すぎます。超過分を無視します。"});
+}
+
+// The data set of a store test, saved, restarted and read back.
+class StoresOfABlock : public qxtest::SavedDataSetTest {
+ protected:
+  StoresOfABlock() : SavedDataSetTest("stores_of_a_block") {}
+
+  // Reads the cards (CR LF between them) as a data file.
+  void readCards(const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& c : cards) text += c + "\r\n";
+    const std::string path = (dir_ / "input.qxa").string();
+    qxtest::writeBytes(path, text + "FRMT          4   20\r\n%END\r\n");
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+  }
+  // The cards of a save: its lines in front of the format card.
+  static std::vector<std::string> cardsOf(const std::string& save) {
+    std::vector<std::string> cards;
+    std::istringstream lines(save);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("FRMT ", 0) == 0) break;
+      cards.push_back(line);
+    }
+    return cards;
+  }
+  // The save read back by a library started afresh saves the same bytes.
+  void expectReadsBack(const std::string& save) {
+    const std::string path = (dir_ / "saved.qxa").string();
+    qxtest::writeBytes(path, save);
+    restart();
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+    EXPECT_EQ(saved("again.qxa"), save);
+  }
+};
+
+SkeletonEntry skeletonEntry(const char* name, int32_t kind) {
+  SkeletonEntry e;
+  std::memset(&e, ' ', sizeof e);
+  std::memcpy(e.name, name, std::strlen(name));
+  e.kind = kind;
+  return e;
+}
+
+int32_t putSkeletonLine(const char* name) {
+  const SkeletonEntry e = skeletonEntry(name, 1);
+  const int32_t count = 1;
+  return PUTSKLTLTP(&e, &count);
+}
+
+int32_t putSkeletonCross(const char* name) {
+  const SkeletonEntry e = skeletonEntry(name, 1);
+  const int32_t count = 1;
+  return PUTSKLTCTP(&e, &count);
+}
+
+int32_t deleteSkeletonLines() {
+  const int32_t count = 0;
+  return PUTSKLTLTP(nullptr, &count);
+}
+
+// The IP line P read and put back, with its last IP moved to y 120 unless
+// `asItIs`.
+int32_t putIpLineBack(bool asItIs) {
+  constexpr int kRows = 300;
+  std::string names(5 * kRows, ' ');
+  std::vector<double> x(kRows), y(kRows), radius(kRows), p1(kRows), p2(kRows), angles(kRows);
+  std::vector<int32_t> codes(kRows);
+  int32_t count = kRows;
+  if (GETLIIP("P    ", names.data(), x.data(), y.data(), codes.data(), radius.data(), p1.data(), p2.data(),
+              angles.data(), &count) != 0 || count != 3)
+    return -2;
+  if (!asItIs) y[2] = 120.0;
+  return PUTLIIP("P    ", names.data(), x.data(), y.data(), codes.data(), radius.data(), p1.data(), p2.data(),
+                 angles.data(), &count);
+}
+
+//                             1         2         3         4         5         6         7
+//                    1234567890123456789012345678901234567890123456789012345678901234567890
+const std::vector<std::string> kBasicBlockOnly = {
+    "CONT QUIMBLEX                                                    10000",
+    "TITL     1STORES AT THE END",
+    "LINI A    0.             0.",
+    "LINI1     200.           0.",
+    "LPRT",
+    "CPRT",
+    "LIIP P",
+    "LIIP1IP1  0.             0.",
+    "LIIP1IP2  300.           0.",
+    "LIIP1IP3  473.205080757  100.",
+    "END",
+};
+
+// The same with a last block B1 whose output ranges and skeleton line end it.
+std::vector<std::string> withLastBlock() {
+  std::vector<std::string> cards(kBasicBlockOnly.begin(), kBasicBlockOnly.end() - 1);
+  for (const char* c : {"BRIG B1       0LAST BLOCK", "LPRT A    P", "CPRT", "SKLTLIG             A", "END"})
+    cards.push_back(c);
+  return cards;
+}
+
+// The cards with END dropped, `from` cards from `at` replaced by `by`.
+std::vector<std::string> changed(std::vector<std::string> cards, std::size_t at, std::size_t from,
+                                 const std::vector<std::string>& by) {
+  cards.pop_back();
+  cards.erase(cards.begin() + std::ptrdiff_t(at), cards.begin() + std::ptrdiff_t(at + from));
+  cards.insert(cards.begin() + std::ptrdiff_t(at), by.begin(), by.end());
+  return cards;
+}
+
+// A store of the item that stands last before END, in the basic block and
+// in the last block of a data set with blocks: the item replaced, a new one
+// written at the end, the last one deleted. Every card but END is kept; END
+// is, after a change, the end of the file (the reader and the calculation
+// end there as at the card), and the save reads back as saved.
+TEST_F(StoresOfABlock, AStoreAtTheEndKeepsEveryCard) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> before;
+    const char* block;
+    std::function<int32_t()> store;
+    std::vector<std::string> after;
+  };
+  const std::vector<std::string> blocks = withLastBlock();
+  // An IP line refers to the control item alone: put back, it stands right
+  // behind it.
+  const auto movedToFront = [](const std::vector<std::string>& cards, const char* lastY) {
+    std::vector<std::string> after = changed(cards, 6, 4, {});
+    const std::vector<std::string> ips = {"LIIP P", "LIIP1IP1  0.             0.", "LIIP1IP2  300.           0.",
+                                          std::string("LIIP1IP3  473.205080757  ") + lastY};
+    after.insert(after.begin() + 2, ips.begin(), ips.end());
+    return after;
+  };
+  const std::vector<Case> cases = {
+      {"the IP line put back as it is", kBasicBlockOnly, "(@Z@)",
+       [] { return putIpLineBack(true); }, movedToFront(kBasicBlockOnly, "100.")},
+      {"the IP line changed", kBasicBlockOnly, "(@Z@)", [] { return putIpLineBack(false); }, movedToFront(kBasicBlockOnly, "120.")},
+      {"the IP line deleted", kBasicBlockOnly, "(@Z@)", [] { return DELLIIP("P    "); },
+       changed(kBasicBlockOnly, 6, 4, {})},
+      {"the stations of the IP line written behind it", kBasicBlockOnly, "(@Z@)",
+       [] {
+         int32_t element = 0, number = 0, interval = 20;
+         double remainder = 0.0;
+         return PUTSTAL("P    ", &element, &number, &interval, &remainder);
+       },
+       changed(kBasicBlockOnly, 10, 0, {"STAL P        0    00.0          20"})},
+      {"the IP line changed, blocks behind it", blocks, "(@Z@)", [] { return putIpLineBack(false); }, movedToFront(blocks, "120.")},
+      {"the last block's last item replaced", blocks, "B1   ", [] { return putSkeletonLine("P"); },
+       changed(blocks, 13, 1, {"SKLTLIG             P"})},
+      {"a new item at the end of the last block", blocks, "B1   ",
+       [] {
+         const int32_t count = 1;
+         return PUTBOXL("A    ", &count);
+       },
+       changed(blocks, 14, 0, {"BOXL A"})},
+      {"the last block's last item deleted", blocks, "B1   ", deleteSkeletonLines, changed(blocks, 13, 1, {})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(readCards(c.before));
+    ASSERT_EQ(USEBRIG(c.block), 0);
+    boxes_.clear();
+    ASSERT_EQ(c.store(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    const std::string save = saved("after.qxa");
+    EXPECT_EQ(cardsOf(save), c.after);
+    ASSERT_NO_FATAL_FAILURE(expectReadsBack(save));
+    restart();
+  }
+}
+
+// A new item of the second block of a data set that holds only output
+// ranges there: an item with a sound place stands in the second block, in
+// front of what refers to it and behind what it refers to; the haunch data
+// need the heights, which this data set has none of, and the box-girder fold
+// crosses the skeleton, so each is refused as out of order with the data
+// set as it was, and the fold crosses are taken once the skeleton stands.
+TEST_F(StoresOfABlock, ANewItemOfTheSecondBlockStandsInIt) {
+  const std::string fixture = std::string(QX_TEST_DATA) + "/table_place_of_the_basic_block.qxa";
+  const std::string text = qxtest::fileBytes(fixture);
+  const std::vector<std::string> before = cardsOf(text);
+  ASSERT_EQ(before.back(), "END");
+  ASSERT_EQ(before[before.size() - 4], "BRIG     1    0SECOND BLOCK");
+  const std::size_t blockEnd = before.size() - 1;
+  const auto inBlock = [&](std::size_t at, const std::vector<std::string>& cards) {
+    return changed(before, at, 0, cards);
+  };
+  struct Case {
+    const char* what;
+    std::function<int32_t()> store;
+    std::vector<std::string> after;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {"a skeleton line", [] { return putSkeletonLine("G1"); }, inBlock(blockEnd, {"SKLTLIG             G1"})},
+      {"a coordinate transformation",
+       [] {
+         const int32_t switches = 0, method = 1;
+         std::string names(10, ' ');
+         const double x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+         return PUTCHAN(&switches, &method, names.data(), names.data(), x, y);
+       },
+       inBlock(blockEnd - 2, {"CHAN1    00.0            0.0            0.0            0.0"})},
+      {"the skeleton and then the box-girder fold crosses",
+       [] {
+         const int32_t count = 1;
+         for (const std::function<int32_t()>& store :
+              {std::function<int32_t()>([] { return putSkeletonLine("G1"); }),
+               std::function<int32_t()>([] { return putSkeletonCross("C1"); }),
+               std::function<int32_t()>([&count] { return PUTBOXL("G1   ", &count); })})
+           if (store() != 0) return -2;
+         return PUTBOXC("C1   ", &count);
+       },
+       // The skeleton cross needs the output ranges alone: it goes in front
+       // of the skeleton line.
+       inBlock(blockEnd, {"SKLTCPIR            C1", "SKLTLIG             G1", "BOXL G1", "BOXC C1"})},
+      {"the slab thickness without heights", [] { double slab = 0.3; return PUTHANC(&slab); }, {}},
+      {"the box-girder fold crosses without the skeleton",
+       [] {
+         const int32_t count = 1;
+         return PUTBOXC("C1   ", &count);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    ASSERT_EQ(READFILE(fixture.c_str()), 0);
+    ASSERT_EQ(USEBRIG("    1"), 0);
+    boxes_.clear();
+    const int32_t result = c.store();
+    const std::string save = saved("after.qxa");
+    if (c.after.empty()) {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(messages(boxes_), std::vector<std::string>{"定義の順番に矛盾があります。"});
+      EXPECT_EQ(cardsOf(save), before);
+      EXPECT_EQ(GETSTATUS(), 0);
+      continue;
+    }
+    ASSERT_EQ(result, 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    EXPECT_EQ(cardsOf(save), c.after);
+    ASSERT_NO_FATAL_FAILURE(expectReadsBack(save));
+  }
 }
 
 }  // namespace

@@ -24,8 +24,14 @@ class StoreTest : public testing::Test {
   void SetUp() override {
     qx::areas().store.calculationStandIn = [](int32_t, int32_t) { return 0; };
     ASSERT_EQ(INITDLL250(standardLimits(1).fields.data()), 0);
+    GETWRITEFILELSTROWS(&rowsPerPage_);
   }
+  // The page length of the listing outlasts TERMDLL and a new start, as it
+  // does in a process that calls the library: a test that sets one of its
+  // own puts back the one it found, so that the tests after it in the same
+  // process list as a process of their own would.
   void TearDown() override {
+    if (rowsPerPage_ != 0) PUTWRITEFILELSTROWS(&rowsPerPage_);
     TERMDLL();
     qx::areas().store.calculationStandIn = nullptr;
   }
@@ -52,6 +58,9 @@ class StoreTest : public testing::Test {
   }
 
   MessageRecorder boxes_;
+
+ private:
+  int32_t rowsPerPage_ = 0;
 };
 
 }  // namespace qxtest

@@ -217,3 +217,32 @@ TEST_F(StoreTest, AFailedReadOfTheCurrentGenerationRefusesTheChange) {
   EXPECT_EQ(copyAll(), 0);
   EXPECT_EQ(storeCards(), cards);
 }
+
+// The page length of the listing outlasts TERMDLL and a new start: a store
+// test that sets one of its own leaves the next test of the process the one
+// it found, as a test run in a process of its own would see.
+TEST(StoreTestFixture, PutsBackThePageLengthThatItsTestSet) {
+  class SetsItsOwnPageLength : public qxtest::StoreTest {
+   public:
+    void TestBody() override {
+      int32_t rows = 60;
+      ASSERT_EQ(PUTWRITEFILELSTROWS(&rows), 0);
+    }
+    void run() {
+      SetUp();
+      TestBody();
+      TearDown();
+    }
+  };
+  const auto pageLength = [] {
+    int32_t rows = 0;
+    EXPECT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    GETWRITEFILELSTROWS(&rows);
+    TERMDLL();
+    return rows;
+  };
+  const int32_t before = pageLength();
+  ASSERT_NE(before, 60);
+  SetsItsOwnPageLength().run();
+  EXPECT_EQ(pageLength(), before);
+}
