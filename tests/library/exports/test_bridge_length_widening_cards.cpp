@@ -447,22 +447,14 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
 
 // Coordinates that no fifteen columns hold to a millimetre: the box names
 // the first line that has them, nothing is written and the old file stays.
-// A road 2e11 m out, its block calculated; and an arc of 1e13 m whose end
-// lies as far.
+// A road 2e11 m out with its widening lines, its block calculated; and an
+// arc of 1e13 m whose end lies as far.
 TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWritten) {
   for (const bool road : {true, false}) {
     SCOPED_TRACE(road ? "road" : "arc_beyond_the_point_limit.qxa");
     ASSERT_NO_FATAL_FAILURE(restart(true));
     if (road) {
-      // The widening lines stay out: at 2e11 m a double holds no better than
-      // 3e-5 m, and their walks find no closure there, so the road would not
-      // calculate at all.
-      std::vector<std::string> cards = generatedRoad(2e11, 0.0, {stal(0, 0, 0)});
-      const auto widenings = std::find(cards.begin(), cards.end(), "LIND WJ");
-      const auto stations = std::find(widenings, cards.end(), stal(0, 0, 0));
-      ASSERT_NE(stations, cards.end());
-      cards.erase(widenings, stations);
-      loadStore(cards);
+      loadStore(generatedRoad(2e11, 0.0, {stal(0, 0, 0)}));
       ASSERT_EQ(USEBRIG("BLK1 "), 0);
       PeluxRecord record = bridgeroad::baseRecord();
       ASSERT_EQ(PUTPELUXTP(&record), 0);
