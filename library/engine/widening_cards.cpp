@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -180,6 +181,23 @@ void openGroup(GroupErrors& errors) {
 // and the one on its end side overlap: nothing lies between them to widen
 // (a section of length 0 is a step of the width, and stays).
 constexpr double kOverlapTolerance = 1e-6;
+// The lengths of base elements far out are those of their end points, each
+// held to a unit in the last place of its coordinates: 3e-5 m at 2e11 m, so
+// that shift lengths that fill an element may pass its length by that much.
+// Eight units in the last place of the base elements' farthest coordinate
+// stay below 1e-6 m up to 5e8 m, where roads lie.
+constexpr double kOverlapUlps = 8.0;
+
+// The farthest coordinate of the ends of the base elements first to last.
+double farthestCoordinate(int32_t base, int32_t first, int32_t last) {
+  const KernelTables& k = kernelTables();
+  double farthest = 0.0;
+  for (int32_t e = first; e <= last; ++e)
+    for (const double v : {k.elements.startX(e, base), k.elements.startY(e, base), k.elements.endX(e, base),
+                           k.elements.endY(e, base)})
+      farthest = std::max(farthest, std::fabs(v));
+  return farthest;
+}
 
 bool shiftsOverlap(int32_t base, int32_t first, int32_t last, double startShift, double endShift) {
   double start = startShift, end = -endShift;
@@ -188,7 +206,8 @@ bool shiftsOverlap(int32_t base, int32_t first, int32_t last, double startShift,
     if (e < first) start += length;
     end += length;
   }
-  return end < start - kOverlapTolerance;
+  const double ulp = farthestCoordinate(base, first, last) * std::numeric_limits<double>::epsilon();
+  return end < start - std::max(kOverlapTolerance, kOverlapUlps * ulp);
 }
 
 std::string kindLabel(int32_t kind) {

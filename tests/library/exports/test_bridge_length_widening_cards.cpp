@@ -447,22 +447,14 @@ TEST_F(BridgeLengthWideningCards, RoadsWrittenAfterTheirBlockIsCalculated) {
 
 // Coordinates that no fifteen columns hold to a millimetre: the box names
 // the first line that has them, nothing is written and the old file stays.
-// A road 2e11 m out, its block calculated; and an arc of 1e13 m whose end
-// lies as far.
+// A road 2e11 m out with its widening lines, its block calculated; and an
+// arc of 1e13 m whose end lies as far.
 TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWritten) {
   for (const bool road : {true, false}) {
     SCOPED_TRACE(road ? "road" : "arc_beyond_the_point_limit.qxa");
     ASSERT_NO_FATAL_FAILURE(restart(true));
     if (road) {
-      // The widening lines stay out: at 2e11 m a double holds no better than
-      // 3e-5 m, and their walks find no closure there, so the road would not
-      // calculate at all.
-      std::vector<std::string> cards = generatedRoad(2e11, 0.0, {stal(0, 0, 0)});
-      const auto widenings = std::find(cards.begin(), cards.end(), "LIND WJ");
-      const auto stations = std::find(widenings, cards.end(), stal(0, 0, 0));
-      ASSERT_NE(stations, cards.end());
-      cards.erase(widenings, stations);
-      loadStore(cards);
+      loadStore(generatedRoad(2e11, 0.0, {stal(0, 0, 0)}));
       ASSERT_EQ(USEBRIG("BLK1 "), 0);
       PeluxRecord record = bridgeroad::baseRecord();
       ASSERT_EQ(PUTPELUXTP(&record), 0);
@@ -479,6 +471,51 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
   }
+}
+
+// Widening lines wider than the radius of the arc they run beside, on its
+// inner side (they pass its centre and turn back): the bridge-length
+// program, its block calculated, and the alignment program, reading the
+// same line cards, give each of them the same elements and points, every
+// element of positive length. Base lines CX and CY: a straight, an arc of
+// radius 10 (to the left, to the right) and a straight; CZ and CW the same
+// with clothoids between the straights and the arc. Widths of 12.23 and 14
+// by change points, linear, quartic, reverse quartic and sine, constant
+// over the arc and changing on it.
+TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInBothPrograms) {
+  const std::string fixture = std::string(QX_TEST_DATA) + "/widening_beyond_the_radius.qxa";
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  ASSERT_EQ(READFILE(fixture.c_str()), 0);
+  ASSERT_EQ(USEBRIG("BLK1 "), 0);
+  PeluxRecord record = bridgeroad::baseRecord();
+  ASSERT_EQ(PUTPELUXTP(&record), 0);
+  ASSERT_EQ(USEBRIG("BLK1 "), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::map<std::string, LinePoints> bridge = pointsAlongLines();
+  const qx::KernelTables& k = qx::areas().kernel;
+  int widenings = 0;
+  for (int32_t l = 1; l <= k.lines.lineCount; ++l) {
+    const qx::NameWords name{k.lines.lineName(1, l), k.lines.lineName(2, l)};
+    SCOPED_TRACE(qx::nameText(name));
+    widenings += k.lines.lineKind(l) != 1;
+    ASSERT_GT(k.lines.elementCount(l), 0);
+    for (int32_t e = 1; e <= k.lines.elementCount(l); ++e) EXPECT_GT(k.elements.length(e, l), 0.0) << "element " << e;
+  }
+  EXPECT_EQ(widenings, 38);
+
+  // The alignment program, the same line cards.
+  ASSERT_NO_FATAL_FAILURE(restart(false));
+  std::ifstream in(fixture, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  text.replace(0, text.find('\n'), "CONT QUIMBLEX");
+  text.erase(text.find("STAL CL"), text.find("END") - text.find("STAL CL"));
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/widening_beyond_the_radius.qxa";
+  std::ofstream(path, std::ios::binary) << text;
+  ASSERT_EQ(READFILE(path.c_str()), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const std::map<std::string, LinePoints> alignment = pointsAlongLines(&bridge);
+  EXPECT_EQ(alignment.size(), bridge.size());
+  expectLinesAsBefore(bridge, alignment);
 }
 
 // ---- Generated roads ----

@@ -470,4 +470,58 @@ TEST_F(OverlappingShifts, ADataFileWithSuchASectionIsRefusedAndTheDataSetKept) {
   std::remove(file.c_str());
 }
 
+// Far out, the lengths of the base elements are those of their end points,
+// each held to a unit in the last place of its coordinates (3e-5 m at
+// 2e11 m): shift lengths that fill an element, or meet at a joint, are no
+// overlap there, while one of a millimetre still is. Before, a road 2e11 m
+// out whose section's shift lengths filled the straight after an arc was
+// refused, the straight being 4.9e-6 m short of its 100 m.
+TEST_F(OverlappingShifts, FarOutShiftsThatFillAnElementAreNoOverlap) {
+  const struct {
+    const char* what;
+    const char* x0;
+    const char* card;
+    bool refused;
+  } cases[] = {
+      {"the straight after the arc, filled, 2e11 m out", "200000000000.",
+       "LIND1BA    3  3-3.5      -1.5      10.       10.           7    1", false},
+      {"the same, -2e11 m out", "-200000000000.",
+       "LIND1BA    3  3-3.5      -1.5      10.       10.           7    1", false},
+      {"the arc, filled, 2e11 m out", "200000000000.",
+       "LIND1BA    2  2-3.5      -1.5      25.       25.           7    1", false},
+      {"the arc's end and the straight's start, 2e11 m out", "200000000000.",
+       "LIND1BA    2  3-3.5      -1.5      50.       20.           7    1", false},
+      {"the first straight and the arc, filled, 2e11 m out", "200000000000.",
+       "LIND1BA    1  2-3.5      -1.5      100.      50.           7    1", false},
+      {"an overlap of a millimetre, 2e11 m out", "200000000000.",
+       "LIND1BA    3  3-3.5      -1.5      10.       10.001        7    1", true},
+      {"an overlap of 1e-5 m at the origin", "0.", "LIND1BA    3  3-3.5      -1.5      10.       10.00001      7    1",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = std::string(std::getenv("TMPDIR")) + "/far-shifts.qxa";
+    std::string origin = std::string(c.x0);
+    origin.resize(15, ' ');
+    std::string text;
+    for (const std::string& line :
+         {std::string("CONT QUIMBLEX"), "LINI BA   " + origin + "0.             0.", card({{1, "LINI1"}, {71, "100."}}),
+          card({{1, "LINI1"}, {41, "150."}, {71, "50."}}), card({{1, "LINI1"}, {71, "20."}}), std::string("LIND WF"),
+          std::string(c.card), std::string("END")})
+      text += line + "\r\n";
+    qxtest::writeBytes(file, text);
+    boxes_.clear();
+    if (c.refused) {
+      EXPECT_EQ(READFILE(file.c_str()), -1);
+      ASSERT_FALSE(boxes_.shown().empty());
+      EXPECT_EQ(boxes_.shown().front().utf8(), "ライン WF   の変化区間  1 は起点側と終点側のシフト長が重なっています。");
+    } else {
+      EXPECT_EQ(READFILE(file.c_str()), 0);
+      EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().utf8();
+      EXPECT_EQ(CALCCOORDINATE(), 0);
+    }
+    std::remove(file.c_str());
+  }
+}
+
 }  // namespace overlapping_shifts
