@@ -37,12 +37,21 @@ constexpr long double kNodes[4] = {0.1834346424956498049394761L, 0.5255324099163
 constexpr long double kWeights[4] = {0.3626837833783619829651504L, 0.3137066458778872873379622L,
                                      0.2223810344533744705443560L, 0.1012285362903762591525314L};
 
-// Beyond this tangent angle the panels of the quadrature (four a radian)
-// would cost more than the point is worth: the clothoid has wound itself
-// close to its limit point, and the asymptotic series below is exact to
-// the last bit long before (its terms shrink by (2n - 1) / (2 t)).
-constexpr long double kAsymptoticTurn = 1000.0L;
+// Beyond this tangent angle the panels of the quadrature (four a radian,
+// each of sixteen long-double sines and cosines) would cost more than the
+// point is worth: an offset walk evaluates its base clothoid thousands of
+// times. The clothoid has wound itself close to its limit point, and the
+// asymptotic series below holds it to far below the last bit of a double:
+// its terms shrink by (2n - 1) / (2 t) down to about n = t, where, from
+// 40 rad on, the term is below 1e-18 of the point. From 1000 rad eight
+// terms take it below the last bit of a long double.
+constexpr long double kAsymptoticTurn = 40.0L;
+constexpr long double kFewTermsTurn = 1000.0L;
 constexpr int kAsymptoticTerms = 8;
+// Nearer, the terms are summed until they no longer count (or no longer
+// shrink, which from 40 rad is beyond 1e-18 of the point).
+constexpr long double kNegligibleTerm = 1e-22L;
+constexpr int kMostAsymptoticTerms = 64;
 
 // X + iY = (A sqrt(pi) / 2)(1 + i) - int_L^inf exp(i g s^2) ds, and by
 // repeated integration by parts the tail is exp(i t) sum a_n with
@@ -53,9 +62,12 @@ void clothoidNearItsLimit(double L, double A, double& X, double& Y) {
   const long double ratio = 1.0L / (2.0L * g * length * length);  // 1 / (2t)
   long double re = 0.0L, im = 1.0L / (2.0L * g * length);         // a_0 = i / (2 g L)
   long double sumRe = re, sumIm = im;
-  for (int n = 1; n < kAsymptoticTerms; ++n) {
+  const bool few = t > kFewTermsTurn;
+  const long double negligible = kNegligibleTerm * std::fabs(static_cast<long double>(A));
+  for (int n = 1; n < (few ? kAsymptoticTerms : kMostAsymptoticTerms); ++n) {
     // a_n = a_(n-1) (2n - 1) ratio / i = a_(n-1) (2n - 1) ratio (-i)
     const long double factor = (2 * n - 1) * ratio;
+    if (!few && (factor >= 1.0L || std::fabs(re) + std::fabs(im) <= negligible)) break;
     const long double nextRe = im * factor, nextIm = -re * factor;
     re = nextRe;
     im = nextIm;
