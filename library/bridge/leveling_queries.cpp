@@ -19,6 +19,25 @@ constexpr int32_t kCutLine = -1;
 // Lengths along a line within this of its ends lie on it.
 constexpr double kOffLine = 1e-6;
 
+// The girder surface is read point by point, quietly: the section through a
+// point that one of the two lines does not reach is no failure of the run
+// and leaves no line in the listing. The quiet level is kept and put back
+// here, since quiet stretches of QUIETS do not nest and a caller may be in
+// one already.
+class QuietSection {
+ public:
+  QuietSection() : level_(engineTables().switches.contOption(kQuietOption)), kept_(level_) { level_ = kQuiet; }
+  ~QuietSection() { level_ = kept_; }
+  QuietSection(const QuietSection&) = delete;
+  QuietSection& operator=(const QuietSection&) = delete;
+
+ private:
+  static constexpr int32_t kQuietOption = 7;
+  static constexpr int32_t kQuiet = 2;
+  int32_t& level_;
+  const int32_t kept_;
+};
+
 bool onExtension(int32_t line, const steps::LinePoint& p) {
   // A correction line is measured along its pieces: it has no extension.
   engine_link::CorrectionLine correction;
@@ -36,6 +55,7 @@ bool sectionSurface(const PlaneArea& pa, double x, double y, double& g) {
     return position >= 1 && position <= ps.lineCount ? ps.line(position) : 0;
   };
   const int32_t line1 = lineAt(c.line1[0]), line2 = lineAt(c.line1[1]), section = lineAt(c.line1[2]);
+  const QuietSection quiet;
   const steps::LinePoint foot = steps::footOn(section, x, y);
   if (!foot.found) return false;
   const double tau = foot.direction;

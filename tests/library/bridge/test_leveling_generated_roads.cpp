@@ -735,6 +735,12 @@ TEST_F(GeneratedLeveling, TheTwoLineMethodLevelsOnlyTheSectionsBothLinesReach) {
   const std::vector<qxtest::RangeFigures> f = qxtest::rangeFigures(list);
   ASSERT_EQ(f.size(), 1u);
   EXPECT_NEAR(f[0].area, 7.0 * 340.0, 1e-6);
+  // The sections the lines do not reach are read quietly: the list holds
+  // no crossing message of them between its rows.
+  const auto heading = std::find_if(list.begin(), list.end(),
+                                    [](const std::string& line) { return line.find("均しコンクリート") != std::string::npos; });
+  ASSERT_NE(heading, list.end());
+  for (auto line = heading; line != list.end(); ++line) EXPECT_EQ(line->find("交点がありません"), std::string::npos) << *line;
   bool listed = false;
   for (const std::string& line : list)
     if (line.find("調整厚") != std::string::npos && line.find("仮調整厚") == std::string::npos) {
