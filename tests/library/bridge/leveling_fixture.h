@@ -175,6 +175,32 @@ inline std::vector<std::string> resultList(int32_t kind, int32_t rows = 0) {
 // The leveling-concrete list (list 8).
 inline std::vector<std::string> levelingList(int32_t rows = 0) { return resultList(8, rows); }
 
+// The lines of a result list before its first page: the notes of the
+// calculation on the points it could not place.
+inline std::vector<std::string> listOpening(const std::vector<std::string>& list) {
+  std::vector<std::string> opening;
+  for (const std::string& line : list) {
+    if (!line.empty() && line[0] == '1') break;
+    opening.push_back(line);
+  }
+  return opening;
+}
+
+// The leveling list holds no crossing note of its own: the notes before its
+// first page are those of the points of the calculation, the ones the
+// crossing-point list of the same data opens with (list 3 of the same
+// calculation), and none stands between its rows.
+inline void expectNoCrossingNoteOfItsOwn() {
+  const std::vector<std::string> leveling = levelingList(), crossings = resultList(3);
+  const std::vector<std::string> opening = listOpening(leveling);
+  EXPECT_EQ(opening, listOpening(crossings));
+  ASSERT_LT(opening.size(), leveling.size());
+  for (std::size_t n = opening.size(); n < leveling.size(); ++n) {
+    EXPECT_EQ(leveling[n].find("交点がありません"), std::string::npos) << leveling[n];
+    EXPECT_EQ(leveling[n].find("要素延長上"), std::string::npos) << leveling[n];
+  }
+}
+
 // The fields of one item's row of a print line in the leveling list, one
 // per column (the crosses of the page and its mean): 9 characters each,
 // blanks where the list gives no value; empty when the row is not there.

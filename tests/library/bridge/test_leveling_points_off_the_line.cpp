@@ -389,6 +389,9 @@ TEST_F(GirdersShortOfTheRoad, TheListAndTheTablesGiveOneAnswer) {
     PlaneResult p(maxln(), maxcr());
     ASSERT_EQ(p.calc(), 0) << firstBox();
     const std::vector<std::string> list = qxtest::levelingList();
+    // The sections through C0 and C9, which GL and GR do not reach, are read
+    // quietly.
+    qxtest::expectNoCrossingNoteOfItsOwn();
     EXPECT_TRUE(texts().empty()) << firstBox();
     ASSERT_EQ(p.lines, kLines);
     ASSERT_EQ(p.crosses, kCrosses);
@@ -419,6 +422,27 @@ TEST_F(GirdersShortOfTheRoad, TheListAndTheTablesGiveOneAnswer) {
         for (int j = 2; j <= 6; ++j) mean += p.at(item.table, i, j) / 10000.0 * (j == 2 || j == 6 ? 0.5 : 1.0) / 4.0;
         EXPECT_NEAR(std::atof(fields[kCrosses].c_str()), mean, 1.5e-4);
       }
+  }
+}
+
+// The leveling list holds no crossing note of its own with any method,
+// where the lines of its judgement range, LL ～ RR over P20 ～ P65 on
+// leveling_extension.qxa, end before P65 and G3 starts after P20.
+TEST_F(PointsOffTheLine, TheLevelingListHoldsNoCrossingNoteOfItsOwn) {
+  const std::string extension = std::string(QX_TEST_DATA) + "/leveling_extension.qxa";
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.name);
+    PlaneRecord r = PlaneRecord::road();
+    m.conditions(r);
+    PlaneRecord::set(r.rangeCrosses, 1, "P65");
+    PlaneResult result(maxln(), maxcr());
+    ASSERT_EQ(calculate(extension, r, result), 0) << firstBox();
+    // The road has notes of its points: those of G3 before P20 and P22 and
+    // of every line beyond its end at P65.
+    ASSERT_FALSE(qxtest::listOpening(qxtest::levelingList()).empty());
+    qxtest::expectNoCrossingNoteOfItsOwn();
+    EXPECT_TRUE(texts().empty()) << firstBox();
+    boxes_.clear();
   }
 }
 
