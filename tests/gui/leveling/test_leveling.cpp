@@ -190,6 +190,22 @@ struct Session : qxtest::DefinitionSession {
   }
 };
 
+// The items 路面高, 調整厚 and 桁面高 as they are shown.
+const char* const kShownItems[3] = {"路面高", "調整厚", "桁面高"};
+
+// Item t (路面高, 調整厚, 桁面高) of W, the first line, in the text of the
+// printed list (without its carriage-control column), made of the window's
+// cells: those of C0 and C9, the first and last cross, only where `beyond`,
+// then the mean.
+QString ListedRowOfW(const ResultGrid* grid, int t, bool beyond, const char* mean) {
+  QString row = t == 0 ? QStringLiteral("  W        ") : QString(11, QLatin1Char(' '));
+  const QString item = QString::fromUtf8(kShownItems[t]);
+  row += item + QString(12 - 2 * item.size(), QLatin1Char(' '));
+  for (int j = 1; j <= 7; ++j)
+    row += (beyond || (j != 1 && j != 7) ? grid->text(1 + j, 1 + t) : QString()).rightJustified(9) + QLatin1Char(' ');
+  return row + QString::fromLatin1(mean).rightJustified(9);
+}
+
 // The axis along CL from A1P to A2P and the judgement range GL ～ GR over
 // A1P ～ A2P with its minimum of 0.05 m, on the road whose girders end short
 // of it.
@@ -201,6 +217,18 @@ void typeGirderAxisAndRange(frmnarasicon* form) {
   const char* cells[4] = {"GL", "GR", "A1P", "A2P"};
   for (int c = 1; c <= 4; ++c) form->vaSpread1->pasteText(c, 1, QString::fromLatin1(cells[c - 1]));
   form->vaSpread1->pasteText(5, 1, QStringLiteral("0.05"));
+}
+
+// 印刷 in the result window: the text of the list it shows, closed again;
+// empty when none is shown.
+QString PrintedList(Session& s, frmresolt* result) {
+  result->Command3[2]->click();
+  frmNewTextEdit* list = ResultWindowOf(*s.window);
+  if (!list || !list->isVisible()) return {};
+  QFile copy(list->ListTextCopyPath());
+  const QString text = copy.open(QIODevice::ReadOnly) ? fromAnsi(copy.readAll()) : QString();
+  list->close();
+  return text;
 }
 
 // The three points of the tests stored, and the dialog open again on them.
@@ -769,6 +797,16 @@ class TestLeveling : public QObject {
     QCOMPARE(result->Label8[3]->text(), QStringLiteral("-0.7034"));
     QCOMPARE(result->Label9[3]->text(), QStringLiteral("1"));
     QCOMPARE(result->Combo2[3]->itemText(0), QStringLiteral("W    :C0   "));
+    // 印刷: W's rows of the list are the window's values, the road height on
+    // every cross and the values below it on A1P to A2P, with the means
+    // over those.
+    const QString text = PrintedList(s, result);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    const char* means[3] = {"48.1826", "0.3417", "47.8409"};
+    for (int t = 0; t < 3; ++t) {
+      const QString row = ListedRowOfW(grid, t, t == 0, means[t]);
+      QVERIFY2(text.contains(row), qPrintable(row + QLatin1Char('\n') + text));
+    }
   }
 
   // 2ﾗｲﾝ入力 between GL and GR, square to CL: the girder surface runs across
@@ -802,6 +840,10 @@ class TestLeveling : public QObject {
       }
     QCOMPARE(grid->text(2, 1), QStringLiteral("47.1000"));  // W at C0
     QCOMPARE(grid->text(3, 2), TenThousandthsText(c.at(2, 1, 2)));
+    // 印刷: the list gives the same road heights of W, on C0 and C9 too.
+    const QString row = ListedRowOfW(grid, 0, true, "48.1826");
+    QVERIFY2(PrintedList(s, result).contains(row), qPrintable(row));
+    QCOMPARE(s.boxes.texts(), QStringList());
     // The least adjusting thickness: GL and GR less their 0.10 m within the
     // judgement range, W 0.0417 m over the whole, on every section the
     // surface spans.
