@@ -222,7 +222,7 @@ void frmresolt::ShowRelativeHeights() {
   int32_t lowest = INT32_MAX;
   for (int j = 1; j <= r.CrossCount; ++j)
     for (int i = 1; i <= r.LineCount; ++i)
-      if (r.has(i, j)) lowest = std::min(lowest, r.at(1, i, j));
+      if (r.has(1, i, j)) lowest = std::min(lowest, r.at(1, i, j));
   const auto relative = [this, lowest](int line, int cross) {
     return static_cast<int64_t>(results_.at(1, line, cross)) - lowest;
   };
@@ -237,7 +237,7 @@ void frmresolt::ShowRelativeHeights() {
     const PlaneResults& held = results_;
     if (row == 0) return col == 0 ? kCorner : held.CrossNames[static_cast<size_t>(col - 1)];
     if (col == 0) return held.LineNames[static_cast<size_t>(row - 1)];
-    if (!held.has(row, col)) return {};
+    if (!held.has(1, row, col)) return {};
     const int64_t value = relative(row, col);
     return value == 0 ? reference : TenThousandthsText(value);
   });
@@ -246,7 +246,7 @@ void frmresolt::ShowRelativeHeights() {
   values.reserve(static_cast<size_t>(r.LineCount) * static_cast<size_t>(r.CrossCount));
   for (int j = 1; j <= r.CrossCount; ++j)
     for (int i = 1; i <= r.LineCount; ++i)
-      if (r.has(i, j)) values.push_back(relative(i, j));
+      if (r.has(1, i, j)) values.push_back(relative(i, j));
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   int widest = 0;
@@ -288,8 +288,9 @@ void frmresolt::ShowPlaneResults() {
     if (shownItems_.empty()) return {};
     const int item = shownItems_[static_cast<size_t>(t)];
     if (col == 1) return ItemName(item);
-    // A line that does not meet the cross has no point there: its cells stay empty.
-    if (!held.has(line + 1, col - 1)) return {};
+    // A line that does not meet the cross has no point there, and the
+    // girder surface may not reach a point there is: such cells stay empty.
+    if (!held.has(item, line + 1, col - 1)) return {};
     return TenThousandthsText(held.at(item, line + 1, col - 1));
   });
   // Widths, 1.2 times the widest text; each distinct value measured once.
@@ -303,7 +304,7 @@ void frmresolt::ShowPlaneResults() {
   for (int item = 1; item <= kPlaneItems; ++item)
     for (int j = 1; j <= r.CrossCount; ++j)
       for (int i = 1; i <= r.LineCount; ++i)
-        if (r.has(i, j)) values.push_back(r.at(item, i, j));
+        if (r.has(item, i, j)) values.push_back(r.at(item, i, j));
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   int widest = 0;
@@ -372,7 +373,7 @@ double frmresolt::MinInRange(int line1, int line2, int cross1, int cross2, int i
   double minimum = 10000;
   for (int j = cross1; j <= cross2; ++j)
     for (int i = line1; i <= line2; ++i)
-      if (results_.has(i, j)) minimum = std::min(minimum, results_.at(item, i, j) / 10000.0);
+      if (results_.has(item, i, j)) minimum = std::min(minimum, results_.at(item, i, j) / 10000.0);
   return minimum;
 }
 
@@ -380,7 +381,7 @@ double frmresolt::MaxInRange(int line1, int line2, int cross1, int cross2, int i
   double maximum = -10000;
   for (int j = cross1; j <= cross2; ++j)
     for (int i = line1; i <= line2; ++i)
-      if (results_.has(i, j)) maximum = std::max(maximum, results_.at(item, i, j) / 10000.0);
+      if (results_.has(item, i, j)) maximum = std::max(maximum, results_.at(item, i, j) / 10000.0);
   return maximum;
 }
 
@@ -395,7 +396,7 @@ void frmresolt::ListExtremePlaces(int line1, int line2, int cross1, int cross2, 
   const PlaneResults& r = results_;
   for (int j = cross1; j <= cross2; ++j) {
     for (int i = line1; i <= line2; ++i) {
-      if (!r.has(i, j)) continue;
+      if (!r.has(item, i, j)) continue;
       const double value = r.at(item, i, j) / 10000.0;
       const QString place = r.LineNames[static_cast<size_t>(i - 1)] + QLatin1Char(':') + r.CrossNames[static_cast<size_t>(j - 1)];
       if (std::abs(value - minimum) < kSame && ++minCount <= kMostPlaces) minPlaces << place;

@@ -31,7 +31,9 @@ class ResultGrid;
 // provisional adjusting thickness, provisional girder surface, camber
 // correction, adjusting thickness, girder surface) in ten-thousandths, the
 // entry of line i and cross j (from 1) at (j - 1) x maxln + i - 1; where
-// the line does not meet the cross, every item holds kNoPoint.
+// the line does not meet the cross, every item holds kNoPoint; where the
+// girder surface does not reach the point (the two-line method), every item
+// but the road height.
 struct PlaneResults {
   static constexpr int32_t kNoPoint = std::numeric_limits<int32_t>::min();
 
@@ -46,7 +48,8 @@ struct PlaneResults {
   int32_t at(int item, int line, int cross) const {
     return items[static_cast<size_t>(item)][static_cast<size_t>((cross - 1) * maxln + line - 1)];
   }
-  bool has(int line, int cross) const { return at(1, line, cross) != kNoPoint; }
+  // Whether the item has a value at the point.
+  bool has(int item, int line, int cross) const { return at(item, line, cross) != kNoPoint; }
   // Sized for lines x crosses, every entry 0.
   void size(int32_t lines, int32_t crosses);
 };

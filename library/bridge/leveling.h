@@ -81,8 +81,8 @@ struct PlaneTables {
   // ten-thousandths: provisional adjusting thickness, camber correction,
   // adjusting thickness, road height, provisional girder surface, girder surface.
   // kNoPlanePoint in all six where the line does not meet the cross within
-  // its length, or where the girder surface of the two-line method does not
-  // reach the point.
+  // its length; in all but the road height where the girder surface of the
+  // two-line method does not reach the point.
   std::array<std::vector<int32_t>, 6> values;
 };
 // The entry of a line and a cross that do not meet: below every value that

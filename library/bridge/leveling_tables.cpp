@@ -29,6 +29,9 @@ int32_t currentBlockNumber() {
   return -1;
 }
 
+// The table of the road height among the six.
+constexpr std::size_t kRoadHeightTable = 3;
+
 }  // namespace
 
 bool planeTableValue(double value, int32_t& out) {
@@ -63,20 +66,28 @@ int32_t calcPlane(PlaneTables& tables) {
         break;
       }
       const std::size_t at = std::size_t(j - 1) * std::size_t(ps.lineCount) + std::size_t(i - 1);
-      // No point to level: the line misses the cross, or the girder surface
-      // of the two-line method does not reach the point.
-      if (!leveling::pointOnLine(i, j, record) || v[10] == kNoPlaneValue) {
+      // No point: the line misses the cross.
+      if (!leveling::pointOnLine(i, j, record)) {
         for (auto& table : out.values) table[at] = kNoPlanePoint;
         continue;
       }
-      // h - S, -c, h - S - c, h, S, S + c
+      // h - S, -c, h - S - c, h, S, S + c. Where the girder surface of the
+      // two-line method does not reach the point, the road is still there:
+      // its height is given, as the list gives it, and the five values of
+      // the surface are not.
+      const bool placed = v[10] != kNoPlaneValue;
       const double entries[6] = {v[11], v[12], v[8], v[2], v[10], v[9]};
-      for (std::size_t n = 0; n < 6; ++n)
+      for (std::size_t n = 0; n < 6; ++n) {
+        if (!placed && n != kRoadHeightTable) {
+          out.values[n][at] = kNoPlanePoint;
+          continue;
+        }
         if (!planeTableValue(entries[n], out.values[n][at])) {
           warningBox("均しコンクリートの高さが表せる範囲を超えています。");
           result = -1;
           break;
         }
+      }
     }
   if (result == 0) {
     planeGradients(out.longitudinal, out.transverse);

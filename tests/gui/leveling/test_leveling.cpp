@@ -190,6 +190,47 @@ struct Session : qxtest::DefinitionSession {
   }
 };
 
+// The items 路面高, 調整厚 and 桁面高 as they are shown.
+const char* const kShownItems[3] = {"路面高", "調整厚", "桁面高"};
+
+// Item t (路面高, 調整厚, 桁面高) of W, the first line, in the text of the
+// printed list (without its carriage-control column), made of the window's
+// cells: those of C0 and C9, the first and last cross, only where `beyond`,
+// then the mean.
+QString ListedRowOfW(const ResultGrid* grid, int t, bool beyond, const char* mean) {
+  QString row = t == 0 ? QStringLiteral("  W        ") : QString(11, QLatin1Char(' '));
+  const QString item = QString::fromUtf8(kShownItems[t]);
+  row += item + QString(12 - 2 * item.size(), QLatin1Char(' '));
+  for (int j = 1; j <= 7; ++j)
+    row += (beyond || (j != 1 && j != 7) ? grid->text(1 + j, 1 + t) : QString()).rightJustified(9) + QLatin1Char(' ');
+  return row + QString::fromLatin1(mean).rightJustified(9);
+}
+
+// The axis along CL from A1P to A2P and the judgement range GL ～ GR over
+// A1P ～ A2P with its minimum of 0.05 m, on the road whose girders end short
+// of it.
+void typeGirderAxisAndRange(frmnarasicon* form) {
+  qxtest::typeInto(form->Text5[1], QStringLiteral("CL"));
+  qxtest::typeInto(form->Text6[1], QStringLiteral("A1P"));
+  qxtest::typeInto(form->Text5[2], QStringLiteral("CL"));
+  qxtest::typeInto(form->Text6[2], QStringLiteral("A2P"));
+  const char* cells[4] = {"GL", "GR", "A1P", "A2P"};
+  for (int c = 1; c <= 4; ++c) form->vaSpread1->pasteText(c, 1, QString::fromLatin1(cells[c - 1]));
+  form->vaSpread1->pasteText(5, 1, QStringLiteral("0.05"));
+}
+
+// 印刷 in the result window: the text of the list it shows, closed again;
+// empty when none is shown.
+QString PrintedList(Session& s, frmresolt* result) {
+  result->Command3[2]->click();
+  frmNewTextEdit* list = ResultWindowOf(*s.window);
+  if (!list || !list->isVisible()) return {};
+  QFile copy(list->ListTextCopyPath());
+  const QString text = copy.open(QIODevice::ReadOnly) ? fromAnsi(copy.readAll()) : QString();
+  list->close();
+  return text;
+}
+
 // The three points of the tests stored, and the dialog open again on them.
 frmnarasicon* openStored(Session& s) {
   frmnarasicon* form = s.open();
@@ -710,6 +751,117 @@ class TestLeveling : public QObject {
       QCOMPARE(grid->text(3, row), QString());
       QVERIFY(!grid->text(4, row).isEmpty());
     }
+  }
+
+  // leveling_girders_short_of_the_road.qxa: the road's lines W, CL and W2
+  // cross C0 and C9, which the girder lines GL, GC and GR (380 m to 580 m)
+  // do not reach; print lines W GL CL GC GR W2, print crosses C0 A1P P1 P2
+  // P3 A2P C9. The default method over GL ～ GR, A1P ～ A2P gives one plane:
+  // the window shows its heights at every point there is, beyond the
+  // girders too (the list gives those on the crosses of its judgement range,
+  // A1P to A2P, and the road height alone on C0 and C9: the library's tests
+  // hold it to the same tables). The judgement range's least thickness is
+  // its minimum, 0.0500 at GL and GR on both abutments; the whole range's is
+  // that of W at C0, far below the plane beyond the girders.
+  void pointsBeyondTheGirdersShowTheOnePlane() {
+    Session s(QStringLiteral("leveling_girders_short_of_the_road.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeGirderAxisAndRange(form);
+    form->Combo1->setCurrentIndex(0);
+    frmresolt* result = startShowingThicknesses(form);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(result);
+    const Computed c = compute();
+    QCOMPARE(c.lines, 6);
+    QCOMPARE(c.crosses, 7);
+    ResultGrid* grid = result->Grid1;
+    QCOMPARE(grid->rows(), 19);
+    QCOMPARE(grid->text(2, 0), QStringLiteral("C0   "));
+    // Rows of line i: 路面高, 調整厚, 桁面高; the tables: road height 3,
+    // adjusting thickness 2, girder surface 5.
+    const int tables[3] = {3, 2, 5};
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 7; ++j) {
+        const bool there = !((i == 2 || i == 4 || i == 5) && (j == 1 || j == 7));
+        for (int t = 0; t < 3; ++t)
+          QCOMPARE(grid->text(1 + j, 3 * (i - 1) + 1 + t), there ? TenThousandthsText(c.at(tables[t], i, j)) : QString());
+      }
+    QCOMPARE(grid->text(2, 2), QStringLiteral("-0.7034"));  // W at C0
+    QCOMPARE(result->Label8[1]->text(), QStringLiteral("0.0500"));
+    QCOMPARE(result->Label9[1]->text(), QStringLiteral("4"));
+    QStringList judged;
+    for (int k = 0; k < result->Combo2[1]->count(); ++k) judged << result->Combo2[1]->itemText(k);
+    QCOMPARE(judged, (QStringList{QStringLiteral("GL   :A1P  "), QStringLiteral("GR   :A1P  "), QStringLiteral("GL   :A2P  "),
+                                  QStringLiteral("GR   :A2P  ")}));
+    QCOMPARE(result->Label8[3]->text(), QStringLiteral("-0.7034"));
+    QCOMPARE(result->Label9[3]->text(), QStringLiteral("1"));
+    QCOMPARE(result->Combo2[3]->itemText(0), QStringLiteral("W    :C0   "));
+    // 印刷: W's rows of the list are the window's values, the road height on
+    // every cross and the values below it on A1P to A2P, with the means
+    // over those.
+    const QString text = PrintedList(s, result);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    const char* means[3] = {"48.1826", "0.3417", "47.8409"};
+    for (int t = 0; t < 3; ++t) {
+      const QString row = ListedRowOfW(grid, t, t == 0, means[t]);
+      QVERIFY2(text.contains(row), qPrintable(row + QLatin1Char('\n') + text));
+    }
+  }
+
+  // 2ﾗｲﾝ入力 between GL and GR, square to CL: the girder surface runs across
+  // the sections that both lines reach, A1P to A2P. On C0 and C9 the road is
+  // there on W, CL and W2 but the surface is not: the window shows the road
+  // height and no value below it, as the list does, and its extremes are
+  // taken over the values there are; the relative road heights show those
+  // points too.
+  void twoLinesShowTheRoadWhereTheSurfaceIsNot() {
+    Session s(QStringLiteral("leveling_girders_short_of_the_road.qxa"));
+    frmnarasicon* form = s.open();
+    QVERIFY(form);
+    typeGirderAxisAndRange(form);
+    form->Combo1->setCurrentIndex(9);
+    qxtest::typeInto(form->Text8[1], QStringLiteral("GL"));
+    qxtest::typeInto(form->Text9[1], QStringLiteral("0.10"));
+    qxtest::typeInto(form->Text8[2], QStringLiteral("GR"));
+    qxtest::typeInto(form->Text9[2], QStringLiteral("0.10"));
+    qxtest::typeInto(form->Text8[3], QStringLiteral("CL"));
+    frmresolt* result = startShowingThicknesses(form);
+    QCOMPARE(s.boxes.texts(), QStringList());
+    QVERIFY(result);
+    const Computed c = compute();
+    ResultGrid* grid = result->Grid1;
+    for (int i : {1, 3, 6})
+      for (int j : {1, 7}) {
+        QVERIFY(c.at(3, i, j) != INT32_MIN);
+        QCOMPARE(grid->text(1 + j, 3 * (i - 1) + 1), TenThousandthsText(c.at(3, i, j)));
+        QCOMPARE(grid->text(1 + j, 3 * (i - 1) + 2), QString());
+        QCOMPARE(grid->text(1 + j, 3 * (i - 1) + 3), QString());
+      }
+    QCOMPARE(grid->text(2, 1), QStringLiteral("47.1000"));  // W at C0
+    QCOMPARE(grid->text(3, 2), TenThousandthsText(c.at(2, 1, 2)));
+    // 印刷: the list gives the same road heights of W, on C0 and C9 too.
+    const QString row = ListedRowOfW(grid, 0, true, "48.1826");
+    QVERIFY2(PrintedList(s, result).contains(row), qPrintable(row));
+    QCOMPARE(s.boxes.texts(), QStringList());
+    // The least adjusting thickness: GL and GR less their 0.10 m within the
+    // judgement range, W 0.0417 m over the whole, on every section the
+    // surface spans.
+    QCOMPARE(result->Label8[1]->text(), QStringLiteral("0.1000"));
+    QCOMPARE(result->Label9[1]->text(), QStringLiteral("10"));
+    QCOMPARE(result->Label8[3]->text(), QStringLiteral("0.0417"));
+    QCOMPARE(result->Label9[3]->text(), QStringLiteral("5"));
+    QCOMPARE(result->Combo2[3]->itemText(0), QStringLiteral("W    :A1P  "));
+    // 相対路面高表示: W and W2 at C0, 47.1000, are the lowest.
+    qxtest::clickOn(form->Command2[4]);
+    result = form->ResultWindow();
+    QVERIFY(result && result->isVisible());
+    QCOMPARE(result->windowTitle(), QStringLiteral("相対路面高表示"));
+    grid = result->Grid1;
+    QCOMPARE(grid->text(1, 1), QStringLiteral("基準点"));
+    QCOMPARE(grid->text(1, 6), QStringLiteral("基準点"));
+    QCOMPARE(grid->text(1, 2), QString());
+    QCOMPARE(grid->text(7, 3), TenThousandthsText(c.at(3, 3, 7) - c.at(3, 1, 1)));
   }
 
   // A point of 3点入力 where G5 does not reach P28 is refused with a box

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "qx420.h"
+#include "base/cp932.h"
 #include "store/store_fixture.h"
 #include "support/file_bytes.h"
 #include "support/text_lines.h"
@@ -158,18 +159,68 @@ class LevelingRoad : public StoreTest {
 
 namespace qxtest {
 
-// The leveling-concrete list as WRITEFILELIST copies it (list 8 alone), as
-// UTF-8 lines with trailing blanks cut.
-inline std::vector<std::string> levelingList(int32_t rows = 0) {
+// A result list as WRITEFILELIST copies it (list `kind` alone), as UTF-8
+// lines with trailing blanks cut.
+inline std::vector<std::string> resultList(int32_t kind, int32_t rows = 0) {
   const std::string file = testing::TempDir() + "/leveling_list_" + std::to_string(getpid()) + ".txt";
-  int32_t n = 8;
-  EXPECT_EQ(WRITEFILELIST(file.c_str(), &rows, &n), 0);
+  EXPECT_EQ(WRITEFILELIST(file.c_str(), &rows, &kind), 0);
   std::vector<std::string> lines;
   for (std::string line : textLines(fileBytes(file))) {
     line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(qx::utf8FromCp932(line));
   }
   return lines;
+}
+
+// The leveling-concrete list (list 8).
+inline std::vector<std::string> levelingList(int32_t rows = 0) { return resultList(8, rows); }
+
+// The lines of a result list before its first page: the notes of the
+// calculation on the points it could not place.
+inline std::vector<std::string> listOpening(const std::vector<std::string>& list) {
+  std::vector<std::string> opening;
+  for (const std::string& line : list) {
+    if (!line.empty() && line[0] == '1') break;
+    opening.push_back(line);
+  }
+  return opening;
+}
+
+// The leveling list holds no crossing note of its own: the notes before its
+// first page are those of the points of the calculation, the ones the
+// crossing-point list of the same data opens with (list 3 of the same
+// calculation), and none stands between its rows.
+inline void expectNoCrossingNoteOfItsOwn() {
+  const std::vector<std::string> leveling = levelingList(), crossings = resultList(3);
+  const std::vector<std::string> opening = listOpening(leveling);
+  EXPECT_EQ(opening, listOpening(crossings));
+  ASSERT_LT(opening.size(), leveling.size());
+  for (std::size_t n = opening.size(); n < leveling.size(); ++n) {
+    EXPECT_EQ(leveling[n].find("交点がありません"), std::string::npos) << leveling[n];
+    EXPECT_EQ(leveling[n].find("要素延長上"), std::string::npos) << leveling[n];
+  }
+}
+
+// The fields of one item's row of a print line in the leveling list, one
+// per column (the crosses of the page and its mean): 9 characters each,
+// blanks where the list gives no value; empty when the row is not there.
+inline std::vector<std::string> listFields(const std::vector<std::string>& list, const std::string& line,
+                                           const std::string& item, int columns) {
+  // Rows: " ", 2 blanks, the line name (5), 4 blanks on the line's first row
+  // and 12 blanks on the others, then the item name in 12 bytes of CP932.
+  const std::string head = "   " + line + std::string(5 - line.size(), ' ') + "    ";
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    if (list[n].compare(0, head.size(), head) != 0) continue;
+    for (std::size_t r = n; r < list.size() && !list[r].empty(); ++r) {
+      if (list[r].compare(12, item.size(), item) != 0) continue;
+      const std::size_t values = 12 + item.size() + (12 - qx::cp932(item).size());
+      const std::string row = list[r] + std::string(values + 10 * std::size_t(columns), ' ');
+      std::vector<std::string> fields;
+      for (int c = 0; c < columns; ++c) fields.push_back(row.substr(values + 10 * std::size_t(c), 9));
+      return fields;
+    }
+  }
+  return {};
 }
 
 // The first line of the list that starts with `head` (after its blanks), "" when none.

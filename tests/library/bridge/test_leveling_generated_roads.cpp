@@ -455,8 +455,9 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
       EXPECT_TRUE(texts().empty()) << firstBox();
 
       // Values only where the line reaches the cross and, with the two-line
-      // method, where both of its lines reach the section; none of them a
-      // marker.
+      // method, where both of its lines reach the section, but the road
+      // height, which is there wherever the line reaches the cross; none of
+      // them a marker.
       const std::function<bool(int, int)> leveled = [&](int i, int j) {
         return road.reaches(i, j) && (method != 9 || (road.reaches(twoLines[0], j) && road.reaches(twoLines[1], j)));
       };
@@ -465,7 +466,7 @@ TEST_F(GeneratedLeveling, EveryMethodOverGeneratedRoadsHoldsToTheRoad) {
         for (int j = 1; j <= nC; ++j)
           for (int t = 0; t < 6; ++t) {
             const int32_t v = result.at(PlaneResult::Table(t), i, j);
-            if (!leveled(i, j)) {
+            if (!(t == PlaneResult::kRoadHeight ? road.reaches(i, j) : leveled(i, j))) {
               EXPECT_EQ(v, INT32_MIN) << "table " << t << " at " << lineName(i) << ' ' << crossName(j);
             } else {
               EXPECT_LT(std::abs(v), 2000000) << "table " << t << " at " << lineName(i) << ' ' << crossName(j);
@@ -721,17 +722,34 @@ TEST_F(GeneratedLeveling, TheTwoLineMethodLevelsOnlyTheSectionsBothLinesReach) {
     for (int j = 1; j <= 5; ++j) {
       SCOPED_TRACE(road.lines[std::size_t(i - 1)].name + " " + road.crosses[std::size_t(j - 1)].name);
       if (j == 1 || j == 5) {
-        for (int t = 0; t < 6; ++t) EXPECT_EQ(result.at(PlaneResult::Table(t), i, j), INT32_MIN) << t;
+        // The road is there: its height is, as the list gives it below.
+        for (int t = 0; t < 6; ++t)
+          if (t != PlaneResult::kRoadHeight) EXPECT_EQ(result.at(PlaneResult::Table(t), i, j), INT32_MIN) << t;
         continue;
       }
       const double h3 = value(PlaneResult::kRoadHeight, 2, j) - 0.12, h2 = value(PlaneResult::kRoadHeight, 4, j) - 0.20;
       const double g = h3 + (road.y(i) - 2.0) / (-1.5 - 2.0) * (h2 - h3);
       EXPECT_NEAR(value(PlaneResult::kProvisionalSurface, i, j), g, 1e-4);
     }
-  // The list: P22 and P49 give the road height alone, the range's area is
-  // LL to RR over P24 to P41.
+  // The list: P22 and P49 give the road height alone, that of the tables,
+  // the range's area is LL to RR over P24 to P41.
   const std::vector<std::string> list = qxtest::levelingList();
   qxtest::expectNoFieldOfAsterisks(list);
+  for (int i = 1; i <= 5; ++i) {
+    const std::vector<std::string> heights = qxtest::listFields(list, road.lines[std::size_t(i - 1)].name, "路面高", 6);
+    ASSERT_EQ(heights.size(), 6u);
+    for (int j : {1, 5}) {
+      // G2 starts after P22 and G3 has turned away before P49: no point.
+      const bool there = !(i == 4 && j == 1) && !(i == 2 && j == 5);
+      EXPECT_EQ(result.at(PlaneResult::kRoadHeight, i, j) != INT32_MIN, there) << i << ',' << j;
+      if (!there) {
+        EXPECT_EQ(heights[std::size_t(j - 1)], std::string(9, ' '));
+        continue;
+      }
+      ASSERT_NE(heights[std::size_t(j - 1)], std::string(9, ' '));
+      EXPECT_NEAR(std::atof(heights[std::size_t(j - 1)].c_str()), value(PlaneResult::kRoadHeight, i, j), 1.000001e-4);
+    }
+  }
   const std::vector<qxtest::RangeFigures> f = qxtest::rangeFigures(list);
   ASSERT_EQ(f.size(), 1u);
   EXPECT_NEAR(f[0].area, 7.0 * 340.0, 1e-6);

@@ -300,3 +300,150 @@ TEST_F(PointsOffTheLine, TheDefaultMethodOverARangeBoundedByTheShortLineKeepsThe
 }
 
 }  // namespace
+
+namespace {
+
+using qxtest::PlaneRecord;
+using qxtest::PlaneResult;
+
+// leveling_girders_short_of_the_road.qxa: the road's lines W (+5 m), CL and
+// W2 (-5 m) run the whole road; the girder lines GL (+2.5 m), GC (-0.5 m)
+// and GR (-3.5 m) run from 380 m to 580 m. They meet the abutment crosses
+// A1P (400 m) and A2P (560 m) and P1 to P3 between them, 40 m apart, but not
+// C0 (360 m) and C9 (600 m), which the road's lines cross. Print lines W GL
+// CL GC GR W2, print crosses C0 A1P P1 P2 P3 A2P C9; the bridge axis runs
+// along CL from A1P to A2P, and the judgement range is GL ～ GR over
+// A1P ～ A2P with a minimum of 0.05 m.
+class GirdersShortOfTheRoad : public qxtest::LevelingRoad {
+ protected:
+  static constexpr int kLines = 6, kCrosses = 7;
+  static constexpr const char* kLineNames[kLines] = {"W", "GL", "CL", "GC", "GR", "W2"};
+  static bool girder(int i) { return i == 2 || i == 4 || i == 5; }
+  static bool beyondTheGirders(int j) { return j == 1 || j == kCrosses; }
+
+  void SetUp() override {
+    LevelingRoad::SetUp();
+    ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/leveling_girders_short_of_the_road.qxa").c_str()), 0);
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+  }
+  static PlaneRecord record() {
+    PlaneRecord r = PlaneRecord::road();
+    PlaneRecord::set(r.axisCrosses, 0, "A1P");
+    PlaneRecord::set(r.axisCrosses, 1, "A2P");
+    PlaneRecord::set(r.rangeLines, 0, "GL");
+    PlaneRecord::set(r.rangeLines, 1, "GR");
+    PlaneRecord::set(r.rangeCrosses, 0, "A1P");
+    PlaneRecord::set(r.rangeCrosses, 1, "A2P");
+    return r;
+  }
+  std::string firstBox() const { return texts().empty() ? "" : texts().front(); }
+};
+
+// The list gives, of the one calculation that the tables of the result
+// window hold, the road height of every point there is and the values below
+// it on the crosses of judgement range 1, A1P to A2P, on every line; on C0
+// and C9 the road height alone, though the tables give the heights of the
+// plane there too (where W, CL and W2 cross them, beyond the girders), and
+// the means along each line run over range 1, A1P to A2P. Where a value is
+// listed, it is the tables' value. The two-line method places no girder
+// surface on C0 and C9, which GL and GR do not reach: the tables give the
+// road height there and no value below it, as the list does.
+TEST_F(GirdersShortOfTheRoad, TheListAndTheTablesGiveOneAnswer) {
+  struct Case {
+    const char* method;
+    void (*conditions)(PlaneRecord&);
+    bool surfaceBeyond;  // the girder surface is placed on C0 and C9
+  } const cases[] = {
+      {"最小厚と平均縦横断勾配",
+       [](PlaneRecord& r) {
+         r.condition(0, 5, {}, 0.0, 0.0);
+         r.condition(1, 6, {}, 0.0, 0.0);
+       },
+       true},
+      {"3点入力",
+       [](PlaneRecord& r) {
+         r.condition(0, 1, {"GL", "A1P"}, 0.10, 0.0);
+         r.condition(1, 1, {"GR", "A1P"}, 0.10, 0.0);
+         r.condition(2, 1, {"GC", "A2P"}, 0.12, 0.0);
+       },
+       true},
+      {"2ﾗｲﾝ入力",
+       [](PlaneRecord& r) {
+         r.condition(0, 7, {"GL"}, 0.10, 0.0);
+         r.condition(1, 7, {"GR"}, 0.10, 0.0);
+         r.condition(2, 8, {"CL"}, 0.0, 0.0);
+       },
+       false},
+  };
+  struct Item {
+    const char* name;
+    PlaneResult::Table table;
+  } const items[] = {{"路面高", PlaneResult::kRoadHeight},
+                     {"調整厚", PlaneResult::kThickness},
+                     {"桁面高", PlaneResult::kSurface}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    PlaneRecord r = record();
+    c.conditions(r);
+    ASSERT_EQ(r.put(), 0) << firstBox();
+    PlaneResult p(maxln(), maxcr());
+    ASSERT_EQ(p.calc(), 0) << firstBox();
+    const std::vector<std::string> list = qxtest::levelingList();
+    // The sections through C0 and C9, which GL and GR do not reach, are read
+    // quietly.
+    qxtest::expectNoCrossingNoteOfItsOwn();
+    EXPECT_TRUE(texts().empty()) << firstBox();
+    ASSERT_EQ(p.lines, kLines);
+    ASSERT_EQ(p.crosses, kCrosses);
+    for (int i = 1; i <= kLines; ++i)
+      for (const Item& item : items) {
+        SCOPED_TRACE(std::string(kLineNames[i - 1]) + " " + item.name);
+        const std::vector<std::string> fields = qxtest::listFields(list, kLineNames[i - 1], item.name, kCrosses + 1);
+        ASSERT_EQ(fields.size(), std::size_t(kCrosses + 1));
+        for (int j = 1; j <= kCrosses; ++j) {
+          SCOPED_TRACE(j);
+          const int32_t value = p.at(item.table, i, j);
+          // The point is there exactly where the line reaches the cross, and
+          // the girder surface where the method places it.
+          const bool there = !(girder(i) && beyondTheGirders(j));
+          const bool placed = there && (c.surfaceBeyond || !beyondTheGirders(j));
+          EXPECT_EQ(value != INT32_MIN, item.table == PlaneResult::kRoadHeight ? there : placed);
+          const bool listed = value != INT32_MIN && (item.table == PlaneResult::kRoadHeight || !beyondTheGirders(j));
+          const std::string& field = fields[std::size_t(j - 1)];
+          if (!listed) {
+            EXPECT_EQ(field, std::string(9, ' '));
+            continue;
+          }
+          ASSERT_NE(field, std::string(9, ' '));
+          EXPECT_NEAR(std::atof(field.c_str()), value / 10000.0, 1.000001e-4);
+        }
+        // The mean over A1P to A2P, 40 m apart: the trapezoidal rule.
+        double mean = 0.0;
+        for (int j = 2; j <= 6; ++j) mean += p.at(item.table, i, j) / 10000.0 * (j == 2 || j == 6 ? 0.5 : 1.0) / 4.0;
+        EXPECT_NEAR(std::atof(fields[kCrosses].c_str()), mean, 1.5e-4);
+      }
+  }
+}
+
+// The leveling list holds no crossing note of its own with any method,
+// where the lines of its judgement range, LL ～ RR over P20 ～ P65 on
+// leveling_extension.qxa, end before P65 and G3 starts after P20.
+TEST_F(PointsOffTheLine, TheLevelingListHoldsNoCrossingNoteOfItsOwn) {
+  const std::string extension = std::string(QX_TEST_DATA) + "/leveling_extension.qxa";
+  for (const Method& m : kMethods) {
+    SCOPED_TRACE(m.name);
+    PlaneRecord r = PlaneRecord::road();
+    m.conditions(r);
+    PlaneRecord::set(r.rangeCrosses, 1, "P65");
+    PlaneResult result(maxln(), maxcr());
+    ASSERT_EQ(calculate(extension, r, result), 0) << firstBox();
+    // The road has notes of its points: those of G3 before P20 and P22 and
+    // of every line beyond its end at P65.
+    ASSERT_FALSE(qxtest::listOpening(qxtest::levelingList()).empty());
+    qxtest::expectNoCrossingNoteOfItsOwn();
+    EXPECT_TRUE(texts().empty()) << firstBox();
+    boxes_.clear();
+  }
+}
+
+}  // namespace
