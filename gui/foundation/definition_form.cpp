@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -140,6 +141,42 @@ int DefinitionForm::boxIndexOf(const QWidget* widget) const {
 QLineEdit* DefinitionForm::Text1(int index) const {
   const auto found = boxes_.find(index);
   return found == boxes_.end() ? nullptr : found->second.edit;
+}
+
+namespace {
+// Whether the layout item is the widget or lays it out, at any depth.
+bool ItemHoldsWidget(QLayoutItem* item, const QWidget* widget) {
+  if (!item) return false;
+  if (item->widget() == widget) return true;
+  if (QLayout* inner = item->layout())
+    for (int i = 0; i < inner->count(); ++i)
+      if (ItemHoldsWidget(inner->itemAt(i), widget)) return true;
+  return false;
+}
+}  // namespace
+
+QString DefinitionForm::BoxLabel(int index) const {
+  QLineEdit* box = Text1(index);
+  if (!box) return QString();
+  // The label laid out before the box (or the row of cells that holds it)
+  // on its row of a grid.
+  for (QGridLayout* grid : findChildren<QGridLayout*>()) {
+    int at = -1;
+    for (int i = 0; i < grid->count() && at < 0; ++i)
+      if (ItemHoldsWidget(grid->itemAt(i), box)) at = i;
+    if (at < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    for (int c = column - 1; c >= 0; --c) {
+      QLayoutItem* item = grid->itemAtPosition(row, c);
+      if (auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr) return label->text();
+    }
+  }
+  return QString();
+}
+
+QString DefinitionForm::FieldRefusal(int index, const QString& text) const {
+  return FieldNamedText(text, BoxLabel(index));
 }
 
 QString DefinitionForm::field(int index) const {

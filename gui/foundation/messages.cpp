@@ -182,6 +182,24 @@ void CoordinateNoView(const QString&, const QString&) {}
 
 void InputErrorMsg(const QString& title) { warn(title, QStringLiteral("入力に誤りがあります。")); }
 
+QString FieldNamedText(const QString& text, const QString& label) {
+  QString field = label.trimmed();
+  // The number mark of the box: ① .. ⑳.
+  while (!field.isEmpty() && field.front().unicode() >= 0x2460 && field.front().unicode() <= 0x2473) field.remove(0, 1);
+  while (!field.isEmpty() && (field.back() == QLatin1Char(':') || field.back() == QChar(0xFF1A))) field.chop(1);
+  field = field.trimmed();
+  if (field.isEmpty()) return text;
+  if (text.contains(QStringLiteral("ﾗｲﾝ")) || text.contains(QStringLiteral("ｸﾛｽ")))
+    field.replace(QStringLiteral("ライン"), QStringLiteral("ﾗｲﾝ")).replace(QStringLiteral("クロス"), QStringLiteral("ｸﾛｽ"));
+  for (const QString& noun : {QStringLiteral("ﾗｲﾝ名"), QStringLiteral("ライン名"), QStringLiteral("ｸﾛｽ名"),
+                              QStringLiteral("クロス名")}) {
+    if (!text.startsWith(noun + QStringLiteral("の"))) continue;
+    return field.contains(noun) ? field + text.mid(noun.size()) : field + QStringLiteral("の") + text;
+  }
+  if (text.startsWith(QStringLiteral("入力に誤り"))) return field + QStringLiteral("の") + text;
+  return text;
+}
+
 void OutOfMemoryMsg(const RunTimeError& error) {
   if (error.number != RunTimeError::kOutOfMemory) return;
   warn(ProgramTitle(), QStringLiteral("メモリ不足になりました。\r\n"
