@@ -182,12 +182,16 @@ void CoordinateNoView(const QString&, const QString&) {}
 
 void InputErrorMsg(const QString& title) { warn(title, QStringLiteral("入力に誤りがあります。")); }
 
-QString FieldNamedText(const QString& text, const QString& label) {
-  QString field = label.trimmed();
+QString FieldWords(const QString& label) {
+  QString words = label.trimmed();
   // The number mark of the box: ① .. ⑳.
-  while (!field.isEmpty() && field.front().unicode() >= 0x2460 && field.front().unicode() <= 0x2473) field.remove(0, 1);
-  while (!field.isEmpty() && (field.back() == QLatin1Char(':') || field.back() == QChar(0xFF1A))) field.chop(1);
-  field = field.trimmed();
+  while (!words.isEmpty() && words.front().unicode() >= 0x2460 && words.front().unicode() <= 0x2473) words.remove(0, 1);
+  while (!words.isEmpty() && (words.back() == QLatin1Char(':') || words.back() == QChar(0xFF1A))) words.chop(1);
+  return words.trimmed();
+}
+
+QString FieldNamedText(const QString& text, const QString& label) {
+  QString field = FieldWords(label);
   if (field.isEmpty()) return text;
   if (text.contains(QStringLiteral("ﾗｲﾝ")) || text.contains(QStringLiteral("ｸﾛｽ")))
     field.replace(QStringLiteral("ライン"), QStringLiteral("ﾗｲﾝ")).replace(QStringLiteral("クロス"), QStringLiteral("ｸﾛｽ"));

@@ -38,6 +38,8 @@ void InputErrorMsg(const QString& title);
 // of "④移動量：" is "移動量の入力に誤りがあります。"). A text of its own, or
 // a label without a name, leaves the text as it is.
 QString FieldNamedText(const QString& text, const QString& label);
+// A label's words without its number mark (① .. ⑳), colon and blanks.
+QString FieldWords(const QString& label);
 // After error 7 (out of memory) the advice to close some forms; nothing for
 // any other error.
 void OutOfMemoryMsg(const RunTimeError& error);
