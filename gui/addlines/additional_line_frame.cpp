@@ -72,7 +72,7 @@ bool AdditionalLineForm::CheckEmptyBoxes() {
   for (int i = 1; i <= boxCount(); ++i) {
     QString text = Text1(i)->text();
     if (CheckInputText(text, boxRule(i)->type) != kCheckEmpty) continue;
-    Warn(EmptyText(i));
+    Warn(FieldRefusal(i, EmptyText(i)));
     if (EmptyBoxToFront()) BringToFront();
     MoveFocus(Text1(i));
     return false;

@@ -222,7 +222,7 @@ void frm2CrossA::Confirm() {
                                   u"入力に誤りがあります。"};
   for (int i = 1; i <= 5; ++i)
     if (!BoxGiven(i)) {
-      Refuse(QString::fromUtf16(emptyTexts[i - 1]), Text1(i));
+      Refuse(FieldRefusal(i, QString::fromUtf16(emptyTexts[i - 1])), Text1(i));
       return;
     }
   for (int i = 1; i <= 5; ++i) setField(i, Text1(i)->text());

@@ -202,7 +202,7 @@ bool CrossLineForm::CheckBoxesFilled() {
     if (!Mandatory(i)) continue;
     QString text = Text1(i)->text();
     if (CheckInputText(text, boxRule(i)->type) == kCheckValid) continue;
-    Warn(FieldText(i));
+    Warn(FieldRefusal(i, FieldText(i)));
     MoveFocus(Text1(i));
     return false;
   }

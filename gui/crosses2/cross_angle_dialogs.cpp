@@ -246,7 +246,7 @@ void frmSokuten::Confirm() {
   for (int i = 1; i <= 4; ++i) {
     QString text = Text1(i)->text();
     if (CheckInputText(text, boxRule(i)->type) != kCheckEmpty) continue;
-    Warn(FieldText(i));
+    Warn(FieldRefusal(i, FieldText(i)));
     MoveFocus(Text1(i));
     return;
   }

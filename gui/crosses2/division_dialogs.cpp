@@ -396,7 +396,7 @@ void DivisionForm::Confirm() {
     if (!box.emptyText) continue;
     QString text = Text1(box.index)->text();
     if (CheckInputText(text, QStringLiteral("A")) != kCheckEmpty) continue;
-    Warn(QString::fromUtf16(box.emptyText));
+    Warn(FieldRefusal(box.index, QString::fromUtf16(box.emptyText)));
     MoveFocus(Text1(box.index));
     return;
   }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -140,6 +141,82 @@ int DefinitionForm::boxIndexOf(const QWidget* widget) const {
 QLineEdit* DefinitionForm::Text1(int index) const {
   const auto found = boxes_.find(index);
   return found == boxes_.end() ? nullptr : found->second.edit;
+}
+
+namespace {
+// Whether the layout item is the widget or lays it out, at any depth.
+bool ItemHoldsWidget(QLayoutItem* item, const QWidget* widget) {
+  if (!item) return false;
+  if (item->widget() == widget) return true;
+  if (QLayout* inner = item->layout())
+    for (int i = 0; i < inner->count(); ++i)
+      if (ItemHoldsWidget(inner->itemAt(i), widget)) return true;
+  return false;
+}
+
+QString LabelWords(const QLabel* label) { return FieldWords(label->text()); }
+}  // namespace
+
+QString DefinitionForm::BoxLabel(int index) const {
+  QLineEdit* box = Text1(index);
+  if (!box) return QString();
+  for (QGridLayout* grid : findChildren<QGridLayout*>()) {
+    int at = -1;
+    for (int i = 0; i < grid->count() && at < 0; ++i)
+      if (ItemHoldsWidget(grid->itemAt(i), box)) at = i;
+    if (at < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    const auto cell = [grid](int r, int c) -> QLayoutItem* {
+      return r >= 0 && c >= 0 && r < grid->rowCount() && c < grid->columnCount() ? grid->itemAtPosition(r, c) : nullptr;
+    };
+    const auto labelOf = [](QLayoutItem* item) { return item ? qobject_cast<QLabel*>(item->widget()) : nullptr; };
+    // The labels before the box on its row, up to another box.
+    QString words;
+    bool boxBefore = false;
+    for (int c = column - 1; c >= 0; --c) {
+      QLayoutItem* item = cell(row, c);
+      if (!item) continue;
+      if (const QLabel* label = labelOf(item)) {
+        words.prepend(LabelWords(label));
+      } else {
+        boxBefore = true;
+        break;
+      }
+    }
+    // A box that shares its row's label with another (起点: Ｘ, Ｙ) is named by
+    // the row's label and its column's heading.
+    QLayoutItem* next = cell(row, column + columns);
+    const bool shared = (boxBefore && words.isEmpty()) || (next && !labelOf(next));
+    if (!shared) {
+      // A row without a label of its own at its start goes under the label
+      // above it (③座標値: Ｘ, then Ｙ).
+      if (!boxBefore && !cell(row, 0))
+        for (int r = row - 1; r >= 0; --r) {
+          QLayoutItem* item = cell(r, 0);
+          if (!item) continue;
+          if (const QLabel* label = labelOf(item)) words.prepend(LabelWords(label));
+          break;
+        }
+      return words;
+    }
+    if (words.isEmpty())
+      for (int c = 0; c < column && words.isEmpty(); ++c)
+        if (const QLabel* label = labelOf(cell(row, c))) words = LabelWords(label);
+    // The column's heading: the nearest label above, over the boxes of the
+    // rows between.
+    for (int r = row - 1; r >= 0; --r)
+      if (const QLabel* heading = labelOf(cell(r, column))) {
+        words += LabelWords(heading);
+        break;
+      }
+    return words;
+  }
+  return QString();
+}
+
+QString DefinitionForm::FieldRefusal(int index, const QString& text) const {
+  return FieldNamedText(text, BoxLabel(index));
 }
 
 QString DefinitionForm::field(int index) const {

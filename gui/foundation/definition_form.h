@@ -139,6 +139,10 @@ class DefinitionForm : public QWidget {
   // The index of the box that is or holds the widget; 0 for none.
   int boxIndexOf(const QWidget* widget) const;
   int boxCount() const { return static_cast<int>(boxes_.size()); }
+  // The text of the label laid out before box i on its row; empty for none.
+  QString BoxLabel(int index) const;
+  // A refusal of box i that names its field (FieldNamedText with its label).
+  QString FieldRefusal(int index, const QString& text) const;
   // The sketch of width x height pixels, inside its frame (the widget to lay out).
   QWidget* makeSketch(int width, int height);
   void setCancelButton(QAbstractButton* button);

@@ -182,6 +182,28 @@ void CoordinateNoView(const QString&, const QString&) {}
 
 void InputErrorMsg(const QString& title) { warn(title, QStringLiteral("入力に誤りがあります。")); }
 
+QString FieldWords(const QString& label) {
+  QString words = label.trimmed();
+  // The number mark of the box: ① .. ⑳.
+  while (!words.isEmpty() && words.front().unicode() >= 0x2460 && words.front().unicode() <= 0x2473) words.remove(0, 1);
+  while (!words.isEmpty() && (words.back() == QLatin1Char(':') || words.back() == QChar(0xFF1A))) words.chop(1);
+  return words.trimmed();
+}
+
+QString FieldNamedText(const QString& text, const QString& label) {
+  QString field = FieldWords(label);
+  if (field.isEmpty()) return text;
+  if (text.contains(QStringLiteral("ﾗｲﾝ")) || text.contains(QStringLiteral("ｸﾛｽ")))
+    field.replace(QStringLiteral("ライン"), QStringLiteral("ﾗｲﾝ")).replace(QStringLiteral("クロス"), QStringLiteral("ｸﾛｽ"));
+  for (const QString& noun : {QStringLiteral("ﾗｲﾝ名"), QStringLiteral("ライン名"), QStringLiteral("ｸﾛｽ名"),
+                              QStringLiteral("クロス名")}) {
+    if (!text.startsWith(noun + QStringLiteral("の"))) continue;
+    return field.contains(noun) ? field + text.mid(noun.size()) : field + QStringLiteral("の") + text;
+  }
+  if (text.startsWith(QStringLiteral("入力に誤り"))) return field + QStringLiteral("の") + text;
+  return text;
+}
+
 void OutOfMemoryMsg(const RunTimeError& error) {
   if (error.number != RunTimeError::kOutOfMemory) return;
   warn(ProgramTitle(), QStringLiteral("メモリ不足になりました。\r\n"

@@ -30,6 +30,16 @@ void ZoomLimitMsg(const QString& text, QString& title);
 void CoordinateNoView(const QString&, const QString&);
 // "入力に誤りがあります。" titled with the caller's caption.
 void InputErrorMsg(const QString& title);
+// A refusal of a box that names the box's field, from the box's label (its
+// number mark and colon dropped, "ライン" and "クロス" written as the text
+// writes them): the field in place of the name the text begins with
+// ("ﾗｲﾝ名の入力に誤りがあります。" of "③方向ライン名：" is
+// "方向ﾗｲﾝ名の入力に誤りがあります。"), or before it ("入力に誤りがあります。"
+// of "④移動量：" is "移動量の入力に誤りがあります。"). A text of its own, or
+// a label without a name, leaves the text as it is.
+QString FieldNamedText(const QString& text, const QString& label);
+// A label's words without its number mark (① .. ⑳), colon and blanks.
+QString FieldWords(const QString& label);
 // After error 7 (out of memory) the advice to close some forms; nothing for
 // any other error.
 void OutOfMemoryMsg(const RunTimeError& error);

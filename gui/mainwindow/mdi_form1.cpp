@@ -463,9 +463,9 @@ bool MDIForm1::CloseChildForms() {
   return true;
 }
 
-int16_t MDIForm1::ConfirmDiscard() {
+int16_t MDIForm1::ConfirmDiscard(const QString& command) {
   if (!DataSetChanged()) return 0;
-  const MsgAnswer answer = ShowMessage(QStringLiteral("新規作成"), QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"),
+  const MsgAnswer answer = ShowMessage(command, QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"),
                                        MsgIcon::Critical, MsgButtons::YesNo, 2);
   return answer == MsgAnswer::No ? -1 : 0;
 }
@@ -616,12 +616,12 @@ void MDIForm1::SetUndoItems() {
 
 void MDIForm1::DataFileOpen(QString path) { OpenDataFile(std::move(path), false); }
 
-void MDIForm1::OpenDataFile(QString path, bool readOnly) {
+void MDIForm1::OpenDataFile(QString path, bool readOnly, const QString& command) {
   if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
     path = path.mid(1, path.size() - 2);
   if (!path.isEmpty() && !PathFits(path)) return;
   SetBusyCursor(11);
-  if (ConfirmDiscard() == -1) {
+  if (ConfirmDiscard(command) == -1) {
     SetBusyCursor(0);
     return;
   }
@@ -673,7 +673,7 @@ void MDIForm1::SetDataFileName(const QString& path) {
 }
 
 void MDIForm1::mnuNewFile_Click() {
-  if (ConfirmDiscard() == -1) return;
+  if (ConfirmDiscard(kNewFileCommand) == -1) return;
   if (RestartLibrary() != 0) return;
   ShowEmptyDataSet();
 }
@@ -733,7 +733,7 @@ void MDIForm1::mnuNewSave_Click() {
 }
 
 void MDIForm1::mnuOpenSampleFile_Click() {
-  if (ConfirmDiscard() == -1) return;
+  if (ConfirmDiscard(kOpenSampleCommand) == -1) return;
   bool readOnly = false;
   const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Samples");
   const QString path = AskFile(this, OpenRequest(folder), readOnly);
@@ -741,7 +741,7 @@ void MDIForm1::mnuOpenSampleFile_Click() {
     SetBusyCursor(0);
     return;
   }
-  OpenDataFile(path, readOnly);
+  OpenDataFile(path, readOnly, kOpenSampleCommand);
 }
 
 void MDIForm1::mnuFr_Click(int16_t index) {

@@ -33,6 +33,13 @@ struct ViewPlacement;
 class frmabout95;
 class VersionCheck;
 
+// The commands of the file menu that give up the data set, as they title
+// the question about unsaved data: "新規作成", "開く" (also a recent file
+// and a file dropped on the plan view) and "サンプルを開く".
+inline const QString kNewFileCommand = QStringLiteral("新規作成");
+inline const QString kOpenFileCommand = QStringLiteral("開く");
+inline const QString kOpenSampleCommand = QStringLiteral("サンプルを開く");
+
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -59,7 +66,8 @@ class MDIForm1 : public QMainWindow {
   int16_t BrigNumber = 0;
   Q_INVOKABLE void DataFileOpen(QString path);
   // The same for a path chosen in the sample dialog, with its read-only box.
-  void OpenDataFile(QString path, bool readOnlyTicked);
+  // `command` titles the question before unsaved data is given up.
+  void OpenDataFile(QString path, bool readOnlyTicked, const QString& command = kOpenFileCommand);
   // One undo step of the data set as it stands: kept only where it differs
   // from the step undo and redo stand on (the view's scale and position are
   // no change), so that a look takes none and leaves redo as it was. A step
@@ -319,7 +327,9 @@ class MDIForm1 : public QMainWindow {
   // Every form but the main window, the plan view and the tree closed, the
   // result window hidden; false as soon as one refuses to close.
   bool CloseChildForms();
-  int16_t ConfirmDiscard();
+  // The question before unsaved data is given up, titled after the command
+  // that asks it; 0 to go on, -1 when the user keeps the data.
+  int16_t ConfirmDiscard(const QString& command);
   void NewUndoStore(int32_t megabytes);
   // The data set as a step stores it (the plan view's part put first, the
   // status word kept), written to the push file, which stays only with

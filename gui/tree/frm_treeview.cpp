@@ -536,20 +536,36 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeWidget::mouseDoubleClickEvent(event);
 }
 
+namespace {
+bool IsTreeEnterKey(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+}  // namespace
+
 void TreeView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F5) {
     RefreshTree();
     return;
   }
+  if (IsTreeEnterKey(event)) returnPressedHere_ = true;
   QTreeWidget::keyPressEvent(event);
 }
 
+// Enter opens the leaf on the key's release, and only a release whose press
+// the tree had: the Return that chose an item of a popup menu (or answered
+// a box) is released over the tree after the menu has closed, and must not
+// open the leaf's own form beside the window the choice opened. Held down,
+// the key opens it once.
 void TreeView::keyReleaseEvent(QKeyEvent* event) {
   QTreeWidget::keyReleaseEvent(event);
-  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
+  if (!IsTreeEnterKey(event) || event->isAutoRepeat() || !returnPressedHere_) return;
+  returnPressedHere_ = false;
   QTreeWidgetItem* item = currentItem();
   if (item && NodeImage(item) == kLeaf && item->childCount() == 0)
     if (auto* form = qobject_cast<frm_Treeview*>(parentWidget())) form->OpenSelected();
+}
+
+void TreeView::focusOutEvent(QFocusEvent* event) {
+  returnPressedHere_ = false;
+  QTreeWidget::focusOutEvent(event);
 }
 
 // ---- frm_Treeview ----

@@ -46,10 +46,13 @@ class TreeView : public QTreeWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   // Fits the column once the tree has settled.
   QTimer* fit_ = nullptr;
+  // The tree had the press of the Return (Enter) key now held down.
+  bool returnPressedHere_ = false;
 };
 
 class frm_Treeview : public QWidget {

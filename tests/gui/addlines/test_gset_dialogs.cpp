@@ -228,7 +228,8 @@ class TestGsetDialogs : public QObject {
   }
 
   // The confirm's checks before anything is stored: the first empty box,
-  // then the first pair of equal names, in each dialog's order.
+  // refused by the name of its field, then the first pair of equal names,
+  // in each dialog's order.
   void confirmChecksInOrder() {
     const struct {
       const char* menu;
@@ -237,9 +238,9 @@ class TestGsetDialogs : public QObject {
       const char* message;
       int focus;
     } cases[] = {
-        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "", "P3", "P4", "P5", "1"}, "ｸﾛｽ名の入力に誤りがあります。", 2},
-        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "", "P5", "1"}, "ﾗｲﾝ名の入力に誤りがあります。", 4},
-        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "P4", "P5", ""}, "入力に誤りがあります。", 6},
+        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "", "P3", "P4", "P5", "1"}, "移動用ｸﾛｽ名の入力に誤りがあります。", 2},
+        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "", "P5", "1"}, "方向ﾗｲﾝ名の入力に誤りがあります。", 4},
+        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "P4", "P5", ""}, "移動距離の入力に誤りがあります。", 6},
         {"mnu1CrossIdou", "frm1CrossIdou", {"X", "X", "X", "X", "X", "1"}, "設定ﾗｲﾝと移動用ｸﾛｽが同名です。", 2},
         {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "P3", "P2", "1"}, "移動用ｸﾛｽと平行ﾗｲﾝが同名です。", 2},
         {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "P3", "P5", "1"}, "基準ﾗｲﾝと方向ﾗｲﾝが同名です。", 3},
@@ -247,7 +248,15 @@ class TestGsetDialogs : public QObject {
         {"mnu2CrossIdou", "frm2CrossIdou", {"P1", "P1", "P3", "P1", "P5", "1", "2"}, "設定ﾗｲﾝと移動用ｸﾛｽ１が同名です。", 2},
         {"mnu2CrossIdou", "frm2CrossIdou", {"P1", "P2", "P2", "P4", "P5", "1", "2"}, "移動用ｸﾛｽ１と移動用ｸﾛｽ２が同名です。", 2},
         {"mnu2CrossIdou", "frm2CrossIdou", {"P1", "P2", "P3", "P4", "P4", "1", "2"}, "基準ﾗｲﾝと方向ﾗｲﾝが同名です。", 4},
-        {"mnu2chi", "frm2Crosshiritu", {"P1", "P2", "P3", "P4", "P5", "1", ""}, "入力に誤りがあります。", 7},
+        {"mnu2chi", "frm2Crosshiritu", {"P1", "P2", "P3", "P4", "P5", "1", ""}, "移動比率２の入力に誤りがあります。", 7},
+        // An empty box is refused by the name of its field.
+        {"mnuLHeikou", "frmLHeikou", {"", "P2", "P3", "1"}, "設定ﾗｲﾝ名の入力に誤りがあります。", 1},
+        {"mnuLHeikou", "frmLHeikou", {"P1", "", "P3", "1"}, "基準ﾗｲﾝ名の入力に誤りがあります。", 2},
+        {"mnuLHeikou", "frmLHeikou", {"P1", "P2", "", "1"}, "方向ﾗｲﾝ名の入力に誤りがあります。", 3},
+        {"mnuLHeikou", "frmLHeikou", {"P1", "P2", "P3", ""}, "移動量の入力に誤りがあります。", 4},
+        {"mnu2CrossIdou", "frm2CrossIdou", {"P1", "P2", "", "P4", "P5", "1", "2"}, "移動用ｸﾛｽ名２の入力に誤りがあります。", 3},
+        {"mnu2CrossIdou", "frm2CrossIdou", {"P1", "P2", "P3", "", "P5", "1", "2"}, "基準ﾗｲﾝ名の入力に誤りがあります。", 4},
+        {"mnu1CrossIdou", "frm1CrossIdou", {"P1", "P2", "P3", "P4", "", "1"}, "平行ﾗｲﾝ名の入力に誤りがあります。", 5},
         {"mnuLHeikou", "frmLHeikou", {"X", "X", "X", "1"}, "設定ﾗｲﾝと基準ﾗｲﾝが同名です。", 2},
         {"mnuLHeikou", "frmLHeikou", {"P1", "P2", "P2", "1"}, "基準ﾗｲﾝと方向ﾗｲﾝが同名です。", 2},
         {"mnuSetu", "frmKoutenSetuzoku", {"", "P2", "P3", "P4", "P5"}, "設定ﾗｲﾝ名が未入力です。", 1},

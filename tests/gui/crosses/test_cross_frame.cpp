@@ -79,11 +79,11 @@ class TestCrossFrame : public QObject {
       const char* message;
       int focus;
     } cases[] = {
-        // One line by distance: the empty boxes, then the pairs 9 .. 15.
-        {"mnu1LineIdou", "frm1LineIdou", {"", "", "", "", "", ""}, "ｸﾛｽ名の入力に誤りがあります。", 1},
-        {"mnu1LineIdou", "frm1LineIdou", {"P1", "", "P3", "P4", "1"}, "ﾗｲﾝ名の入力に誤りがあります。", 2},
-        {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "", "1"}, "ｸﾛｽ名の入力に誤りがあります。", 4},
-        {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "P4", "1.2.3"}, "入力に誤りがあります。", 5},
+        // One line by distance: the empty boxes (named by their fields), then the pairs 9 .. 15.
+        {"mnu1LineIdou", "frm1LineIdou", {"", "", "", "", "", ""}, "設定ｸﾛｽ名の入力に誤りがあります。", 1},
+        {"mnu1LineIdou", "frm1LineIdou", {"P1", "", "P3", "P4", "1"}, "移動用ﾗｲﾝ名の入力に誤りがあります。", 2},
+        {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "", "1"}, "方向ｸﾛｽ名の入力に誤りがあります。", 4},
+        {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "P4", "1.2.3"}, "移動距離の入力に誤りがあります。", 5},
         {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "P4", "1", "Q9"}, "傾きの指定用ｸﾛｽ名が未定義のｸﾛｽ名です。", 6},
         {"mnu1LineIdou", "frm1LineIdou", {"X", "X", "X", "X", "1", "K50"}, "設定ｸﾛｽと基準ｸﾛｽが同名です。", 3},
         {"mnu1LineIdou", "frm1LineIdou", {"K50", "K50", "P3", "K50", "1", "K50"}, "設定ｸﾛｽと傾き指定ｸﾛｽが同名です。", 6},
@@ -93,13 +93,13 @@ class TestCrossFrame : public QObject {
         {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "P2", "1"}, "移動用ﾗｲﾝと方向ｸﾛｽが同名です。", 2},
         {"mnu1LineIdou", "frm1LineIdou", {"P1", "P2", "P3", "P3", "1", "K50"}, "基準ｸﾛｽと方向ｸﾛｽが同名です。", 3},
         // Its twin writes "ライン" and has its own slope text.
-        {"mnu1lhiido", "frm1LhiIdou", {"P1", "", "P3", "P4", "1"}, "ライン名の入力に誤りがあります。", 2},
+        {"mnu1lhiido", "frm1LhiIdou", {"P1", "", "P3", "P4", "1"}, "移動用ライン名の入力に誤りがあります。", 2},
         {"mnu1lhiido", "frm1LhiIdou", {"P1", "P2", "P3", "P4", "1", "Q9"}, "傾きの指定用ｸﾛｽ名が未定義です。", 6},
         {"mnu1lhiido", "frm1LhiIdou", {"P1", "P1", "P3", "P4", "1"}, "設定ｸﾛｽと移動用ラインが同名です。", 2},
         {"mnu1lhiido", "frm1LhiIdou", {"P1", "P2", "P2", "P4", "1"}, "移動用ラインと基準ｸﾛｽが同名です。", 2},
         {"mnu1lhiido", "frm1LhiIdou", {"P1", "P2", "P3", "P2", "1"}, "移動用ラインと方向ｸﾛｽが同名です。", 2},
         // Two lines: the ten pairs.
-        {"mnu2LineIdou", "frm2LineIdou", {"P1", "P2", "P3", "P4", "P5", "1", ""}, "入力に誤りがあります。", 7},
+        {"mnu2LineIdou", "frm2LineIdou", {"P1", "P2", "P3", "P4", "P5", "1", ""}, "移動距離２の入力に誤りがあります。", 7},
         {"mnu2LineIdou", "frm2LineIdou", {"X", "X", "P3", "X", "P5", "1", "2"}, "設定ｸﾛｽと基準ｸﾛｽが同名です。", 4},
         {"mnu2LineIdou", "frm2LineIdou", {"P1", "P1", "P3", "P4", "P5", "1", "2"}, "設定ｸﾛｽと移動用ﾗｲﾝ１が同名です。", 2},
         {"mnu2LineIdou", "frm2LineIdou", {"P1", "P2", "P1", "P4", "P5", "1", "2"}, "設定ｸﾛｽと移動用ﾗｲﾝ２が同名です。", 3},
@@ -115,7 +115,7 @@ class TestCrossFrame : public QObject {
         {"mnukousui", "frmkousuisen", {"P1", "P2", "P3", "P1", "P5", "1"}, "設定ｸﾛｽと基準ｸﾛｽが同名です。", 4},
         {"mnukousui", "frmkousuisen", {"P1", "P2", "P2", "P4", "P5", "1"}, "交点用ﾗｲﾝと垂線用ﾗｲﾝが同名です。", 2},
         {"mnukousui", "frmkousuisen", {"P1", "P2", "P3", "P4", "P4", "1"}, "基準ｸﾛｽと方向ｸﾛｽが同名です。", 4},
-        {"mnuCHeikou", "frmCHeikou", {"P1", "P2", "P3", ""}, "入力に誤りがあります。", 4},
+        {"mnuCHeikou", "frmCHeikou", {"P1", "P2", "P3", ""}, "移動量の入力に誤りがあります。", 4},
         {"mnuCHeikou", "frmCHeikou", {"P1", "P2", "P2", "1"}, "基準ｸﾛｽと方向ｸﾛｽが同名です。", 3},
         // The crossing of two lines: its own texts.
         {"mnu2Kouten", "frm2Kouten", {"", "", "", ""}, "設定ｸﾛｽ名が未入力です。", 1},
@@ -169,7 +169,7 @@ class TestCrossFrame : public QObject {
       form = s.open("mnu1LineIdou", "frm1LineIdou");
       setBoxes(form, {"X1", "A", "K50", "K150", QString::fromUtf8(bad)});
       clickOn(form->Command2[1]);
-      QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("入力に誤りがあります。")});
+      QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("移動距離の入力に誤りがあります。")});
       QCOMPARE(QApplication::focusWidget(), form->Text1(5));
       form->close();
       s.boxes.clear();

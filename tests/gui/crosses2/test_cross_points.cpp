@@ -221,8 +221,10 @@ class TestCrossPoints : public QObject {
         {"mnuKijunCHeiko", "frmKCrossHeiko", {"X", "K100", "K50", "K100"}, u"交点用ﾗｲﾝと基準ｸﾛｽは異なる名称でなければいけません。", 2},
         {"mnuKijunCHeiko", "frmKCrossHeiko", {"X", "A", "K50", "K50"}, u"交点用ｸﾛｽと基準ｸﾛｽは異なる名称でなければいけません。", 3},
         {"mnu2PointZahyou", "frm2PointZahyo", {"A", "A", "1", "2", "3", "4"}, u"設定ｸﾛｽと基準ﾗｲﾝが同名です。", 2},
-        {"mnu2PointZahyou", "frm2PointZahyo", {"X", "A", "1", "", "3", "4"}, u"入力に誤りがあります。", 4},
-        {"mnu1Suisen", "frm1Suisen", {"X", "A"}, u"入力に誤りがあります。", 3},
+        {"mnu2PointZahyou", "frm2PointZahyo", {"X", "A", "1", "", "3", "4"}, u"起点Ｙ座標の入力に誤りがあります。", 4},
+        {"mnu2PointZahyou", "frm2PointZahyo", {"X", "A", "1", "2", "", "4"}, u"終点Ｘ座標の入力に誤りがあります。", 5},
+        {"mnu1Suisen", "frm1Suisen", {"X", "A"}, u"座標値Ｘの入力に誤りがあります。", 3},
+        {"mnu1Suisen", "frm1Suisen", {"X", "A", "1"}, u"座標値Ｙの入力に誤りがあります。", 4},
     };
     CrossSession s;
     for (const auto& c : cases) {

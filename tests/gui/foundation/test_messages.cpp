@@ -98,6 +98,36 @@ class TestMessages : public QObject {
     QCOMPARE(int(got), length);
   }
 
+  // A refusal names the field of its box from the box's label: the field
+  // stands in place of the name the text begins with, written as the text
+  // writes ライン and クロス, or before a text of a number; texts of their
+  // own and labels without words stay as they are.
+  void fieldNamedText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("named");
+    const QString line = QStringLiteral("ﾗｲﾝ名の入力に誤りがあります。");
+    const QString cross = QStringLiteral("ｸﾛｽ名の入力に誤りがあります。");
+    const QString number = QStringLiteral("入力に誤りがあります。");
+    QTest::newRow("direction line") << line << QStringLiteral("③方向ライン名：") << QStringLiteral("方向ﾗｲﾝ名の入力に誤りがあります。");
+    QTest::newRow("numbered line") << line << QStringLiteral("③ライン名２:") << QStringLiteral("ﾗｲﾝ名２の入力に誤りがあります。");
+    QTest::newRow("moving cross") << cross << QStringLiteral("②移動用クロス名１:") << QStringLiteral("移動用ｸﾛｽ名１の入力に誤りがあります。");
+    QTest::newRow("full-width text") << QStringLiteral("ライン名の入力に誤りがあります。") << QStringLiteral("②移動用ライン名:")
+                                     << QStringLiteral("移動用ライン名の入力に誤りがあります。");
+    QTest::newRow("number") << number << QStringLiteral("④移動量：") << QStringLiteral("移動量の入力に誤りがあります。");
+    QTest::newRow("label without the noun") << line << QStringLiteral("交点１") << QStringLiteral("交点１のﾗｲﾝ名の入力に誤りがあります。");
+    QTest::newRow("own text") << QStringLiteral("基準ﾗｲﾝ名が未入力です。") << QStringLiteral("④平行基準ライン名:")
+                              << QStringLiteral("基準ﾗｲﾝ名が未入力です。");
+    QTest::newRow("mark only") << line << QStringLiteral("②") << line;
+    QTest::newRow("no label") << number << QString() << number;
+  }
+  void fieldNamedText() {
+    QFETCH(QString, text);
+    QFETCH(QString, label);
+    QFETCH(QString, named);
+    QCOMPARE(FieldNamedText(text, label), named);
+  }
+
   void hasText() {
     QCOMPARE(HasText(QStringLiteral("\u3000 ")), 0);
     QCOMPARE(HasText(QString()), 0);

@@ -20,6 +20,7 @@
 #include "bridgelength/frm_block_select.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/library_binding.h"
+#include "foundation/messages.h"
 #include "foundation/settings.h"
 #include "leveling/leveling_conditions.h"
 #include "gui_test_support.h"
@@ -492,6 +493,44 @@ class TestHelpDocument : public QObject {
       if (methods.contains(row.front())) rows << row.front();
     QCOMPARE(methods.size(), 10);
     QCOMPARE(rows, methods);
+  }
+
+  // The guide says what a newcomer met without it: that ４次 and 逆４次 are
+  // exchanged where a section narrows (the narrow end is the gentle one of
+  // ４次), with a figure of both, and that the element list prints
+  // "４次拡幅" for both; which surface the leveling's mean gradients are
+  // fitted to and which sign 桁横断勾配 takes; that the leveling list opens
+  // with the calculation's notes on points without a crossing; what ライン平行移動's ③ is, with the refusal an empty
+  // one gets, quoted as the dialog builds it; and from where and in which
+  // direction the crossing-point list's 中心距離 is measured.
+  void theGuideExplainsQuarticKindsLevelingSignsParallelShiftAndCentreDistance() {
+    const QString guide = GuideText();
+    for (const char* words :
+         {"**４次**はゆるやかな端が幅の狭い端（拡幅量の絶対値の小さい端）、**逆４次**は幅の広い端です。",
+          "拡幅量が小さくなる（狭まる）区間では、４次と逆４次が入れ替わり、４次は終わりが、逆４次は始まりがゆるやかになります。",
+          "４次と逆４次のどちらで入力した区間も、使われた曲線として「４次拡幅」と書かれます",
+          "拡がる区間（0 → 1）", "狭まる区間（1 → 0）",
+          "平均縦断勾配・平均横断勾配は、範囲の点ではなく範囲の面に当てはめた平面の勾配です。",
+          "始と終の間のラインの点は平均の勾配には入りません（最小厚には入ります）。",
+          "桁縦断方向（原点から正方向）に向かって右へ上がるときプラス、左へ上がるときマイナスです。",
+          "一覧表の初めには、ラインがクロスと交わらない点についての計算の注意",
+          "17. ライン平行移動の③方向ライン名", "基準ラインのどちら側に移すかを決めるラインです。",
+          "このウィンドウでは、③方向ライン名はいつも入力します。",
+          "18. 座標リストの中心距離", "道路の進む向きに向かって左がプラス、右がマイナスです。",
+          "最後のラインとの交点へ向かう向きがプラスです。", "同じ点の中心距離の符号が変わります"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words).remove(QStringLiteral("**")))), words);
+    // The refusals the guide quotes are those the dialog gives its boxes.
+    const struct {
+      const char16_t* label;
+      const char16_t* text;
+    } boxes[] = {{u"①設定ライン名：", u"ﾗｲﾝ名の入力に誤りがあります。"},
+                 {u"②基準ライン名：", u"ﾗｲﾝ名の入力に誤りがあります。"},
+                 {u"③方向ライン名：", u"ﾗｲﾝ名の入力に誤りがあります。"},
+                 {u"④移動量：", u"入力に誤りがあります。"}};
+    for (const auto& box : boxes) {
+      const QString said = FieldNamedText(QString::fromUtf16(box.text), QString::fromUtf16(box.label));
+      QVERIFY2(guide.contains(WithoutBlanks(QStringLiteral("「") + said + QStringLiteral("」"))), qPrintable(said));
+    }
   }
 
   // Where the data-size dialog says when its changes take effect, the guide

@@ -704,7 +704,7 @@ class TestMainWindow : public QObject {
     s.boxes.answers.push_back(MsgAnswer::No);
     s.window->DataFileOpen(s.copyOfSample(QStringLiteral("other.QXA")));
     QCOMPARE(s.boxes.shown.size(), size_t(1));
-    QCOMPARE(s.boxes.shown[0].title, QStringLiteral("新規作成"));
+    QCOMPARE(s.boxes.shown[0].title, QStringLiteral("開く"));
     QCOMPARE(s.boxes.shown[0].text, QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"));
     QCOMPARE(s.window->windowTitle(), caption);
     QCOMPARE(controlTitle(), QStringLiteral("CHANGED"));
@@ -720,6 +720,39 @@ class TestMainWindow : public QObject {
     QCOMPARE(s.window->windowTitle(), QStringLiteral("QUIMBLEX  Ver.4.20     [無題]"));
     QVERIFY(lineNames().isEmpty());
     QVERIFY(s.entry(1) != broken);
+  }
+
+  // Every command of the file menu that gives up unsaved data asks first,
+  // in a box titled after the command; answered No, the data set stays.
+  void theUnsavedQuestionIsTitledAfterItsCommand() {
+    const struct {
+      const char* item;
+      QStringList titles;
+    } cases[] = {
+        {"mnuNewFile", {"新規作成"}},
+        {"mnuOpenFile", {"開く"}},
+        {"mnuFr1", {"開く"}},
+        // Asked before the dialog and again before the file is read.
+        {"mnuOpenSampleFile", {"サンプルを開く", "サンプルを開く"}},
+    };
+    for (const auto& c : cases) {
+      Session s;
+      QVERIFY(s.window->Load());
+      s.window->DataFileOpen(s.copyOfSample());
+      putControlTitle("UNSAVED");
+      s.chosenPath = s.copyOfSample(QStringLiteral("other.QXA"));
+      s.boxes.clear();
+      for (int n = 1; n < c.titles.size(); ++n) s.boxes.answers.push_back(MsgAnswer::Yes);
+      s.boxes.answers.push_back(MsgAnswer::No);
+      s.window->menuItem(QLatin1String(c.item))->trigger();
+      QStringList titles;
+      for (const auto& box : s.boxes.shown) {
+        QCOMPARE(box.text, QStringLiteral("ﾃﾞｰﾀは保存されていません。処理を続けますか。"));
+        titles << box.title;
+      }
+      QVERIFY2(titles == c.titles, qPrintable(QLatin1String(c.item) + QLatin1Char(':') + titles.join(u'|')));
+      QCOMPARE(controlTitle(), QStringLiteral("UNSAVED"));
+    }
   }
 
   void longPathsAndMissingRecentFiles() {

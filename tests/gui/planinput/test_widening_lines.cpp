@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -325,6 +326,49 @@ class TestWideningLines : public QObject {
     const auto slope = [](double t) { return t > 20 && t < 80 ? 0.05 : 0.0; };
     checkBesideMain(QStringLiteral("W1"), width, slope, {20, 80, 100, 175},
                     {{50, 50, 1.5, 50.037476592}, {200, 198.908856411, 10.202848341, 199.449953183}}, 1e-6);
+  }
+
+  // The grid of change points is the same grid in the alignment and the
+  // bridge-length programs: row 1 has no widening kind (locked, grey and
+  // empty) and an element number like every row; on an independent base
+  // line a change point needs its element, so OK with row 1's left empty is
+  // refused with the number's range and stores nothing, and with it given
+  // stores the line.
+  void theChangePointGridIsTheSameInBothPrograms() {
+    for (const bool bridgeLength : {false, true}) {
+      if (bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+      const auto program = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
+      const char* what = bridgeLength ? "bridge-length program" : "alignment program";
+      Session s;
+      storeMain(s);
+      auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+      QVERIFY2(form, what);
+      typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+      SpreadGrid* grid = form->vaSpread1;
+      QVERIFY2(grid->locked(5, 1) && grid->text(5, 1).isEmpty(), what);
+      for (int c = 1; c <= 4; ++c) QVERIFY2(!grid->locked(c, 1), what);
+      QCOMPARE(grid->backColor(5, 1), SpreadGrid::buttonFaceColor());
+      QCOMPARE(grid->backColor(1, 1), QColor(Qt::white));
+      const QString forward = QStringLiteral("要素始点から順方向");
+      put(grid, 4, 1, QStringLiteral("2"));
+      const QStringList second{"1", forward, "80", "3", "1次"};
+      for (int c = 1; c <= 5; ++c) put(grid, c, 2, second.at(c - 1));
+      const int before = s.snapshots();
+      s.boxes.clear();
+      form->Command2[0]->click();
+      QVERIFY2(s.boxes.texts() == QStringList{QStringLiteral("要素番号の範囲は1から99までです。")},
+               qPrintable(QString::fromLatin1(what) + QLatin1Char(':') + s.boxes.texts().join(u'|')));
+      QVERIFY2(!lineExists(QStringLiteral("W1")), what);
+      QCOMPARE(s.snapshots(), before);
+      s.boxes.clear();
+      put(grid, 1, 1, QStringLiteral("1"));
+      QPointer<frmKakufuku> alive(form);
+      form->Command2[0]->click();
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(QString::fromLatin1(what) + QLatin1Char(':') + s.boxes.texts().join(u'|')));
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY2(alive.isNull() && lineExists(QStringLiteral("W1")), what);
+      QCOMPARE(s.snapshots(), before + 1);
+    }
   }
 
   void changePointsChecks() {

@@ -469,6 +469,68 @@ class TestDataTree : public QObject {
     QCOMPARE(qx().UNLOCKVGCG(), 0);
   }
 
+  // The popup of a line leaf chosen by the keys as a user does: a right
+  // press on the leaf, ↓ to the item and Return. The menu takes the press
+  // and closes; the release comes to the tree, which had the focus. Each
+  // choice opens the one window chosen, as a click on the item does, and
+  // Return typed in the tree itself still opens the leaf's form once.
+  void keyboardChoicesInThePopupOpenOneWindow() {
+    const struct {
+      const char* item;
+      const char* opens;
+      bool byMouse;
+    } cases[] = {
+        {"TreeRClick_option", "frm_lineoption", false},
+        {"TreeRClick_open", "frmDokuritu", false},
+        {"TreeRClick_open", "frmDokuritu", true},
+    };
+    for (const auto& c : cases) {
+      ViewToolsWindow tools;
+      QVERIFY(tools.ready());
+      TreeView* tree = frm_Treeview::loaded()->TreeView1;
+      QTreeWidgetItem* node = FindNode(QStringLiteral("LINI3"));
+      QCOMPARE(node->text(0).trimmed(), QStringLiteral("MAIN"));
+      tree->scrollToItem(node);
+      tree->setFocus();
+      QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, tree->visualItemRect(node).center());
+      QMenu* popup = tools.window->menu(QStringLiteral("TreeItem_RClick"));
+      QTRY_VERIFY(popup->isVisible());
+      QAction* wanted = tools.window->menuItem(QLatin1String(c.item));
+      if (c.byMouse) {
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(wanted).center());
+      } else {
+        for (int n = 0; n < 10 && popup->activeAction() != wanted; ++n) QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(popup->activeAction(), wanted);
+        QTest::keyPress(popup, Qt::Key_Return);
+        QVERIFY(!popup->isVisible());
+        QTest::keyRelease(tree, Qt::Key_Return);
+      }
+      QApplication::processEvents();
+      const QString what = QString::fromLatin1(c.item) + (c.byMouse ? " by mouse" : " by keys");
+      QVERIFY2(Windows(QLatin1String(c.opens)) == 1, qPrintable(what));
+      const int dokuritu = QString::fromLatin1(c.opens) == QStringLiteral("frmDokuritu") ? 1 : 0;
+      QVERIFY2(Windows(QStringLiteral("frmDokuritu")) == dokuritu, qPrintable(what));
+      if (QString::fromLatin1(c.opens) == QStringLiteral("frmDokuritu"))
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (auto* form = qobject_cast<frmDokuritu*>(w); form && form->isVisible())
+            QCOMPARE(form->txtLineName->text().trimmed(), QStringLiteral("MAIN"));
+
+      // Return in the tree: the leaf's form, once.
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(c.opens)) w->close();
+      QApplication::processEvents();
+      tree->setCurrentItem(node);
+      tree->setFocus();
+      QTest::keyClick(tree, Qt::Key_Return);
+      QApplication::processEvents();
+      QVERIFY2(Windows(QStringLiteral("frmDokuritu")) == 1, qPrintable(what));
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmDokuritu") || w->objectName() == QStringLiteral("frm_lineoption"))
+          w->close();
+      QApplication::processEvents();
+    }
+  }
+
   void deleteHighlightAndZoom() {
     ViewToolsWindow tools;
     QVERIFY(tools.ready());
