@@ -123,6 +123,18 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
     useEngine();
   }
+  // The file is refused with the box that names `line` (a UTF-8 name), and
+  // the old file stays as it was.
+  void expectRefusedNaming(const std::string& line) {
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/refused.qxa";
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    boxes_.clear();
+    EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().back().utf8(), "ライン " + line + " は同じラインとして書き出せないため、ファイルを作成しません。");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+  }
   // Writes the alignment data file of the last calculation and reads it
   // into the alignment program, calculated.
   void writeAndReadBack() {
@@ -217,14 +229,7 @@ TEST_F(BridgeLengthWideningCards, ALineThatCannotBeWrittenIsNamedAndNothingIsWri
   });
   ASSERT_EQ(CALCCOORDINATE(), 0);
   qx::areas().engine.wideningCards.clear();
-  const std::string path = std::string(std::getenv("TMPDIR")) + "/kept.qxa";
-  std::ofstream(path, std::ios::binary) << "old\r\n";
-  boxes_.clear();
-  EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
-  ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.shown().back().utf8(), "ライン Q は同じラインとして書き出せないため、ファイルを作成しません。");
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+  expectRefusedNaming("Q");
 }
 
 // WR, 5 m to the right of a right-turning arc by a sine widening of
@@ -462,14 +467,100 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
       ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/arc_beyond_the_point_limit.qxa").c_str()), 0);
     }
     CALCCOORDINATE();
-    const std::string path = std::string(std::getenv("TMPDIR")) + "/far.qxa";
-    std::ofstream(path, std::ios::binary) << "old\r\n";
-    boxes_.clear();
-    EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown().back().utf8(), "ライン CL は同じラインとして書き出せないため、ファイルを作成しません。");
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+    expectRefusedNaming("CL");
+  }
+}
+
+// The road of generatedRoad with an IP-method line IQ whose two arcs (R 150
+// at B turning left by 45 degrees, at C turning back) need 62 m each of
+// the 85 m leg between them: the arc at C starts 39 m behind the end of the
+// arc at B, and the line jumps back there (no straight between them, and no
+// error). IW lies 2 m beside the whole of IQ, IS beside its arcs only, by sections
+// with shift lengths and without.
+std::vector<std::string> roadWithOverlappingCurves() {
+  std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+  const auto ip = [](const char* name, double x, double y) {
+    return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
+  };
+  const std::string arc = trimmedCard({{1, "LIIP2"}, {11, real(150.0)}});
+  const std::vector<std::string> ipLine = {
+      "LIIP IQ", ip("A", 0, -300), ip("B", 200, -300), arc, ip("C", 260, -240), arc, ip("D", 460, -240),
+      "LIND IW", lind2("IQ", 0, 0, 0, 2.0),
+      "LIND IS", lind1("IQ", 2, 2, -1.5, -2.5, 5, 5, 1, 0), lind1("IQ", 3, 3, -2.5, -2.5, 0, 0, 1, 0),
+  };
+  cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
+               ipLine.begin(), ipLine.end());
+  return cards;
+}
+
+// An IP-method line whose curves overlap on a leg jumps back between them,
+// which no chain of LINI1 cards gives (each element starts where the one
+// before it ends): the file gives it by the IP cards it was read from, and
+// it reads back, with the lines laid off it, on the points it had. Without
+// those cards the box names it, nothing is written and the old file stays.
+TEST_F(BridgeLengthWideningCards, AnIpLineWhoseCurvesOverlapIsWrittenByItsIpCards) {
+  const auto calculated = [&] {
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    loadStore(roadWithOverlappingCurves());
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    // The arc at C starts well behind the end of the arc at B.
+    const std::vector<Ends> iq = elementEnds().at("IQ");
+    ASSERT_EQ(iq.size(), 4u);
+    ASSERT_GT(std::hypot(iq[2].xb - iq[1].xe, iq[2].yb - iq[1].ye), 30.0);
+  };
+  ASSERT_NO_FATAL_FAILURE(calculated());
+  const std::map<std::string, LinePoints> before = pointsAlongLines();
+  ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+  expectLinesAsBefore(before, pointsAlongLines(&before));
+
+  ASSERT_NO_FATAL_FAILURE(calculated());
+  qx::areas().engine.ipLineCards.clear();
+  expectRefusedNaming("IQ");
+}
+
+// Lines at a constant width beside the whole of a widening line, each read
+// back in the alignment program on the points it had:
+// - beside a widening line on a hairpin: IU runs east, turns back by two
+//   arcs of R 80 and runs west 200 m north of where it started; UW lies
+//   150 m south of its westbound leg (50 m north of the eastbound one), UP
+//   7.3 m north of UW. Where the perpendiculars of UW meet IU, the
+//   alignment program takes the eastbound leg, south of UW, and turns the
+//   offset of a parallel line (GSET kind 3) of UP that way;
+// - a composite widening (two stages) beside a widening line: its widths
+//   are no one offset.
+TEST_F(BridgeLengthWideningCards, LinesAtOneWidthBesideAWideningLineReadBackWhereTheyWere) {
+  const auto ip = [](const char* name, double x, double y) {
+    return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
+  };
+  const std::string arc = trimmedCard({{1, "LIIP2"}, {11, real(80.0)}});
+  const std::vector<std::string> hairpin = {
+      "LIIP IU", ip("A", 0, -400), ip("B", 600, -400), arc, ip("C", 600, -200), arc, ip("D", 0, -200),
+      "LIND UW", lind1("IU", 5, 5, 150, 150, 100, 0, 1, 0),
+      "LIND UP", lind1("UW", 0, 0, -7.3, -7.3, 0, 0, 1, 0),
+  };
+  const std::vector<std::string> composite = {
+      "LIND CW", lind2("L1", 1, 1, 195.03, -8.413).substr(0, 40) + "    7",
+      "LIND CC", lind1("CW", 2, 2, -9, -6.38, 0, 0, 7, 2), lind1("CW", 2, 2, 2.0, 0.3, 0, 0, 0, 1),
+  };
+  for (const std::vector<std::string>& lines : {hairpin, composite}) {
+    SCOPED_TRACE(lines[0]);
+    std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
+                 lines.begin(), lines.end());
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    loadStore(cards);
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
   }
 }
 
