@@ -123,6 +123,7 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
     useEngine();
   }
+  void writeGeneratedRoads(int suiteCases, bool wider);
   // The file is refused with the box that names `line` (a UTF-8 name), and
   // the old file stays as it was.
   void expectRefusedNaming(const std::string& line) {
@@ -622,7 +623,7 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 // ranges and odd intervals.
 class GeneratedRoad {
  public:
-  explicit GeneratedRoad(uint32_t seed) : random_(seed) {}
+  explicit GeneratedRoad(uint32_t seed, bool wider = false) : random_(seed), wider_(wider) {}
 
   // The cards of the independent lines; `lengths` of CL's elements after
   // the first calculation are asked for by `rest`.
@@ -648,8 +649,41 @@ class GeneratedRoad {
     return cards;
   }
 
+  // Lines X1 to X3 laid off the widening lines, over the element counts of
+  // the widening lines as calculated: sections of whole elements (a line laid
+  // off a dependent line takes no distances along it) of every kind, and
+  // change points at element ends.
+  std::vector<std::string> offWidenings(const std::map<std::string, std::vector<double>>& lengths) {
+    std::vector<std::string> bases, cards;
+    for (const auto& [name, elements] : lengths)
+      if (name[0] == 'W' && !elements.empty()) bases.push_back(name);
+    if (bases.empty()) return cards;
+    const int count = int(integer(1, 3));
+    for (int k = 0; k < count; ++k) {
+      const std::string name = "X" + std::to_string(k + 1);
+      const std::string& base = bases[std::size_t(integer(0, int64_t(bases.size()) - 1))];
+      const int m = int(lengths.at(base).size());
+      cards.push_back("LIND " + name);
+      int e = int(integer(1, m));
+      const bool byPoints = chance(0.4);
+      double w = width();
+      for (int n = int(integer(1, 4)); n > 0 && e <= m; --n) {
+        const int e2 = int(std::min<int64_t>(m, e + integer(0, 3)));
+        const double w2 = chance(0.3) ? w : typed(w + uniform(-3, 3), 2);
+        if (byPoints) {
+          cards.push_back(lind2(base.c_str(), e, int(integer(0, 1)), 0, w));
+        } else {
+          cards.push_back(lind1(base.c_str(), e, e2, w, w2, 0, 0, kind(), chance(0.3) ? 1 : 0));
+        }
+        w = w2;
+        e = e2 + int(integer(1, 2));
+      }
+    }
+    return cards;
+  }
+
   // The widening lines and the station cards, over the element lengths of
-  // CL, CX and L1 as calculated.
+  // CL, CX and L1 (and the IP-method line) as calculated.
   std::vector<std::string> rest(const std::map<std::string, std::vector<double>>& lengths) {
     std::vector<std::string> cards;
     const auto add = [&](const std::vector<std::string>& more) { cards.insert(cards.end(), more.begin(), more.end()); };
@@ -660,7 +694,7 @@ class GeneratedRoad {
       if (!widenings.empty() && chance(0.3)) {
         add(overWidening(name, widenings[std::size_t(integer(0, int64_t(widenings.size()) - 1))]));
       } else {
-        const char* base = chance(0.6) ? "CL" : chance(0.5) ? "CX" : "L1";
+        const char* base = wider_ && chance(0.3) ? "IP" : chance(0.6) ? "CL" : chance(0.5) ? "CX" : "L1";
         add(chance(0.5) ? sections(name, base, lengths.at(base)) : changePoints(name, base, lengths.at(base)));
       }
       widenings.push_back(name);
@@ -672,6 +706,7 @@ class GeneratedRoad {
 
  private:
   std::mt19937 random_;
+  bool wider_ = false;  // widenings on the IP-method line as well
   double x0_ = 0, y0_ = 0;
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -741,11 +776,35 @@ class GeneratedRoad {
     const auto ip = [](const char* name, double px, double py) {
       return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(px)}, {26, bridgeroad::number(py)}});
     };
-    return {"LIIP IP",
-            ip("A", x, y),
-            ip("B", x + 1500, y),
-            trimmedCard({{1, "LIIP2"}, {11, real(r)}, {26, real(p1)}, {41, real(p2)}, {71, kind}}),
-            ip("C", x + 3000, y + turn)};
+    if (!wider_) {
+      return {"LIIP IP",
+              ip("A", x, y),
+              ip("B", x + 1500, y),
+              trimmedCard({{1, "LIIP2"}, {11, real(r)}, {26, real(p1)}, {41, real(p2)}, {71, kind}}),
+              ip("C", x + 3000, y + turn)};
+    }
+    // Two to four curves of every kind, turning either way, on legs long
+    // and short (curves that overlap on a leg make the line jump back).
+    std::vector<std::string> cards = {"LIIP IP", ip("A", x, y)};
+    double px = x, py = y, heading = 0.0;
+    static const char* const names[] = {"B", "C", "D", "E"};
+    for (int k = 0, curves = int(integer(2, 4)); k < curves; ++k) {
+      const double leg = uniform(150, 1500);
+      px += leg * std::cos(heading), py += leg * std::sin(heading);
+      cards.push_back(ip(names[k], px, py));
+      const std::string law = kinds[integer(0, 5)];
+      const bool clothoid = law.empty() || law == "CLT";
+      const double radius = typed(uniform(150, 900), 0);
+      cards.push_back(trimmedCard({{1, "LIIP2"},
+                                   {11, real(radius)},
+                                   {26, real(clothoid ? typed(uniform(80, 200), 0) : typed(uniform(20, 70), 0))},
+                                   {41, real(clothoid ? typed(uniform(80, 200), 0) : typed(uniform(20, 70), 0))},
+                                   {71, law}}));
+      heading += (chance(0.5) ? 1 : -1) * uniform(0.2, 0.9);
+    }
+    const double last = uniform(300, 1500);
+    cards.push_back(ip("Z", px + last * std::cos(heading), py + last * std::sin(heading)));
+    return cards;
   }
 
   // A width, up to ten thousand metres beside a straight (beside an arc a
@@ -920,13 +979,21 @@ std::vector<std::pair<double, double>> stationsAlong(double total) {
 // had, of as many elements, and every metre of CL at the station it had;
 // or refused with the box that names what cannot be written, the old file
 // kept. Data sets that the bridge-length program itself refuses are not
-// counted; most are taken.
-TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
-  constexpr int kCases = 120;
+// counted; most are taken. With `wider`, widening lines lie on the IP-method
+// line too, and further lines are laid off the widening lines by sections
+// and change points over their elements as calculated.
+// QX_GENERATED_ROADS sets how many seeds run (`cases` unless set), and
+// QX_GENERATED_ROADS_FROM the first of them (1 unless set).
+void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) {
+  const auto asked = [](const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoi(text) : otherwise;
+  };
+  const int cases = asked("QX_GENERATED_ROADS", suiteCases), first = asked("QX_GENERATED_ROADS_FROM", 1);
   int taken = 0, written = 0;
-  for (int seed = 1; seed <= kCases; ++seed) {
+  for (int seed = first; seed < first + cases; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    GeneratedRoad road{uint32_t(seed)};
+    GeneratedRoad road{uint32_t(seed), wider};
     ASSERT_NO_FATAL_FAILURE(restart(true));
     std::vector<std::string> cards = road.lines();
     cards.push_back("END");
@@ -939,6 +1006,15 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     ASSERT_NO_FATAL_FAILURE(restart(true));
     loadStore(cards);
     if (CALCCOORDINATE() != 0) continue;
+    if (wider) {
+      // Lines laid off the widening lines, before the station cards.
+      const std::vector<std::string> off = road.offWidenings(elementLengths());
+      cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
+                   off.begin(), off.end());
+      ASSERT_NO_FATAL_FAILURE(restart(true));
+      loadStore(cards);
+      if (CALCCOORDINATE() != 0) continue;
+    }
     // 計算開始: the block chosen, its input stored, the lists and the plan calculated.
     if (USEBRIG("BLK1 ") != 0) continue;
     PeluxRecord record = bridgeroad::baseRecord();
@@ -1003,8 +1079,12 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
                          << " is " << again[i].first << " + " << again[i].second;
     }
   }
-  EXPECT_GE(taken, kCases / 2);
+  EXPECT_GE(taken, cases / 2);
   EXPECT_GE(written, taken / 2);
 }
+
+TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) { writeGeneratedRoads(120, false); }
+
+TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) { writeGeneratedRoads(120, true); }
 
 }  // namespace
