@@ -477,9 +477,10 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
 // the 85 m leg between them: the arc at C starts 39 m behind the end of the
 // arc at B, and the line jumps back there (no straight between them, and no
 // error). IW lies 2 m beside the whole of IQ, IS beside its arcs only, by sections
-// with shift lengths and without.
-std::vector<std::string> roadWithOverlappingCurves() {
+// with shift lengths and without. In survey axes (TITL flag 0) where asked.
+std::vector<std::string> roadWithOverlappingCurves(bool survey) {
   std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+  if (survey) cards[1] = "TITL     0";
   const auto ip = [](const char* name, double x, double y) {
     return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
   };
@@ -500,27 +501,30 @@ std::vector<std::string> roadWithOverlappingCurves() {
 // it reads back, with the lines laid off it, on the points it had. Without
 // those cards the box names it, nothing is written and the old file stays.
 TEST_F(BridgeLengthWideningCards, AnIpLineWhoseCurvesOverlapIsWrittenByItsIpCards) {
-  const auto calculated = [&] {
-    ASSERT_NO_FATAL_FAILURE(restart(true));
-    loadStore(roadWithOverlappingCurves());
-    ASSERT_EQ(USEBRIG("BLK1 "), 0);
-    PeluxRecord record = bridgeroad::baseRecord();
-    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    ASSERT_EQ(USEBRIG("BLK1 "), 0);
-    ASSERT_EQ(CALCCOORDINATE(), 0);
-    // The arc at C starts well behind the end of the arc at B.
-    const std::vector<Ends> iq = elementEnds().at("IQ");
-    ASSERT_EQ(iq.size(), 4u);
-    ASSERT_GT(std::hypot(iq[2].xb - iq[1].xe, iq[2].yb - iq[1].ye), 30.0);
-  };
-  ASSERT_NO_FATAL_FAILURE(calculated());
-  const std::map<std::string, LinePoints> before = pointsAlongLines();
-  ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
-  expectLinesAsBefore(before, pointsAlongLines(&before));
+  for (const bool survey : {false, true}) {
+    SCOPED_TRACE(survey ? "survey axes" : "mathematical axes");
+    const auto calculated = [&] {
+      ASSERT_NO_FATAL_FAILURE(restart(true));
+      loadStore(roadWithOverlappingCurves(survey));
+      ASSERT_EQ(USEBRIG("BLK1 "), 0);
+      PeluxRecord record = bridgeroad::baseRecord();
+      ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+      ASSERT_EQ(USEBRIG("BLK1 "), 0);
+      ASSERT_EQ(CALCCOORDINATE(), 0);
+      // The arc at C starts well behind the end of the arc at B.
+      const std::vector<Ends> iq = elementEnds().at("IQ");
+      ASSERT_EQ(iq.size(), 4u);
+      ASSERT_GT(std::hypot(iq[2].xb - iq[1].xe, iq[2].yb - iq[1].ye), 30.0);
+    };
+    ASSERT_NO_FATAL_FAILURE(calculated());
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
 
-  ASSERT_NO_FATAL_FAILURE(calculated());
-  qx::areas().engine.ipLineCards.clear();
-  expectRefusedNaming("IQ");
+    ASSERT_NO_FATAL_FAILURE(calculated());
+    qx::areas().engine.ipLineCards.clear();
+    expectRefusedNaming("IQ");
+  }
 }
 
 // Lines at a constant width beside the whole of a widening line, each read
@@ -547,9 +551,12 @@ TEST_F(BridgeLengthWideningCards, LinesAtOneWidthBesideAWideningLineReadBackWher
       "LIND CW", lind2("L1", 1, 1, 195.03, -8.413).substr(0, 40) + "    7",
       "LIND CC", lind1("CW", 2, 2, -9, -6.38, 0, 0, 7, 2), lind1("CW", 2, 2, 2.0, 0.3, 0, 0, 0, 1),
   };
-  for (const std::vector<std::string>& lines : {hairpin, composite}) {
-    SCOPED_TRACE(lines[0]);
+  // Each in mathematical axes, then in survey axes (TITL flag 0).
+  for (int round = 0; round < 4; ++round) {
+    const std::vector<std::string>& lines = round % 2 == 0 ? hairpin : composite;
+    SCOPED_TRACE(lines[0] + (round >= 2 ? " in survey axes" : ""));
     std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+    if (round >= 2) cards[1] = "TITL     0";
     cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
                  lines.begin(), lines.end());
     ASSERT_NO_FATAL_FAILURE(restart(true));
