@@ -15,6 +15,7 @@
 #include "bridge/bridge_length.h"
 #include "geometry/element_loader.h"
 #include "geometry/station.h"
+#include "steps/girder_lines.h"
 #include "steps/step_support.h"
 #include "base/area_allocator.h"
 #include "base/card_numbers.h"
@@ -127,6 +128,10 @@ bool widensStraight(int32_t e, int32_t l) {
   const int32_t type = kernelTables().elements.wideningType(e, l);
   return type == 0 || type == 1;
 }
+
+// True where element e of line l carries a composite widening (two layers
+// of sections added).
+bool composite(int32_t e, int32_t l) { return kernelTables().elements.elementFlag(e, l) > 1000; }
 
 // The text of columns 6-10 of the LINI1 card of an element of an
 // independent line, by its element code: blank for a straight, an arc and a
@@ -245,15 +250,34 @@ std::string lind2(int32_t base, int32_t baseElement, int32_t point, const std::s
 
 // A widening line by the cards it was read from, as they were read.
 void keptCardsLine(CardFile& out, int32_t l) {
-  const WideningCardTexts& kept = engineTables().wideningCards;
+  const LineCardTexts& kept = engineTables().wideningCards;
   out.put((fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str());
   for (std::size_t k = 0; k < kept.line.size(); ++k)
     if (kept.line[k] == l) out.put(kept.text[k]);
 }
 
-bool hasKeptCards(int32_t l) {
-  const std::vector<int32_t>& lines = engineTables().wideningCards.line;
-  return std::find(lines.begin(), lines.end(), l) != lines.end();
+// An IP-method line by the cards it was read from (its LIIP card first), as
+// they were read.
+void ipCardsLine(CardFile& out, int32_t l) {
+  const LineCardTexts& kept = engineTables().ipLineCards;
+  for (std::size_t k = 0; k < kept.line.size(); ++k)
+    if (kept.line[k] == l) out.put(kept.text[k]);
+}
+
+bool hasKeptCards(const LineCardTexts& kept, int32_t l) {
+  return std::find(kept.line.begin(), kept.line.end(), l) != kept.line.end();
+}
+
+// True where an element of independent line l starts away from the end of
+// the one before it: an IP-method line whose curves overlap on a leg jumps
+// back between them. LINI1 cards, each element starting where the one
+// before it ends, cannot give that.
+bool jumps(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  for (int32_t e = 1; e < elementCount(l); ++e)
+    if (std::hypot(et.startX(e + 1, l) - et.endX(e, l), et.startY(e + 1, l) - et.endY(e, l)) > kFieldRounding)
+      return true;
+  return false;
 }
 
 // A change point of a plain line: the width at the end of element `end`
@@ -329,11 +353,33 @@ void derivedLine(CardFile& out, int32_t l) {
   for (const std::string& card : cards) out.put(card);
 }
 
-void offsetLine(CardFile& out, int32_t l) {
+// The direction line of the parallel line (GSET kind 3) that gives line l:
+// the base line of the first element of its base line.
+int32_t directionLine(int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t base = et.baseLine(1, l);
-  const int32_t direction = base >= 1 ? et.baseLine(1, base) : 0;
-  const double offset = base >= 1 && et.widening1(1, base) > 0.0 ? -et.widening1(1, l) : et.widening1(1, l);
+  return base >= 1 ? et.baseLine(1, base) : 0;
+}
+
+// The offset of the parallel line (GSET kind 3) that gives line l, by the
+// elements as they stand (not mirrored): its width, on the side that the
+// alignment program turns the offset to (where the perpendiculars of its
+// base line first reach the direction line, which need not be the side of
+// the base line's own width where the direction line winds or jumps back).
+double parallelOffset(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t base = et.baseLine(1, l), direction = directionLine(l);
+  if (base < 1 || direction < 1) return et.widening1(1, l);
+  const CutLine cut = engineTables().cutLine;
+  const double side = steps::parallelSide(base, direction);
+  engineTables().cutLine = cut;
+  return side * et.widening1(1, l);
+}
+
+void offsetLine(CardFile& out, int32_t l, double offset) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t base = et.baseLine(1, l);
+  const int32_t direction = directionLine(l);
   const std::string field = lengthField(offset, 10, 5);
   if (field.empty()) return out.refuse(lineRefusal(l));
   out.put((fixcol::Writer("('GSET ',A5,I5,A5,A5,15X,A10)") << std::string_view(nameOf(l)) << 3
@@ -374,14 +420,16 @@ bool baseOfAnother(const CreatedLines& c, int32_t l) {
 
 // How a line goes into the file: the cards that give the alignment program
 // the same line, or why none do.
-enum class LineForm { None, Independent, Derived, KeptCards, Offset, Unwritable };
+enum class LineForm { None, Independent, IpCards, Derived, KeptCards, Offset, Unwritable };
 
 // A widening line whose every element widens straight is written by the
 // widths at its element ends, one at a constant width beside every element
 // of a widening line by its offset (unless another line is laid off it);
 // any other law lies in the sections it was read from, which its cards give
-// again. A line for which neither holds cannot be written (the base
-// element fields of the derived cards hold two digits).
+// again. An independent line is written by its elements, or by the IP
+// cards it was read from where it jumps back. A line for which none of
+// these holds cannot be written (the base element fields of the derived
+// cards hold two digits).
 LineForm formOf(const CreatedLines& c, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
@@ -391,14 +439,19 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
   for (int32_t e = 1; e <= n; ++e) {
     if (kind == 1 && transitionText(et.code(e, l)) == nullptr) return LineForm::Unwritable;
     straight = straight && widensStraight(e, l);
-    constant = constant && et.widening1(e, l) == et.widening1(1, l) && et.widening2(e, l) == et.widening1(1, l);
+    // A composite element's widths lie in its two layers, not in its own
+    // width fields.
+    constant = constant && !composite(e, l) && et.widening1(e, l) == et.widening1(1, l) &&
+               et.widening2(e, l) == et.widening1(1, l);
     fits = fits && firstBaseElement(e, l) <= kLargestBaseElement && lastBaseElement(e, l) <= kLargestBaseElement;
   }
+  if (kind == 1 && jumps(l))
+    return hasKeptCards(engineTables().ipLineCards, l) ? LineForm::IpCards : LineForm::Unwritable;
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
   if (kind == 2 && straight && fits) return LineForm::Derived;
   if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
-  return hasKeptCards(l) ? LineForm::KeptCards : LineForm::Unwritable;
+  return hasKeptCards(engineTables().wideningCards, l) ? LineForm::KeptCards : LineForm::Unwritable;
 }
 
 // The first line that cannot be written, 0 when every line can.
@@ -415,14 +468,20 @@ bool written(const CreatedLines& c, int32_t l) {
 }
 
 void lineCards(CardFile& out, const CreatedLines& c) {
-  AXMIRR();
+  // The offsets of the parallel lines, by the elements before the mirroring.
+  std::vector<double> offsets(std::size_t(lineTotal()) + 1, 0.0);
   for (int32_t l = 1; l <= lineTotal(); ++l)
+    if (formOf(c, l) == LineForm::Offset) offsets[std::size_t(l)] = parallelOffset(l);
+  AXMIRR();
+  for (int32_t l = 1; l <= lineTotal(); ++l) {
     if (formOf(c, l) == LineForm::Independent) independentLine(out, l);
+    if (formOf(c, l) == LineForm::IpCards) ipCardsLine(out, l);
+  }
   for (int32_t l = 1; l <= lineTotal(); ++l) {
     switch (formOf(c, l)) {
       case LineForm::Derived: derivedLine(out, l); break;
       case LineForm::KeptCards: keptCardsLine(out, l); break;
-      case LineForm::Offset: offsetLine(out, l); break;
+      case LineForm::Offset: offsetLine(out, l, offsets[std::size_t(l)]); break;
       default: break;
     }
   }

@@ -85,6 +85,7 @@ void CLRALL() {
   q.memberLeftName.fill(' ');
   q.memberRightName.fill(' ');
   t.wideningCards.clear();
+  t.ipLineCards.clear();
   t.stationCards.clear();
 
   BlockTable& b = t.blockTable;

@@ -63,13 +63,17 @@ struct CardSequence {
   std::array<char, 5> memberRightName{};
 };
 
-// The widening cards (LIND1, LIND2) of the run's widening lines as they were
-// read, each with the index of its line. The elements built from them keep
-// the law of a section only within one piece (a quartic or sine law over a
-// longer section, a composite of two stages, the reverse of a quartic):
-// the data file written from a bridge-length result gives such a line its
+// Line cards of the run as they were read, each with the index of its line:
+// - the widening cards (LIND1, LIND2) of its widening lines. The elements
+//   built from them keep the law of a section only within one piece (a
+//   quartic or sine law over a longer section, a composite of two stages,
+//   the reverse of a quartic);
+// - the cards (LIIP, LIIP1, LIIP2, LIIP3) of its IP-method lines. Where two
+//   curves overlap on a leg, the line jumps back between them, which no
+//   chain of elements that each start where the one before ends gives.
+// The data file written from a bridge-length result gives such a line its
 // cards again.
-struct WideningCardTexts {
+struct LineCardTexts {
   std::vector<int32_t> line;
   std::vector<std::string> text;
   void clear() {
@@ -343,7 +347,8 @@ struct EngineTables : RunTables {
   PassState passState;
   CardWorkRecords cardWork;
   BridgeLengthState bridgeLength;
-  WideningCardTexts wideningCards;
+  LineCardTexts wideningCards;
+  LineCardTexts ipLineCards;
   StationCardTexts stationCards;
 
   // Creates this subsystem's data areas; false when a creation failed.

@@ -85,6 +85,15 @@ struct Group {
   int32_t previousCode = 0;   // code of the card before, within the group
 };
 
+// Keeps a card of the group's line, its tag and the text after it, for the
+// data file written from the run (LineCardTexts).
+void keepIpCard(const Group& g, std::string_view tag, const std::string& text) {
+  if (!g.opened || g.line < 1 || g.line > sizeLimits().maxln) return;
+  LineCardTexts& kept = engineTables().ipLineCards;
+  kept.line.push_back(g.line);
+  kept.text.push_back(std::string(tag) + text);
+}
+
 void liip(Group& g) {
   KernelTables& k = kernelTables();
   const std::string text = readCardText();
@@ -92,6 +101,7 @@ void liip(Group& g) {
   fixcol::Reader(text, "(A5)") >> name;
   g.line = ++k.lines.lineCount;
   g.opened = true;
+  keepIpCard(g, "LIIP ", text);
   g.name = nameWords(name);
   engineTables().cardSequence.openLineElements = 0;
   if (g.line <= sizeLimits().maxln) {
@@ -116,6 +126,7 @@ void liip1(Group& g) {
   KernelTables& k = kernelTables();
   ElementTable& e = k.elements;
   const std::string text = readCardText();
+  keepIpCard(g, "LIIP1", text);
   std::string ipName, xText, yText, directionText, angleText, lengthText;
   fixcol::Reader(text, "(A5,2A15,3A10)") >> ipName >> xText >> yText >> directionText >> angleText >> lengthText;
   const int32_t n = ++engineTables().cardSequence.openLineElements;
@@ -174,6 +185,7 @@ bool builtBeyondReach(int32_t L) {
 void liip2(Group& g) {
   ElementTable& e = kernelTables().elements;
   const std::string text = readCardText();
+  keepIpCard(g, "LIIP2", text);
   std::string rText, firstText, secondText, kindText;
   fixcol::Reader(text, "(5X,3A15,15X,A5)") >> rText >> firstText >> secondText >> kindText;
   const double R = fixcol::readRealField(rText), first = fixcol::readRealField(firstText),
@@ -211,6 +223,7 @@ void liip3(Group& g) {
   KernelTables& k = kernelTables();
   ElementTable& e = k.elements;
   const std::string text = readCardText();
+  keepIpCard(g, "LIIP3", text);
   std::string rText, aText, angle1Text, angle2Text;
   fixcol::Reader(text, "(5X,2A15,2A10)") >> rText >> aText >> angle1Text >> angle2Text;
   const double R2 = fixcol::readRealField(rText), A3 = fixcol::readRealField(aText);

@@ -21,6 +21,29 @@
 
 namespace qx {
 namespace steps {
+
+double parallelSide(int32_t line, int32_t directionLine) {
+  const ElementTable& et = kernelTables().elements;
+  QUIETS(1);
+  double side = 1.0;
+  const int32_t n = kernelTables().lines.elementCount(line);
+  bool searching = true;
+  for (int32_t e = 1; e <= n && searching; ++e) {
+    for (int end = 0; end < 2 && searching; ++end) {
+      const double x = end == 0 ? et.startX(e, line) : et.endX(e, line);
+      const double y = end == 0 ? et.startY(e, line) : et.endY(e, line);
+      const double t = end == 0 ? et.startAngle(e, line) : et.endAngle(e, line);
+      setCut(x, y, t + geo::kHalfPi);
+      const LinePoint q = crossingOf(directionLine, -1);
+      if (!q.found) continue;
+      searching = false;
+      if (localY(x, y, t, q.x, q.y) < 0.0) side = -1.0;
+    }
+  }
+  QUIETS(0);
+  return side;
+}
+
 namespace {
 
 using geo::kHalfPi;
@@ -86,27 +109,7 @@ bool moveOnTwoCrosses(const GsetWorkRecord& r) {
 // element ends are tried in turn until one meets L2.
 bool parallelOfLine(const GsetWorkRecord& r) {
   if (!validLine(r.line1)) return false;
-  double d = r.value1;
-  if (r.line2 != 0) {
-    const ElementTable& et = kernelTables().elements;
-    QUIETS(1);
-    const int32_t n = kernelTables().lines.elementCount(r.line1);
-    bool searching = true;
-    for (int32_t e = 1; e <= n && searching; ++e) {
-      for (int end = 0; end < 2 && searching; ++end) {
-        const double x = end == 0 ? et.startX(e, r.line1) : et.endX(e, r.line1);
-        const double y = end == 0 ? et.startY(e, r.line1) : et.endY(e, r.line1);
-        const double t = end == 0 ? et.startAngle(e, r.line1) : et.endAngle(e, r.line1);
-        setCut(x, y, t + kHalfPi);
-        const LinePoint q = crossingOf(r.line2, -1);
-        if (!q.found) continue;
-        searching = false;
-        if (localY(x, y, t, q.x, q.y) < 0.0) d = -d;
-      }
-    }
-    QUIETS(0);
-  }
-  offsetLine(r.line, r.line1, d);
+  offsetLine(r.line, r.line1, r.line2 != 0 ? parallelSide(r.line1, r.line2) * r.value1 : r.value1);
   return true;
 }
 

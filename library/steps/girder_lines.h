@@ -21,4 +21,12 @@ void ELMCPY(int32_t fromLine, int32_t fromElement, int32_t toLine, int32_t toEle
 // Makes element e of line l a complete straight from (x1, y1) to (x2, y2).
 void ELMSTR(int32_t element, int32_t line, double x1, double y1, double x2, double y2);
 
+namespace steps {
+// The factor that the offset of a parallel line (GSET kind 3) beside `line`
+// takes: -1 where the perpendiculars of `line`, from its first element point
+// on, first reach `directionLine` on its right, else 1 (a positive offset
+// lies toward the direction line where they reach it). Sets the current cut.
+double parallelSide(int32_t line, int32_t directionLine);
+}  // namespace steps
+
 }  // namespace qx

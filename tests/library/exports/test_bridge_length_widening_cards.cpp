@@ -123,6 +123,19 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
     useEngine();
   }
+  void writeGeneratedRoads(int suiteCases, bool wider);
+  // The file is refused with the box that names `line` (a UTF-8 name), and
+  // the old file stays as it was.
+  void expectRefusedNaming(const std::string& line) {
+    const std::string path = std::string(std::getenv("TMPDIR")) + "/refused.qxa";
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    boxes_.clear();
+    EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().back().utf8(), "ライン " + line + " は同じラインとして書き出せないため、ファイルを作成しません。");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+  }
   // Writes the alignment data file of the last calculation and reads it
   // into the alignment program, calculated.
   void writeAndReadBack() {
@@ -217,14 +230,7 @@ TEST_F(BridgeLengthWideningCards, ALineThatCannotBeWrittenIsNamedAndNothingIsWri
   });
   ASSERT_EQ(CALCCOORDINATE(), 0);
   qx::areas().engine.wideningCards.clear();
-  const std::string path = std::string(std::getenv("TMPDIR")) + "/kept.qxa";
-  std::ofstream(path, std::ios::binary) << "old\r\n";
-  boxes_.clear();
-  EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
-  ASSERT_EQ(boxes_.shown().size(), 1u);
-  EXPECT_EQ(boxes_.shown().back().utf8(), "ライン Q は同じラインとして書き出せないため、ファイルを作成しません。");
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+  expectRefusedNaming("Q");
 }
 
 // WR, 5 m to the right of a right-turning arc by a sine widening of
@@ -462,14 +468,107 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
       ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/arc_beyond_the_point_limit.qxa").c_str()), 0);
     }
     CALCCOORDINATE();
-    const std::string path = std::string(std::getenv("TMPDIR")) + "/far.qxa";
-    std::ofstream(path, std::ios::binary) << "old\r\n";
-    boxes_.clear();
-    EXPECT_EQ(WRITEFILEQXA(path.c_str()), -1);
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown().back().utf8(), "ライン CL は同じラインとして書き出せないため、ファイルを作成しません。");
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+    expectRefusedNaming("CL");
+  }
+}
+
+// The road of generatedRoad with an IP-method line IQ whose two arcs (R 150
+// at B turning left by 45 degrees, at C turning back) need 62 m each of
+// the 85 m leg between them: the arc at C starts 39 m behind the end of the
+// arc at B, and the line jumps back there (no straight between them, and no
+// error). IW lies 2 m beside the whole of IQ, IS beside its arcs only, by sections
+// with shift lengths and without. In survey axes (TITL flag 0) where asked.
+std::vector<std::string> roadWithOverlappingCurves(bool survey) {
+  std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+  if (survey) cards[1] = "TITL     0";
+  const auto ip = [](const char* name, double x, double y) {
+    return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
+  };
+  const std::string arc = trimmedCard({{1, "LIIP2"}, {11, real(150.0)}});
+  const std::vector<std::string> ipLine = {
+      "LIIP IQ", ip("A", 0, -300), ip("B", 200, -300), arc, ip("C", 260, -240), arc, ip("D", 460, -240),
+      "LIND IW", lind2("IQ", 0, 0, 0, 2.0),
+      "LIND IS", lind1("IQ", 2, 2, -1.5, -2.5, 5, 5, 1, 0), lind1("IQ", 3, 3, -2.5, -2.5, 0, 0, 1, 0),
+  };
+  cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
+               ipLine.begin(), ipLine.end());
+  return cards;
+}
+
+// An IP-method line whose curves overlap on a leg jumps back between them,
+// which no chain of LINI1 cards gives (each element starts where the one
+// before it ends): the file gives it by the IP cards it was read from, and
+// it reads back, with the lines laid off it, on the points it had. Without
+// those cards the box names it, nothing is written and the old file stays.
+TEST_F(BridgeLengthWideningCards, AnIpLineWhoseCurvesOverlapIsWrittenByItsIpCards) {
+  for (const bool survey : {false, true}) {
+    SCOPED_TRACE(survey ? "survey axes" : "mathematical axes");
+    const auto calculated = [&] {
+      ASSERT_NO_FATAL_FAILURE(restart(true));
+      loadStore(roadWithOverlappingCurves(survey));
+      ASSERT_EQ(USEBRIG("BLK1 "), 0);
+      PeluxRecord record = bridgeroad::baseRecord();
+      ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+      ASSERT_EQ(USEBRIG("BLK1 "), 0);
+      ASSERT_EQ(CALCCOORDINATE(), 0);
+      // The arc at C starts well behind the end of the arc at B.
+      const std::vector<Ends> iq = elementEnds().at("IQ");
+      ASSERT_EQ(iq.size(), 4u);
+      ASSERT_GT(std::hypot(iq[2].xb - iq[1].xe, iq[2].yb - iq[1].ye), 30.0);
+    };
+    ASSERT_NO_FATAL_FAILURE(calculated());
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
+
+    ASSERT_NO_FATAL_FAILURE(calculated());
+    qx::areas().engine.ipLineCards.clear();
+    expectRefusedNaming("IQ");
+  }
+}
+
+// Lines at a constant width beside the whole of a widening line, each read
+// back in the alignment program on the points it had:
+// - beside a widening line on a hairpin: IU runs east, turns back by two
+//   arcs of R 80 and runs west 200 m north of where it started; UW lies
+//   150 m south of its westbound leg (50 m north of the eastbound one), UP
+//   7.3 m north of UW. Where the perpendiculars of UW meet IU, the
+//   alignment program takes the eastbound leg, south of UW, and turns the
+//   offset of a parallel line (GSET kind 3) of UP that way;
+// - a composite widening (two stages) beside a widening line: its widths
+//   are no one offset.
+TEST_F(BridgeLengthWideningCards, LinesAtOneWidthBesideAWideningLineReadBackWhereTheyWere) {
+  const auto ip = [](const char* name, double x, double y) {
+    return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
+  };
+  const std::string arc = trimmedCard({{1, "LIIP2"}, {11, real(80.0)}});
+  const std::vector<std::string> hairpin = {
+      "LIIP IU", ip("A", 0, -400), ip("B", 600, -400), arc, ip("C", 600, -200), arc, ip("D", 0, -200),
+      "LIND UW", lind1("IU", 5, 5, 150, 150, 100, 0, 1, 0),
+      "LIND UP", lind1("UW", 0, 0, -7.3, -7.3, 0, 0, 1, 0),
+  };
+  const std::vector<std::string> composite = {
+      "LIND CW", lind2("L1", 1, 1, 195.03, -8.413).substr(0, 40) + "    7",
+      "LIND CC", lind1("CW", 2, 2, -9, -6.38, 0, 0, 7, 2), lind1("CW", 2, 2, 2.0, 0.3, 0, 0, 0, 1),
+  };
+  // Each in mathematical axes, then in survey axes (TITL flag 0).
+  for (int round = 0; round < 4; ++round) {
+    const std::vector<std::string>& lines = round % 2 == 0 ? hairpin : composite;
+    SCOPED_TRACE(lines[0] + (round >= 2 ? " in survey axes" : ""));
+    std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+    if (round >= 2) cards[1] = "TITL     0";
+    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
+                 lines.begin(), lines.end());
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    loadStore(cards);
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
   }
 }
 
@@ -531,7 +630,7 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 // ranges and odd intervals.
 class GeneratedRoad {
  public:
-  explicit GeneratedRoad(uint32_t seed) : random_(seed) {}
+  explicit GeneratedRoad(uint32_t seed, bool wider = false) : random_(seed), wider_(wider) {}
 
   // The cards of the independent lines; `lengths` of CL's elements after
   // the first calculation are asked for by `rest`.
@@ -557,8 +656,41 @@ class GeneratedRoad {
     return cards;
   }
 
+  // Lines X1 to X3 laid off the widening lines, over the element counts of
+  // the widening lines as calculated: sections of whole elements (a line laid
+  // off a dependent line takes no distances along it) of every kind, and
+  // change points at element ends.
+  std::vector<std::string> offWidenings(const std::map<std::string, std::vector<double>>& lengths) {
+    std::vector<std::string> bases, cards;
+    for (const auto& [name, elements] : lengths)
+      if (name[0] == 'W' && !elements.empty()) bases.push_back(name);
+    if (bases.empty()) return cards;
+    const int count = int(integer(1, 3));
+    for (int k = 0; k < count; ++k) {
+      const std::string name = "X" + std::to_string(k + 1);
+      const std::string& base = bases[std::size_t(integer(0, int64_t(bases.size()) - 1))];
+      const int m = int(lengths.at(base).size());
+      cards.push_back("LIND " + name);
+      int e = int(integer(1, m));
+      const bool byPoints = chance(0.4);
+      double w = width();
+      for (int n = int(integer(1, 4)); n > 0 && e <= m; --n) {
+        const int e2 = int(std::min<int64_t>(m, e + integer(0, 3)));
+        const double w2 = chance(0.3) ? w : typed(w + uniform(-3, 3), 2);
+        if (byPoints) {
+          cards.push_back(lind2(base.c_str(), e, int(integer(0, 1)), 0, w));
+        } else {
+          cards.push_back(lind1(base.c_str(), e, e2, w, w2, 0, 0, kind(), chance(0.3) ? 1 : 0));
+        }
+        w = w2;
+        e = e2 + int(integer(1, 2));
+      }
+    }
+    return cards;
+  }
+
   // The widening lines and the station cards, over the element lengths of
-  // CL, CX and L1 as calculated.
+  // CL, CX and L1 (and the IP-method line) as calculated.
   std::vector<std::string> rest(const std::map<std::string, std::vector<double>>& lengths) {
     std::vector<std::string> cards;
     const auto add = [&](const std::vector<std::string>& more) { cards.insert(cards.end(), more.begin(), more.end()); };
@@ -569,7 +701,7 @@ class GeneratedRoad {
       if (!widenings.empty() && chance(0.3)) {
         add(overWidening(name, widenings[std::size_t(integer(0, int64_t(widenings.size()) - 1))]));
       } else {
-        const char* base = chance(0.6) ? "CL" : chance(0.5) ? "CX" : "L1";
+        const char* base = wider_ && chance(0.3) ? "IP" : chance(0.6) ? "CL" : chance(0.5) ? "CX" : "L1";
         add(chance(0.5) ? sections(name, base, lengths.at(base)) : changePoints(name, base, lengths.at(base)));
       }
       widenings.push_back(name);
@@ -581,6 +713,7 @@ class GeneratedRoad {
 
  private:
   std::mt19937 random_;
+  bool wider_ = false;  // widenings on the IP-method line as well
   double x0_ = 0, y0_ = 0;
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -650,11 +783,35 @@ class GeneratedRoad {
     const auto ip = [](const char* name, double px, double py) {
       return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(px)}, {26, bridgeroad::number(py)}});
     };
-    return {"LIIP IP",
-            ip("A", x, y),
-            ip("B", x + 1500, y),
-            trimmedCard({{1, "LIIP2"}, {11, real(r)}, {26, real(p1)}, {41, real(p2)}, {71, kind}}),
-            ip("C", x + 3000, y + turn)};
+    if (!wider_) {
+      return {"LIIP IP",
+              ip("A", x, y),
+              ip("B", x + 1500, y),
+              trimmedCard({{1, "LIIP2"}, {11, real(r)}, {26, real(p1)}, {41, real(p2)}, {71, kind}}),
+              ip("C", x + 3000, y + turn)};
+    }
+    // Two to four curves of every kind, turning either way, on legs long
+    // and short (curves that overlap on a leg make the line jump back).
+    std::vector<std::string> cards = {"LIIP IP", ip("A", x, y)};
+    double px = x, py = y, heading = 0.0;
+    static const char* const names[] = {"B", "C", "D", "E"};
+    for (int k = 0, curves = int(integer(2, 4)); k < curves; ++k) {
+      const double leg = uniform(150, 1500);
+      px += leg * std::cos(heading), py += leg * std::sin(heading);
+      cards.push_back(ip(names[k], px, py));
+      const std::string law = kinds[integer(0, 5)];
+      const bool clothoid = law.empty() || law == "CLT";
+      const double radius = typed(uniform(150, 900), 0);
+      cards.push_back(trimmedCard({{1, "LIIP2"},
+                                   {11, real(radius)},
+                                   {26, real(clothoid ? typed(uniform(80, 200), 0) : typed(uniform(20, 70), 0))},
+                                   {41, real(clothoid ? typed(uniform(80, 200), 0) : typed(uniform(20, 70), 0))},
+                                   {71, law}}));
+      heading += (chance(0.5) ? 1 : -1) * uniform(0.2, 0.9);
+    }
+    const double last = uniform(300, 1500);
+    cards.push_back(ip("Z", px + last * std::cos(heading), py + last * std::sin(heading)));
+    return cards;
   }
 
   // A width, up to ten thousand metres beside a straight (beside an arc a
@@ -829,13 +986,21 @@ std::vector<std::pair<double, double>> stationsAlong(double total) {
 // had, of as many elements, and every metre of CL at the station it had;
 // or refused with the box that names what cannot be written, the old file
 // kept. Data sets that the bridge-length program itself refuses are not
-// counted; most are taken.
-TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
-  constexpr int kCases = 120;
+// counted; most are taken. With `wider`, widening lines lie on the IP-method
+// line too, and further lines are laid off the widening lines by sections
+// and change points over their elements as calculated.
+// QX_GENERATED_ROADS sets how many seeds run (`cases` unless set), and
+// QX_GENERATED_ROADS_FROM the first of them (1 unless set).
+void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) {
+  const auto asked = [](const char* name, int otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoi(text) : otherwise;
+  };
+  const int cases = asked("QX_GENERATED_ROADS", suiteCases), first = asked("QX_GENERATED_ROADS_FROM", 1);
   int taken = 0, written = 0;
-  for (int seed = 1; seed <= kCases; ++seed) {
+  for (int seed = first; seed < first + cases; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    GeneratedRoad road{uint32_t(seed)};
+    GeneratedRoad road{uint32_t(seed), wider};
     ASSERT_NO_FATAL_FAILURE(restart(true));
     std::vector<std::string> cards = road.lines();
     cards.push_back("END");
@@ -848,6 +1013,15 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     ASSERT_NO_FATAL_FAILURE(restart(true));
     loadStore(cards);
     if (CALCCOORDINATE() != 0) continue;
+    if (wider) {
+      // Lines laid off the widening lines, before the station cards.
+      const std::vector<std::string> off = road.offWidenings(elementLengths());
+      cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
+                   off.begin(), off.end());
+      ASSERT_NO_FATAL_FAILURE(restart(true));
+      loadStore(cards);
+      if (CALCCOORDINATE() != 0) continue;
+    }
     // 計算開始: the block chosen, its input stored, the lists and the plan calculated.
     if (USEBRIG("BLK1 ") != 0) continue;
     PeluxRecord record = bridgeroad::baseRecord();
@@ -912,8 +1086,12 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
                          << " is " << again[i].first << " + " << again[i].second;
     }
   }
-  EXPECT_GE(taken, kCases / 2);
+  EXPECT_GE(taken, cases / 2);
   EXPECT_GE(written, taken / 2);
 }
+
+TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) { writeGeneratedRoads(120, false); }
+
+TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) { writeGeneratedRoads(120, true); }
 
 }  // namespace
