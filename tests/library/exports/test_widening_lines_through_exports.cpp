@@ -593,6 +593,11 @@ class SectionOrder : public qxtest::StoreTest {
     std::snprintf(text, sizeof text, "%2d", v);
     return text;
   }
+  // The LIND1 card of a linear section from -3.5 to -1.5, of stage 0.
+  static std::string lind1Card(const Section& s) {
+    return card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)}, {16, "-3.5"},
+                 {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)}, {56, "    1"}});
+  }
   // Reads the road with the line's cards behind it: 0 or -1.
   static int32_t readWith(const std::vector<std::string>& lineCards) {
     std::vector<std::string> lines = roadCards();
@@ -682,10 +687,7 @@ TEST_F(SectionOrder, StageZeroSectionsThatRunBackAreRefusedInADataFileOfEitherPr
       SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
       qx::areas().frame.programMode = mode;
       std::vector<std::string> cards = {"LIND WZ"};
-      for (const Section& s : c.sections)
-        cards.push_back(card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)},
-                              {16, "-3.5"}, {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)},
-                              {56, "    1"}}));
+      for (const Section& s : c.sections) cards.push_back(lind1Card(s));
       const std::vector<std::string> before = storeCards();
       boxes_.clear();
       expectRead(readWith(cards), c.box, before);
@@ -701,6 +703,43 @@ TEST_F(SectionOrder, StageZeroSectionsThatRunBackAreNotStoredThroughTheExport) {
       const std::vector<std::string> before = storeCards();
       boxes_.clear();
       expectStore(putSections("WZ   ", c.sections, 0, 1), c.box, before, &DELLIND1);
+    }
+  }
+}
+
+// Far out, an element's length is that of its end points, each held to a
+// unit in the last place of its coordinates (3e-5 m at 1.2e11 m): a section
+// that ends where the shift length of 70 from the straight's end puts the
+// arc's start meets one that starts at the arc's start, whichever way the
+// lengths of the arc and the straight round, while an overlap of a
+// millimetre is still refused.
+TEST_F(SectionOrder, FarOutSectionsThatMeetWhereAShiftLengthPutsAJointAreInOrder) {
+  const struct {
+    const char* what;
+    std::vector<Section> sections;
+    bool refused;
+  } cases[] = {
+      {"up to 70 before the base line's end, then the arc", {{"BA", 1, 3, 0, 70}, {"BA", 2, 2, 0, 0}}, false},
+      {"an overlap of a millimetre", {{"BA", 1, 3, 0, 69.999}, {"BA", 2, 2, 0, 0}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = {"CONT QUIMBLEX", "LINI BA   123456789012.  0.             0.",
+                                      card({{1, "LINI1"}, {71, "100."}}),
+                                      card({{1, "LINI1"}, {41, "150."}, {71, "50."}}),
+                                      card({{1, "LINI1"}, {71, "20."}}), "LIND WF"};
+    for (const Section& s : c.sections) lines.push_back(lind1Card(s));
+    lines.push_back("END");
+    boxes_.clear();
+    if (c.refused) {
+      EXPECT_EQ(readLines(lines, "far-sections.qxa"), -1);
+      EXPECT_TRUE(!boxes_.shown().empty() &&
+                  boxes_.shown().front().utf8() ==
+                      "ライン WF   の変化区間  2 の始点が変化区間  1 の終点より起点側にあります。");
+    } else {
+      EXPECT_EQ(readLines(lines, "far-sections.qxa"), 0);
+      EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().utf8();
+      EXPECT_EQ(CALCCOORDINATE(), 0);
     }
   }
 }
