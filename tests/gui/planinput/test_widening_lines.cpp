@@ -3,6 +3,7 @@
 // normals of MAIN, the base line checks, the refusals of OK, the loading of
 // stored sections and the delete.
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -368,6 +369,78 @@ class TestWideningLines : public QObject {
       QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QVERIFY2(alive.isNull() && lineExists(QStringLiteral("W1")), what);
       QCOMPARE(s.snapshots(), before + 1);
+    }
+  }
+
+  // A change point behind the one before it on its element would send the
+  // line back over its base: OK shows the library's box naming the line and
+  // both points, and the data set saves as before, with no step taken,
+  // whether the view redraws itself or not; put ahead, the point is stored
+  // as one step. Two points at one joint step the width there.
+  void changePointsThatRunBack() {
+    Session s;
+    storeMain(s);
+    const int before = s.snapshots();
+    // What "上書き保存" would write now, the status word left as it was.
+    const auto saved = [&s] {
+      const QByteArray path = QFile::encodeName(s.temp.path() + QStringLiteral("/saved.qxa"));
+      int32_t status = qx().GETSTATUS(), keep = 1;
+      if (qx().WRITEFILEEX(path.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
+      qx().PUTSTATUS(&status);
+      return qxtest::fileBytes(QFile::decodeName(path));
+    };
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    const QString forward = QStringLiteral("要素始点から順方向"), backward = QStringLiteral("要素終点から逆方向");
+    const QStringList rows[] = {{"1", forward, "50", "2", ""}, {"1", forward, "30", "3", "1次"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c)
+        if (!rows[r - 1].at(c - 1).isEmpty()) put(form->vaSpread1, c, r, rows[r - 1].at(c - 1));
+    QPointer<frmKakufuku> alive(form);
+    const QByteArray bytes = saved();
+    for (const bool redraw : {true, false}) {
+      QAction* item = s.window->menuItem(QStringLiteral("mnudrawanytime"));
+      if (item->isChecked() != redraw) item->trigger();
+      s.boxes.clear();
+      form->Command2[0]->click();
+      QCOMPARE(s.boxes.texts(),
+               QStringList{QStringLiteral("ライン W1   の変化点  2 は変化点  1 より起点側にあります。")});
+      QVERIFY(!lineExists(QStringLiteral("W1")));
+      QCOMPARE(s.snapshots(), before);
+      QCOMPARE(saved(), bytes);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(!alive.isNull() && form->isVisible());
+    }
+
+    put(form->vaSpread1, 3, 2, QStringLiteral("70"));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(lineExists(QStringLiteral("W1")));
+    QCOMPARE(s.snapshots(), before + 1);
+
+    // 2 m up to the end of element 1, 3 m from the start of element 2 on.
+    form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    typeNames(form, form->vaSpread1, QStringLiteral("W2"), QStringLiteral("MAIN"));
+    const QStringList step[] = {{"1", backward, "0", "2", ""}, {"2", forward, "0", "3", "1次"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c)
+        if (!step[r - 1].at(c - 1).isEmpty()) put(form->vaSpread1, c, r, step[r - 1].at(c - 1));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(s.snapshots(), before + 2);
+    // MAIN is straight up to 100 and an arc from 175 to 225.
+    for (const double at : {50.0, 99.0, 200.0}) {
+      const double w = at < 100 ? 2 : 3;
+      double x = 0, y = 0;
+      besideMain(at, w, x, y);
+      const Crossing got = crossing(QStringLiteral("W2"), at, w);
+      QCOMPARE(got.result, 0);
+      QVERIFY2(std::fabs(got.x - x) < 1e-6 && std::fabs(got.y - y) < 1e-6,
+               qPrintable(QStringLiteral("%1: %2 %3").arg(at).arg(got.x, 0, 'f', 9).arg(got.y, 0, 'f', 9)));
     }
   }
 
