@@ -1446,7 +1446,7 @@ void frmpelux::Warn(const QString& title, const QString& text) const { ShowMessa
 
 void frmpelux::Form_Activate() {
   Line_Border_Control();
-  if (first_activate == 1 && guiState().pickedName.pending) {
+  if (first_activate == 1 && guiState().pickedName.pending && isVisible()) {
     const int k = Line_Index();
     txtLine[static_cast<size_t>(k)]->setFocus(Qt::OtherFocusReason);
     if (guiState().pickedName.pending) lineBoxFocused(k);
@@ -1462,6 +1462,10 @@ void frmpelux::changeEvent(QEvent* event) {
 
 bool frmpelux::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // Hidden for the definition dialog it opened, the form may still be given
+  // the activation and the focus back from the closed question; its focus
+  // steps would take or drop the name handed over to that dialog.
+  if (type == QEvent::FocusIn && !isVisible()) return QWidget::eventFilter(watched, event);
   for (int k = 1; k <= 23; ++k) {
     if (watched == txtLine[static_cast<size_t>(k)]) {
       if (type == QEvent::FocusIn) lineBoxFocused(k);

@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -53,6 +54,7 @@
 #include "gui_test_support.h"
 #include "mainwindow/mdi_form1.h"
 #include "picture_log.h"
+#include "planinput/frm_kakufuku.h"
 #include "planview/plan_view_state.h"
 #include "planview/plot_line_table.h"
 #include "results/frm_new_text_edit.h"
@@ -871,6 +873,93 @@ class TestBridgeLength : public QObject {
     form->setLine_Index(2);
     qxtest::clickOn(form->cmdLineSetting);
     QCOMPARE(s.boxes.texts(), QStringList{QStringLiteral("ライン名を入力して下さい。")});
+  }
+
+  // "設定" (or a double click into the box) for a new side line answered
+  // いいえ opens 拡幅ﾗｲﾝ（変化点による設定） for the name typed. On a desktop
+  // the input window, hidden for the dialog by then, is given back the
+  // activation and the focus of the closed question before the dialog is
+  // made active; it keeps its hands off the name meant for the dialog. The
+  // dialog's grid is the one of the line program (row 1 without a kind, its
+  // element open), and 確定 stores the line under that name: the save holds
+  // its cards, and the input window shows again with the name. Closed, 戻
+  // and 進 go back and forth over each store, byte for byte.
+  void lineSettingHandsANewNameToTheWideningLine() {
+    Session s;
+    frmpelux* form = s.input();
+    QVERIFY(form);
+    const struct {
+      int box;
+      const char* name;
+      bool doubleClick;
+    } ways[] = {{2, "LX", false}, {3, "LY", true}};
+    QByteArrayList saves{s.saveFile()};
+    for (const auto& way : ways) {
+      const QString name = QString::fromLatin1(way.name);
+      const QByteArray before = saves.last();
+      QLineEdit* box = form->txtLine[static_cast<size_t>(way.box)];
+      qxtest::typeInto(box, name);
+      s.boxes.clear();
+      s.boxes.answers.push_back(MsgAnswer::No);
+      if (way.doubleClick)
+        QTest::mouseDClick(box, Qt::LeftButton);
+      else
+        QTest::mouseClick(form->cmdLineSetting, Qt::LeftButton);
+      QCOMPARE(s.boxes.texts(), QStringList{QLatin1Char('"') + name + QStringLiteral("\" は独立ラインですか？")});
+      QVERIFY(!form->isVisible());
+      QApplication::setActiveWindow(nullptr);
+      QApplication::setActiveWindow(form);
+      auto* dialog = qxtest::DefinitionSession::shown<frmKakufuku>();
+      QVERIFY(dialog);
+      dialog->Text7->setFocus();
+      QVERIFY2(dialog->Text7->text() == name, way.name);
+
+      SpreadGrid* grid = dialog->vaSpread1;
+      dialog->Text1->setFocus();
+      dialog->Text1->setText(QStringLiteral("CL"));
+      grid->view()->setFocus();
+      QVERIFY(grid->locked(5, 1) && grid->text(5, 1).isEmpty());
+      QCOMPARE(grid->backColor(5, 1), SpreadGrid::buttonFaceColor());
+      QVERIFY(!grid->locked(1, 1));
+      QCOMPARE(grid->backColor(1, 1), QColor(Qt::white));
+      const QString forward = QStringLiteral("要素始点から順方向");
+      const QStringList rows[] = {{"1", forward, "0", "3", ""}, {"1", forward, "50", "6", "1次"}};
+      for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 5; ++c)
+          if (!rows[r - 1].at(c - 1).isEmpty()) grid->pasteText(c, r, rows[r - 1].at(c - 1));
+      s.boxes.clear();
+      QPointer<frmKakufuku> alive(dialog);
+      const int steps = s.snapshots();
+      qxtest::clickOn(dialog->Command2[0]);
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join(u'|')));
+      qxtest::DefinitionSession::settle();
+      QVERIFY(alive.isNull());
+      QCOMPARE(s.snapshots(), steps + 1);
+      QVERIFY(form->isVisible());
+      QCOMPARE(box->text(), name);
+
+      const QByteArray after = s.saveFile();
+      // The header card under the name, then one card a change point.
+      QByteArrayList lines;
+      for (const QByteArray& line : after.split('\n')) lines << line.trimmed();
+      const qsizetype at = lines.indexOf("LIND " + name.toLatin1());
+      QVERIFY2(at >= 0 && !before.contains("LIND " + name.toLatin1()), way.name);
+      QCOMPARE(lines.mid(at + 1, 2), (QByteArrayList{"LIND2CL    1       00.0       3.0", "LIND2CL    1       050.       6.0"}));
+      saves.push_back(after);
+    }
+    // 戻 and 進 once the input window is closed: one step each store.
+    s.boxes.answers.push_back(MsgAnswer::Ok);
+    qxtest::clickOn(form->command_close);
+    qxtest::DefinitionSession::settle();
+    s.boxes.clear();
+    for (int k = 2; k >= 1; --k) {
+      s.undo();
+      QVERIFY2(s.saveFile() == saves.at(k - 1), qPrintable(s.boxes.texts().join(u'|')));
+    }
+    for (int k = 1; k <= 2; ++k) {
+      s.redo();
+      QVERIFY2(s.saveFile() == saves.at(k), qPrintable(s.boxes.texts().join(u'|')));
+    }
   }
 
   // The library holds the result of the block it calculated last. The
