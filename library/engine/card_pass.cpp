@@ -688,6 +688,7 @@ void cardPass(int32_t& status) {
   t.listing.lineCount = kFirstPageCount;
   t.errors.code.fill(0);
   t.errors.value.fill(0);
+  t.errors.secondValue.fill(0);
   t.errors.subject.fill(std::string());
   t.errors.count = 0;
 

@@ -250,6 +250,7 @@ struct InputErrorQueue {
   int32_t count = 0;  // errors queued since the queue was emptied, counted past the slots
   std::array<int32_t, kErrorSlots + 1> code{};   // slots 1..49
   std::array<int32_t, kErrorSlots + 1> value{};  // a number a message lists with its code
+  std::array<int32_t, kErrorSlots + 1> secondValue{};  // a second number, for the messages that list two
   std::array<std::string, kErrorSlots + 1> subject{};  // a name a message lists with its code
   int32_t flag = 0;   // an error was listed (or a card not recognised) in this run
 };

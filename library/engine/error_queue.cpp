@@ -28,6 +28,10 @@ struct ErrorMessage {
   // this, then the value, then the tail.
   const char* afterSubject = nullptr;
   const char* tail = nullptr;
+  // A message that lists a second value: it follows the tail, right-aligned
+  // in `secondWidth` columns, and this follows it.
+  int32_t secondWidth = 0;
+  const char* secondTail = nullptr;
 };
 
 constexpr int32_t kQueuedValue = -1;  // constant marker: the value queued with the code
@@ -140,6 +144,10 @@ constexpr ErrorMessage kMessages[] = {
     {{kUnknownCardError}, "認識できないカードがあります。カード番号 :", nullptr, kQueuedValue, 5},
     {{kOverlappingShiftsError}, "ライン ", nullptr, kQueuedValue, 3, "の変化区間",
      " は起点側と終点側のシフト長が重なっています。"},
+    {{kSectionBeforeItsPredecessorError}, "ライン ", nullptr, kQueuedValue, 3, "の変化区間", " の始点が変化区間", 3,
+     " の終点より起点側にあります。"},
+    {{kChangePointBeforeItsPredecessorError}, "ライン ", nullptr, kQueuedValue, 3, "の変化点", " は変化点", 3,
+     " より起点側にあります。"},
 };
 // clang-format on
 
@@ -152,7 +160,7 @@ const ErrorMessage* findMessage(int32_t code) {
 
 }  // namespace
 
-std::string errorMessage(int32_t code, int32_t value, const std::string& subject) {
+std::string errorMessage(int32_t code, int32_t value, const std::string& subject, int32_t secondValue) {
   const ErrorMessage* m = findMessage(code);
   if (!m) return std::string();
   std::string text = cp932(m->text);
@@ -162,6 +170,8 @@ std::string errorMessage(int32_t code, int32_t value, const std::string& subject
     text += fixcol::formatInt(shown, m->width);
   }
   if (m->tail) text += cp932(m->tail);
+  if (m->secondWidth > 0) text += fixcol::formatInt(secondValue, m->secondWidth);
+  if (m->secondTail) text += cp932(m->secondTail);
   return fixcol::padText(text, kMessageLength);
 }
 
@@ -169,13 +179,14 @@ void ERRQUE(int32_t code) { ERRQUE(code, 0); }
 
 void ERRQUE(int32_t code, int32_t value) { ERRQUE(code, value, std::string()); }
 
-void ERRQUE(int32_t code, int32_t value, const std::string& subject) {
+void ERRQUE(int32_t code, int32_t value, const std::string& subject, int32_t secondValue) {
   InputErrorQueue& q = engineTables().errors;
   q.count += 1;
   // Codes past the slots are counted (they fail the run) but not listed.
   if (q.count <= kErrorSlots) {
     q.code[q.count] = code;
     q.value[q.count] = value;
+    q.secondValue[q.count] = secondValue;
     q.subject[q.count] = subject;
   }
 }
@@ -205,16 +216,19 @@ void queueUnreadableFieldsFirst(InputErrorQueue& q) {
     if (q.code[std::size_t(k)] != kUnreadableFieldError) continue;
     std::rotate(q.code.begin() + 1, q.code.begin() + k, q.code.begin() + k + 1);
     std::rotate(q.value.begin() + 1, q.value.begin() + k, q.value.begin() + k + 1);
+    std::rotate(q.secondValue.begin() + 1, q.secondValue.begin() + k, q.secondValue.begin() + k + 1);
     std::rotate(q.subject.begin() + 1, q.subject.begin() + k, q.subject.begin() + k + 1);
     return;
   }
   for (int k = std::min(q.count, kErrorSlots - 1); k >= 1; --k) {
     q.code[std::size_t(k) + 1] = q.code[std::size_t(k)];
     q.value[std::size_t(k) + 1] = q.value[std::size_t(k)];
+    q.secondValue[std::size_t(k) + 1] = q.secondValue[std::size_t(k)];
     q.subject[std::size_t(k) + 1] = q.subject[std::size_t(k)];
   }
   q.code[1] = kUnreadableFieldError;
   q.value[1] = 0;
+  q.secondValue[1] = 0;
   q.subject[1].clear();
   q.count += 1;
 }
@@ -238,7 +252,7 @@ void ERRLST() {
   bool boxShown = false;
   const std::string format = cp932("(' ','*** エラー ***',3X,A85)");
   for (int k = 1; k <= std::min(q.count, kErrorSlots); ++k) {
-    const std::string message = errorMessage(q.code[k], q.value[k], q.subject[k]);
+    const std::string message = errorMessage(q.code[k], q.value[k], q.subject[k], q.secondValue[k]);
     if (message.empty()) continue;
     fixcol::Writer line(format);
     line << std::string_view(message);
@@ -252,6 +266,7 @@ void ERRLST() {
   q.count = 0;
   q.code.fill(0);
   q.value.fill(0);
+  q.secondValue.fill(0);
   q.subject.fill(std::string());
   q.flag = 1;
 }

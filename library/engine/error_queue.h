@@ -16,14 +16,23 @@ inline constexpr int32_t kUnknownCardError = 125;
 // (its start-side and end-side shift lengths overlap); its subject is the
 // line's name, its value the section's number in the line's group.
 inline constexpr int32_t kOverlappingShiftsError = 130;
+// Code of the error listed for a section of change points that starts before
+// the previous one on its base line ends (a line would run over its base
+// twice, or back); its subject is the line's name, its values the section's
+// number and that of the section it runs into.
+inline constexpr int32_t kSectionBeforeItsPredecessorError = 131;
+// Code of the error listed for a change point that lies before the previous
+// one on its base element; its subject is the line's name, its values the
+// numbers of the two change points.
+inline constexpr int32_t kChangePointBeforeItsPredecessorError = 132;
 
 void ERRQUE(int32_t code);
 // Queues an error whose message lists a value of its own (the card position of
 // kUnknownCardError).
 void ERRQUE(int32_t code, int32_t value);
 // Queues an error whose message names its subject (a line's name of 5 bytes)
-// and lists a value (kOverlappingShiftsError).
-void ERRQUE(int32_t code, int32_t value, const std::string& subject);
+// and lists a value (kOverlappingShiftsError), or two.
+void ERRQUE(int32_t code, int32_t value, const std::string& subject, int32_t secondValue = 0);
 void ERRLST();
 // After a card's handler: lists the parameter error of an integer field of
 // the card that held a real within reach (TextCaches::integerFieldReals),
@@ -32,7 +41,8 @@ void ERRLST();
 void listIntegerFieldReals();
 void QUIETS(int32_t flag);
 
-// The 85-byte message of a code with its value ("" when the code has none).
-std::string errorMessage(int32_t code, int32_t value = 0, const std::string& subject = std::string());
+// The 85-byte message of a code with its values ("" when the code has none).
+std::string errorMessage(int32_t code, int32_t value = 0, const std::string& subject = std::string(),
+                         int32_t secondValue = 0);
 
 }  // namespace qx

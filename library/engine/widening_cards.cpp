@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/card_pass.h"
 #include "engine/error_queue.h"
@@ -199,6 +200,13 @@ double farthestCoordinate(int32_t base, int32_t first, int32_t last) {
   return farthest;
 }
 
+// How far two positions on the base elements first to last may pass each
+// other and still meet.
+double meetingAllowance(int32_t base, int32_t first, int32_t last) {
+  const double ulp = farthestCoordinate(base, first, last) * std::numeric_limits<double>::epsilon();
+  return std::max(kOverlapTolerance, kOverlapUlps * ulp);
+}
+
 bool shiftsOverlap(int32_t base, int32_t first, int32_t last, double startShift, double endShift) {
   double start = startShift, end = -endShift;
   for (int32_t e = 1; e <= last; ++e) {
@@ -206,9 +214,58 @@ bool shiftsOverlap(int32_t base, int32_t first, int32_t last, double startShift,
     if (e < first) start += length;
     end += length;
   }
-  const double ulp = farthestCoordinate(base, first, last) * std::numeric_limits<double>::epsilon();
-  return end < start - std::max(kOverlapTolerance, kOverlapUlps * ulp);
+  return end < start - meetingAllowance(base, first, last);
 }
+
+// The position on the base line of the start of one of its elements: the
+// lengths of the elements before it.
+double elementStartPosition(int32_t base, int32_t element) {
+  double position = 0.0;
+  for (int32_t e = 1; e < element; ++e) position += baseElementLength(base, e);
+  return position;
+}
+
+std::string lineNameOrBlank(int32_t L) {
+  return L >= 1 && L <= sizeLimits().maxln ? lineNameText(L) : std::string(5, ' ');
+}
+
+// A change section of stage 0 (the stage of change points, which is not
+// gap-filled) on the base line, as far as its successors need it.
+struct StageZeroSection {
+  int32_t base = 0, number = 0, first = 1, last = 1;
+  double start = 0, end = 0;
+};
+
+// The stage-0 sections of a group follow each other along their base line:
+// each starts where the previous one on the same base line ends, or after
+// it. One that starts before (overlapping it, lying inside it or before it)
+// would make the line run back over its base, an element of the line jumping
+// back from the end of one section to the start of the next: it is refused
+// with a box that names the line and the two sections. Sections that touch
+// (a step of the width) stay.
+class StageZeroOrder {
+ public:
+  void follow(int32_t L, const StageZeroSection& s, GroupErrors& errors) {
+    auto previous = std::find_if(last_.begin(), last_.end(),
+                                 [&](const StageZeroSection& p) { return p.base == s.base; });
+    if (previous == last_.end()) {
+      last_.push_back(s);
+      return;
+    }
+    const double allowance =
+        meetingAllowance(s.base, std::min(previous->first, s.first), std::max(previous->last, s.last));
+    if (s.start < previous->end - allowance) {
+      // The one it runs into stays the reference: it reaches farther.
+      ERRQUE(kSectionBeforeItsPredecessorError, s.number, lineNameOrBlank(L), previous->number);
+      errors.any = true;
+      return;
+    }
+    *previous = s;
+  }
+
+ private:
+  std::vector<StageZeroSection> last_;  // the last section on each base line
+};
 
 std::string kindLabel(int32_t kind) {
   switch (kind) {
@@ -220,7 +277,7 @@ std::string kindLabel(int32_t kind) {
 }
 
 // One LIND1 card: a section over base elements e1 to e2.
-void readSection(int32_t L, GroupErrors& errors) {
+void readSection(int32_t L, GroupErrors& errors, StageZeroOrder& order) {
   EngineTables& t = engineTables();
   const std::string text = readCardText();
   keepCardText(L, "LIND1", text);
@@ -265,10 +322,19 @@ void readSection(int32_t L, GroupErrors& errors) {
   if (e1 < 1 || e1 > m) errors.queue(kBadBaseElement);
   if (e2 < 1 || e2 > m) errors.queue(kBadBaseElement);
   if (e1 > e2) errors.queue(kBadBaseElement);
-  if (e1 >= 1 && e1 <= e2 && e2 <= m && shiftsOverlap(base, e1, e2, startShift, endShift)) {
-    const std::string line = L >= 1 && L <= sizeLimits().maxln ? lineNameText(L) : std::string(5, ' ');
-    ERRQUE(kOverlappingShiftsError, number, line);
+  const bool inBase = e1 >= 1 && e1 <= e2 && e2 <= m;
+  if (inBase && shiftsOverlap(base, e1, e2, startShift, endShift)) {
+    ERRQUE(kOverlappingShiftsError, number, lineNameOrBlank(L));
     errors.any = true;
+  } else if (inBase && stage == 0) {
+    StageZeroSection section;
+    section.base = base;
+    section.number = number;
+    section.first = e1;
+    section.last = e2;
+    section.start = elementStartPosition(base, e1) + startShift;
+    section.end = elementStartPosition(base, e2 + 1) - endShift;
+    order.follow(L, section, errors);
   }
   Section s;
   s.stage = stage;
@@ -336,8 +402,18 @@ class ChangePointWalk {
     }
     if (echoed && echoOn()) echoPoint(n, referenceEnd, d, w, kind, startWidth, name);
 
-    const bool empty = startElement == p.element &&
-                       baseElementLength(base_, p.element) - startDistance - p.remaining <= kNoLength;
+    const double sectionLength = baseElementLength(base_, p.element) - startDistance - p.remaining;
+    const bool empty = startElement == p.element && sectionLength <= kNoLength;
+    // A change point before the previous one on the same element would start
+    // the next section back inside the one before: the line would run over
+    // its base twice. (Across elements the element range refuses it.) The
+    // point at the base line's end that closes the group is no card's.
+    if (!first && echoed && n >= 1 && n <= m_ && startElement == p.element &&
+        sectionLength < -meetingAllowance(base_, p.element, p.element)) {
+      const int32_t number = engineTables().cardSequence.openDependentElements;
+      ERRQUE(kChangePointBeforeItsPredecessorError, number, lineNameOrBlank(L_), number - 1);
+      errors_.any = true;
+    }
     if (!empty) {
       const bool dependentBase = base_ >= 1 && kernelTables().lines.lineKind(base_) != 1;
       if (dependentBase && (startDistance != 0.0 || p.remaining != 0.0)) errors_.queue(kDistanceOnDependentBase);
@@ -427,8 +503,9 @@ void inp6() {
   const int32_t L = kernelTables().lines.lineCount;
   GroupErrors errors;
   openGroup(errors);
+  StageZeroOrder order;
   do {
-    readSection(L, errors);
+    readSection(L, errors, order);
     readNextCode();
   } while (t.passState.codeWord == kLind1Code);
   buildLine(L, errors);

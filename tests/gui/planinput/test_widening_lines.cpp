@@ -3,6 +3,7 @@
 // normals of MAIN, the base line checks, the refusals of OK, the loading of
 // stored sections and the delete.
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -325,6 +326,55 @@ class TestWideningLines : public QObject {
     const auto slope = [](double t) { return t > 20 && t < 80 ? 0.05 : 0.0; };
     checkBesideMain(QStringLiteral("W1"), width, slope, {20, 80, 100, 175},
                     {{50, 50, 1.5, 50.037476592}, {200, 198.908856411, 10.202848341, 199.449953183}}, 1e-6);
+  }
+
+  // A change point behind the one before it on its element would send the
+  // line back over its base: OK shows the library's box naming the line and
+  // both points, and the data set saves as before, with no step taken,
+  // whether the view redraws itself or not; put ahead, the point is stored
+  // as one step.
+  void changePointsThatRunBack() {
+    Session s;
+    storeMain(s);
+    const int before = s.snapshots();
+    // What "上書き保存" would write now, the status word left as it was.
+    const auto saved = [&s] {
+      const QByteArray path = QFile::encodeName(s.temp.path() + QStringLiteral("/saved.qxa"));
+      int32_t status = qx().GETSTATUS(), keep = 1;
+      if (qx().WRITEFILEEX(path.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
+      qx().PUTSTATUS(&status);
+      return qxtest::fileBytes(QFile::decodeName(path));
+    };
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    const QString forward = QStringLiteral("要素始点から順方向");
+    const QStringList rows[] = {{"1", forward, "50", "2", ""}, {"1", forward, "30", "3", "1次"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c)
+        if (!rows[r - 1].at(c - 1).isEmpty()) put(form->vaSpread1, c, r, rows[r - 1].at(c - 1));
+    QPointer<frmKakufuku> alive(form);
+    const QByteArray bytes = saved();
+    for (const bool redraw : {true, false}) {
+      QAction* item = s.window->menuItem(QStringLiteral("mnudrawanytime"));
+      if (item->isChecked() != redraw) item->trigger();
+      s.boxes.clear();
+      form->Command2[0]->click();
+      QCOMPARE(s.boxes.texts(),
+               QStringList{QStringLiteral("ライン W1   の変化点  2 は変化点  1 より起点側にあります。")});
+      QVERIFY(!lineExists(QStringLiteral("W1")));
+      QCOMPARE(s.snapshots(), before);
+      QCOMPARE(saved(), bytes);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(!alive.isNull() && form->isVisible());
+    }
+
+    put(form->vaSpread1, 3, 2, QStringLiteral("70"));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(lineExists(QStringLiteral("W1")));
+    QCOMPARE(s.snapshots(), before + 1);
   }
 
   void changePointsChecks() {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -387,6 +388,42 @@ namespace overlapping_shifts {
 
 using qxtest::card;
 
+// A change section as PUTLIND1 and the LIND1 card take it.
+struct Section {
+  const char* base;
+  int32_t first, last;
+  double startShift, endShift;
+};
+
+// PUTLIND1 of the sections as line `name`, all of one stage and kind, each
+// widening from -3.5 to -1.5.
+int32_t putSections(const char* name, const std::vector<Section>& sections, int32_t stage, int32_t kind) {
+  const int32_t n = int32_t(sections.size());
+  std::string bases;
+  std::vector<int32_t> steps, elements, kinds;
+  std::vector<double> shifts, widenings;
+  for (const Section& s : sections) {
+    bases += (std::string(s.base) + "     ").substr(0, 5);
+    steps.push_back(stage);
+    kinds.push_back(kind);
+    elements.insert(elements.end(), {s.first, s.last});
+    shifts.insert(shifts.end(), {s.startShift, s.endShift});
+    widenings.insert(widenings.end(), {-3.5, -1.5});
+  }
+  return PUTLIND1(name, bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(), &n);
+}
+
+// The lines as a data file (CR LF) in the test's folder, read with READFILE.
+int32_t readLines(const std::vector<std::string>& lines, const char* fileName) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  const std::string file = std::string(std::getenv("TMPDIR")) + "/" + fileName;
+  qxtest::writeBytes(file, text);
+  const int32_t read = READFILE(file.c_str());
+  std::remove(file.c_str());
+  return read;
+}
+
 // A change section whose start-side and end-side shift lengths overlap
 // ends before it starts: it is refused with a box that names its line and
 // its number among the line's sections, through PUTLIND1 and in a data
@@ -406,40 +443,25 @@ class OverlappingShifts : public qxtest::StoreTest {
 };
 
 TEST_F(OverlappingShifts, ASectionThatEndsBeforeItStartsIsRefusedWithItsLineAndNumber) {
-  struct Section {
-    int32_t first, last;
-    double startShift, endShift;
-  };
   const struct {
     const char* what;
     std::vector<Section> sections;
     const char* box;  // nullptr: stored
   } cases[] = {
-      {"12.5 from both ends of the straight of 20", {{3, 3, 12.5, 12.5}},
+      {"12.5 from both ends of the straight of 20", {{"BA", 3, 3, 12.5, 12.5}},
        "ライン W1   の変化区間  1 は起点側と終点側のシフト長が重なっています。"},
-      {"the second section, over the arc and the straight", {{1, 1, 0, 0}, {2, 3, 40, 35}},
+      {"the second section, over the arc and the straight", {{"BA", 1, 1, 0, 0}, {"BA", 2, 3, 40, 35}},
        "ライン W1   の変化区間  2 は起点側と終点側のシフト長が重なっています。"},
-      {"a step of the width at 10 on the straight", {{3, 3, 0, 10}, {3, 3, 10, 10}, {3, 3, 10, 0}}, nullptr},
-      {"the arc's end and the straight's start", {{2, 3, 50, 20}}, nullptr},
+      {"a step of the width at 10 on the straight",
+       {{"BA", 3, 3, 0, 10}, {"BA", 3, 3, 10, 10}, {"BA", 3, 3, 10, 0}},
+       nullptr},
+      {"the arc's end and the straight's start", {{"BA", 2, 3, 50, 20}}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const int32_t n = int32_t(c.sections.size());
-    std::string bases;
-    std::vector<int32_t> steps, elements, kinds;
-    std::vector<double> shifts, widenings;
-    for (const Section& s : c.sections) {
-      bases += "BA   ";
-      steps.push_back(1);
-      kinds.push_back(7);
-      elements.insert(elements.end(), {s.first, s.last});
-      shifts.insert(shifts.end(), {s.startShift, s.endShift});
-      widenings.insert(widenings.end(), {-3.5, -1.5});
-    }
     const std::vector<std::string> before = storeCards();
     boxes_.clear();
-    const int32_t put =
-        PUTLIND1("W1   ", bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(), &n);
+    const int32_t put = putSections("W1   ", c.sections, 1, 7);
     if (c.box == nullptr) {
       EXPECT_EQ(put, 0);
       EXPECT_TRUE(boxes_.shown().empty());
@@ -522,6 +544,251 @@ TEST_F(OverlappingShifts, FarOutShiftsThatFillAnElementAreNoOverlap) {
     }
     std::remove(file.c_str());
   }
+}
+
+
+// Change sections of stage 0 and change points follow each other along their
+// base line. One that starts before the previous one on the same base line
+// ends (over it, inside it or before it) would make the line run back over
+// its base: it is refused with a box that names the line and both sections
+// (or change points), in a data file of either program and through PUTLIND1
+// and PUTLIND, and the data set stays as it was. Sections that touch, a step
+// of the width between them and a gap stay. Before, they were taken: a line
+// of three sections over a base of six elements ran over its base twice and
+// jumped 233.6 m back, and two lines laid off it took 2.2 s of CPU to read.
+class SectionOrder : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    std::vector<std::string> cards = roadCards();
+    cards.push_back("END");
+    loadStore(cards);
+  }
+  void TearDown() override {
+    qx::areas().frame.programMode = 1;
+    qxtest::StoreTest::TearDown();
+  }
+  // BA: a straight of 100, an arc of 50 (radius 150), a straight of 20; BB:
+  // a straight of 60 beside it.
+  static std::vector<std::string> roadCards() {
+    return {"CONT QUIMBLEX",
+            "TITL     1",
+            "LINI BA   0.             0.             0.",
+            card({{1, "LINI1"}, {71, "100."}}),
+            card({{1, "LINI1"}, {41, "150."}, {71, "50."}}),
+            card({{1, "LINI1"}, {71, "20."}}),
+            "LINI BB   0.             -50.           0.",
+            card({{1, "LINI1"}, {71, "60."}})};
+  }
+  static std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    std::string s = text;
+    if (s.find('.') == std::string::npos) s += '.';
+    return s;
+  }
+  static std::string twoDigits(int32_t v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%2d", v);
+    return text;
+  }
+  // Reads the road with the line's cards behind it: 0 or -1.
+  static int32_t readWith(const std::vector<std::string>& lineCards) {
+    std::vector<std::string> lines = roadCards();
+    lines.insert(lines.end(), lineCards.begin(), lineCards.end());
+    lines.push_back("END");
+    return readLines(lines, "section-order.qxa");
+  }
+  // A save of the data set reads back and saves as it was saved.
+  static void expectSaveReadsBack() {
+    const std::string dir = std::getenv("TMPDIR");
+    const std::string first = dir + "/section-order-a.qxa", second = dir + "/section-order-b.qxa";
+    ASSERT_EQ(WRITEFILE(first.c_str()), 0);
+    ASSERT_EQ(READFILE(first.c_str()), 0);
+    ASSERT_EQ(WRITEFILE(second.c_str()), 0);
+    EXPECT_EQ(qxtest::fileBytes(second), qxtest::fileBytes(first));
+  }
+  static int32_t elementsOf(const char* name) {
+    return qx::areas().kernel.lines.elementCount(qx::LINNO(qx::nameWords(name)));
+  }
+  // A data file read: refused with `box` first and the data set kept, or
+  // (box nullptr) taken without a box and WZ built; the store then put back.
+  void expectRead(int32_t read, const char* box, const std::vector<std::string>& before) {
+    if (box == nullptr) {
+      EXPECT_EQ(read, 0);
+      EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().utf8();
+      EXPECT_GT(elementsOf("WZ"), 0);
+    } else {
+      EXPECT_EQ(read, -1);
+      EXPECT_TRUE(!boxes_.shown().empty() && boxes_.shown().front().utf8() == box);
+      EXPECT_EQ(storeCards(), before);
+    }
+    loadStore(before);
+  }
+  // A store: refused with `box` alone, nothing stored and the save reading
+  // back as saved, or (box nullptr) taken without a box and WZ built, then
+  // deleted with `remove`.
+  void expectStore(int32_t put, const char* box, const std::vector<std::string>& before,
+                   int32_t (*remove)(const char*)) {
+    if (box == nullptr) {
+      EXPECT_EQ(put, 0);
+      EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().utf8();
+      EXPECT_GT(elementsOf("WZ"), 0);
+      EXPECT_EQ(remove("WZ   "), 0);
+      return;
+    }
+    EXPECT_EQ(put, -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown().front().utf8(), box);
+    EXPECT_EQ(storeCards(), before);
+    expectSaveReadsBack();
+  }
+};
+
+constexpr const char* kSecondOverFirst =
+    "ライン WZ   の変化区間  2 の始点が変化区間  1 の終点より起点側にあります。";
+
+// On BA the elements run 0-100, 100-150 and 150-170.
+const struct {
+  const char* what;
+  std::vector<Section> sections;
+  const char* box;  // nullptr: taken
+} kSectionCases[] = {
+    {"the second over the end of the first", {{"BA", 1, 1, 0, 0}, {"BA", 1, 2, 60, 0}}, kSecondOverFirst},
+    {"the second inside the first", {{"BA", 1, 2, 0, 0}, {"BA", 1, 1, 20, 30}}, kSecondOverFirst},
+    {"the whole base line twice (elements 0 and 0)", {{"BA", 0, 0, 0, 0}, {"BA", 0, 0, 0, 0}}, kSecondOverFirst},
+    {"the second before the first, apart from it", {{"BA", 3, 3, 0, 0}, {"BA", 1, 1, 0, 0}}, kSecondOverFirst},
+    {"an overlap of 1e-5 m", {{"BA", 1, 1, 0, 40}, {"BA", 1, 1, 59.99999, 0}}, kSecondOverFirst},
+    {"the third back inside the second",
+     {{"BA", 1, 1, 0, 0}, {"BA", 2, 3, 0, 0}, {"BA", 2, 2, 0, 10}},
+     "ライン WZ   の変化区間  3 の始点が変化区間  2 の終点より起点側にあります。"},
+    {"the third back over the first, after one on BB",
+     {{"BA", 1, 1, 0, 0}, {"BB", 1, 1, 0, 0}, {"BA", 1, 1, 50, 0}},
+     "ライン WZ   の変化区間  3 の始点が変化区間  1 の終点より起点側にあります。"},
+    {"touching at a joint", {{"BA", 1, 1, 0, 0}, {"BA", 2, 3, 0, 0}}, nullptr},
+    {"touching inside an element", {{"BA", 1, 1, 0, 40}, {"BA", 1, 1, 60, 0}}, nullptr},
+    {"touching across a joint, the shifts filling the arc", {{"BA", 1, 1, 0, 0}, {"BA", 2, 3, 50, 0}}, nullptr},
+    {"a step of the width between them", {{"BA", 1, 1, 0, 40}, {"BA", 1, 1, 60, 40}, {"BA", 1, 1, 60, 0}}, nullptr},
+    {"an overlap of 1e-7 m", {{"BA", 1, 1, 0, 40}, {"BA", 1, 1, 59.9999999, 0}}, nullptr},
+    {"a gap between them", {{"BA", 1, 1, 0, 50}, {"BA", 2, 3, 10, 0}}, nullptr},
+    {"one on BB between two on BA, each from its start", {{"BA", 1, 2, 0, 0}, {"BB", 1, 1, 0, 0}, {"BA", 3, 3, 0, 0}},
+     nullptr},
+};
+
+TEST_F(SectionOrder, StageZeroSectionsThatRunBackAreRefusedInADataFileOfEitherProgram) {
+  for (const int32_t mode : {1, 2}) {
+    for (const auto& c : kSectionCases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
+      qx::areas().frame.programMode = mode;
+      std::vector<std::string> cards = {"LIND WZ"};
+      for (const Section& s : c.sections)
+        cards.push_back(card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)},
+                              {16, "-3.5"}, {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)},
+                              {56, "    1"}}));
+      const std::vector<std::string> before = storeCards();
+      boxes_.clear();
+      expectRead(readWith(cards), c.box, before);
+    }
+  }
+}
+
+TEST_F(SectionOrder, StageZeroSectionsThatRunBackAreNotStoredThroughTheExport) {
+  for (const int32_t mode : {1, 2}) {
+    for (const auto& c : kSectionCases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
+      qx::areas().frame.programMode = mode;
+      const std::vector<std::string> before = storeCards();
+      boxes_.clear();
+      expectStore(putSections("WZ   ", c.sections, 0, 1), c.box, before, &DELLIND1);
+    }
+  }
+}
+
+struct ChangePoint {
+  int32_t element, fromEnd;
+  double distance, width;
+};
+
+// A change point behind the previous one on its element; across elements
+// the element range already refuses it ("基準要素番号を入力して下さい。").
+const struct {
+  const char* what;
+  std::vector<ChangePoint> points;
+  const char* box;  // nullptr: taken
+} kChangePointCases[] = {
+    {"20 m back", {{1, 0, 50, -2}, {1, 0, 30, -3}}, "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
+    {"1e-5 m back", {{1, 0, 50, -2}, {1, 0, 49.99999, -3}},
+     "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
+    {"the third back, the second from the element's end",
+     {{1, 0, 20, -2}, {1, 1, 10, -3}, {1, 0, 80, -1}},
+     "ライン WZ   の変化点  3 は変化点  2 より起点側にあります。"},
+    {"at the same point: a step of the width", {{1, 0, 50, -2}, {1, 0, 50, -3}}, nullptr},
+    {"1e-7 m back", {{1, 0, 50, -2}, {1, 0, 49.9999999, -3}}, nullptr},
+    {"on along the element", {{1, 0, 50, -2}, {1, 1, 10, -3}}, nullptr},
+    {"on over a joint", {{1, 0, 50, -2}, {2, 0, 10, -3}}, nullptr},
+};
+
+TEST_F(SectionOrder, ChangePointsThatRunBackAreRefusedInADataFileAndThroughTheExport) {
+  for (const int32_t mode : {1, 2}) {
+    for (const auto& c : kChangePointCases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
+      qx::areas().frame.programMode = mode;
+      std::vector<std::string> cards = {"LIND WZ"};
+      const int32_t n = int32_t(c.points.size());
+      std::vector<int32_t> elements, directions, kinds;
+      std::vector<double> distances, widths;
+      for (const ChangePoint& p : c.points) {
+        cards.push_back(card({{1, "LIND2"}, {6, "BA"}, {11, twoDigits(p.element)}, {20, p.fromEnd ? "1" : "0"},
+                              {21, number(p.distance)}, {31, number(p.width)}}));
+        elements.push_back(p.element);
+        directions.push_back(p.fromEnd);
+        distances.push_back(p.distance);
+        widths.push_back(p.width);
+        kinds.push_back(1);
+      }
+      const std::vector<std::string> before = storeCards();
+      boxes_.clear();
+      expectRead(readWith(cards), c.box, before);
+      boxes_.clear();
+      expectStore(PUTLIND("WZ   ", "BA   ", elements.data(), directions.data(), distances.data(), widths.data(),
+                          kinds.data(), &n),
+                  c.box, before, &DELLIND);
+    }
+  }
+}
+
+// Three sections over a base of six elements, the second over the first
+// (from the base line's start), and two lines laid off the line: the read is
+// refused at once. Before, it took 2.2 s of CPU.
+TEST_F(SectionOrder, ARoadThatRunsBackUnderTwoLinesIsRefusedQuickly) {
+  const std::vector<std::string> road = {
+      "CONT QUIMBLEX                                                    10000",
+      "TITL     1WW 28",
+      "LINI BA   -7.96068461    39.78818753    1.17916520",
+      "LINI1                                             96.9880041120.615922150.000000",
+      "LINI1                                   96.9880041                    36.8737294",
+      "LINI1                                   96.9880041          107.882160120.000000",
+      "LINI1                                                                 20.0000000",
+      "LINI1                                                                 20.0000000",
+      "LIND W",
+      "LIND1BA    1  36.130000008.300000000.        0.            1",
+      "LIND1BA    1  48.300000005.880000000.        0.",
+      "LIND1BA    5  55.880000005.880000000.        0.",
+      "LIND WW",
+      "LIND2W     3       00.        1.21000000",
+      "LIND2W     5       10.        1.30000000",
+      "LIND WWW",
+      "LIND2WW    0       00.        -3.1700000",
+      "END"};
+  const std::vector<std::string> before = storeCards();
+  const std::clock_t start = std::clock();
+  EXPECT_EQ(readLines(road, "section-order-road.qxa"), -1);
+  const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+  EXPECT_LT(seconds, 0.5);
+  ASSERT_FALSE(boxes_.shown().empty());
+  EXPECT_EQ(boxes_.shown().front().utf8(), "ライン W    の変化区間  2 の始点が変化区間  1 の終点より起点側にあります。");
+  EXPECT_EQ(storeCards(), before);
 }
 
 }  // namespace overlapping_shifts
