@@ -403,7 +403,13 @@ class ChangePointWalk {
     if (echoed && echoOn()) echoPoint(n, referenceEnd, d, w, kind, startWidth, name);
 
     const double sectionLength = baseElementLength(base_, p.element) - startDistance - p.remaining;
-    const bool empty = startElement == p.element && sectionLength <= kNoLength;
+    // A change point at the joint where the previous one lies, given again
+    // (as the end of the element before it or the start of the one after),
+    // is at the same position as that one, though the section was moved on
+    // to the next element: no section lies between them, the width steps.
+    const bool atPreviousJoint = !first && startElement == previous_.element + 1 && startDistance == 0.0 &&
+                                 p.element == previous_.element && std::abs(p.remaining) < kAtEnd;
+    const bool empty = (startElement == p.element && sectionLength <= kNoLength) || atPreviousJoint;
     // A change point before the previous one on the same element would start
     // the next section back inside the one before: the line would run over
     // its base twice. (Across elements the element range refuses it.) The

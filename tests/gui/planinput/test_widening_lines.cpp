@@ -332,7 +332,7 @@ class TestWideningLines : public QObject {
   // line back over its base: OK shows the library's box naming the line and
   // both points, and the data set saves as before, with no step taken,
   // whether the view redraws itself or not; put ahead, the point is stored
-  // as one step.
+  // as one step. Two points at one joint step the width there.
   void changePointsThatRunBack() {
     Session s;
     storeMain(s);
@@ -348,7 +348,7 @@ class TestWideningLines : public QObject {
     auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
     QVERIFY(form);
     typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
-    const QString forward = QStringLiteral("要素始点から順方向");
+    const QString forward = QStringLiteral("要素始点から順方向"), backward = QStringLiteral("要素終点から逆方向");
     const QStringList rows[] = {{"1", forward, "50", "2", ""}, {"1", forward, "30", "3", "1次"}};
     for (int r = 1; r <= 2; ++r)
       for (int c = 1; c <= 5; ++c)
@@ -375,6 +375,29 @@ class TestWideningLines : public QObject {
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QVERIFY(lineExists(QStringLiteral("W1")));
     QCOMPARE(s.snapshots(), before + 1);
+
+    // 2 m up to the end of element 1, 3 m from the start of element 2 on.
+    form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    typeNames(form, form->vaSpread1, QStringLiteral("W2"), QStringLiteral("MAIN"));
+    const QStringList step[] = {{"1", backward, "0", "2", ""}, {"2", forward, "0", "3", "1次"}};
+    for (int r = 1; r <= 2; ++r)
+      for (int c = 1; c <= 5; ++c)
+        if (!step[r - 1].at(c - 1).isEmpty()) put(form->vaSpread1, c, r, step[r - 1].at(c - 1));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QCOMPARE(s.snapshots(), before + 2);
+    // MAIN is straight up to 100 and an arc from 175 to 225.
+    for (const double at : {50.0, 99.0, 200.0}) {
+      const double w = at < 100 ? 2 : 3;
+      double x = 0, y = 0;
+      besideMain(at, w, x, y);
+      const Crossing got = crossing(QStringLiteral("W2"), at, w);
+      QCOMPARE(got.result, 0);
+      QVERIFY2(std::fabs(got.x - x) < 1e-6 && std::fabs(got.y - y) < 1e-6,
+               qPrintable(QStringLiteral("%1: %2 %3").arg(at).arg(got.x, 0, 'f', 9).arg(got.y, 0, 'f', 9)));
+    }
   }
 
   void changePointsChecks() {

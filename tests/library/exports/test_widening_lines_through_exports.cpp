@@ -727,6 +727,14 @@ const struct {
     {"1e-7 m back", {{1, 0, 50, -2}, {1, 0, 49.9999999, -3}}, nullptr},
     {"on along the element", {{1, 0, 50, -2}, {1, 1, 10, -3}}, nullptr},
     {"on over a joint", {{1, 0, 50, -2}, {2, 0, 10, -3}}, nullptr},
+    // Before, a second point at a joint was taken as one behind the first
+    // and refused with "基準要素番号を入力して下さい。".
+    {"at a joint twice, as the end of the element twice: a step of the width",
+     {{1, 1, 50, -2}, {1, 1, 0, -2}, {1, 1, 0, -3}},
+     nullptr},
+    {"at a joint twice, as the end of one element and the start of the next",
+     {{1, 1, 50, -2}, {1, 1, 0, -2}, {2, 0, 0, -3}},
+     nullptr},
 };
 
 TEST_F(SectionOrder, ChangePointsThatRunBackAreRefusedInADataFileAndThroughTheExport) {
