@@ -407,14 +407,17 @@ class ChangePointWalk {
     // closes the group is no card's.
     const bool cardPoint = echoed && base_ >= 1 && m_ >= 1 && (first || (n >= 1 && n <= m_));
     const int32_t number = engineTables().cardSequence.openDependentElements;
-    if (cardPoint) keepOnTheBase(p, number);
+    // (A point on a widening line, which takes no distance, is at its start.)
+    if (cardPoint && kernelTables().lines.lineKind(base_) == 1) keepOnTheBase(p, number);
     const double sectionLength = baseElementLength(base_, p.element) - startDistance - p.remaining;
     // A change point at the joint where the previous one lies, given again
-    // (as the end of the element before it or the start of the one after),
-    // is at the same position as that one, though the section was moved on
-    // to the next element: no section lies between them, the width steps.
+    // (as the end of the element before it or the start of the one after,
+    // or as a distance from the element's start that meets its length), is
+    // at the same position as that one, though the section was moved on to
+    // the next element: no section lies between them, the width steps.
     const bool atPreviousJoint = !first && startElement == previous_.element + 1 && startDistance == 0.0 &&
-                                 p.element == previous_.element && std::abs(p.remaining) < kAtEnd;
+                                 p.element == previous_.element &&
+                                 std::abs(p.remaining) <= meetingAllowance(base_, p.element, p.element);
     const bool empty = (startElement == p.element && sectionLength <= kNoLength) || atPreviousJoint;
     // A change point before the previous one, on its element or on one
     // before it, would start the next section back inside the one before:

@@ -769,6 +769,12 @@ const struct {
     {"at a joint twice, as the start of the next element twice, after a point on the element before",
      {{1, 0, 50, -2}, {2, 0, 0, -2}, {2, 0, 0, -3}, {3, 0, 5, -1}},
      nullptr},
+    // Before, a point at the joint again, given as a distance from the
+    // element's start that meets its length to within 1e-6 m but not exactly,
+    // was refused with "基準要素番号を入力して下さい。".
+    {"at a joint twice, the second 5e-7 m short of it: a step of the width",
+     {{1, 1, 0, -2}, {1, 0, 99.9999995, -3}},
+     nullptr},
     {"back over a joint, on the element before", {{2, 0, 10, -2}, {1, 0, 50, -3}},
      "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
     {"back from the end of an element into it", {{1, 1, 0, -2}, {1, 1, 20, -3}},
