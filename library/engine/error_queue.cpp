@@ -148,6 +148,7 @@ constexpr ErrorMessage kMessages[] = {
      " の終点より起点側にあります。"},
     {{kChangePointBeforeItsPredecessorError}, "ライン ", nullptr, kQueuedValue, 3, "の変化点", " は変化点", 3,
      " より起点側にあります。"},
+    {{kChangePointOffItsBaseError}, "ライン ", nullptr, kQueuedValue, 3, "の変化点", " は基準ライン上にありません。"},
 };
 // clang-format on
 

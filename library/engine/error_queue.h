@@ -25,6 +25,9 @@ inline constexpr int32_t kSectionBeforeItsPredecessorError = 131;
 // one on its base element; its subject is the line's name, its values the
 // numbers of the two change points.
 inline constexpr int32_t kChangePointBeforeItsPredecessorError = 132;
+// Code of the error listed for a change point that lies beyond an end of its
+// base line; its subject is the line's name, its value the point's number.
+inline constexpr int32_t kChangePointOffItsBaseError = 133;
 
 void ERRQUE(int32_t code);
 // Queues an error whose message lists a value of its own (the card position of

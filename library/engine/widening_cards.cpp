@@ -164,10 +164,10 @@ void buildLine(int32_t L, const GroupErrors& errors) {
 }
 
 // Keeps a widening card of line L, its tag and the text after it, for the
-// data file written from the run (LineCardTexts).
+// data file written from the run (WideningCardTexts).
 void keepCardText(int32_t L, std::string_view tag, const std::string& text) {
   if (L < 1 || L > sizeLimits().maxln) return;
-  LineCardTexts& kept = engineTables().wideningCards;
+  WideningCardTexts& kept = engineTables().wideningCards;
   kept.line.push_back(L);
   kept.text.push_back(std::string(tag) + text);
 }
@@ -402,25 +402,36 @@ class ChangePointWalk {
     }
     if (echoed && echoOn()) echoPoint(n, referenceEnd, d, w, kind, startWidth, name);
 
+    // A card's point on an element of the base line (the first card's on
+    // element 1 when it names none); the point at the base line's end that
+    // closes the group is no card's.
+    const bool cardPoint = echoed && base_ >= 1 && m_ >= 1 && (first || (n >= 1 && n <= m_));
+    const int32_t number = engineTables().cardSequence.openDependentElements;
+    // (A point on a widening line, which takes no distance, is at its start.)
+    if (cardPoint && kernelTables().lines.lineKind(base_) == 1) keepOnTheBase(p, number);
     const double sectionLength = baseElementLength(base_, p.element) - startDistance - p.remaining;
     // A change point at the joint where the previous one lies, given again
-    // (as the end of the element before it or the start of the one after),
-    // is at the same position as that one, though the section was moved on
-    // to the next element: no section lies between them, the width steps.
+    // (as the end of the element before it or the start of the one after,
+    // or as a distance from the element's start that meets its length), is
+    // at the same position as that one, though the section was moved on to
+    // the next element: no section lies between them, the width steps.
     const bool atPreviousJoint = !first && startElement == previous_.element + 1 && startDistance == 0.0 &&
-                                 p.element == previous_.element && std::abs(p.remaining) < kAtEnd;
+                                 p.element == previous_.element &&
+                                 std::abs(p.remaining) <= meetingAllowance(base_, p.element, p.element);
     const bool empty = (startElement == p.element && sectionLength <= kNoLength) || atPreviousJoint;
-    // A change point before the previous one on the same element would start
-    // the next section back inside the one before: the line would run over
-    // its base twice. (Across elements the element range refuses it.) The
-    // point at the base line's end that closes the group is no card's.
-    if (!first && echoed && n >= 1 && n <= m_ && startElement == p.element &&
-        sectionLength < -meetingAllowance(base_, p.element, p.element)) {
-      const int32_t number = engineTables().cardSequence.openDependentElements;
+    // A change point before the previous one, on its element or on one
+    // before it, would start the next section back inside the one before:
+    // the line would run over its base twice. It is refused with its line
+    // and both points, and no section is stored between them (whose element
+    // range would run backwards).
+    const bool back = !first && cardPoint &&
+                      position(p) < position(previous_) - meetingAllowance(base_, std::min(p.element, previous_.element),
+                                                                           std::max(p.element, previous_.element));
+    if (back) {
       ERRQUE(kChangePointBeforeItsPredecessorError, number, lineNameOrBlank(L_), number - 1);
       errors_.any = true;
     }
-    if (!empty) {
+    if (!empty && !back) {
       const bool dependentBase = base_ >= 1 && kernelTables().lines.lineKind(base_) != 1;
       if (dependentBase && (startDistance != 0.0 || p.remaining != 0.0)) errors_.queue(kDistanceOnDependentBase);
       if (startElement < 1 || startElement > m_) errors_.queue(kBadBaseElement);
@@ -447,6 +458,40 @@ class ChangePointWalk {
   double lastWidth() const { return previous_.width; }
 
  private:
+  // The position of a change point on the base line.
+  double position(const ChangePoint& p) const {
+    return elementStartPosition(base_, p.element + 1) - p.remaining;
+  }
+
+  // How far a point may lie beyond the end of the base element `e` and still
+  // be at that end: half a unit in the last digit that the ten columns of a
+  // card hold for the element's length (5e-6 m for 1234.567896 m, written
+  // "1234.56790"), and at least what positions that meet may miss each other
+  // by.
+  double beyondEndAllowance(int32_t e) const {
+    const double length = std::fabs(baseElementLength(base_, e));
+    const int32_t digits = length < 1.0 ? 1 : int32_t(std::floor(std::log10(length))) + 1;
+    const int32_t decimals = std::max(0, 10 - 1 - digits);
+    return std::max(meetingAllowance(base_, e, e), 0.5 * std::pow(10.0, -decimals));
+  }
+
+  // A change point beyond an end of the base line lies on no base element,
+  // and neither does the section up to it or from it: the whole line would
+  // be dropped without a word. Within what the card's columns can miss the end
+  // by, the point is taken as that end; farther out the line is refused with
+  // a box that names it and the point.
+  void keepOnTheBase(ChangePoint& p, int32_t number) {
+    const double at = position(p), end = elementStartPosition(base_, m_ + 1);
+    const bool pastEnd = at > end, beforeStart = at < 0.0;
+    if (!pastEnd && !beforeStart) return;
+    if (pastEnd ? at - end > beyondEndAllowance(m_) : -at > beyondEndAllowance(1)) {
+      ERRQUE(kChangePointOffItsBaseError, number, lineNameOrBlank(L_));
+      errors_.any = true;
+    }
+    p.element = pastEnd ? m_ : 1;
+    p.remaining = pastEnd ? 0.0 : baseElementLength(base_, 1);
+  }
+
   void echoPoint(int32_t n, int32_t referenceEnd, double d, double w, int32_t kind, double startWidth,
                  std::string_view name) {
     std::string label;

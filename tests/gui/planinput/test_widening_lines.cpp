@@ -194,6 +194,15 @@ bool lineExists(const QString& name) {
   return qx().LNCHK(line.data(), &kind) == 0;
 }
 
+// What "上書き保存" would write now, the status word left as it was.
+QByteArray savedNow(Session& s) {
+  const QByteArray path = QFile::encodeName(s.temp.path() + QStringLiteral("/saved.qxa"));
+  int32_t status = qx().GETSTATUS(), keep = 1;
+  if (qx().WRITEFILEEX(path.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
+  qx().PUTSTATUS(&status);
+  return qxtest::fileBytes(QFile::decodeName(path));
+}
+
 template <typename Form>
 Form* openFromMenu(Session& s, const char* item) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -381,14 +390,7 @@ class TestWideningLines : public QObject {
     Session s;
     storeMain(s);
     const int before = s.snapshots();
-    // What "上書き保存" would write now, the status word left as it was.
-    const auto saved = [&s] {
-      const QByteArray path = QFile::encodeName(s.temp.path() + QStringLiteral("/saved.qxa"));
-      int32_t status = qx().GETSTATUS(), keep = 1;
-      if (qx().WRITEFILEEX(path.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
-      qx().PUTSTATUS(&status);
-      return qxtest::fileBytes(QFile::decodeName(path));
-    };
+    const auto saved = [&s] { return savedNow(s); };
     auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
     QVERIFY(form);
     typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
@@ -441,6 +443,56 @@ class TestWideningLines : public QObject {
       QCOMPARE(got.result, 0);
       QVERIFY2(std::fabs(got.x - x) < 1e-6 && std::fabs(got.y - y) < 1e-6,
                qPrintable(QStringLiteral("%1: %2 %3").arg(at).arg(got.x, 0, 'f', 9).arg(got.y, 0, 'f', 9)));
+    }
+  }
+
+  // Change points that the library refuses, with the box it shows: one
+  // behind the one before it on an element before that one's, and one
+  // beyond an end of MAIN. OK shows the box, makes no line and takes no step,
+  // and the data set saves as before, whether the view redraws itself or
+  // not. Before, the first was refused with "基準要素番号を入力して下さい。",
+  // which names neither the line nor the point, and the second was taken
+  // without a box and W1 had no element.
+  void changePointsRefusedByTheLibrary_data() {
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("box");
+    const QString forward = QStringLiteral("要素始点から順方向");
+    QTest::newRow("back over a joint") << QStringList{"2", forward, "10", "2", ""}
+                                       << QStringList{"1", forward, "50", "3", "1次"}
+                                       << QStringLiteral("ライン W1   の変化点  2 は変化点  1 より起点側にあります。");
+    QTest::newRow("before MAIN's start") << QStringList{"1", forward, "-1", "2", ""}
+                                         << QStringList{"1", forward, "30", "3", "1次"}
+                                         << QStringLiteral("ライン W1   の変化点  1 は基準ライン上にありません。");
+  }
+
+  void changePointsRefusedByTheLibrary() {
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, box);
+    Session s;
+    storeMain(s);
+    const int before = s.snapshots();
+    auto* form = openFromMenu<frmKakufuku>(s, "mnuKakufuku2");
+    QVERIFY(form);
+    typeNames(form, form->vaSpread1, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    for (int c = 1; c <= 5; ++c) {
+      if (!first.at(c - 1).isEmpty()) put(form->vaSpread1, c, 1, first.at(c - 1));
+      if (!second.at(c - 1).isEmpty()) put(form->vaSpread1, c, 2, second.at(c - 1));
+    }
+    QPointer<frmKakufuku> alive(form);
+    const QByteArray bytes = savedNow(s);
+    for (const bool redraw : {true, false}) {
+      QAction* item = s.window->menuItem(QStringLiteral("mnudrawanytime"));
+      if (item->isChecked() != redraw) item->trigger();
+      s.boxes.clear();
+      form->Command2[0]->click();
+      QCOMPARE(s.boxes.texts(), QStringList{box});
+      QVERIFY(!lineExists(QStringLiteral("W1")));
+      QCOMPARE(s.snapshots(), before);
+      QCOMPARE(savedNow(s), bytes);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(!alive.isNull() && form->isVisible());
     }
   }
 

@@ -547,6 +547,20 @@ TEST_F(OverlappingShifts, FarOutShiftsThatFillAnElementAreNoOverlap) {
 }
 
 
+struct ChangePoint {
+  int32_t element, fromEnd;
+  double distance, width;
+};
+
+// The change points as LIND2 cards on `base` behind "LIND WZ", and as the
+// rows of PUTLIND.
+struct ChangePointRows {
+  std::vector<std::string> cards = {"LIND WZ"};
+  std::vector<int32_t> elements, directions, kinds;
+  std::vector<double> distances, widths;
+  int32_t count = 0;
+};
+
 // Change sections of stage 0 and change points follow each other along their
 // base line. One that starts before the previous one on the same base line
 // ends (over it, inside it or before it) would make the line run back over
@@ -570,7 +584,7 @@ class SectionOrder : public qxtest::StoreTest {
     qxtest::StoreTest::TearDown();
   }
   // BA: a straight of 100, an arc of 50 (radius 150), a straight of 20; BB:
-  // a straight of 60 beside it.
+  // a straight of 60 beside it; BC: a straight of 1234.567896 to its end point.
   static std::vector<std::string> roadCards() {
     return {"CONT QUIMBLEX",
             "TITL     1",
@@ -579,7 +593,9 @@ class SectionOrder : public qxtest::StoreTest {
             card({{1, "LINI1"}, {41, "150."}, {71, "50."}}),
             card({{1, "LINI1"}, {71, "20."}}),
             "LINI BB   0.             -50.           0.",
-            card({{1, "LINI1"}, {71, "60."}})};
+            card({{1, "LINI1"}, {71, "60."}}),
+            "LINI BC   0.             -100.          0.",
+            card({{1, "LINI1"}, {11, "1234.567896"}, {26, "-100."}})};
   }
   static std::string number(double v) {
     char text[32];
@@ -597,6 +613,19 @@ class SectionOrder : public qxtest::StoreTest {
   static std::string lind1Card(const Section& s) {
     return card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)}, {16, "-3.5"},
                  {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)}, {56, "    1"}});
+  static ChangePointRows changePointRows(const char* base, const std::vector<ChangePoint>& points) {
+    ChangePointRows rows;
+    for (const ChangePoint& p : points) {
+      rows.cards.push_back(card({{1, "LIND2"}, {6, base}, {11, twoDigits(p.element)}, {20, p.fromEnd ? "1" : "0"},
+                                 {21, number(p.distance)}, {31, number(p.width)}}));
+      rows.elements.push_back(p.element);
+      rows.directions.push_back(p.fromEnd);
+      rows.distances.push_back(p.distance);
+      rows.widths.push_back(p.width);
+      rows.kinds.push_back(1);
+    }
+    rows.count = int32_t(points.size());
+    return rows;
   }
   // Reads the road with the line's cards behind it: 0 or -1.
   static int32_t readWith(const std::vector<std::string>& lineCards) {
@@ -744,13 +773,11 @@ TEST_F(SectionOrder, FarOutSectionsThatMeetWhereAShiftLengthPutsAJointAreInOrder
   }
 }
 
-struct ChangePoint {
-  int32_t element, fromEnd;
-  double distance, width;
-};
-
-// A change point behind the previous one on its element; across elements
-// the element range already refuses it ("基準要素番号を入力して下さい。").
+// A change point behind the previous one, on its element or on one before
+// it. Before, one on an element before the previous one was refused with
+// "基準要素番号を入力して下さい。", which names neither the line nor the point,
+// and one past its element's end followed by one back on the next element
+// was taken and built back over its base.
 const struct {
   const char* what;
   std::vector<ChangePoint> points;
@@ -774,6 +801,27 @@ const struct {
     {"at a joint twice, as the end of one element and the start of the next",
      {{1, 1, 50, -2}, {1, 1, 0, -2}, {2, 0, 0, -3}},
      nullptr},
+    {"at a joint twice, as the start of the next element twice: a step of the width",
+     {{2, 0, 0, 2.4}, {2, 0, 0, .3}},
+     nullptr},
+    {"at a joint twice, as the start of the next element twice, after a point on the element before",
+     {{1, 0, 50, -2}, {2, 0, 0, -2}, {2, 0, 0, -3}, {3, 0, 5, -1}},
+     nullptr},
+    // Before, a point at the joint again, given as a distance from the
+    // element's start that meets its length to within 1e-6 m but not exactly,
+    // was refused with "基準要素番号を入力して下さい。".
+    {"at a joint twice, the second 5e-7 m short of it: a step of the width",
+     {{1, 1, 0, -2}, {1, 0, 99.9999995, -3}},
+     nullptr},
+    {"back over a joint, on the element before", {{2, 0, 10, -2}, {1, 0, 50, -3}},
+     "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
+    {"back from the end of an element into it", {{1, 1, 0, -2}, {1, 1, 20, -3}},
+     "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
+    {"the third back over two joints", {{1, 0, 50, -2}, {3, 0, 10, -3}, {1, 0, 80, -1}},
+     "ライン WZ   の変化点  3 は変化点  2 より起点側にあります。"},
+    {"past the end of its element, then back on the next", {{1, 0, 105, -2}, {2, 0, 2, -3}},
+     "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
+    {"past the end of its element, then on along the next", {{1, 0, 105, -2}, {2, 0, 8, -3}}, nullptr},
 };
 
 TEST_F(SectionOrder, ChangePointsThatRunBackAreRefusedInADataFileAndThroughTheExport) {
@@ -781,25 +829,71 @@ TEST_F(SectionOrder, ChangePointsThatRunBackAreRefusedInADataFileAndThroughTheEx
     for (const auto& c : kChangePointCases) {
       SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
       qx::areas().frame.programMode = mode;
-      std::vector<std::string> cards = {"LIND WZ"};
-      const int32_t n = int32_t(c.points.size());
-      std::vector<int32_t> elements, directions, kinds;
-      std::vector<double> distances, widths;
-      for (const ChangePoint& p : c.points) {
-        cards.push_back(card({{1, "LIND2"}, {6, "BA"}, {11, twoDigits(p.element)}, {20, p.fromEnd ? "1" : "0"},
-                              {21, number(p.distance)}, {31, number(p.width)}}));
-        elements.push_back(p.element);
-        directions.push_back(p.fromEnd);
-        distances.push_back(p.distance);
-        widths.push_back(p.width);
-        kinds.push_back(1);
-      }
+      ChangePointRows rows = changePointRows("BA", c.points);
       const std::vector<std::string> before = storeCards();
       boxes_.clear();
-      expectRead(readWith(cards), c.box, before);
+      expectRead(readWith(rows.cards), c.box, before);
       boxes_.clear();
-      expectStore(PUTLIND("WZ   ", "BA   ", elements.data(), directions.data(), distances.data(), widths.data(),
-                          kinds.data(), &n),
+      expectStore(PUTLIND("WZ   ", "BA   ", rows.elements.data(), rows.directions.data(), rows.distances.data(),
+                          rows.widths.data(), rows.kinds.data(), &rows.count),
+                  c.box, before, &DELLIND);
+    }
+  }
+}
+
+// A change point beyond an end of its base line lies on no base element:
+// the line is refused with a box that names it and the point, in a data file
+// of either program and through PUTLIND, and the data set stays as it was.
+// A point beyond an end by no more than ten columns can miss the element's
+// length by (half a unit in their last digit, at least 1e-6 m) is at that
+// end. Before, a point 0.05 mm past the end dropped the whole line without a
+// word (the read gave 0, the line no element), and so did BC's length in ten
+// columns, "1234.5679", 4e-6 m past its end, and a point as far before it.
+const struct {
+  const char* what;
+  const char* base;
+  std::vector<ChangePoint> points;
+  const char* box;      // nullptr: taken
+  double lengthOfLine;  // taken on BC: WZ's length
+} kOffTheBaseCases[] = {
+    {"0.05 mm past the end", "BA", {{3, 0, 20.00005, -2}}, "ライン WZ   の変化点  1 は基準ライン上にありません。", 0},
+    {"5 m past the end, from the last element's end", "BA", {{3, 1, -5, -2}},
+     "ライン WZ   の変化点  1 は基準ライン上にありません。", 0},
+    {"the second 1 m past the end", "BA", {{1, 0, 50, -2}, {3, 0, 21, -3}},
+     "ライン WZ   の変化点  2 は基準ライン上にありません。", 0},
+    {"1 m before the start", "BA", {{1, 0, -1, -2}, {2, 0, 10, -3}},
+     "ライン WZ   の変化点  1 は基準ライン上にありません。", 0},
+    {"before the start, from the first element's end", "BA", {{1, 1, 100.5, -2}},
+     "ライン WZ   の変化点  1 は基準ライン上にありません。", 0},
+    {"2.4e-5 m past the end of 1234.567896", "BC", {{1, 0, 1234.56792, -2}},
+     "ライン WZ   の変化点  1 は基準ライン上にありません。", 0},
+    {"5e-7 m past the end of 20: at the end", "BA", {{3, 0, 20.0000005, -2}}, nullptr, 0},
+    {"at the end", "BA", {{3, 1, 0, -2}}, nullptr, 0},
+    {"4e-6 m past the end of 1234.567896: at the end", "BC", {{1, 0, 1234.5679, -2}}, nullptr, 1234.567896},
+    {"4e-6 m before the start of 1234.567896: at the start", "BC", {{1, 1, 1234.5679, -2}, {1, 0, 700, -3}},
+     nullptr, 534.567896 + std::hypot(700.0, 1.0)},
+};
+
+TEST_F(SectionOrder, ChangePointsBeyondTheBaseLineAreRefusedWithTheirLineAndNumber) {
+  for (const int32_t mode : {1, 2}) {
+    for (const auto& c : kOffTheBaseCases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
+      qx::areas().frame.programMode = mode;
+      ChangePointRows rows = changePointRows(c.base, c.points);
+      const std::vector<std::string> before = storeCards();
+      boxes_.clear();
+      const int32_t read = readWith(rows.cards);
+      if (c.box == nullptr && c.lengthOfLine > 0) {
+        const int32_t L = qx::LINNO(qx::nameWords("WZ"));
+        double length = 0;
+        for (int32_t e = 1; L > 0 && e <= elementsOf("WZ"); ++e) length += qx::areas().kernel.elements.length(e, L);
+        EXPECT_NEAR(length, c.lengthOfLine, 1e-6);
+      }
+      expectRead(read, c.box, before);
+      boxes_.clear();
+      const std::string base = (std::string(c.base) + "     ").substr(0, 5);
+      expectStore(PUTLIND("WZ   ", base.c_str(), rows.elements.data(), rows.directions.data(), rows.distances.data(),
+                          rows.widths.data(), rows.kinds.data(), &rows.count),
                   c.box, before, &DELLIND);
     }
   }
