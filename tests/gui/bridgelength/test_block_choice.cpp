@@ -1,11 +1,13 @@
-// The windows that the block selection opens for a block, through the real
-// library as a person uses them.
+// The windows that the block selection opens for a block, and the names of
+// blocks, lines and crosses, through the real library as a person uses them.
 // A window opened for another block than the one the data set has chosen,
 // left without a change, is a look: the save is the one before byte for byte,
 // the block chosen before is chosen still, and 戻 stays grey; a change made
 // there is one step, which 戻 and 進 take back and bring again byte for byte.
+// A name confirmed as it is shown stores nothing and says nothing.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +19,7 @@
 #include <functional>
 
 #include "all_forms.h"
+#include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
 #include "definition_session.h"
 #include "exchange/export_dialogs.h"
@@ -28,6 +31,7 @@
 #include "mainwindow/mdi_form1.h"
 #include "results/frm_new_text_edit.h"
 #include "section/frm_section_view_setting.h"
+#include "viewtools/frm_line_rename.h"
 #include "wizard/frm_model_wizard.h"
 
 using namespace qxgui;
@@ -102,6 +106,13 @@ QString LevelingInTheFirstBlock(Session& s) {
   const QString path = s.temp.path() + QStringLiteral("/leveling_in_the_first_block.qxa");
   qxtest::writeFile(path, out.join('\n'));
   return path;
+}
+
+// A save without its END card.
+QByteArray WithoutEnd(const QByteArray& file) {
+  QByteArray kept = file;
+  kept.replace("\r\nEND\r\n", "\r\n");
+  return kept;
 }
 
 // The section view's 設定 with `change` done in it, then 確定.
@@ -242,6 +253,137 @@ class TestBlockChoice : public QObject {
       s.redo();
       back = s.save();
       QVERIFY2(back == after, qPrintable(QStringLiteral("進 ") + qxtest::firstDifference(after, back)));
+    }
+  }
+
+  // ブロック名変更 › 確定 without typing stores nothing and takes no step;
+  // a new title changes the title's columns of the block's card alone (its
+  // word's "    0" stays), one step that 戻 and 進 take back and bring
+  // again; on a card whose title has blanks in front, too, and the
+  // automatic redraw on and off.
+  void aBlockTitleChangesOnlyWhenTyped() {
+    struct File {
+      const char* name;
+      QByteArray card;     // block 1's card as stored
+      QByteArray renamed;  // the same card with the title RENAMED
+    };
+    const File files[] = {
+        {"bridge_blocks.qxa", "BRIG     1    0BLOCK ONE", "BRIG     1    0RENAMED"},
+        {kTablePlace, "BRIG     1    0SECOND BLOCK", "BRIG     1    0RENAMED"},
+        {"leading_blanks", "BRIG     1    0   INDENTED TITLE", "BRIG     1    0RENAMED"},
+    };
+    for (const bool redraw : {true, false}) {
+      for (const File& f : files) {
+        const QString shown = QString::fromLatin1(f.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        const bool ownFile = QLatin1String(f.name) == QLatin1String("leading_blanks");
+        Session s(QString::fromLatin1(ownFile ? kTablePlace : f.name));
+        if (ownFile) {
+          // The second block's title with blanks in front.
+          QByteArray bytes = qxtest::fileBytes(qxtest::testData(QString::fromLatin1(kTablePlace)));
+          bytes.replace("BRIG     1    0SECOND BLOCK", f.card);
+          const QString path = s.temp.path() + QStringLiteral("/leading_blanks.qxa");
+          QVERIFY(qxtest::writeFile(path, bytes));
+          s.openFile(path);
+          s.boxes.clear();
+        }
+        s.setRedraw(redraw);
+        const QByteArray before = s.save();
+        QVERIFY2(before.contains(f.card + "\r\n"), qPrintable(shown));
+        const int steps = s.snapshots();
+        frmBlockSelect* select = s.blockSelection("mnuUtidasi");
+        QVERIFY2(select, qPrintable(shown));
+        QTableWidget* view = select->vaSpread1->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+        QString proposed;
+        const auto answer = [&proposed](const QString& typed) {
+          QTimer::singleShot(0, [&proposed, typed] {
+            auto* dialog = qobject_cast<frmBlockName*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            proposed = dialog->txtBlockName->text();
+            if (!typed.isNull()) qxtest::typeInto(dialog->txtBlockName, typed);
+            qxtest::clickOn(dialog->cmdOK);
+          });
+        };
+        answer(QString());
+        qxtest::clickOn(select->Command1[4]);
+        Session::settle();
+        QCOMPARE(proposed, QString::fromLatin1(f.card.mid(15)).trimmed());
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(shown + s.boxes.texts().join('|')));
+        QCOMPARE(s.snapshots(), steps);
+        QVERIFY2(!s.undoOn(), qPrintable(shown));
+        QByteArray after = s.save();
+        QVERIFY2(after == before, qPrintable(shown + QLatin1Char(' ') + qxtest::firstDifference(before, after)));
+
+        answer(QStringLiteral("RENAMED"));
+        qxtest::clickOn(select->Command1[4]);
+        Session::settle();
+        QCOMPARE(select->vaSpread1->text(3, 2).trimmed(), QStringLiteral("RENAMED"));
+        QVERIFY2(s.undoOn(), qPrintable(shown));
+        qxtest::clickOn(select->Command1[7]);
+        Session::settle();
+        after = s.save();
+        // A change ends the data set at the end of its file, not at an END
+        // card of its own: the one difference beside the card.
+        QByteArray expected = before;
+        expected.replace(f.card + "\r\n", f.renamed + "\r\n");
+        QVERIFY2(WithoutEnd(after) == WithoutEnd(expected),
+                 qPrintable(shown + QLatin1Char(' ') + qxtest::firstDifference(WithoutEnd(expected), WithoutEnd(after))));
+        s.undo();
+        QByteArray back = s.save();
+        QVERIFY2(back == before, qPrintable(shown + QStringLiteral(" 戻 ") + qxtest::firstDifference(before, back)));
+        s.redo();
+        back = s.save();
+        QVERIFY2(back == after, qPrintable(shown + QStringLiteral(" 進 ") + qxtest::firstDifference(after, back)));
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(shown + s.boxes.texts().join('|')));
+      }
+    }
+  }
+
+  // 名前の変更 › 確定 with the name a line or cross has: no box about its own
+  // name, nothing stored, no step, and the dialog closes; from the data
+  // tree and from the menu, the automatic redraw on and off.
+  void aNameConfirmedAsItIsStoresNothing() {
+    struct Case {
+      const char* name;
+      std::function<bool(Session&)> open;  // the rename dialog shown for CL
+      const char* typed;                   // into the new name, or null
+    };
+    const Case cases[] = {
+        {"tree", [](Session& s) { return s.treeCommand(QStringLiteral("CL"), "TreeRClick_rename"); }, nullptr},
+        {"tree, blanks around", [](Session& s) { return s.treeCommand(QStringLiteral("CL"), "TreeRClick_rename"); }, " CL "},
+        {"menu", [](Session& s) { return s.openFromMenu(QStringLiteral("mnu_linerename"), QStringLiteral("frmLineRename")); },
+         nullptr},
+        {"menu, a cross", [](Session& s) {
+           auto* dialog = qobject_cast<frmLineRename*>(
+               s.openFromMenu(QStringLiteral("mnu_linerename"), QStringLiteral("frmLineRename")));
+           if (!dialog) return false;
+           dialog->Combo1->setEditText(QStringLiteral("C2"));
+           dialog->Text1->setText(QStringLiteral("C2"));
+           return true;
+         },
+         nullptr},
+    };
+    for (const bool redraw : {true, false}) {
+      for (const Case& c : cases) {
+        const QString shown = QString::fromUtf8(c.name) + (redraw ? QStringLiteral(" (自動更新)") : QString());
+        Session s(QString::fromLatin1(kTablePlace));
+        s.setRedraw(redraw);
+        const QByteArray before = s.save();
+        const int steps = s.snapshots();
+        QVERIFY2(c.open(s), qPrintable(shown));
+        Session::settle();
+        frmLineRename* dialog = frmLineRename::loaded();
+        QVERIFY2(dialog && dialog->isVisible(), qPrintable(shown));
+        if (c.typed) qxtest::typeInto(dialog->Text1, QString::fromLatin1(c.typed));
+        qxtest::clickOn(dialog->Command1[0]);
+        Session::settle();
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(shown + QLatin1Char(' ') + s.boxes.texts().join('|')));
+        QVERIFY2(!frmLineRename::loaded() || !frmLineRename::loaded()->isVisible(), qPrintable(shown));
+        QCOMPARE(s.snapshots(), steps);
+        QVERIFY2(!s.undoOn(), qPrintable(shown));
+        const QByteArray after = s.save();
+        QVERIFY2(after == before, qPrintable(shown + QLatin1Char(' ') + qxtest::firstDifference(before, after)));
+      }
     }
   }
 
