@@ -22,6 +22,8 @@
 #include "bridgelength/frm_block_name.h"
 #include "bridgelength/frm_block_select.h"
 #include "definition_session.h"
+#include "dxfsettings/frm_dxffile.h"
+#include "dxfsettings/frm_tabledetail.h"
 #include "exchange/export_dialogs.h"
 #include "foundation/file_dialog.h"
 #include "foundation/library_binding.h"
@@ -178,7 +180,11 @@ class TestBlockChoice : public QObject {
     QVERIFY(!s.undoOn());
     const int steps = s.snapshots();
     s.boxes.clear();
-    s.chooseBlock(c.menu, 2);
+    if (c.open) {
+      c.open(s);
+    } else {
+      s.chooseBlock(c.menu, 2);
+    }
     if (c.then) c.then(s);
     s.leaveAll();
     QVERIFY2(s.boxes.texts() == c.boxes, qPrintable(s.boxes.texts().join(QLatin1Char('|'))));
@@ -393,6 +399,7 @@ class TestBlockChoice : public QObject {
     const char* menu;                  // the block selection's menu item
     std::function<void(Session&)> then;  // done in the window it opened
     QStringList boxes;                 // the boxes it shows
+    std::function<void(Session&)> open = {};  // where no menu item opens the block selection
   };
   static const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
@@ -413,6 +420,29 @@ class TestBlockChoice : public QObject {
         {"床版厚･床版変化", "mnuShoban", {}, {}},
         {"ﾊﾝﾁ高", "mnuHanc2", {}, {}},
         {"均しｺﾝｸﾘｰﾄ厚の計算", "mnu_avrcon", {}, {}},
+        // DXFﾌｧｲﾙ作成 › 寸度表詳細設定 of the block, left with 取消 and the
+        // DXF dialog's 取消.
+        {"DXFﾌｧｲﾙ作成 › 寸度表詳細設定", nullptr,
+         [](Session&) {
+           if (auto* table = Session::shown<frm_tabledetail>()) qxtest::clickOn(table->Command1[2]);
+           if (auto* dxf = Session::shown<FRM_DXFFILE>()) qxtest::clickOn(dxf->Command1[2]);
+           Session::settle();
+         },
+         {},
+         [](Session& s) {
+           auto* dxf = qobject_cast<FRM_DXFFILE*>(
+               s.openFromMenu(QStringLiteral("mnu_writedxffile"), QStringLiteral("FRM_DXFFILE")));
+           if (!dxf) return;
+           qxtest::clickOn(dxf->Command2[2]);
+           Session::settle();
+           auto* select = Session::shown<frmBlockSelect>();
+           if (!select) return;
+           QTableWidget* view = select->vaSpread1->view();
+           QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                             view->visualRect(view->model()->index(1, 2)).center());
+           qxtest::clickOn(select->Command1[1]);
+           Session::settle();
+         }},
         {"BRAMOS/BRIDGE用ﾌｧｲﾙ作成 › 確定", "mnuBRAMOS",
          [](Session& s) { ExportConfirmed<frmbramos>(s, "bramos.txt"); }, {QStringLiteral("ファイルを作成しました。")}},
         // The data set has no walkway lines: the file is refused.
