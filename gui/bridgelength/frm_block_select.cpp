@@ -15,6 +15,7 @@
 #include "bridgelength/write_qxa_file.h"
 #include "foundation/byte_text.h"
 #include "foundation/call_layer.h"
+#include "foundation/definition_records.h"
 #include "foundation/field_checks.h"
 #include "foundation/gui_state.h"
 #include "foundation/library_binding.h"
@@ -433,6 +434,9 @@ void frmBlockSelect::Command1_Click(int index) {
       dialog.CmdMode = 1;
       dialog.ShowModal();
       if (!dialog.RetValue) break;
+      // The title as the dialog showed it, confirmed: no change, nothing
+      // stored (the card keeps its blanks in front of the title).
+      if (dialog.memo == Trim(record.title)) break;
       record.title = dialog.memo;
       if (Put_BrigInfo()) Refresh();
       break;

@@ -274,7 +274,8 @@ struct FRM_DXFFILE::JobSettings : SheetSettingsHeld {
   bool tableWithdrawn = false, figureWithdrawn = false, preview = false, whole = false;
 };
 
-FRM_DXFFILE::FRM_DXFFILE(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+FRM_DXFFILE::FRM_DXFFILE(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), chosenAtOpening_(ChosenBlock()) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(kFormName);
   setWindowTitle(kCaption);
@@ -1068,6 +1069,7 @@ void FRM_DXFFILE::closeEvent(QCloseEvent* event) {
   UnstoredSettings::Unregister(this);
   jobStored_.reset();
   PutBackUntouched();
+  ChooseBlockAgain(chosenAtOpening_);
   restoreViewState();
   Drags().DxfLayoutActive = 0;
   if (MDIForm1* window = MDIForm1::instance()) window->ReleaseSteps(this);

@@ -186,6 +186,9 @@ class FRM_DXFFILE : public QWidget, public PlanPlotForm, public UnstoredSettings
   LayoutBox* BoxAt(double x, double y) const;
 
   QString brigName_ = QStringLiteral("$#$#$");
+  // The block the data set had chosen when the job opened: the job and its
+  // table detail choose blocks of their own, and closing chooses it again.
+  QByteArray chosenAtOpening_;
   std::unique_ptr<NameLabels> labels_;
   struct SavedViewState;
   std::unique_ptr<SavedViewState> saved_;

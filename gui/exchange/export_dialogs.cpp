@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 
 #include <cmath>
@@ -107,8 +108,18 @@ void ExportDialog::setClientTwips(int width, int height) {
   CenterInMdi(this);
 }
 
-bool ExportDialog::UseBlock() const {
-  return LibraryBound() && qx().USEBRIG(TextArg(brigName_, 5).data()) == 0;
+std::optional<int32_t> ExportDialog::ForBlock(const std::function<int32_t()>& call, bool calculates) const {
+  if (!LibraryBound()) return std::nullopt;
+  const QByteArray chosen = ChosenBlock();
+  const auto chosenAgain = qScopeGuard([&chosen, calculates] {
+    if (calculates) {
+      ChooseBlockAgain(chosen);
+    } else {
+      UseBlockAgain(chosen);
+    }
+  });
+  if (qx().USEBRIG(TextArg(brigName_, 5).data()) != 0) return std::nullopt;
+  return call();
 }
 
 void ExportDialog::Written(int32_t result) {
@@ -149,15 +160,20 @@ frmbramos::frmbramos(QWidget* owner, const QString& brigName)
   pressedByKey(Command3[0], Qt::Key_Escape);
   setClientTwips(5160, 1665);
 
-  if (!UseBlock()) return;
   ChanRecord record;
-  int32_t result = 0;
+  std::optional<int32_t> result;
   {
     BusyCursor busy;
     QByteArray first = record.firstNames + '\0', second = record.secondNames + '\0';
-    result = qx().GETCHAN(&record.flags, &record.axisMode, first.data(), second.data(), record.x.data(), record.y.data());
+    result = ForBlock(
+        [&] {
+          return qx().GETCHAN(&record.flags, &record.axisMode, first.data(), second.data(), record.x.data(),
+                              record.y.data());
+        },
+        false);
   }
-  Option2[1]->setEnabled(result >= 0);
+  if (!result) return;
+  Option2[1]->setEnabled(*result >= 0);
   Option2[ExportTransformed() == 0 ? 0 : 1]->setChecked(true);
 }
 
@@ -172,13 +188,13 @@ void frmbramos::Command3_Click(int index) {
     QByteArray file;
     if (!ExportPathBytes(path, file, windowTitle())) return;
     int32_t switches = (Option2[1]->isChecked() ? 1 : 0) + (Check1->isChecked() ? 2 : 0);
-    int32_t result = -1;
+    std::optional<int32_t> result;
     {
       BusyCursor busy;
-      if (!UseBlock()) return;
-      result = qx().WRITEFILEBRAMOSBRIDGE(file.constData(), &switches);
+      result = ForBlock([&] { return qx().WRITEFILEBRAMOSBRIDGE(file.constData(), &switches); }, true);
     }
-    Written(result);
+    if (!result) return;
+    Written(*result);
   } catch (...) {
     ReportError(RunTimeError::current(), this, QStringLiteral("Command3_Click"));
   }
@@ -200,7 +216,7 @@ frmKaldor::frmKaldor(QWidget* owner, const QString& brigName)
   }
   pressedByKey(Command3[0], Qt::Key_Escape);
   setClientTwips(6450, 1890);
-  if (!UseBlock()) return;
+  if (!ForBlock([] { return 0; }, false)) return;
   Text1->setPlainText(kKaldorExplanation);
 }
 
@@ -226,13 +242,13 @@ void frmKaldor::Command3_Click(int index) {
     }
     table.append('\0');
     const char spare[4] = {};
-    int32_t result = -1;
+    std::optional<int32_t> result;
     {
       BusyCursor busy;
-      if (!UseBlock()) return;
-      result = qx().WRITEFILEKALDOR(table.constData(), spare);
+      result = ForBlock([&] { return qx().WRITEFILEKALDOR(table.constData(), spare); }, true);
     }
-    Written(result);
+    if (!result) return;
+    Written(*result);
   } catch (...) {
     ReportError(RunTimeError::current(), this, QStringLiteral("Command3_Click"));
   }
@@ -276,13 +292,13 @@ void frmWriteFileLine::CmdOkCancel_Click(int index) {
   if (path.isEmpty()) return;
   QByteArray file;
   if (!ExportPathBytes(path, file, windowTitle())) return;
-  int32_t result = -1;
+  std::optional<int32_t> result;
   {
     BusyCursor busy;
-    if (!UseBlock()) return;
-    result = qx().WRITEFILELINE(file.constData());
+    result = ForBlock([&] { return qx().WRITEFILELINE(file.constData()); }, true);
   }
-  Written(result);
+  if (!result) return;
+  Written(*result);
 }
 
 void RegisterExportDialogs(MDIForm1& window) {

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "foundation/per_block_dialog.h"
 
@@ -46,8 +48,10 @@ class ExportDialog : public QWidget, public PerBlockDialog {
   int px(int twips) const;
   // The button that Esc presses (key names the key: Esc, or Enter for a default button).
   void pressedByKey(QPushButton* button, int key);
-  // The block made current; false when the library refuses it.
-  bool UseBlock() const;
+  // What `call` gives with the dialog's block chosen for it alone: the block
+  // chosen before is chosen again after it, and calculated again when the
+  // call calculates. Nothing when the library refuses the block.
+  std::optional<int32_t> ForBlock(const std::function<int32_t()>& call, bool calculates) const;
   // The writer's result: 0 is reported as written.
   void Written(int32_t result);
   void closeEvent(QCloseEvent* event) override;

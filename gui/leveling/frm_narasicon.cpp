@@ -1010,8 +1010,11 @@ void frmnarasicon::StoreConditions(int index) {
   if (index == 3) {
     OpenResults(2);
     for (size_t i = 0; i < kPlaneItems; ++i) conditions_.printItems[i] = state_->PlaneItemFlagsSaved[i + 1];
+    const QByteArray chosen = ChosenBlock();
     qx().USEBRIG(TextArg::block(brigName_).data());
-    if (qx().PUTPLANEPRINTCON(conditions_.printItems.data()) < 0)
+    const int32_t stored = qx().PUTPLANEPRINTCON(conditions_.printItems.data());
+    ChooseBlockAgain(chosen);
+    if (stored < 0)
       ShowMessage(windowTitle(), QStringLiteral("結果表示項目の保存でｴﾗｰが発生しました。"), MsgIcon::Exclamation);
   }
   SetBusyCursor(0);

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
@@ -195,6 +196,10 @@ void frmresolt::CalcPlaneResults() {
   int32_t lines = 0, crosses = 0;
   int32_t result = -1;
   if (LibraryBound()) {
+    // The block is chosen and calculated for the results alone: the block
+    // chosen before is chosen and calculated again after them.
+    const QByteArray chosen = ChosenBlock();
+    const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
     qx().USEBRIG(TextArg::block(brigName_).data());
     // The library's order: provisional thickness, camber correction,
     // adjusting thickness, road height, provisional surface, girder surface.
@@ -463,6 +468,8 @@ void frmresolt::Command3_Click(int index) {
         for (size_t i = 0; i < kPlaneItems; ++i) items[i] = flags[i + 1];
         int32_t stored = -1;
         if (LibraryBound()) {
+          const QByteArray chosen = ChosenBlock();
+          const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
           qx().USEBRIG(TextArg::block(brigName_).data());
           stored = qx().PUTPLANEPRINTCON(items.data());
         }

@@ -185,9 +185,13 @@ void RunVariousList(MDIForm1& window, int32_t& status) {
       return;
     }
     case 8: {
+      // The leveling list is a look: its block is chosen and calculated for
+      // the list alone, the block chosen before chosen and calculated again.
+      const QByteArray chosen = ChosenBlock();
       if (!chooseBlock(request.name)) return;
       int32_t list = 8;
       status = qx().WRITEFILELST(&list);
+      ChooseBlockAgain(chosen);
       return;
     }
     case 9: {

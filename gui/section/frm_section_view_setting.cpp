@@ -10,10 +10,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "foundation/call_layer.h"
 #include "foundation/field_checks.h"
+#include "foundation/library_binding.h"
 #include "foundation/message_box.h"
 #include "foundation/runtime.h"
 #include "foundation/utilities.h"
@@ -24,6 +26,11 @@
 
 namespace qxgui {
 namespace {
+
+bool SameSettings(const SectionViewParams& a, const SectionViewParams& b) {
+  return a.drawSections == b.drawSections && a.givenScale == b.givenScale && a.scale == b.scale &&
+         a.drawTables == b.drawTables && a.itemPreset == b.itemPreset && a.itemMask == b.itemMask;
+}
 
 constexpr int kEntryLeveling = 2;
 constexpr int kEntryHaunch = 3;
@@ -153,10 +160,18 @@ void frmSectionViewSetting::setVarScale(float scale) { scale_->setText(ScaleBoxT
 void frmSectionViewSetting::Load() {
   SetBoxes(false, false);
   presetLock_ = -1;
-  // A failing call leaves the library's defaults.
-  Call_GETCSVIEWPARAM(params_);
+  {
+    // The settings of the view's block, chosen for the reading alone.
+    const QByteArray chosen = ChosenBlock();
+    const auto chosenAgain = qScopeGuard([&chosen] { UseBlockAgain(chosen); });
+    if (MDIForm1* window = MDIForm1::instance(); window && LibraryBound())
+      qx().USEBRIG(TextArg::block(window->BrigName()).data());
+    // A failing call leaves the library's defaults.
+    Call_GETCSVIEWPARAM(params_);
+  }
   if (!CurrentBlockFlags(blockFlags_)) return;
   ShowSettings();
+  shown_ = CollectSettings();
 }
 
 void frmSectionViewSetting::ShowSettings() {
@@ -301,7 +316,22 @@ void frmSectionViewSetting::cmdOK_Click() {
     }
   }
   const SectionViewParams p = CollectSettings();
-  if (Call_PUTCSVIEWPARAM(p) != 0) {
+  if (SameSettings(p, shown_)) {
+    // Confirmed as shown: no change, nothing stored, no step.
+    accept();
+    return;
+  }
+  int32_t stored = -1;
+  {
+    // Stored into the view's block, the block chosen before chosen and
+    // calculated again after it: the drawing that follows takes the step.
+    const QByteArray chosen = ChosenBlock();
+    const auto chosenAgain = qScopeGuard([&chosen] { ChooseBlockAgain(chosen); });
+    if (MDIForm1* window = MDIForm1::instance(); window && LibraryBound())
+      qx().USEBRIG(TextArg::block(window->BrigName()).data());
+    stored = Call_PUTCSVIEWPARAM(p);
+  }
+  if (stored != 0) {
     ShowMessage(QString(), QStringLiteral("断面設定においてPUTCSVIEWPARAMにｴﾗｰが発生しました"), MsgIcon::Exclamation);
     return;
   }

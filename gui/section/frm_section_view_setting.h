@@ -62,6 +62,9 @@ class frmSectionViewSetting : public QDialog {
   SectionViewParams CollectSettings() const;
 
   SectionViewParams params_;
+  // The settings as the dialog showed them when it loaded: 確定 with these
+  // stores nothing.
+  SectionViewParams shown_;
   int32_t blockFlags_ = 0;
   int16_t presetLock_ = -1;
   int previousEntry_ = -1;  // the entry before the last choice, for a refused preset

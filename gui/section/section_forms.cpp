@@ -21,15 +21,24 @@ namespace qxgui {
 
 void ShowSectionView(MDIForm1& window) {
   const QByteArray block = FitAnsi(window.BrigName(), kNameSlotBytes) + '\0';
+  // The view's block is chosen and calculated for the section model alone:
+  // the block chosen before is chosen and calculated again before anything
+  // is drawn, so that the look leaves the data set (the saves' table place
+  // among it) as it found it and takes no step.
+  const QByteArray chosen = ChosenBlock();
   if (!LibraryBound() || qx().USEBRIG(block.constData()) != 0) {
     ShowMessage(QString(), QStringLiteral("出力範囲が選択出来ません。"), MsgIcon::Exclamation);
     return;
   }
   frmNewTextEdit* result = ResultWindowOf(window);
-  if (!result) return;
+  if (!result) {
+    UseBlockAgain(chosen);
+    return;
+  }
   clsCsViewManager& view = clsCsViewManager::CsView(window);
   if (frmMainW* plan = frmMainW::instance()) view.csview_resize(*plan);
   view.draw_SECimageview();
+  ChooseBlockAgain(chosen);
   result->setContent(ResultContent::SectionView);
   result->setMode(frmNewTextEdit::kModeSection);
   result->setCustomSetting(true);

@@ -190,6 +190,12 @@ void frmLineRename::Command1_Click(int index) {
   if (index != 0) return;
   int32_t kind = 0;
   if (CheckNames(kind) != 0) return;
+  // The name it has is no new name: nothing to store, and nothing to say
+  // about the item's own name.
+  if (As5(Combo1->currentText()).trimmed() == As5(Text1->text()).trimmed()) {
+    close();
+    return;
+  }
   if (RenameLineCross(kind, As5(Combo1->currentText()), As5(Text1->text())) != 0) return;
   RedrawAfterChange();
   close();

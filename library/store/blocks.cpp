@@ -37,16 +37,38 @@ int32_t categoryOf(const StoreItem& item) { return std::abs(item.category); }
 
 bool isBlockItem(const StoreItem& item) { return categoryOf(item) == kCategoryBlock; }
 
-std::string blockCard(const std::string& name, const BlockEntry& entry) {
-  return (fixcol::Writer("(A5,A5,I5.0,A32)") << std::string_view("BRIG ") << name << entry.flag2 << entry.memo).str();
+constexpr std::size_t kBlockWordColumn = 10;   // columns 11-15 of the BRIG card
+constexpr std::size_t kBlockTitleColumn = 15;  // columns 16-47
+constexpr std::size_t kBlockTitleBytes = 32;
+
+// The word in place in a card as stored: a field that reads as the word
+// already keeps its form (a stored "    0" stays, as a blank field does), so
+// that a block whose word is not changed keeps its card as it stands.
+void putWord(std::string& card, std::size_t column, int32_t word) {
+  if (fixcol::readInt(std::string_view(card).substr(column, 5)) == word) return;
+  card.replace(column, 5, fixcol::padText((fixcol::Writer("(I5.0)") << word).str(), 5));
+}
+
+// The BRIG card of a block: a new one, or the stored card with the word and
+// the title given. Only what changes is written over the stored card: a
+// title that is the same keeps its blanks, and the columns after the title
+// stay as they stand.
+std::string blockCard(const std::string& name, const BlockEntry& entry, std::string_view stored = {}) {
+  const std::string fresh =
+      (fixcol::Writer("(A5,A5,I5.0,A32)") << std::string_view("BRIG ") << name << entry.flag2 << entry.memo).str();
+  if (stored.empty()) return fresh;
+  std::string card = fixcol::padText(stored, kCardColumns);
+  putWord(card, kBlockWordColumn, entry.flag2);
+  const std::string title = fixcol::padText(entry.memo, int(kBlockTitleBytes));
+  if (card.compare(kBlockTitleColumn, kBlockTitleBytes, title) != 0) card.replace(kBlockTitleColumn, kBlockTitleBytes, title);
+  return card;
 }
 
 // The control item with the basic block's word in columns 71-75 of its CONT cards.
 void writeControlItem(int32_t flag2) {
-  const std::string word = (fixcol::Writer("(I5.0)") << flag2).str();
   for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) {
-    std::string card(storeCard(k));
-    if (tagOf(card) == "CONT ") card.replace(kWordColumn, 5, fixcol::padText(word, 5));
+    std::string card = fixcol::padText(storeCard(k), kCardColumns);
+    if (tagOf(card) == "CONT ") putWord(card, kWordColumn, flag2);
     dwritecard(card);
   }
   dskip();
@@ -210,7 +232,7 @@ int32_t PUTBRIG(const std::string& name, const BlockEntry& entry) {
         return false;
       }
       if (blockOfItem() == name) {
-        dwritecard(blockCard(name, entry));
+        dwritecard(blockCard(name, entry, storeCard(itemFirstCard())));
         dskip();
         replaced = true;
       } else {
@@ -347,7 +369,7 @@ int32_t PUTALLBRIG(const std::vector<BlockEntry>& entries) {
         writeControlItem(entry.flag2);
         inside = true;
       } else if (isBlockItem(item) && blockOfItem() == entry.name) {
-        dwritecard(blockCard(entry.name, entry));
+        dwritecard(blockCard(entry.name, entry, storeCard(itemFirstCard())));
         dskip();
         inside = true;
       } else {

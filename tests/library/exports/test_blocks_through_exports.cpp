@@ -146,6 +146,53 @@ TEST_F(BlocksThroughExports, PutbrigAppendsRetitlesAndKeepsTheBasicWordInTheCont
   EXPECT_EQ(cards.back(), "CPRT");
 }
 
+// A block's card is rewritten only where its title or its word changes:
+// a word that reads as the stored one keeps its form ("    0" stays), a
+// title that is the same keeps its blanks in front, and the columns after
+// the title stay as they stand; so does the basic block's word in the
+// control card. The same through PUTBRIG and PUTALLBRIG, which the block
+// selection's renaming and its output marks use.
+TEST_F(BlocksThroughExports, ABlockCardChangesOnlyInTheFieldsThatChange) {
+  const std::string control = "CONT QUIMBLEX" + std::string(57, ' ') + "    0 KEPT";
+  const std::string first = brig("    1", "    0", "  LEADING BLANKS") + std::string(32 - 16, ' ') + "  NOTE";
+  const std::string second = brig("    2", "    0", "BLOCK TWO");
+  struct Case {
+    const char* name;
+    std::string title;  // of block 1 (32 bytes as the GUI passes it)
+    int32_t word;       // of block 1
+    std::string card;   // block 1's card after the store
+  };
+  const std::string padded = "  LEADING BLANKS" + std::string(16, ' ');
+  const Case cases[] = {
+      {"as stored", padded, 0, first},
+      {"a new title", "RENAMED", 0, brig("    1", "    0", "RENAMED") + std::string(32 - 7, ' ') + "  NOTE"},
+      {"a new word", padded, 1, brig("    1", "    1", "  LEADING BLANKS") + std::string(16, ' ') + "  NOTE"},
+      {"both", "RENAMED", -9999,
+       brig("    1", "-9999", "RENAMED") + std::string(32 - 7, ' ') + "  NOTE"},
+  };
+  for (const bool all : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (all ? " (PUTALLBRIG)" : " (PUTBRIG)"));
+      loadStore({control, "TITL     1", "LINI L1", first, "LPRT", second, "XPRT", "END"});
+      const BlockList list = allBlocks();
+      ASSERT_EQ(list.count, 2);
+      std::vector<BlockRecord> records = list.records;
+      records[1] = record(c.title, records[1].flag, c.word);
+      if (all) {
+        const int32_t count = 2;
+        ASSERT_EQ(PUTALLBRIG(&count, "(@Z@)    1    2", records.data()), 0);
+      } else {
+        ASSERT_EQ(PUTBRIG("    1", &records[1]), 0);
+      }
+      const std::vector<std::string> expected = {control, "TITL     1", "LINI L1", c.card, "LPRT", second, "XPRT"};
+      std::vector<std::string> cards = storeCards();
+      if (!cards.empty() && cards.back() == "END") cards.pop_back();
+      EXPECT_EQ(cards, expected);
+    }
+  }
+  EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(BlocksThroughExports, DeletingCopyingAndReorderingBlocks) {
   loadBlocks();
   // The copy replaces what the target held and leaves out the bridge-length input.
