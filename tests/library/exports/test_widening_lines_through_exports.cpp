@@ -613,6 +613,7 @@ class SectionOrder : public qxtest::StoreTest {
   static std::string lind1Card(const Section& s) {
     return card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)}, {16, "-3.5"},
                  {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)}, {56, "    1"}});
+  }
   static ChangePointRows changePointRows(const char* base, const std::vector<ChangePoint>& points) {
     ChangePointRows rows;
     for (const ChangePoint& p : points) {
