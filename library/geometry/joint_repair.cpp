@@ -31,35 +31,6 @@ struct Joint {
   double x = 0, y = 0, direction = 0;
 };
 
-// Widths that differ by more than this at a joint are a jump of the width.
-constexpr double kJumpTolerance = 1e-4;
-
-bool dependent(int32_t flag) { return flag == 2 || flag == 3 || flag == 1001 || flag == 1003; }
-
-// Whether joint j of a widening line (after element j) is a jump that its
-// sections make: the elements on either side lie beside the same base point
-// at different widths, or beside a joint of their base line that is itself
-// open (a jump of the widening line they are laid off). Such a joint is no
-// gap between two elements meant to meet: carried to where the elements come
-// closest it would bend the element beside it towards the other width.
-bool jumpOfTheWidth(int32_t line, int32_t j) {
-  const ElementTable& et = kernelTables().elements;
-  const int32_t fa = et.elementFlag(j, line), fb = et.elementFlag(j + 1, line);
-  if (!dependent(fa) || !dependent(fb)) return false;
-  const int32_t base = et.baseLine(j, line);
-  if (base != et.baseLine(j + 1, line) || base < 1 || base > kernelTables().lines.lineCount) return false;
-  const int32_t ea = et.baseRange(j, line), eb = et.baseRange(j + 1, line);
-  if (eb == ea + 1 && ea >= 1 && eb <= kernelTables().lines.elementCount(base)) {
-    const double open = std::hypot(et.startX(eb, base) - et.endX(ea, base), et.startY(eb, base) - et.endY(ea, base));
-    if (open > kJointTolerance) return true;
-  } else if (eb != ea) {
-    return false;
-  }
-  const bool offDependent = (fa == 3 || fa == 1003) && (fb == 3 || fb == 1003);
-  const double before = offDependent ? et.widening1(j, line) : et.widening2(j, line);
-  return std::abs(et.widening1(j + 1, line) - before) > kJumpTolerance;
-}
-
 bool quiet() { return engine_link::quietLevel() >= 1; }
 
 void listJointFailure(int32_t line, int32_t j, int32_t trials, double gap) {
@@ -298,7 +269,7 @@ void elmjnt(int32_t line) {
   };
   for (int32_t j = 1; j < n; ++j) {
     const double gap = std::hypot(starts[j + 1].x - ends[j].x, starts[j + 1].y - ends[j].y);
-    if (gap > kJointTolerance && !jumpOfTheWidth(line, j)) {
+    if (gap > kJointTolerance) {
       const double midX = (ends[j].x + starts[j + 1].x) / 2.0, midY = (ends[j].y + starts[j + 1].y) / 2.0;
       double mx = midX, my = midY;
       int32_t trials = 1, failure = 0;
