@@ -145,7 +145,7 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   pt.baseY = b[2];
   pt.baseLength = b[3];
   double width = 0, slope = 0;
-  WIDFN(w, pt.baseLength, count, width, slope);
+  walkWidth(w, pt.baseLength, count, width, slope);
   offsetFrom(offsetBaseOf(b), width, slope, h, pt.offsetX, pt.offsetY, pt.direction, wantDirection);
   if (previous) {
     pt.offsetLength =

@@ -27,11 +27,28 @@ SectionPosition positionIn(double along, double L) {
 // Divides by the section length, or gives the slope 0 of a zero-length section.
 double perSection(double value, double L, const SectionPosition& p) { return p.zeroLength ? 0.0 : value / L; }
 
+// The walks along a widened curve step by this much from the base
+// element's start, so a law is taken beyond its section's ends there. A
+// section's polynomial taken far beyond them lies kilometres off (a quartic
+// of a few millimetres at a step of the walk beside it), a sine swings back
+// and forth: a section shorter than kShortSection holds its end values from
+// its ends on, a longer one runs on within a step beyond its ends (as far as
+// a step bridges it, where it bends little) and holds them farther out.
+constexpr double kWalkStepBeyond = 0.1;
+constexpr double kShortSection = 1.0;
+// A base length this far beyond a section's end, what the lengths summed
+// along the curve miss it by, is at its end.
+constexpr double kAtEnd = 1e-6;
+
 // One component: type, reverse flag, length, start w0, change dw (end width
-// for type 1), offset x0.
+// for type 1), offset x0; held to its section as the walks take it.
 void component(int32_t type, int32_t reverse, double x, double L, double w0, double dw, double x0, double& w,
-               double& slope) {
-  const SectionPosition p = positionIn(x - x0, L);
+               double& slope, bool held = false) {
+  SectionPosition p = positionIn(x - x0, L);
+  if (held && !p.zeroLength) {
+    const double runOn = std::abs(L) < kShortSection ? kAtEnd : kWalkStepBeyond;
+    if (x - x0 < -runOn || x - x0 > L + runOn) p = {x - x0 > L ? 1.0 : 0.0, 0.0, true};
+  }
   const double u = p.u;
   switch (type) {
     case 1:
@@ -69,16 +86,32 @@ void WIDFN(const WideningSections& s, double x, int32_t count, double& w, double
   component(s.type[0], s.reverse[0], x, s.length[0], s.start[0], s.change[0], s.offset[0], w, slope);
 }
 
-void WIDFNC(const WideningSections& s, double x, int32_t count, double& w, double& slope) {
+namespace {
+
+void sumOfComponents(const WideningSections& s, double x, int32_t count, double& w, double& slope, bool held) {
   w = 0.0;
   slope = 0.0;
   const int32_t last = count < 2 ? count : 2;
   for (int32_t k = 1; k <= last; ++k) {
     double wk, sk;
-    component(s.type[k], s.reverse[k], x, s.length[k], s.start[k], s.change[k], s.offset[k], wk, sk);
+    component(s.type[k], s.reverse[k], x, s.length[k], s.start[k], s.change[k], s.offset[k], wk, sk, held);
     w += wk;
     slope += sk;
   }
+}
+
+}  // namespace
+
+void WIDFNC(const WideningSections& s, double x, int32_t count, double& w, double& slope) {
+  sumOfComponents(s, x, count, w, slope, false);
+}
+
+void walkWidth(const WideningSections& s, double x, int32_t count, double& w, double& slope) {
+  if (s.type[0] > kCompositeAbove) {
+    sumOfComponents(s, x, count, w, slope, true);
+    return;
+  }
+  component(s.type[0], s.reverse[0], x, s.length[0], s.start[0], s.change[0], s.offset[0], w, slope, true);
 }
 
 OffsetBase offsetBase(double x, double y, double dx, double dy, double ddx, double ddy) {

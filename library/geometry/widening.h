@@ -13,6 +13,10 @@ namespace qx {
 void WIDFN(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
 // Sum of the components 2 to count + 1 (count at most 2).
 void WIDFNC(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
+// WIDFN as the walks along a widened curve take it: a section shorter than
+// one metre holds its end values beyond its ends; a longer one runs on
+// within a step of the walks beyond them, and holds its end values farther.
+void walkWidth(const WideningSections& sections, double x, int32_t count, double& w, double& slope);
 
 // The point at widening w (along the base normal) plus the parallel offset h
 // (along the normal of the widened curve) from a curve point with its first

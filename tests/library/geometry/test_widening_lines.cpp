@@ -698,7 +698,7 @@ struct ReferenceInverse {
     s.baseY = b.y;
     if (previous) s.baseLength = previous->baseLength + d * std::hypot(b.x - previous->baseX, b.y - previous->baseY);
     double width = 0, slope = 0, direction = 0;
-    qx::WIDFN(w, s.baseLength, 2, width, slope);
+    qx::walkWidth(w, s.baseLength, 2, width, slope);  // the law as the walks take it
     qx::OFFPNT(b.x, b.y, b.dx, b.dy, b.ddx, b.ddy, width, slope, h, s.offsetX, s.offsetY, direction);
     if (previous)
       s.offsetLength = previous->offsetLength + d * std::hypot(s.offsetX - previous->offsetX, s.offsetY - previous->offsetY);

@@ -1,0 +1,461 @@
+// Widening lines held to a construction of their own, made here from their
+// cards: each point of the line is the base line's point at base length x
+// moved by the width w(x) along the base line's normal, w(x) the laws of the
+// sections (linear, quartic from the growing end, sine; a quartic whose width
+// shrinks runs from its end, whichever way the card gives it), the layers of
+// change sections filled between their sections and added, change points
+// without filling; a line laid off a line is that construction moved along
+// its own normal, its corners joined where the moved sides meet. Every point
+// of the line at every metre and at every element end lies on the
+// construction, every point of the construction lies on the line, and every
+// element has a positive length: in the alignment program and in the
+// bridge-length program, which reads the same cards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "geometry/kernel_tables.h"
+#include "geometry/line_lookup.h"
+#include "geometry/line_points.h"
+#include "geometry/name_words.h"
+#include "qx420.h"
+#include "store/data_areas.h"
+#include "store/store_fixture.h"
+#include "support/file_bytes.h"
+
+namespace widening_construction {
+
+namespace fs = std::filesystem;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// A field of a card, columns first to last (1-based), blank as 0.
+double cardField(const std::string& card, int first, int last) {
+  if (int(card.size()) < first) return 0.0;
+  const std::string text = card.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+  return text.find_first_not_of(' ') == std::string::npos ? 0.0 : std::stod(text);
+}
+std::string name5(const std::string& card, int first) {
+  std::string n = card.size() >= std::size_t(first + 4) ? card.substr(std::size_t(first - 1), 5)
+                                                        : card.substr(std::size_t(first - 1));
+  n.resize(5, ' ');
+  return n;
+}
+
+// A change section (stage 0, 1 or 2) as its card gives it.
+struct Section {
+  std::string base;
+  int first = 1, last = 1, kind = 1, stage = 0;
+  double w1 = 0, w2 = 0, startShift = 0, endShift = 0;
+};
+
+// A widening line: its change sections, or a constant width off a line.
+struct Widening {
+  std::string name;
+  std::vector<Section> sections;
+  std::string offBase;  // a single change point over the whole of this line
+  double offset = 0;
+};
+
+std::vector<Widening> wideningsOf(const std::vector<std::string>& cards) {
+  std::vector<Widening> lines;
+  for (const std::string& c : cards) {
+    if (c.rfind("LIND ", 0) == 0) {
+      lines.push_back({name5(c, 6), {}, "", 0});
+    } else if (c.rfind("LIND1", 0) == 0) {
+      Section s;
+      s.base = name5(c, 6);
+      s.first = int(cardField(c, 11, 12));
+      s.last = int(cardField(c, 13, 15));
+      s.w1 = cardField(c, 16, 25);
+      s.w2 = cardField(c, 26, 35);
+      s.startShift = cardField(c, 36, 45);
+      s.endShift = cardField(c, 46, 55);
+      const int kind = int(cardField(c, 56, 60));
+      s.kind = kind == 4 || kind == -4 || kind == 7 ? kind : 1;
+      s.stage = int(cardField(c, 61, 65));
+      lines.back().sections.push_back(s);
+    } else if (c.rfind("LIND2", 0) == 0) {
+      lines.back().offBase = name5(c, 6);
+      lines.back().offset = cardField(c, 31, 40);
+    }
+  }
+  return lines;
+}
+
+int32_t lineIndex(const std::string& name) { return qx::LINNO(qx::nameWords(name.c_str())); }
+
+// One law over base positions a to b: linear, quartic (reverse when it runs
+// from its end) or sine, from w0 to w1.
+struct Law {
+  double a = 0, b = 0, w0 = 0, w1 = 0;
+  int kind = 1;
+  double at(double x) const {
+    const double L = b - a;
+    const double u = L <= 0.0 ? (x < a ? 0.0 : 1.0) : std::clamp((x - a) / L, 0.0, 1.0);
+    const double dw = w1 - w0;
+    switch (kind) {
+      case 4: return w0 + dw * u * u * u * (4.0 - 3.0 * u);
+      case -4: {
+        const double v = 1.0 - u;
+        return w0 + dw * (1.0 - v * v * v * (4.0 - 3.0 * v));
+      }
+      case 7: return w0 + dw / 2.0 * (1.0 - std::cos(std::numbers::pi * u));
+      default: return w0 + dw * u;
+    }
+  }
+};
+
+// A stretch of the construction: the line's points from one jump to the next.
+using Polyline = std::vector<Point>;
+
+class WideningLinesAtTheirWidths : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    dir_ = fs::path(std::getenv("TMPDIR")) / "widening-lines-at-their-widths";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    qxtest::StoreTest::TearDown();
+    ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+    fs::remove_all(dir_);
+  }
+  // The library started afresh as the bridge-length or the alignment program.
+  void restart(bool bridgeLength) {
+    TERMDLL();
+    if (bridgeLength) ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
+    else ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    useEngine();
+  }
+  int32_t read(const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& c : cards) text += c + "\r\n";
+    const std::string file = (dir_ / "in.qxa").string();
+    qxtest::writeBytes(file, text);
+    boxes_.clear();
+    return READFILE(file.c_str());
+  }
+
+  static double baseLengthTo(int32_t line, int32_t element) {
+    const qx::KernelTables& k = qx::areas().kernel;
+    double sum = 0;
+    for (int32_t e = 1; e <= element; ++e) sum += k.elements.length(e, line);
+    return sum;
+  }
+  static double lineLength(int32_t line) { return baseLengthTo(line, qx::areas().kernel.lines.elementCount(line)); }
+
+  static Point basePointBeside(int32_t base, double x, double w) {
+    int32_t element = 0, flag = 0;
+    double px = 0, py = 0, direction = 0;
+    qx::LENXY(base, element, x, px, py, direction, flag);
+    return {px - w * std::sin(direction), py + w * std::cos(direction)};
+  }
+
+  // The construction of a line of change sections over one base line.
+  // Knots: the points of the construction at the ends of its pieces and at
+  // the base line's joints, where the elements of the line end.
+  static std::vector<Polyline> construct(const Widening& w, std::vector<Point>& knots) {
+    const int32_t base = lineIndex(w.sections.front().base);
+    const double total = lineLength(base);
+    std::array<std::vector<Law>, 3> stages;
+    for (const Section& s : w.sections) {
+      Law law;
+      law.a = baseLengthTo(base, s.first - 1) + s.startShift;
+      law.b = baseLengthTo(base, s.last) - s.endShift;
+      law.w0 = s.w1;
+      law.w1 = s.w2;
+      law.kind = std::abs(s.kind) == 4 && std::abs(s.w2) < std::abs(s.w1) ? -s.kind : s.kind;
+      stages[std::size_t(s.stage)].push_back(law);
+    }
+    // The layers are filled: constant before the first section and after
+    // the last, linear between two.
+    for (int s = 1; s <= 2; ++s) {
+      std::vector<Law>& laws = stages[std::size_t(s)];
+      if (laws.empty()) continue;
+      std::vector<Law> filled;
+      double at = 0, width = laws.front().w0;
+      for (const Law& l : laws) {
+        if (l.a > at) filled.push_back({at, l.a, width, l.w0, 1});
+        filled.push_back(l);
+        at = l.b;
+        width = l.w1;
+      }
+      if (total > at) filled.push_back({at, total, width, width, 1});
+      laws = filled;
+    }
+    // Pieces between every two knots of the layers, or the change sections.
+    std::vector<Law> pieces;
+    const bool layers = stages[0].empty();
+    if (!layers) {
+      pieces = stages[0];
+    } else {
+      std::vector<double> knots;
+      for (int s = 1; s <= 2; ++s)
+        for (const Law& l : stages[std::size_t(s)]) knots.insert(knots.end(), {l.a, l.b});
+      std::sort(knots.begin(), knots.end());
+      knots.erase(std::unique(knots.begin(), knots.end(), [](double a, double b) { return b - a < 1e-9; }),
+                  knots.end());
+      for (std::size_t i = 0; i + 1 < knots.size(); ++i) pieces.push_back({knots[i], knots[i + 1], 0, 0, 0});
+    }
+    // The width of a layer inside piece p at x: the law whose stretch holds the piece.
+    const auto layerWidth = [&](const Law& p, double x) {
+      double width = 0;
+      for (int s = 1; s <= 2; ++s)
+        for (const Law& l : stages[std::size_t(s)])
+          if (l.a <= p.a + 1e-9 && p.b <= l.b + 1e-9 && l.b - l.a > 1e-12) {
+            width += l.at(x);
+            break;
+          }
+      return width;
+    };
+    std::vector<Polyline> lines;
+    Point last;
+    bool open = false;
+    for (const Law& p : pieces) {
+      const auto width = [&](double x) { return layers ? layerWidth(p, x) : p.at(x); };
+      std::vector<double> at = {p.a, p.b};
+      for (int32_t e = 1; e < qx::areas().kernel.lines.elementCount(base); ++e) {
+        const double joint = baseLengthTo(base, e);
+        if (joint > p.a && joint < p.b) at.push_back(joint);
+      }
+      for (double x : at) knots.push_back(basePointBeside(base, x, width(x)));
+      if (p.b - p.a <= 0.0 && !layers) knots.push_back(basePointBeside(base, p.a, p.w1));
+      std::vector<Point> points;
+      const int n = std::max(400, int(std::ceil((p.b - p.a) / 0.05)));
+      if (p.b - p.a <= 0.0) {
+        // A step: across from one width to the other.
+        if (layers) continue;
+        points = {basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)};
+      } else {
+        for (int i = 0; i <= n; ++i) {
+          const double x = p.a + (p.b - p.a) * i / n;
+          points.push_back(basePointBeside(base, x, width(x)));
+        }
+      }
+      if (!open || std::hypot(points.front().x - last.x, points.front().y - last.y) > 1e-9) lines.emplace_back();
+      lines.back().insert(lines.back().end(), points.begin(), points.end());
+      last = points.back();
+      open = true;
+    }
+    return lines;
+  }
+
+  // The construction moved by h along its own normal, the moved sides of
+  // every two chords carried to where they meet.
+  static std::vector<Polyline> moved(const std::vector<Polyline>& lines, double h) {
+    std::vector<Polyline> out;
+    for (const Polyline& line : lines) {
+      Polyline chords;
+      for (std::size_t i = 0; i + 1 < line.size(); ++i)
+        if (std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y) > 1e-12) chords.push_back(line[i]);
+      chords.push_back(line.back());
+      Polyline m;
+      const auto normal = [&](std::size_t i) {
+        const double dx = chords[i + 1].x - chords[i].x, dy = chords[i + 1].y - chords[i].y, d = std::hypot(dx, dy);
+        return Point{-dy / d, dx / d};
+      };
+      for (std::size_t i = 0; i < chords.size(); ++i) {
+        if (i == 0 || i + 1 == chords.size()) {
+          const Point n = normal(i == 0 ? 0 : i - 1);
+          m.push_back({chords[i].x + h * n.x, chords[i].y + h * n.y});
+          continue;
+        }
+        const Point a = normal(i - 1), b = normal(i);
+        const double c = a.x * b.x + a.y * b.y;
+        // The meeting point of the two moved chords (at a turn of nearly
+        // half a circle, the farthest a corner reaches).
+        const double k = h / std::max(1.0 + c, 1e-6);
+        m.push_back({chords[i].x + k * (a.x + b.x), chords[i].y + k * (a.y + b.y)});
+      }
+      out.push_back(m);
+    }
+    return out;
+  }
+
+  static double distanceTo(const Point& p, const std::vector<Polyline>& lines) {
+    double nearest = 1e300;
+    for (const Polyline& line : lines) {
+      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const Point& a = line[i];
+        const Point& b = line[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, chord = dx * dx + dy * dy;
+        const double t = chord == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / chord, 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+      }
+      if (line.size() == 1) nearest = std::min(nearest, std::hypot(p.x - line[0].x, p.y - line[0].y));
+    }
+    return nearest;
+  }
+
+  // The line as points along it, this far apart at most, and its element ends.
+  static Polyline sampled(int32_t line, double spacing) {
+    const qx::KernelTables& k = qx::areas().kernel;
+    Polyline points;
+    double start = 0;
+    for (int32_t e = 1; e <= k.lines.elementCount(line); ++e) {
+      const double length = k.elements.length(e, line);
+      const int n = std::max(1, int(std::ceil(length / spacing)));
+      for (int i = 0; i <= n; ++i) {
+        int32_t element = e, flag = 0;
+        Point p;
+        double direction = 0;
+        qx::LENXY2(line, element, length * i / n, p.x, p.y, direction, flag);
+        points.push_back(p);
+      }
+      start += length;
+    }
+    return points;
+  }
+
+  // Checks every widening line of the calculation against its construction.
+  void checkLines(const std::vector<std::string>& cards, double tolerance) {
+    const qx::KernelTables& k = qx::areas().kernel;
+    std::map<std::string, std::vector<Polyline>> built;
+    for (const Widening& w : wideningsOf(cards)) {
+      SCOPED_TRACE(w.name);
+      const int32_t line = lineIndex(w.name);
+      ASSERT_GE(line, 1);
+      std::vector<Point> knots;
+      const std::vector<Polyline> construction =
+          w.offBase.empty() ? construct(w, knots) : moved(built.at(w.offBase), w.offset);
+      built[w.name] = construction;
+      const int32_t n = k.lines.elementCount(line);
+      ASSERT_GE(n, 1);
+      // Every element of positive length, its ends on the construction.
+      double worst = 0, worstAt = 0;
+      Point worstPoint;
+      for (int32_t e = 1; e <= n; ++e) {
+        EXPECT_GT(k.elements.length(e, line), 0.0) << "element " << e;
+        for (const Point& p : {Point{k.elements.startX(e, line), k.elements.startY(e, line)},
+                               Point{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
+          const double off = distanceTo(p, construction);
+          if (off > worst) worst = off, worstAt = e, worstPoint = p;
+        }
+      }
+      EXPECT_LE(worst, tolerance) << "at an end of element " << worstAt << " (" << worstPoint.x << ", "
+                                  << worstPoint.y << ")";
+      // Beside a line of its own, the elements end where pieces of the
+      // construction do.
+      worst = 0;
+      for (int32_t e = 1; e <= n && !knots.empty(); ++e) {
+        for (const Point& p : {Point{k.elements.startX(e, line), k.elements.startY(e, line)},
+                               Point{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
+          double nearest = 1e300;
+          for (const Point& q : knots) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+          if (nearest > worst) worst = nearest, worstAt = e;
+        }
+      }
+      EXPECT_LE(worst, tolerance) << "element " << worstAt << " ends where no piece does";
+      // Every metre of the line on the construction.
+      const double total = lineLength(line);
+      worst = 0;
+      for (double s = 0; s <= total; s += 1.0) {
+        int32_t element = 0, flag = 0;
+        Point p;
+        double direction = 0;
+        qx::LENXY(line, element, s, p.x, p.y, direction, flag);
+        const double off = distanceTo(p, construction);
+        if (off > worst) worst = off, worstAt = s;
+      }
+      EXPECT_LE(worst, tolerance) << "at " << worstAt << " of " << total << " m";
+      // Every point of the construction on the line.
+      const std::vector<Polyline> points = {sampled(line, 0.05)};
+      worst = 0;
+      for (const Polyline& c : construction) {
+        for (std::size_t i = 0; i < c.size(); i = i + 1 == c.size() ? c.size() : std::min(i + 10, c.size() - 1)) {
+          const double off = distanceTo(c[i], points);
+          if (off > worst) worst = off, worstPoint = c[i];
+        }
+      }
+      EXPECT_LE(worst, tolerance) << "construction point (" << worstPoint.x << ", " << worstPoint.y << ")";
+    }
+  }
+
+  fs::path dir_;
+};
+
+const std::vector<std::string> kStraights = {
+    "CONT QUIMBLEX                                                    10000",
+    "TITL     1",
+    "LINI BA   0.             0.             0.",
+    "LINI1                                                                 20.0000000",
+};
+
+// The data sets of the report, in both programs.
+TEST_F(WideningLinesAtTheirWidths, TheReportedDataSets) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+  };
+  const std::string head[] = {"CONT QUIMBLEX                                                    10000", "TITL     1",
+                               "LINI BA   0.             0.             0."};
+  const std::string straight = "LINI1                                                                 20.0000000";
+  const Case cases[] = {
+      {"a quartic step on a straight",
+       {head[0], head[1], head[2], straight,
+        "LINI1                                                                 48.6924314", "LIND W",
+        "LIND1BA    1  2-3.7000000-7.600000034.420000034.2700000    4    1", "END"}},
+      {"a reverse quartic step on a straight",
+       {head[0], head[1], head[2], straight,
+        "LINI1                                                                 48.6924314", "LIND W",
+        "LIND1BA    1  2-3.7000000-7.600000034.420000034.2700000   -4    1", "END"}},
+      {"a quartic step on an arc",
+       {head[0], head[1], head[2], straight,
+        "LINI1                                   248.194368                    48.6924314", "LIND W",
+        "LIND1BA    1  2-3.7000000-7.600000034.420000034.2700000    4    1", "END"}},
+      {"a composite widening with a jump at a joint",
+       {head[0], head[1], head[2], straight, straight, "LIND W",
+        "LIND1BA    1  1-2.3000000-6.09800004.810000000.                 1",
+        "LIND1BA    2  2-1.5330000-0.980000012.99000000.            7    1",
+        "LIND1BA    1  1-2.0900000-4.43900000.        0.           -4    2",
+        "LIND1BA    2  2-0.8760000-0.64000000.        0.            4    2", "END"}},
+      {"a jump after a widening arc",
+       {head[0], head[1], head[2], straight, "LINI1                                   50.                           40.",
+        "LINI1                                                                 40.", "LIND W",
+        "LIND1BA    2  22.        4.        0.        0.            1",
+        "LIND1BA    3  33.        3.        0.        0.            1", "END"}},
+      {"a jump after a transition of an IP line",
+       {head[0], head[1], "LIIP IP0", "LIIP1P0   0.             0.", "LIIP1P1   364.25067680   66.36393382",
+        "LIIP2     81.94000000    27.14000000    30.88000000                   CLT",
+        "LIIP1P2   809.19458472   34.91160670",
+        "LIIP2     61.54000000    26.83000000    19.98000000                   CLT",
+        "LIIP1P3   1229.42371442  113.61194105",
+        "LIIP2     854.13000000   38.18000000    21.54000000                   CUBTL",
+        "LIIP1P4   1632.71027336  285.22231061", "LIND W",
+        "LIND1IP0   1  36.200000007.400000000.        0.            1",
+        "LIND1IP0   4  55.164000005.164000000.        0.            4",
+        "LIND1IP0   6  75.164000007.630000000.        0.            1",
+        "LIND1IP0   8  86.500000001.380000000.        0.            1",
+        "LIND1IP0   9 100.961000000.961000000.        0.",
+        "LIND1IP0  11 123.840000001.459000000.        0.            4",
+        "LIND1IP0  13 131.459000005.928000000.        0.            7", "END"}},
+  };
+  for (bool bridgeLength : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (bridgeLength ? " (bridge length)" : ""));
+      ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+      ASSERT_EQ(read(c.cards), 0);
+      {
+        SCOPED_TRACE("read");
+        checkLines(c.cards, 1e-3);
+      }
+      ASSERT_EQ(CALCCOORDINATE(), 0);
+      SCOPED_TRACE("calculated");
+      checkLines(c.cards, 1e-3);
+    }
+  }
+}
+
+}  // namespace widening_construction
