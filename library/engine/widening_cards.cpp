@@ -164,10 +164,10 @@ void buildLine(int32_t L, const GroupErrors& errors) {
 }
 
 // Keeps a widening card of line L, its tag and the text after it, for the
-// data file written from the run (WideningCardTexts).
+// data file written from the run (LineCardTexts).
 void keepCardText(int32_t L, std::string_view tag, const std::string& text) {
   if (L < 1 || L > sizeLimits().maxln) return;
-  WideningCardTexts& kept = engineTables().wideningCards;
+  LineCardTexts& kept = engineTables().wideningCards;
   kept.line.push_back(L);
   kept.text.push_back(std::string(tag) + text);
 }
