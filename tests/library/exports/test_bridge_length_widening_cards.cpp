@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
+#include "widening_generator.h"
 
 namespace {
 
@@ -82,27 +85,40 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
 
 // Every line of `before` in `after`, of the same length and as many
 // elements, within 1 mm at each of its points.
-void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
-                         const std::map<std::string, LinePoints>& after) {
+// Every line of `before` that `after` does not have as it was: of the same
+// length and as many elements, within 1 mm at each of its points. One text
+// a line, with how far off it is (in metres, 1e300 for a line missing).
+std::vector<std::pair<std::string, double>> linesNotAsBefore(const std::map<std::string, LinePoints>& before,
+                                                             const std::map<std::string, LinePoints>& after) {
+  std::vector<std::pair<std::string, double>> moved;
   for (const auto& [name, was] : before) {
-    SCOPED_TRACE(name);
+    std::ostringstream text;
+    text << "line " << name << ": ";
     const auto found = after.find(name);
-    ASSERT_NE(found, after.end());
+    if (found == after.end() || !(was.length > 0.0) || found->second.x.size() != was.x.size()) {
+      text << (found == after.end() ? "missing" : "of no length or of other points");
+      moved.emplace_back(text.str(), 1e300);
+      continue;
+    }
     const LinePoints& is = found->second;
-    ASSERT_GT(was.length, 0.0);
-    EXPECT_NEAR(is.length, was.length, 1e-3);
-    // Its elements one by one: the cards that name them hold.
-    EXPECT_EQ(is.elements, was.elements);
-    ASSERT_EQ(is.x.size(), was.x.size());
     double farthest = 0.0;
     std::size_t at = 0;
     for (std::size_t i = 0; i < was.x.size(); ++i) {
       const double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
       if (off > farthest) farthest = off, at = i;
     }
-    EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
-                              << was.length << " m";
+    // Its elements one by one: the cards that name them hold.
+    if (std::fabs(is.length - was.length) <= 1e-3 && is.elements == was.elements && farthest <= 1e-3) continue;
+    text << "length " << was.length << " -> " << is.length << ", elements " << was.elements << " -> " << is.elements
+         << ", " << farthest << " m off at " << was.length * double(at) / double(was.x.size() - 1) << " m";
+    moved.emplace_back(text.str(), std::max(farthest, std::fabs(is.length - was.length)));
   }
+  return moved;
+}
+
+void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
+                         const std::map<std::string, LinePoints>& after) {
+  for (const auto& [text, off] : linesNotAsBefore(before, after)) ADD_FAILURE() << text;
 }
 
 class BridgeLengthWideningCards : public qxtest::StoreTest {
@@ -297,21 +313,9 @@ TEST_F(BridgeLengthWideningCards, AParallelThatALineIsLaidOffKeepsItsCards) {
 using qxtest::trimmedCard;
 
 std::string real(double v) { return bridgeroad::number(v).substr(0, 10); }
-std::string fixcol2(int v) { return qx::fixcol::formatInt(v, 2); }
 
-// A LIND1 card: base line, base elements e1 to e2, widths, shift lengths,
-// kind and stage.
-std::string lind1(const char* base, int e1, int e2, double w1, double w2, double s1, double s2, int kind, int stage) {
-  return trimmedCard({{1, "LIND1"}, {6, base}, {11, fixcol2(e1)}, {14, fixcol2(e2)}, {16, real(w1)}, {26, real(w2)},
-                      {36, real(s1)}, {46, real(s2)}, {56, qx::fixcol::formatInt(kind, 5)},
-                      {61, qx::fixcol::formatInt(stage, 5)}});
-}
-
-// A LIND2 card: base line, base element, reference end, distance, width.
-std::string lind2(const char* base, int element, int end, double distance, double width) {
-  return trimmedCard({{1, "LIND2"}, {6, base}, {11, fixcol2(element)}, {20, std::to_string(end)},
-                      {21, real(distance)}, {31, real(width)}});
-}
+using widegen::lind1;
+using widegen::lind2;
 
 // The station cards of CL, at an interval of 20 unless given: the origin at the end of
 // element e with station number n + remainder r; a break from station
@@ -570,7 +574,24 @@ class GeneratedRoad {
         add(overWidening(name, widenings[std::size_t(integer(0, int64_t(widenings.size()) - 1))]));
       } else {
         const char* base = chance(0.6) ? "CL" : chance(0.5) ? "CX" : "L1";
-        add(chance(0.5) ? sections(name, base, lengths.at(base)) : changePoints(name, base, lengths.at(base)));
+        const double r = uniform(0, 1);
+        if (r < 0.35) {
+          add(sections(name, base, lengths.at(base)));
+        } else if (r < 0.7) {
+          add(changePoints(name, base, lengths.at(base)));
+        } else {
+          // The shapes of the widening generator: steps, near-steps, jumps,
+          // composites, sections starting inside their elements. A line that
+          // the program must refuse (overlaps) is the line program's test.
+          widegen::WideningGenerator shapes(random_, 12.0);
+          const widegen::WideningLine line = chance(0.6) ? shapes.bySections(name, base, lengths.at(base))
+                                                         : shapes.byChangePoints(name, base, lengths.at(base));
+          const bool refused = std::any_of(line.shapes.begin(), line.shapes.end(), [](const std::string& shape) {
+            return shape.find("overlapping") != std::string::npos || shape.find("going back") != std::string::npos;
+          });
+          if (refused) continue;
+          add(line.cards());
+        }
       }
       widenings.push_back(name);
     }
@@ -594,13 +615,9 @@ class GeneratedRoad {
   }
 
   static std::string lini1(const std::string& kind, double rb, double re, double parameter, double length) {
-    return trimmedCard({{1, "LINI1"},
-                        {6, kind},
-                        {41, rb != 0 ? real(rb) : ""},
-                        {51, re != 0 ? real(re) : ""},
-                        {61, parameter != 0 ? real(parameter) : ""},
-                        {71, real(length)}});
+    return widegen::BaseLineGenerator::lini1(kind, rb, re, parameter, length);
   }
+
 
   // Elements of a line: straights, arcs and transitions between a straight
   // and an arc (or two arcs turning one way, for the clothoids), each kind
@@ -720,9 +737,8 @@ class GeneratedRoad {
       const int end = int(integer(0, 1));
       const double distance = end == 0 ? at : typed(length - at, 2);
       if (distance < 0) break;
-      const std::string card = lind2(base, e, end, distance, w);
       const int law = kind();
-      cards.push_back(card.substr(0, 40) + (law == 1 ? "" : qx::fixcol::formatInt(law, 5)));
+      cards.push_back(lind2(base, e, end, distance, w, law == 1 ? 0 : law));
       if (chance(0.3)) {
         w = typed(w + uniform(-3, 3), 2);
         cards.push_back(lind2(base, e, end, distance, w));
@@ -831,10 +847,15 @@ std::vector<std::pair<double, double>> stationsAlong(double total) {
 // kept. Data sets that the bridge-length program itself refuses are not
 // counted; most are taken.
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
-  constexpr int kCases = 120;
+  // QX_GENERATED_SEEDS runs more roads; QX_GENERATED_REPORT collects the
+  // misses by kind, each with its seed, cards and the file written.
+  const char* seeds = std::getenv("QX_GENERATED_SEEDS");
+  const int cases = seeds != nullptr && std::atoi(seeds) > 0 ? std::atoi(seeds) : 120;
+  std::ofstream report;
+  if (const char* file = std::getenv("QX_GENERATED_REPORT")) report.open(std::string(file) + ".bridge_length");
+  std::map<std::string, int> counts;
   int taken = 0, written = 0;
-  for (int seed = 1; seed <= kCases; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  for (int seed = 1; seed <= cases; ++seed) {
     GeneratedRoad road{uint32_t(seed)};
     ASSERT_NO_FATAL_FAILURE(restart(true));
     std::vector<std::string> cards = road.lines();
@@ -861,7 +882,6 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     if (CALCCOORDINATE() != 0) continue;
     std::string text;
     for (const std::string& card : cards) text += card + "\n";
-    SCOPED_TRACE(text);
     double total = 0;
     for (double l : lengths.at("CL")) total += l;
     // A line of sections of the layers alone has no element: no card gives it.
@@ -872,47 +892,75 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
     if (std::any_of(before.begin(), before.end(), [](const auto& line) { return line.second.length <= 0.0; }))
       continue;
     ++taken;
+    // A miss: its kind, what was found, the seed and the cards (and the file
+    // written, once there is one).
+    std::vector<std::pair<std::string, std::string>> misses;
+    std::string file;
     const std::vector<std::pair<double, double>> stations = stationsAlong(total);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/generated.qxa";
     std::ofstream(path, std::ios::binary) << "old\r\n";
     boxes_.clear();
     if (WRITEFILEQXA(path.c_str()) != 0) {
-      ASSERT_EQ(boxes_.shown().size(), 1u);
-      const std::string box = boxes_.shown().back().utf8();
-      EXPECT_NE(box.find("書き出せないため、ファイルを作成しません。"), std::string::npos) << box;
+      const std::string box = boxes_.shown().size() == 1u ? boxes_.shown().back().utf8() : std::string();
       std::ifstream in(path, std::ios::binary);
-      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
-      continue;
-    }
-    ++written;
-    std::string file;
-    {
+      const bool kept = std::string(std::istreambuf_iterator<char>(in), {}) == "old\r\n";
+      if (box.find("書き出せないため、ファイルを作成しません。") == std::string::npos || !kept)
+        misses.emplace_back("refused without its box or without keeping the old file",
+                            std::to_string(boxes_.shown().size()) + " boxes: " + box);
+    } else {
+      ++written;
       std::ifstream in(path, std::ios::binary);
       file.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    SCOPED_TRACE(file);
-    ASSERT_NO_FATAL_FAILURE(restart(false));
-    ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    expectLinesAsBefore(before, pointsAlongLines(&before));
-    if (HasFailure()) return;
-    const std::vector<std::pair<double, double>> again = stationsAlong(total);
-    ASSERT_EQ(again.size(), stations.size());
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-      const double length = std::min(double(i), total);
-      // A point at a break has the stations of both its sides: the line
-      // read back may end, or reach the break, a hair's breadth off.
-      bool found = false;
-      for (const double off : {0.0, -1e-4, 1e-4}) {
-        double at = length + off, number = 0.0, remainder = 0.0;
-        LENGTH2STATION2(&at, "CL   ", &number, &remainder);
-        found = found || (number == stations[i].first && std::fabs(remainder - stations[i].second) <= 1e-5 + std::fabs(off));
+      ASSERT_NO_FATAL_FAILURE(restart(false));
+      const int32_t read = READFILE(path.c_str());
+      const int32_t calculated = read == 0 ? CALCCOORDINATE() : -1;
+      if (read != 0 || calculated != 0) {
+        misses.emplace_back("the file written is refused by the line program",
+                            (boxes_.shown().empty() ? std::string() : boxes_.shown().back().utf8()));
+      } else {
+        for (const auto& [line, off] : linesNotAsBefore(before, pointsAlongLines(&before)))
+          misses.emplace_back(off > 1.0    ? "a line read back over a metre off"
+                              : off > 0.01 ? "a line read back a centimetre to a metre off"
+                              : off > 1e-3 ? "a line read back a millimetre to a centimetre off"
+                                           : "a line read back in place with other elements",
+                              line);
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+          const double length = std::min(double(i), total);
+          // A point at a break has the stations of both its sides: the line
+          // read back may end, or reach the break, a hair's breadth off.
+          bool found = false;
+          double number = 0.0, remainder = 0.0;
+          for (const double off : {0.0, -1e-4, 1e-4}) {
+            double at = length + off;
+            LENGTH2STATION2(&at, "CL   ", &number, &remainder);
+            found = found || (number == stations[i].first && std::fabs(remainder - stations[i].second) <= 1e-5 + std::fabs(off));
+          }
+          if (found) continue;
+          std::ostringstream station;
+          station << "at " << length << " m of CL: " << stations[i].first << " + " << stations[i].second << " is "
+                  << number << " + " << remainder;
+          misses.emplace_back("a station read back otherwise", station.str());
+          break;
+        }
       }
-      ASSERT_TRUE(found) << "at " << length << " m of CL: " << stations[i].first << " + " << stations[i].second
-                         << " is " << again[i].first << " + " << again[i].second;
     }
+    if (misses.empty()) continue;
+    std::ostringstream failure;
+    failure << "seed " << seed << "\n";
+    for (const auto& [kind, what] : misses) {
+      failure << "[" << kind << "] " << what << "\n";
+      ++counts[kind];
+    }
+    failure << text << (file.empty() ? "" : "-- the file written:\n" + file);
+    ADD_FAILURE() << failure.str();
+    if (report.is_open()) report << failure.str() << "\n";
   }
-  EXPECT_GE(taken, kCases / 2);
+  std::ostringstream summary;
+  summary << cases << " roads: " << taken << " taken, " << written << " written\n";
+  for (const auto& [kind, n] : counts) summary << "  " << n << "  " << kind << "\n";
+  std::cout << summary.str();
+  if (report.is_open()) report << summary.str();
+  EXPECT_GE(taken, cases / 2);
   EXPECT_GE(written, taken / 2);
 }
 
