@@ -260,24 +260,27 @@ struct Construction {
       }
     return text.str();
   }
+  // Whether stage 0 leaves a stretch of the base uncovered between two of
+  // its sections (steps included).
+  bool gaps() const {
+    std::vector<Piece> pieces = stages[0];
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& u, const Piece& v) { return u.a < v.a; });
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+      if (pieces[i].a - pieces[i - 1].b > kSamePosition) return true;
+    return false;
+  }
   // What of the line a line laid off it runs beside, for the kind of a miss.
   std::string shape() const {
     std::string whole = tag(-1e300, 1e300, 0);
     if (whole.find("step") != std::string::npos) return "over a step or near-step";
     if (whole.find("jump") != std::string::npos) return "over a jump";
-    if (std::any_of(stretches.begin(), stretches.end(), [&](const Stretch& s) {
-          return &s != &stretches.front() && s.p - (&s - 1)->q > kSamePosition;
-        }))
-      return "over a gap";
+    if (gaps()) return "over a gap";
     return "over a smooth line";
   }
   // The kind of fault a miss over base positions a to b looks like; `at`:
   // the base position of the construction nearest to the point missed.
   std::string tag(double a, double b, double at) const {
-    const bool gaps = std::any_of(stretches.begin(), stretches.end(), [&](const Stretch& s) {
-      return &s != &stretches.front() && s.p - (&s - 1)->q > kSamePosition;
-    });
-    if (gaps && (at < a - 0.5 || at > b + 0.5)) return "an element stretched over a gap between sections of stage 0";
+    if (gaps() && (at < a - 0.5 || at > b + 0.5)) return "an element stretched over a gap between sections of stage 0";
     bool stepQuartic = false, step = false, nearQuartic = false, near = false, composite = used[1] && used[2];
     int jumps = 0;
     for (int s = 0; s < 3; ++s)
@@ -307,6 +310,7 @@ struct Construction {
     if (step) return "step of a linear or sine law";
     if (near) return "near-step of a linear or sine law";
     if (gap) return "beside a gap between sections of stage 0";
+    if (gaps()) return "in a line with gaps between sections of stage 0";
     if (jumps > 0) return composite ? "beside a jump, composite" : "beside a jump";
     return composite ? "composite, no jump" : "smooth";
   }
