@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -81,9 +82,11 @@ struct Law {
   int kind = 1;
 };
 
-double widthAt(const Law& law, double x) {
+// beyond: the law carried on past its section's ends (as a joint carries an
+// element on to meet its neighbour), else the width held there.
+double widthAt(const Law& law, double x, bool beyond = false) {
   if (law.length <= 0) return law.w0;
-  const double u = std::clamp((x - law.x0) / law.length, 0.0, 1.0), dw = law.w1 - law.w0;
+  const double t = (x - law.x0) / law.length, u = beyond ? t : std::clamp(t, 0.0, 1.0), dw = law.w1 - law.w0;
   switch (law.kind) {
     case 4: return law.w0 + dw * u * u * u * (4 - 3 * u);
     case -4: {
@@ -96,9 +99,9 @@ double widthAt(const Law& law, double x) {
 }
 
 // The slope of the width along the base, dw/dx.
-double widthSlope(const Law& law, double x) {
+double widthSlope(const Law& law, double x, bool beyond = false) {
   if (law.length <= 0) return 0;
-  const double u = std::clamp((x - law.x0) / law.length, 0.0, 1.0), dw = law.w1 - law.w0;
+  const double t = (x - law.x0) / law.length, u = beyond ? t : std::clamp(t, 0.0, 1.0), dw = law.w1 - law.w0;
   switch (law.kind) {
     case 4: return 12 * dw * u * u * (1 - u) / law.length;
     case -4: return 12 * dw * (1 - u) * (1 - u) * u / law.length;
@@ -202,6 +205,8 @@ class SegmentSet {
   static long cell(double v) { return long(std::floor(v / kCell)); }
   static int64_t key(long cx, long cy) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cy)); }
   void insert(int index, const Point& a, const Point& b, int depth) {
+    // A segment of a line kilometres off is found by everywhere() alone.
+    if (std::hypot(b.x - a.x, b.y - a.y) > 1000.0 || !std::isfinite(a.x + a.y + b.x + b.y)) return;
     const long cx0 = cell(std::min(a.x, b.x)), cx1 = cell(std::max(a.x, b.x));
     const long cy0 = cell(std::min(a.y, b.y)), cy1 = cell(std::max(a.y, b.y));
     if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 64 && depth < 40) {
@@ -241,6 +246,7 @@ struct Construction {
     double direction = 0, x = 0;
   };
   std::vector<std::vector<Sample>> curves;
+  std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> onward;  // each stretch carried on, back and on
   std::vector<std::pair<Point, Point>> jumps;
   Point start, end;                          // its ends, and its directions there
   double startDirection = 0, endDirection = 0;
@@ -474,18 +480,18 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     }
     if (covered && !stretch.laws.empty()) c.stretches.push_back(stretch);
   }
-  const auto pointAt = [&](const Stretch& s, double x) {
+  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false) {
     Point b;
     double t = 0;
     base.at(x, b, t);
     double w = 0;
-    for (const Law& law : s.laws) w += widthAt(law, x);
+    for (const Law& law : s.laws) w += widthAt(law, x, beyond);
     return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
   };
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
   // along the base, t and n its tangent and normal, k its curvature (here
   // from its directions a millimetre apart within the stretch).
-  const auto directionAt = [&](const Stretch& s, double x) {
+  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false) {
     Point p;
     double t = 0, before = 0, after = 0;
     base.at(x, p, t);
@@ -495,7 +501,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     base.at(x1, p, after);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
     double w = 0, slope = 0;
-    for (const Law& law : s.laws) w += widthAt(law, x), slope += widthSlope(law, x);
+    for (const Law& law : s.laws) w += widthAt(law, x, beyond), slope += widthSlope(law, x, beyond);
     return t + std::atan2(slope, 1 - k * w);
   };
   for (std::size_t i = 0; i < c.stretches.size(); ++i) {
@@ -507,12 +513,29 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       if (law.length > 0) bend += 12 * std::fabs(law.w1 - law.w0) / (law.length * law.length);
     const double spacing = std::min({0.1, std::sqrt(8e-4 / bend), (s.q - s.p) / 20});
     const int n = std::min(200000, std::max(20, int(std::ceil((s.q - s.p) / spacing))));
+    // More points where the line turns fast (at a near-step): a hundredth
+    // of a radian between two, so that the line moved by 12 m stays within
+    // 0.15 mm of its chords too.
     std::vector<Construction::Sample> curve;
+    const std::function<void(const Construction::Sample&, const Construction::Sample&, int)> between =
+        [&](const Construction::Sample& a, const Construction::Sample& b, int depth) {
+          if (depth < 16 && std::fabs(std::remainder(b.direction - a.direction, 2 * std::numbers::pi)) > 0.01) {
+            const double x = (a.x + b.x) / 2;
+            const Construction::Sample m{pointAt(s, x), directionAt(s, x), x};
+            between(a, m, depth + 1);
+            between(m, b, depth + 1);
+            return;
+          }
+          curve.push_back(b);
+        };
     for (int k = 0; k <= n; ++k) {
       const double x = k == n ? s.q : s.p + (s.q - s.p) * k / n;
-      curve.push_back({pointAt(s, x), directionAt(s, x), x});
-      if (k > 0) c.set.add({curve[std::size_t(k - 1)].p, curve.back().p, curve[std::size_t(k - 1)].x, x, k == 1, k == n});
+      const Construction::Sample next{pointAt(s, x), directionAt(s, x), x};
+      if (k == 0) curve.push_back(next);
+      else between(curve.back(), next, 0);
     }
+    for (std::size_t k = 1; k < curve.size(); ++k)
+      c.set.add({curve[k - 1].p, curve[k].p, curve[k - 1].x, curve[k].x, k == 1, k + 1 == curve.size()});
     c.checks.emplace_back(curve.front().p, s.p);
     for (double x = std::ceil(s.p); x < s.q; x += 1.0)
       if (x > s.p) c.checks.emplace_back(pointAt(s, x), x);
@@ -522,6 +545,26 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     c.checks.emplace_back(curve.back().p, s.q);
     if (i == 0) c.start = curve.front().p, c.startDirection = curve.front().direction;
     c.end = curve.back().p, c.endDirection = curve.back().direction;
+    // The stretch carried on past both ends by its laws, over up to 15 m
+    // of line (within the base line), for the corners of a line laid off it.
+    const auto onward = [&](double from, const Construction::Sample& end, const Construction::Sample& inner, double sign) {
+      std::vector<Construction::Sample> more;
+      const double speed = std::hypot(end.p.x - inner.p.x, end.p.y - inner.p.y) / std::max(1e-300, std::fabs(end.x - inner.x));
+      const double room = sign > 0 ? base.total() - from : from;
+      // Within a section's length of the end: a law carried on much farther
+      // (a quartic to the fourth power) leaves any road.
+      double shortest = 15.0;
+      for (const Law& law : s.laws)
+        if (law.length > 0) shortest = std::min(shortest, law.length);
+      const double reach = std::min({room, 15.0 / std::max(1.0, speed), shortest});
+      if (reach <= kSamePosition) return more;
+      for (int k = 0; k <= 60; ++k) {
+        const double x = from + sign * reach * k / 60;
+        more.push_back({pointAt(s, x, true), directionAt(s, x, true), x});
+      }
+      return more;
+    };
+    c.onward.push_back({onward(s.p, curve.front(), curve[1], -1), onward(s.q, curve.back(), curve[curve.size() - 2], 1)});
     c.curves.push_back(std::move(curve));
   }
   // Across each breakpoint: the jump, from the least to the greatest width
@@ -581,6 +624,16 @@ SegmentSet moved(const Construction& c, double h) {
     const double on = reach(last, i + 1 < c.curves.size() ? &c.curves[i + 1].front() : nullptr);
     const Point a = shifted(first), b = shifted(last);
     set.add({a, {a.x - back * std::cos(first.direction), a.y - back * std::sin(first.direction)}, first.x, first.x});
+    // The same along the stretch carried on by its laws, as far.
+    for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on}}) {
+      double along = 0;
+      for (std::size_t k = 1; k < more->size() && along <= limit; ++k) {
+        const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
+        if (std::hypot(v.x - u.x, v.y - u.y) > 1.0) break;
+        set.add({u, v, (*more)[k - 1].x, (*more)[k].x});
+        along += std::hypot(v.x - u.x, v.y - u.y);
+      }
+    }
     set.add({b, {b.x + on * std::cos(last.direction), b.y + on * std::sin(last.direction)}, last.x, last.x});
   }
   for (const auto& [a, z] : c.jumps) {
@@ -595,7 +648,7 @@ SegmentSet moved(const Construction& c, double h) {
 
 // A line of the library as points along each of its elements.
 struct Sampled {
-  SegmentSet set;
+  SegmentSet set;  // its chords, with the lengths along their element (in xa, xb)
   std::vector<std::pair<Point, std::pair<int, double>>> points;  // with element and length within it
   std::vector<double> lengths;
 };
@@ -620,11 +673,31 @@ Sampled sample(int32_t line) {
         qx::LENXY2(line, element, along, p.x, p.y, direction, flag);
       }
       s.points.push_back({p, {e, along}});
-      s.set.add({previous, p, 0, 0, false, false, e});
+      s.set.add({previous, p, length * (i - 1) / n, along, false, false, e});
       previous = p;
     }
   }
   return s;
+}
+
+// The distance from p to the library's line, `n` its nearest chord: where
+// that lies beyond the tolerance, the element is walked a hundred times
+// finer about the chord, so that a chord cutting a sharp turn is no miss.
+double distanceToLine(int32_t line, const Point& p, const SegmentSet::Nearest& n) {
+  if (n.segment == nullptr || n.distance <= kTolerance) return n.distance;
+  const qx::KernelTables& k = qx::areas().kernel;
+  const SegmentSet::Segment& chord = *n.segment;
+  const double step = chord.xb - chord.xa, length = k.elements.length(chord.element, line);
+  double nearest = n.distance;
+  for (int i = 0; i <= 300; ++i) {
+    const double along = std::clamp(chord.xa - step + 3 * step * i / 300, 0.0, length);
+    int32_t element = chord.element, flag = 0;
+    Point q;
+    double direction = 0;
+    qx::LENXY2(line, element, along, q.x, q.y, direction, flag);
+    nearest = std::min(nearest, std::hypot(q.x - p.x, q.y - p.y));
+  }
+  return nearest;
 }
 
 std::string where(const Point& p) {
@@ -685,8 +758,9 @@ void checkLine(const Construction& c, const BaseLine& base, std::vector<Miss>& m
   worst = 0;
   worstAt = 0;
   for (std::size_t i = 0; i < c.checks.size(); ++i) {
-    const SegmentSet::Nearest n = lib.set.nearest(c.checks[i].first, 0.05);
-    const double d = n.segment ? n.distance : lib.set.empty() ? 1e300 : lib.set.everywhere(c.checks[i].first).distance;
+    SegmentSet::Nearest n = lib.set.nearest(c.checks[i].first, 0.05);
+    if (n.segment == nullptr && !lib.set.empty()) n = lib.set.everywhere(c.checks[i].first);
+    const double d = n.segment ? distanceToLine(line, c.checks[i].first, n) : 1e300;
     if (d > worst) worst = d, worstAt = i;
   }
   if (worst > kTolerance) {
