@@ -867,8 +867,11 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
                                                 : generator.byChangePoints(name, baseName, lengths));
     }
     std::vector<widegen::WideningLine> chain;
-    if (generator.chance(0.4)) {
-      const std::string root = widenings[std::size_t(generator.integer(0, count - 1))].name;
+    const widegen::WideningLine& rootLine = widenings[std::size_t(generator.integer(0, count - 1))];
+    const bool noLine = std::find(rootLine.shapes.begin(), rootLine.shapes.end(), "stage 2 alone") != rootLine.shapes.end();
+    // (A line of stage 2 alone has no element: no line can be laid off it.)
+    if (generator.chance(0.4) && !noLine) {
+      const std::string root = rootLine.name;
       chain.push_back(generator.laidOff("V" + root.substr(1), root));
       if (generator.chance(0.4)) chain.push_back(generator.laidOff("U" + root.substr(1), chain.back().name));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Widening lines of every shape their cards allow, drawn from a seeded
-// generator: sections by change sections (LIND1) in stage 0, in stage 1 and
-// as composites of stages 1 and 2, and by change points (LIND2); every law
+// generator: sections by change sections (LIND1) in stage 0, in stage 1, as
+// composites of stages 1 and 2 and in stage 2 alone, and by change points
+// (LIND2); every law
 // (linear, quartic, reverse quartic, sine, and the blank kind, which is
 // linear); shift lengths from 0 through near filling and filling (a step of
 // the width) to overlapping (a section that ends before it starts);
@@ -158,10 +159,12 @@ class WideningGenerator : public Draw {
   // stage 0 (blank), stage 1, or stages 1 and 2 laid over each other.
   WideningLine bySections(const std::string& name, const std::string& base, const std::vector<double>& lengths) {
     WideningLine line{name, base};
-    const int mode = int(integer(0, 2));
-    line.shapes.push_back(mode == 0 ? "stage 0" : mode == 1 ? "stage 1" : "stages 1 and 2");
-    layer(line, lengths, mode == 0 ? 0 : 1, widest_ * (mode == 2 ? 0.6 : 1.0));
-    if (mode == 2) layer(line, lengths, 2, widest_ * 0.4);
+    // Now and then stage 2 alone, which lays no line (it is added to stage 1).
+    const int mode = chance(0.05) ? 3 : int(integer(0, 2));
+    static const char* const modes[] = {"stage 0", "stage 1", "stages 1 and 2", "stage 2 alone"};
+    line.shapes.push_back(modes[mode]);
+    if (mode != 3) layer(line, lengths, mode == 0 ? 0 : 1, widest_ * (mode == 2 ? 0.6 : 1.0));
+    if (mode >= 2) layer(line, lengths, 2, widest_ * 0.4);
     return line;
   }
 
