@@ -21,13 +21,16 @@
 // - lie with every point (sampled along each of its elements) within
 //   kTolerance of the constructed line or of the jump between two of its
 //   pieces (a jump may be an element across, or a gap);
-// a line laid off a line lies at its distance from the constructed line it
-// is laid off (farther only at the corners it runs round), on its side.
-// A data set with a section whose shift lengths overlap, or with two
-// sections of one stage that overlap, must be refused with a box naming
-// the line; every other data set must be read.
+// a line laid off a line lies on the constructed line moved by its
+// distance (at a corner it may run on to the crossing, along a tangent or
+// along a stretch carried on by its laws) and starts and ends beside it.
+// A data set with a section whose shift lengths overlap, with two sections
+// of one stage that overlap, or with change points going back, must be
+// refused with a box naming the line; every other data set must be read.
+// A failure names what lies under the worst point (a step, a near-step, a
+// jump, a gap between sections of stage 0), so that misses sort by kind.
 //
-// QX_GENERATED_SEEDS sets the number of seeds (a few hundred by default);
+// QX_GENERATED_SEEDS sets the number of seeds (200 by default);
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
 // each with its seed and cards. A failure prints the seed and the cards:
 // each is a data file of the line program as it stands.
