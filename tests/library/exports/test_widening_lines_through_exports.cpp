@@ -49,42 +49,42 @@ double mainCurvature(double s) {
 double noCurvature(double) { return 0.0; }
 
 // A widening law: width and slope at base length s.
-struct Law {
+struct WidthLaw {
   std::function<double(double)> width, slope;
 };
-Law constant(double w) {
+WidthLaw constant(double w) {
   return {[w](double) { return w; }, [](double) { return 0.0; }};
 }
 // w0 up to a, linear to w1 at b, w1 after b.
-Law ramp(double w0, double w1, double a, double b) {
+WidthLaw ramp(double w0, double w1, double a, double b) {
   return {[=](double s) { return s <= a ? w0 : s >= b ? w1 : w0 + (w1 - w0) * (s - a) / (b - a); },
           [=](double s) { return s <= a || s >= b ? 0.0 : (w1 - w0) / (b - a); }};
 }
 
 // w0 + dw (4u^3 - 3u^4) and w0 + dw (1 - cos(pi u))/2 for u = (s - a)/(b - a) in [0, 1].
-Law quartic(double w0, double w1, double a, double b) {
+WidthLaw quartic(double w0, double w1, double a, double b) {
   const double dw = w1 - w0, L = b - a;
   const auto u = [=](double s) { return std::clamp((s - a) / L, 0.0, 1.0); };
   return {[=](double s) { const double v = u(s); return w0 + dw * v * v * v * (4.0 - 3.0 * v); },
           [=](double s) { const double v = u(s); return 12.0 * dw * v * v * (1.0 - v) / L; }};
 }
 // A shrinking quartic runs backwards: the quartic from w1 up to w0, read from b back to a.
-Law reverseQuartic(double w0, double w1, double a, double b) {
-  const Law back = quartic(w1, w0, 0, b - a);
+WidthLaw reverseQuartic(double w0, double w1, double a, double b) {
+  const WidthLaw back = quartic(w1, w0, 0, b - a);
   return {[=](double s) { return back.width(b - s); }, [=](double s) { return -back.slope(b - s); }};
 }
-Law sine(double w0, double w1, double a, double b) {
+WidthLaw sine(double w0, double w1, double a, double b) {
   const double dw = w1 - w0, L = b - a, pi = 3.141592653589793;
   const auto u = [=](double s) { return std::clamp((s - a) / L, 0.0, 1.0); };
   return {[=](double s) { return w0 + dw / 2.0 * (1.0 - std::cos(pi * u(s))); },
           [=](double s) { return dw / 2.0 * pi * std::sin(pi * u(s)) / L; }};
 }
-Law sum(const Law& a, const Law& b) {
+WidthLaw sum(const WidthLaw& a, const WidthLaw& b) {
   return {[=](double s) { return a.width(s) + b.width(s); }, [=](double s) { return a.slope(s) + b.slope(s); }};
 }
 
 // Simpson's rule between the places where the law or the curvature kinks.
-double lengthAlong(const Law& law, double (*curvature)(double), double from, double to) {
+double lengthAlong(const WidthLaw& law, double (*curvature)(double), double from, double to) {
   const auto f = [&](double s) {
     const double a = 1.0 - law.width(s) * curvature(s), b = law.slope(s);
     return std::sqrt(a * a + b * b);
@@ -191,7 +191,7 @@ class WideningLinesThroughExports : public qxtest::StoreTest {
   struct Crossing {
     double x = 0, y = 0, length = 0;
   };
-  static void checkCrossing(const char* name, const char* base, double s, const Law& law, double (*curvature)(double),
+  static void checkCrossing(const char* name, const char* base, double s, const WidthLaw& law, double (*curvature)(double),
                             double startOfLine, double tableX, double tableY, double tableLength) {
     SCOPED_TRACE(std::string(name) + " at " + std::to_string(s));
     int32_t element = 0, flag = -2;
@@ -284,7 +284,7 @@ TEST_F(WideningLinesThroughExports, WalkedWideningsBesideMain) {
   struct Row {
     const char* name;
     std::vector<Section> sections;
-    Law law;
+    WidthLaw law;
     double start;
     std::vector<double> at;
   } rows[] = {
@@ -334,7 +334,7 @@ TEST_F(WideningLinesThroughExports, ChangePointsBesideMain) {
     EXPECT_EQ(backWidenings[k], widenings[k]);
     EXPECT_EQ(backKinds[k], kinds[k]);
   }
-  const Law law = ramp(1e-8, 3, 20, 80);
+  const WidthLaw law = ramp(1e-8, 3, 20, 80);
   checkCrossing("W1   ", "MAIN ", 50, law, mainCurvature, 0, 50, 1.5, 50.037476592);
   checkCrossing("W1   ", "MAIN ", 200, law, mainCurvature, 0, 198.908856411, 10.202848341, 199.449953183);
 }

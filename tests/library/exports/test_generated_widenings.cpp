@@ -1,0 +1,965 @@
+// Generated widening lines held to a construction of their own: for each
+// seed a base line (a LINI line of every element kind, or a line of the IP
+// method with every transition), one to three widening lines over it drawn
+// by widening_generator.h, and now and then a line laid off one of them and
+// another laid off that. The test builds every widening line itself from
+// its cards' values, as the rules of the sections give it, and not through
+// the library's widening routines: the base point at base length x plus
+// w(x) along the base's normal (positive to the left), w(x) the law of the
+// section that holds x (linear, quartic u^3 (4 - 3u), reverse quartic, a
+// half cosine), a quartic of a shrinking section run the other way, the
+// stretches before, between and after the sections of stages 1 and 2
+// filled linearly from width to width, the two stages added; stage 0 and
+// change points not filled. A line laid off a line is the line it is laid
+// off moved along its own normal.
+//
+// The line the library builds must
+// - have every element of positive length,
+// - pass within kTolerance of the constructed point at every metre of the
+//   base and at every end of a section, piece and base element (on both
+//   sides of a jump),
+// - lie with every point (sampled along each of its elements) within
+//   kTolerance of the constructed line or of the jump between two of its
+//   pieces (a jump may be an element across, or a gap);
+// a line laid off a line lies on the constructed line moved by its
+// distance (at a corner it may run on to the crossing, along a tangent or
+// along a stretch carried on by its laws) and starts and ends beside it.
+// A data set with a section whose shift lengths overlap, with two sections
+// of one stage that overlap, or with change points going back, must be
+// refused with a box naming the line; every other data set must be read.
+// A failure names what lies under the worst point (a step, a near-step, a
+// jump, a gap between sections of stage 0), so that misses sort by kind.
+//
+// QX_GENERATED_SEEDS sets the number of seeds (200 by default);
+// QX_GENERATED_REPORT names a file to which the misses are written by kind,
+// each with its seed and cards. A failure prints the seed and the cards:
+// each is a data file of the line program as it stands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "geometry/kernel_tables.h"
+#include "geometry/line_lookup.h"
+#include "geometry/line_points.h"
+#include "geometry/name_words.h"
+#include "qx420.h"
+#include "store/data_areas.h"
+#include "store/store_fixture.h"
+#include "support/file_bytes.h"
+#include "widening_generator.h"
+
+namespace generated_widenings {
+
+namespace fs = std::filesystem;
+
+// How far a point of a line may lie from where it belongs.
+constexpr double kTolerance = 1e-3;
+// Positions closer than this are one (the cards' own tolerance).
+constexpr double kSamePosition = 1e-6;
+// Sections that overlap by more than this must be refused.
+constexpr double kOverlap = 1e-5;
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+// ---- The construction ----
+
+// A widening law over a section: start x0, length, widths at its ends and
+// kind (1 linear, 4 quartic, -4 reverse quartic, 7 sine).
+struct Law {
+  double x0 = 0, length = 0, w0 = 0, w1 = 0;
+  int kind = 1;
+};
+
+// beyond: the law carried on past its section's ends (as a joint carries an
+// element on to meet its neighbour), else the width held there.
+double widthAt(const Law& law, double x, bool beyond = false) {
+  if (law.length <= 0) return law.w0;
+  const double t = (x - law.x0) / law.length, u = beyond ? t : std::clamp(t, 0.0, 1.0), dw = law.w1 - law.w0;
+  switch (law.kind) {
+    case 4: return law.w0 + dw * u * u * u * (4 - 3 * u);
+    case -4: {
+      const double v = 1 - u;
+      return law.w0 + dw * (1 - v * v * v * (4 - 3 * v));
+    }
+    case 7: return law.w0 + dw / 2 * (1 - std::cos(std::numbers::pi * u));
+    default: return law.w0 + dw * u;
+  }
+}
+
+// The slope of the width along the base, dw/dx.
+double widthSlope(const Law& law, double x, bool beyond = false) {
+  if (law.length <= 0) return 0;
+  const double t = (x - law.x0) / law.length, u = beyond ? t : std::clamp(t, 0.0, 1.0), dw = law.w1 - law.w0;
+  switch (law.kind) {
+    case 4: return 12 * dw * u * u * (1 - u) / law.length;
+    case -4: return 12 * dw * (1 - u) * (1 - u) * u / law.length;
+    case 7: return dw / 2 * std::numbers::pi * std::sin(std::numbers::pi * u) / law.length;
+    default: return dw / law.length;
+  }
+}
+
+// The law a section's card gives: a blank kind is linear, and a quartic
+// whose width shrinks (in magnitude) runs from its end, so that the narrow
+// end is the gentle one.
+Law lawOf(double x0, double x1, double w0, double w1, int kind) {
+  Law law{x0, x1 - x0, w0, w1, kind == 4 || kind == -4 || kind == 7 ? kind : 1};
+  if ((law.kind == 4 || law.kind == -4) && std::fabs(w1) < std::fabs(w0)) law.kind = -law.kind;
+  return law;
+}
+
+// A piece of one stage over base positions a to b (a = b: a step).
+struct Piece {
+  double a = 0, b = 0;
+  Law law;
+  bool filler = false;
+};
+
+const char* kindName(int kind) {
+  switch (kind) {
+    case 4: return "quartic";
+    case -4: return "reverse quartic";
+    case 7: return "sine";
+    default: return "linear";
+  }
+}
+
+// A stretch of the line between two consecutive breakpoints: the law of
+// each stage over it (none: no line there).
+struct Stretch {
+  double p = 0, q = 0;
+  std::vector<Law> laws;
+};
+
+// The base line as the library evaluates it (an independent line, held
+// by tests of its own): point and direction at a length along it.
+struct BaseLine {
+  int32_t index = 0;
+  std::vector<double> starts;  // the position of each joint, 0 to the total
+  std::vector<int32_t> codes;
+
+  void at(double x, Point& p, double& direction) const {
+    int32_t element = 0, flag = 0;
+    qx::LENXY2(index, element, x, p.x, p.y, direction, flag);
+  }
+  double total() const { return starts.back(); }
+};
+
+// Segments with an index of the cells they pass, for the nearest of them
+// to a point.
+class SegmentSet {
+ public:
+  struct Segment {
+    Point a, b;
+    double xa = 0, xb = 0;  // base positions of the ends (for the reports)
+    bool cornerA = false, cornerB = false;  // an end at a corner of the line
+    int element = 0;
+  };
+  struct Nearest {
+    double distance = 1e300;
+    const Segment* segment = nullptr;
+    double t = 0;  // where along it, 0 to 1
+    double side = 0;  // the cross product of its direction and the point
+  };
+
+  void add(const Segment& s) {
+    segments_.push_back(s);
+    const int index = int(segments_.size()) - 1;
+    insert(index, s.a, s.b, 0);
+  }
+  bool empty() const { return segments_.empty(); }
+  const std::vector<Segment>& segments() const { return segments_; }
+
+  // The nearest segment within `radius` of p (none: distance 1e300).
+  Nearest nearest(const Point& p, double radius) const {
+    Nearest best;
+    const long cx0 = cell(p.x - radius), cx1 = cell(p.x + radius), cy0 = cell(p.y - radius), cy1 = cell(p.y + radius);
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 40000) return everywhere(p);
+    for (long cx = cx0; cx <= cx1; ++cx)
+      for (long cy = cy0; cy <= cy1; ++cy) {
+        const auto found = cells_.find(key(cx, cy));
+        if (found == cells_.end()) continue;
+        for (const int i : found->second) measure(p, segments_[std::size_t(i)], best);
+      }
+    return best.distance <= radius ? best : Nearest{};
+  }
+  Nearest everywhere(const Point& p) const {
+    Nearest best;
+    for (const Segment& s : segments_) measure(p, s, best);
+    return best;
+  }
+
+ private:
+  static constexpr double kCell = 0.5;
+  static long cell(double v) { return long(std::floor(v / kCell)); }
+  static int64_t key(long cx, long cy) { return (int64_t(cx) << 32) ^ int64_t(uint32_t(cy)); }
+  void insert(int index, const Point& a, const Point& b, int depth) {
+    // A segment of a line kilometres off is found by everywhere() alone.
+    if (std::hypot(b.x - a.x, b.y - a.y) > 1000.0 || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+    const long cx0 = cell(std::min(a.x, b.x)), cx1 = cell(std::max(a.x, b.x));
+    const long cy0 = cell(std::min(a.y, b.y)), cy1 = cell(std::max(a.y, b.y));
+    if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 64 && depth < 40) {
+      const Point m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+      insert(index, a, m, depth + 1);
+      insert(index, m, b, depth + 1);
+      return;
+    }
+    for (long cx = cx0; cx <= cx1; ++cx)
+      for (long cy = cy0; cy <= cy1; ++cy) {
+        std::vector<int>& list = cells_[key(cx, cy)];
+        if (list.empty() || list.back() != index) list.push_back(index);
+      }
+  }
+  static void measure(const Point& p, const Segment& s, Nearest& best) {
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y, chord = dx * dx + dy * dy;
+    const double t = chord == 0 ? 0.0 : std::clamp(((p.x - s.a.x) * dx + (p.y - s.a.y) * dy) / chord, 0.0, 1.0);
+    const double d = std::hypot(p.x - s.a.x - t * dx, p.y - s.a.y - t * dy);
+    if (d < best.distance) best = {d, &s, t, dx * (p.y - s.a.y) - dy * (p.x - s.a.x)};
+  }
+  std::vector<Segment> segments_;
+  std::unordered_map<int64_t, std::vector<int>> cells_;
+};
+
+// A widening line as the test builds it.
+struct Construction {
+  std::string name;
+  std::vector<Piece> stages[3];
+  bool used[3] = {false, false, false};
+  std::vector<Stretch> stretches;
+  SegmentSet set;                            // the line and its jumps
+  std::vector<std::pair<Point, double>> checks;  // points it must pass, with their base positions
+  // Each stretch as points with the line's direction there, and each jump
+  // as the segment across it, for the lines laid off this one.
+  struct Sample {
+    Point p;
+    double direction = 0, x = 0;
+  };
+  std::vector<std::vector<Sample>> curves;
+  std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> onward;  // each stretch carried on, back and on
+  std::vector<std::pair<Point, Point>> jumps;
+  Point start, end;                          // its ends, and its directions there
+  double startDirection = 0, endDirection = 0;
+  bool refused = false;
+  std::string refusal;                       // why it must be refused
+  bool missed = false;                       // the library's line misses it
+
+  // What lies over base positions a to b, for a report.
+  std::string around(double a, double b) const {
+    std::ostringstream text;
+    for (int s = 0; s < 3; ++s)
+      for (const Piece& piece : stages[s]) {
+        if (piece.b < a - 1e-3 || piece.a > b + 1e-3) continue;
+        text << "  stage " << s << (piece.filler ? " filler" : " section") << " " << piece.a << " to " << piece.b
+             << " (" << piece.b - piece.a << " m) " << kindName(piece.law.kind) << " " << piece.law.w0 << " to "
+             << piece.law.w1 << "\n";
+      }
+    return text.str();
+  }
+  // Whether stage 0 leaves a stretch of the base uncovered between two of
+  // its sections (steps included).
+  bool gaps() const {
+    std::vector<Piece> pieces = stages[0];
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& u, const Piece& v) { return u.a < v.a; });
+    for (std::size_t i = 1; i < pieces.size(); ++i)
+      if (pieces[i].a - pieces[i - 1].b > kSamePosition) return true;
+    return false;
+  }
+  // What of the line a line laid off it runs beside, for the kind of a miss.
+  std::string shape() const {
+    std::string whole = tag(-1e300, 1e300, 0);
+    if (whole.find("step") != std::string::npos) return "over a step or near-step";
+    if (whole.find("jump") != std::string::npos) return "over a jump";
+    if (gaps()) return "over a gap";
+    return "over a smooth line";
+  }
+  // The kind of fault a miss over base positions a to b looks like; `at`:
+  // the base position of the construction nearest to the point missed.
+  std::string tag(double a, double b, double at) const {
+    if (gaps() && (at < a - 0.5 || at > b + 0.5)) return "an element stretched over a gap between sections of stage 0";
+    bool stepQuartic = false, step = false, nearQuartic = false, near = false, composite = used[1] && used[2];
+    int jumps = 0;
+    for (int s = 0; s < 3; ++s)
+      for (const Piece& piece : stages[s]) {
+        if (piece.b < a - 1e-3 || piece.a > b + 1e-3) continue;
+        const double length = piece.b - piece.a;
+        const bool quartic = std::abs(piece.law.kind) == 4;
+        // A step; a near-step: short, or steeper than two across to one along.
+        if (length <= kSamePosition) (quartic ? stepQuartic : step) = true;
+        else if (length < 0.5 || std::fabs(piece.law.w1 - piece.law.w0) > 2 * length) (quartic ? nearQuartic : near) = true;
+      }
+    for (std::size_t i = 0; i + 1 < stretches.size(); ++i) {
+      const Stretch& l = stretches[i];
+      const Stretch& r = stretches[i + 1];
+      if (l.q < a - 1e-3 || l.q > b + 1e-3 || r.p - l.q > kSamePosition) continue;
+      double wl = 0, wr = 0;
+      for (const Law& law : l.laws) wl += widthAt(law, l.q);
+      for (const Law& law : r.laws) wr += widthAt(law, r.p);
+      if (std::fabs(wl - wr) > kTolerance) ++jumps;
+    }
+    bool gap = false;
+    for (std::size_t i = 0; i + 1 < stretches.size(); ++i)
+      if (stretches[i + 1].p - stretches[i].q > kSamePosition && stretches[i].q <= b + 1e-3 && stretches[i + 1].p >= a - 1e-3)
+        gap = true;
+    if (stepQuartic) return "step of a quartic law";
+    if (nearQuartic) return "near-step of a quartic law";
+    if (step) return "step of a linear or sine law";
+    if (near) return "near-step of a linear or sine law";
+    if (gap) return "beside a gap between sections of stage 0";
+    if (gaps()) return "in a line with gaps between sections of stage 0";
+    if (jumps > 0) return composite ? "beside a jump, composite" : "beside a jump";
+    return composite ? "composite, no jump" : "smooth";
+  }
+};
+
+// ---- The data sets ----
+
+std::string text(const std::vector<std::string>& cards) {
+  std::string t;
+  for (const std::string& c : cards) t += c + "\n";
+  return t;
+}
+
+struct Miss {
+  std::string kind, detail;
+};
+
+class GeneratedWidenings : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    dir_ = fs::path(std::getenv("TMPDIR")) / "generated-widenings";
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    qxtest::StoreTest::TearDown();
+    fs::remove_all(dir_);
+  }
+  int32_t read(const std::vector<std::string>& cards) {
+    std::string t;
+    for (const std::string& c : cards) t += c + "\r\n";
+    const std::string file = (dir_ / "generated.qxa").string();
+    qxtest::writeBytes(file, t);
+    boxes_.clear();
+    return READFILE(file.c_str());
+  }
+  fs::path dir_;
+};
+
+int32_t lineIndex(const std::string& name) {
+  std::string padded = name;
+  padded.resize(5, ' ');
+  return qx::LINNO(qx::nameWords(padded.c_str()));
+}
+
+BaseLine baseLine(const std::string& name) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  BaseLine base;
+  base.index = lineIndex(name);
+  base.starts.push_back(0);
+  for (int32_t e = 1; base.index > 0 && e <= k.lines.elementCount(base.index); ++e) {
+    base.starts.push_back(base.starts.back() + k.elements.length(e, base.index));
+    base.codes.push_back(k.elements.code(e, base.index));
+  }
+  return base;
+}
+
+// The smallest radius of the base line's elements.
+double tightestRadius(int32_t line) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  double tightest = 1e30;
+  for (int32_t e = 1; e <= k.lines.elementCount(line); ++e)
+    for (const double r : {k.elements.radiusStart(e, line), k.elements.radiusEnd(e, line)})
+      if (std::fabs(r) > 1e-9) tightest = std::min(tightest, std::fabs(r));
+  return tightest;
+}
+
+// The pieces of each stage, from the cards' values over the base line.
+void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Construction& c) {
+  const std::vector<double>& starts = base.starts;
+  const double total = base.total();
+  if (line.byPoints) {
+    // Change points: from the base start at the first point's width, from
+    // point to point by the law of the later one, and on at the last width
+    // to the base end; points at one place leave a jump.
+    c.used[0] = true;
+    double from = 0, width = line.points.front().width;
+    int number = 0;
+    for (const widegen::ChangePoint& p : line.points) {
+      ++number;
+      const double length = starts[std::size_t(p.element)] - starts[std::size_t(p.element - 1)];
+      const double at = starts[std::size_t(p.element - 1)] + (p.end == 0 ? p.distance : length - p.distance);
+      if (at < from - kOverlap) {
+        c.refused = true;
+        c.refusal = "change point " + std::to_string(number) + " lies before the one before it";
+      }
+      if (at - from > 1e-8) c.stages[0].push_back({from, at, lawOf(from, at, width, p.width, p.kind)});
+      from = at;
+      width = p.width;
+    }
+    if (total - from > 1e-8) c.stages[0].push_back({from, total, lawOf(from, total, width, width, 1)});
+    return;
+  }
+  std::vector<Piece> given[3];
+  int number = 0;
+  for (const widegen::Section& s : line.sections) {
+    ++number;
+    const double x0 = starts[std::size_t(s.first - 1)] + s.s1, x1 = starts[std::size_t(s.last)] - s.s2;
+    if (x1 < x0 - kSamePosition) {
+      c.refused = true;
+      c.refusal = "section " + std::to_string(number) + ": its shift lengths overlap by " + std::to_string(x0 - x1);
+    }
+    given[s.stage].push_back({x0, std::max(x0, x1), lawOf(x0, std::max(x0, x1), s.w0, s.w1, s.kind)});
+    c.used[s.stage] = true;
+  }
+  for (int s = 0; s < 3; ++s) {
+    std::vector<Piece>& pieces = given[s];
+    // Each section starts where those before it end, or after.
+    double reached = -1e300;
+    for (std::size_t j = 0; j < pieces.size(); ++j) {
+      if (pieces[j].a < reached - kOverlap) {
+        c.refused = true;
+        c.refusal = "stage " + std::to_string(s) + ": section " + std::to_string(j + 1) +
+                    " starts before the one before it ends";
+      }
+      reached = std::max(reached, pieces[j].b);
+    }
+    if (s == 0 || pieces.empty()) {
+      c.stages[s] = pieces;
+      continue;
+    }
+    // Stages 1 and 2: filled from the base start to the first section at
+    // its start width, between sections linearly, and after the last at
+    // its end width to the base end.
+    std::vector<Piece> filled;
+    double at = 0, width = pieces.front().law.w0;
+    for (const Piece& p : pieces) {
+      if (p.a - at > kSamePosition) filled.push_back({at, p.a, lawOf(at, p.a, width, p.law.w0, 1), true});
+      filled.push_back(p);
+      at = p.b;
+      width = p.law.w1;
+    }
+    if (total - at > kSamePosition) filled.push_back({at, total, lawOf(at, total, width, width, 1), true});
+    c.stages[s] = filled;
+  }
+  // Stage 2 over nothing of stage 1 is no composite: it takes no part.
+  if (!c.used[1]) c.used[2] = false, c.stages[2].clear();
+}
+
+// The stretches between breakpoints, the points to pass and the line's set.
+void construct(const BaseLine& base, Construction& c, double curvature) {
+  std::vector<double> breaks(base.starts);
+  for (int s = 0; s < 3; ++s)
+    for (const Piece& p : c.stages[s]) breaks.insert(breaks.end(), {p.a, p.b});
+  std::sort(breaks.begin(), breaks.end());
+  std::vector<double> unique;
+  for (double b : breaks)
+    if (unique.empty() || b - unique.back() > kSamePosition) unique.push_back(b);
+  for (std::size_t i = 0; i + 1 < unique.size(); ++i) {
+    const double p = unique[i], q = unique[i + 1], mid = (p + q) / 2;
+    Stretch stretch{p, q, {}};
+    bool covered = true;
+    for (int s = 0; s < 3; ++s) {
+      if (!c.used[s]) continue;
+      const Piece* holder = nullptr;
+      for (const Piece& piece : c.stages[s])
+        if (piece.b - piece.a > kSamePosition && piece.a <= mid && mid <= piece.b) holder = &piece;
+      if (holder == nullptr) covered = false;
+      else stretch.laws.push_back(holder->law);
+    }
+    if (covered && !stretch.laws.empty()) c.stretches.push_back(stretch);
+  }
+  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false) {
+    Point b;
+    double t = 0;
+    base.at(x, b, t);
+    double w = 0;
+    for (const Law& law : s.laws) w += widthAt(law, x, beyond);
+    return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
+  };
+  // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
+  // along the base, t and n its tangent and normal, k its curvature (here
+  // from its directions a millimetre apart within the stretch).
+  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false) {
+    Point p;
+    double t = 0, before = 0, after = 0;
+    base.at(x, p, t);
+    const double d = std::min(1e-3, (s.q - s.p) / 4);
+    const double x0 = std::max(s.p, x - d), x1 = std::min(s.q, x + d);
+    base.at(x0, p, before);
+    base.at(x1, p, after);
+    const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
+    double w = 0, slope = 0;
+    for (const Law& law : s.laws) w += widthAt(law, x, beyond), slope += widthSlope(law, x, beyond);
+    return t + std::atan2(slope, 1 - k * w);
+  };
+  for (std::size_t i = 0; i < c.stretches.size(); ++i) {
+    const Stretch& s = c.stretches[i];
+    // The finest change of slope over the stretch, for a spacing at which
+    // the chords lie within a tenth of a millimetre of the line.
+    double bend = curvature;
+    for (const Law& law : s.laws)
+      if (law.length > 0) bend += 12 * std::fabs(law.w1 - law.w0) / (law.length * law.length);
+    const double spacing = std::min({0.1, std::sqrt(8e-4 / bend), (s.q - s.p) / 20});
+    const int n = std::min(200000, std::max(20, int(std::ceil((s.q - s.p) / spacing))));
+    // More points where the line turns fast (at a near-step): a hundredth
+    // of a radian between two, so that the line moved by 12 m stays within
+    // 0.15 mm of its chords too.
+    std::vector<Construction::Sample> curve;
+    const std::function<void(const Construction::Sample&, const Construction::Sample&, int)> between =
+        [&](const Construction::Sample& a, const Construction::Sample& b, int depth) {
+          if (depth < 16 && std::fabs(std::remainder(b.direction - a.direction, 2 * std::numbers::pi)) > 0.01) {
+            const double x = (a.x + b.x) / 2;
+            const Construction::Sample m{pointAt(s, x), directionAt(s, x), x};
+            between(a, m, depth + 1);
+            between(m, b, depth + 1);
+            return;
+          }
+          curve.push_back(b);
+        };
+    for (int k = 0; k <= n; ++k) {
+      const double x = k == n ? s.q : s.p + (s.q - s.p) * k / n;
+      const Construction::Sample next{pointAt(s, x), directionAt(s, x), x};
+      if (k == 0) curve.push_back(next);
+      else between(curve.back(), next, 0);
+    }
+    for (std::size_t k = 1; k < curve.size(); ++k)
+      c.set.add({curve[k - 1].p, curve[k].p, curve[k - 1].x, curve[k].x, k == 1, k + 1 == curve.size()});
+    c.checks.emplace_back(curve.front().p, s.p);
+    for (double x = std::ceil(s.p); x < s.q; x += 1.0)
+      if (x > s.p) c.checks.emplace_back(pointAt(s, x), x);
+    // A short stretch (a near-step) is passed at ten points inside.
+    if (s.q - s.p < 1.0)
+      for (int k = 1; k < 10; ++k) c.checks.emplace_back(pointAt(s, s.p + (s.q - s.p) * k / 10), s.p + (s.q - s.p) * k / 10);
+    c.checks.emplace_back(curve.back().p, s.q);
+    if (i == 0) c.start = curve.front().p, c.startDirection = curve.front().direction;
+    c.end = curve.back().p, c.endDirection = curve.back().direction;
+    // The stretch carried on past both ends by its laws, over up to 15 m
+    // of line (within the base line), for the corners of a line laid off it.
+    const auto onward = [&](double from, const Construction::Sample& end, const Construction::Sample& inner, double sign) {
+      std::vector<Construction::Sample> more;
+      const double speed = std::hypot(end.p.x - inner.p.x, end.p.y - inner.p.y) / std::max(1e-300, std::fabs(end.x - inner.x));
+      const double room = sign > 0 ? base.total() - from : from;
+      // Within a section's length of the end: a law carried on much farther
+      // (a quartic to the fourth power) leaves any road.
+      double shortest = 15.0;
+      for (const Law& law : s.laws)
+        if (law.length > 0) shortest = std::min(shortest, law.length);
+      const double reach = std::min({room, 15.0 / std::max(1.0, speed), shortest});
+      if (reach <= kSamePosition) return more;
+      for (int k = 0; k <= 60; ++k) {
+        const double x = from + sign * reach * k / 60;
+        more.push_back({pointAt(s, x, true), directionAt(s, x, true), x});
+      }
+      return more;
+    };
+    c.onward.push_back({onward(s.p, curve.front(), curve[1], -1), onward(s.q, curve.back(), curve[curve.size() - 2], 1)});
+    c.curves.push_back(std::move(curve));
+  }
+  // Across each breakpoint: the jump, from the least to the greatest width
+  // the stages reach there (their two sides and their steps).
+  for (std::size_t b = 0; b < unique.size(); ++b) {
+    const double x = unique[b];
+    double low = 0, high = 0;
+    bool any = false;
+    for (int s = 0; s < 3; ++s) {
+      if (!c.used[s]) continue;
+      std::vector<double> values;
+      for (const Piece& piece : c.stages[s]) {
+        if (piece.b - piece.a <= kSamePosition) {
+          if (std::fabs(piece.a - x) <= kSamePosition) values.insert(values.end(), {piece.law.w0, piece.law.w1});
+        } else if (std::fabs(piece.a - x) <= kSamePosition || std::fabs(piece.b - x) <= kSamePosition) {
+          values.push_back(widthAt(piece.law, x));
+        }
+      }
+      if (values.empty()) continue;
+      any = true;
+      low += *std::min_element(values.begin(), values.end());
+      high += *std::max_element(values.begin(), values.end());
+    }
+    if (!any || high - low <= kSamePosition) continue;
+    Point p;
+    double t = 0;
+    base.at(x, p, t);
+    const Point a{p.x - low * std::sin(t), p.y + low * std::cos(t)}, z{p.x - high * std::sin(t), p.y + high * std::cos(t)};
+    c.set.add({a, z, x, x, true, true});
+    c.jumps.emplace_back(a, z);
+  }
+}
+
+// The construction moved along its own normal by h: each stretch moved,
+// each carried on along its tangents at both ends far enough to meet its
+// neighbour's (the corner its joint gets), and each jump moved either way.
+SegmentSet moved(const Construction& c, double h) {
+  SegmentSet set;
+  const auto shifted = [h](const Construction::Sample& s) {
+    return Point{s.p.x - h * std::sin(s.direction), s.p.y + h * std::cos(s.direction)};
+  };
+  const double pi = std::numbers::pi;
+  for (std::size_t i = 0; i < c.curves.size(); ++i) {
+    const std::vector<Construction::Sample>& curve = c.curves[i];
+    for (std::size_t k = 1; k < curve.size(); ++k)
+      set.add({shifted(curve[k - 1]), shifted(curve[k]), curve[k - 1].x, curve[k].x});
+    // How far the tangents run on: to the crossing with the neighbour's, up
+    // to |h| where the neighbour turns a right angle or has a gap or jump.
+    const auto reach = [&](const Construction::Sample& end, const Construction::Sample* other) {
+      if (other == nullptr || std::hypot(other->p.x - end.p.x, other->p.y - end.p.y) > 1e-6) return std::fabs(h);
+      const double turn = std::fabs(std::remainder(other->direction - end.direction, 2 * pi));
+      return std::fabs(h) * std::min(1.0, std::tan(turn / 2)) + kTolerance;
+    };
+    const Construction::Sample& first = curve.front();
+    const Construction::Sample& last = curve.back();
+    const double back = reach(first, i > 0 ? &c.curves[i - 1].back() : nullptr);
+    const double on = reach(last, i + 1 < c.curves.size() ? &c.curves[i + 1].front() : nullptr);
+    const Point a = shifted(first), b = shifted(last);
+    set.add({a, {a.x - back * std::cos(first.direction), a.y - back * std::sin(first.direction)}, first.x, first.x});
+    // The same along the stretch carried on by its laws, as far.
+    for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on}}) {
+      double along = 0;
+      for (std::size_t k = 1; k < more->size() && along <= limit; ++k) {
+        const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
+        if (std::hypot(v.x - u.x, v.y - u.y) > 1.0) break;
+        set.add({u, v, (*more)[k - 1].x, (*more)[k].x});
+        along += std::hypot(v.x - u.x, v.y - u.y);
+      }
+    }
+    set.add({b, {b.x + on * std::cos(last.direction), b.y + on * std::sin(last.direction)}, last.x, last.x});
+  }
+  for (const auto& [a, z] : c.jumps) {
+    const double across = std::atan2(z.y - a.y, z.x - a.x);
+    for (const double sign : {1.0, -1.0}) {
+      const double dx = -sign * h * std::sin(across), dy = sign * h * std::cos(across);
+      set.add({{a.x + dx, a.y + dy}, {z.x + dx, z.y + dy}});
+    }
+  }
+  return set;
+}
+
+// A line of the library as points along each of its elements.
+struct Sampled {
+  SegmentSet set;  // its chords, with the lengths along their element (in xa, xb)
+  std::vector<std::pair<Point, std::pair<int, double>>> points;  // with element and length within it
+  std::vector<double> lengths;
+};
+
+Sampled sample(int32_t line) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  Sampled s;
+  for (int32_t e = 1; e <= k.lines.elementCount(line); ++e) {
+    const double length = k.elements.length(e, line);
+    s.lengths.push_back(length);
+    if (!(length > 0)) continue;
+    const int n = std::clamp(int(std::ceil(length / 0.1)), 400, 5000);
+    Point previous{k.elements.startX(e, line), k.elements.startY(e, line)};
+    s.points.push_back({previous, {e, 0.0}});
+    for (int i = 1; i <= n; ++i) {
+      Point p;
+      double along = length * i / n, direction = 0;
+      if (i == n) {
+        p = {k.elements.endX(e, line), k.elements.endY(e, line)};
+      } else {
+        int32_t element = e, flag = 0;
+        qx::LENXY2(line, element, along, p.x, p.y, direction, flag);
+      }
+      s.points.push_back({p, {e, along}});
+      s.set.add({previous, p, length * (i - 1) / n, along, false, false, e});
+      previous = p;
+    }
+  }
+  return s;
+}
+
+// The distance from p to the library's line, `n` its nearest chord: where
+// that lies beyond the tolerance, the element is walked a hundred times
+// finer about the chord, so that a chord cutting a sharp turn is no miss.
+double distanceToLine(int32_t line, const Point& p, const SegmentSet::Nearest& n) {
+  if (n.segment == nullptr || n.distance <= kTolerance) return n.distance;
+  const qx::KernelTables& k = qx::areas().kernel;
+  const SegmentSet::Segment& chord = *n.segment;
+  const double step = chord.xb - chord.xa, length = k.elements.length(chord.element, line);
+  double nearest = n.distance;
+  for (int i = 0; i <= 300; ++i) {
+    const double along = std::clamp(chord.xa - step + 3 * step * i / 300, 0.0, length);
+    int32_t element = chord.element, flag = 0;
+    Point q;
+    double direction = 0;
+    qx::LENXY2(line, element, along, q.x, q.y, direction, flag);
+    nearest = std::min(nearest, std::hypot(q.x - p.x, q.y - p.y));
+  }
+  return nearest;
+}
+
+std::string where(const Point& p) {
+  std::ostringstream text;
+  text.precision(10);
+  text << "(" << p.x << ", " << p.y << ")";
+  return text.str();
+}
+
+// The base positions the library's element e of a widening line was built over.
+std::pair<double, double> elementRange(int32_t line, int32_t e, const BaseLine& base) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  const int32_t be = k.elements.baseRange(e, line);
+  if (be < 1 || std::size_t(be) >= base.starts.size()) return {0, base.total()};
+  return {base.starts[std::size_t(be - 1)] + k.elements.widening3(e, line),
+          base.starts[std::size_t(be)] - k.elements.widening4(e, line)};
+}
+
+// Holds a widening line of the library to its construction.
+void checkLine(const Construction& c, const BaseLine& base, std::vector<Miss>& misses) {
+  const int32_t line = lineIndex(c.name);
+  const Sampled lib = sample(line);
+  const qx::KernelTables& k = qx::areas().kernel;
+  for (std::size_t e = 0; e < lib.lengths.size(); ++e)
+    if (!(lib.lengths[e] > 0)) {
+      const auto range = elementRange(line, int32_t(e + 1), base);
+      misses.push_back({"element of no or negative length: " + c.tag(range.first, range.second, (range.first + range.second) / 2),
+                        c.name + " element " + std::to_string(e + 1) + " of " + std::to_string(lib.lengths[e]) +
+                            " m over base " + std::to_string(range.first) + " to " + std::to_string(range.second) +
+                            "\n" + c.around(range.first, range.second)});
+    }
+  if (c.set.empty()) {
+    if (k.lines.elementCount(line) != 0)
+      misses.push_back({"a line where none belongs", c.name + " has " + std::to_string(k.lines.elementCount(line)) +
+                                                         " elements"});
+    return;
+  }
+  // Every point of the library's line on the construction.
+  double worst = 0;
+  std::size_t worstAt = 0;
+  for (std::size_t i = 0; i < lib.points.size(); ++i) {
+    const SegmentSet::Nearest n = c.set.nearest(lib.points[i].first, 0.05);
+    const double d = n.segment ? n.distance : c.set.everywhere(lib.points[i].first).distance;
+    if (d > worst) worst = d, worstAt = i;
+  }
+  if (worst > kTolerance) {
+    const auto& [p, at] = lib.points[worstAt];
+    const auto range = elementRange(line, at.first, base);
+    const SegmentSet::Nearest n = c.set.everywhere(p);
+    std::ostringstream detail;
+    detail << c.name << " element " << at.first << " (base " << range.first << " to " << range.second << ") at "
+           << at.second << " of " << lib.lengths[std::size_t(at.first - 1)] << " m: " << where(p) << " lies " << worst
+           << " m off the construction (nearest at base " << n.segment->xa << ")\n"
+           << c.around(range.first, range.second);
+    misses.push_back({"a point off the line: " + c.tag(range.first, range.second, n.segment->xa), detail.str()});
+  }
+  // Every constructed point on the library's line.
+  worst = 0;
+  worstAt = 0;
+  for (std::size_t i = 0; i < c.checks.size(); ++i) {
+    SegmentSet::Nearest n = lib.set.nearest(c.checks[i].first, 0.05);
+    if (n.segment == nullptr && !lib.set.empty()) n = lib.set.everywhere(c.checks[i].first);
+    const double d = n.segment ? distanceToLine(line, c.checks[i].first, n) : 1e300;
+    if (d > worst) worst = d, worstAt = i;
+  }
+  if (worst > kTolerance) {
+    const auto& [p, x] = c.checks[worstAt];
+    std::ostringstream detail;
+    detail << c.name << " misses the point at base " << x << " " << where(p) << " by " << worst << " m\n"
+           << c.around(x - 0.5, x + 0.5);
+    misses.push_back({"a point of the construction missed: " + c.tag(x - 0.5, x + 0.5, x), detail.str()});
+  }
+}
+
+// Holds a line laid off a widening line, at `offset` in all from the
+// construction of that widening line: every point of it on the
+// construction moved by the offset, and its ends beside the construction's.
+void checkLaidOff(const std::string& name, const Construction& root, double offset, std::vector<Miss>& misses,
+                  bool rootMissed) {
+  const int32_t line = lineIndex(name);
+  const Sampled lib = sample(line);
+  const std::string prefix =
+      (rootMissed ? "laid off a line that misses, " : "laid off a line, ") + root.shape() + ": ";
+  for (std::size_t e = 0; e < lib.lengths.size(); ++e)
+    if (!(lib.lengths[e] > 0))
+      misses.push_back({prefix + "element of no or negative length",
+                        name + " element " + std::to_string(e + 1) + " of " + std::to_string(lib.lengths[e]) + " m"});
+  if (root.set.empty()) return;
+  const SegmentSet target = moved(root, offset);
+  double worst = 0;
+  std::string worstText;
+  for (const auto& [p, at] : lib.points) {
+    SegmentSet::Nearest n = target.nearest(p, 0.05);
+    if (!n.segment) n = target.everywhere(p);
+    if (n.distance > worst) {
+      worst = n.distance;
+      std::ostringstream text;
+      text << name << " element " << at.first << " at " << at.second << ": " << where(p) << " lies " << n.distance
+           << " m off " << root.name << " built and moved by " << offset << " (nearest at base " << n.segment->xa
+           << ")";
+      worstText = text.str();
+    }
+  }
+  if (worst > kTolerance) misses.push_back({prefix + "a point off its distance", worstText});
+  const qx::KernelTables& k = qx::areas().kernel;
+  const int32_t n = k.lines.elementCount(line);
+  if (n < 1) {
+    misses.push_back({prefix + "no elements", name});
+    return;
+  }
+  const Point start{root.start.x - offset * std::sin(root.startDirection), root.start.y + offset * std::cos(root.startDirection)};
+  const Point end{root.end.x - offset * std::sin(root.endDirection), root.end.y + offset * std::cos(root.endDirection)};
+  // (A line that starts or ends with a jump starts or ends across it.)
+  const auto jumpAt = [&](const Point& p) {
+    return std::any_of(root.jumps.begin(), root.jumps.end(), [&](const auto& j) {
+      return std::hypot(j.first.x - p.x, j.first.y - p.y) < 1e-6 || std::hypot(j.second.x - p.x, j.second.y - p.y) < 1e-6;
+    });
+  };
+  const double a = jumpAt(root.start) ? 0 : std::hypot(k.elements.startX(1, line) - start.x, k.elements.startY(1, line) - start.y);
+  const double b = jumpAt(root.end) ? 0 : std::hypot(k.elements.endX(n, line) - end.x, k.elements.endY(n, line) - end.y);
+  if (a > kTolerance || b > kTolerance)
+    misses.push_back({prefix + "its ends off", name + " starts " + std::to_string(a) + " m and ends " +
+                                                   std::to_string(b) + " m off"});
+}
+
+int seedCount() {
+  const char* v = std::getenv("QX_GENERATED_SEEDS");
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 200;
+}
+
+// Widening lines still miss their construction beside steps, near-steps,
+// gaps between sections and where lines are laid off them; until they hold,
+// the run is started by hand with --gtest_also_run_disabled_tests.
+TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
+  const int seeds = seedCount();
+  std::map<std::string, int> counts;
+  std::ofstream report;
+  if (const char* file = std::getenv("QX_GENERATED_REPORT")) report.open(file);
+  int taken = 0, refused = 0, lines = 0, baseRefused = 0;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    std::mt19937 random(uint32_t(seed) * 2654435761u);
+    widegen::BaseLineGenerator baseGenerator(random, 60);
+    const bool ip = baseGenerator.chance(0.3);
+    const std::string baseName = ip ? "IP" : "BA";
+    std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS"};
+    const double x = baseGenerator.uniform(-1000, 1000), y = baseGenerator.uniform(-1000, 1000);
+    const double t = baseGenerator.uniform(-3.1, 3.1);
+    const std::vector<std::string> baseCards =
+        ip ? baseGenerator.ipLine(baseName, x, y, t) : baseGenerator.line(baseName, x, y, t, int(baseGenerator.integer(1, 5)));
+    cards.insert(cards.end(), baseCards.begin(), baseCards.end());
+    cards.push_back("END");
+    // A base line the library refuses is no widening's business.
+    if (read(cards) != 0) {
+      ++baseRefused;
+      continue;
+    }
+    const BaseLine first = baseLine(baseName);
+    ASSERT_GT(first.codes.size(), 0u) << "seed " << seed;
+    const double widest = std::min(12.0, 0.4 * tightestRadius(first.index));
+    std::vector<double> lengths;
+    for (std::size_t e = 1; e < first.starts.size(); ++e) lengths.push_back(first.starts[e] - first.starts[e - 1]);
+
+    // The widening lines, and now and then a chain laid off one of them.
+    widegen::WideningGenerator generator(random, widest);
+    std::vector<widegen::WideningLine> widenings;
+    const int count = int(generator.integer(1, 3));
+    for (int k = 0; k < count; ++k) {
+      const std::string name = "W" + std::to_string(k + 1);
+      widenings.push_back(generator.chance(0.7) ? generator.bySections(name, baseName, lengths)
+                                                : generator.byChangePoints(name, baseName, lengths));
+    }
+    std::vector<widegen::WideningLine> chain;
+    const widegen::WideningLine& rootLine = widenings[std::size_t(generator.integer(0, count - 1))];
+    const bool noLine = std::find(rootLine.shapes.begin(), rootLine.shapes.end(), "stage 2 alone") != rootLine.shapes.end();
+    // (A line of stage 2 alone has no element: no line can be laid off it.)
+    if (generator.chance(0.4) && !noLine) {
+      const std::string root = rootLine.name;
+      chain.push_back(generator.laidOff("V" + root.substr(1), root));
+      if (generator.chance(0.4)) chain.push_back(generator.laidOff("U" + root.substr(1), chain.back().name));
+    }
+    cards.pop_back();
+    for (const auto* group : {&widenings, &chain})
+      for (const widegen::WideningLine& w : *group) {
+        const std::vector<std::string> more = w.cards();
+        cards.insert(cards.end(), more.begin(), more.end());
+      }
+    cards.push_back("END");
+
+    // The construction of each line, and whether the data set must be refused.
+    std::vector<Construction> built;
+    bool mustRefuse = false;
+    std::string refusal;
+    for (const widegen::WideningLine& w : widenings) {
+      Construction c;
+      c.name = w.name;
+      collectPieces(w, first, c);
+      if (c.refused) mustRefuse = true, refusal += w.name + ": " + c.refusal + "\n";
+      built.push_back(std::move(c));
+    }
+
+    std::vector<Miss> misses;
+    const int32_t result = read(cards);
+    const std::string box = boxes_.shown().empty() ? "" : boxes_.shown().back().utf8();
+    if (mustRefuse) {
+      ++refused;
+      const bool named = std::any_of(widenings.begin(), widenings.end(), [&](const widegen::WideningLine& w) {
+        return box.find("ライン " + w.name) != std::string::npos;
+      });
+      if (result == 0 || !named) {
+        const bool shifts = refusal.find("shift lengths") != std::string::npos;
+        const bool back = refusal.find("change point") != std::string::npos;
+        const std::string kind = result != 0 ? "refused, but not for its overlap: " + box
+                                 : shifts ? "not refused: overlapping shift lengths"
+                                 : back   ? "not refused: change points going back"
+                                          : "not refused: overlapping sections";
+        misses.push_back({kind, refusal + "READFILE " + std::to_string(result) + (box.empty() ? "" : ", box: " + box)});
+      }
+    } else if (result != 0) {
+      misses.push_back({"a sound data set refused: " + box, "READFILE " + std::to_string(result)});
+    } else {
+      ++taken;
+      const BaseLine base = baseLine(baseName);
+      const double curvature = 1 / tightestRadius(base.index);
+      std::map<std::string, const Construction*> byName;
+      for (Construction& c : built) {
+        construct(base, c, curvature);
+        const std::size_t before = misses.size();
+        checkLine(c, base, misses);
+        byName[c.name] = &c;
+        ++lines;
+        c.missed = misses.size() != before;
+      }
+      double offset = 0;
+      for (const widegen::WideningLine& w : chain) {
+        offset += w.offset;
+        std::string root = w.base;
+        while (!byName.count(root)) root = "W" + root.substr(1);
+        checkLaidOff(w.name, *byName[root], offset, misses, byName[root]->missed);
+        ++lines;
+      }
+    }
+    if (misses.empty()) continue;
+    std::ostringstream failure;
+    failure << "seed " << seed << "\n";
+    for (const Miss& m : misses) {
+      failure << "[" << m.kind << "] " << m.detail << "\n";
+      ++counts[m.kind];
+    }
+    failure << text(cards);
+    ADD_FAILURE() << failure.str();
+    if (report.is_open()) report << failure.str() << "\n";
+  }
+  std::ostringstream summary;
+  summary << seeds << " seeds: " << taken << " data sets read, " << lines << " lines held, " << refused
+          << " to be refused, " << baseRefused << " base lines refused\n";
+  for (const auto& [kind, n] : counts) summary << "  " << n << "  " << kind << "\n";
+  std::cout << summary.str();
+  if (report.is_open()) report << summary.str();
+  EXPECT_GT(taken, seeds / 2);
+}
+
+}  // namespace generated_widenings
