@@ -28,6 +28,7 @@
 #include "store/data_areas.h"
 #include "store/independent_lines.h"
 #include "store/store_fixture.h"
+#include "support/cards.h"
 #include "support/file_bytes.h"
 
 namespace {

@@ -89,7 +89,7 @@ const char* curveName(Curve c) {
 
 // The widening of W over the curve, from 5 on the first straight to 2 at the
 // curve's end (on W's side: -5 to -2 on the right).
-enum class Law {
+enum class SectionLaw {
   kQuartic,            // one section over the whole curve, 4
   kReverseQuartic,     // the same, -4
   kSine,               // the same, 7
@@ -100,7 +100,7 @@ enum class Law {
   kStep,               // a step of 1 within the curve's first element, then the quartic
 };
 
-const char* lawName(Law l) {
+const char* lawName(SectionLaw l) {
   static const char* names[] = {"quartic", "reverse quartic", "sine", "linear", "quartic each",
                                 "reverse quartic each", "two stages", "step"};
   return names[int(l)];
@@ -121,27 +121,27 @@ std::string section(int first, int last, double w1, double w2, double startShift
 
 // The sections of W: side 1 left, -1 right; the width after the curve runs
 // from 2 to 3.5 (towards W's side) or to 0.5 (away from it).
-std::vector<std::string> sections(Law law, Curve curve, int curveElements, int side, bool towards) {
+std::vector<std::string> sections(SectionLaw law, Curve curve, int curveElements, int side, bool towards) {
   const int last = curveElements + 2, curveEnd = last - 1;
   const double w0 = 5 * side, w1 = 2 * side, after = (towards ? 3.5 : 0.5) * side;
   std::vector<std::string> cards = {section(1, 1, w0, w0, 0, 0, 1, 1)};
   switch (law) {
-    case Law::kQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1)); break;
-    case Law::kReverseQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, -4, 1)); break;
-    case Law::kSine: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 7, 1)); break;
-    case Law::kLinear: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 1, 1)); break;
-    case Law::kQuarticEach:
-    case Law::kReverseQuarticEach:
+    case SectionLaw::kQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1)); break;
+    case SectionLaw::kReverseQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, -4, 1)); break;
+    case SectionLaw::kSine: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 7, 1)); break;
+    case SectionLaw::kLinear: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 1, 1)); break;
+    case SectionLaw::kQuarticEach:
+    case SectionLaw::kReverseQuarticEach:
       for (int i = 0; i < curveElements; ++i) {
         const double a = w0 + (w1 - w0) * i / curveElements, b = w0 + (w1 - w0) * (i + 1) / curveElements;
-        cards.push_back(section(2 + i, 2 + i, a, b, 0, 0, law == Law::kQuarticEach ? 4 : -4, 1));
+        cards.push_back(section(2 + i, 2 + i, a, b, 0, 0, law == SectionLaw::kQuarticEach ? 4 : -4, 1));
       }
       break;
-    case Law::kTwoStages:
+    case SectionLaw::kTwoStages:
       cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1));
       cards.push_back(section(1, last, side, side, 0, 0, 1, 2));
       break;
-    case Law::kStep:
+    case SectionLaw::kStep:
       // The first element of the curve holds W at 5 up to 10 before its end,
       // where W steps to 3 and runs to 2 by a quartic.
       cards.push_back(section(2, 2, w0, w0, 0, 10, 1, 1));
@@ -325,8 +325,8 @@ TEST_F(WideningsOffWidenings, EveryPointOfALineOffAWideningLineLiesAtItsWidth) {
   const Combination combinations[] = {{1, 1, true, 3}, {-1, -1, false, 3}, {1, -1, true, -3}, {-1, 1, false, -3}};
   for (Curve curve : {Curve::kArc, Curve::kClothoids, Curve::kEggClothoid, Curve::kIntegratedClothoid,
                       Curve::kCubic, Curve::kSine}) {
-    for (Law law : {Law::kQuartic, Law::kReverseQuartic, Law::kSine, Law::kLinear, Law::kQuarticEach,
-                    Law::kReverseQuarticEach, Law::kTwoStages, Law::kStep}) {
+    for (SectionLaw law : {SectionLaw::kQuartic, SectionLaw::kReverseQuartic, SectionLaw::kSine, SectionLaw::kLinear, SectionLaw::kQuarticEach,
+                    SectionLaw::kReverseQuarticEach, SectionLaw::kTwoStages, SectionLaw::kStep}) {
       for (const Combination& c : combinations) {
         const std::vector<std::string> curveElements = curveCards(curve, c.turn);
         std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1WIDENING OFF A WIDENING",
