@@ -119,12 +119,14 @@ void writeEntries(int32_t unit) {
   const DxfInfo& d = writerSettings().dxfInfo;
   for (int32_t i = 1; i <= d.count; ++i) {
     fixcol::Writer line(kEntryWrite);
-    // The kind as the data gives it, which reading the file renews it to:
-    // the kind a caller put stays in memory for CALCLINECATEGORY alone, and
-    // a saved file saves again byte for byte. The table pair likewise as it
-    // was stored or read, not as the last refresh for a block renewed it.
+    // The kind as reading the file renews it (the basic block's lines and
+    // crosses), not as the block calculated last gives it: the kind a
+    // caller put, or that a calculation of another block renewed, stays in
+    // memory for CALCLINECATEGORY alone, and a saved file saves again byte
+    // for byte. The table pair likewise as it was stored or read, not as
+    // the last refresh for a block renewed it.
     line << std::string_view("%ATRI") << d.name(i).view() << d.startStop(i).view() << d.endStop(i).view()
-         << drawingEntryKind(d.name(i)) << d.calcMode(i) << std::string_view(fixcol::formatHex(uint32_t(d.colour(i)), 8))
+         << readEntryKind(d.name(i)) << d.calcMode(i) << std::string_view(fixcol::formatHex(uint32_t(d.colour(i)), 8))
          << d.lineStyle(i) << std::string_view(real(d.labelX(i), kLongReal))
          << std::string_view(real(d.labelY(i), kLongReal)) << d.storedGroup(i) << d.storedOrder(i);
     IWF_WRITE(unit, line.str());

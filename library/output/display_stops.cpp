@@ -108,6 +108,12 @@ int32_t drawingEntryKind(const Text5& name) {
   return 0;
 }
 
+int32_t readEntryKind(const Text5& name) {
+  if (baseLineNumber(nameWords(name.view())) != 0) return kLineKind;
+  if (basicBlockCrossNumber(nameWords(name.view())) != 0) return kCrossKind;
+  return 0;
+}
+
 int32_t CALCLINECATEGORY(int32_t mode) {
   quietListing();
   DxfInfo& d = table();

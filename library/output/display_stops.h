@@ -17,6 +17,11 @@ inline constexpr int32_t kRecomputeChangedKinds = 1;
 // The kind of a drawing entry of this name in the current data: 1 a line,
 // 2 a cross of the current block, 0 neither.
 int32_t drawingEntryKind(const Text5& name);
+// The kind that reading the data set renews the entry to: the reading
+// calculates the basic block alone, so a line is a base line and a cross one
+// of block 0, whichever block was calculated last (a bridge-length block's
+// lines are lines only while that block is the one calculated).
+int32_t readEntryKind(const Text5& name);
 
 // Renews the kind of every entry and, by the switch, recomputes the drawn
 // ranges (0 every entry, 1 those whose kind changed, others none). Result 0.
