@@ -35,7 +35,7 @@ namespace widening_construction {
 
 namespace fs = std::filesystem;
 
-struct Point {
+struct WidthPoint {
   double x = 0, y = 0;
 };
 
@@ -53,7 +53,7 @@ std::string name5(const std::string& card, int first) {
 }
 
 // A change section (stage 0, 1 or 2) as its card gives it.
-struct Section {
+struct WidthSection {
   std::string base;
   int first = 1, last = 1, kind = 1, stage = 0;
   double w1 = 0, w2 = 0, startShift = 0, endShift = 0;
@@ -62,7 +62,7 @@ struct Section {
 // A widening line: its change sections, or a constant width off a line.
 struct Widening {
   std::string name;
-  std::vector<Section> sections;
+  std::vector<WidthSection> sections;
   std::string offBase;  // a single change point over the whole of this line
   double offset = 0;
 };
@@ -73,7 +73,7 @@ std::vector<Widening> wideningsOf(const std::vector<std::string>& cards) {
     if (c.rfind("LIND ", 0) == 0) {
       lines.push_back({name5(c, 6), {}, "", 0});
     } else if (c.rfind("LIND1", 0) == 0) {
-      Section s;
+      WidthSection s;
       s.base = name5(c, 6);
       s.first = int(cardField(c, 11, 12));
       s.last = int(cardField(c, 13, 15));
@@ -117,7 +117,7 @@ struct Law {
 };
 
 // A stretch of the construction: the line's points from one jump to the next.
-using Polyline = std::vector<Point>;
+using Polyline = std::vector<WidthPoint>;
 
 class WideningLinesAtTheirWidths : public qxtest::StoreTest {
  protected:
@@ -156,7 +156,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   }
   static double lineLength(int32_t line) { return baseLengthTo(line, qx::areas().kernel.lines.elementCount(line)); }
 
-  static Point basePointBeside(int32_t base, double x, double w) {
+  static WidthPoint basePointBeside(int32_t base, double x, double w) {
     int32_t element = 0, flag = 0;
     double px = 0, py = 0, direction = 0;
     qx::LENXY(base, element, x, px, py, direction, flag);
@@ -166,11 +166,11 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   // The construction of a line of change sections over one base line.
   // Knots: the points of the construction at the ends of its pieces and at
   // the base line's joints, where the elements of the line end.
-  static std::vector<Polyline> construct(const Widening& w, std::vector<Point>& knots) {
+  static std::vector<Polyline> construct(const Widening& w, std::vector<WidthPoint>& knots) {
     const int32_t base = lineIndex(w.sections.front().base);
     const double total = lineLength(base);
     std::array<std::vector<Law>, 3> stages;
-    for (const Section& s : w.sections) {
+    for (const WidthSection& s : w.sections) {
       Law law;
       law.a = baseLengthTo(base, s.first - 1) + s.startShift;
       law.b = baseLengthTo(base, s.last) - s.endShift;
@@ -221,7 +221,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       return width;
     };
     std::vector<Polyline> lines;
-    Point last;
+    WidthPoint last;
     bool open = false;
     for (const Law& p : pieces) {
       const auto width = [&](double x) { return layers ? layerWidth(p, x) : p.at(x); };
@@ -232,7 +232,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       }
       for (double x : at) knots.push_back(basePointBeside(base, x, width(x)));
       if (p.b - p.a <= 0.0 && !layers) knots.push_back(basePointBeside(base, p.a, p.w1));
-      std::vector<Point> points;
+      std::vector<WidthPoint> points;
       const int n = std::max(400, int(std::ceil((p.b - p.a) / 0.05)));
       if (p.b - p.a <= 0.0) {
         // A step: across from one width to the other.
@@ -264,15 +264,15 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       Polyline m;
       const auto normal = [&](std::size_t i) {
         const double dx = chords[i + 1].x - chords[i].x, dy = chords[i + 1].y - chords[i].y, d = std::hypot(dx, dy);
-        return Point{-dy / d, dx / d};
+        return WidthPoint{-dy / d, dx / d};
       };
       for (std::size_t i = 0; i < chords.size(); ++i) {
         if (i == 0 || i + 1 == chords.size()) {
-          const Point n = normal(i == 0 ? 0 : i - 1);
+          const WidthPoint n = normal(i == 0 ? 0 : i - 1);
           m.push_back({chords[i].x + h * n.x, chords[i].y + h * n.y});
           continue;
         }
-        const Point a = normal(i - 1), b = normal(i);
+        const WidthPoint a = normal(i - 1), b = normal(i);
         const double c = a.x * b.x + a.y * b.y;
         // The meeting point of the two moved chords (at a turn of nearly
         // half a circle, the farthest a corner reaches).
@@ -284,12 +284,12 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     return out;
   }
 
-  static double distanceTo(const Point& p, const std::vector<Polyline>& lines) {
+  static double distanceTo(const WidthPoint& p, const std::vector<Polyline>& lines) {
     double nearest = 1e300;
     for (const Polyline& line : lines) {
       for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const Point& a = line[i];
-        const Point& b = line[i + 1];
+        const WidthPoint& a = line[i];
+        const WidthPoint& b = line[i + 1];
         const double dx = b.x - a.x, dy = b.y - a.y, chord = dx * dx + dy * dy;
         const double t = chord == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / chord, 0.0, 1.0);
         nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
@@ -309,7 +309,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       const int n = std::max(1, int(std::ceil(length / spacing)));
       for (int i = 0; i <= n; ++i) {
         int32_t element = e, flag = 0;
-        Point p;
+        WidthPoint p;
         double direction = 0;
         qx::LENXY2(line, element, length * i / n, p.x, p.y, direction, flag);
         points.push_back(p);
@@ -327,7 +327,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       SCOPED_TRACE(w.name);
       const int32_t line = lineIndex(w.name);
       ASSERT_GE(line, 1);
-      std::vector<Point> knots;
+      std::vector<WidthPoint> knots;
       const std::vector<Polyline> construction =
           w.offBase.empty() ? construct(w, knots) : moved(built.at(w.offBase), w.offset);
       built[w.name] = construction;
@@ -335,11 +335,11 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       ASSERT_GE(n, 1);
       // Every element of positive length, its ends on the construction.
       double worst = 0, worstAt = 0;
-      Point worstPoint;
+      WidthPoint worstPoint;
       for (int32_t e = 1; e <= n; ++e) {
         EXPECT_GT(k.elements.length(e, line), 0.0) << "element " << e;
-        for (const Point& p : {Point{k.elements.startX(e, line), k.elements.startY(e, line)},
-                               Point{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
+        for (const WidthPoint& p : {WidthPoint{k.elements.startX(e, line), k.elements.startY(e, line)},
+                               WidthPoint{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
           const double off = distanceTo(p, construction);
           if (off > worst) worst = off, worstAt = e, worstPoint = p;
         }
@@ -350,10 +350,10 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       // construction do.
       worst = 0;
       for (int32_t e = 1; e <= n && !knots.empty(); ++e) {
-        for (const Point& p : {Point{k.elements.startX(e, line), k.elements.startY(e, line)},
-                               Point{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
+        for (const WidthPoint& p : {WidthPoint{k.elements.startX(e, line), k.elements.startY(e, line)},
+                               WidthPoint{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
           double nearest = 1e300;
-          for (const Point& q : knots) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+          for (const WidthPoint& q : knots) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
           if (nearest > worst) worst = nearest, worstAt = e;
         }
       }
@@ -363,7 +363,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       worst = 0;
       for (double s = 0; s <= total; s += 1.0) {
         int32_t element = 0, flag = 0;
-        Point p;
+        WidthPoint p;
         double direction = 0;
         qx::LENXY(line, element, s, p.x, p.y, direction, flag);
         const double off = distanceTo(p, construction);

@@ -106,7 +106,7 @@ const char* lawName(SectionLaw l) {
   return names[int(l)];
 }
 
-std::string section(int first, int last, double w1, double w2, double startShift, double endShift, int kind,
+std::string sectionCard(int first, int last, double w1, double w2, double startShift, double endShift, int kind,
                     int stage) {
   return trimmedCard({{1, "LIND1BA"},
                       {11, (first < 10 ? " " : "") + std::to_string(first)},
@@ -124,31 +124,31 @@ std::string section(int first, int last, double w1, double w2, double startShift
 std::vector<std::string> sections(SectionLaw law, Curve curve, int curveElements, int side, bool towards) {
   const int last = curveElements + 2, curveEnd = last - 1;
   const double w0 = 5 * side, w1 = 2 * side, after = (towards ? 3.5 : 0.5) * side;
-  std::vector<std::string> cards = {section(1, 1, w0, w0, 0, 0, 1, 1)};
+  std::vector<std::string> cards = {sectionCard(1, 1, w0, w0, 0, 0, 1, 1)};
   switch (law) {
-    case SectionLaw::kQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1)); break;
-    case SectionLaw::kReverseQuartic: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, -4, 1)); break;
-    case SectionLaw::kSine: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 7, 1)); break;
-    case SectionLaw::kLinear: cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 1, 1)); break;
+    case SectionLaw::kQuartic: cards.push_back(sectionCard(2, curveEnd, w0, w1, 0, 0, 4, 1)); break;
+    case SectionLaw::kReverseQuartic: cards.push_back(sectionCard(2, curveEnd, w0, w1, 0, 0, -4, 1)); break;
+    case SectionLaw::kSine: cards.push_back(sectionCard(2, curveEnd, w0, w1, 0, 0, 7, 1)); break;
+    case SectionLaw::kLinear: cards.push_back(sectionCard(2, curveEnd, w0, w1, 0, 0, 1, 1)); break;
     case SectionLaw::kQuarticEach:
     case SectionLaw::kReverseQuarticEach:
       for (int i = 0; i < curveElements; ++i) {
         const double a = w0 + (w1 - w0) * i / curveElements, b = w0 + (w1 - w0) * (i + 1) / curveElements;
-        cards.push_back(section(2 + i, 2 + i, a, b, 0, 0, law == SectionLaw::kQuarticEach ? 4 : -4, 1));
+        cards.push_back(sectionCard(2 + i, 2 + i, a, b, 0, 0, law == SectionLaw::kQuarticEach ? 4 : -4, 1));
       }
       break;
     case SectionLaw::kTwoStages:
-      cards.push_back(section(2, curveEnd, w0, w1, 0, 0, 4, 1));
-      cards.push_back(section(1, last, side, side, 0, 0, 1, 2));
+      cards.push_back(sectionCard(2, curveEnd, w0, w1, 0, 0, 4, 1));
+      cards.push_back(sectionCard(1, last, side, side, 0, 0, 1, 2));
       break;
     case SectionLaw::kStep:
       // The first element of the curve holds W at 5 up to 10 before its end,
       // where W steps to 3 and runs to 2 by a quartic.
-      cards.push_back(section(2, 2, w0, w0, 0, 10, 1, 1));
-      cards.push_back(section(2, curveEnd, w1 + side, w1, firstLength(curve) - 10, 0, 4, 1));
+      cards.push_back(sectionCard(2, 2, w0, w0, 0, 10, 1, 1));
+      cards.push_back(sectionCard(2, curveEnd, w1 + side, w1, firstLength(curve) - 10, 0, 4, 1));
       break;
   }
-  cards.push_back(section(last, last, w1, after, 0, 0, 1, 1));
+  cards.push_back(sectionCard(last, last, w1, after, 0, 0, 1, 1));
   return cards;
 }
 
