@@ -48,7 +48,9 @@
 #include "mainwindow/view_commands.h"
 #include "planview/crip.h"
 #include "planview/dxf_line_data.h"
+#include "planview/display_items.h"
 #include "planview/general_information.h"
+#include "planview/plan_view_state.h"
 
 namespace qxgui {
 
@@ -231,6 +233,7 @@ bool MDIForm1::Load() {
     if (undoPushPath_.isEmpty() || undoPopPath_.isEmpty()) UndoRedoFlg = 0;
     // The empty data set the program starts with is the first step, as
     // after 新規作成: its first change is taken back as any other.
+    TakeViewItemsIntoNewDataSet();
     FirstStep();
     SetUndoItems();
     return true;
@@ -675,7 +678,21 @@ void MDIForm1::SetDataFileName(const QString& path) {
 void MDIForm1::mnuNewFile_Click() {
   if (ConfirmDiscard(kNewFileCommand) == -1) return;
   if (RestartLibrary() != 0) return;
+  TakeViewItemsIntoNewDataSet();
   ShowEmptyDataSet();
+}
+
+void MDIForm1::TakeViewItemsIntoNewDataSet() {
+  // The first drawing of a new data set stores the view's display items as
+  // its image-view flags (they differ from the library's: station numbers
+  // on). Stored from the start, they are the empty data set's own: the
+  // first drawing, whenever it comes (a store with the automatic redraw, 戻,
+  // a save that draws a view never drawn), is a look that changes nothing,
+  // and the saves before and after 戻 and 進 of the first line agree.
+  if (!libraryRunning_) return;
+  int32_t status = qx().GETSTATUS();
+  PutViewFlags(ViewItems());
+  qx().PUTSTATUS(&status);
 }
 
 void MDIForm1::ShowEmptyDataSet() {
@@ -691,6 +708,7 @@ void MDIForm1::ShowEmptyDataSet() {
 bool MDIForm1::SaveTo(const QString& path) {
   if (!PathFits(path)) return false;
   BusyCursor busy;
+  BringViewUpToDate();
   TakeMissingStep();
   int32_t keep = 0;
   const QByteArray bytes = QFile::encodeName(path);
@@ -825,6 +843,7 @@ void MDIForm1::TakeSnapshot() {
     stepMissing_ = !kept;
     if (kept) {
       stepData_ = now;
+      ++stepsTaken_;
       stepGroup_ = groupAtWork_;
       emit stepTaken();
     }
@@ -845,6 +864,25 @@ void MDIForm1::TakeMissingStep() {
   groupAtWork_ = group;
   SetMessageHandler(shown);
   SetUndoItems();
+}
+
+void MDIForm1::BringViewUpToDate() {
+  // The reading of a saved file draws it, and with the drawing measures its
+  // extent anew, fits a view that was never drawn and sets the scroll
+  // positions from the view's centre in that extent: a save whose view lines
+  // were left behind by stores without a redraw (a line deleted: the extent
+  // of the line still saved), or by a redraw that keeps the scroll bars,
+  // would open and save again as another file. Drawn as the reading draws
+  // it, the save holds what the reading works out; a redraw is a look and
+  // takes no step, and storing the view lines is no change of the data set.
+  PlanViewState& plan = PlanView();
+  const bool behind = stepMissing_ || drawnAtStep_ != stepsTaken_;
+  if (plan.ViewDrawn == 0 || (autoRedrawFlag_ == 0 && behind)) draw_imageview(plan.ViewDrawn != 0 ? 1 : 0, 0);
+  if (plan.ViewDrawn == 0) return;
+  SetScrollFromCentre();
+  int32_t status = qx().GETSTATUS();
+  if (write_generalinformation) write_generalinformation();
+  qx().PUTSTATUS(&status);
 }
 
 void MDIForm1::Ex_Undo() { UndoStep(false); }
@@ -915,12 +953,31 @@ void MDIForm1::UndoStep(bool redo) {
     emit snapshotReadBack();
     {
       UndoRecordingOff off(this);
+      // A view of a data set without a drawing fits nothing and stands
+      // nowhere the user looks: the data set reached from it, or one reached
+      // that has nothing to draw, is placed as its first drawing places it,
+      // so that 戻 and 進 of a new data set's first line give back the saves
+      // before and after it.
+      PlanViewState& plan = PlanView();
+      const auto placeAnew = [&plan] {
+        plan.FrameFixed = 0;
+        plan.ViewScale = 0;
+      };
+      if (plan.ViewFitsNothing != 0) placeAnew();
       draw_imageview(0, 0);
+      if (plan.ViewFitsNothing == 0 && ViewDrawsNothing()) {
+        // The axis sign is the data set's as the step holds it: placing a
+        // drawing of nothing anew turns nothing.
+        const int32_t sign = plan.AxisSign;
+        placeAnew();
+        draw_imageview(0, 0);
+        plan.AxisSign = sign;
+      }
     }
-    // Without the automatic redraw a store keeps the extent the view had
-    // measured: 戻 and 進 keep it too, so that they give back the saves
-    // before and after the store.
-    KeepScrollPositions(view, AutoRedrawFlag() == 0);
+    // The scroll positions stay where the user looks; the extent is the one
+    // the redraw measured on the data set reached, as the reading of its
+    // save measures it (a save without the automatic redraw draws first).
+    KeepScrollPositions(view);
     // The redraw has taken the drawing entries as a refresh renews them;
     // their table pairs are the snapshot's.
     TakeStoredTablePairs(popped);

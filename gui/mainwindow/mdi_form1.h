@@ -81,6 +81,8 @@ class MDIForm1 : public QMainWindow {
   // (a step taken, or none needed): a caller sees by it whether a redraw
   // took the step of its change already.
   uint64_t StepChecks() const { return stepChecks_; }
+  // The plan view has drawn the data set as the last step holds it.
+  void NoteViewDrawn() { drawnAtStep_ = stepsTaken_; }
   // True when the data set is not the one last saved or read (also when it
   // cannot be written to compare): what 開く, 新規作成 and the exit ask about.
   bool DataSetChanged();
@@ -345,12 +347,18 @@ class MDIForm1 : public QMainWindow {
   // After the restart, what New leaves: an empty picture at its first scale,
   // the tree of the empty data set, a new undo store with nothing to undo or redo.
   void ShowEmptyDataSet();
+  // A new data set takes the view's display items as its image-view flags.
+  void TakeViewItemsIntoNewDataSet();
   // Put_UndoRedo's snapshot: none where the data or the push file cannot be written.
   void TakeSnapshot();
   // A change whose step could not be written (a full disk) gets it before a
   // save, and with it the drawing entries of the lines the data set has, so
   // that the file saved is the one the same change saves where there is room.
   void TakeMissingStep();
+  // Before a save: the view drawn where it may stand behind the data set
+  // (the automatic redraw off, or never drawn), so that the view lines
+  // saved are those the reading of the file works out again.
+  void BringViewUpToDate();
   // One undo (redo) step: the snapshot read back, the status word kept.
   // It waits, with a box naming them, while windows that may store what
   // they show are open.
@@ -409,6 +417,10 @@ class MDIForm1 : public QMainWindow {
   // A change went by whose step could not be written: undo takes it first.
   bool stepMissing_ = false;
   uint64_t stepChecks_ = 0;
+  // Steps taken, and the count when the view last drew: a save without the
+  // automatic redraw draws first only where a step came after the drawing.
+  uint64_t stepsTaken_ = 0;
+  uint64_t drawnAtStep_ = 0;
   // The dialog whose work the current step holds, and the one at work now.
   QPointer<QObject> stepGroup_, groupAtWork_;
   // The window that holds the steps (HoldSteps).

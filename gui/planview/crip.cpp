@@ -112,6 +112,11 @@ bool SameWindow(const float kept[4], const float around[4]) {
 
 }  // namespace
 
+bool ViewDrawsNothing() {
+  const PlanViewState& s = PlanView();
+  return std::fabs(s.LipXMax - s.LipXMin) < kDegenerate && std::fabs(s.LipYMax - s.LipYMin) < kDegenerate;
+}
+
 void SetWindowFromCentre() {
   PlanViewState& s = PlanView();
   if (std::fabs(s.ViewWidth) < kDegenerate || std::fabs(s.ViewHeight) < kDegenerate) {
@@ -232,6 +237,15 @@ void draw_imageview(int16_t mode, int32_t action) {
     if (work == 1 && (std::fabs(s.ViewScale) < kDegenerate || s.ViewFitsNothing != 0)) work = 0;
     if (In(work, {-1, 0, 1, 3, 5})) {
       MakeLipFile(work);
+      // A data set redrawn with nothing left to draw (its only line
+      // deleted) is placed as a first drawing places a drawing of nothing,
+      // as 戻 and 進 place it when they reach it.
+      if (work == 1 && ViewDrawsNothing()) {
+        s.FrameFixed = 0;
+        s.ViewScale = 0;
+        work = 0;
+        MakeLipFile(work);
+      }
       // A rewritten plot file may hold other lines: an open sky view draws
       // its reduced drawing anew when the refresh shows it.
       if (s.SkyViewShown == -1) s.SkyViewStale = -1;
@@ -257,6 +271,7 @@ void draw_imageview(int16_t mode, int32_t action) {
       // behind the work queued for after the paint.
       QCoreApplication::sendPostedEvents(window->window(), QEvent::UpdateRequest);
     }
+    if (window && In(work, {-1, 0, 1, 3})) window->NoteViewDrawn();
     VisibleWindow();
     if (s.SkyViewShown == -1)
       if (const auto& sky = ViewTools().RefreshSkyView) sky();

@@ -33,6 +33,9 @@ void FollowStoredChange(int16_t redrawMode);
 // The view window around the view centre, at the view's size (a degenerate
 // size falls back on the one before the last zoom).
 void SetWindowFromCentre();
+// The drawing's extent, as the last regeneration measured it, is a point or
+// nothing at all: the data set has nothing to draw.
+bool ViewDrawsNothing();
 // The fit and view scale a refresh would draw the view at, were the view
 // window of this size around the view centre (the screen fit at 0.9); the
 // view stays as it is. False for a size or scale that counts as none.

@@ -240,16 +240,12 @@ void LoadViewPlacement(const ViewPlacement& view) {
   }
 }
 
-void KeepScrollPositions(const ViewPlacement& view, bool extentToo) {
+void KeepScrollPositions(const ViewPlacement& view) {
   try {
-    // The extent (5-8), kept as reals.
-    static const QByteArrayList extent = {"5", "6", "7", "8"};
     const std::vector<Entry> entries = Entries();
     for (qsizetype i = 0; i < view.keys.size(); ++i)
       if (view.keys[i] == "10" || view.keys[i] == "11")
         Find(entries, view.keys[i].constData()).load(EntryValue{0, QString::fromLatin1(view.texts[i])});
-      else if (extentToo && extent.contains(view.keys[i]))
-        Find(entries, view.keys[i].constData()).load(EntryValue{view.numbers[i], QString()});
   } catch (...) {
     ReportError(RunTimeError::current(), nullptr, QStringLiteral("LINEINFO/KeepScrollPositions"));
   }

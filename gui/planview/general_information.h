@@ -37,11 +37,7 @@ void LoadViewPlacement(const ViewPlacement& view);
 // full redraw puts them anew from the centre, while moving a scroll bar
 // leaves them as they were (the bar shows the position): a view that did not
 // move keeps its entries, and 戻 and 進 of a store give back its saves.
-// With extentToo the kept extent of the drawing goes back as well: while the
-// automatic redraw is off a store leaves the extent the view measured when
-// it last drew, and so do 戻 and 進, whose saves then are those before and
-// after the store.
-void KeepScrollPositions(const ViewPlacement& view, bool extentToo = false);
+void KeepScrollPositions(const ViewPlacement& view);
 
 // A data file's bytes with the values of the view's placement (frame,
 // extent, window, scales, scroll positions, turn) left out of its

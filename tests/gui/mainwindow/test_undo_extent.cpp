@@ -3,8 +3,8 @@
 // data file saved before the store, after it, after its 戻 and after its 進
 // are byte for byte those before and after the store, the view's lines
 // ("%GIF " of the extent, the window and the scroll positions) included.
-// Without the redraw the store leaves the extent the view measured when it
-// last drew, and so do 戻 and 進; with it every one of them measures anew.
+// Every save holds the extent measured on the data set it saves, with the
+// redraw or without it, as the reading of the saved file measures it.
 // The windows are driven as a person drives them, against the real library.
 #include <QApplication>
 #include <QLineEdit>
@@ -112,9 +112,9 @@ class TestUndoExtent : public QObject {
         const QByteArray after = s.save();
         QVERIFY2(after != before, qPrintable(name));
         if (c.stored) QVERIFY2(after.contains(c.stored) && !before.contains(c.stored), qPrintable(name));
-        // With the redraw the store measures the drawing anew; without it
-        // the view stays as it was.
-        QVERIFY2((ViewLines(after) != ViewLines(before)) == redraw,
+        // The save measures the drawing anew, with the redraw or without it
+        // (as the reading of the saved file measures it).
+        QVERIFY2(ViewLines(after) != ViewLines(before),
                  qPrintable(name + QLatin1Char(' ') + qxtest::firstDifference(ViewLines(after).join('\n'),
                                                                  ViewLines(before).join('\n'))));
         for (int round = 0; round < 2; ++round) {

@@ -37,25 +37,7 @@ struct Session : qxtest::DefinitionSession {
   ~Session() { closeOpenWindows(); }
 
 
-  // 独立ﾗｲﾝ: the line `name` from (0, 0) to (100, 0) by the coordinates of
-  // its two points, 確定.
-  bool typeLine(const QString& name) {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
-    auto* form = window->findChild<frmDokuritu*>();
-    if (!form) return false;
-    qxtest::showActive(form);
-    form->txtLineName->setFocus();
-    form->txtLineName->setText(name);
-    constexpr int kX = 2, kY = 3;
-    form->vaSpread1->pasteText(kX, 1, QStringLiteral("0"));
-    form->vaSpread1->pasteText(kY, 1, QStringLiteral("0"));
-    form->vaSpread1->pasteText(kX, 2, QStringLiteral("100"));
-    form->vaSpread1->pasteText(kY, 2, QStringLiteral("0"));
-    qxtest::clickOn(form->Command2[1]);
-    settle();
-    return !window->findChild<frmDokuritu*>();
-  }
+  bool typeLine(const QString& name) { return typeStraightLine(name); }
 
   // 開く of the data file `path`.
   void open(const QString& path) {

@@ -27,6 +27,7 @@
 #include "foundation/spread_grid.h"
 #include "mainwindow/mdi_form1.h"
 #include "mainwindow/view_commands.h"
+#include "planinput/frm_dokuritu.h"
 #include "viewtools/frm_hankei.h"
 #include "planview/frm_main_w.h"
 #include "planview/general_information.h"
@@ -98,6 +99,24 @@ QByteArray DefinitionSession::savedDataSet() const {
   if (qxgui::qx().WRITEFILEEX(name.constData(), &keep) != 0) return QByteArrayLiteral("(not written)");
   qxgui::qx().PUTSTATUS(&status);
   return fileBytes(path);
+}
+
+bool DefinitionSession::typeStraightLine(const QString& name, const QString& y) {
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->menuItem(QStringLiteral("mnuDokuritu"))->trigger();
+  auto* form = window->findChild<qxgui::frmDokuritu*>();
+  if (!form) return false;
+  showActive(form);
+  form->txtLineName->setFocus();
+  form->txtLineName->setText(name);
+  constexpr int kX = 2, kY = 3;
+  form->vaSpread1->pasteText(kX, 1, QStringLiteral("0"));
+  form->vaSpread1->pasteText(kY, 1, y);
+  form->vaSpread1->pasteText(kX, 2, QStringLiteral("100"));
+  form->vaSpread1->pasteText(kY, 2, y);
+  clickOn(form->Command2[1]);
+  settle();
+  return !window->findChild<qxgui::frmDokuritu*>();
 }
 
 void DefinitionSession::setRedraw(bool on) {

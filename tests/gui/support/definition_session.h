@@ -83,6 +83,9 @@ struct DefinitionSession {
   // What "上書き保存" would write now: the library's data set, its status
   // word left as it was; "(not written)" when it cannot be written.
   QByteArray savedDataSet() const;
+  // 独立ﾗｲﾝ: the straight line `name` from (0, y) to (100, y) by the
+  // coordinates of its two points, 確定; false when the form stays open.
+  bool typeStraightLine(const QString& name, const QString& y = QStringLiteral("0"));
   // 表示 › ｲﾒｰｼﾞﾋﾞｭｰ自動更新 switched to `on` as the menu switches it.
   void setRedraw(bool on);
   // 表示 › ﾗｲﾝ･ｸﾛｽ属性設定: the line type of the line or cross `name` chosen
