@@ -189,11 +189,13 @@ constexpr double kOverlapTolerance = 1e-6;
 // stay below 1e-6 m up to 5e8 m, where roads lie.
 constexpr double kOverlapUlps = 8.0;
 
-// The farthest coordinate of the ends of the base elements first to last.
+// The farthest coordinate of the ends of the base elements first to last
+// (those of them that the base line has: a card may name any number).
 double farthestCoordinate(int32_t base, int32_t first, int32_t last) {
   const KernelTables& k = kernelTables();
   double farthest = 0.0;
-  for (int32_t e = first; e <= last; ++e)
+  if (base < 1) return farthest;
+  for (int32_t e = std::max(first, 1); e <= std::min(last, baseElementCount(base)); ++e)
     for (const double v : {k.elements.startX(e, base), k.elements.startY(e, base), k.elements.endX(e, base),
                            k.elements.endY(e, base)})
       farthest = std::max(farthest, std::fabs(v));
