@@ -962,4 +962,66 @@ TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused
   EXPECT_GT(taken, seeds / 2);
 }
 
+// The widening lines of one data file held to the construction, for a data
+// file that changed its lines: QX_CONSTRUCT_FILE names the file. Lines laid
+// off widening lines are not built.
+TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
+  const char* file = std::getenv("QX_CONSTRUCT_FILE");
+  if (file == nullptr) GTEST_SKIP() << "QX_CONSTRUCT_FILE names no file";
+  std::ifstream in(file);
+  std::vector<std::string> cards;
+  for (std::string card; std::getline(in, card);) {
+    if (!card.empty() && card.back() == '\r') card.pop_back();
+    cards.push_back(card);
+  }
+  const auto trimmed = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  std::vector<widegen::WideningLine> lines;
+  for (const std::string& card : cards) {
+    const std::string padded = card + std::string(80, ' ');
+    if (card.rfind("LIND ", 0) == 0) {
+      lines.push_back({});
+      lines.back().name = trimmed(padded.substr(5, 5));
+    } else if (card.rfind("LIND1", 0) == 0 && !lines.empty()) {
+      std::string name;
+      widegen::Section s;
+      qx::fixcol::Reader(padded.substr(5), "(A5,I2,1X,I2,4F10.0,2I5)") >> name >> s.first >> s.last >> s.w0 >> s.w1 >>
+          s.s1 >> s.s2 >> s.kind >> s.stage;
+      lines.back().base = trimmed(name);
+      lines.back().sections.push_back(s);
+    } else if (card.rfind("LIND2", 0) == 0 && !lines.empty()) {
+      std::string name;
+      widegen::ChangePoint p;
+      qx::fixcol::Reader(padded.substr(5), "(A5,I2,7X,I1,2F10.0,I5)") >> name >> p.element >> p.end >> p.distance >>
+          p.width >> p.kind;
+      lines.back().base = trimmed(name);
+      lines.back().byPoints = true;
+      lines.back().points.push_back(p);
+    }
+  }
+  ASSERT_EQ(read(cards), 0);
+  std::vector<Miss> misses;
+  for (const widegen::WideningLine& w : lines) {
+    const bool offALine = std::any_of(lines.begin(), lines.end(), [&](const auto& o) { return o.name == w.base; });
+    if (offALine || w.base.empty()) continue;
+    for (widegen::Section& s : const_cast<widegen::WideningLine&>(w).sections) {
+      const int32_t m = int32_t(baseLine(w.base).codes.size());
+      if (s.first == 0 && s.last == 0) s.first = 1, s.last = m;
+      else if (s.first == 0) s.first = s.last;
+      else if (s.last == 0) s.last = s.first;
+    }
+    const BaseLine base = baseLine(w.base);
+    Construction c;
+    c.name = w.name;
+    collectPieces(w, base, c);
+    construct(base, c, 1 / tightestRadius(base.index));
+    const std::size_t before = misses.size();
+    checkLine(c, base, misses);
+    std::cout << w.name << (misses.size() == before ? " lies at its width\n" : " misses\n");
+  }
+  for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
+}
+
 }  // namespace generated_widenings
