@@ -978,10 +978,17 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
   };
+  // Widths are to the left in mathematical axes (TITL flag 1), to the
+  // right in survey axes.
+  double side = -1;
   std::vector<widegen::WideningLine> lines;
   for (const std::string& card : cards) {
     const std::string padded = card + std::string(80, ' ');
-    if (card.rfind("LIND ", 0) == 0) {
+    if (card.rfind("TITL ", 0) == 0) {
+      int32_t flag = 0;
+      qx::fixcol::Reader(padded.substr(5), "(I5)") >> flag;
+      side = flag == 1 ? 1 : -1;
+    } else if (card.rfind("LIND ", 0) == 0) {
       lines.push_back({});
       lines.back().name = trimmed(padded.substr(5, 5));
     } else if (card.rfind("LIND1", 0) == 0 && !lines.empty()) {
@@ -989,6 +996,7 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
       widegen::Section s;
       qx::fixcol::Reader(padded.substr(5), "(A5,I2,1X,I2,4F10.0,2I5)") >> name >> s.first >> s.last >> s.w0 >> s.w1 >>
           s.s1 >> s.s2 >> s.kind >> s.stage;
+      s.w0 *= side, s.w1 *= side;
       lines.back().base = trimmed(name);
       lines.back().sections.push_back(s);
     } else if (card.rfind("LIND2", 0) == 0 && !lines.empty()) {
@@ -996,6 +1004,7 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
       widegen::ChangePoint p;
       qx::fixcol::Reader(padded.substr(5), "(A5,I2,7X,I1,2F10.0,I5)") >> name >> p.element >> p.end >> p.distance >>
           p.width >> p.kind;
+      p.width *= side;
       lines.back().base = trimmed(name);
       lines.back().byPoints = true;
       lines.back().points.push_back(p);
