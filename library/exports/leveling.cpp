@@ -179,6 +179,9 @@ QX_EXPORT int32_t PUTPLANEPRINTCON(const int32_t* switches) try {
   const int32_t result = qx::getLevelingItem(item, found);
   if (result != 0) return result;
   if (!found) return -1;
+  // The items as they are stored are no change: the store would rewrite the
+  // cards behind their references and the data set would differ for nothing.
+  if (std::equal(switches, switches + 6, item.outputSwitch.begin())) return 0;
   std::copy(switches, switches + 6, item.outputSwitch.begin());
   return qx::putLevelingItem(item);
 } QX_GUARD

@@ -20,6 +20,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
+#include <vector>
 
 #include "all_forms.h"
 #include "bridgelength/frm_block_select.h"
@@ -518,6 +519,7 @@ class TestUnchangedDialogs : public QObject {
       bool bridgeLength = false;
       std::function<bool(Session&)> prepare = {};  // before the walk
       bool anotherBlock = false;                    // it calculates a block of its own
+      bool starts = false;                          // 計算開始 as it opened, then 取消, too
     };
     const Case cases[] = {
         {"ｲﾒｰｼﾞﾋﾞｭｰの表示項目", "section_road.qxa", menu("mnu_hankei")},
@@ -533,7 +535,9 @@ class TestUnchangedDialogs : public QObject {
         {"縦断線形", "heights.qxa", menu("mnuJudan")},
         {"縦断の修正", "vertical_lines.qxa", menu("mnuJudan2")},
         {"ﾋﾟｯﾁ計算", "leveling_road.qxa", menu("mnu_pitch")},
-        {"均しｺﾝｸﾘｰﾄ厚の計算", "leveling_road.qxa", blockMenu("mnu_avrcon", 1)},
+        {"均しｺﾝｸﾘｰﾄ厚の計算", "leveling_road.qxa", blockMenu("mnu_avrcon", 1), false, {}, false, true},
+        // The leveling data behind the haunch data: a store would move it.
+        {"均しｺﾝｸﾘｰﾄ厚の計算", "block_items_of_every_kind.qxa", blockMenu("mnu_avrcon", 1), false, {}, false, true},
         {"床版厚･床版変化", "haunch_road.qxa", blockMenu("mnuShoban", 1)},
         {"ﾊﾝﾁ高", "haunch_road.qxa", blockMenu("mnuHanc2", 1)},
         {"出力範囲選択", "bridge_blocks.qxa", blockMenu("mnuUtidasi", 4)},
@@ -544,7 +548,8 @@ class TestUnchangedDialogs : public QObject {
         {"座標変換", "table_place_of_the_basic_block.qxa", blockMenu("mnuChan", 2)},
         {"床版厚･床版変化", "table_place_of_the_basic_block.qxa", blockMenu("mnuShoban", 2)},
         {"ﾊﾝﾁ高", "table_place_of_the_basic_block.qxa", blockMenu("mnuHanc2", 2)},
-        {"均しｺﾝｸﾘｰﾄ厚の計算", "table_place_of_the_basic_block.qxa", blockMenu("mnu_avrcon", 2)},
+        {"均しｺﾝｸﾘｰﾄ厚の計算", "table_place_of_the_basic_block.qxa", blockMenu("mnu_avrcon", 2), false, {}, false,
+         true},
         {"橋長決定 入力", "bridge_length_road.qxa", blockMenu("mnuPELUX_Input", 2), true},
         {"橋長決定 入力 次へ 計算開始", "bridge_length_input.qxa", bridgeLengthCalculation(2), true, {}, true},
         {"橋長決定 入力 次へ 計算開始 (計算済み)", "bridge_length_input.qxa", bridgeLengthCalculation(2), true,
@@ -561,7 +566,9 @@ class TestUnchangedDialogs : public QObject {
         const QString name = QStringLiteral("%1 %2%3").arg(QString::fromUtf8(c.name), QString::fromLatin1(c.dataFile),
                                                            redraw ? QStringLiteral(" (自動更新)") : QString());
         QVERIFY2(s.changeTakenBack(), qPrintable(name));
-        for (const QStringList& captions : {kConfirms, kCancels}) {
+        std::vector<QStringList> walks{kConfirms, kCancels};
+        if (c.starts) walks.push_back({QStringLiteral("計算開始")});
+        for (const QStringList& captions : walks) {
           const QString found = LeaveAndCompare(s, [&] { c.open(s); }, captions, {}, nullptr, c.anotherBlock);
               if (!found.isEmpty()) faults << name + QLatin1Char(' ') + captions.first() + QStringLiteral(": ") + found;
           if (!found.isEmpty() || !s.redoOn()) {

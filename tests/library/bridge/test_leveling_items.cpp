@@ -12,6 +12,9 @@ namespace {
 
 using qxtest::PlaneRecord;
 using qxtest::PlaneResult;
+using qxtest::fileBytes;
+using qxtest::textLines;
+using qxtest::writeBytes;
 
 class LevelingItems : public qxtest::LevelingRoad {
  protected:
@@ -93,6 +96,53 @@ TEST_F(LevelingItems, CardsPerConditionTypeAndReadBack) {
 
   ASSERT_EQ(DELPLANE(), 0);
   EXPECT_TRUE(levelingCards().empty());
+}
+
+// The print items as they are stored are no change: the cards keep their
+// place and columns in the data set, where the AVRC group stands behind the
+// haunch data (the place a store would take it from) or ahead of it. Other
+// items are stored.
+TEST_F(LevelingItems, PrintItemsAsStoredLeaveTheDataSetAsItIs) {
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "AVRC ahead of HANC" : "AVRC behind HANC");
+    std::vector<std::string> lines =
+        textLines(fileBytes(std::string(QX_TEST_DATA) + "/block_items_of_every_kind.qxa"));
+    const auto first = [&](const char* tag) {
+      return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(tag, 0) == 0; });
+    };
+    const auto haunch = first("HANC "), leveling = first("AVRC ");
+    ASSERT_LT(haunch, leveling);
+    if (ahead)
+      std::rotate(haunch, leveling, std::find_if(leveling, lines.end(), [](const std::string& l) {
+                    return l.rfind("AVRC", 0) != 0;
+                  }));
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    const std::string file = testing::TempDir() + "/leveling_print_items_" + std::to_string(getpid()) + ".qxa";
+    const std::string saved = file + ".saved";
+    writeBytes(file, text);
+    ASSERT_EQ(READFILE(file.c_str()), 0);
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+    ASSERT_EQ(WRITEFILE(file.c_str()), 0);
+    const std::string before = fileBytes(file);
+    ASSERT_EQ(before.find("AVRC ") < before.find("HANC "), ahead);
+
+    PlaneRecord r;
+    ASSERT_EQ(r.get(), 0);
+    ASSERT_EQ(PUTPLANEPRINTCON(r.switches), 0);
+    ASSERT_EQ(WRITEFILE(saved.c_str()), 0);
+    EXPECT_EQ(fileBytes(saved), before);
+
+    int32_t changed[6];
+    std::copy(std::begin(r.switches), std::end(r.switches), changed);
+    changed[1] = 1 - changed[1];
+    ASSERT_EQ(PUTPLANEPRINTCON(changed), 0);
+    PlaneRecord back;
+    ASSERT_EQ(back.get(), 0);
+    EXPECT_TRUE(std::equal(std::begin(changed), std::end(changed), back.switches));
+    std::remove(file.c_str());
+    std::remove(saved.c_str());
+  }
 }
 
 // A camber card of four conditions reads as count 4 with three pairs; such a
