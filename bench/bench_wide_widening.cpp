@@ -12,16 +12,18 @@
 // widenings as wide, and one beside a widening over an arc of 12 km, whose
 // joint repair seeks feet it does not find far beyond the clothoid's
 // series, sine transitions of an IP line beside a curve of radius 9e7, and
-// widenings over a straight of 9 km. The regression inputs with elements
-// beyond the reach of the walks (transitions of a tangent length of 9e14 or
-// of 9e3 over a curve of 47 km, a straight of 9e7 under a widening line, a
+// widenings over a straight of 9 km (their sections in order along it). The
+// regression inputs with elements beyond the reach of the walks
+// (transitions of a tangent length of 9e14 or of 9e3 over a curve of 47 km,
+// a straight of 9e7 under a widening line, its sections in order or not, a
 // spare calculation's clothoid of 9e7 under one, a widening over the
 // elements of one 9e7 off), the spare calculations whose widening line
 // stands over an integrated clothoid of parameter 9e7 or 9e9 or over a
-// clothoid whose length runs it beyond the series, and fourteen widenings
-// over a sine of 7.5 km with a cross card among its elements (every widened
-// curve walked before the card refuses the read) are refused at their read,
-// which alone is timed for them.
+// clothoid whose length runs it beyond the series, fourteen widenings over a
+// sine of 7.5 km with a cross card among its elements (every widened curve
+// walked before the card refuses the read) and the widenings over a straight
+// of 9 km whose second section starts back over the first are refused at
+// their read, which alone is timed for them.
 // The fuzz sweep's slow calls of widened curves walked anew at every
 // calculation and drawing (widenings on left and right turns: a change point
 // on element 99999, a start shift of 9e9 and a change point's direction of
@@ -93,7 +95,7 @@ constexpr const char* kRegressions[] = {
     "girder-line-of-9e3-beside-a-widening-of-9e3-with-joint-feet-not-found.qxa",
     "girder-line-beside-a-widening-by-an-arc-of-12-km-with-joint-feet-not-found.qxa",
     "ip-sine-transitions-beside-a-curve-of-radius-9e7.qxa",
-    "widenings-over-a-straight-of-9-km-from-a-start-9e3-off.qxa",
+    "widenings-over-a-straight-of-9-km-from-a-start-9e3-off-in-order.qxa",
 };
 
 // The sweep's slow calls: inputs read, plotted, listed and drawn.
@@ -119,6 +121,8 @@ constexpr const char* kRefusedRegressions[] = {
     "widening-over-a-widening-line-whose-elements-run-9e7-off.qxa",
     "spare-calculation-widening-over-a-clothoid-whose-length-runs-it-beyond-the-series.qxa",
     "fourteen-widenings-over-a-sine-of-7.5-km-cross-card-among-its-elements.qxa",
+    "widening-over-a-straight-of-9e7-beyond-the-offset-walk-in-order.qxa",
+    "widenings-over-a-straight-of-9-km-from-a-start-9e3-off.qxa",
 };
 
 void quiet(const char*, const char*, int) {}

@@ -426,7 +426,13 @@ enum class LineForm { None, Independent, IpCards, Derived, KeptCards, Offset, Un
 // widths at its element ends, one at a constant width beside every element
 // of a widening line by its offset (unless another line is laid off it);
 // any other law lies in the sections it was read from, which its cards give
-// again. An independent line is written by its elements, or by the IP
+// again. So does a line that widens straight where another line is laid
+// off it: the widths at its element ends give its points, but each of its
+// elements would carry a section of its own, while the line laid off it
+// takes its elements' sections, and follows them past the elements' ends
+// where its own joints are repaired (a line laid off elements 1 and 3 of a
+// linear section over three base elements ran 228 m short over the gap on
+// element 2). An independent line is written by its elements, or by the IP
 // cards it was read from where it jumps back. A line for which none of
 // these holds cannot be written (the base element fields of the derived
 // cards hold two digits).
@@ -449,9 +455,10 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
     return hasKeptCards(engineTables().ipLineCards, l) ? LineForm::IpCards : LineForm::Unwritable;
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
-  if (kind == 2 && straight && fits) return LineForm::Derived;
+  const bool kept = hasKeptCards(engineTables().wideningCards, l);
+  if (kind == 2 && straight && fits && !(kept && baseOfAnother(c, l))) return LineForm::Derived;
   if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
-  return hasKeptCards(engineTables().wideningCards, l) ? LineForm::KeptCards : LineForm::Unwritable;
+  return kept ? LineForm::KeptCards : LineForm::Unwritable;
 }
 
 // The first line that cannot be written, 0 when every line can.

@@ -231,27 +231,33 @@ std::string lineNameOrBlank(int32_t L) {
   return L >= 1 && L <= sizeLimits().maxln ? lineNameText(L) : std::string(5, ' ');
 }
 
-// A change section of stage 0 (the stage of change points, which is not
-// gap-filled) on the base line, as far as its successors need it.
-struct StageZeroSection {
+// A change section on the base line, as far as its successors in its stage
+// need it.
+struct OrderedSection {
   int32_t base = 0, number = 0, first = 1, last = 1;
   double start = 0, end = 0;
 };
 
-// The stage-0 sections of a group follow each other along their base line:
-// each starts where the previous one on the same base line ends, or after
-// it. One that starts before (overlapping it, lying inside it or before it)
-// would make the line run back over its base, an element of the line jumping
-// back from the end of one section to the start of the next: it is refused
-// with a box that names the line and the two sections. Sections that touch
-// (a step of the width) stay.
-class StageZeroOrder {
+// The sections of each stage of a group follow each other along their base
+// line: each starts where the previous one of its stage on the same base
+// line ends, or after it. One that starts before (overlapping it, lying
+// inside it or before it) would make the line run back over its base, an
+// element of the line jumping back from the end of one section to the start
+// of the next: it is refused with a box that names the line and the two
+// sections. Stages 1 and 2 are filled from the base line's start to their
+// first section, between their sections and on to the base line's end, so
+// that a section given before one it follows overlaps the stretch filled
+// after it, apart from it or not: it is refused as well. Sections that touch
+// (a step of the width) stay, and so do sections of stage 1 and stage 2 over
+// each other, which are added.
+class SectionOrder {
  public:
-  void follow(int32_t L, const StageZeroSection& s, GroupErrors& errors) {
-    auto previous = std::find_if(last_.begin(), last_.end(),
-                                 [&](const StageZeroSection& p) { return p.base == s.base; });
-    if (previous == last_.end()) {
-      last_.push_back(s);
+  void follow(int32_t L, int32_t stage, const OrderedSection& s, GroupErrors& errors) {
+    std::vector<OrderedSection>& last = last_[std::clamp(stage, 0, 2)];
+    auto previous =
+        std::find_if(last.begin(), last.end(), [&](const OrderedSection& p) { return p.base == s.base; });
+    if (previous == last.end()) {
+      last.push_back(s);
       return;
     }
     const double allowance =
@@ -266,7 +272,7 @@ class StageZeroOrder {
   }
 
  private:
-  std::vector<StageZeroSection> last_;  // the last section on each base line
+  std::vector<OrderedSection> last_[3];  // per stage, the last section on each base line
 };
 
 std::string kindLabel(int32_t kind) {
@@ -279,7 +285,7 @@ std::string kindLabel(int32_t kind) {
 }
 
 // One LIND1 card: a section over base elements e1 to e2.
-void readSection(int32_t L, GroupErrors& errors, StageZeroOrder& order) {
+void readSection(int32_t L, GroupErrors& errors, SectionOrder& order) {
   EngineTables& t = engineTables();
   const std::string text = readCardText();
   keepCardText(L, "LIND1", text);
@@ -328,15 +334,15 @@ void readSection(int32_t L, GroupErrors& errors, StageZeroOrder& order) {
   if (inBase && shiftsOverlap(base, e1, e2, startShift, endShift)) {
     ERRQUE(kOverlappingShiftsError, number, lineNameOrBlank(L));
     errors.any = true;
-  } else if (inBase && stage == 0) {
-    StageZeroSection section;
+  } else if (inBase) {
+    OrderedSection section;
     section.base = base;
     section.number = number;
     section.first = e1;
     section.last = e2;
     section.start = elementStartPosition(base, e1) + startShift;
     section.end = elementStartPosition(base, e2 + 1) - endShift;
-    order.follow(L, section, errors);
+    order.follow(L, stage, section, errors);
   }
   Section s;
   s.stage = stage;
@@ -556,7 +562,7 @@ void inp6() {
   const int32_t L = kernelTables().lines.lineCount;
   GroupErrors errors;
   openGroup(errors);
-  StageZeroOrder order;
+  SectionOrder order;
   do {
     readSection(L, errors, order);
     readNextCode();

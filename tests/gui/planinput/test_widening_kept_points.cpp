@@ -23,11 +23,12 @@ namespace {
 
 // widening_on_widening.qxa: CL straight, three elements of 100; W1 beside
 // it by change points; W3 (two points) and W4 (one point) on W1; W5 beside
-// CL by change sections on elements 3 and 1, in that order.
+// CL by change sections on elements 1 and 3. widening_stages_apart.qxa: the
+// same CL; W5 by a section of stage 2 on element 1, then sections of stage 1
+// on elements 1 and 3.
 struct WideningSession : qxtest::DefinitionSession {
-  WideningSession()
-      : DefinitionSession([](MDIForm1& window) { RegisterAllForms(window); },
-                          QStringLiteral("widening_on_widening.qxa")) {}
+  explicit WideningSession(const QString& file = QStringLiteral("widening_on_widening.qxa"))
+      : DefinitionSession([](MDIForm1& window) { RegisterAllForms(window); }, file) {}
   template <class Form = frmKakufuku>
   Form* open(const QString& name, int16_t kind = 2) {
     if (OpenDefinitionForm(kind, name, nullptr) != 1) return nullptr;
@@ -115,11 +116,11 @@ class TestWideningKeptPoints : public QObject {
   }
 
   // Sections stored in another order than the grid shows them (by
-  // element): an unchanged 確定 keeps the order and stores nothing; a
-  // changed one stores them as the grid shows them, each card as stored but
-  // for the changed amount's columns.
+  // element, stage 1 before stage 2): an unchanged 確定 keeps the order and
+  // stores nothing; a changed one stores them as the grid shows them, each
+  // card as stored but for the changed amount's columns.
   void sectionsKeepTheirStoredOrder() {
-    WideningSession s;
+    WideningSession s(QStringLiteral("widening_stages_apart.qxa"));
     const QByteArray before = s.savedDataSet();
     const int steps = s.snapshots();
     QPointer<frmKakufuku1> form = s.open<frmKakufuku1>(QStringLiteral("W5"), 40);
@@ -142,6 +143,7 @@ class TestWideningKeptPoints : public QObject {
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QCOMPARE(cardsOf(s.savedDataSet(), "LIND1"),
              (QByteArrayList{"LIND1CL    1  1       0.01.5              0.0       0.0    1    1",
+                             "LIND1CL    1  1       0.5       0.5       0.0       0.0    1    2",
                              "LIND1CL    3  3       1.0       2.0       0.0       0.0    4    1"}));
     QCOMPARE(s.snapshots(), steps + 1);
   }

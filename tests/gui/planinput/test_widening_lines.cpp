@@ -783,17 +783,81 @@ class TestWideningLines : public QObject {
                     {{50, 50, 2, 50.009999000}, {200, 198.908856411, 10.202848341, 199.394998000}}, 1e-5);
   }
 
+  // Two W sections (stage 1) on element 1 of MAIN, the second starting 10 m
+  // back inside the first: OK shows the library's box naming the line and
+  // both sections, makes no line and takes no step, and the data set saves
+  // as before, whether the view redraws itself or not. Moved on to where the
+  // first ends, the second is stored with it as one step. Before, the two
+  // were stored and the line ran back over its base between them.
+  void changeSectionsThatRunBack() {
+    Session s;
+    storeMain(s);
+    const int before = s.snapshots();
+    auto* form = openFromMenu<frmKakufuku1>(s, "mnuKakufuku1");
+    QVERIFY(form);
+    SpreadGrid* grid = form->vaSpread1;
+    typeNames(form, grid, QStringLiteral("W1"), QStringLiteral("MAIN"));
+    while (grid->maxRows() > 0) {
+      grid->setActiveCell(4, 1);
+      form->Command1[2]->click();
+    }
+    form->Command1[0]->click();
+    grid->setActiveCell(4, 1);
+    form->Command1[1]->click();
+    QCOMPARE(grid->maxRows(), 4);
+    // Element 1 (a straight of 100): W from 0 to 2 over 0 to 60, then from 2
+    // to 3 over 50 to 100.
+    const struct {
+      int col, row;
+      const char* text;
+    } cells[] = {{1, 1, "1"}, {4, 1, "0"}, {4, 2, "2"}, {5, 1, "0"}, {5, 2, "40"}, {6, 1, "１次"},
+                 {1, 3, "1"}, {4, 3, "2"}, {4, 4, "3"}, {5, 3, "50"}, {5, 4, "0"}, {6, 3, "１次"}};
+    for (const auto& c : cells) put(grid, c.col, c.row, QString::fromUtf8(c.text));
+    QPointer<frmKakufuku1> alive(form);
+    const QByteArray bytes = savedNow(s);
+    for (const bool redraw : {true, false}) {
+      QAction* item = s.window->menuItem(QStringLiteral("mnudrawanytime"));
+      if (item->isChecked() != redraw) item->trigger();
+      s.boxes.clear();
+      form->Command2[0]->click();
+      QCOMPARE(s.boxes.texts(),
+               QStringList{QStringLiteral("ライン W1   の変化区間  2 の始点が変化区間  1 の終点より起点側にあります。")});
+      QVERIFY(!lineExists(QStringLiteral("W1")));
+      QCOMPARE(s.snapshots(), before);
+      QCOMPARE(savedNow(s), bytes);
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(!alive.isNull() && form->isVisible());
+    }
+
+    put(grid, 5, 3, QStringLiteral("60"));
+    s.boxes.clear();
+    form->Command2[0]->click();
+    QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
+    QVERIFY(lineExists(QStringLiteral("W1")));
+    QCOMPARE(s.snapshots(), before + 1);
+    // The width at 30 m and at 80 m of MAIN's first straight.
+    for (const auto& [at, w] : {std::pair{30.0, 1.0}, std::pair{80.0, 2.5}}) {
+      double x = 0, y = 0;
+      besideMain(at, w, x, y);
+      const Crossing got = crossing(QStringLiteral("W1"), at, w);
+      QCOMPARE(got.result, 0);
+      QVERIFY2(std::fabs(got.x - x) < 1e-6 && std::fabs(got.y - y) < 1e-6,
+               qPrintable(QStringLiteral("%1: %2 %3").arg(at).arg(got.x, 0, 'f', 9).arg(got.y, 0, 'f', 9)));
+    }
+  }
+
   void storedSectionsShowByElement() {
     Session s;
     storeMain(s);
-    // Element 3 W, element 1 W, element 3 C, element 3 W; a section over
-    // elements 2 to 4 in C; a stored kind 0.
+    // A section over elements 2 to 4 in C with a stored kind 0, element 1
+    // W, element 3 C, element 3 W twice (its first half, then its second):
+    // each stage in its order along MAIN, the stages apart.
     Lind1 w3;
-    w3.section("MAIN", 1, 3, 3, 1, 1, 4)
+    w3.section("MAIN", 2, 2, 4, 0, 1, 0, 0, 160)
         .section("MAIN", 1, 1, 1, 0, 1, 1)
         .section("MAIN", 2, 3, 3, 2, 2, 7)
-        .section("MAIN", 1, 3, 3, 1, 2, -4)
-        .section("MAIN", 2, 2, 4, 0, 1, 0, 0, 160);
+        .section("MAIN", 1, 3, 3, 1, 1, 4, 0, 25)
+        .section("MAIN", 1, 3, 3, 1, 2, -4, 25, 0);
     QCOMPARE(w3.put(QStringLiteral("W3")), 0);
     QCOMPARE(OpenDefinitionForm(40, QStringLiteral("W3"), nullptr), 1);
     frmKakufuku1* form = s.window->findChild<frmKakufuku1*>();

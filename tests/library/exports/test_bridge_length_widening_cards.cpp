@@ -1092,11 +1092,66 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
 
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) { writeGeneratedRoads(120, false); }
 
-// Lines laid off widening lines still read back off where the walks along a
-// widened curve changed (seed 7: X3 off W1 over its elements 1 to 3 reads
-// back 228 m short; seed 68: X1 0.12 m off); started by hand until they hold.
-TEST_F(BridgeLengthWideningCards, DISABLED_GeneratedRoadsWithLinesOffWideningsAndIpLines) {
+// Before, seed 7 read back with X3, laid off W1 over its elements 1 and 3,
+// 228 m short, and seed 68 with X1 0.12 m off (see
+// LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay).
+TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) {
   writeGeneratedRoads(120, true);
+}
+
+// A widening line of straight widths (linear sections over several base
+// elements, or change points) with a line laid off it: the line laid off it
+// is built over the sections of its base line's elements, which carry it on
+// across a gap between its own sections and at its joints. The file gives
+// the widening line by the cards it was read from, so that its elements
+// keep their sections and the line laid off it reads back where it lay.
+// Before, the widening line was written by the widths at its element ends,
+// a section of its own for each element: XG, over elements 1 and 3 of WG,
+// read back 228 m short and 197 m off across the gap over element 2.
+TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // BZ: an arc of R 700, a clothoid out of it, a straight of 228 m, a
+      // cubic transition into an arc of R 650.
+      {"sections over elements 1 and 3 of a linear section over a clothoid, a straight and a cubic transition",
+       {"LINI BZ   0.             -400.          0.", trimmedCard({{1, "LINI1"}, {41, "700."}, {71, "50."}}),
+        trimmedCard({{1, "LINI1"}, {6, "CLT"}, {41, "700."}, {61, "301.66"}, {71, "130."}}),
+        trimmedCard({{1, "LINI1"}, {71, "228."}}),
+        trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "650."}, {61, "42."}, {71, "42."}}),
+        trimmedCard({{1, "LINI1"}, {41, "650."}, {71, "50."}}), "LIND WG",
+        lind1("BZ", 2, 4, -10.095, -11.27, 0, 21.62, 0, 0), "LIND XG", lind1("WG", 1, 1, 5, 5, 0, 0, 1, 0),
+        lind1("WG", 3, 3, 5, 2.21, 0, 0, 7, 0)}},
+      // IQ: an IP line of a cubic transition by its tangent length and a cubic
+      // transition; WG by change points from the end of element 2 on, XG by
+      // change points at the ends of WG's elements. Before, XG read back
+      // 0.12 m off.
+      {"change points at the ends of the elements of a line of change points",
+       {"LIIP IQ", "LIIP1A    0.             -600.", "LIIP1B    955.486662     -600.",
+        "LIIP2     164.           27.            52.                           CUBTL",
+        "LIIP1C    1844.035423    -372.568267", "LIIP2     799.           50.            21.                           CUB",
+        "LIIP1Z    2192.870724    -42.735753", "LIND WG", "LIND2IQ    2       122.93     -7.8",
+        "LIND2IQ    4       050.97     -5.98", "LIND2IQ    4       11.03      -6.11", "LIND XG",
+        "LIND2WG    5       00.        -8.101", "LIND2WG    6       00.        -8.101",
+        "LIND2WG    7       10.        -9.22", "LIND2WG   10       00.        -9.22"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
+                 c.lines.begin(), c.lines.end());
+    loadStore(cards);
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_GT(before.at("XG").elements, 0);
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
+  }
 }
 
 }  // namespace

@@ -26,7 +26,10 @@
 // along a stretch carried on by its laws) and starts and ends beside it.
 // A data set with a section whose shift lengths overlap, with two sections
 // of one stage that overlap, or with change points going back, must be
-// refused with a box naming the line; every other data set must be read.
+// refused with a box naming the line; one whose sections or change points
+// pass each other by less than kOverlap (but more than the cards' 1e-6 m)
+// may be refused with the box of their order; every other data set must be
+// read.
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
@@ -255,6 +258,12 @@ struct Construction {
   double startDirection = 0, endDirection = 0;
   bool refused = false;
   std::string refusal;                       // why it must be refused
+  // Why it may be refused: sections or change points that pass each other
+  // by more than the cards' own tolerance but not by kOverlap (a point
+  // written to four decimals, rounded down, where the one before lies at
+  // its element's end). Taken or refused with the box of their order, both
+  // are right.
+  std::string mayRefuse;
   bool missed = false;                       // the library's line misses it
 
   // What lies over base positions a to b, for a report.
@@ -406,6 +415,9 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
       if (at < from - kOverlap) {
         c.refused = true;
         c.refusal = "change point " + std::to_string(number) + " lies before the one before it";
+      } else if (at < from - kSamePosition) {
+        c.mayRefuse = "change point " + std::to_string(number) + " lies " + std::to_string(from - at) +
+                      " m before the one before it";
       }
       if (at - from > 1e-8) c.stages[0].push_back({from, at, lawOf(from, at, width, p.width, p.kind)});
       from = at;
@@ -435,6 +447,9 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
         c.refused = true;
         c.refusal = "stage " + std::to_string(s) + ": section " + std::to_string(j + 1) +
                     " starts before the one before it ends";
+      } else if (pieces[j].a < reached - kSamePosition) {
+        c.mayRefuse = "stage " + std::to_string(s) + ": section " + std::to_string(j + 1) + " starts " +
+                      std::to_string(reached - pieces[j].a) + " m before the one before it ends";
       }
       reached = std::max(reached, pieces[j].b);
     }
@@ -893,11 +908,13 @@ TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused
     std::vector<Construction> built;
     bool mustRefuse = false;
     std::string refusal;
+    std::vector<std::string> mayRefuse;  // the lines that may be refused for their order
     for (const widegen::WideningLine& w : widenings) {
       Construction c;
       c.name = w.name;
       collectPieces(w, first, c);
       if (c.refused) mustRefuse = true, refusal += w.name + ": " + c.refusal + "\n";
+      if (!c.mayRefuse.empty()) mayRefuse.push_back(w.name);
       built.push_back(std::move(c));
     }
 
@@ -919,7 +936,12 @@ TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused
         misses.push_back({kind, refusal + "READFILE " + std::to_string(result) + (box.empty() ? "" : ", box: " + box)});
       }
     } else if (result != 0) {
-      misses.push_back({"a sound data set refused: " + box, "READFILE " + std::to_string(result)});
+      const bool forItsOrder =
+          box.find("より起点側にあります。") != std::string::npos &&
+          std::any_of(mayRefuse.begin(), mayRefuse.end(),
+                      [&](const std::string& name) { return box.find("ライン " + name) != std::string::npos; });
+      if (forItsOrder) ++refused;
+      else misses.push_back({"a sound data set refused: " + box, "READFILE " + std::to_string(result)});
     } else {
       ++taken;
       const BaseLine base = baseLine(baseName);

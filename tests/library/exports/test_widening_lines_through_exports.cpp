@@ -396,22 +396,26 @@ struct Section {
   double startShift, endShift;
 };
 
-// PUTLIND1 of the sections as line `name`, all of one stage and kind, each
-// widening from -3.5 to -1.5.
-int32_t putSections(const char* name, const std::vector<Section>& sections, int32_t stage, int32_t kind) {
+// PUTLIND1 of the sections as line `name`, each of its stage and all of one
+// kind, each widening from -3.5 to -1.5.
+int32_t putSections(const char* name, const std::vector<Section>& sections, const std::vector<int32_t>& stages,
+                    int32_t kind) {
   const int32_t n = int32_t(sections.size());
   std::string bases;
-  std::vector<int32_t> steps, elements, kinds;
+  std::vector<int32_t> kinds(sections.size(), kind), elements;
   std::vector<double> shifts, widenings;
   for (const Section& s : sections) {
     bases += (std::string(s.base) + "     ").substr(0, 5);
-    steps.push_back(stage);
-    kinds.push_back(kind);
     elements.insert(elements.end(), {s.first, s.last});
     shifts.insert(shifts.end(), {s.startShift, s.endShift});
     widenings.insert(widenings.end(), {-3.5, -1.5});
   }
-  return PUTLIND1(name, bases.data(), steps.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(), &n);
+  return PUTLIND1(name, bases.data(), stages.data(), elements.data(), shifts.data(), widenings.data(), kinds.data(), &n);
+}
+
+// The same, all of one stage.
+int32_t putSections(const char* name, const std::vector<Section>& sections, int32_t stage, int32_t kind) {
+  return putSections(name, sections, std::vector<int32_t>(sections.size(), stage), kind);
 }
 
 // The lines as a data file (CR LF) in the test's folder, read with READFILE.
@@ -562,15 +566,18 @@ struct ChangePointRows {
   int32_t count = 0;
 };
 
-// Change sections of stage 0 and change points follow each other along their
-// base line. One that starts before the previous one on the same base line
-// ends (over it, inside it or before it) would make the line run back over
-// its base: it is refused with a box that names the line and both sections
-// (or change points), in a data file of either program and through PUTLIND1
-// and PUTLIND, and the data set stays as it was. Sections that touch, a step
-// of the width between them and a gap stay. Before, they were taken: a line
-// of three sections over a base of six elements ran over its base twice and
-// jumped 233.6 m back, and two lines laid off it took 2.2 s of CPU to read.
+// Change sections of one stage and change points follow each other along
+// their base line. One that starts before the previous one of its stage on
+// the same base line ends (over it, inside it or before it) would make the
+// line run back over its base: it is refused with a box that names the line
+// and both sections (or change points), in a data file of either program and
+// through PUTLIND1 and PUTLIND, and the data set stays as it was. Sections
+// that touch, a step of the width between them and a gap stay. Before, they
+// were taken: a line of three sections of stage 0 over a base of six
+// elements ran over its base twice and jumped 233.6 m back, and two lines
+// laid off it took 2.2 s of CPU to read; sections of stage 1 or 2 gave a line
+// over its base twice as well, the stretches filled before and after them
+// over the sections themselves.
 class SectionOrder : public qxtest::StoreTest {
  protected:
   void SetUp() override {
@@ -610,10 +617,34 @@ class SectionOrder : public qxtest::StoreTest {
     std::snprintf(text, sizeof text, "%2d", v);
     return text;
   }
-  // The LIND1 card of a linear section from -3.5 to -1.5, of stage 0.
-  static std::string lind1Card(const Section& s) {
+  // The LIND1 card of a linear section from -3.5 to -1.5, of stage 0 (a
+  // blank stage column) or of the stage given.
+  static std::string lind1Card(const Section& s, int32_t stage = 0) {
     return card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)}, {16, "-3.5"},
-                 {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)}, {56, "    1"}});
+                 {26, "-1.5"}, {36, number(s.startShift)}, {46, number(s.endShift)}, {56, "    1"},
+                 {61, stage == 0 ? "" : "    " + std::to_string(stage)}});
+  }
+  // Stage 2 alone lays no line: a section of stage 1 over the whole of BA
+  // follows its sections, numbered after them.
+  static std::vector<Section> withStageOneUnder(const std::vector<Section>& sections, int32_t stage) {
+    std::vector<Section> all = sections;
+    if (stage == 2) all.push_back({"BA", 0, 0, 0, 0});
+    return all;
+  }
+  // The sections as LIND1 cards behind "LIND WZ", of `stage` (and the
+  // section of stage 1 under those of stage 2).
+  static std::vector<std::string> lind1Cards(const std::vector<Section>& sections, int32_t stage) {
+    const std::vector<Section> all = withStageOneUnder(sections, stage);
+    std::vector<std::string> cards = {"LIND WZ"};
+    for (std::size_t k = 0; k < all.size(); ++k) cards.push_back(lind1Card(all[k], k < sections.size() ? stage : 1));
+    return cards;
+  }
+  // PUTLIND1 of the same.
+  static int32_t putStaged(const std::vector<Section>& sections, int32_t stage) {
+    const std::vector<Section> all = withStageOneUnder(sections, stage);
+    std::vector<int32_t> stages(all.size(), 1);
+    std::fill_n(stages.begin(), sections.size(), stage);
+    return putSections("WZ   ", all, stages, 1);
   }
   static ChangePointRows changePointRows(const char* base, const std::vector<ChangePoint>& points) {
     ChangePointRows rows;
@@ -712,28 +743,54 @@ const struct {
      nullptr},
 };
 
-TEST_F(SectionOrder, StageZeroSectionsThatRunBackAreRefusedInADataFileOfEitherProgram) {
-  for (const int32_t mode : {1, 2}) {
-    for (const auto& c : kSectionCases) {
-      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
-      qx::areas().frame.programMode = mode;
-      std::vector<std::string> cards = {"LIND WZ"};
-      for (const Section& s : c.sections) cards.push_back(lind1Card(s));
-      const std::vector<std::string> before = storeCards();
-      boxes_.clear();
-      expectRead(readWith(cards), c.box, before);
+// Each table case in every stage: stage 0, stage 1, and stage 2 over a
+// section of stage 1 along the whole of BA.
+TEST_F(SectionOrder, SectionsOfAStageThatRunBackAreRefusedInADataFileOfEitherProgramAndThroughTheExport) {
+  for (const int32_t stage : {0, 1, 2}) {
+    for (const int32_t mode : {1, 2}) {
+      for (const auto& c : kSectionCases) {
+        SCOPED_TRACE(std::string(c.what) + ", stage " + std::to_string(stage) +
+                     (mode == 2 ? ", bridge-length program" : ""));
+        qx::areas().frame.programMode = mode;
+        const std::vector<std::string> before = storeCards();
+        boxes_.clear();
+        expectRead(readWith(lind1Cards(c.sections, stage)), c.box, before);
+        boxes_.clear();
+        expectStore(putStaged(c.sections, stage), c.box, before, &DELLIND1);
+      }
     }
   }
 }
 
-TEST_F(SectionOrder, StageZeroSectionsThatRunBackAreNotStoredThroughTheExport) {
+// Sections of stage 1 and of stage 2 are laid over each other and added:
+// each stage keeps its own order, and a section of one stage over one of
+// the other, before it or after it, is no overlap.
+TEST_F(SectionOrder, SectionsOfStageOneAndStageTwoOverEachOtherStay) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<Section, int32_t>> sections;  // with their stages
+    const char* box;                                    // nullptr: taken
+  } cases[] = {
+      {"the same stretch in both", {{{"BA", 1, 1, 0, 0}, 1}, {{"BA", 1, 1, 0, 0}, 2}}, nullptr},
+      {"stage 2 first, over what stage 1 gives after it",
+       {{{"BA", 1, 3, 0, 0}, 2}, {{"BA", 1, 1, 0, 50}, 1}, {{"BA", 1, 1, 50, 0}, 1}},
+       nullptr},
+      {"stage 1 in order, stage 2 back over the stage-1 section before it",
+       {{{"BA", 2, 2, 0, 0}, 1}, {{"BA", 2, 3, 0, 0}, 2}, {{"BA", 3, 3, 0, 0}, 1}, {{"BA", 1, 1, 0, 0}, 2}},
+       "ライン WZ   の変化区間  4 の始点が変化区間  2 の終点より起点側にあります。"},
+      {"stage 1 back over itself, with a section of stage 2 between",
+       {{{"BA", 2, 3, 0, 0}, 1}, {{"BA", 1, 1, 0, 0}, 2}, {{"BA", 1, 2, 0, 0}, 1}},
+       "ライン WZ   の変化区間  3 の始点が変化区間  1 の終点より起点側にあります。"},
+  };
   for (const int32_t mode : {1, 2}) {
-    for (const auto& c : kSectionCases) {
+    for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
       qx::areas().frame.programMode = mode;
+      std::vector<std::string> cards = {"LIND WZ"};
+      for (const auto& [s, stage] : c.sections) cards.push_back(lind1Card(s, stage));
       const std::vector<std::string> before = storeCards();
       boxes_.clear();
-      expectStore(putSections("WZ   ", c.sections, 0, 1), c.box, before, &DELLIND1);
+      expectRead(readWith(cards), c.box, before);
     }
   }
 }
