@@ -882,7 +882,9 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
   }
   const Point start{root.start.x - offset * std::sin(root.startDirection), root.start.y + offset * std::cos(root.startDirection)};
   const Point end{root.end.x - offset * std::sin(root.endDirection), root.end.y + offset * std::cos(root.endDirection)};
-  // (A line that starts or ends with a jump starts or ends across it.)
+  // (A line that starts or ends with a jump starts or ends across it; a
+  // line of steps alone, all jumps, has no other start or end.)
+  if (root.curves.empty()) return;
   const auto jumpAt = [&](const Point& p) {
     return std::any_of(root.jumps.begin(), root.jumps.end(), [&](const auto& j) {
       return std::hypot(j.first.x - p.x, j.first.y - p.y) < 1e-6 || std::hypot(j.second.x - p.x, j.second.y - p.y) < 1e-6;
