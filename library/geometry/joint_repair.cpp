@@ -116,38 +116,56 @@ void toTransitionForm(ElementTable& et, int32_t j, int32_t l, int32_t baseLine, 
   }
 }
 
+// The element on which element j of line l is refitted: its base element
+// followed down to one without widening, with the feet of `count` points
+// on it (replacing the points) and their lengths along it. 0, or the
+// number (1 to count) of the point whose foot was not found, or 5 when the
+// chain leaves the tables or runs out of levels.
+struct RefitBase {
+  int32_t line = 0, element = 0;
+  double startDirection = 0;  // the base direction at the first point's foot
+};
+
+int32_t footOnRefitBase(int32_t j, int32_t l, double points[][2], double lengths[], int count, RefitBase& base) {
+  const ElementTable& et = kernelTables().elements;
+  const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
+  base.line = l;
+  base.element = j;
+  if (et.wideningType(j, l) != 0) {
+    base.line = et.baseLine(j, l);
+    base.element = et.baseRange(j, l);
+  }
+  for (int level = 1;; ++level) {
+    if (base.line < 1 || base.line > maxln || base.element < 1 || base.element > maxen) return 5;
+    for (int k = 0; k < count; ++k) {
+      double fx = 0, fy = 0, dir = 0;
+      int32_t flag = 0;
+      elementFootIfFound(base.line, base.element, points[k][0], points[k][1], lengths[k], fx, fy, dir, flag);
+      if (flag != 0) return k + 1;
+      points[k][0] = fx;
+      points[k][1] = fy;
+      if (k == 0) base.startDirection = dir;
+    }
+    if (et.wideningType(base.element, base.line) == 0) return 0;
+    if (level >= maxln - 1) return 5;
+    const int32_t nextLine = et.baseLine(base.element, base.line);
+    base.element = et.baseRange(base.element, base.line);
+    base.line = nextLine;
+  }
+}
+
 // newStart holds the new start point and its direction, newEnd the new end point.
 int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEnd[2]) {
   ElementTable& et = kernelTables().elements;
-  const int32_t maxln = sizeLimits().maxln, maxen = sizeLimits().maxen;
-  int32_t baseLine = l, baseElement = j;
-  if (et.wideningType(j, l) != 0) {
-    baseLine = et.baseLine(j, l);
-    baseElement = et.baseRange(j, l);
-  }
   double points[4][2] = {{newStart[0], newStart[1]},
                          {et.startX(j, l), et.startY(j, l)},
                          {newEnd[0], newEnd[1]},
                          {et.endX(j, l), et.endY(j, l)}};
   double lengths[4] = {0, 0, 0, 0};
-  double baseStartDir = 0.0;
-  for (int level = 1;; ++level) {
-    if (baseLine < 1 || baseLine > maxln || baseElement < 1 || baseElement > maxen) return 5;
-    for (int k = 0; k < 4; ++k) {
-      double fx = 0, fy = 0, dir = 0;
-      int32_t flag = 0;
-      elementFootIfFound(baseLine, baseElement, points[k][0], points[k][1], lengths[k], fx, fy, dir, flag);
-      if (flag != 0) return k + 1;
-      points[k][0] = fx;
-      points[k][1] = fy;
-      if (k == 0) baseStartDir = dir;
-    }
-    if (et.wideningType(baseElement, baseLine) == 0) break;
-    if (level >= maxln - 1) return 5;
-    const int32_t nextLine = et.baseLine(baseElement, baseLine);
-    baseElement = et.baseRange(baseElement, baseLine);
-    baseLine = nextLine;
-  }
+  RefitBase onBase;
+  if (const int32_t error = footOnRefitBase(j, l, points, lengths, 4, onBase); error != 0) return error;
+  const int32_t baseLine = onBase.line, baseElement = onBase.element;
+  const double baseStartDir = onBase.startDirection;
   const double G = lengths[0], w = lengths[1], v = lengths[2];
   ELMGET(l, j);
   const CurrentElement c = kernelTables().current;
@@ -234,6 +252,20 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
   return 6;
 }
 
+// Whether element j of line l, refitted from point a to point b, keeps a
+// length: a joint carried to where two elements come closest can lie
+// beyond the far end of one of them (an element of a line laid off
+// another, beside a corner of that line sharper than the element is long,
+// lies wholly past the crossing of its neighbours). Where the feet cannot
+// be found the refit says so itself.
+bool keepsLength(int32_t j, int32_t l, const Joint& a, const Joint& b) {
+  double points[2][2] = {{a.x, a.y}, {b.x, b.y}};
+  double lengths[2] = {0, 0};
+  RefitBase onBase;
+  if (footOnRefitBase(j, l, points, lengths, 2, onBase) != 0) return true;
+  return lengths[1] - lengths[0] > 0.0;
+}
+
 }  // namespace
 
 void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection, double endX,
@@ -312,6 +344,12 @@ void elmjnt(int32_t line) {
           if (!success) failure = 3;
           break;
         }
+      }
+      // A joint that would leave either element without a length is no
+      // joint to repair: it stays as it was, listed as one not repaired.
+      if (success && !(keepsLength(j, line, starts[j], {fjx, fjy, fjd}) &&
+                       keepsLength(j + 1, line, {fkx, fky, fkd}, ends[j + 1]))) {
+        success = false;
       }
       if (success) {
         ends[j] = {fjx, fjy, fjd};

@@ -22,8 +22,11 @@
 //   kTolerance of the constructed line or of the jump between two of its
 //   pieces (a jump may be an element across, or a gap);
 // a line laid off a line lies on the constructed line moved by its
-// distance (at a corner it may run on to the crossing, along a tangent or
-// along a stretch carried on by its laws) and starts and ends beside it.
+// distance (at a corner it may run on to the crossing of the moved
+// tangents, along a tangent or along a stretch carried on by its laws or
+// with each law held at its end widths beyond its section; a jump, moved
+// either way, may run on as far, or round its ends at the distance from
+// them, on the distance's side) and starts and ends beside it.
 // A data set with a section whose shift lengths overlap, with two sections
 // of one stage that overlap, or with change points going back, must be
 // refused with a box naming the line; one whose sections or change points
@@ -253,6 +256,7 @@ struct Construction {
   };
   std::vector<std::vector<Sample>> curves;
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> onward;  // each stretch carried on, back and on
+  std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> held;    // the same, each law held beyond its section
   std::vector<std::pair<Point, Point>> jumps;
   Point start, end;                          // its ends, and its directions there
   double startDirection = 0, endDirection = 0;
@@ -526,10 +530,18 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     const Stretch& s = c.stretches[i];
     // The finest change of slope over the stretch, for a spacing at which
     // the chords lie within a tenth of a millimetre of the line.
-    double bend = curvature;
+    double bend = curvature, jerk = 0;
     for (const Law& law : s.laws)
-      if (law.length > 0) bend += 12 * std::fabs(law.w1 - law.w0) / (law.length * law.length);
-    const double spacing = std::min({0.1, std::sqrt(8e-4 / bend), (s.q - s.p) / 20});
+      if (law.length > 0) {
+        bend += 12 * std::fabs(law.w1 - law.w0) / (law.length * law.length);
+        if (law.kind != 1) jerk += 24 * std::fabs(law.w1 - law.w0) / (law.length * law.length * law.length);
+      }
+    // Where the curvature changes fast, the line moved by more than its
+    // radius turns back in a cusp, whose tip two points a spacing d apart
+    // about it cut by h k' d^2 / 2: within a tenth of a millimetre for h up
+    // to 20 m.
+    const double cusps = jerk > 0 ? std::sqrt(1e-5 / jerk) : 0.1;
+    const double spacing = std::min({0.1, std::sqrt(8e-4 / bend), (s.q - s.p) / 20, cusps});
     const int n = std::min(200000, std::max(20, int(std::ceil((s.q - s.p) / spacing))));
     // More points where the line turns fast (at a near-step): a hundredth
     // of a radian between two, so that the line moved by 12 m stays within
@@ -570,10 +582,11 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       const double speed = std::hypot(end.p.x - inner.p.x, end.p.y - inner.p.y) / std::max(1e-300, std::fabs(end.x - inner.x));
       const double room = sign > 0 ? base.total() - from : from;
       // Within a section's length of the end: a law carried on much farther
-      // (a quartic to the fourth power) leaves any road.
+      // (a quartic to the fourth power) leaves any road; a linear one keeps
+      // its slope.
       double shortest = 15.0;
       for (const Law& law : s.laws)
-        if (law.length > 0) shortest = std::min(shortest, law.length);
+        if (law.length > 0 && law.kind != 1) shortest = std::min(shortest, law.length);
       const double reach = std::min({room, 15.0 / std::max(1.0, speed), shortest});
       if (reach <= kSamePosition) return more;
       for (int k = 0; k <= 60; ++k) {
@@ -583,6 +596,24 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       return more;
     };
     c.onward.push_back({onward(s.p, curve.front(), curve[1], -1), onward(s.q, curve.back(), curve[curve.size() - 2], 1)});
+    // The stretch carried on with each law held at its end widths beyond
+    // its section (as a section's widths hold beyond it), over up to 15 m
+    // of base.
+    const auto atEndWidths = [&](double from, double sign) {
+      std::vector<Construction::Sample> more;
+      const double reach = std::min(sign > 0 ? base.total() - from : from, 15.0);
+      if (reach <= kSamePosition) return more;
+      for (int k = 0; k <= 60; ++k) {
+        const double x = from + sign * reach * k / 60, d = std::min(1e-4, reach / 120);
+        // (Its direction from the point a little farther out: at the end
+        // the one it leaves with.)
+        const Point p = pointAt(s, x), after = pointAt(s, x + sign * d);
+        const double direction = std::atan2(sign * (after.y - p.y), sign * (after.x - p.x));
+        more.push_back({p, direction, x});
+      }
+      return more;
+    };
+    c.held.push_back({atEndWidths(s.p, -1), atEndWidths(s.q, 1)});
     c.curves.push_back(std::move(curve));
   }
   // Across each breakpoint: the jump, from the least to the greatest width
@@ -618,7 +649,10 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
 
 // The construction moved along its own normal by h: each stretch moved,
 // each carried on along its tangents at both ends far enough to meet its
-// neighbour's (the corner its joint gets), and each jump moved either way.
+// neighbour's (the corner its joint gets), and each jump moved either way
+// and carried on as far at its ends, or turned about them (a jump is the
+// line turning across and back on the spot: moved along its own normal,
+// its ends run round at |h| from them).
 SegmentSet moved(const Construction& c, double h) {
   SegmentSet set;
   const auto shifted = [h](const Construction::Sample& s) {
@@ -636,14 +670,35 @@ SegmentSet moved(const Construction& c, double h) {
       const double turn = std::fabs(std::remainder(other->direction - end.direction, 2 * pi));
       return std::fabs(h) * std::min(1.0, std::tan(turn / 2)) + kTolerance;
     };
+    // Beside a neighbour at the same base position (a joint or a jump),
+    // on to where the two tangents moved cross, however far that is (past
+    // a jump narrower than |h|, which the moved line leaves out).
+    const auto crossing = [&](const Construction::Sample& end, const Construction::Sample& next, double& on,
+                              double& back) {
+      if (std::fabs(next.x - end.x) > kSamePosition) return;
+      const Point a = shifted(end), b = shifted(next);
+      const double ux = std::cos(end.direction), uy = std::sin(end.direction);
+      const double vx = std::cos(next.direction), vy = std::sin(next.direction);
+      const double across = ux * vy - uy * vx;
+      if (std::fabs(across) < 1e-9) return;
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double s = (dx * vy - dy * vx) / across, r = (dx * uy - dy * ux) / across;
+      if (s > 0 && s < 15.0) on = std::max(on, s + kTolerance);
+      if (r < 0 && r > -15.0) back = std::max(back, -r + kTolerance);
+    };
     const Construction::Sample& first = curve.front();
     const Construction::Sample& last = curve.back();
-    const double back = reach(first, i > 0 ? &c.curves[i - 1].back() : nullptr);
-    const double on = reach(last, i + 1 < c.curves.size() ? &c.curves[i + 1].front() : nullptr);
+    double back = reach(first, i > 0 ? &c.curves[i - 1].back() : nullptr);
+    double on = reach(last, i + 1 < c.curves.size() ? &c.curves[i + 1].front() : nullptr);
+    double unused = 0;
+    if (i > 0) crossing(c.curves[i - 1].back(), first, unused, back);
+    if (i + 1 < c.curves.size()) crossing(last, c.curves[i + 1].front(), on, unused);
     const Point a = shifted(first), b = shifted(last);
     set.add({a, {a.x - back * std::cos(first.direction), a.y - back * std::sin(first.direction)}, first.x, first.x});
-    // The same along the stretch carried on by its laws, as far.
-    for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on}}) {
+    // The same along the stretch carried on by its laws, or at its end
+    // widths, as far.
+    for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on},
+                                      std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on}}) {
       double along = 0;
       for (std::size_t k = 1; k < more->size() && along <= limit; ++k) {
         const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
@@ -656,9 +711,23 @@ SegmentSet moved(const Construction& c, double h) {
   }
   for (const auto& [a, z] : c.jumps) {
     const double across = std::atan2(z.y - a.y, z.x - a.x);
+    const double ex = std::fabs(h) * std::cos(across), ey = std::fabs(h) * std::sin(across);
     for (const double sign : {1.0, -1.0}) {
       const double dx = -sign * h * std::sin(across), dy = sign * h * std::cos(across);
-      set.add({{a.x + dx, a.y + dy}, {z.x + dx, z.y + dy}});
+      set.add({{a.x + dx - ex, a.y + dy - ey}, {z.x + dx + ex, z.y + dy + ey}});
+    }
+    // Round its ends: the half circles of radius |h| about them on the
+    // side of h, from along the base one way to the other (a jump runs from
+    // its lower width to its higher: along the base's normal).
+    const double towardsH = h > 0 ? across : across + pi;
+    for (const Point& e : {a, z}) {
+      Point previous{};
+      for (int k = 0; k <= 90; ++k) {
+        const double theta = towardsH - pi / 2 + pi * k / 90;
+        const Point p{e.x + std::fabs(h) * std::cos(theta), e.y + std::fabs(h) * std::sin(theta)};
+        if (k > 0) set.add({previous, p});
+        previous = p;
+      }
     }
   }
   return set;
@@ -828,7 +897,9 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
   }
   const Point start{root.start.x - offset * std::sin(root.startDirection), root.start.y + offset * std::cos(root.startDirection)};
   const Point end{root.end.x - offset * std::sin(root.endDirection), root.end.y + offset * std::cos(root.endDirection)};
-  // (A line that starts or ends with a jump starts or ends across it.)
+  // (A line that starts or ends with a jump starts or ends across it; a
+  // line of steps alone, all jumps, has no other start or end.)
+  if (root.curves.empty()) return;
   const auto jumpAt = [&](const Point& p) {
     return std::any_of(root.jumps.begin(), root.jumps.end(), [&](const auto& j) {
       return std::hypot(j.first.x - p.x, j.first.y - p.y) < 1e-6 || std::hypot(j.second.x - p.x, j.second.y - p.y) < 1e-6;

@@ -352,3 +352,96 @@ TEST_F(WideningsOffWidenings, EveryPointOfALineOffAWideningLineLiesAtItsWidth) {
 }
 
 }  // namespace widenings_off_widenings
+
+namespace widenings_off_widenings {
+
+// A line laid off a widening line beside a corner of it sharper than the
+// element before the corner is long: the two neighbours of that element,
+// moved, cross before it starts. The joint carried to that crossing would
+// leave the element running backwards (before, elements of -1.14 and
+// -2.28 m); it stays open instead, every element keeps its length and lies
+// at its distance from the element it is laid off, and the other joints
+// close as before.
+TEST_F(WideningsOffWidenings, AnElementThatACornerSwallowsKeepsItsLength) {
+  struct Expected {
+    int32_t element;
+    bool end;  // its end point, else its start point
+    Point at;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+    std::vector<Expected> points;
+    std::vector<std::pair<int32_t, double>> lengths;
+  };
+  // On the straight: W at 5 to 41, down to 2 over 41 to 43 (its direction
+  // (2, -3) / sqrt 13, its left normal (3, 2) / sqrt 13), at 2 on. V lies
+  // 4 to the right. W turns right at (41, 5): moved, its sides there cross
+  // 4 tan(atan(1.5) / 2) = 2.14 back, before the element of 40 to 41
+  // starts. The element over 41 to 43 starts 4 off W's corner, and runs on
+  // to y = -2, where it meets the element after it (W turns left there).
+  const double r13 = std::sqrt(13.0);
+  const Point slantStart{41.0 - 4.0 * 3.0 / r13, 5.0 - 4.0 * 2.0 / r13};
+  const double slantRun = (slantStart.y + 2.0) * r13 / 3.0;  // along (2, -3) / sqrt 13 to y = -2
+  const Point slantEnd{slantStart.x + 2.0 * slantRun / r13, -2.0};
+  // On the arc of radius 100 about (30, 100) after a straight of 30: W at 3
+  // over the straight and the arc's first half metre, up to 6 over the next
+  // 2 m (turning left by atan(1.5 / 0.97) against the base), at 6 on. V
+  // lies 5 to the left: the corner at the start of the widening cuts back
+  // 5 tan(0.5) = 2.73, farther than the half metre before it.
+  const double turn = 0.005 + std::atan2(1.5, 1.0 - 3.0 / 100.0);
+  const Point wideningStart{30.0 + 97.0 * std::sin(0.005), 100.0 - 97.0 * std::cos(0.005)};
+  const Case cases[] = {
+      {"straight",
+       {"CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+        trimmedCard({{1, "LINI1"}, {71, "100."}}), "LIND W", sectionCard(1, 1, 5, 5, 0, 60, 0, 0),
+        sectionCard(1, 1, 5, 5, 40, 59, 0, 0), sectionCard(1, 1, 5, 2, 41, 57, 0, 0),
+        sectionCard(1, 1, 2, 2, 43, 0, 0, 0), "LIND V", trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, "-4."}}),
+        "END"},
+       {{1, false, {0, 1}},
+        {1, true, {40, 1}},
+        {2, false, {40, 1}},
+        {2, true, {41, 1}},
+        {3, false, slantStart},
+        {3, true, slantEnd},
+        {4, false, slantEnd},
+        {4, true, {100, -2}}},
+       {{1, 40.0}, {2, 1.0}, {3, slantRun}, {4, 100.0 - slantEnd.x}}},
+      {"arc",
+       {"CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+        trimmedCard({{1, "LINI1"}, {71, "30."}}), trimmedCard({{1, "LINI1"}, {41, "100."}, {71, "60."}}), "LIND W",
+        sectionCard(1, 1, 3, 3, 0, 0, 0, 0), sectionCard(2, 2, 3, 3, 0, 59.5, 0, 0),
+        sectionCard(2, 2, 3, 6, 0.5, 57.5, 0, 0), sectionCard(2, 2, 6, 6, 2.5, 0, 0, 0), "LIND V",
+        trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, "5."}}), "END"},
+       {{1, false, {0, 8}},
+        {1, true, {30, 8}},
+        {2, false, {30, 8}},
+        {2, true, {30.0 + 92.0 * std::sin(0.005), 100.0 - 92.0 * std::cos(0.005)}},
+        {3, false, {wideningStart.x - 5.0 * std::sin(turn), wideningStart.y + 5.0 * std::cos(turn)}},
+        {4, true, {30.0 + 89.0 * std::sin(0.6), 100.0 - 89.0 * std::cos(0.6)}}},
+       {{1, 30.0}, {2, 0.46}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(read(c.cards), 0);
+    const qx::KernelTables& k = qx::areas().kernel;
+    const int32_t V = lineIndex("V    ");
+    ASSERT_EQ(k.lines.elementCount(V), 4);
+    for (int32_t e = 1; e <= 4; ++e) EXPECT_GT(k.elements.length(e, V), 0.0) << "element " << e;
+    for (const Expected& p : c.points) {
+      const double x = p.end ? k.elements.endX(p.element, V) : k.elements.startX(p.element, V);
+      const double y = p.end ? k.elements.endY(p.element, V) : k.elements.startY(p.element, V);
+      EXPECT_NEAR(std::hypot(x - p.at.x, y - p.at.y), 0.0, 1e-3)
+          << "element " << p.element << (p.end ? " end" : " start") << " (" << x << ", " << y << ")";
+    }
+    for (const auto& [e, length] : c.lengths) EXPECT_NEAR(k.elements.length(e, V), length, 1e-4) << "element " << e;
+    // The joint before the swallowed element's successor stays open; the
+    // one after it closes.
+    EXPECT_GT(std::hypot(k.elements.startX(3, V) - k.elements.endX(2, V), k.elements.startY(3, V) - k.elements.endY(2, V)),
+              1.0);
+    EXPECT_LT(std::hypot(k.elements.startX(4, V) - k.elements.endX(3, V), k.elements.startY(4, V) - k.elements.endY(3, V)),
+              1e-5);
+  }
+}
+
+}  // namespace widenings_off_widenings

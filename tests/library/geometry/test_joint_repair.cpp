@@ -128,4 +128,53 @@ TEST_F(LineServicesTest, FarCrossingOnTheLastTrialIsListedWithItsTrial) {
   EXPECT_DOUBLE_EQ(et.endX(1, 1), 64.0);
 }
 
+// Three straights whose middle one lies wholly beyond the crossing of its
+// joint with a neighbour (as an element of a line laid off another does
+// beside a corner sharper than the element is long): carried to that
+// crossing, the joint would leave the middle element running backwards.
+// It stays as it was and is listed; the elements keep their lengths.
+TEST_F(LineServicesTest, AJointThatWouldLeaveAnElementWithoutLengthStaysOpen) {
+  struct Straight {
+    double x0, y0, x1, y1;
+  };
+  struct Case {
+    const char* what;
+    Straight elements[3];
+    int32_t joint;  // the joint left open: after this element
+    const char* listed;
+  };
+  const Case cases[] = {
+      // The third leaves (8, 1) at -45 degrees and crosses the middle one's
+      // line at x = 9, before the middle one starts (10).
+      {"the element before the joint", {{0, 0, 10, 0}, {10, 0, 11, 0}, {8, 1, 12, -3}}, 2, "  2 -  3"},
+      // The middle one, from (12, 1) to (12.5, 0.5), meets the first one's
+      // line at x = 13, beyond its own end.
+      {"the element after the joint", {{0, 0, 10, 0}, {12, 1, 12.5, 0.5}, {12.5, 0.5, 20, 0.5}}, 1, "  1 -  2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openLine(1, "L1", c.elements[0].x0, c.elements[0].y0, 0);
+    qx::areas().kernel.lines.elementCount(1) = 0;
+    for (const Straight& e : c.elements) addElement(1, 10, e.x1, e.y1, 0, 0, 0, 0);
+    qx::ElementTable& et = qx::areas().kernel.elements;
+    for (int32_t e = 2; e <= 3; ++e) {
+      et.startX(e, 1) = c.elements[e - 1].x0;
+      et.startY(e, 1) = c.elements[e - 1].y0;
+    }
+    qx::LINSET(1);
+    const std::size_t before = listing().size();
+    qx::elmjnt(1);
+    const auto lines = listing();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find(std::string("接合部の修正失敗  要素番号；") + c.listed), std::string::npos)
+        << lines.back();
+    for (int32_t e = 1; e <= 3; ++e) {
+      const Straight& s = c.elements[e - 1];
+      EXPECT_NEAR(et.length(e, 1), std::hypot(s.x1 - s.x0, s.y1 - s.y0), 1e-9) << "element " << e;
+      EXPECT_NEAR(et.startX(e, 1), s.x0, 1e-9) << "element " << e;
+      EXPECT_NEAR(et.endX(e, 1), s.x1, 1e-9) << "element " << e;
+    }
+  }
+}
+
 }  // namespace
