@@ -224,6 +224,8 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     WidthPoint last;
     bool open = false;
     for (const Law& p : pieces) {
+      // A section of no length that changes no width lays nothing.
+      if (!layers && p.b - p.a <= 1e-6 && p.w0 == p.w1) continue;
       const auto width = [&](double x) { return layers ? layerWidth(p, x) : p.at(x); };
       std::vector<double> at = {p.a, p.b};
       for (int32_t e = 1; e < qx::areas().kernel.lines.elementCount(base); ++e) {
@@ -467,7 +469,8 @@ TEST_F(WideningLinesAtTheirWidths, TheReportedDataSets) {
 // Sections of stage 0 with a gap between them, and sections that meet at
 // another width (a jump of the width, at a joint of the base or inside an
 // element, in one layer or in the sum of two): the line has the gap or the
-// jump, and each element lies at the widths of its own piece.
+// jump, and each element lies at the widths of its own piece. A section of
+// no length that changes no width lays no element.
 TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
   const std::vector<std::string>& head = kStraights;  // its first three cards
   const std::string& straight = kStraights[3];
@@ -484,6 +487,11 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
        {head[0], head[1], head[2], "LINI1                                                                 40.", "LIND W",
         "LIND1BA    1  10.        4.        10.       20.           1",
         "LIND1BA    1  15.        1.        20.       10.           1", "END"}},
+      {"a point between two sections",
+       {head[0], head[1], head[2], straight, straight, "LIND W",
+        "LIND1BA    1  13.        3.        0.        10.           1",
+        "LIND1BA    1  16.        6.        15.       5.            1",
+        "LIND1BA    2  23.        3.        5.        0.            1", "END"}},
       {"gaps over the transitions of an IP line",
        {head[0], head[1], "LIIP IP", "LIIP1P0   868.0666       -563.8804", "LIIP1P1   654.4409       -313.5599",
         "LIIP2     427.           122.13         123.36                        CLT",
@@ -511,6 +519,14 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
         "LIND1BA    3  3-1.7      -2.57     0.        0.            1    2", "END"}},
   };
   checkInBothPrograms(cases);
+  // A line of nothing but a section of no length at one width has no element.
+  for (bool bridgeLength : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+    ASSERT_EQ(read({head[0], head[1], head[2], straight, straight, "LIND W",
+                    "LIND1BA    2  23.        3.        20.       0.            1", "END"}),
+              0);
+    EXPECT_EQ(qx::areas().kernel.lines.elementCount(lineIndex("W    ")), 0) << bridgeLength;
+  }
 }
 
 }  // namespace widening_construction
