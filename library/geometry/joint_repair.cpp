@@ -3,6 +3,7 @@
 // either side are refitted to their repaired ends.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/element_loader.h"
@@ -30,6 +31,59 @@ constexpr int kJointTrials = 20;
 struct Joint {
   double x = 0, y = 0, direction = 0;
 };
+
+// Base positions of two pieces closer than this are one point.
+constexpr double kSameBasePoint = 1e-4;
+// Widths closer than this at one base point are one width.
+constexpr double kSameWidth = 1e-4;
+
+bool dependent(int32_t flag) { return flag == 2 || flag == 3 || flag == 1001 || flag == 1003; }
+
+// The widths of element e of a widening line at its start and its end (a
+// single widening laid off a dependent element lies at its one offset from
+// it).
+std::pair<double, double> elementWidths(const ElementTable& et, int32_t e, int32_t line) {
+  const int32_t base = et.baseLine(e, line), baseElement = et.baseRange(e, line);
+  const int32_t flag = et.elementFlag(e, line);
+  if (flag != 1001 && flag != 1003 && et.elementFlag(baseElement, base) != 1)
+    return {et.widening1(e, line), et.widening1(e, line)};
+  return {et.widening1(e, line), et.widening2(e, line)};
+}
+
+// Whether the sections of a widening line leave joint j (after element j)
+// open: the two elements lie beside one base line, the second after the
+// first with a stretch of it between them (a gap between sections of stage
+// 0) or beside a joint of the base that is itself open, or beside one point
+// at different widths (a jump). Such a joint is no misfit of the
+// construction: carried to where the two elements come closest, it would
+// stretch an element over the gap or bend it towards the other width.
+bool openBySections(int32_t line, int32_t j) {
+  const KernelTables& k = kernelTables();
+  const ElementTable& et = k.elements;
+  if (!dependent(et.elementFlag(j, line)) || !dependent(et.elementFlag(j + 1, line))) return false;
+  const int32_t base = et.baseLine(j, line);
+  if (base != et.baseLine(j + 1, line) || base < 1 || base > k.lines.lineCount) return false;
+  const int32_t ea = et.baseRange(j, line), eb = et.baseRange(j + 1, line), m = k.lines.elementCount(base);
+  if (ea < 1 || eb < 1 || ea > m || eb > m) return false;
+  // The base length from the end of element j to the start of element j + 1.
+  double apart = 0.0;
+  if (eb == ea) {
+    apart = et.widening3(j + 1, line) - (et.length(ea, base) - et.widening4(j, line));
+  } else if (eb > ea) {
+    apart = et.widening4(j, line) + et.widening3(j + 1, line);
+    for (int32_t e = ea; e < eb; ++e) {
+      if (e > ea) apart += et.length(e, base);
+      if (std::hypot(et.startX(e + 1, base) - et.endX(e, base), et.startY(e + 1, base) - et.endY(e, base)) >
+          kSameBasePoint)
+        return true;
+    }
+  } else {
+    return false;  // back over the base: an overlap, closed as ever
+  }
+  if (apart < -kSameBasePoint) return false;
+  if (apart > kSameBasePoint) return true;
+  return std::abs(elementWidths(et, j + 1, line).first - elementWidths(et, j, line).second) > kSameWidth;
+}
 
 bool quiet() { return engine_link::quietLevel() >= 1; }
 
@@ -285,7 +339,12 @@ void elmt5w(int32_t element, int32_t line, double startX, double startY, double 
   et.endAngle(element, line) = endDirection;
 }
 
-void elmjnt(int32_t line) {
+namespace {
+
+// keepOpen: a joint that the sections of a widening line leave open is not
+// closed, even where the repair finds a point at which the two elements
+// would meet; where it finds none, the failure is listed as always.
+void repairJoints(int32_t line, bool keepOpen) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = kernelTables().lines.elementCount(line);
   if (n < 2) return;
@@ -347,11 +406,14 @@ void elmjnt(int32_t line) {
       }
       // A joint that would leave either element without a length is no
       // joint to repair: it stays as it was, listed as one not repaired.
-      if (success && !(keepsLength(j, line, starts[j], {fjx, fjy, fjd}) &&
-                       keepsLength(j + 1, line, {fkx, fky, fkd}, ends[j + 1]))) {
+      const bool open = success && keepOpen && openBySections(line, j);
+      if (success && !open &&
+          !(keepsLength(j, line, starts[j], {fjx, fjy, fjd}) && keepsLength(j + 1, line, {fkx, fky, fkd}, ends[j + 1]))) {
         success = false;
       }
-      if (success) {
+      if (open) {
+        // Left as the sections leave it.
+      } else if (success) {
         ends[j] = {fjx, fjy, fjd};
         starts[j + 1] = {fkx, fky, fkd};
         repaired[j] = true;
@@ -364,5 +426,11 @@ void elmjnt(int32_t line) {
   }
   if (repaired[n - 1]) rewrite(n);
 }
+
+}  // namespace
+
+void elmjnt(int32_t line) { repairJoints(line, false); }
+
+void repairWideningJoints(int32_t line) { repairJoints(line, true); }
 
 }  // namespace qx

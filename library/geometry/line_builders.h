@@ -28,6 +28,11 @@ void CLTSLV(int32_t mode, double startRadius, double endRadius, double parameter
 // Closes the gaps and overlaps at the joints of a line's elements.
 void elmjnt(int32_t line);
 
+// The same for a widening line, but a joint that its sections leave open (a
+// gap between sections, a jump of the width, an open joint of its base)
+// stays open.
+void repairWideningJoints(int32_t line);
+
 // Refits element j of line l to run between the given start and end.
 void elmt5w(int32_t element, int32_t line, double startX, double startY, double startDirection,
             double endX, double endY, double endDirection);

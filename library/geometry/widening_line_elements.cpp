@@ -388,7 +388,7 @@ void buildWidenedElements(int32_t L) {
     }
     traceLines(trace, L, n);
   }
-  elmjnt(L);
+  repairWideningJoints(L);
 }
 
 void ELMT3(int32_t n, int32_t L) {

@@ -209,6 +209,20 @@ void dropEmptyPieces(WideningStages& st) {
   }
 }
 
+// Of the pieces of stage 0 that lie in their base elements, a section of no
+// length that changes no width lays nothing: it laid an element of no
+// length, a point beside the line. Its steps stay.
+void dropPoints(WideningStages& st) {
+  auto& stage = st.pieces[0];
+  stage.erase(std::remove_if(stage.begin(), stage.end(),
+                             [](const WideningPiece& p) {
+                               return std::abs(p.pieceEnd - p.pieceStart) <= kMeetTolerance &&
+                                      std::abs(p.x1) <= kMeetTolerance && std::abs(p.w1) <= kMeetTolerance;
+                             }),
+              stage.end());
+  st.count[0] = int32_t(stage.size());
+}
+
 // Steps 10 and 11: the second layer must match the first piece by piece.
 void checkLayers(WideningStages& st) {
   if (st.count[2] > 0 && st.count[2] != st.count[1]) {
@@ -419,6 +433,7 @@ void WIDLIN(int32_t L) {
   dropEmptyPieces(st);
   checkLayers(st);
   intoBaseElements(st);
+  dropPoints(st);
   settleKinds(st);
   kernelTables().lines.elementCount(L) = writeElements(L, st);
   buildWidenedElements(L);

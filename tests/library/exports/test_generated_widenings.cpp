@@ -479,6 +479,17 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
   if (!c.used[1]) c.used[2] = false, c.stages[2].clear();
 }
 
+// Whether a line lays nothing over the base: stage 2 alone, or sections of
+// no length that change no width (points).
+bool laysNothing(const widegen::WideningLine& line, const BaseLine& base) {
+  Construction c;
+  collectPieces(line, base, c);
+  for (int s = 0; s < 3; ++s)
+    for (const Piece& p : c.stages[s])
+      if (c.used[s] && (p.b - p.a > kSamePosition || std::fabs(p.law.w1 - p.law.w0) > kSamePosition)) return false;
+  return true;
+}
+
 // The stretches between breakpoints, the points to pass and the line's set.
 void construct(const BaseLine& base, Construction& c, double curvature) {
   std::vector<double> breaks(base.starts);
@@ -960,9 +971,9 @@ TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused
     }
     std::vector<widegen::WideningLine> chain;
     const widegen::WideningLine& rootLine = widenings[std::size_t(generator.integer(0, count - 1))];
-    const bool noLine = std::find(rootLine.shapes.begin(), rootLine.shapes.end(), "stage 2 alone") != rootLine.shapes.end();
-    // (A line of stage 2 alone has no element: no line can be laid off it.)
-    if (generator.chance(0.4) && !noLine) {
+    // (A line of stage 2 alone, or of sections of no length that change no
+    // width, has no element: no line can be laid off it.)
+    if (generator.chance(0.4) && !laysNothing(rootLine, first)) {
       const std::string root = rootLine.name;
       chain.push_back(generator.laidOff("V" + root.substr(1), root));
       if (generator.chance(0.4)) chain.push_back(generator.laidOff("U" + root.substr(1), chain.back().name));

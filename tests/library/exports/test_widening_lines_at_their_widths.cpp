@@ -224,6 +224,8 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     WidthPoint last;
     bool open = false;
     for (const Law& p : pieces) {
+      // A section of no length that changes no width lays nothing.
+      if (!layers && p.b - p.a <= 1e-6 && p.w0 == p.w1) continue;
       const auto width = [&](double x) { return layers ? layerWidth(p, x) : p.at(x); };
       std::vector<double> at = {p.a, p.b};
       for (int32_t e = 1; e < qx::areas().kernel.lines.elementCount(base); ++e) {
@@ -383,9 +385,33 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     }
   }
 
+  struct DataSet {
+    const char* what;
+    std::vector<std::string> cards;
+  };
+  // Each data set read and calculated in the alignment and the bridge-length
+  // program, its widening lines held to their construction after each.
+  void checkInBothPrograms(const std::vector<DataSet>& sets) {
+    for (bool bridgeLength : {false, true}) {
+      for (const DataSet& c : sets) {
+        SCOPED_TRACE(std::string(c.what) + (bridgeLength ? " (bridge length)" : ""));
+        ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+        ASSERT_EQ(read(c.cards), 0);
+        {
+          SCOPED_TRACE("read");
+          checkLines(c.cards, 1e-3);
+        }
+        ASSERT_EQ(CALCCOORDINATE(), 0);
+        SCOPED_TRACE("calculated");
+        checkLines(c.cards, 1e-3);
+      }
+    }
+  }
+
   fs::path dir_;
 };
 
+// A head and a straight of 20 m.
 const std::vector<std::string> kStraights = {
     "CONT QUIMBLEX                                                    10000",
     "TITL     1",
@@ -395,14 +421,9 @@ const std::vector<std::string> kStraights = {
 
 // The data sets of the report, in both programs.
 TEST_F(WideningLinesAtTheirWidths, TheReportedDataSets) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> cards;
-  };
-  const std::string head[] = {"CONT QUIMBLEX                                                    10000", "TITL     1",
-                               "LINI BA   0.             0.             0."};
-  const std::string straight = "LINI1                                                                 20.0000000";
-  const Case cases[] = {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string& straight = kStraights[3];
+  const std::vector<DataSet> cases = {
       {"a quartic step on a straight",
        {head[0], head[1], head[2], straight,
         "LINI1                                                                 48.6924314", "LIND W",
@@ -442,19 +463,69 @@ TEST_F(WideningLinesAtTheirWidths, TheReportedDataSets) {
         "LIND1IP0  11 123.840000001.459000000.        0.            4",
         "LIND1IP0  13 131.459000005.928000000.        0.            7", "END"}},
   };
+  checkInBothPrograms(cases);
+}
+
+// Sections of stage 0 with a gap between them, and sections that meet at
+// another width (a jump of the width, at a joint of the base or inside an
+// element, in one layer or in the sum of two): the line has the gap or the
+// jump, and each element lies at the widths of its own piece. A section of
+// no length that changes no width lays no element.
+TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string& straight = kStraights[3];
+  const std::vector<DataSet> cases = {
+      {"a gap at one width on straights",
+       {head[0], head[1], head[2], straight, straight, "LIND W",
+        "LIND1BA    1  13.        3.        0.        10.           1",
+        "LIND1BA    2  23.        3.        5.        0.            1", "END"}},
+      {"a jump at a joint between two sloping sections",
+       {head[0], head[1], head[2], straight, straight, "LIND W",
+        "LIND1BA    1  10.        4.        10.       0.            1",
+        "LIND1BA    2  25.        1.        0.        10.           1", "END"}},
+      {"a jump inside an element between two sloping sections",
+       {head[0], head[1], head[2], "LINI1                                                                 40.", "LIND W",
+        "LIND1BA    1  10.        4.        10.       20.           1",
+        "LIND1BA    1  15.        1.        20.       10.           1", "END"}},
+      {"a point between two sections",
+       {head[0], head[1], head[2], straight, straight, "LIND W",
+        "LIND1BA    1  13.        3.        0.        10.           1",
+        "LIND1BA    1  16.        6.        15.       5.            1",
+        "LIND1BA    2  23.        3.        5.        0.            1", "END"}},
+      {"gaps over the transitions of an IP line",
+       {head[0], head[1], "LIIP IP", "LIIP1P0   868.0666       -563.8804", "LIIP1P1   654.4409       -313.5599",
+        "LIIP2     427.           122.13         123.36                        CLT",
+        "LIIP1P2   510.3372       20.6883", "LIIP2     178.           76.69          75.31                         CLT",
+        "LIIP1P3   264.344        138.2513", "LIND W", "LIND1IP    1  17.02      7.02      0.        0.",
+        "LIND1IP    2  27.02      11.83     20.1417   0.", "LIND1IP    3  311.83     12.       26.773    32.9017744    1",
+        "END"}},
+      {"a jump of one layer over transitions",
+       {head[0], head[1], "LINI BA   -796.7886      434.5416       -1.134184",
+        "LINI1                                                                 33.8013",
+        "LINI1SINTL                                        -226.     113.      113.",
+        "LINI1                                   -226.                         84.51",
+        "LINI1CUBTL                              -226.               108.58    108.58",
+        "LINI1                                                                 110.7", "LIND W",
+        "LIND1BA    3  4-6.65     -4.4      9.4625    0.           -4    1",
+        "LIND1BA    5  51.1       .3        24.9384   1.6246        7    1",
+        "LIND1BA    5  52.844     .7        109.0754  0.            1    1", "END"}},
+      {"a jump of a composite widening on an arc",
+       {head[0], head[1], "LINI BA   -674.7715      -537.7953      -2.251869",
+        "LINI1                                                                 105.",
+        "LINI1SINTL                                        188.      19.97     19.97",
+        "LINI1                                   188.                          62.12", "LIND W",
+        "LIND1BA    3  3-3.8      -3.7      21.4487   2.7869        1    1",
+        "LIND1BA    3  3-6.572    -2.722    59.3331   0.                 1",
+        "LIND1BA    3  3-1.7      -2.57     0.        0.            1    2", "END"}},
+  };
+  checkInBothPrograms(cases);
+  // A line of nothing but a section of no length at one width has no element.
   for (bool bridgeLength : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (bridgeLength ? " (bridge length)" : ""));
-      ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
-      ASSERT_EQ(read(c.cards), 0);
-      {
-        SCOPED_TRACE("read");
-        checkLines(c.cards, 1e-3);
-      }
-      ASSERT_EQ(CALCCOORDINATE(), 0);
-      SCOPED_TRACE("calculated");
-      checkLines(c.cards, 1e-3);
-    }
+    ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+    ASSERT_EQ(read({head[0], head[1], head[2], straight, straight, "LIND W",
+                    "LIND1BA    2  23.        3.        20.       0.            1", "END"}),
+              0);
+    EXPECT_EQ(qx::areas().kernel.lines.elementCount(lineIndex("W    ")), 0) << bridgeLength;
   }
 }
 
