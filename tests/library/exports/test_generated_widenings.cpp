@@ -480,13 +480,13 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
 }
 
 // Whether a line lays nothing over the base: stage 2 alone, or sections of
-// no length that change no width (points).
+// no length (points, and steps, at which the line jumps and has no element).
 bool laysNothing(const widegen::WideningLine& line, const BaseLine& base) {
   Construction c;
   collectPieces(line, base, c);
   for (int s = 0; s < 3; ++s)
     for (const Piece& p : c.stages[s])
-      if (c.used[s] && (p.b - p.a > kSamePosition || std::fabs(p.law.w1 - p.law.w0) > kSamePosition)) return false;
+      if (c.used[s] && p.b - p.a > kSamePosition) return false;
   return true;
 }
 

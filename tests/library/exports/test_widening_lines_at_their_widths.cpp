@@ -39,6 +39,9 @@ struct WidthPoint {
   double x = 0, y = 0;
 };
 
+// Sections no longer than this (positions closer than this meet) are steps.
+constexpr double kStep = 1e-6;
+
 // A field of a card, columns first to last (1-based), blank as 0.
 double cardField(const std::string& card, int first, int last) {
   if (int(card.size()) < first) return 0.0;
@@ -166,7 +169,11 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   // The construction of a line of change sections over one base line.
   // Knots: the points of the construction at the ends of its pieces and at
   // the base line's joints, where the elements of the line end.
-  static std::vector<Polyline> construct(const Widening& w, std::vector<WidthPoint>& knots) {
+  // A step (a section of change points of no length) is a jump: the line
+  // may cross it or leave it open, so its crossing goes to `jumps`, where a
+  // point of the line may lie but which the line need not pass.
+  static std::vector<Polyline> construct(const Widening& w, std::vector<WidthPoint>& knots,
+                                         std::vector<Polyline>& jumps) {
     const int32_t base = lineIndex(w.sections.front().base);
     const double total = lineLength(base);
     std::array<std::vector<Law>, 3> stages;
@@ -225,7 +232,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
     bool open = false;
     for (const Law& p : pieces) {
       // A section of no length that changes no width lays nothing.
-      if (!layers && p.b - p.a <= 1e-6 && p.w0 == p.w1) continue;
+      if (!layers && p.b - p.a <= kStep && p.w0 == p.w1) continue;
       const auto width = [&](double x) { return layers ? layerWidth(p, x) : p.at(x); };
       std::vector<double> at = {p.a, p.b};
       for (int32_t e = 1; e < qx::areas().kernel.lines.elementCount(base); ++e) {
@@ -233,13 +240,13 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         if (joint > p.a && joint < p.b) at.push_back(joint);
       }
       for (double x : at) knots.push_back(basePointBeside(base, x, width(x)));
-      if (p.b - p.a <= 0.0 && !layers) knots.push_back(basePointBeside(base, p.a, p.w1));
+      if (p.b - p.a <= kStep && !layers) knots.push_back(basePointBeside(base, p.a, p.w1));
       std::vector<WidthPoint> points;
       const int n = std::max(400, int(std::ceil((p.b - p.a) / 0.05)));
-      if (p.b - p.a <= 0.0) {
+      if (p.b - p.a <= kStep) {
         // A step: across from one width to the other.
-        if (layers) continue;
-        points = {basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)};
+        if (!layers) jumps.push_back({basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)});
+        continue;
       } else {
         for (int i = 0; i <= n; ++i) {
           const double x = p.a + (p.b - p.a) * i / n;
@@ -330,9 +337,12 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       const int32_t line = lineIndex(w.name);
       ASSERT_GE(line, 1);
       std::vector<WidthPoint> knots;
+      std::vector<Polyline> jumps;
       const std::vector<Polyline> construction =
-          w.offBase.empty() ? construct(w, knots) : moved(built.at(w.offBase), w.offset);
+          w.offBase.empty() ? construct(w, knots, jumps) : moved(built.at(w.offBase), w.offset);
       built[w.name] = construction;
+      std::vector<Polyline> withJumps = construction;
+      withJumps.insert(withJumps.end(), jumps.begin(), jumps.end());
       const int32_t n = k.lines.elementCount(line);
       ASSERT_GE(n, 1);
       // Every element of positive length, its ends on the construction.
@@ -342,7 +352,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         EXPECT_GT(k.elements.length(e, line), 0.0) << "element " << e;
         for (const WidthPoint& p : {WidthPoint{k.elements.startX(e, line), k.elements.startY(e, line)},
                                WidthPoint{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
-          const double off = distanceTo(p, construction);
+          const double off = distanceTo(p, withJumps);
           if (off > worst) worst = off, worstAt = e, worstPoint = p;
         }
       }
@@ -368,7 +378,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         WidthPoint p;
         double direction = 0;
         qx::LENXY(line, element, s, p.x, p.y, direction, flag);
-        const double off = distanceTo(p, construction);
+        const double off = distanceTo(p, withJumps);
         if (off > worst) worst = off, worstAt = s;
       }
       EXPECT_LE(worst, tolerance) << "at " << worstAt << " of " << total << " m";
@@ -527,6 +537,48 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
               0);
     EXPECT_EQ(qx::areas().kernel.lines.elementCount(lineIndex("W    ")), 0) << bridgeLength;
   }
+}
+
+// An arc of radius 50 and length 40, to the left, after kStraights.
+const std::string kArc = "LINI1                                   50.                           40.";
+
+// Sections of change points of no length (steps) of every law, inside and
+// at the ends of straights, arcs and transitions: the line jumps there from
+// one width to the other, every element of it positive and at its width.
+TEST_F(WideningLinesAtTheirWidths, StepsOfEveryLaw) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string &straight = kStraights[3], &arc = kArc;
+  const std::vector<DataSet> cases = {
+      {"a linear step inside a cubic transition",
+       {head[0], head[1], "LINI BA   802.3175       327.4638       1.150988",
+        "LINI1                                                                 27.2",
+        "LINI1                                                                 38.709",
+        "LINI1CUB                                          -404.3    24.823    24.823",
+        "LINI1CUBTL                              -404.3              66.3      66.3",
+        "LINI1SIN                                          472.83    28.651    28.651", "LIND W1",
+        "LIND1BA    4  48.24      -2.086    5.5426    60.8019315",
+        "LIND1BA    5  57.17      7.17      0.        0.            7", "END"}},
+      {"a linear step after a sine section of an IP line",
+       {head[0], head[1], "LIIP IP", "LIIP1P0   422.9617       957.5751", "LIIP1P1   686.9928       772.1289",
+        "LIIP2     145.           37.48          28.25                         CUBTL",
+        "LIIP1P2   1087.4043      854.939", "LIND W1",
+        "LIND1IP    1  12.1       .3        0.        0.            1",
+        "LIND1IP    2  33.        3.3       0.        18.939411     7",
+        "LIND1IP    3  34.463     5.27      66.6994   18.939411", "END"}},
+      {"a quartic step at the start of an arc",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  13.        3.        0.        0.",
+        "LIND1BA    2  23.        5.        0.        40.           4", "LIND1BA    2  25.        5.        0.        0.",
+        "END"}},
+      {"a reverse quartic step inside a straight",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  12.        2.        0.        10.",
+        "LIND1BA    1  12.        6.        10.       10.          -4", "LIND1BA    1  26.        6.        10.       0.",
+        "END"}},
+      {"a sine step that crosses nothing at a joint",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  13.        3.        0.        0.",
+        "LIND1BA    2  23.        3.        0.        40.           7", "LIND1BA    2  23.        3.        0.        0.",
+        "END"}},
+  };
+  checkInBothPrograms(cases);
 }
 
 }  // namespace widening_construction

@@ -227,14 +227,21 @@ TEST_F(WideningLines, PiecesOfNoLengthLeaveTheLayersOnly) {
   qx::WIDLIN(3);
   EXPECT_EQ(count(3), 1);
   EXPECT_NEAR(et().length(1, 3), 0.00005, 1e-9);
-  // A stage-0 piece of length 0 is a step to its end width: no NaN anywhere.
+  // A stage-0 piece of length 0 is a step: the line jumps there and has no
+  // element of it (none of no length), whatever its widths.
   dependentLine(4, "U");
   section(4, 0, 1, 1, 1, 1, 1, 2, 100, 200);
   qx::WIDLIN(4);
-  ASSERT_EQ(count(4), 1);
-  EXPECT_EQ(et().length(1, 4), 0.0);
-  EXPECT_DOUBLE_EQ(et().startY(1, 4), 2.0);
-  EXPECT_DOUBLE_EQ(et().endY(1, 4), 2.0);
+  EXPECT_EQ(count(4), 0);
+  dependentLine(5, "T");
+  section(5, 0, 1, 1, 1, 1, 1, 1, 0, 200);
+  section(5, 0, 4, 1, 1, 1, 1, 2, 100, 200);
+  section(5, 0, 1, 1, 1, 1, 2, 2, 100, 0);
+  qx::WIDLIN(5);
+  ASSERT_EQ(count(5), 2);
+  for (int32_t e = 1; e <= 2; ++e) EXPECT_DOUBLE_EQ(et().length(e, 5), 100.0 * e) << e;
+  EXPECT_DOUBLE_EQ(et().endY(1, 5), 1.0);
+  EXPECT_DOUBLE_EQ(et().startY(2, 5), 2.0);
 }
 
 TEST_F(WideningLines, CutsAreMadeOutsideTheSinglePrecisionMargin) {
