@@ -37,6 +37,12 @@ constexpr int kFreshWalkPoints = int(kWalkReach / kWalkStep) + 1;
 constexpr int kResumedWalkPoints = kFreshWalkPoints - 1;
 // Every this many points of a walk from the start one is kept (a mark).
 constexpr long kMarkStep = 16;
+// A section shorter than this may bend its widened curve within one step
+// of a walk (a near-step): a step over an end of one is measured along the
+// curve followed in this many chords (a quarter of a millimetre of frame
+// parameter each), and a point within it found along them.
+constexpr double kShortSection = 1.0;
+constexpr int kBendSteps = 400;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
@@ -135,10 +141,47 @@ OffsetBase offsetBaseOf(const BasePoint& b) {
   return at;
 }
 
-// The walk's point on the base point b, its offset length carried on from
-// the previous point.
+// Whether an end of a section shorter than kShortSection lies between the
+// base lengths a and b of one step of a walk: the widened curve may bend
+// there (a near-step turns across in a few millimetres) far from the chord
+// of the step.
+bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double b) {
+  const double lo = std::min(a, b), hi = std::max(a, b);
+  const auto inside = [&](double x) { return lo < x && x < hi; };
+  const bool composite = w.type[0] > kCompositeType;
+  const int32_t first = composite ? 1 : 0, last = composite ? std::min(count, 2) : 0;
+  for (int32_t k = first; k <= last; ++k) {
+    const std::size_t i = std::size_t(k);
+    const double L = w.length[i], x0 = w.offset[i];
+    const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
+    if (law && L != 0.0 && std::abs(L) < kShortSection && (inside(x0) || inside(x0 + L))) return true;
+  }
+  return false;
+}
+
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
-                   int32_t count, double h, bool wantDirection = true) {
+                   int32_t count, double h, bool wantDirection, const TransitionCurve* curve);
+
+// The widened curve over a step of a walk from `from` to frame parameter p,
+// followed in kBendSteps chords: the length along it at the end of each.
+std::array<double, kBendSteps + 1> bendLengths(const WalkPoint& from, double p, double d, const TransitionCurve& curve,
+                                               const WideningSections& w, int32_t count, double h) {
+  std::array<double, kBendSteps + 1> along{};
+  WalkPoint at = from;
+  at.offsetLength = 0.0;
+  for (int i = 1; i <= kBendSteps; ++i) {
+    const double q = from.p + (p - from.p) * i / kBendSteps;
+    at = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, false, nullptr);
+    along[std::size_t(i)] = d * at.offsetLength;
+  }
+  return along;
+}
+
+// The walk's point on the base point b, its offset length carried on from
+// the previous point: by the chord between their offset points, or, where
+// the curve bends within the step (`curve` given), by its own length.
+WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
+                   int32_t count, double h, bool wantDirection = true, const TransitionCurve* curve = nullptr) {
   WalkPoint pt;
   pt.p = b[0];
   pt.baseX = b[1];
@@ -148,15 +191,30 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   walkWidth(w, pt.baseLength, count, width, slope);
   offsetFrom(offsetBaseOf(b), width, slope, h, pt.offsetX, pt.offsetY, pt.direction, wantDirection);
   if (previous) {
-    pt.offsetLength =
-        previous->offsetLength + d * std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
+    double step = std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
+    if (curve != nullptr && bendsWithinStep(w, count, previous->baseLength, pt.baseLength))
+      step = bendLengths(*previous, pt.p, d, *curve, w, count, h).back();
+    pt.offsetLength = previous->offsetLength + d * step;
   }
   return pt;
 }
 
 WalkPoint walkTo(const WalkPoint* previous, double p, double d, const TransitionCurve& curve,
                  const WideningSections& w, int32_t count, double h, bool wantDirection = true) {
-  return offsetOn(basePoint(previous, p, d, curve), previous, d, w, count, h, wantDirection);
+  return offsetOn(basePoint(previous, p, d, curve), previous, d, w, count, h, wantDirection, &curve);
+}
+
+// The frame parameter between the walk points `from` and `to` at `rest`
+// along the widened curve from `from`, where it bends within the step.
+double alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
+                 const WideningSections& w, int32_t count, double h) {
+  const std::array<double, kBendSteps + 1> along = bendLengths(from, to.p, d, curve, w, count, h);
+  const double share = std::clamp(rest, 0.0, along.back());
+  int i = 1;
+  while (i < kBendSteps && along[std::size_t(i)] < share) ++i;
+  const double a = along[std::size_t(i - 1)], b = along[std::size_t(i)];
+  const double t = b > a ? (share - a) / (b - a) : 0.0;
+  return from.p + (to.p - from.p) * (i - 1 + t) / kBendSteps;
 }
 
 WalkPoint cachedPoint(const OffsetWalkCache& c) {
@@ -343,7 +401,7 @@ class KeptWalk {
   // The point the walk evaluates at frame parameter p after `previous`:
   // point k where the base walk holds it as carried on from `previous`.
   WalkPoint at(const WalkPoint* previous, double p, long k = -1, bool wantDirection = true) const {
-    return offsetOn(base(previous, p, k), previous, d_, w_, count_, h_, wantDirection);
+    return offsetOn(base(previous, p, k), previous, d_, w_, count_, h_, wantDirection, &curve_);
   }
 
   // Point k of those walked.
@@ -903,8 +961,10 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
     return;
   }
   // Interpolate the frame parameter within the last step and evaluate there.
-  const double pT =
+  double pT =
       previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
+  if (bendsWithinStep(widening, count, previous.baseLength, current.baseLength))
+    pT = alongBend(previous, current, d * (T - previous.offsetLength), d, curve, widening, count, parallelOffset);
   const WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
   x = at.offsetX;
   y = at.offsetY;

@@ -581,4 +581,36 @@ TEST_F(WideningLinesAtTheirWidths, StepsOfEveryLaw) {
   checkInBothPrograms(cases);
 }
 
+// Sections of a few millimetres to a few decimetres (near-steps) of every
+// law: the line follows the law across them, at every point of it.
+TEST_F(WideningLinesAtTheirWidths, NearStepsFollowTheirLaws) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string &straight = kStraights[3], &arc = kArc;
+  const std::vector<DataSet> cases = {
+      {"a linear near-step of 0.26 m at the start of a cubic transition",
+       {head[0], head[1], "LINI BA   -592.7414      -940.7899      .841135",
+        "LINI1CUB                                          296.2     35.       35.", "LIND W3",
+        "LIND1BA    1  11.5       -.97      0.        34.7356996", "END"}},
+      {"a quartic near-step of 5 mm inside a straight",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  12.        2.        0.        10.",
+        "LIND1BA    1  12.        6.        10.       9.995         4", "LIND1BA    1  26.        6.        10.005    0.",
+        "END"}},
+      {"a reverse quartic near-step of 8 mm inside an arc",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  15.        5.        0.        0.",
+        "LIND1BA    2  25.        1.        0.        39.992       -4", "LIND1BA    2  21.        1.        .008      0.",
+        "END"}},
+      {"a sine near-step of 3 cm at the start of an arc",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  13.        3.        0.        0.",
+        "LIND1BA    2  23.        -2.       0.        39.97         7", "LIND1BA    2  2-2.       -2.       .03       0.",
+        "END"}},
+      {"a quartic near-step of 5.7 mm of layer 2 at the start of an arc",
+       {head[0], head[1], head[2], straight, arc, "LIND W",
+        "LIND1BA    1  26.367     3.2       0.        0.            1    1",
+        "LIND1BA    1  1-4.5      -4.5      0.        0.           -4    2",
+        "LIND1BA    2  2-4.5      -2.5      0.        39.9943       4    2",
+        "LIND1BA    2  2-2.5      -4.8      .0057     0.            4    2", "END"}},
+  };
+  checkInBothPrograms(cases);
+}
+
 }  // namespace widening_construction
