@@ -581,6 +581,51 @@ TEST_F(WideningLinesAtTheirWidths, StepsOfEveryLaw) {
   checkInBothPrograms(cases);
 }
 
+// Short sections beside jumps: the joint repair does not turn an element
+// back on itself or leave it of no length; every element is of positive
+// length (change sections of an IP line, a composite widening, change points).
+TEST_F(WideningLinesAtTheirWidths, NoElementOfNoLengthBesideJumps) {
+  const std::string title = "TITL     1";
+  const std::vector<std::vector<std::string>> sets = {
+      {kStraights[0], title, "LIIP IP", "LIIP1P0   836.5457       861.3659", "LIIP1P1   686.6071       1065.869",
+       "LIIP2     259.           36.48          25.12                         SINTL",
+       "LIIP1P2   620.0155       1499.5132", "LIND W1", "LIND1IP    5  5-1.1      -.3       0.        362.106502    1",
+       "LIND1IP    5  5-3.533    -3.533    29.1367   273.926002    4",
+       "LIND1IP    5  51.8       8.2       88.6499   163.340602    1", "END"},
+      {kStraights[0], title, "LINI BA   179.495        -311.9281      -2.728374",
+       "LINI1CUBTL                                        -479.06   25.       25.",
+       "LINI1SIN                                -479.06             79.6955   79.6955",
+       "LINI1                                                                 94.",
+       "LINI1CUB                                          -362.98   15.6659   15.6659", "LIND W2",
+       "LIND1BA    3  3.67       .67       0.        93.8381       4    1",
+       "LIND1BA    3  3-2.3      -2.3      0.        45.6639       1    2",
+       "LIND1BA    3  3-4.8      -1.62     48.3361   45.6632       4    2",
+       "LIND1BA    3  3-4.576    -4.576    48.3368   0.           -4    2", "END"},
+      {kStraights[0], title, "LINI BA   299.1142       -791.2725      .080852",
+       "LINI1                                                                 39.",
+       "LINI1                                                                 24.9277",
+       "LINI1CLT                                          385.      98.107    25.",
+       "LINI1                                   385.                          56.3331",
+       "LINI1SIN                                385.                62.0536   62.0536", "LIND W3",
+       "LIND2BA    4       046.5685   -9.028        7", "LIND2BA    4       046.5685   -12.          1",
+       "LIND2BA    4       11.1937    -5.47", "LIND2BA    4       11.1937    2.167         1", "END"},
+  };
+  for (bool bridgeLength : {false, true}) {
+    for (const std::vector<std::string>& cards : sets) {
+      ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+      ASSERT_EQ(read(cards), 0);
+      for (const Widening& w : wideningsOf(cards)) {
+        const int32_t line = lineIndex(w.name);
+        const qx::KernelTables& k = qx::areas().kernel;
+        ASSERT_GE(k.lines.elementCount(line), 1) << w.name;
+        for (int32_t e = 1; e <= k.lines.elementCount(line); ++e)
+          EXPECT_GT(k.elements.length(e, line), 0.0)
+              << w.name << " element " << e << (bridgeLength ? " (bridge length)" : "");
+      }
+    }
+  }
+}
+
 // Sections of a few millimetres to a few decimetres (near-steps) of every
 // law: the line follows the law across them, at every point of it.
 TEST_F(WideningLinesAtTheirWidths, NearStepsFollowTheirLaws) {
