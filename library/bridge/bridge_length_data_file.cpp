@@ -69,6 +69,26 @@ std::string lengthField(double value, int width, int decimals) {
   return {};
 }
 
+// A value read back within this of the value written is the value.
+constexpr double kExactField = 1e-9;
+
+// A length or width of a derived line's card: as lengthField gives it, with
+// more decimals where the field has room for them and the value needs them.
+// The shift lengths of two sections that meet within a base element must
+// meet again as read: rounded to five decimals, the second could start up
+// to ten micrometres before the first ends, which the card pass refuses as
+// a section behind the one before it.
+std::string fineLengthField(double value, int width, int decimals) {
+  std::string text = lengthField(value, width, decimals);
+  for (int places = decimals + 1; !text.empty() && places < width; ++places) {
+    if (std::fabs(fixcol::readReal(text) - value) <= kExactField) break;
+    const std::string finer = fixcol::formatFixed(value, width, places);
+    if (finer.find('*') != std::string::npos) break;
+    text = finer;
+  }
+  return text;
+}
+
 std::string nameOf(int32_t line) { return steps::lineName(line); }
 
 // The boxes that name what no card of the file gives as it is.
@@ -319,7 +339,7 @@ void derivedLine(CardFile& out, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
   const auto field = [&](double value, std::string& text) {
-    text = lengthField(value, 10, 5);
+    text = fineLengthField(value, 10, 5);
     return !text.empty();
   };
   std::vector<std::string> cards{(fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str()};

@@ -136,13 +136,18 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
   }
+  // The road of generatedRoad with `lines` before its station cards, its
+  // block calculated, written and read back in the alignment program: every
+  // line lies on the points it had.
+  // `with`, where given, is a line that must have elements.
+  void expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with = nullptr);
   // Writes the alignment data file of the last calculation and reads it
   // into the alignment program, calculated.
   void writeAndReadBack() {
     const std::string path = std::string(std::getenv("TMPDIR")) + "/written_from_bridge_length.qxa";
     ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(restart(false));
-    ASSERT_EQ(READFILE(path.c_str()), 0);
+    ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     ASSERT_EQ(CALCCOORDINATE(), 0);
   }
 };
@@ -1138,19 +1143,48 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_NO_FATAL_FAILURE(restart(true));
-    std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
-    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
-                 c.lines.begin(), c.lines.end());
-    loadStore(cards);
-    ASSERT_EQ(USEBRIG("BLK1 "), 0);
-    PeluxRecord record = bridgeroad::baseRecord();
-    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    const std::map<std::string, LinePoints> before = pointsAlongLines();
-    ASSERT_GT(before.at("XG").elements, 0);
-    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
-    expectLinesAsBefore(before, pointsAlongLines(&before));
+    ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(c.lines, "XG"));
+  }
+}
+
+void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with) {
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+  cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
+               lines.begin(), lines.end());
+  loadStore(cards);
+  ASSERT_EQ(USEBRIG("BLK1 "), 0);
+  PeluxRecord record = bridgeroad::baseRecord();
+  ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+  ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+  const std::map<std::string, LinePoints> before = pointsAlongLines();
+  if (with != nullptr) ASSERT_GT(before.at(with).elements, 0);
+  ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+  expectLinesAsBefore(before, pointsAlongLines(&before));
+}
+
+// Lines the file gives by the widths at their element ends, each read back
+// in the alignment program on the points it had (see
+// expectWrittenAsTheyLay). BQ: straights of 61.1234532 m and 40 m.
+// - Two sections meeting within a base element at 51.2634532 m: written to
+//   five decimals, the second started 3.2 micrometres before the first
+//   ended, and the alignment program refused the file ("ライン WQ   の変化区間
+//   2 の始点が変化区間  1 の終点より起点側にあります。").
+TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
+  const std::vector<std::string> bq = {"LINI BQ   0.             -50.", trimmedCard({{1, "LINI1"}, {71, "61.1234532"}}),
+                                       trimmedCard({{1, "LINI1"}, {71, "40."}})};
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"sections meeting within an element where five decimals do not hold the place",
+       {"LIND WQ", lind1("BQ", 1, 1, 2, 2, 5, 9.86, 1, 0), lind1("BQ", 1, 2, 3, 3.5, 51.2634532, 0, 1, 0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = bq;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines));
   }
 }
 
