@@ -1077,8 +1077,14 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
     if (HasFailure()) return;
     const std::vector<std::pair<double, double>> again = stationsAlong(total);
     ASSERT_EQ(again.size(), stations.size());
+    // The end of CL as read back: a transition by its parameter may give it
+    // a length a fraction of a micrometre off, and a break at its end gives
+    // the far side's station just past it.
+    const std::map<std::string, std::vector<double>> lengthsAgain = elementLengths();
+    double totalAgain = 0;
+    for (double l : lengthsAgain.at("CL")) totalAgain += l;
     for (std::size_t i = 0; i < stations.size(); ++i) {
-      const double length = std::min(double(i), total);
+      const double length = i + 1 == stations.size() ? totalAgain : std::min(double(i), total);
       // A point at a break has the stations of both its sides: the line
       // read back may end, or reach the break, a hair's breadth off.
       bool found = false;
