@@ -69,6 +69,8 @@ std::string lengthField(double value, int width, int decimals) {
   return {};
 }
 
+// A coordinate read back within this of the value written is held.
+constexpr double kHeldCoordinate = 5e-7;
 // A value read back within this of the value written is the value.
 constexpr double kExactField = 1e-9;
 
@@ -288,6 +290,14 @@ bool hasKeptCards(const LineCardTexts& kept, int32_t l) {
   return std::find(kept.line.begin(), kept.line.end(), l) != kept.line.end();
 }
 
+// True where widening line l was read from change sections (LIND1 cards).
+bool keptBySections(int32_t l) {
+  const LineCardTexts& kept = engineTables().wideningCards;
+  for (std::size_t k = 0; k < kept.line.size(); ++k)
+    if (kept.line[k] == l && kept.text[k].compare(0, 5, "LIND1") == 0) return true;
+  return false;
+}
+
 // True where an element of independent line l starts away from the end of
 // the one before it: an IP-method line whose curves overlap on a leg jumps
 // back between them. LINI1 cards, each element starting where the one
@@ -438,6 +448,48 @@ bool baseOfAnother(const CreatedLines& c, int32_t l) {
   return false;
 }
 
+// True where the coordinate fields of the LINI1 cards give the ends of
+// element e of independent line l as they are, to a micrometre: the element
+// reads back of the length it has. Beyond ten million metres the fields
+// hold five decimals, and an element between points not on them reads back
+// up to fifteen micrometres longer or shorter.
+bool endsHeld(int32_t e, int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  for (const double v : {et.startX(e, l), et.startY(e, l), et.endX(e, l), et.endY(e, l)}) {
+    // A coordinate that no field holds refuses its own line.
+    const std::string field = lengthField(v, 15, 6);
+    if (!field.empty() && std::fabs(fixcol::readReal(field) - v) > kHeldCoordinate) return false;
+  }
+  return true;
+}
+
+// True where base element `element` of line `base` reads back of the length
+// it has: an element of an independent line by its ends, one of a widening
+// line by the base elements under it, down to the independent line.
+bool baseElementHeld(int32_t base, int32_t element, int depth = 0) {
+  if (base < 1 || element < 1 || depth > sizeLimits().maxln) return true;
+  if (kernelTables().lines.lineKind(base) == 1) return jumps(base) || endsHeld(element, base);
+  const int32_t under = kernelTables().elements.baseLine(element, base);
+  for (int32_t k = firstBaseElement(element, base); k <= lastBaseElement(element, base); ++k)
+    if (!baseElementHeld(under, k, depth + 1)) return false;
+  return true;
+}
+
+// True where two elements of dependent line l meet within a base element
+// whose length the file does not give as it is: the end of the first is
+// given from the base element's end and the start of the second from its
+// start, which read back a few micrometres apart the wrong way round, and the
+// alignment program refuses the second section as one behind the first.
+bool meetsOnAnUnheldElement(int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  for (int32_t e = 1; e < elementCount(l); ++e) {
+    const int32_t base = et.baseLine(e, l), element = lastBaseElement(e, l);
+    if (et.baseLine(e + 1, l) != base || firstBaseElement(e + 1, l) != element || endsAtBaseJoint(e, l)) continue;
+    if (!baseElementHeld(base, element)) return true;
+  }
+  return false;
+}
+
 // How a line goes into the file: the cards that give the alignment program
 // the same line, or why none do.
 enum class LineForm { None, Independent, IpCards, Derived, KeptCards, Offset, Unwritable };
@@ -476,8 +528,13 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
   const bool kept = hasKeptCards(engineTables().wideningCards, l);
-  if (kind == 2 && straight && fits && !(kept && baseOfAnother(c, l))) return LineForm::Derived;
   if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
+  const bool derived = kind == 2 && straight && fits && !(kept && baseOfAnother(c, l));
+  // Change points give a meeting within a base element by one point, from
+  // one end of it; sections give it from both.
+  const bool bySections = derived ? !(plainLine(l) && byChangePoints(l)) : keptBySections(l);
+  if ((derived || kept) && bySections && meetsOnAnUnheldElement(l)) return LineForm::Unwritable;
+  if (derived) return LineForm::Derived;
   return kept ? LineForm::KeptCards : LineForm::Unwritable;
 }
 

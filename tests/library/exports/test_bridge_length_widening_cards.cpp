@@ -145,7 +145,7 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
   // into the alignment program, calculated.
   void writeAndReadBack() {
     const std::string path = std::string(std::getenv("TMPDIR")) + "/written_from_bridge_length.qxa";
-    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0);
+    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     ASSERT_NO_FATAL_FAILURE(restart(false));
     ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     ASSERT_EQ(CALCCOORDINATE(), 0);
@@ -474,6 +474,47 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
     }
     CALCCOORDINATE();
     expectRefusedNaming("CL");
+  }
+}
+
+// Sections that meet within a base element give the end of the first from
+// the element's end and the start of the second from its start. 67 million
+// metres out the LINI1 fields hold five decimals, and the arc of CL (its
+// element 2) reads back a few micrometres longer or shorter than it is:
+// where it is longer, the second section starts before the first ends, and
+// the alignment program refuses the file. A line whose sections meet so is
+// named, nothing is written and the old file stays; by change sections
+// whose widths run straight (written by the widths at its element ends) or
+// by a quartic law (written by its cards). Sections that meet within the
+// first straight of CL, whose ends the fields hold, are written as before.
+TEST_F(BridgeLengthWideningCards, SectionsMeetingWithinAnElementTheFileMovesAreNamed) {
+  const struct {
+    const char* line;
+    std::vector<std::string> cards;
+    bool written;
+  } cases[] = {
+      {"WK", {"LIND WK", lind1("CL", 2, 2, 1, 2, 0, 25.5, 1, 0), lind1("CL", 2, 3, 2, 3, 34.5, 0, 1, 0)}, false},
+      {"WK", {"LIND WK", lind1("CL", 2, 2, 1, 2, 0, 25.5, 4, 0), lind1("CL", 2, 3, 2, 3, 34.5, 0, 4, 0)}, false},
+      {"WK", {"LIND WK", lind1("CL", 1, 1, 1, 2, 0, 25.5, 4, 0), lind1("CL", 1, 3, 2, 3, 124.5, 0, 4, 0)}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards[1] + (c.written ? " written" : " refused"));
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    std::vector<std::string> cards = generatedRoad(-67370801.85617, -15704067.09487, {stal(0, 0, 0)});
+    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
+                 c.cards.begin(), c.cards.end());
+    loadStore(cards);
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    if (!c.written) {
+      expectRefusedNaming(c.line);
+      continue;
+    }
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
   }
 }
 
