@@ -1220,16 +1220,35 @@ void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::st
 TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
   const std::vector<std::string> bq = {"LINI BQ   0.             -50.", trimmedCard({{1, "LINI1"}, {71, "61.1234532"}}),
                                        trimmedCard({{1, "LINI1"}, {71, "40."}})};
+  // IQ: an IP-method line whose arc of R 150 (its element 2) is 115.973640426
+  // m long, between tangent points whose coordinates, written to six
+  // decimals, lie 0.89 micrometres farther apart than they are.
+  const auto ip = [](const char* name, double x, double y) {
+    return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
+  };
+  const std::vector<std::string> iq = {"LIIP IQ", ip("A", 0, -300), ip("B", 200, -300),
+                                       trimmedCard({{1, "LIIP2"}, {11, real(150.0)}}),
+                                       ip("C", 261.5185211, -239.9693828)};
   const struct {
     const char* what;
+    const std::vector<std::string>& base;
     std::vector<std::string> lines;
   } cases[] = {
-      {"sections meeting within an element where five decimals do not hold the place",
+      {"sections meeting within an element where five decimals do not hold the place", bq,
        {"LIND WQ", lind1("BQ", 1, 1, 2, 2, 5, 9.86, 1, 0), lind1("BQ", 1, 2, 3, 3.5, 51.2634532, 0, 1, 0)}},
+      // The second section starts 0.43 micrometres before the first ends,
+      // which the card pass lets meet. Written by its elements, IQ read
+      // back 0.89 micrometres longer there, and the alignment program
+      // refused the file ("ライン WI   の変化区間  2 の始点が変化区間  1 の終点より起点側にあります。");
+      // the IP cards it was read from give it as it is.
+      {"sections meeting within the arc of an IP-method line that its coordinates give longer", iq,
+       {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 4, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 4, 0)}},
+      {"the same by sections of straight widths", iq,
+       {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 1, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 1, 0)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> lines = bq;
+    std::vector<std::string> lines = c.base;
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
     ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines));
   }
