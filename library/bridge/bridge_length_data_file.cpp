@@ -14,6 +14,8 @@
 
 #include "bridge/bridge_length.h"
 #include "geometry/element_loader.h"
+#include "geometry/line_lookup.h"
+#include "geometry/name_words.h"
 #include "geometry/station.h"
 #include "steps/girder_lines.h"
 #include "steps/step_support.h"
@@ -67,6 +69,30 @@ std::string lengthField(double value, int width, int decimals) {
     break;
   }
   return {};
+}
+
+// Two sections that pass each other by up to a micrometre meet, as the
+// card pass reads them; this much, with a tenth of it for the rounding of
+// the fields that give them.
+constexpr double kMeetingAllowance = 9e-7;
+// A value read back within this of the value written is the value.
+constexpr double kExactField = 1e-9;
+
+// A length or width of a derived line's card: as lengthField gives it, with
+// more decimals where the field has room for them and the value needs them.
+// The shift lengths of two sections that meet within a base element must
+// meet again as read: rounded to five decimals, the second could start up
+// to ten micrometres before the first ends, which the card pass refuses as
+// a section behind the one before it.
+std::string fineLengthField(double value, int width, int decimals) {
+  std::string text = lengthField(value, width, decimals);
+  for (int places = decimals + 1; !text.empty() && places < width; ++places) {
+    if (std::fabs(fixcol::readReal(text) - value) <= kExactField) break;
+    const std::string finer = fixcol::formatFixed(value, width, places);
+    if (finer.find('*') != std::string::npos) break;
+    text = finer;
+  }
+  return text;
 }
 
 std::string nameOf(int32_t line) { return steps::lineName(line); }
@@ -319,7 +345,7 @@ void derivedLine(CardFile& out, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const int32_t n = elementCount(l);
   const auto field = [&](double value, std::string& text) {
-    text = lengthField(value, 10, 5);
+    text = fineLengthField(value, 10, 5);
     return !text.empty();
   };
   std::vector<std::string> cards{(fixcol::Writer("('LIND ',A5)") << std::string_view(nameOf(l))).str()};
@@ -418,6 +444,111 @@ bool baseOfAnother(const CreatedLines& c, int32_t l) {
   return false;
 }
 
+// How much longer the LINI1 cards give element e of independent line l than
+// it is: its ends as their coordinate fields hold them (six decimals round
+// each coordinate by up to half a micrometre; beyond ten million metres the
+// fields hold five decimals). 0 where a coordinate has no field, which
+// refuses the line itself.
+double lengthening(int32_t e, int32_t l) {
+  const ElementTable& et = kernelTables().elements;
+  const double ends[4] = {et.startX(e, l), et.startY(e, l), et.endX(e, l), et.endY(e, l)};
+  double held[4];
+  for (int k = 0; k < 4; ++k) {
+    const std::string field = lengthField(ends[k], 15, 6);
+    if (field.empty()) return 0.0;
+    held[k] = fixcol::readReal(field);
+  }
+  return std::max(0.0, std::hypot(held[2] - held[0], held[3] - held[1]) -
+                           std::hypot(ends[2] - ends[0], ends[3] - ends[1]));
+}
+
+// How much longer base element `element` of line `base` reads back than it
+// is: the lengthening of the elements of the independent line under it (the
+// element itself, or the base elements under an element of a widening line,
+// down to the independent line), of those for which `counted` holds.
+template <class Counted>
+double baseLengthening(int32_t base, int32_t element, const Counted& counted, int depth = 0) {
+  if (base < 1 || element < 1 || depth > sizeLimits().maxln) return 0.0;
+  if (kernelTables().lines.lineKind(base) == 1) return counted(base) ? lengthening(element, base) : 0.0;
+  const int32_t under = kernelTables().elements.baseLine(element, base);
+  double sum = 0.0;
+  for (int32_t k = firstBaseElement(element, base); k <= lastBaseElement(element, base); ++k)
+    sum += baseLengthening(under, k, counted, depth + 1);
+  return sum;
+}
+
+// True where two elements of dependent line l meet within a base element
+// that reads back so much longer that they pass each other by more than
+// the card pass lets sections meet: the end of the first is given from the
+// base element's end and the start of the second from its start, and the
+// alignment program would refuse the second section as one behind the
+// first. Only independent lines for which `counted` holds count.
+template <class Counted>
+bool meetsOnALongerElement(int32_t l, const Counted& counted) {
+  const ElementTable& et = kernelTables().elements;
+  for (int32_t e = 1; e < elementCount(l); ++e) {
+    const int32_t base = et.baseLine(e, l), element = lastBaseElement(e, l);
+    if (et.baseLine(e + 1, l) != base || firstBaseElement(e + 1, l) != element || endsAtBaseJoint(e, l)) continue;
+    // How far the second starts after the first ends (a gap between them,
+    // or less than 0 where they pass each other a little).
+    const double apart = et.widening3(e + 1, l) + et.widening4(e, l) - baseElementLength(base, element);
+    if (baseLengthening(base, element, counted) - apart > kMeetingAllowance) return true;
+  }
+  return false;
+}
+
+// True where two change sections of one stage that widening line l was
+// read from (its LIND1 cards) meet within a base element that reads back
+// so much longer that they pass each other by more than the card pass lets
+// sections meet. Only independent lines for which `counted` holds count.
+template <class Counted>
+bool keptSectionsMeetOnALongerElement(int32_t l, const Counted& counted) {
+  struct Section {
+    int32_t base = 0, last = 0;
+    double end = 0.0;
+  };
+  std::vector<Section> previous[3];  // per stage, the last section on each base line
+  const LineCardTexts& kept = engineTables().wideningCards;
+  for (std::size_t k = 0; k < kept.line.size(); ++k) {
+    if (kept.line[k] != l || kept.text[k].compare(0, 5, "LIND1") != 0) continue;
+    std::string name;
+    int32_t first = 0, last = 0, kind = 0, stage = 0;
+    double w1 = 0.0, w2 = 0.0, start = 0.0, end = 0.0;
+    fixcol::Reader(kept.text[k], "(5X,A5,I2,1X,I2,4F10.0,2I5)") >> name >> first >> last >> w1 >> w2 >> start >>
+        end >> kind >> stage;
+    const int32_t base = LINNO(nameWords(name));
+    if (base < 1 || first < 1) continue;
+    std::vector<Section>& sections = previous[std::clamp(stage, 0, 2)];
+    auto before = std::find_if(sections.begin(), sections.end(), [&](const Section& p) { return p.base == base; });
+    // Only where the one ends and the other starts within one base element
+    // do its length come in: elsewhere both are measured past its end.
+    if (before != sections.end() && before->last == first) {
+      const double apart = start + before->end - baseElementLength(base, first);
+      if (baseLengthening(base, first, counted) - apart > kMeetingAllowance) return true;
+    }
+    const Section section{base, last, end};
+    if (before == sections.end()) {
+      sections.push_back(section);
+    } else {
+      *before = section;
+    }
+  }
+  return false;
+}
+
+// True where a dependent line's sections meet within an element of
+// independent line r that its LINI1 cards would give too long for them: the
+// IP cards it was read from give it as it is.
+bool metWhereCoordinatesMoveIt(int32_t r) {
+  const auto onR = [r](int32_t root) { return root == r; };
+  for (int32_t m = 1; m <= lineTotal(); ++m) {
+    const int32_t kind = kernelTables().lines.lineKind(m);
+    if ((kind == 2 || kind == 3) && (meetsOnALongerElement(m, onR) || keptSectionsMeetOnALongerElement(m, onR)))
+      return true;
+  }
+  return false;
+}
+
 // How a line goes into the file: the cards that give the alignment program
 // the same line, or why none do.
 enum class LineForm { None, Independent, IpCards, Derived, KeptCards, Offset, Unwritable };
@@ -453,12 +584,24 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
   }
   if (kind == 1 && jumps(l))
     return hasKeptCards(engineTables().ipLineCards, l) ? LineForm::IpCards : LineForm::Unwritable;
+  if (kind == 1 && hasKeptCards(engineTables().ipLineCards, l) && metWhereCoordinatesMoveIt(l))
+    return LineForm::IpCards;
   if (kind == 1) return LineForm::Independent;
   if (kind != 2 && kind != 3) return LineForm::None;
   const bool kept = hasKeptCards(engineTables().wideningCards, l);
-  if (kind == 2 && straight && fits && !(kept && baseOfAnother(c, l))) return LineForm::Derived;
   if (kind == 3 && constant && besideWholeBase(l) && !baseOfAnother(c, l)) return LineForm::Offset;
-  return kept ? LineForm::KeptCards : LineForm::Unwritable;
+  const bool derived = kind == 2 && straight && fits && !(kept && baseOfAnother(c, l));
+  // Sections meeting within a base element give the meeting from both its
+  // ends; change points by one point, from one end. An IP-method line read
+  // from IP cards is written by them where a meeting on it needs that.
+  const auto byCoordinates = [](int32_t root) { return !hasKeptCards(engineTables().ipLineCards, root); };
+  if (derived) {
+    // A card for each element, of stage 0: every two elements that meet.
+    if (!(plainLine(l) && byChangePoints(l)) && meetsOnALongerElement(l, byCoordinates)) return LineForm::Unwritable;
+    return LineForm::Derived;
+  }
+  if (!kept) return LineForm::Unwritable;
+  return keptSectionsMeetOnALongerElement(l, byCoordinates) ? LineForm::Unwritable : LineForm::KeptCards;
 }
 
 // The first line that cannot be written, 0 when every line can.

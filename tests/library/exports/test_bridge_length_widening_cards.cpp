@@ -136,13 +136,18 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
   }
+  // The road of generatedRoad with `lines` before its station cards, its
+  // block calculated, written and read back in the alignment program: every
+  // line lies on the points it had.
+  // `with`, where given, is a line that must have elements.
+  void expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with = nullptr);
   // Writes the alignment data file of the last calculation and reads it
   // into the alignment program, calculated.
   void writeAndReadBack() {
     const std::string path = std::string(std::getenv("TMPDIR")) + "/written_from_bridge_length.qxa";
-    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0);
+    ASSERT_EQ(WRITEFILEQXA(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     ASSERT_NO_FATAL_FAILURE(restart(false));
-    ASSERT_EQ(READFILE(path.c_str()), 0);
+    ASSERT_EQ(READFILE(path.c_str()), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
     ASSERT_EQ(CALCCOORDINATE(), 0);
   }
 };
@@ -469,6 +474,47 @@ TEST_F(BridgeLengthWideningCards, CoordinatesNoFieldHoldsAreNamedAndNothingIsWri
     }
     CALCCOORDINATE();
     expectRefusedNaming("CL");
+  }
+}
+
+// Sections that meet within a base element give the end of the first from
+// the element's end and the start of the second from its start. 67 million
+// metres out the LINI1 fields hold five decimals, and the arc of CL (its
+// element 2) reads back a few micrometres longer or shorter than it is:
+// where it is longer, the second section starts before the first ends, and
+// the alignment program refuses the file. A line whose sections meet so is
+// named, nothing is written and the old file stays; by change sections
+// whose widths run straight (written by the widths at its element ends) or
+// by a quartic law (written by its cards). Sections that meet within the
+// first straight of CL, whose ends the fields hold, are written as before.
+TEST_F(BridgeLengthWideningCards, SectionsMeetingWithinAnElementTheFileMovesAreNamed) {
+  const struct {
+    const char* line;
+    std::vector<std::string> cards;
+    bool written;
+  } cases[] = {
+      {"WK", {"LIND WK", lind1("CL", 2, 2, 1, 2, 0, 25.5, 1, 0), lind1("CL", 2, 3, 2, 3, 34.5, 0, 1, 0)}, false},
+      {"WK", {"LIND WK", lind1("CL", 2, 2, 1, 2, 0, 25.5, 4, 0), lind1("CL", 2, 3, 2, 3, 34.5, 0, 4, 0)}, false},
+      {"WK", {"LIND WK", lind1("CL", 1, 1, 1, 2, 0, 25.5, 4, 0), lind1("CL", 1, 3, 2, 3, 124.5, 0, 4, 0)}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards[1] + (c.written ? " written" : " refused"));
+    ASSERT_NO_FATAL_FAILURE(restart(true));
+    std::vector<std::string> cards = generatedRoad(-67370801.85617, -15704067.09487, {stal(0, 0, 0)});
+    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
+                 c.cards.begin(), c.cards.end());
+    loadStore(cards);
+    ASSERT_EQ(USEBRIG("BLK1 "), 0);
+    PeluxRecord record = bridgeroad::baseRecord();
+    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    if (!c.written) {
+      expectRefusedNaming(c.line);
+      continue;
+    }
+    const std::map<std::string, LinePoints> before = pointsAlongLines();
+    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+    expectLinesAsBefore(before, pointsAlongLines(&before));
   }
 }
 
@@ -1072,8 +1118,14 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
     if (HasFailure()) return;
     const std::vector<std::pair<double, double>> again = stationsAlong(total);
     ASSERT_EQ(again.size(), stations.size());
+    // The end of CL as read back: a transition by its parameter may give it
+    // a length a fraction of a micrometre off, and a break at its end gives
+    // the far side's station just past it.
+    const std::map<std::string, std::vector<double>> lengthsAgain = elementLengths();
+    double totalAgain = 0;
+    for (double l : lengthsAgain.at("CL")) totalAgain += l;
     for (std::size_t i = 0; i < stations.size(); ++i) {
-      const double length = std::min(double(i), total);
+      const double length = i + 1 == stations.size() ? totalAgain : std::min(double(i), total);
       // A point at a break has the stations of both its sides: the line
       // read back may end, or reach the break, a hair's breadth off.
       bool found = false;
@@ -1138,19 +1190,67 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_NO_FATAL_FAILURE(restart(true));
-    std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
-    cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
-                 c.lines.begin(), c.lines.end());
-    loadStore(cards);
-    ASSERT_EQ(USEBRIG("BLK1 "), 0);
-    PeluxRecord record = bridgeroad::baseRecord();
-    ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
-    const std::map<std::string, LinePoints> before = pointsAlongLines();
-    ASSERT_GT(before.at("XG").elements, 0);
-    ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
-    expectLinesAsBefore(before, pointsAlongLines(&before));
+    ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(c.lines, "XG"));
+  }
+}
+
+void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with) {
+  ASSERT_NO_FATAL_FAILURE(restart(true));
+  std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
+  cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
+               lines.begin(), lines.end());
+  loadStore(cards);
+  ASSERT_EQ(USEBRIG("BLK1 "), 0);
+  PeluxRecord record = bridgeroad::baseRecord();
+  ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+  ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+  const std::map<std::string, LinePoints> before = pointsAlongLines();
+  if (with != nullptr) ASSERT_GT(before.at(with).elements, 0);
+  ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+  expectLinesAsBefore(before, pointsAlongLines(&before));
+}
+
+// Lines the file gives by the widths at their element ends, each read back
+// in the alignment program on the points it had (see
+// expectWrittenAsTheyLay). BQ: straights of 61.1234532 m and 40 m.
+// - Two sections meeting within a base element at 51.2634532 m: written to
+//   five decimals, the second started 3.2 micrometres before the first
+//   ended, and the alignment program refused the file ("ライン WQ   の変化区間
+//   2 の始点が変化区間  1 の終点より起点側にあります。").
+TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
+  const std::vector<std::string> bq = {"LINI BQ   0.             -50.", trimmedCard({{1, "LINI1"}, {71, "61.1234532"}}),
+                                       trimmedCard({{1, "LINI1"}, {71, "40."}})};
+  // IQ: an IP-method line whose arc of R 150 (its element 2) is 115.973640426
+  // m long, between tangent points whose coordinates, written to six
+  // decimals, lie 0.89 micrometres farther apart than they are.
+  const auto ip = [](const char* name, double x, double y) {
+    return trimmedCard({{1, "LIIP1"}, {6, name}, {11, bridgeroad::number(x)}, {26, bridgeroad::number(y)}});
+  };
+  const std::vector<std::string> iq = {"LIIP IQ", ip("A", 0, -300), ip("B", 200, -300),
+                                       trimmedCard({{1, "LIIP2"}, {11, real(150.0)}}),
+                                       ip("C", 261.5185211, -239.9693828)};
+  const struct {
+    const char* what;
+    const std::vector<std::string>& base;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"sections meeting within an element where five decimals do not hold the place", bq,
+       {"LIND WQ", lind1("BQ", 1, 1, 2, 2, 5, 9.86, 1, 0), lind1("BQ", 1, 2, 3, 3.5, 51.2634532, 0, 1, 0)}},
+      // The second section starts 0.43 micrometres before the first ends,
+      // which the card pass lets meet. Written by its elements, IQ read
+      // back 0.89 micrometres longer there, and the alignment program
+      // refused the file ("ライン WI   の変化区間  2 の始点が変化区間  1 の終点より起点側にあります。");
+      // the IP cards it was read from give it as it is.
+      {"sections meeting within the arc of an IP-method line that its coordinates give longer", iq,
+       {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 4, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 4, 0)}},
+      {"the same by sections of straight widths", iq,
+       {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 1, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 1, 0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines = c.base;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines));
   }
 }
 
