@@ -7,12 +7,14 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "geometry/angles.h"
 #include "geometry/clothoid.h"
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
 #include "geometry/frame.h"
+#include "geometry/line_points.h"
 #include "geometry/line_builders.h"
 #include "geometry/offset_curves.h"
 #include "geometry/plane.h"
@@ -30,6 +32,8 @@ namespace {
 // A fourth-order widening is simple when its piece is the whole section and
 // the whole base element, to this.
 constexpr double kWholeTolerance = 1e-6;
+// A piece no longer than this is a step where its widths differ by more.
+constexpr double kStepTolerance = 1e-6;
 constexpr int32_t kSimpleCodeLimit = 100;
 constexpr int32_t kCompositeType = 10000;
 
@@ -350,6 +354,52 @@ void buildClothoid(ElementTable& et, int32_t n, int32_t L, const CurrentElement&
   else setEnds(et, n, L, S, dir0, E, dir1);
 }
 
+// A step: a section of stage 0 of no length whose width changes. Its
+// widths from and to; `is` false for every other element.
+struct Step {
+  bool is = false;
+  double from = 0, to = 0;
+};
+
+// Whether element n of L, as the sections wrote it, is a step. Only stage
+// 0 keeps pieces of no length, and only as single widenings.
+Step stepOf(const ElementTable& et, int32_t n, int32_t L) {
+  const int32_t flag = et.elementFlag(n, L), type = et.wideningType(n, L);
+  if ((flag != 2 && flag != 3) || (type != 1 && type != 4 && type != 7)) return {};
+  const int32_t baseLine = et.baseLine(n, L), baseElement = et.baseRange(n, L);
+  const double piece = et.length(baseElement, baseLine) - et.widening3(n, L) - et.widening4(n, L);
+  if (std::abs(piece) > kStepTolerance || std::abs(et.frameLength(n, L)) > kStepTolerance) return {};
+  const double from = et.wideningStart(n, L);
+  const double to = type == 1 ? et.wideningChange(n, L) : from + et.wideningChange(n, L);
+  if (std::abs(to - from) <= kStepTolerance) return {};
+  return {true, from, to};
+}
+
+// A step lays one element across, whatever its law and its base element: a
+// straight from the base point at the one width to the base point at the
+// other, its widening values those two widths (so that its neighbours meet
+// it without a jump), as a linear step on a straight gets it.
+void buildAcross(ElementTable& et, int32_t n, int32_t L, const Step& step) {
+  int32_t baseElement = et.baseRange(n, L), flag = 0;
+  double x = 0, y = 0, phi = 0;
+  LENXY2(et.baseLine(n, L), baseElement, et.widening3(n, L), x, y, phi, flag);
+  const Point S = beside(x, y, phi, step.from), E = beside(x, y, phi, step.to);
+  const double direction = AZIMTH(S.x, S.y, E.x, E.y);
+  et.code(n, L) = 10;
+  et.elementFlag(n, L) = 2;
+  et.wideningType(n, L) = 0;
+  et.wideningReverse(n, L) = 0;
+  et.widening1(n, L) = et.wideningStart(n, L) = step.from;
+  et.widening2(n, L) = et.wideningChange(n, L) = step.to;
+  et.wideningOffset(n, L) = 0.0;
+  et.parallelOffset(n, L) = 0.0;
+  et.radiusStart(n, L) = et.radiusEnd(n, L) = et.frameRadius(n, L) = 0.0;
+  et.parameter(n, L) = 0.0;
+  setEnds(et, n, L, S, direction, E, direction);
+  et.length(n, L) = et.frameLength(n, L) = std::abs(step.to - step.from);
+  setFrame(et, n, L, S, direction);
+}
+
 void traceLines(bool trace, int32_t L, int32_t n) {
   if (trace) listElementTrace(L, n);
 }
@@ -359,7 +409,11 @@ void traceLines(bool trace, int32_t L, int32_t n) {
 void buildWidenedElements(int32_t L) {
   ElementTable& et = kernelTables().elements;
   const int32_t count = kernelTables().lines.elementCount(L);
-  for (int32_t n = 1; n <= count; ++n) settleSimple(et, n, L);
+  std::vector<Step> steps(std::size_t(count) + 1);
+  for (int32_t n = 1; n <= count; ++n) {
+    steps[std::size_t(n)] = stepOf(et, n, L);
+    if (!steps[std::size_t(n)].is) settleSimple(et, n, L);
+  }
 
   const bool trace = engine_link::debugSwitch(2) == 1;
   if (trace) {
@@ -367,6 +421,11 @@ void buildWidenedElements(int32_t L) {
     listLine((fixcol::Writer("(' ',4X,'IL,KENT=',2I5)") << L << count).str());
   }
   for (int32_t n = 1; n <= count; ++n) {
+    if (steps[std::size_t(n)].is) {
+      buildAcross(et, n, L, steps[std::size_t(n)]);
+      traceLines(trace, L, n);
+      continue;
+    }
     if (et.elementFlag(n, L) == 3) {
       if (trace) listLine((fixcol::Writer("(' ',4X,'GO ELMT3, IE=',I5)") << n).str());
       ELMT3(n, L);

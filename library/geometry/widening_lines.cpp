@@ -210,18 +210,15 @@ void dropEmptyPieces(WideningStages& st) {
 }
 
 // Of the pieces of stage 0 that lie in their base elements, a section of no
-// length lays nothing: one that changes no width laid an element of no
-// length, a point beside the line; one that steps the width (a step) laid
-// one of no length too, or, inside a transition, one whose end lay tens of
-// metres off. The line jumps at a step, from the end of the element before
-// it to the start of the one after it, as where two sections meet at
-// different widths.
+// length that changes no width lays nothing: it laid an element of no
+// length, a point beside the line. A step (one that changes the width)
+// stays: it lays an element across.
 void dropPoints(WideningStages& st) {
   auto& stage = st.pieces[0];
   stage.erase(std::remove_if(stage.begin(), stage.end(),
                              [](const WideningPiece& p) {
                                return std::abs(p.pieceEnd - p.pieceStart) <= kMeetTolerance &&
-                                      std::abs(p.x1) <= kMeetTolerance;
+                                      std::abs(p.x1) <= kMeetTolerance && std::abs(p.w1) <= kMeetTolerance;
                              }),
               stage.end());
   st.count[0] = int32_t(stage.size());

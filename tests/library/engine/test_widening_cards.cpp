@@ -95,7 +95,7 @@ TEST_F(WideningCards, LinesBesideTheBaseLine) {
        198.495197292, 12.159602320, 198.958333333},
       {{"LIND W    ", lind1("MAIN ", 2, 2, 2, 2, 0, 45, 1, 0), lind1("MAIN ", 2, 2, 2, 4, 30, 45, 1, 0),
         lind1("MAIN ", 2, 2, 4, 4, 30, 0, 1, 0)},
-       137.371358400, 4.388644787, 37.415},
+       137.371358400, 4.388644787, 39.415},
       {{straight300[0], straight300[1], "LIND W    ", lind1("S    ", 1, 1, 1, 1, 0, 200, 1, 1),
         lind1("S    ", 1, 1, 1, 3, 100, 0, 1, 1), lind1("S    ", 1, 1, 2, 2, 0, 0, 1, 2)},
        200, 4, 200.004999875},
@@ -123,15 +123,16 @@ TEST_F(WideningCards, LinesBesideTheBaseLine) {
     EXPECT_NEAR(x, row.x, 1e-6) << row.x;
     EXPECT_NEAR(y, row.y, 1e-6) << row.x;
   }
-  // The step of length 0 lists the joint warning there and nothing else.
+  // The step of length 0 is an element across of 2 m (from width 2 to 4, so
+  // the length along the line past it is 30 + 2 + 7.415) that meets both
+  // its neighbours: no joint warning, none at all.
   ASSERT_EQ(runWith(rows[12].cards).proc1, 0);
+  EXPECT_EQ(qx::areas().kernel.lines.elementCount(line("W    ")), 3);
+  EXPECT_NEAR(qx::areas().kernel.elements.length(2, line("W    ")), 2.0, 1e-9);
   int32_t warnings = 0;
-  for (const std::string& l : listing()) {
-    if (l.find("***") == std::string::npos) continue;
-    ++warnings;
-    EXPECT_NE(l.find("接合部の修正失敗  要素番号；  1 -  2"), std::string::npos) << l;
-  }
-  EXPECT_EQ(warnings, 1);
+  for (const std::string& l : listing())
+    if (l.find("***") != std::string::npos) ++warnings, ADD_FAILURE() << l;
+  EXPECT_EQ(warnings, 0);
   ASSERT_EQ(runWith(rows[13].cards).proc1, 0);
   // The last line: a composite widening of both stages on both pieces.
   EXPECT_EQ(qx::areas().kernel.lines.elementCount(line("W    ")), 2);

@@ -480,13 +480,13 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
 }
 
 // Whether a line lays nothing over the base: stage 2 alone, or sections of
-// no length (points, and steps, at which the line jumps and has no element).
+// no length that change no width (points; a step lays an element across).
 bool laysNothing(const widegen::WideningLine& line, const BaseLine& base) {
   Construction c;
   collectPieces(line, base, c);
   for (int s = 0; s < 3; ++s)
     for (const Piece& p : c.stages[s])
-      if (c.used[s] && p.b - p.a > kSamePosition) return false;
+      if (c.used[s] && (p.b - p.a > kSamePosition || std::fabs(p.law.w1 - p.law.w0) > kSamePosition)) return false;
   return true;
 }
 
@@ -609,10 +609,12 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     c.onward.push_back({onward(s.p, curve.front(), curve[1], -1), onward(s.q, curve.back(), curve[curve.size() - 2], 1)});
     // The stretch carried on with each law held at its end widths beyond
     // its section (as a section's widths hold beyond it), over up to 15 m
-    // of base.
+    // of base, the base carried on along its tangent beyond its ends (where
+    // a line that ends with an element across, at the end of its base, is
+    // carried on to meet the element across moved).
     const auto atEndWidths = [&](double from, double sign) {
       std::vector<Construction::Sample> more;
-      const double reach = std::min(sign > 0 ? base.total() - from : from, 15.0);
+      const double reach = 15.0;
       if (reach <= kSamePosition) return more;
       for (int k = 0; k <= 60; ++k) {
         const double x = from + sign * reach * k / 60, d = std::min(1e-4, reach / 120);
@@ -916,8 +918,22 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
       return std::hypot(j.first.x - p.x, j.first.y - p.y) < 1e-6 || std::hypot(j.second.x - p.x, j.second.y - p.y) < 1e-6;
     });
   };
-  const double a = jumpAt(root.start) ? 0 : std::hypot(k.elements.startX(1, line) - start.x, k.elements.startY(1, line) - start.y);
-  const double b = jumpAt(root.end) ? 0 : std::hypot(k.elements.endX(n, line) - end.x, k.elements.endY(n, line) - end.y);
+  // (A line whose first or last piece is a step of stage 0 beyond a gap
+  // starts or ends with the element across it, away from its stretches.)
+  const auto stepBeyond = [&](bool before) {
+    if (!root.used[0]) return false;
+    const double first = root.curves.front().front().x, last = root.curves.back().back().x;
+    return std::any_of(root.stages[0].begin(), root.stages[0].end(), [&](const Piece& p) {
+      return p.b - p.a <= kSamePosition && std::fabs(p.law.w1 - p.law.w0) > kSamePosition &&
+             (before ? p.a < first - kSamePosition : p.a > last + kSamePosition);
+    });
+  };
+  const double a = jumpAt(root.start) || stepBeyond(true)
+                       ? 0
+                       : std::hypot(k.elements.startX(1, line) - start.x, k.elements.startY(1, line) - start.y);
+  const double b = jumpAt(root.end) || stepBeyond(false)
+                       ? 0
+                       : std::hypot(k.elements.endX(n, line) - end.x, k.elements.endY(n, line) - end.y);
   if (a > kTolerance || b > kTolerance)
     misses.push_back({prefix + "its ends off", name + " starts " + std::to_string(a) + " m and ends " +
                                                    std::to_string(b) + " m off"});

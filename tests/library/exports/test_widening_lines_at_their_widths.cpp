@@ -169,11 +169,11 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   // The construction of a line of change sections over one base line.
   // Knots: the points of the construction at the ends of its pieces and at
   // the base line's joints, where the elements of the line end.
-  // A step (a section of change points of no length) is a jump: the line
-  // may cross it or leave it open, so its crossing goes to `jumps`, where a
-  // point of the line may lie but which the line need not pass.
+  // A step (a section of change points of no length that changes the
+  // width) is a straight across, from the base point at the one width to
+  // the base point at the other; each goes to `steps` as well.
   static std::vector<Polyline> construct(const Widening& w, std::vector<WidthPoint>& knots,
-                                         std::vector<Polyline>& jumps) {
+                                         std::vector<Polyline>& steps) {
     const int32_t base = lineIndex(w.sections.front().base);
     const double total = lineLength(base);
     std::array<std::vector<Law>, 3> stages;
@@ -245,8 +245,9 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       const int n = std::max(400, int(std::ceil((p.b - p.a) / 0.05)));
       if (p.b - p.a <= kStep) {
         // A step: across from one width to the other.
-        if (!layers) jumps.push_back({basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)});
-        continue;
+        if (layers) continue;
+        points = {basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)};
+        steps.push_back(points);
       } else {
         for (int i = 0; i <= n; ++i) {
           const double x = p.a + (p.b - p.a) * i / n;
@@ -337,14 +338,24 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       const int32_t line = lineIndex(w.name);
       ASSERT_GE(line, 1);
       std::vector<WidthPoint> knots;
-      std::vector<Polyline> jumps;
+      std::vector<Polyline> steps;
       const std::vector<Polyline> construction =
-          w.offBase.empty() ? construct(w, knots, jumps) : moved(built.at(w.offBase), w.offset);
+          w.offBase.empty() ? construct(w, knots, steps) : moved(built.at(w.offBase), w.offset);
       built[w.name] = construction;
-      std::vector<Polyline> withJumps = construction;
-      withJumps.insert(withJumps.end(), jumps.begin(), jumps.end());
       const int32_t n = k.lines.elementCount(line);
       ASSERT_GE(n, 1);
+      // Each step one element across, from its one width to the other.
+      for (const Polyline& step : steps) {
+        const double length = std::hypot(step[1].x - step[0].x, step[1].y - step[0].y);
+        int32_t across = 0;
+        for (int32_t e = 1; e <= n; ++e)
+          if (std::hypot(k.elements.startX(e, line) - step[0].x, k.elements.startY(e, line) - step[0].y) <= 1e-6 &&
+              std::hypot(k.elements.endX(e, line) - step[1].x, k.elements.endY(e, line) - step[1].y) <= 1e-6 &&
+              std::abs(k.elements.length(e, line) - length) <= 1e-6)
+            ++across;
+        EXPECT_EQ(across, 1) << "the step from (" << step[0].x << ", " << step[0].y << ") to (" << step[1].x << ", "
+                             << step[1].y << ")";
+      }
       // Every element of positive length, its ends on the construction.
       double worst = 0, worstAt = 0;
       WidthPoint worstPoint;
@@ -352,7 +363,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         EXPECT_GT(k.elements.length(e, line), 0.0) << "element " << e;
         for (const WidthPoint& p : {WidthPoint{k.elements.startX(e, line), k.elements.startY(e, line)},
                                WidthPoint{k.elements.endX(e, line), k.elements.endY(e, line)}}) {
-          const double off = distanceTo(p, withJumps);
+          const double off = distanceTo(p, construction);
           if (off > worst) worst = off, worstAt = e, worstPoint = p;
         }
       }
@@ -378,7 +389,7 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         WidthPoint p;
         double direction = 0;
         qx::LENXY(line, element, s, p.x, p.y, direction, flag);
-        const double off = distanceTo(p, withJumps);
+        const double off = distanceTo(p, construction);
         if (off > worst) worst = off, worstAt = s;
       }
       EXPECT_LE(worst, tolerance) << "at " << worstAt << " of " << total << " m";
@@ -543,8 +554,9 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
 const std::string kArc = "LINI1                                   50.                           40.";
 
 // Sections of change points of no length (steps) of every law, inside and
-// at the ends of straights, arcs and transitions: the line jumps there from
-// one width to the other, every element of it positive and at its width.
+// at the ends of straights, arcs and transitions: the line runs across there
+// from one width to the other in an element of its own, every element of it
+// positive and at its width.
 TEST_F(WideningLinesAtTheirWidths, StepsOfEveryLaw) {
   const std::vector<std::string>& head = kStraights;  // its first three cards
   const std::string &straight = kStraights[3], &arc = kArc;
@@ -579,6 +591,40 @@ TEST_F(WideningLinesAtTheirWidths, StepsOfEveryLaw) {
         "END"}},
   };
   checkInBothPrograms(cases);
+}
+
+// A line laid off a widening line by the number of one of its elements
+// (change points on it) beyond a step: the step is an element of its own,
+// so the number names the same stretch whether the widening line has steps
+// or not. W: 3 over the first 10 m of the straight, a step to 5, 5 on to
+// the end of the arc; its third element the straight from 10 to 20 at 5.
+// WW by change points at the ends of W's first three elements (each element
+// of a line laid off a line at the width of the change point before it):
+// 2 off that third element, at 7 from the base, where it would be 6 off
+// the straight and 7 off the arc if the step laid no element.
+TEST_F(WideningLinesAtTheirWidths, LinesLaidOffByElementBeyondAStep) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  for (const char* law : {"    1", "    4", "   -4", "    7"}) {
+    for (bool bridgeLength : {false, true}) {
+      SCOPED_TRACE(std::string(law) + (bridgeLength ? " (bridge length)" : ""));
+      ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+      const std::string step = std::string("LIND1BA    1  13.        5.        10.       10.       ") + law;
+      ASSERT_EQ(read({head[0], head[1], head[2], kStraights[3], kArc, "LIND W",
+                      "LIND1BA    1  13.        3.        0.        10.", step,
+                      "LIND1BA    1  25.        5.        10.       0.", "LIND WW",
+                      "LIND2W     1       10.        1.", "LIND2W     2       10.        2.",
+                      "LIND2W     3       10.        3.", "END"}),
+                0);
+      const qx::KernelTables& k = qx::areas().kernel;
+      const int32_t w = lineIndex("W"), ww = lineIndex("WW");
+      ASSERT_EQ(k.lines.elementCount(w), 4);
+      EXPECT_NEAR(k.elements.length(2, w), 2.0, 1e-9);
+      ASSERT_GE(k.lines.elementCount(ww), 1);
+      const std::vector<Polyline> line = {sampled(ww, 0.01)};
+      for (const WidthPoint& p : {WidthPoint{10, 7}, WidthPoint{15, 7}, WidthPoint{20, 7}})
+        EXPECT_LE(distanceTo(p, line), 1e-6) << p.x << ", " << p.y;
+    }
+  }
 }
 
 // Short sections beside jumps: the joint repair does not turn an element

@@ -187,12 +187,14 @@ class WideningLinesThroughExports : public qxtest::StoreTest {
     }
   }
 
-  // The crossing of line `name` with the normal of `base` at base length s.
+  // The crossing of line `name` with the normal of `base` at base length s;
+  // `across`: the length of the elements across steps before it.
   struct Crossing {
     double x = 0, y = 0, length = 0;
   };
   static void checkCrossing(const char* name, const char* base, double s, const WidthLaw& law, double (*curvature)(double),
-                            double startOfLine, double tableX, double tableY, double tableLength) {
+                            double startOfLine, double tableX, double tableY, double tableLength,
+                            double across = 0.0) {
     SCOPED_TRACE(std::string(name) + " at " + std::to_string(s));
     int32_t element = 0, flag = -2;
     double bx = 0, by = 0, theta = 0;
@@ -200,7 +202,7 @@ class WideningLinesThroughExports : public qxtest::StoreTest {
     ASSERT_EQ(flag, 0);
     const double w = law.width(s);
     const double x = bx - w * std::sin(theta), y = by + w * std::cos(theta);
-    const double length = lengthAlong(law, curvature, startOfLine, s);
+    const double length = lengthAlong(law, curvature, startOfLine, s) + across;
     // The independent reference agrees with the worked values where there are some.
     if (!std::isnan(tableX)) {
       EXPECT_NEAR(x, tableX, 1e-6);
@@ -270,11 +272,12 @@ TEST_F(WideningLinesThroughExports, ChangeSectionsBesideMain) {
   EXPECT_EQ(qx::areas().kernel.lines.lineKind(qx::LINNO(qx::nameWords("W7   "))), 3);
   checkCrossing("W7   ", "MAIN ", 200, constant(5), mainCurvature, 0, 198.495197292, 12.159602320, 198.958333333);
 
-  // A step of length 0 at s = 130 between a width of 2 and one of 4.
+  // A step of length 0 at s = 130 between a width of 2 and one of 4: an
+  // element across of 2 m, so 30 + 2 + 7.415 along the line.
   putSections("W8   ", {{"MAIN ", 2, 2, 2, 2, 0, 45, 1, 0}, {"MAIN ", 2, 2, 2, 4, 30, 45, 1, 0},
                           {"MAIN ", 2, 2, 4, 4, 30, 0, 1, 0}});
   checkCrossing("W8   ", "MAIN ", 137.5, ramp(2, 4, 130, 130 + 1e-12), mainCurvature, 100, 137.371358400,
-                4.388644787, 37.415);
+                4.388644787, 39.415, 2.0);
 }
 
 // Laws that the walk along the widened curve builds (not simple), on the

@@ -1,5 +1,6 @@
 // Widening lines in the kernel: sections stored as the card handlers store
 // them, cut into pieces by WIDLIN, and the elements it builds from them.
+#include <numbers>
 #include <array>
 #include <bit>
 #include <limits>
@@ -227,21 +228,39 @@ TEST_F(WideningLines, PiecesOfNoLengthLeaveTheLayersOnly) {
   qx::WIDLIN(3);
   EXPECT_EQ(count(3), 1);
   EXPECT_NEAR(et().length(1, 3), 0.00005, 1e-9);
-  // A stage-0 piece of length 0 is a step: the line jumps there and has no
-  // element of it (none of no length), whatever its widths.
-  dependentLine(4, "U");
-  section(4, 0, 1, 1, 1, 1, 1, 2, 100, 200);
-  qx::WIDLIN(4);
-  EXPECT_EQ(count(4), 0);
+  // A stage-0 piece of length 0 that changes the width is a step: one
+  // straight across, from the base point at the one width to the base point
+  // at the other, whatever its law (a straight's normal here is +Y).
+  for (const int32_t kind : {1, 4, -4, 7}) {
+    SCOPED_TRACE(kind);
+    dependentLine(4, "U");
+    qx::areas().kernel.lines.elementCount(4) = 0;
+    section(4, 0, kind, 1, 1, 1, 1, 2, 100, 200);
+    qx::WIDLIN(4);
+    ASSERT_EQ(count(4), 1);
+    EXPECT_EQ(et().code(1, 4), 10);
+    EXPECT_NEAR(et().length(1, 4), 1.0, 1e-12);
+    EXPECT_NEAR(et().startX(1, 4), 100.0, 1e-12);
+    EXPECT_NEAR(et().startY(1, 4), 1.0, 1e-12);
+    EXPECT_NEAR(et().endX(1, 4), 100.0, 1e-12);
+    EXPECT_NEAR(et().endY(1, 4), 2.0, 1e-12);
+    EXPECT_NEAR(et().startAngle(1, 4), std::numbers::pi / 2, 1e-12);
+    EXPECT_DOUBLE_EQ(et().widening1(1, 4), 1.0);
+    EXPECT_DOUBLE_EQ(et().widening2(1, 4), 2.0);
+  }
+  // Between two sections: the elements keep their numbers, one a piece.
   dependentLine(5, "T");
   section(5, 0, 1, 1, 1, 1, 1, 1, 0, 200);
   section(5, 0, 4, 1, 1, 1, 1, 2, 100, 200);
   section(5, 0, 1, 1, 1, 1, 2, 2, 100, 0);
   qx::WIDLIN(5);
-  ASSERT_EQ(count(5), 2);
-  for (int32_t e = 1; e <= 2; ++e) EXPECT_DOUBLE_EQ(et().length(e, 5), 100.0 * e) << e;
+  ASSERT_EQ(count(5), 3);
+  const double lengths[] = {100.0, 1.0, 200.0};
+  for (int32_t e = 1; e <= 3; ++e) EXPECT_NEAR(et().length(e, 5), lengths[e - 1], 1e-12) << e;
   EXPECT_DOUBLE_EQ(et().endY(1, 5), 1.0);
-  EXPECT_DOUBLE_EQ(et().startY(2, 5), 2.0);
+  EXPECT_DOUBLE_EQ(et().startY(2, 5), 1.0);
+  EXPECT_DOUBLE_EQ(et().endY(2, 5), 2.0);
+  EXPECT_DOUBLE_EQ(et().startY(3, 5), 2.0);
 }
 
 TEST_F(WideningLines, CutsAreMadeOutsideTheSinglePrecisionMargin) {
