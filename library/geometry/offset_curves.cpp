@@ -37,12 +37,16 @@ constexpr int kFreshWalkPoints = int(kWalkReach / kWalkStep) + 1;
 constexpr int kResumedWalkPoints = kFreshWalkPoints - 1;
 // Every this many points of a walk from the start one is kept (a mark).
 constexpr long kMarkStep = 16;
-// A section shorter than this may bend its widened curve within one step
-// of a walk (a near-step): a step over an end of one is measured along the
-// curve followed in this many chords (a quarter of a millimetre of frame
-// parameter each), and a point within it found along them.
-constexpr double kShortSection = 1.0;
+// A section that bends sharply (bendsSharply: a near-step, or a law steeper
+// than its length) may bend its widened curve within one step of a walk: a
+// step over an end of one is measured along the curve followed in this many
+// chords (a quarter of a millimetre of frame parameter each), and a point
+// within it found along them.
 constexpr int kBendSteps = 400;
+// A chord of those that holds an end of such a section is followed in as
+// many chords again, and so on, this many times at most (down to chords
+// of two nanometres, well below the shortest section that is no step).
+constexpr int kBendLevels = 3;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
@@ -141,7 +145,7 @@ OffsetBase offsetBaseOf(const BasePoint& b) {
   return at;
 }
 
-// Whether an end of a section shorter than kShortSection lies between the
+// Whether an end of a section that bends sharply lies between the
 // base lengths a and b of one step of a walk: the widened curve may bend
 // there (a near-step turns across in a few millimetres) far from the chord
 // of the step.
@@ -154,7 +158,8 @@ bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double 
     const std::size_t i = std::size_t(k);
     const double L = w.length[i], x0 = w.offset[i];
     const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
-    if (law && L != 0.0 && std::abs(L) < kShortSection && (inside(x0) || inside(x0 + L))) return true;
+    if (law && L != 0.0 && bendsSharply(w.type[i], L, w.start[i], w.change[i]) && (inside(x0) || inside(x0 + L)))
+      return true;
   }
   return false;
 }
@@ -163,18 +168,20 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
                    int32_t count, double h, bool wantDirection, const TransitionCurve* curve);
 
 // The widened curve over a step of a walk from `from` to frame parameter p,
-// followed in kBendSteps chords: the length along it at the end of each.
-std::array<double, kBendSteps + 1> bendLengths(const WalkPoint& from, double p, double d, const TransitionCurve& curve,
-                                               const WideningSections& w, int32_t count, double h) {
-  std::array<double, kBendSteps + 1> along{};
-  WalkPoint at = from;
-  at.offsetLength = 0.0;
+// followed in kBendSteps chords: the walk's point at the end of each, its
+// offset length counted from `from` (in the walk's direction d).
+using BendPoints = std::array<WalkPoint, kBendSteps + 1>;
+BendPoints bendPoints(const WalkPoint& from, double p, double d, const TransitionCurve& curve,
+                      const WideningSections& w, int32_t count, double h) {
+  BendPoints points{};
+  points[0] = from;
+  points[0].offsetLength = 0.0;
   for (int i = 1; i <= kBendSteps; ++i) {
+    const WalkPoint& at = points[std::size_t(i - 1)];
     const double q = from.p + (p - from.p) * i / kBendSteps;
-    at = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, false, nullptr);
-    along[std::size_t(i)] = d * at.offsetLength;
+    points[std::size_t(i)] = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, false, nullptr);
   }
-  return along;
+  return points;
 }
 
 // The walk's point on the base point b, its offset length carried on from
@@ -193,7 +200,7 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   if (previous) {
     double step = std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
     if (curve != nullptr && bendsWithinStep(w, count, previous->baseLength, pt.baseLength))
-      step = bendLengths(*previous, pt.p, d, *curve, w, count, h).back();
+      step = d * bendPoints(*previous, pt.p, d, *curve, w, count, h).back().offsetLength;
     pt.offsetLength = previous->offsetLength + d * step;
   }
   return pt;
@@ -205,16 +212,32 @@ WalkPoint walkTo(const WalkPoint* previous, double p, double d, const Transition
 }
 
 // The frame parameter between the walk points `from` and `to` at `rest`
-// along the widened curve from `from`, where it bends within the step.
+// along the widened curve from `from`, where it bends within the step. A
+// chord that holds an end of such a section (a section shorter than a
+// chord turns across within it) is followed in chords of its own, down to
+// kBendLevels deep, so that the point found lies on the curve and not on
+// the chord across the bend.
 double alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
                  const WideningSections& w, int32_t count, double h) {
-  const std::array<double, kBendSteps + 1> along = bendLengths(from, to.p, d, curve, w, count, h);
-  const double share = std::clamp(rest, 0.0, along.back());
-  int i = 1;
-  while (i < kBendSteps && along[std::size_t(i)] < share) ++i;
-  const double a = along[std::size_t(i - 1)], b = along[std::size_t(i)];
-  const double t = b > a ? (share - a) / (b - a) : 0.0;
-  return from.p + (to.p - from.p) * (i - 1 + t) / kBendSteps;
+  WalkPoint start = from;
+  double end = to.p;
+  double share = rest;
+  for (int level = 1;; ++level) {
+    const BendPoints points = bendPoints(start, end, d, curve, w, count, h);
+    share = std::clamp(share, 0.0, d * points.back().offsetLength);
+    int i = 1;
+    while (i < kBendSteps && d * points[std::size_t(i)].offsetLength < share) ++i;
+    const WalkPoint &a = points[std::size_t(i - 1)], &b = points[std::size_t(i)];
+    if (level < kBendLevels && bendsWithinStep(w, count, a.baseLength, b.baseLength)) {
+      share -= d * a.offsetLength;
+      start = a;
+      end = b.p;
+      continue;
+    }
+    const double la = d * a.offsetLength, lb = d * b.offsetLength;
+    const double t = lb > la ? (share - la) / (lb - la) : 0.0;
+    return a.p + (b.p - a.p) * t;
+  }
 }
 
 WalkPoint cachedPoint(const OffsetWalkCache& c) {

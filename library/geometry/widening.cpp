@@ -1,5 +1,6 @@
 #include "geometry/widening.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -31,23 +32,42 @@ double perSection(double value, double L, const SectionPosition& p) { return p.z
 // element's start, so a law is taken beyond its section's ends there. A
 // section's polynomial taken far beyond them lies kilometres off (a quartic
 // of a few millimetres at a step of the walk beside it), a sine swings back
-// and forth: a section shorter than kShortSection holds its end values from
-// its ends on, a longer one runs on within a step beyond its ends (as far as
-// a step bridges it, where it bends little) and holds them farther out.
+// and forth: a section that bends sharply (shorter than kShortSection, or
+// changing its width by more than its length) holds its end values from its
+// ends on, any other runs on within a step beyond its ends (as far as a step
+// bridges it, where it bends little) and holds them farther out.
 constexpr double kWalkStepBeyond = 0.1;
 constexpr double kShortSection = 1.0;
 // A base length this far beyond a section's end, what the lengths summed
 // along the curve miss it by, is at its end.
 constexpr double kAtEnd = 1e-6;
 
+}  // namespace
+
+bool bendsSharply(int32_t type, double L, double w0, double dw) {
+  return std::abs(L) < kShortSection || std::abs(type == 1 ? dw - w0 : dw) > std::abs(L);
+}
+
+namespace {
+
 // One component: type, reverse flag, length, start w0, change dw (end width
 // for type 1), offset x0; held to its section as the walks take it.
 void component(int32_t type, int32_t reverse, double x, double L, double w0, double dw, double x0, double& w,
                double& slope, bool held = false) {
   SectionPosition p = positionIn(x - x0, L);
+  bool atEnd = false;
   if (held && !p.zeroLength) {
-    const double runOn = std::abs(L) < kShortSection ? kAtEnd : kWalkStepBeyond;
-    if (x - x0 < -runOn || x - x0 > L + runOn) p = {x - x0 > L ? 1.0 : 0.0, 0.0, true};
+    const bool sharp = bendsSharply(type, L, w0, dw);
+    const double runOn = sharp ? kAtEnd : kWalkStepBeyond;
+    if (x - x0 < -runOn || x - x0 > L + runOn) {
+      p = {x - x0 > L ? 1.0 : 0.0, 0.0, true};
+    } else if (sharp && (p.u < 0.0 || p.u > 1.0)) {
+      // Within kAtEnd of its ends such a section is at its end: its law,
+      // as steep as a near-step's, taken there would move the point by its
+      // change times the share of the section it runs beyond.
+      p.u = std::clamp(p.u, 0.0, 1.0);
+      atEnd = true;
+    }
   }
   const double u = p.u;
   switch (type) {
@@ -57,7 +77,7 @@ void component(int32_t type, int32_t reverse, double x, double L, double w0, dou
       return;
     case 4:
       if (reverse == 1) {
-        const double v = p.zeroLength ? 1.0 - u : (L - (x - x0)) / L;
+        const double v = p.zeroLength || atEnd ? 1.0 - u : (L - (x - x0)) / L;
         w = w0 + dw * (1.0 - v * v * v * (4.0 - 3.0 * v));
         slope = perSection(12.0 * dw * v * v * (1.0 - v), L, p);
       } else {

@@ -370,6 +370,9 @@ class GeneratedWidenings : public qxtest::StoreTest {
     boxes_.clear();
     return READFILE(file.c_str());
   }
+  // The widening lines of the data set held to the construction (lines
+  // laid off widening lines are not built); each miss a failure.
+  void checkDataSet(const std::vector<std::string>& cards);
   fs::path dir_;
 };
 
@@ -1082,18 +1085,7 @@ TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused
   EXPECT_GT(taken, seeds / 2);
 }
 
-// The widening lines of one data file held to the construction, for a data
-// file that changed its lines: QX_CONSTRUCT_FILE names the file. Lines laid
-// off widening lines are not built.
-TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
-  const char* file = std::getenv("QX_CONSTRUCT_FILE");
-  if (file == nullptr) GTEST_SKIP() << "QX_CONSTRUCT_FILE names no file";
-  std::ifstream in(file);
-  std::vector<std::string> cards;
-  for (std::string card; std::getline(in, card);) {
-    if (!card.empty() && card.back() == '\r') card.pop_back();
-    cards.push_back(card);
-  }
+void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
   const auto trimmed = [](std::string t) {
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
@@ -1151,6 +1143,116 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
     std::cout << w.name << (misses.size() == before ? " lies at its width\n" : " misses\n");
   }
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
+}
+
+// The widening lines of one data file held to the construction, for a data
+// file that changed its lines: QX_CONSTRUCT_FILE names the file. Lines laid
+// off widening lines are not built.
+TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
+  const char* file = std::getenv("QX_CONSTRUCT_FILE");
+  if (file == nullptr) GTEST_SKIP() << "QX_CONSTRUCT_FILE names no file";
+  std::ifstream in(file);
+  std::vector<std::string> cards;
+  for (std::string card; std::getline(in, card);) {
+    if (!card.empty() && card.back() == '\r') card.pop_back();
+    cards.push_back(card);
+  }
+  checkDataSet(cards);
+}
+
+// Data sets of the generated roads whose lines missed their construction
+// beside near-steps: a change of metres over micrometres to a millimetre
+// (the line turns across within a fraction of a step of the walks along
+// it, and a micrometre beyond the section's ends its law lies millimetres
+// off), and a quartic of a metre changing by more than its length.
+TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a linear change of 4.1 m over 7 micrometres at the start of a clothoid, between change points",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -19.0506       -885.3253      -.712099",
+        "LINI1                                   -247.65                       103.",
+        "LINI1CLT                                -247.65   -189.9    217.33    58.",
+        "LINI1                                   -189.9                        107.93",
+        "LIND W1",
+        "LIND2BA    1       10.        -6.58         7",
+        "LIND2BA    2       158.       -2.48         1",
+        "LIND2BA    2       158.       -2.48         1",
+        "LIND2BA    2       045.8717   -6.131        1",
+        "LIND2BA    2       045.8717   -9.1         -4",
+        "LIND V1",
+        "LIND2W1    0       00.        1.08",
+        "END"}},
+      {"a linear change of 1.6 m over 0.17 mm inside a clothoid, between change points",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -103.4757      -848.2594      2.46937",
+        "LINI1CLT                                          -191.8    122.14    77.7796",
+        "LINI1                                   -191.8                        111.",
+        "LINI1                                   -191.8              89.966    42.2",
+        "LIND W1",
+        "LIND2BA    1       067.6816   -10.355       7",
+        "LIND2BA    1       110.0981   -12.          1",
+        "LIND W2",
+        "LIND2BA    1       161.1605   4.598        -4",
+        "LIND2BA    3       026.2543   4.598         7",
+        "LIND2BA    3       031.5821   4.598        -4",
+        "LIND V1",
+        "LIND1W1    0  0-4.04     -4.04     0.        0.           -4",
+        "LIND U1",
+        "LIND1V1    0  0-4.67     -4.67     0.        0.            4",
+        "END"}},
+      {"a linear change of 4.7 m over 0.7 mm of layer 1 on a sine transition",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   636.5074       292.7867       2.406454",
+        "LINI1SIN                                          4886.     94.       94.",
+        "LIND W1",
+        "LIND1BA    1  1-8.772    -12.      55.7905   3.5115001    -4",
+        "LIND W2",
+        "LIND1BA    1  17.        7.        64.7625   4.8950001     1",
+        "LIND W3",
+        "LIND1BA    1  1-5.59     -1.3      45.1734   19.7278001         1",
+        "LIND1BA    1  1-2.28     -.328     74.2722   8.2584001     1    1",
+        "LIND1BA    1  1-1.4      -6.14     85.7416   8.2577001     1    1",
+        "LIND1BA    1  1-6.14     -.8       85.7423   2.7902001    -4    1",
+        "LIND1BA    1  14.4       4.4       0.        70.7150001    7    2",
+        "END"}},
+      {"a quartic of 1.06 m changing 5.3 m on an IP line, beside a near-step",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   154.5848       -21.5858",
+        "LIIP1P1   449.6546       -202.9974",
+        "LIIP2     162.           76.72          81.05                         CLT",
+        "LIIP1P2   770.111        -153.5796",
+        "LIIP2     225.           42.61          32.25                         CUBTL",
+        "LIIP1P3   1052.3599      61.9506",
+        "LIND W1",
+        "LIND1IP    8  9-7.018    -.3       25.6282   262.945102   -4    1",
+        "LIND1IP    9  9-1.34     -.3       18.3095   245.711102    7    1",
+        "LIND1IP    9  9-.3       -1.349    35.5435   0.            4    1",
+        "LIND W2",
+        "LIND2IP    9       1155.3665  -2.           7",
+        "LIND2IP    9       13.0713    -6.7          7",
+        "LIND2IP    9       0279.2443  -12.          4",
+        "LIND2IP    9       11.9294    -6.46        -4",
+        "LIND2IP    9       11.9294    -6.46         4",
+        "LIND2IP    9       1.314      -10.97        7",
+        "LIND2IP    9       1.314      -12.         -4",
+        "LIND W3",
+        "LIND2IP    6       013.3015   6.97          4",
+        "LIND2IP    8       19.6878    4.23         -4",
+        "LIND2IP    8       10.        .3            1",
+        "LIND2IP    9       1256.9881  3.9           1",
+        "LIND V1",
+        "LIND1W1    0  0-5.18     -5.18     0.        0.            7",
+        "END"}},
+  };
+  for (const auto& [what, cards] : sets) {
+    SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
 }
 
 }  // namespace generated_widenings

@@ -381,10 +381,10 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         }
       }
       EXPECT_LE(worst, tolerance) << "element " << worstAt << " ends where no piece does";
-      // Every metre of the line on the construction.
+      // Every metre (every pointStep_) of the line on the construction.
       const double total = lineLength(line);
       worst = 0;
-      for (double s = 0; s <= total; s += 1.0) {
+      for (double s = 0; s <= total; s += pointStep_) {
         int32_t element = 0, flag = 0;
         WidthPoint p;
         double direction = 0;
@@ -393,7 +393,10 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         if (off > worst) worst = off, worstAt = s;
       }
       EXPECT_LE(worst, tolerance) << "at " << worstAt << " of " << total << " m";
-      // Every point of the construction on the line.
+      // Every point of the construction on the line (the line sampled at
+      // every 5 cm: where a curve turns on a few centimetres, only its own
+      // points are checked).
+      if (!constructionOnLine_) continue;
       const std::vector<Polyline> points = {sampled(line, 0.05)};
       worst = 0;
       for (const Polyline& c : construction) {
@@ -430,6 +433,8 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
   }
 
   fs::path dir_;
+  double pointStep_ = 1.0;
+  bool constructionOnLine_ = true;
 };
 
 // A head and a straight of 20 m.
@@ -701,6 +706,24 @@ TEST_F(WideningLinesAtTheirWidths, NearStepsFollowTheirLaws) {
         "LIND1BA    2  2-4.5      -2.5      0.        39.9943       4    2",
         "LIND1BA    2  2-2.5      -4.8      .0057     0.            4    2", "END"}},
   };
+  checkInBothPrograms(cases);
+}
+
+// Sections a little over a metre whose width changes by more than their
+// length (a steep quartic): the line follows the law at every centimetre,
+// also beside the section's ends, where the law taken a step of the walk
+// beyond them would turn back by centimetres.
+TEST_F(WideningLinesAtTheirWidths, SteepLawsFollowTheirLaws) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  const std::string &straight = kStraights[3], &arc = kArc;
+  const std::vector<DataSet> cases = {
+      {"a steep quartic of 1.061 m inside an arc",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  2-6.7      -6.7      0.        20.", "LIND1BA    2  2-6.7      -12.      20.       18.939        4", "LIND1BA    2  2-12.      -12.      21.061    0.", "END"}},
+      {"a steep reverse quartic of 1.19 m inside a straight",
+       {head[0], head[1], head[2], straight, arc, "LIND W", "LIND1BA    1  1-1.8      -1.8      0.        10.", "LIND1BA    1  1-1.8      1.44      10.       8.81         -4", "LIND1BA    1  21.44      1.44      11.19     0.", "END"}},
+  };
+  pointStep_ = 0.01;
+  constructionOnLine_ = false;
   checkInBothPrograms(cases);
 }
 
