@@ -516,12 +516,24 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     }
     if (covered && !stretch.laws.empty()) c.stretches.push_back(stretch);
   }
+  // Where a law is taken at x of a stretch: a stretch that starts or ends
+  // within the cards' tolerance of an end of the law (at a breakpoint of
+  // another section or base element a hair off) is laid onto the law's own
+  // ends, so that a law of a few millimetres (a near-step), which may turn
+  // by a tenth of a radian within that hair, is followed to its ends.
+  const auto onLaw = [](const Stretch& s, const Law& law, double x) {
+    const double a = std::fabs(law.x0 - s.p) <= kSamePosition ? law.x0 : s.p;
+    const double b = std::fabs(law.x0 + law.length - s.q) <= kSamePosition ? law.x0 + law.length : s.q;
+    if (x < s.p) return x + a - s.p;
+    if (x > s.q || !(s.q > s.p)) return x + b - s.q;
+    return a + (x - s.p) * (b - a) / (s.q - s.p);
+  };
   const auto pointAt = [&](const Stretch& s, double x, bool beyond = false) {
     Point b;
     double t = 0;
     base.at(x, b, t);
     double w = 0;
-    for (const Law& law : s.laws) w += widthAt(law, x, beyond);
+    for (const Law& law : s.laws) w += widthAt(law, onLaw(s, law, x), beyond);
     return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
   };
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
@@ -537,7 +549,8 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     base.at(x1, p, after);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
     double w = 0, slope = 0;
-    for (const Law& law : s.laws) w += widthAt(law, x, beyond), slope += widthSlope(law, x, beyond);
+    for (const Law& law : s.laws)
+      w += widthAt(law, onLaw(s, law, x), beyond), slope += widthSlope(law, onLaw(s, law, x), beyond);
     return t + std::atan2(slope, 1 - k * w);
   };
   for (std::size_t i = 0; i < c.stretches.size(); ++i) {
