@@ -5,10 +5,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
+#include <QTableWidget>
+#include <QTest>
 
 #include "definition_session.h"
+#include "bridgelength/frm_block_select.h"
 #include "bridgelength/frm_pelux.h"
+#include "foundation/per_block_dialog.h"
+#include "foundation/spread_grid.h"
 #include "foundation/tab_strip.h"
+#include "mainwindow/mdi_form1.h"
 
 namespace bridgelengthtest {
 
@@ -41,6 +47,35 @@ inline void typeConditions(frmpelux* form) {
   form->optRound[1]->click();
   form->cboCondition[1]->setEditText(QStringLiteral("5"));
   form->cboCondition[2]->setEditText(QStringLiteral("10"));
+}
+
+// The menu item's block selection, the block of grid row `row` (0 the
+// basic block) clicked and ブロック選択.
+inline qxgui::frmBlockSelect* chooseBlock(qxtest::DefinitionSession& s, const char* menuItem, int row) {
+  s.window->menuItem(QString::fromLatin1(menuItem))->trigger();
+  qxgui::frmBlockSelect* select = qxtest::DefinitionSession::shown<qxgui::frmBlockSelect>();
+  if (!select) return nullptr;
+  QTableWidget* view = select->vaSpread1->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 2)).center());
+  qxtest::clickOn(select->Command1[1]);
+  qxtest::DefinitionSession::settle();
+  return select;
+}
+
+// 橋長決定 › 入力 of the block of row `row`, the worked case typed,
+// 計算開始: whether it calculated without a box.
+inline bool calculateWorkedCase(qxtest::DefinitionSession& s, int row) {
+  if (!chooseBlock(s, "mnuPELUX_Input", row)) return false;
+  auto* form = qobject_cast<frmpelux*>(qxgui::OpenPerBlockDialog(QStringLiteral("frmpelux")));
+  if (!form) return false;
+  qxtest::showActive(form);
+  typeNames(form);
+  qxtest::clickOn(form->command_next);
+  if (form->wizard_step != 2) return false;
+  typeConditions(form);
+  qxtest::clickOn(form->command_next);
+  qxtest::DefinitionSession::settle();
+  return s.boxes.shown.empty();
 }
 
 }  // namespace bridgelengthtest

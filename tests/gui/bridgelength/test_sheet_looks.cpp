@@ -44,30 +44,9 @@ struct Session : qxtest::DefinitionSession {
   }
   // The menu item's block selection, the block of grid row `row` (0 the
   // basic block) clicked and ブロック選択.
-  frmBlockSelect* choose(const char* menuItem, int row) {
-    window->menuItem(QString::fromLatin1(menuItem))->trigger();
-    frmBlockSelect* select = shown<frmBlockSelect>();
-    if (!select) return nullptr;
-    QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 2)).center());
-    qxtest::clickOn(select->Command1[1]);
-    settle();
-    return select;
-  }
+  frmBlockSelect* choose(const char* menuItem, int row) { return bridgelengthtest::chooseBlock(*this, menuItem, row); }
   // 入力... for the block, the worked case typed and calculated.
-  bool calculate(int row) {
-    if (!choose("mnuPELUX_Input", row)) return false;
-    auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
-    if (!form) return false;
-    qxtest::showActive(form);
-    bridgelengthtest::typeNames(form);
-    qxtest::clickOn(form->command_next);
-    if (form->wizard_step != 2) return false;
-    bridgelengthtest::typeConditions(form);
-    qxtest::clickOn(form->command_next);
-    settle();
-    return boxes.shown.empty();
-  }
+  bool calculate(int row) { return bridgelengthtest::calculateWorkedCase(*this, row); }
   // ブロックコピー of the block "    1", its proposed title taken.
   bool copyTheBlock() {
     window->menuItem(QStringLiteral("mnuPELUX_Input"))->trigger();

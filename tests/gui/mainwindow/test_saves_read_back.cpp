@@ -64,25 +64,7 @@ struct Session : qxtest::DefinitionSession {
   }
 
   // 橋長決定 › 入力 of the block of row `row`, the worked case typed, 計算開始.
-  bool calculateBridgeLength(int row) {
-    window->menuItem(QStringLiteral("mnuPELUX_Input"))->trigger();
-    frmBlockSelect* select = shown<frmBlockSelect>();
-    if (!select) return false;
-    QTableWidget* view = select->vaSpread1->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 2)).center());
-    qxtest::clickOn(select->Command1[1]);
-    settle();
-    auto* form = qobject_cast<frmpelux*>(OpenPerBlockDialog(QStringLiteral("frmpelux")));
-    if (!form) return false;
-    qxtest::showActive(form);
-    bridgelengthtest::typeNames(form);
-    qxtest::clickOn(form->command_next);
-    if (form->wizard_step != 2) return false;
-    bridgelengthtest::typeConditions(form);
-    qxtest::clickOn(form->command_next);
-    settle();
-    return boxes.shown.empty();
-  }
+  bool calculateBridgeLength(int row) { return bridgelengthtest::calculateWorkedCase(*this, row); }
 };
 
 // The lines in which two saves differ, each as [first] [second].
