@@ -146,8 +146,7 @@ class TestSavesReadBack : public QObject {
     for (const bool redraw : {false, true}) {
       for (const Case& c : cases) {
         const QString name = CaseName(c.name, redraw);
-        if (c.bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
-        const auto mode = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
+        const qxtest::BridgeLengthProgram program(c.bridgeLength);
         Session s(QString::fromLatin1(c.dataFile), redraw);
         if (!c.act(s)) {
           failures << name + QLatin1Char(' ') + s.boxes.texts().join('|');
@@ -192,8 +191,7 @@ class TestSavesReadBack : public QObject {
     for (const bool redraw : {false, true}) {
       for (const Case& c : cases) {
         const QString name = CaseName(c.name, redraw);
-        if (c.bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
-        const auto mode = qScopeGuard([] { qunsetenv("QUIMBLEX_PROGRAM_MODE"); });
+        const qxtest::BridgeLengthProgram program(c.bridgeLength);
         QByteArray before;
         if (c.beforeApart) {
           Session apart(QString::fromLatin1(c.dataFile), redraw);

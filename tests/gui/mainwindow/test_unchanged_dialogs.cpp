@@ -272,16 +272,8 @@ bool OnlyTheEndCard(const QByteArray& before, const QByteArray& after) {
   return withoutEnd(before) == withoutEnd(after);
 }
 
-// The program a case runs in: the bridge-length program
-// (QUIMBLEX_PROGRAM_MODE 2) where asked, for as long as the case runs.
-struct ProgramOfCase {
-  explicit ProgramOfCase(bool bridgeLength) {
-    if (bridgeLength) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
-  }
-  ~ProgramOfCase() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
-  ProgramOfCase(const ProgramOfCase&) = delete;
-  ProgramOfCase& operator=(const ProgramOfCase&) = delete;
-};
+// The program a case runs in: the bridge-length program where asked.
+using ProgramOfCase = qxtest::BridgeLengthProgram;
 
 // The data file saved with the mark and leader sizes of the display items
 // as a user's file may hold them, none of them a float, and opened again

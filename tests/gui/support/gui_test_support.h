@@ -99,9 +99,12 @@ class FullDisk {
 };
 
 // The bridge-length program (QUIMBLEX_PROGRAM_MODE 2) while it lives: the
-// library started after its making runs as that program.
+// library started after its making runs as that program (the line program
+// when `on` is false).
 struct BridgeLengthProgram {
-  BridgeLengthProgram() { qputenv("QUIMBLEX_PROGRAM_MODE", "2"); }
+  explicit BridgeLengthProgram(bool on = true) {
+    if (on) qputenv("QUIMBLEX_PROGRAM_MODE", "2");
+  }
   ~BridgeLengthProgram() { qunsetenv("QUIMBLEX_PROGRAM_MODE"); }
   BridgeLengthProgram(const BridgeLengthProgram&) = delete;
   BridgeLengthProgram& operator=(const BridgeLengthProgram&) = delete;
