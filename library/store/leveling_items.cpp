@@ -1,6 +1,7 @@
 #include "store/leveling_items.h"
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -122,8 +123,9 @@ class ItemReader {
   int32_t rangeCount_ = 0, conditionCount_ = 0, camberCount_ = 0;
 };
 
-// The cards of the item in their order.
-void writeCards(const LevelingItem& item) {
+// The cards of the item in their order, as the writer lays them out.
+std::vector<std::string> cardsOf(const LevelingItem& item) {
+  std::vector<std::string> cards;
   auto names = [](fixcol::Writer& w, std::initializer_list<const std::string*> list) {
     for (const std::string* name : list) w << std::string_view(*name);
   };
@@ -133,7 +135,7 @@ void writeCards(const LevelingItem& item) {
     names(w, {&item.axisLine[0], &item.axisCross[0], &item.axisLine[1], &item.axisCross[1],
               &item.rangeLine[0][0], &item.rangeLine[0][1], &item.rangeCross[0][0], &item.rangeCross[0][1]});
     w << std::string_view(real(item.pavement[0])) << std::string_view(real(item.minimum[0]));
-    dwritecard(w.str());
+    cards.push_back(w.str());
   }
   for (int32_t k = 1; k < item.rangeCount; ++k) {
     const std::size_t r = std::size_t(k);
@@ -141,13 +143,13 @@ void writeCards(const LevelingItem& item) {
     w << kRangeTag;
     names(w, {&item.rangeLine[r][0], &item.rangeLine[r][1], &item.rangeCross[r][0], &item.rangeCross[r][1]});
     w << std::string_view(real(item.pavement[r])) << std::string_view(real(item.minimum[r]));
-    dwritecard(w.str());
+    cards.push_back(w.str());
   }
   {
     fixcol::Writer w(leveling::writeFormat(leveling::kItemsCard));
     w << kItemsTag;
     for (int32_t s : item.outputSwitch) w << s;
-    dwritecard(w.str());
+    cards.push_back(w.str());
   }
   for (int32_t k = 0; k < item.conditionCount; ++k) {
     const std::size_t c = std::size_t(k);
@@ -168,7 +170,7 @@ void writeCards(const LevelingItem& item) {
     for (int n = 0; n < 4; ++n) w << std::string_view(name[n] ? item.conditionName[std::size_t(n)][c] : kBlank5);
     w << std::string_view(thickness ? real(item.thickness[c]) : std::string(kRealWidth, ' '));
     w << std::string_view(gradient ? real(item.gradient[c]) : std::string(kRealWidth, ' '));
-    dwritecard(w.str());
+    cards.push_back(w.str());
   }
   if (item.camberCount >= 1 && item.camberCount <= leveling::kCamberPoints) {
     fixcol::Writer w(leveling::writeFormat(leveling::kCamberCard));
@@ -179,8 +181,69 @@ void writeCards(const LevelingItem& item) {
       w << std::string_view(item.camberCount == 1 ? kBlank5 : item.camberCross[k]);
       w << std::string_view(real(item.camberValue[k]));
     }
-    dwritecard(w.str());
+    cards.push_back(w.str());
   }
+  return cards;
+}
+
+// Each card's tag, a blank tag taking the one before it, and its number
+// among the cards of that tag.
+std::vector<std::pair<std::string, int32_t>> keysOf(const std::vector<std::string>& cards) {
+  std::vector<std::pair<std::string, int32_t>> keys;
+  std::string last;
+  std::map<std::string, int32_t> counts;
+  for (const std::string& card : cards) {
+    std::string tag = card.substr(0, 5);
+    if (tag == kBlank5) tag = last;
+    last = tag;
+    keys.emplace_back(tag, counts[tag]++);
+  }
+  return keys;
+}
+
+// The stored item of the block: its place among the items and its cards as
+// they stand. Position 0 when the block has none.
+struct StoredLeveling {
+  int32_t position = 0;
+  std::vector<std::string> cards;
+};
+
+StoredLeveling storedLeveling() {
+  StoredLeveling stored;
+  StoreItem item;
+  for (int32_t position = 1; position <= kStoreWalkLimit; ++position) {
+    dread(item);
+    if (item.kind == kKindEnd) break;
+    if (item.category == kCategoryLeveling && item.kind == kKindLeveling) {
+      stored.position = position;
+      for (int32_t k = itemFirstCard(); k < itemEndCard(); ++k) stored.cards.emplace_back(storeCard(k));
+      break;
+    }
+    dskip();
+  }
+  drewind();
+  return stored;
+}
+
+// The new item's cards, where a card says what the stored one says, as the
+// stored one stands: a change rewrites only the cards it changes.
+std::vector<std::string> cardsKeeping(const LevelingItem& item, const std::vector<std::string>& storedCards) {
+  std::vector<std::string> cards = cardsOf(item);
+  LevelingItem old;
+  ItemReader reader(old);
+  for (const std::string& card : storedCards)
+    if (reader.card(card) != 0) return cards;
+  reader.finish();
+  std::map<std::pair<std::string, int32_t>, std::string> written, typed;
+  const std::vector<std::string> oldCards = cardsOf(old);
+  const auto oldKeys = keysOf(oldCards), storedKeys = keysOf(storedCards), keys = keysOf(cards);
+  for (std::size_t k = 0; k < oldCards.size(); ++k) written[oldKeys[k]] = oldCards[k];
+  for (std::size_t k = 0; k < storedCards.size(); ++k) typed[storedKeys[k]] = storedCards[k];
+  for (std::size_t k = 0; k < cards.size(); ++k) {
+    const auto w = written.find(keys[k]), t = typed.find(keys[k]);
+    if (w != written.end() && t != typed.end() && w->second == cards[k]) cards[k] = t->second;
+  }
+  return cards;
 }
 
 }  // namespace
@@ -224,7 +287,13 @@ int32_t putLevelingItem(const LevelingItem& item) {
                          NamePair{kCategoryOutputRange, "CPRT "}};
     const std::string& block = storeArea().blockName;
     if (block != kBasicBlock) change.references.push_back(NamePair{kCategoryBlock, block});
-    change.writeItem = [&item] { writeCards(item); };
+    const StoredLeveling stored = storedLeveling();
+    // The item keeps the place it stands in, further on only behind what it
+    // refers to.
+    change.keepsPlaceOf = stored.position;
+    change.writeItem = [cards = cardsKeeping(item, stored.cards)] {
+      for (const std::string& card : cards) dwritecard(card);
+    };
   }
   change.replaces = [](const StoreItem& i) { return i.kind == kKindLeveling; };
   return dchange(change);

@@ -100,8 +100,7 @@ TEST_F(LevelingItems, CardsPerConditionTypeAndReadBack) {
 
 // The print items as they are stored are no change: the cards keep their
 // place and columns in the data set, where the AVRC group stands behind the
-// haunch data (the place a store would take it from) or ahead of it. Other
-// items are stored.
+// haunch data or ahead of it. A change rewrites the card it changes alone.
 TEST_F(LevelingItems, PrintItemsAsStoredLeaveTheDataSetAsItIs) {
   for (const bool ahead : {false, true}) {
     SCOPED_TRACE(ahead ? "AVRC ahead of HANC" : "AVRC behind HANC");
@@ -133,6 +132,20 @@ TEST_F(LevelingItems, PrintItemsAsStoredLeaveTheDataSetAsItIs) {
     ASSERT_EQ(WRITEFILE(saved.c_str()), 0);
     EXPECT_EQ(fileBytes(saved), before);
 
+    // A real change rewrites the one card it changes; the group keeps its
+    // place and its other cards their columns. (A changed data set is
+    // saved without its END card, which its reader does not need.)
+    const auto changedLines = [&] {
+      EXPECT_EQ(WRITEFILE(saved.c_str()), 0);
+      std::vector<std::string> was = textLines(before);
+      const std::vector<std::string> now = textLines(fileBytes(saved));
+      was.erase(std::find(was.begin(), was.end(), "END"));
+      std::vector<std::string> differing;
+      EXPECT_EQ(now.size(), was.size());
+      for (std::size_t k = 0; k < std::min(was.size(), now.size()); ++k)
+        if (was[k] != now[k]) differing.push_back(now[k]);
+      return differing;
+    };
     int32_t changed[6];
     std::copy(std::begin(r.switches), std::end(r.switches), changed);
     changed[1] = 1 - changed[1];
@@ -140,6 +153,13 @@ TEST_F(LevelingItems, PrintItemsAsStoredLeaveTheDataSetAsItIs) {
     PlaneRecord back;
     ASSERT_EQ(back.get(), 0);
     EXPECT_TRUE(std::equal(std::begin(changed), std::end(changed), back.switches));
+    EXPECT_EQ(changedLines(), (std::vector<std::string>{"AVRC0         1    1    1    0    1    1"}));
+
+    ASSERT_EQ(PUTPLANEPRINTCON(r.switches), 0);
+    ASSERT_EQ(back.get(), 0);
+    back.values1[0] = 0.15;
+    ASSERT_EQ(back.put(), 0);
+    EXPECT_EQ(changedLines(), (std::vector<std::string>{"AVRC1         1     G1   P20            .15"}));
     std::remove(file.c_str());
     std::remove(saved.c_str());
   }
