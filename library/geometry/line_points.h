@@ -27,7 +27,9 @@ void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, d
 // ELMPRJ for a caller that has no use for the length of a foot that was not
 // found (the joint repair): where the search did not converge, the length
 // is left 0 instead of being measured along the widened curve to wherever
-// the search gave up, which may lie thousands of steps beyond the element.
+// the search gave up, which may lie thousands of steps beyond the element;
+// on a curve found by walks the foot is not walked to either (it is left at
+// the given point), so that a search given up counts as no miss of a walk.
 void elementFootIfFound(int32_t line, int32_t element, double x, double y, double& length, double& footX,
                         double& footY, double& direction, int32_t& flag);
 

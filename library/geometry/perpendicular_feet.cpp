@@ -53,9 +53,12 @@ double tangential(double x, double y, double cx, double cy, double phi) {
 }
 
 // Foot on a generic transition: Newton steps in the frame parameter on the
-// walked widened frame curve.
-void projectGeneric(double x, double y, double elementLength, double& length, double& fx, double& fy,
-                    double& dir, int32_t& flag) {
+// walked widened frame curve. False where the search did not find the foot
+// and the caller does not want it measured: where it gave up may lie far
+// beyond the element, beyond the series of its clothoid or the reach of the
+// walks, and a walk there would count as a miss of the line being built.
+bool projectGeneric(double x, double y, double elementLength, double& length, double& fx, double& fy,
+                    double& dir, int32_t& flag, bool measureWhereNotFound) {
   const CurrentElement& c = kernelTables().current;
   const double p0 = c.frameStart, p1 = c.frameEnd;
   const double lo = 11.0 * p0 - 10.0 * p1, hi = 11.0 * p1 - 10.0 * p0;
@@ -77,12 +80,14 @@ void projectGeneric(double x, double y, double elementLength, double& length, do
       break;
     }
   }
+  if (flag != 0 && !measureWhereNotFound) return false;
   double cx = 0, cy = 0, phi = 0, atRoot = 0, atStart = 0;
   OFFWLK(c.code, p0, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, atStart);
   OFFWLK(c.code, p, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, atRoot);
   length = atRoot - atStart;
   if (runsFromEnd(c.family)) length = elementLength - length;
   ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, cx, cy, phi, 2, fx, fy, dir);
+  return true;
 }
 
 void projectArc(double x, double y, double& length, double& fx, double& fy, double& dir) {
@@ -256,7 +261,13 @@ void elementFoot(int32_t line, int32_t element, double x, double y, double& leng
   double lx = 0, ly = 0;
   planToCurrent(x, y, lx, ly);
   if (generic(c.family)) {
-    projectGeneric(lx, ly, elementLength, length, footX, footY, direction, flag);
+    if (!projectGeneric(lx, ly, elementLength, length, footX, footY, direction, flag, measureWhereNotFound)) {
+      // No foot: the length is left 0, and the point where the search began.
+      length = 0.0;
+      footX = x;
+      footY = y;
+      direction = 0.0;
+    }
     return;
   }
   const int32_t type = c.widening.type[0];

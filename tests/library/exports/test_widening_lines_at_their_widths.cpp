@@ -543,6 +543,21 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
         "LIND1BA    3  3-3.8      -3.7      21.4487   2.7869        1    1",
         "LIND1BA    3  3-6.572    -2.722    59.3331   0.                 1",
         "LIND1BA    3  3-1.7      -2.57     0.        0.            1    2", "END"}},
+      // The search for where the two elements beside a gap come closest
+      // runs back before the second one's start, beyond its clothoid's
+      // series: it is given up, and the line is read with its gap.
+      {"a gap of 275 m before a reverse quartic over a transition",
+       {head[0], head[1], head[2], "LINI1                                                                 380.",
+        "LINI1CLT                                          -480.     151.32    47.70363",
+        "LINI1                                   -480.                         29.8",
+        "LINI1CLT                                -480.               152.86    48.68", "LIND W",
+        "LIND1BA    1  1-1.09     -.3       0.        275.          1",
+        "LIND1BA    2  4-2.251    -9.96     0.        36.1         -4", "END"}},
+      {"the same gap over an IP line",
+       {head[0], head[1], "LIIP IP", "LIIP1P0   853.1111       362.1169", "LIIP1P1   1098.1987      733.9943",
+        "LIIP2     480.           151.32         152.86", "LIIP1P2   1274.2416      924.7916", "LIND W",
+        "LIND1IP    1  1-1.09     -.3       0.        275.          1",
+        "LIND1IP    2  4-2.251    -9.96     0.        36.1         -4", "END"}},
   };
   checkInBothPrograms(cases);
   // A line of nothing but a section of no length at one width has no element.
