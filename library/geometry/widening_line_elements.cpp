@@ -134,16 +134,20 @@ void mirrorLaw(bool backward, bool negative, double baseLength, int32_t type, in
 // A law's section and a piece that end together, in the base lengths of
 // the element's frame, to this.
 constexpr double kSameEnd = 1e-9;
+// A law whose width changes by more than this many times its length is a
+// near-step: a micrometre along it moves its width by a tenth of a
+// millimetre or more.
+constexpr double kNearStepSlope = 100.0;
 
 // The walk along the base curve measures the base by its chords and finds
 // the frame parameter of a base length by interpolating within a step: at
 // the frame parameters of a piece's ends its base lengths differ from the
 // piece's by up to some micrometres, and the end counted back from the
 // element's walked end differs from the section's end counted from its
-// start by the chords' shortfall. A law that bends sharply (a near-step
-// changes metres over micrometres) is laid onto the base lengths the walk
-// has at the piece's ends wherever its section ends with the piece, so that
-// the piece's ends get the section's end widths.
+// start by the chords' shortfall. A near-step (a law that changes metres
+// over micrometres) is laid onto the base lengths the walk has at the
+// piece's ends wherever its section ends with the piece, so that the
+// piece's ends get the section's end widths.
 struct LawOnPiece {
   int32_t type = 0;
   double w0 = 0, dw = 0;
@@ -156,7 +160,8 @@ struct LawOnPiece {
 // it is one to lay onto the walk.
 bool layOnto(LawOnPiece& law, double pieceStart, double pieceEnd) {
   const double L = *law.length;
-  if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) || !bendsSharply(law.type, L, law.w0, law.dw))
+  const double change = law.type == 1 ? law.dw - law.w0 : law.dw;
+  if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) || !(std::abs(change) > kNearStepSlope * L))
     return false;
   law.startsWith = std::abs(*law.offset - pieceStart) <= kSameEnd;
   law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kSameEnd;
