@@ -165,30 +165,38 @@ bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double 
 }
 
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
-                   int32_t count, double h, bool wantDirection, const TransitionCurve* curve);
+                   int32_t count, double h, bool wantDirection, const TransitionCurve* curve, bool deeper);
 
 // The widened curve over a step of a walk from `from` to frame parameter p,
 // followed in kBendSteps chords: the walk's point at the end of each, its
-// offset length counted from `from` (in the walk's direction d).
+// offset length counted from `from` (in the walk's direction d). A curve
+// laid off the widened curve (h not 0) sweeps round a near-step at its
+// whole distance, within a chord far shorter than one of these: a chord
+// that holds an end of such a section is measured along chords of its own
+// (once more), so that the length of the step is that of the sweep, as a
+// walk whose step lies within the near-step measures it.
 using BendPoints = std::array<WalkPoint, kBendSteps + 1>;
 BendPoints bendPoints(const WalkPoint& from, double p, double d, const TransitionCurve& curve,
-                      const WideningSections& w, int32_t count, double h) {
+                      const WideningSections& w, int32_t count, double h, bool deeper = true) {
   BendPoints points{};
   points[0] = from;
   points[0].offsetLength = 0.0;
   for (int i = 1; i <= kBendSteps; ++i) {
     const WalkPoint& at = points[std::size_t(i - 1)];
     const double q = from.p + (p - from.p) * i / kBendSteps;
-    points[std::size_t(i)] = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, false, nullptr);
+    points[std::size_t(i)] = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, false,
+                                      deeper && h != 0.0 ? &curve : nullptr, false);
   }
   return points;
 }
 
 // The walk's point on the base point b, its offset length carried on from
 // the previous point: by the chord between their offset points, or, where
-// the curve bends within the step (`curve` given), by its own length.
+// the curve bends within the step (`curve` given), by its own length
+// (followed as bendPoints follows it, `deeper` as it takes it).
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
-                   int32_t count, double h, bool wantDirection = true, const TransitionCurve* curve = nullptr) {
+                   int32_t count, double h, bool wantDirection = true, const TransitionCurve* curve = nullptr,
+                   bool deeper = true) {
   WalkPoint pt;
   pt.p = b[0];
   pt.baseX = b[1];
@@ -200,7 +208,7 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   if (previous) {
     double step = std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
     if (curve != nullptr && bendsWithinStep(w, count, previous->baseLength, pt.baseLength))
-      step = d * bendPoints(*previous, pt.p, d, *curve, w, count, h).back().offsetLength;
+      step = d * bendPoints(*previous, pt.p, d, *curve, w, count, h, deeper).back().offsetLength;
     pt.offsetLength = previous->offsetLength + d * step;
   }
   return pt;

@@ -11,6 +11,7 @@
 
 #include "geometry/angles.h"
 #include "geometry/clothoid.h"
+#include "geometry/element_eval.h"
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
 #include "geometry/frame.h"
@@ -130,6 +131,68 @@ void mirrorLaw(bool backward, bool negative, double baseLength, int32_t type, in
   }
 }
 
+// A law's section and a piece that end together, in the base lengths of
+// the element's frame, to this.
+constexpr double kSameEnd = 1e-9;
+// A law whose width changes by more than this many times its length is a
+// near-step: a micrometre along it moves its width by a tenth of a
+// millimetre or more.
+constexpr double kNearStepSlope = 100.0;
+
+// The walk along the base curve measures the base by its chords and finds
+// the frame parameter of a base length by interpolating within a step: at
+// the frame parameters of a piece's ends its base lengths differ from the
+// piece's by up to some micrometres, and the end counted back from the
+// element's walked end differs from the section's end counted from its
+// start by the chords' shortfall. A near-step (a law that changes metres
+// over micrometres) is laid onto the base lengths the walk has at the
+// piece's ends wherever its section ends with the piece, so that the
+// piece's ends get the section's end widths.
+struct LawOnPiece {
+  int32_t type = 0;
+  double w0 = 0, dw = 0;
+  double* offset = nullptr;
+  double* length = nullptr;
+  bool startsWith = false, endsWith = false;
+};
+
+// The law in the frame, held to the piece [pieceStart, pieceEnd]: whether
+// it is one to lay onto the walk.
+bool layOnto(LawOnPiece& law, double pieceStart, double pieceEnd) {
+  const double L = *law.length;
+  const double change = law.type == 1 ? law.dw - law.w0 : law.dw;
+  if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) || !(std::abs(change) > kNearStepSlope * L))
+    return false;
+  law.startsWith = std::abs(*law.offset - pieceStart) <= kSameEnd;
+  law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kSameEnd;
+  return law.startsWith || law.endsWith;
+}
+
+// Lays the law onto the walk's base lengths at the piece's ends; true
+// where it moved.
+bool layOntoWalk(const LawOnPiece& law, double walkedStart, double walkedEnd) {
+  const double start = law.startsWith ? walkedStart : *law.offset;
+  const double end = law.endsWith ? walkedEnd : *law.offset + *law.length;
+  if (!(end > start)) return false;
+  *law.offset = start;
+  *law.length = end - start;
+  return true;
+}
+
+// The widened curve of the loaded element c at frame parameter p, its
+// widths taken at base length x: the point and direction in the frame. At
+// the ends of a law laid onto the walk the widths are taken at the law's
+// own ends, where a near-step's slope is that of its law there (a base
+// length a nanometre inside a near-step of micrometres turns the
+// direction by a radian).
+void widenedAt(const CurrentElement& c, double p, double x, double& X, double& Y, double& direction) {
+  CurvePoint b;
+  TransitionCurve(c.code, c.radius1, c.radius2, c.parameter).evaluate(p, b);
+  double w = 0, slope = 0;
+  walkWidth(c.widening, x, 2, w, slope);
+  OFFPNT(b.x, b.y, b.dx, b.dy, b.ddx, b.ddy, w, slope, c.parallelOffset, X, Y, direction);
+}
+
 // Families 11 to 16, 23 to 26, 33 to 36: the walk along the widened curve.
 void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
@@ -176,11 +239,35 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   et.frameStart(n, L) = frameStart;
   et.frameEnd(n, L) = frameEnd;
 
+  // The piece in the frame, its laws that bend sharply and end with it, and
+  // the base lengths the walk has at its ends.
+  const double pieceStart = backward ? et.widening4(n, L) : et.widening3(n, L);
+  const double pieceEnd = baseLength - (backward ? et.widening3(n, L) : et.widening4(n, L));
+  std::vector<LawOnPiece> laws;
+  if (const int32_t type = et.wideningType(n, L); type <= kCompositeType) {
+    laws.push_back({type, et.wideningStart(n, L), et.wideningChange(n, L), &et.wideningOffset(n, L),
+                    &et.frameLength(n, L)});
+  } else if (type - kCompositeType <= int32_t(et.composite.size())) {
+    CompositeWidening& r = et.composite(type - kCompositeType);
+    laws.push_back({r.type2, r.start2, r.change2, &r.offset2, &r.length2});
+    laws.push_back({r.type3, r.start3, r.change3, &r.offset3, &r.length3});
+  }
+  std::erase_if(laws, [&](LawOnPiece& law) { return !layOnto(law, pieceStart, pieceEnd); });
+  double walkedStart = 0, walkedEnd = 0;
+  bool laid = false;
+  if (!laws.empty()) {
+    OFFWLK(base.code, frameStart, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
+           base.parallelOffset, x, y, d, walkedStart);
+    OFFWLK(base.code, frameEnd, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
+           base.parallelOffset, x, y, d, walkedEnd);
+    for (const LawOnPiece& law : laws) laid = layOntoWalk(law, walkedStart, walkedEnd) || laid;
+  }
+
   ELMGET(L, n);
   const CurrentElement c = kernelTables().current;
   double wa = 0, wb = 0, slope = 0;
-  WIDFN(c.widening, a, 2, wa, slope);
-  WIDFN(c.widening, b, 2, wb, slope);
+  WIDFN(c.widening, laid ? walkedStart : a, 2, wa, slope);
+  WIDFN(c.widening, laid ? walkedEnd : b, 2, wb, slope);
   // The widths are listed and written with the signs of the cards.
   if (negative) {
     wa = -wa;
@@ -193,6 +280,10 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, sx, sy, sd, q0);
   OFFWLK(c.code, c.frameEnd, c.radius1, c.radius2, c.parameter, c.widening, 2, c.parallelOffset, ex, ey, ed, q1);
   et.length(n, L) = q1 - q0;
+  if (laid) {
+    widenedAt(c, c.frameStart, walkedStart, sx, sy, sd);
+    widenedAt(c, c.frameEnd, walkedEnd, ex, ey, ed);
+  }
   Point S, E;
   double startDir = 0, endDir = 0;
   ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, sx, sy, sd, 2, S.x, S.y, startDir);

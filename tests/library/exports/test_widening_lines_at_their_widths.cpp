@@ -720,6 +720,40 @@ TEST_F(WideningLinesAtTheirWidths, NearStepsFollowTheirLaws) {
         "LIND1BA    1  1-4.5      -4.5      0.        0.           -4    2",
         "LIND1BA    2  2-4.5      -2.5      0.        39.9943       4    2",
         "LIND1BA    2  2-2.5      -4.8      .0057     0.            4    2", "END"}},
+      // Near-steps of elements walked along their base, where the walk
+      // finds the piece's ends by interpolating within its steps and by
+      // counting back from the element's walked end (micrometres off the
+      // section's ends): each end still has its width.
+      {"a linear near-step of 50 micrometres ending a sine transition",
+       {head[0], head[1], head[2], "LINI1SINTL                                        -383.02   112.02    112.02",
+        "LIND W", "LIND1BA    1  13.1       3.1       0.        .0000498",
+        "LIND1BA    1  13.1       .3        112.2365  0.            1", "END"}},
+      {"a linear near-step of 16 micrometres ending a sine transition, a jump after it",
+       {head[0], head[1], head[2], "LINI1SINTL                                        -338.4    55.118    55.118",
+        straight, "LIND W", "LIND1BA    1  1-3.13     -3.13     0.        .0000162",
+        "LIND1BA    1  1-3.13     -8.67     55.1511   0.            1", "LIND1BA    2  2-3.96     -3.96     0.        0.",
+        "END"}},
+      {"a sine near-step of 34 micrometres ending a cubic transition after a jump",
+       {head[0], head[1], head[2], "LINI1CUBTL                                        441.85    96.1487   96.1487",
+        "LIND W", "LIND1BA    1  1-2.519    -2.519    0.        .0000341",
+        "LIND1BA    1  1-8.6      7.393     96.2623   0.            7", "END"}},
+      {"a linear near-step of 5.1 mm at the start of a cubic transition of an IP line",
+       {head[0], head[1], "LIIP IP", "LIIP1P0   0.             0.", "LIIP1P1   -251.0271      336.2625",
+        "LIIP2     273.           29.67          45.46                         CUBTL", "LIIP1P2   -547.0355      511.67",
+        "LIND W", "LIND1IP    4  4-11.737   9.208     0.        45.4863836    1",
+        "LIND1IP    4  511.92     12.       .0051     243.533995    7", "END"}},
+      {"a linear near-step of 2.8 mm of layer 1 on a clothoid running out to a straight",
+       {head[0], head[1], head[2], "LINI1                                   -64.                51.072    40.756",
+        "LIND W", "LIND1BA    1  1-.61      -.61      0.        32.355456     1    1",
+        "LIND1BA    1  1-1.696    -5.876    8.4       32.352656     1    1",
+        "LIND1BA    1  1-7.2      -4.367    8.4028    0.            7    1",
+        "LIND1BA    1  14.8       2.2       0.        0.            4    2", "END"}},
+      {"a linear near-step of 2.9 mm of layer 2 on an arc of 100 m",
+       {head[0], head[1], head[2], "LINI1                                   305.57                        100.4",
+        "LIND W", "LIND1BA    1  11.6       1.6       0.        0.            1    1",
+        "LIND1BA    1  1-4.632    -4.8      0.        81.8529       7    2",
+        "LIND1BA    1  1-4.8      3.168     18.5471   81.85         1    2",
+        "LIND1BA    1  1-.9       -.9       18.55     54.7674            2", "END"}},
   };
   checkInBothPrograms(cases);
 }
