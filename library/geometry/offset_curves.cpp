@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/clothoid.h"
@@ -12,6 +13,7 @@
 #include "geometry/widening.h"
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/kernel_util.h"
 #include "geometry/plane.h"
 #include "geometry/kernel_tables.h"
@@ -47,6 +49,21 @@ constexpr int kBendSteps = 400;
 // many chords again, and so on, this many times at most (down to chords
 // of two nanometres, well below the shortest section that is no step).
 constexpr int kBendLevels = 3;
+// A line laid off such a section (a parallel offset) sweeps round each of
+// its turns at its whole distance, and runs back in a cusp on the inner
+// side: a chord of it is halved while the widened curve turns by more than
+// kBendTurn across it (a chord then lies within 4e-6 of its length of the
+// sweep), by more than kCuspTurn where it bends by a radius near the
+// distance (where the line runs back), or while its halves are longer than
+// it by more than kBendSlack of their length; at most kBendDepth times (at
+// a corner of the widened curve, beside a linear section, the halving goes
+// on in the one half that holds it, as it does at an end of the section).
+constexpr double kBendTurn = 0.01;
+constexpr double kCuspTurn = 0.002;
+constexpr double kBendSlack = 1e-5;
+constexpr int kBendDepth = 30;
+// The lengths summed along a curve reach a section's end within this.
+constexpr double kEndBand = 1e-6;
 // Below this the clothoid's start lies at its origin.
 constexpr double kOriginTolerance = 1e-10;
 
@@ -145,58 +162,145 @@ OffsetBase offsetBaseOf(const BasePoint& b) {
   return at;
 }
 
-// Whether an end of a section that bends sharply lies between the
-// base lengths a and b of one step of a walk: the widened curve may bend
-// there (a near-step turns across in a few millimetres) far from the chord
-// of the step.
-bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double b) {
+// Whether a section that bends sharply has an end between the base
+// lengths a and b of one step of a walk (or, `anyPart`, any part of it, an
+// end within `band` of them counted as between them).
+bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, double b, double band, bool anyPart) {
   const double lo = std::min(a, b), hi = std::max(a, b);
-  const auto inside = [&](double x) { return lo < x && x < hi; };
+  const auto inside = [&](double x) { return lo < x + band && x - band < hi; };
   const bool composite = w.type[0] > kCompositeType;
   const int32_t first = composite ? 1 : 0, last = composite ? std::min(count, 2) : 0;
   for (int32_t k = first; k <= last; ++k) {
     const std::size_t i = std::size_t(k);
     const double L = w.length[i], x0 = w.offset[i];
     const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
-    if (law && L != 0.0 && bendsSharply(w.type[i], L, w.start[i], w.change[i]) && (inside(x0) || inside(x0 + L)))
-      return true;
+    if (!law || L == 0.0 || !bendsSharply(w.type[i], L, w.start[i], w.change[i])) continue;
+    if (inside(x0) || inside(x0 + L)) return true;
+    if (anyPart && lo < std::max(x0, x0 + L) && std::min(x0, x0 + L) < hi) return true;
   }
   return false;
 }
 
+// Whether an end of a section that bends sharply lies between the
+// base lengths a and b of one step of a walk: the widened curve may bend
+// there (a near-step turns across in a few millimetres) far from the chord
+// of the step. For a line laid off the curve (h not 0), which sweeps round
+// such a turn at its distance, also where the step ends within kEndBand of
+// that end: a walk to an element's end (at its section's end, as far as the
+// lengths summed reach it) measures its last step as an inverse walk
+// measures the whole step round it.
+bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double b, double h) {
+  return sharpSectionWithin(w, count, a, b, h != 0.0 ? kEndBand : 0.0, false);
+}
+
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
-                   int32_t count, double h, bool wantDirection, const TransitionCurve* curve, bool deeper);
+                   int32_t count, double h, bool wantDirection, const TransitionCurve* curve);
+
+// The length of the line laid off the widened curve (h not 0) between its
+// points a and b of a walk, halved as kBendTurn says (a step of the walk
+// over a near-step carries metres of it).
+double sweptLength(const WalkPoint& a, const WalkPoint& b, double d, const TransitionCurve& curve,
+                   const WideningSections& w, int32_t count, double h, int depth = 0) {
+  const double chord = std::hypot(b.offsetX - a.offsetX, b.offsetY - a.offsetY);
+  const double turn = std::abs(std::remainder(b.direction - a.direction, 2.0 * geo::kPi));
+  if (depth >= kBendDepth) return chord;
+  const WalkPoint m = offsetOn(basePoint(&a, (a.p + b.p) / 2.0, d, curve), &a, d, w, count, h, true, nullptr);
+  const double halves = std::hypot(m.offsetX - a.offsetX, m.offsetY - a.offsetY) +
+                        std::hypot(b.offsetX - m.offsetX, b.offsetY - m.offsetY);
+  // The line laid off runs back in a cusp where the widened curve bends by
+  // a radius of h: where a half of the chord bends by one near it, it is
+  // followed in finer chords (within which it runs back by less).
+  const auto nearCusp = [&](const WalkPoint& u, const WalkPoint& v) {
+    const double bend = std::abs(std::remainder(v.direction - u.direction, 2.0 * geo::kPi));
+    const double widened = std::hypot(v.offsetX - u.offsetX + h * (std::sin(v.direction) - std::sin(u.direction)),
+                                      v.offsetY - u.offsetY - h * (std::cos(v.direction) - std::cos(u.direction)));
+    return widened < 2.0 * std::abs(h) * bend && 2.0 * widened > std::abs(h) * bend;
+  };
+  const double most = nearCusp(a, m) || nearCusp(m, b) ? kCuspTurn : kBendTurn;
+  // (A chord over an end of the section may hold a whole turn, or a whole
+  // near-step, and end as it began: it is followed down to the end.)
+  if (turn <= most && !(halves - chord > kBendSlack * halves) &&
+      !sharpSectionWithin(w, count, a.baseLength, b.baseLength, 0.0, false))
+    return halves;
+  return sweptLength(a, m, d, curve, w, count, h, depth + 1) + sweptLength(m, b, d, curve, w, count, h, depth + 1);
+}
 
 // The widened curve over a step of a walk from `from` to frame parameter p,
 // followed in kBendSteps chords: the walk's point at the end of each, its
-// offset length counted from `from` (in the walk's direction d). A curve
-// laid off the widened curve (h not 0) sweeps round a near-step at its
-// whole distance, within a chord far shorter than one of these: a chord
-// that holds an end of such a section is measured along chords of its own
-// (once more), so that the length of the step is that of the sweep, as a
-// walk whose step lies within the near-step measures it.
+// offset length counted from `from` (in the walk's direction d); a line
+// laid off it measured along its sweep.
 using BendPoints = std::array<WalkPoint, kBendSteps + 1>;
 BendPoints bendPoints(const WalkPoint& from, double p, double d, const TransitionCurve& curve,
-                      const WideningSections& w, int32_t count, double h, bool deeper = true) {
+                      const WideningSections& w, int32_t count, double h) {
   BendPoints points{};
   points[0] = from;
   points[0].offsetLength = 0.0;
+  const bool swept = h != 0.0;
   for (int i = 1; i <= kBendSteps; ++i) {
     const WalkPoint& at = points[std::size_t(i - 1)];
     const double q = from.p + (p - from.p) * i / kBendSteps;
-    points[std::size_t(i)] = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, false,
-                                      deeper && h != 0.0 ? &curve : nullptr, false);
+    WalkPoint& next = points[std::size_t(i)];
+    next = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, swept, nullptr);
+    if (swept) next.offsetLength = at.offsetLength + d * sweptLength(at, next, d, curve, w, count, h);
   }
   return points;
 }
 
+// The steps over a bend measured (bentStep), by their walk point, the base
+// point they end on and the widening in their bits: the walks take the same
+// steps again and again (each point looked up along an element walks to its
+// start and on from there). As many as this are kept, then they begin anew.
+constexpr std::size_t kMostBentSteps = 16384;
+using BentStepKey = std::array<uint64_t, 33>;
+struct BentStepKeyHash {
+  std::size_t operator()(const BentStepKey& key) const {
+    uint64_t v = 1469598103934665603ull;
+    for (uint64_t word : key) v = (v ^ word) * 1099511628211ull;
+    return std::size_t(v ^ (v >> 32));
+  }
+};
+
+BentStepKey bentStepKey(const WalkPoint& from, const BasePoint& b, double d, const WideningSections& w,
+                        int32_t count, double h) {
+  BentStepKey key{};
+  std::size_t k = 0;
+  const auto put = [&](double v) { key[k++] = std::bit_cast<uint64_t>(v); };
+  // (The length from `from` on does not depend on the length before it.)
+  for (double v : {from.p, from.baseX, from.baseY, from.baseLength, from.offsetX, from.offsetY, from.direction}) put(v);
+  for (double v : b) put(v);
+  put(d);
+  put(h);
+  for (std::size_t i = 0; i < 3; ++i) {
+    put(w.length[i]);
+    put(w.start[i]);
+    put(w.change[i]);
+    put(w.offset[i]);
+  }
+  key[k++] = uint64_t(uint32_t(w.type[0])) << 32 | uint32_t(w.type[1]);
+  key[k++] = uint64_t(uint32_t(w.type[2])) << 32 | uint32_t(count);
+  key[k++] = uint64_t(uint32_t(w.reverse[0])) << 32 | uint32_t(w.reverse[1]);
+  key[k++] = uint64_t(uint32_t(w.reverse[2]));
+  return key;
+}
+
+// The length of the widened curve (or of the line laid off it) over a step
+// of a walk from `from` to the base point b that bends within it.
+double bentStep(const WalkPoint& from, const BasePoint& b, double d, const TransitionCurve& curve,
+                const WideningSections& w, int32_t count, double h) {
+  static std::unordered_map<BentStepKey, double, BentStepKeyHash> measured;
+  const BentStepKey key = bentStepKey(from, b, d, w, count, h);
+  if (const auto found = measured.find(key); found != measured.end()) return found->second;
+  const double step = d * bendPoints(from, b[0], d, curve, w, count, h).back().offsetLength;
+  if (measured.size() >= kMostBentSteps) measured.clear();
+  measured.emplace(key, step);
+  return step;
+}
+
 // The walk's point on the base point b, its offset length carried on from
 // the previous point: by the chord between their offset points, or, where
-// the curve bends within the step (`curve` given), by its own length
-// (followed as bendPoints follows it, `deeper` as it takes it).
+// the curve bends within the step (`curve` given), by its own length.
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
-                   int32_t count, double h, bool wantDirection = true, const TransitionCurve* curve = nullptr,
-                   bool deeper = true) {
+                   int32_t count, double h, bool wantDirection = true, const TransitionCurve* curve = nullptr) {
   WalkPoint pt;
   pt.p = b[0];
   pt.baseX = b[1];
@@ -207,8 +311,15 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
   offsetFrom(offsetBaseOf(b), width, slope, h, pt.offsetX, pt.offsetY, pt.direction, wantDirection);
   if (previous) {
     double step = std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
-    if (curve != nullptr && bendsWithinStep(w, count, previous->baseLength, pt.baseLength))
-      step = d * bendPoints(*previous, pt.p, d, *curve, w, count, h, deeper).back().offsetLength;
+    if (curve != nullptr && bendsWithinStep(w, count, previous->baseLength, pt.baseLength, h)) {
+      step = bentStep(*previous, b, d, *curve, w, count, h);
+    } else if (curve != nullptr && h != 0.0 &&
+               sharpSectionWithin(w, count, previous->baseLength, pt.baseLength, 0.0, true)) {
+      // Within such a section a step of the base may carry metres of the
+      // widened curve (a near-step runs across), turning on the way: the
+      // line laid off it is measured along its sweep there too.
+      step = sweptLength(*previous, pt, d, *curve, w, count, h);
+    }
     pt.offsetLength = previous->offsetLength + d * step;
   }
   return pt;
@@ -219,6 +330,29 @@ WalkPoint walkTo(const WalkPoint* previous, double p, double d, const Transition
   return offsetOn(basePoint(previous, p, d, curve), previous, d, w, count, h, wantDirection, &curve);
 }
 
+// bendPoints from `from` to the walk point `to`, the last few kept: the
+// points looked up one after another along an element search the same
+// steps of the walk.
+constexpr std::size_t kKeptBends = 4;
+const BendPoints& keptBendPoints(const WalkPoint& from, const WalkPoint& to, double d, const TransitionCurve& curve,
+                                 const WideningSections& w, int32_t count, double h) {
+  struct Kept {
+    BentStepKey key{};
+    BendPoints points{};
+  };
+  static std::array<Kept, kKeptBends> kept;
+  static std::size_t next = 0;
+  BasePoint end{to.p, to.baseX, to.baseY, to.baseLength, to.offsetX, to.offsetY, to.direction, 0.0};
+  const BentStepKey key = bentStepKey(from, end, d, w, count, h);
+  for (Kept& k : kept)
+    if (k.key == key) return k.points;
+  Kept& k = kept[next];
+  next = (next + 1) % kKeptBends;
+  k.key = key;
+  k.points = bendPoints(from, to.p, d, curve, w, count, h);
+  return k.points;
+}
+
 // The frame parameter between the walk points `from` and `to` at `rest`
 // along the widened curve from `from`, where it bends within the step. A
 // chord that holds an end of such a section (a section shorter than a
@@ -227,19 +361,18 @@ WalkPoint walkTo(const WalkPoint* previous, double p, double d, const Transition
 // the chord across the bend.
 double alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
                  const WideningSections& w, int32_t count, double h) {
-  WalkPoint start = from;
-  double end = to.p;
+  WalkPoint start = from, end = to;
   double share = rest;
   for (int level = 1;; ++level) {
-    const BendPoints points = bendPoints(start, end, d, curve, w, count, h);
+    const BendPoints& points = keptBendPoints(start, end, d, curve, w, count, h);
     share = std::clamp(share, 0.0, d * points.back().offsetLength);
     int i = 1;
     while (i < kBendSteps && d * points[std::size_t(i)].offsetLength < share) ++i;
-    const WalkPoint &a = points[std::size_t(i - 1)], &b = points[std::size_t(i)];
-    if (level < kBendLevels && bendsWithinStep(w, count, a.baseLength, b.baseLength)) {
+    const WalkPoint a = points[std::size_t(i - 1)], b = points[std::size_t(i)];
+    if (level < kBendLevels && bendsWithinStep(w, count, a.baseLength, b.baseLength, h)) {
       share -= d * a.offsetLength;
       start = a;
-      end = b.p;
+      end = b;
       continue;
     }
     const double la = d * a.offsetLength, lb = d * b.offsetLength;
@@ -916,9 +1049,13 @@ void offsetWalkPoint(int32_t code, double s, double radius1, double radius2, dou
   walkOffset(code, s, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction, length, true);
 }
 
-void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,
-            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
-            double& direction, double& frameParameter) {
+namespace {
+
+// OFFINV; `settled`, the parameter put where the walk measures the target
+// itself (see settledInverse).
+void inverseWalk(int32_t code, double target, double radius1, double radius2, double parameter,
+                 const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                 double& direction, double& frameParameter, bool settled) {
   OffsetWalkCache& cache = kernelTables().offinvCache;
   const double T = target;
   const bool resume = std::abs(T) > std::abs(T - cache.target) &&
@@ -994,9 +1131,21 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   // Interpolate the frame parameter within the last step and evaluate there.
   double pT =
       previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
-  if (bendsWithinStep(widening, count, previous.baseLength, current.baseLength))
+  const bool bends = bendsWithinStep(widening, count, previous.baseLength, current.baseLength, parallelOffset);
+  if (bends)
     pT = alongBend(previous, current, d * (T - previous.offsetLength), d, curve, widening, count, parallelOffset);
-  const WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
+  WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
+  if (settled && !bends) {
+    const double lo = std::min(previous.p, current.p), hi = std::max(previous.p, current.p);
+    for (int i = 0; i < 3 && at.offsetLength != T && at.p != previous.p; ++i) {
+      const double rate = (at.offsetLength - previous.offsetLength) / (at.p - previous.p);
+      if (!(rate != 0.0 && std::isfinite(rate))) break;
+      const double p = std::clamp(at.p + (T - at.offsetLength) / rate, lo, hi);
+      if (p == at.p) break;
+      pT = p;
+      at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
+    }
+  }
   x = at.offsetX;
   y = at.offsetY;
   direction = at.direction;
@@ -1007,6 +1156,22 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
   cache.keptIndex = keptPrevious;
   cache.keptWay = d;
   cache.keptCount = count;
+}
+
+}  // namespace
+
+void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,
+            const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+            double& direction, double& frameParameter) {
+  inverseWalk(code, target, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction,
+              frameParameter, false);
+}
+
+void settledInverse(int32_t code, double target, double radius1, double radius2, double parameter,
+                    const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                    double& direction, double& frameParameter) {
+  inverseWalk(code, target, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction,
+              frameParameter, true);
 }
 
 }  // namespace qx

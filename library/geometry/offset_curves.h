@@ -54,5 +54,13 @@ void offsetWalkPoint(int32_t code, double s, double radius1, double radius2, dou
 void OFFINV(int32_t code, double target, double radius1, double radius2, double parameter,
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& frameParameter);
+// OFFINV with the frame parameter put where the walk measures the target
+// itself, not where its share of the step puts it (where the step holds no
+// bend): the length does not run in proportion to the parameter within a
+// step by some 1e-8 m, within which a near-step of a millimetre placed on
+// the base by it turns by a third of a radian.
+void settledInverse(int32_t code, double target, double radius1, double radius2, double parameter,
+                    const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                    double& direction, double& frameParameter);
 
 }  // namespace qx

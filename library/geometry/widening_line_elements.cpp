@@ -193,6 +193,20 @@ void widenedAt(const CurrentElement& c, double p, double x, double& X, double& Y
   OFFPNT(b.x, b.y, b.dx, b.dy, b.ddx, b.ddy, w, slope, c.parallelOffset, X, Y, direction);
 }
 
+// Whether the single widening of element n of L changes its width by more
+// than `steep` times the square of its section's length: by kSteepLaw its
+// direction turns by a milliradian within 1e-8 m of its ends, by kBentLaw
+// by one within 1e-6 m.
+constexpr double kSteepLaw = 1e4;
+constexpr double kBentLaw = 10.0;
+bool steepLaw(const ElementTable& et, int32_t n, int32_t L, double steep) {
+  const int32_t type = et.wideningType(n, L);
+  if (type != 1 && type != 4 && type != 7) return false;
+  const double length = et.frameLength(n, L);
+  const double change = type == 1 ? et.wideningChange(n, L) - et.wideningStart(n, L) : et.wideningChange(n, L);
+  return length != 0.0 && std::abs(change) > steep * length * length;
+}
+
 // Families 11 to 16, 23 to 26, 33 to 36: the walk along the widened curve.
 void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
@@ -229,13 +243,23 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
          compositeCount(), base.parallelOffset, x, y, d, p0);
   OFFWLK(base.code, base.frameEnd, base.radius1, base.radius2, base.parameter, base.widening,
          compositeCount(), base.parallelOffset, x, y, d, p1);
-  const double a = backward ? p0 + et.widening4(n, L) : p0 + et.widening3(n, L);
-  const double b = backward ? p1 - et.widening3(n, L) : p1 - et.widening4(n, L);
+  // The piece's ends as the walk measures the base. A law that bends
+  // within micrometres (a near-step) ends where it does, measured from the
+  // base element's start as its section is laid (the chords summed over the
+  // whole element fall short of its length by a micrometre or so, within
+  // which such a law still turns), and one that bends within 1e-8 m has its
+  // ends put where the walk measures them to the last bit.
+  const bool steep = steepLaw(et, n, L, kBentLaw);
+  const double before = backward ? et.widening4(n, L) : et.widening3(n, L);
+  const double after = backward ? et.widening3(n, L) : et.widening4(n, L);
+  const double a = p0 + before;
+  const double b = steep && after > 0.0 ? p0 + baseLength - after : p1 - after;
   double frameStart = 0, frameEnd = 0;
-  OFFINV(base.code, a, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
-         base.parallelOffset, x, y, d, frameStart);
-  OFFINV(base.code, b, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
-         base.parallelOffset, x, y, d, frameEnd);
+  const auto inverse = steepLaw(et, n, L, kSteepLaw) ? settledInverse : OFFINV;
+  inverse(base.code, a, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
+          base.parallelOffset, x, y, d, frameStart);
+  inverse(base.code, b, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
+          base.parallelOffset, x, y, d, frameEnd);
   et.frameStart(n, L) = frameStart;
   et.frameEnd(n, L) = frameEnd;
 

@@ -36,7 +36,8 @@
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
-// QX_GENERATED_SEEDS sets the number of seeds (200 by default);
+// QX_GENERATED_SEEDS sets the number of seeds (200 by default),
+// QX_GENERATED_SEEDS_FROM the first of them (1 by default);
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
 // each with its seed and cards. A failure prints the seed and the cards:
 // each is a data file of the line program as it stands.
@@ -960,6 +961,11 @@ int seedCount() {
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 200;
 }
 
+int firstSeed() {
+  const char* v = std::getenv("QX_GENERATED_SEEDS_FROM");
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 1;
+}
+
 // Widening lines still miss their construction beside steps, near-steps,
 // gaps between sections and where lines are laid off them; until they hold,
 // the run is started by hand with --gtest_also_run_disabled_tests.
@@ -969,7 +975,7 @@ TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused
   std::ofstream report;
   if (const char* file = std::getenv("QX_GENERATED_REPORT")) report.open(file);
   int taken = 0, refused = 0, lines = 0, baseRefused = 0;
-  for (int seed = 1; seed <= seeds; ++seed) {
+  for (int seed = firstSeed(); seed < firstSeed() + seeds; ++seed) {
     std::mt19937 random(uint32_t(seed) * 2654435761u);
     widegen::BaseLineGenerator baseGenerator(random, 60);
     const bool ip = baseGenerator.chance(0.3);

@@ -445,3 +445,153 @@ TEST_F(WideningsOffWidenings, AnElementThatACornerSwallowsKeepsItsLength) {
 }
 
 }  // namespace widenings_off_widenings
+
+namespace widenings_off_widenings {
+
+// A line laid off a near-step (a section of a few millimetres to decimetres
+// whose width changes by metres): W turns nearly a right angle across and
+// back, and the line V laid off it at h sweeps round each turn at its whole
+// distance (on the outer side round an arc of radius |h|, on the inner side
+// back in a cusp and on). V's element over the near-step is as long as that
+// sweep, every point of it lies on it, and the point at its whole length is
+// its end. Before, a step of the walks over an end of the section (or ending
+// on it) was measured by chords across the turns, or by one: the element of
+// V laid 5.36 m off a sine of 0.33 m on an arc was 22.41 m where the sweep
+// is 23.57, its points at the last metres of its length lay past the
+// section on the line run on, and where the walk was resumed from another
+// point the lengths came out otherwise again.
+TEST_F(WideningsOffWidenings, ALineOffANearStepSweepsRoundItsTurnsAtItsDistance) {
+  struct Case {
+    double radius;  // of the base, 0 a straight; turning left
+    double x0, length, w0, w1;
+    int kind;  // 4 quartic, 7 sine
+    double h;
+  };
+  const Case cases[] = {
+      {0, 50, 0.002, 2, 4, 4, 5.0},      {0, 50, 0.002, 2, 4, 4, -5.0},   {0, 50, 0.0017, 2, 4, 4, 10.49},
+      {0, 50, 0.02, 2, 4, 7, 3.0},       {0, 50, 0.3, 2, 4, 4, -4.0},     {0, 50, 0.0037, 8.4, 5.7, 7, -4.55},
+      {0, 50, 0.0001, 2, 7, 4, 5.6},     {243, 40.3932, 0.3332, 3.976, 12, 7, 5.36},
+      {243, 40.3932, 0.3332, 3.976, 12, 7, -5.36}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("near-step of " + real(c.length) + " m from " + real(c.w0) + " to " + real(c.w1) + ", law " +
+                 std::to_string(c.kind) + (c.radius > 0 ? ", on an arc" : ", on a straight") + ", laid off at " +
+                 real(c.h));
+    const double end = c.x0 + c.length, total = 100;
+    const std::vector<std::string> cards = {
+        "CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+        trimmedCard({{1, "LINI1"}, {41, c.radius > 0 ? real(c.radius) : ""}, {71, real(total)}}), "LIND W",
+        sectionCard(1, 1, c.w0, c.w0, 0, total - c.x0, 1, 0), sectionCard(1, 1, c.w0, c.w1, c.x0, total - end, c.kind, 0),
+        sectionCard(1, 1, c.w1, c.w1, end, 0, 1, 0), "LIND V",
+        trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, real(c.h)}}), "END"};
+    ASSERT_EQ(read(cards), 0);
+    // The sweep: W's points over the near-step, the base point plus the
+    // width along the base normal, moved by h along W's own normal; taken
+    // so close (closest at the ends, where W turns fastest) that the chords
+    // lie on it within a few micrometres.
+    const double dw = c.w1 - c.w0;
+    const auto sweepAt = [&](double u) {
+      const double x = c.x0 + c.length * u;
+      const double w = c.kind == 4 ? c.w0 + dw * u * u * u * (4 - 3 * u)
+                                   : c.w0 + dw / 2 * (1 - std::cos(std::numbers::pi * u));
+      const double slope = c.kind == 4 ? 12 * dw * u * u * (1 - u) / c.length
+                                       : dw / 2 * std::numbers::pi * std::sin(std::numbers::pi * u) / c.length;
+      const double theta = c.radius > 0 ? x / c.radius : 0.0;
+      const Point b = c.radius > 0 ? Point{c.radius * std::sin(theta), c.radius * (1 - std::cos(theta))} : Point{x, 0};
+      const double phi = theta + std::atan2(slope, c.radius > 0 ? 1 - w / c.radius : 1.0);
+      return Point{b.x - w * std::sin(theta) - c.h * std::sin(phi), b.y + w * std::cos(theta) + c.h * std::cos(phi)};
+    };
+    std::vector<Point> sweep = {sweepAt(0.0)};
+    double sweepLength = 0;
+    Point last = sweep.front();
+    const int n = 400000;
+    for (int i = 1; i <= n; ++i) {
+      const Point p = sweepAt((1 - std::cos(std::numbers::pi * i / n)) / 2);
+      sweepLength += std::hypot(p.x - last.x, p.y - last.y);
+      last = p;
+      if (i % 4 == 0) sweep.push_back(p);
+    }
+    const qx::KernelTables& k = qx::areas().kernel;
+    const int32_t V = lineIndex("V    ");
+    ASSERT_EQ(k.lines.elementCount(V), 3);
+    const double length = k.elements.length(2, V);
+    EXPECT_NEAR(length, sweepLength, 1e-3);
+    const Point start = sweep.front(), finish = sweep.back();
+    EXPECT_NEAR(std::hypot(k.elements.startX(2, V) - start.x, k.elements.startY(2, V) - start.y), 0.0, 1e-3);
+    EXPECT_NEAR(std::hypot(k.elements.endX(2, V) - finish.x, k.elements.endY(2, V) - finish.y), 0.0, 1e-3);
+    // Its points, looked up from its start and back from its end (the walks
+    // resumed from either side).
+    for (const bool back : {false, true}) {
+      double worst = 0, worstAt = 0;
+      for (int i = 0; i <= 200; ++i) {
+        const double s = length * (back ? 200 - i : i) / 200;
+        int32_t element = 2, flag = 0;
+        Point p;
+        double direction = 0;
+        qx::LENXY2(V, element, s, p.x, p.y, direction, flag);
+        ASSERT_EQ(flag, 0);
+        const double nearest = distanceToChords(p, sweep);
+        if (nearest > worst) worst = nearest, worstAt = s;
+        if (i == (back ? 0 : 200))
+          EXPECT_NEAR(std::hypot(p.x - finish.x, p.y - finish.y), 0.0, 1e-3) << "the point at its whole length";
+      }
+      EXPECT_LT(worst, 1e-3) << "at " << worstAt << " of " << length << (back ? ", looked up backwards" : "");
+    }
+  }
+}
+
+// A widened element whose section ends inside its base element ends where
+// the law does. The lengths summed along a long curved base fall short of
+// its length by a micrometre or so, and the base lengths of a step are
+// shared out in proportion to the frame parameter within 1e-8 m; measured
+// from the base element's end, or shared out so, the element ended there
+// short of its section, where a near-step still turns by a radian: W's end
+// direction was off by 0.88 and 0.33 rad and the line laid off it ended
+// 3.89 m and 0.64 m from where it belongs (a sine of 3.7 mm at the start of
+// a clothoid of 83 m, one of 1.3 mm on a cubic transition).
+TEST_F(WideningsOffWidenings, AnElementEndsWhereItsNearStepEnds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cards;
+    double sectionEnd;  // from the base end
+    double width, h;
+  };
+  const Case cases[] = {
+      {"clothoid",
+       {"CONT QUIMBLEX", "TITL     1", "LINI BA   926.5502       -721.5261      .557805",
+        "LINI1                                             -94.9     88.735    82.97", "LIND W",
+        "LIND1BA    1  18.4       5.7       27.8427   55.1240976    7", "LIND V",
+        "LIND2W     0       00.        -4.55", "END"},
+       55.1240976,
+       5.7,
+       -4.55},
+      {"cubic transition",
+       {"CONT QUIMBLEX", "TITL     1", "LINI BA   -988.8359      -331.3536      -1.62172",
+        "LINI1CUB                                          137.18    69.068    69.068", "LIND W",
+        "LIND1BA    1  13.41      .3        17.5503   51.5163985    7", "LIND V",
+        "LIND1W     0  0-1.94     -1.94     0.        0.           -4", "END"},
+       51.5163985,
+       0.3,
+       -1.94},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(read(c.cards), 0);
+    const qx::KernelTables& k = qx::areas().kernel;
+    const int32_t BA = lineIndex("BA   "), W = lineIndex("W    "), V = lineIndex("V    ");
+    ASSERT_EQ(k.lines.elementCount(W), 1);
+    ASSERT_EQ(k.lines.elementCount(V), 1);
+    // The base point where the section ends: the sine ends along the base.
+    int32_t element = 1, flag = 0;
+    Point b;
+    double theta = 0;
+    qx::LENXY2(BA, element, k.elements.length(1, BA) - c.sectionEnd, b.x, b.y, theta, flag);
+    ASSERT_EQ(flag, 0);
+    EXPECT_NEAR(std::remainder(k.elements.endAngle(1, W) - theta, 2 * std::numbers::pi), 0.0, 1e-4);
+    const Point wEnd{b.x - c.width * std::sin(theta), b.y + c.width * std::cos(theta)};
+    EXPECT_NEAR(std::hypot(k.elements.endX(1, W) - wEnd.x, k.elements.endY(1, W) - wEnd.y), 0.0, 1e-4);
+    const Point vEnd{wEnd.x - c.h * std::sin(theta), wEnd.y + c.h * std::cos(theta)};
+    EXPECT_NEAR(std::hypot(k.elements.endX(1, V) - vEnd.x, k.elements.endY(1, V) - vEnd.y), 0.0, 1e-3);
+  }
+}
+
+}  // namespace widenings_off_widenings
