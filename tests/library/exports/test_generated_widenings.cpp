@@ -36,7 +36,7 @@
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
-// QX_GENERATED_SEEDS sets the number of seeds (200 by default),
+// QX_GENERATED_SEEDS sets the number of seeds (300 by default),
 // QX_GENERATED_SEEDS_FROM the first of them (1 by default);
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
 // each with its seed and cards. A failure prints the seed and the cards:
@@ -958,7 +958,7 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
 
 int seedCount() {
   const char* v = std::getenv("QX_GENERATED_SEEDS");
-  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 200;
+  return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 300;
 }
 
 int firstSeed() {
@@ -966,10 +966,7 @@ int firstSeed() {
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 1;
 }
 
-// Widening lines still miss their construction beside steps, near-steps,
-// gaps between sections and where lines are laid off them; until they hold,
-// the run is started by hand with --gtest_also_run_disabled_tests.
-TEST_F(GeneratedWidenings, DISABLED_EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
+TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
   const int seeds = seedCount();
   std::map<std::string, int> counts;
   std::ofstream report;
