@@ -945,12 +945,28 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
              (before ? p.a < first - kSamePosition : p.a > last + kSamePosition);
     });
   };
+  // (A line whose first or last stretch starts or ends inside the widths
+  // of a jump there, a step reaching past the stretch's width, starts or
+  // ends with the step: beside one of the jump's ends, moved either way
+  // along the base.)
+  const auto offEnd = [&](const Point& p, const Point& moved, double x, double y) {
+    double off = std::hypot(x - moved.x, y - moved.y);
+    for (const auto& [j0, j1] : root.jumps) {
+      const double dx = j1.x - j0.x, dy = j1.y - j0.y, length = std::hypot(dx, dy);
+      const double along = ((p.x - j0.x) * dx + (p.y - j0.y) * dy) / length;
+      if (std::fabs((p.y - j0.y) * dx - (p.x - j0.x) * dy) / length > 1e-6 || along < 0 || along > length) continue;
+      for (const Point& q : {j0, j1})
+        for (double h : {offset, -offset})
+          off = std::min(off, std::hypot(x - (q.x - h * dy / length), y - (q.y + h * dx / length)));
+    }
+    return off;
+  };
   const double a = jumpAt(root.start) || stepBeyond(true)
                        ? 0
-                       : std::hypot(k.elements.startX(1, line) - start.x, k.elements.startY(1, line) - start.y);
+                       : offEnd(root.start, start, k.elements.startX(1, line), k.elements.startY(1, line));
   const double b = jumpAt(root.end) || stepBeyond(false)
                        ? 0
-                       : std::hypot(k.elements.endX(n, line) - end.x, k.elements.endY(n, line) - end.y);
+                       : offEnd(root.end, end, k.elements.endX(n, line), k.elements.endY(n, line));
   if (a > kTolerance || b > kTolerance)
     misses.push_back({prefix + "its ends off", name + " starts " + std::to_string(a) + " m and ends " +
                                                    std::to_string(b) + " m off"});
@@ -1140,9 +1156,23 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
   }
   ASSERT_EQ(read(cards), 0);
   std::vector<Miss> misses;
+  // The constructions of the lines over the base line, and for each line
+  // laid off a line the one at the foot of its chain and its offset from it.
+  std::map<std::string, Construction> built;
+  std::map<std::string, std::pair<std::string, double>> laidOff;
   for (const widegen::WideningLine& w : lines) {
     const bool offALine = std::any_of(lines.begin(), lines.end(), [&](const auto& o) { return o.name == w.base; });
-    if (offALine || w.base.empty()) continue;
+    if (offALine) {
+      const double own = w.byPoints ? w.points.front().width : w.sections.front().w0;
+      const auto [root, below] = laidOff.count(w.base) ? laidOff.at(w.base) : std::pair{w.base, 0.0};
+      laidOff[w.name] = {root, below + own};
+      if (!built.count(root)) continue;
+      const std::size_t before = misses.size();
+      checkLaidOff(w.name, built.at(root), below + own, misses, built.at(root).missed);
+      std::cout << w.name << (misses.size() == before ? " lies at its distance\n" : " misses\n");
+      continue;
+    }
+    if (w.base.empty()) continue;
     for (widegen::Section& s : const_cast<widegen::WideningLine&>(w).sections) {
       const int32_t m = int32_t(baseLine(w.base).codes.size());
       if (s.first == 0 && s.last == 0) s.first = 1, s.last = m;
@@ -1150,20 +1180,102 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
       else if (s.last == 0) s.last = s.first;
     }
     const BaseLine base = baseLine(w.base);
-    Construction c;
+    Construction& c = built[w.name];
     c.name = w.name;
     collectPieces(w, base, c);
     construct(base, c, 1 / tightestRadius(base.index));
     const std::size_t before = misses.size();
     checkLine(c, base, misses);
+    c.missed = misses.size() != before;
     std::cout << w.name << (misses.size() == before ? " lies at its width\n" : " misses\n");
   }
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 
+// Data sets of the generated roads whose widening line starts or ends with
+// a step that reaches past the width its first or last stretch starts or
+// ends at (the line runs across the step, then back into it): the lines
+// laid off it start or end with the step moved, beside one of its ends.
+TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a quartic step at the end of an element of an IP line, the next section starting inside it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -599.0304      519.8635",
+        "LIIP1P1   -1019.6153     500.3317",
+        "LIIP2     175.           75.86          70.38",
+        "LIIP1P2   -1295.1116     227.575",
+        "LIIP2     356.           49.2           47.53                         SINTL",
+        "LIIP1P3   -1418.9067     4.6312",
+        "LIND W2",
+        "LIND1IP    7  7.6        3.        0.        52.6391863   -4",
+        "LIND1IP    7  81.8       5.09      0.        0.            4",
+        "LIND1IP    9  91.782     10.373    2.6886    0.            1",
+        "LIND V2",
+        "LIND1W2    0  05.63      5.63      0.        0.           -4",
+        "END"}},
+      {"a quartic step before a sine transition of an IP line, two lines laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   32.9997        -546.3241",
+        "LIIP1P1   179.1903       -785.1242",
+        "LIIP2     480.           116.12         120.22                        CLT",
+        "LIIP1P2   325.7373       -1151.0363",
+        "LIIP2     458.           33.79          47.64                         SIN",
+        "LIIP1P3   372.431        -1453.578",
+        "LIND W2",
+        "LIND1IP    8  8-6.3      -.3       0.        47.6400002    4",
+        "LIND1IP    8  8-1.01     -.3       0.        4.0799002    -4",
+        "LIND1IP    8  9-1.972    -.3       43.5601   0.            7",
+        "LIND V2",
+        "LIND2W2    0       00.        5.24",
+        "LIND U2",
+        "LIND1V2    0  05.06      5.06      0.        0.",
+        "END"}},
+      {"a step ending a line after a quartic near-step inside a cubic transition",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -423.3998      968.0331       2.114759",
+        "LINI1SIN                                          181.      107.893   107.893",
+        "LINI1SINTL                              181.                42.61     42.61",
+        "LINI1CLT                                          -264.2    67.716    17.356",
+        "LINI1CUBTL                              -264.2              15.61     15.61",
+        "LINI1CUB                                          -328.1    21.2      21.2",
+        "LIND W1",
+        "LIND1BA    1  2-6.575    -.3       44.1038   0.           -4",
+        "LIND1BA    4  4-.3       -8.5      3.6986    11.5543621    4",
+        "LIND1BA    4  4-11.391   3.948     4.057     11.5543621    4",
+        "LIND V1",
+        "LIND2W1    0       00.        3.26",
+        "LIND U1",
+        "LIND1V1    0  0-.8       -.8       0.        0.            4",
+        "END"}},
+      {"a quartic step inside a straight, a reverse quartic starting inside it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   144.7091       701.4498       -.72667",
+        "LINI1                                                                 96.43",
+        "LINI1                                                                 72.6",
+        "LINI1SIN                                          270.      48.072    48.072",
+        "LIND W3",
+        "LIND1BA    1  1-1.98     -.3       36.4276   60.0024       4",
+        "LIND1BA    1  1-1.54     -.3       36.4276   51.989       -4",
+        "LIND V3",
+        "LIND2W3    0       00.        5.8",
+        "END"}},
+  };
+  for (const auto& [what, cards] : sets) {
+    SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
+}
+
 // The widening lines of one data file held to the construction, for a data
 // file that changed its lines: QX_CONSTRUCT_FILE names the file. Lines laid
-// off widening lines are not built.
+// off widening lines are held to the construction of the line at the foot
+// of their chain, moved.
 TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
   const char* file = std::getenv("QX_CONSTRUCT_FILE");
   if (file == nullptr) GTEST_SKIP() << "QX_CONSTRUCT_FILE names no file";

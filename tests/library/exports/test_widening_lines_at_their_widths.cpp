@@ -647,6 +647,65 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffByElementBeyondAStep) {
   }
 }
 
+// A line laid off a widening line that starts or ends with a step reaching
+// past the width of the stretch beside it (the line runs across the step
+// and back into it): the step moved along its own normal is the first or
+// last element of the laid-off line, which starts or ends beside the step's
+// end. W over two straights of 20 m: a step at 10 and 3 from there on, or 3
+// up to 30 and a step there; V 2 off W.
+TEST_F(WideningLinesAtTheirWidths, LinesLaidOffAStepAtTheirEnds) {
+  const std::vector<std::string>& head = kStraights;  // its first three cards
+  struct Case {
+    const char* what;
+    std::vector<std::string> sections;  // the step's card without its law, then the stretch's
+    bool atStart;                       // whether W starts with the step
+    std::vector<WidthPoint> step, stretch;  // V's two pieces, worked out by hand
+  };
+  const std::vector<Case> cases = {
+      {"a step from 1 to 5 at the start",
+       {"LIND1BA    1  11.        5.        10.       10.       ", "LIND1BA    1  23.        3.        10.       0."},
+       true,
+       {{8, 1}, {8, 5}},
+       {{10, 5}, {40, 5}}},
+      {"a step from 5 to 1 at the start",
+       {"LIND1BA    1  15.        1.        10.       10.       ", "LIND1BA    1  23.        3.        10.       0."},
+       true,
+       {{12, 5}, {12, 1}},
+       {{10, 5}, {40, 5}}},
+      {"a step from 1 to 5 at the end",
+       {"LIND1BA    2  21.        5.        10.       10.       ", "LIND1BA    1  23.        3.        0.        10."},
+       false,
+       {{28, 1}, {28, 5}},
+       {{0, 5}, {30, 5}}},
+  };
+  for (const char* law : {"    1", "    4", "   -4", "    7"}) {
+    for (const Case& c : cases) {
+      for (bool bridgeLength : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + ", law" + law + (bridgeLength ? " (bridge length)" : ""));
+        ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+        const std::string step = c.sections[0] + law, &stretch = c.sections[1];
+        ASSERT_EQ(read({head[0], head[1], head[2], kStraights[3], kStraights[3], "LIND W", c.atStart ? step : stretch,
+                        c.atStart ? stretch : step, "LIND V", "LIND1W     0  02.        2.        0.        0.",
+                        "END"}),
+                  0);
+        const qx::KernelTables& k = qx::areas().kernel;
+        const int32_t v = lineIndex("V    ");
+        const int32_t n = k.lines.elementCount(v);
+        ASSERT_GE(n, 2);
+        const WidthPoint first = c.atStart ? c.step.front() : c.stretch.front();
+        const WidthPoint last = c.atStart ? c.stretch.back() : c.step.back();
+        EXPECT_NEAR(k.elements.startX(1, v), first.x, 1e-6);
+        EXPECT_NEAR(k.elements.startY(1, v), first.y, 1e-6);
+        EXPECT_NEAR(k.elements.endX(n, v), last.x, 1e-6);
+        EXPECT_NEAR(k.elements.endY(n, v), last.y, 1e-6);
+        for (const WidthPoint& p : sampled(v, 0.5)) EXPECT_LE(distanceTo(p, {c.step, c.stretch}), 1e-6) << p.x << ", " << p.y;
+        for (const Polyline& piece : {c.step, c.stretch})
+          for (const WidthPoint& p : piece) EXPECT_LE(distanceTo(p, {sampled(v, 0.5)}), 1e-6) << p.x << ", " << p.y;
+      }
+    }
+  }
+}
+
 // Short sections beside jumps: the joint repair does not turn an element
 // back on itself or leave it of no length; every element is of positive
 // length (change sections of an IP line, a composite widening, change points).
