@@ -141,6 +141,9 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
   // line lies on the points it had.
   // `with`, where given, is a line that must have elements.
   void expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with = nullptr);
+  // The road of generatedRoad with `lines` before its station cards, its
+  // block calculated.
+  void calculateWith(const std::vector<std::string>& lines);
   // Writes the alignment data file of the last calculation and reads it
   // into the alignment program, calculated.
   void writeAndReadBack() {
@@ -515,6 +518,40 @@ TEST_F(BridgeLengthWideningCards, SectionsMeetingWithinAnElementTheFileMovesAreN
     const std::map<std::string, LinePoints> before = pointsAlongLines();
     ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
     expectLinesAsBefore(before, pointsAlongLines(&before));
+  }
+}
+
+// Change points given from the two ends of one base element that meet there
+// make no section between them: the width steps from the one to the next.
+// The file gives the base line BQ by the coordinates of its element ends,
+// six decimals, and a straight of 30.1 m at 0.1 rad reads back 0.36
+// micrometres shorter: the two points lay a section between them there,
+// which stepped WQ across from -6.43 to -7.35 (an element of 0.92 m that
+// the line did not have). Such a line is named, nothing is written and the
+// old file stays. At 1.1 rad the straight reads back 0.3 micrometres longer,
+// the points pass each other by less than the card pass lets them meet, and
+// at 0 rad it reads back as it is: both are written and read back as they lay.
+TEST_F(BridgeLengthWideningCards, ChangePointsMeetingWithinAnElementTheFileMovesAreNamed) {
+  const auto point = [](int element, int end, double distance, double width, int kind) {
+    return lind2("BQ", element, end, distance, width).substr(0, 40) + qx::fixcol::formatInt(kind, 5);
+  };
+  const std::vector<std::string> wq = {"LIND WQ", lind2("BQ", 1, 0, 10, -5), point(1, 1, 0.01, -6.43, 4),
+                                       point(1, 0, 30.09, -7.35, 4), lind2("BQ", 2, 1, 0, -7.35)};
+  const struct {
+    double direction;
+    bool written;
+  } cases[] = {{0.1, false}, {1.1, true}, {0.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("BQ at " + std::to_string(c.direction) + (c.written ? " written" : " refused"));
+    std::vector<std::string> lines = bridgeroad::straight("BQ", 0.0, -50.0, c.direction, 30.1, false);
+    lines.push_back(trimmedCard({{1, "LINI1"}, {71, "40."}}));
+    lines.insert(lines.end(), wq.begin(), wq.end());
+    if (c.written) {
+      ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines, "WQ"));
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(calculateWith(lines));
+    expectRefusedNaming("WQ");
   }
 }
 
@@ -1002,6 +1039,7 @@ class GeneratedRoad {
   }
 };
 
+
 // The element lengths of every line of the last calculation, by name.
 std::map<std::string, std::vector<double>> elementLengths() {
   const qx::KernelTables& k = qx::areas().kernel;
@@ -1194,7 +1232,7 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
   }
 }
 
-void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with) {
+void BridgeLengthWideningCards::calculateWith(const std::vector<std::string>& lines) {
   ASSERT_NO_FATAL_FAILURE(restart(true));
   std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
   cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
@@ -1204,6 +1242,10 @@ void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::st
   PeluxRecord record = bridgeroad::baseRecord();
   ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
   ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+}
+
+void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with) {
+  ASSERT_NO_FATAL_FAILURE(calculateWith(lines));
   const std::map<std::string, LinePoints> before = pointsAlongLines();
   if (with != nullptr) ASSERT_GT(before.at(with).elements, 0);
   ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
