@@ -48,7 +48,15 @@ struct LinePoints {
   double length = 0.0;
   int32_t elements = 0;
   std::vector<double> x, y;
+  // Where a line steps, the point at the step is the end of the one element
+  // or the start of the next, as the lengths of its elements fall: the
+  // points a hair's breadth (a micrometre) before and after each point.
+  std::vector<double> xBefore, yBefore, xAfter, yAfter;
 };
+
+// A hair's breadth along a line: where the line runs on, its points move by
+// no more; at a step they lie on either side of it.
+constexpr double kHairsBreadth = 1e-6;
 
 // Points along lines this far apart at most (and 20 to every element).
 constexpr double kSampleSpacing = 2.0;
@@ -75,13 +83,21 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
       qx::LENXY(l, element, p.length * i / steps, x, y, direction, flag);
       p.x.push_back(x);
       p.y.push_back(y);
+      if (like == nullptr) continue;
+      for (const double off : {-kHairsBreadth, kHairsBreadth}) {
+        element = 0, flag = 0;
+        qx::LENXY(l, element, std::clamp(p.length * i / steps + off, 0.0, p.length), x, y, direction, flag);
+        (off < 0 ? p.xBefore : p.xAfter).push_back(x);
+        (off < 0 ? p.yBefore : p.yAfter).push_back(y);
+      }
     }
   }
   return lines;
 }
 
 // Every line of `before` in `after`, of the same length and as many
-// elements, within 1 mm at each of its points.
+// elements, within 1 mm at each of its points (at a step, within 1 mm of
+// the point on either side of it).
 void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
                          const std::map<std::string, LinePoints>& after) {
   for (const auto& [name, was] : before) {
@@ -97,7 +113,10 @@ void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
     double farthest = 0.0;
     std::size_t at = 0;
     for (std::size_t i = 0; i < was.x.size(); ++i) {
-      const double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
+      double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
+      if (is.xBefore.size() == is.x.size())
+        off = std::min({off, std::hypot(is.xBefore[i] - was.x[i], is.yBefore[i] - was.y[i]),
+                        std::hypot(is.xAfter[i] - was.x[i], is.yAfter[i] - was.y[i])});
       if (off > farthest) farthest = off, at = i;
     }
     EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
@@ -1271,6 +1290,7 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
   const std::vector<std::string> iq = {"LIIP IQ", ip("A", 0, -300), ip("B", 200, -300),
                                        trimmedCard({{1, "LIIP2"}, {11, real(150.0)}}),
                                        ip("C", 261.5185211, -239.9693828)};
+  const std::vector<std::string> bs = bridgeroad::straight("BS", -263.549358991, 3159.355799762, 0, 200, false);
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1287,6 +1307,12 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
        {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 4, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 4, 0)}},
       {"the same by sections of straight widths", iq,
        {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 1, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 1, 0)}},
+      // A step by two change points at 60 m of a straight of 200 m, on one of
+      // the points along the line: it is the end of the first element or the
+      // start of the second, as the lengths of the elements fall (a point
+      // 1.68 m to the one side or the other).
+      {"a step by change points on a point along the line", bs,
+       {"LIND WT", lind2("BS", 1, 1, 140, -4), lind2("BS", 1, 1, 140, -2.32)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
