@@ -444,12 +444,12 @@ bool baseOfAnother(const CreatedLines& c, int32_t l) {
   return false;
 }
 
-// How much longer the LINI1 cards give element e of independent line l than
-// it is: its ends as their coordinate fields hold them (six decimals round
+// How much longer (below 0: shorter) the LINI1 cards give element e of
+// independent line l than it is: its ends as their coordinate fields hold them (six decimals round
 // each coordinate by up to half a micrometre; beyond ten million metres the
 // fields hold five decimals). 0 where a coordinate has no field, which
 // refuses the line itself.
-double lengthening(int32_t e, int32_t l) {
+double lengthChange(int32_t e, int32_t l) {
   const ElementTable& et = kernelTables().elements;
   const double ends[4] = {et.startX(e, l), et.startY(e, l), et.endX(e, l), et.endY(e, l)};
   double held[4];
@@ -458,9 +458,9 @@ double lengthening(int32_t e, int32_t l) {
     if (field.empty()) return 0.0;
     held[k] = fixcol::readReal(field);
   }
-  return std::max(0.0, std::hypot(held[2] - held[0], held[3] - held[1]) -
-                           std::hypot(ends[2] - ends[0], ends[3] - ends[1]));
+  return std::hypot(held[2] - held[0], held[3] - held[1]) - std::hypot(ends[2] - ends[0], ends[3] - ends[1]);
 }
+double lengthening(int32_t e, int32_t l) { return std::max(0.0, lengthChange(e, l)); }
 
 // How much longer base element `element` of line `base` reads back than it
 // is: the lengthening of the elements of the independent line under it (the
@@ -536,6 +536,113 @@ bool keptSectionsMeetOnALongerElement(int32_t l, const Counted& counted) {
   return false;
 }
 
+// A change point of a LIND2 card: its base element, the end it is measured
+// from (0 the start, 1 the end) and the distance. The point at the base
+// line's end that closes the group is no card's.
+struct KeptPoint {
+  int32_t element = 0, referenceEnd = 0;
+  double distance = 0.0;
+  bool card = true;
+};
+
+// What the card pass makes of a change point: the base elements of the
+// section up to it, whether that section has no length (no element), and
+// whether the point lies behind the one before it (a refused line).
+struct WalkedPoint {
+  int32_t first = 0, last = 0;
+  bool empty = false, back = false;
+  bool operator==(const WalkedPoint&) const = default;
+};
+
+// Two change points this close make no section between them; a point this
+// close to its element's end lies at that end (as the card pass takes them).
+constexpr double kNoSectionLength = 1e-8;
+constexpr double kAtElementEnd = 1e-9;
+
+// The card pass's walk from change point to change point over an
+// independent base line whose elements have `lengths`.
+std::vector<WalkedPoint> walkPoints(const std::vector<KeptPoint>& points, const std::vector<double>& lengths) {
+  const int32_t m = int32_t(lengths.size());
+  const auto startOf = [&](int32_t element) {
+    double at = 0.0;
+    for (int32_t e = 1; e < element && e <= m; ++e) at += lengths[std::size_t(e - 1)];
+    return at;
+  };
+  const auto length = [&](int32_t element) { return lengths[std::size_t(element - 1)]; };
+  std::vector<WalkedPoint> walked;
+  int32_t previousElement = 1;
+  double previousRemaining = 0.0;
+  for (const KeptPoint& q : points) {
+    const bool first = walked.empty();
+    int32_t startElement = 1;
+    double startDistance = 0.0;
+    if (!first) {
+      startElement = previousElement;
+      startDistance = length(startElement) - previousRemaining;
+      if (previousRemaining < kAtElementEnd && startElement != m) ++startElement, startDistance = 0.0;
+    }
+    int32_t element = q.element >= 1 && q.element <= m ? q.element : 1;
+    double remaining = q.referenceEnd == 0 ? length(element) - q.distance : q.distance;
+    if (element != 1 && length(element) - remaining < kAtElementEnd) --element, remaining = 0.0;
+    if (q.card) {
+      // A point past an end of the base line is taken as that end.
+      const double at = startOf(element + 1) - remaining;
+      if (at > startOf(m + 1)) {
+        element = m, remaining = 0.0;
+      } else if (at < 0.0) {
+        element = 1, remaining = length(1);
+      }
+    }
+    const double sectionLength = length(element) - startDistance - remaining;
+    const bool atPreviousJoint = !first && startElement == previousElement + 1 && startDistance == 0.0 &&
+                                 element == previousElement && std::fabs(remaining) <= kMeetingAllowance;
+    const bool empty = (startElement == element && sectionLength <= kNoSectionLength) || atPreviousJoint;
+    const bool back = !first && q.card &&
+                      startOf(element + 1) - remaining <
+                          startOf(previousElement + 1) - previousRemaining - kMeetingAllowance;
+    walked.push_back({startElement, element, empty, back});
+    previousElement = element;
+    previousRemaining = remaining;
+  }
+  return walked;
+}
+
+// True where the change points that widening line l was read from (its
+// LIND2 cards) lay out other sections over the elements of its base line
+// as the file gives them, longer or shorter by the rounding of their
+// coordinates: two points given from the two ends of one base element that
+// meet there, no section between them, would lie a fraction of a
+// micrometre apart, and the section between them, read back, steps the
+// line across from the one width to the other. Only independent base lines
+// for which `counted` holds count.
+template <class Counted>
+bool keptPointsMoveApart(int32_t l, const Counted& counted) {
+  const LineCardTexts& kept = engineTables().wideningCards;
+  std::vector<KeptPoint> points;
+  int32_t base = 0;
+  for (std::size_t k = 0; k < kept.line.size(); ++k) {
+    if (kept.line[k] != l || kept.text[k].compare(0, 5, "LIND2") != 0) continue;
+    std::string name;
+    KeptPoint p;
+    fixcol::Reader(kept.text[k], "(5X,A5,I2,7X,I1,F10.0)") >> name >> p.element >> p.referenceEnd >> p.distance;
+    const int32_t named = LINNO(nameWords(name));
+    if (base == 0) base = named;
+    if (named != base || base < 1) return false;
+    p.referenceEnd = p.referenceEnd == 0 ? 0 : 1;
+    points.push_back(p);
+  }
+  if (points.empty() || kernelTables().lines.lineKind(base) != 1 || !counted(base)) return false;
+  const int32_t m = elementCount(base);
+  if (m < 1) return false;
+  points.push_back({m, 1, 0.0, false});
+  std::vector<double> lengths, readBack;
+  for (int32_t e = 1; e <= m; ++e) {
+    lengths.push_back(baseElementLength(base, e));
+    readBack.push_back(lengths.back() + lengthChange(e, base));
+  }
+  return walkPoints(points, lengths) != walkPoints(points, readBack);
+}
+
 // True where a dependent line's sections meet within an element of
 // independent line r that its LINI1 cards would give too long for them: the
 // IP cards it was read from give it as it is.
@@ -543,7 +650,8 @@ bool metWhereCoordinatesMoveIt(int32_t r) {
   const auto onR = [r](int32_t root) { return root == r; };
   for (int32_t m = 1; m <= lineTotal(); ++m) {
     const int32_t kind = kernelTables().lines.lineKind(m);
-    if ((kind == 2 || kind == 3) && (meetsOnALongerElement(m, onR) || keptSectionsMeetOnALongerElement(m, onR)))
+    if ((kind == 2 || kind == 3) && (meetsOnALongerElement(m, onR) || keptSectionsMeetOnALongerElement(m, onR) ||
+                                     keptPointsMoveApart(m, onR)))
       return true;
   }
   return false;
@@ -601,7 +709,9 @@ LineForm formOf(const CreatedLines& c, int32_t l) {
     return LineForm::Derived;
   }
   if (!kept) return LineForm::Unwritable;
-  return keptSectionsMeetOnALongerElement(l, byCoordinates) ? LineForm::Unwritable : LineForm::KeptCards;
+  return keptSectionsMeetOnALongerElement(l, byCoordinates) || keptPointsMoveApart(l, byCoordinates)
+             ? LineForm::Unwritable
+             : LineForm::KeptCards;
 }
 
 // The first line that cannot be written, 0 when every line can.

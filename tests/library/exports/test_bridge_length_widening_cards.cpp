@@ -48,7 +48,15 @@ struct LinePoints {
   double length = 0.0;
   int32_t elements = 0;
   std::vector<double> x, y;
+  // Where a line steps, the point at the step is the end of the one element
+  // or the start of the next, as the lengths of its elements fall: the
+  // points a hair's breadth (a micrometre) before and after each point.
+  std::vector<double> xBefore, yBefore, xAfter, yAfter;
 };
+
+// A hair's breadth along a line: where the line runs on, its points move by
+// no more; at a step they lie on either side of it.
+constexpr double kHairsBreadth = 1e-6;
 
 // Points along lines this far apart at most (and 20 to every element).
 constexpr double kSampleSpacing = 2.0;
@@ -75,13 +83,21 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
       qx::LENXY(l, element, p.length * i / steps, x, y, direction, flag);
       p.x.push_back(x);
       p.y.push_back(y);
+      if (like == nullptr) continue;
+      for (const double off : {-kHairsBreadth, kHairsBreadth}) {
+        element = 0, flag = 0;
+        qx::LENXY(l, element, std::clamp(p.length * i / steps + off, 0.0, p.length), x, y, direction, flag);
+        (off < 0 ? p.xBefore : p.xAfter).push_back(x);
+        (off < 0 ? p.yBefore : p.yAfter).push_back(y);
+      }
     }
   }
   return lines;
 }
 
 // Every line of `before` in `after`, of the same length and as many
-// elements, within 1 mm at each of its points.
+// elements, within 1 mm at each of its points (at a step, within 1 mm of
+// the point on either side of it).
 void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
                          const std::map<std::string, LinePoints>& after) {
   for (const auto& [name, was] : before) {
@@ -97,7 +113,10 @@ void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
     double farthest = 0.0;
     std::size_t at = 0;
     for (std::size_t i = 0; i < was.x.size(); ++i) {
-      const double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
+      double off = std::hypot(is.x[i] - was.x[i], is.y[i] - was.y[i]);
+      if (is.xBefore.size() == is.x.size())
+        off = std::min({off, std::hypot(is.xBefore[i] - was.x[i], is.yBefore[i] - was.y[i]),
+                        std::hypot(is.xAfter[i] - was.x[i], is.yAfter[i] - was.y[i])});
       if (off > farthest) farthest = off, at = i;
     }
     EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
@@ -141,6 +160,9 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
   // line lies on the points it had.
   // `with`, where given, is a line that must have elements.
   void expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with = nullptr);
+  // The road of generatedRoad with `lines` before its station cards, its
+  // block calculated.
+  void calculateWith(const std::vector<std::string>& lines);
   // Writes the alignment data file of the last calculation and reads it
   // into the alignment program, calculated.
   void writeAndReadBack() {
@@ -515,6 +537,40 @@ TEST_F(BridgeLengthWideningCards, SectionsMeetingWithinAnElementTheFileMovesAreN
     const std::map<std::string, LinePoints> before = pointsAlongLines();
     ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
     expectLinesAsBefore(before, pointsAlongLines(&before));
+  }
+}
+
+// Change points given from the two ends of one base element that meet there
+// make no section between them: the width steps from the one to the next.
+// The file gives the base line BQ by the coordinates of its element ends,
+// six decimals, and a straight of 30.1 m at 0.1 rad reads back 0.36
+// micrometres shorter: the two points lay a section between them there,
+// which stepped WQ across from -6.43 to -7.35 (an element of 0.92 m that
+// the line did not have). Such a line is named, nothing is written and the
+// old file stays. At 1.1 rad the straight reads back 0.3 micrometres longer,
+// the points pass each other by less than the card pass lets them meet, and
+// at 0 rad it reads back as it is: both are written and read back as they lay.
+TEST_F(BridgeLengthWideningCards, ChangePointsMeetingWithinAnElementTheFileMovesAreNamed) {
+  const auto point = [](int element, int end, double distance, double width, int kind) {
+    return lind2("BQ", element, end, distance, width).substr(0, 40) + qx::fixcol::formatInt(kind, 5);
+  };
+  const std::vector<std::string> wq = {"LIND WQ", lind2("BQ", 1, 0, 10, -5), point(1, 1, 0.01, -6.43, 4),
+                                       point(1, 0, 30.09, -7.35, 4), lind2("BQ", 2, 1, 0, -7.35)};
+  const struct {
+    double direction;
+    bool written;
+  } cases[] = {{0.1, false}, {1.1, true}, {0.0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("BQ at " + std::to_string(c.direction) + (c.written ? " written" : " refused"));
+    std::vector<std::string> lines = bridgeroad::straight("BQ", 0.0, -50.0, c.direction, 30.1, false);
+    lines.push_back(trimmedCard({{1, "LINI1"}, {71, "40."}}));
+    lines.insert(lines.end(), wq.begin(), wq.end());
+    if (c.written) {
+      ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines, "WQ"));
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(calculateWith(lines));
+    expectRefusedNaming("WQ");
   }
 }
 
@@ -1002,6 +1058,7 @@ class GeneratedRoad {
   }
 };
 
+
 // The element lengths of every line of the last calculation, by name.
 std::map<std::string, std::vector<double>> elementLengths() {
   const qx::KernelTables& k = qx::areas().kernel;
@@ -1194,7 +1251,7 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
   }
 }
 
-void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with) {
+void BridgeLengthWideningCards::calculateWith(const std::vector<std::string>& lines) {
   ASSERT_NO_FATAL_FAILURE(restart(true));
   std::vector<std::string> cards = generatedRoad(0.0, 0.0, {stal(0, 0, 0)});
   cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& k) { return k.rfind("STAL ", 0) == 0; }),
@@ -1204,6 +1261,10 @@ void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::st
   PeluxRecord record = bridgeroad::baseRecord();
   ASSERT_EQ(PUTPELUXTP(&record), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
   ASSERT_EQ(CALCCOORDINATE(), 0) << (boxes_.shown().empty() ? "" : boxes_.shown().back().utf8());
+}
+
+void BridgeLengthWideningCards::expectWrittenAsTheyLay(const std::vector<std::string>& lines, const char* with) {
+  ASSERT_NO_FATAL_FAILURE(calculateWith(lines));
   const std::map<std::string, LinePoints> before = pointsAlongLines();
   if (with != nullptr) ASSERT_GT(before.at(with).elements, 0);
   ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
@@ -1229,6 +1290,7 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
   const std::vector<std::string> iq = {"LIIP IQ", ip("A", 0, -300), ip("B", 200, -300),
                                        trimmedCard({{1, "LIIP2"}, {11, real(150.0)}}),
                                        ip("C", 261.5185211, -239.9693828)};
+  const std::vector<std::string> bs = bridgeroad::straight("BS", -263.549358991, 3159.355799762, 0, 200, false);
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1245,6 +1307,12 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
        {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 4, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 4, 0)}},
       {"the same by sections of straight widths", iq,
        {"LIND WI", lind1("IQ", 2, 2, 1, 2, 0, 20, 1, 0), lind1("IQ", 2, 3, 2, 3, 95.97364, 0, 1, 0)}},
+      // A step by two change points at 60 m of a straight of 200 m, on one of
+      // the points along the line: it is the end of the first element or the
+      // start of the second, as the lengths of the elements fall (a point
+      // 1.68 m to the one side or the other).
+      {"a step by change points on a point along the line", bs,
+       {"LIND WT", lind2("BS", 1, 1, 140, -4), lind2("BS", 1, 1, 140, -2.32)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
