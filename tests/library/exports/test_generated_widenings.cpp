@@ -24,9 +24,11 @@
 // a line laid off a line lies on the constructed line moved by its
 // distance (at a corner it may run on to the crossing of the moved
 // tangents, along a tangent or along a stretch carried on by its laws or
-// with each law held at its end widths beyond its section; a jump, moved
-// either way, may run on as far, or round its ends at the distance from
-// them, on the distance's side) and starts and ends beside it.
+// with each law held at its end widths beyond its section, over the base
+// line or, past an end of the stretch's base element, over that element's
+// own curve carried on; a jump, moved either way, may run on as far, at
+// least by the distance, or round its ends at the distance from them, on
+// the distance's side) and starts and ends beside it.
 // A data set with a section whose shift lengths overlap, with two sections
 // of one stage that overlap, or with change points going back, must be
 // refused with a box naming the line; one whose sections or change points
@@ -44,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -163,6 +166,19 @@ struct BaseLine {
     int32_t element = 0, flag = 0;
     qx::LENXY2(index, element, x, p.x, p.y, direction, flag);
   }
+  // The same along element e (from 1) carried on past its ends by its own
+  // curve; false where it cannot be carried so far.
+  bool on(int32_t e, double x, Point& p, double& direction) const {
+    int32_t element = e, flag = 0;
+    qx::LENXY2(index, element, x - starts[std::size_t(e - 1)], p.x, p.y, direction, flag);
+    return flag == 0 && std::isfinite(p.x) && std::isfinite(p.y);
+  }
+  // The element that holds x, the one before a joint at x when `before`.
+  int32_t elementAt(double x, bool before) const {
+    int32_t e = 1;
+    while (std::size_t(e) + 1 < starts.size() && (before ? starts[std::size_t(e)] < x : starts[std::size_t(e)] <= x)) ++e;
+    return e;
+  }
   double total() const { return starts.back(); }
 };
 
@@ -258,6 +274,9 @@ struct Construction {
   std::vector<std::vector<Sample>> curves;
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> onward;  // each stretch carried on, back and on
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> held;    // the same, each law held beyond its section
+  // The same along the base element's own curve past its ends: carried
+  // on back and on, then held back and on.
+  std::vector<std::array<std::vector<Sample>, 4>> carried;
   std::vector<std::pair<Point, Point>> jumps;
   Point start, end;                          // its ends, and its directions there
   double startDirection = 0, endDirection = 0;
@@ -529,10 +548,16 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     if (x > s.q || !(s.q > s.p)) return x + b - s.q;
     return a + (x - s.p) * (b - a) / (s.q - s.p);
   };
-  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false) {
+  // (element: the base element whose curve is carried on past its ends,
+  // else the base line.)
+  const auto baseAt = [&](double x, Point& p, double& t, int32_t element) {
+    if (element > 0) base.on(element, x, p, t);
+    else base.at(x, p, t);
+  };
+  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false, int32_t element = 0) {
     Point b;
     double t = 0;
-    base.at(x, b, t);
+    baseAt(x, b, t, element);
     double w = 0;
     for (const Law& law : s.laws) w += widthAt(law, onLaw(s, law, x), beyond);
     return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
@@ -540,14 +565,14 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
   // along the base, t and n its tangent and normal, k its curvature (here
   // from its directions a millimetre apart within the stretch).
-  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false) {
+  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false, int32_t element = 0) {
     Point p;
     double t = 0, before = 0, after = 0;
-    base.at(x, p, t);
+    baseAt(x, p, t, element);
     const double d = std::min(1e-3, (s.q - s.p) / 4);
-    const double x0 = std::max(s.p, x - d), x1 = std::min(s.q, x + d);
-    base.at(x0, p, before);
-    base.at(x1, p, after);
+    const double x0 = element > 0 ? x - d : std::max(s.p, x - d), x1 = element > 0 ? x + d : std::min(s.q, x + d);
+    baseAt(x0, p, before, element);
+    baseAt(x1, p, after, element);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
     double w = 0, slope = 0;
     for (const Law& law : s.laws)
@@ -644,6 +669,38 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       return more;
     };
     c.held.push_back({atEndWidths(s.p, -1), atEndWidths(s.q, 1)});
+    // The stretch carried on past an end of its base element, within 15 m
+    // of it, by that element's own curve (as a joint carries the element on
+    // to meet its neighbour), its laws carried on or each held at its end
+    // widths.
+    const auto alongElement = [&](double from, const Construction::Sample& end, const Construction::Sample& inner,
+                                  double sign, bool beyond) {
+      std::vector<Construction::Sample> more;
+      const int32_t e = base.elementAt(from, sign > 0);
+      const double elementEnd = sign > 0 ? base.starts[std::size_t(e)] : base.starts[std::size_t(e - 1)];
+      if (std::fabs(elementEnd - from) >= 15.0) return more;
+      double reach = 15.0;
+      if (beyond) {
+        const double speed =
+            std::hypot(end.p.x - inner.p.x, end.p.y - inner.p.y) / std::max(1e-300, std::fabs(end.x - inner.x));
+        reach = 15.0 / std::max(1.0, speed);
+        for (const Law& law : s.laws)
+          if (law.length > 0 && law.kind != 1) reach = std::min(reach, law.length);
+      }
+      if (reach <= kSamePosition) return more;
+      for (int k = 0; k <= 60; ++k) {
+        const double x = from + sign * reach * k / 60;
+        Point p;
+        double t = 0;
+        if (!base.on(e, x, p, t)) break;
+        more.push_back({pointAt(s, x, beyond, e), directionAt(s, x, beyond, e), x});
+      }
+      return more;
+    };
+    c.carried.push_back({alongElement(s.p, curve.front(), curve[1], -1, true),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, true),
+                         alongElement(s.p, curve.front(), curve[1], -1, false),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, false)});
     c.curves.push_back(std::move(curve));
   }
   // Across each breakpoint: the jump, from the least to the greatest width
@@ -689,6 +746,33 @@ SegmentSet moved(const Construction& c, double h) {
     return Point{s.p.x - h * std::sin(s.direction), s.p.y + h * std::cos(s.direction)};
   };
   const double pi = std::numbers::pi;
+  // How far each jump moved runs on beyond its ends: |h|, or on to where
+  // the tangent of a stretch that ends beside it, moved, crosses it (where
+  // the stretch meets the jump at more than a right angle), as far as that
+  // tangent runs on.
+  std::vector<std::array<double, 2>> jumpReach(c.jumps.size(), {std::fabs(h), std::fabs(h)});
+  const auto meetJumps = [&](const Construction::Sample& end, double forward, double& run) {
+    for (std::size_t j = 0; j < c.jumps.size(); ++j) {
+      const auto& [a, z] = c.jumps[j];
+      const double length = std::hypot(z.x - a.x, z.y - a.y), across = std::atan2(z.y - a.y, z.x - a.x);
+      const double vx = std::cos(across), vy = std::sin(across);
+      const double ux = std::cos(end.direction), uy = std::sin(end.direction), cross = ux * vy - uy * vx;
+      if (std::fabs(cross) < 1e-9) continue;
+      for (int side = 0; side < 2; ++side) {
+        const Point& e = side == 0 ? a : z;
+        if (std::hypot(e.x - end.p.x, e.y - end.p.y) > 1e-6) continue;
+        const Point t = shifted(end);
+        for (const double sign : {1.0, -1.0}) {
+          const double dx = a.x - sign * h * vy - t.x, dy = a.y + sign * h * vx - t.y;
+          const double s = (dx * vy - dy * vx) / cross, r = (dx * uy - dy * ux) / cross;
+          const double beyond = side == 0 ? -r : r - length;
+          if (s * forward <= 0 || std::fabs(s) >= 15.0 || beyond <= 0 || beyond >= 15.0) continue;
+          run = std::max(run, std::fabs(s) + kTolerance);
+          jumpReach[j][std::size_t(side)] = std::max(jumpReach[j][std::size_t(side)], beyond + kTolerance);
+        }
+      }
+    }
+  };
   for (std::size_t i = 0; i < c.curves.size(); ++i) {
     const std::vector<Construction::Sample>& curve = c.curves[i];
     for (std::size_t k = 1; k < curve.size(); ++k)
@@ -723,12 +807,16 @@ SegmentSet moved(const Construction& c, double h) {
     double unused = 0;
     if (i > 0) crossing(c.curves[i - 1].back(), first, unused, back);
     if (i + 1 < c.curves.size()) crossing(last, c.curves[i + 1].front(), on, unused);
+    meetJumps(first, -1, back);
+    meetJumps(last, 1, on);
     const Point a = shifted(first), b = shifted(last);
     set.add({a, {a.x - back * std::cos(first.direction), a.y - back * std::sin(first.direction)}, first.x, first.x});
     // The same along the stretch carried on by its laws, or at its end
     // widths, as far.
     for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on},
-                                      std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on}}) {
+                                      std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on},
+                                      std::pair{&c.carried[i][0], back}, std::pair{&c.carried[i][1], on},
+                                      std::pair{&c.carried[i][2], back}, std::pair{&c.carried[i][3], on}}) {
       double along = 0;
       for (std::size_t k = 1; k < more->size() && along <= limit; ++k) {
         const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
@@ -739,12 +827,14 @@ SegmentSet moved(const Construction& c, double h) {
     }
     set.add({b, {b.x + on * std::cos(last.direction), b.y + on * std::sin(last.direction)}, last.x, last.x});
   }
-  for (const auto& [a, z] : c.jumps) {
+  for (std::size_t j = 0; j < c.jumps.size(); ++j) {
+    const auto& [a, z] = c.jumps[j];
     const double across = std::atan2(z.y - a.y, z.x - a.x);
-    const double ex = std::fabs(h) * std::cos(across), ey = std::fabs(h) * std::sin(across);
+    const double ax = jumpReach[j][0] * std::cos(across), ay = jumpReach[j][0] * std::sin(across);
+    const double zx = jumpReach[j][1] * std::cos(across), zy = jumpReach[j][1] * std::sin(across);
     for (const double sign : {1.0, -1.0}) {
       const double dx = -sign * h * std::sin(across), dy = sign * h * std::cos(across);
-      set.add({{a.x + dx - ex, a.y + dy - ey}, {z.x + dx + ex, z.y + dy + ey}});
+      set.add({{a.x + dx - ax, a.y + dy - ay}, {z.x + dx + zx, z.y + dy + zy}});
     }
     // Round its ends: the half circles of radius |h| about them on the
     // side of h, from along the base one way to the other (a jump runs from
