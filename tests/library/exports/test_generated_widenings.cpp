@@ -176,7 +176,9 @@ struct BaseLine {
   // The element that holds x, the one before a joint at x when `before`.
   int32_t elementAt(double x, bool before) const {
     int32_t e = 1;
-    while (std::size_t(e) + 1 < starts.size() && (before ? starts[std::size_t(e)] < x : starts[std::size_t(e)] <= x)) ++e;
+    while (std::size_t(e) + 1 < starts.size() &&
+           (before ? starts[std::size_t(e)] < x : starts[std::size_t(e)] <= x))
+      ++e;
     return e;
   }
   double total() const { return starts.back(); }
@@ -570,7 +572,10 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     double t = 0, before = 0, after = 0;
     baseAt(x, p, t, element);
     const double d = std::min(1e-3, (s.q - s.p) / 4);
-    const double x0 = element > 0 ? x - d : std::max(s.p, x - d), x1 = element > 0 ? x + d : std::min(s.q, x + d);
+    // (Its curvature from within the stretch, or, carried on beyond it,
+    // from where it is carried.)
+    const bool outside = element > 0 || x < s.p || x > s.q;
+    const double x0 = outside ? x - d : std::max(s.p, x - d), x1 = outside ? x + d : std::min(s.q, x + d);
     baseAt(x0, p, before, element);
     baseAt(x1, p, after, element);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
@@ -672,7 +677,8 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     // The stretch carried on past an end of its base element, within 15 m
     // of it, by that element's own curve (as a joint carries the element on
     // to meet its neighbour), its laws carried on or each held at its end
-    // widths.
+    // widths: from the element's end on (up to it the base line is the
+    // element, as above).
     const auto alongElement = [&](double from, const Construction::Sample& end, const Construction::Sample& inner,
                                   double sign, bool beyond) {
       std::vector<Construction::Sample> more;
@@ -687,9 +693,10 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
         for (const Law& law : s.laws)
           if (law.length > 0 && law.kind != 1) reach = std::min(reach, law.length);
       }
-      if (reach <= kSamePosition) return more;
-      for (int k = 0; k <= 60; ++k) {
-        const double x = from + sign * reach * k / 60;
+      const double past = reach - std::fabs(elementEnd - from);
+      if (past <= kSamePosition) return more;
+      for (int k = 0; k <= 40; ++k) {
+        const double x = elementEnd + sign * past * k / 40;
         Point p;
         double t = 0;
         if (!base.on(e, x, p, t)) break;
@@ -817,7 +824,14 @@ SegmentSet moved(const Construction& c, double h) {
                                       std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on},
                                       std::pair{&c.carried[i][0], back}, std::pair{&c.carried[i][1], on},
                                       std::pair{&c.carried[i][2], back}, std::pair{&c.carried[i][3], on}}) {
-      double along = 0;
+      // (What is carried on along the base element starts at its end: as
+      // far along as that from the stretch's end.)
+      const bool carried = more == &c.carried[i][0] || more == &c.carried[i][1] || more == &c.carried[i][2] ||
+                           more == &c.carried[i][3];
+      const Point from = shifted(more == &c.carried[i][0] || more == &c.carried[i][2] ? first : last);
+      double along = carried && !more->empty()
+                         ? std::hypot(shifted(more->front()).x - from.x, shifted(more->front()).y - from.y)
+                         : 0.0;
       for (std::size_t k = 1; k < more->size() && along <= limit; ++k) {
         const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
         if (std::hypot(v.x - u.x, v.y - u.y) > 1.0) break;
@@ -1354,6 +1368,107 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
         "LIND1BA    1  1-1.54     -.3       36.4276   51.989       -4",
         "LIND V3",
         "LIND2W3    0       00.        5.8",
+        "END"}},
+  };
+  for (const auto& [what, cards] : sets) {
+    SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
+}
+
+// Data sets of the generated roads whose lines laid off a widening line
+// run round a corner as the repair of their joints carries their elements
+// on: along the base element's own curve past its end (not along the base
+// line's next element or its tangent), and along the moved tangent of a
+// stretch that meets a step at more than a right angle, on to the step
+// moved, farther than the distance beyond the step's end.
+TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   574.2904       -203.1359      -.878281",
+        "LINI1                                                                 59.",
+        "LINI1                                             348.2     83.451    20.",
+        "LINI1                                   348.2                         91.",
+        "LINI1                                   348.2               103.759   30.919",
+        "LINI1                                                                 42.",
+        "LIND W1",
+        "LIND1BA    2  2-1.36     -.3       0.        19.9457993",
+        "LIND1BA    2  3-.3       -.3       .0544     88.177",
+        "LIND V1",
+        "LIND1W1    0  04.93      4.93      0.        0.",
+        "END"}},
+      {"a linear near-step on the arc that starts the base line, the lines off it on the arc carried back",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   115.4551       -368.9404      -.67372",
+        "LINI1                                   358.                          26.",
+        "LINI1CLT                                358.      186.2     206.168   109.5475",
+        "LINI1CUBTL                              186.2               78.09     78.09",
+        "LINI1                                                                 42.4083",
+        "LIND W3",
+        "LIND1BA    1  14.054     7.4       0.        25.5811            1",
+        "LIND1BA    2  2-2.48     -11.61    0.        23.4948256         1",
+        "LIND V3",
+        "LIND1W3    0  02.11      2.11      0.        0.            7",
+        "LIND U3",
+        "LIND1V3    0  03.05      3.05      0.        0.            4",
+        "END"}},
+      {"a linear change ending 0.89 m before the arc that ends the base line ends, the line off it on the arc carried on",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -925.3641      -872.6058      -2.510925",
+        "LINI1                                                                 23.9",
+        "LINI1                                                                 53.864",
+        "LINI1                                                                 119.9",
+        "LINI1SIN                                          100.1     52.4106   52.4106",
+        "LINI1                                   100.1                         26.362",
+        "LIND W2",
+        "LIND1BA    4  411.56     12.       10.5538   0.                 1",
+        "LIND1BA    5  512.       3.236     0.        12.2252       7    1",
+        "LIND1BA    5  53.869     9.44      14.1368   .8877              1",
+        "LIND V2",
+        "LIND2W2    0       00.        4.8",
+        "END"}},
+      {"a near-step at the end of the clothoid that ends the base line",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   178.2404       -680.1626      -.598245",
+        "LINI1                                                                 54.6",
+        "LINI1CLT                                          -281.46   91.662    29.8513",
+        "LIND W3",
+        "LIND2BA    2       18.1969    8.08          4",
+        "LIND2BA    2       029.6228   8.08          1",
+        "LIND2BA    2       029.6228   8.08          7",
+        "LIND2BA    2       029.797    8.08",
+        "LIND2BA    2       1.0541     12.          -4",
+        "LIND2BA    2       1.0541     12.          -4",
+        "LIND2BA    2       029.8512   12.           1",
+        "LIND2BA    2       029.8512   12.          -4",
+        "LIND V3",
+        "LIND1W3    0  02.31      2.31      0.        0.            1",
+        "END"}},
+      {"a step met at more than a right angle by a linear change on a straight of an IP line, the lines off it beyond it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -128.4866      -126.6876",
+        "LIIP1P1   -391.3369      -206.3849",
+        "LIIP2     303.           31.23          43.63                         CUB",
+        "LIIP1P2   -648.597       -407.0132",
+        "LIIP2     480.           23.57          30.18                         SIN",
+        "LIIP1P3   -893.4527      -673.3907",
+        "LIND W2",
+        "LIND2IP    2       021.7327   -8.8         -4",
+        "LIND2IP    4       012.0742   -12.",
+        "LIND2IP    5       10.        -8.354",
+        "LIND2IP    5       10.        -8.354       -4",
+        "LIND2IP    6       123.57     -12.         -4",
+        "LIND V2",
+        "LIND1W2    0  05.62      5.62      0.        0.",
+        "LIND U2",
+        "LIND1V2    0  0-4.08     -4.08     0.        0.           -4",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
