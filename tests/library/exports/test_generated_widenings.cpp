@@ -24,9 +24,11 @@
 // a line laid off a line lies on the constructed line moved by its
 // distance (at a corner it may run on to the crossing of the moved
 // tangents, along a tangent or along a stretch carried on by its laws or
-// with each law held at its end widths beyond its section; a jump, moved
-// either way, may run on as far, or round its ends at the distance from
-// them, on the distance's side) and starts and ends beside it.
+// with each law held at its end widths beyond its section, over the base
+// line or, past an end of the stretch's base element, over that element's
+// own curve carried on; a jump, moved either way, may run on as far, at
+// least by the distance, or round its ends at the distance from them, on
+// the distance's side) and starts and ends beside it.
 // A data set with a section whose shift lengths overlap, with two sections
 // of one stage that overlap, or with change points going back, must be
 // refused with a box naming the line; one whose sections or change points
@@ -44,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -163,6 +166,21 @@ struct BaseLine {
     int32_t element = 0, flag = 0;
     qx::LENXY2(index, element, x, p.x, p.y, direction, flag);
   }
+  // The same along element e (from 1) carried on past its ends by its own
+  // curve; false where it cannot be carried so far.
+  bool on(int32_t e, double x, Point& p, double& direction) const {
+    int32_t element = e, flag = 0;
+    qx::LENXY2(index, element, x - starts[std::size_t(e - 1)], p.x, p.y, direction, flag);
+    return flag == 0 && std::isfinite(p.x) && std::isfinite(p.y);
+  }
+  // The element that holds x, the one before a joint at x when `before`.
+  int32_t elementAt(double x, bool before) const {
+    int32_t e = 1;
+    while (std::size_t(e) + 1 < starts.size() &&
+           (before ? starts[std::size_t(e)] < x : starts[std::size_t(e)] <= x))
+      ++e;
+    return e;
+  }
   double total() const { return starts.back(); }
 };
 
@@ -258,6 +276,9 @@ struct Construction {
   std::vector<std::vector<Sample>> curves;
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> onward;  // each stretch carried on, back and on
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> held;    // the same, each law held beyond its section
+  // The same along the base element's own curve past its ends: carried
+  // on back and on, then held back and on.
+  std::vector<std::array<std::vector<Sample>, 4>> carried;
   std::vector<std::pair<Point, Point>> jumps;
   Point start, end;                          // its ends, and its directions there
   double startDirection = 0, endDirection = 0;
@@ -529,10 +550,16 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     if (x > s.q || !(s.q > s.p)) return x + b - s.q;
     return a + (x - s.p) * (b - a) / (s.q - s.p);
   };
-  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false) {
+  // (element: the base element whose curve is carried on past its ends,
+  // else the base line.)
+  const auto baseAt = [&](double x, Point& p, double& t, int32_t element) {
+    if (element > 0) base.on(element, x, p, t);
+    else base.at(x, p, t);
+  };
+  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false, int32_t element = 0) {
     Point b;
     double t = 0;
-    base.at(x, b, t);
+    baseAt(x, b, t, element);
     double w = 0;
     for (const Law& law : s.laws) w += widthAt(law, onLaw(s, law, x), beyond);
     return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
@@ -540,14 +567,17 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
   // along the base, t and n its tangent and normal, k its curvature (here
   // from its directions a millimetre apart within the stretch).
-  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false) {
+  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false, int32_t element = 0) {
     Point p;
     double t = 0, before = 0, after = 0;
-    base.at(x, p, t);
+    baseAt(x, p, t, element);
     const double d = std::min(1e-3, (s.q - s.p) / 4);
-    const double x0 = std::max(s.p, x - d), x1 = std::min(s.q, x + d);
-    base.at(x0, p, before);
-    base.at(x1, p, after);
+    // (Its curvature from within the stretch, or, carried on beyond it,
+    // from where it is carried.)
+    const bool outside = element > 0 || x < s.p || x > s.q;
+    const double x0 = outside ? x - d : std::max(s.p, x - d), x1 = outside ? x + d : std::min(s.q, x + d);
+    baseAt(x0, p, before, element);
+    baseAt(x1, p, after, element);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
     double w = 0, slope = 0;
     for (const Law& law : s.laws)
@@ -644,6 +674,40 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       return more;
     };
     c.held.push_back({atEndWidths(s.p, -1), atEndWidths(s.q, 1)});
+    // The stretch carried on past an end of its base element, within 15 m
+    // of it, by that element's own curve (as a joint carries the element on
+    // to meet its neighbour), its laws carried on or each held at its end
+    // widths: from the element's end on (up to it the base line is the
+    // element, as above).
+    const auto alongElement = [&](double from, const Construction::Sample& end, const Construction::Sample& inner,
+                                  double sign, bool beyond) {
+      std::vector<Construction::Sample> more;
+      const int32_t e = base.elementAt(from, sign > 0);
+      const double elementEnd = sign > 0 ? base.starts[std::size_t(e)] : base.starts[std::size_t(e - 1)];
+      if (std::fabs(elementEnd - from) >= 15.0) return more;
+      double reach = 15.0;
+      if (beyond) {
+        const double speed =
+            std::hypot(end.p.x - inner.p.x, end.p.y - inner.p.y) / std::max(1e-300, std::fabs(end.x - inner.x));
+        reach = 15.0 / std::max(1.0, speed);
+        for (const Law& law : s.laws)
+          if (law.length > 0 && law.kind != 1) reach = std::min(reach, law.length);
+      }
+      const double past = reach - std::fabs(elementEnd - from);
+      if (past <= kSamePosition) return more;
+      for (int k = 0; k <= 40; ++k) {
+        const double x = elementEnd + sign * past * k / 40;
+        Point p;
+        double t = 0;
+        if (!base.on(e, x, p, t)) break;
+        more.push_back({pointAt(s, x, beyond, e), directionAt(s, x, beyond, e), x});
+      }
+      return more;
+    };
+    c.carried.push_back({alongElement(s.p, curve.front(), curve[1], -1, true),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, true),
+                         alongElement(s.p, curve.front(), curve[1], -1, false),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, false)});
     c.curves.push_back(std::move(curve));
   }
   // Across each breakpoint: the jump, from the least to the greatest width
@@ -689,6 +753,33 @@ SegmentSet moved(const Construction& c, double h) {
     return Point{s.p.x - h * std::sin(s.direction), s.p.y + h * std::cos(s.direction)};
   };
   const double pi = std::numbers::pi;
+  // How far each jump moved runs on beyond its ends: |h|, or on to where
+  // the tangent of a stretch that ends beside it, moved, crosses it (where
+  // the stretch meets the jump at more than a right angle), as far as that
+  // tangent runs on.
+  std::vector<std::array<double, 2>> jumpReach(c.jumps.size(), {std::fabs(h), std::fabs(h)});
+  const auto meetJumps = [&](const Construction::Sample& end, double forward, double& run) {
+    for (std::size_t j = 0; j < c.jumps.size(); ++j) {
+      const auto& [a, z] = c.jumps[j];
+      const double length = std::hypot(z.x - a.x, z.y - a.y), across = std::atan2(z.y - a.y, z.x - a.x);
+      const double vx = std::cos(across), vy = std::sin(across);
+      const double ux = std::cos(end.direction), uy = std::sin(end.direction), cross = ux * vy - uy * vx;
+      if (std::fabs(cross) < 1e-9) continue;
+      for (int side = 0; side < 2; ++side) {
+        const Point& e = side == 0 ? a : z;
+        if (std::hypot(e.x - end.p.x, e.y - end.p.y) > 1e-6) continue;
+        const Point t = shifted(end);
+        for (const double sign : {1.0, -1.0}) {
+          const double dx = a.x - sign * h * vy - t.x, dy = a.y + sign * h * vx - t.y;
+          const double s = (dx * vy - dy * vx) / cross, r = (dx * uy - dy * ux) / cross;
+          const double beyond = side == 0 ? -r : r - length;
+          if (s * forward <= 0 || std::fabs(s) >= 15.0 || beyond <= 0 || beyond >= 15.0) continue;
+          run = std::max(run, std::fabs(s) + kTolerance);
+          jumpReach[j][std::size_t(side)] = std::max(jumpReach[j][std::size_t(side)], beyond + kTolerance);
+        }
+      }
+    }
+  };
   for (std::size_t i = 0; i < c.curves.size(); ++i) {
     const std::vector<Construction::Sample>& curve = c.curves[i];
     for (std::size_t k = 1; k < curve.size(); ++k)
@@ -723,13 +814,24 @@ SegmentSet moved(const Construction& c, double h) {
     double unused = 0;
     if (i > 0) crossing(c.curves[i - 1].back(), first, unused, back);
     if (i + 1 < c.curves.size()) crossing(last, c.curves[i + 1].front(), on, unused);
+    meetJumps(first, -1, back);
+    meetJumps(last, 1, on);
     const Point a = shifted(first), b = shifted(last);
     set.add({a, {a.x - back * std::cos(first.direction), a.y - back * std::sin(first.direction)}, first.x, first.x});
     // The same along the stretch carried on by its laws, or at its end
     // widths, as far.
     for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on},
-                                      std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on}}) {
-      double along = 0;
+                                      std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on},
+                                      std::pair{&c.carried[i][0], back}, std::pair{&c.carried[i][1], on},
+                                      std::pair{&c.carried[i][2], back}, std::pair{&c.carried[i][3], on}}) {
+      // (What is carried on along the base element starts at its end: as
+      // far along as that from the stretch's end.)
+      const bool carried = more == &c.carried[i][0] || more == &c.carried[i][1] || more == &c.carried[i][2] ||
+                           more == &c.carried[i][3];
+      const Point from = shifted(more == &c.carried[i][0] || more == &c.carried[i][2] ? first : last);
+      double along = carried && !more->empty()
+                         ? std::hypot(shifted(more->front()).x - from.x, shifted(more->front()).y - from.y)
+                         : 0.0;
       for (std::size_t k = 1; k < more->size() && along <= limit; ++k) {
         const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
         if (std::hypot(v.x - u.x, v.y - u.y) > 1.0) break;
@@ -739,12 +841,14 @@ SegmentSet moved(const Construction& c, double h) {
     }
     set.add({b, {b.x + on * std::cos(last.direction), b.y + on * std::sin(last.direction)}, last.x, last.x});
   }
-  for (const auto& [a, z] : c.jumps) {
+  for (std::size_t j = 0; j < c.jumps.size(); ++j) {
+    const auto& [a, z] = c.jumps[j];
     const double across = std::atan2(z.y - a.y, z.x - a.x);
-    const double ex = std::fabs(h) * std::cos(across), ey = std::fabs(h) * std::sin(across);
+    const double ax = jumpReach[j][0] * std::cos(across), ay = jumpReach[j][0] * std::sin(across);
+    const double zx = jumpReach[j][1] * std::cos(across), zy = jumpReach[j][1] * std::sin(across);
     for (const double sign : {1.0, -1.0}) {
       const double dx = -sign * h * std::sin(across), dy = sign * h * std::cos(across);
-      set.add({{a.x + dx - ex, a.y + dy - ey}, {z.x + dx + ex, z.y + dy + ey}});
+      set.add({{a.x + dx - ax, a.y + dy - ay}, {z.x + dx + zx, z.y + dy + zy}});
     }
     // Round its ends: the half circles of radius |h| about them on the
     // side of h, from along the base one way to the other (a jump runs from
@@ -1264,6 +1368,107 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
         "LIND1BA    1  1-1.54     -.3       36.4276   51.989       -4",
         "LIND V3",
         "LIND2W3    0       00.        5.8",
+        "END"}},
+  };
+  for (const auto& [what, cards] : sets) {
+    SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
+}
+
+// Data sets of the generated roads whose lines laid off a widening line
+// run round a corner as the repair of their joints carries their elements
+// on: along the base element's own curve past its end (not along the base
+// line's next element or its tangent), and along the moved tangent of a
+// stretch that meets a step at more than a right angle, on to the step
+// moved, farther than the distance beyond the step's end.
+TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   574.2904       -203.1359      -.878281",
+        "LINI1                                                                 59.",
+        "LINI1                                             348.2     83.451    20.",
+        "LINI1                                   348.2                         91.",
+        "LINI1                                   348.2               103.759   30.919",
+        "LINI1                                                                 42.",
+        "LIND W1",
+        "LIND1BA    2  2-1.36     -.3       0.        19.9457993",
+        "LIND1BA    2  3-.3       -.3       .0544     88.177",
+        "LIND V1",
+        "LIND1W1    0  04.93      4.93      0.        0.",
+        "END"}},
+      {"a linear near-step on the arc that starts the base line, the lines off it on the arc carried back",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   115.4551       -368.9404      -.67372",
+        "LINI1                                   358.                          26.",
+        "LINI1CLT                                358.      186.2     206.168   109.5475",
+        "LINI1CUBTL                              186.2               78.09     78.09",
+        "LINI1                                                                 42.4083",
+        "LIND W3",
+        "LIND1BA    1  14.054     7.4       0.        25.5811            1",
+        "LIND1BA    2  2-2.48     -11.61    0.        23.4948256         1",
+        "LIND V3",
+        "LIND1W3    0  02.11      2.11      0.        0.            7",
+        "LIND U3",
+        "LIND1V3    0  03.05      3.05      0.        0.            4",
+        "END"}},
+      {"a linear change ending 0.89 m before the arc that ends the base line ends, the line off it on the arc carried on",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -925.3641      -872.6058      -2.510925",
+        "LINI1                                                                 23.9",
+        "LINI1                                                                 53.864",
+        "LINI1                                                                 119.9",
+        "LINI1SIN                                          100.1     52.4106   52.4106",
+        "LINI1                                   100.1                         26.362",
+        "LIND W2",
+        "LIND1BA    4  411.56     12.       10.5538   0.                 1",
+        "LIND1BA    5  512.       3.236     0.        12.2252       7    1",
+        "LIND1BA    5  53.869     9.44      14.1368   .8877              1",
+        "LIND V2",
+        "LIND2W2    0       00.        4.8",
+        "END"}},
+      {"a near-step at the end of the clothoid that ends the base line",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   178.2404       -680.1626      -.598245",
+        "LINI1                                                                 54.6",
+        "LINI1CLT                                          -281.46   91.662    29.8513",
+        "LIND W3",
+        "LIND2BA    2       18.1969    8.08          4",
+        "LIND2BA    2       029.6228   8.08          1",
+        "LIND2BA    2       029.6228   8.08          7",
+        "LIND2BA    2       029.797    8.08",
+        "LIND2BA    2       1.0541     12.          -4",
+        "LIND2BA    2       1.0541     12.          -4",
+        "LIND2BA    2       029.8512   12.           1",
+        "LIND2BA    2       029.8512   12.          -4",
+        "LIND V3",
+        "LIND1W3    0  02.31      2.31      0.        0.            1",
+        "END"}},
+      {"a step met at more than a right angle by a linear change on a straight of an IP line, the lines off it beyond it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -128.4866      -126.6876",
+        "LIIP1P1   -391.3369      -206.3849",
+        "LIIP2     303.           31.23          43.63                         CUB",
+        "LIIP1P2   -648.597       -407.0132",
+        "LIIP2     480.           23.57          30.18                         SIN",
+        "LIIP1P3   -893.4527      -673.3907",
+        "LIND W2",
+        "LIND2IP    2       021.7327   -8.8         -4",
+        "LIND2IP    4       012.0742   -12.",
+        "LIND2IP    5       10.        -8.354",
+        "LIND2IP    5       10.        -8.354       -4",
+        "LIND2IP    6       123.57     -12.         -4",
+        "LIND V2",
+        "LIND1W2    0  05.62      5.62      0.        0.",
+        "LIND U2",
+        "LIND1V2    0  0-4.08     -4.08     0.        0.           -4",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
