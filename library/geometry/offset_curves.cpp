@@ -329,8 +329,15 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
       // Within such a section a step of the base may carry metres of the
       // widened curve (a near-step runs across), turning on the way: the
       // curve, or the line laid off it, is measured along its turns there
-      // too, as the steps over the section's ends are.
-      step = sweptLength(*previous, pt, d, *curve, w, count, h);
+      // too, as the steps over the section's ends are. (The walks of the
+      // widened curve take no direction on the way: its turns are
+      // measured from the directions at the step's ends.)
+      WalkPoint from = *previous, to = pt;
+      if (h == 0.0) {
+        from.direction = offsetOn(basePoint(previous, previous->p, d, *curve), nullptr, d, w, count, h).direction;
+        if (!wantDirection) to.direction = offsetOn(b, nullptr, d, w, count, h).direction;
+      }
+      step = sweptLength(from, to, d, *curve, w, count, h);
     }
     pt.offsetLength = previous->offsetLength + d * step;
   }
