@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -162,10 +163,12 @@ OffsetBase offsetBaseOf(const BasePoint& b) {
   return at;
 }
 
-// Whether a section that bends sharply has an end between the base
-// lengths a and b of one step of a walk (or, `anyPart`, any part of it, an
-// end within `band` of them counted as between them).
-bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, double b, double band, bool anyPart) {
+// Whether a section that bends sharply (shorter than `shorterThan`) has an
+// end between the base lengths a and b of one step of a walk (or,
+// `anyPart`, any part of it, an end within `band` of them counted as
+// between them).
+bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, double b, double band, bool anyPart,
+                        double shorterThan = std::numeric_limits<double>::infinity()) {
   const double lo = std::min(a, b), hi = std::max(a, b);
   const auto inside = [&](double x) { return lo < x + band && x - band < hi; };
   const bool composite = w.type[0] > kCompositeType;
@@ -174,7 +177,8 @@ bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, doub
     const std::size_t i = std::size_t(k);
     const double L = w.length[i], x0 = w.offset[i];
     const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
-    if (!law || L == 0.0 || !bendsSharply(w.type[i], L, w.start[i], w.change[i])) continue;
+    if (!law || L == 0.0 || !(std::abs(L) < shorterThan) || !bendsSharply(w.type[i], L, w.start[i], w.change[i]))
+      continue;
     if (inside(x0) || inside(x0 + L)) return true;
     if (anyPart && lo < std::max(x0, x0 + L) && std::min(x0, x0 + L) < hi) return true;
   }
@@ -249,10 +253,11 @@ BendPoints bendPoints(const WalkPoint& from, double p, double d, const Transitio
     const double q = from.p + (p - from.p) * i / kBendSteps;
     WalkPoint& next = points[std::size_t(i)];
     next = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, true, nullptr);
-    // A chord over a part of a section that bends sharply may cut across a
-    // whole near-step of less than a chord, which runs across and back (a
-    // composite of two near-steps): it is measured along its turns.
-    if (swept || sharpSectionWithin(w, count, at.baseLength, next.baseLength, 0.0, true))
+    // A chord over a part of a section that bends sharply within a few
+    // chords may cut across a whole near-step, which runs across and back
+    // (a composite of two near-steps): it is measured along its turns.
+    const double chord = std::abs(next.baseLength - at.baseLength);
+    if (swept || sharpSectionWithin(w, count, at.baseLength, next.baseLength, 0.0, true, 4.0 * chord))
       next.offsetLength = at.offsetLength + d * sweptLength(at, next, d, curve, w, count, h);
   }
   return points;
