@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -162,10 +163,12 @@ OffsetBase offsetBaseOf(const BasePoint& b) {
   return at;
 }
 
-// Whether a section that bends sharply has an end between the base
-// lengths a and b of one step of a walk (or, `anyPart`, any part of it, an
-// end within `band` of them counted as between them).
-bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, double b, double band, bool anyPart) {
+// Whether a section that bends sharply (shorter than `shorterThan`) has an
+// end between the base lengths a and b of one step of a walk (or,
+// `anyPart`, any part of it, an end within `band` of them counted as
+// between them).
+bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, double b, double band, bool anyPart,
+                        double shorterThan = std::numeric_limits<double>::infinity()) {
   const double lo = std::min(a, b), hi = std::max(a, b);
   const auto inside = [&](double x) { return lo < x + band && x - band < hi; };
   const bool composite = w.type[0] > kCompositeType;
@@ -174,7 +177,8 @@ bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, doub
     const std::size_t i = std::size_t(k);
     const double L = w.length[i], x0 = w.offset[i];
     const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
-    if (!law || L == 0.0 || !bendsSharply(w.type[i], L, w.start[i], w.change[i])) continue;
+    if (!law || L == 0.0 || !(std::abs(L) < shorterThan) || !bendsSharply(w.type[i], L, w.start[i], w.change[i]))
+      continue;
     if (inside(x0) || inside(x0 + L)) return true;
     if (anyPart && lo < std::max(x0, x0 + L) && std::min(x0, x0 + L) < hi) return true;
   }
@@ -182,15 +186,17 @@ bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, doub
 }
 
 // Whether an end of a section that bends sharply lies between the
-// base lengths a and b of one step of a walk: the widened curve may bend
-// there (a near-step turns across in a few millimetres) far from the chord
-// of the step. For a line laid off the curve (h not 0), which sweeps round
-// such a turn at its distance, also where the step ends within kEndBand of
-// that end: a walk to an element's end (at its section's end, as far as the
-// lengths summed reach it) measures its last step as an inverse walk
-// measures the whole step round it.
-bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double b, double h) {
-  return sharpSectionWithin(w, count, a, b, h != 0.0 ? kEndBand : 0.0, false);
+// base lengths a and b of one step of a walk, or within kEndBand of them:
+// the widened curve may bend there (a near-step turns across in a few
+// millimetres) far from the chord of the step. An end on the step's end,
+// as far as the lengths summed reach it, counts for the steps on both
+// sides: a walk to an element's end (at its section's end) measures its
+// last step as an inverse walk measures the whole step round it, and a
+// step of the walks that ends a hair short of a section's end is measured
+// along the bend, not by its chord across it, whether the walk follows the
+// widened curve or a line laid off it.
+bool bendsWithinStep(const WideningSections& w, int32_t count, double a, double b, double /*h*/) {
+  return sharpSectionWithin(w, count, a, b, kEndBand, false);
 }
 
 WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, const WideningSections& w,
@@ -236,12 +242,23 @@ BendPoints bendPoints(const WalkPoint& from, double p, double d, const Transitio
   points[0] = from;
   points[0].offsetLength = 0.0;
   const bool swept = h != 0.0;
+  // (The walks of the widened curve take no direction on the way; its
+  // chords measured along their turns take the one at `from`.)
+  if (!swept) {
+    const WalkPoint at = offsetOn(basePoint(&from, from.p, d, curve), nullptr, d, w, count, h, true, nullptr);
+    points[0].direction = at.direction;
+  }
   for (int i = 1; i <= kBendSteps; ++i) {
     const WalkPoint& at = points[std::size_t(i - 1)];
     const double q = from.p + (p - from.p) * i / kBendSteps;
     WalkPoint& next = points[std::size_t(i)];
-    next = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, swept, nullptr);
-    if (swept) next.offsetLength = at.offsetLength + d * sweptLength(at, next, d, curve, w, count, h);
+    next = offsetOn(basePoint(&at, q, d, curve), &at, d, w, count, h, true, nullptr);
+    // A chord over a part of a section that bends sharply within a few
+    // chords may cut across a whole near-step, which runs across and back
+    // (a composite of two near-steps): it is measured along its turns.
+    const double chord = std::abs(next.baseLength - at.baseLength);
+    if (swept || sharpSectionWithin(w, count, at.baseLength, next.baseLength, 0.0, true, 4.0 * chord))
+      next.offsetLength = at.offsetLength + d * sweptLength(at, next, d, curve, w, count, h);
   }
   return points;
 }
@@ -313,12 +330,19 @@ WalkPoint offsetOn(const BasePoint& b, const WalkPoint* previous, double d, cons
     double step = std::hypot(pt.offsetX - previous->offsetX, pt.offsetY - previous->offsetY);
     if (curve != nullptr && bendsWithinStep(w, count, previous->baseLength, pt.baseLength, h)) {
       step = bentStep(*previous, b, d, *curve, w, count, h);
-    } else if (curve != nullptr && h != 0.0 &&
-               sharpSectionWithin(w, count, previous->baseLength, pt.baseLength, 0.0, true)) {
+    } else if (curve != nullptr && sharpSectionWithin(w, count, previous->baseLength, pt.baseLength, 0.0, true)) {
       // Within such a section a step of the base may carry metres of the
       // widened curve (a near-step runs across), turning on the way: the
-      // line laid off it is measured along its sweep there too.
-      step = sweptLength(*previous, pt, d, *curve, w, count, h);
+      // curve, or the line laid off it, is measured along its turns there
+      // too, as the steps over the section's ends are. (The walks of the
+      // widened curve take no direction on the way: its turns are
+      // measured from the directions at the step's ends.)
+      WalkPoint from = *previous, to = pt;
+      if (h == 0.0) {
+        from.direction = offsetOn(basePoint(previous, previous->p, d, *curve), nullptr, d, w, count, h).direction;
+        if (!wantDirection) to.direction = offsetOn(b, nullptr, d, w, count, h).direction;
+      }
+      step = sweptLength(from, to, d, *curve, w, count, h);
     }
     pt.offsetLength = previous->offsetLength + d * step;
   }

@@ -1581,6 +1581,58 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND V1",
         "LIND1W1    0  0-5.18     -5.18     0.        0.            7",
         "END"}},
+      // Near-steps whose end falls on a step of the walks along them, where
+      // the walk to the element's end and the inverse walk measured the
+      // step over that end differently (by its chord, or along the bend).
+      {"a sine of 0.9 m changing 22.6 m ending inside a clothoid, between change points",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -462.2527      814.7707       -1.516669",
+        "LINI1CUBTL                                        -227.7    53.5      53.5",
+        "LINI1CUBTL                              -227.7              56.3      56.3",
+        "LINI1                                             -424.2    153.133   55.28",
+        "LIND W1",
+        "LIND2BA    2       021.711    8.203        -4",
+        "LIND2BA    3       129.9531   7.714",
+        "LIND2BA    3       11.1397    12.          -4",
+        "LIND2BA    3       1.2351     -10.635       7",
+        "END"}},
+      {"a quartic of 0.32 m changing 1 m at the start of a cubic transition out of an arc",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -87.2209       -699.7631      -.798278",
+        "LINI1CUBTL                              60.                 107.      107.",
+        "LIND W2",
+        "LIND1BA    1  15.21      6.21      0.        114.440167    4    1",
+        "END"}},
+      {"a quartic of 0.15 m changing 2.15 m of layer 1 at the start of a cubic transition, steps of layer 2 there",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -725.7174      -317.2411      1.677223",
+        "LINI1CUBTL                              -224.               90.       90.",
+        "LIND W1",
+        "LIND1BA    1  14.194     2.04      0.        90.2084132   -4    1",
+        "LIND1BA    1  1-4.412    -4.412    0.        90.3612132    4    2",
+        "LIND1BA    1  1-4.8      -4.8      0.        90.3612132         2",
+        "END"}},
+      // Two near-steps of a composite over one base element's start that
+      // together run across and back within a fraction of a millimetre:
+      // a step of the walks over them measured by the chords of its bend
+      // cut across the zigzag.
+      {"a linear change of 6.7 m over 4.7 mm of layer 1 and a sine of 0.8 mm of layer 2 at the start of a sine transition",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   726.6163       641.0469       3.08851",
+        "LINI1SINTL                              8463.64             65.0146   65.0146",
+        "LINI1                                                                 15.208",
+        "LINI1CLT                                          287.3     79.013    21.73",
+        "LINI1CLT                                287.3               142.42    70.6",
+        "LIND W3",
+        "LIND1BA    1  14.87      -1.82     0.        65.009987          1",
+        "LIND1BA    1  1-4.006    -.3       .0047     65.009987     4    1",
+        "LIND1BA    1  1-1.5      -.3       0.        65.013887     7    2",
+        "LIND1BA    2  41.02      .3        0.        0.           -4    2",
+        "END"}},
   };
   for (const auto& [what, cards] : sets) {
     SCOPED_TRACE(what);
