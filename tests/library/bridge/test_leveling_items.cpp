@@ -160,6 +160,17 @@ TEST_F(LevelingItems, PrintItemsAsStoredLeaveTheDataSetAsItIs) {
     back.values1[0] = 0.15;
     ASSERT_EQ(back.put(), 0);
     EXPECT_EQ(changedLines(), (std::vector<std::string>{"AVRC1         1     G1   P20            .15"}));
+    // The save reads back to the item stored, kept cards and written alike.
+    ASSERT_EQ(READFILE(saved.c_str()), 0);
+    ASSERT_EQ(USEBRIG("(@Z@)"), 0);
+    PlaneRecord read;
+    ASSERT_EQ(read.get(), 0);
+    EXPECT_EQ(read.values1[0], 0.15);
+    EXPECT_EQ(read.values2[1], back.values2[1]);
+    EXPECT_EQ(read.conditionCount, back.conditionCount);
+    EXPECT_EQ(read.rangeCount, back.rangeCount);
+    EXPECT_EQ(read.camberValues[0], back.camberValues[0]);
+    EXPECT_TRUE(std::equal(std::begin(back.switches), std::end(back.switches), read.switches));
     std::remove(file.c_str());
     std::remove(saved.c_str());
   }
