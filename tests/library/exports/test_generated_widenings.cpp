@@ -26,9 +26,10 @@
 // tangents, along a tangent or along a stretch carried on by its laws or
 // with each law held at its end widths beyond its section, over the base
 // line or, past an end of the stretch's base element, over that element's
-// own curve carried on; a jump, moved either way, may run on as far, at
-// least by the distance, or round its ends at the distance from them, on
-// the distance's side) and starts and ends beside it.
+// own curve carried on, and a tangent on to where it meets such a
+// neighbour carried on, moved; a jump, moved either way, may run on as
+// far, at least by the distance, or round its ends at the distance from
+// them, on the distance's side) and starts and ends beside it.
 // A data set with a section whose shift lengths overlap, with two sections
 // of one stage that overlap, or with change points going back, must be
 // refused with a box naming the line; one whose sections or change points
@@ -52,6 +53,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -743,7 +745,8 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
 
 // The construction moved along its own normal by h: each stretch moved,
 // each carried on along its tangents at both ends far enough to meet its
-// neighbour's (the corner its joint gets), and each jump moved either way
+// neighbour's, or its neighbour carried on past its end (the corner its
+// joint gets), and each jump moved either way
 // and carried on as far at its ends, or turned about them (a jump is the
 // line turning across and back on the spot: moved along its own normal,
 // its ends run round at |h| from them).
@@ -807,6 +810,37 @@ SegmentSet moved(const Construction& c, double h) {
       if (s > 0 && s < 15.0) on = std::max(on, s + kTolerance);
       if (r < 0 && r > -15.0) back = std::max(back, -r + kTolerance);
     };
+    // Beside a neighbour at the same base position, on to where the
+    // tangent moved crosses the neighbour carried on past its end (by its
+    // laws, at its end widths, or along its base element's curve), moved:
+    // the joint carries both elements on along their own curves until they
+    // meet, within twice their gap of its midpoint. The neighbour carried
+    // on is followed as far.
+    using Carried = std::vector<Construction::Sample>;
+    const auto meetCarried = [&](const Construction::Sample& end, double forward, const Construction::Sample& next,
+                                 std::initializer_list<const Carried*> curves, double& run) {
+      if (std::fabs(next.x - end.x) > kSamePosition) return;
+      const Point a = shifted(end), o = shifted(next);
+      const Point middle{(a.x + o.x) / 2, (a.y + o.y) / 2};
+      const double gap = std::hypot(o.x - a.x, o.y - a.y);
+      const double ux = forward * std::cos(end.direction), uy = forward * std::sin(end.direction);
+      for (const Carried* more : curves) {
+        for (std::size_t k = 1; k < more->size(); ++k) {
+          const Point u = shifted((*more)[k - 1]), v = shifted((*more)[k]);
+          const double wx = v.x - u.x, wy = v.y - u.y, across = ux * wy - uy * wx;
+          if (std::hypot(wx, wy) > 1.0) break;
+          if (std::fabs(across) < 1e-12) continue;
+          const double dx = u.x - a.x, dy = u.y - a.y;
+          const double s = (dx * wy - dy * wx) / across, r = (dx * uy - dy * ux) / across;
+          if (r < 0 || r > 1 || s <= 0 || s >= 15.0) continue;
+          if (std::hypot(a.x + s * ux - middle.x, a.y + s * uy - middle.y) > 2 * gap) continue;
+          run = std::max(run, s + kTolerance);
+          for (std::size_t m = 1; m <= k; ++m)
+            set.add({shifted((*more)[m - 1]), shifted((*more)[m]), (*more)[m - 1].x, (*more)[m].x});
+          break;
+        }
+      }
+    };
     const Construction::Sample& first = curve.front();
     const Construction::Sample& last = curve.back();
     double back = reach(first, i > 0 ? &c.curves[i - 1].back() : nullptr);
@@ -816,8 +850,19 @@ SegmentSet moved(const Construction& c, double h) {
     if (i + 1 < c.curves.size()) crossing(last, c.curves[i + 1].front(), on, unused);
     meetJumps(first, -1, back);
     meetJumps(last, 1, on);
+    // (The tangents alone run on to the neighbours carried on.)
+    double tangentBack = back, tangentOn = on;
+    if (i > 0)
+      meetCarried(first, -1, c.curves[i - 1].back(),
+                  {&c.onward[i - 1].second, &c.held[i - 1].second, &c.carried[i - 1][1], &c.carried[i - 1][3]},
+                  tangentBack);
+    if (i + 1 < c.curves.size())
+      meetCarried(last, 1, c.curves[i + 1].front(),
+                  {&c.onward[i + 1].first, &c.held[i + 1].first, &c.carried[i + 1][0], &c.carried[i + 1][2]},
+                  tangentOn);
     const Point a = shifted(first), b = shifted(last);
-    set.add({a, {a.x - back * std::cos(first.direction), a.y - back * std::sin(first.direction)}, first.x, first.x});
+    set.add({a, {a.x - tangentBack * std::cos(first.direction), a.y - tangentBack * std::sin(first.direction)},
+             first.x, first.x});
     // The same along the stretch carried on by its laws, or at its end
     // widths, as far.
     for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on},
@@ -839,7 +884,8 @@ SegmentSet moved(const Construction& c, double h) {
         along += std::hypot(v.x - u.x, v.y - u.y);
       }
     }
-    set.add({b, {b.x + on * std::cos(last.direction), b.y + on * std::sin(last.direction)}, last.x, last.x});
+    set.add({b, {b.x + tangentOn * std::cos(last.direction), b.y + tangentOn * std::sin(last.direction)}, last.x,
+             last.x});
   }
   for (std::size_t j = 0; j < c.jumps.size(); ++j) {
     const auto& [a, z] = c.jumps[j];
@@ -1381,7 +1427,11 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // on: along the base element's own curve past its end (not along the base
 // line's next element or its tangent), and along the moved tangent of a
 // stretch that meets a step at more than a right angle, on to the step
-// moved, farther than the distance beyond the step's end.
+// moved, farther than the distance beyond the step's end; and along the
+// moved tangent of a linear near-step on an arc, on past the moved
+// tangents' crossing to the arc after it, moved and carried back along its
+// own curve (the near-step's end turns a right angle: 73 mm on for a line
+// 4.98 m off it, 0.34 m for one 10.6 m off).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1469,6 +1519,21 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W2    0  05.62      5.62      0.        0.",
         "LIND U2",
         "LIND1V2    0  0-4.08     -4.08     0.        0.           -4",
+        "END"}},
+      {"a linear near-step on an arc, the lines off it meeting the arc after it carried back",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 20.",
+        "LINI1                                   -175.                         60.",
+        "LIND W",
+        "LIND1BA    2  22.131     2.131     0.        35.8625       1    0",
+        "LIND1BA    2  22.131     .3        24.1375   35.8623681    1    0",
+        "LIND1BA    2  2.3        .3        24.13763190.            1    0",
+        "LIND V",
+        "LIND2W             00.        -4.98",
+        "LIND U",
+        "LIND2V             00.        -5.62",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {

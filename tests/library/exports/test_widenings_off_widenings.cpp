@@ -594,4 +594,69 @@ TEST_F(WideningsOffWidenings, AnElementEndsWhereItsNearStepEnds) {
   }
 }
 
+// A line laid off a linear near-step: W runs straight across the near-step
+// (a section of 0.13 mm whose width falls by 1.831 m, on an arc of radius
+// 175 after a straight of 20), turning a right angle at either end. The
+// element of V over it is that straight moved along its normal, from the
+// near-step's start moved (the corner before it, on V's inner side, stays
+// open), carried on until it meets the element after it: the arc of W at
+// 0.3 moved, carried back along its own curve (the circle about the base's
+// centre of radius 175.3 - |h|), not along its tangent. U lies off V as V
+// off W. Both elements are straight and end where the circle crosses them
+// (at h = -4.98: V at 6.883 and U at 12.772, where the moved tangents
+// cross at 6.811 and 12.430).
+TEST_F(WideningsOffWidenings, ALineOffALinearNearStepMeetsTheArcAfterItCarriedBack) {
+  struct Case {
+    int turn;  // of the base: -1 right, 1 left (all mirrored)
+    double h;  // of V off W on the right turn; U lies as far off V again
+  };
+  const Case cases[] = {{-1, -4.98}, {1, -4.98}, {-1, -2.5}};
+  const double radius = 175, x0 = 24.1375, x1 = 24.1376319, w0 = 2.131, w1 = 0.3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.turn > 0 ? "left" : "right") + " turn, laid off at " + real(-c.turn * c.h));
+    const int t = c.turn, m = -t;
+    const std::vector<std::string> cards = {
+        "CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+        trimmedCard({{1, "LINI1"}, {71, "20."}}), trimmedCard({{1, "LINI1"}, {41, real(t * radius)}, {71, "60."}}),
+        "LIND W", sectionCard(2, 2, m * w0, m * w0, 0, 60 - x0, 1, 0),
+        sectionCard(2, 2, m * w0, m * w1, x0, 60 - x1, 1, 0), sectionCard(2, 2, m * w1, m * w1, x1, 0, 1, 0),
+        "LIND V", trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, real(m * c.h)}}),
+        "LIND U", trimmedCard({{1, "LIND2V"}, {20, "0"}, {21, "0."}, {31, real(m * c.h)}}), "END"};
+    ASSERT_EQ(read(cards), 0);
+    // Worked out on the right turn and mirrored: the base's centre at
+    // (20, -175), W at width w and base length x at radius 175 + w.
+    const auto mirrored = [t](Point p) { return Point{p.x, t > 0 ? -p.y : p.y}; };
+    const auto onW = [&](double x, double w) {
+      const double a = (x - 20) / radius;
+      return Point{20 + (radius + w) * std::sin(a), -radius + (radius + w) * std::cos(a)};
+    };
+    const Point a = onW(20 + x0, w0), b = onW(20 + x1, w1);
+    const double across = std::hypot(b.x - a.x, b.y - a.y), ux = (b.x - a.x) / across, uy = (b.y - a.y) / across;
+    const qx::KernelTables& k = qx::areas().kernel;
+    for (const auto& [name, h] : {std::pair{"V    ", c.h}, std::pair{"U    ", 2 * c.h}}) {
+      SCOPED_TRACE(name);
+      const int32_t line = lineIndex(name);
+      ASSERT_EQ(k.lines.elementCount(line), 3);
+      const Point start{a.x - h * uy, a.y + h * ux};
+      const double r = radius + w1 + h, px = start.x - 20, py = start.y + radius, along = px * ux + py * uy;
+      const double length = -along - std::sqrt(along * along - (px * px + py * py - r * r));
+      const Point from = mirrored(start), end = mirrored({start.x + length * ux, start.y + length * uy});
+      EXPECT_NEAR(k.elements.length(2, line), length, 1e-4);
+      EXPECT_NEAR(std::hypot(k.elements.startX(2, line) - from.x, k.elements.startY(2, line) - from.y), 0.0, 1e-4);
+      EXPECT_NEAR(std::hypot(k.elements.endX(2, line) - end.x, k.elements.endY(2, line) - end.y), 0.0, 1e-4);
+      EXPECT_NEAR(std::hypot(k.elements.startX(3, line) - end.x, k.elements.startY(3, line) - end.y), 0.0, 1e-4);
+      // Its points on the straight, up to its end.
+      for (double s : {0.25, 0.5, 0.9, 0.995, 1.0}) {
+        int32_t element = 2, flag = 0;
+        Point p;
+        double direction = 0;
+        qx::LENXY2(line, element, s * length, p.x, p.y, direction, flag);
+        ASSERT_EQ(flag, 0);
+        const Point q = mirrored({start.x + s * length * ux, start.y + s * length * uy});
+        EXPECT_NEAR(std::hypot(p.x - q.x, p.y - q.y), 0.0, 1e-4) << "at " << s * length;
+      }
+    }
+  }
+}
+
 }  // namespace widenings_off_widenings
