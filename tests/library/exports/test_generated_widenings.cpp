@@ -83,6 +83,10 @@ constexpr double kTolerance = 1e-3;
 constexpr double kSamePosition = 1e-6;
 // Sections that overlap by more than this must be refused.
 constexpr double kOverlap = 1e-5;
+// A stretch of the layers no longer than this lays nothing: the library
+// drops such pieces from both layers alike (two layers' ends this close are
+// one end), and the line jumps across it.
+constexpr double kSliver = 1e-4;
 
 struct Point {
   double x = 0, y = 0;
@@ -526,8 +530,13 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
   std::vector<double> unique;
   for (double b : breaks)
     if (unique.empty() || b - unique.back() > kSamePosition) unique.push_back(b);
+  std::vector<std::pair<double, double>> slivers;
   for (std::size_t i = 0; i + 1 < unique.size(); ++i) {
     const double p = unique[i], q = unique[i + 1], mid = (p + q) / 2;
+    if (!c.used[0] && !(q - p > kSliver)) {
+      slivers.emplace_back(p, q);
+      continue;
+    }
     Stretch stretch{p, q, {}};
     bool covered = true;
     for (int s = 0; s < 3; ++s) {
@@ -711,6 +720,18 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
                          alongElement(s.p, curve.front(), curve[1], -1, false),
                          alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, false)});
     c.curves.push_back(std::move(curve));
+  }
+  // Across each sliver the layers drop: the jump from the end of the
+  // stretch before it to the start of the one after it.
+  for (const auto& [p, q] : slivers) {
+    const Construction::Sample *before = nullptr, *after = nullptr;
+    for (std::size_t i = 0; i < c.stretches.size(); ++i) {
+      if (c.stretches[i].q == p) before = &c.curves[i].back();
+      if (c.stretches[i].p == q) after = &c.curves[i].front();
+    }
+    if (before == nullptr || after == nullptr) continue;
+    c.set.add({before->p, after->p, p, q, true, true});
+    c.jumps.emplace_back(before->p, after->p);
   }
   // Across each breakpoint: the jump, from the least to the greatest width
   // the stages reach there (their two sides and their steps).
@@ -1697,6 +1718,20 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND1BA    1  1-4.006    -.3       .0047     65.009987     4    1",
         "LIND1BA    1  1-1.5      -.3       0.        65.013887     7    2",
         "LIND1BA    2  41.02      .3        0.        0.           -4    2",
+        "END"}},
+      // Sections of the two layers that end 0.1 mm apart: the sliver
+      // between their ends lays nothing, and the line jumps across it.
+      {"a reverse quartic of layer 1 and a linear near-step of layer 2 on a sine transition, ending 0.1 mm apart",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   874.9839       3.2084",
+        "LIIP1P1   679.6998       -379.5898",
+        "LIIP2     140.           49.09          45.84                         SIN",
+        "LIIP1P2   315.1788       -534.7856",
+        "LIND W1",
+        "LIND1IP    2  2-1.8      -1.8      0.        49.0800999   -4    1",
+        "LIND1IP    2  2.3        3.5       0.        49.0799999    1    2",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {

@@ -41,6 +41,9 @@ struct WidthPoint {
 
 // Sections no longer than this (positions closer than this meet) are steps.
 constexpr double kStep = 1e-6;
+// Pieces of the layers no longer than this lay nothing: two layers' ends
+// this close are one end, and the line jumps across the sliver between them.
+constexpr double kSliver = 1e-4;
 
 // A field of a card, columns first to last (1-based), blank as 0.
 double cardField(const std::string& card, int first, int last) {
@@ -214,7 +217,8 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
       std::sort(knots.begin(), knots.end());
       knots.erase(std::unique(knots.begin(), knots.end(), [](double a, double b) { return b - a < 1e-9; }),
                   knots.end());
-      for (std::size_t i = 0; i + 1 < knots.size(); ++i) pieces.push_back({knots[i], knots[i + 1], 0, 0, 0});
+      for (std::size_t i = 0; i + 1 < knots.size(); ++i)
+        if (knots[i + 1] - knots[i] > kSliver) pieces.push_back({knots[i], knots[i + 1], 0, 0, 0});
     }
     // The width of a layer inside piece p at x: the law whose stretch holds the piece.
     const auto layerWidth = [&](const Law& p, double x) {
@@ -560,6 +564,25 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
         "LIND1IP    2  4-2.251    -9.96     0.        36.1         -4", "END"}},
   };
   checkInBothPrograms(cases);
+  // Layers whose sections end 0.1 mm apart: the composite ends at the first
+  // end with layer 2 at 0.3 + 3.2 * 0.99, and the line goes on from the
+  // second at 3.5 - 1.8.
+  const std::vector<std::string> sliver = {head[0], head[1], head[2], straight, straight, "LIND W",
+                                           "LIND1BA    1  1-1.8      -1.8      10.       9.9901       -4    1",
+                                           "LIND1BA    1  1.3        3.5       10.       9.99          1    2", "END"};
+  checkInBothPrograms({{"layers whose sections end 0.1 mm apart, a near-step of layer 2 before", sliver}});
+  for (bool bridgeLength : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
+    ASSERT_EQ(read(sliver), 0);
+    const qx::ElementTable& et = qx::areas().kernel.elements;
+    const int32_t line = lineIndex("W    ");
+    bool ends = false, starts = false;
+    for (int32_t e = 1; e <= qx::areas().kernel.lines.elementCount(line); ++e) {
+      ends = ends || std::hypot(et.endX(e, line) - 10.0099, et.endY(e, line) - 1.668) < 1e-6;
+      starts = starts || std::hypot(et.startX(e, line) - 10.01, et.startY(e, line) - 1.7) < 1e-6;
+    }
+    EXPECT_TRUE(ends && starts) << bridgeLength;
+  }
   // A line of nothing but a section of no length at one width has no element.
   for (bool bridgeLength : {false, true}) {
     ASSERT_NO_FATAL_FAILURE(restart(bridgeLength));
