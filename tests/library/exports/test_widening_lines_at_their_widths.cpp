@@ -558,6 +558,20 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
         "LIIP2     480.           151.32         152.86", "LIIP1P2   1274.2416      924.7916", "LIND W",
         "LIND1IP    1  1-1.09     -.3       0.        275.          1",
         "LIND1IP    2  4-2.251    -9.96     0.        36.1         -4", "END"}},
+      // The search for the foot of the middle of a gap of 105 m on the sine
+      // before it runs out along its transition, beyond the clothoid's
+      // series: it is given up there, and the line is read with its gap.
+      // Before, the walks of the search beyond the series refused the line
+      // with "正しいパラメータを入力して下さい。".
+      {"a gap of 105 m after a sine over a transition, before a step at the start of a transition",
+       {head[0], head[1], "LINI BA   700.9559       595.9166       -.610043",
+        "LINI1                                   350.3                         27.87",
+        "LINI1CLT                                350.3               90.344    23.3",
+        "LINI1                                             -84.53    78.457    72.8211",
+        "LINI1CLT                                -84.53              94.212    105.004",
+        "LINI1CLT                                          113.73    68.369    41.1", "LIND W",
+        "LIND1BA    3  31.112     8.43      11.3922   0.            7",
+        "LIND1BA    5  58.43      7.2       0.        41.1001505   -4", "END"}},
   };
   checkInBothPrograms(cases);
   // A line of nothing but a section of no length at one width has no element.
