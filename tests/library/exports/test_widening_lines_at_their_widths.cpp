@@ -240,7 +240,10 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         if (joint > p.a && joint < p.b) at.push_back(joint);
       }
       for (double x : at) knots.push_back(basePointBeside(base, x, width(x)));
-      if (p.b - p.a <= kStep && !layers) knots.push_back(basePointBeside(base, p.a, p.w1));
+      // A step ends at both its widths (a law of no length has its end
+      // width at its start).
+      if (p.b - p.a <= kStep && !layers)
+        knots.insert(knots.end(), {basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)});
       std::vector<WidthPoint> points;
       const int n = std::max(400, int(std::ceil((p.b - p.a) / 0.05)));
       if (p.b - p.a <= kStep) {
@@ -572,6 +575,12 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
         "LINI1CLT                                          113.73    68.369    41.1", "LIND W",
         "LIND1BA    3  31.112     8.43      11.3922   0.            7",
         "LIND1BA    5  58.43      7.2       0.        41.1001505   -4", "END"}},
+      {"the same gap on a shorter road, before a step of no length at the start of a straight",
+       {head[0], head[1], head[2], straight, "LINI1                                             -84.53    78.457    72.8211",
+        "LINI1CLT                                -84.53              94.212    105.004",
+        "LINI1                                                                 41.1", "LIND W",
+        "LIND1BA    2  21.112     8.43      11.3922   0.            7",
+        "LIND1BA    4  48.43      7.2       0.        41.1         -4", "END"}},
   };
   checkInBothPrograms(cases);
   // A line of nothing but a section of no length at one width has no element.
