@@ -426,7 +426,15 @@ class ChangePointWalk {
     const bool atPreviousJoint = !first && startElement == previous_.element + 1 && startDistance == 0.0 &&
                                  p.element == previous_.element &&
                                  std::abs(p.remaining) <= meetingAllowance(base_, p.element, p.element);
-    const bool empty = (startElement == p.element && sectionLength <= kNoLength) || atPreviousJoint;
+    // So is one at the start of an element, moved to the end of the element
+    // before, where the previous one lies a hair past that start (a distance
+    // from the element's end that meets its length, which its ends measure a
+    // little longer): the section would run back over the joint.
+    const bool atPreviousStart =
+        !first && p.element < startElement &&
+        std::abs(position(p) - position(previous_)) <= meetingAllowance(base_, p.element, startElement);
+    const bool empty =
+        (startElement == p.element && sectionLength <= kNoLength) || atPreviousJoint || atPreviousStart;
     // A change point before the previous one, on its element or on one
     // before it, would start the next section back inside the one before:
     // the line would run over its base twice. It is refused with its line

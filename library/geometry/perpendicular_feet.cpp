@@ -57,11 +57,19 @@ double tangential(double x, double y, double cx, double cy, double phi) {
 // and the caller does not want it measured: where it gave up may lie far
 // beyond the element, beyond the series of its clothoid or the reach of the
 // walks, and a walk there would count as a miss of the line being built.
+// A step that takes the search there gives up before it walks there: the
+// point (the middle of a gap that sections leave open, a whole element
+// away) has no foot within the reach of the walks, and is no miss.
 bool projectGeneric(double x, double y, double elementLength, double& length, double& fx, double& fy,
                     double& dir, int32_t& flag, bool measureWhereNotFound) {
   const CurrentElement& c = kernelTables().current;
   const double p0 = c.frameStart, p1 = c.frameEnd;
   const double lo = 11.0 * p0 - 10.0 * p1, hi = 11.0 * p1 - 10.0 * p0;
+  auto walked = [&](double p) {
+    return std::abs(p) + kDerivativeStep <= offsetWalkReach() &&
+           !walkBeyondClothoidSeries(c.code, p - kDerivativeStep, c.radius1, c.parameter) &&
+           !walkBeyondClothoidSeries(c.code, p + kDerivativeStep, c.radius1, c.parameter);
+  };
   auto g = [&](double p) {
     double cx = 0, cy = 0, phi = 0;
     offsetWalkPoint(c.code, p, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx,
@@ -74,7 +82,7 @@ bool projectGeneric(double x, double y, double elementLength, double& length, do
     const double f = g(p);
     const double df = (g(p + kDerivativeStep) - g(p - kDerivativeStep)) / (2.0 * kDerivativeStep);
     const int32_t state = NEWTST(p, f, df);
-    if (p < lo || p > hi) break;
+    if (p < lo || p > hi || !walked(p)) break;
     if (state == 2) {
       flag = 0;
       break;

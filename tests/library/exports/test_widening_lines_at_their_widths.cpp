@@ -244,7 +244,10 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
         if (joint > p.a && joint < p.b) at.push_back(joint);
       }
       for (double x : at) knots.push_back(basePointBeside(base, x, width(x)));
-      if (p.b - p.a <= kStep && !layers) knots.push_back(basePointBeside(base, p.a, p.w1));
+      // A step ends at both its widths (a law of no length has its end
+      // width at its start).
+      if (p.b - p.a <= kStep && !layers)
+        knots.insert(knots.end(), {basePointBeside(base, p.a, p.w0), basePointBeside(base, p.a, p.w1)});
       std::vector<WidthPoint> points;
       const int n = std::max(400, int(std::ceil((p.b - p.a) / 0.05)));
       if (p.b - p.a <= kStep) {
@@ -562,6 +565,26 @@ TEST_F(WideningLinesAtTheirWidths, GapsAndJumpsBetweenSectionsStayOpen) {
         "LIIP2     480.           151.32         152.86", "LIIP1P2   1274.2416      924.7916", "LIND W",
         "LIND1IP    1  1-1.09     -.3       0.        275.          1",
         "LIND1IP    2  4-2.251    -9.96     0.        36.1         -4", "END"}},
+      // The search for the foot of the middle of a gap of 105 m on the sine
+      // before it runs out along its transition, beyond the clothoid's
+      // series: it is given up there, and the line is read with its gap.
+      // Before, the walks of the search beyond the series refused the line
+      // with "正しいパラメータを入力して下さい。".
+      {"a gap of 105 m after a sine over a transition, before a step at the start of a transition",
+       {head[0], head[1], "LINI BA   700.9559       595.9166       -.610043",
+        "LINI1                                   350.3                         27.87",
+        "LINI1CLT                                350.3               90.344    23.3",
+        "LINI1                                             -84.53    78.457    72.8211",
+        "LINI1CLT                                -84.53              94.212    105.004",
+        "LINI1CLT                                          113.73    68.369    41.1", "LIND W",
+        "LIND1BA    3  31.112     8.43      11.3922   0.            7",
+        "LIND1BA    5  58.43      7.2       0.        41.1001505   -4", "END"}},
+      {"the same gap on a shorter road, before a step of no length at the start of a straight",
+       {head[0], head[1], head[2], straight, "LINI1                                             -84.53    78.457    72.8211",
+        "LINI1CLT                                -84.53              94.212    105.004",
+        "LINI1                                                                 41.1", "LIND W",
+        "LIND1BA    2  21.112     8.43      11.3922   0.            7",
+        "LIND1BA    4  48.43      7.2       0.        41.1         -4", "END"}},
   };
   checkInBothPrograms(cases);
   // Layers whose sections end 0.1 mm apart: the composite ends at the first

@@ -875,6 +875,20 @@ const struct {
     {"at a joint twice, the second 5e-7 m short of it: a step of the width",
      {{1, 1, 0, -2}, {1, 0, 99.9999995, -3}},
      nullptr},
+    // Before, a point at the start of an element after one given as a
+    // distance from its end that meets its length to within 1e-6 m but not
+    // exactly (5e-7 m past the joint) was refused with "基準要素番号を入力して下さい。".
+    {"at a joint twice, the first 5e-7 m past it from the next element's end: a step of the width",
+     {{2, 1, 49.9999995, -2}, {2, 0, 0, -3}},
+     nullptr},
+    {"at a joint twice, the first 5e-7 m past it, the second as the end of the element before",
+     {{2, 1, 49.9999995, -2}, {1, 1, 0, -3}},
+     nullptr},
+    {"at the start twice, then at a joint twice, the first 5e-7 m past it, then on",
+     {{1, 0, 0, -2}, {1, 0, 0, -3}, {2, 1, 49.9999995, -3}, {2, 0, 0, -1}, {3, 0, 5, -1}},
+     nullptr},
+    {"2e-6 m past a joint, then back at it", {{2, 1, 49.999998, -2}, {2, 0, 0, -3}},
+     "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
     {"back over a joint, on the element before", {{2, 0, 10, -2}, {1, 0, 50, -3}},
      "ライン WZ   の変化点  2 は変化点  1 より起点側にあります。"},
     {"back from the end of an element into it", {{1, 1, 0, -2}, {1, 1, 20, -3}},
