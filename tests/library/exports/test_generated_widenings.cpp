@@ -286,6 +286,10 @@ struct Construction {
   // on back and on, then held back and on.
   std::vector<std::array<std::vector<Sample>, 4>> carried;
   std::vector<std::pair<Point, Point>> jumps;
+  // For each jump, the points across it at which an element of the line
+  // may end: every width a stage reaches there (the ends of its steps, its
+  // sides), the stages added.
+  std::vector<std::vector<Point>> jumpStops;
   Point start, end;                          // its ends, and its directions there
   double startDirection = 0, endDirection = 0;
   bool refused = false;
@@ -595,6 +599,14 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       w += widthAt(law, onLaw(s, law, x), beyond), slope += widthSlope(law, onLaw(s, law, x), beyond);
     return t + std::atan2(slope, 1 - k * w);
   };
+  // A stretch of a composite line no longer than kSliver is no piece of
+  // it (pieces of stages 1 and 2 so short are dropped): the line starts
+  // and ends with the stretches beside such stretches at its ends, in the
+  // directions these leave it.
+  const auto dropped = [&](const Stretch& s) { return (c.used[1] || c.used[2]) && s.q - s.p <= kSliver; };
+  std::size_t first = 0, last = c.stretches.empty() ? 0 : c.stretches.size() - 1;
+  while (first < last && dropped(c.stretches[first])) ++first;
+  while (last > first && dropped(c.stretches[last])) --last;
   for (std::size_t i = 0; i < c.stretches.size(); ++i) {
     const Stretch& s = c.stretches[i];
     // The finest change of slope over the stretch, for a spacing at which
@@ -642,8 +654,8 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     if (s.q - s.p < 1.0)
       for (int k = 1; k < 10; ++k) c.checks.emplace_back(pointAt(s, s.p + (s.q - s.p) * k / 10), s.p + (s.q - s.p) * k / 10);
     c.checks.emplace_back(curve.back().p, s.q);
-    if (i == 0) c.start = curve.front().p, c.startDirection = curve.front().direction;
-    c.end = curve.back().p, c.endDirection = curve.back().direction;
+    if (i == first) c.start = curve.front().p, c.startDirection = curve.front().direction;
+    if (i == last) c.end = curve.back().p, c.endDirection = curve.back().direction;
     // The stretch carried on past both ends by its laws, over up to 15 m
     // of line (within the base line), for the corners of a line laid off it.
     const auto onward = [&](double from, const Construction::Sample& end, const Construction::Sample& inner, double sign) {
@@ -739,6 +751,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     const double x = unique[b];
     double low = 0, high = 0;
     bool any = false;
+    std::vector<double> sums = {0.0};
     for (int s = 0; s < 3; ++s) {
       if (!c.used[s]) continue;
       std::vector<double> values;
@@ -753,14 +766,22 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       any = true;
       low += *std::min_element(values.begin(), values.end());
       high += *std::max_element(values.begin(), values.end());
+      std::vector<double> more;
+      for (double sum : sums)
+        for (double v : values) more.push_back(sum + v);
+      sums = std::move(more);
     }
     if (!any || high - low <= kSamePosition) continue;
     Point p;
     double t = 0;
     base.at(x, p, t);
-    const Point a{p.x - low * std::sin(t), p.y + low * std::cos(t)}, z{p.x - high * std::sin(t), p.y + high * std::cos(t)};
+    const auto across = [&](double w) { return Point{p.x - w * std::sin(t), p.y + w * std::cos(t)}; };
+    const Point a = across(low), z = across(high);
     c.set.add({a, z, x, x, true, true});
     c.jumps.emplace_back(a, z);
+    std::vector<Point> stops;
+    for (double w : sums) stops.push_back(across(w));
+    c.jumpStops.push_back(std::move(stops));
   }
 }
 
@@ -1118,15 +1139,17 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
   };
   // (A line whose first or last stretch starts or ends inside the widths
   // of a jump there, a step reaching past the stretch's width, starts or
-  // ends with the step: beside one of the jump's ends, moved either way
-  // along the base.)
+  // ends with a step: beside an end of one of the steps there (the first
+  // of them, or the last, in the order of the cards, which need not reach
+  // farthest), moved either way along the base.)
   const auto offEnd = [&](const Point& p, const Point& moved, double x, double y) {
     double off = std::hypot(x - moved.x, y - moved.y);
-    for (const auto& [j0, j1] : root.jumps) {
+    for (std::size_t j = 0; j < root.jumps.size(); ++j) {
+      const auto& [j0, j1] = root.jumps[j];
       const double dx = j1.x - j0.x, dy = j1.y - j0.y, length = std::hypot(dx, dy);
       const double along = ((p.x - j0.x) * dx + (p.y - j0.y) * dy) / length;
       if (std::fabs((p.y - j0.y) * dx - (p.x - j0.x) * dy) / length > 1e-6 || along < 0 || along > length) continue;
-      for (const Point& q : {j0, j1})
+      for (const Point& q : root.jumpStops[j])
         for (double h : {offset, -offset})
           off = std::min(off, std::hypot(x - (q.x - h * dy / length), y - (q.y + h * dx / length)));
     }
@@ -1366,7 +1389,10 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
 // Data sets of the generated roads whose widening line starts or ends with
 // a step that reaches past the width its first or last stretch starts or
 // ends at (the line runs across the step, then back into it): the lines
-// laid off it start or end with the step moved, beside one of its ends.
+// laid off it start or end with the step moved, beside one of its ends
+// (of the first step of several there, which need not reach farthest). A
+// composite line whose last stretch is shorter than a piece ends with the
+// stretch before it, in its direction, and so do the lines laid off it.
 TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a quartic step at the end of an element of an IP line, the next section starting inside it",
@@ -1435,6 +1461,55 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
         "LIND1BA    1  1-1.54     -.3       36.4276   51.989       -4",
         "LIND V3",
         "LIND2W3    0       00.        5.8",
+        "END"}},
+      // (Seed 9619: a line laid off it 3.08 m from the jump's ends.)
+      {"two steps at the start, the first inside the second's widths",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 100.",
+        "LIND W1",
+        "LIND1BA    1  16.        1.        0.        100.",
+        "LIND1BA    1  110.       4.        0.        100.",
+        "LIND1BA    1  14.        2.        0.        0.            7",
+        "LIND V1",
+        "LIND2W1    0       00.        3.",
+        "END"}},
+      // (Seed 14769: a line laid off it 3.04 m from the end taken along
+      // the base's normal.)
+      {"a composite line whose last stretch, of 0.03 mm, is no piece",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 100.",
+        "LIND W1",
+        "LIND1BA    1  1-7.       -7.       0.        0.            1    1",
+        "LIND1BA    1  12.        4.        99.5      .00003        1    2",
+        "LIND V1",
+        "LIND2W1    0       00.        2.",
+        "END"}},
+      {"two steps at the end, the last inside the first's widths",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 100.",
+        "LIND W1",
+        "LIND1BA    1  12.        4.        0.        0.            7",
+        "LIND1BA    1  14.        9.        100.      0.",
+        "LIND1BA    1  11.        7.        100.      0.",
+        "LIND V1",
+        "LIND2W1    0       00.        3.",
+        "END"}},
+      {"a composite line whose first stretch, of 0.03 mm, is no piece",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 100.",
+        "LIND W1",
+        "LIND1BA    1  17.        7.        0.        0.            1    1",
+        "LIND1BA    1  14.        2.        .00003    99.5          1    2",
+        "LIND V1",
+        "LIND2W1    0       00.        -2.",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {

@@ -660,3 +660,65 @@ TEST_F(WideningsOffWidenings, ALineOffALinearNearStepMeetsTheArcAfterItCarriedBa
 }
 
 }  // namespace widenings_off_widenings
+
+
+namespace widenings_off_widenings {
+
+// A line laid off a widening line starts and ends beside that line's first
+// and last elements, along their own normals. W over a straight of 100 m on
+// the x axis, V laid off it. Two steps at one point of W's start (or end)
+// are its first two (or last two) elements, in the order of their cards:
+// V starts beside the first step's start, which need not be the widest
+// width there (the step across moved along the base), and ends beside the
+// last step's end. Pieces of a composite widening no longer than 0.1 mm
+// are none: W, whose last (or first) section ends (or starts) 0.03 mm
+// short of the base's end (or start), ends (or starts) there with its
+// linear change of 2 m over 0.49997 m, and V beside it along that
+// change's normal, not the base's.
+TEST_F(WideningsOffWidenings, ALineLaidOffALineStartsAndEndsBesideItsEnds) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sections;
+    double h;
+    Point start, end;  // of V, worked out by hand
+  };
+  // The linear change: its direction turns from the base's by atan(2 /
+  // 0.49997) (left where it widens).
+  const double turn = std::atan2(2.0, 0.49997);
+  const Case cases[] = {
+      {"a step from 6 to 1, then one from 10 to 4, then a sine to 2",
+       {sectionCard(1, 1, 6, 1, 0, 100, 1, 0), sectionCard(1, 1, 10, 4, 0, 100, 1, 0),
+        sectionCard(1, 1, 4, 2, 0, 0, 7, 0)}, 3.0, {3, 6}, {100, 5}},
+      {"a step from 2 to 5, then one from 8 to 4, then a quartic to 2",
+       {sectionCard(1, 1, 2, 5, 0, 100, 1, 0), sectionCard(1, 1, 8, 4, 0, 100, 1, 0),
+        sectionCard(1, 1, 4, 2, 0, 0, 4, 0)}, 3.0, {-3, 2}, {100, 5}},
+      {"a sine from 2 to 4, then a step from 4 to 9 and one from 1 to 7 at the end",
+       {sectionCard(1, 1, 2, 4, 0, 0, 7, 0), sectionCard(1, 1, 4, 9, 100, 0, 1, 0),
+        sectionCard(1, 1, 1, 7, 100, 0, 1, 0)}, 3.0, {0, 5}, {97, 7}},
+      {"-7 in stage 1, 2 in stage 2 up to 99.5, then to 4 up to 0.03 mm before the end",
+       {sectionCard(1, 1, -7, -7, 0, 0, 1, 1), "LIND1BA    1  12.        4.        99.5      .00003        1    2"}, 2.0, {0, -3},
+       {99.99997 - 2 * std::sin(turn), -3 + 2 * std::cos(turn)}},
+      {"7 in stage 1, 4 in stage 2 from 0.03 mm after the start, to 2 at 0.5",
+       {sectionCard(1, 1, 7, 7, 0, 0, 1, 1), "LIND1BA    1  14.        2.        .00003    99.5          1    2"}, -2.0,
+       {0.00003 - 2 * std::sin(turn), 11 - 2 * std::cos(turn)}, {100, 7}},
+  };
+  // (0.03 mm written out: a card field takes no exponent.)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+                                      trimmedCard({{1, "LINI1"}, {71, "100."}}), "LIND W"};
+    cards.insert(cards.end(), c.sections.begin(), c.sections.end());
+    cards.insert(cards.end(), {"LIND V", trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, real(c.h)}}), "END"});
+    ASSERT_EQ(read(cards), 0);
+    const qx::KernelTables& k = qx::areas().kernel;
+    const int32_t V = lineIndex("V    ");
+    const int32_t n = k.lines.elementCount(V);
+    ASSERT_GE(n, 1);
+    EXPECT_NEAR(std::hypot(k.elements.startX(1, V) - c.start.x, k.elements.startY(1, V) - c.start.y), 0.0, 1e-5)
+        << "start (" << k.elements.startX(1, V) << ", " << k.elements.startY(1, V) << ")";
+    EXPECT_NEAR(std::hypot(k.elements.endX(n, V) - c.end.x, k.elements.endY(n, V) - c.end.y), 0.0, 1e-5)
+        << "end (" << k.elements.endX(n, V) << ", " << k.elements.endY(n, V) << ")";
+  }
+}
+
+}  // namespace widenings_off_widenings
