@@ -52,6 +52,11 @@ struct LinePoints {
   // or the start of the next, as the lengths of its elements fall: the
   // points a hair's breadth (a micrometre) before and after each point.
   std::vector<double> xBefore, yBefore, xAfter, yAfter;
+  // The length along the line at the start of each element, and at its end.
+  std::vector<double> elementStarts;
+  // Elements whose points do not lie at their lengths along their path, by
+  // index from 0: their points every 2 cm of their own length.
+  std::map<std::size_t, std::vector<std::pair<double, double>>> paths;
 };
 
 // A hair's breadth along a line: where the line runs on, its points move by
@@ -61,8 +66,21 @@ constexpr double kHairsBreadth = 1e-6;
 // Points along lines this far apart at most (and 20 to every element).
 constexpr double kSampleSpacing = 2.0;
 
+// The path of an element whose own length does not follow it is taken at a
+// point every kPathSpacing of its own length.
+constexpr double kPathSpacing = 0.02;
+
+// The point of line `l` at `length` along it.
+std::pair<double, double> linePointAt(int32_t l, double length) {
+  int32_t element = 0, flag = 0;
+  double x = 0, y = 0, direction = 0;
+  qx::LENXY(l, element, length, x, y, direction, flag);
+  return {x, y};
+}
+
 // Every line of the last calculation as points along it, by line name; as
-// many along each as along the line of that name in `like`, where given.
+// many along each as along the line of that name in `like`, where given,
+// and the paths of the elements whose paths `like` holds.
 std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, LinePoints>* like = nullptr) {
   const qx::KernelTables& k = qx::areas().kernel;
   std::map<std::string, LinePoints> lines;
@@ -73,10 +91,14 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
     p.name = text;
     const int32_t elements = k.lines.elementCount(l);
     p.elements = elements;
-    for (int32_t e = 1; e <= elements; ++e) p.length += k.elements.length(e, l);
+    const LinePoints* was = like != nullptr && like->count(p.name) != 0 ? &like->at(p.name) : nullptr;
+    for (int32_t e = 1; e <= elements; ++e) {
+      p.elementStarts.push_back(p.length);
+      p.length += k.elements.length(e, l);
+    }
+    p.elementStarts.push_back(p.length);
     int32_t steps = std::max(20 * elements, int32_t(std::ceil(p.length / kSampleSpacing)));
-    if (like != nullptr && like->count(p.name) != 0 && !like->at(p.name).x.empty())
-      steps = int32_t(like->at(p.name).x.size()) - 1;
+    if (was != nullptr && !was->x.empty()) steps = int32_t(was->x.size()) - 1;
     for (int32_t i = 0; elements > 0 && i <= steps; ++i) {
       int32_t element = 0, flag = 0;
       double x = 0, y = 0, direction = 0;
@@ -91,13 +113,55 @@ std::map<std::string, LinePoints> pointsAlongLines(const std::map<std::string, L
         (off < 0 ? p.yBefore : p.yAfter).push_back(y);
       }
     }
+    // Along a path no two points lie farther apart than the path between
+    // them. Round the turns of a near-step of a widening line (a section
+    // whose width changes by far more than its length) a line laid off it
+    // at a width far beyond their radius runs tens of metres over a few
+    // micrometres of its base, and the point at a length along such an
+    // element need not lie that far along its path: it runs half a metre
+    // ahead of it and falls back (generated road 319), or runs back and
+    // forth, the path of its points metres longer than its own length
+    // (road 1773). Two points along an element that lie farther apart than
+    // their lengths along it tell such an element, whose path is kept.
+    for (std::size_t e = 0; e + 1 < p.elementStarts.size() && !p.x.empty(); ++e) {
+      const double from = p.elementStarts[e], to = p.elementStarts[e + 1];
+      bool leaves = was != nullptr && was->paths.count(e) != 0;
+      for (std::size_t i = 1; was == nullptr && !leaves && i < p.x.size(); ++i) {
+        const double a = p.length * double(i - 1) / double(p.x.size() - 1), b = p.length * double(i) / double(p.x.size() - 1);
+        leaves = a > from && b < to && std::hypot(p.x[i] - p.x[i - 1], p.y[i] - p.y[i - 1]) > b - a + 1e-3;
+      }
+      if (!leaves) continue;
+      std::vector<std::pair<double, double>>& path = p.paths[e];
+      const int points = int(std::ceil((to - from) / kPathSpacing));
+      for (int i = 0; i <= points; ++i) path.push_back(linePointAt(l, from + (to - from) * i / points));
+    }
   }
   return lines;
 }
 
+// How far the point (x, y) lies from a path.
+double distanceToPath(const std::vector<std::pair<double, double>>& path, double x, double y) {
+  double nearest = std::hypot(path.front().first - x, path.front().second - y);
+  for (std::size_t j = 1; j < path.size(); ++j) {
+    const double ax = path[j - 1].first, ay = path[j - 1].second;
+    const double dx = path[j].first - ax, dy = path[j].second - ay, span = dx * dx + dy * dy;
+    const double t = span > 0.0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / span, 0.0, 1.0) : 0.0;
+    nearest = std::min(nearest, std::hypot(ax + t * dx - x, ay + t * dy - y));
+  }
+  return nearest;
+}
+
 // Every line of `before` in `after`, of the same length and as many
 // elements, within 1 mm at each of its points (at a step, within 1 mm of
-// the point on either side of it).
+// the point on either side of it). On an element whose points do not lie
+// at their lengths along its path (see pointsAlongLines) the points at one
+// length along it may lie millimetres apart on the same path: the file
+// gives the base lines to six decimals or seven digits, a base element of
+// the near-step under it reads back a fraction of a micrometre longer or
+// shorter, and where the line runs tens of metres over a few micrometres
+// of its base, that fraction moves its points at one length by
+// millimetres along it. There the line is compared as the path it is:
+// each of its points within 1 mm of the other's path, both ways.
 void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
                          const std::map<std::string, LinePoints>& after) {
   for (const auto& [name, was] : before) {
@@ -117,6 +181,14 @@ void expectLinesAsBefore(const std::map<std::string, LinePoints>& before,
       if (is.xBefore.size() == is.x.size())
         off = std::min({off, std::hypot(is.xBefore[i] - was.x[i], is.yBefore[i] - was.y[i]),
                         std::hypot(is.xAfter[i] - was.x[i], is.yAfter[i] - was.y[i])});
+      const double along = was.length * double(i) / double(was.x.size() - 1);
+      for (const auto& [e, path] : was.paths) {
+        const auto other = is.paths.find(e);
+        if (off <= 1e-3 || other == is.paths.end() || along < was.elementStarts[e] - kHairsBreadth ||
+            along > was.elementStarts[e + 1] + kHairsBreadth)
+          continue;
+        off = std::max(distanceToPath(path, is.x[i], is.y[i]), distanceToPath(other->second, was.x[i], was.y[i]));
+      }
       if (off > farthest) farthest = off, at = i;
     }
     EXPECT_LE(farthest, 1e-3) << "at " << was.length * double(at) / double(was.x.size() - 1) << " of "
@@ -1291,6 +1363,13 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
                                        trimmedCard({{1, "LIIP2"}, {11, real(150.0)}}),
                                        ip("C", 261.5185211, -239.9693828)};
   const std::vector<std::string> bs = bridgeroad::straight("BS", -263.549358991, 3159.355799762, 0, 200, false);
+  // BN: a straight of 30.1 m at 0.1 rad, which reads back 0.36 micrometres
+  // shorter, and a straight of 40 m.
+  std::vector<std::string> bn = bridgeroad::straight("BN", 0.0, -50.0, 0.1, 30.1, false);
+  bn.push_back(trimmedCard({{1, "LINI1"}, {71, "40."}}));
+  const auto point = [](int element, int end, double distance, double width, int kind) {
+    return lind2("BN", element, end, distance, width).substr(0, 40) + qx::fixcol::formatInt(kind, 5);
+  };
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1313,6 +1392,18 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       // 1.68 m to the one side or the other).
       {"a step by change points on a point along the line", bs,
        {"LIND WT", lind2("BS", 1, 1, 140, -4), lind2("BS", 1, 1, 140, -2.32)}},
+      // A near-step of 2.64 m over 0.02 m by a quartic law, between change
+      // points given from the two ends of element 1 of BN, and WB 13.413 m
+      // beside the whole of WN: round the near-step's turns WB runs 44 m
+      // over 0.02 m of BN, and its points there do not lie at their lengths
+      // along its path. BN's element 1 reads back 0.36 micrometres shorter,
+      // WB's element over the near-step 5 micrometres shorter, on the path it
+      // had; before, the points at one length along it lay up to 2 mm
+      // apart, and the test counted that as a line moved (generated roads
+      // 319 and 1773).
+      {"a line beside a near-step, its points off their lengths along its path", bn,
+       {"LIND WN", lind2("BN", 1, 0, 10, -5), point(1, 1, 6.05, -7.14, 4), lind2("BN", 1, 1, 0.11, -9.12),
+        point(1, 0, 30.01, -11.76, 4), lind2("BN", 2, 1, 0, -11.76), "LIND WB", lind2("WN", 0, 0, 0, 13.413)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
