@@ -1,4 +1,5 @@
 // Feet of perpendiculars from a point onto a line.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,17 +77,29 @@ bool projectGeneric(double x, double y, double elementLength, double& length, do
                     cy, phi);
     return tangential(x, y, cx, cy, phi);
   };
-  double p = (p0 + p1) / 2.0;
-  flag = 1;
-  for (int i = 0; i < kNewtonSteps; ++i) {
-    const double f = g(p);
-    const double df = (g(p + kDerivativeStep) - g(p - kDerivativeStep)) / (2.0 * kDerivativeStep);
-    const int32_t state = NEWTST(p, f, df);
-    if (p < lo || p > hi || !walked(p)) break;
-    if (state == 2) {
-      flag = 0;
-      break;
+  // Newton steps from `at`; 0 where they settle, else 1.
+  const auto newton = [&](double& at) {
+    for (int i = 0; i < kNewtonSteps; ++i) {
+      const double f = g(at);
+      const double df = (g(at + kDerivativeStep) - g(at - kDerivativeStep)) / (2.0 * kDerivativeStep);
+      const int32_t state = NEWTST(at, f, df);
+      if (at < lo || at > hi || !walked(at)) break;
+      if (state == 2) return 0;
     }
+    return 1;
+  };
+  double p = (p0 + p1) / 2.0;
+  flag = newton(p);
+  // A foot beyond an end of the element may lie past a nearer one: the
+  // steps from the middle can leap over a corner of the widened curve
+  // beside the end (a linear law leaves its base tangent there) onto the
+  // stretch beyond it, which the point lies square to as well. Steps from
+  // that end find the nearer one, which is taken.
+  const double low = std::min(p0, p1), high = std::max(p0, p1);
+  if (flag == 0 && (p < low || p > high)) {
+    const double end = p > high ? high : low;
+    double q = end;
+    if (newton(q) == 0 && std::abs(q - end) < std::abs(p - end)) p = q;
   }
   if (flag != 0 && !measureWhereNotFound) return false;
   double cx = 0, cy = 0, phi = 0, atRoot = 0, atStart = 0;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -210,6 +211,16 @@ class WideningsOffWidenings : public qxtest::StoreTest {
     return samples;
   }
   static double direction(const Point& a, const Point& b) { return std::atan2(b.y - a.y, b.x - a.x); }
+  // The point at length s along element `element` of `line`; a lookup that
+  // fails fails the test.
+  static Point pointAlong(int32_t line, int32_t element, double s) {
+    int32_t e = element, flag = 0;
+    Point p;
+    double heading = 0;
+    qx::LENXY2(line, e, s, p.x, p.y, heading, flag);
+    EXPECT_EQ(flag, 0) << "at " << s << " along element " << element;
+    return p;
+  }
   static double distanceToChords(const Point& p, const std::vector<Point>& points) {
     double nearest = 1e300;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -362,17 +373,34 @@ namespace widenings_off_widenings {
 // -2.28 m); it stays open instead, every element keeps its length and lies
 // at its distance from the element it is laid off, and the other joints
 // close as before.
+// Where the swallowed element is a tenth of a millimetre of W before a
+// joint of the base, the element after it, laid off W beyond that joint,
+// is refitted from its own start: the foot of that start on W's element
+// lies at the element's start, 3.84 m square to it, and it lay square, too,
+// to W carried on beyond the corner at its old width, 1.3 m away, where
+// the search for it leapt over the corner. The element was carried back
+// round the corner onto it: its first 7.4 m ran back along the element
+// before the corner and its points lay up to 2.6 m from where they belong.
 TEST_F(WideningsOffWidenings, AnElementThatACornerSwallowsKeepsItsLength) {
   struct Expected {
     int32_t element;
     bool end;  // its end point, else its start point
     Point at;
   };
+  // The lengths `from` to `to` along V's element `element` lie on `line`.
+  struct Along {
+    int32_t element;
+    double from, to;
+    std::function<std::vector<Point>()> line;
+  };
   struct Case {
     const char* what;
     std::vector<std::string> cards;
     std::vector<Expected> points;
     std::vector<std::pair<int32_t, double>> lengths;
+    int32_t elements = 4;
+    int32_t open = 2;  // the joint after this element stays open
+    std::vector<Along> along = {};
   };
   // On the straight: W at 5 to 41, down to 2 over 41 to 43 (its direction
   // (2, -3) / sqrt 13, its left normal (3, 2) / sqrt 13), at 2 on. V lies
@@ -391,6 +419,24 @@ TEST_F(WideningsOffWidenings, AnElementThatACornerSwallowsKeepsItsLength) {
   // 5 tan(0.5) = 2.73, farther than the half metre before it.
   const double turn = 0.005 + std::atan2(1.5, 1.0 - 3.0 / 100.0);
   const Point wideningStart{30.0 + 97.0 * std::sin(0.005), 100.0 - 97.0 * std::cos(0.005)};
+  // W's point at x along BA over its linear change from 11.258 at 26.9999
+  // to -2.965 at 31.4993, moved 3.84 to the right along W's own normal: W's
+  // direction is BA's turned by atan(w' / (1 - k w)), k BA's curvature.
+  const auto movedLinear = [](double x) {
+    const int32_t BA = lineIndex("BA   ");
+    const auto base = [BA](double at, Point& p) {
+      int32_t element = 0, flag = 0;
+      double direction = 0;
+      qx::LENXY2(BA, element, at, p.x, p.y, direction, flag);
+      return direction;
+    };
+    Point b, unused;
+    const double theta = base(x, b);
+    const double k = std::remainder(base(x + 0.05, unused) - base(x - 0.05, unused), 2 * std::numbers::pi) / 0.1;
+    const double slope = (-2.965 - 11.258) / (31.4993 - 26.9999), w = 11.258 + (x - 26.9999) * slope;
+    const double phi = theta + std::atan2(slope, 1.0 - k * w), h = -3.84;
+    return Point{b.x - w * std::sin(theta) - h * std::sin(phi), b.y + w * std::cos(theta) + h * std::cos(phi)};
+  };
   const Case cases[] = {
       {"straight",
        {"CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
@@ -420,14 +466,35 @@ TEST_F(WideningsOffWidenings, AnElementThatACornerSwallowsKeepsItsLength) {
         {3, false, {wideningStart.x - 5.0 * std::sin(turn), wideningStart.y + 5.0 * std::cos(turn)}},
         {4, true, {30.0 + 89.0 * std::sin(0.6), 100.0 - 89.0 * std::cos(0.6)}}},
        {{1, 30.0}, {2, 0.46}}},
+      {"a tenth of a millimetre before a joint of two sine transitions",
+       {"CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+        "LINI1SIN                                          -65.07    27.       27.",
+        "LINI1SIN                                -65.07              29.7      29.7", "LIND W",
+        "LIND2BA    1       026.9999   11.258", "LIND2BA    2       04.4993    -2.965",
+        "LIND2BA    2       05.1948    -.3           7", "LIND V", "LIND2W     0       00.        -3.84", "END"},
+       {},
+       {},
+       5,
+       1,
+       {{3, 0.01, 10.0, [&] {
+           // W's linear change from its corner at 26.9999 (where W turns
+           // right by 1.22 rad) to 31.4993, moved 3.84 to the right: beyond
+           // the first 10 m along the element lie the corner at its end
+           // and the crossing there. (The element starts within a
+           // millimetre of it: the direction W has at the joint of the
+           // base lies 3e-4 rad off on either side.)
+           std::vector<Point> line;
+           for (int i = 0; i <= 9000; ++i) line.push_back(movedLinear(26.9999 + 4.4994 * i / 9000));
+           return line;
+         }}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(read(c.cards), 0);
     const qx::KernelTables& k = qx::areas().kernel;
     const int32_t V = lineIndex("V    ");
-    ASSERT_EQ(k.lines.elementCount(V), 4);
-    for (int32_t e = 1; e <= 4; ++e) EXPECT_GT(k.elements.length(e, V), 0.0) << "element " << e;
+    ASSERT_EQ(k.lines.elementCount(V), c.elements);
+    for (int32_t e = 1; e <= c.elements; ++e) EXPECT_GT(k.elements.length(e, V), 0.0) << "element " << e;
     for (const Expected& p : c.points) {
       const double x = p.end ? k.elements.endX(p.element, V) : k.elements.startX(p.element, V);
       const double y = p.end ? k.elements.endY(p.element, V) : k.elements.startY(p.element, V);
@@ -435,9 +502,21 @@ TEST_F(WideningsOffWidenings, AnElementThatACornerSwallowsKeepsItsLength) {
           << "element " << p.element << (p.end ? " end" : " start") << " (" << x << ", " << y << ")";
     }
     for (const auto& [e, length] : c.lengths) EXPECT_NEAR(k.elements.length(e, V), length, 1e-4) << "element " << e;
-    // The joint before the swallowed element's successor stays open; the
-    // one after it closes.
-    EXPECT_GT(std::hypot(k.elements.startX(3, V) - k.elements.endX(2, V), k.elements.startY(3, V) - k.elements.endY(2, V)),
+    for (const Along& a : c.along) {
+      const std::vector<Point> line = a.line();
+      double worst = 0, worstAt = 0;
+      for (double s = a.from; s <= a.to; s += 0.25) {
+        const double off = distanceToChords(pointAlong(V, a.element, s), line);
+        if (off > worst) worst = off, worstAt = s;
+      }
+      EXPECT_LT(worst, 1e-3) << "at " << worstAt << " along element " << a.element;
+    }
+    // The joint the corner leaves open (before the swallowed element's
+    // successor, or before the swallowed element) stays open; the joint
+    // 3 - 4 closes.
+    const int32_t o = c.open;
+    EXPECT_GT(std::hypot(k.elements.startX(o + 1, V) - k.elements.endX(o, V),
+                         k.elements.startY(o + 1, V) - k.elements.endY(o, V)),
               1.0);
     EXPECT_LT(std::hypot(k.elements.startX(4, V) - k.elements.endX(3, V), k.elements.startY(4, V) - k.elements.endY(3, V)),
               1e-5);
@@ -524,11 +603,7 @@ TEST_F(WideningsOffWidenings, ALineOffANearStepSweepsRoundItsTurnsAtItsDistance)
       double worst = 0, worstAt = 0;
       for (int i = 0; i <= 200; ++i) {
         const double s = length * (back ? 200 - i : i) / 200;
-        int32_t element = 2, flag = 0;
-        Point p;
-        double direction = 0;
-        qx::LENXY2(V, element, s, p.x, p.y, direction, flag);
-        ASSERT_EQ(flag, 0);
+        const Point p = pointAlong(V, 2, s);
         const double nearest = distanceToChords(p, sweep);
         if (nearest > worst) worst = nearest, worstAt = s;
         if (i == (back ? 0 : 200))
