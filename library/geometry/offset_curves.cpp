@@ -185,6 +185,25 @@ bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, doub
   return false;
 }
 
+// Whether an end of a section of any law lies strictly between the base
+// lengths a and b of one step of a walk: a law that ends flat is held at its
+// end width from there on, so the widened curve (and a line laid off it)
+// bends there otherwise than on either side, and its length does not run in
+// proportion to the frame parameter across the step.
+bool lawEndWithin(const WideningSections& w, int32_t count, double a, double b) {
+  const double lo = std::min(a, b), hi = std::max(a, b);
+  const bool composite = w.type[0] > kCompositeType;
+  const int32_t first = composite ? 1 : 0, last = composite ? std::min(count, 2) : 0;
+  for (int32_t k = first; k <= last; ++k) {
+    const std::size_t i = std::size_t(k);
+    const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
+    if (!law || w.length[i] == 0.0) continue;
+    for (double x : {w.offset[i], w.offset[i] + w.length[i]})
+      if (lo < x && x < hi) return true;
+  }
+  return false;
+}
+
 // Whether an end of a section that bends sharply lies between the
 // base lengths a and b of one step of a walk, or within kEndBand of them:
 // the widened curve may bend there (a near-step turns across in a few
@@ -1159,7 +1178,9 @@ void inverseWalk(int32_t code, double target, double radius1, double radius2, do
   if (bends)
     pT = alongBend(previous, current, d * (T - previous.offsetLength), d, curve, widening, count, parallelOffset);
   WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
-  if (settled && !bends) {
+  // (A step over a law's end is settled as well: the point found lies
+  // where the walk measures the target, not where the chord's share puts it.)
+  if ((settled || lawEndWithin(widening, count, previous.baseLength, current.baseLength)) && !bends) {
     const double lo = std::min(previous.p, current.p), hi = std::max(previous.p, current.p);
     for (int i = 0; i < 3 && at.offsetLength != T && at.p != previous.p; ++i) {
       const double rate = (at.offsetLength - previous.offsetLength) / (at.p - previous.p);

@@ -28,15 +28,21 @@ SectionPosition positionIn(double along, double L) {
 // Divides by the section length, or gives the slope 0 of a zero-length section.
 double perSection(double value, double L, const SectionPosition& p) { return p.zeroLength ? 0.0 : value / L; }
 
-// The walks along a widened curve step by this much from the base
-// element's start, so a law is taken beyond its section's ends there. A
-// section's polynomial taken far beyond them lies kilometres off (a quartic
-// of a few millimetres at a step of the walk beside it), a sine swings back
-// and forth: a section that bends sharply (shorter than kShortSection, or
-// changing its width by more than its length) holds its end values from its
-// ends on, any other runs on within a step beyond its ends (as far as a step
-// bridges it, where it bends little) and holds them farther out.
-constexpr double kWalkStepBeyond = 0.1;
+// The walks along a widened curve step from the base element's start, so a
+// law is taken beyond its section's ends there. A section's polynomial taken
+// far beyond them lies kilometres off (a quartic of a few millimetres at a
+// step of the walk beside it), a sine swings back and forth: a section that
+// bends sharply (shorter than kShortSection, or changing its width by more
+// than its length), and any quartic or sine, holds its end values from its
+// ends on; a linear section of no more slope than 1 runs on as the straight
+// law it is. (Each so runs on as smoothly as it ends: a quartic or sine ends
+// with no slope. They were taken on within a step of the walk and held
+// beyond it, where the widened curve then turned back at once by the slope
+// gained, some 0.06 for a quartic changing its width by nearly its length,
+// and a line laid off it jumped back along itself by its distance times
+// that turn: the walks measured the jump by the chord of whichever step
+// held it, a walk resumed back from beyond the end 0.151 m more than a walk
+// from the start, and the points of such a line lay 4.5 mm off.)
 constexpr double kShortSection = 1.0;
 // A base length this far beyond a section's end, what the lengths summed
 // along the curve miss it by, is at its end.
@@ -50,6 +56,10 @@ bool bendsSharply(int32_t type, double L, double w0, double dw) {
 
 namespace {
 
+// Whether a law meets its end widths with no slope (the quartic either way
+// and the half cosine).
+bool endsFlat(int32_t type) { return type == 4 || type == 7; }
+
 // One component: type, reverse flag, length, start w0, change dw (end width
 // for type 1), offset x0; held to its section as the walks take it.
 void component(int32_t type, int32_t reverse, double x, double L, double w0, double dw, double x0, double& w,
@@ -58,13 +68,15 @@ void component(int32_t type, int32_t reverse, double x, double L, double w0, dou
   bool atEnd = false;
   if (held && !p.zeroLength) {
     const bool sharp = bendsSharply(type, L, w0, dw);
-    const double runOn = sharp ? kAtEnd : kWalkStepBeyond;
+    const bool atItsEnds = sharp || endsFlat(type);
+    const double runOn = atItsEnds ? kAtEnd : std::numeric_limits<double>::infinity();
     if (x - x0 < -runOn || x - x0 > L + runOn) {
       p = {x - x0 > L ? 1.0 : 0.0, 0.0, true};
-    } else if (sharp && (p.u < 0.0 || p.u > 1.0)) {
+    } else if (atItsEnds && (p.u < 0.0 || p.u > 1.0)) {
       // Within kAtEnd of its ends such a section is at its end: its law,
       // as steep as a near-step's, taken there would move the point by its
-      // change times the share of the section it runs beyond.
+      // change times the share of the section it runs beyond (a flat end
+      // is held as well, as it is beyond).
       p.u = std::clamp(p.u, 0.0, 1.0);
       atEnd = true;
     }

@@ -500,6 +500,87 @@ qx::WideningSections walkedWidening() {
   return w;
 }
 
+// A line laid off a widened curve beyond a section's end or before its
+// start (round the outer side of a corner there, or carried back by the
+// repair of a joint) runs on over the law as it ends: a quartic either way
+// or a half cosine held at its end width (it ends flat), a linear law on
+// its straight. Each was taken on within a step of the walk and held beyond
+// it: the widened curve turned back there by the slope gained (some 0.06
+// for a quartic, 0.72 for a linear law, changing the width by nearly the
+// section's length) and the line laid off it jumped back along itself by
+// its distance times that turn, so that the walks measured it by the chord
+// across the jump where their steps fell: a walk resumed back from beyond
+// the end measured 0.151 more than fresh walks (a line 3.43 off a quartic
+// over a clothoid of 172.633, whose points then lay 4.5 mm off), one
+// resumed forward another length. Over a straight, an arc and a clothoid,
+// each law, the line on either side: the line is continuous (its points
+// 1 mm apart no farther apart than the curve carries it), and the fresh
+// walks, the walk resumed back and the walk resumed forward measure the
+// stretch as the chords between its points 1 mm apart do.
+TEST_F(WideningLines, OffsetWalksResumedEitherWayBeyondASectionMeasureAsFreshWalks) {
+  const WalkedCurve curves[] = {{120, 0, 0, 0}, {120, 265.52, 265.52, 0}, {131, 0, 265.52, 172.633}};
+  const double x0 = 64.7157077, L = 18.9589;
+  struct Stretch {
+    double from, to;
+  };
+  const Stretch stretches[] = {{x0 + L - 10.0, x0 + L + 0.59}, {x0 - 0.59, x0 + 10.0}};
+  auto& k = qx::areas().kernel;
+  for (const WalkedCurve& c : curves) {
+    for (const std::array<int32_t, 2> law : {std::array<int32_t, 2>{1, 0}, {4, 0}, {4, 1}, {7, 0}}) {
+      for (double h : {3.43, -3.43}) {
+        for (const Stretch& st : stretches) {
+          // (A quartic turns by a radius of 1.8 m at the end of it that runs
+          // steepest, its end and a reversed one's start: a line 3.43 off on
+          // the inner side runs back there in a cusp, which the chords of
+          // the walk's steps cut short by some 5 cm.)
+          const bool cusp = law[0] == 4 && (law[1] == 1 ? h > 0.0 && st.from < x0 : h < 0.0 && st.to > x0 + L);
+          if (cusp) continue;
+          SCOPED_TRACE("code " + std::to_string(c.code) + " radius " + std::to_string(c.r2) + " law " +
+                       std::to_string(law[0]) + (law[1] == 1 ? " reversed" : "") + " h " + std::to_string(h) +
+                       " from " + std::to_string(st.from) + " to " + std::to_string(st.to));
+          qx::WideningSections w;
+          w.type = {law[0], 0, 0};
+          w.reverse = {law[1], 0, 0};
+          w.length = {L, 0, 0};
+          w.start = {-11.6, 0, 0};
+          w.change = {law[0] == 1 ? 5.178 : 16.778, 0, 0};
+          w.offset = {x0, 0, 0};
+          std::array<double, 3> out{};
+          const auto walk = [&](double s, bool fresh) {
+            if (fresh) k.offwlkCache = qx::OffsetWalkCache{};
+            double length = 0;
+            qx::OFFWLK(c.code, s, c.r1, c.r2, c.parameter, w, 2, h, out[0], out[1], out[2], length);
+            return length;
+          };
+          const double freshTo = walk(st.to, true), freshFrom = walk(st.from, true);
+          const double back = freshTo - walk(st.from, false);
+          walk(st.from, true);
+          const double forward = walk(st.to, false) - freshFrom;
+          // The stretch's points 1 mm apart.
+          const int n = int(std::ceil((st.to - st.from) / 0.001));
+          double chords = 0, widest = 0;
+          std::array<double, 2> last{};
+          for (int i = 0; i <= n; ++i) {
+            walk(st.from + (st.to - st.from) * i / n, true);
+            if (i > 0) {
+              const double chord = std::hypot(out[0] - last[0], out[1] - last[1]);
+              chords += chord;
+              widest = std::max(widest, chord);
+            }
+            last = {out[0], out[1]};
+          }
+          // The line laid off turns by some 0.6 a metre at most: a step of
+          // 1 mm carries it some 5 mm.
+          EXPECT_LE(widest, 0.005);
+          EXPECT_NEAR(freshTo - freshFrom, chords, 1e-3);
+          EXPECT_NEAR(back, freshTo - freshFrom, 1e-4);
+          EXPECT_NEAR(forward, freshTo - freshFrom, 1e-4);
+        }
+      }
+    }
+  }
+}
+
 // A fresh walk takes the points before its target from the walks before it
 // on the same curve (kept for a few curves): each point, reached by walks to
 // targets in any order on five curves in turn, is the one a walk from the
