@@ -1274,7 +1274,8 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) { writeGeneratedRoads(120, false); }
 
 // Before, seed 7 read back with X3, laid off W1 over its elements 1 and 3,
-// 228 m short, and seed 68 with X1 0.12 m off (see
+// 228 m short, seed 68 with X1 0.12 m off and seed 1023 with X3 0.53 m
+// shorter than the bridge-length program had it, which was wrong (see
 // LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay).
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) {
   writeGeneratedRoads(120, true);
