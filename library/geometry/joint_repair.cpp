@@ -119,10 +119,21 @@ void recutLinear(ElementTable& et, int32_t j, int32_t l, double oldFrameLength, 
   et.wideningChange(j, l) = start + slope * (v - w);
 }
 
+// Which ends of an element in the transition form keep their frame
+// parameter: an end that the repair of the joints leaves where it was.
+// Found again by the feet of its point on the elements the line is laid off,
+// such an end can move: at the end of a section whose width slopes, a point
+// far beside the element (a line laid off a line laid off it) has a second
+// foot on the element carried on beyond the section, where its width no
+// longer slopes, and the element would be carried on that far.
+struct KeptEnds {
+  bool start = false, end = false;
+};
+
 // Refits an element of code above 100 on its base element between base
 // lengths G and v; 0 or error 12.
 int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine, int32_t baseElement, double G,
-                        double v) {
+                        double v, KeptEnds kept = {}) {
   ELMGET(baseLine, baseElement);
   CurrentElement base = kernelTables().current;
   const double baseLength = et.length(baseElement, baseLine);
@@ -131,6 +142,7 @@ int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine
     const double g = G;
     G = baseLength - v;
     v = baseLength - g;
+    std::swap(kept.start, kept.end);
   }
   const int32_t count = base.widening.type[0] > 10000 ? 2 : 0;
   double x = 0, y = 0, dir = 0, toStart = 0;
@@ -141,6 +153,8 @@ int32_t refitTransition(ElementTable& et, int32_t j, int32_t l, int32_t baseLine
          base.parallelOffset, x, y, dir, pStart);
   OFFINV(base.code, v + toStart, base.radius1, base.radius2, base.parameter, base.widening, count,
          base.parallelOffset, x, y, dir, pEnd);
+  if (kept.start) pStart = et.frameStart(j, l);
+  if (kept.end) pEnd = et.frameEnd(j, l);
   if (pStart == 1e30 || pEnd == 1e30) return 12;
   et.frameStart(j, l) = pStart;
   et.frameEnd(j, l) = pEnd;
@@ -227,7 +241,11 @@ int32_t refit(int32_t j, int32_t l, const double newStart[3], const double newEn
   const int32_t tens = code / 10;
   const int32_t type = et.wideningType(j, l);
   const double oldFrameLength = et.frameLength(j, l);
-  if (code > 100) return refitTransition(et, j, l, baseLine, baseElement, G, v);
+  if (code > 100) {
+    const KeptEnds kept{newStart[0] == et.startX(j, l) && newStart[1] == et.startY(j, l),
+                        newEnd[0] == et.endX(j, l) && newEnd[1] == et.endY(j, l)};
+    return refitTransition(et, j, l, baseLine, baseElement, G, v, kept);
+  }
   if (tens == 1) {
     if (type == 0) {
       et.frameLength(j, l) = et.length(j, l) = v - G;

@@ -1274,7 +1274,8 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) { writeGeneratedRoads(120, false); }
 
 // Before, seed 7 read back with X3, laid off W1 over its elements 1 and 3,
-// 228 m short, and seed 68 with X1 0.12 m off (see
+// 228 m short, seed 68 with X1 0.12 m off and seed 1023 with X3 0.53 m
+// shorter than the bridge-length program had it, which was wrong (see
 // LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay).
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) {
   writeGeneratedRoads(120, true);
@@ -1293,6 +1294,7 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
   const struct {
     const char* what;
     std::vector<std::string> lines;
+    double beside = 0.0;  // where not 0: XG lies this far beside the whole of WG
   } cases[] = {
       // BZ: an arc of R 700, a clothoid out of it, a straight of 228 m, a
       // cubic transition into an arc of R 650.
@@ -1316,9 +1318,35 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
         "LIND2IQ    4       050.97     -5.98", "LIND2IQ    4       11.03      -6.11", "LIND XG",
         "LIND2WG    5       00.        -8.101", "LIND2WG    6       00.        -8.101",
         "LIND2WG    7       10.        -9.22", "LIND2WG   10       00.        -9.22"}},
+      // BZ: an arc of R 589 and a cubic transition out of it (tangent length
+      // 41); WG by one linear section from 83.84 m along the arc to the end
+      // of the transition, -9 to -9.64 (its direction 0.00946 rad off the
+      // base's); UG 11.69 m beside the whole of WG, VG 11.976 m beside UG,
+      // and XG 15 m beside VG by one change point: 38.666 m beside WG.
+      // Before, the joint of XG's two elements, 10 micrometres open, was
+      // repaired, and the feet of XG's end, found again on the elements
+      // below it, lay 0.37 m beyond the end of the section, where WG carried
+      // on has no slope: XG's last element ran 0.37 m of its base farther
+      // and was 40.525 m long between ends 39.991 m apart.
+      {"a line laid off the lines laid off a linear section over an arc and a cubic transition",
+       {"LINI BZ   0.             -400.          0.", trimmedCard({{1, "LINI1"}, {41, "589."}, {71, "110.5"}}),
+        trimmedCard({{1, "LINI1"}, {6, "CUBTL"}, {41, "589."}, {61, "41."}, {71, "41."}}),
+        trimmedCard({{1, "LINI1"}, {71, "100."}}), "LIND WG", lind1("BZ", 1, 2, -9, -9.64, 83.84, 0, 0, 0),
+        "LIND UG", lind2("WG", 0, 0, 0, 11.69), "LIND VG", lind2("UG", 0, 0, 0, 11.976), "LIND XG",
+        lind2("VG", 2, 0, 0, 15)},
+       38.666},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.beside != 0.0) {
+      // XG's last element is the curve c.beside from WG's: as long as WG's
+      // less c.beside times the angle WG's turns by over it, 0.034645 rad
+      // (the cubic's atan(41 / 1178) = 0.034791, less the 0.000146 by which
+      // the widening's angle to the base, atan(w' / (1 - w / R)), changes).
+      ASSERT_NO_FATAL_FAILURE(calculateWith(c.lines));
+      const std::map<std::string, std::vector<double>> lengths = elementLengths();
+      EXPECT_NEAR(lengths.at("XG").back(), lengths.at("WG").back() - c.beside * 0.034645, 1e-3);
+    }
     ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(c.lines, "XG"));
   }
 }
