@@ -299,6 +299,7 @@ TEST_F(WideningCards, CardErrors) {
   struct Case {
     std::vector<std::string> cards;
     const char* message;
+    const char* baseMessage = nullptr;  // the listing's word on the base line W3, which has no element
   } cases[] = {
       {{"LIND W    ", lind1("NONE ", 1, 1, 2, 2, 0, 0, 0, 0)}, "基準ライン名を入力して下さい。"},
       {{"LIND W    ", lind1("MAIN ", 2, 7, 2, 2, 0, 0, 0, 0)}, "基準要素番号を入力して下さい。"},
@@ -314,6 +315,15 @@ TEST_F(WideningCards, CardErrors) {
       {{dependentBase[0], dependentBase[1], "LIND W    ", lind2("W3   ", 2, 0, 10, 2, 0)},
        "従属ラインからの拡幅ラインの基準ライン上距離は指定できません。"},
       {{"LIND W    ", lind1("W    ", 1, 1, 2, 2, 0, 0, 0, 0)}, "GSETで設定したラインは基準ラインにできません。"},
+      // A section that runs past its base line's end (or starts before its
+      // start) by 0.4 mm lies in no base element: its line is built without
+      // elements, and a line laid off it has a base without elements.
+      {{"LIND W3   ", lind1("MAIN ", 5, 5, 2, 3, 99.8, -0.0004, 7, 0), "LIND W    ",
+        lind1("W3   ", 0, 0, -4.1, -4.1, 0, 0, 1, 0)},
+       "GSETで設定したラインは基準ラインにできません。", "基準点を基準ライン起点から基準要素起点に変更不能"},
+      {{"LIND W3   ", lind1("MAIN ", 1, 1, 2, 3, -0.0004, 99.8, 1, 0), "LIND W    ",
+        lind1("W3   ", 0, 0, -4.1, -4.1, 0, 0, 1, 0)},
+       "GSETで設定したラインは基準ラインにできません。", "基準点を基準ライン起点から基準要素起点に変更不能"},
       // A 150 from R 300 into R 5: 4 425 m turning 450 rad, every step of the
       // widened curve a quadrature (minutes before the section was refused).
       {{kWound[0], kWound[1], "LIND W    ", lind1("K    ", 1, 1, 2, 3, 0, 0, 1, 0)}, "正しいパラメータを入力して下さい。"},
@@ -331,6 +341,11 @@ TEST_F(WideningCards, CardErrors) {
     EXPECT_TRUE(found) << c.message;
     const int32_t w = line("W    ");
     if (w != 0) EXPECT_EQ(qx::areas().kernel.lines.elementCount(w), 0) << c.message;
+    if (c.baseMessage == nullptr) continue;
+    found = false;
+    for (const std::string& l : listing()) found = found || l.find(c.baseMessage) != std::string::npos;
+    EXPECT_TRUE(found) << c.baseMessage;
+    EXPECT_EQ(qx::areas().kernel.lines.elementCount(line("W3   ")), 0) << c.message;
   }
 }
 

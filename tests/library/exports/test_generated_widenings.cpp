@@ -34,8 +34,10 @@
 // of one stage that overlap, or with change points going back, must be
 // refused with a box naming the line; one whose sections or change points
 // pass each other by less than kOverlap (but more than the cards' 1e-6 m)
-// may be refused with the box of their order; every other data set must be
-// read.
+// may be refused with the box of their order; a line whose sections reach
+// past its base line's start or end loses those stages, and one laid off a
+// line left without elements must be refused with the box of a base line
+// that has none; every other data set must be read.
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
@@ -512,6 +514,29 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
   }
   // Stage 2 over nothing of stage 1 is no composite: it takes no part.
   if (!c.used[1]) c.used[2] = false, c.stages[2].clear();
+}
+
+// A section that reaches past the base line's start or end by more than
+// the cards' tolerance leaves a piece beyond it in no base element: its
+// stage is dropped (stage 1 takes stage 2 with it, whose pieces then have
+// nothing to lie over), and a line left with no stage builds no element.
+// Whether the line lost every stage.
+bool dropStagesPastTheBase(const widegen::WideningLine& line, const BaseLine& base, Construction& c) {
+  if (line.byPoints) return false;
+  bool past[3] = {false, false, false};
+  for (const widegen::Section& s : line.sections) {
+    const double x0 = base.starts[std::size_t(s.first - 1)] + s.s1, x1 = base.starts[std::size_t(s.last)] - s.s2;
+    if (x0 < -kSamePosition || x1 > base.total() + kSamePosition) past[s.stage] = true;
+  }
+  if (past[1]) past[2] = true;
+  bool any = false;
+  for (int s = 0; s < 3; ++s) {
+    if (!past[s] || !c.used[s]) continue;
+    c.used[s] = false;
+    c.stages[s].clear();
+    any = true;
+  }
+  return any && !c.used[0] && !c.used[1];
 }
 
 // Whether a line lays nothing over the base: stage 2 alone, or sections of
@@ -1236,10 +1261,12 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
     bool mustRefuse = false;
     std::string refusal;
     std::vector<std::string> mayRefuse;  // the lines that may be refused for their order
+    bool rootBuildsNothing = false;      // the line the chain is laid off lost its sections
     for (const widegen::WideningLine& w : widenings) {
       Construction c;
       c.name = w.name;
       collectPieces(w, first, c);
+      if (dropStagesPastTheBase(w, first, c) && !chain.empty() && w.name == rootLine.name) rootBuildsNothing = true;
       if (c.refused) mustRefuse = true, refusal += w.name + ": " + c.refusal + "\n";
       if (!c.mayRefuse.empty()) mayRefuse.push_back(w.name);
       built.push_back(std::move(c));
@@ -1262,6 +1289,13 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
                                           : "not refused: overlapping sections";
         misses.push_back({kind, refusal + "READFILE " + std::to_string(result) + (box.empty() ? "" : ", box: " + box)});
       }
+    } else if (rootBuildsNothing) {
+      // A line laid off a line without elements is refused with the box of
+      // a base line that has none.
+      ++refused;
+      if (result == 0 || box != "GSETで設定したラインは基準ラインにできません。")
+        misses.push_back({"not refused: a line laid off a line without elements",
+                          "READFILE " + std::to_string(result) + (box.empty() ? "" : ", box: " + box)});
     } else if (result != 0) {
       const bool forItsOrder =
           box.find("より起点側にあります。") != std::string::npos &&
