@@ -27,6 +27,9 @@ namespace {
 
 // A length within this of an element end is that end.
 constexpr double kLengthEndTolerance = 1e-5;
+// A frame parameter the inverse walk finds this far beyond an element's
+// frame interval lies beyond the element.
+constexpr double kFrameSlack = 1e-9;
 // Newton steps of the closed-form length search; beyond them the stepwise
 // search takes over.
 constexpr int kLengthNewtonSteps = 100;
@@ -182,6 +185,20 @@ bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, doubl
     if (p == 1e30) {
       listUnreachable(line, lineLength, e, s);
       return false;
+    }
+    // A length within the element lies within its frame interval. Over a
+    // near-step a line laid off the widened curve sweeps round its turns
+    // within a few units of the last bit of the frame parameter, where the
+    // inverse walk's lengths may fall short of those the element's length
+    // was measured by, and the inverse run on past the element's end along
+    // the curve beyond it: the point is then the element's end. (A length
+    // beyond the element is carried on along its curve as before.)
+    const double lo = std::min(c.frameStart, c.frameEnd), hi = std::max(c.frameStart, c.frameEnd);
+    const bool within = s >= 0.0 && s <= et.length(e, line);
+    if (within && (p < lo - kFrameSlack || p > hi + kFrameSlack)) {
+      double atBound = 0;
+      OFFWLK(c.code, p < lo ? lo : hi, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(),
+             c.parallelOffset, x, y, d, atBound);
     }
     ELMTRN(c.code, c.frameX, c.frameY, c.frameAngle, x, y, d, 2, X, Y, dir);
     return true;

@@ -1692,7 +1692,11 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
 // beside near-steps: a change of metres over micrometres to a millimetre
 // (the line turns across within a fraction of a step of the walks along
 // it, and a micrometre beyond the section's ends its law lies millimetres
-// off), and a quartic of a metre changing by more than its length.
+// off), and a quartic of a metre changing by more than its length; and
+// lines laid off a near-step that ends an element of the widening line
+// (the line laid off sweeps round both its turns at its distance within a
+// few bits of the frame parameter): their points at lengths within that
+// element lie on it, not on the line after it carried on past its end.
 TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear change of 4.1 m over 7 micrometres at the start of a clothoid, between change points",
@@ -1841,6 +1845,46 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND W1",
         "LIND1IP    2  2-1.8      -1.8      0.        49.0800999   -4    1",
         "LIND1IP    2  2.3        3.5       0.        49.0799999    1    2",
+        "END"}},
+      {"a half cosine of 2.68 m over 1.8 micrometres ending a sine transition, a line laid off inside its first turn",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 20.",
+        "LINI1SINTL                                        -272.4    97.491    97.491",
+        "LINI1                                   -272.4                        20.",
+        "LIND W1",
+        "LIND2BA    2       097.7728   4.02          7",
+        "LIND2BA    2       10.        6.7           7",
+        "LIND2BA    2       10.        4.            4",
+        "LIND V1",
+        "LIND2W1    0       00.        1.52",
+        "END"}},
+      {"a quartic of 4.54 m over 2.7 micrometres ending an arc, a line laid off inside its first turn",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 20.",
+        "LINI1                                   194.                          125.8793027",
+        "LINI1                                                                 20.",
+        "LIND W1",
+        "LIND2BA    2       0125.8793  7.457         4",
+        "LIND2BA    2       10.        12.           4",
+        "LIND V1",
+        "LIND2W1    0       00.        2.38",
+        "END"}},
+      {"a reverse quartic of 5.27 m over 58 micrometres ending a clothoid, a line laid off inside its first turn",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 20.",
+        "LINI1                                             127.      70.55     39.1913579",
+        "LINI1                                   127.                          20.",
+        "LIND W2",
+        "LIND2BA    2       039.1913   -6.728        1",
+        "LIND2BA    2       10.        -12.         -4",
+        "LIND V2",
+        "LIND2W2    0       00.        -2.69",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {

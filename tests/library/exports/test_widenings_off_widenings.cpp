@@ -606,8 +606,9 @@ TEST_F(WideningsOffWidenings, ALineOffANearStepSweepsRoundItsTurnsAtItsDistance)
         const Point p = pointAlong(V, 2, s);
         const double nearest = distanceToChords(p, sweep);
         if (nearest > worst) worst = nearest, worstAt = s;
-        if (i == (back ? 0 : 200))
+        if (i == (back ? 0 : 200)) {
           EXPECT_NEAR(std::hypot(p.x - finish.x, p.y - finish.y), 0.0, 1e-3) << "the point at its whole length";
+        }
       }
       EXPECT_LT(worst, 1e-3) << "at " << worstAt << " of " << length << (back ? ", looked up backwards" : "");
     }
@@ -793,6 +794,107 @@ TEST_F(WideningsOffWidenings, ALineLaidOffALineStartsAndEndsBesideItsEnds) {
         << "start (" << k.elements.startX(1, V) << ", " << k.elements.startY(1, V) << ")";
     EXPECT_NEAR(std::hypot(k.elements.endX(n, V) - c.end.x, k.elements.endY(n, V) - c.end.y), 0.0, 1e-5)
         << "end (" << k.elements.endX(n, V) << ", " << k.elements.endY(n, V) << ")";
+  }
+}
+
+}  // namespace widenings_off_widenings
+
+namespace widenings_off_widenings {
+
+// A line laid off a near-step that ends an element of W (the base element
+// of BA ends with a section of micrometres whose width changes by metres,
+// and W steps back or runs on after it): W runs straight across the
+// near-step, from W0 (the base point at the section's start moved by its
+// start width along the base's normal) to W1 (the base element's end moved
+// by the end width), turning a right angle at either end within a few
+// nanometres of the base. The element of V laid off it is that straight
+// moved along its normal, swept round W's turns at |h| from W0 and W1
+// (back into the near-step round the first, on V's inner side): every
+// point of it lies at |h| from the chord W0 W1 or from W0 or W1, none
+// beyond W1 along the base, up to its end, which lies at h beside W1 along
+// the base's normal there. (Its points at lengths near its end ran on past
+// it along the base, up to 2.2 m on the sine transition.)
+TEST_F(WideningsOffWidenings, ALineOffANearStepEndingAnElementEndsWithIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> sections;  // of W, on element 2 of BA
+    std::string baseElement;            // the card of element 2 of BA
+    double x0, w0, w1, h;               // the near-step's start within element 2, its widths, V's distance
+  };
+  const Case cases[] = {
+      {"a half cosine over 1.8 micrometres ending a sine transition, a step back after it",
+       {"LIND2BA    2       097.7728   4.02          7", "LIND2BA    2       10.        6.7           7",
+        "LIND2BA    2       10.        4.            4"},
+       "LINI1SINTL                                        -272.4    97.491    97.491",
+       97.7728, 4.02, 6.7, 1.52},
+      {"a quartic over 2.7 micrometres ending an arc",
+       {"LIND2BA    2       0125.8793  7.457         4", "LIND2BA    2       10.        12.           4"},
+       trimmedCard({{1, "LINI1"}, {41, "194."}, {71, "125.8793027"}}), 125.8793, 7.457, 12, 2.38},
+      {"a reverse quartic over 58 micrometres ending a clothoid, on the right",
+       {"LIND2BA    2       039.1913   -6.728        1", "LIND2BA    2       10.        -12.         -4"},
+       trimmedCard({{1, "LINI1"}, {51, "127."}, {61, "70.55"}, {71, "39.1913579"}}), 39.1913, -6.728, -12, -2.69},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1", "LINI BA   0.             0.             0.",
+                                      trimmedCard({{1, "LINI1"}, {71, "20."}}), c.baseElement,
+                                      trimmedCard({{1, "LINI1"}, {71, "20."}}), "LIND W"};
+    cards.insert(cards.end(), c.sections.begin(), c.sections.end());
+    cards.push_back("LIND V");
+    cards.push_back(trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, real(c.h)}}));
+    cards.push_back("END");
+    ASSERT_EQ(read(cards), 0);
+    const qx::KernelTables& k = qx::areas().kernel;
+    // W0 and W1 off the base line's own points.
+    const auto beside = [](int32_t line, int32_t element, double s, double w) {
+      int32_t e = element, flag = 0;
+      Point p;
+      double direction = 0;
+      qx::LENXY2(line, e, s, p.x, p.y, direction, flag);
+      return Point{p.x - w * std::sin(direction), p.y + w * std::cos(direction)};
+    };
+    const int32_t BA = lineIndex("BA   "), V = lineIndex("V    ");
+    const double baseEnd = k.elements.length(2, BA);
+    const Point w0 = beside(BA, 2, c.x0, c.w0), w1 = beside(BA, 2, baseEnd, c.w1);
+    const Point end = beside(BA, 2, baseEnd, c.w1 + c.h);
+    // The base's tangent at W1: no point of the element lies beyond W1 along it.
+    const Point right = beside(BA, 2, baseEnd, -1.0), onBase = beside(BA, 2, baseEnd, 0.0);
+    const double tx = onBase.y - right.y, ty = right.x - onBase.x;  // (the normal turned back)
+    const auto offChord = [&](const Point& p) {
+      const double dx = w1.x - w0.x, dy = w1.y - w0.y;
+      const double t = std::clamp(((p.x - w0.x) * dx + (p.y - w0.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+      return std::hypot(p.x - w0.x - t * dx, p.y - w0.y - t * dy);
+    };
+    ASSERT_EQ(k.lines.elementCount(V), 4);
+    EXPECT_NEAR(std::hypot(k.elements.endX(3, V) - end.x, k.elements.endY(3, V) - end.y), 0.0, 1e-4);
+    const double length = k.elements.length(3, V);
+    // (The points are looked up as a drawing takes them, each element in
+    // 400 steps, W's and V's elements before this one first: the walks of
+    // a lookup resume from where those before it left them.)
+    for (const auto& [line, last] : {std::pair{lineIndex("W    "), 4}, std::pair{V, 2}})
+      for (int32_t e = 1; e <= last; ++e)
+        for (int i = 1; i < 400; ++i) {
+          int32_t element = e, flag = 0;
+          Point p;
+          double direction = 0;
+          qx::LENXY2(line, element, k.elements.length(e, line) * i / 400, p.x, p.y, direction, flag);
+        }
+    std::vector<double> at;
+    for (int i = 1; i < 400; ++i) at.push_back(length * i / 400);
+    for (double d : {1e-2, 1e-3, 1e-4, 0.0}) at.push_back(length - d);
+    for (double s : at) {
+      int32_t element = 3, flag = 0;
+      Point p;
+      double direction = 0;
+      qx::LENXY2(V, element, s, p.x, p.y, direction, flag);
+      ASSERT_EQ(flag, 0);
+      const double r = std::abs(c.h);
+      EXPECT_NEAR(std::min({std::abs(offChord(p) - r), std::abs(std::hypot(p.x - w0.x, p.y - w0.y) - r),
+                            std::abs(std::hypot(p.x - w1.x, p.y - w1.y) - r)}),
+                  0.0, 1e-4)
+          << "at " << s << " of " << length;
+      EXPECT_LE((p.x - w1.x) * tx + (p.y - w1.y) * ty, 1e-4) << "at " << s << " of " << length;
+    }
   }
 }
 
