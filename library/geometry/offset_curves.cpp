@@ -1094,11 +1094,54 @@ void offsetWalkPoint(int32_t code, double s, double radius1, double radius2, dou
 
 namespace {
 
-// OFFINV; `settled`, the parameter put where the walk measures the target
-// itself (see settledInverse).
+// How an inverse walk puts its point within the step that passes its
+// target: at the step's share of it, where the walk measures the target to
+// the last bit (settledInverse), or to a tenth of a micrometre where it
+// misses by more than ten (inverseAlong).
+enum class Settle { share, toTheBit, along };
+
+// inverseAlong's point where the step's share leaves it off its target by
+// more than kInverseMiss (the walk's length at the share of a step runs out
+// of proportion to the parameter where the widened curve's speed changes
+// within the step: by millimetres beside a law that turns steeply, and a
+// point near an element's end lands beyond it, on the laws carried on past
+// their sections): put where the walk measures the target, to within
+// kInverseSettled, by bracketing it between the step's ends (regula falsi,
+// the end kept twice running weighed down by half).
+constexpr double kInverseMiss = 1e-5;
+constexpr double kInverseSettled = 1e-7;
+constexpr int kInverseSettling = 40;
+void settleWithinStep(const WalkPoint& previous, const WalkPoint& current, double T, double d,
+                      const TransitionCurve& curve, const WideningSections& widening, int32_t count,
+                      double parallelOffset, double& pT, WalkPoint& at) {
+  if (!(std::abs(at.offsetLength - T) > kInverseMiss)) return;
+  // The length past the target, in the walk's direction: at most 0 at the
+  // step's start, above 0 at its end.
+  double pa = previous.p, ga = d * (previous.offsetLength - T);
+  double pb = current.p, gb = d * (current.offsetLength - T);
+  int moved = 0;  // the end moved last: -1 the start, 1 the end
+  for (int i = 0; i < kInverseSettling && std::abs(at.offsetLength - T) > kInverseSettled; ++i) {
+    const double g = d * (at.offsetLength - T);
+    if (g > 0.0) {
+      pb = at.p, gb = g;
+      if (moved == 1) ga /= 2.0;
+      moved = 1;
+    } else {
+      pa = at.p, ga = g;
+      if (moved == -1) gb /= 2.0;
+      moved = -1;
+    }
+    const double p = gb != ga ? pa - (pb - pa) * ga / (gb - ga) : (pa + pb) / 2.0;
+    if (!std::isfinite(p) || p == at.p) break;
+    pT = p;
+    at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
+  }
+}
+
+// OFFINV, its point put within its step as `settle` says.
 void inverseWalk(int32_t code, double target, double radius1, double radius2, double parameter,
                  const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
-                 double& direction, double& frameParameter, bool settled) {
+                 double& direction, double& frameParameter, Settle settle) {
   OffsetWalkCache& cache = kernelTables().offinvCache;
   const double T = target;
   const bool resume = std::abs(T) > std::abs(T - cache.target) &&
@@ -1180,7 +1223,8 @@ void inverseWalk(int32_t code, double target, double radius1, double radius2, do
   WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
   // (A step over a law's end is settled as well: the point found lies
   // where the walk measures the target, not where the chord's share puts it.)
-  if ((settled || lawEndWithin(widening, count, previous.baseLength, current.baseLength)) && !bends) {
+  if ((settle == Settle::toTheBit || lawEndWithin(widening, count, previous.baseLength, current.baseLength)) &&
+      !bends) {
     const double lo = std::min(previous.p, current.p), hi = std::max(previous.p, current.p);
     for (int i = 0; i < 3 && at.offsetLength != T && at.p != previous.p; ++i) {
       const double rate = (at.offsetLength - previous.offsetLength) / (at.p - previous.p);
@@ -1191,6 +1235,8 @@ void inverseWalk(int32_t code, double target, double radius1, double radius2, do
       at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
     }
   }
+  if (settle == Settle::along && !bends)
+    settleWithinStep(previous, current, T, d, curve, widening, count, parallelOffset, pT, at);
   x = at.offsetX;
   y = at.offsetY;
   direction = at.direction;
@@ -1209,14 +1255,21 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
             const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
             double& direction, double& frameParameter) {
   inverseWalk(code, target, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction,
-              frameParameter, false);
+              frameParameter, Settle::share);
 }
 
 void settledInverse(int32_t code, double target, double radius1, double radius2, double parameter,
                     const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
                     double& direction, double& frameParameter) {
   inverseWalk(code, target, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction,
-              frameParameter, true);
+              frameParameter, Settle::toTheBit);
+}
+
+void inverseAlong(int32_t code, double target, double radius1, double radius2, double parameter,
+                  const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                  double& direction, double& frameParameter) {
+  inverseWalk(code, target, radius1, radius2, parameter, widening, count, parallelOffset, x, y, direction,
+              frameParameter, Settle::along);
 }
 
 }  // namespace qx

@@ -62,5 +62,14 @@ void OFFINV(int32_t code, double target, double radius1, double radius2, double 
 void settledInverse(int32_t code, double target, double radius1, double radius2, double parameter,
                     const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
                     double& direction, double& frameParameter);
+// OFFINV with the frame parameter put where the walk measures the target
+// to a tenth of a micrometre, where the step's share of it misses by more
+// than ten: a point at a length along a widened element lies at that
+// length along it, as the element's length is measured (the step's share
+// misses by millimetres where the law turns steeply within the step, and
+// near the element's ends falls beyond them).
+void inverseAlong(int32_t code, double target, double radius1, double radius2, double parameter,
+                  const WideningSections& widening, int32_t count, double parallelOffset, double& x, double& y,
+                  double& direction, double& frameParameter);
 
 }  // namespace qx

@@ -181,7 +181,13 @@ bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, doubl
     const double inFrame = runsFromEnd(family) ? et.length(e, line) - s : s;
     double x = 0, y = 0, d = 0, atStart = 0, p = 0;
     OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, x, y, d, atStart);
-    OFFINV(c.code, atStart + inFrame, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, x, y, d, p);
+    // (A widened curve's point is put where the walk measures the length,
+    // as the element's length is: a step's share of it may miss by
+    // millimetres where the law turns steeply, and near the element's ends
+    // fall beyond them. A line laid off one keeps the share.)
+    const auto inverse = c.parallelOffset == 0.0 ? inverseAlong : OFFINV;
+    inverse(c.code, atStart + inFrame, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(),
+            c.parallelOffset, x, y, d, p);
     if (p == 1e30) {
       listUnreachable(line, lineLength, e, s);
       return false;

@@ -207,6 +207,19 @@ bool steepLaw(const ElementTable& et, int32_t n, int32_t L, double steep) {
   return length != 0.0 && std::abs(change) > steep * length * length;
 }
 
+// Whether a component of the composite widening of element n of L changes
+// its width by more than kBentLaw times the square of its section's length.
+bool bentComposite(const ElementTable& et, int32_t n, int32_t L) {
+  const int32_t type = et.wideningType(n, L);
+  if (type <= kCompositeType || type - kCompositeType > int32_t(et.composite.size())) return false;
+  const CompositeWidening& c = et.composite(type - kCompositeType);
+  const auto bent = [](int32_t kind, double length, double start, double change) {
+    if (kind != 1 && kind != 4 && kind != 7) return false;
+    return length != 0.0 && std::abs(kind == 1 ? change - start : change) > kBentLaw * length * length;
+  };
+  return bent(c.type2, c.length2, c.start2, c.change2) || bent(c.type3, c.length3, c.start3, c.change3);
+}
+
 // Families 11 to 16, 23 to 26, 33 to 36: the walk along the widened curve.
 void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
@@ -260,6 +273,12 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
           base.parallelOffset, x, y, d, frameStart);
   inverse(base.code, b, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
           base.parallelOffset, x, y, d, frameEnd);
+  // A piece of a composite whose component bends within micrometres that
+  // ends with its base element ends at the base element's own frame end,
+  // not where a step's share of the walk puts it (up to a micrometre short
+  // along a curving base, within which a near-step ending there turns the
+  // element's end by milliradians).
+  if (std::abs(after) <= kSameEnd && bentComposite(et, n, L)) frameEnd = base.frameEnd;
   et.frameStart(n, L) = frameStart;
   et.frameEnd(n, L) = frameEnd;
 

@@ -1886,6 +1886,54 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND V2",
         "LIND2W2    0       00.        -2.69",
         "END"}},
+      // Points at lengths along an element whose widened curve changes its
+      // speed within a step of the walks: a step's share of the length put
+      // them millimetres off along it, and near the element's start beyond
+      // it, on the laws carried on past their sections.
+      {"a sine of 0.5 m changing 2.35 m of layer 2 beside a sine of 33 mm of layer 1 in a clothoid run from its end",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   893.7307       137.4608       .216017",
+        "LINI1                                   -159.7                        46.",
+        "LINI1CLT                                -159.7    -114.1    144.565   52.3",
+        "LINI1CLT                                -114.1              81.357    58.01",
+        "LIND W1",
+        "LIND1BA    3  31.        3.41      0.        57.9768786    7    1",
+        "LIND1BA    3  3-2.45     -4.8      0.        57.5129786    7    2",
+        "LIND1BA    3  3-4.8      -4.8      .4972     32.0173786         2",
+        "END"}},
+      {"a reverse quartic of 1.6 m changing 1.6 m of layer 1 after a jump, a linear change of layer 2 ending on it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   233.3537       415.4627       -.961306",
+        "LINI1                                                                 17.",
+        "LINI1CUB                                          -237.     27.085    27.085",
+        "LINI1                                   -237.               73.67     22.9",
+        "LIND W1",
+        "LIND1BA    1  31.341     .3        0.        1.6328688     4    1",
+        "LIND1BA    3  3-3.53     -1.94     21.267    0.            4    1",
+        "LIND1BA    3  32.53      2.53      0.        3.7076688    -4    2",
+        "LIND1BA    3  33.736     4.8       19.1922   1.3746688     1    2",
+        "END"}},
+      // A sine of 27.5 mm changing 2 m ends 0.05 mm past the end of the base
+      // line, a cubic transition: the widened element's end was put where a
+      // step's share of the walk put the base's end, 0.7 micrometres short
+      // of it, where the sine's slope is 0.01 off, and the line laid 5.75 m
+      // off it ended 35 mm off.
+      {"a sine of 27.5 mm changing 2 m past the end of a cubic transition, a line laid 5.75 m off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   73.1147        585.4649       -2.87523",
+        "LINI1CUBTL                                        281.61    87.2447   87.2447",
+        "LIND W1",
+        "LIND1BA    1  13.4       5.596     35.9798   15.2183522    7    1",
+        "LIND1BA    1  16.29      -4.487    72.235    6.2153522     7    1",
+        "LIND1BA    1  1-5.356    4.705     81.238    .0274522     -4    1",
+        "LIND1BA    1  15.175     7.2       87.4259   -.0000478     7    1",
+        "LIND1BA    1  1-2.713    2.526     0.        0.                 2",
+        "LIND V1",
+        "LIND1W1    0  05.75      5.75      0.        0.            1",
+        "END"}},
   };
   for (const auto& [what, cards] : sets) {
     SCOPED_TRACE(what);
