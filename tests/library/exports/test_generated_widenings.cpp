@@ -520,13 +520,16 @@ void collectPieces(const widegen::WideningLine& line, const BaseLine& base, Cons
 // the cards' tolerance leaves a piece beyond it in no base element: its
 // stage is dropped (stage 1 takes stage 2 with it, whose pieces then have
 // nothing to lie over), and a line left with no stage builds no element.
-// Whether the line lost every stage.
+// In stages 1 and 2 a piece beyond the end no longer than kSliver is no
+// piece (the layers drop it), so only a section past by more than that
+// costs them their stage. Whether the line lost every stage.
 bool dropStagesPastTheBase(const widegen::WideningLine& line, const BaseLine& base, Construction& c) {
   if (line.byPoints) return false;
   bool past[3] = {false, false, false};
   for (const widegen::Section& s : line.sections) {
     const double x0 = base.starts[std::size_t(s.first - 1)] + s.s1, x1 = base.starts[std::size_t(s.last)] - s.s2;
-    if (x0 < -kSamePosition || x1 > base.total() + kSamePosition) past[s.stage] = true;
+    const double reach = s.stage == 0 ? kSamePosition : kSliver;
+    if (x0 < -reach || x1 > base.total() + reach) past[s.stage] = true;
   }
   if (past[1]) past[2] = true;
   bool any = false;
