@@ -1413,6 +1413,10 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
     const char* what;
     const std::vector<std::string>& base;
     std::vector<std::string> lines;
+    // Where not 0: the point of XR this far along it, looked up first after
+    // the calculation, in each program, is the one looked up after every
+    // point along the line before it.
+    double lookedUp = 0.0;
   } cases[] = {
       {"sections meeting within an element where five decimals do not hold the place", bq,
        {"LIND WQ", lind1("BQ", 1, 1, 2, 2, 5, 9.86, 1, 0), lind1("BQ", 1, 2, 3, 3.5, 51.2634532, 0, 1, 0)}},
@@ -1456,16 +1460,40 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       // one and where the walk measures the length in the other. And the
       // walk to the start of XR's element was resumed from where the walks
       // before it stopped, its steps over the first cusp measured by chords
-      // taken elsewhere. Before, XR read back 37.5 mm off at 9.8 m along
-      // that element (generated road 649).
+      // taken elsewhere: the point at 9.8 m along that element looked up
+      // first after the calculation lay 7.5 mm from the one looked up after
+      // the points along the line, in either program. Before, XR read back
+      // 37.5 mm off there (generated road 649).
       {"a line beside a quartic on an arc, its cusps within the walks' steps and its end on one", br,
        {"LIND WR", point("BR", 4, 1, 22.89, 14.0, 2), point("BR", 4, 1, 19.9, 16.4, 4),
-        lind2("BR", 4, 1, 19.9, 14.78), "LIND XR", lind2("WR", 3, 1, 0, 6)}},
+        lind2("BR", 4, 1, 19.9, 14.78), "LIND XR", lind2("WR", 3, 1, 0, 6)},
+       297.605348},
+  };
+  // The point of the line named `name` at `length` along it.
+  const auto pointOf = [](const char* name, double length) {
+    const qx::KernelTables& k = qx::areas().kernel;
+    for (int32_t l = 1; l <= k.lines.lineCount; ++l) {
+      const qx::NameWords words{k.lines.lineName(1, l), k.lines.lineName(2, l)};
+      if (qx::fixcol::trimRight(qx::nameText(words)) == name) return linePointAt(l, length);
+    }
+    ADD_FAILURE() << name;
+    return std::pair<double, double>{};
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines = c.base;
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    if (c.lookedUp != 0.0) {
+      ASSERT_NO_FATAL_FAILURE(calculateWith(lines));
+      for (int program = 0; program < 2; ++program) {
+        SCOPED_TRACE(program == 0 ? "bridge-length program" : "alignment program");
+        const std::pair<double, double> first = pointOf("XR", c.lookedUp);
+        pointsAlongLines();
+        const std::pair<double, double> after = pointOf("XR", c.lookedUp);
+        EXPECT_LE(std::hypot(first.first - after.first, first.second - after.second), 1e-6);
+        if (program == 0) ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+      }
+    }
     ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines));
   }
 }
