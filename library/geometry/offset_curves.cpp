@@ -185,11 +185,17 @@ bool sharpSectionWithin(const WideningSections& w, int32_t count, double a, doub
   return false;
 }
 
-// Whether an end of a section of any law lies strictly between the base
-// lengths a and b of one step of a walk: a law that ends flat is held at its
-// end width from there on, so the widened curve (and a line laid off it)
-// bends there otherwise than on either side, and its length does not run in
-// proportion to the frame parameter across the step.
+// Whether an end of a section of any law lies between the base lengths a
+// and b of one step of a walk, or within kEndBand of them: a law that ends
+// flat is held at its end width from there on, so the widened curve (and a
+// line laid off it) bends there otherwise than on either side, and its
+// length does not run in proportion to the frame parameter across the step.
+// An end a hair from a point of the walk (a section ending at a whole
+// number of steps, which the base lengths summed reach a hair short or a
+// hair beyond as the base's coordinates fall) counts for the steps on both
+// sides: the point found in the step before it must not depend on which.
+// (An end that a point meets exactly, as a section from the frame origin
+// meets the walk's first point, lies in neither step.)
 bool lawEndWithin(const WideningSections& w, int32_t count, double a, double b) {
   const double lo = std::min(a, b), hi = std::max(a, b);
   const bool composite = w.type[0] > kCompositeType;
@@ -199,7 +205,7 @@ bool lawEndWithin(const WideningSections& w, int32_t count, double a, double b) 
     const bool law = w.type[i] == 1 || w.type[i] == 4 || w.type[i] == 7;
     if (!law || w.length[i] == 0.0) continue;
     for (double x : {w.offset[i], w.offset[i] + w.length[i]})
-      if (lo < x && x < hi) return true;
+      if (x != lo && x != hi && lo < x + kEndBand && x - kEndBand < hi) return true;
   }
   return false;
 }

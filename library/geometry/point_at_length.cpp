@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 #include <string>
+#include <utility>
 
 #include "geometry/line_points.h"
 #include "geometry/offset_curves.h"
@@ -180,7 +181,21 @@ bool evaluateElement(int32_t line, int32_t e, double lineLength, double s, doubl
   if (generic(family)) {
     const double inFrame = runsFromEnd(family) ? et.length(e, line) - s : s;
     double x = 0, y = 0, d = 0, atStart = 0, p = 0;
-    OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, x, y, d, atStart);
+    // The length at the element's start is that of the walk from the start
+    // of its curve, as the inverse walk measures its target: a walk resumed
+    // from where the walks before it stopped splits its steps elsewhere, and
+    // where a step holds a cusp of a line laid off the widened curve (a
+    // quartic turning by a radius under the line's distance) its chord cuts
+    // the cusp short by another length, millimetres apart. The walk state
+    // of the other walks is kept as it was.
+    {
+      OffsetWalkCache& cache = kernelTables().offwlkCache;
+      OffsetWalkCache resumed = std::move(cache);
+      cache = OffsetWalkCache{};
+      OFFWLK(c.code, c.frameStart, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset,
+             x, y, d, atStart);
+      cache = std::move(resumed);
+    }
     // (A widened curve's point is put where the walk measures the length,
     // as the element's length is: a step's share of it may miss by
     // millimetres where the law turns steeply, and near the element's ends

@@ -1395,13 +1395,28 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
   // shorter, and a straight of 40 m.
   std::vector<std::string> bn = bridgeroad::straight("BN", 0.0, -50.0, 0.1, 30.1, false);
   bn.push_back(trimmedCard({{1, "LINI1"}, {71, "40."}}));
-  const auto point = [](int element, int end, double distance, double width, int kind) {
-    return lind2("BN", element, end, distance, width).substr(0, 40) + qx::fixcol::formatInt(kind, 5);
+  const auto point = [](const char* base, int element, int end, double distance, double width, int kind) {
+    return lind2(base, element, end, distance, width).substr(0, 40) + qx::fixcol::formatInt(kind, 5);
   };
+  // BR: a straight of 150 m, a cubic transition into an arc of R 1244 and
+  // arcs of 36.3 m, 74.2 m, 41.76 m and 46.6 m, from a point the file gives to six
+  // decimals (generated road 649).
+  const std::vector<std::string> br = {
+      "LINI BR   4206.233355893 2304.193233694 0.00000000",
+      trimmedCard({{1, "LINI1"}, {71, "150."}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "1244."}, {61, "52."}, {71, "52."}}),
+      trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "36.3"}}),
+      trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "74.2"}}),
+      trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "41.76"}}),
+      trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "46.6"}})};
   const struct {
     const char* what;
     const std::vector<std::string>& base;
     std::vector<std::string> lines;
+    // Where not 0: the point of XR this far along it, looked up first after
+    // the calculation, in each program, is the one looked up after every
+    // point along the line before it.
+    double lookedUp = 0.0;
   } cases[] = {
       {"sections meeting within an element where five decimals do not hold the place", bq,
        {"LIND WQ", lind1("BQ", 1, 1, 2, 2, 5, 9.86, 1, 0), lind1("BQ", 1, 2, 3, 3.5, 51.2634532, 0, 1, 0)}},
@@ -1430,13 +1445,55 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       // apart, and the test counted that as a line moved (generated roads
       // 319 and 1773).
       {"a line beside a near-step, its points off their lengths along its path", bn,
-       {"LIND WN", lind2("BN", 1, 0, 10, -5), point(1, 1, 6.05, -7.14, 4), lind2("BN", 1, 1, 0.11, -9.12),
-        point(1, 0, 30.01, -11.76, 4), lind2("BN", 2, 1, 0, -11.76), "LIND WB", lind2("WN", 0, 0, 0, 13.413)}},
+       {"LIND WN", lind2("BN", 1, 0, 10, -5), point("BN", 1, 1, 6.05, -7.14, 4), lind2("BN", 1, 1, 0.11, -9.12),
+        point("BN", 1, 0, 30.01, -11.76, 4), lind2("BN", 2, 1, 0, -11.76), "LIND WB", lind2("WN", 0, 0, 0, 13.413)}},
+      // WR 14 m beside BR, then 16.4 m by a quartic over 2.99 m of the arc
+      // of 74.2 m from 51.31 m along it, stepping back to 14.78 m at its end
+      // (54.3 m: a whole number of steps of the walks from the arc's start),
+      // and XR 6 m beside the whole of WR. The quartic turns WR by a radius
+      // of 1.7 m: XR, on its inner side, runs back between two cusps, its
+      // element over the quartic 11.23 m long. The lengths summed along BR
+      // reach the quartic's end a hair short of 54.3 m in the bridge-length
+      // program and a hair beyond it as the file gives BR, so that the step
+      // before that end held it in the one and not in the other; the point
+      // at a length there was found in that step by the chord's share in the
+      // one and where the walk measures the length in the other. And the
+      // walk to the start of XR's element was resumed from where the walks
+      // before it stopped, its steps over the first cusp measured by chords
+      // taken elsewhere: the point at 9.8 m along that element looked up
+      // first after the calculation lay 7.5 mm from the one looked up after
+      // the points along the line, in either program. Before, XR read back
+      // 37.5 mm off there (generated road 649).
+      {"a line beside a quartic on an arc, its cusps within the walks' steps and its end on one", br,
+       {"LIND WR", point("BR", 4, 1, 22.89, 14.0, 2), point("BR", 4, 1, 19.9, 16.4, 4),
+        lind2("BR", 4, 1, 19.9, 14.78), "LIND XR", lind2("WR", 3, 1, 0, 6)},
+       297.605348},
+  };
+  // The point of the line named `name` at `length` along it.
+  const auto pointOf = [](const char* name, double length) {
+    const qx::KernelTables& k = qx::areas().kernel;
+    for (int32_t l = 1; l <= k.lines.lineCount; ++l) {
+      const qx::NameWords words{k.lines.lineName(1, l), k.lines.lineName(2, l)};
+      if (qx::fixcol::trimRight(qx::nameText(words)) == name) return linePointAt(l, length);
+    }
+    ADD_FAILURE() << name;
+    return std::pair<double, double>{};
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> lines = c.base;
     lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    if (c.lookedUp != 0.0) {
+      ASSERT_NO_FATAL_FAILURE(calculateWith(lines));
+      for (int program = 0; program < 2; ++program) {
+        SCOPED_TRACE(program == 0 ? "bridge-length program" : "alignment program");
+        const std::pair<double, double> first = pointOf("XR", c.lookedUp);
+        pointsAlongLines();
+        const std::pair<double, double> after = pointOf("XR", c.lookedUp);
+        EXPECT_LE(std::hypot(first.first - after.first, first.second - after.second), 1e-6);
+        if (program == 0) ASSERT_NO_FATAL_FAILURE(writeAndReadBack());
+      }
+    }
     ASSERT_NO_FATAL_FAILURE(expectWrittenAsTheyLay(lines));
   }
 }
