@@ -1527,7 +1527,11 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // moved tangent of a linear near-step on an arc, on past the moved
 // tangents' crossing to the arc after it, moved and carried back along its
 // own curve (the near-step's end turns a right angle: 73 mm on for a line
-// 4.98 m off it, 0.34 m for one 10.6 m off).
+// 4.98 m off it, 0.34 m for one 10.6 m off). A line laid off a line laid
+// off W meets, beside a joint of the first line that its repair closed
+// where a linear change carried on along its slope crosses the element
+// after it, where W's elements moved cross: it stopped short of there
+// before (a gap of 5 and 11 cm, its points 8.4 and 98 mm off).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1630,6 +1634,50 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND2W             00.        -4.98",
         "LIND U",
         "LIND2V             00.        -5.62",
+        "END"}},
+      {"a line off a line off a linear change on a cubic transition that ends at its end width, the first line's joint there closed",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   331.7612       480.4854       1.311509",
+        "LINI1CUB                                          -95.3     22.598    22.598",
+        "LIND W1",
+        "LIND1BA    1  1.6        .6        0.        10.0681994    1    1",
+        "LIND1BA    1  11.443     .3        12.5298   .3711994           1",
+        "LIND W2",
+        "LIND1BA    1  12.        .3        14.447    0.            4",
+        "LIND W3",
+        "LIND2BA    1       15.5668    -8.584        7",
+        "LIND2BA    1       022.5979   -8.584       -4",
+        "LIND2BA    1       022.5979   -12.          7",
+        "LIND V1",
+        "LIND2W1    0       00.        -4.24",
+        "LIND U1",
+        "LIND1V1    0  01.64      1.64      0.        0.",
+        "END"}},
+      {"a line off a line off a linear change of stage 2 on a cubic transition that ends at its end width, the first line's joint there closed",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -157.0359      -119.3749      .735391",
+        "LINI1                                                                 76.0656",
+        "LINI1                                                                 95.615",
+        "LINI1SIN                                          68.6      85.9      85.9",
+        "LINI1CLT                                68.6                87.262    111.",
+        "LINI1CUBTL                                        -441.     97.189    97.189",
+        "LIND W1",
+        "LIND2BA    4       141.9532   -7.93",
+        "LIND2BA    4       0100.9222  6.105        -4",
+        "LIND2BA    5       016.4117   -1.905",
+        "LIND W2",
+        "LIND1BA    5  5.5        .5        4.1292    34.2896105    4",
+        "LIND1BA    5  52.556     4.15      63.0172   0.            4",
+        "LIND W3",
+        "LIND2BA    3       140.8954   7.05",
+        "LIND2BA    4       10.        .36",
+        "LIND2BA    4       10.        .5            7",
+        "LIND V1",
+        "LIND2W1    0       00.        -4.75",
+        "LIND U1",
+        "LIND2V1    0       00.        2.27",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
