@@ -595,21 +595,58 @@ void ELMT3(int32_t n, int32_t L) {
     et.widening2(n, L) = et.widening1(n, L);
     if (n < k.lines.elementCount(L)) et.widening1(n + 1, L) = et.widening2(n, L);
   }
-  double h = et.widening1(n, L);
-  int32_t b = et.baseLine(n, L), e = et.baseRange(n, L);
+  const double own = et.widening1(n, L);
+  const int32_t b0 = et.baseLine(n, L), e0 = et.baseRange(n, L);
   // The chain ends at the first element of its own kind; a chain longer than
   // the line table is a loop and stops there.
-  for (int32_t links = 0; links < maxln && et.elementFlag(e, b) == 3; ++links) {
-    h += et.widening1(e, b);
-    const int32_t next = et.baseLine(e, b);
-    e = et.baseRange(e, b);
-    b = next;
-  }
+  const auto rootOf = [&](int32_t& line, int32_t& element, double& offset) {
+    for (int32_t links = 0; links < maxln && et.elementFlag(element, line) == 3; ++links) {
+      offset += et.widening1(element, line);
+      const int32_t next = et.baseLine(element, line);
+      element = et.baseRange(element, line);
+      line = next;
+    }
+  };
+  double h = own;
+  int32_t b = b0, e = e0;
+  rootOf(b, e, h);
   ELMGET(b, e);
   const CurrentElement root = k.current;
-  const Point start = beside(et.startX(e, b), et.startY(e, b), et.startAngle(e, b), h);
-  const Point end = beside(et.endX(e, b), et.endY(e, b), et.endAngle(e, b), h);
-  setEnds(et, n, L, start, et.startAngle(e, b), end, et.endAngle(e, b));
+  // A base element that the repair of its own line's joints carried on or
+  // cut back over the root's frame (a walked element keeps the root's form,
+  // with its frame lengths moved) is followed as it lies: the element runs
+  // over that base's stretch of the frame, beside its ends, as a line laid
+  // off it must. From the root's ends it would stop where the base element
+  // stopped before its joint was closed, and leave beside that joint a gap
+  // that its own repair cannot close (the crossing lies farther from the
+  // gap's middle than twice the gap), the element after it carried back to
+  // the repaired joint. Each end so moved is followed only where the base's
+  // neighbour across it is such a walked element as well, so that the two
+  // elements laid off either side of that joint follow it alike.
+  const auto walkedAsItsRoot = [&](int32_t line, int32_t element) {
+    if (line < 1 || element < 1 || element > k.lines.elementCount(line) || et.elementFlag(element, line) != 3)
+      return false;
+    int32_t rb = line, re = element;
+    double unused = 0;
+    rootOf(rb, re, unused);
+    return et.code(element, line) > 100 && et.code(element, line) == et.code(re, rb);
+  };
+  // (A neighbour of its own kind is copied as it lies.)
+  const auto followed = [&](int32_t line, int32_t element) {
+    return element < 1 || element > k.lines.elementCount(line) || et.elementFlag(element, line) != 3 ||
+           walkedAsItsRoot(line, element);
+  };
+  bool refitBase = (b0 != b || e0 != e) && walkedAsItsRoot(b0, e0);
+  if (refitBase) {
+    const bool startMoved = et.frameStart(e0, b0) != et.frameStart(e, b);
+    const bool endMoved = et.frameEnd(e0, b0) != et.frameEnd(e, b);
+    refitBase = (startMoved || endMoved) && (!startMoved || followed(b0, e0 - 1)) && (!endMoved || followed(b0, e0 + 1));
+  }
+  const int32_t eb = refitBase ? e0 : e, bb = refitBase ? b0 : b;
+  const double hb = refitBase ? own : h;
+  const Point start = beside(et.startX(eb, bb), et.startY(eb, bb), et.startAngle(eb, bb), hb);
+  const Point end = beside(et.endX(eb, bb), et.endY(eb, bb), et.endAngle(eb, bb), hb);
+  setEnds(et, n, L, start, et.startAngle(eb, bb), end, et.endAngle(eb, bb));
   const int32_t family = root.family;
   const bool curved = (family >= 2 && family <= 6) || (family >= 13 && family <= 16) ||
                       (family >= 23 && family <= 26) || (family >= 33 && family <= 36);
@@ -627,8 +664,8 @@ void ELMT3(int32_t n, int32_t L) {
   et.wideningStart(n, L) = et.wideningStart(e, b);
   et.wideningChange(n, L) = et.wideningChange(e, b);
   et.wideningOffset(n, L) = et.wideningOffset(e, b);
-  et.frameStart(n, L) = et.frameStart(e, b);
-  et.frameEnd(n, L) = et.frameEnd(e, b);
+  et.frameStart(n, L) = et.frameStart(eb, bb);
+  et.frameEnd(n, L) = et.frameEnd(eb, bb);
   k.lines.lineKind(L) = 3;
 
   if (et.wideningType(e, b) == 0) {

@@ -26,10 +26,12 @@
 // tangents, along a tangent or along a stretch carried on by its laws or
 // with each law held at its end widths beyond its section, over the base
 // line or, past an end of the stretch's base element, over that element's
-// own curve carried on, and a tangent on to where it meets such a
-// neighbour carried on, moved; a jump, moved either way, may run on as
-// far, at least by the distance, or round its ends at the distance from
-// them, on the distance's side) and starts and ends beside it.
+// own curve carried on (there also with each law carried on as it ends: a
+// linear one along its slope, the others held), and a tangent on to where
+// it meets such a neighbour carried on, moved; a jump, moved either way,
+// may run on as far, at least by the distance, or round its ends at the
+// distance from them, on the distance's side) and starts and ends beside
+// it.
 // A data set with a section whose shift lengths overlap, with two sections
 // of one stage that overlap, or with change points going back, must be
 // refused with a box naming the line; one whose sections or change points
@@ -103,11 +105,21 @@ struct Law {
   int kind = 1;
 };
 
-// beyond: the law carried on past its section's ends (as a joint carries an
-// element on to meet its neighbour), else the width held there.
-double widthAt(const Law& law, double x, bool beyond = false) {
+// How a law runs past its section's ends (as a joint carries an element on
+// to meet its neighbour): held at the width there, carried on, or carried on
+// as it ends (a linear law on along its slope, a quartic or sine, which ends
+// flat, held at its end width).
+enum Beyond : int { kHeld = 0, kCarried = 1, kAsItEnds = 2 };
+
+// The parameter u of x in the law, as it runs beyond its section.
+double lawParameter(const Law& law, double x, int beyond) {
+  const double t = (x - law.x0) / law.length;
+  return beyond == kCarried || (beyond == kAsItEnds && law.kind == 1) ? t : std::clamp(t, 0.0, 1.0);
+}
+
+double widthAt(const Law& law, double x, int beyond = kHeld) {
   if (law.length <= 0) return law.w0;
-  const double t = (x - law.x0) / law.length, u = beyond ? t : std::clamp(t, 0.0, 1.0), dw = law.w1 - law.w0;
+  const double u = lawParameter(law, x, beyond), dw = law.w1 - law.w0;
   switch (law.kind) {
     case 4: return law.w0 + dw * u * u * u * (4 - 3 * u);
     case -4: {
@@ -120,9 +132,9 @@ double widthAt(const Law& law, double x, bool beyond = false) {
 }
 
 // The slope of the width along the base, dw/dx.
-double widthSlope(const Law& law, double x, bool beyond = false) {
+double widthSlope(const Law& law, double x, int beyond = kHeld) {
   if (law.length <= 0) return 0;
-  const double t = (x - law.x0) / law.length, u = beyond ? t : std::clamp(t, 0.0, 1.0), dw = law.w1 - law.w0;
+  const double u = lawParameter(law, x, beyond), dw = law.w1 - law.w0;
   switch (law.kind) {
     case 4: return 12 * dw * u * u * (1 - u) / law.length;
     case -4: return 12 * dw * (1 - u) * (1 - u) * u / law.length;
@@ -285,8 +297,9 @@ struct Construction {
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> onward;  // each stretch carried on, back and on
   std::vector<std::pair<std::vector<Sample>, std::vector<Sample>>> held;    // the same, each law held beyond its section
   // The same along the base element's own curve past its ends: carried
-  // on back and on, then held back and on.
-  std::vector<std::array<std::vector<Sample>, 4>> carried;
+  // on back and on, then held back and on, then carried on as the laws end
+  // back and on.
+  std::vector<std::array<std::vector<Sample>, 6>> carried;
   std::vector<std::pair<Point, Point>> jumps;
   // For each jump, the points across it at which an element of the line
   // may end: every width a stage reaches there (the ends of its steps, its
@@ -599,7 +612,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     if (element > 0) base.on(element, x, p, t);
     else base.at(x, p, t);
   };
-  const auto pointAt = [&](const Stretch& s, double x, bool beyond = false, int32_t element = 0) {
+  const auto pointAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0) {
     Point b;
     double t = 0;
     baseAt(x, b, t, element);
@@ -610,7 +623,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
   // along the base, t and n its tangent and normal, k its curvature (here
   // from its directions a millimetre apart within the stretch).
-  const auto directionAt = [&](const Stretch& s, double x, bool beyond = false, int32_t element = 0) {
+  const auto directionAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0) {
     Point p;
     double t = 0, before = 0, after = 0;
     baseAt(x, p, t, element);
@@ -700,7 +713,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       if (reach <= kSamePosition) return more;
       for (int k = 0; k <= 60; ++k) {
         const double x = from + sign * reach * k / 60;
-        more.push_back({pointAt(s, x, true), directionAt(s, x, true), x});
+        more.push_back({pointAt(s, x, kCarried), directionAt(s, x, kCarried), x});
       }
       return more;
     };
@@ -727,22 +740,22 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     c.held.push_back({atEndWidths(s.p, -1), atEndWidths(s.q, 1)});
     // The stretch carried on past an end of its base element, within 15 m
     // of it, by that element's own curve (as a joint carries the element on
-    // to meet its neighbour), its laws carried on or each held at its end
-    // widths: from the element's end on (up to it the base line is the
-    // element, as above).
+    // to meet its neighbour), its laws carried on, each held at its end
+    // widths, or each carried on as it ends: from the element's end on (up
+    // to it the base line is the element, as above).
     const auto alongElement = [&](double from, const Construction::Sample& end, const Construction::Sample& inner,
-                                  double sign, bool beyond) {
+                                  double sign, int beyond) {
       std::vector<Construction::Sample> more;
       const int32_t e = base.elementAt(from, sign > 0);
       const double elementEnd = sign > 0 ? base.starts[std::size_t(e)] : base.starts[std::size_t(e - 1)];
       if (std::fabs(elementEnd - from) >= 15.0) return more;
       double reach = 15.0;
-      if (beyond) {
+      if (beyond != kHeld) {
         const double speed =
             std::hypot(end.p.x - inner.p.x, end.p.y - inner.p.y) / std::max(1e-300, std::fabs(end.x - inner.x));
         reach = 15.0 / std::max(1.0, speed);
         for (const Law& law : s.laws)
-          if (law.length > 0 && law.kind != 1) reach = std::min(reach, law.length);
+          if (beyond == kCarried && law.length > 0 && law.kind != 1) reach = std::min(reach, law.length);
       }
       const double past = reach - std::fabs(elementEnd - from);
       if (past <= kSamePosition) return more;
@@ -755,10 +768,12 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
       }
       return more;
     };
-    c.carried.push_back({alongElement(s.p, curve.front(), curve[1], -1, true),
-                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, true),
-                         alongElement(s.p, curve.front(), curve[1], -1, false),
-                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, false)});
+    c.carried.push_back({alongElement(s.p, curve.front(), curve[1], -1, kCarried),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, kCarried),
+                         alongElement(s.p, curve.front(), curve[1], -1, kHeld),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, kHeld),
+                         alongElement(s.p, curve.front(), curve[1], -1, kAsItEnds),
+                         alongElement(s.q, curve.back(), curve[curve.size() - 2], 1, kAsItEnds)});
     c.curves.push_back(std::move(curve));
   }
   // Across each sliver the layers drop: the jump from the end of the
@@ -924,11 +939,13 @@ SegmentSet moved(const Construction& c, double h) {
     double tangentBack = back, tangentOn = on;
     if (i > 0)
       meetCarried(first, -1, c.curves[i - 1].back(),
-                  {&c.onward[i - 1].second, &c.held[i - 1].second, &c.carried[i - 1][1], &c.carried[i - 1][3]},
+                  {&c.onward[i - 1].second, &c.held[i - 1].second, &c.carried[i - 1][1], &c.carried[i - 1][3],
+                   &c.carried[i - 1][5]},
                   tangentBack);
     if (i + 1 < c.curves.size())
       meetCarried(last, 1, c.curves[i + 1].front(),
-                  {&c.onward[i + 1].first, &c.held[i + 1].first, &c.carried[i + 1][0], &c.carried[i + 1][2]},
+                  {&c.onward[i + 1].first, &c.held[i + 1].first, &c.carried[i + 1][0], &c.carried[i + 1][2],
+                   &c.carried[i + 1][4]},
                   tangentOn);
     const Point a = shifted(first), b = shifted(last);
     set.add({a, {a.x - tangentBack * std::cos(first.direction), a.y - tangentBack * std::sin(first.direction)},
@@ -938,12 +955,13 @@ SegmentSet moved(const Construction& c, double h) {
     for (const auto& [more, limit] : {std::pair{&c.onward[i].first, back}, std::pair{&c.onward[i].second, on},
                                       std::pair{&c.held[i].first, back}, std::pair{&c.held[i].second, on},
                                       std::pair{&c.carried[i][0], back}, std::pair{&c.carried[i][1], on},
-                                      std::pair{&c.carried[i][2], back}, std::pair{&c.carried[i][3], on}}) {
+                                      std::pair{&c.carried[i][2], back}, std::pair{&c.carried[i][3], on},
+                                      std::pair{&c.carried[i][4], back}, std::pair{&c.carried[i][5], on}}) {
       // (What is carried on along the base element starts at its end: as
       // far along as that from the stretch's end.)
-      const bool carried = more == &c.carried[i][0] || more == &c.carried[i][1] || more == &c.carried[i][2] ||
-                           more == &c.carried[i][3];
-      const Point from = shifted(more == &c.carried[i][0] || more == &c.carried[i][2] ? first : last);
+      const bool carried = more >= &c.carried[i].front() && more <= &c.carried[i].back();
+      const bool backwards = more == &c.carried[i][0] || more == &c.carried[i][2] || more == &c.carried[i][4];
+      const Point from = shifted(backwards ? first : last);
       double along = carried && !more->empty()
                          ? std::hypot(shifted(more->front()).x - from.x, shifted(more->front()).y - from.y)
                          : 0.0;
@@ -1564,7 +1582,14 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // moved tangent of a linear near-step on an arc, on past the moved
 // tangents' crossing to the arc after it, moved and carried back along its
 // own curve (the near-step's end turns a right angle: 73 mm on for a line
-// 4.98 m off it, 0.34 m for one 10.6 m off).
+// 4.98 m off it, 0.34 m for one 10.6 m off). A line laid off a line laid
+// off W meets, beside a joint of the first line that its repair closed
+// where a linear change carried on along its slope crosses the element
+// after it, where W's elements moved cross: it stopped short of there
+// before (a gap of 5 and 11 cm, its points 8.4 and 98 mm off). And along
+// its base element's curve carried back before its start with a sine held
+// at its end width and a linear change of stage 2 carried on along its
+// slope (1.96 mm beside either law carried on or held alike).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1667,6 +1692,72 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND2W             00.        -4.98",
         "LIND U",
         "LIND2V             00.        -5.62",
+        "END"}},
+      {"a line off a line off a linear change on a cubic transition that ends at its end width, the first line's joint there closed",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   331.7612       480.4854       1.311509",
+        "LINI1CUB                                          -95.3     22.598    22.598",
+        "LIND W1",
+        "LIND1BA    1  1.6        .6        0.        10.0681994    1    1",
+        "LIND1BA    1  11.443     .3        12.5298   .3711994           1",
+        "LIND W2",
+        "LIND1BA    1  12.        .3        14.447    0.            4",
+        "LIND W3",
+        "LIND2BA    1       15.5668    -8.584        7",
+        "LIND2BA    1       022.5979   -8.584       -4",
+        "LIND2BA    1       022.5979   -12.          7",
+        "LIND V1",
+        "LIND2W1    0       00.        -4.24",
+        "LIND U1",
+        "LIND1V1    0  01.64      1.64      0.        0.",
+        "END"}},
+      {"a line off a line off a linear change of stage 2 on a cubic transition that ends at its end width, the first line's joint there closed",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -157.0359      -119.3749      .735391",
+        "LINI1                                                                 76.0656",
+        "LINI1                                                                 95.615",
+        "LINI1SIN                                          68.6      85.9      85.9",
+        "LINI1CLT                                68.6                87.262    111.",
+        "LINI1CUBTL                                        -441.     97.189    97.189",
+        "LIND W1",
+        "LIND2BA    4       141.9532   -7.93",
+        "LIND2BA    4       0100.9222  6.105        -4",
+        "LIND2BA    5       016.4117   -1.905",
+        "LIND W2",
+        "LIND1BA    5  5.5        .5        4.1292    34.2896105    4",
+        "LIND1BA    5  52.556     4.15      63.0172   0.            4",
+        "LIND W3",
+        "LIND2BA    3       140.8954   7.05",
+        "LIND2BA    4       10.        .36",
+        "LIND2BA    4       10.        .5            7",
+        "LIND V1",
+        "LIND2W1    0       00.        -4.75",
+        "LIND U1",
+        "LIND2V1    0       00.        2.27",
+        "END"}},
+      {"a line off a line off a sine and a linear change of stage 2 on a sine transition, carried back past its start",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -671.1813      -250.2125      -2.773971",
+        "LINI1                                   -92.8                         18.99",
+        "LINI1SINTL                              -92.8               117.779   117.779",
+        "LINI1                                                                 47.3825",
+        "LINI1SIN                                          -187.7    45.       45.",
+        "LINI1CLT                                -187.7    -103.8    148.61    95.1031",
+        "LIND W1",
+        "LIND1BA    1  14.19      7.2       0.        18.9249      -4    1",
+        "LIND1BA    2  2-.5       -2.8      0.        0.            7    1",
+        "LIND1BA    2  2-2.758    1.587     0.        80.5878427         2",
+        "LIND1BA    3  31.587     2.375     0.        47.3825      -4    2",
+        "LIND W2",
+        "LIND1BA    1  2-7.318    -12.      0.        0.                 1",
+        "LIND1BA    4  5-12.      -12.      0.        0.                 1",
+        "LIND V1",
+        "LIND1W1    0  0-4.27     -4.27     0.        0.",
+        "LIND U1",
+        "LIND2V1    0       00.        -4.09",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {

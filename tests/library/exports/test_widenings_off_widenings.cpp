@@ -735,6 +735,68 @@ TEST_F(WideningsOffWidenings, ALineOffALinearNearStepMeetsTheArcAfterItCarriedBa
   }
 }
 
+// A line laid off a line laid off a widening line, beside the corner of W
+// where a linear change ends and W runs on at its end width: V, on the
+// corner's outer side, has its joint there closed where its two elements
+// carried on cross (the change carried on along its slope); U, laid off V
+// towards W, lies off W as far as both together and meets where W's two
+// elements moved that far cross. U's elements were W's moved, over their
+// stretches before V's joint was closed: the one before the corner stopped
+// short of the crossing and the one after it, carried back with V's, started
+// past it, some 5 cm apart, and the repair of U's joints could not close
+// them (a line 1.64 off one 4.24 off a change of 1.143 m over 9.7 m on a
+// cubic transition, its point there 8.4 mm off W moved). On the transition
+// (the generated data set; W's elements there are walked) U's joint closes;
+// on a straight, W at 1.443 falling by 1.143 over 10 m from 40 and at 0.3
+// from 50, it lies where W's elements moved cross, worked out by hand.
+TEST_F(WideningsOffWidenings, ALineOffALineMeetsWhereThatLinesJointWasClosed) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> base;
+    double hV, hU;
+  };
+  const std::vector<std::string> straight = {"LINI BA   0.             0.             0.",
+                                             trimmedCard({{1, "LINI1"}, {71, "100."}})};
+  const std::vector<std::string> transition = {"LINI BA   331.7612       480.4854       1.311509",
+                                               "LINI1CUB                                          -95.3     22.598    22.598"};
+  const Case cases[] = {{"straight", straight, -4.24, 1.64},
+                        {"straight, farther", straight, -6.0, 3.0},
+                        {"straight, mirrored", straight, 4.24, -1.64},
+                        {"cubic transition", transition, -4.24, 1.64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool onStraight = c.base == straight;
+    const double m = c.hV > 0 ? -1 : 1;  // the mirrored case: W on the right
+    std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1"};
+    cards.insert(cards.end(), c.base.begin(), c.base.end());
+    cards.push_back("LIND W");
+    if (onStraight) {
+      cards.push_back(sectionCard(1, 1, m * 0.6, m * 0.6, 0, 60, 1, 1));
+      cards.push_back(sectionCard(1, 1, m * 1.443, m * 0.3, 40, 50, 1, 1));
+    } else {
+      cards.push_back("LIND1BA    1  1.6        .6        0.        10.0681994    1    1");
+      cards.push_back("LIND1BA    1  11.443     .3        12.5298   .3711994           1");
+    }
+    cards.insert(cards.end(), {"LIND V", trimmedCard({{1, "LIND2W"}, {20, "0"}, {21, "0."}, {31, real(c.hV)}}),
+                               "LIND U", trimmedCard({{1, "LIND2V"}, {20, "0"}, {21, "0."}, {31, real(c.hU)}}), "END"});
+    ASSERT_EQ(read(cards), 0);
+    const qx::KernelTables& k = qx::areas().kernel;
+    const int32_t U = lineIndex("U    ");
+    ASSERT_EQ(k.lines.elementCount(U), 3);
+    const Point end{k.elements.endX(2, U), k.elements.endY(2, U)};
+    const Point start{k.elements.startX(3, U), k.elements.startY(3, U)};
+    EXPECT_NEAR(std::hypot(end.x - start.x, end.y - start.y), 0.0, 1e-4) << "the joint closed";
+    if (!onStraight) continue;
+    // W's change y = m (1.443 + slope (x - 40)), moved by h along its
+    // normal, crosses W's end width m 0.3 moved by h.
+    const double h = c.hV + c.hU, slope = (0.3 - 1.443) / 10, stretch = std::sqrt(1 + slope * slope);
+    const double x = 40 + (m * 0.3 + h - m * 1.443 - h * stretch) / (m * slope);
+    const Point crossing{x, m * 0.3 + h};
+    EXPECT_NEAR(std::hypot(end.x - crossing.x, end.y - crossing.y), 0.0, 1e-4)
+        << "end (" << end.x << ", " << end.y << ") against (" << crossing.x << ", " << crossing.y << ")";
+  }
+}
+
 }  // namespace widenings_off_widenings
 
 
