@@ -622,7 +622,14 @@ void ELMT3(int32_t n, int32_t L) {
   // gap's middle than twice the gap), the element after it carried back to
   // the repaired joint. Each end so moved is followed only where the base's
   // neighbour across it is such a walked element as well, so that the two
-  // elements laid off either side of that joint follow it alike.
+  // elements laid off either side of that joint follow it alike; and the
+  // base is followed only where one of its moved ends meets an element of
+  // its own kind, copied as it lies. A joint closed between two elements
+  // that are both built off the root, or against an element in another
+  // form, lies where the base line meets there, not where a line at another
+  // distance meets: that line is built off the root moved, and its own
+  // repair closes the joint where it meets. (An end counts as moved where
+  // its frame length moved or its point no longer lies beside the root's.)
   const auto walkedAsItsRoot = [&](int32_t line, int32_t element) {
     if (line < 1 || element < 1 || element > k.lines.elementCount(line) || et.elementFlag(element, line) != 3)
       return false;
@@ -638,9 +645,18 @@ void ELMT3(int32_t n, int32_t L) {
   };
   bool refitBase = (b0 != b || e0 != e) && walkedAsItsRoot(b0, e0);
   if (refitBase) {
-    const bool startMoved = et.frameStart(e0, b0) != et.frameStart(e, b);
-    const bool endMoved = et.frameEnd(e0, b0) != et.frameEnd(e, b);
-    refitBase = (startMoved || endMoved) && (!startMoved || followed(b0, e0 - 1)) && (!endMoved || followed(b0, e0 + 1));
+    const auto apart = [](const Point& p, const Point& q) { return std::hypot(p.x - q.x, p.y - q.y) > 1e-6; };
+    const bool startMoved = et.frameStart(e0, b0) != et.frameStart(e, b) ||
+                            apart(beside(et.startX(e0, b0), et.startY(e0, b0), et.startAngle(e0, b0), own),
+                                  beside(et.startX(e, b), et.startY(e, b), et.startAngle(e, b), h));
+    const bool endMoved = et.frameEnd(e0, b0) != et.frameEnd(e, b) ||
+                          apart(beside(et.endX(e0, b0), et.endY(e0, b0), et.endAngle(e0, b0), own),
+                                beside(et.endX(e, b), et.endY(e, b), et.endAngle(e, b), h));
+    const auto ownKind = [&](int32_t element) {
+      return element >= 1 && element <= k.lines.elementCount(b0) && et.elementFlag(element, b0) != 3;
+    };
+    refitBase = ((startMoved && ownKind(e0 - 1)) || (endMoved && ownKind(e0 + 1))) &&
+                (!startMoved || followed(b0, e0 - 1)) && (!endMoved || followed(b0, e0 + 1));
   }
   const int32_t eb = refitBase ? e0 : e, bb = refitBase ? b0 : b;
   const double hb = refitBase ? own : h;

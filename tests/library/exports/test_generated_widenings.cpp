@@ -1589,7 +1589,12 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // before (a gap of 5 and 11 cm, its points 8.4 and 98 mm off). And along
 // its base element's curve carried back before its start with a sine held
 // at its end width and a linear change of stage 2 carried on along its
-// slope (1.96 mm beside either law carried on or held alike).
+// slope (1.96 mm beside either law carried on or held alike). But a joint
+// of the first line closed against an element not taken off W in W's own
+// form, or where two such elements cross (beside jumps between changes),
+// lies where the first line meets there, not where the second, at its other
+// distance, does: the second is built off W moved there, as before (its
+// points were 38 and 158 mm off when it followed the first line's joint).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1758,6 +1763,42 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W1    0  0-4.27     -4.27     0.        0.",
         "LIND U1",
         "LIND2V1    0       00.        -4.09",
+        "END"}},
+      {"a line off a line off a widening line over arcs, a sine transition and a clothoid, the first line's joints with its clothoid moved where the second's are not",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   753.3893       626.5731       -.139442",
+        "LINI1                                   162.6                         55.7784",
+        "LINI1                                   162.6               107.887   71.5845",
+        "LINI1SINTL                                        -197.4    94.455    94.455",
+        "LINI1CLT                                -197.4    -138.9    178.526   68.",
+        "LIND W1",
+        "LIND2BA    2       126.7107   9.443         4",
+        "LIND2BA    2       14.4876    5.            1",
+        "LIND2BA    4       00.        8.053         7",
+        "LIND W2",
+        "LIND1BA    1  1-3.38     -7.2      0.        8.015         4    1",
+        "LIND1BA    1  3-7.2      -5.6      47.7634   0.            1    1",
+        "LIND1BA    4  4-5.6      -7.01     27.128    0.            1    1",
+        "LIND1BA    2  2-1.01     .257      12.0535   0.            1    2",
+        "LIND V1",
+        "LIND2W1    0       00.        -3.3",
+        "LIND U1",
+        "LIND1V1    0  01.98      1.98      0.        0.           -4",
+        "END"}},
+      {"a line off a line off linear changes with jumps between them on a cubic transition, the first line's joints closed where its elements cross, the second's apart",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -991.2045      529.0196       .231087",
+        "LINI1CUBTL                              -128.               37.33     37.33",
+        "LIND W1",
+        "LIND1BA    1  1-6.5      -3.173    3.4273    30.7760439    4    1",
+        "LIND1BA    1  1-2.2      -.879     9.0184    0.            4    1",
+        "LIND1BA    1  1-2.41     -2.41     0.        19.8184439   -4    2",
+        "LIND V1",
+        "LIND1W1    0  0-2.76     -2.76     0.        0.            4",
+        "LIND U1",
+        "LIND2V1    0       00.        2.67",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
