@@ -868,6 +868,52 @@ SegmentSet moved(const Construction& c, double h) {
       }
     }
   };
+  // The same for a stretch that ends on a jump (beside a step of it): its
+  // joint with the element across carries the stretch on along its own
+  // curve (by its laws, at its end widths, or along its base element's
+  // curve), moved, to where it meets the jump moved, carried on past its
+  // end if need be. The stretch carried on is followed as far.
+  using Carried = std::vector<Construction::Sample>;
+  const auto meetJumpsCarried = [&](const Construction::Sample& end, std::initializer_list<const Carried*> curves,
+                                    double& run) {
+    for (std::size_t j = 0; j < c.jumps.size(); ++j) {
+      const auto& [a, z] = c.jumps[j];
+      const double length = std::hypot(z.x - a.x, z.y - a.y);
+      if (length <= 0) continue;
+      const double vx = (z.x - a.x) / length, vy = (z.y - a.y) / length;
+      const double along = (end.p.x - a.x) * vx + (end.p.y - a.y) * vy;
+      if (std::fabs((end.p.y - a.y) * vx - (end.p.x - a.x) * vy) > 1e-6 || along < -1e-6 || along > length + 1e-6)
+        continue;
+      const Point from = shifted(end);
+      for (const Carried* more : curves) {
+        if (more->empty()) continue;
+        double walked = std::hypot(shifted(more->front()).x - from.x, shifted(more->front()).y - from.y);
+        bool met = false;
+        for (std::size_t k = 1; k < more->size() && walked < 15.0 && !met; ++k) {
+          const Point u = shifted((*more)[k - 1]), w = shifted((*more)[k]);
+          const double wx = w.x - u.x, wy = w.y - u.y, chord = std::hypot(wx, wy), cross = wx * vy - wy * vx;
+          if (chord > 1.0) break;
+          for (const double sign : {1.0, -1.0}) {
+            if (std::fabs(cross) < 1e-12) break;
+            // The jump moved: through a + sign h n along v.
+            const double dx = a.x - sign * h * vy - u.x, dy = a.y + sign * h * vx - u.y;
+            const double t = (dx * vy - dy * vx) / cross, r = (dx * wy - dy * wx) / cross;
+            if (t < 0 || t > 1) continue;
+            const double beyond = r < 0 ? -r : r - length;
+            if (beyond >= 15.0) continue;
+            run = std::max(run, walked + t * chord + kTolerance);
+            if (beyond > 0) {
+              const std::size_t side = r < 0 ? 0 : 1;
+              jumpReach[j][side] = std::max(jumpReach[j][side], beyond + kTolerance);
+            }
+            met = true;
+            break;
+          }
+          walked += chord;
+        }
+      }
+    }
+  };
   for (std::size_t i = 0; i < c.curves.size(); ++i) {
     const std::vector<Construction::Sample>& curve = c.curves[i];
     for (std::size_t k = 1; k < curve.size(); ++k)
@@ -901,7 +947,6 @@ SegmentSet moved(const Construction& c, double h) {
     // the joint carries both elements on along their own curves until they
     // meet, within twice their gap of its midpoint. The neighbour carried
     // on is followed as far.
-    using Carried = std::vector<Construction::Sample>;
     const auto meetCarried = [&](const Construction::Sample& end, double forward, const Construction::Sample& next,
                                  std::initializer_list<const Carried*> curves, double& run) {
       if (std::fabs(next.x - end.x) > kSamePosition) return;
@@ -935,6 +980,10 @@ SegmentSet moved(const Construction& c, double h) {
     if (i + 1 < c.curves.size()) crossing(last, c.curves[i + 1].front(), on, unused);
     meetJumps(first, -1, back);
     meetJumps(last, 1, on);
+    meetJumpsCarried(first, {&c.onward[i].first, &c.held[i].first, &c.carried[i][0], &c.carried[i][2], &c.carried[i][4]},
+                     back);
+    meetJumpsCarried(last, {&c.onward[i].second, &c.held[i].second, &c.carried[i][1], &c.carried[i][3], &c.carried[i][5]},
+                     on);
     // (The tangents alone run on to the neighbours carried on.)
     double tangentBack = back, tangentOn = on;
     if (i > 0)
@@ -1799,6 +1848,20 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W1    0  0-2.76     -2.76     0.        0.            4",
         "LIND U1",
         "LIND2V1    0       00.        2.67",
+        "END"}},
+      {"a line off a linear change on a sine transition that ends with steps, its joint with the first step carried on along the transition to meet it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -823.1507      301.5774       1.409072",
+        "LINI1CLT                                232.72    128.      165.073   95.7937",
+        "LINI1SINTL                              128.                26.       26.",
+        "LIND W2",
+        "LIND1BA    1  210.2      -3.775    21.1652   6.8322823     1",
+        "LIND1BA    2  2-3.775    -.3       19.192    6.8322823     1",
+        "LIND1BA    2  2-.623     -9.73     19.192    6.8322823",
+        "LIND1BA    2  2-6.596    -6.596    19.192    1.5018823     7",
+        "LIND V2",
+        "LIND1W2    0  0-5.48     -5.48     0.        0.            7",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
