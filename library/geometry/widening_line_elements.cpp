@@ -265,8 +265,18 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const bool steep = steepLaw(et, n, L, kBentLaw);
   const double before = backward ? et.widening4(n, L) : et.widening3(n, L);
   const double after = backward ? et.widening3(n, L) : et.widening4(n, L);
-  const double a = p0 + before;
-  const double b = steep && after > 0.0 ? p0 + baseLength - after : p1 - after;
+  double a = p0 + before;
+  double b = steep && after > 0.0 ? p0 + baseLength - after : p1 - after;
+  // A piece no longer than the chords' shortfall over its element (one of
+  // micrometres beside a joint, which a change point a hair past the joint
+  // leaves) would end before it starts, its start counted from one end of
+  // the element and its end from the other: it is laid with its own length
+  // from the end of the element that it lies nearer.
+  const double piece = baseLength - before - after;
+  if (piece > 0.0 && piece <= std::abs(baseLength - (p1 - p0))) {
+    if (before <= after) b = a + piece;
+    else a = b - piece;
+  }
   double frameStart = 0, frameEnd = 0;
   const auto inverse = steepLaw(et, n, L, kSteepLaw) ? settledInverse : OFFINV;
   inverse(base.code, a, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
