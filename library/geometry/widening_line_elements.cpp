@@ -134,6 +134,13 @@ void mirrorLaw(bool backward, bool negative, double baseLength, int32_t type, in
 // A law's section and a piece that end together, in the base lengths of
 // the element's frame, to this.
 constexpr double kSameEnd = 1e-9;
+// A law's section that ends this near its piece's end ends with it: the
+// cuts that make the pieces take boundaries of the layers nearer than this
+// (the single-precision value of 1e-6) for one, so that a piece of a
+// composite may start or end where the other layer's boundary, or that of
+// the section before it, lies, a fraction of a micrometre from its own
+// section's.
+constexpr double kLawEndsWithPiece = double(1e-6f);
 // A law whose width changes by more than this many times its length is a
 // near-step: a micrometre along it moves its width by a tenth of a
 // millimetre or more.
@@ -163,8 +170,8 @@ bool layOnto(LawOnPiece& law, double pieceStart, double pieceEnd) {
   const double change = law.type == 1 ? law.dw - law.w0 : law.dw;
   if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) || !(std::abs(change) > kNearStepSlope * L))
     return false;
-  law.startsWith = std::abs(*law.offset - pieceStart) <= kSameEnd;
-  law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kSameEnd;
+  law.startsWith = std::abs(*law.offset - pieceStart) <= kLawEndsWithPiece;
+  law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kLawEndsWithPiece;
   return law.startsWith || law.endsWith;
 }
 

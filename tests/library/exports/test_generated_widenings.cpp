@@ -2132,6 +2132,33 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND V1",
         "LIND1W1    0  05.75      5.75      0.        0.            1",
         "END"}},
+      // A near-step of layer 2 whose section starts or ends 0.4 micrometres
+      // from where a boundary of a section before it, or of layer 1, cut
+      // the layers (boundaries nearer than a micrometre make one cut): its
+      // piece starts or ends there, and its width there was taken 0.4
+      // micrometres inside its law, millimetres short of the section's end
+      // width.
+      {"a linear change of 4.2 m over 0.4 mm of layer 2 starting 0.4 micrometres before the section before it ends",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 50.",
+        "LIND W1",
+        "LIND1BA    1  1-.8       -.8       0.        0.            1    1",
+        "LIND1BA    1  1-2.91     -2.91     10.       30.7749996         2",
+        "LIND1BA    1  12.579     -1.573    19.225    30.7746            2",
+        "LIND1BA    1  1-1.573    -.3       25.       5.            7    2",
+        "END"}},
+      {"a linear change of 4.2 m over 0.4 mm of layer 2 ending 0.4 micrometres past a section of layer 1, a step after it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 50.",
+        "LIND W1",
+        "LIND1BA    1  1-.8       -.8       0.        30.7746004    1    1",
+        "LIND1BA    1  12.579     -1.573    19.225    30.7746            2",
+        "LIND1BA    1  13.        3.        19.2254   20.                2",
+        "END"}},
   };
   for (const auto& [what, cards] : sets) {
     SCOPED_TRACE(what);
