@@ -134,6 +134,13 @@ void mirrorLaw(bool backward, bool negative, double baseLength, int32_t type, in
 // A law's section and a piece that end together, in the base lengths of
 // the element's frame, to this.
 constexpr double kSameEnd = 1e-9;
+// A law's section that ends this near its piece's end ends with it: the
+// cuts that make the pieces take boundaries of the layers nearer than this
+// (the single-precision value of 1e-6) for one, so that a piece of a
+// composite may start or end where the other layer's boundary, or that of
+// the section before it, lies, a fraction of a micrometre from its own
+// section's.
+constexpr double kLawEndsWithPiece = double(1e-6f);
 // A law whose width changes by more than this many times its length is a
 // near-step: a micrometre along it moves its width by a tenth of a
 // millimetre or more.
@@ -163,8 +170,8 @@ bool layOnto(LawOnPiece& law, double pieceStart, double pieceEnd) {
   const double change = law.type == 1 ? law.dw - law.w0 : law.dw;
   if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) || !(std::abs(change) > kNearStepSlope * L))
     return false;
-  law.startsWith = std::abs(*law.offset - pieceStart) <= kSameEnd;
-  law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kSameEnd;
+  law.startsWith = std::abs(*law.offset - pieceStart) <= kLawEndsWithPiece;
+  law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kLawEndsWithPiece;
   return law.startsWith || law.endsWith;
 }
 
@@ -265,8 +272,18 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   const bool steep = steepLaw(et, n, L, kBentLaw);
   const double before = backward ? et.widening4(n, L) : et.widening3(n, L);
   const double after = backward ? et.widening3(n, L) : et.widening4(n, L);
-  const double a = p0 + before;
-  const double b = steep && after > 0.0 ? p0 + baseLength - after : p1 - after;
+  double a = p0 + before;
+  double b = steep && after > 0.0 ? p0 + baseLength - after : p1 - after;
+  // A piece no longer than the chords' shortfall over its element (one of
+  // micrometres beside a joint, which a change point a hair past the joint
+  // leaves) would end before it starts, its start counted from one end of
+  // the element and its end from the other: it is laid with its own length
+  // from the end of the element that it lies nearer.
+  const double piece = baseLength - before - after;
+  if (piece > 0.0 && piece <= std::abs(baseLength - (p1 - p0))) {
+    if (before <= after) b = a + piece;
+    else a = b - piece;
+  }
   double frameStart = 0, frameEnd = 0;
   const auto inverse = steepLaw(et, n, L, kSteepLaw) ? settledInverse : OFFINV;
   inverse(base.code, a, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),

@@ -2132,9 +2132,77 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND V1",
         "LIND1W1    0  05.75      5.75      0.        0.            1",
         "END"}},
+      // A near-step of layer 2 whose section starts or ends 0.4 micrometres
+      // from where a boundary of a section before it, or of layer 1, cut
+      // the layers (boundaries nearer than a micrometre make one cut): its
+      // piece starts or ends there, and its width there was taken 0.4
+      // micrometres inside its law, millimetres short of the section's end
+      // width.
+      {"a linear change of 4.2 m over 0.4 mm of layer 2 starting 0.4 micrometres before the section before it ends",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 50.",
+        "LIND W1",
+        "LIND1BA    1  1-.8       -.8       0.        0.            1    1",
+        "LIND1BA    1  1-2.91     -2.91     10.       30.7749996         2",
+        "LIND1BA    1  12.579     -1.573    19.225    30.7746            2",
+        "LIND1BA    1  1-1.573    -.3       25.       5.            7    2",
+        "END"}},
+      {"a linear change of 4.2 m over 0.4 mm of layer 2 ending 0.4 micrometres past a section of layer 1, a step after it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 50.",
+        "LIND W1",
+        "LIND1BA    1  1-.8       -.8       0.        30.7746004    1    1",
+        "LIND1BA    1  12.579     -1.573    19.225    30.7746            2",
+        "LIND1BA    1  13.        3.        19.2254   20.                2",
+        "END"}},
   };
   for (const auto& [what, cards] : sets) {
     SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
+}
+
+// Pieces of micrometres beside a joint of the base line, on an element
+// built by walking its base (a law that is not whole there): the walk
+// measures the element by its chords, shorter than its length by more than
+// such a piece, so that its start counted from one end of the element and
+// its end from the other passed each other, and the piece laid an element of
+// negative length.
+TEST_F(GeneratedWidenings, PiecesOfMicrometresBesideAJoint) {
+  // A straight, an arc of 150.000002 m and a straight: points at 150 m
+  // along the arc from either end lie 2 micrometres from its other end.
+  const std::vector<std::string> road = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LINI BA   0.             0.             0.",
+      "LINI1                                                                 20.",
+      "LINI1                                   100.                          150.000002",
+      "LINI1                                                                 20.",
+      "LIND W1"};
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a change point 2 micrometres past the start of the arc, a reverse quartic up to it, a line laid off it",
+       {"LIND2BA    2       1150.      11.5         -4",
+        "LIND2BA    2       1150.      12.           1",
+        "LIND2BA    2       10.        12.           4",
+        "LIND V1",
+        "LIND2W1    0       00.        1.5"}},
+      {"a change point 2 micrometres before the end of the arc, a quartic on from it",
+       {"LIND2BA    2       0150.      11.5          1",
+        "LIND2BA    2       0150.      12.           1",
+        "LIND2BA    3       010.       10.           4"}},
+      {"a section of stage 0 ending 2 micrometres past the start of the arc",
+       {"LIND1BA    1  2-5.       -5.       0.        150.         -4",
+        "LIND1BA    2  3-6.       -6.       .000002   0.            4"}},
+  };
+  for (const auto& [what, lines] : sets) {
+    SCOPED_TRACE(what);
+    std::vector<std::string> cards = road;
+    cards.insert(cards.end(), lines.begin(), lines.end());
+    cards.push_back("END");
     checkDataSet(cards);
   }
 }
