@@ -1711,7 +1711,13 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // A line 9.32 m inside a linear near-step on an arc meets the arc after it
 // where the near-step carried on along its slope crosses the arc carried
 // back along its own curve, 4 m back (the construction followed each only
-// to the other's tangent, 9 mm short).
+// to the other's tangent, 9 mm short). An element of a line laid off a line
+// laid off W, refitted to its repaired joint, takes its frame from the feet
+// of its ends on W's element, off which it is built, not on the first
+// line's: 2.56 m off W beside a quartic near-step the first line loops, and
+// the foot on it lay on the quartic held before its start, 0.31 m back, so
+// that the element's points started there, 32 mm off, and its start point
+// lay at the joint.
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1947,6 +1953,23 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W1    0  05.37      5.37      0.        0.            4",
         "LIND U1",
         "LIND1V1    0  03.95      3.95      0.        0.            7",
+        "END"}},
+      {"a line 0.07 m off a quartic near-step after a linear change of 7.3 m, laid off a line 2.56 m off it that loops there",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -804.9         -47.0289",
+        "LIIP1P1   -455.3518      174.6074",
+        "LIIP2     480.           146.69         105.66",
+        "LIIP1P2   -77.2567       316.1006",
+        "LIND W3",
+        "LIND1IP    5  5-5.17     -.3       126.4895  150.344589   -4    1",
+        "LIND1IP    5  57.        7.2       198.7777  142.611589    4    1",
+        "LIND1IP    4  5-4.6      -4.8      0.        256.007389    7    2",
+        "LIND V3",
+        "LIND1W3    0  02.56      2.56      0.        0.            1",
+        "LIND U3",
+        "LIND1V3    0  0-2.63     -2.63     0.        0.            1",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
