@@ -202,6 +202,19 @@ int32_t footOnRefitBase(int32_t j, int32_t l, double points[][2], double lengths
   if (et.wideningType(j, l) != 0) {
     base.line = et.baseLine(j, l);
     base.element = et.baseRange(j, l);
+    // An element laid off a line laid off a widening line is built off the
+    // root element of its chain, moved by their offsets together: its feet
+    // are taken on the root, not on the line between, which can loop beside
+    // a near-step of the root (moved by more than the root's radius there)
+    // and give a foot on another turn of the loop, so that the frame
+    // parameter of the refitted end lay far from its point.
+    for (int32_t links = 0; links < maxln && base.line >= 1 && base.line <= maxln && base.element >= 1 &&
+                            base.element <= maxen && et.elementFlag(base.element, base.line) == 3;
+         ++links) {
+      const int32_t next = et.baseLine(base.element, base.line);
+      base.element = et.baseRange(base.element, base.line);
+      base.line = next;
+    }
   }
   for (int level = 1;; ++level) {
     if (base.line < 1 || base.line > maxln || base.element < 1 || base.element > maxen) return 5;

@@ -28,7 +28,8 @@
 // line or, past an end of the stretch's base element, over that element's
 // own curve carried on (there also with each law carried on as it ends: a
 // linear one along its slope, the others held), and a tangent on to where
-// it meets such a neighbour carried on, moved; a jump, moved either way,
+// it meets such a neighbour carried on, moved, or such a stretch on to where
+// it meets its neighbour carried on, both moved; a jump, moved either way,
 // may run on as far, at least by the distance, or round its ends at the
 // distance from them, on the distance's side) and starts and ends beside
 // it.
@@ -971,6 +972,64 @@ SegmentSet moved(const Construction& c, double h) {
         }
       }
     };
+    // Beside a neighbour at the same base position, both carried on past
+    // their ends (each by its laws, at its end widths, or along its base
+    // element's curve), moved, to where the two cross: the joint carries
+    // both elements on along their own curves until they meet, within twice
+    // their gap of its midpoint. Each is followed as far.
+    const auto meetEachOther = [&](const Construction::Sample& end, const Construction::Sample& next,
+                                   std::initializer_list<const Carried*> ours,
+                                   std::initializer_list<const Carried*> theirs) {
+      if (std::fabs(next.x - end.x) > kSamePosition) return;
+      const Point a = shifted(end), o = shifted(next);
+      const Point middle{(a.x + o.x) / 2, (a.y + o.y) / 2};
+      const double gap = std::hypot(o.x - a.x, o.y - a.y);
+      if (gap <= kTolerance) return;
+      // The chords of a curve carried on, moved, that pass within twice the
+      // gap of its midpoint (by the index of their end), over up to 15 m.
+      const auto nearMiddle = [&](const Carried& more, const Point& from) {
+        std::vector<std::size_t> chords;
+        if (more.empty()) return chords;
+        double walked = std::hypot(shifted(more.front()).x - from.x, shifted(more.front()).y - from.y);
+        for (std::size_t k = 1; k < more.size() && walked < 15.0; ++k) {
+          const Point u = shifted(more[k - 1]), v = shifted(more[k]);
+          const double chord = std::hypot(v.x - u.x, v.y - u.y);
+          if (chord > 1.0) break;
+          if (std::min(std::hypot(u.x - middle.x, u.y - middle.y), std::hypot(v.x - middle.x, v.y - middle.y)) <=
+              2 * gap + chord)
+            chords.push_back(k);
+          walked += chord;
+        }
+        return chords;
+      };
+      const auto follow = [&](const Carried& more, std::size_t to) {
+        for (std::size_t m = 1; m <= to; ++m)
+          set.add({shifted(more[m - 1]), shifted(more[m]), more[m - 1].x, more[m].x});
+      };
+      for (const Carried* mine : ours)
+        for (const Carried* other : theirs) {
+          const std::vector<std::size_t> these = nearMiddle(*mine, a), those = nearMiddle(*other, o);
+          bool met = false;
+          for (std::size_t ka : these) {
+            const Point u = shifted((*mine)[ka - 1]), v = shifted((*mine)[ka]);
+            for (std::size_t kb : those) {
+              const Point p = shifted((*other)[kb - 1]), q = shifted((*other)[kb]);
+              const double ux = v.x - u.x, uy = v.y - u.y, wx = q.x - p.x, wy = q.y - p.y;
+              const double across = ux * wy - uy * wx;
+              if (std::fabs(across) < 1e-12) continue;
+              const double dx = p.x - u.x, dy = p.y - u.y;
+              const double s = (dx * wy - dy * wx) / across, r = (dx * uy - dy * ux) / across;
+              if (s < 0 || s > 1 || r < 0 || r > 1) continue;
+              if (std::hypot(u.x + s * ux - middle.x, u.y + s * uy - middle.y) > 2 * gap) continue;
+              follow(*mine, ka);
+              follow(*other, kb);
+              met = true;
+              break;
+            }
+            if (met) break;
+          }
+        }
+    };
     const Construction::Sample& first = curve.front();
     const Construction::Sample& last = curve.back();
     double back = reach(first, i > 0 ? &c.curves[i - 1].back() : nullptr);
@@ -996,6 +1055,11 @@ SegmentSet moved(const Construction& c, double h) {
                   {&c.onward[i + 1].first, &c.held[i + 1].first, &c.carried[i + 1][0], &c.carried[i + 1][2],
                    &c.carried[i + 1][4]},
                   tangentOn);
+    if (i + 1 < c.curves.size())
+      meetEachOther(last, c.curves[i + 1].front(),
+                    {&c.onward[i].second, &c.held[i].second, &c.carried[i][1], &c.carried[i][3], &c.carried[i][5]},
+                    {&c.onward[i + 1].first, &c.held[i + 1].first, &c.carried[i + 1][0], &c.carried[i + 1][2],
+                     &c.carried[i + 1][4]});
     const Point a = shifted(first), b = shifted(last);
     set.add({a, {a.x - tangentBack * std::cos(first.direction), a.y - tangentBack * std::sin(first.direction)},
              first.x, first.x});
@@ -1644,6 +1708,16 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // lies where the first line meets there, not where the second, at its other
 // distance, does: the second is built off W moved there, as before (its
 // points were 38 and 158 mm off when it followed the first line's joint).
+// A line 9.32 m inside a linear near-step on an arc meets the arc after it
+// where the near-step carried on along its slope crosses the arc carried
+// back along its own curve, 4 m back (the construction followed each only
+// to the other's tangent, 9 mm short). An element of a line laid off a line
+// laid off W, refitted to its repaired joint, takes its frame from the feet
+// of its ends on W's element, off which it is built, not on the first
+// line's: 2.56 m off W beside a quartic near-step the first line loops, and
+// the foot on it lay on the quartic held before its start, 0.31 m back, so
+// that the element's points started there, 32 mm off, and its start point
+// lay at the joint.
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1862,6 +1936,40 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1BA    2  2-6.596    -6.596    19.192    1.5018823     7",
         "LIND V2",
         "LIND1W2    0  0-5.48     -5.48     0.        0.            7",
+        "END"}},
+      {"a line 9.32 m inside a linear change of 7.2 m over 0.31 m on an arc, the change carried on meeting the arc carried back",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -696.3658      343.318        -1.762829",
+        "LINI1                                   -314.19             76.856    18.8",
+        "LINI1SIN                                          382.      74.5      74.5",
+        "LINI1                                   382.                          68.253",
+        "LINI1CUBTL                              382.                52.7186   52.7186",
+        "LINI1                                                                 65.5277",
+        "LIND W1",
+        "LIND1BA    3  34.795     4.795     0.        68.253        7    1",
+        "LIND1BA    3  34.795     12.       29.0941   38.8505       1    1",
+        "LIND V1",
+        "LIND1W1    0  05.37      5.37      0.        0.            4",
+        "LIND U1",
+        "LIND1V1    0  03.95      3.95      0.        0.            7",
+        "END"}},
+      {"a line 0.07 m off a quartic near-step after a linear change of 7.3 m, laid off a line 2.56 m off it that loops there",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -804.9         -47.0289",
+        "LIIP1P1   -455.3518      174.6074",
+        "LIIP2     480.           146.69         105.66",
+        "LIIP1P2   -77.2567       316.1006",
+        "LIND W3",
+        "LIND1IP    5  5-5.17     -.3       126.4895  150.344589   -4    1",
+        "LIND1IP    5  57.        7.2       198.7777  142.611589    4    1",
+        "LIND1IP    4  5-4.6      -4.8      0.        256.007389    7    2",
+        "LIND V3",
+        "LIND1W3    0  02.56      2.56      0.        0.            1",
+        "LIND U3",
+        "LIND1V3    0  0-2.63     -2.63     0.        0.            1",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
