@@ -1644,6 +1644,12 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // lies where the first line meets there, not where the second, at its other
 // distance, does: the second is built off W moved there, as before (its
 // points were 38 and 158 mm off when it followed the first line's joint).
+// So is a constant width of the first line on a transition, which takes
+// its offset into its width, beside a corner of W: the first line's repair
+// carried it on (or cut it back) for its own distance, and the second,
+// copying it as it lay, ran 0.18 m of base past its own crossing on the
+// outside of a turn, 13 to 31 mm off W moved and apart from the element
+// after it by as much; a third line laid off the second as well.
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1862,6 +1868,37 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1BA    2  2-6.596    -6.596    19.192    1.5018823     7",
         "LIND V2",
         "LIND1W2    0  0-5.48     -5.48     0.        0.            7",
+        "END"}},
+      {"a line off a line off a linear change on a clothoid after a constant width, the first line's joint there carried on",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -657.139       -432.5348      -2.616976",
+        "LINI1                                             -147.4    123.21    102.99",
+        "LINI1                                   -147.4              123.156   102.9",
+        "LINI1CUBTL                                        -448.1    83.9      83.9",
+        "LIND W1",
+        "LIND2BA    2       011.6049   -7.95         1",
+        "LIND2BA    2       011.6049   -7.95        -4",
+        "LIND2BA    3       02.7169    3.073",
+        "LIND V1",
+        "LIND1W1    0  0-5.17     -5.17     0.        0.            1",
+        "LIND U1",
+        "LIND2V1    0       00.        2.66",
+        "LIND T1",
+        "LIND2U1    0       00.        1.3",
+        "END"}},
+      {"a line off a line off a linear change between constant widths on a clothoid, before a half cosine near-step",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -984.5771      851.5388       -1.869086",
+        "LINI1CLT                                          400.      203.961   104.",
+        "LIND W2",
+        "LIND1BA    1  14.279     9.443     62.999    5.1956237          1",
+        "LIND1BA    1  19.443     -9.327    98.8046   .0831237      7    1",
+        "LIND V2",
+        "LIND1W2    0  01.96      1.96      0.        0.            4",
+        "LIND U2",
+        "LIND2V2    0       00.        -1.16",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
