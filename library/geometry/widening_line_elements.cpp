@@ -614,10 +614,22 @@ void ELMT3(int32_t n, int32_t L) {
   }
   const double own = et.widening1(n, L);
   const int32_t b0 = et.baseLine(n, L), e0 = et.baseRange(n, L);
+  // An element that ELMT3 itself turned into its own kind (a constant width
+  // on a transition, the offset joined into the width: a linear widening
+  // whose base element is a dependent one; a step laid across has none) is
+  // still a link of the chain: it is its root moved, and its frame lengths
+  // and ends are where the repair of its own line's joints left them, for
+  // its distance, not for a line laid off it.
+  const auto joined = [&](int32_t line, int32_t element) {
+    if (et.elementFlag(element, line) != 2 || et.wideningType(element, line) != 1) return false;
+    const int32_t baseLine = et.baseLine(element, line), baseElement = et.baseRange(element, line);
+    return baseLine >= 1 && baseLine <= maxln && baseElement >= 1 &&
+           baseElement <= k.lines.elementCount(baseLine) && et.elementFlag(baseElement, baseLine) != 1;
+  };
   // The chain ends at the first element of its own kind; a chain longer than
   // the line table is a loop and stops there.
   const auto rootOf = [&](int32_t& line, int32_t& element, double& offset) {
-    for (int32_t links = 0; links < maxln && et.elementFlag(element, line) == 3; ++links) {
+    for (int32_t links = 0; links < maxln && (et.elementFlag(element, line) == 3 || joined(line, element)); ++links) {
       offset += et.widening1(element, line);
       const int32_t next = et.baseLine(element, line);
       element = et.baseRange(element, line);
@@ -655,9 +667,13 @@ void ELMT3(int32_t n, int32_t L) {
     rootOf(rb, re, unused);
     return et.code(element, line) > 100 && et.code(element, line) == et.code(re, rb);
   };
-  // (A neighbour of its own kind is copied as it lies.)
+  // (A neighbour of its own kind is copied as it lies; one joined into its
+  // width is built off its root moved, and never follows.)
+  const auto ownKind = [&](int32_t line, int32_t element) {
+    return et.elementFlag(element, line) != 3 && !joined(line, element);
+  };
   const auto followed = [&](int32_t line, int32_t element) {
-    return element < 1 || element > k.lines.elementCount(line) || et.elementFlag(element, line) != 3 ||
+    return element < 1 || element > k.lines.elementCount(line) || ownKind(line, element) ||
            walkedAsItsRoot(line, element);
   };
   bool refitBase = (b0 != b || e0 != e) && walkedAsItsRoot(b0, e0);
@@ -669,10 +685,10 @@ void ELMT3(int32_t n, int32_t L) {
     const bool endMoved = et.frameEnd(e0, b0) != et.frameEnd(e, b) ||
                           apart(beside(et.endX(e0, b0), et.endY(e0, b0), et.endAngle(e0, b0), own),
                                 beside(et.endX(e, b), et.endY(e, b), et.endAngle(e, b), h));
-    const auto ownKind = [&](int32_t element) {
-      return element >= 1 && element <= k.lines.elementCount(b0) && et.elementFlag(element, b0) != 3;
+    const auto meetsOwnKind = [&](int32_t element) {
+      return element >= 1 && element <= k.lines.elementCount(b0) && ownKind(b0, element);
     };
-    refitBase = ((startMoved && ownKind(e0 - 1)) || (endMoved && ownKind(e0 + 1))) &&
+    refitBase = ((startMoved && meetsOwnKind(e0 - 1)) || (endMoved && meetsOwnKind(e0 + 1))) &&
                 (!startMoved || followed(b0, e0 - 1)) && (!endMoved || followed(b0, e0 + 1));
   }
   const int32_t eb = refitBase ? e0 : e, bb = refitBase ? b0 : b;

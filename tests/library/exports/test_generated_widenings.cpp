@@ -1708,6 +1708,12 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // lies where the first line meets there, not where the second, at its other
 // distance, does: the second is built off W moved there, as before (its
 // points were 38 and 158 mm off when it followed the first line's joint).
+// So is a constant width of the first line on a transition, which takes
+// its offset into its width, beside a corner of W: the first line's repair
+// carried it on (or cut it back) for its own distance, and the second,
+// copying it as it lay, ran 0.18 m of base past its own crossing on the
+// outside of a turn, 13 to 31 mm off W moved and apart from the element
+// after it by as much; a third line laid off the second as well.
 // A line 9.32 m inside a linear near-step on an arc meets the arc after it
 // where the near-step carried on along its slope crosses the arc carried
 // back along its own curve, 4 m back (the construction followed each only
@@ -1718,6 +1724,10 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // the foot on it lay on the quartic held before its start, 0.31 m back, so
 // that the element's points started there, 32 mm off, and its start point
 // lay at the joint.
+// A line 5.48 m off a linear change on a sine transition that ends with
+// steps meets the first step moved where the change, carried on along the
+// transition, crosses it 6.3 m on (the construction followed the change
+// only to where its tangent crosses the step, 0.38 m short).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -1970,6 +1980,37 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W3    0  02.56      2.56      0.        0.            1",
         "LIND U3",
         "LIND1V3    0  0-2.63     -2.63     0.        0.            1",
+        "END"}},
+      {"a line off a line off a linear change on a clothoid after a constant width, the first line's joint there carried on",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -657.139       -432.5348      -2.616976",
+        "LINI1                                             -147.4    123.21    102.99",
+        "LINI1                                   -147.4              123.156   102.9",
+        "LINI1CUBTL                                        -448.1    83.9      83.9",
+        "LIND W1",
+        "LIND2BA    2       011.6049   -7.95         1",
+        "LIND2BA    2       011.6049   -7.95        -4",
+        "LIND2BA    3       02.7169    3.073",
+        "LIND V1",
+        "LIND1W1    0  0-5.17     -5.17     0.        0.            1",
+        "LIND U1",
+        "LIND2V1    0       00.        2.66",
+        "LIND T1",
+        "LIND2U1    0       00.        1.3",
+        "END"}},
+      {"a line off a line off a linear change between constant widths on a clothoid, before a half cosine near-step",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -984.5771      851.5388       -1.869086",
+        "LINI1CLT                                          400.      203.961   104.",
+        "LIND W2",
+        "LIND1BA    1  14.279     9.443     62.999    5.1956237          1",
+        "LIND1BA    1  19.443     -9.327    98.8046   .0831237      7    1",
+        "LIND V2",
+        "LIND1W2    0  01.96      1.96      0.        0.            4",
+        "LIND U2",
+        "LIND2V2    0       00.        -1.16",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
