@@ -2044,8 +2044,44 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
 // (the line laid off sweeps round both its turns at its distance within a
 // few bits of the frame parameter): their points at lengths within that
 // element lie on it, not on the line after it carried on past its end.
+// A line laid off a near-step that ends a widening line inside a
+// transition ends beside it in the direction the near-step ends with (its
+// law's slope there none): the element ended 0.3 and 0.5 micrometres of
+// base short of its section's end, where a share of the walk's step put
+// it, and turned there still by 0.8 and 5.4 mrad (seeds 40326 and 46309).
 TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a sine of 3 m over 7 cm ending a line inside a sine transition, a line laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   975.8082       -437.9371      -1.286255",
+        "LINI1SINTL                                        117.8     101.      101.",
+        "LINI1                                   117.8                         80.46",
+        "LINI1CUB                                117.8               59.321    59.321",
+        "LIND W1",
+        "LIND1BA    1  1-.6       -8.54     0.        58.4144719",
+        "LIND1BA    1  1-11.053   -11.053   44.2271   45.9152719    4",
+        "LIND1BA    1  1-5.26     -2.24     57.4683   45.0995719    7",
+        "LIND V1",
+        "LIND2W1    0       00.        -3.5",
+        "END"}},
+      {"a quartic of 3.3 m over 6 cm ending a line inside a cubic transition, two lines laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   609.7727       -924.121       1.571259",
+        "LINI1CLT                                          -14887.61 594.614   23.749",
+        "LINI1CLT                                -14887.61 -9603.5   1082.956  43.345",
+        "LINI1CUB                                -9603.5             98.4      98.4",
+        "LINI1CUB                                          101.39    67.       67.",
+        "LIND W2",
+        "LIND1BA    1  3-2.8      -.3       1.9427    56.6989999    1",
+        "LIND1BA    4  45.06      -2.506    0.        11.4805991    7",
+        "LIND1BA    4  4-3.588    -.3       55.5194   11.4215991   -4",
+        "LIND V2",
+        "LIND1W2    0  0-4.76     -4.76     0.        0.",
+        "LIND U2",
+        "LIND2V2    0       00.        2.41",
+        "END"}},
       {"a linear change of 4.1 m over 7 micrometres at the start of a clothoid, between change points",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",
