@@ -790,7 +790,11 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     c.jumps.emplace_back(before->p, after->p);
   }
   // Across each breakpoint: the jump, from the least to the greatest width
-  // the stages reach there (their two sides and their steps).
+  // the stages reach there (their two sides and their steps). A piece
+  // that ends within the cards' tolerance of the breakpoint reaches it
+  // with its width at its own end, as its stretch ends there (onLaw): a
+  // near-step's width a hair inside its section lies micrometres off that
+  // end, and the jump would start beside the line's end, not at it.
   for (std::size_t b = 0; b < unique.size(); ++b) {
     const double x = unique[b];
     double low = 0, high = 0;
@@ -803,7 +807,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
         if (piece.b - piece.a <= kSamePosition) {
           if (std::fabs(piece.a - x) <= kSamePosition) values.insert(values.end(), {piece.law.w0, piece.law.w1});
         } else if (std::fabs(piece.a - x) <= kSamePosition || std::fabs(piece.b - x) <= kSamePosition) {
-          values.push_back(widthAt(piece.law, x));
+          values.push_back(widthAt(piece.law, std::fabs(piece.a - x) <= std::fabs(piece.b - x) ? piece.a : piece.b));
         }
       }
       if (values.empty()) continue;
@@ -1561,8 +1565,34 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
 // (of the first step of several there, which need not reach farthest). A
 // composite line whose last stretch is shorter than a piece ends with the
 // stretch before it, in its direction, and so do the lines laid off it.
+// A step 0.06 micrometres before the end of a linear near-step is one with
+// that end: the jump there starts at the near-step's end width, where the
+// line's last stretch ends (seed 57418: taken 0.06 micrometres inside the
+// near-step, it started 1.1 micrometres beside that end, and the ends of
+// the lines laid off were held to the stretch's end moved, 0.11 and 0.43 m
+// from the step's end moved, where they end).
 TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a linear near-step ending an IP line's last element, a step 0.06 micrometres before its end",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   969.4703       871.1129",
+        "LIIP1P1   687.9365       956.7684",
+        "LIIP2     172.           82.35          73.69                         CLT",
+        "LIIP1P2   528.6644       1190.6105",
+        "LIIP2     154.           25.46          32.67                         SIN",
+        "LIIP1P3   210.1544       1237.5575",
+        "LIND W1",
+        "LIND1IP    7  85.4       -2.128    0.        0.            4",
+        "LIND1IP    9  9-3.383    -8.6      0.        122.171881    7",
+        "LIND1IP    9  9-10.1     -5.384    115.8578  121.913781",
+        "LIND1IP    9  9-6.732    -5.6      116.1159  121.913781",
+        "LIND V1",
+        "LIND2W1    0       00.        -1.88",
+        "LIND U1",
+        "LIND2V1    0       00.        5.77",
+        "END"}},
       {"a quartic step at the end of an element of an IP line, the next section starting inside it",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",
