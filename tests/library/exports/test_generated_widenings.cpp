@@ -2079,6 +2079,7 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
 // law's slope there none): the element ended 0.3 and 0.5 micrometres of
 // base short of its section's end, where a share of the walk's step put
 // it, and turned there still by 0.8 and 5.4 mrad (seeds 40326 and 46309).
+// So does one laid off such a near-step that starts a line.
 TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a sine of 3 m over 7 cm ending a line inside a sine transition, a line laid off it",
@@ -2092,6 +2093,18 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND1BA    1  1-.6       -8.54     0.        58.4144719",
         "LIND1BA    1  1-11.053   -11.053   44.2271   45.9152719    4",
         "LIND1BA    1  1-5.26     -2.24     57.4683   45.0995719    7",
+        "LIND V1",
+        "LIND2W1    0       00.        -3.5",
+        "END"}},
+      {"a sine of 3 m over 7 cm starting a line inside a sine transition, a line laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   975.8082       -437.9371      -1.286255",
+        "LINI1SINTL                                        117.8     101.      101.",
+        "LINI1                                   117.8                         80.46",
+        "LIND W1",
+        "LIND1BA    1  1-2.24     -5.26     57.4683   45.0995719    7",
+        "LIND1BA    1  1-.6       -8.54     57.6      0.",
         "LIND V1",
         "LIND2W1    0       00.        -3.5",
         "END"}},
