@@ -201,10 +201,10 @@ void widenedAt(const CurrentElement& c, double p, double x, double& X, double& Y
 }
 
 // Whether the single widening of element n of L changes its width by more
-// than `steep` times the square of its section's length: by kSteepLaw its
-// direction turns by a milliradian within 1e-8 m of its ends, by kBentLaw
-// by one within 1e-6 m.
-constexpr double kSteepLaw = 1e4;
+// than `steep` times the square of its section's length. Beside the end of
+// a quartic or a sine its slope grows as some 5 to 12 times that ratio
+// times the distance from the end: by kBentLaw a law turns by a tenth of a
+// milliradian within a micrometre of it.
 constexpr double kBentLaw = 10.0;
 bool steepLaw(const ElementTable& et, int32_t n, int32_t L, double steep) {
   const int32_t type = et.wideningType(n, L);
@@ -267,8 +267,12 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   // within micrometres (a near-step) ends where it does, measured from the
   // base element's start as its section is laid (the chords summed over the
   // whole element fall short of its length by a micrometre or so, within
-  // which such a law still turns), and one that bends within 1e-8 m has its
-  // ends put where the walk measures them to the last bit.
+  // which such a law still turns), and has its ends put where the walk
+  // measures them to the last bit: the share of the step that holds an end
+  // puts it some tenths of a micrometre off along a transition, where such
+  // a law still turns by milliradians (a sine of 3 m over 7 cm by 0.8 mrad
+  // 0.3 micrometres before its end), and the element ends in that direction,
+  // which the lines laid off it take.
   const bool steep = steepLaw(et, n, L, kBentLaw);
   const double before = backward ? et.widening4(n, L) : et.widening3(n, L);
   const double after = backward ? et.widening3(n, L) : et.widening4(n, L);
@@ -285,7 +289,7 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
     else a = b - piece;
   }
   double frameStart = 0, frameEnd = 0;
-  const auto inverse = steepLaw(et, n, L, kSteepLaw) ? settledInverse : OFFINV;
+  const auto inverse = steep ? settledInverse : OFFINV;
   inverse(base.code, a, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
           base.parallelOffset, x, y, d, frameStart);
   inverse(base.code, b, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),

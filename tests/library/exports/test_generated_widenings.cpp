@@ -790,7 +790,11 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     c.jumps.emplace_back(before->p, after->p);
   }
   // Across each breakpoint: the jump, from the least to the greatest width
-  // the stages reach there (their two sides and their steps).
+  // the stages reach there (their two sides and their steps). A piece
+  // that ends within the cards' tolerance of the breakpoint reaches it
+  // with its width at its own end, as its stretch ends there (onLaw): a
+  // near-step's width a hair inside its section lies micrometres off that
+  // end, and the jump would start beside the line's end, not at it.
   for (std::size_t b = 0; b < unique.size(); ++b) {
     const double x = unique[b];
     double low = 0, high = 0;
@@ -803,7 +807,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
         if (piece.b - piece.a <= kSamePosition) {
           if (std::fabs(piece.a - x) <= kSamePosition) values.insert(values.end(), {piece.law.w0, piece.law.w1});
         } else if (std::fabs(piece.a - x) <= kSamePosition || std::fabs(piece.b - x) <= kSamePosition) {
-          values.push_back(widthAt(piece.law, x));
+          values.push_back(widthAt(piece.law, std::fabs(piece.a - x) <= std::fabs(piece.b - x) ? piece.a : piece.b));
         }
       }
       if (values.empty()) continue;
@@ -1561,8 +1565,34 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
 // (of the first step of several there, which need not reach farthest). A
 // composite line whose last stretch is shorter than a piece ends with the
 // stretch before it, in its direction, and so do the lines laid off it.
+// A step 0.06 micrometres before the end of a linear near-step is one with
+// that end: the jump there starts at the near-step's end width, where the
+// line's last stretch ends (seed 57418: taken 0.06 micrometres inside the
+// near-step, it started 1.1 micrometres beside that end, and the ends of
+// the lines laid off were held to the stretch's end moved, 0.11 and 0.43 m
+// from the step's end moved, where they end).
 TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a linear near-step ending an IP line's last element, a step 0.06 micrometres before its end",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   969.4703       871.1129",
+        "LIIP1P1   687.9365       956.7684",
+        "LIIP2     172.           82.35          73.69                         CLT",
+        "LIIP1P2   528.6644       1190.6105",
+        "LIIP2     154.           25.46          32.67                         SIN",
+        "LIIP1P3   210.1544       1237.5575",
+        "LIND W1",
+        "LIND1IP    7  85.4       -2.128    0.        0.            4",
+        "LIND1IP    9  9-3.383    -8.6      0.        122.171881    7",
+        "LIND1IP    9  9-10.1     -5.384    115.8578  121.913781",
+        "LIND1IP    9  9-6.732    -5.6      116.1159  121.913781",
+        "LIND V1",
+        "LIND2W1    0       00.        -1.88",
+        "LIND U1",
+        "LIND2V1    0       00.        5.77",
+        "END"}},
       {"a quartic step at the end of an element of an IP line, the next section starting inside it",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",
@@ -2044,8 +2074,57 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
 // (the line laid off sweeps round both its turns at its distance within a
 // few bits of the frame parameter): their points at lengths within that
 // element lie on it, not on the line after it carried on past its end.
+// A line laid off a near-step that ends a widening line inside a
+// transition ends beside it in the direction the near-step ends with (its
+// law's slope there none): the element ended 0.3 and 0.5 micrometres of
+// base short of its section's end, where a share of the walk's step put
+// it, and turned there still by 0.8 and 5.4 mrad (seeds 40326 and 46309).
+// So does one laid off such a near-step that starts a line.
 TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a sine of 3 m over 7 cm ending a line inside a sine transition, a line laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   975.8082       -437.9371      -1.286255",
+        "LINI1SINTL                                        117.8     101.      101.",
+        "LINI1                                   117.8                         80.46",
+        "LINI1CUB                                117.8               59.321    59.321",
+        "LIND W1",
+        "LIND1BA    1  1-.6       -8.54     0.        58.4144719",
+        "LIND1BA    1  1-11.053   -11.053   44.2271   45.9152719    4",
+        "LIND1BA    1  1-5.26     -2.24     57.4683   45.0995719    7",
+        "LIND V1",
+        "LIND2W1    0       00.        -3.5",
+        "END"}},
+      {"a sine of 3 m over 7 cm starting a line inside a sine transition, a line laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   975.8082       -437.9371      -1.286255",
+        "LINI1SINTL                                        117.8     101.      101.",
+        "LINI1                                   117.8                         80.46",
+        "LIND W1",
+        "LIND1BA    1  1-2.24     -5.26     57.4683   45.0995719    7",
+        "LIND1BA    1  1-.6       -8.54     57.6      0.",
+        "LIND V1",
+        "LIND2W1    0       00.        -3.5",
+        "END"}},
+      {"a quartic of 3.3 m over 6 cm ending a line inside a cubic transition, two lines laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   609.7727       -924.121       1.571259",
+        "LINI1CLT                                          -14887.61 594.614   23.749",
+        "LINI1CLT                                -14887.61 -9603.5   1082.956  43.345",
+        "LINI1CUB                                -9603.5             98.4      98.4",
+        "LINI1CUB                                          101.39    67.       67.",
+        "LIND W2",
+        "LIND1BA    1  3-2.8      -.3       1.9427    56.6989999    1",
+        "LIND1BA    4  45.06      -2.506    0.        11.4805991    7",
+        "LIND1BA    4  4-3.588    -.3       55.5194   11.4215991   -4",
+        "LIND V2",
+        "LIND1W2    0  0-4.76     -4.76     0.        0.",
+        "LIND U2",
+        "LIND2V2    0       00.        2.41",
+        "END"}},
       {"a linear change of 4.1 m over 7 micrometres at the start of a clothoid, between change points",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",
