@@ -24,7 +24,8 @@ namespace {
 
 // Joints closer than this need no repair; feet closer than this coincide.
 constexpr double kJointTolerance = 1e-5;
-// After the last trial the feet may still be this far apart.
+// When the trials run out, the feet of the closest of them may still lie
+// this far apart.
 constexpr double kLastTrialTolerance = 0.001;
 constexpr int kJointTrials = 20;
 
@@ -396,6 +397,14 @@ void repairJoints(int32_t line, bool keepOpen) {
       double mx = midX, my = midY;
       int32_t trials = 1, failure = 0;
       double fjx = 0, fjy = 0, fjd = 0, fkx = 0, fky = 0, fkd = 0, apart = 0;
+      // The trial whose feet came closest: where the two elements pass each
+      // other without meeting, the trials chase a crossing that is not
+      // there, and the feet of the last one lie wherever the chase left
+      // them, anywhere along the stretch where the elements run side by
+      // side; a hair's breadth of difference in the elements (a base line
+      // read back from its cards) moved that joint by millimetres.
+      Joint closestJ, closestK;
+      double closest = HUGE_VAL;
       bool success = false;
       while (true) {
         double len = 0;
@@ -411,6 +420,11 @@ void repairJoints(int32_t line, bool keepOpen) {
           break;
         }
         apart = std::hypot(fkx - fjx, fky - fjy);
+        if (apart < closest) {
+          closest = apart;
+          closestJ = {fjx, fjy, fjd};
+          closestK = {fkx, fky, fkd};
+        }
         if (apart <= kJointTolerance) {
           success = true;
           break;
@@ -430,8 +444,15 @@ void repairJoints(int32_t line, bool keepOpen) {
         my = cy;
         ++trials;
         if (trials > kJointTrials) {
-          success = apart <= kLastTrialTolerance;
-          if (!success) failure = 3;
+          // The joint goes where the feet came closest, if they came within
+          // the tolerance there.
+          success = closest <= kLastTrialTolerance;
+          if (success) {
+            fjx = closestJ.x, fjy = closestJ.y, fjd = closestJ.direction;
+            fkx = closestK.x, fky = closestK.y, fkd = closestK.direction;
+          } else {
+            failure = 3;
+          }
           break;
         }
       }

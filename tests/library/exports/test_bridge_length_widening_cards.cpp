@@ -1409,6 +1409,18 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "74.2"}}),
       trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "41.76"}}),
       trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "46.6"}})};
+  // BC: a straight of 78.5 m, a cubic transition of 46.757 m into an arc of
+  // R 762.74 and one out of it of 99 m, a straight of 79 m and a sine
+  // transition of 89.81 m (generated road 4535). The file gives the cubic
+  // by its tangent length to six decimals, and it reads back 0.04
+  // micrometres shorter.
+  const std::vector<std::string> bc = {
+      "LINI BC   3440.017574747 -1141.323087094-2.1363709",
+      trimmedCard({{1, "LINI1"}, {71, "78.5"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "762.74"}, {61, "46.757"}, {71, "46.757"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUBTL"}, {41, "762.74"}, {61, "99."}, {71, "99."}}),
+      trimmedCard({{1, "LINI1"}, {71, "79."}}),
+      trimmedCard({{1, "LINI1"}, {6, "SINTL"}, {51, "-2477.39"}, {61, "89.81"}, {71, "89.81"}})};
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1468,6 +1480,19 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
        {"LIND WR", point("BR", 4, 1, 22.89, 14.0, 2), point("BR", 4, 1, 19.9, 16.4, 4),
         lind2("BR", 4, 1, 19.9, 14.78), "LIND XR", lind2("WR", 3, 1, 0, 6)},
        297.605348},
+      // WC widens from 3 m to 4.69 m by a sine law over 1.963 m of the
+      // cubic, then linearly to 4.77 m over 5.787 m; XC lies 9.46 m beside
+      // the whole of WC. XC's element beside the sine (17.8 m over the
+      // sine's 2.67 m, round its turns) ends running along the next one,
+      // 0.04 to 1.5 mm beside it over 16 cm without meeting it: the repair
+      // of that joint chases a crossing that is not there and runs out of
+      // trials. The joint went where the last trial left it, 7.5 cm past
+      // where the two come closest, and 1.3 mm farther as the file gives
+      // BC: XC read back 2.6 mm short and 1.8 mm off (generated road 4535).
+      // It goes where the trials found the two closest.
+      {"a line beside a sine near-step whose joint runs along the next element without meeting it", bc,
+       {"LIND WC", lind2("BC", 2, 1, 11.78, 3.0), point("BC", 2, 0, 36.94, 4.69, 7), point("BC", 2, 1, 4.03, 4.77, 2),
+        "LIND XC", lind2("WC", 0, 0, 0.0, -9.46)}},
   };
   // The point of the line named `name` at `length` along it.
   const auto pointOf = [](const char* name, double length) {

@@ -1,5 +1,6 @@
 // Joint repair of built lines.
 #include <cmath>
+#include <utility>
 
 #include "geometry/line_builders.h"
 #include "geometry/line_points.h"
@@ -98,6 +99,29 @@ TEST_F(LineServicesTest, RepairedArcStaysOnItsCircle) {
   }
 }
 
+// Line L1: a straight from (0, 0) to (64, 0) and an arc of R 100 from 2 m
+// before to 29.6 m past its bottom, which lies `delta` above the straight
+// at x = 58 (the straight overlaps the arc's start by 8 m). Returns the
+// arc's start.
+constexpr double kArcRadius = 100.0, kArcBottomX = 58.0;
+
+std::pair<double, double> straightUnderArc(double delta) {
+  auto onArc = [&](double angle) {
+    return std::pair{kArcBottomX + kArcRadius * std::sin(angle), delta + kArcRadius - kArcRadius * std::cos(angle)};
+  };
+  const auto [sx, sy] = onArc(-0.02);
+  const auto [ex, ey] = onArc(0.3);
+  LineServicesTest::openLine(1, "L1", 0, 0, 0);
+  qx::areas().kernel.lines.elementCount(1) = 0;
+  LineServicesTest::addElement(1, 10, 64, 0, 0, 0, 0, 0);
+  LineServicesTest::addElement(1, 20, ex, ey, kArcRadius, kArcRadius, 0, 0);
+  qx::ElementTable& et = qx::areas().kernel.elements;
+  et.startX(2, 1) = sx;
+  et.startY(2, 1) = sy;
+  qx::LINSET(1);
+  return {sx, sy};
+}
+
 // A straight and an arc that come within `delta` of each other without
 // meeting: the trials chase a crossing that is not there, the feet never come
 // closer than delta, and sooner or later a tangent crossing lands more than
@@ -105,27 +129,39 @@ TEST_F(LineServicesTest, RepairedArcStaysOnItsCircle) {
 // like values) makes that happen on the 20th trial, which must still form and
 // test its crossing: code 5 with 20 trials, not the count exhausted (21).
 TEST_F(LineServicesTest, FarCrossingOnTheLastTrialIsListedWithItsTrial) {
-  constexpr double R = 100.0, delta = 0.0060204015, bottomX = 58.0;
-  auto onArc = [&](double angle, double& x, double& y) {
-    x = bottomX + R * std::sin(angle);
-    y = delta + R - R * std::cos(angle);
-  };
-  double sx = 0, sy = 0, ex = 0, ey = 0;
-  onArc(-0.02, sx, sy);
-  onArc(0.3, ex, ey);
-  openLine(1, "L1", 0, 0, 0);
-  addElement(1, 10, 64, 0, 0, 0, 0, 0);  // overlaps the arc's start by 8 m
-  addElement(1, 20, ex, ey, R, R, 0, 0);
-  qx::ElementTable& et = qx::areas().kernel.elements;
-  et.startX(2, 1) = sx;
-  et.startY(2, 1) = sy;
-  qx::LINSET(1);
+  const double sx = straightUnderArc(0.0060204015).first;
   qx::elmjnt(1);
   const auto lines = listing();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("  試行回数； 20  "), std::string::npos) << lines[0];
+  const qx::ElementTable& et = qx::areas().kernel.elements;
   EXPECT_DOUBLE_EQ(et.startX(2, 1), sx);
   EXPECT_DOUBLE_EQ(et.endX(1, 1), 64.0);
+}
+
+// A straight and an arc whose bottom lies `delta` above it, less than the
+// millimetre within which the feet of the last trial may end: the trials
+// chase a crossing that is not there, back and forth along the stretch
+// where the two run side by side, and run out. The joint goes where the
+// feet came closest: the two lie delta + d^2 / (2 R) apart at d from the
+// arc's bottom, and the trials, which straddle it, come within a few
+// centimetres of it. Before, the joint went where the last trial left it:
+// 0.23 m past the bottom, its feet 0.77 mm apart, for delta 0.5 mm.
+TEST_F(LineServicesTest, ElementsPassingWithoutMeetingJoinWhereTheyComeClosest) {
+  constexpr double nearBottom = 0.05;
+  for (const double delta : {0.0002, 0.0005}) {
+    SCOPED_TRACE(delta);
+    straightUnderArc(delta);
+    const std::size_t before = listing().size();
+    qx::elmjnt(1);
+    EXPECT_EQ(listing().size(), before);
+    const qx::ElementTable& et = qx::areas().kernel.elements;
+    EXPECT_NEAR(et.endX(1, 1), kArcBottomX, nearBottom);
+    EXPECT_NEAR(et.length(1, 1), et.endX(1, 1), 1e-9);
+    EXPECT_NEAR(et.startX(2, 1), kArcBottomX, nearBottom);
+    EXPECT_LE(std::hypot(et.startX(2, 1) - et.endX(1, 1), et.startY(2, 1) - et.endY(1, 1)),
+              delta + nearBottom * nearBottom / (2.0 * kArcRadius));
+  }
 }
 
 // Three straights whose middle one lies wholly beyond the crossing of its
