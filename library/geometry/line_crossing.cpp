@@ -28,6 +28,11 @@ struct BracketPass {
 };
 constexpr BracketPass kBracketPasses[] = {{3.0, 0, 10.0}, {0.1, 1, 10.0}, {0.003, 1, 100000.0}};
 // Alternating feet and tangent crossings settle the crossing in at most this many steps.
+// Where the two lines pass each other without crossing, the steps chase a
+// crossing that is not there, back and forth along the stretch where they
+// run side by side; when the steps run out, the crossing is the step whose
+// feet came closest, if they came within kSettledAtLast there (the last
+// step lands anywhere along that stretch).
 constexpr int kSettleSteps = 20;
 constexpr double kSettled = 1e-5;
 constexpr double kSettledAtLast = 0.0001;
@@ -123,6 +128,10 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
     int32_t e1 = 0, e2 = 0, f1 = 0, f2 = 0;
     double l1 = 0.0, l2 = 0.0, x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, t1 = 0.0, t2 = 0.0;
     bool found = false;
+    struct Feet {
+      int32_t e1 = 0, e2 = 0;
+      double l1 = 0.0, l2 = 0.0, x1 = 0.0, y1 = 0.0, t1 = 0.0, t2 = 0.0, apart = HUGE_VAL;
+    } closest;
     for (int step = 1; step <= kSettleSteps; ++step) {
       nearestFoot = 1;
       PERLIN(line1, e1, gx, gy, l1, x1, y1, t1, f1);
@@ -137,10 +146,15 @@ void LINLIN(int32_t line1, int32_t line2, double guessX, double guessY, int32_t&
         found = true;
         break;
       }
+      if (apart < closest.apart) closest = {e1, e2, l1, l2, x1, y1, t1, t2, apart};
       // The last step forms its tangent crossing too; parallel tangents fail
       // there as on any other step.
       if (CROSPA(x1, y1, t1, x2, y2, t2, gx, gy, lastCrossingDistance) != 0) break;
-      if (step == kSettleSteps) found = apart <= kSettledAtLast;
+      if (step == kSettleSteps && closest.apart <= kSettledAtLast) {
+        found = true;
+        e1 = closest.e1, e2 = closest.e2, l1 = closest.l1, l2 = closest.l2;
+        x1 = closest.x1, y1 = closest.y1, t1 = closest.t1, t2 = closest.t2;
+      }
     }
     if (found) {
       element1 = e1;

@@ -324,6 +324,39 @@ TEST_F(Crossing, SettlingWithoutACrossingShowsItsLastTangentCrossing) {
   EXPECT_NEAR(distance, guesses[20] - guesses[19], 1e-4) << failure;
 }
 
+// The same straight and arc with the arc's lowest point `delta` above the
+// straight, less than the 0.1 mm within which the feet of the last step may
+// settle: the settling runs all 20 steps, chasing the crossing back and
+// forth beneath the arc, and the crossing is the step whose feet came
+// closest, on the straight below the arc. Before, it was the last step's,
+// wherever the chase had left it: for delta 0.02 mm 8.7 cm aside of the
+// arc's lowest point, where the closest step's lies 1.9 mm from it. The
+// steps and their feet follow from the closed forms as above.
+TEST_F(Crossing, SettlingWithoutACrossingWithinATenthOfAMillimetreTakesTheClosestStep) {
+  constexpr double R = 100.0, cx = 100.0, startGuess = 103.0;
+  for (const double delta : {0.00002, 0.00008}) {
+    SCOPED_TRACE(delta);
+    const double cy = R + delta;
+    straightLine(1, "A", 0, 0, 200, 0);
+    const double a0 = -0.5, a1 = 0.5;
+    openLine(2, "B", cx + R * std::sin(a0), cy - R * std::cos(a0), a0);
+    addElement(2, 20, cx + R * std::sin(a1), cy - R * std::cos(a1), R, 0, 0, 0);
+    build(2);
+    double guess = startGuess, closestGuess = 0.0, closest = HUGE_VAL;
+    for (int step = 1; step <= 20; ++step) {
+      const double dx = guess - cx, dy = -cy, d = std::hypot(dx, dy);
+      const double fx = cx + R * dx / d, fy = cy + R * dy / d;
+      if (std::hypot(fx - guess, fy) < closest) closest = std::hypot(fx - guess, fy), closestGuess = guess;
+      guess = fx - fy / std::tan(std::atan2(dy, dx) + kPi / 2);
+    }
+    const LineHit h = crossLines(1, 2, startGuess, 0.0);
+    EXPECT_EQ(h.flag, 0);
+    EXPECT_NEAR(h.x, closestGuess, 1e-6);
+    EXPECT_NEAR(h.y, 0.0, 1e-9);
+    EXPECT_NEAR(h.l1, closestGuess, 1e-6);
+  }
+}
+
 TEST_F(Crossing, PointSequenceOfAClothoidLineFollowsTheDivisionRule) {
   // Straight 100, clothoid A 150 to R 300, arc R 300 over 50, clothoid back,
   // straight 100: within each element the points are Li/m apart, m being the
