@@ -1434,6 +1434,23 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "74.2"}}),
       trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "41.76"}}),
       trimmedCard({{1, "LINI1"}, {41, "1244."}, {71, "46.6"}})};
+  // BC: straights of 150 m and 119.679 m, a cubic transition into an arc
+  // of R -828.7 and a sine one out of it, a cubic one into an arc of R 2332
+  // (its element 5, 35.8 m) and a sine one out of it (generated road 4878).
+  const std::vector<std::string> bc = {
+      "LINI BC   3582.607353163 1079.411665725 0.00000000", trimmedCard({{1, "LINI1"}, {71, "150."}}),
+      trimmedCard({{1, "LINI1"}, {71, "119.679"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "-828.7"}, {61, "59."}, {71, "59."}}),
+      trimmedCard({{1, "LINI1"}, {6, "SIN"}, {41, "-828.7"}, {61, "61.3"}, {71, "61.3"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "2332."}, {61, "35.8"}, {71, "35.8"}}),
+      trimmedCard({{1, "LINI1"}, {6, "SINTL"}, {41, "2332."}, {61, "28.3"}, {71, "28.3"}})};
+  // WC on element 5 of BC: -10.98 m at 32.63 m, -13.58 m at 35.23 m by law
+  // `law`, a step to -14.1 m there, on to element 6.
+  const auto steepAsLong = [&](int law) {
+    return std::vector<std::string>{"LIND WC", lind2("BC", 5, 0, 32.63, -10.98),
+                                    law == 1 ? lind2("BC", 5, 0, 35.23, -13.58) : point("BC", 5, 0, 35.23, -13.58, law),
+                                    lind2("BC", 5, 0, 35.23, -14.1), lind2("BC", 6, 0, 25.86, -14.1)};
+  };
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1493,6 +1510,22 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
        {"LIND WR", point("BR", 4, 1, 22.89, 14.0, 2), point("BR", 4, 1, 19.9, 16.4, 4),
         lind2("BR", 4, 1, 19.9, 14.78), "LIND XR", lind2("WR", 3, 1, 0, 6)},
        297.605348},
+      // WC by change points on element 5 of BC: from -10.98 m at 32.63 m
+      // to -13.58 m at 35.23 m by a law, its width changing by its length.
+      // That length, taken from the base lengths along the element, was
+      // 3.4e-14 m short of 2.6 m in the bridge-length program and 2.3e-14 m
+      // beyond it as the file gives BC. The walks measured a section whose
+      // width changes by more than its length by its turns, one that
+      // changes by less by their plain chords, which over a sine or quartic
+      // law that steep fall short: the sine's element 3.814918 m long in
+      // the one, as an independent sum of its points' chords gives it, and
+      // 1.18 mm shorter in the other (the quartic's 1.59 mm), and WC read
+      // back that much shorter (generated road 4878). The straight law's
+      // chords measure it as it is either way.
+      {"a sine law changing its width by its length", bc, steepAsLong(7)},
+      {"a quartic law changing its width by its length", bc, steepAsLong(4)},
+      {"a reverse quartic law changing its width by its length", bc, steepAsLong(-4)},
+      {"a straight width changing by its length", bc, steepAsLong(1)},
   };
   // The point of the line named `name` at `length` along it.
   const auto pointOf = [](const char* name, double length) {
