@@ -1291,6 +1291,25 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines)
 // a section of its own for each element: XG, over elements 1 and 3 of WG,
 // read back 228 m short and 197 m off across the gap over element 2.
 TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay) {
+  // IQ: an IP-method line of four curves, 4,625 m; WG by change points
+  // on its cubic transition at D (element 6 of IQ), -5.62 m to 2.56 m
+  // before its end, -5.70 m at 1.98 m before it by a linear section of
+  // 0.58 m, then a step to -6.51 m; XG `width` beside the whole of WG.
+  const auto offCorner = [](double width) {
+    return std::vector<std::string>{
+        "LIIP IQ", "LIIP1A    -3131.5807562521691.550890525", "LIIP1B    -2650.8333560321691.550890525",
+        "LIIP2     256.000000     21.0000000     33.0000000                    SINTL",
+        "LIIP1C    -1490.7707203301934.479536890",
+        "LIIP2     398.000000     34.0000000     63.0000000                    CUB",
+        "LIIP1D    -566.328652268 1218.838905541",
+        "LIIP2     458.000000     183.000000     125.000000                    CLT",
+        "LIIP1E    -30.804715240  203.968307427",
+        "LIIP2     752.000000     39.0000000     29.0000000                    CUBTL",
+        "LIIP1Z    -283.255525690 -495.443713307", "LIND WG", "LIND2IQ    4       05.31      -2.3          4",
+        "LIND2IQ    4       05.31      -4.12", "LIND2IQ    6       020.96     -4.12          0",
+        "LIND2IQ    6       020.96     -5.62", "LIND2IQ    6       12.56      -5.62", "LIND2IQ    6       11.98      -5.7",
+        "LIND2IQ    6       11.98      -6.51", "LIND XG", lind1("WG", 0, 0, width, width, 0, 0, 1, 0)};
+  };
   const struct {
     const char* what;
     std::vector<std::string> lines;
@@ -1335,31 +1354,18 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
         "LIND UG", lind2("WG", 0, 0, 0, 11.69), "LIND VG", lind2("UG", 0, 0, 0, 11.976), "LIND XG",
         lind2("VG", 2, 0, 0, 15)},
        38.666},
-      // IQ: an IP-method line of four curves, 4,625 m; WG by change points
-      // on its cubic transition at D (element 6 of IQ), -5.62 m to 2.56 m
-      // before its end, -5.70 m at 1.98 m before it by a linear section of
-      // 0.58 m, then a step to -6.51 m; XG 12.576 m beside the whole of WG.
-      // The section's start is a corner of WG, turning right by 0.1389 rad:
-      // XG, on its inner side, jumps back there by 12.576 m times that turn
-      // (a chord of 1.745 m, which its length counts), and a point at a
-      // length within the jump lies on the chord. IQ read back from the
+      // XG 12.576 m beside the whole of WG (see offCorner). The section's
+      // start is a corner of WG, turning right by 0.1389 rad: XG, on its
+      // inner side, jumps back there by 12.576 m times that turn (a chord
+      // of 1.745 m, which its length counts), and a point at a length
+      // within the jump lies on the chord; on its outer side XG jumps
+      // forward by as much. IQ read back from the
       // coordinates of its elements puts the corner 2.5e-8 m further back
       // along its element; before, the points of XG at one length within the
       // jump lay on the one side of it or the other as the corner fell, and
       // XG read back 1.74 m off at 1,499.65 m (generated road 3583).
-      {"a line laid off a corner of change points on an IP-method line, on its inner side",
-       {"LIIP IQ", "LIIP1A    -3131.5807562521691.550890525", "LIIP1B    -2650.8333560321691.550890525",
-        "LIIP2     256.000000     21.0000000     33.0000000                    SINTL",
-        "LIIP1C    -1490.7707203301934.479536890",
-        "LIIP2     398.000000     34.0000000     63.0000000                    CUB",
-        "LIIP1D    -566.328652268 1218.838905541",
-        "LIIP2     458.000000     183.000000     125.000000                    CLT",
-        "LIIP1E    -30.804715240  203.968307427",
-        "LIIP2     752.000000     39.0000000     29.0000000                    CUBTL",
-        "LIIP1Z    -283.255525690 -495.443713307", "LIND WG", "LIND2IQ    4       05.31      -2.3          4",
-        "LIND2IQ    4       05.31      -4.12", "LIND2IQ    6       020.96     -4.12          0",
-        "LIND2IQ    6       020.96     -5.62", "LIND2IQ    6       12.56      -5.62", "LIND2IQ    6       11.98      -5.7",
-        "LIND2IQ    6       11.98      -6.51", "LIND XG", lind1("WG", 0, 0, -12.576, -12.576, 0, 0, 1, 0)}},
+      {"a line laid off a corner of change points on an IP-method line, on its inner side", offCorner(-12.576)},
+      {"the same on its outer side", offCorner(12.576)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
