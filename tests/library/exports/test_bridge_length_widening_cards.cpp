@@ -1276,7 +1276,10 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
 // Before, seed 7 read back with X3, laid off W1 over its elements 1 and 3,
 // 228 m short, seed 68 with X1 0.12 m off and seed 1023 with X3 0.53 m
 // shorter than the bridge-length program had it, which was wrong (see
-// LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay).
+// LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay); seed 3583 with W4,
+// laid off the corner of W2, 1.74 m off within its jump there (the same),
+// and seed 4878 with W2 1.18 mm short over a sine law changing its width
+// by its length (see LinesOfStraightWidthsReadBackAsTheyLay).
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) {
   writeGeneratedRoads(120, true);
 }
