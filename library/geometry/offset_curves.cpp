@@ -404,10 +404,10 @@ const BendPoints& keptBendPoints(const WalkPoint& from, const WalkPoint& to, dou
 
 // The point between the walk points `from` and `to` at `rest` along the
 // widened curve from `from`, where it bends within the step: its frame
-// parameter, and where it lies on a chord across a corner, that point.
+// parameter, and where it lies at a jump, the end of the jump it lies on.
 struct BendPoint {
   double p = 0.0;
-  bool onChord = false;
+  bool atJump = false;
   double x = 0.0, y = 0.0, direction = 0.0;
 };
 
@@ -419,15 +419,16 @@ struct BendPoint {
 // section): a line laid off it jumps across the corner by its distance
 // times the turn, and the walks measure the jump by the chord (no halving
 // of it finds a turn to follow), its length that of the straight between
-// its ends to within kJumpMeasuredStraight. A point at a share of such a
-// chord lies on it: by the parameter's share it would lie on the one side
-// of the jump or the other as the corner falls within the chord (under two
-// nanometres of frame parameter), and the base lengths, which carry the
-// corner's place, may differ by more than that from a calculation to the
-// next (a base line read back from its coordinates): the points at one
-// length along the line lay on either side of the jump (generated road
-// 3583: 1.74 m apart). A chord over a sweep round a turn is longer than
-// its straight and keeps the point the parameter's share gives.
+// its ends to within kJumpMeasuredStraight. A point at a length within
+// such a jump lies at its start up to half its length and at its end from
+// there on: by the parameter's share it lay on the one side or the other
+// as the corner fell within the chord (under two nanometres of frame
+// parameter), and the base lengths, which carry the corner's place, may
+// differ by more than that from a calculation to the next (a base line
+// read back from its coordinates): the points at one length along the
+// line lay on either side of the jump (generated road 3583: 1.74 m apart).
+// A chord over a sweep round a turn is longer than its straight and keeps
+// the point the parameter's share gives.
 constexpr double kJumpMeasuredStraight = 1e-8;
 BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
                     const WideningSections& w, int32_t count, double h) {
@@ -452,10 +453,12 @@ BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, dou
     found.p = a.p + (b.p - a.p) * t;
     const double straight = std::hypot(b.offsetX - a.offsetX, b.offsetY - a.offsetY);
     if (holdsEnd && h != 0.0 && lb - la - straight <= kJumpMeasuredStraight) {
-      found.onChord = true;
-      found.x = a.offsetX + (b.offsetX - a.offsetX) * t;
-      found.y = a.offsetY + (b.offsetY - a.offsetY) * t;
-      found.direction = a.direction + std::remainder(b.direction - a.direction, 2.0 * geo::kPi) * t;
+      const WalkPoint& side = t < 0.5 ? a : b;
+      found.atJump = true;
+      found.p = side.p;
+      found.x = side.offsetX;
+      found.y = side.offsetY;
+      found.direction = side.direction;
     }
     return found;
   }
@@ -1261,7 +1264,7 @@ void inverseWalk(int32_t code, double target, double radius1, double radius2, do
     pT = bent.p;
   }
   WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
-  if (bent.onChord) {
+  if (bent.atJump) {
     at.offsetX = bent.x;
     at.offsetY = bent.y;
     at.direction = bent.direction;

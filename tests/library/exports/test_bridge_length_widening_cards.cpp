@@ -1361,8 +1361,8 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
       // start is a corner of WG, turning right by 0.1389 rad: XG, on its
       // inner side, jumps back there by 12.576 m times that turn (a chord
       // of 1.745 m, which its length counts), and a point at a length
-      // within the jump lies on the chord; on its outer side XG jumps
-      // forward by as much. IQ read back from the
+      // within the jump lies at its start up to half its length, at its
+      // end from there on; on its outer side XG jumps forward by as much. IQ read back from the
       // coordinates of its elements puts the corner 2.5e-8 m further back
       // along its element; before, the points of XG at one length within the
       // jump lay on the one side of it or the other as the corner fell, and
