@@ -402,14 +402,36 @@ const BendPoints& keptBendPoints(const WalkPoint& from, const WalkPoint& to, dou
   return k.points;
 }
 
-// The frame parameter between the walk points `from` and `to` at `rest`
-// along the widened curve from `from`, where it bends within the step. A
-// chord that holds an end of such a section (a section shorter than a
+// The point between the walk points `from` and `to` at `rest` along the
+// widened curve from `from`, where it bends within the step: its frame
+// parameter, and where it lies at a jump, the end of the jump it lies on.
+struct BendPoint {
+  double p = 0.0;
+  bool atJump = false;
+  double x = 0.0, y = 0.0, direction = 0.0;
+};
+
+// A chord that holds an end of such a section (a section shorter than a
 // chord turns across within it) is followed in chords of its own, down to
 // kBendLevels deep, so that the point found lies on the curve and not on
-// the chord across the bend.
-double alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
-                 const WideningSections& w, int32_t count, double h) {
+// the chord across the bend. A chord of the deepest level that still holds
+// the end may hold a corner of the widened curve (the start of a linear
+// section): a line laid off it jumps across the corner by its distance
+// times the turn, and the walks measure the jump by the chord (no halving
+// of it finds a turn to follow), its length that of the straight between
+// its ends to within kJumpMeasuredStraight. A point at a length within
+// such a jump lies at its start up to half its length and at its end from
+// there on: by the parameter's share it lay on the one side or the other
+// as the corner fell within the chord (under two nanometres of frame
+// parameter), and the base lengths, which carry the corner's place, may
+// differ by more than that from a calculation to the next (a base line
+// read back from its coordinates): the points at one length along the
+// line lay on either side of the jump (generated road 3583: 1.74 m apart).
+// A chord over a sweep round a turn is longer than its straight and keeps
+// the point the parameter's share gives.
+constexpr double kJumpMeasuredStraight = 1e-8;
+BendPoint alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double d, const TransitionCurve& curve,
+                    const WideningSections& w, int32_t count, double h) {
   WalkPoint start = from, end = to;
   double share = rest;
   for (int level = 1;; ++level) {
@@ -418,7 +440,8 @@ double alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double
     int i = 1;
     while (i < kBendSteps && d * points[std::size_t(i)].offsetLength < share) ++i;
     const WalkPoint a = points[std::size_t(i - 1)], b = points[std::size_t(i)];
-    if (level < kBendLevels && bendsWithinStep(w, count, a.baseLength, b.baseLength, h)) {
+    const bool holdsEnd = bendsWithinStep(w, count, a.baseLength, b.baseLength, h);
+    if (level < kBendLevels && holdsEnd) {
       share -= d * a.offsetLength;
       start = a;
       end = b;
@@ -426,7 +449,18 @@ double alongBend(const WalkPoint& from, const WalkPoint& to, double rest, double
     }
     const double la = d * a.offsetLength, lb = d * b.offsetLength;
     const double t = lb > la ? (share - la) / (lb - la) : 0.0;
-    return a.p + (b.p - a.p) * t;
+    BendPoint found;
+    found.p = a.p + (b.p - a.p) * t;
+    const double straight = std::hypot(b.offsetX - a.offsetX, b.offsetY - a.offsetY);
+    if (holdsEnd && h != 0.0 && lb - la - straight <= kJumpMeasuredStraight) {
+      const WalkPoint& side = t < 0.5 ? a : b;
+      found.atJump = true;
+      found.p = side.p;
+      found.x = side.offsetX;
+      found.y = side.offsetY;
+      found.direction = side.direction;
+    }
+    return found;
   }
 }
 
@@ -1224,9 +1258,17 @@ void inverseWalk(int32_t code, double target, double radius1, double radius2, do
   double pT =
       previous.p + (T - previous.offsetLength) * d * kWalkStep / (current.offsetLength - previous.offsetLength);
   const bool bends = bendsWithinStep(widening, count, previous.baseLength, current.baseLength, parallelOffset);
-  if (bends)
-    pT = alongBend(previous, current, d * (T - previous.offsetLength), d, curve, widening, count, parallelOffset);
+  BendPoint bent;
+  if (bends) {
+    bent = alongBend(previous, current, d * (T - previous.offsetLength), d, curve, widening, count, parallelOffset);
+    pT = bent.p;
+  }
   WalkPoint at = walkTo(&previous, pT, d, curve, widening, count, parallelOffset);
+  if (bent.atJump) {
+    at.offsetX = bent.x;
+    at.offsetY = bent.y;
+    at.direction = bent.direction;
+  }
   // (A step over a law's end is settled as well: the point found lies
   // where the walk measures the target, not where the chord's share puts it.)
   if ((settle == Settle::toTheBit || lawEndWithin(widening, count, previous.baseLength, current.baseLength)) &&

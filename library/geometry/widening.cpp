@@ -44,6 +44,14 @@ double perSection(double value, double L, const SectionPosition& p) { return p.z
 // held it, a walk resumed back from beyond the end 0.151 m more than a walk
 // from the start, and the points of such a line lay 4.5 mm off.)
 constexpr double kShortSection = 1.0;
+// A section whose width changes by its length as the cards give both (a
+// sine from -10.98 to -13.58 over 2.6 m) bends sharply: its length, taken
+// from base lengths along its element, lands a few units of the last bit
+// on either side of its change, and the walks measured it by its turns or
+// by their plain chords as it fell, which over a law that steep fall short
+// by a millimetre (1.18 mm over that sine: the line read back from the
+// file was that much shorter, generated road 4878).
+constexpr double kAsLongAsItsChange = 1e-9;
 // A base length this far beyond a section's end, what the lengths summed
 // along the curve miss it by, is at its end.
 constexpr double kAtEnd = 1e-6;
@@ -51,7 +59,7 @@ constexpr double kAtEnd = 1e-6;
 }  // namespace
 
 bool bendsSharply(int32_t type, double L, double w0, double dw) {
-  return std::abs(L) < kShortSection || std::abs(type == 1 ? dw - w0 : dw) > std::abs(L);
+  return std::abs(L) < kShortSection || std::abs(type == 1 ? dw - w0 : dw) > std::abs(L) * (1.0 - kAsLongAsItsChange);
 }
 
 namespace {

@@ -22,7 +22,7 @@ void walkWidth(const WideningSections& sections, double x, int32_t count, double
 // Whether the widened curve of a section of law `type` (length L, start
 // width w0, change dw; the end width for the linear law) may bend within a
 // step of a walk: a section shorter than a metre (a near-step), or one whose
-// width changes by more than its length. Beyond its ends, a walk holds such
+// width changes by its length or more. Beyond its ends, a walk holds such
 // a section at its end widths, and follows the curve over a step that holds
 // an end of one in chords.
 bool bendsSharply(int32_t type, double L, double w0, double dw);

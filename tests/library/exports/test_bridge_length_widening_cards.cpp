@@ -1276,7 +1276,10 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
 // Before, seed 7 read back with X3, laid off W1 over its elements 1 and 3,
 // 228 m short, seed 68 with X1 0.12 m off and seed 1023 with X3 0.53 m
 // shorter than the bridge-length program had it, which was wrong (see
-// LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay).
+// LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay); seed 3583 with W4,
+// laid off the corner of W2, 1.74 m off within its jump there (the same),
+// and seed 4878 with W2 1.18 mm short over a sine law changing its width
+// by its length (see LinesOfStraightWidthsReadBackAsTheyLay).
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) {
   writeGeneratedRoads(120, true);
 }
@@ -1291,6 +1294,25 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines)
 // a section of its own for each element: XG, over elements 1 and 3 of WG,
 // read back 228 m short and 197 m off across the gap over element 2.
 TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsTheyLay) {
+  // IQ: an IP-method line of four curves, 4,625 m; WG by change points
+  // on its cubic transition at D (element 6 of IQ), -5.62 m to 2.56 m
+  // before its end, -5.70 m at 1.98 m before it by a linear section of
+  // 0.58 m, then a step to -6.51 m; XG `width` beside the whole of WG.
+  const auto offCorner = [](double width) {
+    return std::vector<std::string>{
+        "LIIP IQ", "LIIP1A    -3131.5807562521691.550890525", "LIIP1B    -2650.8333560321691.550890525",
+        "LIIP2     256.000000     21.0000000     33.0000000                    SINTL",
+        "LIIP1C    -1490.7707203301934.479536890",
+        "LIIP2     398.000000     34.0000000     63.0000000                    CUB",
+        "LIIP1D    -566.328652268 1218.838905541",
+        "LIIP2     458.000000     183.000000     125.000000                    CLT",
+        "LIIP1E    -30.804715240  203.968307427",
+        "LIIP2     752.000000     39.0000000     29.0000000                    CUBTL",
+        "LIIP1Z    -283.255525690 -495.443713307", "LIND WG", "LIND2IQ    4       05.31      -2.3          4",
+        "LIND2IQ    4       05.31      -4.12", "LIND2IQ    6       020.96     -4.12          0",
+        "LIND2IQ    6       020.96     -5.62", "LIND2IQ    6       12.56      -5.62", "LIND2IQ    6       11.98      -5.7",
+        "LIND2IQ    6       11.98      -6.51", "LIND XG", lind1("WG", 0, 0, width, width, 0, 0, 1, 0)};
+  };
   const struct {
     const char* what;
     std::vector<std::string> lines;
@@ -1335,6 +1357,18 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
         "LIND UG", lind2("WG", 0, 0, 0, 11.69), "LIND VG", lind2("UG", 0, 0, 0, 11.976), "LIND XG",
         lind2("VG", 2, 0, 0, 15)},
        38.666},
+      // XG 12.576 m beside the whole of WG (see offCorner). The section's
+      // start is a corner of WG, turning right by 0.1389 rad: XG, on its
+      // inner side, jumps back there by 12.576 m times that turn (a chord
+      // of 1.745 m, which its length counts), and a point at a length
+      // within the jump lies at its start up to half its length, at its
+      // end from there on; on its outer side XG jumps forward by as much. IQ read back from the
+      // coordinates of its elements puts the corner 2.5e-8 m further back
+      // along its element; before, the points of XG at one length within the
+      // jump lay on the one side of it or the other as the corner fell, and
+      // XG read back 1.74 m off at 1,499.65 m (generated road 3583).
+      {"a line laid off a corner of change points on an IP-method line, on its inner side", offCorner(-12.576)},
+      {"the same on its outer side", offCorner(12.576)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1421,6 +1455,23 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       trimmedCard({{1, "LINI1"}, {6, "CUBTL"}, {41, "762.74"}, {61, "99."}, {71, "99."}}),
       trimmedCard({{1, "LINI1"}, {71, "79."}}),
       trimmedCard({{1, "LINI1"}, {6, "SINTL"}, {51, "-2477.39"}, {61, "89.81"}, {71, "89.81"}})};
+  // BD: straights of 150 m and 119.679 m, a cubic transition into an arc
+  // of R -828.7 and a sine one out of it, a cubic one into an arc of R 2332
+  // (its element 5, 35.8 m) and a sine one out of it (generated road 4878).
+  const std::vector<std::string> bd = {
+      "LINI BD   3582.607353163 1079.411665725 0.00000000", trimmedCard({{1, "LINI1"}, {71, "150."}}),
+      trimmedCard({{1, "LINI1"}, {71, "119.679"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "-828.7"}, {61, "59."}, {71, "59."}}),
+      trimmedCard({{1, "LINI1"}, {6, "SIN"}, {41, "-828.7"}, {61, "61.3"}, {71, "61.3"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "2332."}, {61, "35.8"}, {71, "35.8"}}),
+      trimmedCard({{1, "LINI1"}, {6, "SINTL"}, {41, "2332."}, {61, "28.3"}, {71, "28.3"}})};
+  // WD on element 5 of BD: -10.98 m at 32.63 m, -13.58 m at 35.23 m by law
+  // `law`, a step to -14.1 m there, on to element 6.
+  const auto steepAsLong = [&](int law) {
+    return std::vector<std::string>{"LIND WD", lind2("BD", 5, 0, 32.63, -10.98),
+                                    law == 1 ? lind2("BD", 5, 0, 35.23, -13.58) : point("BD", 5, 0, 35.23, -13.58, law),
+                                    lind2("BD", 5, 0, 35.23, -14.1), lind2("BD", 6, 0, 25.86, -14.1)};
+  };
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1493,6 +1544,22 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       {"a line beside a sine near-step whose joint runs along the next element without meeting it", bc,
        {"LIND WC", lind2("BC", 2, 1, 11.78, 3.0), point("BC", 2, 0, 36.94, 4.69, 7), point("BC", 2, 1, 4.03, 4.77, 2),
         "LIND XC", lind2("WC", 0, 0, 0.0, -9.46)}},
+      // WD by change points on element 5 of BD: from -10.98 m at 32.63 m
+      // to -13.58 m at 35.23 m by a law, its width changing by its length.
+      // That length, taken from the base lengths along the element, was
+      // 3.4e-14 m short of 2.6 m in the bridge-length program and 2.3e-14 m
+      // beyond it as the file gives BD. The walks measured a section whose
+      // width changes by more than its length by its turns, one that
+      // changes by less by their plain chords, which over a sine or quartic
+      // law that steep fall short: the sine's element 3.814918 m long in
+      // the one, as an independent sum of its points' chords gives it, and
+      // 1.18 mm shorter in the other (the quartic's 1.59 mm), and WD read
+      // back that much shorter (generated road 4878). The straight law's
+      // chords measure it as it is either way.
+      {"a sine law changing its width by its length", bd, steepAsLong(7)},
+      {"a quartic law changing its width by its length", bd, steepAsLong(4)},
+      {"a reverse quartic law changing its width by its length", bd, steepAsLong(-4)},
+      {"a straight width changing by its length", bd, steepAsLong(1)},
   };
   // The point of the line named `name` at `length` along it.
   const auto pointOf = [](const char* name, double length) {
