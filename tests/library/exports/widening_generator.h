@@ -367,7 +367,8 @@ class BaseLineGenerator : public Draw {
         // An arc turns less than a half circle: the line's completion lays
         // an arc between its ends the shorter way round, so a longer one
         // would come back as the other arc, with corners at both ends.
-        const double arc = r == 0 ? length : std::min(length, std::floor(0.9 * std::numbers::pi * std::fabs(r)));
+        const double halfCircle = std::numbers::pi * std::fabs(r);
+        const double arc = r != 0 && length >= halfCircle ? std::floor(0.9 * halfCircle) : length;
         cards.push_back(lini1("", r, 0, 0, arc));
         continue;
       }
