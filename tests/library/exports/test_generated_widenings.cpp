@@ -41,6 +41,8 @@
 // past its base line's start or end loses those stages, and one laid off a
 // line left without elements must be refused with the box of a base line
 // that has none; every other data set must be read.
+// Every base line must run on through its joints without a corner: the
+// constructions lay their widths along a smooth line.
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
