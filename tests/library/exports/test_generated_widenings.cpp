@@ -41,6 +41,8 @@
 // past its base line's start or end loses those stages, and one laid off a
 // line left without elements must be refused with the box of a base line
 // that has none; every other data set must be read.
+// Every base line must run on through its joints without a corner: the
+// constructions lay their widths along a smooth line.
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
@@ -86,6 +88,9 @@ namespace fs = std::filesystem;
 constexpr double kTolerance = 1e-3;
 // Positions closer than this are one (the cards' own tolerance).
 constexpr double kSamePosition = 1e-6;
+// A base line turns no corner sharper than this at its joints (the
+// directions its completion takes from the chords agree to 1e-8 there).
+constexpr double kCorner = 1e-6;
 // Sections that overlap by more than this must be refused.
 constexpr double kOverlap = 1e-5;
 // A stretch of the layers no longer than this lays nothing: the library
@@ -440,6 +445,20 @@ BaseLine baseLine(const std::string& name) {
     base.codes.push_back(k.elements.code(e, base.index));
   }
   return base;
+}
+
+// The base line's sharpest turn at a joint of its elements (0 for one
+// element), and the element it ends: the constructions lay their widths
+// along a line without corners.
+std::pair<double, int32_t> sharpestCorner(const BaseLine& base) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  std::pair<double, int32_t> sharpest{0.0, 0};
+  for (int32_t e = 1; std::size_t(e) < base.codes.size(); ++e) {
+    const double turn = std::remainder(k.elements.startAngle(e + 1, base.index) - k.elements.endAngle(e, base.index),
+                                       2 * std::numbers::pi);
+    if (std::fabs(turn) > std::fabs(sharpest.first)) sharpest = {turn, e};
+  }
+  return sharpest;
 }
 
 // The smallest radius of the base line's elements.
@@ -1411,6 +1430,9 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
     }
 
     std::vector<Miss> misses;
+    if (const auto [turn, joint] = sharpestCorner(first); std::fabs(turn) > kCorner)
+      misses.push_back({"a base line turning a corner", baseName + " turns " + std::to_string(turn) +
+                                                            " rad at the end of element " + std::to_string(joint)});
     const int32_t result = read(cards);
     const std::string box = boxes_.shown().empty() ? "" : boxes_.shown().back().utf8();
     if (mustRefuse) {
