@@ -23,7 +23,7 @@ void ELMANG(double x0, double y0, double x1, double y1, double startRadius, doub
 
 // Half the angle by which an arc of radius R (signed: negative turns right)
 // turns over a chord: the short way round, or the long way where its given
-// length is longer than its half circle.
+// length, less whole circles, is longer than its half circle.
 double arcHalfAngle(double R, double chord, double givenLength);
 
 // Places one element from a fixed point: mode 2 forwards from its start,

@@ -202,9 +202,13 @@ double arcHalfAngle(double R, double chord, double givenLength) {
   double beta = std::atan2(chord, std::sqrt(disc));
   // The chain places an arc given by its length (a loop ramp of 110 m on
   // R 32.4) by the angle length / R; its chord alone would give the other
-  // arc between the same points. Past a half circle the arc goes the long
-  // way round, so that it keeps its length and its tangents.
-  if (R != 0.0 && givenLength > geo::kPi * std::abs(R)) beta = geo::kPi - beta;
+  // arc between the same points. Where that angle, less whole turns, is past
+  // a half circle, the arc goes the long way round, so that it keeps the
+  // chain's tangents, and its length where it turns less than a full circle.
+  // (An arc of many turns keeps the whole turns it was given off its length,
+  // as before.)
+  if (R != 0.0 && std::fmod(givenLength, 2.0 * geo::kPi * std::abs(R)) > geo::kPi * std::abs(R))
+    beta = geo::kPi - beta;
   return R < 0.0 ? -beta : beta;
 }
 

@@ -221,13 +221,14 @@ TEST_F(LineServicesTest, ChainPlacesBackwardsFromAGivenPoint) {
 // with its length given too (as the bridge-length program writes such an
 // arc), the straight after it placed by length. Hand reference: the centre C
 // lies |R| to the inside of the tangent, and the point of the arc where its
-// tangent has the direction t is C + R (sin t, -cos t).
+// tangent has the direction t is C + R (sin t, -cos t). An arc of more than
+// a full circle keeps its tangents and drops the whole turns.
 TEST_F(LineServicesTest, ArcsPlacedByTheirLengthTurnByLengthOverRadius) {
   struct Placement {
     const char* name;
     bool startGiven, endGiven;
   };
-  const double halfCircles[] = {0.9, 1.1, 1.5, 1.9};
+  const double halfCircles[] = {0.9, 1.1, 1.5, 1.9, 3.5};
   const double sx = 10.0, sy = 20.0, startDir = 0.3;
   auto sameAngle = [](double a, double b) { return std::abs(std::remainder(a - b, 2.0 * kPi)) < 1e-9; };
   for (const double h : halfCircles) {
@@ -235,6 +236,7 @@ TEST_F(LineServicesTest, ArcsPlacedByTheirLengthTurnByLengthOverRadius) {
       for (const Placement p : {Placement{"forwards", true, false}, Placement{"backwards", false, true},
                                 Placement{"between its ends", true, true}}) {
         const double L = h * kPi * std::abs(R), endDir = startDir + L / R;
+        const double kept = std::fmod(L, 2.0 * kPi * std::abs(R));
         const double cx = sx - R * std::sin(startDir), cy = sy + R * std::cos(startDir);
         auto onArc = [&](double t, double& x, double& y) {
           x = cx + R * std::sin(t);
@@ -254,7 +256,7 @@ TEST_F(LineServicesTest, ArcsPlacedByTheirLengthTurnByLengthOverRadius) {
         ASSERT_EQ(status, 0);
         qx::LINSET(1);
         const qx::ElementTable& et = qx::areas().kernel.elements;
-        EXPECT_NEAR(et.length(1, 1), L, 1e-9);
+        EXPECT_NEAR(et.length(1, 1), kept, 1e-9);
         EXPECT_NEAR(et.startX(1, 1), sx, 1e-9);
         EXPECT_NEAR(et.startY(1, 1), sy, 1e-9);
         EXPECT_NEAR(et.endX(1, 1), ex, 1e-9);
@@ -263,10 +265,10 @@ TEST_F(LineServicesTest, ArcsPlacedByTheirLengthTurnByLengthOverRadius) {
         EXPECT_TRUE(sameAngle(et.endAngle(1, 1), endDir)) << et.endAngle(1, 1);
         EXPECT_TRUE(sameAngle(et.startAngle(2, 1), endDir)) << et.startAngle(2, 1);
         // Stations along the line: the arc's midpoint, and the straight after it.
-        for (const double s : {L / 2.0, L + 10.0}) {
+        for (const double s : {kept / 2.0, kept + 10.0}) {
           int32_t element = 0, flag = -2;
           double x = 0, y = 0, dir = 0, wantX = 0, wantY = 0;
-          if (s < L) {
+          if (s < kept) {
             onArc(startDir + s / R, wantX, wantY);
           } else {
             wantX = afterX;
