@@ -14,6 +14,7 @@
 
 #include "bridge/bridge_length.h"
 #include "geometry/element_loader.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "geometry/station.h"
@@ -213,7 +214,11 @@ void independentLine(CardFile& out, int32_t l) {
     // The radii and the parameter as many digits as their ten columns
     // hold: a radius of -10000 or one of 100000 has no room for four
     // decimals, and a parameter keeps its digits.
-    out.put(card + FORMND(rb, 10) + FORMND(re == rb ? 0.0 : re, 10) + FORMND(et.parameter(e, l), 10));
+    card += FORMND(rb, 10) + FORMND(re == rb ? 0.0 : re, 10) + FORMND(et.parameter(e, l), 10);
+    // An arc past its half circle also keeps its length: its ends alone
+    // would read back as the short arc between them.
+    if (et.code(e, l) == 20 && et.length(e, l) > geo::kPi * std::abs(rb)) card += FORMND(et.length(e, l), 10);
+    out.put(card);
   }
 }
 

@@ -224,6 +224,9 @@ void IPGEN(int32_t line, int32_t& status) {
     e.radiusStart(j, line) = g.radiusStart, e.radiusEnd(j, line) = g.radiusEnd;
     e.parameter(j, line) = g.parameter;
     e.code(j, line) = g.code;
+    // Each element runs between its points: the IP rows' leg lengths are
+    // no lengths it was given.
+    e.length(j, line) = 0.0;
     e.wideningType(j, line) = 0;
     // The section angles of the IP rows are no widths of the element.
     e.widening1(j, line) = e.widening2(j, line) = 0.0;

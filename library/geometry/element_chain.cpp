@@ -82,7 +82,8 @@ void clothoidEndDirections(int32_t local, double A, double Lb, double Le, double
 }  // namespace
 
 void ELMANG(double x0, double y0, double x1, double y1, double startRadius, double endRadius,
-            double parameter, double& startDirection, double& endDirection, int32_t code) {
+            double parameter, double& startDirection, double& endDirection, int32_t code,
+            double givenLength) {
   const double RB = startRadius, RE = endRadius, A = parameter;
   double alpha = 0.0;
   alpha = AZIMTH(x0, y0, x1, y1);
@@ -101,10 +102,7 @@ void ELMANG(double x0, double y0, double x1, double y1, double startRadius, doub
       const double Le = RE == 0.0 ? 0.0 : std::abs(A * A / RE);
       clothoidEndDirections(local, A, Lb, Le, alpha, startDirection, endDirection);
     } else {
-      const double d = std::hypot(x1 - x0, y1 - y0);
-      const double disc = 4.0 * RB * RB - d * d;
-      double beta = disc < 0.0 ? 0.0 : std::atan2(d, std::sqrt(disc));
-      if (RB < 0.0) beta = -beta;
+      const double beta = arcHalfAngle(RB, std::hypot(x1 - x0, y1 - y0), givenLength);
       startDirection = alpha - beta;
       endDirection = alpha + beta;
     }
@@ -247,7 +245,7 @@ void ELMCHN(int32_t line, int32_t& status) {
   for (int32_t e = 1; e <= n; ++e) {
     if (isFixed(e - 1) && isFixed(e)) {
       ELMANG(px[e - 1], py[e - 1], px[e], py[e], et.radiusStart(e, line), et.radiusEnd(e, line),
-             et.parameter(e, line), pdir[e - 1], pdir[e], et.code(e, line));
+             et.parameter(e, line), pdir[e - 1], pdir[e], et.code(e, line), et.length(e, line));
     }
   }
   for (int32_t e = 1; e <= n; ++e) {

@@ -15,9 +15,16 @@ void LINSET(int32_t line);
 // status 0, or -1 when an error was listed.
 void ELMCHN(int32_t line, int32_t& status);
 
-// Start and end direction of an element between two fixed points.
+// Start and end direction of an element between two fixed points; an arc
+// with a given length past its half circle runs the long way round.
 void ELMANG(double x0, double y0, double x1, double y1, double startRadius, double endRadius,
-            double parameter, double& startDirection, double& endDirection, int32_t code);
+            double parameter, double& startDirection, double& endDirection, int32_t code,
+            double givenLength = 0.0);
+
+// Half the angle by which an arc of radius R (signed: negative turns right)
+// turns over a chord: the short way round, or the long way where its given
+// length, less whole circles, is longer than its half circle.
+double arcHalfAngle(double R, double chord, double givenLength);
 
 // Places one element from a fixed point: mode 2 forwards from its start,
 // mode 1 backwards from its end.

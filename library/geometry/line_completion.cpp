@@ -53,14 +53,12 @@ void completeStraight(ElementTable& et, Slot s, double d, double alpha) {
   s(et.frameEnd) = d;
 }
 
+// Until the element is completed its length column holds the length it was
+// given (0 where it runs between given points).
 void completeArc(ElementTable& et, Slot s, double d, double alpha) {
   const double R = s(et.radiusStart);
-  const double disc = 4.0 * R * R - d * d;
-  // A chord longer than the diameter gives a half angle of 0: a degenerate
-  // arc of length 0 along its chord.
-  double beta = disc < 0.0 ? 0.0 : std::atan2(d, std::sqrt(disc));
-  const double len = 2.0 * std::abs(R) * beta;
-  if (R < 0.0) beta = -beta;
+  const double beta = arcHalfAngle(R, d, s(et.length));
+  const double len = 2.0 * std::abs(R) * std::abs(beta);
   s(et.length) = len;
   s(et.startAngle) = alpha - beta;
   s(et.endAngle) = alpha + beta;
@@ -195,6 +193,24 @@ void completeTransition(ElementTable& et, Slot s, double alpha) {
 }
 
 }  // namespace
+
+double arcHalfAngle(double R, double chord, double givenLength) {
+  const double disc = 4.0 * R * R - chord * chord;
+  // A chord longer than the diameter gives a half angle of 0: a degenerate
+  // arc of length 0 along its chord.
+  if (disc < 0.0) return 0.0;
+  double beta = std::atan2(chord, std::sqrt(disc));
+  // The chain places an arc given by its length (a loop ramp of 110 m on
+  // R 32.4) by the angle length / R; its chord alone would give the other
+  // arc between the same points. Where that angle, less whole turns, is past
+  // a half circle, the arc goes the long way round, so that it keeps the
+  // chain's tangents, and its length where it turns less than a full circle.
+  // (An arc of many turns keeps the whole turns it was given off its length,
+  // as before.)
+  if (R != 0.0 && std::fmod(givenLength, 2.0 * geo::kPi * std::abs(R)) > geo::kPi * std::abs(R))
+    beta = geo::kPi - beta;
+  return R < 0.0 ? -beta : beta;
+}
 
 void LINSET(int32_t line) {
   ElementTable& et = kernelTables().elements;

@@ -298,6 +298,7 @@ void putArc(int32_t e, int32_t n, double x1, double y1, double x2, double y2, do
   ElementTable& et = kernelTables().elements;
   et.code(e, n) = 20;
   et.radiusStart(e, n) = radius;
+  et.length(e, n) = 0.0;  // runs between its points, whatever the row held before
 }
 
 void finishLine(int32_t n, int32_t count) {

@@ -27,6 +27,7 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
+#include "support/kernel_lines.h"
 #include "support/cards.h"
 #include "support/file_bytes.h"
 
@@ -157,14 +158,8 @@ struct Point {
   double x = 0, y = 0;
 };
 
-int32_t lineIndex(const char* name) { return qx::LINNO(qx::nameWords(name)); }
-
-double lineLength(int32_t line) {
-  const qx::KernelTables& k = qx::areas().kernel;
-  double total = 0;
-  for (int32_t e = 1; e <= k.lines.elementCount(line); ++e) total += k.elements.length(e, line);
-  return total;
-}
+using qxtest::lineIndex;
+using qxtest::lineLength;
 
 // W is taken as the chords between its points this far apart: a chord
 // lies within spacing^2 / (8 r) = 3e-6 of the curve of W, whose radius r is

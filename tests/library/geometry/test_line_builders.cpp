@@ -215,6 +215,76 @@ TEST_F(LineServicesTest, ChainPlacesBackwardsFromAGivenPoint) {
   EXPECT_NEAR(et.startY(1, 1), -10.0 / std::sqrt(2.0), 1e-9);
 }
 
+// An arc placed by its length turns by length / R, past a half circle too
+// (a loop ramp): forwards from a given start, backwards from a given end
+// whose direction the straight after it gives, and between its given ends
+// with its length given too (as the bridge-length program writes such an
+// arc), the straight after it placed by length. Hand reference: the centre C
+// lies |R| to the inside of the tangent, and the point of the arc where its
+// tangent has the direction t is C + R (sin t, -cos t). An arc of more than
+// a full circle keeps its tangents and drops the whole turns.
+TEST_F(LineServicesTest, ArcsPlacedByTheirLengthTurnByLengthOverRadius) {
+  struct Placement {
+    const char* name;
+    bool startGiven, endGiven;
+  };
+  const double halfCircles[] = {0.9, 1.1, 1.5, 1.9, 3.5};
+  const double sx = 10.0, sy = 20.0, startDir = 0.3;
+  auto sameAngle = [](double a, double b) { return std::abs(std::remainder(a - b, 2.0 * kPi)) < 1e-9; };
+  for (const double h : halfCircles) {
+    for (const double R : {32.4, -32.4}) {
+      for (const Placement p : {Placement{"forwards", true, false}, Placement{"backwards", false, true},
+                                Placement{"between its ends", true, true}}) {
+        const double L = h * kPi * std::abs(R), endDir = startDir + L / R;
+        const double kept = std::fmod(L, 2.0 * kPi * std::abs(R));
+        const double cx = sx - R * std::sin(startDir), cy = sy + R * std::cos(startDir);
+        auto onArc = [&](double t, double& x, double& y) {
+          x = cx + R * std::sin(t);
+          y = cy - R * std::cos(t);
+        };
+        double ex = 0, ey = 0;
+        onArc(endDir, ex, ey);
+        const double afterX = ex + 10.0 * std::cos(endDir), afterY = ey + 10.0 * std::sin(endDir);
+        openLine(1, "L1", p.startGiven ? sx : kNo, p.startGiven ? sy : kNo, p.startGiven ? startDir : 0);
+        addElement(1, 20, p.endGiven ? ex : kNo, p.endGiven ? ey : kNo, R, 0, 0, L);
+        // Without a start, the straight after the arc gives the direction at its end.
+        if (p.startGiven) addElement(1, 10, kNo, kNo, 0, 0, 0, 10);
+        else addElement(1, 10, afterX, afterY, 0, 0, 0, 0);
+        SCOPED_TRACE(testing::Message() << h << " half circles, R " << R << ", " << p.name);
+        int32_t status = -2;
+        qx::ELMCHN(1, status);
+        ASSERT_EQ(status, 0);
+        qx::LINSET(1);
+        const qx::ElementTable& et = qx::areas().kernel.elements;
+        EXPECT_NEAR(et.length(1, 1), kept, 1e-9);
+        EXPECT_NEAR(et.startX(1, 1), sx, 1e-9);
+        EXPECT_NEAR(et.startY(1, 1), sy, 1e-9);
+        EXPECT_NEAR(et.endX(1, 1), ex, 1e-9);
+        EXPECT_NEAR(et.endY(1, 1), ey, 1e-9);
+        EXPECT_TRUE(sameAngle(et.startAngle(1, 1), startDir)) << et.startAngle(1, 1);
+        EXPECT_TRUE(sameAngle(et.endAngle(1, 1), endDir)) << et.endAngle(1, 1);
+        EXPECT_TRUE(sameAngle(et.startAngle(2, 1), endDir)) << et.startAngle(2, 1);
+        // Stations along the line: the arc's midpoint, and the straight after it.
+        for (const double s : {kept / 2.0, kept + 10.0}) {
+          int32_t element = 0, flag = -2;
+          double x = 0, y = 0, dir = 0, wantX = 0, wantY = 0;
+          if (s < kept) {
+            onArc(startDir + s / R, wantX, wantY);
+          } else {
+            wantX = afterX;
+            wantY = afterY;
+          }
+          qx::LENXY(1, element, s, x, y, dir, flag);
+          EXPECT_EQ(flag, 0) << s;
+          EXPECT_NEAR(x, wantX, 1e-9) << s;
+          EXPECT_NEAR(y, wantY, 1e-9) << s;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(listing().empty());
+}
+
 TEST_F(LineServicesTest, ChainChecksListTheirErrors) {
   // Points exactly a diameter apart are refused (the limit is 2|R| - 1e-6);
   // a clothoid end 0.002 off is refused, 0.0005 off is fitted silently.

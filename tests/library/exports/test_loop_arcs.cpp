@@ -1,0 +1,155 @@
+// A loop ramp: an arc placed by its length past its half circle (R 32.4
+// over 110 m, the half circle is 101.79 m), between two straights, with a
+// line 3 m inside it. Read as each program reads it, written by each writer
+// of a data file and read back, the arc keeps its length and its tangents.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bridge_length_road.h"
+#include "geometry/kernel_tables.h"
+#include "geometry/line_points.h"
+#include "qx420.h"
+#include "store/store_fixture.h"
+#include "support/kernel_lines.h"
+#include "support/cards.h"
+#include "support/file_bytes.h"
+
+namespace {
+
+using qxtest::trimmedCard;
+
+constexpr double kRadius = 32.4, kArc = 110.0, kLead = 20.0, kWidth = 3.0;
+
+// The loop and the line beside it: the straight from (0, 0) along x, the
+// arc turning left, the straight after it.
+std::vector<std::string> loopCards() {
+  auto lini1 = [](double radius, double length) {
+    return trimmedCard({{1, "LINI1"}, {41, radius != 0.0 ? bridgeroad::number(radius).substr(0, 10) : ""},
+                        {71, bridgeroad::number(length).substr(0, 10)}});
+  };
+  return {trimmedCard({{1, "LINI "}, {6, "LOOP"}, {11, "0."}, {26, "0."}, {41, "0."}}),
+          lini1(0.0, kLead),
+          lini1(kRadius, kArc),
+          lini1(0.0, kLead),
+          "LIND W1",
+          trimmedCard({{1, "LIND1"}, {6, "LOOP"}, {16, "3."}, {26, "3."}, {56, "    1"}})};
+}
+
+// Hand construction of the loop at station s: point and direction.
+struct Pose {
+  double x, y, t;
+};
+Pose loopAt(double s) {
+  if (s <= kLead) return {s, 0.0, 0.0};
+  if (s <= kLead + kArc) {
+    const double t = (s - kLead) / kRadius;
+    return {kLead + kRadius * std::sin(t), kRadius - kRadius * std::cos(t), t};
+  }
+  const Pose end = loopAt(kLead + kArc);
+  const double u = s - kLead - kArc;
+  return {end.x + u * std::cos(end.t), end.y + u * std::sin(end.t), end.t};
+}
+
+using qxtest::lineIndex;
+using qxtest::lineLength;
+
+// The station on the line beside the loop (inside the turn) abreast of
+// station s of the loop.
+double besideStation(double s) {
+  if (s <= kLead) return s;
+  const double inside = (kRadius - kWidth) / kRadius;
+  if (s <= kLead + kArc) return kLead + (s - kLead) * inside;
+  return s - kArc * (1.0 - inside);
+}
+
+// The calculated loop against the hand construction: its arc, points along
+// it, and the points of the line beside it 3 m to the left. Six decimals of
+// the coordinates that a writer gives move the points by micrometres.
+void expectTheLoop() {
+  constexpr double kPoint = 1e-5, kDirection = 1e-7;
+  const int32_t loop = lineIndex("LOOP "), beside = lineIndex("W1   ");
+  ASSERT_GT(loop, 0);
+  ASSERT_GT(beside, 0);
+  const qx::KernelTables& k = qx::areas().kernel;
+  ASSERT_EQ(k.lines.elementCount(loop), 3);
+  EXPECT_NEAR(k.elements.length(2, loop), kArc, kPoint);
+  EXPECT_NEAR(lineLength(loop), 2 * kLead + kArc, kPoint);
+  EXPECT_NEAR(lineLength(beside), besideStation(2 * kLead + kArc), kPoint);
+  for (const double s : {10.0, 40.0, 75.0, 100.0, 125.0, 140.0}) {
+    const Pose want = loopAt(s);
+    int32_t element = 0, flag = -2;
+    double x = 0, y = 0, t = 0;
+    qx::LENXY(loop, element, s, x, y, t, flag);
+    EXPECT_EQ(flag, 0) << s;
+    EXPECT_NEAR(x, want.x, kPoint) << s;
+    EXPECT_NEAR(y, want.y, kPoint) << s;
+    EXPECT_NEAR(std::remainder(t - want.t, 2 * M_PI), 0.0, kDirection) << s;
+    element = 0;
+    flag = -2;
+    qx::LENXY(beside, element, besideStation(s), x, y, t, flag);
+    EXPECT_EQ(flag, 0) << s;
+    EXPECT_NEAR(x, want.x - kWidth * std::sin(want.t), kPoint) << s;
+    EXPECT_NEAR(y, want.y + kWidth * std::cos(want.t), kPoint) << s;
+  }
+}
+
+class LoopArcs : public qxtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qxtest::StoreTest::SetUp();
+    useEngine();
+    folder_ = std::string(std::getenv("TMPDIR"));
+  }
+  void TearDown() override {
+    qxtest::StoreTest::TearDown();
+    ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+  }
+  // Starts the library anew as the program of that mode (1 the alignment
+  // program, 2 the bridge-length program).
+  void restart(const char* mode) {
+    TERMDLL();
+    ::setenv("QUIMBLEX_PROGRAM_MODE", mode, 1);
+    ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+    useEngine();
+  }
+  std::string folder_;
+};
+
+// Each writer of a data file: the program that writes it (with the control
+// card that program reads), and its export.
+TEST_F(LoopArcs, EveryWriterGivesTheLoopBack) {
+  struct Case {
+    const char* writer;
+    const char* mode;
+    std::vector<std::string> head;
+    int32_t (*write)(const char*);
+  } cases[] = {
+      {"alignment data file", "1", {"CONT QUIMBLEX", "TITL     1LOOP"}, WRITEFILE},
+      {"bridge-length program's alignment data file", "2", {"CONT PELUX", "TITL     1LOOP"}, WRITEFILEQXA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    restart(c.mode);
+    std::vector<std::string> cards = c.head;
+    for (const std::string& card : loopCards()) cards.push_back(card);
+    cards.push_back("END");
+    std::string text;
+    for (const std::string& card : cards) text += card + "\r\n";
+    const std::string read = folder_ + "/loop.qxa", written = folder_ + "/loop-written.qxa";
+    qxtest::writeBytes(read, text);
+    ASSERT_EQ(READFILE(read.c_str()), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    expectTheLoop();
+    ASSERT_EQ(c.write(written.c_str()), 0);
+    restart("1");
+    ASSERT_EQ(READFILE(written.c_str()), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+    expectTheLoop();
+  }
+}
+
+}  // namespace
