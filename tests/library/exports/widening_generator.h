@@ -13,13 +13,13 @@
 // drawn (its cards' values), so that a test can build the line on its own.
 // Base lines of every element kind: straights, arcs turning either way,
 // clothoids by series and integrated, cubic and sine transitions by either
-// length, and lines of the IP method with every transition; every line
-// smooth, its elements meeting in one direction.
+// length (arcs past a half circle too), and lines of the IP method with
+// every transition; every line smooth, its elements meeting in one
+// direction.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -364,12 +364,7 @@ class BaseLineGenerator : public Draw {
     for (int k = 0; k < count; ++k) {
       const double length = fitted(uniform(15, 120), int(integer(0, 4)));
       if (chance(0.35)) {
-        // An arc turns less than a half circle: the line's completion lays
-        // an arc between its ends the shorter way round, so a longer one
-        // would come back as the other arc, with corners at both ends.
-        const double halfCircle = std::numbers::pi * std::fabs(r);
-        const double arc = r != 0 && length >= halfCircle ? std::floor(0.9 * halfCircle) : length;
-        cards.push_back(lini1("", r, 0, 0, arc));
+        cards.push_back(lini1("", r, 0, 0, length));
         continue;
       }
       const double to = r == 0.0 ? radius() : chance(0.25) ? fitted(r * uniform(0.5, 0.9), 1) : 0.0;
