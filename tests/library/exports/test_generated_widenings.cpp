@@ -2233,6 +2233,38 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND V2",
         "LIND2W2    0       00.        -2.69",
         "END"}},
+      // Near-steps that run across a joint of the base: each element's end
+      // at the joint took the law a micrometre short of it (where the walk
+      // along the base element ends), centimetres back along the near-step.
+      {"a half cosine of 2.34 m over 0.12 mm across the joint of an arc and a transition on an IP line",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -146.495       -905.2356",
+        "LIIP1P1   -151.0472      -1349.801",
+        "LIIP2     480.           38.72          22.44                         SIN",
+        "LIIP1P2   -76.0561       -1670.2638",
+        "LIIP2     178.           60.42          89.71",
+        "LIIP1P3   -205.7931      -2008.8146",
+        "LIND W2",
+        "LIND2IP    7       00.        2.64          4",
+        "LIND2IP    7       073.1957   2.64",
+        "LIND2IP    8       145.2128   .3            7",
+        "LIND2IP    8       145.2128   -.137        -4",
+        "END"}},
+      {"a linear change of 3 m of layer 1 over 0.15 mm across the joint of two arcs, layer 2 held",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 20.",
+        "LINI1                                   194.                          125.8793027",
+        "LINI1                                   -250.                         60.",
+        "LIND W1",
+        "LIND1BA    1  21.        1.        0.        .0001027      1    1",
+        "LIND1BA    2  31.        4.        125.8792  59.99995      1    1",
+        "LIND1BA    3  34.        4.        .00005    0.            1    1",
+        "LIND1BA    1  3-.5       -.5       0.        0.            1    2",
+        "END"}},
       // Points at lengths along an element whose widened curve changes its
       // speed within a step of the walks: a step's share of the length put
       // them millimetres off along it, and near the element's start beyond
