@@ -421,6 +421,17 @@ class GeneratedWidenings : public qxtest::StoreTest {
   // The widening lines of the data set held to the construction (lines
   // laid off widening lines are not built); each miss a failure.
   void checkDataSet(const std::vector<std::string>& cards);
+  // Each set of cards after the cards of `road`, then "END", so held.
+  void checkOnRoad(const std::vector<std::string>& road,
+                   const std::vector<std::pair<const char*, std::vector<std::string>>>& sets) {
+    for (const auto& [what, lines] : sets) {
+      SCOPED_TRACE(what);
+      std::vector<std::string> cards = road;
+      cards.insert(cards.end(), lines.begin(), lines.end());
+      cards.push_back("END");
+      checkDataSet(cards);
+    }
+  }
   fs::path dir_;
 };
 
@@ -681,9 +692,15 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
           }
           curve.push_back(b);
         };
+    // Its ends on the base element it lies over: where an arc placed by its
+    // length turns by more than half a circle, the base line takes the
+    // shorter arc between its ends and turns at the joint (the line's
+    // elements there stand across their own base elements).
+    const int32_t firstElement = base.elementAt(s.p, false), lastElement = base.elementAt(s.q, true);
     for (int k = 0; k <= n; ++k) {
       const double x = k == n ? s.q : s.p + (s.q - s.p) * k / n;
-      const Construction::Sample next{pointAt(s, x), directionAt(s, x), x};
+      const int32_t own = k == 0 ? firstElement : k == n ? lastElement : 0;
+      const Construction::Sample next{pointAt(s, x, kHeld, own), directionAt(s, x, kHeld, own), x};
       if (k == 0) curve.push_back(next);
       else between(curve.back(), next, 0);
     }
@@ -2379,13 +2396,31 @@ TEST_F(GeneratedWidenings, PiecesOfMicrometresBesideAJoint) {
        {"LIND1BA    1  2-5.       -5.       0.        150.         -4",
         "LIND1BA    2  3-6.       -6.       .000002   0.            4"}},
   };
-  for (const auto& [what, lines] : sets) {
-    SCOPED_TRACE(what);
-    std::vector<std::string> cards = road;
-    cards.insert(cards.end(), lines.begin(), lines.end());
-    cards.push_back("END");
-    checkDataSet(cards);
-  }
+  checkOnRoad(road, sets);
+}
+
+TEST_F(GeneratedWidenings, LinesAcrossAJointWhereTheBaseTurns) {
+  // A straight and an arc of radius 30 placed by a length of 100 m (a turn
+  // of 3.33, more than half a circle): the base line takes the shorter arc
+  // between the arc's ends, 88.5 m, and turns by 0.19 at the joint. An
+  // element of a widening line starts and ends across its own base element.
+  const std::vector<std::string> road = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LINI BA   0.             0.             0.",
+      "LINI1                                                                 20.",
+      "LINI1                                   30.                           100.",
+      "LIND W1"};
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a step of layer 2 at the start of the arc, layer 1 a reverse quartic up to it",
+       {"LIND1BA    1  1-.6       -.3       0.        0.            4    1",
+        "LIND1BA    1  1-3.2      -3.2      0.        0.           -4    2",
+        "LIND1BA    2  2-4.8      -4.8      0.        0.                 2"}},
+      {"a step at the start of the arc",
+       {"LIND1BA    1  12.        2.        0.        0.",
+        "LIND1BA    2  25.        5.        0.        0."}},
+  };
+  checkOnRoad(road, sets);
 }
 
 }  // namespace generated_widenings
