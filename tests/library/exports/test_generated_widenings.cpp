@@ -642,8 +642,10 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     const double d = std::min(1e-3, (s.q - s.p) / 4);
     // (Its curvature from within the stretch, or, carried on beyond it,
     // from where it is carried.)
+    // (The base line's own curvature: at its ends from within it.)
     const bool outside = element > 0 || x < s.p || x > s.q;
-    const double x0 = outside ? x - d : std::max(s.p, x - d), x1 = outside ? x + d : std::min(s.q, x + d);
+    double x0 = outside ? x - d : std::max(s.p, x - d), x1 = outside ? x + d : std::min(s.q, x + d);
+    if (element == 0) x0 = std::max(x0, 0.0), x1 = std::min(x1, base.total());
     baseAt(x0, p, before, element);
     baseAt(x1, p, after, element);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
@@ -2028,6 +2030,24 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1W2    0  01.96      1.96      0.        0.            4",
         "LIND U2",
         "LIND2V2    0       00.        -1.16",
+        "END"}},
+      // A half cosine ending 0.75 m before the end of the base, carried on
+      // past its end by the joint of the line laid off it: carried on to the
+      // base's end, where the curvature of the base is its own.
+      {"a line off a half cosine of 6.4 m changing 4.6 m near the end of an arc, its joint carried on to the base's end",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   993.5369       -411.4186      1.5759",
+        "LINI1                                                                 108.",
+        "LINI1CLT                                          320.      99.551    30.97",
+        "LINI1CLT                                320.      248.6     181.89    29.6937",
+        "LINI1                                   248.6                         100.",
+        "LIND W1",
+        "LIND2BA    4       092.8577   -8.6          4",
+        "LIND2BA    4       092.8577   -9.           7",
+        "LIND2BA    4       1.7496     -4.4          1",
+        "LIND V1",
+        "LIND2W1    0       00.        4.31",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
