@@ -194,6 +194,23 @@ struct BaseLine {
     qx::LENXY2(index, element, x - starts[std::size_t(e - 1)], p.x, p.y, direction, flag);
     return flag == 0 && std::isfinite(p.x) && std::isfinite(p.y);
   }
+  // The line's point and direction at x, on element e's side of a joint
+  // at x: the line takes a joint on the side of the element before it, and
+  // where the base turns there the element after starts across another
+  // normal. On e's side its end as the line holds it (a sine or cubic
+  // transition evaluated at its length lies micrometres off it).
+  void beside(int32_t e, double x, Point& p, double& direction) const {
+    int32_t element = 0, flag = 0;
+    qx::LENXY2(index, element, x, p.x, p.y, direction, flag);
+    if (element == e) return;
+    const qx::ElementTable& et = qx::areas().kernel.elements;
+    if (std::fabs(x - starts[std::size_t(e - 1)]) <= kSamePosition)
+      p = {et.startX(e, index), et.startY(e, index)}, direction = et.startAngle(e, index);
+    else if (std::fabs(x - starts[std::size_t(e)]) <= kSamePosition)
+      p = {et.endX(e, index), et.endY(e, index)}, direction = et.endAngle(e, index);
+    else
+      on(e, x, p, direction);
+  }
   // The element that holds x, the one before a joint at x when `before`.
   int32_t elementAt(double x, bool before) const {
     int32_t e = 1;
@@ -619,15 +636,17 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     return a + (x - s.p) * (b - a) / (s.q - s.p);
   };
   // (element: the base element whose curve is carried on past its ends,
-  // else the base line.)
-  const auto baseAt = [&](double x, Point& p, double& t, int32_t element) {
-    if (element > 0) base.on(element, x, p, t);
+  // else the base line; `side`: the base line on that element's side of a
+  // joint at x.)
+  const auto baseAt = [&](double x, Point& p, double& t, int32_t element, bool side = false) {
+    if (side) base.beside(element, x, p, t);
+    else if (element > 0) base.on(element, x, p, t);
     else base.at(x, p, t);
   };
-  const auto pointAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0) {
+  const auto pointAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0, bool side = false) {
     Point b;
     double t = 0;
-    baseAt(x, b, t, element);
+    baseAt(x, b, t, element, side);
     double w = 0;
     for (const Law& law : s.laws) w += widthAt(law, onLaw(s, law, x), beyond);
     return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
@@ -635,10 +654,11 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
   // along the base, t and n its tangent and normal, k its curvature (here
   // from its directions a millimetre apart within the stretch).
-  const auto directionAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0) {
+  const auto directionAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0,
+                               bool side = false) {
     Point p;
     double t = 0, before = 0, after = 0;
-    baseAt(x, p, t, element);
+    baseAt(x, p, t, element, side);
     const double d = std::min(1e-3, (s.q - s.p) / 4);
     // (Its curvature from within the stretch, or, carried on beyond it,
     // from where it is carried.)
@@ -702,7 +722,7 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     for (int k = 0; k <= n; ++k) {
       const double x = k == n ? s.q : s.p + (s.q - s.p) * k / n;
       const int32_t own = k == 0 ? firstElement : k == n ? lastElement : 0;
-      const Construction::Sample next{pointAt(s, x, kHeld, own), directionAt(s, x, kHeld, own), x};
+      const Construction::Sample next{pointAt(s, x, kHeld, own, own > 0), directionAt(s, x, kHeld, own, own > 0), x};
       if (k == 0) curve.push_back(next);
       else between(curve.back(), next, 0);
     }
@@ -1635,6 +1655,42 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
         "LIND2W1    0       00.        3.26",
         "LIND U1",
         "LIND1V1    0  0-.8       -.8       0.        0.            4",
+        "END"}},
+      // (Seeds 6745 and 61481: the end of the line's last stretch, taken
+      // along the transition's own curve, lay micrometres beside the step's
+      // end, taken as the base line holds the transition's end; the line
+      // was not seen to end with the step, and the lines laid off it were
+      // held to its last stretch moved, 5.0 to 7.6 m away.)
+      {"a step at the end of a base line that ends with a sine transition, two lines laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   731.3846       615.4614       -2.985546",
+        "LINI1SINTL                                        71.       118.11    118.11",
+        "LINI1                                   71.                 52.89     39.4",
+        "LINI1                                                                 35.058",
+        "LIND W1",
+        "LIND1BA    1  11.578     1.578     0.        124.440954    4",
+        "LIND1BA    1  11.578     1.578     .4819     124.435354    7",
+        "LIND1BA    1  1-4.55     -4.9      .4875     0.            4",
+        "LIND1BA    2  2-4.9      -12.      0.        39.3993254    4",
+        "LIND V1",
+        "LIND1W1    0  0-3.57     -3.57     0.        0.            1",
+        "LIND U1",
+        "LIND2V1    0       00.        4.1",
+        "END"}},
+      {"a step at the start of a cubic transition of an IP line",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   869.9543       218.7174",
+        "LIIP1P1   1211.5833      287.4046",
+        "LIIP2     126.           23.58          42.75                         CUB",
+        "LIIP1P2   1344.1601      520.394",
+        "LIND W3",
+        "LIND1IP    4  4-8.8      -12.      0.        42.7499993",
+        "LIND1IP    4  4-12.      -12.      0.        0.            1",
+        "LIND V3",
+        "LIND2W3    0       00.        5.63",
         "END"}},
       {"a quartic step inside a straight, a reverse quartic starting inside it",
        {"CONT QUIMBLEX",
