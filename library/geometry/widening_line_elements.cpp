@@ -4,7 +4,6 @@
 // its own is walked numerically along the widened curve; an element over a
 // dependent element copies the chain's first element of its own kind and
 // moves it sideways (ELMT3). The joints are repaired at the end.
-#include <cstdio>
 #include <cmath>
 #include <string>
 #include <utility>
