@@ -154,13 +154,19 @@ constexpr double kNearStepSlope = 100.0;
 // start by the chords' shortfall. A near-step (a law that changes metres
 // over micrometres) is laid onto the base lengths the walk has at the
 // piece's ends wherever its section ends with the piece, so that the
-// piece's ends get the section's end widths.
+// piece's ends get the section's end widths. One that runs on past an end
+// of the piece (across a joint of the base, into the next element) is laid
+// onto the walk as the piece is, its base lengths scaled from the piece's
+// to the walk's: the piece's end then gets the width the law has at the
+// joint, not the one a micrometre short of it, which lay centimetres back
+// along a near-step, and the next element starts at another.
 struct LawOnPiece {
   int32_t type = 0;
   double w0 = 0, dw = 0;
   double* offset = nullptr;
   double* length = nullptr;
   bool startsWith = false, endsWith = false;
+  bool runsPast = false;  // on past either end of the piece
 };
 
 // The law in the frame, held to the piece [pieceStart, pieceEnd]: whether
@@ -172,14 +178,21 @@ bool layOnto(LawOnPiece& law, double pieceStart, double pieceEnd) {
     return false;
   law.startsWith = std::abs(*law.offset - pieceStart) <= kLawEndsWithPiece;
   law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kLawEndsWithPiece;
-  return law.startsWith || law.endsWith;
+  law.runsPast = (!law.startsWith && *law.offset < pieceStart) || (!law.endsWith && *law.offset + L > pieceEnd);
+  return law.startsWith || law.endsWith || law.runsPast;
 }
 
 // Lays the law onto the walk's base lengths at the piece's ends; true
 // where it moved.
-bool layOntoWalk(const LawOnPiece& law, double walkedStart, double walkedEnd) {
-  const double start = law.startsWith ? walkedStart : *law.offset;
-  const double end = law.endsWith ? walkedEnd : *law.offset + *law.length;
+bool layOntoWalk(const LawOnPiece& law, double pieceStart, double pieceEnd, double walkedStart, double walkedEnd) {
+  double start = *law.offset, end = *law.offset + *law.length;
+  if (law.runsPast && pieceEnd > pieceStart) {
+    const double scale = (walkedEnd - walkedStart) / (pieceEnd - pieceStart);
+    start = walkedStart + (start - pieceStart) * scale;
+    end = walkedStart + (end - pieceStart) * scale;
+  }
+  if (law.startsWith) start = walkedStart;
+  if (law.endsWith) end = walkedEnd;
   if (!(end > start)) return false;
   *law.offset = start;
   *law.length = end - start;
@@ -324,7 +337,7 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
            base.parallelOffset, x, y, d, walkedStart);
     OFFWLK(base.code, frameEnd, base.radius1, base.radius2, base.parameter, base.widening, compositeCount(),
            base.parallelOffset, x, y, d, walkedEnd);
-    for (const LawOnPiece& law : laws) laid = layOntoWalk(law, walkedStart, walkedEnd) || laid;
+    for (const LawOnPiece& law : laws) laid = layOntoWalk(law, pieceStart, pieceEnd, walkedStart, walkedEnd) || laid;
   }
 
   ELMGET(L, n);

@@ -199,6 +199,23 @@ struct BaseLine {
     qx::LENXY2(index, element, x - starts[std::size_t(e - 1)], p.x, p.y, direction, flag);
     return flag == 0 && std::isfinite(p.x) && std::isfinite(p.y);
   }
+  // The line's point and direction at x, on element e's side of a joint
+  // at x: the line takes a joint on the side of the element before it, and
+  // where the base turns there the element after starts across another
+  // normal. On e's side its end as the line holds it (a sine or cubic
+  // transition evaluated at its length lies micrometres off it).
+  void beside(int32_t e, double x, Point& p, double& direction) const {
+    int32_t element = 0, flag = 0;
+    qx::LENXY2(index, element, x, p.x, p.y, direction, flag);
+    if (element == e) return;
+    const qx::ElementTable& et = qx::areas().kernel.elements;
+    if (std::fabs(x - starts[std::size_t(e - 1)]) <= kSamePosition)
+      p = {et.startX(e, index), et.startY(e, index)}, direction = et.startAngle(e, index);
+    else if (std::fabs(x - starts[std::size_t(e)]) <= kSamePosition)
+      p = {et.endX(e, index), et.endY(e, index)}, direction = et.endAngle(e, index);
+    else
+      on(e, x, p, direction);
+  }
   // The element that holds x, the one before a joint at x when `before`.
   int32_t elementAt(double x, bool before) const {
     int32_t e = 1;
@@ -426,6 +443,17 @@ class GeneratedWidenings : public qxtest::StoreTest {
   // The widening lines of the data set held to the construction (lines
   // laid off widening lines are not built); each miss a failure.
   void checkDataSet(const std::vector<std::string>& cards);
+  // Each set of cards after the cards of `road`, then "END", so held.
+  void checkOnRoad(const std::vector<std::string>& road,
+                   const std::vector<std::pair<const char*, std::vector<std::string>>>& sets) {
+    for (const auto& [what, lines] : sets) {
+      SCOPED_TRACE(what);
+      std::vector<std::string> cards = road;
+      cards.insert(cards.end(), lines.begin(), lines.end());
+      cards.push_back("END");
+      checkDataSet(cards);
+    }
+  }
   fs::path dir_;
 };
 
@@ -627,15 +655,17 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     return a + (x - s.p) * (b - a) / (s.q - s.p);
   };
   // (element: the base element whose curve is carried on past its ends,
-  // else the base line.)
-  const auto baseAt = [&](double x, Point& p, double& t, int32_t element) {
-    if (element > 0) base.on(element, x, p, t);
+  // else the base line; `side`: the base line on that element's side of a
+  // joint at x.)
+  const auto baseAt = [&](double x, Point& p, double& t, int32_t element, bool side = false) {
+    if (side) base.beside(element, x, p, t);
+    else if (element > 0) base.on(element, x, p, t);
     else base.at(x, p, t);
   };
-  const auto pointAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0) {
+  const auto pointAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0, bool side = false) {
     Point b;
     double t = 0;
-    baseAt(x, b, t, element);
+    baseAt(x, b, t, element, side);
     double w = 0;
     for (const Law& law : s.laws) w += widthAt(law, onLaw(s, law, x), beyond);
     return Point{b.x - w * std::sin(t), b.y + w * std::cos(t)};
@@ -643,15 +673,18 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
   // The line's direction at x: B + w n has the derivative t (1 - k w) + w' n
   // along the base, t and n its tangent and normal, k its curvature (here
   // from its directions a millimetre apart within the stretch).
-  const auto directionAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0) {
+  const auto directionAt = [&](const Stretch& s, double x, int beyond = kHeld, int32_t element = 0,
+                               bool side = false) {
     Point p;
     double t = 0, before = 0, after = 0;
-    baseAt(x, p, t, element);
+    baseAt(x, p, t, element, side);
     const double d = std::min(1e-3, (s.q - s.p) / 4);
     // (Its curvature from within the stretch, or, carried on beyond it,
     // from where it is carried.)
+    // (The base line's own curvature: at its ends from within it.)
     const bool outside = element > 0 || x < s.p || x > s.q;
-    const double x0 = outside ? x - d : std::max(s.p, x - d), x1 = outside ? x + d : std::min(s.q, x + d);
+    double x0 = outside ? x - d : std::max(s.p, x - d), x1 = outside ? x + d : std::min(s.q, x + d);
+    if (element == 0) x0 = std::max(x0, 0.0), x1 = std::min(x1, base.total());
     baseAt(x0, p, before, element);
     baseAt(x1, p, after, element);
     const double k = x1 > x0 ? std::remainder(after - before, 2 * std::numbers::pi) / (x1 - x0) : 0.0;
@@ -700,9 +733,15 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
           }
           curve.push_back(b);
         };
+    // Its ends on the base element it lies over: where an arc placed by its
+    // length turns by more than half a circle, the base line takes the
+    // shorter arc between its ends and turns at the joint (the line's
+    // elements there stand across their own base elements).
+    const int32_t firstElement = base.elementAt(s.p, false), lastElement = base.elementAt(s.q, true);
     for (int k = 0; k <= n; ++k) {
       const double x = k == n ? s.q : s.p + (s.q - s.p) * k / n;
-      const Construction::Sample next{pointAt(s, x), directionAt(s, x), x};
+      const int32_t own = k == 0 ? firstElement : k == n ? lastElement : 0;
+      const Construction::Sample next{pointAt(s, x, kHeld, own, own > 0), directionAt(s, x, kHeld, own, own > 0), x};
       if (k == 0) curve.push_back(next);
       else between(curve.back(), next, 0);
     }
@@ -1669,6 +1708,42 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
         "LIND U1",
         "LIND1V1    0  0-.8       -.8       0.        0.            4",
         "END"}},
+      // (Seeds 6745 and 61481: the end of the line's last stretch, taken
+      // along the transition's own curve, lay micrometres beside the step's
+      // end, taken as the base line holds the transition's end; the line
+      // was not seen to end with the step, and the lines laid off it were
+      // held to its last stretch moved, 5.0 to 7.6 m away.)
+      {"a step at the end of a base line that ends with a sine transition, two lines laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   731.3846       615.4614       -2.985546",
+        "LINI1SINTL                                        71.       118.11    118.11",
+        "LINI1                                   71.                 52.89     39.4",
+        "LINI1                                                                 35.058",
+        "LIND W1",
+        "LIND1BA    1  11.578     1.578     0.        124.440954    4",
+        "LIND1BA    1  11.578     1.578     .4819     124.435354    7",
+        "LIND1BA    1  1-4.55     -4.9      .4875     0.            4",
+        "LIND1BA    2  2-4.9      -12.      0.        39.3993254    4",
+        "LIND V1",
+        "LIND1W1    0  0-3.57     -3.57     0.        0.            1",
+        "LIND U1",
+        "LIND2V1    0       00.        4.1",
+        "END"}},
+      {"a step at the start of a cubic transition of an IP line",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   869.9543       218.7174",
+        "LIIP1P1   1211.5833      287.4046",
+        "LIIP2     126.           23.58          42.75                         CUB",
+        "LIIP1P2   1344.1601      520.394",
+        "LIND W3",
+        "LIND1IP    4  4-8.8      -12.      0.        42.7499993",
+        "LIND1IP    4  4-12.      -12.      0.        0.            1",
+        "LIND V3",
+        "LIND2W3    0       00.        5.63",
+        "END"}},
       {"a quartic step inside a straight, a reverse quartic starting inside it",
        {"CONT QUIMBLEX",
         "TITL     1GENERATED WIDENINGS",
@@ -2064,6 +2139,24 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND U2",
         "LIND2V2    0       00.        -1.16",
         "END"}},
+      // A half cosine ending 0.75 m before the end of the base, carried on
+      // past its end by the joint of the line laid off it: carried on to the
+      // base's end, where the curvature of the base is its own.
+      {"a line off a half cosine of 6.4 m changing 4.6 m near the end of an arc, its joint carried on to the base's end",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   993.5369       -411.4186      1.5759",
+        "LINI1                                                                 108.",
+        "LINI1CLT                                          320.      99.551    30.97",
+        "LINI1CLT                                320.      248.6     181.89    29.6937",
+        "LINI1                                   248.6                         100.",
+        "LIND W1",
+        "LIND2BA    4       092.8577   -8.6          4",
+        "LIND2BA    4       092.8577   -9.           7",
+        "LIND2BA    4       1.7496     -4.4          1",
+        "LIND V1",
+        "LIND2W1    0       00.        4.31",
+        "END"}},
   };
   for (const auto& [what, cards] : sets) {
     SCOPED_TRACE(what);
@@ -2334,6 +2427,38 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND V2",
         "LIND2W2    0       00.        -2.69",
         "END"}},
+      // Near-steps that run across a joint of the base: each element's end
+      // at the joint took the law a micrometre short of it (where the walk
+      // along the base element ends), centimetres back along the near-step.
+      {"a half cosine of 2.34 m over 0.12 mm across the joint of an arc and a transition on an IP line",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LIIP IP",
+        "LIIP1P0   -146.495       -905.2356",
+        "LIIP1P1   -151.0472      -1349.801",
+        "LIIP2     480.           38.72          22.44                         SIN",
+        "LIIP1P2   -76.0561       -1670.2638",
+        "LIIP2     178.           60.42          89.71",
+        "LIIP1P3   -205.7931      -2008.8146",
+        "LIND W2",
+        "LIND2IP    7       00.        2.64          4",
+        "LIND2IP    7       073.1957   2.64",
+        "LIND2IP    8       145.2128   .3            7",
+        "LIND2IP    8       145.2128   -.137        -4",
+        "END"}},
+      {"a linear change of 3 m of layer 1 over 0.15 mm across the joint of two arcs, layer 2 held",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   0.             0.             0.",
+        "LINI1                                                                 20.",
+        "LINI1                                   194.                          125.8793027",
+        "LINI1                                   -250.                         60.",
+        "LIND W1",
+        "LIND1BA    1  21.        1.        0.        .0001027      1    1",
+        "LIND1BA    2  31.        4.        125.8792  59.99995      1    1",
+        "LIND1BA    3  34.        4.        .00005    0.            1    1",
+        "LIND1BA    1  3-.5       -.5       0.        0.            1    2",
+        "END"}},
       // Points at lengths along an element whose widened curve changes its
       // speed within a step of the walks: a step's share of the length put
       // them millimetres off along it, and near the element's start beyond
@@ -2448,13 +2573,31 @@ TEST_F(GeneratedWidenings, PiecesOfMicrometresBesideAJoint) {
        {"LIND1BA    1  2-5.       -5.       0.        150.         -4",
         "LIND1BA    2  3-6.       -6.       .000002   0.            4"}},
   };
-  for (const auto& [what, lines] : sets) {
-    SCOPED_TRACE(what);
-    std::vector<std::string> cards = road;
-    cards.insert(cards.end(), lines.begin(), lines.end());
-    cards.push_back("END");
-    checkDataSet(cards);
-  }
+  checkOnRoad(road, sets);
+}
+
+TEST_F(GeneratedWidenings, LinesAcrossAJointWhereTheBaseTurns) {
+  // A straight and an arc of radius 30 placed by a length of 100 m (a turn
+  // of 3.33, more than half a circle): the base line takes the shorter arc
+  // between the arc's ends, 88.5 m, and turns by 0.19 at the joint. An
+  // element of a widening line starts and ends across its own base element.
+  const std::vector<std::string> road = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LINI BA   0.             0.             0.",
+      "LINI1                                                                 20.",
+      "LINI1                                   30.                           100.",
+      "LIND W1"};
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a step of layer 2 at the start of the arc, layer 1 a reverse quartic up to it",
+       {"LIND1BA    1  1-.6       -.3       0.        0.            4    1",
+        "LIND1BA    1  1-3.2      -3.2      0.        0.           -4    2",
+        "LIND1BA    2  2-4.8      -4.8      0.        0.                 2"}},
+      {"a step at the start of the arc",
+       {"LIND1BA    1  12.        2.        0.        0.",
+        "LIND1BA    2  25.        5.        0.        0."}},
+  };
+  checkOnRoad(road, sets);
 }
 
 }  // namespace generated_widenings
