@@ -26,6 +26,10 @@ namespace {
 
 // Central-difference half step of the derivative of the tangential component.
 constexpr double kDerivativeStep = 1e-6;
+// A foot of the generic search lies square to the point within this (m):
+// far above what Newton steps leave where they settle on a foot, far below
+// the tangential distance left where they settle on a corner.
+constexpr double kSquareTolerance = 1e-6;
 // Newton steps of the generic and linearly widened searches.
 constexpr int kNewtonSteps = 20;
 // Newton steps of the plain clothoid, which converges from any start on the
@@ -94,12 +98,18 @@ bool projectGeneric(double x, double y, double elementLength, double& length, do
   // steps from the middle can leap over a corner of the widened curve
   // beside the end (a linear law leaves its base tangent there) onto the
   // stretch beyond it, which the point lies square to as well. Steps from
-  // that end find the nearer one, which is taken.
+  // that end find the nearer one, which is taken. Steps from an end at a
+  // corner can also settle on the corner itself without the point lying
+  // square to it: the difference across the corner makes the derivative so
+  // steep that the step falls below the tolerance. That is no foot, and
+  // whether the steps settle there or go on to the stretch beyond turns on
+  // the last bits of the point; only a foot the point lies square to is
+  // taken.
   const double low = std::min(p0, p1), high = std::max(p0, p1);
   if (flag == 0 && (p < low || p > high)) {
     const double end = p > high ? high : low;
     double q = end;
-    if (newton(q) == 0 && std::abs(q - end) < std::abs(p - end)) p = q;
+    if (newton(q) == 0 && std::abs(q - end) < std::abs(p - end) && std::abs(g(q)) <= kSquareTolerance) p = q;
   }
   if (flag != 0 && !measureWhereNotFound) return false;
   double cx = 0, cy = 0, phi = 0, atRoot = 0, atStart = 0;

@@ -1369,6 +1369,29 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
       // XG read back 1.74 m off at 1,499.65 m (generated road 3583).
       {"a line laid off a corner of change points on an IP-method line, on its inner side", offCorner(-12.576)},
       {"the same on its outer side", offCorner(12.576)},
+      // BZ: a straight of 150 m, a clothoid into R 190.19 (55.8 m) and a
+      // sine transition out of it (70.4 m). WG by change points, 12.63 m
+      // beside the transition, 9.78 m at 0.82 m before its end, 8.32 m at
+      // 0.51 m: a near-step, turning WG right by 1.29 rad at 0.82 m. XG
+      // 3.369 m right of WG, 2.36 m from its element 5 on, on the inner side of
+      // that corner. The joint of XG's elements 5 and 6 lies where its
+      // element 5, carried on, meets its element 6 carried back beyond the
+      // corner (by 0.0942 m), and element 6 counts that stretch: 4.5575 m.
+      // Before, the foot of the joint on WG's element 6, searched for again
+      // from the corner, settled on the corner itself (the point 0.09 m off
+      // square to it there) or went on to the foot beyond it, as the last
+      // bits of BZ fell: element 6 was 4.4633 m long in the bridge-length
+      // program, and XG read back 94 mm longer (generated road 28471).
+      {"a line laid off the inner side of a near-step's corner, carried back beyond it",
+       {"LINI BZ   2690.430787474 -466.298783606 0.00000000",
+        "LINI1                                                                 150.000000",
+        "LINI1                                             -190.19000103.01700055.8000000",
+        "LINI1SIN                                -190.19000          70.400000070.4000000", "LIND WG",
+        "LIND2BZ    2       122.650000014.8580000    2", "LIND2BZ    2       122.650000012.6300000",
+        "LIND2BZ    3       033.940000012.6300000    4", "LIND2BZ    3       069.58000009.78000000",
+        "LIND2BZ    3       069.89000008.32000000    2", "LIND2BZ    3       10.320000007.82000000",
+        "LIND2BZ    3       10.320000006.48000000", "LIND XG", "LIND2WG    1       00.00000000-3.3690000",
+        "LIND2WG    5       00.00000000-2.3600000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
