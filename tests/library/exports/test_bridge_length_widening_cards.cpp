@@ -1472,6 +1472,15 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
                                     law == 1 ? lind2("BD", 5, 0, 35.23, -13.58) : point("BD", 5, 0, 35.23, -13.58, law),
                                     lind2("BD", 5, 0, 35.23, -14.1), lind2("BD", 6, 0, 25.86, -14.1)};
   };
+  // BE: a straight of 44.8 m, a cubic transition of 71 m out of an arc of
+  // R 1593.4 and a clothoid of A 303.632 and 61 m into one of R 1511.35
+  // (generated road 18719). The file gives BE by the coordinates of its
+  // element ends, and its straight reads back 3.4 micrometres shorter.
+  const std::vector<std::string> be = {
+      "LINI BE   -11680764.324261733.260669525 2.62024395",
+      trimmedCard({{1, "LINI1"}, {41, "1593.4"}, {71, "44.8"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUBTL"}, {41, "1593.4"}, {61, "71."}, {71, "71."}}),
+      trimmedCard({{1, "LINI1"}, {6, "CLT"}, {51, "1511.35"}, {61, "303.632"}, {71, "61."}})};
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1560,6 +1569,18 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       {"a quartic law changing its width by its length", bd, steepAsLong(4)},
       {"a reverse quartic law changing its width by its length", bd, steepAsLong(-4)},
       {"a straight width changing by its length", bd, steepAsLong(1)},
+      // WK by change points on the clothoid of BE: from 10.39 m at 57.74 m
+      // to 12.72 m at 60.07 m by a quartic, its width changing by its
+      // length, then a step to 11.7 m. Its length, taken from the base
+      // lengths summed along BE (its straight read back a few micrometres
+      // shorter), lands a few units of the last bit on either side of its
+      // change in the two programs; the quartic's element is 3.463020 m long as the integral of
+      // sqrt((1 - w/R)^2 + w'^2) along the clothoid gives it, and WK read
+      // back 1.64 mm shorter when the one program measured it by chords
+      // (generated road 18719).
+      {"a quartic law changing its width by its length on a clothoid", be,
+       {"LIND WK", point("BE", 3, 0, 6.62, 11.35, -4), point("BE", 3, 0, 57.74, 10.39, 4),
+        point("BE", 3, 0, 60.07, 12.72, 4), lind2("BE", 3, 0, 60.07, 11.7)}},
   };
   // The point of the line named `name` at `length` along it.
   const auto pointOf = [](const char* name, double length) {
