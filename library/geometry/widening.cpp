@@ -44,6 +44,15 @@ double perSection(double value, double L, const SectionPosition& p) { return p.z
 // held it, a walk resumed back from beyond the end 0.151 m more than a walk
 // from the start, and the points of such a line lay 4.5 mm off.)
 constexpr double kShortSection = 1.0;
+// A section a metre long as the cards give it is short whichever side of
+// the metre its length falls: that length, taken from base lengths along
+// its element, moves by the micrometres in which the file's coordinates
+// give a base element, and the walks measured a sine of 1 m changing its
+// width by 0.81 m by its turns in the one program (1.327459 m, as an
+// independent integral gives it) and by their plain chords in the other,
+// 2.27 mm shorter (generated road 23478, its base straight 0.07
+// micrometres longer as the file gives it).
+constexpr double kAMetreAsTheFileGivesIt = 1e-5;
 // A section whose width changes by its length as the cards give both (a
 // sine from -10.98 to -13.58 over 2.6 m) bends sharply: its length, taken
 // from base lengths along its element, lands a few units of the last bit
@@ -59,7 +68,7 @@ constexpr double kAtEnd = 1e-6;
 }  // namespace
 
 bool bendsSharply(int32_t type, double L, double w0, double dw) {
-  return std::abs(L) < kShortSection || std::abs(type == 1 ? dw - w0 : dw) > std::abs(L) * (1.0 - kAsLongAsItsChange);
+  return std::abs(L) < kShortSection + kAMetreAsTheFileGivesIt || std::abs(type == 1 ? dw - w0 : dw) > std::abs(L) * (1.0 - kAsLongAsItsChange);
 }
 
 namespace {

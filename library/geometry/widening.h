@@ -21,7 +21,7 @@ void walkWidth(const WideningSections& sections, double x, int32_t count, double
 
 // Whether the widened curve of a section of law `type` (length L, start
 // width w0, change dw; the end width for the linear law) may bend within a
-// step of a walk: a section shorter than a metre (a near-step), or one whose
+// step of a walk: a section of a metre or less (a near-step), or one whose
 // width changes by its length or more. Beyond its ends, a walk holds such
 // a section at its end widths, and follows the curve over a step that holds
 // an end of one in chords.

@@ -1495,6 +1495,25 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
                                     law == 1 ? lind2("BD", 5, 0, 35.23, -13.58) : point("BD", 5, 0, 35.23, -13.58, law),
                                     lind2("BD", 5, 0, 35.23, -14.1), lind2("BD", 6, 0, 25.86, -14.1)};
   };
+  // BE: a straight of 44.8 m, a cubic transition of 71 m out of an arc of
+  // R 1593.4 and a clothoid of A 303.632 and 61 m into one of R 1511.35
+  // (generated road 18719). The file gives BE by the coordinates of its
+  // element ends, and its straight reads back 3.4 micrometres shorter.
+  const std::vector<std::string> be = {
+      "LINI BE   -11680764.324261733.260669525 2.62024395",
+      trimmedCard({{1, "LINI1"}, {41, "1593.4"}, {71, "44.8"}}),
+      trimmedCard({{1, "LINI1"}, {6, "CUBTL"}, {41, "1593.4"}, {61, "71."}, {71, "71."}}),
+      trimmedCard({{1, "LINI1"}, {6, "CLT"}, {51, "1511.35"}, {61, "303.632"}, {71, "61."}})};
+  // BF: an arc of R -201.9 and 24.4 m, a clothoid of A 148.586 and 109.35 m
+  // out of it, a straight of 95 m, which the file gives 0.07 micrometres
+  // longer, and a clothoid of A 183.796 and 50.009 m into an arc of R
+  // -675.5 (generated road 23478).
+  const std::vector<std::string> bf = {
+      "LINI BF   -4373.859708980-1487.9882489751.83029034",
+      trimmedCard({{1, "LINI1"}, {41, "-201.9"}, {71, "24.4"}}),
+      trimmedCard({{1, "LINI1"}, {41, "-201.9"}, {61, "148.586"}, {71, "109.35"}}),
+      trimmedCard({{1, "LINI1"}, {71, "95."}}),
+      trimmedCard({{1, "LINI1"}, {6, "CLT"}, {51, "-675.5"}, {61, "183.796"}, {71, "50.009"}})};
   const struct {
     const char* what;
     const std::vector<std::string>& base;
@@ -1583,6 +1602,30 @@ TEST_F(BridgeLengthWideningCards, LinesOfStraightWidthsReadBackAsTheyLay) {
       {"a quartic law changing its width by its length", bd, steepAsLong(4)},
       {"a reverse quartic law changing its width by its length", bd, steepAsLong(-4)},
       {"a straight width changing by its length", bd, steepAsLong(1)},
+      // WK by change points on the clothoid of BE: from 10.39 m at 57.74 m
+      // to 12.72 m at 60.07 m by a quartic, its width changing by its
+      // length, then a step to 11.7 m. Its length, taken from the base
+      // lengths summed along BE (its straight read back a few micrometres
+      // shorter), lands a few units of the last bit on either side of its
+      // change in the two programs; the quartic's element is 3.463020 m long as the integral of
+      // sqrt((1 - w/R)^2 + w'^2) along the clothoid gives it, and WK read
+      // back 1.64 mm shorter when the one program measured it by chords
+      // (generated road 18719).
+      {"a quartic law changing its width by its length on a clothoid", be,
+       {"LIND WK", point("BE", 3, 0, 6.62, 11.35, -4), point("BE", 3, 0, 57.74, 10.39, 4),
+        point("BE", 3, 0, 60.07, 12.72, 4), lind2("BE", 3, 0, 60.07, 11.7)}},
+      // WH by change points on the straight of BF: a sine from -13.83 m at
+      // 84.4 m to -14.64 m 9.6000001 m before its end, a hair short of a
+      // metre on, then a step to -13.81 m. That length, taken from the
+      // straight's end, was short of a metre in the bridge-length program
+      // and 0.26 micrometres beyond it as the file gives BF (generated road
+      // 23478, the same a metre as the cards give it); the walks measured
+      // the sine's element by its turns in the one, 1.327460 m as the
+      // integral of sqrt(1 + w'^2) gives it, and by their plain chords in
+      // the other, and WH read back 2.27 mm shorter.
+      {"a sine law of a metre", bf,
+       {"LIND WH", lind2("BF", 2, 1, 63.96, -13.0), point("BF", 3, 0, 73.22, -13.43, 7), lind2("BF", 3, 0, 84.4, -13.83),
+        point("BF", 3, 1, 9.6000001, -14.64, 7), lind2("BF", 3, 1, 9.6000001, -13.81)}},
   };
   // The point of the line named `name` at `length` along it.
   const auto pointOf = [](const char* name, double length) {
