@@ -145,6 +145,14 @@ constexpr double kLawEndsWithPiece = double(1e-6f);
 // near-step: a micrometre along it moves its width by a tenth of a
 // millimetre or more.
 constexpr double kNearStepSlope = 100.0;
+// So is one that changes its width by more than kBentLaw times the square
+// of its length. Beside the end of a quartic or a sine its slope grows as
+// some 5 to 12 times that ratio times the distance from the end: by
+// kBentLaw a law turns by a tenth of a milliradian within a micrometre of
+// it. (The tenth of a micrometre by which the walk's chords fell short of
+// the frame's end turned a quartic of 1.68 m over 3 cm by 2.1 mrad there,
+// and a line laid off it at 1.48 m started 3.1 mm off.)
+constexpr double kBentLaw = 10.0;
 
 // The walk along the base curve measures the base by its chords and finds
 // the frame parameter of a base length by interpolating within a step: at
@@ -174,7 +182,8 @@ struct LawOnPiece {
 bool layOnto(LawOnPiece& law, double pieceStart, double pieceEnd) {
   const double L = *law.length;
   const double change = law.type == 1 ? law.dw - law.w0 : law.dw;
-  if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) || !(std::abs(change) > kNearStepSlope * L))
+  if ((law.type != 1 && law.type != 4 && law.type != 7) || !(L > 0.0) ||
+      !(std::abs(change) > kNearStepSlope * L || std::abs(change) > kBentLaw * L * L))
     return false;
   law.startsWith = std::abs(*law.offset - pieceStart) <= kLawEndsWithPiece;
   law.endsWith = std::abs(*law.offset + L - pieceEnd) <= kLawEndsWithPiece;
@@ -214,11 +223,7 @@ void widenedAt(const CurrentElement& c, double p, double x, double& X, double& Y
 }
 
 // Whether the single widening of element n of L changes its width by more
-// than `steep` times the square of its section's length. Beside the end of
-// a quartic or a sine its slope grows as some 5 to 12 times that ratio
-// times the distance from the end: by kBentLaw a law turns by a tenth of a
-// milliradian within a micrometre of it.
-constexpr double kBentLaw = 10.0;
+// than `steep` times the square of its section's length.
 bool steepLaw(const ElementTable& et, int32_t n, int32_t L, double steep) {
   const int32_t type = et.wideningType(n, L);
   if (type != 1 && type != 4 && type != 7) return false;

@@ -2194,7 +2194,10 @@ TEST_F(GeneratedWidenings, DISABLED_TheLinesOfADataFile) {
 // law's slope there none): the element ended 0.3 and 0.5 micrometres of
 // base short of its section's end, where a share of the walk's step put
 // it, and turned there still by 0.8 and 5.4 mrad (seeds 40326 and 46309).
-// So does one laid off such a near-step that starts a line.
+// So does one laid off such a near-step that starts a line, and one laid
+// off a quartic that changes by some 50 times its length, short of a
+// near-step yet turning by 2.1 mrad a tenth of a micrometre from its flat
+// end, where the walk measured the element's end (seed 109019).
 TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a sine of 3 m over 7 cm ending a line inside a sine transition, a line laid off it",
@@ -2533,6 +2536,19 @@ TEST_F(GeneratedWidenings, LinesAcrossNearSteps) {
         "LIND1BA    1  1-.8       -.8       0.        30.7746004    1    1",
         "LIND1BA    1  12.579     -1.573    19.225    30.7746            2",
         "LIND1BA    1  13.        3.        19.2254   20.                2",
+        "END"}},
+      {"a quartic of 1.68 m over 3 cm starting a line on a curve that the walk takes backwards, a line laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   604.5594       -456.0019      -1.525901",
+        "LINI1                                   -235.               100.524   43.",
+        "LINI1CUB                                          -169.9    75.1692   75.1692",
+        "LIND W1",
+        "LIND1BA    1  1-1.98     -.3       0.        42.9681173    4    1",
+        "LIND1BA    1  1-.3       .222      .0322     42.9681173         1",
+        "LIND1BA    1  1.222      .222      .0322     6.3296173          1",
+        "LIND V1",
+        "LIND1W1    0  01.48      1.48      0.        0.            4",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
