@@ -782,17 +782,33 @@ void construct(const BaseLine& base, Construction& c, double curvature) {
     // of base, the base carried on along its tangent beyond its ends (where
     // a line that ends with an element across, at the end of its base, is
     // carried on to meet the element across moved).
+    // Where a law ends on the way (one that runs on past the stretch's end)
+    // the line turns a corner: it is taken there with the direction it
+    // comes in with and again with the one it leaves with, so that no chord
+    // cuts the corner.
     const auto atEndWidths = [&](double from, double sign) {
       std::vector<Construction::Sample> more;
-      const double reach = 15.0;
-      if (reach <= kSamePosition) return more;
-      for (int k = 0; k <= 60; ++k) {
-        const double x = from + sign * reach * k / 60, d = std::min(1e-4, reach / 120);
-        // (Its direction from the point a little farther out: at the end
-        // the one it leaves with.)
-        const Point p = pointAt(s, x), after = pointAt(s, x + sign * d);
-        const double direction = std::atan2(sign * (after.y - p.y), sign * (after.x - p.x));
+      const double reach = 15.0, d = std::min(1e-4, reach / 120);
+      // (Its direction from the point a little farther out, or in: at the
+      // end the one it leaves with.)
+      const auto sample = [&](double x, double towards) {
+        const Point p = pointAt(s, x), other = pointAt(s, x + towards * d);
+        const double direction = std::atan2(towards * (other.y - p.y), towards * (other.x - p.x));
         more.push_back({p, direction, x});
+      };
+      std::vector<double> corners;
+      for (const Law& law : s.laws)
+        for (const double end : {law.x0, law.x0 + law.length})
+          if (law.length > 0 && sign * (end - from) > kSamePosition && sign * (end - from) < reach) corners.push_back(end);
+      std::sort(corners.begin(), corners.end(), [sign](double a, double b) { return sign * a < sign * b; });
+      std::size_t next = 0;
+      for (int k = 0; k <= 60; ++k) {
+        const double x = from + sign * reach * k / 60;
+        for (; next < corners.size() && sign * (corners[next] - x) < 0; ++next) {
+          sample(corners[next], -sign);
+          sample(corners[next], sign);
+        }
+        sample(x, sign);
       }
       return more;
     };
@@ -2156,6 +2172,27 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND2BA    4       1.7496     -4.4          1",
         "LIND V1",
         "LIND2W1    0       00.        4.31",
+        "END"}},
+      // The joint at a step carries the element after it back with the
+      // quartic held at its start width, over a linear change that starts
+      // 1.1 m before the step and is held before that: the line carried
+      // back bends where that change starts.
+      {"a line off a step of a quartic, its joint carrying the element after it back to near where a linear change starts",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   757.6611       875.179        2.191867",
+        "LINI1CLT                                          -285.39   140.886   69.55",
+        "LINI1CLT                                -285.39   -187.7    162.304   48.04",
+        "LINI1                                   -187.7                        49.0219",
+        "LINI1CLT                                -187.7              136.743   99.62",
+        "LIND W1",
+        "LIND1BA    1  1-5.02     -5.72     0.        16.1455666    4    1",
+        "LIND1BA    1  1-5.169    -7.2      54.7228   0.            4    1",
+        "LIND1BA    2  23.444     2.375     0.        10.6130798         1",
+        "LIND1BA    1  1-4.6      2.617     0.        15.9358666   -4    2",
+        "LIND1BA    2  31.9       1.9       0.        32.8242            2",
+        "LIND V1",
+        "LIND1W1    0  05.39      5.39      0.        0.           -4",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
