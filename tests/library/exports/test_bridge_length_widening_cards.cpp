@@ -795,8 +795,9 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 
 // Bridge-length data sets of every shape the line cards allow, drawn from a
 // seeded generator: CL a straight of 150 m (the bridge is there), then
-// straights, arcs to the left and to the right and transitions of every
-// kind to and from them; a second line CX of the same kinds, an IP-method
+// straights, arcs to the left and to the right (loop ramps' arcs past a
+// half circle among them) and transitions of every kind to and from them;
+// a second line CX of the same kinds, an IP-method
 // line; widening lines by sections (every kind and stage, composites, jumps
 // between sections, sections meeting within an element) and by change
 // points on CL, CX and L1, widenings laid off widenings, and the station
@@ -804,7 +805,8 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 // ranges and odd intervals.
 class GeneratedRoad {
  public:
-  explicit GeneratedRoad(uint32_t seed, bool wider = false) : random_(seed), wider_(wider) {}
+  explicit GeneratedRoad(uint32_t seed, bool wider = false)
+      : random_(seed), loops_(seed ^ 0x2545f491u), wider_(wider) {}
 
   // The cards of the independent lines; `lengths` of CL's elements after
   // the first calculation are asked for by `rest`.
@@ -887,6 +889,9 @@ class GeneratedRoad {
 
  private:
   std::mt19937 random_;
+  // Loop arcs come from a generator of their own, so that a road without
+  // one is the road its seed gave before they were drawn.
+  std::mt19937 loops_;
   bool wider_ = false;  // widenings on the IP-method line as well
   double x0_ = 0, y0_ = 0;
 
@@ -921,6 +926,7 @@ class GeneratedRoad {
       cards.push_back(lini1("", r, 0, 0, length));
     }
     for (int k = 0; k < count; ++k) {
+      if (const std::string loop = loopArc(); !loop.empty()) cards.push_back(loop);
       const double length = typed(uniform(25, 120), int(integer(0, 3)));
       if (chance(0.35)) {
         cards.push_back(lini1("", r, 0, 0, length));
@@ -944,6 +950,16 @@ class GeneratedRoad {
       r = to;
     }
     return cards;
+  }
+
+  // Now and then a loop ramp's arc, placed by its length: R 25 to 90 turning
+  // past a half circle, most of them short of a whole one, some past it.
+  std::string loopArc() {
+    const auto draw = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(loops_); };
+    if (draw(0, 1) >= 0.1) return {};
+    const double r = typed(draw(25, 90), 1) * (draw(0, 1) < 0.5 ? -1 : 1);
+    const double halfCircles = draw(0, 1) < 0.15 ? draw(2.05, 3.9) : draw(1.02, 1.95);
+    return lini1("", r, 0, 0, typed(std::fabs(r) * M_PI * halfCircles, 2));
   }
 
   std::vector<std::string> ipLine() {
