@@ -225,7 +225,12 @@ void ELMINV(int32_t line, int32_t element, double u1, double u2, int32_t cross, 
       return;
     }
     const double q = std::sqrt(discriminant);
-    auto arcLength = [&](double px, double py) { return std::atan2(px, R - py) * R; };
+    // Past its half circle an arc's points lie at angles beyond a half turn
+    // from its start, which the angle of the point alone gives as negative.
+    auto arcLength = [&](double px, double py) {
+      const double s = std::atan2(px, R - py) * R;
+      return s < -kWindowSlack ? s + geo::kTwoPi * R : s;
+    };
     double px = (q * b - k * a) / D, py = R - (k * b + q * a) / D;
     double s = arcLength(px, py);
     if (s < elementLength * u1 - kWindowSlack || s > elementLength * u2 + kWindowSlack) {
