@@ -15,6 +15,7 @@
 #include "bridge/bridge_length.h"
 #include "geometry/element_loader.h"
 #include "geometry/kernel_constants.h"
+#include "geometry/line_builders.h"
 #include "geometry/line_lookup.h"
 #include "geometry/name_words.h"
 #include "geometry/station.h"
@@ -215,9 +216,10 @@ void independentLine(CardFile& out, int32_t l) {
     // hold: a radius of -10000 or one of 100000 has no room for four
     // decimals, and a parameter keeps its digits.
     card += FORMND(rb, 10) + FORMND(re == rb ? 0.0 : re, 10) + FORMND(et.parameter(e, l), 10);
-    // An arc past its half circle also keeps its length: its ends alone
-    // would read back as the short arc between them.
-    if (et.code(e, l) == 20 && et.length(e, l) > geo::kPi * std::abs(rb)) card += FORMND(et.length(e, l), 10);
+    // An arc towards or past its half circle also keeps its length: its
+    // ends alone would read back as the short arc between them, or give its
+    // length only to tens of micrometres.
+    if (et.code(e, l) == 20 && arcKeepsItsLength(rb, et.length(e, l))) card += FORMND(et.length(e, l), 10);
     out.put(card);
   }
 }

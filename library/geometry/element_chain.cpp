@@ -276,7 +276,7 @@ void ELMCHN(int32_t line, int32_t& status) {
     const int32_t code = et.code(p, line);
     const double RB = et.radiusStart(p, line), RE = et.radiusEnd(p, line);
     if (code == 20) {
-      if (2.0 * std::abs(RB) - kDiameterMargin < d) {
+      if (2.0 * std::abs(RB) - kDiameterMargin < d && !arcHeldByItsLength(RB, d, et.length(p, line))) {
         listLine((fixcol::Writer("(A,A,I5,A,A,F15.6,3X,A,F15.6)")
                      << errorMark() << cp932("番号") << p
                      << cp932(" の円要素は始終点距離が直径を超えています  ") << cp932("始終点距離；") << d

@@ -24,7 +24,19 @@ void ELMANG(double x0, double y0, double x1, double y1, double startRadius, doub
 // Half the angle by which an arc of radius R (signed: negative turns right)
 // turns over a chord: the short way round, or the long way where its given
 // length, less whole circles, is longer than its half circle.
+// Past kArcHeldByItsLength of its half circle (less whole circles) an arc
+// given its length keeps it: its half angle is half the length over the
+// radius, where its chord agrees with it within kArcChordAgreement.
 double arcHalfAngle(double R, double chord, double givenLength);
+
+// Share of its half circle past which an arc is held by its length: there a
+// data file gives the length beside its ends.
+constexpr double kArcHeldByItsLength = 0.8;
+constexpr double kArcChordAgreement = 1e-4;
+bool arcKeepsItsLength(double R, double length);
+// An arc so held whose chord agrees with its length: it is placed by the
+// length, a half circle included, whose chord is its diameter.
+bool arcHeldByItsLength(double R, double chord, double givenLength);
 
 // Places one element from a fixed point: mode 2 forwards from its start,
 // mode 1 backwards from its end.

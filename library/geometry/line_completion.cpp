@@ -194,7 +194,27 @@ void completeTransition(ElementTable& et, Slot s, double alpha) {
 
 }  // namespace
 
+bool arcKeepsItsLength(double R, double length) {
+  if (R == 0.0 || !(length > 0.0)) return false;
+  return std::fmod(length, 2.0 * geo::kPi * std::abs(R)) > kArcHeldByItsLength * geo::kPi * std::abs(R);
+}
+
+bool arcHeldByItsLength(double R, double chord, double givenLength) {
+  if (!arcKeepsItsLength(R, givenLength)) return false;
+  const double beta = std::fmod(givenLength, 2.0 * geo::kPi * std::abs(R)) / (2.0 * std::abs(R));
+  return std::abs(2.0 * std::abs(R) * std::sin(beta) - chord) <= kArcChordAgreement;
+}
+
 double arcHalfAngle(double R, double chord, double givenLength) {
+  // Towards its half circle the chord hardly grows with the arc: a
+  // micrometre of the chord is 16 of the length at 1.04 half circles. There
+  // the length it was given gives the arc, where it runs between the same
+  // points within a tenth of a millimetre (as the ends and the length of a
+  // data file round it).
+  if (arcHeldByItsLength(R, chord, givenLength)) {
+    const double beta = std::fmod(givenLength, 2.0 * geo::kPi * std::abs(R)) / (2.0 * std::abs(R));
+    return R < 0.0 ? -beta : beta;
+  }
   const double disc = 4.0 * R * R - chord * chord;
   // A chord longer than the diameter gives a half angle of 0: a degenerate
   // arc of length 0 along its chord.

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "bridge_length_road.h"
+#include "geometry/crossing.h"
 #include "geometry/kernel_tables.h"
+#include "geometry/run_tables.h"
 #include "geometry/line_points.h"
 #include "qx420.h"
 #include "store/store_fixture.h"
@@ -149,6 +151,103 @@ TEST_F(LoopArcs, EveryWriterGivesTheLoopBack) {
     ASSERT_EQ(READFILE(written.c_str()), 0);
     ASSERT_EQ(CALCCOORDINATE(), 0);
     expectTheLoop();
+  }
+}
+
+// A cross through a point of the loop meets it there, wherever the point
+// lies on the arc: before its half circle, past it and at its end, where the
+// normal also meets the arc on the far side of its centre. The same for the
+// line beside it. Before, a cross past the half circle met the arc at its
+// far-side crossing, and a line laid off the loop by a normal at the arc's
+// end took the far side of the road for its own.
+TEST_F(LoopArcs, CrossesMeetTheLoopWhereTheyCrossIt) {
+  restart("1");
+  std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1LOOP"};
+  for (const std::string& card : loopCards()) cards.push_back(card);
+  cards.push_back("END");
+  std::string text;
+  for (const std::string& card : cards) text += card + "\r\n";
+  const std::string read = folder_ + "/loop.qxa";
+  qxtest::writeBytes(read, text);
+  ASSERT_EQ(READFILE(read.c_str()), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  struct Line {
+    const char* name;
+    double offset;
+    double (*station)(double);
+  } lines[] = {{"LOOP ", 0.0, [](double s) { return s; }}, {"W1   ", kWidth, besideStation}};
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.name);
+    const int32_t index = lineIndex(line.name);
+    ASSERT_GT(index, 0);
+    for (double s = 5.0; s <= 2 * kLead + kArc - 5.0; s += 2.5) {
+      for (const double skew : {0.0, 0.4}) {
+        SCOPED_TRACE("at " + std::to_string(s) + ", skew " + std::to_string(skew));
+        const Pose at = loopAt(s);
+        const double x = at.x - line.offset * std::sin(at.t), y = at.y + line.offset * std::cos(at.t);
+        qx::runTables().cutLine = {x, y, at.t + M_PI / 2 + skew};
+        int32_t element = 0, flag = -2;
+        double length = 0, fx = 0, fy = 0, direction = 0;
+        qx::point(index, element, qx::kCutLineCross, length, fx, fy, direction, flag);
+        ASSERT_EQ(flag, 0);
+        EXPECT_NEAR(length, line.station(s), 1e-5);
+        EXPECT_NEAR(fx, x, 1e-5);
+        EXPECT_NEAR(fy, y, 1e-5);
+      }
+    }
+  }
+}
+
+// Arcs towards and past their half circle, far from the origin, written by
+// the bridge-length program's writer and read back in the alignment
+// program: each keeps its length and the line its end. Near the half circle
+// the chord hardly grows with the arc (at 0.99 of it a micrometre of the
+// chord is 64 of the length), and the file gives the ends to five decimals
+// where the coordinates run to tens of millions: before, the arc came back
+// a tenth to more than half a millimetre off and moved every line laid off
+// it, and an arc of a half circle placed by its length was refused, its
+// chord no shorter than its diameter.
+TEST_F(LoopArcs, ArcsNearTheirHalfCircleKeepTheirLengthThroughTheFile) {
+  const double radius = 87.0;
+  for (const double share : {0.5, 0.85, 0.95, 0.99, 1.0, 1.01, 1.04, 1.5}) {
+    for (const double sign : {1.0, -1.0}) {
+      SCOPED_TRACE("share " + std::to_string(share) + ", sign " + std::to_string(sign));
+      const double arc = share * M_PI * radius;
+      restart("2");
+      auto lini1 = [](double r, double length) {
+        return trimmedCard({{1, "LINI1"}, {41, r != 0.0 ? bridgeroad::number(r).substr(0, 10) : ""},
+                            {71, bridgeroad::number(length).substr(0, 10)}});
+      };
+      std::vector<std::string> cards = {"CONT PELUX", "TITL     1LOOP",
+                                        trimmedCard({{1, "LINI "}, {6, "FAR"}, {11, "-48271.3157"}, {26, "-60003251.24"}, {41, "0.3"}}),
+                                        lini1(0.0, kLead), lini1(sign * radius, arc), lini1(0.0, kLead), "END"};
+      std::string text;
+      for (const std::string& card : cards) text += card + "\r\n";
+      const std::string read = folder_ + "/far.qxa", written = folder_ + "/far-written.qxa";
+      qxtest::writeBytes(read, text);
+      ASSERT_EQ(READFILE(read.c_str()), 0);
+      ASSERT_EQ(CALCCOORDINATE(), 0);
+      const int32_t before = lineIndex("FAR  ");
+      ASSERT_GT(before, 0);
+      const double total = lineLength(before), given = qx::areas().kernel.elements.length(2, before);
+      int32_t element = 0, flag = -2;
+      double endX = 0, endY = 0, endT = 0;
+      qx::LENXY(before, element, total, endX, endY, endT, flag);
+      ASSERT_EQ(WRITEFILEQXA(written.c_str()), 0);
+      restart("1");
+      ASSERT_EQ(READFILE(written.c_str()), 0);
+      ASSERT_EQ(CALCCOORDINATE(), 0);
+      const int32_t after = lineIndex("FAR  ");
+      ASSERT_GT(after, 0);
+      EXPECT_NEAR(qx::areas().kernel.elements.length(2, after), given, 2e-5);
+      EXPECT_NEAR(lineLength(after), total, 3e-5);
+      double x = 0, y = 0, t = 0;
+      element = 0;
+      flag = -2;
+      qx::LENXY(after, element, total, x, y, t, flag);
+      EXPECT_NEAR(x, endX, 3e-5);
+      EXPECT_NEAR(y, endY, 3e-5);
+    }
   }
 }
 
