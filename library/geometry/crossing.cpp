@@ -85,13 +85,20 @@ void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, doubl
       taken = true;
     }
   };
-  auto solve = [&](int32_t e, double u1, double u2) {
+  // The crossing solved within the window; false when none was found.
+  auto solve = [&](int32_t e, double u1, double u2, Candidate* found = nullptr) {
     Candidate cand;
     int32_t failed = 0;
     ELMINV(line, e, u1, u2, cross, cand.length, cand.x, cand.y, cand.direction, failed);
-    if (failed != 0) return;
+    if (failed != 0) return false;
+    // A root off the window is none of this part's: a loop's solver may give
+    // the same point a lap away.
+    const double elementLength = et.length(e, line);
+    if (cand.length < u1 * elementLength - kNearStart || cand.length > u2 * elementLength + kNearStart) return false;
     cand.element = e;
     consider(cand);
+    if (found != nullptr) *found = cand;
+    return true;
   };
 
   double from = 0.0;
@@ -139,7 +146,18 @@ void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, doubl
 
       if (d1 * d2 <= 0.0) {
         pending = false;
-        solve(e, u1, u2);
+        Candidate found;
+        const bool solved = solve(e, u1, u2, &found);
+        // A cross through the element's start or end that meets it a second
+        // time within it (a widened loop): the solver may give the other
+        // crossing; the one at the end is taken too, and the nearer wins.
+        auto missed = [&](double ax, double ay) {
+          return !solved || std::hypot(found.x - ax, found.y - ay) > kJointTolerance;
+        };
+        if (firstPart && std::fabs(d1) <= kJointTolerance && missed(sx, sy))
+          consider({e, 0.0, sx, sy, sa, kOnLine, 0.0});
+        if (lastPart && std::fabs(d2) <= kJointTolerance && missed(ex, ey))
+          consider({e, elementLength, ex, ey, ea, kOnLine, 0.0});
       } else if (firstPart && e == 1 && d1 < 0.0) {
         // The cross lies before the line: cross it with the start tangent.
         pending = false;

@@ -251,4 +251,54 @@ TEST_F(LoopArcs, ArcsNearTheirHalfCircleKeepTheirLengthThroughTheFile) {
   }
 }
 
+// A line that starts with its loop, and lines widened over it: a cross
+// through the start of each meets it there, though it meets the loop again
+// on the far side of its centre. Before, the widened loop's crossing was
+// solved from the middle of the arc and could land on the far side: a
+// parallel line (GSET kind 3) laid off such a line took the other side.
+TEST_F(LoopArcs, ACrossThroughTheStartOfAWidenedLoopMeetsItThere) {
+  restart("1");
+  auto lini1 = [](double radius, double length) {
+    return trimmedCard({{1, "LINI1"}, {41, radius != 0.0 ? bridgeroad::number(radius).substr(0, 10) : ""},
+                        {71, bridgeroad::number(length).substr(0, 10)}});
+  };
+  std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1RING",
+                                    trimmedCard({{1, "LINI "}, {6, "RING"}, {11, "0."}, {26, "0."}, {41, "0."}}),
+                                    lini1(kRadius, kArc), lini1(0.0, kLead)};
+  struct Widening {
+    const char *start, *end, *kind;
+  } widenings[] = {{"1.5", "1.5", "    1"}, {"2.", "4.5", "    4"}, {"-1.", "-2.5", "   -4"}, {"3.", "1.", "    7"}};
+  std::vector<std::string> names;
+  for (const Widening& w : widenings) {
+    names.push_back("W" + std::to_string(names.size() + 1) + "   ");
+    cards.push_back("LIND " + names.back());
+    cards.push_back(trimmedCard({{1, "LIND1"}, {6, "RING"}, {16, w.start}, {26, w.end}, {56, w.kind}}));
+  }
+  cards.push_back("END");
+  std::string text;
+  for (const std::string& card : cards) text += card + "\r\n";
+  const std::string read = folder_ + "/ring.qxa";
+  qxtest::writeBytes(read, text);
+  ASSERT_EQ(READFILE(read.c_str()), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const qx::KernelTables& k = qx::areas().kernel;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const int32_t index = lineIndex(name.c_str());
+    ASSERT_GT(index, 0);
+    const double x = k.elements.startX(1, index), y = k.elements.startY(1, index);
+    for (const double skew : {0.0, 0.3, -0.3}) {
+      SCOPED_TRACE("skew " + std::to_string(skew));
+      qx::runTables().cutLine = {x, y, k.elements.startAngle(1, index) + M_PI / 2 + skew};
+      int32_t element = 0, flag = -2;
+      double length = -1, fx = 0, fy = 0, direction = 0;
+      qx::point(index, element, qx::kCutLineCross, length, fx, fy, direction, flag);
+      ASSERT_EQ(flag, 0);
+      EXPECT_NEAR(length, 0.0, 1e-5);
+      EXPECT_NEAR(fx, x, 1e-5);
+      EXPECT_NEAR(fy, y, 1e-5);
+    }
+  }
+}
+
 }  // namespace
