@@ -465,7 +465,15 @@ double lengthChange(int32_t e, int32_t l) {
     if (field.empty()) return 0.0;
     held[k] = fixcol::readReal(field);
   }
-  return std::hypot(held[2] - held[0], held[3] - held[1]) - std::hypot(ends[2] - ends[0], ends[3] - ends[1]);
+  const double chordChange =
+      std::hypot(held[2] - held[0], held[3] - held[1]) - std::hypot(ends[2] - ends[0], ends[3] - ends[1]);
+  // An arc read by its chord grows by the chord's change over the cosine of
+  // its half angle; one written with its length keeps it.
+  const double R = et.radiusStart(e, l), length = et.length(e, l);
+  if (et.code(e, l) != 20 || R == 0.0) return chordChange;
+  if (arcKeepsItsLength(R, length)) return 0.0;
+  const double beta = std::fmod(length, 2.0 * geo::kPi * std::abs(R)) / (2.0 * std::abs(R));
+  return chordChange / std::cos(beta);
 }
 double lengthening(int32_t e, int32_t l) { return std::max(0.0, lengthChange(e, l)); }
 

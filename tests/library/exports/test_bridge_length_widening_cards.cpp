@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -215,6 +216,9 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     useEngine();
   }
   void writeGeneratedRoads(int suiteCases, bool wider);
+  // The roads of these seeds, each written and read back or refused; counts
+  // the data sets taken and the files written.
+  void writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written);
   // The file is refused with the box that names `line` (a UTF-8 name), and
   // the old file stays as it was.
   void expectRefusedNaming(const std::string& line) {
@@ -1188,8 +1192,16 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
     return text != nullptr ? std::atoi(text) : otherwise;
   };
   const int cases = asked("QX_GENERATED_ROADS", suiteCases), first = asked("QX_GENERATED_ROADS_FROM", 1);
+  std::vector<int> seeds(std::size_t(std::max(cases, 0)));
+  std::iota(seeds.begin(), seeds.end(), first);
   int taken = 0, written = 0;
-  for (int seed = first; seed < first + cases; ++seed) {
+  ASSERT_NO_FATAL_FAILURE(writeRoads(seeds, wider, taken, written));
+  EXPECT_GE(taken, cases / 2);
+  EXPECT_GE(written, taken / 2);
+}
+
+void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written) {
+  for (const int seed : seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GeneratedRoad road{uint32_t(seed), wider};
     ASSERT_NO_FATAL_FAILURE(restart(true));
@@ -1283,8 +1295,6 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
                          << " is " << again[i].first << " + " << again[i].second;
     }
   }
-  EXPECT_GE(taken, cases / 2);
-  EXPECT_GE(written, taken / 2);
 }
 
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) { writeGeneratedRoads(120, false); }
@@ -1298,6 +1308,29 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsAreWrittenAsTheyWereOrRefused) {
 // by its length (see LinesOfStraightWidthsReadBackAsTheyLay).
 TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines) {
   writeGeneratedRoads(120, true);
+}
+
+// Roads with loop ramps (arcs past their half circle) that were not read
+// back as they were. Lines laid off a widening line over a loop by a
+// parallel (GSET kind 3) took the other side of the road where the
+// normal at their start met the loop on its far side too (the crossing
+// solved to the far side, or a lap round); arcs of 0.8 to 1.1 half circles
+// came back tens of micrometres off and moved lines laid off them by
+// millimetres to metres; and sections that meet within an arc read by its
+// chord at coordinates of tens of millions of metres passed each other by
+// micrometres, so that the alignment program refused the file.
+TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
+  int taken = 0, written = 0;
+  writeRoads({62,    2388,  2722,  3204,  3275,  4677,  5140,  5687,  6042,  6256,  7008,  8252,  9355,
+              11213, 11257, 11259, 12109, 14369, 14573, 14959, 15142, 15522, 16174, 16409, 17404, 19355,
+              19648, 21564, 21683, 23149, 23532, 24001, 24644, 25424, 27398, 27968, 28989, 28995, 29414},
+             false, taken, written);
+  if (HasFailure()) return;
+  writeRoads({682,   1113,  3739,  4823,  5568,  5765,  5861,  5871,  6034,  6042,  6256,  6372,  7735,
+              8252,  8339,  9230,  9838,  11391, 12164, 12199, 12323, 12408, 13549, 14614, 16379, 16699,
+              16944, 17111, 17158, 17597, 17896, 18007, 18708, 20264, 21819, 22283},
+             true, taken, written);
+  EXPECT_GE(written, 40);
 }
 
 // A widening line of straight widths (linear sections over several base
