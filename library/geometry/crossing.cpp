@@ -1,6 +1,7 @@
 // point and PNTELM: the crossing of a cross with a line.
 #include "geometry/crossing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -92,9 +93,12 @@ void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, doubl
     ELMINV(line, e, u1, u2, cross, cand.length, cand.x, cand.y, cand.direction, failed);
     if (failed != 0) return false;
     // A root off the window is none of this part's: a loop's solver may give
-    // the same point a lap away.
+    // the same point a lap away. (An element widened past the centre of its
+    // curve runs back: its length is negative.)
     const double elementLength = et.length(e, line);
-    if (cand.length < u1 * elementLength - kNearStart || cand.length > u2 * elementLength + kNearStart) return false;
+    const double low = std::min(u1 * elementLength, u2 * elementLength);
+    const double high = std::max(u1 * elementLength, u2 * elementLength);
+    if (cand.length < low - kNearStart || cand.length > high + kNearStart) return false;
     cand.element = e;
     consider(cand);
     if (found != nullptr) *found = cand;

@@ -65,4 +65,12 @@ TEST_F(TurnedBackLine, ListsWithoutABox) {
   }
 }
 
+// The line 9 km beside the road runs back over its arc and transitions:
+// those elements have negative lengths, and the crosses meet them there.
+TEST_F(TurnedBackLine, CrossesMeetTheElementsThatRunBack) {
+  ASSERT_EQ(READFILE(fixtureWithOffset("9.E3").c_str()), 0);
+  const std::string list = listing();
+  EXPECT_EQ(list.find("の交点がありません"), std::string::npos);
+}
+
 }  // namespace
