@@ -218,7 +218,9 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
   void writeGeneratedRoads(int suiteCases, bool wider);
   // The roads of these seeds, each written and read back or refused; counts
   // the data sets taken and the files written.
-  void writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written);
+  // Without `aboutHalfCircles` the roads are drawn as before arcs about
+  // their half circle were.
+  void writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written, bool aboutHalfCircles = true);
   // The file is refused with the box that names `line` (a UTF-8 name), and
   // the old file stays as it was.
   void expectRefusedNaming(const std::string& line) {
@@ -809,8 +811,9 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 // ranges and odd intervals.
 class GeneratedRoad {
  public:
-  explicit GeneratedRoad(uint32_t seed, bool wider = false)
-      : random_(seed), loops_(seed ^ 0x2545f491u), wider_(wider) {}
+  explicit GeneratedRoad(uint32_t seed, bool wider = false, bool aboutHalfCircles = true)
+      : random_(seed), loops_(seed ^ 0x2545f491u), halves_(seed ^ 0x6b43a9b5u), wider_(wider),
+        aboutHalfCircles_(aboutHalfCircles) {}
 
   // The cards of the independent lines; `lengths` of CL's elements after
   // the first calculation are asked for by `rest`.
@@ -895,8 +898,9 @@ class GeneratedRoad {
   std::mt19937 random_;
   // Loop arcs come from a generator of their own, so that a road without
   // one is the road its seed gave before they were drawn.
-  std::mt19937 loops_;
+  std::mt19937 loops_, halves_;
   bool wider_ = false;  // widenings on the IP-method line as well
+  bool aboutHalfCircles_ = true;
   double x0_ = 0, y0_ = 0;
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
@@ -958,11 +962,21 @@ class GeneratedRoad {
 
   // Now and then a loop ramp's arc, placed by its length: R 25 to 90 turning
   // past a half circle, most of them short of a whole one, some past it.
+  // With `aboutHalfCircles`, a third of them are arcs about their half
+  // circle instead (from 0.75 of it to 1.05, or the half circle itself to
+  // the card's digits), where the length a file gives beside the ends takes
+  // over from the chord; they come from a generator of their own, so that
+  // the other roads stay the roads their seeds gave before.
   std::string loopArc() {
     const auto draw = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(loops_); };
     if (draw(0, 1) >= 0.1) return {};
     const double r = typed(draw(25, 90), 1) * (draw(0, 1) < 0.5 ? -1 : 1);
     const double halfCircles = draw(0, 1) < 0.15 ? draw(2.05, 3.9) : draw(1.02, 1.95);
+    const auto aboutHalf = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(halves_); };
+    if (aboutHalfCircles_ && aboutHalf(0, 1) < 1.0 / 3) {
+      if (aboutHalf(0, 1) < 0.15) return lini1("", r, 0, 0, typed(std::fabs(r) * M_PI, 6));
+      return lini1("", r, 0, 0, typed(std::fabs(r) * M_PI * aboutHalf(0.75, 1.05), 2));
+    }
     return lini1("", r, 0, 0, typed(std::fabs(r) * M_PI * halfCircles, 2));
   }
 
@@ -1200,10 +1214,11 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
   EXPECT_GE(written, taken / 2);
 }
 
-void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written) {
+void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written,
+                                           bool aboutHalfCircles) {
   for (const int seed : seeds) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    GeneratedRoad road{uint32_t(seed), wider};
+    GeneratedRoad road{uint32_t(seed), wider, aboutHalfCircles};
     ASSERT_NO_FATAL_FAILURE(restart(true));
     std::vector<std::string> cards = road.lines();
     cards.push_back("END");
@@ -1324,12 +1339,12 @@ TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
   writeRoads({62,    2388,  2722,  3204,  3275,  4677,  5140,  5687,  6042,  6256,  7008,  8252,  9355,
               11213, 11257, 11259, 12109, 14369, 14573, 14959, 15142, 15522, 16174, 16409, 17404, 19355,
               19648, 21564, 21683, 23149, 23532, 24001, 24644, 25424, 27398, 27968, 28989, 28995, 29414},
-             false, taken, written);
+             false, taken, written, false);
   if (HasFailure()) return;
   writeRoads({682,   1113,  3739,  4823,  5568,  5765,  5861,  5871,  6034,  6042,  6256,  6372,  7735,
               8252,  8339,  9230,  9838,  11391, 12164, 12199, 12323, 12408, 13549, 14614, 16379, 16699,
               16944, 17111, 17158, 17597, 17896, 18007, 18708, 20264, 21819, 22283},
-             true, taken, written);
+             true, taken, written, false);
   EXPECT_GE(written, 40);
 }
 
