@@ -28,11 +28,13 @@ constexpr double kRadius = 32.4, kArc = 110.0, kLead = 20.0, kWidth = 3.0;
 
 // The loop and the line beside it: the straight from (0, 0) along x, the
 // arc turning left, the straight after it.
+// An element placed by its length: a straight, or an arc of that radius.
+std::string lini1(double radius, double length) {
+  return trimmedCard({{1, "LINI1"}, {41, radius != 0.0 ? bridgeroad::number(radius).substr(0, 10) : ""},
+                      {71, bridgeroad::number(length).substr(0, 10)}});
+}
+
 std::vector<std::string> loopCards() {
-  auto lini1 = [](double radius, double length) {
-    return trimmedCard({{1, "LINI1"}, {41, radius != 0.0 ? bridgeroad::number(radius).substr(0, 10) : ""},
-                        {71, bridgeroad::number(length).substr(0, 10)}});
-  };
   return {trimmedCard({{1, "LINI "}, {6, "LOOP"}, {11, "0."}, {26, "0."}, {41, "0."}}),
           lini1(0.0, kLead),
           lini1(kRadius, kArc),
@@ -118,6 +120,17 @@ class LoopArcs : public qxtest::StoreTest {
     ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
     useEngine();
   }
+  // The cards (control card, title, then the lines) with END after them,
+  // read as a data file of that name and calculated.
+  void readCards(std::vector<std::string> cards, const std::string& name) {
+    cards.push_back("END");
+    std::string text;
+    for (const std::string& card : cards) text += card + "\r\n";
+    const std::string path = folder_ + "/" + name;
+    qxtest::writeBytes(path, text);
+    ASSERT_EQ(READFILE(path.c_str()), 0);
+    ASSERT_EQ(CALCCOORDINATE(), 0);
+  }
   std::string folder_;
 };
 
@@ -138,13 +151,8 @@ TEST_F(LoopArcs, EveryWriterGivesTheLoopBack) {
     restart(c.mode);
     std::vector<std::string> cards = c.head;
     for (const std::string& card : loopCards()) cards.push_back(card);
-    cards.push_back("END");
-    std::string text;
-    for (const std::string& card : cards) text += card + "\r\n";
-    const std::string read = folder_ + "/loop.qxa", written = folder_ + "/loop-written.qxa";
-    qxtest::writeBytes(read, text);
-    ASSERT_EQ(READFILE(read.c_str()), 0);
-    ASSERT_EQ(CALCCOORDINATE(), 0);
+    ASSERT_NO_FATAL_FAILURE(readCards(cards, "loop.qxa"));
+    const std::string written = folder_ + "/loop-written.qxa";
     expectTheLoop();
     ASSERT_EQ(c.write(written.c_str()), 0);
     restart("1");
@@ -164,13 +172,7 @@ TEST_F(LoopArcs, CrossesMeetTheLoopWhereTheyCrossIt) {
   restart("1");
   std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1LOOP"};
   for (const std::string& card : loopCards()) cards.push_back(card);
-  cards.push_back("END");
-  std::string text;
-  for (const std::string& card : cards) text += card + "\r\n";
-  const std::string read = folder_ + "/loop.qxa";
-  qxtest::writeBytes(read, text);
-  ASSERT_EQ(READFILE(read.c_str()), 0);
-  ASSERT_EQ(CALCCOORDINATE(), 0);
+  ASSERT_NO_FATAL_FAILURE(readCards(cards, "loop.qxa"));
   struct Line {
     const char* name;
     double offset;
@@ -206,7 +208,10 @@ TEST_F(LoopArcs, CrossesMeetTheLoopWhereTheyCrossIt) {
 // where the coordinates run to tens of millions: before, the arc came back
 // a tenth to more than half a millimetre off and moved every line laid off
 // it, and an arc of a half circle placed by its length was refused, its
-// chord no shorter than its diameter.
+// chord no shorter than its diameter. Every reader of the card it writes
+// (ends and length) has the same arc: the store (its element as the line
+// dialog reads it), the listing's echo of the element, the calculation, and
+// the alignment program's own save read again.
 TEST_F(LoopArcs, ArcsNearTheirHalfCircleKeepTheirLengthThroughTheFile) {
   const double radius = 87.0;
   for (const double share : {0.5, 0.85, 0.95, 0.99, 1.0, 1.01, 1.04, 1.5}) {
@@ -214,39 +219,54 @@ TEST_F(LoopArcs, ArcsNearTheirHalfCircleKeepTheirLengthThroughTheFile) {
       SCOPED_TRACE("share " + std::to_string(share) + ", sign " + std::to_string(sign));
       const double arc = share * M_PI * radius;
       restart("2");
-      auto lini1 = [](double r, double length) {
-        return trimmedCard({{1, "LINI1"}, {41, r != 0.0 ? bridgeroad::number(r).substr(0, 10) : ""},
-                            {71, bridgeroad::number(length).substr(0, 10)}});
-      };
-      std::vector<std::string> cards = {"CONT PELUX", "TITL     1LOOP",
-                                        trimmedCard({{1, "LINI "}, {6, "FAR"}, {11, "-48271.3157"}, {26, "-60003251.24"}, {41, "0.3"}}),
-                                        lini1(0.0, kLead), lini1(sign * radius, arc), lini1(0.0, kLead), "END"};
-      std::string text;
-      for (const std::string& card : cards) text += card + "\r\n";
-      const std::string read = folder_ + "/far.qxa", written = folder_ + "/far-written.qxa";
-      qxtest::writeBytes(read, text);
-      ASSERT_EQ(READFILE(read.c_str()), 0);
-      ASSERT_EQ(CALCCOORDINATE(), 0);
+      ASSERT_NO_FATAL_FAILURE(readCards(
+          {"CONT PELUX", "TITL     1LOOP",
+           trimmedCard({{1, "LINI "}, {6, "FAR"}, {11, "-48271.3157"}, {26, "-60003251.24"}, {41, "0.3"}}),
+           lini1(0.0, kLead), lini1(sign * radius, arc), lini1(0.0, kLead)},
+          "far.qxa"));
       const int32_t before = lineIndex("FAR  ");
       ASSERT_GT(before, 0);
       const double total = lineLength(before), given = qx::areas().kernel.elements.length(2, before);
       int32_t element = 0, flag = -2;
       double endX = 0, endY = 0, endT = 0;
       qx::LENXY(before, element, total, endX, endY, endT, flag);
+      const std::string written = folder_ + "/far-written.qxa", saved = folder_ + "/far-saved.qxa";
       ASSERT_EQ(WRITEFILEQXA(written.c_str()), 0);
-      restart("1");
-      ASSERT_EQ(READFILE(written.c_str()), 0);
-      ASSERT_EQ(CALCCOORDINATE(), 0);
-      const int32_t after = lineIndex("FAR  ");
-      ASSERT_GT(after, 0);
-      EXPECT_NEAR(qx::areas().kernel.elements.length(2, after), given, 2e-5);
-      EXPECT_NEAR(lineLength(after), total, 3e-5);
-      double x = 0, y = 0, t = 0;
-      element = 0;
-      flag = -2;
-      qx::LENXY(after, element, total, x, y, t, flag);
-      EXPECT_NEAR(x, endX, 3e-5);
-      EXPECT_NEAR(y, endY, 3e-5);
+      // The alignment program reads the file, saves it and reads its save.
+      for (const std::string& file : {written, saved}) {
+        SCOPED_TRACE(file);
+        restart("1");
+        ASSERT_EQ(READFILE(file.c_str()), 0);
+        // The store: the element's ends and, from 0.8 of a half circle on,
+        // its length beside them, as the file gives them.
+        LiniTpRecord record{};
+        ASSERT_EQ(GETLINITP("FAR  ", reinterpret_cast<char*>(&record)), 0);
+        ASSERT_EQ(record.count, 4);
+        EXPECT_EQ(record.radiusStart[2], sign * radius);
+        EXPECT_NE(record.given[2], 0);
+        if (share >= 0.8) EXPECT_NEAR(record.length[2], given, 1e-6);
+        ASSERT_EQ(CALCCOORDINATE(), 0);
+        const int32_t after = lineIndex("FAR  ");
+        ASSERT_GT(after, 0);
+        EXPECT_NEAR(qx::areas().kernel.elements.length(2, after), given, 2e-5);
+        EXPECT_NEAR(lineLength(after), total, 3e-5);
+        double x = 0, y = 0, t = 0;
+        element = 0;
+        flag = -2;
+        qx::LENXY(after, element, total, x, y, t, flag);
+        EXPECT_NEAR(x, endX, 3e-5);
+        EXPECT_NEAR(y, endY, 3e-5);
+        // The listing's echo of the arc: its curve length.
+        const std::string list = folder_ + "/far.lst";
+        int32_t rows = 0, lists = 0;
+        ASSERT_EQ(WRITEFILELIST(list.c_str(), &rows, &lists), 0);
+        const std::string text = qxtest::fileBytes(list);
+        bool echoed = false;
+        for (std::size_t at = text.find("C.L :"); at != std::string::npos; at = text.find("C.L :", at + 1))
+          echoed = echoed || std::fabs(std::atof(text.c_str() + at + 5) - given) <= 1.5e-4;
+        EXPECT_TRUE(echoed) << "no C.L of " << given;
+        if (file == written) ASSERT_EQ(WRITEFILE(saved.c_str()), 0);
+      }
     }
   }
 }
@@ -258,10 +278,6 @@ TEST_F(LoopArcs, ArcsNearTheirHalfCircleKeepTheirLengthThroughTheFile) {
 // parallel line (GSET kind 3) laid off such a line took the other side.
 TEST_F(LoopArcs, ACrossThroughTheStartOfAWidenedLoopMeetsItThere) {
   restart("1");
-  auto lini1 = [](double radius, double length) {
-    return trimmedCard({{1, "LINI1"}, {41, radius != 0.0 ? bridgeroad::number(radius).substr(0, 10) : ""},
-                        {71, bridgeroad::number(length).substr(0, 10)}});
-  };
   std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1RING",
                                     trimmedCard({{1, "LINI "}, {6, "RING"}, {11, "0."}, {26, "0."}, {41, "0."}}),
                                     lini1(kRadius, kArc), lini1(0.0, kLead)};
@@ -274,13 +290,7 @@ TEST_F(LoopArcs, ACrossThroughTheStartOfAWidenedLoopMeetsItThere) {
     cards.push_back("LIND " + names.back());
     cards.push_back(trimmedCard({{1, "LIND1"}, {6, "RING"}, {16, w.start}, {26, w.end}, {56, w.kind}}));
   }
-  cards.push_back("END");
-  std::string text;
-  for (const std::string& card : cards) text += card + "\r\n";
-  const std::string read = folder_ + "/ring.qxa";
-  qxtest::writeBytes(read, text);
-  ASSERT_EQ(READFILE(read.c_str()), 0);
-  ASSERT_EQ(CALCCOORDINATE(), 0);
+  ASSERT_NO_FATAL_FAILURE(readCards(cards, "ring.qxa"));
   const qx::KernelTables& k = qx::areas().kernel;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
