@@ -342,6 +342,14 @@ class BaseLineGenerator : public Draw {
  public:
   BaseLineGenerator(std::mt19937& random, double tightest) : Draw(random), tightest_(tightest) {}
 
+  // Now and then, where a straight ends, a loop ramp's arc placed by its
+  // length: R from the tightest radius to 2.5 times it, either turn, of 0.75
+  // to 1.05 half circles (about the half circle, where a file's length
+  // beside the ends takes over from the chord) or 1.02 to 1.95 (past it,
+  // short of a whole circle). The loops come from `loops`, so that a line
+  // without one is the line its seed gave before.
+  void drawLoops(std::mt19937& loops) { loops_ = &loops; }
+
   double radius() {
     const double r = chance(0.1) ? uniform(3000, 20000) : uniform(tightest_, 8 * tightest_);
     return fitted(chance(0.5) ? -r : r, int(integer(0, 2)));
@@ -362,6 +370,14 @@ class BaseLineGenerator : public Draw {
         {{1, "LINI "}, {6, name}, {11, real10(fitted(x, 4))}, {26, real10(fitted(y, 4))}, {41, real10(fitted(t, 6))}})};
     double r = chance(0.7) ? 0.0 : radius();
     for (int k = 0; k < count; ++k) {
+      if (loops_ != nullptr && r == 0.0) {
+        const auto draw = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(*loops_); };
+        if (draw(0, 1) < 0.1) {
+          const double loop = fitted(draw(tightest_, 2.5 * tightest_), 1) * (draw(0, 1) < 0.5 ? -1 : 1);
+          const double halfCircles = draw(0, 1) < 1.0 / 3 ? draw(0.75, 1.05) : draw(1.02, 1.95);
+          cards.push_back(lini1("", loop, 0, 0, fitted(std::fabs(loop) * M_PI * halfCircles, 2)));
+        }
+      }
       const double length = fitted(uniform(15, 120), int(integer(0, 4)));
       if (chance(0.35)) {
         cards.push_back(lini1("", r, 0, 0, length));
@@ -422,6 +438,7 @@ class BaseLineGenerator : public Draw {
 
  private:
   double tightest_;
+  std::mt19937* loops_ = nullptr;
 };
 
 }  // namespace widegen
