@@ -46,11 +46,28 @@ constexpr int kIntervalSteps = 10000;
 constexpr double kEndTolerance = 1e-5;
 // Element number returned when no foot was found.
 constexpr int32_t kNoElement = 789;
+// A widened arc turning more than this (rad) has its foot checked against
+// points along it, this many intervals apart.
+constexpr double kFarTurn = 1.0;
+constexpr int kTurnSamples = 16;
 // Candidates this far away are an extension of a degenerate line.
 constexpr double kFarCandidate = 1e20;
 
 
 std::string e15(double v) { return fixcol::formatExp(v, 15, 7); }
+
+// The parameter of the nearest of the points from `from` to `to`,
+// kTurnSamples intervals apart, by their squared distance (left in least).
+template <class Squared>
+double nearestAlong(double from, double to, const Squared& squared, double& least) {
+  double nearest = from;
+  least = squared(from);
+  for (int k = 1; k <= kTurnSamples; ++k) {
+    const double at = from + (to - from) * k / kTurnSamples, d = squared(at);
+    if (d < least) least = d, nearest = at;
+  }
+  return nearest;
+}
 
 // Tangential component of (x, y) against the curve point (cx, cy) of direction phi.
 double tangential(double x, double y, double cx, double cy, double phi) {
@@ -111,6 +128,27 @@ bool projectGeneric(double x, double y, double elementLength, double& length, do
     double q = end;
     if (newton(q) == 0 && std::abs(q - end) < std::abs(p - end) && std::abs(g(q)) <= kSquareTolerance) p = q;
   }
+  // On an arc that turns far, steps from the middle find no foot, or one
+  // across the arc, for a point beside either end: there they start again
+  // from the nearest of points along the element, where a nearer point
+  // shows the foot found is not the nearest.
+  if (c.family % 10 == 2 && c.radiusAbs > 0.0 && std::abs(p1 - p0) / c.radiusAbs > kFarTurn) {
+    auto squared = [&](double q) {
+      double cx = 0, cy = 0, phi = 0;
+      offsetWalkPoint(c.code, q, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset,
+                      cx, cy, phi);
+      return (cx - x) * (cx - x) + (cy - y) * (cy - y);
+    };
+    double least = 0.0;
+    const double nearest = nearestAlong(p0, p1, squared, least);
+    if (flag != 0 || squared(p) > least) {
+      double q = nearest;
+      if (newton(q) == 0 && std::abs(g(q)) <= kSquareTolerance) {
+        p = q;
+        flag = 0;
+      }
+    }
+  }
   if (flag != 0 && !measureWhereNotFound) return false;
   double cx = 0, cy = 0, phi = 0, atRoot = 0, atStart = 0;
   OFFWLK(c.code, p0, c.radius1, c.radius2, c.parameter, c.widening, compositeCount(), c.parallelOffset, cx, cy, phi, atStart);
@@ -137,8 +175,16 @@ void projectArc(double x, double y, double& length, double& fx, double& fy, doub
     v = std::remainder(v, 2.0 * pi);  // into [-pi, pi]
     return v <= -pi ? v + 2.0 * pi : v;
   };
+  // Two feet: the nearest point of the circle (c1) and the one across it
+  // (c2), each as its angle from the arc's middle. The one on the arc is
+  // taken, or the one nearer to it; on an arc past its half circle both can
+  // lie on it, and the near one is the foot (the far one lies across the
+  // loop). A point on the normal at an end lies on the arc however its
+  // angle rounds.
   const double c1 = wrap(a - half), c2 = wrap(a + pi - half);
-  const double t = (std::abs(c1) < std::abs(c2) ? c1 : c2) + half;
+  const double slack = kEndTolerance / R;
+  auto beyond = [&](double c) { return std::max(0.0, std::abs(c) - half - slack); };
+  const double t = (beyond(c1) <= beyond(c2) ? c1 : c2) + half;
   length = t * R;
   CIRTRN(c.radius, c.frameX, c.frameY, c.frameAngle, R * std::sin(t), R * (1.0 - std::cos(t)), t, 2, fx, fy,
          dir);
@@ -194,19 +240,37 @@ double projectLinearWidened(double x, double y, int32_t& flag) {
     widenedLocalPoint(t, px, py, phi);
     return tangential(x, y, px, py, phi);
   };
-  double t = L / 2.0;
-  flag = 1;
-  for (int i = 0; i < kNewtonSteps; ++i) {
-    const double f = g(t);
-    const double df = (g(t + kDerivativeStep) - g(t - kDerivativeStep)) / (2.0 * kDerivativeStep);
-    const int32_t state = NEWTST(t, f, df);
-    if (t < -10.0 * L || t > 11.0 * L) break;
-    if (state == 2) {
-      flag = 0;
-      break;
+  auto newton = [&](double t, int32_t& converged) {
+    converged = 1;
+    for (int i = 0; i < kNewtonSteps; ++i) {
+      const double f = g(t);
+      const double df = (g(t + kDerivativeStep) - g(t - kDerivativeStep)) / (2.0 * kDerivativeStep);
+      const int32_t state = NEWTST(t, f, df);
+      if (t < -10.0 * L || t > 11.0 * L) break;
+      if (state == 2) {
+        converged = 0;
+        break;
+      }
     }
-  }
-  return t;
+    return t;
+  };
+  const double t = newton(L / 2.0, flag);
+  // Steps from the middle of an arc that turns far find the foot across it,
+  // or none, for a point beside either end, or run off along the curve
+  // carried on (a spiral, its width still growing) to where it passes the
+  // point: there they start again from the nearest of points along the
+  // element. A nearer point of the element shows the foot found is not the
+  // nearest.
+  if (c.family != 2 || c.radiusAbs <= 0.0 || L / c.radiusAbs <= kFarTurn) return t;
+  double least = 0.0;
+  const double nearest = nearestAlong(0.0, L, [&](double at) { return squaredDistance(x, y, at); }, least);
+  const double reach = L / kTurnSamples;
+  if (flag == 0 && t >= -reach && t <= L + reach && squaredDistance(x, y, t) <= least) return t;
+  int32_t again = 1;
+  const double retried = newton(nearest, again);
+  if (again != 0) return t;
+  flag = 0;
+  return retried;
 }
 
 // Foot on a quartic-widened arc: the ends of [a, b] close in by a fifth of
@@ -335,6 +399,34 @@ void elementFoot(int32_t line, int32_t element, double x, double y, double& leng
   currentToPlan(px, py, phi, footX, footY, direction);
 }
 
+// Whether a point whose tangential distances from element e's start and end
+// are d1 and d2 lies square to the element somewhere along it. An arc past
+// its half circle turns its end tangent back beyond its start's, so that the
+// two distances agree in sign for points beside its middle: it is tested in
+// pieces of less than a half circle each.
+bool squareToElement(int32_t line, int32_t e, double x, double y, double d1, double d2) {
+  const ElementTable& et = kernelTables().elements;
+  const double R = std::abs(et.frameRadius(e, line));
+  const double length = et.length(e, line);
+  const bool arc = (et.code(e, line) % 100) / 10 == 2;
+  // A widened element runs over a stretch of its frame, a plain arc over all of it.
+  const double from = et.frameStart(e, line), to = et.frameEnd(e, line);
+  const double span = from != to ? std::abs(to - from) : et.frameLength(e, line);
+  const double turn = arc && R > 0.0 ? span / R : 0.0;
+  if (turn <= geo::kPi || length <= 0.0) return d1 * d2 <= 0.0;
+  const int pieces = int(turn / geo::kPi) + 1;
+  double before = d1;
+  for (int k = 1; k < pieces; ++k) {
+    int32_t element = e, flag = 0;
+    double px = 0, py = 0, dir = 0;
+    LENXY(line, element, length * k / pieces, px, py, dir, flag);
+    const double d = (x - px) * std::cos(dir) + (y - py) * std::sin(dir);
+    if (flag == 0 && before * d <= 0.0) return true;
+    if (flag == 0) before = d;
+  }
+  return before * d2 <= 0.0;
+}
+
 }  // namespace
 
 void ELMPRJ(int32_t line, int32_t element, double x, double y, double& length, double& footX, double& footY,
@@ -363,7 +455,7 @@ void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, 
     const double d2 = (x - et.endX(e, line)) * std::cos(ed) + (y - et.endY(e, line)) * std::sin(ed);
     Candidate cand;
     cand.element = e;
-    if (d1 * d2 <= 0.0) {
+    if (squareToElement(line, e, x, y, d1, d2)) {
       pending = false;
       int32_t conv = 0;
       ELMPRJ(line, e, x, y, cand.length, cand.x, cand.y, cand.direction, conv);

@@ -48,9 +48,9 @@
 //
 // QX_GENERATED_SEEDS sets the number of seeds (300 by default),
 // QX_GENERATED_SEEDS_FROM the first of them (1 by default);
-// QX_GENERATED_LOOPS (set) draws loop ramps' arcs into the base lines (see
-// BaseLineGenerator::drawLoops): widening lines over arcs past a half
-// circle still miss (feet across the loop), so the suite leaves them out;
+// the base lines have loop ramps' arcs (see BaseLineGenerator::drawLoops)
+// unless QX_GENERATED_LOOPS is 0, which gives each seed's data set as it
+// was drawn before there were any;
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
 // each with its seed and cards. A failure prints the seed and the cards:
 // each is a data file of the line program as it stands.
@@ -1426,7 +1426,8 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
     std::mt19937 random(uint32_t(seed) * 2654435761u);
     widegen::BaseLineGenerator baseGenerator(random, 60);
     std::mt19937 loops(uint32_t(seed) * 2246822519u + 7u);
-    if (std::getenv("QX_GENERATED_LOOPS") != nullptr) baseGenerator.drawLoops(loops);
+    if (const char* asked = std::getenv("QX_GENERATED_LOOPS"); asked == nullptr || std::string(asked) != "0")
+      baseGenerator.drawLoops(loops);
     const bool ip = baseGenerator.chance(0.3);
     const std::string baseName = ip ? "IP" : "BA";
     std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS"};

@@ -47,16 +47,18 @@ std::vector<std::string> loopCards() {
 struct Pose {
   double x, y, t;
 };
-Pose loopAt(double s) {
+// The same for a loop of another radius and arc.
+Pose loopAt(double s, double radius, double arc) {
   if (s <= kLead) return {s, 0.0, 0.0};
-  if (s <= kLead + kArc) {
-    const double t = (s - kLead) / kRadius;
-    return {kLead + kRadius * std::sin(t), kRadius - kRadius * std::cos(t), t};
+  if (s <= kLead + arc) {
+    const double t = (s - kLead) / radius;
+    return {kLead + radius * std::sin(t), radius - radius * std::cos(t), t};
   }
-  const Pose end = loopAt(kLead + kArc);
-  const double u = s - kLead - kArc;
+  const Pose end = loopAt(kLead + arc, radius, arc);
+  const double u = s - kLead - arc;
   return {end.x + u * std::cos(end.t), end.y + u * std::sin(end.t), end.t};
 }
+Pose loopAt(double s) { return loopAt(s, kRadius, kArc); }
 
 using qxtest::lineIndex;
 using qxtest::lineLength;
@@ -307,6 +309,102 @@ TEST_F(LoopArcs, ACrossThroughTheStartOfAWidenedLoopMeetsItThere) {
       EXPECT_NEAR(length, 0.0, 1e-5);
       EXPECT_NEAR(fx, x, 1e-5);
       EXPECT_NEAR(fy, y, 1e-5);
+    }
+  }
+}
+
+// The foot of the perpendicular from a point beside a loop lies where the
+// point is square to it, on the arc before, at and past its half circle
+// and on the normals at its ends, for points outside the loop and inside it
+// (short of its centre). Before, a point near the start of an arc past its
+// half circle had its foot across the loop, and one square to such an arc
+// beside its middle was not found on it at all: a line laid off the loop
+// took its widths from the far side of the road.
+TEST_F(LoopArcs, FeetOnTheLoopLieWhereThePointsAreSquareToIt) {
+  restart("1");
+  constexpr double kWide = 20.0, kWideArc = 100.0;  // 1.59 half circles
+  std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1LOOPS"};
+  for (const std::string& card : loopCards()) cards.push_back(card);
+  for (const std::string& card : {trimmedCard({{1, "LINI "}, {6, "WIDE"}, {11, "0."}, {26, "0."}, {41, "0."}}),
+                                  lini1(0.0, kLead), lini1(kWide, kWideArc), lini1(0.0, kLead)})
+    cards.push_back(card);
+  ASSERT_NO_FATAL_FAILURE(readCards(cards, "loops.qxa"));
+  struct Line {
+    const char* name;
+    double radius, arc, offset;
+    double (*station)(double);
+    double first, last;  // the stretch tested
+  } lines[] = {{"LOOP ", kRadius, kArc, 0.0, [](double s) { return s; }, 2.5, 2 * kLead + kArc - 2.5},
+               {"W1   ", kRadius, kArc, kWidth, besideStation, 2.5, 2 * kLead + kArc - 2.5},
+               // Its straights cross each other: the arc and the normals at its ends.
+               {"WIDE ", kWide, kWideArc, 0.0, [](double s) { return s; }, kLead, kLead + kWideArc}};
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.name);
+    const int32_t index = lineIndex(line.name);
+    ASSERT_GT(index, 0);
+    for (double s = line.first; s <= line.last + 1e-9; s += 2.5) {
+      const Pose at = loopAt(s, line.radius, line.arc);
+      const double ox = at.x - line.offset * std::sin(at.t), oy = at.y + line.offset * std::cos(at.t);
+      for (const double beside : {-3.0, 3.0, 12.0}) {
+        SCOPED_TRACE("at " + std::to_string(s) + ", " + std::to_string(beside) + " m to the left");
+        const double x = ox - beside * std::sin(at.t), y = oy + beside * std::cos(at.t);
+        int32_t element = 0, flag = -2;
+        double length = -1, fx = 0, fy = 0, direction = 0;
+        qx::PERLIN(index, element, x, y, length, fx, fy, direction, flag);
+        ASSERT_EQ(flag, 0);
+        EXPECT_NEAR(length, line.station(s), 1e-5);
+        EXPECT_NEAR(fx, ox, 1e-5);
+        EXPECT_NEAR(fy, oy, 1e-5);
+      }
+    }
+  }
+}
+
+// The same for a line widened along the loop from 3 m to 6 m over the whole
+// of it, linearly and by the quartic law: its arc is no arc, and its foot
+// is searched for along it. Before, the search ran from the middle of the
+// element and, on an arc turning this far, found no foot or one across the
+// loop for points beside either end: a line laid off it, refitted at a
+// joint there, was left apart from its neighbour.
+TEST_F(LoopArcs, FeetOnAWidenedLoopLieWhereThePointsAreSquareToIt) {
+  restart("1");
+  constexpr double kFrom = 3.0, kTo = 6.0, kTotal = 2 * kLead + kArc;
+  std::vector<std::string> cards = {"CONT QUIMBLEX", "TITL     1LOOP"};
+  for (const std::string& card : loopCards()) cards.push_back(card);
+  struct Law {
+    const char *name, *kind;
+    double (*share)(double);  // of the widening at u along the line
+  } laws[] = {{"W2   ", "    1", [](double u) { return u; }},
+              {"W3   ", "    4", [](double u) { return u * u * u * (4.0 - 3.0 * u); }}};
+  for (const Law& law : laws) {
+    cards.push_back(std::string("LIND ") + law.name);
+    cards.push_back(trimmedCard({{1, "LIND1"}, {6, "LOOP"}, {16, "3."}, {26, "6."}, {56, law.kind}}));
+  }
+  ASSERT_NO_FATAL_FAILURE(readCards(cards, "widened.qxa"));
+  for (const Law& law : laws) {
+    SCOPED_TRACE(law.name);
+    const int32_t index = lineIndex(law.name);
+    ASSERT_GT(index, 0);
+    auto widened = [&](double s) {
+      const Pose at = loopAt(s);
+      const double w = kFrom + (kTo - kFrom) * law.share(s / kTotal);
+      return Pose{at.x - w * std::sin(at.t), at.y + w * std::cos(at.t), 0.0};
+    };
+    // Its ends turn a corner (the widening's rate runs along the arc's own
+    // length there): the arc between them.
+    for (double s = kLead + 2.5; s <= kLead + kArc - 2.5 + 1e-9; s += 2.5) {
+      const Pose on = widened(s), ahead = widened(s + 1e-4), behind = widened(s - 1e-4);
+      const double t = std::atan2(ahead.y - behind.y, ahead.x - behind.x);
+      for (const double beside : {-3.0, 3.0, 12.0}) {
+        SCOPED_TRACE("at " + std::to_string(s) + ", " + std::to_string(beside) + " m to the left");
+        const double x = on.x - beside * std::sin(t), y = on.y + beside * std::cos(t);
+        int32_t element = 0, flag = -2;
+        double length = -1, fx = 0, fy = 0, direction = 0;
+        qx::PERLIN(index, element, x, y, length, fx, fy, direction, flag);
+        ASSERT_EQ(flag, 0);
+        EXPECT_NEAR(fx, on.x, 1e-5);
+        EXPECT_NEAR(fy, on.y, 1e-5);
+      }
     }
   }
 }
