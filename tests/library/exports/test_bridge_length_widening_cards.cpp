@@ -1333,7 +1333,12 @@ TEST_F(BridgeLengthWideningCards, GeneratedRoadsWithLinesOffWideningsAndIpLines)
 // came back tens of micrometres off and moved lines laid off them by
 // millimetres to metres; and sections that meet within an arc read by its
 // chord at coordinates of tens of millions of metres passed each other by
-// micrometres, so that the alignment program refused the file.
+// micrometres, so that the alignment program refused the file. Road 19801,
+// drawn with arcs about their half circle, has a half circle under a
+// quartic widening: a line laid off it was refitted at the joint before the
+// arc in one program and left apart from its neighbour there (3.7 cm) in
+// the other, where the search for the foot on the widened half circle, run
+// from its middle, found none.
 TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
   int taken = 0, written = 0;
   writeRoads({62,    2388,  2722,  3204,  3275,  4677,  5140,  5687,  6042,  6256,  7008,  8252,  9355,
@@ -1345,7 +1350,9 @@ TEST_F(BridgeLengthWideningCards, LoopRoadsAreWrittenAsTheyWereOrRefused) {
               8252,  8339,  9230,  9838,  11391, 12164, 12199, 12323, 12408, 13549, 14614, 16379, 16699,
               16944, 17111, 17158, 17597, 17896, 18007, 18708, 20264, 21819, 22283},
              true, taken, written, false);
-  EXPECT_GE(written, 40);
+  if (HasFailure()) return;
+  writeRoads({19801}, false, taken, written);
+  EXPECT_GE(written, 41);
 }
 
 // A widening line of straight widths (linear sections over several base
