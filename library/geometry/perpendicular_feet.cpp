@@ -177,14 +177,15 @@ void projectArc(double x, double y, double& length, double& fx, double& fy, doub
   };
   // Two feet: the nearest point of the circle (c1) and the one across it
   // (c2), each as its angle from the arc's middle. The one on the arc is
-  // taken, or the one nearer to it; on an arc past its half circle both can
-  // lie on it, and the near one is the foot (the far one lies across the
-  // loop). A point on the normal at an end lies on the arc however its
-  // angle rounds.
+  // taken, or the one nearer to it. An arc past its half circle leaves less
+  // than a half circle open, and the point across from any point lies on
+  // it: there the near one is the foot, on the arc or on it carried on
+  // beyond the nearer end (the far one lies across the loop). A point on
+  // the normal at an end lies on the arc however its angle rounds.
   const double c1 = wrap(a - half), c2 = wrap(a + pi - half);
   const double slack = kEndTolerance / R;
   auto beyond = [&](double c) { return std::max(0.0, std::abs(c) - half - slack); };
-  const double t = (beyond(c1) <= beyond(c2) ? c1 : c2) + half;
+  const double t = (half > pi / 2.0 || beyond(c1) <= beyond(c2) ? c1 : c2) + half;
   length = t * R;
   CIRTRN(c.radius, c.frameX, c.frameY, c.frameAngle, R * std::sin(t), R * (1.0 - std::cos(t)), t, 2, fx, fy,
          dir);
@@ -404,15 +405,19 @@ void elementFoot(int32_t line, int32_t element, double x, double y, double& leng
 // its half circle turns its end tangent back beyond its start's, so that the
 // two distances agree in sign for points beside its middle: it is tested in
 // pieces of less than a half circle each.
-bool squareToElement(int32_t line, int32_t e, double x, double y, double d1, double d2) {
+// The angle an arc element turns through (0 for any other element).
+double arcTurn(int32_t line, int32_t e) {
   const ElementTable& et = kernelTables().elements;
   const double R = std::abs(et.frameRadius(e, line));
-  const double length = et.length(e, line);
-  const bool arc = (et.code(e, line) % 100) / 10 == 2;
+  if ((et.code(e, line) % 100) / 10 != 2 || R <= 0.0) return 0.0;
   // A widened element runs over a stretch of its frame, a plain arc over all of it.
   const double from = et.frameStart(e, line), to = et.frameEnd(e, line);
-  const double span = from != to ? std::abs(to - from) : et.frameLength(e, line);
-  const double turn = arc && R > 0.0 ? span / R : 0.0;
+  return (from != to ? std::abs(to - from) : et.frameLength(e, line)) / R;
+}
+
+bool squareToElement(int32_t line, int32_t e, double x, double y, double d1, double d2) {
+  const double length = kernelTables().elements.length(e, line);
+  const double turn = arcTurn(line, e);
   if (turn <= geo::kPi || length <= 0.0) return d1 * d2 <= 0.0;
   const int pieces = int(turn / geo::kPi) + 1;
   double before = d1;
@@ -459,7 +464,11 @@ void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, 
       pending = false;
       int32_t conv = 0;
       ELMPRJ(line, e, x, y, cand.length, cand.x, cand.y, cand.direction, conv);
-      cand.exists = true;
+      // On an arc past its half circle the foot is the nearest point of the
+      // circle, which lies beyond the arc's ends for a point square to it
+      // only across the loop: no foot on it.
+      cand.exists = arcTurn(line, e) <= geo::kPi ||
+                    (cand.length >= -kEndTolerance && cand.length <= et.length(e, line) + kEndTolerance);
     } else if (d1 < 0.0 && e == 1) {
       pending = false;
       cand.exists = true;

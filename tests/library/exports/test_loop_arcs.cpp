@@ -358,6 +358,27 @@ TEST_F(LoopArcs, FeetOnTheLoopLieWhereThePointsAreSquareToIt) {
       }
     }
   }
+  // The arc carried on beyond its ends, where the joints of lines laid off
+  // it are repaired: a point a little before its start or after its end has
+  // its foot on the circle there, not on the arc across the loop.
+  for (const Line& line : lines) {
+    if (line.offset != 0.0) continue;
+    SCOPED_TRACE(line.name);
+    const int32_t index = lineIndex(line.name);
+    for (const double beyond : {-1.5, -0.4, line.arc + 0.4, line.arc + 1.5}) {
+      for (const double beside : {-3.0, 3.0, 12.0}) {
+        SCOPED_TRACE(std::to_string(beyond) + " along the arc, " + std::to_string(beside) + " m to the left");
+        const double angle = beyond / line.radius, r = line.radius - beside;
+        const double x = kLead + r * std::sin(angle), y = line.radius - r * std::cos(angle);
+        int32_t flag = -2;
+        double length = -1, fx = 0, fy = 0, direction = 0;
+        qx::ELMPRJ(index, 2, x, y, length, fx, fy, direction, flag);
+        EXPECT_NEAR(length, beyond, 1e-6);
+        EXPECT_NEAR(fx, kLead + line.radius * std::sin(angle), 1e-6);
+        EXPECT_NEAR(fy, line.radius - line.radius * std::cos(angle), 1e-6);
+      }
+    }
+  }
 }
 
 // The same for a line widened along the loop from 3 m to 6 m over the whole
