@@ -460,15 +460,23 @@ void PERLN2(int32_t line, int32_t& element, double x, double y, double& length, 
     const double d2 = (x - et.endX(e, line)) * std::cos(ed) + (y - et.endY(e, line)) * std::sin(ed);
     Candidate cand;
     cand.element = e;
-    if (squareToElement(line, e, x, y, d1, d2)) {
-      pending = false;
+    bool square = squareToElement(line, e, x, y, d1, d2);
+    if (square) {
       int32_t conv = 0;
       ELMPRJ(line, e, x, y, cand.length, cand.x, cand.y, cand.direction, conv);
       // On an arc past its half circle the foot is the nearest point of the
       // circle, which lies beyond the arc's ends for a point square to it
-      // only across the loop: no foot on it.
-      cand.exists = arcTurn(line, e) <= geo::kPi ||
-                    (cand.length >= -kEndTolerance && cand.length <= et.length(e, line) + kEndTolerance);
+      // only across the loop: it is not square to the arc itself.
+      square = arcTurn(line, e) <= geo::kPi ||
+               (cand.length >= -kEndTolerance && cand.length <= et.length(e, line) + kEndTolerance);
+      if (!square) {
+        cand = Candidate{};
+        cand.element = e;
+      }
+    }
+    if (square) {
+      pending = false;
+      cand.exists = true;
     } else if (d1 < 0.0 && e == 1) {
       pending = false;
       cand.exists = true;
