@@ -153,6 +153,12 @@ constexpr double kNearStepSlope = 100.0;
 // the frame's end turned a quartic of 1.68 m over 3 cm by 2.1 mrad there,
 // and a line laid off it at 1.48 m started 3.1 mm off.)
 constexpr double kBentLaw = 10.0;
+// Over a long curving element the chords fall short by micrometres (8 over
+// an arc of 405 m on R 144): a law is laid by its base lengths where it
+// turns by more than about a tenth of a milliradian within that shortfall,
+// that is, where it changes its width by more than this over the shortfall
+// times the square of its length.
+constexpr double kShortfallBend = 1e-5;
 
 // The walk along the base curve measures the base by its chords and finds
 // the frame parameter of a base length by interpolating within a step: at
@@ -291,7 +297,8 @@ void buildNumerical(ElementTable& et, int32_t n, int32_t L, int32_t family) {
   // a law still turns by milliradians (a sine of 3 m over 7 cm by 0.8 mrad
   // 0.3 micrometres before its end), and the element ends in that direction,
   // which the lines laid off it take.
-  const bool steep = steepLaw(et, n, L, kBentLaw);
+  const double shortfall = std::abs(baseLength - (p1 - p0));
+  const bool steep = steepLaw(et, n, L, shortfall > 0.0 ? std::min(kBentLaw, kShortfallBend / shortfall) : kBentLaw);
   const double before = backward ? et.widening4(n, L) : et.widening3(n, L);
   const double after = backward ? et.widening3(n, L) : et.widening4(n, L);
   double a = p0 + before;

@@ -1023,6 +1023,24 @@ SegmentSet moved(const Construction& c, double h) {
       if (s > 0 && s < 15.0) on = std::max(on, s + kTolerance);
       if (r < 0 && r > -15.0) back = std::max(back, -r + kTolerance);
     };
+    // A curve carried on along its base element's curve past the element's
+    // end (the last three of a list) starts at that end: up to it the
+    // stretch runs on by its laws or at its end widths over the element
+    // (the first two of the list), which are followed as far and joined to
+    // it there (beyond the element's end they run over the base line,
+    // whose curvature may jump there and turn a widened stretch's normal).
+    const auto followWithin = [&](std::initializer_list<const Carried*> curves, const Carried* chosen, double from) {
+      if (std::find(curves.begin(), curves.end(), chosen) - curves.begin() < 2 || chosen->empty()) return;
+      const double reach = std::fabs(chosen->front().x - from);
+      for (auto within = curves.begin(); within != curves.begin() + 2; ++within) {
+        const Carried& more = **within;
+        std::size_t m = 1;
+        for (; m < more.size() && std::fabs(more[m].x - from) <= reach; ++m)
+          set.add({shifted(more[m - 1]), shifted(more[m]), more[m - 1].x, more[m].x});
+        if (m - 1 < more.size())
+          set.add({shifted(more[m - 1]), shifted(chosen->front()), more[m - 1].x, chosen->front().x});
+      }
+    };
     // Beside a neighbour at the same base position, on to where the
     // tangent moved crosses the neighbour carried on past its end (by its
     // laws, at its end widths, or along its base element's curve), moved:
@@ -1049,6 +1067,7 @@ SegmentSet moved(const Construction& c, double h) {
           run = std::max(run, s + kTolerance);
           for (std::size_t m = 1; m <= k; ++m)
             set.add({shifted((*more)[m - 1]), shifted((*more)[m]), (*more)[m - 1].x, (*more)[m].x});
+          followWithin(curves, more, next.x);
           break;
         }
       }
@@ -1104,6 +1123,8 @@ SegmentSet moved(const Construction& c, double h) {
               if (std::hypot(u.x + s * ux - middle.x, u.y + s * uy - middle.y) > 2 * gap) continue;
               follow(*mine, ka);
               follow(*other, kb);
+              followWithin(ours, mine, end.x);
+              followWithin(theirs, other, next.x);
               met = true;
               break;
             }
@@ -1654,6 +1675,11 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
 // near-step, it started 1.1 micrometres beside that end, and the ends of
 // the lines laid off were held to the stretch's end moved, 0.11 and 0.43 m
 // from the step's end moved, where they end).
+// A reverse quartic near-step of 1.8 m over 0.47 m at the start of an arc
+// of 405 m ends where its section does: the walk's chords over that arc
+// fall 8 micrometres short, and laid from the element's far end it ended
+// that much early, where it still turned by 0.8 mrad, so that the line laid
+// off it at 4.78 m ended 3.7 mm off (seed 37734).
 TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step ending an IP line's last element, a step 0.06 micrometres before its end",
@@ -1828,6 +1854,20 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
         "LIND V1",
         "LIND2W1    0       00.        -2.",
         "END"}},
+      {"a reverse quartic near-step at the start of a loop's long arc, a line laid off it",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   953.2218       -40.4875       2.599212",
+        "LINI1                                   143.9                         405.64",
+        "LINI1CUB                                          198.9     62.5      62.5",
+        "LINI1SIN                                198.9               24.2      24.2",
+        "LINI1CUB                                          105.      79.675    79.675",
+        "LIND W2",
+        "LIND1BA    1  1-7.236    -7.236    0.        405.64",
+        "LIND1BA    1  1-8.145    -6.32     0.        405.1696     -4",
+        "LIND V2",
+        "LIND2W2    0       00.        4.78",
+        "END"}},
   };
   for (const auto& [what, cards] : sets) {
     SCOPED_TRACE(what);
@@ -1877,6 +1917,11 @@ TEST_F(GeneratedWidenings, LinesLaidOffAStepAtTheirEnds) {
 // steps meets the first step moved where the change, carried on along the
 // transition, crosses it 6.3 m on (the construction followed the change
 // only to where its tangent crosses the step, 0.38 m short).
+// A line 5.07 m off a linear change that ends 0.93 m before the end of a
+// loop's arc runs on along the change, carried over the arc's own curve
+// past its end, to meet the next stretch moved (the construction followed
+// the change there over the base line, whose curvature jumps at the arc's
+// end, and its chord across that end cut the corner by 1.1 mm; seed 35285).
 TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
       {"a linear near-step starting a clothoid after a straight, the line off its corner on the clothoid carried back",
@@ -2199,6 +2244,22 @@ TEST_F(GeneratedWidenings, LinesLaidOffRoundCornersAsTheirJointsCarryThem) {
         "LIND1BA    2  31.9       1.9       0.        32.8242            2",
         "LIND V1",
         "LIND1W1    0  05.39      5.39      0.        0.           -4",
+        "END"}},
+      {"a linear change ending just before the end of a loop's arc, the line off its corner carried on past the arc's end",
+       {"CONT QUIMBLEX",
+        "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -468.4267      322.6836       .821245",
+        "LINI1                                   149.5                         838.55",
+        "LINI1CLT                                          -328.18   152.646   71.",
+        "LINI1CLT                                -328.18   -242.5    318.189   109.",
+        "LIND W2",
+        "LIND2BA    1       146.0682   6.82          1",
+        "LIND2BA    1       0833.1776  6.82          1",
+        "LIND2BA    1       1.9253     8.6",
+        "LIND V2",
+        "LIND1W2    0  05.07      5.07      0.        0.           -4",
+        "LIND U2",
+        "LIND2V2    0       00.        -2.02",
         "END"}},
   };
   for (const auto& [what, cards] : sets) {
