@@ -72,7 +72,9 @@ Process& process() {
   return p;
 }
 
-void quiet(const char*, const char*, int) {}
+// The boxes the library has shown since the count was last cleared.
+int gBoxes = 0;
+void quiet(const char*, const char*, int) { ++gBoxes; }
 
 [[noreturn]] void broken(const char* promise) {
   std::fprintf(stderr, "qxfuzz: broken promise: %s\n", promise);
@@ -131,6 +133,38 @@ bool controlCardBeforeItsUsers(const std::string& saved) {
   return false;
 }
 
+// A bridge-length data set with a block: the block chosen, its input stored
+// as read and calculated, as 計算開始 does; then, calculated again, its
+// alignment data file (QUIMBLEX用ﾌｧｲﾙ作成) is written and reads back in the
+// alignment program, or it is refused with a box and the file that stood
+// there is kept.
+void alignmentFileOfTheFirstBlock() {
+  std::vector<char> names(5 * (kMaxbg + 1));
+  std::vector<BlockRecord> records(kMaxbg + 1);
+  int32_t blocks = 0;
+  if (GETALLBRIG(&blocks, names.data(), records.data()) != 0 || blocks < 1) return;
+  const std::string block(names.data() + 5, 5);
+  if (USEBRIG(block.c_str()) != 0) return;
+  PeluxRecord record;
+  if (GETPELUXTP(&record) != 0 || PUTPELUXTP(&record) != 0) return;
+  int32_t rows = 0, mode = 0;
+  GETWRITEFILELSTROWS(&rows);
+  PUTWRITEFILELSTROWS(&rows);
+  if (CALCLINECATEGORY(&mode) != 0 || CALCCOORDINATE() < 0) return;
+  if (USEBRIG(block.c_str()) != 0 || CALCCOORDINATE() != 0) return;
+  const std::string file = path("alignment.qxa");
+  const std::string old = "old\r\n";
+  writeBytes(file, old.data(), old.size());
+  gBoxes = 0;
+  if (WRITEFILEQXA(file.c_str()) != 0) {
+    if (gBoxes == 0) broken("an alignment data file that is not written is refused with a box");
+    if (readBytes(file) != old) broken("a refused alignment data file keeps the file that stood there");
+    return;
+  }
+  restart(1);
+  if (READFILE(file.c_str()) != 0) broken("the alignment data file of a bridge-length result reads in the alignment program");
+}
+
 void roundTrip(const std::string& fileBytes, int programMode) {
   restart(programMode);
   const std::string input = path("input.qxa");
@@ -145,7 +179,10 @@ void roundTrip(const std::string& fileBytes, int programMode) {
   // Every line of an accepted alignment data set has points the plan plot
   // can write (in the frame of its first line, with its station marks and
   // labels).
-  if (programMode != 1) return;
+  if (programMode != 1) {
+    alignmentFileOfTheFirstBlock();
+    return;
+  }
   int32_t sign = 0, switches = 0x20;
   double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
   if (WRITEFILELIP(path("plan.lip").c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches) != 0)

@@ -1264,6 +1264,13 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
     if (std::any_of(before.begin(), before.end(), [](const auto& line) { return line.second.length <= 0.0; }))
       continue;
     ++taken;
+    // QX_GENERATED_ROADS_DUMP names a folder that takes each road's cards
+    // (without END), as the fuzz seeds of the bridge-length program are kept.
+    if (const char* dump = std::getenv("QX_GENERATED_ROADS_DUMP"); dump != nullptr) {
+      std::ofstream out(std::string(dump) + "/road-" + std::to_string(seed) + (wider ? "-wider" : ""), std::ios::binary);
+      for (const std::string& card : cards)
+        if (card != "END") out << card << "\n";
+    }
     const std::vector<std::pair<double, double>> stations = stationsAlong(total);
     const std::string path = std::string(std::getenv("TMPDIR")) + "/generated.qxa";
     std::ofstream(path, std::ios::binary) << "old\r\n";
