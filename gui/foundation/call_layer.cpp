@@ -163,9 +163,12 @@ int32_t Call_GETCSVIEWPARAM(SectionViewParams& params) {
 
 int32_t Call_PUTCSVIEWPARAM(const SectionViewParams& params) {
   SectionViewParams p = params;
-  if (qx().PUTCSVIEWPARAM(&p.drawSections, &p.givenScale, &p.scale, &p.drawTables, &p.itemPreset, &p.itemMask) != 0)
-    return callFailed("PUTCSVIEWPARAM");
-  return 0;
+  // A refused store has said why in the library's own box (a conflict of
+  // the store's order, the calculation's error, data the program does not
+  // keep): a second box naming the routine would tell the user nothing.
+  return qx().PUTCSVIEWPARAM(&p.drawSections, &p.givenScale, &p.scale, &p.drawTables, &p.itemPreset, &p.itemMask) != 0
+             ? -1
+             : 0;
 }
 
 int32_t Call_WRITEFILECSVIEWLIP(const QString& path, SectionPlotExtent& extent) {

@@ -118,10 +118,12 @@ struct SectionPlotExtent {
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0, widest = 0, tallest = 0;
   int32_t status = 0;  // the calculation's result
 };
-// Each passes its arguments through: 0, or -1 after
+// Passes its arguments through: 0, or -1 after
 // "<export>内でDLLの呼び出しに失敗しました" with the outputs unchanged.
 int32_t Call_GETCSVIEWPARAM(SectionViewParams& params);
+// 0, or -1 after the library's own box that says why the store was refused.
 int32_t Call_PUTCSVIEWPARAM(const SectionViewParams& params);
+// Passes its arguments through: 0, or -1 after the box naming the export.
 // Recalculates and writes the section plot file (path in the file system's encoding).
 int32_t Call_WRITEFILECSVIEWLIP(const QString& path, SectionPlotExtent& extent);
 

@@ -331,10 +331,9 @@ void frmSectionViewSetting::cmdOK_Click() {
       qx().USEBRIG(TextArg::block(window->BrigName()).data());
     stored = Call_PUTCSVIEWPARAM(p);
   }
-  if (stored != 0) {
-    ShowMessage(QString(), QStringLiteral("断面設定においてPUTCSVIEWPARAMにｴﾗｰが発生しました"), MsgIcon::Exclamation);
-    return;
-  }
+  // Refused (the library's box has said why, for instance that this
+  // program does not keep the settings): the dialog stays with its entries.
+  if (stored != 0) return;
   accept();
   if (MDIForm1* window = MDIForm1::instance()) window->SecViewResultFormShow();
 }

@@ -199,6 +199,23 @@ bool handlerMissing(int32_t code) {
 // (CMPS, HANC2, HANC3): those cards keep code 43.
 bool keepsBlankTagCards(int32_t code) { return code == 60 || code == 32 || code == 33; }
 
+// The code the first loop gives a card (0 unknown, or not allowed in the
+// program mode), given the code of the last card with a tag, which it keeps.
+int32_t cardCode(std::string_view card, int32_t& lastTagged) {
+  int32_t code = 0;
+  char tag[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  card.substr(0, 5).copy(tag, 5);
+  KEYCOD(std::string_view(tag, 8), code);
+  if (code != 0 && handlerMissing(code)) code = 0;
+  if (code == kBlankTagCode) {
+    // A blank-tagged card continues the card before it.
+    if (!keepsBlankTagCards(lastTagged)) code = lastTagged;
+  } else {
+    lastTagged = code;
+  }
+  return code;
+}
+
 // Keeps a record of the card work file as the file will hold it (its
 // record length, trailing blanks cut); `code` is the code of a code record.
 // A text record that the cards in memory hold at `cardAt` is kept as where it lies.
@@ -408,17 +425,7 @@ std::vector<int32_t> codeCards() {
       t.listing.lineCount = 6;
     }
 
-    int32_t code = 0;
-    char tag[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    card.copy(tag, 5);
-    KEYCOD(std::string_view(tag, 8), code);
-    if (code != 0 && handlerMissing(code)) code = 0;
-    if (code == kBlankTagCode) {
-      // A blank-tagged card continues the card before it.
-      if (!keepsBlankTagCards(lastTagged)) code = lastTagged;
-    } else {
-      lastTagged = code;
-    }
+    const int32_t code = cardCode(card, lastTagged);
 
     if (echo) {
       if (listed) writeEchoLine(card, code == 0, cardNumber);
@@ -458,6 +465,27 @@ void KEYCOD(std::string_view tag, int32_t& code) {
   const int32_t mode = frameState().programMode;
   const uint8_t modes = kKeywords[code - 1].modes;
   if ((mode == 1 && !(modes & kMode1)) || (mode == 2 && !(modes & kMode2))) code = 0;
+}
+
+int32_t firstCardOfTheOtherProgram(std::string_view cards) {
+  FrameState& frame = frameState();
+  const int32_t mode = frame.programMode;
+  int32_t lastTagged = 0;
+  const std::size_t count = cards.size() / kCardLength;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view card = cards.substr(k * kCardLength, kCardLength);
+    const int32_t code = cardCode(card, lastTagged);
+    if (code == kEndCardCode) break;
+    if (code != 0) continue;
+    // Refused: a keyword of the other program, or a blank-tagged card, which
+    // only the alignment program reads; not a tag that no program knows.
+    int32_t tagged = lastTagged;
+    frame.programMode = 0;  // no program's gate
+    const int32_t known = cardCode(card, tagged);
+    frame.programMode = mode;
+    if (known != 0 && (known != kBlankTagCode || mode == 2)) return int32_t(k + 1);
+  }
+  return 0;
 }
 
 bool echoOn() { return engineTables().switches.contOption(1) != 1; }

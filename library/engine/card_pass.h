@@ -19,6 +19,13 @@ inline constexpr int32_t kBlankTagCode = 43;   // a card with a blank tag
 // a tag that is no keyword or that the program mode does not allow.
 void KEYCOD(std::string_view tag, int32_t& code);
 
+// The first card (1-based) of a run of 80-column cards that the card pass
+// refuses in the program mode because it is the other program's (a keyword
+// that only the other program reads, or, in the bridge-length program, a
+// blank-tagged card), as its first loop codes them; 0 when there is none up
+// to the END card.
+int32_t firstCardOfTheOtherProgram(std::string_view cards);
+
 // Page header of the handlers' echo lines; called before each echo line.
 void PGHEAD();
 

@@ -10,6 +10,8 @@
 #include "store/heights_items.h"
 #include "store/output_range.h"
 #include "base/unit_files.h"
+#include "base/frame_state.h"
+#include "store/record_store.h"
 
 namespace qx {
 namespace {
@@ -57,6 +59,17 @@ int32_t refuse(std::string_view message) {
   IW_REWIND(store().newUnit);
   store().newGenerationSpoilt = false;
   return -1;
+}
+
+// A change refused for the place of its item. In the bridge-length program
+// an item of the alignment program's data has no place there (a block's
+// bridge items stand behind the alignment program's output ranges): the
+// user is told that the program does not keep it, not of an order.
+int32_t refusePlace(const StoreChange& change, std::string_view message) {
+  if (frameState().programMode == 2 && change.writeItem && !change.deletes &&
+      refusesCardsOfTheOtherProgram(dcapturecards(change.writeItem)))
+    return refuse("");
+  return refuse(message);
 }
 
 }  // namespace
@@ -169,11 +182,11 @@ int32_t dchange(const StoreChange& change) {
   }
   // A reference that no item defines leaves AFTER unset: the new item could
   // stand nowhere, so the change is refused as an order conflict.
-  if (!change.deletes && place.after == kNoPlace) return refuse(change.orderMessage);
+  if (!change.deletes && place.after == kNoPlace) return refusePlace(change, change.orderMessage);
   // An item that keeps the place of the one it replaces moves only forward.
   int32_t after = keptPlace > 0 ? std::max(place.after, keptPlace) : place.after;
-  if (!change.deletes && place.before < after) return refuse(change.orderMessage);
-  if (!change.deletes && after > change.latest) return refuse(change.lateMessage);
+  if (!change.deletes && place.before < after) return refusePlace(change, change.orderMessage);
+  if (!change.deletes && after > change.latest) return refusePlace(change, change.lateMessage);
 
   IW_REWIND(s.newUnit);
   bool written = change.deletes;
@@ -185,10 +198,17 @@ int32_t dchange(const StoreChange& change) {
       // Several lines or crosses set at once keep their item: the new one goes behind it.
       if (isSeveralAtOnce(item)) {
         ++after;
-        if (after > place.before) return refuse(change.orderMessage);
-        if (after > change.latest) return refuse(change.lateMessage);
+        if (after > place.before) return refusePlace(change, change.orderMessage);
+        if (after > change.latest) return refusePlace(change, change.lateMessage);
       } else {
-        if (change.writeItem) change.writeItem();
+        if (change.writeItem) {
+          // The item's cards, looked at before they are written: a card the
+          // program does not read is said so, and the change kept from the
+          // store before any calculation.
+          const std::string cards = dcapturecards(change.writeItem);
+          if (refusesCardsOfTheOtherProgram(cards)) return refuse("");
+          dwritecards(cards);
+        }
         written = true;
       }
     }
@@ -210,7 +230,7 @@ int32_t dchange(const StoreChange& change) {
     // Committing here would cut the data set short.
     return refuse(std::string("警告 001 in ") + std::string(change.routine));
   }
-  if (!written) return refuse(change.orderMessage);
+  if (!written) return refusePlace(change, change.orderMessage);
   // A change that copies nothing (the only item deleted) ends its generation
   // there too.
   return dfinish();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/card_pass.h"
 #include "engine/engine_run.h"
 #include "base/cp932.h"
 #include "base/frame_state.h"
@@ -15,6 +16,7 @@
 #include "base/digest.h"
 #include "store/name_fields.h"
 #include "base/unit_files.h"
+#include "base/message_hook.h"
 
 namespace qx {
 namespace {
@@ -488,6 +490,11 @@ void imageWritten(const StoreArea& s, GenerationImage& image) {
 
 void dwritecard(std::string_view card) {
   StoreArea& s = store();
+  if (s.capturedCards != nullptr) {
+    s.capturedCards->append(card.substr(0, kCardColumns));
+    s.capturedCards->append(kCardColumns - std::min(card.size(), std::size_t(kCardColumns)), ' ');
+    return;
+  }
   GenerationImage& image = imageBeforeWrite(s);
   if (!imageAfterWrite(s, image, IWF_WRITE(s.newUnit, card) == 0)) return;
   // The card as reading it back gives it: its record, trailing blanks cut,
@@ -502,6 +509,10 @@ void dwritecard(std::string_view card) {
 void dwritecards(std::string_view cards) {
   StoreArea& s = store();
   if (cards.empty()) return;
+  if (s.capturedCards != nullptr) {
+    for (std::size_t at = 0; at < cards.size(); at += kCardColumns) dwritecard(cards.substr(at, kCardColumns));
+    return;
+  }
   const int32_t length = unitRecordLength(s.newUnit);
   const std::size_t count = (cards.size() + kCardColumns - 1) / kCardColumns;
   std::vector<uint32_t> ends(count);
@@ -571,6 +582,33 @@ void dcommit(int32_t& result) {
   std::swap(s.currentUnit, s.newUnit);
   frameState().statusWord = 1;
   result = 0;
+}
+
+namespace {
+
+constexpr std::string_view kAlignmentDataRefused =
+    "このデータは線形計算プログラムで設定します。橋長決定プログラムでは保存できません。";
+constexpr std::string_view kBridgeLengthDataRefused =
+    "このデータは橋長決定プログラムで設定します。線形計算プログラムでは保存できません。";
+
+}  // namespace
+
+std::string dcapturecards(const std::function<void()>& write) {
+  StoreArea& s = store();
+  std::string cards;
+  s.capturedCards = &cards;
+  struct Release {
+    StoreArea& s;
+    ~Release() { s.capturedCards = nullptr; }
+  } release{s};
+  write();
+  return cards;
+}
+
+bool refusesCardsOfTheOtherProgram(std::string_view cards) {
+  if (firstCardOfTheOtherProgram(cards) == 0) return false;
+  warningBox(frameState().programMode == 2 ? kAlignmentDataRefused : kBridgeLengthDataRefused);
+  return true;
 }
 
 int32_t dfinish() {

@@ -68,6 +68,13 @@ void dwritecard(std::string_view card);
 // Writes cards of 80 columns laid end to end to the new generation, as
 // dwritecard of each in turn.
 void dwritecards(std::string_view cards);
+// The cards that `write` writes with dwritecard, laid end to end, kept
+// instead of written.
+std::string dcapturecards(const std::function<void()>& write);
+// Whether the cards (80 columns each, laid end to end) hold one that the
+// program does not read (the alignment program's cards in the bridge-length
+// program and the other way round): if so, it says so in a box.
+bool refusesCardsOfTheOtherProgram(std::string_view cards);
 // The cards of a generation unit as dwritecard wrote them from the start of
 // its file, card k at (k - 1) * 80, when the file holds exactly those (and
 // a read gives each back as written); false otherwise.

@@ -100,6 +100,7 @@ struct StoreArea {
   int32_t currentUnit = 41;  // unit of the current generation
   int32_t newUnit = 42;      // unit of the generation being written
   bool newGenerationSpoilt = false;  // a card of it could not be written, or a read of the current one failed
+  std::string* capturedCards = nullptr;  // while set, dwritecard keeps the cards here instead of writing them
 
   CardWindow window;
   ItemJustRead item;

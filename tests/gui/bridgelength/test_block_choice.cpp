@@ -161,13 +161,7 @@ class TestBlockChoice : public QObject {
   // (exports write their file): the save is the one before, the basic block
   // is chosen still, and no step is taken; the automatic redraw on and off.
   void aLookLeavesTheBlockChosen_data() {
-    QTest::addColumn<int>("which");
-    QTest::addColumn<bool>("redraw");
-    for (int which = 0; which < int(cases().size()); ++which)
-      for (const bool redraw : {true, false})
-        QTest::newRow(qPrintable(QString::fromUtf8(cases()[size_t(which)].name) +
-                                 (redraw ? QStringLiteral(" (自動更新)") : QString())))
-            << which << redraw;
+    qxtest::CaseRowsWithRedraw(cases());
   }
   void aLookLeavesTheBlockChosen() {
     QFETCH(int, which);

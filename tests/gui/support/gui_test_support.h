@@ -188,6 +188,20 @@ std::shared_ptr<qxgui::PageDocument> NumberedPages(int pages);
 // one screen of width x height pixels at 96 dots per inch.
 void UseOffscreenScreen(int width, int height);
 
+// The rows of a table of cases, each case once with the automatic redraw
+// on and once off: columns "which" (the case's index) and "redraw", each row
+// named by its case, marked " (自動更新)" with the redraw on.
+template <class Cases>
+void CaseRowsWithRedraw(const Cases& cases) {
+  QTest::addColumn<int>("which");
+  QTest::addColumn<bool>("redraw");
+  for (int which = 0; which < int(std::size(cases)); ++which)
+    for (const bool redraw : {true, false})
+      QTest::newRow(qPrintable(QString::fromUtf8(cases[std::size_t(which)].name) +
+                               (redraw ? QStringLiteral(" (自動更新)") : QString())))
+          << which << redraw;
+}
+
 // The rows of a walk over a table of cases, run with the automatic redraw
 // on and off: each row names whether the redraw is on ("redraw"), and takes
 // slice `slice` of `slices` of the table, its cases in their order
