@@ -43,12 +43,19 @@ constexpr double kPieceTurn = 0.25;
 // A curve that turns one way by kFarTurn has a chord of this share of its
 // length (sin(t/2) / (t/2)); an element whose chord is shorter turns
 // further, or back and forth (a line laid off a near-step curls round its
-// cusps), and is crossed piece by piece too, in pieces of an eighth of the
+// cusps), and is crossed piece by piece too, in pieces of a quarter of the
 // chord's length at most, and never more than kMostPieces of them (an
 // element widened by kilometres is walked at some cost for each point).
 constexpr double kStraightShare = 0.958851077208406;
-constexpr double kCurlPieces = 8.0;
+constexpr double kCurlPieces = 4.0;
 constexpr int kMostPieces = 32;
+constexpr int kMostHalvings = 32;
+constexpr int kDeepestHalving = 12;
+// Share of a point's distance from the cross over which the walk along an
+// element leaps (see crossingsAlongTheElement).
+constexpr double kLeapShare = 0.5;
+// Elements longer than this (m) keep their own solver.
+constexpr double kLongestWalked = 1e5;
 // The bracketed searches along such a piece stop when the bracket is this
 // short (m; on elements of kilometres a few units of the last bit of their
 // length, kBracketShare of it), or after this many steps.
@@ -110,7 +117,9 @@ bool crossedInPieces(int32_t line, int32_t e) {
   const bool plain = et.wideningType(e, line) == 0;
   // (An element that runs back, laid beyond its curve's centre, has no
   // positive length to walk: its solver stands.)
-  if ((plain && family == 1) || !(et.length(e, line) > 0.0)) return false;
+  // (An element longer than kLongestWalked, no road's, keeps it too: its
+  // points cost a walk each from its curve's start.)
+  if ((plain && family == 1) || !(et.length(e, line) > 0.0) || et.length(e, line) > kLongestWalked) return false;
   if (elementTurn(line, e) > (plain && family == 2 ? geo::kPi : kFarTurn)) return true;
   return !plain && elementChord(line, e) < kStraightShare * et.length(e, line);
 }
@@ -185,12 +194,22 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
   const double byCurl = std::ceil(kCurlPieces * elementLength / std::max(elementChord(line, e), 1e-3 * elementLength));
   const int pieces = int(std::clamp(std::max(byTurn, elementChord(line, e) < kStraightShare * elementLength ? byCurl : 4.0),
                                     4.0, double(kMostPieces)));
-  OnElement a = at(0.0);
-  // A cross through the element's start or end (within the joint
-  // tolerance) meets it there, whichever side of it rounding puts the end.
-  if (a.g != 0.0 && std::fabs(a.g) <= kJointTolerance) take(a);
-  for (int i = 1; i <= pieces; ++i) {
-    const OnElement b = at(elementLength * i / pieces);
+  // A piece that curls itself (its chord short of its length as above) is
+  // halved, down to kDeepestHalving halvings and kMostHalvings in all, so
+  // that a small loop round a cusp is not passed over between two points.
+  int halvings = kMostHalvings;
+  auto piece = [&](auto& self, const OnElement& a, const OnElement& b, int depth) -> void {
+    // No point of a piece lies further from its start than its length: a
+    // piece that starts further from the cross does not reach it.
+    if (std::fabs(a.g) > b.l - a.l) return;
+    if (depth < kDeepestHalving && halvings > 0 &&
+        std::hypot(b.x - a.x, b.y - a.y) < kStraightShare * (b.l - a.l)) {
+      --halvings;
+      const OnElement m = at(0.5 * (a.l + b.l));
+      self(self, a, m, depth + 1);
+      self(self, m, b, depth + 1);
+      return;
+    }
     if ((a.tangentSine > 0.0) != (b.tangentSine > 0.0) && a.g != 0.0 && b.g != 0.0 && (a.g > 0.0) == (b.g > 0.0)) {
       const OnElement touch = settle(a, b, parallel);
       crossings(a, touch);
@@ -198,9 +217,29 @@ void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take 
     } else {
       crossings(a, b);
     }
-    if (i == pieces && std::fabs(b.g) <= kJointTolerance) take(b);
+  };
+  // A cross through the element's start or end (within the joint
+  // tolerance) meets it there, whichever side of it rounding puts the end.
+  OnElement a = at(0.0);
+  const OnElement end = at(elementLength);
+  if (a.g != 0.0 && std::fabs(a.g) <= kJointTolerance) take(a);
+  // Along the line its points come no nearer to the cross than by the
+  // length walked: from a point at distance d the next kLeapShare d holds
+  // no crossing (with room for lengths measured along a widened curve a
+  // little apart from its own), and is leapt over.
+  const double step = elementLength / pieces;
+  while (a.l < elementLength) {
+    const double leap = kLeapShare * std::fabs(a.g);
+    if (leap > step) {
+      if (a.l + leap >= elementLength) break;
+      a = at(a.l + leap);
+      continue;
+    }
+    const OnElement b = a.l + step >= elementLength ? end : at(a.l + step);
+    piece(piece, a, b, 0);
     a = b;
   }
+  if (std::fabs(end.g) <= kJointTolerance) take(end);
 }
 
 }  // namespace

@@ -1763,6 +1763,37 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 
+// Seed 1024 of the generated data sets: V1 lies 6 m off W1, whose quartic
+// change from 5.58 m to 0.3 m over 8 m turns it round a cusp, so that V1
+// curls round a small loop near the end of its first element. A cross
+// square to the base 7.9 m along meets that loop 6.26 m from its point,
+// and the element again 6.59 m from it: the nearer crossing was passed
+// over between two points of the element (so also U1, 2.94 m off V1).
+TEST_F(GeneratedWidenings, CrossesMeetTheLoopRoundACusp) {
+  const std::vector<std::string> cards = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LINI BA   -400.3169      595.8219       1.578225",
+      "LINI1                                                                 25.3",
+      "LINI1                                                                 21.788",
+      "LIND W1",
+      "LIND1BA    1  15.58      .3        0.        17.2566       4    1",
+      "LIND W2",
+      "LIND1BA    1  2-3.5      -.3       11.2309   .5932        -4    1",
+      "LIND1BA    1  1-2.583    2.252     0.        25.3         -4    2",
+      "LIND V1",
+      "LIND1W1    0  06.        6.        0.        0.            1",
+      "LIND U1",
+      "LIND2V1    0       00.        2.94",
+      "END"};
+  ASSERT_EQ(read(cards), 0);
+  // The crosses the generator draws for this seed.
+  std::mt19937 crossRandom(uint32_t(1024) * 40503u + 11u);
+  std::vector<Miss> misses;
+  checkCrossings({"BA", "W1", "W2", "V1", "U1"}, baseLine("BA"), crossRandom, misses);
+  for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
+}
+
 // Data sets of the generated roads whose widening line starts or ends with
 // a step that reaches past the width its first or last stretch starts or
 // ends at (the line runs across the step, then back into it): the lines

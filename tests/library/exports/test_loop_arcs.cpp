@@ -440,9 +440,9 @@ TEST_F(LoopArcs, FeetOnAWidenedLoopLieWhereThePointsAreSquareToIt) {
 // LP's points (LP itself is held by tests of its own) moved by the width
 // along LP's normal, every 2 cm of LP, and a cross's crossing with a line
 // the crossing of its points nearest the cross point. The coordinate list
-// gives each cross's crossing with each line there. Before, 5 of the 6
-// crosses met WLP across the loop, up to 106 m off, or at a point on no
-// line.
+// gives each cross's crossing with each line there, though each cross
+// meets WLP's arc again across the loop. Before, most crosses met WLP
+// there, about 100 m off, or at a point on no line.
 TEST_F(LoopArcs, CrossesOnAWidenedLoopMeetItsLinesNearestTheirPoints) {
   restart("1");
   ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/loop_ramp_crosses.qxa").c_str()), 0);
