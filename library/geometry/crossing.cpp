@@ -32,6 +32,36 @@ constexpr double kContactFrom = 0.01;
 constexpr double kContactTo = 0.99;
 // On a correction line a crossing flatter than this (degrees) loses against a steeper one.
 constexpr double kFlatCrossingDegrees = 30.0;
+// An element that turns further than this (rad) is crossed piece by piece
+// (see crossingsAlongTheElement); an arc without widening keeps its split
+// at the tangent point up to a half circle, which holds both its crossings.
+constexpr double kFarTurn = 1.0;
+// The pieces turn by this much at most (rad): a cross meets such a piece of
+// a curve that turns one way at most twice, and twice only where the
+// piece's tangent turns through the cross's direction.
+constexpr double kPieceTurn = 0.25;
+// A curve that turns one way by kFarTurn has a chord of this share of its
+// length (sin(t/2) / (t/2)); an element whose chord is shorter turns
+// further, or back and forth (a line laid off a near-step curls round its
+// cusps), and is crossed piece by piece too, in pieces of a quarter of the
+// chord's length at most, and never more than kMostPieces of them (an
+// element widened by kilometres is walked at some cost for each point).
+constexpr double kStraightShare = 0.958851077208406;
+constexpr double kCurlPieces = 4.0;
+constexpr int kMostPieces = 32;
+constexpr int kMostHalvings = 32;
+constexpr int kDeepestHalving = 12;
+// Share of a point's distance from the cross over which the walk along an
+// element leaps (see crossingsAlongTheElement).
+constexpr double kLeapShare = 0.5;
+// Elements longer than this (m) keep their own solver.
+constexpr double kLongestWalked = 1e5;
+// The bracketed searches along such a piece stop when the bracket is this
+// short (m; on elements of kilometres a few units of the last bit of their
+// length, kBracketShare of it), or after this many steps.
+constexpr double kBracketLength = 1e-10;
+constexpr double kBracketShare = 1e-14;
+constexpr int kBracketSteps = 200;
 
 enum Side : int { kOnLine = 0, kBeforeStart = 1, kAfterEnd = 2 };
 
@@ -56,6 +86,160 @@ int32_t crossingQuietLevel() { return engine_link::quietLevel(); }
 void listMissingCrossing(int32_t line, int32_t cross, std::string_view tail) {
   listLine("0" + cp932("*** エラー ***") + "  " + blockLineNameText(line) + cp932(" ラインと  ") + crossMessageName(cross) +
            cp932(tail));
+}
+
+// How far element e of the line turns (rad): the turn of its arc from the
+// frame's radius and the length of the frame it covers (the frame length
+// of an arc, or its interval of frame parameter where a composite widening
+// keeps none), otherwise that of its end tangents (which a transition or a
+// widened straight does not turn past a half circle).
+double elementTurn(int32_t line, int32_t e) {
+  const auto& et = kernelTables().elements;
+  double turn = std::fabs(std::remainder(et.endAngle(e, line) - et.startAngle(e, line), geo::kTwoPi));
+  const double radius = std::fabs(et.frameRadius(e, line));
+  if ((et.code(e, line) / 10) % 10 == 2 && radius > 0.0)
+    turn = std::max(turn, std::max(std::fabs(et.frameLength(e, line)),
+                                   std::fabs(et.frameEnd(e, line) - et.frameStart(e, line))) / radius);
+  return turn;
+}
+
+double elementChord(int32_t line, int32_t e) {
+  const auto& et = kernelTables().elements;
+  return std::hypot(et.endX(e, line) - et.startX(e, line), et.endY(e, line) - et.startY(e, line));
+}
+
+// Whether element e is crossed piece by piece: a curve that turns so far
+// (or a widened one that curls) that a cross may meet it more than once
+// where the solver of the element would give one of the crossings, or none.
+bool crossedInPieces(int32_t line, int32_t e) {
+  const auto& et = kernelTables().elements;
+  const int32_t family = et.code(e, line) / 10;
+  const bool plain = et.wideningType(e, line) == 0;
+  // (An element that runs back, laid beyond its curve's centre, has no
+  // positive length to walk: its solver stands.)
+  // (An element longer than kLongestWalked, no road's, keeps it too: its
+  // points cost a walk each from its curve's start.)
+  if ((plain && family == 1) || !(et.length(e, line) > 0.0) || et.length(e, line) > kLongestWalked) return false;
+  if (elementTurn(line, e) > (plain && family == 2 ? geo::kPi : kFarTurn)) return true;
+  return !plain && elementChord(line, e) < kStraightShare * et.length(e, line);
+}
+
+// A point of the line within element e, at length l from its start, with
+// its signed distance g from the cross and the sine of the angle from the
+// cross's direction to the line's tangent.
+struct OnElement {
+  double l = 0.0, x = 0.0, y = 0.0, direction = 0.0, g = 0.0, tangentSine = 0.0;
+};
+
+// Every crossing of a cross with element e of the line, on the element
+// itself: the line's own points at lengths along it, in pieces that turn by
+// kPieceTurn at most; each sign change of the distance from the cross is
+// settled by a bracketed search along the element. A piece whose tangent
+// turns through the cross's direction may be met twice without a sign
+// change at its ends: it is split where its tangent is parallel to the
+// cross. Each crossing goes to `take` with its length in the element.
+template <typename Take>
+void crossingsAlongTheElement(int32_t line, int32_t e, const CrossLine& c, Take take) {
+  const auto& et = kernelTables().elements;
+  const double elementLength = et.length(e, line);
+  if (!(elementLength > 0.0)) return;
+  const double ux = std::cos(c.angle), uy = std::sin(c.angle);
+  auto at = [&](double l) {
+    OnElement p;
+    p.l = l;
+    int32_t element = e, flag = 0;
+    if (l <= 0.0) {
+      p.x = et.startX(e, line), p.y = et.startY(e, line), p.direction = et.startAngle(e, line);
+    } else if (l >= elementLength) {
+      p.x = et.endX(e, line), p.y = et.endY(e, line), p.direction = et.endAngle(e, line);
+    } else {
+      LENXY2(line, element, l, p.x, p.y, p.direction, flag);
+    }
+    p.g = (p.x - c.x) * uy - (p.y - c.y) * ux;
+    p.tangentSine = std::sin(p.direction - c.angle);
+    return p;
+  };
+  // False position with the Illinois rule (when the same end moves twice
+  // running, the other end's value is halved), on a value that changes
+  // sign between a and b.
+  auto settle = [&](OnElement a, OnElement b, auto value) {
+    const double shortest = std::max(kBracketLength, kBracketShare * elementLength);
+    double va = value(a), vb = value(b);
+    int lastKept = 0;  // 1: a was moved last, -1: b
+    for (int step = 0; step < kBracketSteps && std::fabs(b.l - a.l) > shortest; ++step) {
+      double l = a.l + (b.l - a.l) * va / (va - vb);
+      if (!(l > std::min(a.l, b.l) && l < std::max(a.l, b.l))) l = 0.5 * (a.l + b.l);
+      const OnElement m = at(l);
+      const double vm = value(m);
+      if (vm == 0.0) return m;
+      if ((vm > 0.0) == (va > 0.0)) {
+        a = m, va = vm;
+        if (lastKept == 1) vb *= 0.5;
+        lastKept = 1;
+      } else {
+        b = m, vb = vm;
+        if (lastKept == -1) va *= 0.5;
+        lastKept = -1;
+      }
+    }
+    return std::fabs(value(a)) <= std::fabs(value(b)) ? a : b;
+  };
+  auto distance = [](const OnElement& p) { return p.g; };
+  auto parallel = [](const OnElement& p) { return p.tangentSine; };
+  auto crossings = [&](const OnElement& a, const OnElement& b) {
+    if (a.g == 0.0) take(a);
+    if (b.g != 0.0 && (a.g > 0.0) != (b.g > 0.0) && a.g != 0.0) take(settle(a, b, distance));
+  };
+  const double byTurn = std::ceil(elementTurn(line, e) / kPieceTurn);
+  const double byCurl = std::ceil(kCurlPieces * elementLength / std::max(elementChord(line, e), 1e-3 * elementLength));
+  const int pieces = int(std::clamp(std::max(byTurn, elementChord(line, e) < kStraightShare * elementLength ? byCurl : 4.0),
+                                    4.0, double(kMostPieces)));
+  // A piece that curls itself (its chord short of its length as above) is
+  // halved, down to kDeepestHalving halvings and kMostHalvings in all, so
+  // that a small loop round a cusp is not passed over between two points.
+  int halvings = kMostHalvings;
+  auto piece = [&](auto& self, const OnElement& a, const OnElement& b, int depth) -> void {
+    // No point of a piece lies further from its start than its length: a
+    // piece that starts further from the cross does not reach it.
+    if (std::fabs(a.g) > b.l - a.l) return;
+    if (depth < kDeepestHalving && halvings > 0 &&
+        std::hypot(b.x - a.x, b.y - a.y) < kStraightShare * (b.l - a.l)) {
+      --halvings;
+      const OnElement m = at(0.5 * (a.l + b.l));
+      self(self, a, m, depth + 1);
+      self(self, m, b, depth + 1);
+      return;
+    }
+    if ((a.tangentSine > 0.0) != (b.tangentSine > 0.0) && a.g != 0.0 && b.g != 0.0 && (a.g > 0.0) == (b.g > 0.0)) {
+      const OnElement touch = settle(a, b, parallel);
+      crossings(a, touch);
+      crossings(touch, b);
+    } else {
+      crossings(a, b);
+    }
+  };
+  // A cross through the element's start or end (within the joint
+  // tolerance) meets it there, whichever side of it rounding puts the end.
+  OnElement a = at(0.0);
+  const OnElement end = at(elementLength);
+  if (a.g != 0.0 && std::fabs(a.g) <= kJointTolerance) take(a);
+  // Along the line its points come no nearer to the cross than by the
+  // length walked: from a point at distance d the next kLeapShare d holds
+  // no crossing (with room for lengths measured along a widened curve a
+  // little apart from its own), and is leapt over.
+  const double step = elementLength / pieces;
+  while (a.l < elementLength) {
+    const double leap = kLeapShare * std::fabs(a.g);
+    if (leap > step) {
+      if (a.l + leap >= elementLength) break;
+      a = at(a.l + leap);
+      continue;
+    }
+    const OnElement b = a.l + step >= elementLength ? end : at(a.l + step);
+    piece(piece, a, b, 0);
+    a = b;
+  }
+  if (std::fabs(end.g) <= kJointTolerance) take(end);
 }
 
 }  // namespace
@@ -111,6 +295,21 @@ void PNTELM(int32_t line, int32_t& element, int32_t cross, double& length, doubl
     const double to = from + elementLength;
     const double sx = et.startX(e, line), sy = et.startY(e, line), sa = et.startAngle(e, line);
     const double ex = et.endX(e, line), ey = et.endY(e, line), ea = et.endAngle(e, line);
+
+    if (crossedInPieces(line, e)) {
+      pending = false;
+      crossingsAlongTheElement(line, e, c, [&](const OnElement& p) {
+        consider({e, p.l, p.x, p.y, p.direction, kOnLine, 0.0});
+      });
+      // A cross beyond the line's start or end meets the tangent there.
+      double tx = 0.0, ty = 0.0, d = 0.0;
+      if (e == 1 && CROSPA(sx, sy, sa, c.x, c.y, c.angle, tx, ty, d) == 0 && d < -kJointTolerance)
+        consider({e, d, tx, ty, sa, kBeforeStart, 0.0});
+      if (e == n && CROSPA(ex, ey, ea, c.x, c.y, c.angle, tx, ty, d) == 0 && d > kJointTolerance)
+        consider({e, d, tx, ty, ea, kAfterEnd, 0.0});
+      from = to;
+      continue;
+    }
 
     // A plain arc can meet a cross twice: split it at the point whose tangent is
     // parallel to the cross.

@@ -43,6 +43,10 @@
 // that has none; every other data set must be read.
 // Every base line must run on through its joints without a corner: the
 // constructions lay their widths along a smooth line.
+// Eight crosses at random points of the base line, square to it or
+// skewed, must meet every line of a data set read where the line's own
+// points (held above) cross them nearest the cross point, and the length
+// given must lead back to the point given (see checkCrossings).
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
@@ -73,10 +77,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geometry/crossing.h"
 #include "geometry/kernel_tables.h"
 #include "geometry/line_lookup.h"
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
+#include "geometry/run_tables.h"
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
@@ -1427,6 +1433,94 @@ void checkLaidOff(const std::string& name, const Construction& root, double offs
                                                    std::to_string(b) + " m off"});
 }
 
+// Crosses at random positions along the base line, square to it or
+// skewed, against every line of the data set: the crossing the library
+// gives (the coordinate list's) must be the crossing of the line's own
+// points nearest the cross point, on the line where the cross meets it
+// there at all; the line's points are those the checks above hold to the
+// construction, sampled densely and the crossing settled between two of
+// them. The length given must lead to the point given.
+void checkCrossings(const std::vector<std::string>& names, const BaseLine& base, std::mt19937& random,
+                    std::vector<Miss>& misses) {
+  const qx::KernelTables& k = qx::areas().kernel;
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  struct Line {
+    std::string name;
+    int32_t index;
+    Sampled points;
+  };
+  std::vector<Line> lines;
+  for (const std::string& name : names) {
+    const int32_t index = lineIndex(name);
+    if (index > 0 && k.lines.elementCount(index) > 0) lines.push_back({name, index, sample(index)});
+  }
+  constexpr int kCrosses = 8;
+  for (int n = 0; n < kCrosses; ++n) {
+    const double at = base.total() * unit(random);
+    const double skew = unit(random) < 0.5 ? 0.0 : (unit(random) - 0.5) * 1.2;
+    Point c;
+    double t = 0;
+    base.at(at, c, t);
+    const double angle = t + std::numbers::pi / 2 + skew, ux = std::cos(angle), uy = std::sin(angle);
+    const auto across = [&](const Point& p) { return (p.x - c.x) * uy - (p.y - c.y) * ux; };
+    qx::runTables().cutLine = {c.x, c.y, angle};
+    for (const Line& line : lines) {
+      // The nearest crossing of the line's points, settled by halving
+      // between the two samples it lies between.
+      double nearest = 1e300;
+      Point want;
+      for (const SegmentSet::Segment& s : line.points.set.segments()) {
+        const double ga = across(s.a), gb = across(s.b);
+        if (ga * gb > 0.0 || ga == gb) continue;
+        double lo = s.xa, hi = s.xb, glo = ga;
+        Point p = ga == 0.0 ? s.a : s.b;
+        for (int step = 0; step < 60 && hi - lo > 1e-11 && ga != 0.0 && gb != 0.0; ++step) {
+          const double mid = 0.5 * (lo + hi);
+          int32_t element = s.element, flag = 0;
+          double direction = 0;
+          qx::LENXY2(line.index, element, mid, p.x, p.y, direction, flag);
+          const double g = across(p);
+          if ((g > 0.0) == (glo > 0.0)) lo = mid, glo = g;
+          else hi = mid;
+        }
+        const double d = std::hypot(p.x - c.x, p.y - c.y);
+        if (d < nearest) nearest = d, want = p;
+      }
+      if (nearest == 1e300) continue;  // the cross meets the line on no point of it
+      int32_t element = 0, flag = -2;
+      double length = 0, direction = 0;
+      Point got;
+      qx::point(line.index, element, qx::kCutLineCross, length, got.x, got.y, direction, flag);
+      Point there;
+      int32_t atElement = 0, atFlag = 0;
+      double atDirection = 0;
+      if (flag == 0) qx::LENXY(line.index, atElement, length, there.x, there.y, atDirection, atFlag);
+      double total = 0;
+      for (const double l : line.points.lengths) total += l;
+      const bool onLine = flag == 0 && length >= -1e-6 && length <= total + 1e-6;
+      const double off = flag == 0 ? std::hypot(got.x - want.x, got.y - want.y) : 1e300;
+      const double gotDistance = flag == 0 ? std::hypot(got.x - c.x, got.y - c.y) : 1e300;
+      const double lengthMiss = flag == 0 ? std::hypot(there.x - got.x, there.y - got.y) : 1e300;
+      // Of two crossings equally near the cross point either is right.
+      if (onLine && off <= kTolerance && lengthMiss <= kTolerance) continue;
+      if (onLine && std::fabs(gotDistance - nearest) <= 1e-6 && std::fabs(across(got)) <= 1e-6 && lengthMiss <= kTolerance)
+        continue;
+      std::ostringstream detail;
+      detail.precision(10);
+      detail << "cross at base " << at << " skew " << skew << " through " << where(c) << " direction " << angle
+             << ": " << line.name << " crossed at " << (flag == 0 ? where(got) : std::string("none"))
+             << " length " << length << " (" << gotDistance << " from the cross point), its point at that length "
+             << where(there) << "; the nearest crossing of its points " << where(want) << " (" << nearest
+             << " from the cross point)";
+      misses.push_back({flag != 0 ? "a cross that meets a line finds no crossing"
+                        : !onLine ? "a cross that meets a line crosses its extension"
+                        : off > kTolerance && lengthMiss <= kTolerance ? "a cross meets a line at a crossing not the nearest"
+                                                                       : "a crossing's length leads elsewhere",
+                        detail.str()});
+    }
+  }
+}
+
 int seedCount() {
   const char* v = std::getenv("QX_GENERATED_SEEDS");
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 300;
@@ -1442,7 +1536,7 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
   std::map<std::string, int> counts;
   std::ofstream report;
   if (const char* file = std::getenv("QX_GENERATED_REPORT")) report.open(file);
-  int taken = 0, refused = 0, lines = 0, baseRefused = 0;
+  int taken = 0, refused = 0, lines = 0, baseRefused = 0, crosses = 0;
   for (int seed = firstSeed(); seed < firstSeed() + seeds; ++seed) {
     std::mt19937 random(uint32_t(seed) * 2654435761u);
     widegen::BaseLineGenerator baseGenerator(random, 60);
@@ -1566,6 +1660,12 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
         checkLaidOff(w.name, *byName[root], offset, misses, byName[root]->missed);
         ++lines;
       }
+      std::vector<std::string> names = {baseName};
+      for (const auto* group : {&widenings, &chain})
+        for (const widegen::WideningLine& w : *group) names.push_back(w.name);
+      std::mt19937 crossRandom(uint32_t(seed) * 40503u + 11u);
+      checkCrossings(names, base, crossRandom, misses);
+      crosses += 8 * int(names.size());
     }
     if (misses.empty()) continue;
     std::ostringstream failure;
@@ -1580,7 +1680,8 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
   }
   std::ostringstream summary;
   summary << seeds << " seeds: " << taken << " data sets read, " << lines << " lines held, " << refused
-          << " to be refused, " << baseRefused << " base lines refused\n";
+          << " to be refused, " << baseRefused << " base lines refused, " << crosses
+          << " crossings of a cross with a line tried\n";
   for (const auto& [kind, n] : counts) summary << "  " << n << "  " << kind << "\n";
   std::cout << summary.str();
   if (report.is_open()) report << summary.str();
@@ -1659,6 +1760,37 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
     c.missed = misses.size() != before;
     std::cout << w.name << (misses.size() == before ? " lies at its width\n" : " misses\n");
   }
+  for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
+}
+
+// Seed 1024 of the generated data sets: V1 lies 6 m off W1, whose quartic
+// change from 5.58 m to 0.3 m over 8 m turns it round a cusp, so that V1
+// curls round a small loop near the end of its first element. A cross
+// square to the base 7.9 m along meets that loop 6.26 m from its point,
+// and the element again 6.59 m from it: the nearer crossing was passed
+// over between two points of the element (so also U1, 2.94 m off V1).
+TEST_F(GeneratedWidenings, CrossesMeetTheLoopRoundACusp) {
+  const std::vector<std::string> cards = {
+      "CONT QUIMBLEX",
+      "TITL     1GENERATED WIDENINGS",
+      "LINI BA   -400.3169      595.8219       1.578225",
+      "LINI1                                                                 25.3",
+      "LINI1                                                                 21.788",
+      "LIND W1",
+      "LIND1BA    1  15.58      .3        0.        17.2566       4    1",
+      "LIND W2",
+      "LIND1BA    1  2-3.5      -.3       11.2309   .5932        -4    1",
+      "LIND1BA    1  1-2.583    2.252     0.        25.3         -4    2",
+      "LIND V1",
+      "LIND1W1    0  06.        6.        0.        0.            1",
+      "LIND U1",
+      "LIND2V1    0       00.        2.94",
+      "END"};
+  ASSERT_EQ(read(cards), 0);
+  // The crosses the generator draws for this seed.
+  std::mt19937 crossRandom(uint32_t(1024) * 40503u + 11u);
+  std::vector<Miss> misses;
+  checkCrossings({"BA", "W1", "W2", "V1", "U1"}, baseLine("BA"), crossRandom, misses);
   for (const Miss& m : misses) ADD_FAILURE() << "[" << m.kind << "] " << m.detail;
 }
 

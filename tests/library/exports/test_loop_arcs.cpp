@@ -430,4 +430,113 @@ TEST_F(LoopArcs, FeetOnAWidenedLoopLieWhereThePointsAreSquareToIt) {
   }
 }
 
+// The loop ramp of tests/data/loop_ramp_crosses.qxa: LP runs straight,
+// along a clothoid into an arc of R 50 over 240 degrees, out along a
+// clothoid and straight on; WLP lies 1 to 4.5 m outside it, linearly from
+// 2 m to 4.5 m over the arc less 20 m and 30 m at its ends (a turn of 183
+// degrees), by the quartic law before and the half cosine after, 1 m
+// beside the straights. Crosses
+// stand square to LP at stations along the arc. The construction here:
+// LP's points (LP itself is held by tests of its own) moved by the width
+// along LP's normal, every 2 cm of LP, and a cross's crossing with a line
+// the crossing of its points nearest the cross point. The coordinate list
+// gives each cross's crossing with each line there, though each cross
+// meets WLP's arc again across the loop. Before, most crosses met WLP
+// there, about 100 m off, or at a point on no line.
+TEST_F(LoopArcs, CrossesOnAWidenedLoopMeetItsLinesNearestTheirPoints) {
+  restart("1");
+  ASSERT_EQ(READFILE((std::string(QX_TEST_DATA) + "/loop_ramp_crosses.qxa").c_str()), 0);
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  const int32_t lp = lineIndex("LP   ");
+  ASSERT_GT(lp, 0);
+  constexpr double kStart = 40.0, kSpiral = 50.0, kArcLength = 209.43951, kEnd = kStart + 2 * kSpiral + kArcLength;
+  // The widths of WLP along LP (to the left), as its three sections give them.
+  const auto width = [&](double x) {
+    const double arcStart = kStart + kSpiral, arcEnd = arcStart + kArcLength;
+    if (x <= kStart || x >= arcEnd + kSpiral) return -1.0;
+    if (x <= arcStart) {
+      const double u = (x - kStart) / kSpiral;
+      return -1.0 - 1.0 * u * u * u * (4.0 - 3.0 * u);
+    }
+    if (x <= arcStart + 20.0) return -2.0;
+    if (x <= arcEnd - 30.0) return -2.0 - 2.5 * (x - arcStart - 20.0) / (kArcLength - 50.0);
+    if (x <= arcEnd) return -4.5;
+    const double u = (x - arcEnd) / kSpiral;
+    return -4.5 + 3.5 * (1.0 - std::cos(M_PI * u)) / 2.0;
+  };
+  struct Sample {
+    double x, y;
+  };
+  struct Line {
+    const char* name;
+    double from, to;
+    bool widened;
+  } lines[] = {{"LP   ", 0.0, kEnd + 60.0, false}, {"WLP  ", 0.0, kEnd + 60.0, true}};
+  const auto pointOfLp = [&](double s, double& x, double& y, double& t) {
+    int32_t element = 0, flag = -2;
+    qx::LENXY(lp, element, s, x, y, t, flag);
+    ASSERT_EQ(flag, 0) << s;
+  };
+  std::vector<std::vector<Sample>> built;
+  for (const Line& line : lines) {
+    std::vector<Sample> points;
+    const int n = int(std::ceil((line.to - line.from) / 0.02));
+    for (int i = 0; i <= n; ++i) {
+      const double s = line.from + (line.to - line.from) * i / n;
+      double x = 0, y = 0, t = 0;
+      ASSERT_NO_FATAL_FAILURE(pointOfLp(s, x, y, t));
+      const double w = line.widened ? width(s) : 0.0;
+      points.push_back({x - w * std::sin(t), y + w * std::cos(t)});
+    }
+    built.push_back(std::move(points));
+  }
+
+  int32_t sign = 0, switches = 0x20;
+  double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+  const std::string lip = folder_ + "/loop.lip";
+  ASSERT_EQ(WRITEFILELIP(lip.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches), 0);
+  const auto toPlan = [&](double x, double y, double& X, double& Y) {
+    X = x0 + x * std::cos(angle) - sign * y * std::sin(angle);
+    Y = y0 + x * std::sin(angle) + sign * y * std::cos(angle);
+  };
+  struct Cross {
+    const char* name;
+    double station;  // along LP: 20 m a station
+  } crosses[] = {{"Q7   ", 115.0}, {"Q6   ", 265.0}, {"Q5   ", 250.0},
+                 {"Q3   ", 200.0}, {"Q1   ", 120.0}, {"K4   ", 260.0}};
+  for (const Cross& cross : crosses) {
+    double cx = 0, cy = 0, ct = 0;
+    ASSERT_NO_FATAL_FAILURE(pointOfLp(cross.station, cx, cy, ct));
+    const double ux = -std::sin(ct), uy = std::cos(ct);  // along the cross
+    for (std::size_t k = 0; k < std::size(lines); ++k) {
+      SCOPED_TRACE(std::string(cross.name) + " on " + lines[k].name);
+      // The crossing of the constructed line nearest the cross point.
+      const std::vector<Sample>& points = built[k];
+      bool found = false;
+      double wantX = 0, wantY = 0, nearest = 1e300;
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Sample &a = points[i], &b = points[i + 1];
+        const double ga = (a.x - cx) * uy - (a.y - cy) * ux, gb = (b.x - cx) * uy - (b.y - cy) * ux;
+        if (ga * gb > 0.0 || ga == gb) continue;
+        const double r = ga / (ga - gb), x = a.x + r * (b.x - a.x), y = a.y + r * (b.y - a.y);
+        const double d = std::hypot(x - cx, y - cy);
+        if (d < nearest) nearest = d, found = true, wantX = x, wantY = y;
+      }
+      ASSERT_TRUE(found);
+      double x = 0, y = 0, direction = 0, length = 0;
+      ASSERT_EQ(POINTLIP(lines[k].name, cross.name, &x, &y, &direction, &length), 0);
+      double X = 0, Y = 0;
+      toPlan(x, y, X, Y);
+      EXPECT_NEAR(X, wantX, 1e-4);
+      EXPECT_NEAR(Y, wantY, 1e-4);
+      // The length given leads to the point given.
+      double atX = 0, atY = 0, atDirection = 0;
+      ASSERT_EQ(POINTLLIP(lines[k].name, &length, &atX, &atY, &atDirection), 0);
+      EXPECT_NEAR(atX, x, 1e-4);
+      EXPECT_NEAR(atY, y, 1e-4);
+      EXPECT_LT(nearest, 4.5);
+    }
+  }
+}
+
 }  // namespace
