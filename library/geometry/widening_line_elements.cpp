@@ -81,6 +81,38 @@ double walkedLength() {
   return atEnd - atStart;
 }
 
+// The closed form of a widened clothoid measures its length to first order
+// in w·k, 1 - w·k taken with its sign: where the width reaches the centre
+// of curvature on the inner side (w·k of 1) the widened curve turns back in
+// a cusp, and the closed form counts the stretch beyond it negative (a
+// constant 12.23 beside a clothoid into R 10 came out 0.81 m short, its end
+// 0.4 m from where the line goes on). Such a piece is walked, as a piece
+// that is not simple is. The samples of w·k along the piece: it is
+// quadratic in the base length, so that the samples and the piece's ends
+// find every reach but one that grazes the centre between two samples.
+constexpr int kCentreSamples = 64;
+
+// Whether the linear width of element n of L over its piece of a clothoid
+// (its widths w0 at the piece start and w1 at its end) reaches the centre
+// of curvature of its base on the inner side.
+bool clothoidPieceReachesTheCentre(const ElementTable& et, int32_t n, int32_t L, double w0, double w1) {
+  const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
+  const int32_t family = et.code(be, bl) / 10;
+  if (family < 3 || family > 6) return false;
+  const double R = et.frameRadius(be, bl), A = et.parameter(be, bl), length = et.length(be, bl);
+  if (R == 0.0 || A == 0.0) return false;
+  const double A2 = A * A, tight = A2 / std::abs(R);  // the clothoid length at the tight end
+  const bool backward = family == 4 || family == 6;
+  const double u = et.widening3(n, L), v = length - et.widening4(n, L);
+  for (int k = 0; k <= kCentreSamples; ++k) {
+    const double t = double(k) / kCentreSamples, x = u + t * (v - u);
+    const double curvature = (backward ? tight - x : tight - length + x) / A2;
+    const double w = w0 + t * (w1 - w0);
+    if ((R > 0.0 ? w : -w) * curvature >= 1.0) return true;
+  }
+  return false;
+}
+
 // Step 15: a simple widening keeps its code; a linear one is re-based onto
 // its piece. A section of length 0 is a step: the end width from its start on.
 void settleSimple(ElementTable& et, int32_t n, int32_t L) {
@@ -101,6 +133,10 @@ void settleSimple(ElementTable& et, int32_t n, int32_t L) {
   const double x0 = et.wideningOffset(n, L), L0 = et.frameLength(n, L);
   const double w0 = et.wideningStart(n, L), w1 = et.wideningChange(n, L);
   const auto width = [&](double x) { return L0 == 0.0 ? w1 : w0 + (x - x0) * (w1 - w0) / L0; };
+  if (clothoidPieceReachesTheCentre(et, n, L, width(u), width(v))) {
+    et.code(n, L) += 100;
+    return;
+  }
   et.widening1(n, L) = et.wideningStart(n, L) = width(u);
   et.widening2(n, L) = et.wideningChange(n, L) = width(v);
   et.wideningOffset(n, L) = 0.0;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,26 +120,78 @@ class WidthsPastTheCentre : public qxtest::StoreTest {
     for (int32_t e = 1; e <= elementsOf(name); ++e)
       EXPECT_GT(qx::areas().kernel.elements.length(e, l), 1e-6) << name << " element " << e;
   }
-  // The points of `name` every `step` of its length and at every joint
-  // (where a line that runs back turns round).
-  std::vector<PlanPoint> pointsOf(const char* name, double step) {
-    std::vector<PlanPoint> points;
-    const int32_t l = qx::LINNO(qx::nameWords(name));
+  // The lengths along `name` every `step` and at every joint (where a line
+  // that runs back turns round), and its points there.
+  struct Samples {
     std::vector<double> lengths;
+    std::vector<PlanPoint> points;
+  };
+  Samples samplesOf(const char* name, double step) {
+    Samples samples;
+    const int32_t l = qx::LINNO(qx::nameWords(name));
     double joint = 0;
     for (int32_t e = 1; e <= elementsOf(name); ++e) {
       const double end = joint + qx::areas().kernel.elements.length(e, l);
-      for (double s = joint; s < end; s += step) lengths.push_back(s);
+      for (double s = joint; s < end; s += step) samples.lengths.push_back(s);
       joint = end;
     }
-    lengths.push_back(joint);
-    for (const double s : lengths) {
-      PlanPoint p;
-      double d = 0;
-      EXPECT_TRUE(pointAt(name, s, p, d)) << name << " at " << s;
-      points.push_back(p);
+    samples.lengths.push_back(joint);
+    for (const double s : samples.lengths) samples.points.push_back(pointAt(name, s));
+    return samples;
+  }
+  PlanPoint pointAt(const char* name, double s) {
+    PlanPoint p;
+    double d = 0;
+    EXPECT_TRUE(pointAt(name, s, p, d)) << name << " at " << s;
+    return p;
+  }
+  // The line `name` and the construction both ways round, within 0.1 mm:
+  // every point of the line (sampled every 2 cm and at its joints) on the
+  // constructed line, unless `partOnly` (a line that runs on beyond the
+  // construction's stretch), and every constructed point on the line. Where
+  // the samples miss a constructed point (at the tip of a cusp within an
+  // element, which the chords cut), the line is sampled every millimetre
+  // round its nearest sample; a walked element's chords cut such a tip by
+  // up to half a millimetre (its walk steps through the cusp), so that a
+  // tip is held to a millimetre.
+  void expectOnConstruction(const char* name, const std::vector<PlanPoint>& construction, bool partOnly) {
+    constexpr double kTolerance = 1e-4, kTipTolerance = 1e-3;
+    const Samples line = samplesOf(name, 0.02);
+    const qxtest::ChordIndex<PlanPoint> constructed(construction, 1.0);
+    double worst = 0, worstAt = 0;
+    std::vector<PlanPoint> within;
+    for (std::size_t k = 0; k < line.points.size(); ++k) {
+      const double d = constructed.distance(line.points[k]);
+      if (d < 1e-3) within.push_back(line.points[k]);
+      if (!partOnly && d > worst) {
+        worst = d;
+        worstAt = line.lengths[k];
+      }
     }
-    return points;
+    EXPECT_LT(worst, kTolerance) << name << " at " << worstAt;
+    ASSERT_GE(within.size(), 2u);
+    const qxtest::ChordIndex<PlanPoint> onLine(within, 1.0);
+    double missed = 0, missedTip = 0;
+    for (const PlanPoint& c : construction) {
+      const double d = onLine.distance(c);
+      if (d > kTolerance) {
+        std::size_t nearest = 0;
+        for (std::size_t k = 1; k < line.points.size(); ++k)
+          if (std::hypot(line.points[k].x - c.x, line.points[k].y - c.y) <
+              std::hypot(line.points[nearest].x - c.x, line.points[nearest].y - c.y))
+            nearest = k;
+        std::vector<PlanPoint> fine;
+        const double total = line.lengths.back();
+        for (double s = std::max(0.0, line.lengths[nearest] - 0.04); s <= std::min(total, line.lengths[nearest] + 0.04);
+             s += 0.001)
+          fine.push_back(pointAt(name, s));
+        missedTip = std::max(missedTip, std::min(d, qxtest::distanceToChords(c, fine)));
+      } else {
+        missed = std::max(missed, d);
+      }
+    }
+    EXPECT_LT(missed, kTolerance) << name;
+    EXPECT_LT(missedTip, kTipTolerance) << name;
   }
   // The construction: the base points every `step` of the base over
   // [from, to], each moved by width(x) along the base's normal (to the left
@@ -167,7 +220,7 @@ class WidthsPastTheCentre : public qxtest::StoreTest {
 // base (the whole base line, or its arc only); the line of the row must lie
 // where the construction puts it both ways round, within 0.1 mm (the base
 // sampled every 2 cm, the line every 2 cm and at its joints), in either program.
-TEST_F(WidthsPastTheCentre, EveryPlanPointLiesAtItsWidthAlongTheBasesNormal) {
+TEST_F(WidthsPastTheCentre, EveryPointLiesAtItsWidthAlongTheBasesNormal) {
   const struct {
     const char* what;
     std::vector<std::string> cards;
@@ -191,6 +244,8 @@ TEST_F(WidthsPastTheCentre, EveryPlanPointLiesAtItsWidthAlongTheBasesNormal) {
       {"the arc between clothoids", {"LIND W", "LIND1BC    3  345.       45.       0.        0."}, "W", "BC", 40, 80, 45},
       {"the arc between cubic transitions", {"LIND W", "LIND1BK    3  345.       45.       0.        0."}, "W", "BK", 40,
        80, 45},
+      {"45 over clothoids and the arc", {"LIND W", "LIND1BC    0  045.       45.       0.        0."}, "W", "BC", 0,
+       120, 45},
       {"V 15 off W 20 inside R 30",
        {"LIND W", "LIND1BL    1  320.       20.       0.        0.", "LIND V", "LIND2W     0       00.        15."}, "V",
        "BL", 0, 80, 35},
@@ -221,26 +276,55 @@ TEST_F(WidthsPastTheCentre, EveryPlanPointLiesAtItsWidthAlongTheBasesNormal) {
       const double w = row.width;
       const std::vector<PlanPoint> construction =
           constructed(row.base, row.from, row.to, [w](double) { return w; }, 0.02);
-      const std::vector<PlanPoint> line = pointsOf(row.line, 0.02);
-      // The stretch of the line over [from, to] of its base: the line's
-      // own part beside the base's stretch (a line over the arc only has
-      // nothing else).
-      double worst = 0, worstAt = 0;
-      std::vector<PlanPoint> within;
-      for (std::size_t k = 0; k < line.size(); ++k) {
-        const double d = qxtest::distanceToChords(line[k], construction);
-        if (d < 1e-3) within.push_back(line[k]);
-        if (row.from == 0 && d > worst) {
-          worst = d;
-          worstAt = double(k);
-        }
-      }
-      EXPECT_LT(worst, 1e-4) << "the line's point " << worstAt;
-      ASSERT_GE(within.size(), 2u);
-      double missed = 0;
-      for (const PlanPoint& c : construction) missed = std::max(missed, qxtest::distanceToChords(c, within));
-      EXPECT_LT(missed, 1e-4);
+      expectOnConstruction(row.line, construction, row.from != 0);
     }
+  }
+}
+
+// The project's fixture of widenings wider than their arc's radius, read
+// as a data file of the line program: every line at one width along its
+// whole base line (straights and an arc of R 10, to the left and to the
+// right, with clothoids into the arc on CZ and CW, every law), W12, 12.23
+// up to 5 m into the arc, 11 from 10 m on and linear between, and W21 and
+// W22, 12.23 to 14 linearly over the arc. Before, W7, W8, W31 and W33 lay
+// 2.9 m off over the arc and W12 1.0 m; W31 and W33, walked now over their
+// clothoids, ended those 0.81 m short, 0.4 m from where the line goes on.
+TEST_F(WidthsPastTheCentre, TheFixtureReadAsADataFileOfTheLineProgram) {
+  const std::string fixture = std::string(QX_TEST_DATA) + "/widening_beyond_the_radius.qxa";
+  std::string text = qxtest::fileBytes(fixture);
+  text.replace(0, text.find('\n'), "CONT QUIMBLEX");
+  text.erase(text.find("STAL CL"), text.find("END") - text.find("STAL CL"));
+  const std::string path = tmp_ + "/widening_beyond_the_radius.qxa";
+  qxtest::writeBytes(path, text);
+  ASSERT_EQ(READFILE(path.c_str()), 0);
+  std::remove(path.c_str());
+  ASSERT_EQ(CALCCOORDINATE(), 0);
+  ASSERT_NO_FATAL_FAILURE(plot());
+  const struct {
+    const char* line;
+    const char* base;
+    double total;  // the base line's length
+    std::function<double(double)> width;
+  } rows[] = {
+      {"W21", "CX", 215, [](double x) { return x <= 100 ? 12.23 : x >= 115 ? 14.0 : 12.23 + (x - 100) / 15 * 1.77; }},
+      {"W22", "CY", 215, [](double x) { return x <= 100 ? -12.23 : x >= 115 ? -14.0 : -12.23 - (x - 100) / 15 * 1.77; }},
+      {"W7", "CX", 215, [](double) { return 12.23; }},
+      {"W8", "CY", 215, [](double) { return -12.23; }},
+      {"W12", "CX", 215, [](double x) { return x <= 105 ? 12.23 : x >= 110 ? 11.0 : 12.23 - (x - 105) / 5 * 1.23; }},
+      {"W31", "CZ", 270, [](double) { return 12.23; }},
+      {"W33", "CW", 270, [](double) { return -12.23; }},
+      {"W35", "CZ", 270, [](double) { return 12.23; }},
+      {"W37", "CW", 270, [](double) { return -12.23; }},
+      {"W39", "CZ", 270, [](double) { return 12.23; }},
+      {"W41", "CW", 270, [](double) { return -12.23; }},
+      {"W43", "CZ", 270, [](double) { return 12.23; }},
+      {"W45", "CW", 270, [](double) { return -12.23; }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.line);
+    ASSERT_NO_FATAL_FAILURE(expectPositiveElements(row.line));
+    const std::vector<PlanPoint> construction = constructed(row.base, 0, row.total, row.width, 0.02);
+    expectOnConstruction(row.line, construction, false);
   }
 }
 
