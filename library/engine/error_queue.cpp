@@ -149,6 +149,9 @@ constexpr ErrorMessage kMessages[] = {
     {{kChangePointBeforeItsPredecessorError}, "ライン ", nullptr, kQueuedValue, 3, "の変化点", " は変化点", 3,
      " より起点側にあります。"},
     {{kChangePointOffItsBaseError}, "ライン ", nullptr, kQueuedValue, 3, "の変化点", " は基準ライン上にありません。"},
+    {{kSectionAtTheCentreError}, "ライン ", nullptr, kQueuedValue, 3, "の変化区間",
+     " の拡幅量が円曲線の半径と同じです。"},
+    {{kChangePointAtTheCentreError}, "ライン ", nullptr, kQueuedValue, 3, "の変化点", " の拡幅量が円曲線の半径と同じです。"},
 };
 // clang-format on
 

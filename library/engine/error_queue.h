@@ -28,6 +28,12 @@ inline constexpr int32_t kChangePointBeforeItsPredecessorError = 132;
 // Code of the error listed for a change point that lies beyond an end of its
 // base line; its subject is the line's name, its value the point's number.
 inline constexpr int32_t kChangePointOffItsBaseError = 133;
+// Codes of the errors listed for a constant width as wide as the radius of
+// the arc it runs beside, on its inner side (the line would lie on the arc's
+// centre): their subject is the line's name, their value the number of the
+// change section, or of the change point whose width it is.
+inline constexpr int32_t kSectionAtTheCentreError = 134;
+inline constexpr int32_t kChangePointAtTheCentreError = 135;
 
 void ERRQUE(int32_t code);
 // Queues an error whose message lists a value of its own (the card position of

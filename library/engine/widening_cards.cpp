@@ -37,6 +37,7 @@ constexpr int32_t kDuplicateName = 6;
 constexpr int32_t kNoBaseLine = 7;
 constexpr int32_t kBadBaseElement = 8;
 constexpr int32_t kBadStage = 10;
+constexpr int32_t kWidthChangesOnDependentBase = 11;
 constexpr int32_t kBadParameter = 80;
 constexpr int32_t kDistanceOnDependentBase = 12;
 constexpr int32_t kOtherBaseLine = 97;
@@ -63,10 +64,19 @@ int32_t knownKind(int32_t kind) { return kind == 4 || kind == -4 || kind == 7 ? 
 
 std::string turnLabel(double w) { return cp932(w < 0.0 ? "右" : "左"); }
 
+// A stored section by its number (a change section's, or for change points
+// the number of the point whose width it has) and its stretch of the base
+// line, for a message that names it after the line is built.
+struct PlacedSection {
+  int32_t number = 0, base = 0;
+  double start = 0, end = 0;
+};
+
 // Queues the errors of one group and remembers that it had one: a group
-// with an error builds no line.
+// with an error builds no line. Keeps the sections it stored.
 struct GroupErrors {
   bool any = false;
+  std::vector<PlacedSection> placed;
   void queue(int32_t code) {
     ERRQUE(code);
     any = true;
@@ -84,11 +94,23 @@ int32_t baseElementCount(int32_t line) { return line >= 1 ? kernelTables().lines
 // Kind of the line that a section on `base` gives its dependent line.
 int32_t dependentKind(int32_t base) { return base >= 1 && kernelTables().lines.lineKind(base) == 1 ? 2 : 3; }
 
+// A section laid off a dependent line is that line moved sideways by one
+// constant width (the chain's widths add up to the first line of its own
+// kind): a width that changes along it has nothing to change along and would
+// be dropped for its start width. Such a section is refused, of every stage
+// and whether given by change sections or by change points.
+void refuseChangingWidthOnDependentBase(int32_t base, double startWidth, double endWidth, GroupErrors& errors) {
+  if (base >= 1 && dependentKind(base) == 3 && startWidth != endWidth) errors.queue(kWidthChangesOnDependentBase);
+}
+
 // One stored section of dependent line L.
 struct Section {
+  int32_t number = 0;  // as a message names it (PlacedSection)
   int32_t stage = 0, baseLine = 0, kind = 1, first = 1, last = 1;
   double startWidth = 0, endWidth = 0, startShift = 0, endShift = 0;
 };
+
+double elementStartPosition(int32_t base, int32_t element);
 
 // Raises the open element count (held at maxen) and stores the section as
 // element slot of L.
@@ -130,6 +152,8 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
       }
     }
   }
+  errors.placed.push_back({s.number, s.baseLine, elementStartPosition(s.baseLine, s.first) + s.startShift,
+                           elementStartPosition(s.baseLine, s.last + 1) - s.endShift});
   et.code(n, L) = s.stage;
   et.baseLine(n, L) = s.baseLine;
   et.wideningType(n, L) = s.kind;
@@ -139,28 +163,6 @@ void storeSection(int32_t L, const Section& s, GroupErrors& errors) {
   et.widening3(n, L) = s.startShift;
   et.widening4(n, L) = s.endShift;
   k.lines.elementCount(L) = n;
-}
-
-// After the group: the line is built from its sections, unless the group
-// queued an error (the run fails then, and the line keeps no element).
-void buildLine(int32_t L, const GroupErrors& errors) {
-  if (L < 1 || L > sizeLimits().maxln) return;
-  if (errors.any) {
-    kernelTables().lines.elementCount(L) = 0;
-    return;
-  }
-  const unsigned long missesBefore = kernelTables().offsetWalkMisses;
-  AXMIRR();
-  WIDLIN(L);
-  AXMIRR();
-  // An element whose widened curve the walks do not reach to its end (one
-  // longer than any road's) would be listed with a length of 0, drawn
-  // nowhere and placed kilometres off: the line is refused instead.
-  if (kernelTables().offsetWalkMisses != missesBefore) {
-    ERRQUE(kBadParameter);
-    ERRLST();
-    kernelTables().lines.elementCount(L) = 0;
-  }
 }
 
 // Keeps a widening card of line L, its tag and the text after it, for the
@@ -229,6 +231,49 @@ double elementStartPosition(int32_t base, int32_t element) {
 
 std::string lineNameOrBlank(int32_t L) {
   return L >= 1 && L <= sizeLimits().maxln ? lineNameText(L) : std::string(5, ' ');
+}
+
+// After the group: the line is built from its sections, unless the group
+// queued an error (the run fails then, and the line keeps no element).
+void buildLine(int32_t L, const GroupErrors& errors, int32_t atTheCentreError) {
+  if (L < 1 || L > sizeLimits().maxln) return;
+  if (errors.any) {
+    kernelTables().lines.elementCount(L) = 0;
+    return;
+  }
+  const unsigned long missesBefore = kernelTables().offsetWalkMisses;
+  AXMIRR();
+  WIDLIN(L);
+  AXMIRR();
+  // An element whose widened curve the walks do not reach to its end (one
+  // longer than any road's) would be listed with a length of 0, drawn
+  // nowhere and placed kilometres off: the line is refused instead.
+  if (kernelTables().offsetWalkMisses != missesBefore) {
+    ERRQUE(kBadParameter);
+    ERRLST();
+    kernelTables().lines.elementCount(L) = 0;
+    return;
+  }
+  // A constant width as wide as the radius of the arc it runs beside, on
+  // its inner side, lays the line on the arc's centre: a point, not a line.
+  // It is refused with the line and the section (or change point) whose
+  // width it is.
+  if (const int32_t n = kernelTables().elementAtTheCentre; n != 0) {
+    const ElementTable& et = kernelTables().elements;
+    const int32_t base = et.baseLine(n, L), element = et.baseRange(n, L);
+    const double middle = elementStartPosition(base, element) +
+                          (et.widening3(n, L) + baseElementLength(base, element) - et.widening4(n, L)) / 2.0;
+    int32_t number = errors.placed.empty() ? 0 : errors.placed.front().number;
+    for (const PlacedSection& p : errors.placed) {
+      if (p.base == base && middle >= p.start - kOverlapTolerance && middle <= p.end + kOverlapTolerance) {
+        number = p.number;
+        break;
+      }
+    }
+    ERRQUE(atTheCentreError, number, lineNameOrBlank(L));
+    ERRLST();
+    kernelTables().lines.elementCount(L) = 0;
+  }
 }
 
 // A change section on the base line, as far as its successors in its stage
@@ -308,6 +353,7 @@ void readSection(int32_t L, GroupErrors& errors, SectionOrder& order) {
   if (base == 0) errors.queue(kNoBaseLine);
   const int32_t m = baseElementCount(base);
   if (base != 0 && m < 1) errors.queue(kBaseWithoutElements);
+  refuseChangingWidthOnDependentBase(base, w1, w2, errors);
   if (e1 == 0 && e2 == 0) {
     e1 = 1;
     e2 = m;
@@ -345,6 +391,7 @@ void readSection(int32_t L, GroupErrors& errors, SectionOrder& order) {
     order.follow(L, stage, section, errors);
   }
   Section s;
+  s.number = number;
   s.stage = stage;
   s.baseLine = base;
   s.kind = kind;
@@ -450,10 +497,12 @@ class ChangePointWalk {
     if (!empty && !back) {
       const bool dependentBase = base_ >= 1 && kernelTables().lines.lineKind(base_) != 1;
       if (dependentBase && (startDistance != 0.0 || p.remaining != 0.0)) errors_.queue(kDistanceOnDependentBase);
+      refuseChangingWidthOnDependentBase(base_, startWidth, w, errors_);
       if (startElement < 1 || startElement > m_) errors_.queue(kBadBaseElement);
       if (p.element < 1 || p.element > m_) errors_.queue(kBadBaseElement);
       if (startElement > p.element) errors_.queue(kBadBaseElement);
       Section s;
+      s.number = number;
       s.stage = 0;
       s.baseLine = base_;
       s.kind = kind;
@@ -575,7 +624,7 @@ void inp6() {
     readSection(L, errors, order);
     readNextCode();
   } while (t.passState.codeWord == kLind1Code);
-  buildLine(L, errors);
+  buildLine(L, errors, kSectionAtTheCentreError);
 }
 
 void inp56() {
@@ -606,7 +655,7 @@ void inp56() {
   } while (t.passState.codeWord == kLind2Code);
   // The line runs on at its last widening to the base line's end.
   walk.point(walk.base(), walk.lastElement(), 1, 0.0, walk.lastWidth(), 1, false, "");
-  buildLine(L, errors);
+  buildLine(L, errors, kChangePointAtTheCentreError);
 }
 
 }  // namespace qx

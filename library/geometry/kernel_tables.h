@@ -140,6 +140,10 @@ struct KernelTables {
   // did not reach their target: a caller compares the count before and
   // after its own walks.
   unsigned long offsetWalkMisses = 0;
+  // The first element of the widening line last built that a constant width
+  // laid on the centre of the arc beside it (a point, of no length): 0 for
+  // none. The line's builder refuses the line with the section it names.
+  int32_t elementAtTheCentre = 0;
   // The pages of the element arrays.
   detail::AreaBlock elementPages;
   // Set by the library start for the run it makes right after allocate,

@@ -15,6 +15,7 @@
 #include "geometry/element_loader.h"
 #include "geometry/engine_link.h"
 #include "geometry/frame.h"
+#include "geometry/kernel_constants.h"
 #include "geometry/line_points.h"
 #include "geometry/line_builders.h"
 #include "geometry/offset_curves.h"
@@ -80,6 +81,38 @@ double walkedLength() {
   return atEnd - atStart;
 }
 
+// The closed form of a widened clothoid measures its length to first order
+// in w·k, 1 - w·k taken with its sign: where the width reaches the centre
+// of curvature on the inner side (w·k of 1) the widened curve turns back in
+// a cusp, and the closed form counts the stretch beyond it negative (a
+// constant 12.23 beside a clothoid into R 10 came out 0.81 m short, its end
+// 0.4 m from where the line goes on). Such a piece is walked, as a piece
+// that is not simple is. The samples of w·k along the piece: it is
+// quadratic in the base length, so that the samples and the piece's ends
+// find every reach but one that grazes the centre between two samples.
+constexpr int kCentreSamples = 64;
+
+// Whether the linear width of element n of L over its piece of a clothoid
+// (its widths w0 at the piece start and w1 at its end) reaches the centre
+// of curvature of its base on the inner side.
+bool clothoidPieceReachesTheCentre(const ElementTable& et, int32_t n, int32_t L, double w0, double w1) {
+  const int32_t bl = et.baseLine(n, L), be = et.baseRange(n, L);
+  const int32_t family = et.code(be, bl) / 10;
+  if (family < 3 || family > 6) return false;
+  const double R = et.frameRadius(be, bl), A = et.parameter(be, bl), length = et.length(be, bl);
+  if (R == 0.0 || A == 0.0) return false;
+  const double A2 = A * A, tight = A2 / std::abs(R);  // the clothoid length at the tight end
+  const bool backward = family == 4 || family == 6;
+  const double u = et.widening3(n, L), v = length - et.widening4(n, L);
+  for (int k = 0; k <= kCentreSamples; ++k) {
+    const double t = double(k) / kCentreSamples, x = u + t * (v - u);
+    const double curvature = (backward ? tight - x : tight - length + x) / A2;
+    const double w = w0 + t * (w1 - w0);
+    if ((R > 0.0 ? w : -w) * curvature >= 1.0) return true;
+  }
+  return false;
+}
+
 // Step 15: a simple widening keeps its code; a linear one is re-based onto
 // its piece. A section of length 0 is a step: the end width from its start on.
 void settleSimple(ElementTable& et, int32_t n, int32_t L) {
@@ -100,6 +133,10 @@ void settleSimple(ElementTable& et, int32_t n, int32_t L) {
   const double x0 = et.wideningOffset(n, L), L0 = et.frameLength(n, L);
   const double w0 = et.wideningStart(n, L), w1 = et.wideningChange(n, L);
   const auto width = [&](double x) { return L0 == 0.0 ? w1 : w0 + (x - x0) * (w1 - w0) / L0; };
+  if (clothoidPieceReachesTheCentre(et, n, L, width(u), width(v))) {
+    et.code(n, L) += 100;
+    return;
+  }
   et.widening1(n, L) = et.wideningStart(n, L) = width(u);
   et.widening2(n, L) = et.wideningChange(n, L) = width(v);
   et.wideningOffset(n, L) = 0.0;
@@ -388,6 +425,46 @@ void turnReverse(ElementTable& et, int32_t n, int32_t L) {
   et.wideningChange(n, L) = -et.wideningChange(n, L);
 }
 
+// A constant width this near an arc's radius, on its inner side, lays the
+// line on the arc's centre: an element of no length.
+constexpr double kAtTheCentre = 1e-6;
+
+// The arc at the constant width w beside an arc of signed radius R
+// (positive to the left of its travel) over the base length Lp. Its points
+// are the base points moved by w along the normal, on the circle about the
+// same centre of radius |R - w|. Within the radius that circle is swept as
+// the base sweeps it, and the arc turns as the base turns, with radius
+// R - w. Beyond the radius on the inner side the points have passed the
+// centre: they sweep the circle on its far side the same way round as the
+// base, so that the arc runs back against the base's direction and, seen
+// along its own travel, still turns as the base turns, with radius w - R.
+// (A radius R - w there sweeps the same circle the other way round from
+// the same start point: the arc mirrored about the start's normal.)
+struct ParallelArc {
+  double radius = 0;      // signed, to the left of its own travel
+  bool runsBack = false;  // against the base's direction
+  double length = 0;
+  bool atTheCentre = false;
+};
+
+ParallelArc parallelArc(double R, double w, double Lp) {
+  ParallelArc arc;
+  const double within = R - w;
+  arc.atTheCentre = std::abs(within) <= kAtTheCentre;
+  arc.runsBack = !arc.atTheCentre && (within > 0.0) != (R > 0.0);
+  arc.radius = arc.runsBack ? -within : within;
+  arc.length = std::abs(within) * Lp / std::abs(R);
+  return arc;
+}
+
+// The direction of an element that runs back against its base's.
+double against(double direction, bool runsBack) { return runsBack ? ANGNRM(direction + geo::kPi) : direction; }
+
+void noteAtTheCentre(int32_t n) {
+  int32_t& first = kernelTables().elementAtTheCentre;
+  if (first == 0) first = n;
+}
+
 // Family 1 and every family not named elsewhere.
 void buildStraight(ElementTable& et, int32_t n, int32_t L, const CurrentElement& base, double wa, double wb,
                    double u, double Lp) {
@@ -449,11 +526,13 @@ void buildArc(ElementTable& et, int32_t n, int32_t L, const CurrentElement& base
     dw = -dw;
   }
   if (wa == wb) {
+    const ParallelArc arc = parallelArc(R, wa, Lp);
+    if (arc.atTheCentre) noteAtTheCentre(n);
     et.wideningType(n, L) = 0;
-    et.frameRadius(n, L) = R - wa;
-    setEnds(et, n, L, S, phi0, E, phi1);
-    et.length(n, L) = std::abs(R - wa) * Lp / Rabs;
-    setFrame(et, n, L, S, phi0);
+    et.frameRadius(n, L) = arc.radius;
+    setEnds(et, n, L, S, against(phi0, arc.runsBack), E, against(phi1, arc.runsBack));
+    et.length(n, L) = arc.length;
+    setFrame(et, n, L, S, against(phi0, arc.runsBack));
     et.frameLength(n, L) = et.length(n, L);
     return;
   }
@@ -589,6 +668,7 @@ void traceLines(bool trace, int32_t L, int32_t n) {
 void buildWidenedElements(int32_t L) {
   ElementTable& et = kernelTables().elements;
   const int32_t count = kernelTables().lines.elementCount(L);
+  kernelTables().elementAtTheCentre = 0;
   std::vector<Step> steps(std::size_t(count) + 1);
   for (int32_t n = 1; n <= count; ++n) {
     steps[std::size_t(n)] = stepOf(et, n, L);
@@ -752,7 +832,47 @@ void ELMT3(int32_t n, int32_t L) {
     et.wideningType(n, L) = 0;
     const double rootLength = et.frameLength(e, b);
     et.length(n, L) = rootLength;
-    if (family != 1) {
+    if (family == 2) {
+      // The root's arc moved by the widths of the chain. Where the root is
+      // itself an arc at a constant width from an arc of its own kind that
+      // runs back past that arc's centre, the widths are added from that
+      // arc, along its normal, as they are added wherever the root runs
+      // forward: the line lies at the sum of its chain's widths from it.
+      // (Along the root's own normal, turned back, the line would jump by
+      // twice its width at each end of the root.)
+      double radius = et.frameRadius(e, b), offset = h, length = rootLength;
+      bool rootRunsBack = false;
+      if (et.elementFlag(e, b) == 2) {
+        const int32_t arcLine = et.baseLine(e, b), arcElement = et.baseRange(e, b);
+        if (arcLine >= 1 && arcLine <= maxln && arcElement >= 1 && arcElement <= k.lines.elementCount(arcLine) &&
+            et.elementFlag(arcElement, arcLine) == 1 && et.code(arcElement, arcLine) / 10 == 2) {
+          const double arcRadius = et.frameRadius(arcElement, arcLine), rootWidth = et.widening1(e, b);
+          const ParallelArc root = parallelArc(arcRadius, rootWidth, 1.0);
+          rootRunsBack = root.runsBack;
+          if (rootRunsBack) {
+            radius = arcRadius;
+            offset = rootWidth + h;
+            length = rootLength / root.length;  // the arc's length under the root
+          }
+        }
+      }
+      const ParallelArc arc = parallelArc(radius, offset, length);
+      if (arc.atTheCentre) noteAtTheCentre(n);
+      et.frameRadius(n, L) = arc.radius;
+      et.length(n, L) = et.frameLength(n, L) = arc.length;
+      if (rootRunsBack) {
+        // The arc's directions at the root's ends, and the root's ends moved
+        // along the arc's normal there.
+        const double startAlong = against(et.startAngle(e, b), true), endAlong = against(et.endAngle(e, b), true);
+        const Point from = beside(et.startX(e, b), et.startY(e, b), startAlong, h);
+        const Point to = beside(et.endX(e, b), et.endY(e, b), endAlong, h);
+        setEnds(et, n, L, from, against(startAlong, arc.runsBack), to, against(endAlong, arc.runsBack));
+        setFrame(et, n, L, from, against(startAlong, arc.runsBack));
+      } else if (arc.runsBack) {
+        setEnds(et, n, L, start, against(et.startAngle(n, L), true), end, against(et.endAngle(n, L), true));
+        setFrame(et, n, L, start, against(et.frameAngle(n, L), true));
+      }
+    } else if (family != 1) {
       const double rootRadius = et.frameRadius(e, b);
       et.frameRadius(n, L) = rootRadius - h;
       et.length(n, L) = et.frameLength(n, L) = std::abs(rootRadius - h) * rootLength / std::abs(rootRadius);

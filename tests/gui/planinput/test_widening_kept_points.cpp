@@ -69,7 +69,7 @@ class TestWideningKeptPoints : public QObject {
       // last point's distance 0 shows empty, as the dialog counts it).
       QStringList grid;
     } cases[] = {
-        {"W3", {keptBox("W3")}, {"1|要素終点から逆方向|0|9|", "2|要素終点から逆方向||11|逆4次"}},
+        {"W3", {keptBox("W3")}, {"2|要素終点から逆方向|0|9|", "2|要素終点から逆方向||11|逆4次"}},
         {"W4", {keptBox("W4")}, {"2|要素終点から逆方向||7|", "||||"}},
         // On the independent line CL: no box.
         {"W1", {}, {"1|要素始点から順方向|0|3|", "3|要素終点から逆方向|0|5|1次"}},
@@ -110,7 +110,7 @@ class TestWideningKeptPoints : public QObject {
     s.settle();
     QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(s.boxes.texts().join('|')));
     QCOMPARE(cardsOf(s.savedDataSet(), "LIND2W1"),
-             (QByteArrayList{"LIND2W1    1       1       0.08.0           1", "LIND2W1    2       1       0.0      11.0   -4",
+             (QByteArrayList{"LIND2W1    2       1       0.08.0           1", "LIND2W1    2       1       0.0      11.0   -4",
                              "LIND2W1    2       1       0.0       7.0    1"}));
     QCOMPARE(s.snapshots(), steps + 1);
   }

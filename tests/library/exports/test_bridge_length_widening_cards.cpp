@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -216,6 +217,11 @@ class BridgeLengthWideningCards : public qxtest::StoreTest {
     useEngine();
   }
   void writeGeneratedRoads(int suiteCases, bool wider);
+  // Roads refused with the widths of their lines laid off widening lines
+  // as drawn (GeneratedRoad::withChangingWidths).
+  int refusedChanging_ = 0;
+  static constexpr const char* kWidthMustStay =
+      "従属ラインからの拡幅ラインの拡幅量は始点と終点で同じでなければなりません。";
   // The roads of these seeds, each written and read back or refused; counts
   // the data sets taken and the files written.
   // Without `aboutHalfCircles` the roads are drawn as before arcs about
@@ -729,7 +735,7 @@ TEST_F(BridgeLengthWideningCards, LinesAtOneWidthBesideAWideningLineReadBackWher
   };
   const std::vector<std::string> composite = {
       "LIND CW", lind2("L1", 1, 1, 195.03, -8.413).substr(0, 40) + "    7",
-      "LIND CC", lind1("CW", 2, 2, -9, -6.38, 0, 0, 7, 2), lind1("CW", 2, 2, 2.0, 0.3, 0, 0, 0, 1),
+      "LIND CC", lind1("CW", 2, 2, -9, -9, 0, 0, 7, 2), lind1("CW", 2, 2, 2.0, 2.0, 0, 0, 0, 1),
   };
   // Each in mathematical axes, then in survey axes (TITL flag 0).
   for (int round = 0; round < 4; ++round) {
@@ -839,10 +845,28 @@ class GeneratedRoad {
     return cards;
   }
 
+  // The cards of the lines laid off widening lines as drawn, their widths
+  // changing along sections where the cards that the road gives keep each
+  // section's start width (as `rest` and `offWidenings` give them, with a
+  // step of the width at the next section or change point): a data set that
+  // is refused with the box of a width that changes along a line laid off a
+  // dependent line. Empty where every section kept its width as drawn.
+  std::vector<std::string> withChangingWidths(std::vector<std::string> cards) const {
+    if (changing_.empty()) return {};
+    for (const auto& [kept, drawn] : changing_) std::replace(cards.begin(), cards.end(), kept, drawn);
+    std::vector<std::string> changed;
+    for (const std::string& c : cards)
+      if (c != kDropped) changed.push_back(c);
+    return changed;
+  }
+
   // Lines X1 to X3 laid off the widening lines, over the element counts of
   // the widening lines as calculated: sections of whole elements (a line laid
   // off a dependent line takes no distances along it) of every kind, and
-  // change points at element ends.
+  // change points at element ends. A line laid off a dependent line keeps
+  // one width along each section: each section keeps the width it starts
+  // with, and change points step from one width to the next where they lie
+  // (the widths as drawn are kept for withChangingWidths).
   std::vector<std::string> offWidenings(const std::map<std::string, std::vector<double>>& lengths) {
     std::vector<std::string> bases, cards;
     for (const auto& [name, elements] : lengths)
@@ -857,13 +881,24 @@ class GeneratedRoad {
       int e = int(integer(1, m));
       const bool byPoints = chance(0.4);
       double w = width();
+      std::optional<double> pointWidth;
       for (int n = int(integer(1, 4)); n > 0 && e <= m; --n) {
         const int e2 = int(std::min<int64_t>(m, e + integer(0, 3)));
         const double w2 = chance(0.3) ? w : typed(w + uniform(-3, 3), 2);
         if (byPoints) {
-          cards.push_back(lind2(base.c_str(), e, int(integer(0, 1)), 0, w));
+          const int end = int(integer(0, 1));
+          if (pointWidth && *pointWidth != w) {
+            // The width before the point up to it, then the step.
+            const std::string step = lind2(base.c_str(), e, end, 0, *pointWidth);
+            cards.push_back(step);
+            changing_.emplace_back(step, kDropped);
+          }
+          cards.push_back(lind2(base.c_str(), e, end, 0, w));
+          pointWidth = w;
         } else {
-          cards.push_back(lind1(base.c_str(), e, e2, w, w2, 0, 0, kind(), chance(0.3) ? 1 : 0));
+          const int law = kind(), stage = chance(0.3) ? 1 : 0;
+          cards.push_back(lind1(base.c_str(), e, e2, w, w, 0, 0, law, stage));
+          if (w2 != w) changing_.emplace_back(cards.back(), lind1(base.c_str(), e, e2, w, w2, 0, 0, law, stage));
         }
         w = w2;
         e = e2 + int(integer(1, 2));
@@ -896,6 +931,9 @@ class GeneratedRoad {
 
  private:
   std::mt19937 random_;
+  // The cards kept at one width and the cards as drawn (kDropped: none).
+  std::vector<std::pair<std::string, std::string>> changing_;
+  static constexpr const char* kDropped = "";
   // Loop arcs come from a generator of their own, so that a road without
   // one is the road its seed gave before they were drawn.
   std::mt19937 loops_, halves_;
@@ -1106,7 +1144,14 @@ class GeneratedRoad {
     switch (integer(0, 3)) {
       case 0: return {"LIND " + name, lind2(base.c_str(), 0, 0, 0, w)};
       case 1: return {"LIND " + name, lind1(base.c_str(), 0, 0, w, w, 0, 0, 1, 0)};
-      case 2: return {"LIND " + name, lind1(base.c_str(), 1, 1, w, typed(w + uniform(-2, 2), 2), 0, 0, kind(), 0)};
+      case 2: {
+        // One width along it (the width as drawn kept for withChangingWidths).
+        const double w2 = typed(w + uniform(-2, 2), 2);
+        const int law = kind();
+        const std::string kept = lind1(base.c_str(), 1, 1, w, w, 0, 0, law, 0);
+        if (w2 != w) changing_.emplace_back(kept, lind1(base.c_str(), 1, 1, w, w2, 0, 0, law, 0));
+        return {"LIND " + name, kept};
+      }
       default: return {"LIND " + name, lind2(base.c_str(), 1, 1, 0, w)};
     }
   }
@@ -1212,6 +1257,9 @@ void BridgeLengthWideningCards::writeGeneratedRoads(int suiteCases, bool wider) 
   ASSERT_NO_FATAL_FAILURE(writeRoads(seeds, wider, taken, written));
   EXPECT_GE(taken, cases / 2);
   EXPECT_GE(written, taken / 2);
+  if (wider) EXPECT_GT(refusedChanging_, 0);
+  std::printf("roads %d, taken %d, written %d, refused with their widths as drawn %d\n", cases, taken, written,
+              refusedChanging_);
 }
 
 void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool wider, int& taken, int& written,
@@ -1236,6 +1284,21 @@ void BridgeLengthWideningCards::writeRoads(const std::vector<int>& seeds, bool w
       const std::vector<std::string> off = road.offWidenings(elementLengths());
       cards.insert(std::find_if(cards.begin(), cards.end(), [](const std::string& c) { return c.rfind("STAL ", 0) == 0; }),
                    off.begin(), off.end());
+      ASSERT_NO_FATAL_FAILURE(restart(true));
+      loadStore(cards);
+      if (CALCCOORDINATE() != 0) continue;
+    }
+    // The same road with the widths of the lines laid off widening lines as
+    // drawn, changing along sections: refused with the box of such a width.
+    if (const std::vector<std::string> changing = road.withChangingWidths(cards); !changing.empty()) {
+      ASSERT_NO_FATAL_FAILURE(restart(true));
+      loadStore(changing);
+      boxes_.clear();
+      if (CALCCOORDINATE() != 0) {
+        ++refusedChanging_;
+        EXPECT_TRUE(!boxes_.shown().empty() && boxes_.shown().front().utf8() == kWidthMustStay)
+            << (boxes_.shown().empty() ? std::string("no box") : boxes_.shown().front().utf8());
+      }
       ASSERT_NO_FATAL_FAILURE(restart(true));
       loadStore(cards);
       if (CALCCOORDINATE() != 0) continue;
@@ -1405,7 +1468,7 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
         trimmedCard({{1, "LINI1"}, {6, "CUB"}, {51, "650."}, {61, "42."}, {71, "42."}}),
         trimmedCard({{1, "LINI1"}, {41, "650."}, {71, "50."}}), "LIND WG",
         lind1("BZ", 2, 4, -10.095, -11.27, 0, 21.62, 0, 0), "LIND XG", lind1("WG", 1, 1, 5, 5, 0, 0, 1, 0),
-        lind1("WG", 3, 3, 5, 2.21, 0, 0, 7, 0)}},
+        lind1("WG", 3, 3, 5, 5, 0, 0, 7, 0)}},
       // IQ: an IP line of a cubic transition by its tangent length and a cubic
       // transition; WG by change points from the end of element 2 on, XG by
       // change points at the ends of WG's elements. Before, XG read back
@@ -1417,7 +1480,8 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
         "LIIP1Z    2192.870724    -42.735753", "LIND WG", "LIND2IQ    2       122.93     -7.8",
         "LIND2IQ    4       050.97     -5.98", "LIND2IQ    4       11.03      -6.11", "LIND XG",
         "LIND2WG    5       00.        -8.101", "LIND2WG    6       00.        -8.101",
-        "LIND2WG    7       10.        -9.22", "LIND2WG   10       00.        -9.22"}},
+        "LIND2WG    7       10.        -8.101", "LIND2WG    7       10.        -9.22",
+        "LIND2WG   10       00.        -9.22"}},
       // BZ: an arc of R 589 and a cubic transition out of it (tangent length
       // 41); WG by one linear section from 83.84 m along the arc to the end
       // of the transition, -9 to -9.64 (its direction 0.00946 rad off the
@@ -1469,7 +1533,7 @@ TEST_F(BridgeLengthWideningCards, LinesLaidOffALineOfStraightWidthsReadBackAsThe
         "LIND2BZ    3       033.940000012.6300000    4", "LIND2BZ    3       069.58000009.78000000",
         "LIND2BZ    3       069.89000008.32000000    2", "LIND2BZ    3       10.320000007.82000000",
         "LIND2BZ    3       10.320000006.48000000", "LIND XG", "LIND2WG    1       00.00000000-3.3690000",
-        "LIND2WG    5       00.00000000-2.3600000"}},
+        "LIND2WG    5       00.00000000-3.3690000", "LIND2WG    5       00.00000000-2.3600000"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

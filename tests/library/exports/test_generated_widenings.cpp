@@ -50,6 +50,13 @@
 // A failure names what lies under the worst point (a step, a near-step, a
 // jump, a gap between sections of stage 0), so that misses sort by kind.
 //
+// Widths past the centre come from a stream of their own: a line laid off
+// a line whose width changes along a section (refused with the box of such
+// a width), a line at one width over the whole base line from 0 to past the
+// tightest radius on either side (held as every widening line is) with a
+// line laid off it whose sum may pass the centre, and a line at exactly an
+// arc's radius on its inner side (refused with the box naming it).
+//
 // QX_GENERATED_SEEDS sets the number of seeds (300 by default),
 // QX_GENERATED_SEEDS_FROM the first of them (1 by default);
 // the base lines have loop ramps' arcs (see BaseLineGenerator::drawLoops)
@@ -71,6 +78,7 @@
 #include <iostream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -1536,7 +1544,7 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
   std::map<std::string, int> counts;
   std::ofstream report;
   if (const char* file = std::getenv("QX_GENERATED_REPORT")) report.open(file);
-  int taken = 0, refused = 0, lines = 0, baseRefused = 0, crosses = 0;
+  int taken = 0, refused = 0, lines = 0, baseRefused = 0, crosses = 0, refusedPast = 0, heldPast = 0;
   for (int seed = firstSeed(); seed < firstSeed() + seeds; ++seed) {
     std::mt19937 random(uint32_t(seed) * 2654435761u);
     widegen::BaseLineGenerator baseGenerator(random, 60);
@@ -1581,6 +1589,68 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
       chain.push_back(generator.laidOff("V" + root.substr(1), root));
       if (generator.chance(0.4)) chain.push_back(generator.laidOff("U" + root.substr(1), chain.back().name));
     }
+    // Widths past the centre, drawn from a stream of their own (a seed
+    // that draws none is the data set it was): now and then the first line
+    // of the chain changes its width along a section of any law (refused
+    // with the box of such a width); or a line W9 at one width over the
+    // whole base line, from 0 to past the tightest radius on either side,
+    // with now and then V9 laid off it at one width, their sum past the
+    // centre or not; or W9 over one arc at exactly its radius on its inner
+    // side (refused with the box that names W9 and its section).
+    std::mt19937 pastRandom(uint32_t(seed) * 3266489917u + 13u);
+    widegen::Draw past(pastRandom);
+    const double tightest = tightestRadius(first.index);
+    std::string expectedBox;  // the box a data set drawn so must be refused with
+    std::optional<widegen::WideningLine> besideWide;
+    if (!chain.empty() && past.chance(0.15)) {
+      widegen::WideningLine& v = chain.front();
+      static const int kLaws[] = {1, 4, -4, 7};
+      const double change = (past.chance(0.5) ? -1 : 1) * widegen::fitted(past.uniform(0.01, 3), 2);
+      v.sections.clear();
+      v.points.clear();
+      if (past.chance(0.5)) {
+        v.byPoints = false;
+        v.sections.push_back({0, 0, v.offset, v.offset + change, 0, 0, kLaws[past.integer(0, 3)],
+                              int(past.integer(0, 1))});
+      } else {
+        v.byPoints = true;
+        v.points.push_back({1, 0, 0.0, v.offset, 0});
+        v.points.push_back({1, 1, 0.0, v.offset + change, kLaws[past.integer(0, 3)]});
+      }
+      v.shapes.push_back("a width that changes along a line laid off a line");
+      expectedBox = "従属ラインからの拡幅ラインの拡幅量は始点と終点で同じでなければなりません。";
+    } else if (tightest < 1e29 && past.chance(0.3)) {
+      widegen::WideningLine w9{"W9", baseName};
+      const double w = widegen::fitted((past.chance(0.5) ? -1 : 1) * past.uniform(0, 1.6) * tightest, 2);
+      static const int kLaws[] = {1, 0, 4, -4, 7};
+      w9.sections.push_back({1, int(first.codes.size()), w, w, 0, 0, kLaws[past.integer(0, 4)], 0});
+      w9.shapes.push_back(std::fabs(w) > tightest ? "one width past the tightest radius" : "one width");
+      widenings.push_back(w9);
+      // A line laid off it where it keeps within the radius (its own normal
+      // the base's), at a distance that may take it past the centre.
+      if (std::fabs(w) < tightest && past.chance(0.5)) {
+        besideWide = widegen::WideningLine{"V9", "W9"};
+        besideWide->laidOff = true;
+        besideWide->offset = widegen::fitted((past.chance(0.5) ? -1 : 1) * past.uniform(0, 1.6) * tightest, 2);
+        besideWide->sections.push_back({0, 0, besideWide->offset, besideWide->offset, 0, 0, 1, 0});
+        besideWide->shapes.push_back(std::fabs(w + besideWide->offset) > tightest ? "a sum past the tightest radius"
+                                                                                  : "a sum within it");
+      }
+    } else if (past.chance(0.1)) {
+      const qx::KernelTables& k = qx::areas().kernel;
+      for (int32_t e = 1; e <= k.lines.elementCount(first.index); ++e) {
+        if (k.elements.code(e, first.index) / 10 != 2) continue;
+        widegen::WideningLine w9{"W9", baseName};
+        const double R = k.elements.frameRadius(e, first.index);
+        w9.sections.push_back({e, e, R, R, 0, 0, 1, 0});
+        w9.shapes.push_back("one width as wide as an arc's radius");
+        widenings.push_back(w9);
+        expectedBox = "ライン W9   の変化区間  1 の拡幅量が円曲線の半径と同じです。";
+        break;
+      }
+    }
+    if (besideWide) chain.push_back(*besideWide);
+
     cards.pop_back();
     for (const auto* group : {&widenings, &chain})
       for (const widegen::WideningLine& w : *group) {
@@ -1611,7 +1681,16 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
                                                             " rad at the end of element " + std::to_string(joint)});
     const int32_t result = read(cards);
     const std::string box = boxes_.shown().empty() ? "" : boxes_.shown().back().utf8();
-    if (mustRefuse) {
+    if (!expectedBox.empty() && !mustRefuse && !rootBuildsNothing) {
+      ++refused;
+      ++refusedPast;
+      if (result == 0 || box != expectedBox)
+        misses.push_back({"not refused with its box: " + expectedBox,
+                          "READFILE " + std::to_string(result) + (box.empty() ? "" : ", box: " + box)});
+    } else if (!expectedBox.empty()) {
+      ++refused;
+      if (result == 0) misses.push_back({"not refused: " + expectedBox, "READFILE 0"});
+    } else if (mustRefuse) {
       ++refused;
       const bool named = std::any_of(widenings.begin(), widenings.end(), [&](const widegen::WideningLine& w) {
         return box.find("ライン " + w.name) != std::string::npos;
@@ -1652,8 +1731,16 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
         ++lines;
         c.missed = misses.size() != before;
       }
+      for (const widegen::WideningLine& w : widenings)
+        if (w.name == "W9" && w.shapes.back() == "one width past the tightest radius") ++heldPast;
+      if (besideWide && besideWide->shapes.back() == "a sum past the tightest radius") ++heldPast;
       double offset = 0;
       for (const widegen::WideningLine& w : chain) {
+        if (w.name == "V9") {
+          checkLaidOff(w.name, *byName["W9"], w.offset, misses, byName["W9"]->missed);
+          ++lines;
+          continue;
+        }
         offset += w.offset;
         std::string root = w.base;
         while (!byName.count(root)) root = "W" + root.substr(1);
@@ -1680,7 +1767,9 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
   }
   std::ostringstream summary;
   summary << seeds << " seeds: " << taken << " data sets read, " << lines << " lines held, " << refused
-          << " to be refused, " << baseRefused << " base lines refused, " << crosses
+          << " to be refused (" << refusedPast << " with the box of a width that changes along a line laid off a "
+          << "line or of a width as wide as an arc's radius), " << baseRefused << " base lines refused, " << heldPast
+          << " lines held at one width past the tightest radius or laid off one within it past it, " << crosses
           << " crossings of a cross with a line tried\n";
   for (const auto& [kind, n] : counts) summary << "  " << n << "  " << kind << "\n";
   std::cout << summary.str();

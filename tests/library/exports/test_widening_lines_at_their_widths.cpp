@@ -29,6 +29,7 @@
 #include "qx420.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
+#include "support/chords.h"
 #include "support/file_bytes.h"
 
 namespace widening_construction {
@@ -303,16 +304,8 @@ class WideningLinesAtTheirWidths : public qxtest::StoreTest {
 
   static double distanceTo(const WidthPoint& p, const std::vector<Polyline>& lines) {
     double nearest = 1e300;
-    for (const Polyline& line : lines) {
-      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const WidthPoint& a = line[i];
-        const WidthPoint& b = line[i + 1];
-        const double dx = b.x - a.x, dy = b.y - a.y, chord = dx * dx + dy * dy;
-        const double t = chord == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / chord, 0.0, 1.0);
-        nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-      }
-      if (line.size() == 1) nearest = std::min(nearest, std::hypot(p.x - line[0].x, p.y - line[0].y));
-    }
+    for (const Polyline& line : lines)
+      if (!line.empty()) nearest = std::min(nearest, qxtest::distanceToChords(p, line));
     return nearest;
   }
 
@@ -664,10 +657,11 @@ TEST_F(WideningLinesAtTheirWidths, StepsOfEveryLaw) {
 // so the number names the same stretch whether the widening line has steps
 // or not. W: 3 over the first 10 m of the straight, a step to 5, 5 on to
 // the end of the arc; its third element the straight from 10 to 20 at 5.
-// WW by change points at the ends of W's first three elements (each element
-// of a line laid off a line at the width of the change point before it):
-// 2 off that third element, at 7 from the base, where it would be 6 off
-// the straight and 7 off the arc if the step laid no element.
+// WW by change points at the ends of W's first three elements, at 1 up to
+// the end of the second and at 2 from there on (a line laid off a line
+// keeps one width over each section): 2 off that third element, at 7 from
+// the base, where it would be 6 off the straight and 7 off the arc if the
+// step laid no element.
 TEST_F(WideningLinesAtTheirWidths, LinesLaidOffByElementBeyondAStep) {
   const std::vector<std::string>& head = kStraights;  // its first three cards
   for (const char* law : {"    1", "    4", "   -4", "    7"}) {
@@ -678,8 +672,8 @@ TEST_F(WideningLinesAtTheirWidths, LinesLaidOffByElementBeyondAStep) {
       ASSERT_EQ(read({head[0], head[1], head[2], kStraights[3], kArc, "LIND W",
                       "LIND1BA    1  13.        3.        0.        10.", step,
                       "LIND1BA    1  25.        5.        10.       0.", "LIND WW",
-                      "LIND2W     1       10.        1.", "LIND2W     2       10.        2.",
-                      "LIND2W     3       10.        3.", "END"}),
+                      "LIND2W     1       10.        1.", "LIND2W     2       10.        1.",
+                      "LIND2W     2       10.        2.", "LIND2W     3       10.        2.", "END"}),
                 0);
       const qx::KernelTables& k = qx::areas().kernel;
       const int32_t w = lineIndex("W"), ww = lineIndex("WW");

@@ -1008,4 +1008,128 @@ TEST_F(SectionOrder, ARoadThatRunsBackUnderTwoLinesIsRefusedQuickly) {
   EXPECT_EQ(storeCards(), before);
 }
 
+// A line laid off a widening line is that line moved by one constant
+// width: a section of it whose width changes (of any stage and law, by
+// change sections or change points, two or three lines down) is refused
+// with its box, in a data file of either program and through PUTLIND1 and
+// PUTLIND, and the data set stays as it was; constant widths, and steps
+// between them at a joint, stay. Before, such a line was taken at its start
+// width throughout: X at 1.0 from W where the cards asked for 1.0 to 3.0,
+// 2 m short at its end, without a word.
+class WidthsOffADependentLine : public SectionOrder {
+ protected:
+  // W at -2 over the whole of BA; V at 1.5 off W.
+  static std::vector<std::string> dependentCards() {
+    return {"LIND W", card({{1, "LIND2"}, {6, "BA"}, {11, " 0"}, {20, "0"}, {21, "0."}, {31, "-2."}}), "LIND V",
+            card({{1, "LIND2"}, {6, "W"}, {11, " 0"}, {20, "0"}, {21, "0."}, {31, "1.5"}})};
+  }
+  void SetUp() override {
+    SectionOrder::SetUp();
+    std::vector<std::string> cards = roadCards();
+    for (const std::string& c : dependentCards()) cards.push_back(c);
+    cards.push_back("END");
+    loadStore(cards);
+  }
+  static int32_t readWithDependents(const std::vector<std::string>& lineCards) {
+    std::vector<std::string> cards = dependentCards();
+    cards.insert(cards.end(), lineCards.begin(), lineCards.end());
+    return readWith(cards);
+  }
+};
+
+constexpr const char* kWidthMustStayBox = "従属ラインからの拡幅ラインの拡幅量は始点と終点で同じでなければなりません。";
+
+TEST_F(WidthsOffADependentLine, ChangingWidthsAreRefusedAndConstantOnesStay) {
+  struct Sect {
+    const char* base;
+    int32_t first, last;
+    double w0, w1;
+    int32_t kind, stage;
+  };
+  const struct {
+    const char* what;
+    std::vector<Sect> sections;
+    const char* box;  // nullptr: taken
+  } sectionCases[] = {
+      {"1.0 to 3.0 over W, linear", {{"W", 1, 3, 1.0, 3.0, 1, 0}}, kWidthMustStayBox},
+      {"1.0 to 3.0 over W's arc, quartic", {{"W", 2, 2, 1.0, 3.0, 4, 0}}, kWidthMustStayBox},
+      {"3.0 to 1.0 over W, reverse quartic", {{"W", 1, 3, 3.0, 1.0, -4, 0}}, kWidthMustStayBox},
+      {"1.0 to 1.0001 over W, sine", {{"W", 1, 1, 1.0, 1.0001, 7, 0}}, kWidthMustStayBox},
+      {"constant, then changing", {{"W", 1, 1, 1.0, 1.0, 1, 0}, {"W", 2, 3, 1.0, 2.0, 1, 0}}, kWidthMustStayBox},
+      {"stage 1, changing", {{"W", 1, 3, 1.0, 3.0, 1, 1}}, kWidthMustStayBox},
+      {"stage 2 changing over stage 1 constant", {{"W", 1, 3, 1.0, 1.0, 1, 1}, {"W", 2, 2, 0.5, 1.0, 7, 2}},
+       kWidthMustStayBox},
+      {"off V (three lines down), changing", {{"V", 1, 3, -1.0, -2.0, 1, 0}}, kWidthMustStayBox},
+      {"off BA, changing", {{"BA", 1, 3, 1.0, 3.0, 1, 0}}, nullptr},
+      {"1.0 over W", {{"W", 1, 3, 1.0, 1.0, 1, 0}}, nullptr},
+      {"steps between constants at joints", {{"W", 1, 1, 1.0, 1.0, 1, 0}, {"W", 2, 3, 3.0, 3.0, 4, 0}}, nullptr},
+      {"stage 1 and 2, constant", {{"W", 1, 3, 1.0, 1.0, 1, 1}, {"W", 1, 3, 0.5, 0.5, 1, 2}}, nullptr},
+      {"off V, constant", {{"V", 1, 3, -1.0, -1.0, 7, 0}}, nullptr},
+  };
+  const auto twoDigits = [](int32_t v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%2d", v);
+    return std::string(text);
+  };
+  for (const int32_t mode : {1, 2}) {
+    for (const auto& c : sectionCases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
+      qx::areas().frame.programMode = mode;
+      std::vector<std::string> cards = {"LIND WZ"};
+      std::string bases;
+      std::vector<int32_t> stages, elements, kinds;
+      std::vector<double> shifts, widenings;
+      for (const Sect& s : c.sections) {
+        cards.push_back(card({{1, "LIND1"}, {6, s.base}, {11, twoDigits(s.first)}, {14, twoDigits(s.last)},
+                              {16, number(s.w0)}, {26, number(s.w1)}, {36, "0."}, {46, "0."},
+                              {56, "   " + twoDigits(s.kind)}, {61, "    " + std::to_string(s.stage)}}));
+        bases += (std::string(s.base) + "     ").substr(0, 5);
+        stages.push_back(s.stage);
+        elements.insert(elements.end(), {s.first, s.last});
+        shifts.insert(shifts.end(), {0.0, 0.0});
+        widenings.insert(widenings.end(), {s.w0, s.w1});
+        kinds.push_back(s.kind);
+      }
+      const int32_t count = int32_t(c.sections.size());
+      const std::vector<std::string> before = storeCards();
+      boxes_.clear();
+      expectRead(readWithDependents(cards), c.box, before);
+      boxes_.clear();
+      expectStore(PUTLIND1("WZ   ", bases.data(), stages.data(), elements.data(), shifts.data(), widenings.data(),
+                           kinds.data(), &count),
+                  c.box, before, &DELLIND1);
+    }
+  }
+
+  // Change points: the LIND2 form, 1.0 at element 1's start and 3.0
+  // at element 3's end.
+  const struct {
+    const char* what;
+    const char* base;
+    std::vector<ChangePoint> points;
+    const char* box;
+  } pointCases[] = {
+      {"1.0 at element 1's start, 3.0 at element 3's end", "W", {{1, 0, 0, 1.0}, {3, 1, 0, 3.0}}, kWidthMustStayBox},
+      {"off V, -1.0 to -2.0 over element 2", "V", {{2, 0, 0, -1.0}, {2, 1, 0, -2.0}}, kWidthMustStayBox},
+      {"constant 1.0 over W", "W", {{1, 0, 0, 1.0}, {3, 1, 0, 1.0}}, nullptr},
+      {"a step at a joint between constants", "W", {{1, 1, 0, 1.0}, {2, 0, 0, 3.0}, {3, 1, 0, 3.0}}, nullptr},
+      {"off BA, changing", "BA", {{1, 0, 0, 1.0}, {3, 1, 0, 3.0}}, nullptr},
+  };
+  for (const int32_t mode : {1, 2}) {
+    for (const auto& c : pointCases) {
+      SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", bridge-length program" : ""));
+      qx::areas().frame.programMode = mode;
+      ChangePointRows rows = changePointRows(c.base, c.points);
+      const std::vector<std::string> before = storeCards();
+      boxes_.clear();
+      expectRead(readWithDependents(rows.cards), c.box, before);
+      boxes_.clear();
+      const std::string base = (std::string(c.base) + "     ").substr(0, 5);
+      expectStore(PUTLIND("WZ   ", base.c_str(), rows.elements.data(), rows.directions.data(), rows.distances.data(),
+                          rows.widths.data(), rows.kinds.data(), &rows.count),
+                  c.box, before, &DELLIND);
+    }
+  }
+}
+
 }  // namespace overlapping_shifts

@@ -25,6 +25,7 @@
 #include "geometry/line_points.h"
 #include "geometry/name_words.h"
 #include "qx420.h"
+#include "support/chords.h"
 #include "store/data_areas.h"
 #include "store/store_fixture.h"
 #include "support/kernel_lines.h"
@@ -217,15 +218,7 @@ class WideningsOffWidenings : public qxtest::StoreTest {
     return p;
   }
   static double distanceToChords(const Point& p, const std::vector<Point>& points) {
-    double nearest = 1e300;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const Point& a = points[i];
-      const Point& b = points[i + 1];
-      const double dx = b.x - a.x, dy = b.y - a.y, chord = dx * dx + dy * dy;
-      const double t = chord == 0.0 ? 0.0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / chord, 0.0, 1.0);
-      nearest = std::min(nearest, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
-    }
-    return nearest;
+    return qxtest::distanceToChords(p, points);
   }
 
   // Checks WW against W as the header says.
