@@ -197,13 +197,33 @@ void limitStages(WideningStages& st) {
   }
 }
 
-// Step 9: the layers lose their pieces of no length (stage 0 keeps them).
+// Whether a piece is the whole of an element of a dependent base line: an
+// element of a tenth of a millimetre there (a line's end beyond a change
+// point 0.1 mm before its base's end) turns the line by its own corner,
+// and the line laid off it turns with it, moved.
+bool wholeDependentElement(const WideningPiece& p) {
+  const KernelTables& k = kernelTables();
+  const int32_t b = p.baseLine;
+  if (b < 1 || b > k.lines.lineCount) return false;
+  double start = 0.0;
+  for (int32_t i = 1; i <= k.lines.elementCount(b); ++i) {
+    const double end = start + elementLength(i, b);
+    if (std::abs(start - p.pieceStart) <= kMeetTolerance && std::abs(end - p.pieceEnd) <= kMeetTolerance)
+      return k.elements.elementFlag(i, b) != 1 && end - start > kMeetTolerance;
+    start = end;
+  }
+  return false;
+}
+
+// Step 9: the layers lose their pieces of no length (stage 0 keeps them),
+// but for the whole elements of a dependent base line.
 void dropEmptyPieces(WideningStages& st) {
   for (int32_t s = 1; s <= 2; ++s) {
     auto& stage = st.pieces[s];
     stage.erase(std::remove_if(stage.begin(), stage.end(),
                                [](const WideningPiece& p) {
-                                 return !(std::abs(p.pieceEnd - p.pieceStart) > kPieceTolerance);
+                                 return !(std::abs(p.pieceEnd - p.pieceStart) > kPieceTolerance) &&
+                                        !wholeDependentElement(p);
                                }),
                 stage.end());
     st.count[s] = int32_t(stage.size());
