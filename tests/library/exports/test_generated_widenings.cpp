@@ -3,9 +3,10 @@
 // method with every transition), one to three widening lines over it drawn
 // by widening_generator.h, and now and then a line laid off one of them,
 // another laid off that and a third laid off that, each at one width or of
-// two layers (stages 1 and 2) of constant widths. The test builds every widening line itself from
-// its cards' values, as the rules of the sections give it, and not through
-// the library's widening routines: the base point at base length x plus
+// two layers (stages 1 and 2) of constant widths. The test builds every
+// widening line itself from its cards' values, as the rules of the
+// sections give it, and not through the library's widening routines: the
+// base point at base length x plus
 // w(x) along the base's normal (positive to the left), w(x) the law of the
 // section that holds x (linear, quartic u^3 (4 - 3u), reverse quartic, a
 // half cosine), a quartic of a shrinking section run the other way, the
