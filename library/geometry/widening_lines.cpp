@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geometry/widened_element.h"
+#include "geometry/widening.h"
 #include "base/cp932.h"
 #include "base/area_allocator.h"
 #include "geometry/kernel_tables.h"
@@ -196,13 +197,33 @@ void limitStages(WideningStages& st) {
   }
 }
 
-// Step 9: the layers lose their pieces of no length (stage 0 keeps them).
+// Whether a piece is the whole of an element of a dependent base line: an
+// element of a tenth of a millimetre there (a line's end beyond a change
+// point 0.1 mm before its base's end) turns the line by its own corner,
+// and the line laid off it turns with it, moved.
+bool wholeDependentElement(const WideningPiece& p) {
+  const KernelTables& k = kernelTables();
+  const int32_t b = p.baseLine;
+  if (b < 1 || b > k.lines.lineCount) return false;
+  double start = 0.0;
+  for (int32_t i = 1; i <= k.lines.elementCount(b); ++i) {
+    const double end = start + elementLength(i, b);
+    if (std::abs(start - p.pieceStart) <= kMeetTolerance && std::abs(end - p.pieceEnd) <= kMeetTolerance)
+      return k.elements.elementFlag(i, b) != 1 && end - start > kMeetTolerance;
+    start = end;
+  }
+  return false;
+}
+
+// Step 9: the layers lose their pieces of no length (stage 0 keeps them),
+// but for the whole elements of a dependent base line.
 void dropEmptyPieces(WideningStages& st) {
   for (int32_t s = 1; s <= 2; ++s) {
     auto& stage = st.pieces[s];
     stage.erase(std::remove_if(stage.begin(), stage.end(),
                                [](const WideningPiece& p) {
-                                 return !(std::abs(p.pieceEnd - p.pieceStart) > kPieceTolerance);
+                                 return !(std::abs(p.pieceEnd - p.pieceStart) > kPieceTolerance) &&
+                                        !wholeDependentElement(p);
                                }),
                 stage.end());
     st.count[s] = int32_t(stage.size());
@@ -314,6 +335,24 @@ void writeSingleWidening(ElementTable& et, int32_t n, int32_t L, const WideningP
   et.frameLength(n, L) = p.x1;
 }
 
+// The two layers' widths added, at base length x of their element.
+double layersAt(const WideningPiece& a, const WideningPiece& b, double x) {
+  WideningSections s;
+  int32_t k = 1;
+  for (const WideningPiece* p : {&a, &b}) {
+    s.type[std::size_t(k)] = std::abs(p->kind);
+    s.reverse[std::size_t(k)] = p->kind == -4 ? 1 : 0;
+    s.length[std::size_t(k)] = p->x1;
+    s.start[std::size_t(k)] = p->w0;
+    s.change[std::size_t(k)] = p->w1;
+    s.offset[std::size_t(k)] = p->x0;
+    ++k;
+  }
+  double w = 0, slope = 0;
+  WIDFNC(s, x, 2, w, slope);
+  return w;
+}
+
 // Step 14: one element per piece of the reference stage.
 int32_t writeElements(int32_t L, const WideningStages& st) {
   ElementTable& et = kernelTables().elements;
@@ -353,6 +392,23 @@ int32_t writeElements(int32_t L, const WideningStages& st) {
         listMessage(w);
       }
       if (count <= records) record = count;
+    }
+    if (!ownBase && contributing >= 2) {
+      // Two layers laid off a dependent line: the element is that line
+      // moved by their sum, as one layer's element is moved by its width
+      // (ELMT3 follows the chain from the base element to the first element
+      // of its own kind). Walked along the base element as a composite, it
+      // took the dependent element's frame with its root's radii: the
+      // parallel of an arc came out a chord of no length, and beside a
+      // transition the element lay off the root line, not off its base.
+      // The record is still counted, so that the records of the lines after
+      // it keep their numbers.
+      const WideningPiece &a = st.pieces[1][std::size_t(n - 1)], &b = st.pieces[2][std::size_t(n - 1)];
+      et.elementFlag(n, L) = 3;
+      writeSingleWidening(et, n, L, p);
+      et.widening1(n, L) = layersAt(a, b, p.pieceStart);
+      et.widening2(n, L) = layersAt(a, b, p.pieceEnd);
+      continue;
     }
     if (record == 0) {
       // A single widening, or a composite one past the last record: the

@@ -818,7 +818,7 @@ TEST_F(BridgeLengthWideningCards, WideningsWiderThanTheirArcsRadiusAreTheSameInB
 class GeneratedRoad {
  public:
   explicit GeneratedRoad(uint32_t seed, bool wider = false, bool aboutHalfCircles = true)
-      : random_(seed), loops_(seed ^ 0x2545f491u), halves_(seed ^ 0x6b43a9b5u), wider_(wider),
+      : random_(seed), loops_(seed ^ 0x2545f491u), halves_(seed ^ 0x6b43a9b5u), layers_(seed ^ 0x1b873593u), wider_(wider),
         aboutHalfCircles_(aboutHalfCircles) {}
 
   // The cards of the independent lines; `lengths` of CL's elements after
@@ -862,11 +862,12 @@ class GeneratedRoad {
 
   // Lines X1 to X3 laid off the widening lines, over the element counts of
   // the widening lines as calculated: sections of whole elements (a line laid
-  // off a dependent line takes no distances along it) of every kind, and
-  // change points at element ends. A line laid off a dependent line keeps
-  // one width along each section: each section keeps the width it starts
-  // with, and change points step from one width to the next where they lie
-  // (the widths as drawn are kept for withChangingWidths).
+  // off a dependent line takes no distances along it) of every kind, change
+  // points at element ends, and two layers (stages 1 and 2) of constant
+  // widths. A line laid off a dependent line keeps one width along each
+  // section: each section keeps the width it starts with, and change points
+  // step from one width to the next where they lie (the widths as drawn are
+  // kept for withChangingWidths).
   std::vector<std::string> offWidenings(const std::map<std::string, std::vector<double>>& lengths) {
     std::vector<std::string> bases, cards;
     for (const auto& [name, elements] : lengths)
@@ -878,6 +879,18 @@ class GeneratedRoad {
       const std::string& base = bases[std::size_t(integer(0, int64_t(bases.size()) - 1))];
       const int m = int(lengths.at(base).size());
       cards.push_back("LIND " + name);
+      if (layersDrawn_ && layerDraw() < 0.3) {
+        // Two layers of constant widths, each over a run of whole elements
+        // (filled at its width before and after it).
+        const double side = layerDraw() < 0.5 ? -1 : 1;
+        for (const int stage : {1, 2}) {
+          const int e1 = layerDraw() < 0.5 ? 1 : 1 + int((m - 1) * layerDraw());
+          const int e2 = layerDraw() < 0.5 ? m : e1;
+          const double w = typed(side * (stage == 1 ? 0.5 + 3 * layerDraw() : 0.2 + 1.5 * layerDraw()), 2);
+          cards.push_back(lind1(base.c_str(), e1, e2, w, w, 0, 0, kind(), stage));
+        }
+        continue;
+      }
       int e = int(integer(1, m));
       const bool byPoints = chance(0.4);
       double w = width();
@@ -937,6 +950,15 @@ class GeneratedRoad {
   // Loop arcs come from a generator of their own, so that a road without
   // one is the road its seed gave before they were drawn.
   std::mt19937 loops_, halves_;
+  // Lines of two layers laid off the widening lines come from a generator
+  // of their own (QX_GENERATED_LAYERS=0 draws none), so that the roads
+  // without them stay the roads their seeds gave before.
+  std::mt19937 layers_;
+  bool layersDrawn_ = [] {
+    const char* v = std::getenv("QX_GENERATED_LAYERS");
+    return v == nullptr || std::string(v) != "0";
+  }();
+  double layerDraw() { return std::uniform_real_distribution<double>(0, 1)(layers_); }
   bool wider_ = false;  // widenings on the IP-method line as well
   bool aboutHalfCircles_ = true;
   double x0_ = 0, y0_ = 0;

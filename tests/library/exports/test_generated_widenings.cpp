@@ -1,10 +1,12 @@
 // Generated widening lines held to a construction of their own: for each
 // seed a base line (a LINI line of every element kind, or a line of the IP
 // method with every transition), one to three widening lines over it drawn
-// by widening_generator.h, and now and then a line laid off one of them and
-// another laid off that. The test builds every widening line itself from
-// its cards' values, as the rules of the sections give it, and not through
-// the library's widening routines: the base point at base length x plus
+// by widening_generator.h, and now and then a line laid off one of them,
+// another laid off that and a third laid off that, each at one width or of
+// two layers (stages 1 and 2) of constant widths. The test builds every
+// widening line itself from its cards' values, as the rules of the
+// sections give it, and not through the library's widening routines: the
+// base point at base length x plus
 // w(x) along the base's normal (positive to the left), w(x) the law of the
 // section that holds x (linear, quartic u^3 (4 - 3u), reverse quartic, a
 // half cosine), a quartic of a shrinking section run the other way, the
@@ -62,6 +64,8 @@
 // the base lines have loop ramps' arcs (see BaseLineGenerator::drawLoops)
 // unless QX_GENERATED_LOOPS is 0, which gives each seed's data set as it
 // was drawn before there were any;
+// unless QX_GENERATED_LAYERS is 0, the chains laid off the widening lines
+// have lines of two layers and a third line;
 // QX_GENERATED_REPORT names a file to which the misses are written by kind,
 // each with its seed and cards. A failure prints the seed and the cards:
 // each is a data file of the line program as it stands.
@@ -1534,6 +1538,13 @@ int seedCount() {
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 300;
 }
 
+// Chains with lines of two layers and a third line, unless
+// QX_GENERATED_LAYERS is 0.
+bool layeredChains() {
+  const char* v = std::getenv("QX_GENERATED_LAYERS");
+  return v == nullptr || std::string(v) != "0";
+}
+
 int firstSeed() {
   const char* v = std::getenv("QX_GENERATED_SEEDS_FROM");
   return v != nullptr && std::atoi(v) > 0 ? std::atoi(v) : 1;
@@ -1584,10 +1595,23 @@ TEST_F(GeneratedWidenings, EveryLineLiesAtItsWidthOrTheDataSetIsRefused) {
     const widegen::WideningLine& rootLine = widenings[std::size_t(generator.integer(0, count - 1))];
     // (A line of stage 2 alone, or of sections of no length that change no
     // width, has no element: no line can be laid off it.)
+    // The chain runs to three lines, each at one width or of two layers of
+    // constant widths; the layers and the third line come from a generator
+    // of their own, so that a chain without them is the chain its seed
+    // gave before.
     if (generator.chance(0.4) && !laysNothing(rootLine, first)) {
+      std::mt19937 layersRandom(uint32_t(seed) * 3266489917u + 11u);
+      widegen::WideningGenerator layers(layersRandom, widest);
+      const bool drawLayers = layeredChains();
+      const auto next = [&](const std::string& name, const std::string& base) {
+        return drawLayers && layers.chance(0.35) ? layers.layersOff(name, base) : generator.laidOff(name, base);
+      };
       const std::string root = rootLine.name;
-      chain.push_back(generator.laidOff("V" + root.substr(1), root));
-      if (generator.chance(0.4)) chain.push_back(generator.laidOff("U" + root.substr(1), chain.back().name));
+      chain.push_back(next("V" + root.substr(1), root));
+      if (generator.chance(0.4)) {
+        chain.push_back(next("U" + root.substr(1), chain.back().name));
+        if (drawLayers && layers.chance(0.4)) chain.push_back(next("T" + root.substr(1), chain.back().name));
+      }
     }
     // Widths past the centre, drawn from a stream of their own (a seed
     // that draws none is the data set it was): now and then the first line
@@ -1823,7 +1847,16 @@ void GeneratedWidenings::checkDataSet(const std::vector<std::string>& cards) {
   for (const widegen::WideningLine& w : lines) {
     const bool offALine = std::any_of(lines.begin(), lines.end(), [&](const auto& o) { return o.name == w.base; });
     if (offALine) {
-      const double own = w.byPoints ? w.points.front().width : w.sections.front().w0;
+      // One width, or two layers of one width each: their sum.
+      double own = 0;
+      if (w.byPoints) {
+        own = w.points.front().width;
+      } else {
+        std::array<bool, 3> stageSeen{};
+        for (const widegen::Section& s : w.sections)
+          if (s.stage >= 0 && s.stage <= 2 && !stageSeen[std::size_t(s.stage)])
+            stageSeen[std::size_t(s.stage)] = true, own += s.w0;
+      }
       const auto [root, below] = laidOff.count(w.base) ? laidOff.at(w.base) : std::pair{w.base, 0.0};
       laidOff[w.name] = {root, below + own};
       if (!built.count(root)) continue;
@@ -2939,6 +2972,55 @@ TEST_F(GeneratedWidenings, LinesAcrossAJointWhereTheBaseTurns) {
         "LIND1BA    2  25.        5.        0.        0."}},
   };
   checkOnRoad(road, sets);
+}
+
+}  // namespace generated_widenings
+
+namespace generated_widenings {
+
+// Lines of two layers (stages 1 and 2) of constant widths laid off a
+// widening line whose first or last element is a tenth of a millimetre or
+// so long (a change point that close to the base line's end, or a jump
+// that close to its start). The layers lost their pieces over that
+// element, as pieces of no length, and the line ended beside the end of
+// the element before it: 4.8 cm off beside a kink of 0.57 degrees (and
+// the line laid off it 4.5 cm), or 7.4 m beside a jump.
+TEST_F(GeneratedWidenings, LayersLaidOffAnElementOfATenthOfAMillimetre) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> sets = {
+      {"a change point 0.1 mm before the end of a sine transition",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -492.1628      464.2976       -3.052615",
+        "LINI1CUBTL                              475.9               43.4057   43.4057",
+        "LINI1                                             -270.1    131.437   63.96",
+        "LINI1                                   -270.1                        118.",
+        "LINI1SIN                                -270.1              85.       85.",
+        "LIND W3",
+        "LIND2BA    2       110.1603   -2.424       -4",
+        "LIND2BA    4       084.9999   -.3",
+        "LIND V3",
+        "LIND1W3    0  0-3.73     -3.73     0.        0.                 1",
+        "LIND1W3    0  0-1.09     -1.09     0.        0.            1    2",
+        "LIND U3",
+        "LIND1V3    1  11.29      1.29      0.        0.           -4    1",
+        "LIND1V3    1  1-1.04     -1.04     0.        0.            1    2",
+        "END"}},
+      {"a jump 0.3 mm after the start of a clothoid",
+       {"CONT QUIMBLEX", "TITL     1GENERATED WIDENINGS",
+        "LINI BA   -898.2913      344.3796       1.291234",
+        "LINI1                                             -466.     197.249   83.492",
+        "LIND W1",
+        "LIND2BA    1       183.4917   -9.4",
+        "LIND2BA    1       183.4917   -2.           4",
+        "LIND2BA    1       175.0619   1.224",
+        "LIND V1",
+        "LIND1W1    0  0-2.05     -2.05     0.        0.            7    1",
+        "LIND1W1    0  02.        2.        0.        0.            4    2",
+        "END"}},
+  };
+  for (const auto& [what, cards] : sets) {
+    SCOPED_TRACE(what);
+    checkDataSet(cards);
+  }
 }
 
 }  // namespace generated_widenings

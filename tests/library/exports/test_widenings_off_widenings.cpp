@@ -949,3 +949,139 @@ TEST_F(WideningsOffWidenings, ALineOffANearStepEndingAnElementEndsWithIt) {
 }
 
 }  // namespace widenings_off_widenings
+
+namespace widenings_off_widenings {
+
+// Two layers of constant widths (stages 1 and 2) laid off a widening line
+// W0 that runs 2 m to the right of BA, in both programs, over every kind of
+// curve: the line X0 lies at the sum of its layers from W0, that is at -2
+// plus that sum from BA, a line laid off X0 (Y0) and two layers laid off Y0
+// (Z0) at their sums on. BA is smooth, so each lies at its distance from BA
+// all along (the parallel of a parallel), and is as long as BA less its
+// distance times BA's turn. The layers cover W0 whole or in part (the rest
+// filled at their widths). Before, the element of X0 beside an arc was a
+// chord of no length (100 / 0 / 60 over a straight, an arc of 40 and a
+// straight), and beside a transition the element was laid off BA by the
+// layers' sum alone, metres off.
+TEST_F(WideningsOffWidenings, LayersLaidOffAWideningLineLieAtTheirSumFromIt) {
+  struct Layers {
+    const char* what;
+    // The LIND1 cards of X0 on W0 over its curve of `curveElements`
+    // elements, and the sum of their layers.
+    std::function<std::vector<std::string>(int last)> cards;
+    double sum;
+  };
+  const auto layer = [](const char* base, int first, int last, double w, int stage) {
+    return trimmedCard({{1, std::string("LIND1") + base},
+                        {11, (first < 10 ? " " : "") + std::to_string(first)},
+                        {14, (last < 10 ? " " : "") + std::to_string(last)},
+                        {16, real(w)},
+                        {26, real(w)},
+                        {36, "0."},
+                        {46, "0."},
+                        {65, std::to_string(stage)}});
+  };
+  const Layers layers[] = {
+      // The report's: stage 1 over the last element, stage 2 from the curve on.
+      {"-5 over the last element, -1 from the curve on",
+       [&](int last) { return std::vector<std::string>{layer("W0", last, last, -5, 1), layer("W0", 2, last, -1, 2)}; },
+       -6},
+      {"-5 and 1.5 over the whole line",
+       [&](int) { return std::vector<std::string>{layer("W0", 0, 0, -5, 1), layer("W0", 0, 0, 1.5, 2)}; }, -3.5},
+      {"3 over the curve's first element, 1 over the straight after the curve",
+       [&](int last) { return std::vector<std::string>{layer("W0", 2, 2, 3, 1), layer("W0", last, last, 1, 2)}; },
+       4},
+  };
+  constexpr double kSpacing = 0.05;  // BA's chords lie within 2e-6 of it
+  for (const bool bridgeLength : {false, true}) {
+    for (Curve curve : {Curve::kArc, Curve::kClothoids, Curve::kEggClothoid, Curve::kIntegratedClothoid,
+                        Curve::kCubic, Curve::kSine}) {
+      for (const int turn : {1, -1}) {
+        for (const Layers& l : layers) {
+          const std::vector<std::string> curveElements = curveCards(curve, turn);
+          const int last = int(curveElements.size()) + 2;
+          std::vector<std::string> cards = {bridgeLength ? "CONT PELUX" : "CONT QUIMBLEX",
+                                            "TITL     1LAYERS OFF A WIDENING LINE",
+                                            "LINI BA   0.             0.             0.",
+                                            trimmedCard({{1, "LINI1"}, {71, "100."}})};
+          cards.insert(cards.end(), curveElements.begin(), curveElements.end());
+          cards.push_back(trimmedCard({{1, "LINI1"}, {71, "60."}}));
+          cards.push_back("LIND W0");
+          cards.push_back(trimmedCard({{1, "LIND2BA"}, {12, "0"}, {20, "0"}, {21, "0."}, {31, "-2."}}));
+          cards.push_back("LIND X0");
+          for (const std::string& c : l.cards(last)) cards.push_back(c);
+          cards.push_back("LIND Y0");
+          cards.push_back(trimmedCard({{1, "LIND2X0"}, {12, "0"}, {20, "0"}, {21, "0."}, {31, "1.5"}}));
+          cards.push_back("LIND Z0");
+          cards.push_back(layer("Y0", 0, 0, 0.5, 1));
+          cards.push_back(layer("Y0", 1, 1, -1, 2));
+          cards.push_back("END");
+          const std::string what = std::string(bridgeLength ? "bridge-length program, " : "") + curveName(curve) +
+                                   (turn > 0 ? " turning left, " : " turning right, ") + l.what;
+          SCOPED_TRACE(what);
+          TERMDLL();
+          if (bridgeLength) ::setenv("QUIMBLEX_PROGRAM_MODE", "2", 1);
+          else ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+          ASSERT_EQ(INITDLL250(qxtest::standardLimits(1).fields.data()), 0);
+          useEngine();
+          ASSERT_EQ(read(cards), 0);
+          ::unsetenv("QUIMBLEX_PROGRAM_MODE");
+
+          // BA as chords kSpacing apart, and its turn.
+          const int32_t BA = lineIndex("BA   ");
+          std::vector<Point> ba;
+          const double baLength = lineLength(BA);
+          for (int i = 0, n = int(std::ceil(baLength / kSpacing)); i <= n; ++i) {
+            int32_t element = 0, flag = 0;
+            Point p;
+            double heading = 0;
+            qx::LENXY2(BA, element, baLength * i / n, p.x, p.y, heading, flag);
+            ba.push_back(p);
+          }
+          const double baTurn = std::remainder(
+              direction(ba[ba.size() - 2], ba.back()) - direction(ba[0], ba[1]), 2 * std::numbers::pi);
+
+          // Points through the plan plot file's frame, as the window asks
+          // for them.
+          int32_t sign = 0, switches = 0x10;
+          double x0 = 0, y0 = 0, angle = 0, xmin = 0, ymin = 0, xmax = 0, ymax = 0, twip = 0.17639;
+          const std::string lip = (dir_ / "layers.lip").string();
+          ASSERT_EQ(WRITEFILELIP(lip.c_str(), &sign, &x0, &y0, &angle, &xmin, &ymin, &xmax, &ymax, &twip, &switches),
+                    0);
+          const qx::KernelTables& k = qx::areas().kernel;
+          for (const auto& [name, distance] : std::vector<std::pair<const char*, double>>{
+                   {"X0   ", -2 + l.sum}, {"Y0   ", -2 + l.sum + 1.5}, {"Z0   ", -2 + l.sum + 1.5 - 0.5}}) {
+            SCOPED_TRACE(name);
+            const int32_t line = lineIndex(name);
+            ASSERT_GT(line, 0);
+            ASSERT_GT(k.lines.elementCount(line), 0);
+            for (int32_t e = 1; e <= k.lines.elementCount(line); ++e)
+              EXPECT_GT(k.elements.length(e, line), 1e-3) << "element " << e;
+            const double total = lineLength(line);
+            EXPECT_NEAR(total, baLength - distance * baTurn, 1e-4);
+            double worst = 0, worstAt = 0;
+            for (double s = 0; s <= total; s += 0.5) {
+              double length = s, x = 0, y = 0, heading = 0;
+              ASSERT_EQ(POINTLLIP(name, &length, &x, &y, &heading), 0) << s;
+              const Point p{x0 + x * std::cos(angle) - sign * y * std::sin(angle),
+                            y0 + x * std::sin(angle) + sign * y * std::cos(angle)};
+              // The signed distance from BA's nearest chord, to the left.
+              double nearest = 1e300, side = 0;
+              for (std::size_t i = 0; i + 1 < ba.size(); ++i) {
+                const double dx = ba[i + 1].x - ba[i].x, dy = ba[i + 1].y - ba[i].y, chord = dx * dx + dy * dy;
+                const double t = std::clamp(((p.x - ba[i].x) * dx + (p.y - ba[i].y) * dy) / chord, 0.0, 1.0);
+                const double d = std::hypot(p.x - ba[i].x - t * dx, p.y - ba[i].y - t * dy);
+                if (d < nearest) nearest = d, side = dx * (p.y - ba[i].y) - dy * (p.x - ba[i].x) < 0 ? -1 : 1;
+              }
+              const double off = std::abs(side * nearest - distance);
+              if (off > worst) worst = off, worstAt = s;
+            }
+            EXPECT_LT(worst, 1e-4) << "at " << worstAt << " along " << name;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace widenings_off_widenings

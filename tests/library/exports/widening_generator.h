@@ -241,6 +241,24 @@ class WideningGenerator : public Draw {
     return line;
   }
 
+  // Two layers of constant widths (stages 1 and 2) over another widening
+  // line, each over the whole of it or over its first element (the rest
+  // filled at its width): the line lies at their sum from it.
+  WideningLine layersOff(const std::string& name, const std::string& base) {
+    WideningLine line{name, base};
+    line.laidOff = true;
+    const double side = chance(0.5) ? -1 : 1;
+    const double first = fitted(side * uniform(0.3, 4), 2);
+    const double second = fitted((chance(0.7) ? side : -side) * uniform(0.2, 2), 2);
+    line.offset = first + second;
+    for (const auto& [stage, w] : {std::pair{1, first}, std::pair{2, second}}) {
+      const int over = chance(0.5) ? 0 : 1;
+      line.sections.push_back({over, over, w, w, 0, 0, law(), stage});
+    }
+    line.shapes.push_back("two layers laid off " + base);
+    return line;
+  }
+
  private:
   // Sections of one stage, one after another along the base line: meeting
   // (with a jump or without), with gaps, within one element or over up to
