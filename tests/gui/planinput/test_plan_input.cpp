@@ -875,7 +875,7 @@ class TestPlanInput : public QObject {
     start.options[10] = 1;
     start.options[11] = 11100;
     for (int i : {5, 6, 8, 12, 13}) start.options[i] = 1;
-    start.title = QByteArray("ROAD TITLE");
+    start.title = QByteArray("  ROAD TITLE");
     putCont(start);
     const Cont stored = readCont();
 
@@ -899,8 +899,13 @@ class TestPlanInput : public QObject {
     QCOMPARE(after.system, stored.system);
     QCOMPARE(s.snapshots(), snapshots + 1);
 
-    // Changed controls write their values; the others stay as read.
+    // Changed controls write their values; the others stay as read. The
+    // title box entered shows the title trimmed: unchanged, the title keeps
+    // its blanks in front.
     form = open();
+    form->Text1->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Text1->text(), QStringLiteral("ROAD TITLE"));
     form->Combo1[1]->setCurrentIndex(form->Combo1[1]->findText(QStringLiteral("プリントしない")));
     form->Check1[113]->click();
     form->Command1[1]->click();
@@ -908,6 +913,7 @@ class TestPlanInput : public QObject {
     QCOMPARE(changed.options[2], 1);
     QCOMPARE(changed.options[10], stored.options[10]);
     QCOMPARE(changed.options[11], 10000);
+    QCOMPARE(changed.title, stored.title);
 
     // The coordinate system: Cancel stores nothing and keeps the form, No
     // keeps the system but stores the rest, Yes changes it.
