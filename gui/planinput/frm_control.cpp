@@ -213,7 +213,12 @@ void frmControl::Ok() {
   const bool railKept = Check1[113]->isChecked() == loadedChecks_[113];
   options[11] = packed / 100000 * 100000 + digit(111, 1) + digit(112, 10) + digit(113, 100) +
                 (railKept ? packed / 1000 % 10 * 1000 : 0) + digit(115, 10000);
-  QByteArray title = toAnsi(FitTitle(Text1->text())).leftJustified(kTitleBytes, ' ', true);
+  // The title as read shows without the blanks around it once its box had
+  // the focus: shown so, it is the stored title, blanks in front and all.
+  const QString shownTitle = FitTitle(Text1->text());
+  QByteArray title = shownTitle.trimmed() == fromAnsi(readTitle_).trimmed()
+                         ? readTitle_
+                         : toAnsi(shownTitle).leftJustified(kTitleBytes, ' ', true);
   title.append('\0');
   QByteArray word = controlWord_;
   word.append('\0');

@@ -84,14 +84,44 @@ bool HasAny(std::initializer_list<const QString*> texts) {
   return false;
 }
 
+// The grid's columns that a box about a row names, with their headings.
+constexpr int kLengthColumn = 4, kStartRadiusColumn = 6, kParameterColumn = 8;
+
+// A box about one row of the grid: the row and the field named in front of
+// the check's words ("3行目 ﾊﾟﾗﾒｰﾀ：…"); without a field, the row alone.
+QString RowFieldText(int row, int column, const QString& text) {
+  QString field;
+  switch (column) {
+    case kLengthColumn: field = QStringLiteral("片押しﾗｲﾝ長"); break;
+    case kStartRadiusColumn: field = QStringLiteral("起点半径"); break;
+    case kParameterColumn: field = QStringLiteral("ﾊﾟﾗﾒｰﾀ"); break;
+    default: break;
+  }
+  return QStringLiteral("%1行目").arg(row) + (field.isEmpty() ? QString() : QStringLiteral(" ") + field) +
+         QStringLiteral("：") + text;
+}
+
 // The message of a failed check of the rows (frmDokuritu::CheckRows); the row
-// left empty is named.
+// left empty is named, and so is the row whose line length is missing.
 QString RowCheckMessage(int16_t result, int16_t badRow) {
   static const char* const texts[] = {"ﾃﾞｰﾀを入力して下さい。", "未入力のﾃﾞｰﾀを入力して下さい。",
                                       "ﾃﾞｰﾀが足りません。", "ライン長を入力して下さい。"};
   QString text = QString::fromUtf8(texts[std::clamp<int>(-result, 1, 4) - 1]);
   if (result == -2) text += QStringLiteral("(%1行目)").arg(badRow);
+  if (result == -4) text = RowFieldText(badRow, kLengthColumn, text);
   return text;
+}
+
+// A row whose parameter gives its element's length (a clothoid, a cubic or
+// sine transition): the length check works the length out from it, so a
+// point placed by that length needs none typed.
+bool LengthFollowsFromElement(const QString& parameter) { return Val(parameter) != 0; }
+
+// A row of the plain kinds (直線, 円, ｸﾛｿｲﾄﾞ; stored alike) with equal radii
+// and no parameter: an arc (or, both radii 0, a straight), as the grid shows
+// the arcs it fills from a stored line or an IP fitting.
+bool ArcByEqualRadii(int16_t elementType, const QString& startRadius, const QString& endRadius) {
+  return elementType < 3 && Val(startRadius) == Val(endRadius);
 }
 
 // Whether two records give the same card for row k (0-based) of a line: the
@@ -645,17 +675,27 @@ int16_t frmDokuritu::CheckRows(int16_t& badRow, int16_t& lastDataRow) {
     const int cls = (r == last || (r < first && r < R)) ? 1 : (r == first ? 2 : 0);
     std::vector<const QString*> cells;
     const QString* needed = nullptr;
+    const Row* neededOf = nullptr;  // the row whose length cell that is
+    int neededRow = 0;
     const Row& row = rows_[r];
     if (cls == 0) {
       if (row.lengthFlag != 1) cells.insert(cells.end(), {&row.x, &row.y});
       cells.insert(cells.end(), {&row.radiusStart, &row.radiusEnd, &row.parameter});
-      if (row.lengthFlag == 1) needed = &row.length;
+      if (row.lengthFlag == 1) {
+        needed = &row.length;
+        neededOf = &row;
+        neededRow = r;
+      }
     } else if (cls == 1) {
       if ((r < R && rows_[r + 1].lengthFlag != 1) || r == last) cells.insert(cells.end(), {&row.x, &row.y});
       if (r < R) {
         const Row& next = rows_[r + 1];
         cells.insert(cells.end(), {&next.radiusStart, &next.radiusEnd, &next.parameter});
-        if (next.lengthFlag == 1) needed = &next.length;
+        if (next.lengthFlag == 1) {
+          needed = &next.length;
+          neededOf = &next;
+          neededRow = r + 1;
+        }
       }
     } else {
       cells.insert(cells.end(), {&row.x, &row.y});
@@ -663,7 +703,7 @@ int16_t frmDokuritu::CheckRows(int16_t& badRow, int16_t& lastDataRow) {
     if (needed) cells.push_back(needed);
     for (const QString* cell : cells)
       if (HasText(*cell)) hasData[r] = true;
-    if (needed && Val(*needed) == 0) missing = r;
+    if (needed && Val(*needed) == 0 && !LengthFollowsFromElement(neededOf->parameter)) missing = neededRow;
     if (hasData[r]) lastDataRow = static_cast<int16_t>(r);
   }
   if (lastDataRow == 0) return -1;
@@ -701,12 +741,17 @@ int16_t frmDokuritu::CheckContinuity() {
   for (int r = 2; r <= LineRowCount; ++r) {
     const Row& row = rows_[r];
     QString text;
-    if (HasText(row.parameter) && !HasText(row.radiusStart) && !HasText(row.radiusEnd))
+    int column = 0;
+    if (HasText(row.parameter) && !HasText(row.radiusStart) && !HasText(row.radiusEnd)) {
       text = QStringLiteral("クロソイドパラメータが入力されています。起点半径を入力してください。");
-    else if (!HasText(row.parameter) && HasText(row.radiusEnd))
+      column = kStartRadiusColumn;
+    } else if (!HasText(row.parameter) && HasText(row.radiusEnd) &&
+               !ArcByEqualRadii(row.elementType, row.radiusStart, row.radiusEnd)) {
       text = QStringLiteral("終点半径が入力されてます。クロソイドパラメータを入力してください。");
+      column = kParameterColumn;
+    }
     if (!text.isEmpty()) {
-      ElementCheckFailed(text, true);
+      ElementCheckFailed(RowFieldText(r, column, text), true, r, column);
       return -1;
     }
   }
@@ -742,7 +787,7 @@ int16_t frmDokuritu::CheckElementLengths() {
       else row.length = lengthText(length);
     }
     if (!failure.isEmpty()) {
-      ElementCheckFailed(failure, true);
+      ElementCheckFailed(RowFieldText(i, 0, failure), true, i, kParameterColumn);
       return -1;
     }
   }
@@ -894,13 +939,15 @@ int16_t frmDokuritu::CheckBasePoint(QString& text) {
   return text.size() != before ? -1 : 0;
 }
 
-void frmDokuritu::ElementCheckFailed(const QString& text, bool focusGrid) {
+void frmDokuritu::ElementCheckFailed(const QString& text, bool focusGrid, int row, int column) {
   if (quietCheck_) {
     if (quietCheck_->isEmpty()) *quietCheck_ = text;
     return;
   }
   Warn(windowTitle(), text);
   if (focusGrid) FocusGrid();
+  // The grid goes to the field the box names.
+  if (focusGrid && row > 0 && column > 0) vaSpread1->setActiveCell(column, row);
 }
 
 int16_t frmDokuritu::CheckAll() {
@@ -916,6 +963,7 @@ int16_t frmDokuritu::CheckAll() {
       Warn(windowTitle(), RowCheckMessage(rows, badRow));
       FocusGrid();
       if (rows == -2) vaSpread1->setActiveCell(2, badRow);
+      if (rows == -4) vaSpread1->setActiveCell(kLengthColumn, badRow);
       return -1;
     }
     if (CheckContinuity() != 0) return -1;

@@ -152,7 +152,7 @@ class frmDokuritu : public QWidget {
   void BasePointValues();
   // A failed check of the element rows: its message shown (the grid given
   // the focus when asked), or kept while the rows are only tried.
-  void ElementCheckFailed(const QString& text, bool focusGrid);
+  void ElementCheckFailed(const QString& text, bool focusGrid, int row = 0, int column = 0);
   // The element rows from the row arrays as 確定 stores them.
   void TakeElementRows(LiniGuiRecord& record);
   // record_ as 確定 stores it under the name; false for an empty name.

@@ -269,6 +269,9 @@ int16_t frmKakufuku::CheckBaseLine(const QString& name, int16_t ask) {
 
 bool frmKakufuku::BaseLineLeft() {
   const QString name = Text1->text();
+  // Entered and left without a change: the points stay as they are (the
+  // question about clearing them is for a new base line).
+  if (!acceptedBase_.trimmed().isEmpty() && name.trimmed() == acceptedBase_.trimmed()) return true;
   if (CheckLineName(name) == 1) {
     TextArg base = TextArg::name(name);
     int32_t list = 0, item = 0, sub = 0;
@@ -276,6 +279,7 @@ bool frmKakufuku::BaseLineLeft() {
     if (list == 1 && (item == 3 || item == 5 || item == 57)) {
       if (CheckBaseLine(name, 1) == -1) return false;
       BaseLineName = name;
+      acceptedBase_ = name;
       return true;
     }
   }
@@ -308,6 +312,7 @@ void frmKakufuku::LoadDefinition() {
   n = std::clamp<int32_t>(n, 0, maxen_);
   Text1->clear();
   BaseLineName = base.text(5);
+  acceptedBase_ = BaseLineName;
   for (int r = 1; r <= n; ++r) {
     const size_t i = static_cast<size_t>(r), k = i - 1;
     ElementNo[i] = elements[k] == 0 ? QString() : QString::number(elements[k]);
@@ -472,6 +477,7 @@ void frmKakufuku::Delete() {
   if (!DeleteLine(name, 2, [](char* line) { return qx().DELLIND(line); })) return;
   DefLineName.clear();
   BaseLineName.clear();
+  acceptedBase_.clear();
   ClearRowArrays(1);
   {
     const QSignalBlocker quiet7(Text7), quiet1(Text1);

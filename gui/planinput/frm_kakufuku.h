@@ -69,6 +69,9 @@ class frmKakufuku : public WideningLineForm {
   // The row arrays as the last load filled them, and its row count.
   std::vector<std::vector<QString>> loadedPoints_;
   int loadedRows_ = 0;
+  // The base line as loaded or last taken by its box: left again as it
+  // stands, it is neither checked nor asked about again.
+  QString acceptedBase_;
 };
 
 void RegisterKakufuku(MDIForm1& window);

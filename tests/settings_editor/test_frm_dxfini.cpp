@@ -102,7 +102,9 @@ class TestFrmDxfini : public QObject {
   Q_OBJECT
 
  private slots:
-  void emptySettingsShowDefaultsAndConfirmWritesThemForTheProgram() {
+  // Without stored settings the window shows the defaults, and 確定 as it
+  // opened writes none of them: the program takes the same defaults.
+  void emptySettingsShowDefaultsAndTheProgramTakesThemAfterConfirm() {
     qxtest::SettingsSandbox sandbox;
     auto form = openEditor();
     QCOMPARE(form->windowTitle(), QStringLiteral("QUIMBLEXの設定変更"));
@@ -115,9 +117,9 @@ class TestFrmDxfini : public QObject {
 
     QTest::mouseClick(form->Command1[1], Qt::LeftButton);
     QVERIFY(!form->isVisible());
-    for (int i = 0; i < 10; ++i) QCOMPARE(stored(qxgui::kSectionDxf, kTextKeys[i]), defaults[i]);
-    for (const SwitchKey& item : kSwitchKeys) QCOMPARE(stored(item.section, item.key), QStringLiteral("Yes"));
-    // The GUI program reads what the editor wrote.
+    for (int i = 0; i < 10; ++i) QCOMPARE(stored(qxgui::kSectionDxf, kTextKeys[i]), QStringLiteral("<none>"));
+    for (const SwitchKey& item : kSwitchKeys) QCOMPARE(stored(item.section, item.key), QStringLiteral("<none>"));
+    // The GUI program takes the values the editor showed.
     qxgui::MainSettings settings;
     qxgui::get_inifile(settings, nullptr);
     const std::array<double, 10> reals = {20, 10, 30, 6, 5, 3.5, 0.7, 3.5, 0.7, 1};
@@ -151,9 +153,15 @@ class TestFrmDxfini : public QObject {
       QCOMPARE(form->OptYes[static_cast<size_t>(i)]->isChecked(), first);
       QCOMPARE(form->OptNo[static_cast<size_t>(i)]->isChecked(), !first);
     }
+    // Confirmed as it opened: each switch stays in the file's words.
     QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    for (const SwitchKey& item : kSwitchKeys) QCOMPARE(stored(item.section, item.key), value);
+    // Each switch turned: the editor's own words.
+    auto again = openEditor();
+    for (int i = 1; i <= 4; ++i) QTest::mouseClick((first ? again->OptNo : again->OptYes)[static_cast<size_t>(i)], Qt::LeftButton);
+    QTest::mouseClick(again->Command1[1], Qt::LeftButton);
     for (const SwitchKey& item : kSwitchKeys)
-      QCOMPARE(stored(item.section, item.key), first ? QStringLiteral("Yes") : QStringLiteral("No"));
+      QCOMPARE(stored(item.section, item.key), first ? QStringLiteral("No") : QStringLiteral("Yes"));
   }
 
   void textsAreTrimmedAndStoredAsTyped() {
@@ -165,7 +173,8 @@ class TestFrmDxfini : public QObject {
     retype(form->Text2[1], QStringLiteral(" 1e2 "));
     QTest::mouseClick(form->OptNo[2], Qt::LeftButton);
     QTest::mouseClick(form->Command1[1], Qt::LeftButton);
-    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1"), QStringLiteral("12.5"));
+    // Untouched, the stored text stays as it stands.
+    QCOMPARE(stored(qxgui::kSectionDxf, "CellParam1"), QStringLiteral("  12.5 "));
     QCOMPARE(stored(qxgui::kSectionDxf, "CellParam3"), QStringLiteral("7"));
     QCOMPARE(stored(qxgui::kSectionDxf, "TextParam1"), QStringLiteral("1e2"));
     QCOMPARE(stored(qxgui::kSectionDxf, "Polychar"), QStringLiteral("No"));
@@ -373,17 +382,12 @@ class TestFrmDxfini : public QObject {
     QTest::addColumn<QByteArray>("before");  // the file as the user left it ("<no file>": none)
     QTest::addColumn<QString>("typed");      // typed into "クロス名欄の高さ" (CellParam4) before the first "確定"
     QTest::addColumn<QByteArray>("after");   // the file after each "確定"
-    // What "確定" adds to [DXF] for keys the file lacks: the defaults, in the
-    // order of the window.
-    const QByteArray sizes = "CellParam1=20\nCellParam2=10\n";
-    const QByteArray texts = "TextParam1=3.5\nTextParam2=0.7\nTextParam3=3.5\nTextParam4=0.7\nTextParam5=1\n";
-    const QByteArray switches = "Polyline=Yes\nPolychar=Yes\nPolylineSwell=Yes\n";
+    // "確定" writes only what was typed: a key the file lacks stays missing
+    // (the programs take its default, as the window showed it), and an
+    // unchanged file stays byte for byte.
     const QByteArray example = "[DXF]\n; a note\nCellParam3 40\nCellParam4=\"7\nCellParam5=8\n"
                                "[TxtEditor]\nAtOnceDisplay=No\n";
-    const QByteArray exampleAfter = "[DXF]\n; a note\nCellParam3 40\nCellParam4=\"7\nCellParam5=8\n" + sizes + texts +
-                                    switches + "[TxtEditor]\nAtOnceDisplay=No\n";
-    const QByteArray fresh = "[DXF]\nCellParam1=20\nCellParam2=10\nCellParam3=30\nCellParam4=6\nCellParam5=5\n" + texts +
-                             switches + "\n[TxtEditor]\nAtOnceDisplay=Yes\n";
+    const QByteArray exampleAfter = example;
     const auto crlf = [](QByteArray bytes) { return bytes.replace("\n", "\r\n"); };
     QTest::newRow("the hand-edited example") << example << "" << exampleAfter;
     QTest::newRow("the example with CR LF") << crlf(example) << "" << crlf(exampleAfter);
@@ -391,29 +395,27 @@ class TestFrmDxfini : public QObject {
                                                          << "\xEF\xBB\xBF" + exampleAfter;
     QTest::newRow("the example, its quoted key changed")
         << example << "9"
-        << "[DXF]\n; a note\nCellParam3 40\nCellParam4=9\nCellParam5=8\n" + sizes + texts + switches +
-               "[TxtEditor]\nAtOnceDisplay=No\n";
+        << QByteArray("[DXF]\n; a note\nCellParam3 40\nCellParam4=9\nCellParam5=8\n[TxtEditor]\nAtOnceDisplay=No\n");
     QTest::newRow("comments an earlier editor wrote")
         << QByteArray("[DXF]\n;CellParam4=\"7\n;CellParam5=8\\\n# not a comment=1\nCellParam5=8\n")
         << ""
-        << "[DXF]\n;CellParam4=\"7\n;CellParam5=8\\\n# not a comment=1\nCellParam5=8\n" + sizes +
-               "CellParam3=30\nCellParam4=6\n" + texts + switches + "\n[TxtEditor]\nAtOnceDisplay=Yes\n";
+        << QByteArray("[DXF]\n;CellParam4=\"7\n;CellParam5=8\\\n# not a comment=1\nCellParam5=8\n");
     QTest::newRow("a line cut by a backslash, a semicolon before =")
         << QByteArray("[DXF]\nCellParam3=31\\\nTextParam2;=1\nCellParam4=7\n\n[MDIForm]\nWidth=100\n")
         << ""
-        << "[DXF]\nCellParam3=31\\\nTextParam2;=1\nCellParam4=7\n" + sizes +
-               "CellParam5=5\nTextParam1=3.5\nTextParam3=3.5\nTextParam4=0.7\nTextParam5=1\n" + switches +
-               "\n[MDIForm]\nWidth=100\n\n[TxtEditor]\nAtOnceDisplay=Yes\n";
+        << QByteArray("[DXF]\nCellParam3=31\\\nTextParam2;=1\nCellParam4=7\n\n[MDIForm]\nWidth=100\n");
     const QByteArray ownLines =
         "; settings of QUIMBLEX\n[TxtEditor]\nPageRows=48\nAtOnceDisplay = yes ; all at once\n\n"
         "[DXF]\nCellParam1 = 20\nScale=1:500\nCellParam2=\"10\"\nCellParam3=30\nCellParam4=6\nCellParam5=5\n"
         "TextParam1=3.5\nTextParam2=0.7\nTextParam3=3.5\nTextParam4=0.7\nTextParam5=1\n"
         "Polyline=Yes\nPolychar=No\nPolylineSwell=Yes";
     QTest::newRow("unknown keys, spacing, quotes, no last line end")
-        << ownLines << ""
-        << QByteArray(ownLines).replace("AtOnceDisplay = yes ;", "AtOnceDisplay = Yes ;");
-    QTest::newRow("no file") << QByteArray("<no file>") << "" << fresh;
-    QTest::newRow("an empty file") << QByteArray() << "" << fresh;
+        << ownLines << "" << ownLines;
+    QTest::newRow("the same, its quoted key changed")
+        << ownLines << "9" << QByteArray(ownLines).replace("CellParam4=6", "CellParam4=9");
+    QTest::newRow("no file") << QByteArray("<no file>") << "" << QByteArray("<no file>");
+    QTest::newRow("no file, a key changed") << QByteArray("<no file>") << "9" << QByteArray("[DXF]\nCellParam4=9\n");
+    QTest::newRow("an empty file") << QByteArray() << "" << QByteArray();
   }
   void handEditedFileKeepsItsLinesOverTwoConfirms() {
     QFETCH(QByteArray, before);
@@ -734,6 +736,75 @@ class TestFrmDxfini : public QObject {
         QVERIFY2(boxes.shown.empty(), what);
         QVERIFY2(program.settings.dxf.reals[static_cast<size_t>(i - 1)] == c.value, what);
       }
+  }
+
+  // 確定 changes only what the user changed, as 取消 and the close box
+  // change nothing: over the file the GUI program writes (no [DXF] section)
+  // and over switches in other words than the editor's, confirmed as the
+  // window opened the file is the same file byte for byte, with every box
+  // entered and left on the way; one change differs from it in that key's
+  // line alone. Before, an unchanged 確定 wrote "YES" as "Yes" and "no" as
+  // "No" and added every missing key with its default.
+  void aConfirmChangesOnlyWhatWasChanged_data() {
+    QTest::addColumn<QByteArray>("before");  // empty: the file of the GUI program's exit
+    QTest::addColumn<int>("setting");        // 1-10 a box, 11-14 a switch turned
+    QTest::addColumn<QByteArray>("line");    // that setting's line after the change
+    QTest::newRow("the program's file, a size") << QByteArray() << 8 << QByteArray("TextParam3=4.5");
+    QTest::newRow("the program's file, a switch") << QByteArray() << 14 << QByteArray("AtOnceDisplay=No");
+    const QByteArray words = "[DXF]\r\nPolyline=YES\r\nPolychar=no\r\nPolylineSwell= yes \r\nCellParam2= 12 \r\n"
+                             "[TxtEditor]\r\nAtOnceDisplay=yes\r\n";
+    QTest::newRow("switches in other words, one turned") << words << 12 << QByteArray("Polychar=Yes");
+    // The new value takes the old one's place on its line, spacing and all.
+    QTest::newRow("switches in other words, a size") << words << 2 << QByteArray("CellParam2= 4.5");
+  }
+  void aConfirmChangesOnlyWhatWasChanged() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, setting);
+    QFETCH(QByteArray, line);
+    qxtest::SettingsSandbox sandbox;
+    qxtest::MessageRecorder boxes;
+    if (before.isEmpty()) RunningProgram().exit();
+    const QString path = before.isEmpty() ? AppSettings().fileName() : writeSettingsFile(before);
+    before = fileBytes(path);
+    QVERIFY(!before.contains("<no file>"));
+    {
+      auto form = openEditor();
+      for (int i = 1; i <= 10; ++i) {
+        box(*form, i)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+      }
+      QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+      QVERIFY(!form->isVisible());
+      QCOMPARE(fileBytes(path), before);
+    }
+    auto form = openEditor();
+    if (setting <= 10)
+      retype(box(*form, setting), QStringLiteral("4.5"));
+    else
+      QTest::mouseClick((form->OptYes[static_cast<size_t>(setting - 10)]->isChecked() ? form->OptNo : form->OptYes)
+                            [static_cast<size_t>(setting - 10)],
+                        Qt::LeftButton);
+    QTest::mouseClick(form->Command1[1], Qt::LeftButton);
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join('|')));
+    // The file as before with that key's line alone changed or added.
+    const QByteArray after = fileBytes(path);
+    const QString key = QString::fromLatin1(line.left(line.indexOf('=')));
+    QByteArrayList kept, added;
+    for (QByteArray l : after.split('\n')) {
+      l = l.trimmed();
+      if (l.startsWith(key.toLatin1())) added << l;
+      else kept << l;
+    }
+    QByteArrayList was;
+    for (QByteArray l : before.split('\n'))
+      if (!(l = l.trimmed()).startsWith(key.toLatin1())) was << l;
+    QCOMPARE(added, QByteArrayList{line});
+    // A section the file lacked comes with the key.
+    kept.removeAll(QByteArray("[DXF]"));
+    was.removeAll(QByteArray("[DXF]"));
+    kept.removeAll(QByteArray());
+    was.removeAll(QByteArray());
+    QCOMPARE(kept, was);
   }
 
   void leavingWithoutConfirmingWritesNothing_data() {

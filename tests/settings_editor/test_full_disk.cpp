@@ -32,7 +32,12 @@ class TestFullDisk : public QObject {
     auto form = std::make_unique<frm_dxfini>();
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     qxtest::showActive(form.get());
-    form->Text1[1]->setText(QStringLiteral("12.5"));
+    // Changes enough for the write to run past the limit: 確定 writes only
+    // what was changed.
+    for (int i = 1; i <= 5; ++i) {
+      form->Text1[static_cast<size_t>(i)]->setText(QStringLiteral("12.5"));
+      form->Text2[static_cast<size_t>(i)]->setText(QStringLiteral("2.5"));
+    }
     {
       qxtest::FullDisk full(40);
       QVERIFY(full.set());

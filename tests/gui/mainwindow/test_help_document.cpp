@@ -14,10 +14,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
 #include "bridgelength/frm_block_select.h"
+#include "foundation/byte_text.h"
 #include "foundation/frm_data_size.h"
 #include "foundation/library_binding.h"
 #include "foundation/messages.h"
@@ -162,6 +164,15 @@ QString GuideSource() {
 }  // namespace
 
 // Takes the documents the program asks the desktop to open.
+// The program started, its library with it; null when it did not start.
+std::unique_ptr<MDIForm1> StartedProgram() {
+  QString failure;
+  if (!BindLibrary(QCoreApplication::applicationDirPath(), failure)) return nullptr;
+  auto window = std::make_unique<MDIForm1>();
+  if (!window->Load()) return nullptr;
+  return window;
+}
+
 class OpenedDocuments : public QObject {
   Q_OBJECT
 
@@ -531,6 +542,119 @@ class TestHelpDocument : public QObject {
       const QString said = FieldNamedText(QString::fromUtf16(box.text), QString::fromUtf16(box.label));
       QVERIFY2(guide.contains(WithoutBlanks(QStringLiteral("「") + said + QStringLiteral("」"))), qPrintable(said));
     }
+  }
+
+  // The crossing-point list's 中心距離差, as the guide says: the 中心距離 of
+  // the row before in the same cross less the row's own, 0 in a cross's
+  // first row, on the data files the guide's example comes from, through
+  // the library's calculation and list; and the example the guide gives is
+  // that of cross C1 of the first.
+  void theGuideSaysWhatTheCentreDistanceDifferenceIs() {
+    const QString guide = GuideText();
+    for (const char* words : {"「中心距離差」は、同じクロスの前の行の点の中心距離から、その行の点の中心距離を引いた値です。",
+                              "中心距離が +3.0000、0.0000、−3.0000 と並ぶ行の中心距離差は、0.0000、+3.0000、+3.0000 です"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+    QVERIFY(!guide.contains(WithoutBlanks(QStringLiteral("同じ向きの符号が付きます"))));
+    qxtest::SettingsSandbox settings;
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    const std::unique_ptr<MDIForm1> window = StartedProgram();
+    QVERIFY(window);
+    struct Row {
+      QString cross, line;
+      double difference, distance;
+    };
+    std::map<QString, std::vector<Row>> lists;
+    for (const char* file : {"table_place_of_the_basic_block.qxa", "leveling_road.qxa"}) {
+      const QByteArray path = QFile::encodeName(qxtest::testData(QString::fromLatin1(file)));
+      QCOMPARE(qx().READFILE(path.constData()), 0);
+      QCOMPARE(qx().CALCCOORDINATE(), 0);
+      const QByteArray listPath = QFile::encodeName(temp.path() + QStringLiteral("/list.txt"));
+      int32_t rows = 0, n = 0;
+      QCOMPARE(qx().WRITEFILELIST(listPath.constData(), &rows, &n), 0);
+      // The point rows of the crossing-point list, cross by cross: the
+      // line's name, then X, Y, Z, gradient, section and summed lengths,
+      // the difference and the distance.
+      bool crossingList = false;
+      QString cross;
+      std::vector<Row>& list = lists[QString::fromLatin1(file)];
+      for (const QByteArray& bytes : qxtest::fileBytes(QFile::decodeName(listPath)).split('\n')) {
+        const QString line = fromAnsi(bytes).trimmed();
+        if (line.contains(QStringLiteral("交点計算結果"))) crossingList = true;
+        else if (line.contains(QStringLiteral("計算結果")) && !line.contains(QStringLiteral("交点"))) crossingList = false;
+        if (!crossingList) continue;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.size() >= 3 && words[0] == QStringLiteral("クロス")) cross = words[2];
+        bool numbers = words.size() >= 9;
+        for (int w = 1; w <= 8 && numbers; ++w) words.value(w).toDouble(&numbers);
+        if (numbers && !cross.isEmpty()) list.push_back({cross, words[0], words[7].toDouble(), words[8].toDouble()});
+      }
+      QVERIFY2(list.size() >= 6, file);
+      for (std::size_t r = 0; r < list.size(); ++r) {
+        const bool first = r == 0 || list[r - 1].cross != list[r].cross;
+        const double expected = first ? 0.0 : list[r - 1].distance - list[r].distance;
+        QVERIFY2(std::fabs(list[r].difference - expected) < 2e-4,
+                 qPrintable(QStringLiteral("%1 %2 %3: %4, not %5")
+                                .arg(QString::fromLatin1(file), list[r].cross, list[r].line)
+                                .arg(list[r].difference)
+                                .arg(expected)));
+      }
+    }
+    // Cross C1 of the first file, the guide's example.
+    QStringList c1;
+    for (const Row& row : lists[QStringLiteral("table_place_of_the_basic_block.qxa")])
+      if (row.cross == QStringLiteral("C1"))
+        c1 << QStringLiteral("%1/%2").arg(row.distance, 0, 'f', 4).arg(row.difference, 0, 'f', 4);
+    QCOMPARE(c1.mid(0, 3), (QStringList{"3.0000/0.0000", "0.0000/3.0000", "-3.0000/3.0000"}));
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join('|')));
+  }
+
+  // The guide says what a newcomer met without it, as the program does it:
+  // a change section whose shifts fill its element is a step, and the
+  // input listing's note on the joint it cannot mend is the one the guide
+  // quotes, for the guide's own example through the library's calculation;
+  // which side a parallel line goes to by the sign of its offset alone (the
+  // left for plus, as the girder-line step builds it); and how the rows of
+  // 独立ﾗｲﾝ's element grid are entered, with the boxes the form gives for a
+  // row that lacks something (the form's test holds them to the form).
+  void theGuideExplainsStepsParallelSidesAndTheElementGrid() {
+    const QString guide = GuideText();
+    const char* const note =
+        "*** 注意 *** ライン名；WL     接合部の修正失敗  要素番号；  1 -  2  試行回数；  1  重なりまたは開き；   0.1500000E+01";
+    for (const char* words :
+         {"段差（シフト長が要素を埋める区間）", "長さ 200 の要素で、拡幅量 0.0 ～ 1.5、シフト長 100 と 100 の区間は",
+          note, "段差を入力したときに出るもので、入力の誤りではありません。",
+          "移動量がプラスなら基準ラインの進む向きに向かって左へ、マイナスなら右へ移ります",
+          "19. 独立ﾗｲﾝの要素の表", "円は起点半径と終点半径が同じ値（たとえば -220 と -220）、ﾊﾟﾗﾒｰﾀ 0.0 で表示されます。",
+          "「前から長さ」の行でも片押しﾗｲﾝ長は空欄でかまいません。",
+          "たとえば起点半径 0、終点半径 50、ﾊﾟﾗﾒｰﾀ 50 の長さは 50 です。",
+          "「3行目 ﾊﾟﾗﾒｰﾀ：終点半径が入力されてます。クロソイドパラメータを入力してください。」",
+          "「3行目 片押しﾗｲﾝ長：ライン長を入力して下さい。」", "qxregied の「確定」は、変えた値の行だけを書きます。"})
+      QVERIFY2(guide.contains(WithoutBlanks(QString::fromUtf8(words))), words);
+
+    // The guide's step: a straight of 200 and a section of 0 to 1.5 whose
+    // shifts are 100 and 100.
+    qxtest::SettingsSandbox settings;
+    qxtest::TempSandbox temp;
+    qxtest::MessageRecorder boxes;
+    const std::unique_ptr<MDIForm1> window = StartedProgram();
+    QVERIFY(window);
+    const QString path = temp.path() + QStringLiteral("/step.qxa");
+    QVERIFY(qxtest::writeFile(path, "CONT QUIMBLEX\r\nTITL     1STEP IN A WIDENING\r\n"
+                                    "LINI MAIN 0.             0.\r\nLINI1     200.           0.\r\nLIND WL\r\n"
+                                    "LIND1MAIN  1  10.        1.5       100.      100.          1    1\r\n"
+                                    "LPRT MAIN WL\r\nEND\r\n"));
+    const QByteArray file = QFile::encodeName(path);
+    QCOMPARE(qx().READFILE(file.constData()), 0);
+    QCOMPARE(qx().CALCCOORDINATE(), 0);
+    const QByteArray listPath = QFile::encodeName(temp.path() + QStringLiteral("/list.txt"));
+    int32_t rows = 0, n = 0;
+    QCOMPARE(qx().WRITEFILELIST(listPath.constData(), &rows, &n), 0);
+    QStringList notes;
+    for (const QByteArray& line : qxtest::fileBytes(QFile::decodeName(listPath)).split('\n'))
+      if (line.contains("***")) notes << fromAnsi(line).trimmed();
+    QCOMPARE(notes, QStringList{QString::fromUtf8(note)});
+    QVERIFY2(boxes.shown.empty(), qPrintable(boxes.texts().join('|')));
   }
 
   // Where the data-size dialog says when its changes take effect, the guide

@@ -140,7 +140,7 @@ QByteArray WithoutEntryKinds(const QByteArray& file) {
 // `anotherBlock` the dialog calculates another block than the one before.
 QString LeaveAndCompare(Session& s, const std::function<void()>& open, const QStringList& captions,
                         const std::function<bool(const QByteArray&, const QByteArray&)>& allowed = {},
-                        QStringList* notes = nullptr, bool anotherBlock = false) {
+                        QStringList* notes = nullptr, bool anotherBlock = false, bool enterBoxes = false) {
   QByteArray before = s.savedDataSet();
   const int steps = s.snapshots();
   const QSet<QWidget*> already = OpenWindows(s);
@@ -159,6 +159,11 @@ QString LeaveAndCompare(Session& s, const std::function<void()>& open, const QSt
   const QStringList openingBoxes = s.boxes.texts();
   s.boxes.clear();
   const bool opened = !(OpenWindows(s) - already).isEmpty();
+  if (enterBoxes) {
+    const QSet<QWidget*> shown = OpenWindows(s) - already;
+    qxtest::enterEveryTextBox(std::vector<QWidget*>(shown.begin(), shown.end()));
+    Session::settle();
+  }
   // The button is clicked in the window that shows it; a window without it
   // (a step of a wizard shown over its list) is left with its own cancel,
   // back to the window that opened it.
@@ -467,13 +472,29 @@ class TestUnchangedDialogs : public QObject {
     QVERIFY2(s.changeTakenBack(), qPrintable(shown));
     const std::vector<TreeItem> items = TreeItems(s);
     QVERIFY2(!items.empty(), qPrintable(shown));
-    for (const TreeItem& item : items) {
-      for (const QStringList& captions : {kConfirms, kCancels}) {
-        const QString name = QStringLiteral("%1 %2 %3 %4").arg(shown, item.key, item.text.trimmed(), captions.first());
+    // Each item closed with 確定, with 取消, and with 確定 after every
+    // text box was entered and left without typing; ｺﾝﾄﾛｰﾙ from the menu the
+    // same way. Before, ｺﾝﾄﾛｰﾙ stored a title with blanks in front without
+    // them once its box, which shows the title trimmed when entered, had had
+    // the focus, and 拡幅ﾗｲﾝ（変化点による設定） on a widening base line
+    // asked again whether to clear its points when its base line box was
+    // left as it stood, and cleared them.
+    std::vector<std::pair<TreeItem, std::function<void()>>> opens;
+    for (const TreeItem& item : items) opens.push_back({item, [item] { OpenNodeDialog(NodeOf(item)); }});
+    opens.push_back({{QStringLiteral("CONT"), QStringLiteral("ｺﾝﾄﾛｰﾙ...")}, [&s] { menu("mnuControl")(s); }});
+    const struct {
+      const QStringList& captions;
+      bool enterBoxes;
+    } passes[] = {{kConfirms, false}, {kCancels, false}, {kConfirms, true}};
+    for (const auto& [item, open] : opens) {
+      for (const auto& [captions, enterBoxes] : passes) {
+        const QString name = QStringLiteral("%1 %2 %3 %4%5")
+                                 .arg(shown, item.key, item.text.trimmed(), captions.first(),
+                                      enterBoxes ? QStringLiteral(" (欄を通って)") : QString());
         QStringList seen;
-        const QString found = LeaveAndCompare(
-            s, [&item] { OpenNodeDialog(NodeOf(item)); }, captions,
-            item.key.startsWith(QStringLiteral("CONT")) ? OnlyTheEndCard : nullptr, &seen);
+        const QString found =
+            LeaveAndCompare(s, open, captions, item.key.startsWith(QStringLiteral("CONT")) ? OnlyTheEndCard : nullptr,
+                            &seen, false, enterBoxes);
         ++walked;
         if (!seen.isEmpty()) notes << name + QStringLiteral(": ") + seen.join(QStringLiteral("; "));
         if (!found.isEmpty()) {
@@ -560,9 +581,15 @@ class TestUnchangedDialogs : public QObject {
         QVERIFY2(s.changeTakenBack(), qPrintable(name));
         std::vector<QStringList> walks{kConfirms, kCancels};
         if (c.starts) walks.push_back({QStringLiteral("計算開始")});
-        for (const QStringList& captions : walks) {
-          const QString found = LeaveAndCompare(s, [&] { c.open(s); }, captions, {}, nullptr, c.anotherBlock);
-              if (!found.isEmpty()) faults << name + QLatin1Char(' ') + captions.first() + QStringLiteral(": ") + found;
+        // 確定 once more with every text box entered and left on the way.
+        walks.push_back(kConfirms);
+        for (std::size_t w = 0; w < walks.size(); ++w) {
+          const QStringList& captions = walks[w];
+          const bool enterBoxes = w + 1 == walks.size();
+          const QString found = LeaveAndCompare(s, [&] { c.open(s); }, captions, {}, nullptr, c.anotherBlock, enterBoxes);
+          if (!found.isEmpty())
+            faults << name + QLatin1Char(' ') + captions.first() + (enterBoxes ? QStringLiteral(" (欄を通って)") : QString()) +
+                          QStringLiteral(": ") + found;
           if (!found.isEmpty() || !s.redoOn()) {
             s.saveAs();
             QVERIFY2(s.changeTakenBack(), qPrintable(name));

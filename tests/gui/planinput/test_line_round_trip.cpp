@@ -201,7 +201,8 @@ class TestLineRoundTrip : public QObject {
   Q_OBJECT
 
  private slots:
-  // Every independent line of every data file: opened, 確定 unchanged, the
+  // Every independent line of every data file: opened, each of its text
+  // boxes entered and left without typing, 確定 unchanged, the
   // save byte for byte the one before, no undo step (進 stays on), and the
   // form closed without a word beyond the question and, for a line it
   // cannot type as stored, the one that says so.
@@ -253,6 +254,9 @@ class TestLineRoundTrip : public QObject {
           keptAsStored.push_back(what + QStringLiteral(": ") + opened.last().section(QStringLiteral("\r\n"), 1, 1));
         }
         s.boxes.clear();
+        // Every text box entered and left on the way, as a user may.
+        qxtest::enterEveryTextBox({form});
+        QVERIFY2(s.boxes.shown.empty(), qPrintable(what + QLatin1Char(' ') + s.boxes.texts().join('|')));
         if (!s.confirm(form)) {
           // A regression input's station setting beyond what the form takes
           // (a section distance of 3E+09, a remainder of 1e14): the form's

@@ -249,6 +249,75 @@ class TestPlanInput : public QObject {
     QVERIFY2(list().contains(row), list().constData());
   }
 
+  // Each form of an element row that the grid itself shows (a stored line,
+  // an IP fitting), typed as shown after the start point (0, 0) and a
+  // straight of 100 placed by its length, and confirmed: stored as shown,
+  // with no box. An arc with both radii and no parameter is an arc, as the
+  // fitted grid shows its arcs (-220 / -220); a clothoid placed by its
+  // length from the point before takes the length its radii and parameter
+  // give. A row that lacks what it needs gets a box naming the row and the
+  // field, and nothing is stored.
+  void everyRowFormTheGridShowsIsStoredAsShown() {
+    struct Cell {
+      int col;
+      const char* text;
+    };
+    const struct {
+      const char* name;
+      std::vector<Cell> row3;  // row 3's cells
+      QString box;             // empty: stored
+      double radiusStart, radiusEnd, parameter, length;
+    } cases[] = {
+        {"ARC", {{4, "50"}, {5, "円"}, {6, "50"}, {7, "50"}}, {}, 50, 50, 0, 50},
+        {"ARC0", {{4, "50"}, {5, "円"}, {6, "-220"}, {7, "-220"}, {8, "0.0"}}, {}, -220, -220, 0, 50},
+        {"ARCR1", {{4, "50"}, {5, "円"}, {6, "50"}}, {}, 50, 0, 0, 50},
+        {"ARCXY", {{1, "座標入力"}, {2, "150"}, {3, "0"}, {5, "円"}, {6, "-220"}, {7, "-220"}}, {}, -220, -220, 0, 0},
+        // A 50, R 50: the length A^2 / R = 50.
+        {"CLT", {{1, "前から長さ"}, {5, "ｸﾛｿｲﾄﾞ"}, {6, "0"}, {7, "50"}, {8, "50"}}, {}, 0, 50, 50, 50},
+        {"CLTL", {{4, "50"}, {5, "ｸﾛｿｲﾄﾞ"}, {6, "0"}, {7, "50"}, {8, "50"}}, {}, 0, 50, 50, 50},
+        {"RADS", {{4, "50"}, {5, "ｸﾛｿｲﾄﾞ"}, {6, "50"}, {7, "80"}},
+         QStringLiteral("3行目 ﾊﾟﾗﾒｰﾀ：終点半径が入力されてます。クロソイドパラメータを入力してください。"),
+         0, 0, 0, 0},
+        {"ARCNL", {{1, "前から長さ"}, {5, "円"}, {6, "50"}, {7, "50"}},
+         QStringLiteral("3行目 片押しﾗｲﾝ長：ライン長を入力して下さい。"), 0, 0, 0, 0},
+    };
+    Session s;
+    for (const auto& c : cases) {
+      frmDokuritu* form = s.open();
+      typeName(form, QString::fromLatin1(c.name));
+      type(form, 2, 1, QStringLiteral("0"));
+      type(form, 3, 1, QStringLiteral("0"));
+      if (c.row3.front().col == 1 && QString::fromUtf8(c.row3.front().text) == QStringLiteral("座標入力")) {
+        // The points by their coordinates.
+        type(form, 2, 2, QStringLiteral("100"));
+        type(form, 3, 2, QStringLiteral("0"));
+      } else {
+        type(form, 4, 2, QStringLiteral("100"));
+      }
+      for (const Cell& cell : c.row3) type(form, cell.col, 3, QString::fromUtf8(cell.text));
+      s.boxes.clear();
+      const int steps = s.snapshots();
+      form->Command2[1]->click();
+      if (!c.box.isEmpty()) {
+        QCOMPARE(s.boxes.texts(), QStringList{c.box});
+        QVERIFY2(form->isVisible(), c.name);
+        QVERIFY2(readLine(c.name).count == -99, c.name);
+        QCOMPARE(s.snapshots(), steps);
+        form->Command2[2]->click();
+        continue;
+      }
+      QVERIFY2(s.boxes.texts().isEmpty(), qPrintable(QString::fromLatin1(c.name) + QLatin1Char(' ') + s.boxes.texts().join('|')));
+      QVERIFY2(!form->isVisible(), c.name);
+      const LiniTpRecord stored = readLine(c.name);
+      QVERIFY2(stored.count == 3, c.name);
+      QCOMPARE(stored.radiusStart[2], c.radiusStart);
+      QCOMPARE(stored.radiusEnd[2], c.radiusEnd);
+      QCOMPARE(stored.parameter[2], c.parameter);
+      QCOMPARE(stored.length[2], c.length);
+      QCOMPARE(s.snapshots(), steps + 1);
+    }
+  }
+
   void badInputGetsItsMessage() {
     const QString nameLength = QStringLiteral("設定する名称は半角５文字まで、全角２文字までです。");
     struct Cell {
@@ -269,22 +338,23 @@ class TestPlanInput : public QObject {
         {"HOLE2", {{2, 2, "10"}, {3, 2, "0"}, {4, 3, "20"}},
          QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(1行目)")},
         {"ONE", {{2, 1, "0"}, {3, 1, "0"}}, QStringLiteral("ﾃﾞｰﾀが足りません。")},
+        // The row and the field named before the check's words.
         {"BACK", {{1, 1, "後から長さ"}, {2, 2, "10"}, {3, 2, "0"}, {2, 3, "20"}, {3, 3, "0"}},
-         QStringLiteral("ライン長を入力して下さい。")},
+         QStringLiteral("2行目 片押しﾗｲﾝ長：ライン長を入力して下さい。")},
         // Row 2 placed by its length between two rows of coordinates: the
         // row analysis wants coordinates in row 2.
         {"SPLIT", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {2, 3, "200"}, {3, 3, "0"}},
          QStringLiteral("未入力のﾃﾞｰﾀを入力して下さい。(2行目)")},
         {"PARAM", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {8, 2, "50"}},
-         QStringLiteral("クロソイドパラメータが入力されています。起点半径を入力してください。")},
+         QStringLiteral("2行目 起点半径：クロソイドパラメータが入力されています。起点半径を入力してください。")},
         {"RAD2", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {7, 2, "200"}},
-         QStringLiteral("終点半径が入力されてます。クロソイドパラメータを入力してください。")},
+         QStringLiteral("2行目 ﾊﾟﾗﾒｰﾀ：終点半径が入力されてます。クロソイドパラメータを入力してください。")},
         {"CUBIC",
          {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {5, 2, "3次(曲線長入力)"}, {6, 2, "100"}, {7, 2, "100"}, {8, 2, "50"}},
-         QStringLiteral("曲線のライン長がゼロとなります。起点半径、終点半径、パラメータに正しい値を入力して下さい。")},
+         QStringLiteral("2行目：曲線のライン長がゼロとなります。起点半径、終点半径、パラメータに正しい値を入力して下さい。")},
         {"CLT0",
          {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}, {5, 2, "ｸﾛｿｲﾄﾞ"}, {6, 2, "0"}, {7, 2, "0"}, {8, 2, "50"}},
-         QStringLiteral("クロソイドのライン長がゼロとなります。起点半径、終点半径、クロソイドパラメータに正しい値を入力して下さい。")},
+         QStringLiteral("2行目：クロソイドのライン長がゼロとなります。起点半径、終点半径、クロソイドパラメータに正しい値を入力して下さい。")},
         {"ABCDEF", {{2, 1, "0"}, {3, 1, "0"}, {4, 2, "100"}}, nameLength},
     };
     Session s;
@@ -805,7 +875,7 @@ class TestPlanInput : public QObject {
     start.options[10] = 1;
     start.options[11] = 11100;
     for (int i : {5, 6, 8, 12, 13}) start.options[i] = 1;
-    start.title = QByteArray("ROAD TITLE");
+    start.title = QByteArray("  ROAD TITLE");
     putCont(start);
     const Cont stored = readCont();
 
@@ -829,8 +899,13 @@ class TestPlanInput : public QObject {
     QCOMPARE(after.system, stored.system);
     QCOMPARE(s.snapshots(), snapshots + 1);
 
-    // Changed controls write their values; the others stay as read.
+    // Changed controls write their values; the others stay as read. The
+    // title box entered shows the title trimmed: unchanged, the title keeps
+    // its blanks in front.
     form = open();
+    form->Text1->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Text1->text(), QStringLiteral("ROAD TITLE"));
     form->Combo1[1]->setCurrentIndex(form->Combo1[1]->findText(QStringLiteral("プリントしない")));
     form->Check1[113]->click();
     form->Command1[1]->click();
@@ -838,6 +913,7 @@ class TestPlanInput : public QObject {
     QCOMPARE(changed.options[2], 1);
     QCOMPARE(changed.options[10], stored.options[10]);
     QCOMPARE(changed.options[11], 10000);
+    QCOMPARE(changed.title, stored.title);
 
     // The coordinate system: Cancel stores nothing and keeps the form, No
     // keeps the system but stores the rest, Yes changes it.

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -166,6 +170,20 @@ void UseOffscreenScreen(int width, int height) {
                  .toUtf8());
   file.close();
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+}
+
+void enterEveryTextBox(const std::vector<QWidget*>& windows) {
+  for (QWidget* window : windows)
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+      QWidget* parent = box->parentWidget();
+      if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || qobject_cast<QComboBox*>(parent) ||
+          qobject_cast<QAbstractSpinBox*>(parent) ||
+          qobject_cast<QAbstractItemView*>(parent ? parent->parentWidget() : nullptr))
+        continue;
+      showActive(box->window());
+      box->setFocus(Qt::TabFocusReason);
+      QCoreApplication::processEvents();
+    }
 }
 
 bool showActive(QWidget* window) {

@@ -152,6 +152,12 @@ QString testData(const QString& name);
 // Shows the window and waits until it is the active window.
 bool showActive(QWidget* window);
 
+// Every text box of the windows entered and left without typing, in turn,
+// as a user clicks or tabs through them (each window made active first):
+// boxes in a combo box, a spin box or a grid's cell editor are no text boxes
+// of their own. The focus stays in the last box.
+void enterEveryTextBox(const std::vector<QWidget*>& windows);
+
 // Why the window would not stay above its owner (a click into the owner
 // would hide it); empty when it does: a shown dialog window owned by it,
 // for the window system as well.
