@@ -651,10 +651,14 @@ void MDIForm1::OpenDataFile(QString path, bool readOnly, const QString& command)
     ShowEmptyDataSet();
     return;
   }
+  QByteArray read;
+  if (QFile file(path); file.open(QIODevice::ReadOnly)) read = file.readAll();
+  // The image-view flags are the file's own where it holds their line.
+  NoteStoredViewFlags(read.startsWith("%ATOTIVF") || read.contains("\n%ATOTIVF") || read.contains("\r%ATOTIVF"));
   if (read_generalinformation) read_generalinformation();
   // The table pairs of the entries as the file holds them: the plan shows
   // the lines of one block, the others keep theirs.
-  if (QFile file(path); file.open(QIODevice::ReadOnly)) KeepStoredTablePairs(file.readAll());
+  KeepStoredTablePairs(read);
   SetDataFileName(path);
   NewUndoStore(10);
   SetUndoItems();

@@ -101,9 +101,9 @@ void ShownWindowAsExtent(PlanViewState& s) {
   s.LipYMax = cy + s.ViewHeight / 2;
 }
 
-// The extent measured on a drawing in the frame the data set keeps, each
-// side put back where the data set has it when it moved by the rounding of
-// the stored frame alone: a data set read and saved again is the same file.
+// The extent measured anew, each side put back where it stood when it moved
+// by the rounding of the stored frame alone: a data set read and saved
+// again is the same file, also after a redraw that moved no line.
 void KeepStoredExtent(PlanViewState& s, const double (&stored)[4]) {
   double* measured[4] = {&s.LipXMin, &s.LipYMin, &s.LipXMax, &s.LipYMax};
   double largest = 1;
@@ -202,9 +202,8 @@ void MakeLipFile(int16_t mode) {
   s.LipFilePath = MakeTempFileName();
   bool told = false;
   bool tookEntries = false;
-  // The extent as the data set holds it, for a drawing in its own frame.
+  // The extent as it stands: as the data set holds it, after a reading.
   const double storedExtent[4] = {s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax};
-  bool storedFrame = false;
   if (mode == 0 || mode == -1) {
     float S = 0;
     int32_t decision = -1;
@@ -270,7 +269,6 @@ void MakeLipFile(int16_t mode) {
       s.ViewWidth = std::fabs(double{s.WinXMax} - s.WinXMin);
       s.ViewHeight = std::fabs(double{s.WinYMax} - s.WinYMin);
     }
-    storedFrame = mode == 0 && decision != -1;
     // A drawing without width or height takes the output's proportions.
     const double w = std::fabs(double{s.OutRight} - s.OutLeft), h = std::fabs(double{s.OutTop} - s.OutBottom);
     if (std::fabs(s.ViewWidth) < kDegenerate) s.ViewWidth = w / h * s.ViewHeight;
@@ -321,7 +319,7 @@ void MakeLipFile(int16_t mode) {
     }
   }
   GetDrawExtent(s.LipXMin, s.LipYMin, s.LipXMax, s.LipYMax, 0);
-  if (storedFrame) KeepStoredExtent(s, storedExtent);
+  KeepStoredExtent(s, storedExtent);
   // However the view was placed (anew, kept with the data set, turned), it
   // works in no extent that it cannot show or keep.
   s.ViewTooLarge = TooLargeToShow(s) ? -1 : 0;
