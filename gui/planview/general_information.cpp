@@ -224,6 +224,21 @@ ViewPlacement KeepViewPlacement() {
   return view;
 }
 
+namespace {
+
+std::optional<ViewPlacement>& LastFittingPlacement() {
+  static std::optional<ViewPlacement> kept;
+  return kept;
+}
+
+}  // namespace
+
+void NoteFittingPlacement(const ViewPlacement& view) { LastFittingPlacement() = view; }
+
+const ViewPlacement* FittingPlacement() { return LastFittingPlacement() ? &*LastFittingPlacement() : nullptr; }
+
+void ForgetFittingPlacement() { LastFittingPlacement().reset(); }
+
 void PutViewPlacement(const ViewPlacement& view) {
   try {
     const std::vector<Entry> entries = Entries();

@@ -339,6 +339,37 @@ class ViewSettingsKept : public QObject {
     QVERIFY2(s.saveFile() == after, qPrintable(ChangedLines(after, s.saveFile()).join(QStringLiteral("; "))));
     QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
   }
+
+  // The main window resized after the opening, 上書き保存 (S0); the only
+  // line deleted from the tree (S1); 戻 gives back S0 byte for byte, the
+  // fit made at the opening included, and 進 gives back S1, twice over.
+  void undoAfterAResizeGivesBackTheSaves_data() {
+    QTest::addColumn<bool>("redraw");
+    QTest::newRow("redraw on") << true;
+    QTest::newRow("redraw off") << false;
+  }
+  void undoAfterAResizeGivesBackTheSaves() {
+    QFETCH(bool, redraw);
+    Session s(redraw);
+    QVERIFY(s.open(s.copyOf(qxtest::testData(QStringLiteral("one_line.qxa")), QStringLiteral("one_line.qxa"))));
+    s.window->resize(s.window->width() + 240, s.window->height() + 130);
+    QApplication::processEvents();
+    const QByteArray before = s.saveFile();
+    s.boxes.answers.push_back(MsgAnswer::Yes);
+    QVERIFY(s.treeCommand(QStringLiteral("A1"), "TreeRClick_del"));
+    s.boxes.clear();
+    const QByteArray after = s.saveFile();
+    QVERIFY(!after.contains("LINI A1 "));
+    for (int round = 0; round < 2; ++round) {
+      s.undoButton();
+      const QByteArray undone = s.saveFile();
+      QVERIFY2(undone == before, qPrintable(QStringLiteral("戻 ") + ChangedLines(before, undone).join(QStringLiteral("; "))));
+      s.redoButton();
+      const QByteArray redone = s.saveFile();
+      QVERIFY2(redone == after, qPrintable(QStringLiteral("進 ") + ChangedLines(after, redone).join(QStringLiteral("; "))));
+    }
+    QVERIFY2(s.boxes.shown.empty(), qPrintable(s.boxes.texts().join('|')));
+  }
 };
 
 QTEST_MAIN(ViewSettingsKept)
